@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer and runs each for a number of seconds.
+# usage: scripts/fuzz.sh [seconds] [target ...]   (targets default to all of fuzz/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+seconds=${1:-60}
+shift || true
+build=${BUILD_DIR:-build/fuzz}
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKO_FUZZ=ON >/dev/null
+cmake --build "$build"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+status=0
+for t in "${targets[@]}"; do
+  corpus=fuzz/corpus/$t
+  mkdir -p "$corpus" fuzz/artifacts
+  seeds=()
+  [ -d "fuzz/seeds/$t" ] && seeds=("fuzz/seeds/$t")
+  echo "== $t ($seconds s)"
+  if "$build/fuzz/fuzz-$t" -max_total_time="$seconds" -print_final_stats=1 \
+       -artifact_prefix=fuzz/artifacts/"$t"- "$corpus" "${seeds[@]}" 2> "fuzz/artifacts/$t.log"; then
+    grep -E '^stat::number_of_executed_units|^Done' "fuzz/artifacts/$t.log" | tail -2
+  else
+    echo "FAILED: see fuzz/artifacts/$t.log"; tail -40 "fuzz/artifacts/$t.log"; status=1
+  fi
+done
+exit $status
