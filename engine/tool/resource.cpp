@@ -1,0 +1,32 @@
+#include "tool/resource.h"
+
+#include <cstring>
+
+namespace tool {
+
+int32_t resource::release() {
+  int32_t before = count_.fetch_sub(1);
+  if (before == 1) final_release();
+  return before - 1;
+}
+
+int32_t resource::add_ref() { return count_.fetch_add(1) + 1; }
+
+void resource::final_release() {
+  before_final_release();
+  delete this;
+}
+
+bool resource::is_type_named(chars name) const { return name == get_type_name(); }
+
+chars resource::get_type_name() const { return chars("[native resource]"); }
+
+bool resource::query_by_type_name(chars name, void** out) {
+  if (name != get_type_name()) return false;
+  *out = this;
+  return true;
+}
+
+bool resource::query_named_asset(const value&, void**) { return false; }
+
+}  // namespace tool

@@ -1,0 +1,106 @@
+// Intrusive reference counting: the base of nearly every engine object, its type identity,
+// and the strong pointer that holds it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
+#include "tool/slice.h"
+
+namespace tool {
+
+class value;
+
+class resource {
+public:
+  resource() = default;
+  // A copy is a new object: it starts unowned whatever the source's count.
+  resource(const resource&) : count_(0) {}
+  resource& operator=(const resource&) { return *this; }
+  // The destructor chain; deleting through it is the object's destroy-and-delete.
+  virtual ~resource() = default;
+
+  // Returns the count after the decrement; the 1 -> 0 step runs final_release.
+  virtual int32_t release();
+  virtual int32_t add_ref();
+  virtual void before_final_release() {}
+  virtual void final_release();
+  virtual void dispose() {}
+
+  virtual const void* get_type_id() const { return nullptr; }
+  virtual bool is_of_type(const void* id) const { return id == nullptr; }
+  virtual bool is_type_named(chars name) const;
+  virtual chars get_type_name() const;
+  virtual bool query_by_type_name(chars name, void** out);
+  virtual bool query_named_asset(const value& name, void** out);
+  virtual bool reserved_query() { return false; }
+
+  int32_t get_ref_count() const { return count_.load(); }
+
+private:
+  std::atomic<int32_t> count_{0};
+};
+
+// Gives each class family T an identity of its own.
+template <class T>
+class resource_x : public resource {
+public:
+  static const void* type_id() {
+    static const char id = 0;
+    return &id;
+  }
+  const void* get_type_id() const override { return type_id(); }
+  bool is_of_type(const void* id) const override { return id == type_id(); }
+  chars get_type_name() const override { return chars("[native x-object]"); }
+};
+
+// The strong pointer: counts its target once.
+template <class T>
+class handle {
+public:
+  handle() = default;
+  handle(std::nullptr_t) {}
+  handle(T* p) : p_(p) { if (p_) p_->add_ref(); }
+  handle(const handle& o) : handle(o.p_) {}
+  handle(handle&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  template <class U>
+  handle(const handle<U>& o) : handle(o.ptr()) {}
+  ~handle() { reset(); }
+
+  handle& operator=(const handle& o) { return *this = o.p_; }
+  handle& operator=(handle&& o) noexcept {
+    if (this != &o) {
+      reset();
+      p_ = std::exchange(o.p_, nullptr);
+    }
+    return *this;
+  }
+  handle& operator=(T* p) {
+    if (p != p_) {
+      if (p) p->add_ref();
+      T* old = std::exchange(p_, p);
+      if (old) old->release();
+    }
+    return *this;
+  }
+
+  void reset() {
+    if (T* old = std::exchange(p_, nullptr)) old->release();
+  }
+  // Hands the counted pointer to the caller, who now owns that reference.
+  T* detach() { return std::exchange(p_, nullptr); }
+
+  T* ptr() const { return p_; }
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  bool is_null() const { return p_ == nullptr; }
+  bool operator==(const handle& o) const { return p_ == o.p_; }
+  bool operator==(const T* p) const { return p_ == p; }
+
+private:
+  T* p_ = nullptr;
+};
+
+}  // namespace tool
