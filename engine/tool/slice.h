@@ -71,10 +71,10 @@ struct slice {
   bool starts_with(slice s) const { return s.length <= length && equal_items(start, s.start, s.length); }
   bool ends_with(slice s) const { return s.length <= length && equal_items(end() - s.length, s.start, s.length); }
   bool contains(const T& c) const { return index_of(c) >= 0; }
-  // What follows the last c, or the whole slice when there is none.
+  // What follows the last c; empty when c does not occur.
   slice after_last(const T& c) const {
     int64_t i = last_index_of(c);
-    return i < 0 ? *this : sub(size_t(i) + 1);
+    return i < 0 ? slice() : sub(size_t(i) + 1);
   }
 
   bool operator==(slice o) const { return length == o.length && (start == o.start || equal_items(start, o.start, length)); }
