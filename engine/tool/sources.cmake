@@ -1,0 +1,27 @@
+# Generated sources of the foundation: the Unicode 5.1.0 class and case tables (from the npm
+# package of the character database) and the named character references (from the HTML 4.01
+# entity sets of w3c-sgml-lib). Both are written into the build tree, never committed.
+find_program(NODE_EXECUTABLE node REQUIRED)
+velko_npm_package("@unicode/unicode-5.1.0" "2.0.7" unicode_5_1_dir)
+find_path(html401_entity_dir HTMLlat1.ent REQUIRED NO_DEFAULT_PATH
+  PATHS /usr/share/xml/w3c-sgml-lib/schema/dtd/REC-html401-19991224 /usr/share/sgml/html/4.01)
+
+set(tool_generated_dir ${CMAKE_CURRENT_BINARY_DIR}/generated/tool/unicode)
+set(tool_unicode_dir ${CMAKE_CURRENT_LIST_DIR}/unicode)
+
+add_custom_command(
+  OUTPUT ${tool_generated_dir}/uchar_tables.cpp
+  COMMAND ${NODE_EXECUTABLE} ${tool_unicode_dir}/gen_uchar_tables.mjs ${unicode_5_1_dir} ${tool_generated_dir}/uchar_tables.cpp
+  DEPENDS ${tool_unicode_dir}/gen_uchar_tables.mjs
+  COMMENT "Generating the Unicode 5.1.0 class and case tables"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${tool_generated_dir}/html_entity_table.cpp
+  COMMAND ${NODE_EXECUTABLE} ${tool_unicode_dir}/gen_html_entities.mjs ${html401_entity_dir} ${tool_generated_dir}/html_entity_table.cpp
+  DEPENDS ${tool_unicode_dir}/gen_html_entities.mjs
+          ${html401_entity_dir}/HTMLlat1.ent ${html401_entity_dir}/HTMLsymbol.ent ${html401_entity_dir}/HTMLspecial.ent
+  COMMENT "Generating the named character references"
+  VERBATIM)
+target_sources(velko_engine PRIVATE
+  ${tool_generated_dir}/uchar_tables.cpp
+  ${tool_generated_dir}/html_entity_table.cpp)

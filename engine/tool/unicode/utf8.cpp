@@ -1,0 +1,109 @@
+// UTF-8 decoding and encoding. The strict decoder consumes a faulty sequence only up to the
+// byte that breaks it, so a following ASCII character survives; the lenient decoder keeps the
+// fixed byte steps of its lead byte so that its output length is predictable.
+#include "tool/unicode/utf8.h"
+
+#include "tool/array.h"
+#include "tool/unicode/utf16.h"
+
+namespace tool {
+
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+
+bool is_continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// Trailing bytes announced by a lead byte, or -1 when the byte cannot start a sequence.
+int trail_count(uint8_t lead) {
+  if (lead < 0x80) return 0;
+  if ((lead & 0xE0) == 0xC0) return 1;
+  if ((lead & 0xF0) == 0xE0) return 2;
+  if ((lead & 0xF8) == 0xF0) return 3;
+  return -1;
+}
+
+char32_t lead_bits(uint8_t lead, int trail) { return trail == 0 ? lead : lead & (0x3F >> trail); }
+
+}  // namespace
+
+char32_t utf8_next(bytes& s) {
+  if (s.empty()) return 0;
+  uint8_t lead = s[0];
+  s.prune(1);
+  int trail = trail_count(lead);
+  if (trail < 0) return replacement;
+  char32_t c = lead_bits(lead, trail);
+  for (int i = 0; i < trail; ++i) {
+    if (s.empty() || !is_continuation(s[0])) return replacement;
+    c = c << 6 | (s[0] & 0x3F);
+    s.prune(1);
+  }
+  return c;
+}
+
+bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict) {
+  out.reserve(out.length() + in.length);
+  bool clean = true;
+  size_t i = 0;
+  while (i < in.length) {
+    uint8_t lead = in[i];
+    int trail = trail_count(lead);
+    if (trail < 0) {
+      clean = false;
+      if (strict) return false;
+      ++i;
+      continue;
+    }
+    char32_t c = lead_bits(lead, trail);
+    bool fault = false;
+    for (int k = 1; k <= trail; ++k) {
+      bool ok = i + k < in.length && is_continuation(in[i + k]);
+      fault |= !ok;
+      c = c << 6 | (ok ? in[i + k] & 0x3F : 0);
+    }
+    i += size_t(1 + trail);
+    // A four-byte lead can announce values past U+10FFFF, which UTF-16 cannot hold.
+    if (c > 0x10FFFF) {
+      fault = true;
+      c = replacement;
+    }
+    if (fault) {
+      clean = false;
+      if (strict) return false;
+    }
+    char16_t units[2];
+    out.append(units, size_t(utf16_encode(c, units)));
+    if (c == 0xFEFF && out.length() == 1) out.resize(0);
+  }
+  return clean;
+}
+
+void utf8_append(char32_t c, array<uint8_t>& out) {
+  uint8_t buf[4];
+  size_t n;
+  if (c < 0x80) {
+    buf[0] = uint8_t(c);
+    n = 1;
+  } else if (c < 0x800) {
+    buf[0] = uint8_t(0xC0 | c >> 6);
+    buf[1] = uint8_t(0x80 | (c & 0x3F));
+    n = 2;
+  } else if (c < 0x10000) {
+    buf[0] = uint8_t(0xE0 | c >> 12);
+    buf[1] = uint8_t(0x80 | (c >> 6 & 0x3F));
+    buf[2] = uint8_t(0x80 | (c & 0x3F));
+    n = 3;
+  } else if (c <= 0x1FFFFF) {
+    buf[0] = uint8_t(0xF0 | c >> 18);
+    buf[1] = uint8_t(0x80 | (c >> 12 & 0x3F));
+    buf[2] = uint8_t(0x80 | (c >> 6 & 0x3F));
+    buf[3] = uint8_t(0x80 | (c & 0x3F));
+    n = 4;
+  } else {
+    return;
+  }
+  out.append(buf, n);
+}
+
+}  // namespace tool

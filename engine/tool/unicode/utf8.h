@@ -1,0 +1,27 @@
+// UTF-8 at the engine's edges: strict one-at-a-time decoding, lenient decoding of whole
+// buffers into UTF-16, and encoding of one code point.
+#pragma once
+
+#include <cstdint>
+
+#include "tool/slice.h"
+
+namespace tool {
+
+template <class T>
+class array;
+
+// Removes one code point from the front of s. The end of s or a zero byte gives 0; a malformed
+// or cut sequence gives U+FFFD with the bytes read before the fault consumed (at least one).
+// Overlong forms and encoded surrogates are accepted.
+char32_t utf8_next(bytes& s);
+
+// Appends the UTF-16 form of in to out; true when in held no fault. Malformed continuation
+// bytes contribute zero bits; a leading byte-order mark is dropped when it would be the only
+// character of out. Strict mode stops at the first fault.
+bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict = false);
+
+// Appends the UTF-8 form of c (1 to 4 bytes); values above 0x1FFFFF append nothing.
+void utf8_append(char32_t c, array<uint8_t>& out);
+
+}  // namespace tool

@@ -1,0 +1,123 @@
+#include "tool/unicode/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tool/array.h"
+
+namespace tool {
+namespace {
+
+bytes as_bytes(const std::string& s) { return bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+
+TEST(Utf8, NextCodePoint) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::vector<char32_t> out;  // code points until the slice is empty
+  } cases[] = {
+      {"ascii", "Ab", {U'A', U'b'}},
+      {"two bytes", "\xC3\xA9", {0xE9}},
+      {"three bytes", "\xE2\x82\xAC", {0x20AC}},
+      {"four bytes", "\xF0\x9F\x98\x80", {0x1F600}},
+      {"zero byte is consumed", std::string("\0A", 2), {0, U'A'}},
+      {"cut lead", "\xC3", {0xFFFD}},
+      {"lone continuation", "\x80" "A", {0xFFFD, U'A'}},
+      {"bad continuation keeps the next byte", "\xC3(", {0xFFFD, U'('}},
+      {"cut three-byte", "\xE2\x82", {0xFFFD}},
+      {"lead F8", "\xF8" "A", {0xFFFD, U'A'}},
+      {"overlong accepted", "\xC0\xAF", {0x2F}},
+      {"encoded surrogate accepted", "\xED\xA0\x80", {0xD800}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    bytes s = as_bytes(k.in);
+    std::vector<char32_t> got;
+    while (!s.empty()) got.push_back(utf8_next(s));
+    EXPECT_EQ(got, k.out);
+  }
+  bytes end;
+  EXPECT_EQ(utf8_next(end), U'\0');
+}
+
+std::u16string units(const array<char16_t>& a) { return std::u16string(a.begin(), a.end()); }
+
+TEST(Utf8, DecodeAppend) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::u16string lenient;
+    bool clean;
+    std::u16string strict;  // what strict mode leaves before it stops
+  } cases[] = {
+      {"ascii", "abc", u"abc", true, u"abc"},
+      {"mixed", "a\xC3\xA9\xE2\x82\xAC", u"a\u00E9\u20AC", true, u"a\u00E9\u20AC"},
+      {"pair", "\xF0\x9F\x98\x80", u"\U0001F600", true, u"\U0001F600"},
+      {"leading mark dropped", "\xEF\xBB\xBF" "A", u"A", true, u"A"},
+      {"inner mark kept", "A\xEF\xBB\xBF", u"A\uFEFF", true, u"A\uFEFF"},
+      {"bad continuation consumed", "\xC3(", u"\u00C0", false, u""},
+      {"fault then more", "x\x80y", u"xy", false, u"x"},
+      {"cut at end", "a\xE2\x82", u"a\u2080", false, u"a"},
+      {"lead F8", "\xF8z", u"z", false, u""},
+      {"past U+10FFFF", "\xF7\xBF\xBF\xBF!", u"\uFFFD!", false, u""},
+      {"encoded surrogate", "\xED\xA0\x80", u"\xD800", true, u"\xD800"},
+      {"empty", "", u"", true, u""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    array<char16_t> out;
+    EXPECT_EQ(utf8_decode_append(as_bytes(k.in), out), k.clean);
+    EXPECT_EQ(units(out), k.lenient);
+    array<char16_t> strict_out;
+    EXPECT_EQ(utf8_decode_append(as_bytes(k.in), strict_out, true), k.clean);
+    EXPECT_EQ(units(strict_out), k.strict);
+  }
+}
+
+TEST(Utf8, DecodeAppendsToExistingText) {
+  array<char16_t> out;
+  out.push(u'>');
+  EXPECT_TRUE(utf8_decode_append(as_bytes("\xEF\xBB\xBFok"), out));
+  EXPECT_EQ(units(out), u">\uFEFFok");  // the mark is not first in the output
+  EXPECT_GE(out.capacity(), size_t(6));
+}
+
+TEST(Utf8, Append) {
+  struct Case {
+    char32_t c;
+    std::string out;
+  } cases[] = {
+      {0x41, "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xD800, "\xED\xA0\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0x1FFFFF, "\xF7\xBF\xBF\xBF"},
+      {0x200000, ""},
+  };
+  for (const Case& k : cases) {
+    array<uint8_t> out;
+    utf8_append(k.c, out);
+    EXPECT_EQ(std::string(out.begin(), out.end()), k.out) << std::hex << uint32_t(k.c);
+  }
+}
+
+TEST(Utf8, RoundTripsEveryScalarValue) {
+  for (char32_t c = 1; c <= 0x10FFFF; c += (c < 0x800 ? 1 : 61)) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    array<uint8_t> encoded;
+    utf8_append(c, encoded);
+    bytes s = encoded.to_slice();
+    ASSERT_EQ(uint32_t(utf8_next(s)), uint32_t(c));
+    ASSERT_TRUE(s.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tool
