@@ -53,6 +53,9 @@ typedef DWORD LCTYPE;
 typedef DWORD COLORREF;
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;
+typedef LONG_PTR LPARAM;
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LRESULT;
 
 #define DECLARE_HANDLE(name) \
   struct name##__;           \

@@ -13,3 +13,4 @@
 #include "winbase.h"
 #include "fileapi.h"
 #include "libloaderapi.h"
+#include "winuser.h"

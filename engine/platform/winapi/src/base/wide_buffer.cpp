@@ -29,3 +29,17 @@ BOOL copy_with_size(std::u16string_view text, LPWSTR buffer, LPDWORD size, DWORD
 }
 
 }  // namespace winapi
+
+namespace winapi {
+
+int copy_counted(std::u16string_view text, LPWSTR buffer, int buffer_length) {
+  int needed = int(text.size()) + 1;
+  if (buffer_length < 0 || (buffer_length > 0 && !buffer)) return fail(ERROR_INVALID_PARAMETER, 0);
+  if (buffer_length == 0) return needed;
+  if (buffer_length < needed) return fail(ERROR_INSUFFICIENT_BUFFER, 0);
+  std::copy(text.begin(), text.end(), buffer);
+  buffer[text.size()] = 0;
+  return needed;
+}
+
+}  // namespace winapi

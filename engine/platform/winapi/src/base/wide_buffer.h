@@ -17,3 +17,12 @@ BOOL copy_with_size(std::u16string_view text, LPWSTR buffer, LPDWORD size, DWORD
                     bool size_counts_terminator = false);
 
 }  // namespace winapi
+
+namespace winapi {
+
+// Counted form of the national-language functions: a length of 0 asks for the size needed;
+// otherwise the text and its terminator are copied and the count with the terminator is the
+// answer; a too small buffer answers 0 with ERROR_INSUFFICIENT_BUFFER.
+int copy_counted(std::u16string_view text, LPWSTR buffer, int buffer_length);
+
+}  // namespace winapi
