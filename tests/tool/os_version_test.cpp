@@ -1,0 +1,29 @@
+#include "tool/os_version.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The layer reports Windows 10 build 19045 unless a test sets another version.
+TEST(os_version, reported_windows_10_build_19045) {
+  EXPECT_EQ(tool::detect_os_version(), 0x152);
+  EXPECT_EQ(tool::get_os_version(), 0x152);
+  EXPECT_STREQ(tool::get_os_name(), "Windows-10.2");
+  EXPECT_TRUE(tool::os_version_at_least(6, 1, 1)) << "10.0 is newer than 6.1 SP1";
+  EXPECT_TRUE(tool::os_version_at_least(10, 0, 0));
+  EXPECT_FALSE(tool::os_version_at_least(10, 1, 0));
+  EXPECT_FALSE(tool::os_version_at_least(10, 0, 1));
+}
+
+TEST(os_version, names_of_codes) {
+  struct {
+    int code;
+    const char* name;
+  } cases[] = {{0x112, "Windows-2000"}, {0x114, "Windows-2003"}, {0x131, "Windows-7.1"},
+               {0x141, "Windows-8.1"},  {0x154, "Windows-11.1"}, {0x155, "Unknown"}, {0, "Unknown"}};
+  for (auto& c : cases) EXPECT_STREQ(tool::os_version_name(c.code), c.name) << std::hex << c.code;
+}
+
+}  // namespace
