@@ -14,3 +14,4 @@
 #include "fileapi.h"
 #include "libloaderapi.h"
 #include "winuser.h"
+#include "winnls.h"

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+#include "nls/number_layouts.h"
+
 namespace winapi {
 namespace {
 
@@ -145,20 +147,15 @@ std::u16string date_separator_of(std::u16string_view picture) { return separator
 std::u16string time_separator_of(std::u16string_view picture) { return separator_after(picture, u"hH"); }
 
 UINT negative_number_code(std::u16string_view pattern, UINT fallback) {
-  static constexpr std::array<std::u16string_view, 5> layouts = {u"(N)", u"-N", u"- N", u"N-", u"N -"};
-  return code_of(pattern, layouts, fallback);
+  return code_of(pattern, negative_number_layouts, fallback);
 }
 
 UINT positive_currency_code(std::u16string_view pattern, UINT fallback) {
-  static constexpr std::array<std::u16string_view, 4> layouts = {u"$N", u"N$", u"$ N", u"N $"};
-  return code_of(pattern, layouts, fallback);
+  return code_of(pattern, positive_currency_layouts, fallback);
 }
 
 UINT negative_currency_code(std::u16string_view pattern, UINT fallback) {
-  static constexpr std::array<std::u16string_view, 16> layouts = {
-      u"($N)", u"-$N",  u"$-N",  u"$N-",  u"(N$)", u"-N$",  u"N-$",   u"N$-",
-      u"-N $", u"-$ N", u"N $-", u"$ N-", u"$ -N", u"N- $", u"($ N)", u"(N $)"};
-  return code_of(pattern, layouts, fallback);
+  return code_of(pattern, negative_currency_layouts, fallback);
 }
 
 std::u16string grouping_text(int primary, int secondary) {
