@@ -7,6 +7,10 @@ namespace {
 
 bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+// A surrogate pair starts at i; lone surrogates count as characters of their own.
+bool pair_at(wchars text, size_t i) {
+  return i + 1 < text.length && is_high_surrogate(text[i]) && is_low_surrogate(text[i + 1]);
+}
 
 }  // namespace
 
@@ -39,13 +43,12 @@ bool advance_chars(wchars text, int64_t count, size_t& position) {
   if (position > text.length) position = text.length;
   for (; count > 0; --count) {
     if (position >= text.length) return false;
-    position += is_high_surrogate(text[position]) ? 2 : 1;
-    if (position > text.length) position = text.length;
+    position += pair_at(text, position) ? 2 : 1;
   }
   for (; count < 0; ++count) {
     if (position == 0) return false;
     --position;
-    if (position > 0 && is_low_surrogate(text[position])) --position;
+    if (position > 0 && pair_at(text, position - 1)) --position;
   }
   return true;
 }

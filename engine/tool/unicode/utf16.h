@@ -18,7 +18,8 @@ char32_t utf16_next(wchars& s);
 int utf16_encode(char32_t c, char16_t out[2]);
 
 // Moves the index position within text by count characters (negative: backwards), a surrogate
-// pair counting as one, stopping at 0 and at the length; true when every step was made.
+// pair counting as one and a lone surrogate as one, stopping at 0 and at the length; true when
+// every step was made.
 bool advance_chars(wchars text, int64_t count, size_t& position);
 
 }  // namespace tool

@@ -65,10 +65,20 @@ TEST(Utf16, AdvanceChars) {
     EXPECT_EQ(advance_chars(wchars(text.data(), text.size()), k.count, pos), k.all);
     EXPECT_EQ(pos, k.to);
   }
-  const std::u16string cut = u"a\xD800";  // a high surrogate without its partner at the end
-  size_t pos = 1;
-  EXPECT_TRUE(advance_chars(wchars(cut.data(), cut.size()), 1, pos));
-  EXPECT_EQ(pos, 2u);
+}
+
+TEST(Utf16, LoneSurrogatesAreCharactersOfTheirOwn) {
+  const std::u16string text = u"\xD800x\xDC00y\xD800";  // high, x, low, y, high at the end
+  wchars w(text.data(), text.size());
+  size_t pos = 0;
+  for (size_t expected : {1, 2, 3, 4, 5}) {
+    ASSERT_TRUE(advance_chars(w, 1, pos));
+    EXPECT_EQ(pos, expected);
+  }
+  for (size_t expected : {4, 3, 2, 1, 0}) {
+    ASSERT_TRUE(advance_chars(w, -1, pos));
+    EXPECT_EQ(pos, expected);
+  }
 }
 
 }  // namespace

@@ -9,12 +9,24 @@
 namespace tool {
 namespace {
 
+struct Case {
+  const char16_t* text;
+  const char16_t* pattern;
+  bool match;
+};
+
+// The case as readable text for failure messages.
+std::string describe(const Case& k) {
+  auto ascii = [](const char16_t* p) {
+    std::string s;
+    for (; *p; ++p) s += *p < 0x80 ? char(*p) : '?';
+    return s;
+  };
+  return "'" + ascii(k.text) + "' against '" + ascii(k.pattern) + "'";
+}
+
 TEST(Wildcard, Patterns) {
-  struct Case {
-    const char16_t* text;
-    const char16_t* pattern;
-    bool match;
-  } cases[] = {
+  const Case cases[] = {
       {u"a.htm", u"*.htm", true},     {u".htm", u"*.htm", true},     {u"a.html", u"*.htm", false},
       {u"x.htm.htm", u"*.htm", true}, {u"abc", u"a?c", true},        {u"ac", u"a?c", false},
       {u"1-2", u"#-#", true},         {u"a-2", u"#-#", false},       {u"bx", u"[a-c]x", true},
@@ -30,8 +42,7 @@ TEST(Wildcard, Patterns) {
       {u"a*b", u"a\\*b", true},       {u"aXYb", u"a\\*b", true},     {u"abab", u"*ab", true},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << "pattern " << std::u16string(k.pattern).size() << " units, case "
-                                    << (&k - cases));
+    SCOPED_TRACE(describe(k));
     EXPECT_EQ(matches_wildcard(wchars(k.text), k.pattern), k.match);
     EXPECT_EQ(match_wildcard(wchars(k.text), k.pattern), k.match ? 0 : -1);
   }
@@ -54,16 +65,12 @@ TEST(Wildcard, NarrowSetsCoverAllBytes) {
 }
 
 TEST(Wildcard, PlainVariantTakesBackslashLiterally) {
-  struct Case {
-    const char16_t* text;
-    const char16_t* pattern;
-    bool match;
-  } cases[] = {
+  const Case cases[] = {
       {u"a\\b", u"a\\b", true}, {u"ab", u"a\\b", false},       {u"\\", u"[\\]", true},
       {u"res:x", u"res:*", true}, {u"this://app/x", u"this://app/*", true}, {u"c:\\x", u"c:\\*", true},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(match_wildcard_plain(wchars(k.text), k.pattern), k.match ? 0 : -1) << "case " << (&k - cases);
+    EXPECT_EQ(match_wildcard_plain(wchars(k.text), k.pattern), k.match ? 0 : -1) << describe(k);
 }
 
 }  // namespace
