@@ -15,3 +15,8 @@
 #include "libloaderapi.h"
 #include "winuser.h"
 #include "winnls.h"
+#include "shell.h"
+#include "shlwapi.h"
+#include "ole.h"
+#include "syscolor.h"
+#include "crtpath.h"

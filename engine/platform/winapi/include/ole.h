@@ -1,0 +1,18 @@
+// The parts of the COM runtime the engine calls: task memory, GUID creation and object
+// creation (no classes are registered, so creation fails with REGDB_E_CLASSNOTREG).
+#pragma once
+
+#include "windef.h"
+
+#define CLSCTX_INPROC_SERVER 0x1
+#define CLSCTX_INPROC_HANDLER 0x2
+#define CLSCTX_LOCAL_SERVER 0x4
+#define CLSCTX_ALL (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER)
+
+struct IUnknown;
+typedef IUnknown* LPUNKNOWN;
+
+LPVOID CoTaskMemAlloc(SIZE_T size);
+void CoTaskMemFree(LPVOID block);
+HRESULT CoCreateGuid(GUID* guid);
+HRESULT CoCreateInstance(REFCLSID class_id, LPUNKNOWN outer, DWORD context, REFIID interface_id, LPVOID* object);

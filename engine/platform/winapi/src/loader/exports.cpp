@@ -1,0 +1,34 @@
+// The functions the layer exports through its virtual modules, one line each. Every other
+// function that the engine binds lazily stays missing.
+#include "loader/exports.h"
+
+#include <iterator>
+
+#include "fileapi.h"
+#include "shell.h"
+#include "sysinfoapi.h"
+#include "winnls.h"
+
+namespace winapi {
+namespace {
+
+template <class F>
+void* address_of(F* function) {
+  return reinterpret_cast<void*>(function);
+}
+
+const export_entry exports[] = {
+    {"kernel32.dll", "LocaleNameToLCID", address_of(&LocaleNameToLCID)},
+    {"kernel32.dll", "GetComputerNameExW", address_of(&GetComputerNameExW)},
+    {"kernel32.dll", "GetFinalPathNameByHandleW", address_of(&GetFinalPathNameByHandleW)},
+    {"shell32.dll", "SHGetKnownFolderPath", address_of(&SHGetKnownFolderPath)},
+};
+
+}  // namespace
+
+const export_entry* export_table(size_t& count) {
+  count = std::size(exports);
+  return exports;
+}
+
+}  // namespace winapi

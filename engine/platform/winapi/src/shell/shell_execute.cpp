@@ -1,0 +1,79 @@
+// ShellExecuteExW "open": recorded, and with a display handed to xdg-open as one argument
+// through posix_spawn (never through a shell). The child is reaped by a detached waiter.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "base/last_error.h"
+#include "base/path.h"
+#include "base/text.h"
+#include "shell.h"
+#include "shell/shell_requests.h"
+#include "winerror.h"
+
+extern char** environ;
+
+namespace {
+
+std::u16string text_or_empty(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
+
+bool has_display() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+// A URL ("scheme:...", the scheme longer than a drive letter) goes as it is; a path becomes
+// its POSIX form.
+bool opener_argument(const std::u16string& file, std::string& argument) {
+  size_t colon = file.find(u':');
+  bool is_url = colon != std::u16string::npos && colon > 1 &&
+                file.find_first_of(u"/\\") > colon;
+  if (is_url) {
+    argument = winapi::to_utf8(file);
+    return true;
+  }
+  return winapi::to_posix_path(file, argument);
+}
+
+bool launch(const std::u16string& file) {
+  std::string argument;
+  if (!opener_argument(file, argument)) return false;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t child;
+  if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  std::thread([child] {
+    int status;
+    waitpid(child, &status, 0);
+  }).detach();
+  return true;
+}
+
+}  // namespace
+
+BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
+  if (!info || info->cbSize != sizeof(SHELLEXECUTEINFOW)) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
+  std::u16string verb = text_or_empty(info->lpVerb);
+  std::u16string file = text_or_empty(info->lpFile);
+  if (!verb.empty() && verb != u"open") {
+    info->hInstApp = reinterpret_cast<HINSTANCE>(INT_PTR(SE_ERR_NOASSOC));
+    return winapi::fail(ERROR_NO_ASSOCIATION, FALSE);
+  }
+  if (file.empty()) {
+    info->hInstApp = reinterpret_cast<HINSTANCE>(INT_PTR(SE_ERR_FNF));
+    return winapi::fail(ERROR_FILE_NOT_FOUND, FALSE);
+  }
+  winapi::record_shell_request({u"open", file, text_or_empty(info->lpParameters), text_or_empty(info->lpDirectory),
+                                info->nShow});
+  if (winapi::shell_launching_enabled() && has_display() && !launch(file)) {
+    info->hInstApp = reinterpret_cast<HINSTANCE>(INT_PTR(SE_ERR_FNF));
+    return winapi::fail(ERROR_FILE_NOT_FOUND, FALSE);
+  }
+  info->hInstApp = reinterpret_cast<HINSTANCE>(INT_PTR(42));
+  info->hProcess = nullptr;
+  return TRUE;
+}

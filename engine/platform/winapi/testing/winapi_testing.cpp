@@ -1,0 +1,49 @@
+// The testing API over the layer's internal state.
+#include "winapi_testing.h"
+
+#include "kernel/debug_output.h"
+#include "kernel/reported_version.h"
+#include "loader/virtual_modules.h"
+#include "nls/locales.h"
+#include "shell/shell_requests.h"
+
+namespace winapi_testing {
+namespace {
+
+// Tests never start the desktop's opener.
+const bool launching_disabled = [] {
+  winapi::set_shell_launching(false);
+  return true;
+}();
+
+}  // namespace
+
+void set_version(DWORD major, DWORD minor, DWORD build, WORD service_pack_major) {
+  winapi::reported_version version;
+  version.major = major;
+  version.minor = minor;
+  version.build = build;
+  version.service_pack_major = service_pack_major;
+  winapi::set_reported_version(version);
+}
+
+void reset_version() { winapi::set_reported_version(winapi::reported_version{}); }
+
+std::u16string debug_output() { return winapi::debug_output(); }
+void clear_debug_output() { winapi::clear_debug_output(); }
+
+std::vector<shell_request> shell_requests() {
+  std::vector<shell_request> out;
+  for (const winapi::shell_request& r : winapi::shell_requests())
+    out.push_back({r.verb, r.file, r.parameters, r.directory, r.show});
+  return out;
+}
+
+void clear_shell_requests() { winapi::clear_shell_requests(); }
+
+void hide_export(const std::string& library, const std::string& function) { winapi::hide_export(library, function); }
+void unhide_export(const std::string& library, const std::string& function) { winapi::unhide_export(library, function); }
+
+void set_user_default_lcid(LCID lcid) { winapi::set_user_default_lcid(lcid); }
+
+}  // namespace winapi_testing

@@ -1,0 +1,36 @@
+// Test control of the substitute layer: the reported version, the debug-output sink, recorded
+// shell requests, hidden exports of the virtual modules and the user's default locale.
+// Linking this library also stops shell requests from starting real programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "windef.h"
+
+namespace winapi_testing {
+
+// The version VerifyVersionInfoW reports; reset_version returns to 10.0 build 19045.
+void set_version(DWORD major, DWORD minor, DWORD build, WORD service_pack_major = 0);
+void reset_version();
+
+// Everything written with OutputDebugString since the last clear.
+std::u16string debug_output();
+void clear_debug_output();
+
+struct shell_request {
+  std::u16string verb, file, parameters, directory;
+  int show = 0;
+};
+std::vector<shell_request> shell_requests();
+void clear_shell_requests();
+
+// Makes a function of a virtual module ("kernel32.dll", "LocaleNameToLCID") missing, and
+// brings it back.
+void hide_export(const std::string& library, const std::string& function);
+void unhide_export(const std::string& library, const std::string& function);
+
+// Replaces the user's (and the system's) default locale; 0 returns to the environment's.
+void set_user_default_lcid(LCID lcid);
+
+}  // namespace winapi_testing
