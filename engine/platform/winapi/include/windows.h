@@ -13,7 +13,6 @@
 #include "winbase.h"
 #include "fileapi.h"
 #include "libloaderapi.h"
-#include "winuser.h"
 #include "winnls.h"
 #include "shell.h"
 #include "shlwapi.h"
