@@ -8,25 +8,22 @@
 
 namespace tool {
 
+// One step of the ELF hash.
+inline uint32_t elf_step(uint32_t h, uint32_t unit) {
+  h = (h << 4) + unit;
+  uint32_t g = h & 0xF0000000u;
+  if (g) h ^= g >> 24;
+  return h & ~g;
+}
 // ELF hash over the code units; narrow bytes count as signed values.
 inline uint32_t elf_hash(const char16_t* p, size_t n) {
   uint32_t h = 0;
-  for (size_t i = 0; i < n; ++i) {
-    h = (h << 4) + p[i];
-    uint32_t g = h & 0xF0000000u;
-    if (g) h ^= g >> 24;
-    h &= ~g;
-  }
+  for (size_t i = 0; i < n; ++i) h = elf_step(h, p[i]);
   return h;
 }
 inline uint32_t elf_hash(const char* p, size_t n) {
   uint32_t h = 0;
-  for (size_t i = 0; i < n; ++i) {
-    h = (h << 4) + uint32_t(int32_t(static_cast<signed char>(p[i])));
-    uint32_t g = h & 0xF0000000u;
-    if (g) h ^= g >> 24;
-    h &= ~g;
-  }
+  for (size_t i = 0; i < n; ++i) h = elf_step(h, uint32_t(int32_t(static_cast<signed char>(p[i]))));
   return h;
 }
 

@@ -38,6 +38,10 @@ public:
   ~string_t() { destroy(); }
 
   static string_t construct_fill(C c, size_t count);
+  // Wide only: lenient UTF-8 decoding, one leading U+FEFF dropped (string_convert.cpp).
+  static string_t construct_utf8(bytes utf8);
+  // Narrow only: the wide text in the system ANSI code page (string_convert.cpp).
+  static string_t construct_from_wide(slice<OC> wide);
 
   string_t& operator=(const string_t& o);
   string_t& operator=(string_t&& o) noexcept;
@@ -96,6 +100,11 @@ inline string_t<C, OC> operator+(const string_t<C, OC>& a, slice<C> b) { return 
 
 using string = string_t<char, char16_t>;
 using ustring = string_t<char16_t, char>;
+
+template <>
+ustring ustring::construct_utf8(bytes utf8);
+template <>
+string string::construct_from_wide(wchars wide);
 
 extern template struct string_block<char>;
 extern template struct string_block<char16_t>;
