@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   array<char16_t> lenient, strict;
   bool clean = utf8_decode_append(in, lenient);
   bool strict_clean = utf8_decode_append(in, strict, true);
-  // Never more units than bytes; strict decoding stops on a prefix of the lenient output.
-  if (lenient.length() > size || clean != strict_clean || strict.length() > lenient.length()) abort();
+  // At most one unit per byte, plus one for a four-byte sequence cut by the end; strict
+  // decoding stops on a prefix of the lenient output.
+  if (lenient.length() > size + 1 || clean != strict_clean || strict.length() > lenient.length()) abort();
   if (strict.length() && std::memcmp(strict.begin(), lenient.begin(), strict.length() * sizeof(char16_t)) != 0) abort();
 
   wchars text = lenient.to_slice();
