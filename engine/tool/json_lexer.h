@@ -1,0 +1,56 @@
+// The tokenizer of value text and JSON: skips white space and comments and cuts the text
+// into one-character tokens, numbers (with or without a unit), dates, colours, strings
+// (quoted or parenthesised) and names. One token can be pushed back.
+#pragma once
+
+#include "tool/array.h"
+#include "tool/slice.h"
+
+namespace tool::xjson {
+
+enum token : int {
+  token_end = 0,  // any other value below 256 is that single character
+  token_number = 256,
+  token_number_unit = 257,
+  token_date = 258,
+  token_color = 259,
+  token_string = 260,
+  token_name = 261,
+};
+
+class lexer {
+public:
+  explicit lexer(wchars text) : text_(text) {}
+
+  // The next token: the pushed-back one first.
+  int next();
+  void push_back(int tok) { pushed_ = tok; }
+  // Whether the next token (after the one just read) is a ":", so that the one just read is
+  // the key of the next map entry.
+  bool colon_follows();
+
+  // The characters of the last token read: the string without quotes and escapes, the number
+  // as written, the date without a "0d" prefix, the colour's hexadecimal digits.
+  wchars token_text() const { return token_.to_slice(); }
+  size_t position() const { return pos_; }
+  wchars text() const { return text_; }
+
+private:
+  bool at_end() const { return pos_ >= text_.length; }
+  char16_t peek(size_t ahead = 0) const { return pos_ + ahead < text_.length ? text_[pos_ + ahead] : 0; }
+  void skip_space_and_comments();
+  int read_token();
+  void read_quoted(char16_t quote);
+  void read_parenthesised();
+  void read_escape();
+  int read_number();
+  void take_while(bool (*accept)(char16_t));
+  void take(size_t count);
+
+  wchars text_;
+  size_t pos_ = 0;
+  array<char16_t> token_;
+  int pushed_ = -1;
+};
+
+}  // namespace tool::xjson
