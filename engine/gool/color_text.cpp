@@ -1,0 +1,17 @@
+// Printing colour references back as colour text.
+#include "gool/color.h"
+#include "tool/format.h"
+
+namespace gool {
+
+tool::ustring color_to_string(color_ref c) {
+  if (c == color_unset) return tool::ustring();
+  // A system colour prints from its low word, as a packed colour with its code as red.
+  packed_color p = packed_color(c);
+  int r = red_of(p), g = green_of(p), b = blue_of(p), a = alpha_of(p);
+  if (a == 0) return u"transparent";
+  if (a == 255) return tool::format(u"rgb(%d,%d,%d)", r, g, b);
+  return tool::format(u"rgba(%d,%d,%d,%d%%)", r, g, b, a * 100 / 255);
+}
+
+}  // namespace gool
