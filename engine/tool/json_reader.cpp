@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "tool/date_time.h"
+#include "tool/format.h"
 #include "tool/json.h"
 #include "tool/json_lexer.h"
+#include "tool/string_convert.h"
 #include "tool/value.h"
 #include "tool/value_objects.h"
 
@@ -119,28 +121,11 @@ value name_value(wchars name) {
   return value::make_symbol(name);
 }
 
-wchars trimmed(wchars s) {
-  while (s.length && (s.first() == ' ' || (s.first() >= '\t' && s.first() <= '\r'))) s.prune(1);
-  while (s.length && (s.last() == ' ' || (s.last() >= '\t' && s.last() <= '\r'))) --s.length;
-  return s;
-}
-
 ustring error_message(wchars text, size_t position) {
   size_t line = 0, line_start = 0;
   for (size_t i = 0; i < position; ++i)
     if (text[i] == '\n') ++line, line_start = i + 1;
-  char buffer[96];
-  auto number = [&](char* at, size_t n) { return std::to_chars(at, buffer + sizeof buffer, n).ptr; };
-  char* p = std::char_traits<char>::copy(buffer, "JSON parsing error in line ", 27) + 27;
-  p = number(p, line);
-  p = std::char_traits<char>::copy(p, " at ", 4) + 4;
-  p = number(p, position - line_start);
-  p = std::char_traits<char>::copy(p, " position", 9) + 9;
-  ustring message;
-  message.set_length(size_t(p - buffer), false);
-  char16_t* out = message.head();
-  for (const char* c = buffer; c < p; ++c) *out++ = char16_t(*c);
-  return message;
+  return format(u"JSON parsing error in line %d at %d position", int(line), int(position - line_start));
 }
 
 class reader {
@@ -157,9 +142,9 @@ private:
     switch (tok) {
       case '[': return array_body();
       case '{': return map_body(false);
-      case token_number: return number_value(trimmed(lex_.token_text()));
+      case token_number: return number_value(trim(lex_.token_text()));
       case token_number_unit: {
-        wchars text = trimmed(lex_.token_text());
+        wchars text = trim(lex_.token_text());
         return value::parse_number(text);
       }
       case token_date: {

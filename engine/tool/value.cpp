@@ -7,7 +7,7 @@
 
 #include "api/iasset.h"
 #include "tool/memory.h"
-#include "tool/unicode/utf8.h"
+#include "tool/string_convert.h"
 #include "tool/value_objects.h"
 #include "xdomjs/object_proxy.h"
 
@@ -32,9 +32,7 @@ void release_byte_block(byte_block* b) {
 }
 
 ustring from_utf8(const char* text) {
-  array<char16_t> wide;
-  if (text) utf8_decode_append(bytes(reinterpret_cast<const uint8_t*>(text), std::char_traits<char>::length(text)), wide);
-  return ustring(wide.to_slice());
+  return ustring::construct_utf8(text ? bytes(reinterpret_cast<const uint8_t*>(text), std::char_traits<char>::length(text)) : bytes());
 }
 
 uint64_t bits_of(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); }
@@ -61,8 +59,11 @@ value value::make_string_shared(const ustring& s, uint32_t units) { return value
 
 value value::make_symbol_cstr(const char* utf8) { return make_string_shared(from_utf8(utf8), string_symbol); }
 
-// The system ANSI code page is UTF-8 here.
-value value::make_error(const char* ansi) { return make_string_shared(from_utf8(ansi), string_error); }
+value value::make_error(const char* ansi) {
+  ustring text;
+  if (ansi) ansi_to_wide(text, ansi);
+  return make_string_shared(text, string_error);
+}
 
 value value::make_array(size_t count, uint32_t kind) {
   auto* a = new array_value();

@@ -5,6 +5,7 @@
 #include "tool/date_time.h"
 #include "tool/format.h"
 #include "tool/json.h"
+#include "tool/string_convert.h"
 #include "tool/value.h"
 #include "tool/value_objects.h"
 
@@ -111,12 +112,8 @@ ustring angle_text(double radians, uint32_t unit) {
 }
 
 ustring date_text(int64_t ticks, uint32_t iso_flags) {
-  string narrow = date_time{ticks, 0}.to_iso(iso_flags);
   ustring wide;
-  if (wide.set_length(narrow.length(), false)) {
-    char16_t* out = wide.head();
-    for (char c : narrow) *out++ = char16_t(uint8_t(c));
-  }
+  ansi_to_wide(wide, date_time{ticks, 0}.to_iso(iso_flags));
   return wide;
 }
 
