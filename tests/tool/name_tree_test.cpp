@@ -1,0 +1,58 @@
+#include "tool/name_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(name_tree, numbers_and_first_spellings) {
+  tool::name_tree t;
+  EXPECT_EQ(t.name_at(1), nullptr);
+  EXPECT_EQ(t.intern("width"), 1);
+  EXPECT_EQ(t.intern("WIDTH"), 1);
+  EXPECT_STREQ(t.name_at(1), "width");
+  EXPECT_EQ(t.intern("colspan"), 2);
+  EXPECT_EQ(t.intern("col"), 3) << "a prefix of a known name is a name of its own";
+  EXPECT_EQ(t.intern("Colspan"), 2);
+  EXPECT_EQ(t.intern("co"), 4);
+  EXPECT_EQ(t.intern(""), 5);
+  EXPECT_EQ(t.intern(""), 5);
+  EXPECT_STREQ(t.name_at(3), "col");
+  EXPECT_EQ(t.name_at(0), nullptr);
+  EXPECT_EQ(t.name_at(6), nullptr);
+}
+
+TEST(name_tree, non_ascii_bytes_compare_unchanged) {
+  tool::name_tree t;
+  EXPECT_EQ(t.intern("\xC3\x84rger"), 1);  // "Ärger": not lower-cased
+  EXPECT_EQ(t.intern("\xC3\xA4rger"), 2);  // "ärger"
+  EXPECT_EQ(t.intern("a"), 3);
+  EXPECT_EQ(t.intern("\x7F"), 4);
+  EXPECT_EQ(t.intern("\xC3\x84RGER"), 1);
+  EXPECT_EQ(t.intern("\xC3\xA4rger"), 2);
+  EXPECT_EQ(t.intern("\x7F"), 4);
+}
+
+TEST(name_tree, refuses_names_once_its_links_are_full) {
+  tool::name_tree t;
+  // Names of 5 distinct characters and a terminator: 6 nodes each while the tree is sparse.
+  std::string name = "a0000";
+  uint16_t last = 0;
+  size_t added = 0;
+  for (int i = 0; i < 100000; ++i) {
+    for (int d = 0, v = i; d < 4; ++d, v /= 36) name[1 + d] = "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36];
+    uint16_t n = t.intern(tool::string(name.c_str()));
+    if (n == 0) break;
+    ASSERT_EQ(n, last + 1);
+    last = n;
+    ++added;
+  }
+  ASSERT_LT(added, 100000u) << "the tree filled up";
+  EXPECT_EQ(t.intern("a0000"), 1) << "known names are still found";
+  EXPECT_EQ(t.intern(tool::string(name.c_str())), 0) << "a new name is refused";
+  EXPECT_EQ(t.count(), added);
+  for (uint16_t n = 1; n <= last; n += 997) EXPECT_EQ(t.intern(tool::string(t.name_at(n))), n);
+}
+
+}  // namespace
