@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include "windows.h"
 
-namespace {
-
-TEST(GetSysColor, DefaultColoursAndIndicesOutOfRange) {
-  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), 0x00D77800u);  // 0x00BBGGRR
-  EXPECT_EQ(GetSysColor(COLOR_WINDOW), 0x00FFFFFFu);
-  EXPECT_EQ(GetSysColor(COLOR_INFOBK), 0x00E1FFFFu);
-  for (int index : {-1, 31, 1000}) EXPECT_EQ(GetSysColor(index), 0u) << index;
+TEST(SystemColors, Windows10Defaults) {
+  struct {
+    int index;
+    COLORREF color;
+  } cases[] = {{COLOR_WINDOW, RGB(255, 255, 255)},     {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+               {COLOR_HIGHLIGHT, RGB(0, 120, 215)},    {COLOR_BTNFACE, RGB(240, 240, 240)},
+               {COLOR_GRAYTEXT, RGB(109, 109, 109)},   {COLOR_INFOBK, RGB(255, 255, 225)},
+               {COLOR_MENUBAR, RGB(240, 240, 240)},    {25, 0},
+               {-1, 0},                                {31, 0}};
+  for (const auto& c : cases) EXPECT_EQ(GetSysColor(c.index), c.color) << "index " << c.index;
 }
-
-}  // namespace

@@ -1,7 +1,7 @@
 // Code page numbers to ICU converters. ICU knows most Windows code pages by the alias
 // "windows-N" (its WINDOWS naming standard). The rest are reached by the names Windows itself
-// documents for them ("IBM273" for 20273, "euc-jp" for 51932 ...), which ICU resolves as
-// aliases. A code page whose converter data is not in this ICU build does not exist here and
+// documents for them ("IBM273" for 20273, "euc-jp" for 51932 ...) or, for the EBCDIC code
+// pages 5xxxx, by the IBM code page they number; ICU resolves these as aliases. A code page whose converter data is not in this ICU build does not exist here and
 // fails as an uninstalled code page does on Windows.
 #include "nls/code_page_names.h"
 
@@ -41,7 +41,8 @@ constexpr documented_name documented_names[] = {
     {20833, "x-EBCDIC-KoreanExtended"},          {20838, "IBM-Thai"},   {20871, "IBM871"},
     {20880, "IBM880"},    {20905, "IBM905"},     {20924, "IBM00924"},   {20932, "EUC-JP"},
     {21025, "cp1025"},    {28591, "iso-8859-1"}, {29001, "x-Europa"},   {38598, "iso-8859-8-i"},
-    {50220, "iso-2022-jp"}, {50221, "csISO2022JP"}, {50222, "iso-2022-jp"}, {50225, "iso-2022-kr"},
+    {50930, "ibm-930"},   {50933, "ibm-933"},    {50935, "ibm-935"},   {50937, "ibm-937"},
+    {50939, "ibm-939"},   {50220, "iso-2022-jp"}, {50221, "csISO2022JP"}, {50222, "iso-2022-jp"}, {50225, "iso-2022-kr"},
     {51932, "euc-jp"},    {51936, "EUC-CN"},     {52936, "hz-gb-2312"}};
 
 bool converter_exists(const char* name) {

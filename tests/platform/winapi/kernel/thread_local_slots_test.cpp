@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "windows.h"
+
+TEST(ThreadLocalSlots, HoldOneValuePerThread) {
+  DWORD slot = TlsAlloc();
+  ASSERT_NE(slot, TLS_OUT_OF_INDEXES);
+  int mine = 1, theirs = 2;
+  EXPECT_TRUE(TlsSetValue(slot, &mine));
+  void* seen_before = &mine;
+  void* seen_after = nullptr;
+  std::thread([&] {
+    seen_before = TlsGetValue(slot);
+    TlsSetValue(slot, &theirs);
+    seen_after = TlsGetValue(slot);
+  }).join();
+  EXPECT_EQ(seen_before, nullptr);
+  EXPECT_EQ(seen_after, &theirs);
+  SetLastError(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(TlsGetValue(slot), &mine);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS)) << "a successful read clears the last error";
+  EXPECT_TRUE(TlsFree(slot));
+
+  DWORD again = TlsAlloc();
+  EXPECT_EQ(TlsGetValue(again), nullptr) << "a new slot starts empty";
+  TlsFree(again);
+}
