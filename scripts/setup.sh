@@ -9,6 +9,7 @@ packages=(
   nodejs npm
   libicu-dev libuv1-dev zlib1g-dev libminizip-dev libmbedtls-dev
   rapidjson-dev w3c-sgml-lib media-types
+  zip unzip
 )
 
 missing=()

@@ -25,3 +25,9 @@ add_custom_command(
 target_sources(velko_engine PRIVATE
   ${tool_generated_dir}/uchar_tables.cpp
   ${tool_generated_dir}/html_entity_table.cpp)
+
+# Codecs: zlib for deflate streams, minizip for zip archives.
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+target_link_libraries(velko_engine PUBLIC ZLIB::ZLIB PkgConfig::MINIZIP)
