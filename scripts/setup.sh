@@ -7,7 +7,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm
-  libicu-dev libuv1-dev zlib1g-dev libminizip-dev libmbedtls-dev
+  libicu-dev libuv1-dev zlib1g-dev libminizip-dev libmbedtls-dev ca-certificates
   rapidjson-dev w3c-sgml-lib media-types
   zip unzip
 )
