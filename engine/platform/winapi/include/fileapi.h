@@ -34,3 +34,17 @@ DWORD GetFullPathNameW(LPCWSTR path, DWORD buffer_length, LPWSTR buffer, LPWSTR*
 #define VOLUME_NAME_DOS 0x0
 // The path of an open file handle, from the descriptor behind it.
 DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR buffer, DWORD length, DWORD flags);
+
+// Opening files as handles. Only OPEN_EXISTING is supported; the share mode is enforced
+// against the other opens of the same file in this process (ERROR_SHARING_VIOLATION).
+#define GENERIC_READ 0x80000000
+#define GENERIC_WRITE 0x40000000
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define OPEN_EXISTING 3
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+struct _SECURITY_ATTRIBUTES;
+typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share_mode, LPSECURITY_ATTRIBUTES attributes,
+                   DWORD disposition, DWORD flags_and_attributes, HANDLE template_file);
+DWORD GetFileSize(HANDLE file, LPDWORD size_high);

@@ -12,6 +12,7 @@
 #include "debugapi.h"
 #include "winbase.h"
 #include "fileapi.h"
+#include "memoryapi.h"
 #include "libloaderapi.h"
 #include "winnls.h"
 #include "shell.h"
