@@ -1,4 +1,8 @@
-// Fuzzes UTF-8 decoding (strict and lenient) and walking the UTF-16 it produces.
+// Fuzzes UTF-8 decoding (strict and lenient), walking the UTF-16 it produces, and the system's
+// code-page conversion of the same bytes.
+#include <winnls.h>
+
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +12,19 @@
 #include "tool/unicode/utf8.h"
 
 using namespace tool;
+
+// Sizes the conversion, then converts into exactly that room.
+static void convert_code_page(UINT code_page, DWORD flags, const uint8_t* data, size_t size) {
+  if (size == 0 || size > INT_MAX) return;
+  const char* source = reinterpret_cast<const char*>(data);
+  int needed = MultiByteToWideChar(code_page, flags, source, int(size), nullptr, 0);
+  if (needed < 0 || size_t(needed) > size) abort();
+  if (needed == 0) return;
+  array<char16_t> out(size_t(needed) + 1);
+  out[size_t(needed)] = 0x5A5A;
+  if (MultiByteToWideChar(code_page, flags, source, int(size), out.begin(), needed) != needed) abort();
+  if (out[size_t(needed)] != 0x5A5A) abort();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bytes in(data, size);
@@ -39,5 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   array<uint8_t> encoded;
   for (wchars s = text; !s.empty();) utf8_append(utf16_next(s), encoded);
+
+  convert_code_page(CP_ACP, 0, data, size);
+  convert_code_page(CP_UTF8, MB_ERR_INVALID_CHARS, data, size);
+  convert_code_page(1252, 0, data, size);
   return 0;
 }
