@@ -5,6 +5,7 @@
 
 #include "tool/date_time.h"
 #include "tool/string.h"
+#include "tool/string_convert.h"
 
 namespace tool {
 
@@ -126,10 +127,6 @@ bool read_iso(iso_reader& r, iso_text& t) {
   return read_zone(r, t);
 }
 
-bool is_white(char16_t c) {
-  return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
 
 }  // namespace
 
@@ -145,13 +142,8 @@ date_time date_time::parse_iso(chars text, unsigned& flags) {
 }
 
 date_time date_time::parse_iso_w(wchars text, unsigned& flags) {
-  while (!text.empty() && is_white(text.first())) text.prune(1);
-  while (!text.empty() && is_white(text.last())) --text.length;
-  // Only ASCII can be ISO text: anything else becomes a byte the reader refuses.
   string narrow;
-  narrow.set_length(text.length, false);
-  char* out = narrow.head();
-  for (size_t i = 0; i < text.length; ++i) out[i] = text[i] < 0x80 ? char(text[i]) : char(0x7F);
+  wide_to_ansi(narrow, trim(text));
   return parse_iso(narrow, flags);
 }
 
