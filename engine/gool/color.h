@@ -31,10 +31,10 @@ inline constexpr color_ref color_inherit = color_unset + 1;
 
 // System colour codes with a meaning of their own beyond the callback.
 enum system_color_code : uint32_t {
-  system_color_current = 3,               // "currentcolor"
-  system_color_accent = 38,               // "window-accent-color"
-  system_color_accent_text = 39,          // "window-accent-text-color"
-  system_color_window_background = 40,    // "window-system-background"
+  system_color_current = 3,             // "currentcolor"
+  system_color_accent = 38,             // "window-accent-color"
+  system_color_accent_text = 39,        // "window-accent-text-color"
+  system_color_window_background = 40,  // "window-system-background"
 };
 
 constexpr bool is_packed(color_ref c) { return (c & color_unset) == 0; }
