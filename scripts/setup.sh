@@ -6,7 +6,6 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nodejs npm
   libicu-dev libuv1-dev zlib1g-dev libminizip-dev libmbedtls-dev ca-certificates
   rapidjson-dev w3c-sgml-lib media-types
   zip unzip
@@ -16,6 +15,9 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# node and npm may come from elsewhere than Debian's packages: only their absence matters
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=""
