@@ -16,11 +16,18 @@ void check_round_trip(const date_time& t, unsigned flags) {
   unsigned plain = flags & ~unsigned(date_time::ISO_TIME_ZONE);
   date_time::parts p = t.to_parts();
   if (!(plain & date_time::ISO_DATE) || p.year < 1 || p.year > date_time::max_year) return;
+  // The parts the text keeps: the time only with ISO_TIME, seconds only with ISO_SECONDS.
+  date_time::parts kept;
+  kept.year = p.year;
+  kept.month = p.month;
+  kept.day = p.day;
+  if (plain & date_time::ISO_TIME) kept.hour = p.hour, kept.minute = p.minute;
+  if (plain & date_time::ISO_SECONDS) kept.second = p.second;
+  date_time expect;
+  date_time::from_parts(kept, expect);
   unsigned again = 0;
   date_time back = date_time::parse_iso(t.to_iso(plain), again);
-  int64_t lost = p.millisecond * 10'000LL + p.microsecond * 10 + p.nanosecond / 100;
-  if (!(plain & date_time::ISO_SECONDS)) lost += p.second * tool::ticks_per_second;
-  if (again != plain || back.ticks != t.ticks - lost) abort();
+  if (again != plain || back.ticks != expect.ticks) abort();
 }
 
 void check_parts(const uint8_t* data, size_t size) {
@@ -31,7 +38,9 @@ void check_parts(const uint8_t* data, size_t size) {
   if (!date_time::from_parts(p, t)) return;
   date_time::parts q = t.to_parts();
   date_time back;
-  if (!date_time::from_parts(q, back) || back.ticks != t.ticks) abort();
+  // Carried parts may land in a year the parts themselves could not name.
+  bool nameable = q.year >= date_time::min_year && q.year <= date_time::max_year;
+  if (nameable && (!date_time::from_parts(q, back) || back.ticks != t.ticks)) abort();
   t.set_month(p.day);
   t.set_day(p.month);
   t.to_iso(p.hour & 0x17);
