@@ -12,10 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tool/array.h"
 #include "tool/int_text.h"
-#include "tool/text_ops.h"
-#include "tool/unicode/utf8.h"
+#include "tool/string_convert.h"
 
 namespace tool {
 
@@ -230,8 +228,9 @@ private:
     char16_t c = char16_t(take_int());
     if constexpr (sizeof(C) == 1) {
       if (c > 126) {
-        string bytes = to_utf8_bom(wchars(&c, 1), false);
-        put_padded(bytes.c_str(), bytes.length(), s);
+        string ansi;
+        wide_to_ansi(ansi, wchars(&c, 1));
+        put_padded(ansi.c_str(), ansi.length(), s);
         return;
       }
     } else if (c > 126) {
@@ -252,19 +251,21 @@ private:
     put_padded(text, text_length(text, s.precision), s);
   }
 
-  // Text of the other width through the system ANSI code page (UTF-8 on this system).
+  // Text of the other width through the system ANSI code page; the precision counts the
+  // argument's own characters.
   void put_other_text(const spec& s) {
     if constexpr (sizeof(C) == 1) {
       const char16_t* text = va_arg(arguments_, const char16_t*);
       if (!text) return put_null(s);
-      string bytes = to_utf8_bom(wchars(text, text_length(text, s.precision)), false);
-      put_padded(bytes.c_str(), bytes.length(), s);
+      string ansi;
+      wide_to_ansi(ansi, wchars(text, text_length(text, s.precision)));
+      put_padded(ansi.c_str(), ansi.length(), s);
     } else {
       const char* text = va_arg(arguments_, const char*);
       if (!text) return put_null(s);
-      array<char16_t> wide;
-      utf8_decode_append(bytes(reinterpret_cast<const uint8_t*>(text), text_length(text, s.precision)), wide);
-      put_padded(wide.data(), wide.length(), s);
+      ustring wide;
+      ansi_to_wide(wide, bytes(reinterpret_cast<const uint8_t*>(text), text_length(text, s.precision)));
+      put_padded(wide.c_str(), wide.length(), s);
     }
   }
 

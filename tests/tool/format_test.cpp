@@ -105,6 +105,7 @@ TEST(format, text_and_characters) {
       NARROW("  \xc3\xa9", "%4C", 0xE9),
       NARROW("h\xc3\xa9llo", "%S", u"h\u00e9llo"),
       NARROW("h\xc3\xa9", "%.2S", u"h\u00e9llo"),
+      NARROW("\xef\xbf\xbdx", "%S", u"\xd800x"),  // a lone surrogate
       NARROW("%", "%%", 0),
       NARROW("5", "%ws%d", 5),   // "%w" swallows the next character and takes no argument
       NARROW("x5", "%yx%d", 5),  // unknown conversions write nothing
