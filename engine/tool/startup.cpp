@@ -1,0 +1,61 @@
+// The start-up registrations in their order, run by one global that is initialised before
+// every other global of the program (init_priority 101) and destroyed after them.
+#include "tool/startup.h"
+
+#include <processthreadsapi.h>
+
+#include <iterator>
+
+#include "tool/async/thread_slot.h"
+#include "tool/startup_objects.h"
+
+namespace tool::startup {
+
+constinit slot<system_functions::known_folder_path_proxy> known_folder_path_function;
+constinit slot<mutex> global_lock_object;
+constinit slot<system_functions::locale_name_to_lcid_proxy> locale_name_to_lcid_function;
+constinit slot<system_functions::computer_name_ex_proxy> computer_name_ex_function;
+constinit slot<language_and_country> current_language_object;
+constinit slot<system_functions::final_path_name_proxy> final_path_name_function;
+
+namespace {
+
+// One line per registration, in the order the objects must exist.
+const registration table[] = {
+    {"SHGetKnownFolderPath", [] { known_folder_path_function.build("shell32.dll", "SHGetKnownFolderPath"); },
+     [] { known_folder_path_function.release(); }},
+    {"global lock", [] { global_lock_object.build(); }, [] { global_lock_object.release(); }},
+    {"LocaleNameToLCID", [] { locale_name_to_lcid_function.build("kernel32.dll", "LocaleNameToLCID"); },
+     [] { locale_name_to_lcid_function.release(); }},
+    {"GetComputerNameExW", [] { computer_name_ex_function.build("kernel32.dll", "GetComputerNameExW"); },
+     [] { computer_name_ex_function.release(); }},
+    {"current language and country", [] { current_language_object.build(); }, [] { current_language_object.release(); }},
+    {"GetFinalPathNameByHandleW",
+     [] { final_path_name_function.build("kernel32.dll", "GetFinalPathNameByHandleW"); },
+     [] { final_path_name_function.release(); }},
+    {"dispatcher thread slot", [] { async::dispatcher_slot(); }, [] { TlsFree(async::dispatcher_slot()); }},
+};
+
+struct sequence {
+  sequence() { build_all(table, std::size(table)); }
+  ~sequence() { release_all(table, std::size(table)); }
+};
+
+__attribute__((init_priority(101))) sequence process_sequence;
+
+}  // namespace
+
+const registration* registrations(size_t& count) {
+  count = std::size(table);
+  return table;
+}
+
+void build_all(const registration* registrations, size_t count) {
+  for (size_t i = 0; i < count; ++i) registrations[i].build();
+}
+
+void release_all(const registration* registrations, size_t count) {
+  for (size_t i = count; i-- > 0;) registrations[i].release();
+}
+
+}  // namespace tool::startup

@@ -1,0 +1,18 @@
+// The storage of the objects that the start-up registrations build (see startup.cpp).
+#pragma once
+
+#include "tool/current_language.h"
+#include "tool/lock.h"
+#include "tool/startup.h"
+#include "tool/system_functions.h"
+
+namespace tool::startup {
+
+extern constinit slot<system_functions::known_folder_path_proxy> known_folder_path_function;
+extern constinit slot<mutex> global_lock_object;
+extern constinit slot<system_functions::locale_name_to_lcid_proxy> locale_name_to_lcid_function;
+extern constinit slot<system_functions::computer_name_ex_proxy> computer_name_ex_function;
+extern constinit slot<language_and_country> current_language_object;
+extern constinit slot<system_functions::final_path_name_proxy> final_path_name_function;
+
+}  // namespace tool::startup

@@ -1,0 +1,64 @@
+#include "tool/startup.h"
+
+#include <gtest/gtest.h>
+#include <processthreadsapi.h>
+
+#include <string>
+#include <vector>
+
+#include "tool/async/thread_slot.h"
+#include "tool/current_language.h"
+#include "tool/global_lock.h"
+#include "tool/lock.h"
+#include "tool/system_functions.h"
+
+TEST(Startup, RegistrationsComeInTheirOrder) {
+  size_t count = 0;
+  const tool::startup::registration* table = tool::startup::registrations(count);
+  std::vector<std::string> names;
+  for (size_t i = 0; i < count; ++i) names.push_back(table[i].name);
+  EXPECT_EQ(names, (std::vector<std::string>{"SHGetKnownFolderPath", "global lock", "LocaleNameToLCID",
+                                             "GetComputerNameExW", "current language and country",
+                                             "GetFinalPathNameByHandleW", "dispatcher thread slot"}));
+}
+
+TEST(Startup, ObjectsExistBeforeTheEntryPoint) {
+  EXPECT_EQ(tool::system_functions::sh_get_known_folder_path().library_name, "shell32.dll");
+  EXPECT_EQ(tool::system_functions::locale_name_to_lcid().function_name, "LocaleNameToLCID");
+  EXPECT_EQ(tool::system_functions::get_computer_name_ex().library_name, "kernel32.dll");
+  EXPECT_EQ(tool::system_functions::get_final_path_name_by_handle().function_name, "GetFinalPathNameByHandleW");
+  EXPECT_TRUE(tool::global_lock().try_lock());
+  tool::global_lock().unlock();
+  EXPECT_TRUE(TlsSetValue(tool::async::dispatcher_slot(), nullptr)) << "the slot is allocated";
+  tool::auto_lock guard(tool::global_lock());
+  tool::language_and_country& current = tool::current_language_storage();
+  EXPECT_TRUE(current.language.is_empty() || current.language.length() >= 2);
+}
+
+namespace {
+
+std::vector<std::string> events;
+
+}  // namespace
+
+TEST(Startup, ReleasesRunInReverseOrder) {
+  const tool::startup::registration table[] = {
+      {"a", [] { events.push_back("build a"); }, [] { events.push_back("release a"); }},
+      {"b", [] { events.push_back("build b"); }, [] { events.push_back("release b"); }},
+      {"c", [] { events.push_back("build c"); }, [] { events.push_back("release c"); }},
+  };
+  events.clear();
+  tool::startup::build_all(table, 3);
+  tool::startup::release_all(table, 3);
+  EXPECT_EQ(events, (std::vector<std::string>{"build a", "build b", "build c", "release c", "release b", "release a"}));
+}
+
+TEST(Startup, SlotsBuildAndReleaseTheirObject) {
+  static tool::startup::slot<std::string> text;
+  EXPECT_FALSE(text.is_built());
+  text.build("made");
+  EXPECT_EQ(text.get(), "made");
+  text.release();
+  EXPECT_FALSE(text.is_built());
+  text.release();  // a second release does nothing
+}
