@@ -66,7 +66,7 @@ void lexer::skip_space_and_comments() {
 }
 
 int lexer::read_token() {
-  token_.clear();
+  token_text_ = wchars();
   if (at_end()) return token_end;
   char16_t c = text_[pos_];
   if (c == '"' || c == '\'') {
@@ -75,8 +75,7 @@ int lexer::read_token() {
     return token_string;
   }
   if (c == '#') {
-    ++pos_;
-    take_while(is_hex);
+    set_token(skip_while(is_hex) + 1);
     return token_color;
   }
   if (c == '(') {
@@ -86,39 +85,48 @@ int lexer::read_token() {
   }
   if (is_digit(c) || ((c == '+' || c == '-') && is_digit(peek(1)))) return read_number();
   if (is_letter(c) || c == '_') {
-    take_while(is_name_char);
+    set_token(skip_while(is_name_char));
     return token_name;
   }
   ++pos_;
   return c;
 }
 
-void lexer::take(size_t count) {
-  token_.append(text_.start + pos_, count);
-  pos_ += count;
-}
-
-void lexer::take_while(bool (*accept)(char16_t)) {
-  size_t from = pos_;
+// Moves past the run of accepted characters after the current one and answers where the
+// current one was.
+size_t lexer::skip_while(bool (*accept)(char16_t)) {
+  size_t from = pos_++;
   while (pos_ < text_.length && accept(text_[pos_])) ++pos_;
-  token_.append(text_.start + from, pos_ - from);
+  return from;
 }
 
+// A string without escapes is a slice of the text; escapes are replaced in the buffer.
 void lexer::read_quoted(char16_t quote) {
+  size_t from = pos_;
+  while (pos_ < text_.length && text_[pos_] != quote && text_[pos_] != '\\') ++pos_;
+  set_token(from);
+  if (at_end()) return;  // an unclosed string runs to the end of the text
+  if (text_[pos_] == quote) {
+    ++pos_;
+    return;
+  }
+  buffer_.assign(token_text_);
   while (!at_end()) {
-    size_t from = pos_;
+    from = pos_;
     while (pos_ < text_.length && text_[pos_] != quote && text_[pos_] != '\\') ++pos_;
-    token_.append(text_.start + from, pos_ - from);
-    if (at_end()) return;  // an unclosed string runs to the end of the text
+    buffer_.append(text_.start + from, pos_ - from);
+    if (at_end()) break;
     if (text_[pos_] == quote) {
       ++pos_;
-      return;
+      break;
     }
     read_escape();
   }
+  token_text_ = buffer_.to_slice();
 }
 
 void lexer::read_parenthesised() {
+  buffer_.clear();
   while (!at_end() && is_space(text_[pos_])) ++pos_;
   int nesting = 0;
   while (!at_end()) {
@@ -130,9 +138,10 @@ void lexer::read_parenthesised() {
     ++pos_;
     if (c == ')' && nesting-- == 0) break;
     if (c == '(') ++nesting;
-    token_.push(c);
+    buffer_.push(c);
   }
-  while (!token_.is_empty() && is_space(token_.last())) token_.pop();
+  while (!buffer_.is_empty() && is_space(buffer_.last())) buffer_.pop();
+  token_text_ = buffer_.to_slice();
 }
 
 // At a backslash. A "\u" takes four hexadecimal digits only when one more character follows
@@ -157,44 +166,47 @@ void lexer::read_escape() {
       break;
     default: break;
   }
-  token_.push(c);
+  buffer_.push(c);
 }
 
 int lexer::read_number() {
+  size_t from = pos_;
   bool sign = text_[pos_] == '+' || text_[pos_] == '-';
   bool prefixed_zero = !sign && text_[pos_] == '0' && pos_ + 2 < text_.length;
   if (sign) {
-    take(1);
+    ++pos_;
   } else if (prefixed_zero && (peek(1) == 'x' || peek(1) == 'X') && is_hex(peek(2))) {
-    take(2);
-    take_while(is_hex);
+    pos_ += 2;
+    skip_while(is_hex);
+    set_token(from);
     return token_number;
   } else if (prefixed_zero && (peek(1) == 'd' || peek(1) == 'D') && is_digit(peek(2))) {
     pos_ += 2;
-    take_while(is_date_char);
+    set_token(skip_while(is_date_char));
     return token_date;
   } else if (!prefixed_zero && looks_like_date(text_.sub(pos_))) {
-    take_while(is_date_char);
+    skip_while(is_date_char);
+    set_token(from);
     return token_date;
   }
   bool point = false;
-  while (!at_end()) {
+  for (; pos_ < text_.length; ++pos_) {
     char16_t c = text_[pos_];
-    if (is_digit(c) || (c == '.' && !point)) {
-      point |= c == '.';
-      take(1);
-    } else {
-      break;
-    }
+    if (c == '.' && !point) point = true;
+    else if (!is_digit(c)) break;
   }
   if (peek() == 'e' || peek() == 'E') {
-    take(1);
-    if ((peek() == '+' || peek() == '-') && is_digit(peek(1))) take(1);
-    take_while(is_digit);
+    ++pos_;
+    if ((peek() == '+' || peek() == '-') && is_digit(peek(1))) ++pos_;
+    while (pos_ < text_.length && is_digit(text_[pos_])) ++pos_;
   }
-  if (!is_letter(peek())) return token_number;
-  take_while(is_letter);
-  return token_number_unit;
+  int tok = token_number;
+  if (is_letter(peek())) {
+    skip_while(is_letter);
+    tok = token_number_unit;
+  }
+  set_token(from);
+  return tok;
 }
 
 }  // namespace tool::xjson

@@ -31,7 +31,7 @@ public:
 
   // The characters of the last token read: the string without quotes and escapes, the number
   // as written, the date without a "0d" prefix, the colour's hexadecimal digits.
-  wchars token_text() const { return token_.to_slice(); }
+  wchars token_text() const { return token_text_; }
   size_t position() const { return pos_; }
   wchars text() const { return text_; }
 
@@ -44,12 +44,14 @@ private:
   void read_parenthesised();
   void read_escape();
   int read_number();
-  void take_while(bool (*accept)(char16_t));
-  void take(size_t count);
+  size_t skip_while(bool (*accept)(char16_t));
+  void set_token(size_t from) { token_text_ = wchars(text_.start + from, pos_ - from); }
 
   wchars text_;
   size_t pos_ = 0;
-  array<char16_t> token_;
+  // The token's characters: a slice of the text, or of buffer_ when escapes were replaced.
+  wchars token_text_;
+  array<char16_t> buffer_;
   int pushed_ = -1;
 };
 

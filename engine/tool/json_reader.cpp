@@ -9,7 +9,6 @@
 #include "tool/format.h"
 #include "tool/json.h"
 #include "tool/json_lexer.h"
-#include "tool/string_convert.h"
 #include "tool/value.h"
 #include "tool/value_objects.h"
 
@@ -142,9 +141,10 @@ private:
     switch (tok) {
       case '[': return array_body();
       case '{': return map_body(false);
-      case token_number: return number_value(trim(lex_.token_text()));
+      // Number tokens hold no white space, so they need no trimming.
+      case token_number: return number_value(lex_.token_text());
       case token_number_unit: {
-        wchars text = trim(lex_.token_text());
+        wchars text = lex_.token_text();
         return value::parse_number(text);
       }
       case token_date: {
@@ -221,7 +221,14 @@ private:
       if (tok == '}') break;
       value key = item(tok);
       if (lex_.next() != ':') fail();
-      map.set_map_item(key, sequence(lex_.next()));
+      value v = sequence(lex_.next());
+      // set_map_item without its copies: a positional item for an undefined key, else the
+      // indexed lookup that keeps large maps linear to build.
+      dictionary<value, value>& items = map.get_function()->items;
+      if (key.is_undefined())
+        items.push_value(v);
+      else
+        items.value_ref(size_t(items.get_index_value(key, true))) = std::move(v);
       tok = lex_.next();
       if (tok == '}') break;
       if (starts_entry(tok)) lex_.push_back(tok);
