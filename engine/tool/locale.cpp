@@ -2,20 +2,35 @@
 // the process's current language and country.
 #include "tool/locale.h"
 
+#include <mlang.h>
+#include <ole.h>
 #include <winnls.h>
 
 #include <climits>
 
+#include "tool/current_language.h"
+#include "tool/global_lock.h"
+#include "tool/lock.h"
 #include "tool/string.h"
+#include "tool/system_functions.h"
 
 namespace tool {
 
 namespace {
 
-// Asks the system function when this system has it; false when it does not.
-bool bound_locale_name_to_lcid(const ustring& name, LCID& lcid) {
-  lcid = LocaleNameToLCID(name.c_str(), 0);
-  return true;
+// Systems without LocaleNameToLCID ask the MultiLanguage object; 0 when that fails too.
+LCID lcid_from_multilanguage(const ustring& name) {
+  IMultiLanguage* languages = nullptr;
+  if (CoCreateInstance(CLSID_CMultiLanguage, nullptr, CLSCTX_INPROC_SERVER, IID_IMultiLanguage,
+                       reinterpret_cast<void**>(&languages)) < 0 ||
+      !languages)
+    return 0;
+  LCID lcid = 0;
+  BSTR rfc1766 = SysAllocString(name.c_str());
+  if (rfc1766 && languages->GetLcidFromRfc1766(&lcid, rfc1766) < 0) lcid = 0;
+  SysFreeString(rfc1766);
+  languages->Release();
+  return lcid;
 }
 
 DWORD sensitivity_flags(int sensitivity) {
@@ -40,8 +55,8 @@ int compare(LCID lcid, DWORD flags, wchars a, wchars b) {
 uint32_t locale_name_to_lcid(wchars name) {
   if (name.empty()) return LOCALE_USER_DEFAULT;
   ustring terminated(name);
-  LCID lcid = 0;
-  bound_locale_name_to_lcid(terminated, lcid);
+  auto& by_name = system_functions::locale_name_to_lcid();
+  LCID lcid = by_name.bind() ? by_name(terminated.c_str(), 0) : lcid_from_multilanguage(terminated);
   return lcid ? lcid : LOCALE_USER_DEFAULT;
 }
 
@@ -63,6 +78,26 @@ ustring locale_info(uint32_t lcid, uint32_t type) {
   if (written <= 1) return ustring();
   text.set_length(size_t(written - 1));
   return text;
+}
+
+bool get_current_language(ustring& language, ustring& country, bool user_default) {
+  auto_lock guard(global_lock());
+  language_and_country& current = current_language_storage();
+  if (current.language.is_empty()) {
+    LCID lcid = user_default ? LOCALE_USER_DEFAULT : LOCALE_SYSTEM_DEFAULT;
+    current.language = locale_info(lcid, LOCALE_SISO639LANGNAME);
+    current.country = locale_info(lcid, LOCALE_SISO3166CTRYNAME);
+  }
+  language = current.language;
+  country = current.country;
+  return !language.is_empty();
+}
+
+void set_current_language(wchars language, wchars country) {
+  auto_lock guard(global_lock());
+  language_and_country& current = current_language_storage();
+  current.language = language;
+  current.country = country;
 }
 
 }  // namespace tool

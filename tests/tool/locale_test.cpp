@@ -1,8 +1,10 @@
 #include "tool/locale.h"
 
 #include <gtest/gtest.h>
+#include <winapi_testing.h>
 #include <winnls.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tool/string.h"
@@ -44,6 +46,44 @@ TEST(locale, comparison_by_sensitivity) {
   EXPECT_EQ(tool::locale_compare_flags(u"abc", u"ABC", 0x100000 | NORM_IGNORECASE, u"en-US"), 0)
       << "only the low 8 bits are taken";
   EXPECT_EQ(tool::locale_compare_flags(u"abc", u"ABC", 0, u""), -1);
+}
+
+// Without LocaleNameToLCID the MultiLanguage object is asked; it is not there either, so every
+// name gives the user's default. Run in a fresh process: a proxy binds once per process.
+TEST(locale, names_without_the_system_function) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        winapi_testing::hide_export("kernel32.dll", "LocaleNameToLCID");
+        std::_Exit(tool::locale_name_to_lcid(u"de-DE") == LOCALE_USER_DEFAULT ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(locale, current_language_is_taken_once_and_can_be_set) {
+  tool::ustring language, country;
+  tool::set_current_language(u"", u"");  // the next question fills it again
+  winapi_testing::set_user_default_lcid(0x407);
+  EXPECT_TRUE(tool::get_current_language(language, country));
+  EXPECT_EQ(str(language), u"de");
+  EXPECT_EQ(str(country), u"DE");
+
+  winapi_testing::set_user_default_lcid(0x409);
+  EXPECT_TRUE(tool::get_current_language(language, country));
+  EXPECT_EQ(str(language), u"de") << "kept from the first question";
+
+  tool::set_current_language(u"fr", u"CA");
+  EXPECT_TRUE(tool::get_current_language(language, country, false));
+  EXPECT_EQ(str(language), u"fr");
+  EXPECT_EQ(str(country), u"CA");
+
+  tool::set_current_language(u"", u"");
+  EXPECT_TRUE(tool::get_current_language(language, country, false)) << "the system's default";
+  EXPECT_EQ(str(language), u"en");
+  EXPECT_EQ(str(country), u"US");
+
+  winapi_testing::set_user_default_lcid(0);
+  tool::set_current_language(u"", u"");
 }
 
 }  // namespace
