@@ -6,9 +6,13 @@
 #include "tool/date_time.h"
 #include "tool/json.h"
 #include "tool/value.h"
+#include "value_test_helpers.h"
 #include "tool/value_objects.h"
 
 namespace {
+
+using value_test::narrow;
+using value_test::str;
 
 using tool::value;
 using tool::wchars;
@@ -18,14 +22,6 @@ value parse(const char16_t* text, bool map_mode = false) {
   wchars s(text);
   return xjson::parse(s, map_mode);
 }
-
-std::string narrow(wchars s) {
-  std::string out;
-  for (char16_t c : s) out += c < 128 ? char(c) : '?';
-  return out;
-}
-
-value str(const char16_t* s, uint32_t units = 0) { return value::make_string(wchars(s), units); }
 
 TEST(json_reader, scalars) {
   struct row {

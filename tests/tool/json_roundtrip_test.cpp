@@ -7,18 +7,15 @@
 
 #include "tool/json.h"
 #include "tool/value.h"
+#include "value_test_helpers.h"
 
 namespace {
+
+using value_test::narrow;
 
 using tool::value;
 using tool::wchars;
 namespace xjson = tool::xjson;
-
-std::string narrow(wchars s) {
-  std::string out;
-  for (char16_t c : s) out += c >= 32 && c < 128 ? char(c) : '?';
-  return out;
-}
 
 void expect_round_trip(const std::u16string& text) {
   wchars in(text.data(), text.size());

@@ -6,21 +6,17 @@
 #include "tool/date_time.h"
 #include "tool/json.h"
 #include "tool/value.h"
+#include "value_test_helpers.h"
 #include "tool/value_objects.h"
 
 namespace {
 
+using value_test::narrow;
+using value_test::str;
+
 using tool::value;
 using tool::wchars;
 namespace xjson = tool::xjson;
-
-std::string narrow(wchars s) {
-  std::string out;
-  for (char16_t c : s) out += c < 128 ? char(c) : '?';
-  return out;
-}
-
-value str(const char16_t* s, uint32_t units = 0) { return value::make_string(wchars(s), units); }
 
 value parse(const char16_t* text) {
   wchars s(text);

@@ -4,20 +4,16 @@
 
 #include "tool/date_time.h"
 #include "tool/value.h"
+#include "value_test_helpers.h"
 #include "tool/value_objects.h"
 
 namespace {
 
+using value_test::narrow;
+using value_test::str;
+
 using tool::value;
 using tool::wchars;
-
-std::string narrow(wchars s) {
-  std::string out;
-  for (char16_t c : s) out += c < 128 ? char(c) : '?';
-  return out;
-}
-
-value str(const char16_t* s, uint32_t units = 0) { return value::make_string(wchars(s), units); }
 
 value length_list(uint32_t kind) {
   value items[] = {value::make_length(1, value::unit_px), value::make_length(2, value::unit_px)};

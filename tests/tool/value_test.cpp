@@ -1,4 +1,5 @@
 #include "tool/value.h"
+#include "value_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "xdomjs/object_proxy.h"
 
 namespace {
+
+using value_test::str;
 
 using tool::value;
 using tool::ustring;
@@ -45,8 +48,6 @@ public:
   void asset_delete() override {}
   int32_t count = 0;
 };
-
-value str(const char16_t* s, uint32_t units = 0) { return value::make_string(wchars(s), units); }
 
 TEST(value, copies_share_counted_payloads_and_self_assignment_keeps_counts) {
   ustring text(u"shared");

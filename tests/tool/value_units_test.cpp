@@ -3,17 +3,14 @@
 #include <string>
 
 #include "tool/value.h"
+#include "value_test_helpers.h"
 
 namespace {
 
+using value_test::narrow;
+
 using tool::value;
 using tool::wchars;
-
-std::string narrow(wchars s) {
-  std::string out;
-  for (char16_t c : s) out += c < 128 ? char(c) : '?';
-  return out;
-}
 
 TEST(value_units, parse_number) {
   struct row {
