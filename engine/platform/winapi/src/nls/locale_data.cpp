@@ -58,36 +58,44 @@ void split_pattern(UNumberFormat* format, std::u16string& positive, std::u16stri
   negative = split == std::u16string::npos ? u"-" + positive : pattern.substr(split + 1);
 }
 
-void fill_numbers(const char* locale, locale_data& data) {
+// Opens the locale's number format of a style and hands it, with its grouping text and the
+// positive and negative parts of its pattern, to `fill`.
+template <class Fill>
+void with_number_format(const char* locale, UNumberFormatStyle style, Fill fill) {
   UErrorCode status = U_ZERO_ERROR;
-  closing<number_closer, UNumberFormat*> format{unum_open(UNUM_DECIMAL, nullptr, 0, locale, nullptr, &status)};
+  closing<number_closer, UNumberFormat*> format{unum_open(style, nullptr, 0, locale, nullptr, &status)};
   if (U_FAILURE(status)) return;
-  data.decimal = number_symbol(format.handle, UNUM_DECIMAL_SEPARATOR_SYMBOL);
-  data.thousand = number_symbol(format.handle, UNUM_GROUPING_SEPARATOR_SYMBOL);
-  data.negative_sign = number_symbol(format.handle, UNUM_MINUS_SIGN_SYMBOL);
-  data.grouping = grouping_text(unum_getAttribute(format.handle, UNUM_GROUPING_SIZE),
-                                unum_getAttribute(format.handle, UNUM_SECONDARY_GROUPING_SIZE));
-  data.leading_zero = unum_getAttribute(format.handle, UNUM_MIN_INTEGER_DIGITS) > 0 ? 1 : 0;
+  std::u16string grouping = grouping_text(unum_getAttribute(format.handle, UNUM_GROUPING_SIZE),
+                                          unum_getAttribute(format.handle, UNUM_SECONDARY_GROUPING_SIZE));
   std::u16string positive, negative;
   split_pattern(format.handle, positive, negative);
-  data.negative_number = negative_number_code(negative, 1);
+  fill(format.handle, grouping, positive, negative);
+}
+
+void fill_numbers(const char* locale, locale_data& data) {
+  with_number_format(locale, UNUM_DECIMAL, [&](UNumberFormat* format, std::u16string& grouping, std::u16string&,
+                                               std::u16string& negative) {
+    data.decimal = number_symbol(format, UNUM_DECIMAL_SEPARATOR_SYMBOL);
+    data.thousand = number_symbol(format, UNUM_GROUPING_SEPARATOR_SYMBOL);
+    data.negative_sign = number_symbol(format, UNUM_MINUS_SIGN_SYMBOL);
+    data.grouping = grouping;
+    data.leading_zero = unum_getAttribute(format, UNUM_MIN_INTEGER_DIGITS) > 0 ? 1 : 0;
+    data.negative_number = negative_number_code(negative, 1);
+  });
 }
 
 void fill_currency(const char* locale, locale_data& data) {
-  UErrorCode status = U_ZERO_ERROR;
-  closing<number_closer, UNumberFormat*> format{unum_open(UNUM_CURRENCY, nullptr, 0, locale, nullptr, &status)};
-  if (U_FAILURE(status)) return;
-  data.currency_symbol = number_symbol(format.handle, UNUM_CURRENCY_SYMBOL);
-  data.international_symbol = number_symbol(format.handle, UNUM_INTL_CURRENCY_SYMBOL);
-  data.money_decimal = number_symbol(format.handle, UNUM_MONETARY_SEPARATOR_SYMBOL);
-  data.money_thousand = number_symbol(format.handle, UNUM_MONETARY_GROUPING_SEPARATOR_SYMBOL);
-  data.money_grouping = grouping_text(unum_getAttribute(format.handle, UNUM_GROUPING_SIZE),
-                                      unum_getAttribute(format.handle, UNUM_SECONDARY_GROUPING_SIZE));
-  data.currency_digits = UINT(std::max(0, unum_getAttribute(format.handle, UNUM_MAX_FRACTION_DIGITS)));
-  std::u16string positive, negative;
-  split_pattern(format.handle, positive, negative);
-  data.positive_currency = positive_currency_code(positive, 0);
-  data.negative_currency = negative_currency_code(negative, 1);
+  with_number_format(locale, UNUM_CURRENCY, [&](UNumberFormat* format, std::u16string& grouping,
+                                                std::u16string& positive, std::u16string& negative) {
+    data.currency_symbol = number_symbol(format, UNUM_CURRENCY_SYMBOL);
+    data.international_symbol = number_symbol(format, UNUM_INTL_CURRENCY_SYMBOL);
+    data.money_decimal = number_symbol(format, UNUM_MONETARY_SEPARATOR_SYMBOL);
+    data.money_thousand = number_symbol(format, UNUM_MONETARY_GROUPING_SEPARATOR_SYMBOL);
+    data.money_grouping = grouping;
+    data.currency_digits = UINT(std::max(0, unum_getAttribute(format, UNUM_MAX_FRACTION_DIGITS)));
+    data.positive_currency = positive_currency_code(positive, 0);
+    data.negative_currency = negative_currency_code(negative, 1);
+  });
 }
 
 std::u16string date_pattern(const char* locale, UDateFormatStyle time, UDateFormatStyle date) {
