@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "tool/async/entity.h"
-#include "tool/async/pump_until.h"
+#include "tool/async/dispatcher_fixture.h"
 
 namespace tool::async {
 namespace {
 
-using testing::pump_until;
 
 // An entity whose state the test sets by hand.
 class probe : public entity {
@@ -40,13 +39,7 @@ private:
   bool* destroyed_;
 };
 
-// Each test holds its thread's dispatcher and lets go of it at the end, which shuts it down.
-class DispatchTest : public ::testing::Test {
-protected:
-  void SetUp() override { d = dispatch::current(); }
-  void TearDown() override { d.reset(); }
-  handle<dispatch> d;
-};
+using DispatchTest = testing::dispatcher_fixture;
 
 TEST_F(DispatchTest, CurrentIsPerThreadAndStable) {
   EXPECT_EQ(dispatch::current(), d.ptr());
@@ -187,7 +180,7 @@ TEST_F(DispatchTest, CallsPostedFromThreadsRunInOrderOnTheOwner) {
           ++total;
         });
     });
-  EXPECT_TRUE(pump_until(d.ptr(), [&] { return total == threads * calls; }));
+  EXPECT_TRUE(pump_until([&] { return total == threads * calls; }));
   for (auto& p : posters) p.join();
   for (int t = 0; t < threads; ++t) {
     SCOPED_TRACE(t);
@@ -203,7 +196,7 @@ TEST_F(DispatchTest, PostAndWaitReturnsOnceTheCallRan) {
     EXPECT_TRUE(d->post_and_wait([&] { ran_on = std::this_thread::get_id(); }));
     waited = true;
   });
-  EXPECT_TRUE(pump_until(d.ptr(), [&] { return waited.load(); }));
+  EXPECT_TRUE(pump_until([&] { return waited.load(); }));
   poster.join();
   EXPECT_EQ(ran_on, std::this_thread::get_id());
   bool direct = false;

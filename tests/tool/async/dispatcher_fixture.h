@@ -1,5 +1,8 @@
-// Pumps a dispatcher until a condition holds or a time limit passes.
+// The base of the event-loop tests: each test holds its thread's dispatcher and lets go of it
+// at the end, which shuts it down; and a pump that runs until a condition holds.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -17,5 +20,16 @@ bool pump_until(dispatch* d, Condition done, int limit_ms = 5000) {
   }
   return true;
 }
+
+class dispatcher_fixture : public ::testing::Test {
+protected:
+  void SetUp() override { d = dispatch::current(); }
+  void TearDown() override { d.reset(); }
+  template <class Condition>
+  bool pump_until(Condition done) {
+    return testing::pump_until(d.ptr(), done);
+  }
+  handle<dispatch> d;
+};
 
 }  // namespace tool::async::testing

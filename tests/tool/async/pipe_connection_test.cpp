@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tool/async/dispatch.h"
-#include "tool/async/pump_until.h"
+#include "tool/async/dispatcher_fixture.h"
 #include "tool/async/recording_connection.h"
 #include "tool/async/socket_server.h"
 
@@ -17,21 +17,17 @@ namespace tool::async {
 namespace {
 
 using testing::closed_port;
-using testing::pump_until;
 using testing::read_exactly;
 using testing::recording_connection;
 using testing::send_all;
 using testing::socket_server;
 using events = std::vector<std::string>;
 
-class PipeConnectionTest : public ::testing::Test {
+class PipeConnectionTest : public testing::dispatcher_fixture {
 protected:
-  void SetUp() override { d = dispatch::current(); }
-  void TearDown() override { d.reset(); }
   bool pump_until_closed(recording_connection& c) {
-    return pump_until(d.ptr(), [&] { return c.get_state() == pipe_connection::closed; });
+    return pump_until([&] { return c.get_state() == pipe_connection::closed; });
   }
-  handle<dispatch> d;
 };
 
 TEST_F(PipeConnectionTest, ReceivesUntilThePeerCloses) {
@@ -84,7 +80,7 @@ TEST_F(PipeConnectionTest, CloseAnswersByState) {
   EXPECT_EQ(c->get_state(), pipe_connection::idle);
   EXPECT_TRUE(c->events.empty());
   c->connect("127.0.0.1", server.port(), false);
-  EXPECT_TRUE(pump_until(d.ptr(), [&] { return c->has("connected"); }));
+  EXPECT_TRUE(pump_until([&] { return c->has("connected"); }));
   EXPECT_EQ(c->close(), 0);
   EXPECT_EQ(c->get_state(), pipe_connection::closing);
   EXPECT_EQ(c->close(), 0);
@@ -144,7 +140,7 @@ TEST_F(PipeConnectionTest, CloseWhileResolvingThenLetGo) {
     EXPECT_EQ(c->get_state(), pipe_connection::closing);
     c->when_connected = [&](recording_connection&) { ADD_FAILURE() << "connected after close"; };
   }
-  EXPECT_TRUE(pump_until(d.ptr(), [&] { return !watch; }));
+  EXPECT_TRUE(pump_until([&] { return !watch; }));
   EXPECT_FALSE(d->has_pending_work());
 }
 
@@ -152,7 +148,7 @@ TEST_F(PipeConnectionTest, DispatcherShutdownClosesResolvingAndConnected) {
   socket_server server([](int fd) { read_exactly(fd, 1); });
   handle<recording_connection> open(new recording_connection(d.ptr()));
   open->connect("127.0.0.1", server.port(), false);
-  EXPECT_TRUE(pump_until(d.ptr(), [&] { return open->has("connected"); }));
+  EXPECT_TRUE(pump_until([&] { return open->has("connected"); }));
   handle<recording_connection> resolving(new recording_connection(d.ptr()));
   resolving->connect("127.0.0.1", closed_port(), false);
   auto start = std::chrono::steady_clock::now();

@@ -6,19 +6,13 @@
 #include <atomic>
 
 #include "tool/async/dispatch.h"
-#include "tool/async/pump_until.h"
+#include "tool/async/dispatcher_fixture.h"
 
 namespace tool::async {
 namespace {
 
-using testing::pump_until;
 
-class TimerTest : public ::testing::Test {
-protected:
-  void SetUp() override { d = dispatch::current(); }
-  void TearDown() override { d.reset(); }
-  handle<dispatch> d;
-};
+using TimerTest = testing::dispatcher_fixture;
 
 TEST_F(TimerTest, FiresOnceThenFinishesAndIsReaped) {
   int calls = 0;
@@ -28,7 +22,7 @@ TEST_F(TimerTest, FiresOnceThenFinishesAndIsReaped) {
     watch = t;
     EXPECT_TRUE(t->is_alive());
   }
-  EXPECT_TRUE(pump_until(d.ptr(), [&] { return !watch; }));
+  EXPECT_TRUE(pump_until([&] { return !watch; }));
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(d->pump());
 }
@@ -37,7 +31,7 @@ TEST_F(TimerTest, ShutdownBeforeFiringCancelsIt) {
   int calls = 0;
   handle<timer> t(new timer(d.ptr(), [&] { ++calls; }, 10));
   t->shutdown();
-  EXPECT_TRUE(pump_until(d.ptr(), [&] { return t->is_finished(); }));
+  EXPECT_TRUE(pump_until([&] { return t->is_finished(); }));
   EXPECT_FALSE(t->is_alive());
   EXPECT_FALSE(t->is_linked());
   EXPECT_EQ(calls, 0);
