@@ -47,17 +47,19 @@ template class buffer_sink<char16_t>;
 template class string_sink<char>;
 template class string_sink<char16_t>;
 
-string vformat(const char* format, va_list arguments) {
-  string_sink<char> sink;
+namespace {
+
+template <class C>
+typename string_sink<C>::string_type format_into_string(const C* format, va_list arguments) {
+  string_sink<C> sink;
   format_engine(sink, format, arguments);
   return std::move(sink.text());
 }
 
-ustring vformat(const char16_t* format, va_list arguments) {
-  string_sink<char16_t> sink;
-  format_engine(sink, format, arguments);
-  return std::move(sink.text());
-}
+}  // namespace
+
+string vformat(const char* format, va_list arguments) { return format_into_string(format, arguments); }
+ustring vformat(const char16_t* format, va_list arguments) { return format_into_string(format, arguments); }
 
 string format(const char* format, ...) {
   va_list arguments;
