@@ -1,7 +1,41 @@
-// Shows what the engine can do so far, until the runner exists.
+// Shows what the engine can do so far, until the runner exists: a JSON round trip through
+// the tagged value, the engine's lenient value text, and dates in ISO and locale forms.
 #include <cstdio>
 
+#include "tool/date_time.h"
+#include "tool/json.h"
+#include "tool/string_convert.h"
+#include "tool/value.h"
+
+namespace {
+
+void print_wide(const char* label, tool::wchars text) {
+  tool::string narrow;
+  tool::wide_to_ansi(narrow, text);
+  std::printf("%-12s %s\n", label, narrow.c_str());
+}
+
+void round_trip(const char* label, const char16_t* source) {
+  tool::wchars text(source);
+  tool::value v = tool::xjson::parse(text);
+  tool::ustring json = tool::xjson::emit(v);
+  tool::wchars again_text = json.to_slice();
+  tool::value again = tool::xjson::parse(again_text);
+  print_wide(label, source);
+  print_wide("  as JSON", json);
+  std::printf("  %-10s %s\n", "equal", v.equals(again, false) ? "yes" : "no");
+}
+
+}  // namespace
+
 int main() {
-  std::puts("velko: foundation demo");
+  std::puts("velko: foundation demo\n");
+  round_trip("JSON", u"{\"name\": \"velko\", \"size\": [640, 480], \"scale\": 1.25, \"tiny\": 1e-7, \"on\": true}");
+  round_trip("value text", u"{ width: 12px, colour: #ff8000, when: 2026-12-16T10:30:00Z, // a comment\n 'quoted': nothing }");
+
+  tool::date_time moment = tool::date_time::from_fields(2026, 12, 16, 10, 30, 0);
+  std::printf("\n%-12s %s\n", "ISO", moment.to_iso(tool::date_time::ISO_DATE | tool::date_time::ISO_TIME | tool::date_time::ISO_SECONDS).c_str());
+  print_wide("long date", moment.format_locale(true, 1));
+  print_wide("picture", moment.format_date_picture(u"dddd, d MMMM yyyy"));
   return 0;
 }
