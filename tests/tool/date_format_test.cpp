@@ -15,42 +15,34 @@ std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.
 
 const date_time afternoon = date_time::from_fields(2024, 3, 5, 14, 5, 9);
 
-TEST(date_format, dates_by_style_and_picture) {
-  struct {
-    const char16_t* locale;
-    const char16_t* style;
-    std::u16string text;
-  } cases[] = {
-      {u"en-US", u"", u"3/5/2024"},
-      {u"en-US", u"short", u"3/5/2024"},
-      {u"en-US", u"medium", u"3/5/2024"},
-      {u"en-US", u"long", u"Tuesday, March 5, 2024"},
-      {u"en-US", u"full", u"Tuesday, March 5, 2024"},
-      {u"de-DE", u"short", u"05.03.2024"},
-      {u"en-US", u"yyyy-MM-dd", u"2024-03-05"},
-      {u"en-US", u"ddd d MMM", u"Tue 5 Mar"},
-  };
-  for (auto& c : cases) {
-    SCOPED_TRACE(std::string(c.style, c.style + std::char_traits<char16_t>::length(c.style)));
-    EXPECT_EQ(str(tool::locale_format_date(c.locale, afternoon, c.style)), c.text);
-  }
-}
+using formatter = tool::ustring (*)(tool::wchars, const date_time&, tool::wchars);
 
-TEST(date_format, times_by_style_and_picture) {
+TEST(date_format, dates_and_times_by_style_and_picture) {
+  const formatter date = tool::locale_format_date, time = tool::locale_format_time;
   struct {
+    formatter format;
     const char16_t* locale;
     const char16_t* style;
     std::u16string text;
   } cases[] = {
-      {u"en-US", u"", u"2:05 PM"},
-      {u"en-US", u"short", u"2:05 PM"},
-      {u"en-US", u"long", u"2:05:09 PM"},
-      {u"de-DE", u"long", u"14:05:09"},
-      {u"en-US", u"HH'h'mm", u"14h05"},
+      {date, u"en-US", u"", u"3/5/2024"},
+      {date, u"en-US", u"short", u"3/5/2024"},
+      {date, u"en-US", u"medium", u"3/5/2024"},
+      {date, u"en-US", u"long", u"Tuesday, March 5, 2024"},
+      {date, u"en-US", u"full", u"Tuesday, March 5, 2024"},
+      {date, u"de-DE", u"short", u"05.03.2024"},
+      {date, u"en-US", u"yyyy-MM-dd", u"2024-03-05"},
+      {date, u"en-US", u"ddd d MMM", u"Tue 5 Mar"},
+      {time, u"en-US", u"", u"2:05 PM"},
+      {time, u"en-US", u"short", u"2:05 PM"},
+      {time, u"en-US", u"long", u"2:05:09 PM"},
+      {time, u"de-DE", u"long", u"14:05:09"},
+      {time, u"en-US", u"HH'h'mm", u"14h05"},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE(std::string(c.style, c.style + std::char_traits<char16_t>::length(c.style)));
-    EXPECT_EQ(str(tool::locale_format_time(c.locale, afternoon, c.style)), c.text);
+    SCOPED_TRACE(std::string(c.format == date ? "date " : "time ") +
+                 std::string(c.style, c.style + std::char_traits<char16_t>::length(c.style)));
+    EXPECT_EQ(str(c.format(c.locale, afternoon, c.style)), c.text);
   }
 }
 
