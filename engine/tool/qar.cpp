@@ -46,6 +46,7 @@ bool qar::open(bytes data) {
   nodes_.release();
   entries_.release();
   unpacked_.release();
+  unpacked_total_ = 0;
   data_ = data;
   if (!(data.head(4) == bytes(magic, 4))) return false;
 
@@ -108,11 +109,13 @@ bytes qar::unpack(uint32_t index, bytes stored) {
   if (!cache.is_empty()) return cache.to_slice();
   uint32_t size = entries_[index].unpacked_size;
   if (size > uint64_t(stored.length) * lzf_max_expansion) return bytes();  // cannot be a valid stream
+  if (unpacked_total_ + size > uint64_t(data_.length) * lzf_max_expansion) return bytes();
   if (!cache.resize(size)) return bytes();
   if (lzf_decompress(stored.start, uint32_t(stored.length), cache.data(), size) != size) {
     cache.release();
     return bytes();
   }
+  unpacked_total_ += size;
   return cache.to_slice();
 }
 

@@ -32,6 +32,9 @@ public:
   bool open(bytes data);
 
   // The named entry's bytes; "#n" is entry n counted from 0. Empty when absent or damaged.
+  // Unpacking is refused once the entries unpacked would exceed what the archive's bytes can
+  // expand to (entries of a sound archive do not overlap), so overlapping damaged entries
+  // cannot make the cache grow without bound.
   bytes get(wchars name);
   bytes get_by_index(uint32_t index);
 
@@ -48,6 +51,7 @@ private:
   array<node> nodes_;
   array<entry> entries_;
   array<array<uint8_t>> unpacked_;
+  uint64_t unpacked_total_ = 0;
   bytes data_;
 };
 

@@ -188,6 +188,28 @@ TEST(qar, damaged_entries) {
   EXPECT_EQ(a.reader->get(u"b.css").start, nullptr);
 }
 
+TEST(qar, overlapping_entries_cannot_grow_the_cache_without_bound) {
+  // Three entries over the same stream: 'a', then 999 copies of 264 bytes at distance 1.
+  std::basic_string<uint8_t> stream = {0, 'a'};
+  for (int i = 0; i < 999; ++i) stream += {0xE0, 255, 0};
+  uint32_t unpacked = 1 + 999 * 264;
+  std::basic_string<uint8_t> data = {'Q', 'A', 'r', 0, 0, 0, 0, 0, 3, 0, 0, 0};
+  auto put = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) data += uint8_t(v >> (8 * i));
+  };
+  for (int k = 0; k < 3; ++k) {
+    put(12 + 36);
+    put(uint32_t(stream.size()));
+    put(unpacked);
+  }
+  data += stream;
+  tool::handle<tool::qar> q = new tool::qar;
+  ASSERT_TRUE(q->open(bytes(data.data(), data.size())));
+  EXPECT_EQ(q->get_by_index(0).length, unpacked);
+  EXPECT_EQ(q->get_by_index(1).start, nullptr) << "beyond what the archive's bytes can unpack to";
+  EXPECT_EQ(q->get_by_index(0).length, unpacked) << "the first stays cached";
+}
+
 TEST(qar, links_outside_the_tree_end_the_search) {
   tool::qar_writer w;
   w.add(u"ab", text("x"));
