@@ -38,6 +38,7 @@ TEST(number_format, numbers) {
       {u"de-DE", u"1234567.5", nullptr, u"1.234.567,50"},
       {u"en-US", u"-5", nullptr, u"-5"},
       {u"en-US", u"1234567", &indian, u"12,34,567"},
+      {u"hi-IN", u"1234567", nullptr, u"12,34,567"},  // the locale's own 3;2;0
       {u"en-US", u"1234", &two_digits, u"1,234.00"},
       {u"en-US", u"not a number", nullptr, u"not a number"},  // unchanged when it cannot be formatted
   };
