@@ -5,7 +5,6 @@
 #include <synchapi.h>
 #include <uv.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,6 +67,7 @@ bool dispatch::pump() {
   {
     auto_lock guard(lock_);
     taken = std::move(queue_);
+    queued_ = false;
   }
   // Calls posted from here on wait for the next pump.
   for (auto& call : taken) call->run();
@@ -77,12 +77,7 @@ bool dispatch::pump() {
   return has_pending_work();
 }
 
-bool dispatch::has_pending_work() { return uv_loop_alive(loop_) != 0 || !queue_is_empty(); }
-
-bool dispatch::queue_is_empty() {
-  auto_lock guard(lock_);
-  return queue_.is_empty();
-}
+bool dispatch::has_pending_work() { return uv_loop_alive(loop_) != 0 || queued_; }
 
 void dispatch::reap_finished() {
   for (l2elem<entity>* node = root_->next(); node != root_;) {
@@ -94,14 +89,16 @@ void dispatch::reap_finished() {
   }
 }
 
-void dispatch::post(std::function<void()> call) {
-  handle<posted_call> c(new posted_call(std::move(call)));
+void dispatch::enqueue(handle<posted_call> call) {
   {
     auto_lock guard(lock_);
-    queue_.push(std::move(c));
+    queue_.push(std::move(call));
+    queued_ = true;
   }
   wake();
 }
+
+void dispatch::post(std::function<void()> call) { enqueue(new posted_call(std::move(call))); }
 
 bool dispatch::post_and_wait(std::function<void()> call) {
   if (GetCurrentThreadId() == owner_thread_) {
@@ -111,12 +108,7 @@ bool dispatch::post_and_wait(std::function<void()> call) {
   HANDLE done = CreateSemaphoreW(nullptr, 0, 1, nullptr);
   if (!done) return false;
   bool ran = false;
-  {
-    handle<posted_call> c(new posted_call(std::move(call), done, &ran));
-    auto_lock guard(lock_);
-    queue_.push(std::move(c));
-  }
-  wake();
+  enqueue(new posted_call(std::move(call), done, &ran));
   WaitForSingleObject(done, INFINITE);
   CloseHandle(done);
   return ran;

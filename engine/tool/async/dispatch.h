@@ -3,6 +3,7 @@
 // idle processing pumps it, and the pump says whether work remains.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "tool/array.h"
@@ -58,7 +59,7 @@ private:
   class pump_scope;
   dispatch();
   ~dispatch() override;
-  bool queue_is_empty();
+  void enqueue(handle<posted_call> call);
   void stop_entities();
   void close_loop();
   void detach_entities();
@@ -67,6 +68,7 @@ private:
   mutex lock_;  // guards queue_ only
   root_entity* root_;
   array<handle<posted_call>> queue_;
+  std::atomic<bool> queued_{false};  // queue_ is not empty: read without the lock
   uint32_t owner_thread_;
   int pump_depth_ = 0;
   bool release_deferred_ = false;

@@ -4,9 +4,12 @@
 
 namespace tool::async {
 
-entity::entity(dispatch* dispatcher) : dispatcher_(dispatcher) {
-  if (!dispatcher) return;
-  link_after(dispatcher->root());
+entity::entity(dispatch* dispatcher) : dispatcher_(dispatcher) { enlist(); }
+
+void entity::enlist() {
+  dispatch* d = dispatcher_.ptr();
+  if (!d || is_linked()) return;
+  link_after(d->root());
   add_ref();  // the list's reference
 }
 

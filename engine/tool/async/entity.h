@@ -40,6 +40,11 @@ public:
   // that its pump soon services whatever the caller starts on the loop.
   uv_loop_s* loop();
 
+protected:
+  // Links a reaped entity back into its dispatcher's list (with the list's reference) when
+  // it starts new work, so that the list keeps it alive until that work has finished.
+  void enlist();
+
 private:
   weak_handle<dispatch> dispatcher_;  // no reference: the dispatcher outlives its listed entities
 };

@@ -25,6 +25,8 @@ bool pipe_connection::fail(int code) {
 
 bool pipe_connection::connect(chars host, int port, bool use_tls) {
   if (state_ != idle) return false;  // a connection is opened once
+  // A new connection counts as finished and may have been reaped before it was connected.
+  enlist();
   kind_ = use_tls ? tls : tcp;
   if (host.index_of('\0') >= 0) return fail(UV_EINVAL);
   string host_text(host);

@@ -144,6 +144,25 @@ TEST_F(PipeConnectionTest, CloseWhileResolvingThenLetGo) {
   EXPECT_FALSE(d->has_pending_work());
 }
 
+// A new connection counts as finished, so a pump can reap it before it is connected; the
+// connect links it back, and the list then keeps it after its owner has let go.
+TEST_F(PipeConnectionTest, ConnectAfterBeingReapedRejoinsTheList) {
+  socket_server server([](int fd) {
+    send_all(fd, "x");
+    read_exactly(fd, 1);
+  });
+  handle<recording_connection> c(new recording_connection(d.ptr()));
+  weak_handle<entity> watch(c.ptr());
+  d->pump();
+  EXPECT_FALSE(c->is_linked());
+  c->when_data = [](recording_connection& self) { self.close(); };
+  c->connect("127.0.0.1", server.port(), false);
+  EXPECT_TRUE(c->is_linked());
+  c.reset();
+  EXPECT_TRUE(watch);
+  EXPECT_TRUE(pump_until([&] { return !watch; }));
+}
+
 TEST_F(PipeConnectionTest, DispatcherShutdownClosesResolvingAndConnected) {
   socket_server server([](int fd) { read_exactly(fd, 1); });
   handle<recording_connection> open(new recording_connection(d.ptr()));
