@@ -52,10 +52,10 @@ public:
   ~formatter() { va_end(arguments_); }
 
   size_t run(const C* format) {
-    for (;;) {
-      const C* run = format;
+    while (format) {
+      const C* literal = format;
       while (*format && *format != C('%')) ++format;
-      if (format != run) put(run, size_t(format - run));
+      if (format != literal) put(literal, size_t(format - literal));
       if (!*format) break;
       spec s;
       format = read_spec(format + 1, s);

@@ -110,6 +110,7 @@ TEST(format, text_and_characters) {
       NARROW("5", "%ws%d", 5),   // "%w" swallows the next character and takes no argument
       NARROW("x5", "%yx%d", 5),  // unknown conversions write nothing
       NARROW("abc", "abc%", 0),
+      NARROW("", static_cast<const char*>(nullptr), 0),
   };
   check(std::begin(cases), std::end(cases));
 }
