@@ -17,6 +17,7 @@ constinit slot<system_functions::locale_name_to_lcid_proxy> locale_name_to_lcid_
 constinit slot<system_functions::computer_name_ex_proxy> computer_name_ex_function;
 constinit slot<language_and_country> current_language_object;
 constinit slot<system_functions::final_path_name_proxy> final_path_name_function;
+constinit slot<name_tree> attribute_names_object;
 
 namespace {
 
@@ -34,6 +35,7 @@ const registration table[] = {
      [] { final_path_name_function.build("kernel32.dll", "GetFinalPathNameByHandleW"); },
      [] { final_path_name_function.release(); }},
     {"dispatcher thread slot", [] { async::dispatcher_slot(); }, [] { TlsFree(async::dispatcher_slot()); }},
+    {"attribute-name registry", [] { attribute_names_object.build(); }, [] { attribute_names_object.release(); }},
 };
 
 struct sequence {

@@ -3,6 +3,7 @@
 
 #include "tool/current_language.h"
 #include "tool/lock.h"
+#include "tool/name_tree.h"
 #include "tool/startup.h"
 #include "tool/system_functions.h"
 
@@ -14,5 +15,6 @@ extern constinit slot<system_functions::locale_name_to_lcid_proxy> locale_name_t
 extern constinit slot<system_functions::computer_name_ex_proxy> computer_name_ex_function;
 extern constinit slot<language_and_country> current_language_object;
 extern constinit slot<system_functions::final_path_name_proxy> final_path_name_function;
+extern constinit slot<name_tree> attribute_names_object;
 
 }  // namespace tool::startup

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "html/attribute_names.h"
+
 namespace {
 
 TEST(name_tree, numbers_and_first_spellings) {
@@ -53,6 +55,18 @@ TEST(name_tree, refuses_names_once_its_links_are_full) {
   EXPECT_EQ(t.intern(tool::string(name.c_str())), 0) << "a new name is refused";
   EXPECT_EQ(t.count(), added);
   for (uint16_t n = 1; n <= last; n += 997) EXPECT_EQ(t.intern(tool::string(t.name_at(n))), n);
+}
+
+TEST(attribute_names, ids_count_from_zero_and_unknown_ids_give_the_first_name) {
+  uint32_t first = html::attribute_id_of("velko-test-first");
+  const tool::string first_name = html::attribute_name_of(0);
+  uint32_t id = html::attribute_id_of("Velko-Test-Colspan");
+  EXPECT_EQ(html::attribute_id_of("velko-test-colspan"), id);
+  EXPECT_TRUE(html::attribute_name_of(id) == "Velko-Test-Colspan") << "the first spelling";
+  EXPECT_TRUE(html::attribute_name_of(first) == "velko-test-first");
+  uint32_t count = html::attribute_id_of("velko-test-last") + 1;
+  for (uint32_t unknown : {count, count + 100, 0xFFFFFFFEu, 0xFFFFFFFFu})
+    EXPECT_TRUE(html::attribute_name_of(unknown) == first_name) << unknown;
 }
 
 }  // namespace
