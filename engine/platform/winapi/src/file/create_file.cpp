@@ -11,12 +11,6 @@
 #include "fileapi.h"
 #include "winerror.h"
 
-namespace winapi {
-
-open_file::~open_file() { close(descriptor_); }
-
-}  // namespace winapi
-
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share_mode, LPSECURITY_ATTRIBUTES, DWORD disposition,
                    DWORD, HANDLE) {
   if (!path || !*path) return winapi::fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);

@@ -2,7 +2,6 @@
 #include "file/file_mapping.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/last_error.h"
@@ -22,12 +21,8 @@ HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWO
   if (protect != PAGE_READONLY) return winapi::fail(ERROR_INVALID_PARAMETER, HANDLE(nullptr));
   auto* open = winapi::object_of_kind<winapi::open_file>(file);
   if (!open) return nullptr;
-  struct stat status;
-  if (fstat(open->descriptor(), &status) != 0) {
-    winapi::set_last_error_from_errno();
-    return nullptr;
-  }
-  uint64_t file_size = uint64_t(status.st_size);
+  uint64_t file_size;
+  if (!open->size(file_size)) return nullptr;
   uint64_t size = uint64_t(maximum_size_high) << 32 | maximum_size_low;
   if (size == 0) size = file_size;
   if (size == 0) return winapi::fail(ERROR_FILE_INVALID, HANDLE(nullptr));

@@ -1,6 +1,7 @@
 // The kernel object behind a file handle: its descriptor and its entry in the sharing rules.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "file/share_modes.h"
@@ -14,6 +15,8 @@ class open_file : public kernel_object {
   ~open_file() override;
   int descriptor() const override { return descriptor_; }
   const std::shared_ptr<share_record>& share() const { return share_; }
+  // The file's size now; false with the last error set when it cannot be read.
+  bool size(uint64_t& bytes) const;
 
  private:
   int descriptor_;
