@@ -4,9 +4,7 @@
 
 #include <uv.h>
 
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 
 #include "tool/global_lock.h"
 #include "tool/library_cache.h"
@@ -15,21 +13,14 @@
 namespace tool {
 namespace {
 
-static_assert(sizeof(library_handle) == sizeof(uv_lib_t));
-static_assert(offsetof(library_handle, handle) == offsetof(uv_lib_t, handle));
-static_assert(offsetof(library_handle, errmsg) == offsetof(uv_lib_t, errmsg));
-
 uv_lib_t to_uv(const library_handle& l) {
   uv_lib_t lib;
-  std::memcpy(&lib, &l, sizeof lib);
+  lib.handle = l.handle;
+  lib.errmsg = l.errmsg;
   return lib;
 }
 
-library_handle from_uv(const uv_lib_t& lib) {
-  library_handle l;
-  std::memcpy(&l, &lib, sizeof l);
-  return l;
-}
+library_handle from_uv(const uv_lib_t& lib) { return library_handle{lib.handle, lib.errmsg}; }
 
 }  // namespace
 
