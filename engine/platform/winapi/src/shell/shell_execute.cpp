@@ -27,7 +27,7 @@ bool has_display() {
 }
 
 // A URL ("scheme:...", the scheme longer than a drive letter) goes as it is; a path becomes
-// its POSIX form.
+// its POSIX form, made to look like no option of the opener.
 bool opener_argument(const std::u16string& file, std::string& argument) {
   size_t colon = file.find(u':');
   bool is_url = colon != std::u16string::npos && colon > 1 &&
@@ -36,7 +36,9 @@ bool opener_argument(const std::u16string& file, std::string& argument) {
     argument = winapi::to_utf8(file);
     return true;
   }
-  return winapi::to_posix_path(file, argument);
+  if (!winapi::to_posix_path(file, argument)) return false;
+  if (!argument.empty() && argument[0] == '-') argument.insert(0, "./");  // a file, never an option
+  return true;
 }
 
 bool launch(const std::u16string& file) {
