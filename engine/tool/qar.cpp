@@ -1,7 +1,8 @@
 // Reading the archive: the index is parsed once into the node and entry tables (its declared
 // counts must fit in the data, so a damaged header cannot make it allocate without bound);
-// lookups walk the tree with the name's lower-cased code units; entry ranges are clipped to
-// the data; packed entries whose stream does not unpack to their declared size are refused.
+// lookups walk the tree with the name's lower-cased code units (a damaged tree's cycles end
+// the walk); entry ranges are clipped to the data; packed entries whose stream does not
+// unpack to their declared size are refused.
 #include "tool/qar.h"
 
 #include "tool/lzf.h"
@@ -70,19 +71,19 @@ bool qar::open(bytes data) {
 uint32_t qar::find(wchars name) const {
   size_t n = nodes_.length();
   uint32_t at = 0;
+  size_t sideways = 0;  // lo/hi steps since the last character matched
   for (size_t pos = 0;;) {
-    if (at >= n) return 0;
+    if (at >= n || sideways > n) return 0;  // more sideways steps than nodes: a damaged, cyclic tree
     uint16_t query = pos < name.length ? uint16_t(char_to_lower(name[pos])) : 0;
     const node& x = nodes_[at];
-    if (query < x.ch)
-      at = x.lo;
-    else if (query > x.ch)
-      at = x.hi;
-    else if (query == 0)
-      return x.eq;
-    else {
+    if (query == x.ch && query == 0) return x.eq;
+    if (query == x.ch) {
       at = x.eq;
       ++pos;
+      sideways = 0;
+    } else {
+      at = query < x.ch ? x.lo : x.hi;
+      ++sideways;
     }
   }
 }

@@ -222,6 +222,14 @@ TEST(qar, links_outside_the_tree_end_the_search) {
   EXPECT_EQ(a.reader->get(u"ab").start, nullptr);
 }
 
+TEST(qar, cycles_in_a_damaged_tree_end_the_search) {
+  // One node 'm' whose lo and hi links lead back to itself, and whose eq does too.
+  const uint8_t data[] = {'Q', 'A', 'r', 0, 1, 0, 0, 0, 'm', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  tool::handle<tool::qar> q = new tool::qar;
+  ASSERT_TRUE(q->open(bytes(data, sizeof data)));
+  for (const char16_t* name : {u"a", u"z", u"mmmmmmmmmmmmmmmmmmmma"}) EXPECT_EQ(q->get(name).start, nullptr);
+}
+
 TEST(qar_writer, refuses_what_the_reader_cannot_find) {
   struct {
     const char* name;
