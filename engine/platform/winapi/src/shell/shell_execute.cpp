@@ -26,12 +26,12 @@ bool has_display() {
   return (x && *x) || (wayland && *wayland);
 }
 
-// A URL ("scheme:...", the scheme longer than a drive letter) goes as it is; a path becomes
+// A URL ("scheme:...", the scheme starting with a letter and longer than a drive letter) goes as it is; a path becomes
 // its POSIX form, made to look like no option of the opener.
 bool opener_argument(const std::u16string& file, std::string& argument) {
   size_t colon = file.find(u':');
-  bool is_url = colon != std::u16string::npos && colon > 1 &&
-                file.find_first_of(u"/\\") > colon;
+  bool starts_with_letter = (file[0] >= u'a' && file[0] <= u'z') || (file[0] >= u'A' && file[0] <= u'Z');
+  bool is_url = starts_with_letter && colon != std::u16string::npos && colon > 1 && file.find_first_of(u"/\\") > colon;
   if (is_url) {
     argument = winapi::to_utf8(file);
     return true;
