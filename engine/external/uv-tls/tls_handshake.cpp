@@ -37,8 +37,9 @@ int tls_stream::handshake_step() {
   state_ = in_progress;
   flush();
   if (r == MBEDTLS_ERR_SSL_WANT_READ || r == MBEDTLS_ERR_SSL_WANT_WRITE) return 0;
-  if (r == 0) {
-    state_ = done;
+  if (r == 0) state_ = done;
+  // A chain that does not verify fails the handshake already; either way its reasons are told.
+  if (r == 0 || r == MBEDTLS_ERR_X509_CERT_VERIFY_FAILED) {
     if (uint32_t flags = mbedtls_ssl_get_verify_result(&ssl_)) {
       char text[512];
       mbedtls_x509_crt_verify_info(text, sizeof text, "", flags);
