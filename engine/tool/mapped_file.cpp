@@ -8,8 +8,8 @@
 #include <errhandlingapi.h>
 #include <synchapi.h>
 
-#include "tool/file_url.h"
 #include "tool/system_functions.h"
+#include "tool/url.h"
 
 namespace tool {
 
@@ -41,7 +41,7 @@ ustring final_path_of(HANDLE file) {
 const uint8_t* mm_file::open(wchars path_or_url) {
   close();
   read_only = 1;
-  ustring opened = file_path_of(path_or_url);
+  ustring opened = url::to_file_path_w(path_or_url);
   file = CreateFileW(opened.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                      nullptr);
   if (!is_open(file)) return nullptr;
