@@ -69,7 +69,17 @@ public:
   bool make_unique();
   void assign(slice<C> s);
   void append(slice<C> s);
-  void append(C c) { append(slice<C>(&c, 1)); }
+  void append(C c) {
+    // the shared empty block has capacity 0, so it never takes this path
+    int64_t n = block_->length;
+    if (n < block_->capacity && block_->count.load(std::memory_order_relaxed) == 1) {
+      block_->chars[n] = c;
+      block_->chars[n + 1] = 0;
+      block_->length = n + 1;
+      return;
+    }
+    append(slice<C>(&c, 1));
+  }
   void append(const C* text) { append(slice<C>(text)); }
   void append(const string_t& s) { append(s.to_slice()); }
   string_t& operator+=(slice<C> s) { append(s); return *this; }

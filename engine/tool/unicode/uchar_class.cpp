@@ -71,12 +71,19 @@ bool char_has_class(char32_t c, uint32_t mask1, uint32_t mask2) {
 }
 
 bool is_space(char32_t c) {
+  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
   uchar_masks m = char_classes(c);
   return m.intersects(space_classes) || (m.intersects(control_class) && m.intersects(separating_bidi));
 }
 
-bool is_alpha(char32_t c) { return char_has_class(c, letter_classes); }
-bool is_digit(char32_t c) { return char_has_class(c, digit_classes); }
-bool is_alnum(char32_t c) { return char_has_class(c, letter_classes | digit_classes); }
+// ASCII answers directly: the class cache takes a lock per lookup.
+static bool ascii_alpha(char32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+static bool ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+
+bool is_alpha(char32_t c) { return c < 0x80 ? ascii_alpha(c) : char_has_class(c, letter_classes); }
+bool is_digit(char32_t c) { return c < 0x80 ? ascii_digit(c) : char_has_class(c, digit_classes); }
+bool is_alnum(char32_t c) {
+  return c < 0x80 ? ascii_alpha(c) || ascii_digit(c) : char_has_class(c, letter_classes | digit_classes);
+}
 
 }  // namespace tool

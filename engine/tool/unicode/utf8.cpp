@@ -43,15 +43,24 @@ char32_t utf8_next(bytes& s) {
 }
 
 bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict) {
-  out.reserve(out.length() + in.length);
+  // Write through a pointer into room for the worst case (one unit per byte), then cut back.
+  size_t base = out.length();
+  if (!out.resize(base + in.length)) return false;
+  char16_t* const first = out.data() + base;
+  char16_t* o = first;
   bool clean = true;
   size_t i = 0;
   while (i < in.length) {
     uint8_t lead = in[i];
+    if (lead < 0x80) {
+      *o++ = lead;
+      ++i;
+      continue;
+    }
     int trail = trail_count(lead);
     if (trail < 0) {
       clean = false;
-      if (strict) return false;
+      if (strict) break;
       ++i;
       continue;
     }
@@ -70,12 +79,12 @@ bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict) {
     }
     if (fault) {
       clean = false;
-      if (strict) return false;
+      if (strict) break;
     }
-    char16_t units[2];
-    out.append(units, size_t(utf16_encode(c, units)));
-    if (c == 0xFEFF && out.length() == 1) out.resize(0);
+    o += utf16_encode(c, o);
+    if (c == 0xFEFF && base == 0 && o == first + 1) o = first;
   }
+  out.resize(base + size_t(o - first));
   return clean;
 }
 
