@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "html/name_registries.h"
 #include "tool/async/thread_slot.h"
 #include "tool/startup_objects.h"
 
@@ -36,6 +37,7 @@ const registration table[] = {
      [] { final_path_name_function.release(); }},
     {"dispatcher thread slot", [] { async::dispatcher_slot(); }, [] { TlsFree(async::dispatcher_slot()); }},
     {"attribute-name registry", [] { attribute_names_object.build(); }, [] { attribute_names_object.release(); }},
+    {"tag, CSS property and character-mark registries", html::build_registry_objects, html::release_registry_objects},
 };
 
 struct sequence {
