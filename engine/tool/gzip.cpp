@@ -1,11 +1,11 @@
 // Both operations hand zlib the input in pieces of at most 4 GiB - 1 (its counters are
-// 32-bit). gunzip inflates straight into its output buffer; zlib_transform drains zlib through
-// a 1,024-byte buffer.
+// 32-bit) and let it write straight into the output, which grows geometrically.
 #include "tool/gzip.h"
 
 #include <zlib.h>
 
 #include <climits>
+#include <cstdint>
 
 #include "tool/array.h"
 
@@ -30,7 +30,7 @@ bool input_left(const z_stream& z, bytes rest) { return z.avail_in != 0 || !rest
 // Grows buf geometrically, never past cap; false when it is already at cap.
 bool grow(array<uint8_t>& buf, size_t cap) {
   if (buf.length() >= cap) return false;
-  size_t n = buf.length() < 1024 ? 1024 : buf.length() * 2;
+  size_t n = buf.length() < 1024 ? 1024 : buf.length() > cap / 2 ? cap : buf.length() * 2;
   return buf.resize(n < cap ? n : cap);
 }
 
@@ -82,12 +82,19 @@ bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_form
                    : inflateInit2(&z, window);
   if (r != Z_OK) return false;
 
-  uint8_t chunk[1024];
+  // zlib writes straight into the output's spare room: all of a compressed stream fits in
+  // deflateBound; an inflated one grows geometrically from the input's size.
+  size_t produced = out.length();
+  size_t first = compress ? deflateBound(&z, uLong(in.length)) : in.length;
+  out.resize(produced + (first < 1024 ? 1024 : first));
   auto step = [&](int flush) {
-    z.next_out = chunk;
-    z.avail_out = sizeof chunk;
+    if (produced == out.length() && !grow(out, SIZE_MAX)) return Z_MEM_ERROR;
+    size_t room = out.length() - produced;
+    z.next_out = out.data() + produced;
+    z.avail_out = uInt(room < UINT_MAX ? room : UINT_MAX);
+    uInt before = z.avail_out;
     int result = compress ? deflate(&z, flush) : inflate(&z, flush);
-    out.append(chunk, sizeof chunk - z.avail_out);
+    produced += before - z.avail_out;
     return result;
   };
   bytes rest = in;
@@ -97,6 +104,7 @@ bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_form
     feed(z, rest);
   }
   while (r == Z_OK) r = step(Z_FINISH);
+  out.resize(produced);
   if (compress)
     deflateEnd(&z);
   else
