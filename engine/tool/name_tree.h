@@ -17,8 +17,9 @@ public:
   // The name's number; a new name gets the next one. 0 when the tree is full: its 16-bit
   // links reach 65,534 nodes and its numbers 65,535 names. A name ends at its first 0 byte.
   uint16_t intern(const string& name);
-  // The same for a slice, copied only when it is new.
+  // The same for a slice or a zero-terminated name, copied only when it is new.
   uint16_t intern(chars name);
+  uint16_t intern(const char* name) { return intern(chars(name)); }
   // The name's number without adding it; 0 when absent.
   uint16_t find(chars name) const;
   // The characters of name number n, or null for 0 or a number above the count.

@@ -57,6 +57,30 @@ TEST(name_tree, refuses_names_once_its_links_are_full) {
   for (uint16_t n = 1; n <= last; n += 997) EXPECT_EQ(t.intern(tool::string(t.name_at(n))), n);
 }
 
+TEST(name_tree, case_sensitive_trees_and_lookups_without_adding) {
+  struct step {
+    bool ignore_case;
+    const char* name;
+    uint16_t found;  // by find before interning; 0 absent
+    uint16_t interned;
+  };
+  const step steps[] = {
+      {true, "display", 0, 1}, {true, "Display", 1, 1}, {true, "disp", 0, 2},
+      {false, "display", 0, 1}, {false, "Display", 0, 2}, {false, "display", 1, 1}, {false, "DISPLAY", 0, 3},
+  };
+  tool::name_tree folding, exact(false);
+  for (const step& s : steps) {
+    SCOPED_TRACE(s.name);
+    tool::name_tree& t = s.ignore_case ? folding : exact;
+    EXPECT_EQ(t.find(tool::chars(s.name)), s.found);
+    EXPECT_EQ(t.intern(tool::chars(s.name)), s.interned);
+  }
+  EXPECT_STREQ(exact.name_at(2), "Display");
+  EXPECT_EQ(exact.find(tool::chars("display\0tail", 12)), 1) << "a name ends at its first 0 byte";
+  EXPECT_EQ(exact.intern(tool::chars("disp\0lay", 9)), 4);
+  EXPECT_STREQ(exact.name_at(4), "disp");
+}
+
 TEST(attribute_names, ids_count_from_zero_and_unknown_ids_give_the_first_name) {
   uint32_t first = html::attribute_id_of("velko-test-first");
   const tool::string first_name = html::attribute_name_of(0);
