@@ -50,13 +50,16 @@ bool gunzip(bytes in, array<uint8_t>& out, size_t max_output) {
   bool over_cap = false;
   while (r == Z_OK) {
     if (produced == buf.length() && !grow(buf, max_output)) {
-      // At the cap: one more byte of output means the stream is too large.
+      // At the cap: the rest of the stream may still end it, but one more byte of output
+      // means the stream is too large.
       uint8_t probe;
-      z.next_out = &probe;
-      z.avail_out = 1;
-      feed(z, rest);
-      r = inflate(&z, Z_SYNC_FLUSH);
-      over_cap = z.avail_out == 0;
+      do {
+        z.next_out = &probe;
+        z.avail_out = 1;
+        feed(z, rest);
+        r = inflate(&z, Z_SYNC_FLUSH);
+        over_cap = z.avail_out == 0;
+      } while (r == Z_OK && !over_cap);
       break;
     }
     size_t room = buf.length() - produced;

@@ -79,6 +79,8 @@ TEST(gunzip, truncated_damaged_and_oversized_streams) {
 
   EXPECT_TRUE(tool::gunzip(as_bytes(gz), out, text.size())) << "exactly at the cap";
   EXPECT_EQ(out.length(), text.size());
+  EXPECT_TRUE(tool::gunzip(as_bytes(gz.substr(0, gz.size() - 3)), out, text.size())) << "at the cap, trailer cut";
+  EXPECT_EQ(out.length(), text.size());
   EXPECT_FALSE(tool::gunzip(as_bytes(gz), out, text.size() - 1));
   EXPECT_TRUE(out.is_empty());
   EXPECT_FALSE(tool::gunzip(as_bytes(fixture("zeros-1MiB.gz")), out, 100000));
