@@ -151,7 +151,11 @@ public:
   static value make_object(qjs::object_proxy* proxy, uint32_t units = 0);
   // base: the virtual resource base of a tool::object or functor.
   static value make_functor(resource* base);
-  static value make_resource(resource* r);
+  static value make_resource(resource* r, uint32_t units = 0);
+  // A range of ints (type 16, the script machine's own): low in the high word, high in the low.
+  static value make_range(int32_t low, int32_t high) {
+    return value(t_reserved, 0, uint64_t(uint32_t(low)) << 32 | uint32_t(high));
+  }
   static value make_duration(double seconds, uint32_t unit = duration_s);
   static value make_angle(double radians, uint32_t unit = angle_rad);
   static value make_color(uint64_t color_ref) { return value(t_color, 0, color_ref); }

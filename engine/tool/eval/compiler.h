@@ -1,0 +1,87 @@
+// The CSS script compiler: single-pass recursive descent over the tokens that writes the code
+// of each construct into a program as it reads it.
+#pragma once
+
+#include "tool/eval/code_writer.h"
+#include "tool/eval/lexer.h"
+#include "tool/slice.h"
+#include "tool/string.h"
+
+namespace tool {
+class value;
+}
+
+namespace tool::eval {
+
+class conduit;
+
+// Resolves the constants of a style sheet ('@' and a name) while compiling.
+class const_resolver {
+public:
+  virtual bool resolve(wchars name, value& out) = 0;
+
+protected:
+  ~const_resolver() = default;
+};
+
+class compiler {
+public:
+  compiler(conduit& program, chars source_name, int line, const_resolver* resolver);
+
+  // Compiles a comma-separated condition list from the front of source; source becomes the
+  // text after the token that ended the list (that token is consumed). Throws parse_error.
+  wchars compile_expression_list(wchars& source);
+  // Compiles script statements separated by ',' up to the end or a ';', between the frame
+  // instruction and the return. Throws parse_error.
+  void compile_statements(wchars source);
+  // The same, reporting a compile error through the debug output and answering false; the
+  // code written before the error stays in the program.
+  bool compile_statement_list(wchars source);
+
+  int next_token() { return lexer_.next(); }
+  void push_back(int kind) { lexer_.push_back(kind); }
+
+private:
+  class nesting_guard;
+
+  operand statement();
+  operand conditional();
+  operand then_part();
+  operand or_expression();
+  operand short_circuit(bool is_or);
+  operand range();
+  operand binary(int level);
+  operand unary();
+  operand postfix();
+  operand primary();
+  operand accessor(operand receiver, operand::kind_t kind);
+  operand literal(int kind);
+  operand name_or_call();
+  void parenthesised_list();
+  void function_literal();
+  void return_statement();
+  void enumeration_target();
+  void assign(const operand& target, operand (compiler::*right)());
+
+  // Calls: the receiver pushed, the arguments read, then the call written.
+  void call_on_environment(uint32_t name, wchars text);
+  int call_arguments();
+  int named_variable_arguments();
+  void template_argument();
+  void url_literal();
+
+  [[noreturn]] void unexpected(int kind);
+  [[noreturn]] void required(int kind, const char* what);
+  void expect_name(int kind);
+  void write_string_constant(wchars text);
+
+  lexer lexer_;
+  code_writer writer_;
+  conduit& program_;
+  const_resolver* resolver_;
+  scope top_scope_;
+  scope* scope_;
+  int depth_ = 0;
+};
+
+}  // namespace tool::eval
