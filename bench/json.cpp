@@ -3,7 +3,8 @@
 // document. Our reader takes UTF-16: "parse" counts the UTF-8 to UTF-16 conversion of the
 // input, "parse_utf16" reads text already converted. Our writer produces UTF-16, so "write"
 // counts the conversion of its output to UTF-8 as well. Each figure is printed at the end as a
-// ratio to RapidJSON's time for the same document, measured in the same run.
+// ratio to RapidJSON's time for the same document, measured in the same run. The ratios use
+// CPU time, which a busy machine disturbs far less than wall time.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -149,11 +150,11 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nratio to RapidJSON (time, lower is better)\n");
+    std::printf("\nratio to RapidJSON (CPU time, lower is better)\n");
     for (int d = 0; d < 3; ++d) {
       auto t = [&](const char* name) { return times_[std::string(name) + "/" + std::to_string(d)]; };
       std::printf("%-8s parse %.2fx  parse_utf16 %.2fx  write %.2fx\n", document_names[d],

@@ -89,15 +89,18 @@ public:
       block_->length = int64_t(n + 1);
       return int64_t(n);
     }
-    T copy(item);  // item may live in this array
-    if (!resize(n + 1)) return -1;
-    data()[n] = std::move(copy);
-    return int64_t(n);
+    return push(T(item));  // item may live in this array
   }
   int64_t push(T&& item) {
     size_t n = length();
-    if (!resize(n + 1)) return -1;
-    data()[n] = std::move(item);
+    if (!block_ || n == size_t(block_->capacity)) {
+      T keep(std::move(item));  // item may live in this array
+      if (!grow(n + 1)) return -1;
+      new (data() + n) T(std::move(keep));
+    } else {
+      new (data() + n) T(std::move(item));
+    }
+    block_->length = int64_t(n + 1);
     return int64_t(n);
   }
   // Appends count items and returns the slice that now holds them.
@@ -136,13 +139,31 @@ private:
       for (size_t i = from; i < to; ++i) data()[i].~T();
   }
   bool reallocate(size_t capacity, size_t n);
+  // Room for n items with the usual growth step; the length is unchanged.
+  bool grow(size_t n) {
+    size_t cap = block_ ? capacity() * 3 / 2 : n;
+    if (!block_ && cap < 2) cap = 2;
+    if (cap < n) cap = n;
+    return reallocate(cap, length());
+  }
 
   array_block<T>* block_ = nullptr;
 };
 
 template <class T>
 bool array<T>::reallocate(size_t cap, size_t n) {
-  auto* b = static_cast<array_block<T>*>(memory::allocate_zeroed(array_block<T>::bytes_for(cap)));
+  if constexpr (plain) {
+    if (block_ && n <= length()) {
+      void* moved = memory::reallocate(block_, array_block<T>::bytes_for(capacity()), array_block<T>::bytes_for(cap));
+      if (!moved) return false;
+      block_ = static_cast<array_block<T>*>(moved);
+      block_->capacity = int64_t(cap);
+      block_->length = int64_t(n);
+      return true;
+    }
+  }
+  // Items past the length are constructed when the length reaches them, so the block need not be zeroed.
+  auto* b = static_cast<array_block<T>*>(memory::allocate(array_block<T>::bytes_for(cap)));
   if (!b) return false;
   new (&b->count) std::atomic<int32_t>(1);
   b->capacity = int64_t(cap);
@@ -170,15 +191,10 @@ bool array<T>::resize(size_t n) {
     block_->length = int64_t(n);
     return true;
   }
-  if (block_ && n <= capacity()) {
-    for (size_t i = len; i < n; ++i) new (data() + i) T();
-    block_->length = int64_t(n);
-    return true;
-  }
-  size_t cap = block_ ? capacity() * 3 / 2 : n;
-  if (!block_ && cap < 2) cap = 2;
-  if (cap < n) cap = n;
-  return reallocate(cap, n);
+  if (n > capacity() && !grow(n)) return false;
+  for (size_t i = len; i < n; ++i) new (data() + i) T();
+  block_->length = int64_t(n);
+  return true;
 }
 
 template <class T>
@@ -195,9 +211,14 @@ slice<T> array<T>::append(const T* items, size_t count) {
     keep.assign(slice<T>(items, count));  // the source lies inside the block about to move
     items = keep.data();
   }
-  if (!resize(old + count)) return slice<T>();
-  for (size_t i = 0; i < count; ++i) data()[old + i] = items[i];
-  return slice<T>(data() + old, count);
+  if (old + count > capacity() && !grow(old + count)) return slice<T>();
+  T* to = data() + old;
+  if constexpr (plain)
+    std::memcpy(static_cast<void*>(to), items, count * sizeof(T));
+  else
+    for (size_t i = 0; i < count; ++i, ++block_->length) new (to + i) T(items[i]);
+  block_->length = int64_t(old + count);
+  return slice<T>(to, count);
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 
 #include "tool/date_time.h"
 #include "tool/format.h"
+#include "tool/hash.h"
 #include "tool/json.h"
 #include "tool/json_lexer.h"
 #include "tool/value.h"
@@ -153,7 +154,7 @@ private:
         return value::make_date(d.ticks, flags);
       }
       case token_color: return color_value(lex_.token_text());
-      case token_string: return value::make_string(lex_.token_text());
+      case token_string: return string_value(lex_.token_text());
       case token_name: return name_value(lex_.token_text());
       default: fail();
     }
@@ -179,68 +180,100 @@ private:
     value first = item(tok);
     tok = lex_.next();
     if (ends_sequence(tok)) return first;
-    value list = value::make_array(0);
-    array<value>& items = list.get_array()->items;
-    items.push(std::move(first));
+    size_t base = stack_.length();
+    stack_.push(std::move(first));
     do {
-      items.push(item(tok));
+      stack_.push(item(tok));
       tok = lex_.next();
     } while (!ends_sequence(tok));
-    return list;
+    return array_from_stack(base);
   }
 
   void enter() {
     if (++depth_ > max_depth) fail();
   }
 
-  value array_body() {
-    enter();
+  // Items of open arrays and entries of open maps collect on one stack, so that each array
+  // and map is allocated once at its final size.
+  value array_from_stack(size_t base) {
     value list = value::make_array(0);
     array<value>& items = list.get_array()->items;
+    items.reserve(stack_.length() - base);
+    for (size_t i = base; i < stack_.length(); ++i) items.push(std::move(stack_[i]));
+    stack_.resize(base);
+    return list;
+  }
+
+  value array_body() {
+    enter();
+    size_t base = stack_.length();
     for (;;) {
       int tok = lex_.next();
       if (tok == token_end || tok == ']') break;
-      items.push(sequence(tok));
+      stack_.push(sequence(tok));
       tok = lex_.next();
       if (tok == ']') break;
       if (starts_entry(tok)) lex_.push_back(tok);
       else if (tok != ',' && tok != ';') fail();
     }
     --depth_;
-    return list;
+    return array_from_stack(base);
+  }
+
+  // Keys and short strings repeat within a document: a text seen recently shares that string.
+  value string_value(wchars text) {
+    if (text.length > max_shared_length) return value::make_string(text);
+    value& cached = strings_[hash_of(text) % string_cache_size];
+    if (!cached.is_string() || !(cached.get_chars() == text)) cached = value::make_string(text);
+    return cached;
   }
 
   // In map mode the top-level body may end at the end of the text.
   value map_body(bool top) {
     enter();
-    value map = value::make_map();
+    size_t base = stack_.length();
     for (;;) {
       int tok = lex_.next();
       if (tok == token_end && top) break;
       if (tok == token_end) fail();
       if (tok == '}') break;
-      value key = item(tok);
+      stack_.push(item(tok));
       if (lex_.next() != ':') fail();
-      value v = sequence(lex_.next());
-      // set_map_item without its copies: a positional item for an undefined key, else the
-      // indexed lookup that keeps large maps linear to build.
-      dictionary<value, value>& items = map.get_function()->items;
-      if (key.is_undefined())
-        items.push_value(v);
-      else
-        items.value_ref(size_t(items.get_index_value(key, true))) = std::move(v);
+      stack_.push(sequence(lex_.next()));
       tok = lex_.next();
       if (tok == '}') break;
       if (starts_entry(tok)) lex_.push_back(tok);
       else if (tok != ',' && tok != ';' && tok != token_end) fail();
     }
     --depth_;
+    return map_from_stack(base);
+  }
+
+  // set_map_item without its copies: a positional item for an undefined key, else the
+  // indexed lookup, so that a repeated key keeps its first place and its last value.
+  value map_from_stack(size_t base) {
+    value map = value::make_map();
+    dictionary<value, value>& items = map.get_function()->items;
+    items.reserve((stack_.length() - base) / 2);
+    for (size_t i = base; i < stack_.length(); i += 2) {
+      value& k = stack_[i];
+      if (k.is_undefined())
+        items.push_value(std::move(stack_[i + 1]));
+      else
+        items.set(std::move(k), std::move(stack_[i + 1]));
+    }
+    stack_.resize(base);
     return map;
   }
+
+  static constexpr size_t string_cache_size = 64;
+  static constexpr size_t max_shared_length = 32;
 
   lexer lex_;
   bool map_mode_;
   int depth_ = 0;
+  array<value> stack_;
+  value strings_[string_cache_size];
 };
 
 }  // namespace

@@ -4,8 +4,8 @@
 // Floats are written in the shortest form that reads back to the same double.
 #include <charconv>
 #include <cmath>
+#include <utility>
 
-#include "tool/array.h"
 #include "tool/json.h"
 #include "tool/unicode/uchar_class.h"
 #include "tool/value.h"
@@ -21,14 +21,17 @@ public:
 
   void write(const value& v);
   void write_map_body(const function_value& map);
-  ustring result() const { return ustring(out_.to_slice()); }
+  ustring result() { return std::move(out_); }
 
 private:
   bool script() const { return mode_ == script_mode; }
-  void put(char16_t c) { out_.push(c); }
+  void put(char16_t c) { out_.append(c); }
   void put(wchars s) { out_.append(s); }
   void put_ascii(const char* p, const char* end) {
-    for (; p < end; ++p) out_.push(char16_t(*p));
+    char16_t wide[40];
+    size_t n = 0;
+    for (; p < end && n < sizeof wide / sizeof *wide; ++p) wide[n++] = char16_t(*p);
+    put(wchars(wide, n));
   }
   template <class N>
   void put_number(N n) {
@@ -42,7 +45,7 @@ private:
 
   int mode_;
   int depth_ = 0;
-  array<char16_t> out_;
+  ustring out_;
 };
 
 // A symbol is written bare only when it reads back as a name.

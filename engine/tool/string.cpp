@@ -8,17 +8,6 @@
 namespace tool {
 
 template <class C>
-string_block<C>* string_block<C>::empty() {
-  // Never freed: every release compares against it first.
-  static string_block* const shared = [] {
-    auto* b = static_cast<string_block*>(memory::allocate_zeroed(bytes_for(0)));
-    new (&b->count) std::atomic<int32_t>(1);
-    return b;
-  }();
-  return shared;
-}
-
-template <class C>
 string_block<C>* string_block<C>::allocate(size_t capacity) {
   auto* b = static_cast<string_block*>(memory::allocate_zeroed(bytes_for(capacity)));
   if (!b) throw std::bad_alloc();
@@ -42,9 +31,14 @@ void string_block<C>::free(bool wipe) {
 template <class C, class OC>
 string_t<C, OC>::string_t(slice<C> s) : block_(string_block<C>::empty()) {
   if (s.length == 0) return;
-  block_ = string_block<C>::allocate(s.length);
-  block_->length = int64_t(s.length);
-  std::memcpy(block_->chars, s.start, s.length * sizeof(C));
+  // Every character and the terminator are written here, so the block need not be zeroed.
+  auto* b = static_cast<string_block<C>*>(memory::allocate(string_block<C>::bytes_for(s.length)));
+  if (!b) throw std::bad_alloc();
+  new (&b->count) std::atomic<int32_t>(1);
+  b->capacity = b->length = int64_t(s.length);
+  std::memcpy(b->chars, s.start, s.length * sizeof(C));
+  b->chars[s.length] = 0;
+  block_ = b;
 }
 
 template <class C, class OC>
@@ -93,6 +87,20 @@ bool string_t<C, OC>::set_length(size_t n, bool keep) {
     return true;
   }
   bool was_empty = block_ == string_block<C>::empty();
+  if (keep && !was_empty && block_->count.load() <= 1) {
+    // Growing a block only this string holds: in place where the allocator can.
+    size_t old_length = size_t(block_->length), capacity = n + n / 2;
+    void* moved = memory::reallocate(block_, string_block<C>::bytes_for(size_t(block_->capacity)),
+                                     string_block<C>::bytes_for(capacity));
+    if (!moved) throw std::bad_alloc();
+    block_ = static_cast<string_block<C>*>(moved);
+    // past the kept characters, as zeroed as a new block
+    std::memset(block_->chars + old_length, 0, (capacity + 1 - old_length) * sizeof(C));
+    block_->capacity = int64_t(capacity);
+    block_->length = int64_t(n);
+    block_->chars[n] = 0;
+    return true;
+  }
   string_block<C>* b = string_block<C>::allocate(was_empty ? n : n + n / 2);
   b->length = int64_t(n);
   if (keep && !was_empty) {

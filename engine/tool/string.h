@@ -17,11 +17,16 @@ struct string_block {
   int64_t length;
   C chars[1];  // length characters and a terminating zero
 
-  static string_block* empty();
+  // The empty string of this kind: never freed, every release compares against it first.
+  static string_block* empty() { return &shared_empty; }
+  static string_block shared_empty;
   static string_block* allocate(size_t capacity);
   static size_t bytes_for(size_t capacity) { return offsetof(string_block, chars) + (capacity + 1) * sizeof(C); }
   void free(bool wipe);
 };
+
+template <class C>
+constinit string_block<C> string_block<C>::shared_empty{{1}, 0, 0, {0}};
 
 // C: the character type; OC: the character type of the other kind.
 template <class C, class OC>
@@ -97,6 +102,12 @@ public:
   // For value payloads: the block behind the string, shared or adopted with its count.
   string_block<C>* share() const { block_->count.fetch_add(1); return block_; }
   static string_t adopt(string_block<C>* b) { string_t s; s.block_ = b; return s; }
+  // Hands the block over with this string's count, leaving the string empty.
+  string_block<C>* detach() {
+    string_block<C>* b = block_;
+    block_ = string_block<C>::empty();
+    return b;
+  }
   string_block<C>* block() const { return block_; }
   int32_t ref_count() const { return block_->count.load(); }
 

@@ -11,9 +11,14 @@ namespace tool {
 
 template <>
 ustring ustring::construct_utf8(bytes utf8) {
-  array<char16_t> units;
-  utf8_decode_append(utf8, units);
-  return ustring(units.to_slice());
+  // Decoded in place into room for the worst case; much unused room is given back.
+  ustring s;
+  if (!utf8.length || !s.set_length(utf8_decode_room(utf8), false)) return s;
+  bool clean;
+  size_t n = size_t(utf8_decode_into(utf8, s.head(), true, false, clean) - s.c_str());
+  if (n < utf8.length / 4 * 3) return ustring(s.to_slice().sub(0, n));
+  s.set_length(n);
+  return s;
 }
 
 template <>

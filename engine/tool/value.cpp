@@ -53,7 +53,10 @@ value value::make_duration(double seconds, uint32_t unit) { return value(t_durat
 value value::make_angle(double radians, uint32_t unit) { return value(t_angle, unit, std::bit_cast<uint64_t>(radians)); }
 double value::raw_double() const { return std::bit_cast<double>(bits_); }
 
-value value::make_string(wchars text, uint32_t units) { return make_string_shared(ustring(text), units); }
+value value::make_string(wchars text, uint32_t units) {
+  ustring s(text);
+  return value(t_string, units, bits_of(s.detach()));
+}
 
 value value::make_string_shared(const ustring& s, uint32_t units) { return value(t_string, units, bits_of(s.share())); }
 

@@ -98,6 +98,17 @@ TEST(dictionary, index_appears_after_five_and_grows) {
   EXPECT_EQ(copy.get_index(string("4321")), 4321);
 }
 
+TEST(dictionary, positional_items_are_found_under_the_default_key) {
+  tool::dictionary<int32_t, int> d;
+  for (int32_t k = 1; k <= 8; ++k) d.set(k, k * 10);
+  ASSERT_TRUE(d.has_index());
+  EXPECT_EQ(d.push_value(7), 8);
+  EXPECT_EQ(d.get_index(0), 8);
+  d.set(0, 9);
+  EXPECT_EQ(d.value_at(8), 9);
+  EXPECT_EQ(d.size(), 9u);
+}
+
 TEST(pool, interns_equal_items_once) {
   tool::pool<ustring> p;
   ustring a(u"width"), b(u"wid");

@@ -158,6 +158,27 @@ TEST(json_reader, nesting_is_bounded) {
   EXPECT_TRUE(xjson::parse(m).is_error_string());
 }
 
+TEST(json_reader, repeated_keys_and_texts_in_nested_structures) {
+  std::u16string long_key(40, u'k');
+  std::u16string text = u"{\"a\": \"x\", \"b\": [\"x\", {\"a\": [1, \"x\"]}, 2], \"a\": \"y\", \"" + long_key +
+                        u"\": 1, \"" + long_key + u"\": 2, \"c\": {}}";
+  value v = parse(text.c_str());
+  const auto& items = v.get_function()->items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_TRUE(items.key_at(0).equals(str(u"a")));
+  EXPECT_TRUE(items.value_at(0).equals(str(u"y"))) << "a repeated key keeps its place and takes the last value";
+  EXPECT_TRUE(items.value_at(2).equals(value::make_int(2)));
+  EXPECT_TRUE(items.key_at(3).equals(str(u"c")));
+  value b = v.get_item(str(u"b"));
+  ASSERT_EQ(b.array_items().length, 3u);
+  EXPECT_TRUE(b.array_items()[0].equals(str(u"x")));
+  value inner = b.array_items()[1].get_item(str(u"a"));
+  ASSERT_EQ(inner.array_items().length, 2u);
+  EXPECT_TRUE(inner.array_items()[1].equals(str(u"x")));
+  EXPECT_TRUE(b.array_items()[2].equals(value::make_int(2)));
+  EXPECT_TRUE(v.get_item(str(u"c")).is_map());
+}
+
 TEST(json_reader, a_map_of_many_keys_builds_in_linear_time) {
   std::u16string text = u"{";
   for (int i = 0; i < 100000; ++i) {

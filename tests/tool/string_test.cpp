@@ -44,6 +44,10 @@ TEST(string, set_length_grows_by_half_again_and_keeps_the_text) {
   EXPECT_EQ(s.capacity(), 7u);
   EXPECT_EQ(std::memcmp(s.c_str(), "abc", 3), 0);
   EXPECT_EQ(s.c_str()[5], 0);
+  s.set_length(1);
+  s.set_length(20, true);
+  EXPECT_EQ(s.c_str()[0], 'a');
+  for (size_t i = 1; i <= 20; ++i) EXPECT_EQ(s.c_str()[i], 0) << "past the kept text, at " << i;
   EXPECT_FALSE(s.set_length(0));
   EXPECT_TRUE(s.is_empty());
 }

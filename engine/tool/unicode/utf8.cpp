@@ -3,6 +3,8 @@
 // fixed byte steps of its lead byte so that its output length is predictable.
 #include "tool/unicode/utf8.h"
 
+#include <cstring>
+
 #include "tool/array.h"
 #include "tool/unicode/utf16.h"
 
@@ -42,19 +44,22 @@ char32_t utf8_next(bytes& s) {
   return c;
 }
 
-bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict) {
-  // Write through a pointer into room for the worst case (one unit per byte), then cut back.
-  size_t base = out.length();
-  if (!out.resize(base + in.length)) return false;
-  char16_t* const first = out.data() + base;
-  char16_t* o = first;
-  bool clean = true;
+char16_t* utf8_decode_into(bytes in, char16_t* out, bool at_start, bool strict, bool& clean) {
+  char16_t* const first = out;
+  char16_t* o = out;
+  clean = true;
   size_t i = 0;
   while (i < in.length) {
     uint8_t lead = in[i];
     if (lead < 0x80) {
-      *o++ = lead;
-      ++i;
+      // Runs of ASCII go eight bytes at a time.
+      uint64_t word;
+      while (i + 8 <= in.length && (std::memcpy(&word, in.start + i, 8), (word & 0x8080808080808080u) == 0)) {
+        for (int k = 0; k < 8; ++k) o[k] = in.start[i + k];
+        o += 8;
+        i += 8;
+      }
+      for (; i < in.length && in[i] < 0x80; ++i) *o++ = in[i];
       continue;
     }
     int trail = trail_count(lead);
@@ -82,9 +87,18 @@ bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict) {
       if (strict) break;
     }
     o += utf16_encode(c, o);
-    if (c == 0xFEFF && base == 0 && o == first + 1) o = first;
+    if (c == 0xFEFF && at_start && o == first + 1) o = first;
   }
-  out.resize(base + size_t(o - first));
+  return o;
+}
+
+bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict) {
+  // Write through a pointer into room for the worst case, then cut back.
+  size_t base = out.length();
+  if (!out.resize(base + utf8_decode_room(in))) return false;
+  bool clean;
+  char16_t* end = utf8_decode_into(in, out.data() + base, base == 0, strict, clean);
+  out.resize(size_t(end - out.data()));
   return clean;
 }
 

@@ -21,6 +21,14 @@ char32_t utf8_next(bytes& s);
 // character of out. Strict mode stops at the first fault.
 bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict = false);
 
+// The most units the decoding of in can take: one per byte, and one more for a four-byte lead
+// cut off at the end, which still stands for a surrogate pair.
+inline size_t utf8_decode_room(bytes in) { return in.length + 1; }
+
+// The decoding of utf8_decode_append into out, which has utf8_decode_room(in) units; at_start
+// says that out begins the text. Returns the end of what was written; clean as above.
+char16_t* utf8_decode_into(bytes in, char16_t* out, bool at_start, bool strict, bool& clean);
+
 // Appends the UTF-8 form of c (1 to 4 bytes); values above 0x1FFFFF append nothing.
 void utf8_append(char32_t c, array<uint8_t>& out);
 

@@ -64,6 +64,9 @@ TEST(Utf8, DecodeAppend) {
       {"past U+10FFFF", "\xF7\xBF\xBF\xBF!", u"\uFFFD!", false, u""},
       {"encoded surrogate", "\xED\xA0\x80", u"\xD800", true, u"\xD800"},
       {"empty", "", u"", true, u""},
+      {"four-byte lead cut at end", "abc\xF4", u"abc\U00100000", false, u"abc"},
+      {"ascii runs around a pair", "0123456789abcdef\xC3\xA9ghijklmnopqrstu", u"0123456789abcdef\u00E9ghijklmnopqrstu",
+       true, u"0123456789abcdef\u00E9ghijklmnopqrstu"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
