@@ -30,7 +30,9 @@ TEST(parse_int, signs_space_digits_and_what_is_left) {
     tool::chars s(c.text);
     int32_t value = 0;
     EXPECT_EQ(tool::parse_int(s, value), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
     EXPECT_EQ(std::string(s.start, s.length), c.rest) << c.text;
   }
 }
