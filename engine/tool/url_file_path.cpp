@@ -18,12 +18,12 @@ bytes as_bytes(chars text) { return bytes(reinterpret_cast<const uint8_t*>(text.
 bool is_ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // The percent-decoded UTF-8 path; false when it holds a zero, which would cut the path short
-// at the system's door.
+// at the system's door. The zero is looked for after decoding, since malformed UTF-8 can
+// decode to one as well.
 bool decoded_path(chars encoded, ustring& path) {
-  string raw = url::unescape(encoded);
-  if (raw.to_slice().contains('\0')) return false;
-  path = ustring::construct_utf8(as_bytes(raw));
+  path = url::unescape_w(encoded);
   wchars p = path;
+  if (p.contains(u'\0')) return false;
   if (p.length >= 3 && p[0] == u'/' && is_ascii_letter(p[1]) && p[2] == u':') path = ustring(p.sub(1));
   return true;
 }
