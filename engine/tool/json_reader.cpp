@@ -154,7 +154,7 @@ private:
         return value::make_date(d.ticks, flags);
       }
       case token_color: return color_value(lex_.token_text());
-      case token_string: return string_value(lex_.token_text());
+      case token_string: return value::make_string(lex_.token_text());
       case token_name: return name_value(lex_.token_text());
       default: fail();
     }
@@ -220,10 +220,13 @@ private:
     return array_from_stack(base);
   }
 
-  // Keys and short strings repeat within a document: a text seen recently shares that string.
-  value string_value(wchars text) {
+  // Keys repeat within a document: a quoted key whose text was seen recently shares that
+  // string. (Sharing other strings as well costs more in counting than it saves.)
+  value key(int tok) {
+    if (tok != token_string) return item(tok);
+    wchars text = lex_.token_text();
     if (text.length > max_shared_length) return value::make_string(text);
-    value& cached = strings_[hash_of(text) % string_cache_size];
+    value& cached = keys_[hash_of(text) % key_cache_size];
     if (!cached.is_string() || !(cached.get_chars() == text)) cached = value::make_string(text);
     return cached;
   }
@@ -237,7 +240,7 @@ private:
       if (tok == token_end && top) break;
       if (tok == token_end) fail();
       if (tok == '}') break;
-      stack_.push(item(tok));
+      stack_.push(key(tok));
       if (lex_.next() != ':') fail();
       stack_.push(sequence(lex_.next()));
       tok = lex_.next();
@@ -266,14 +269,14 @@ private:
     return map;
   }
 
-  static constexpr size_t string_cache_size = 64;
+  static constexpr size_t key_cache_size = 64;
   static constexpr size_t max_shared_length = 32;
 
   lexer lex_;
   bool map_mode_;
   int depth_ = 0;
   array<value> stack_;
-  value strings_[string_cache_size];
+  value keys_[key_cache_size];
 };
 
 }  // namespace
