@@ -3,6 +3,8 @@
 // operand, stack access and frame lookup is checked rather than trusted.
 #include "tool/eval/machine.h"
 
+#include <utility>
+
 #include "tool/debug_output.h"
 #include "tool/eval/builtins.h"
 #include "tool/eval/conduit.h"
@@ -14,6 +16,7 @@ namespace tool::eval::vm {
 namespace {
 
 constexpr size_t max_locals = 0x10000;
+constexpr size_t max_spare_frames = 16;
 
 bool is_cancel(const value& v) { return v.type() == value::t_null && v.units() == value::null_cancel; }
 bool is_nothing(const value& v) { return v.is_undefined() || v.type() == value::t_null; }
@@ -222,7 +225,7 @@ void machine::local(int32_t slot_operand, bool store) {
 
 void machine::make_frame(int32_t count) {
   if (frames_.length() >= max_depth_) fail(error_call_depth);
-  handle<frame> f(new frame());
+  handle<frame> f = spare_frames_.is_empty() ? handle<frame>(new frame()) : spare_frames_.pop();
   f->return_offset = int32_t(return_address_);
   f->closure = accumulator_;
   size_t base = call_base_ < stack_.length() ? call_base_ : stack_.length();
@@ -243,9 +246,17 @@ void machine::make_frame(int32_t count) {
 bool machine::return_from_function(size_t base_frames, uint32_t& pc) {
   if (frames_.length() <= base_frames) return true;
   handle<frame> f = frames_.pop();
-  if (frames_.length() == base_frames) return true;
   pc = uint32_t(f->return_offset);
-  return false;
+  recycle(std::move(f));
+  return frames_.length() == base_frames;
+}
+
+// A frame that nothing else holds is kept for the next call instead of being freed.
+void machine::recycle(handle<frame>&& f) {
+  if (f->captured || f->get_ref_count() != 1 || spare_frames_.length() >= max_spare_frames) return;
+  f->closure.clear();
+  f->locals.resize(0);
+  spare_frames_.push(std::move(f));
 }
 
 void machine::call(uint32_t name, int32_t count, uint32_t& pc) {
@@ -267,14 +278,17 @@ void machine::call(uint32_t name, int32_t count, uint32_t& pc) {
 }
 
 void machine::call_native(uint32_t name, const value& receiver, slice<value> arguments) {
-  array<value> copies(arguments);
   value out;
   bool handled = false;
   if (receiver.type() == value::t_string) {
-    handled = call_string_method(name, receiver, copies.to_slice(), out);
+    handled = call_string_method(name, receiver, arguments, out);
   } else if (object* o = as_object(receiver)) {
-    if (o == environment_.ptr()) handled = call_builtin(name, copies.to_slice(), o, site(), out);
-    if (!handled) handled = o->call_method(name_text(name), copies.length(), copies.data(), out);
+    if (o == environment_.ptr()) handled = call_builtin(name, arguments, o, site(), out);
+    // An object's method may run closures, which grow the stack the arguments live in.
+    if (!handled) {
+      array<value> copies(arguments);
+      handled = o->call_method(name_text(name), copies.length(), copies.data(), out);
+    }
   } else if (receiver.type() == value::t_object && receiver.units() == 1) {
     fail(6, name, true);
   } else {

@@ -51,6 +51,7 @@ private:
 
   frame* frame_at_depth(uint32_t depth) const;
   frame* capture_top_frame();
+  void recycle(handle<frame>&& f);
   void local(int32_t slot_operand, bool store);
   void make_frame(int32_t count);
   bool return_from_function(size_t base_frames, uint32_t& pc);
@@ -72,6 +73,7 @@ private:
   // Frames that closures were made over: a closure kept in such a frame's locals makes a
   // cycle of counts, broken when the machine ends.
   array<handle<frame>> captured_frames_;
+  array<handle<frame>> spare_frames_;
   size_t nesting_ = 0;
   size_t max_depth_ = default_max_depth;
   uint64_t step_budget_ = default_step_budget;
