@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "tool/debug_output.h"
 #include "tool/eval/conduit.h"
 #include "tool/eval/errors.h"
 #include "tool/eval/names.h"
@@ -114,7 +116,14 @@ TEST(CompilerTest, StatementListReportsAndKeepsItsCode) {
   EXPECT_EQ(decode(*p), (std::vector<int>{op_line, 4, op_frame, 1, op_const, 0, op_set_local, 0, op_return}));
   handle<conduit> q(new conduit());
   compiler d(*q, "sheet.css", 4, nullptr);
-  EXPECT_FALSE(d.compile_statement_list(u"a = 1, b = ) "));
+  std::u16string reported;
+  debug_output saved = get_debug_output();
+  set_debug_output([](void* to, unsigned, unsigned, const char16_t* text, unsigned length) {
+    static_cast<std::u16string*>(to)->append(text, length);
+  }, &reported);
+  EXPECT_FALSE(d.compile_statement_list(u"a = 1,\n b = ) "));
+  set_debug_output(saved.callback, saved.parameter);
+  EXPECT_EQ(reported, u"unexpected token ')' at (sheet.css(6)\n");
   EXPECT_NE(decode(*q).back(), op_return);
 }
 
