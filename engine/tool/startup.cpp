@@ -8,6 +8,7 @@
 
 #include "html/name_registries.h"
 #include "tool/async/thread_slot.h"
+#include "tool/eval/names.h"
 #include "tool/startup_objects.h"
 
 namespace tool::startup {
@@ -38,6 +39,7 @@ const registration table[] = {
     {"dispatcher thread slot", [] { async::dispatcher_slot(); }, [] { TlsFree(async::dispatcher_slot()); }},
     {"attribute-name registry", [] { attribute_names_object.build(); }, [] { attribute_names_object.release(); }},
     {"tag, CSS property and character-mark registries", html::build_registry_objects, html::release_registry_objects},
+    {"CSS script name table", eval::build_name_table, eval::release_name_table},
 };
 
 struct sequence {

@@ -1,8 +1,10 @@
-// The name table: one interning pool behind a global lock, seeded with the built-in names.
+// The name table: one interning pool, built with the built-in names by its start-up
+// registration; lookups hold the pool's own lock.
 #include "tool/eval/names.h"
 
 #include "tool/lock.h"
 #include "tool/pool.h"
+#include "tool/startup.h"
 
 namespace tool::eval {
 namespace {
@@ -19,29 +21,25 @@ const char16_t* const builtin_names[] = {u"unknown", u"length", u"toUpper", u"to
                                          u"min",     u"max",    u"limit",   u"substr",  u"rgb", u"rgba",
                                          u"pixels",  u"compare", u"toUrl",  u"var",     u"color"};
 
-// Seeded on first use, under the pool's own lock.
-name_pool& table() {
-  static name_pool* names = new name_pool();
-  if (names->size() == 0)
-    for (const char16_t* n : builtin_names) names->find_or_add(wchars(n));
-  return *names;
-}
-
-mutex& table_lock() {
-  static mutex* m = new mutex();
-  return *m;
-}
+constinit startup::slot<name_pool> table;
 
 }  // namespace
 
+void build_name_table() {
+  table.build();
+  for (const char16_t* n : builtin_names) table.get().find_or_add(wchars(n));
+}
+
+void release_name_table() { table.release(); }
+
 uint32_t intern_name(wchars name) {
-  auto_lock guard(table_lock());
-  return uint32_t(table().find_or_add(name));
+  auto_lock guard(table.get().get_lock());
+  return uint32_t(table.get().find_or_add(name));
 }
 
 ustring name_text(uint32_t index) {
-  auto_lock guard(table_lock());
-  return table().item_at(int64_t(index));
+  auto_lock guard(table.get().get_lock());
+  return table.get().item_at(int64_t(index));
 }
 
 }  // namespace tool::eval

@@ -30,6 +30,10 @@ enum builtin_name : uint32_t {
   name_color,
 };
 
+// The start-up registration of the table: built with the names above, released at exit.
+void build_name_table();
+void release_name_table();
+
 uint32_t intern_name(wchars name);
 // The text of an index; empty for an index never given.
 ustring name_text(uint32_t index);
