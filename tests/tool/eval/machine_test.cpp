@@ -203,7 +203,9 @@ TEST(MachineTest, Values) {
     run_result r = run_statements(c.text);
     EXPECT_EQ(r.error, 0) << r.message;
     EXPECT_EQ(r.v.type(), c.type);
-    if (c.type != value::t_undefined) EXPECT_EQ(text_of(r.v), expected);
+    if (c.type != value::t_undefined) {
+      EXPECT_EQ(text_of(r.v), expected);
+    }
   }
 }
 
