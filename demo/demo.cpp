@@ -15,14 +15,15 @@ void print_wide(const char* label, tool::wchars text) {
   std::printf("%-12s %s\n", label, narrow.c_str());
 }
 
-void round_trip(const char* label, const char16_t* source) {
+// Reads the text, writes it back in the given form and reads that again.
+void round_trip(const char* label, const char16_t* source, int mode) {
   tool::wchars text(source);
   tool::value v = tool::xjson::parse(text);
-  tool::ustring json = tool::xjson::emit(v);
-  tool::wchars again_text = json.to_slice();
+  tool::ustring written = tool::xjson::emit(v, mode);
+  tool::wchars again_text = written.to_slice();
   tool::value again = tool::xjson::parse(again_text);
   print_wide(label, source);
-  print_wide("  as JSON", json);
+  print_wide("  written", written);
   std::printf("  %-10s %s\n", "equal", v.equals(again, false) ? "yes" : "no");
 }
 
@@ -30,8 +31,10 @@ void round_trip(const char* label, const char16_t* source) {
 
 int main() {
   std::puts("velko: foundation demo\n");
-  round_trip("JSON", u"{\"name\": \"velko\", \"size\": [640, 480], \"scale\": 1.25, \"tiny\": 1e-7, \"on\": true}");
-  round_trip("value text", u"{ width: 12px, colour: #ff8000, when: 2026-12-16T10:30:00Z, // a comment\n 'quoted': nothing }");
+  round_trip("JSON", u"{\"name\": \"velko\", \"size\": [640, 480], \"scale\": 1.25, \"tiny\": 1e-7, \"on\": true}",
+             tool::xjson::json_mode);
+  round_trip("value text", u"{ width: 12px, when: 2026-12-16T10:30:00Z, // a comment\n 'quoted': nothing }",
+             tool::xjson::script_mode);
 
   tool::date_time moment = tool::date_time::from_fields(2026, 12, 16, 10, 30, 0);
   std::printf("\n%-12s %s\n", "ISO", moment.to_iso(tool::date_time::ISO_DATE | tool::date_time::ISO_TIME | tool::date_time::ISO_SECONDS).c_str());
