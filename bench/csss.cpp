@@ -4,6 +4,8 @@
 // the end are CPU-time ratios to the plain C++.
 #include <benchmark/benchmark.h>
 
+#include "ratio_reporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -68,29 +70,13 @@ BENCHMARK(BM_native);
 BENCHMARK(BM_compile);
 BENCHMARK(BM_run);
 
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) cpu_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    double base = cpu_["BM_native"];
-    if (base <= 0) return;
-    std::printf("compile / plain C++: %.1f\nrun / plain C++: %.1f\n", cpu_["BM_compile"] / base, cpu_["BM_run"] / base);
-  }
-
-private:
-  std::map<std::string, double> cpu_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return run_with_ratios(argc, argv, [](cpu_times& t) {
+    double base = t["BM_native"];
+    if (base <= 0) return;
+    std::printf("compile / plain C++: %.1f\nrun / plain C++: %.1f\n", t["BM_compile"] / base, t["BM_run"] / base);
+  });
 }

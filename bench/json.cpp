@@ -6,6 +6,8 @@
 // ratio to RapidJSON's time for the same document, measured in the same run. The ratios use
 // CPU time, which a busy machine disturbs far less than wall time.
 #include <benchmark/benchmark.h>
+
+#include "ratio_reporter.h"
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -145,28 +147,6 @@ void tool_write(benchmark::State& state) {
   set_label(state);
 }
 
-// Prints each of our figures over RapidJSON's for the same document and operation.
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nratio to RapidJSON (CPU time, lower is better)\n");
-    for (int d = 0; d < 3; ++d) {
-      auto t = [&](const char* name) { return times_[std::string(name) + "/" + std::to_string(d)]; };
-      std::printf("%-8s parse %.2fx  parse_utf16 %.2fx  write %.2fx\n", document_names[d],
-                  t("tool_parse") / t("rapidjson_parse"), t("tool_parse_utf16") / t("rapidjson_parse"),
-                  t("tool_write") / t("rapidjson_write"));
-    }
-  }
-
-private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 BENCHMARK(rapidjson_parse)->DenseRange(0, 2);
@@ -176,9 +156,13 @@ BENCHMARK(rapidjson_write)->DenseRange(0, 2);
 BENCHMARK(tool_write)->DenseRange(0, 2);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return run_with_ratios(argc, argv, [](cpu_times& times) {
+    std::printf("ratio to RapidJSON (CPU time, lower is better)\n");
+    for (int d = 0; d < 3; ++d) {
+      auto t = [&](const char* name) { return times[std::string(name) + "/" + std::to_string(d)]; };
+      std::printf("%-8s parse %.2fx  parse_utf16 %.2fx  write %.2fx\n", document_names[d],
+                  t("tool_parse") / t("rapidjson_parse"), t("tool_parse_utf16") / t("rapidjson_parse"),
+                  t("tool_write") / t("rapidjson_write"));
+    }
+  });
 }

@@ -4,6 +4,8 @@
 // faster).
 #include <benchmark/benchmark.h>
 
+#include "ratio_reporter.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -149,29 +151,6 @@ void peer_format_floats(benchmark::State& state) {
   }
 }
 
-// Prints each case's ratio once the run is over.
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      std::string name = r.benchmark_name();
-      size_t cut = name.find('_');
-      times_[name.substr(cut + 1)][name.substr(0, cut)] = r.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-20s %s\n", "case", "engine time / peer time");
-    for (auto& [name, pair] : times_)
-      if (pair.count("tool") && pair.count("peer"))
-        std::printf("%-20s %.2f\n", name.c_str(), pair["tool"] / pair["peer"]);
-  }
-
-private:
-  std::map<std::string, std::map<std::string, double>> times_;
-};
-
 }  // namespace
 
 BENCHMARK(tool_append_narrow);
@@ -190,9 +169,11 @@ BENCHMARK(tool_format_floats);
 BENCHMARK(peer_format_floats);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return run_with_ratios(argc, argv, [](cpu_times& times) {
+    // benchmarks come in pairs tool_<case> and peer_<case>
+    std::printf("%-20s %s\n", "case", "engine time / peer time");
+    for (auto& [name, time] : times)
+      if (name.rfind("tool_", 0) == 0 && times.count("peer_" + name.substr(5)))
+        std::printf("%-20s %.2f\n", name.substr(5).c_str(), time / times["peer_" + name.substr(5)]);
+  });
 }
