@@ -20,6 +20,7 @@ constinit slot<system_functions::computer_name_ex_proxy> computer_name_ex_functi
 constinit slot<language_and_country> current_language_object;
 constinit slot<system_functions::final_path_name_proxy> final_path_name_function;
 constinit slot<name_tree> attribute_names_object;
+constinit slot<eval::name_pool> css_script_names;
 
 namespace {
 
@@ -50,6 +51,10 @@ struct sequence {
 __attribute__((init_priority(101))) sequence process_sequence;
 
 }  // namespace
+
+// Named by the engine's link options, so that every program links the start-up sequence
+// even when nothing else it uses lives in this file.
+extern "C" const int velko_startup_sequence = 1;
 
 const registration* registrations(size_t& count) {
   count = std::size(table);

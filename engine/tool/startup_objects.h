@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tool/current_language.h"
+#include "tool/eval/name_pool.h"
 #include "tool/lock.h"
 #include "tool/name_tree.h"
 #include "tool/startup.h"
@@ -16,5 +17,6 @@ extern constinit slot<system_functions::computer_name_ex_proxy> computer_name_ex
 extern constinit slot<language_and_country> current_language_object;
 extern constinit slot<system_functions::final_path_name_proxy> final_path_name_function;
 extern constinit slot<name_tree> attribute_names_object;
+extern constinit slot<eval::name_pool> css_script_names;
 
 }  // namespace tool::startup

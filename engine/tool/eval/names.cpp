@@ -3,25 +3,17 @@
 #include "tool/eval/names.h"
 
 #include "tool/lock.h"
-#include "tool/pool.h"
-#include "tool/startup.h"
+#include "tool/startup_objects.h"
 
 namespace tool::eval {
 namespace {
-
-struct name_traits {
-  static uint32_t hash(const ustring& s) { return hash_of(s); }
-  static uint32_t hash(wchars s) { return hash_of(s); }
-  static bool equal(const ustring& a, wchars b) { return a.to_slice() == b; }
-};
-
-using name_pool = pool<ustring, name_traits>;
 
 const char16_t* const builtin_names[] = {u"unknown", u"length", u"toUpper", u"toLower", u"int", u"float",
                                          u"min",     u"max",    u"limit",   u"substr",  u"rgb", u"rgba",
                                          u"pixels",  u"compare", u"toUrl",  u"var",     u"color"};
 
-constinit startup::slot<name_pool> table;
+// The slot lives with the start-up table, so that using it links the table in.
+startup::slot<name_pool>& table = startup::css_script_names;
 
 }  // namespace
 
