@@ -25,6 +25,17 @@ enum : uint32_t {
   id_id = 4,
   id_href = 6,
   id_src = 7,
+  id_sandbox = 8,
+  id_lang = 13,
+  id_tabindex = 45,
+  id_checked = 46,
+  id_disabled = 48,
+  id_readonly = 49,
+  id_role = 59,
+  id_expanded = 71,
+  id_collapsed = 72,
+  id_for = 75,
+  id_theme = 125,
   builtin_count = 127,
 };
 

@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "html/dom_objects.h"
 #include "html/name_registries.h"
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
@@ -39,7 +40,11 @@ const registration table[] = {
      [] { final_path_name_function.release(); }},
     {"dispatcher thread slot", [] { async::dispatcher_slot(); }, [] { TlsFree(async::dispatcher_slot()); }},
     {"attribute-name registry", [] { attribute_names_object.build(); }, [] { attribute_names_object.release(); }},
+    {"placeholder style", html::dom_objects::build_placeholder_style, html::dom_objects::release_placeholder_style},
+    {"default layout data", html::dom_objects::build_default_layout_data,
+     html::dom_objects::release_default_layout_data},
     {"tag, CSS property and character-mark registries", html::build_registry_objects, html::release_registry_objects},
+    {"default element", html::dom_objects::build_default_element, html::dom_objects::release_default_element},
     {"CSS script name table", eval::build_name_table, eval::release_name_table},
 };
 

@@ -1,0 +1,125 @@
+// The root element of a loaded document, and what the whole document shares: its URLs, the
+// name pools and style bag of its styles, its tables of entities, ids and URL aliases, the
+// archives mounted on it, the elements it keeps outside its tree, and the link to its view.
+// A document is either the top-level document of a view (it answers through its view link) or
+// the document of a frame element (it answers through that element, its parent).
+#pragma once
+
+#include <cstdint>
+
+#include "html/element.h"
+#include "html/style_bag.h"
+#include "html/view.h"
+#include "tool/dictionary.h"
+#include "tool/handle_pool.h"
+#include "tool/hash_table.h"
+#include "tool/pool.h"
+#include "tool/url.h"
+#include "tool/ustring_ignore_case.h"
+#include "tool/weak.h"
+
+namespace tool {
+class cabinet;
+class function_value;
+namespace eval {
+class conduit;
+}  // namespace eval
+}  // namespace tool
+
+namespace html {
+
+class document : public element {
+public:
+  // The counts that read this marker count as 0.
+  static constexpr int32_t count_unset = INT32_MIN;
+  static constexpr int32_t ready_unset = 255;
+  static constexpr int32_t ready_disposed = 0;
+
+  // An evaluation in progress, for the re-entrancy guard of CSS script expressions.
+  struct evaluation {
+    const element* target;
+    const tool::eval::conduit* expression;
+  };
+
+  // Tag ids 0xFFFFFFFE and above give tag 0.
+  document(tool::wchars url, uint32_t tag);
+  // The copy that cloning makes: the source's URL, view link, entities and style block counter,
+  // its element part and clones of its children; everything else fresh, and isolated.
+  document(const document& source);
+  document& operator=(const document&) = delete;
+  ~document() override;
+
+  static const void* document_type_id();
+  const void* get_type_id() const override { return document_type_id(); }
+  bool is_of_type(const void* id) const override;
+  tool::chars get_type_name() const override { return tool::chars("html.document"); }
+
+  int get_node_type() const override { return type_document; }
+  bool is_document() const override { return true; }
+  document* get_owner_document() const override { return const_cast<document*>(this); }
+  element* get_document_host() const override { return const_cast<document*>(this); }
+  view* get_document_view() const override;
+  bool is_connected() const override;
+  node_handle clone_node() const override;
+  void dispose_node(view* v) override;
+
+  // Links the document to the view showing it, replacing the previous link.
+  void attach_view(view* v) { view_link = v; }
+  // No live parent element, and a live view.
+  bool is_top_level() const;
+  bool needs_style_refresh() const;
+  // A frame's document whose frame element carries "sandbox".
+  bool is_sandboxed() const;
+
+  const tool::url& get_url() const { return document_url; }
+  void set_url(const tool::url& u) { document_url = u; }
+  // The base URL once its text is set, else the document URL.
+  const tool::url& get_base_url() const;
+  void set_base_url(const tool::url& u) { base_url = u; }
+  doc_style_bag& get_style_bag() { return styles; }
+
+  // Declared in the order of building; members go in the reverse order.
+  bool host_flag_first = true;
+  // Style elements and style sheets are processed only while this is set.
+  bool style_switch = true;
+  bool host_flag_third = true;
+  // Archives mounted on the document, by URL prefix ending in "/".
+  tool::hash_table<tool::string, tool::handle<tool::cabinet>> mounts{32};
+  // Interned strings of the document's style values; each pool carries its own lock.
+  tool::pool<tool::string> narrow_pool{36};
+  tool::pool<tool::ustring, tool::ustring_ignore_case> wide_pool_ci{36};
+  tool::pool<tool::ustring> wide_pool{36};
+  tool::handle_pool<tool::function_value> function_values{32};
+  doc_style_bag styles{*this};
+  // Set only for the private document that holds the master style sheet.
+  bool is_master = false;
+  tool::url document_url;
+  tool::url base_url;
+  tool::handle_pool<tool::eval::conduit> expressions{32};
+  tool::array<evaluation> evaluation_guard;
+  // Elements the document keeps alive outside its tree (tooltips, popups).
+  element_list floating_elements;
+  tool::weak_handle<view> view_link;
+  int32_t media_version = 0;
+  // Set in copies: variables are not looked up in the view.
+  bool isolated = false;
+  tool::hash_table<tool::string, tool::ustring> entities{32};
+  // Elements by id: a cache, where a dead entry counts as absent.
+  tool::hash_table<tool::ustring, tool::weak_handle<element>> ids{32};
+  tool::weak_handle<element> body;
+  tool::weak_handle<element> head;
+  // URL prefix -> replacement, in insertion order.
+  tool::dictionary<tool::string, tool::string> url_aliases;
+  int32_t pending_resources = count_unset;
+  int32_t pending_style_sheets = count_unset;
+  // Source of the sequential ids of STYLE and LINK elements.
+  int32_t style_block_counter = 64;
+  int32_t ready_state = ready_unset;
+  bool debug_mode = false;
+
+private:
+  // Puts a fresh block record in place of the element's shared default one.
+  void install_layout_data();
+};
+
+}  // namespace html
