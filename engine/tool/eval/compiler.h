@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tool/eval/code_writer.h"
+#include "tool/eval/const_resolver.h"
 #include "tool/eval/lexer.h"
 #include "tool/slice.h"
 #include "tool/string.h"
@@ -14,15 +15,6 @@ class value;
 namespace tool::eval {
 
 class conduit;
-
-// Resolves the constants of a style sheet ('@' and a name) while compiling.
-class const_resolver {
-public:
-  virtual bool resolve(wchars name, value& out) = 0;
-
-protected:
-  ~const_resolver() = default;
-};
 
 class compiler {
 public:
