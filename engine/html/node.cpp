@@ -115,13 +115,16 @@ view* node::get_document_view() const {
 }
 
 document* node::get_owner_document() const {
-  element* p = parent();
-  return p ? p->get_owner_document() : nullptr;
+  // Climbs without recursion: the nearest document up the parent links.
+  for (element* p = parent(); p; p = p->parent())
+    if (p->is_document()) return static_cast<document*>(p);
+  return nullptr;
 }
 
 element* node::get_document_host() const {
-  element* lp = get_layout_parent();
-  return lp ? lp->get_document_host() : nullptr;
+  for (element* lp = get_layout_parent(); lp; lp = lp->get_layout_parent())
+    if (lp->is_document()) return lp->get_document_host();
+  return nullptr;
 }
 
 node* node::get_next_sibling() const {

@@ -2,20 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 
 #include "api/atom_intern.h"
+#include "support/test_atoms.h"
 #include "api/iasset.h"
 #include "api/passport.h"
-
-// The atom table of the script runtime, as the tests need it: one number per name.
-uint64_t engine_api::atom_intern(const char* name) {
-  static std::map<std::string, uint64_t> atoms;
-  if (!name) return 0;
-  auto it = atoms.emplace(name, atoms.size() + 1).first;
-  return it->second;
-}
 
 namespace {
 

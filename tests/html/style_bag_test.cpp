@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "api/atom_intern.h"
+#include "support/test_atoms.h"
 #include "api/passport.h"
 #include "html/keyframes.h"
 #include "html/mixin.h"
 #include "html/style_rule.h"
-
-// The atom table of the script runtime, as the document-layer tests need it: one number per
-// name.
-uint64_t engine_api::atom_intern(const char* name) {
-  static std::map<std::string, uint64_t> atoms;
-  if (!name) return 0;
-  return atoms.emplace(name, atoms.size() + 1).first->second;
-}
 
 namespace {
 
