@@ -19,4 +19,6 @@
 #include "shlwapi.h"
 #include "ole.h"
 #include "syscolor.h"
+#include "wingdi.h"
+#include "winuser.h"
 #include "crtpath.h"

@@ -1,6 +1,7 @@
 // The testing API over the layer's internal state.
 #include "winapi_testing.h"
 
+#include "gdi/screen.h"
 #include "kernel/debug_output.h"
 #include "kernel/reported_version.h"
 #include "loader/virtual_modules.h"
@@ -45,5 +46,7 @@ void hide_export(const std::string& library, const std::string& function) { wina
 void unhide_export(const std::string& library, const std::string& function) { winapi::unhide_export(library, function); }
 
 void set_user_default_lcid(LCID lcid) { winapi::set_user_default_lcid(lcid); }
+
+void set_screen_dpi(int x, int y) { winapi::set_screen_dpi({x, y}); }
 
 }  // namespace winapi_testing

@@ -1,5 +1,6 @@
 // Test control of the substitute layer: the reported version, the debug-output sink, recorded
-// shell requests, hidden exports of the virtual modules and the user's default locale.
+// shell requests, hidden exports of the virtual modules, the user's default locale and the
+// screen's resolution.
 // Linking this library also stops shell requests from starting real programs.
 #pragma once
 
@@ -32,5 +33,9 @@ void unhide_export(const std::string& library, const std::string& function);
 
 // Replaces the user's (and the system's) default locale; 0 returns to the environment's.
 void set_user_default_lcid(LCID lcid);
+
+// The pixels per inch the screen's device context reports (96 by default; 0 is allowed, as a
+// device that reports nothing).
+void set_screen_dpi(int x, int y);
 
 }  // namespace winapi_testing
