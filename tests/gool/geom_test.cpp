@@ -1,0 +1,62 @@
+#include "gool/geom.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace gool::geom {
+template <class T>
+std::ostream& operator<<(std::ostream& out, const rect_t<T>& r) {
+  return out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+}  // namespace gool::geom
+
+namespace {
+
+using gool::rect;
+
+TEST(geom, rect_extent_and_emptiness) {
+  struct {
+    rect r;
+    int width, height;
+    bool empty;
+  } cases[] = {
+      {{0, 0, 10, 5}, 10, 5, false},
+      {{-4, -4, -1, 2}, 3, 6, false},
+      {{3, 0, 3, 5}, 0, 5, true},  // right is exclusive: no column
+      {{0, 7, 10, 7}, 10, 0, true},
+      {{5, 5, 1, 9}, -4, 4, true},  // reversed edges
+      {{}, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.r);
+    EXPECT_EQ(c.r.width(), c.width);
+    EXPECT_EQ(c.r.height(), c.height);
+    EXPECT_EQ(c.r.is_empty(), c.empty);
+  }
+}
+
+TEST(geom, rect_unite) {
+  struct {
+    const char* name;
+    rect self, other, expected;
+  } cases[] = {
+      {"both empty: the second is copied", {0, 0, 0, 0}, {5, 6, 5, 9}, {5, 6, 5, 9}},
+      {"empty this takes the other", {9, 9, 1, 1}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+      {"an empty other changes nothing", {1, 2, 3, 4}, {-50, -50, -50, 100}, {1, 2, 3, 4}},
+      {"overlapping", {0, 0, 10, 10}, {5, -5, 15, 5}, {0, -5, 15, 10}},
+      {"disjoint", {0, 0, 1, 1}, {20, 30, 21, 31}, {0, 0, 21, 31}},
+      {"inside", {0, 0, 10, 10}, {2, 2, 3, 3}, {0, 0, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    rect r = c.self;
+    r.unite(c.other);
+    EXPECT_EQ(r, c.expected) << c.name;
+  }
+
+  gool::rectf f{0.5f, 0.5f, 1.5f, 1.5f};
+  f.unite({1.0f, -2.25f, 4.0f, 1.0f});
+  EXPECT_EQ(f, (gool::rectf{0.5f, -2.25f, 4.0f, 1.5f})) << "float rectangles unite the same way";
+}
+
+}  // namespace
