@@ -43,7 +43,8 @@ bool next_sentence_chunk(wchars& s, wchars& chunk) {
   return true;
 }
 
-bool tokenizer::next(chars& token) {
+template <class C>
+bool tokenizer<C>::next(slice<C>& token) {
   if (rest_.empty()) return false;
   size_t n = 0;
   while (n < rest_.length && !delimiters_.contains(rest_[n])) ++n;
@@ -51,5 +52,8 @@ bool tokenizer::next(chars& token) {
   rest_.prune(n < rest_.length ? n + 1 : n);
   return true;
 }
+
+template class tokenizer<char>;
+template class tokenizer<char16_t>;
 
 }  // namespace tool

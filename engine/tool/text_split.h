@@ -1,6 +1,8 @@
 // Cutting text into pieces from the front: lines, sentence-sized chunks of wide text, and
-// delimited tokens of narrow text. Each call consumes the piece it returns.
+// delimited tokens of narrow or wide text. Each call consumes the piece it returns.
 #pragma once
+
+#include <type_traits>
 
 #include "tool/slice.h"
 
@@ -22,16 +24,18 @@ bool next_sentence_chunk(wchars& s, wchars& chunk);
 
 // Tokens separated by any of a set of delimiter characters: two delimiters in a row give an
 // empty token, a leading delimiter an empty first token; a final delimiter gives no empty
-// last token.
+// last token. Instantiated for char and char16_t; the wide one is named, tokenizer<char16_t>.
+template <class C = char>
 class tokenizer {
 public:
-  tokenizer(chars text, chars delimiters) : rest_(text), delimiters_(delimiters) {}
+  tokenizer(std::type_identity_t<slice<C>> text, std::type_identity_t<slice<C>> delimiters)
+      : rest_(text), delimiters_(delimiters) {}
   // The text up to the next delimiter, moving past that delimiter; false at the end.
-  bool next(chars& token);
+  bool next(slice<C>& token);
 
 private:
-  chars rest_;
-  chars delimiters_;
+  slice<C> rest_;
+  slice<C> delimiters_;
 };
 
 }  // namespace tool

@@ -70,6 +70,15 @@ TEST(text_split, sentence_chunks) {
   EXPECT_EQ(c3.length, 32767u) << "no point within reach: the chunk is cut at the limit";
 }
 
+template <class C>
+std::vector<std::basic_string<C>> all_tokens(const C* text, const C* delimiters) {
+  tool::tokenizer<C> t(text, delimiters);
+  std::vector<std::basic_string<C>> tokens;
+  tool::slice<C> token;
+  while (t.next(token)) tokens.emplace_back(token.start, token.length);
+  return tokens;
+}
+
 TEST(text_split, tokenizer) {
   struct {
     const char* text;
@@ -82,13 +91,23 @@ TEST(text_split, tokenizer) {
       {"", ",", {}},
       {"a,,", ",", {"a", ""}},
   };
-  for (const auto& c : cases) {
-    tool::tokenizer t(c.text, c.delimiters);
-    std::vector<std::string> tokens;
-    tool::chars token;
-    while (t.next(token)) tokens.emplace_back(token.start, token.length);
-    EXPECT_EQ(tokens, c.tokens) << c.text;
-  }
+  for (const auto& c : cases) EXPECT_EQ(all_tokens(c.text, c.delimiters), c.tokens) << c.text;
+}
+
+TEST(text_split, wide_tokenizer) {
+  struct {
+    const char16_t* text;
+    const char16_t* delimiters;
+    std::vector<std::u16string> tokens;
+  } cases[] = {
+      {u",a", u",", {u"", u"a"}},
+      {u"a,", u",", {u"a"}},
+      {u"a,,b", u",", {u"a", u"", u"b"}},
+      {u"", u",", {}},
+      {u",", u",", {u""}},
+      {u"x y\u00e9z", u" \u00e9", {u"x", u"y", u"z"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(all_tokens(c.text, c.delimiters), c.tokens) << "case " << &c - cases;
 }
 
 }  // namespace
