@@ -16,9 +16,12 @@ namespace html {
 class animation;
 class css_content;
 class ctl;
+class document_fragment;
 class element_class;
 class layout_data;
+class selection_context;
 class style;
+class style_bag;
 class style_set_holder;
 class text;
 
@@ -273,11 +276,18 @@ public:
   virtual void request_update(view* v, int kind);
   virtual int get_layout_kind() const { return 0; }
   virtual int get_tooltip_mode() const { return 0; }
-  virtual element* find_own_popup(view*) const { return nullptr; }
+  virtual view* find_own_popup(view*) const { return nullptr; }
 
   // Behaviors (the element's control chain).
   ctl* find_behavior(tool::chars name) const;
   void detach_all_behaviors(view* v);
+  // Links a behavior that the factories made for a name; false when it refused the element.
+  bool attach_behavior_by_name(view* v, const tool::handle<ctl>& created);
+  void attach_behavior(view* v, ctl* b);
+  void detach_behavior(view* v, ctl* b);
+  void detach_behavior_by_name(view* v, tool::chars name);
+  selection_context* find_selection_context();
+  bool behavior_caret_rect(view* v, gool::rect& out);
 
   // Holders.
   void add_line_number(int line);
@@ -286,9 +296,9 @@ public:
   tool::string get_sequential_id() const;
   void add_value(tool::value& v);
   void attach_template_content();
-  tool::handle<element> template_content() const;
+  tool::handle<document_fragment> template_content() const;
   void set_style_set(const tool::string& name, const tool::string& url, uint8_t flag);
-  void set_style_bag(tool::resource* bag);
+  void set_style_bag(style_bag* bag);
   style_set_holder* resolve_style_set();
 
   bool has_flag(uint32_t f) const { return (internal_flags & f) != 0; }

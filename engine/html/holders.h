@@ -10,7 +10,9 @@
 
 namespace html {
 
+class document_fragment;
 class element;
+class style_bag;
 
 class line_no_holder : public tool::resource_x<line_no_holder> {
 public:
@@ -38,7 +40,7 @@ class fragment_holder : public tool::resource_x<fragment_holder> {
 public:
   ~fragment_holder() override;
   void dispose() override;
-  tool::handle<element> fragment;
+  tool::handle<document_fragment> fragment;
 };
 
 class style_set_holder : public tool::resource_x<style_set_holder> {
@@ -50,7 +52,7 @@ public:
   tool::string name;
   tool::string url;
   uint8_t flag = 0;
-  tool::handle<tool::resource> bag;
+  tool::handle<style_bag> bag;
   // The element that declared the set; not counted.
   element* owner = nullptr;
 };

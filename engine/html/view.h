@@ -35,6 +35,8 @@ public:
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
   virtual document* get_document() const { return nullptr; }
+  // The kind of window frame; 0 for none.
+  virtual int get_frame_type() const { return 0; }
 
   // The element under the mouse.
   tool::weak_handle<element> hover_element;

@@ -8,6 +8,7 @@
 
 #include "html/dom_objects.h"
 #include "html/name_registries.h"
+#include "html/state_names.h"
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
@@ -44,6 +45,7 @@ const registration table[] = {
     {"default layout data", html::dom_objects::build_default_layout_data,
      html::dom_objects::release_default_layout_data},
     {"tag, CSS property and character-mark registries", html::build_registry_objects, html::release_registry_objects},
+    {"state and pseudo-class names", html::build_pseudo_class_names, html::release_pseudo_class_names},
     {"default element", html::dom_objects::build_default_element, html::dom_objects::release_default_element},
     {"CSS script name table", eval::build_name_table, eval::release_name_table},
 };
