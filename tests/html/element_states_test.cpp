@@ -100,6 +100,32 @@ TEST(element_states, disabled_and_readonly_are_inherited_not_stored) {
   EXPECT_EQ(find(root, "middle")->theme, tool::ustring(u"dark"));
 }
 
+// An element whose behaviors report a control type.
+class control_element : public element {
+public:
+  explicit control_element(int type) : element(html::tag::id_div), type_(type) {}
+  int get_tooltip_mode() const override { return type_; }
+
+private:
+  int type_;
+};
+
+TEST(element_states, controls_inside_editable_content_are_disabled) {
+  struct {
+    int control_type;
+    bool disabled;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {4, false}, {25, true}, {26, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "control type " << c.control_type);
+    handle<element> parent = tree("div");
+    handle<element> control(new control_element(c.control_type));
+    parent->append_child(control, nullptr);
+    EXPECT_FALSE(control->is_disabled());
+    parent->state |= st::content_editable;
+    EXPECT_EQ(control->is_disabled(), c.disabled);
+  }
+}
+
 TEST(element_states, computed_bits_follow_children_behaviors_and_animations) {
   struct {
     const char* tree;
