@@ -78,24 +78,25 @@ public:
   void set_base_url(const tool::url& u) { base_url = u; }
   doc_style_bag& get_style_bag() { return styles; }
 
-  // Declared in the order of building; members go in the reverse order.
+  // Declared in the order of building; members go in the reverse order. The tables and pools
+  // keep their containers' bucket counts (32; 36 for the name pools).
   bool host_flag_first = true;
   // Style elements and style sheets are processed only while this is set.
   bool style_switch = true;
   bool host_flag_third = true;
   // Archives mounted on the document, by URL prefix ending in "/".
-  tool::hash_table<tool::string, tool::handle<tool::cabinet>> mounts{32};
+  tool::hash_table<tool::string, tool::handle<tool::cabinet>> mounts;
   // Interned strings of the document's style values; each pool carries its own lock.
-  tool::pool<tool::string> narrow_pool{36};
-  tool::pool<tool::ustring, tool::ustring_ignore_case> wide_pool_ci{36};
-  tool::pool<tool::ustring> wide_pool{36};
-  tool::handle_pool<tool::function_value> function_values{32};
+  tool::pool<tool::string> narrow_pool;
+  tool::pool<tool::ustring, tool::ustring_ignore_case> wide_pool_ci;
+  tool::pool<tool::ustring> wide_pool;
+  tool::handle_pool<tool::function_value> function_values;
   doc_style_bag styles{*this};
   // Set only for the private document that holds the master style sheet.
   bool is_master = false;
   tool::url document_url;
   tool::url base_url;
-  tool::handle_pool<tool::eval::conduit> expressions{32};
+  tool::handle_pool<tool::eval::conduit> expressions;
   tool::array<evaluation> evaluation_guard;
   // Elements the document keeps alive outside its tree (tooltips, popups).
   element_list floating_elements;
@@ -103,9 +104,9 @@ public:
   int32_t media_version = 0;
   // Set in copies: variables are not looked up in the view.
   bool isolated = false;
-  tool::hash_table<tool::string, tool::ustring> entities{32};
+  tool::hash_table<tool::string, tool::ustring> entities;
   // Elements by id: a cache, where a dead entry counts as absent.
-  tool::hash_table<tool::ustring, tool::weak_handle<element>> ids{32};
+  tool::hash_table<tool::ustring, tool::weak_handle<element>> ids;
   tool::weak_handle<element> body;
   tool::weak_handle<element> head;
   // URL prefix -> replacement, in insertion order.

@@ -305,6 +305,19 @@ public:
   bool has_state(uint64_t s) const { return (state & s) != 0; }
   bool is_disposed() const { return has_flag(flag::disposed); }
 
+  // Swapping places (element_swap.cpp): the two elements exchange their parents and indexes.
+  // False, with nothing changed, when exactly one is a table row or a table cell, exactly one
+  // has a parent, or one contains the other.
+  bool swap_with(element* other, view* v);
+  // Steps of style and layout that swapping takes (element_layout_steps.cpp). Until style
+  // computation and layout exist, ensure_layout and restyle_now leave things as they are.
+  // Laid out: the element has its own computed style and a layout record that is set up.
+  bool is_laid_out() const;
+  int ensure_layout(view*) { return get_layout_kind(); }
+  virtual void restyle_now(view*) {}
+  // Drops the measured min- and max-content sizes of the element's own layout record.
+  virtual void drop_intrinsic_sizes();
+
   // The fields every implementation class starts from.
   uint32_t tag;
   attribute_list attributes;

@@ -57,6 +57,7 @@ enum : int32_t {
   id_body = 67,
   id_td = 70,
   id_th = 71,
+  id_tr = 78,
   id_option = 88,
   id_template = 125,
   id_svg = 126,

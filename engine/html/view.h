@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gool/geom.h"
 #include "tool/resource.h"
 #include "tool/weak.h"
 
@@ -35,6 +36,8 @@ public:
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
   virtual document* get_document() const { return nullptr; }
+  // Repaints the rectangle of the element; an empty one means its whole box with effects.
+  virtual void refresh_element(element*, const gool::rect&) {}
   // The kind of window frame; 0 for none.
   virtual int get_frame_type() const { return 0; }
 
