@@ -7,6 +7,7 @@
 #include "dom_fixture.h"
 #include "element_fixture.h"
 #include "html/attribute_names.h"
+#include "html/document_context.h"
 #include "html/element_class.h"
 #include "html/layout_data.h"
 #include "html/svg_document.h"
@@ -224,6 +225,21 @@ TEST(Document, DeepTreesCloneDisposeAndGoWithoutRecursion) {
   static_cast<document*>(copy.ptr())->dispose_node(nullptr);
   copy.reset();
   d.reset();
+}
+
+TEST(DocumentContext, HoldsTheOwnerDocumentAndItsView) {
+  tool::handle<dom_test::recording_view> v(new dom_test::recording_view());
+  framed f;
+  f.outer->attach_view(v.ptr());
+  element_handle p = build_element("p");
+  f.inner->append_child(p, nullptr);
+  document_context inside(p.ptr());
+  EXPECT_EQ(inside.get_document(), f.inner.ptr());
+  EXPECT_EQ(inside.get_view(), v.ptr());
+  element_handle loose = build_element("p");
+  document_context nowhere(loose.ptr());
+  EXPECT_EQ(nowhere.get_document(), nullptr);
+  EXPECT_EQ(nowhere.get_view(), nullptr);
 }
 
 TEST(SvgDocument, IsADocumentLaidOutAsAnSvgRoot) {

@@ -1,0 +1,37 @@
+// The evaluation context through which CSS functions and media conditions learn their document
+// and view.
+#pragma once
+
+#include "tool/resource.h"
+
+namespace html {
+
+class document;
+class element;
+class view;
+
+class context {
+public:
+  virtual document* get_document() const = 0;
+  virtual view* get_view() const = 0;
+
+protected:
+  ~context() = default;
+};
+
+// The context of an element: its owner document and that document's view, held while the
+// context lives.
+class document_context : public context {
+public:
+  explicit document_context(const element* e);
+  ~document_context();
+
+  document* get_document() const override { return document_.ptr(); }
+  view* get_view() const override { return view_.ptr(); }
+
+private:
+  tool::handle<document> document_;
+  tool::handle<view> view_;
+};
+
+}  // namespace html
