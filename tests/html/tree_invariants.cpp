@@ -10,7 +10,7 @@
 #include "html/css_content.h"
 #include "html/dom_fixture.h"
 #include "html/element.h"
-#include "html/holders.h"
+#include "html/document_fragment.h"
 
 namespace dom_test {
 namespace {
@@ -123,9 +123,8 @@ private:
   }
 
   void check_side_subtrees(element* e) {
-    for (const tool::handle<tool::resource>& a : e->attachments)
-      if (a && a->is_of_type(html::fragment_holder::type_id()))
-        check_side_subtree(e, static_cast<html::fragment_holder*>(a.ptr())->fragment.ptr(), -2, "template content");
+    if (tool::handle<html::document_fragment> f = e->template_content())
+      check_side_subtree(e, f.ptr(), -2, "template content");
     if (html::css_content* g = e->generated()) {
       check_side_subtree(e, g->before.ptr(), -1, "::before");
       check_side_subtree(e, g->after.ptr(), -1, "::after");
