@@ -346,10 +346,6 @@ public:
   tool::handle<style_set_holder> style_set;
   tool::weak_handle<element> owner_link;
 
-protected:
-  // Copies what an element of another class keeps when built from this one.
-  void copy_base_into(element& to, bool with_attributes) const;
-
 private:
   const element_class* klass_;
 };

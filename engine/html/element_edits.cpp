@@ -19,7 +19,10 @@ namespace {
 
 // Whether inserting n into e would make n its own ancestor.
 bool would_cycle(const element* e, const node* n) {
-  if (!n->is_element()) return false;
+  if (n == e) return true;
+  // A node without children is nobody's ancestor: the common case of a fresh child costs
+  // nothing.
+  if (!n->is_element() || !n->has_child_nodes()) return false;
   for (const element* p = e; p; p = p->parent())
     if (p == n) return true;
   return false;

@@ -89,7 +89,10 @@ bool node::is_equal_node(const node* other) const {
     auto [a, b] = pending.pop();
     if (!b || a->is_element() != b->is_element()) return false;
     if (!a->is_element()) {
-      if (!(a->get_text_slice() == b->get_text_slice())) return false;
+      // A comment counts as empty text, so two comments are always equal.
+      tool::wchars ta = a->is_text() ? a->get_text_slice() : tool::wchars();
+      tool::wchars tb = b->is_text() ? b->get_text_slice() : tool::wchars();
+      if (!(ta == tb)) return false;
       continue;
     }
     auto* ea = static_cast<const element*>(a);
