@@ -22,6 +22,11 @@ struct bookmark {
   // The caret offset: the position plus the after flag.
   int32_t caret_offset() const { return at() + (after ? 1 : 0); }
   bool is_valid() const { return !target.is_null(); }
+
+  // The first position of a node with count items: before item 0.
+  static bookmark start_of(const node* n);
+  // The last position: after the last item, or before item 0 when there is none.
+  static bookmark end_of(const node* n, int count);
 };
 
 }  // namespace html

@@ -260,21 +260,9 @@ element* element::find_ancestor_matching_self_excluded(view* v) const {
   return nullptr;
 }
 
-bookmark element::make_start_position() const {
-  bookmark b;
-  b.target = const_cast<element*>(this);
-  b.pos = 0;
-  return b;
-}
+bookmark element::make_start_position() const { return bookmark::start_of(this); }
 
-bookmark element::make_end_position() const {
-  bookmark b = make_start_position();
-  if (!children.is_empty()) {
-    b.pos = int32_t(children.length()) - 1;
-    b.after = true;
-  }
-  return b;
-}
+bookmark element::make_end_position() const { return bookmark::end_of(this, child_count()); }
 
 // Caret movement inside elements comes with the text layout.
 bool element::next_position(bookmark&, char16_t& passed) const {

@@ -242,6 +242,22 @@ bookmark node::get_position_in_parent(bool after) const {
   return b;
 }
 
+bookmark bookmark::start_of(const node* n) {
+  bookmark b;
+  b.target = const_cast<node*>(n);
+  b.pos = 0;
+  return b;
+}
+
+bookmark bookmark::end_of(const node* n, int count) {
+  bookmark b = start_of(n);
+  if (count > 0) {
+    b.pos = count - 1;
+    b.after = true;
+  }
+  return b;
+}
+
 bool node::is_inside(const node* n, bool include_self) const {
   for (const node* p = include_self ? this : parent(); p; p = p->parent())
     if (p == n) return true;

@@ -126,21 +126,9 @@ int text::merge_with_next_sibling(view* v) {
   return seam;
 }
 
-bookmark text::make_start_position() const {
-  bookmark b;
-  b.target = const_cast<text*>(this);
-  b.pos = 0;
-  return b;
-}
+bookmark text::make_start_position() const { return bookmark::start_of(this); }
 
-bookmark text::make_end_position() const {
-  bookmark b = make_start_position();
-  if (length() > 0) {
-    b.pos = length() - 1;
-    b.after = true;
-  }
-  return b;
-}
+bookmark text::make_end_position() const { return bookmark::end_of(this, length()); }
 
 bool text::next_position(bookmark& b, char16_t& passed) const {
   passed = 0;
