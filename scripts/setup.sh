@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   clang-14 libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
   libicu-dev libuv1-dev zlib1g-dev libminizip-dev libmbedtls-dev ca-certificates
   rapidjson-dev w3c-sgml-lib media-types
   zip unzip
