@@ -9,6 +9,7 @@ packages=(
   libicu-dev libuv1-dev zlib1g-dev libminizip-dev libmbedtls-dev ca-certificates
   rapidjson-dev w3c-sgml-lib media-types
   zip unzip
+  libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm
 )
 
 missing=()
