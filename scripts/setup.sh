@@ -10,6 +10,7 @@ packages=(
   rapidjson-dev w3c-sgml-lib media-types
   zip unzip
   libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm
+  libxcursor-dev dmz-cursor-theme shared-mime-info
 )
 
 missing=()
