@@ -1,0 +1,189 @@
+// The drawing surface. Painting, the script graphics classes and images draw only through
+// this interface; each graphics back end implements it. The compound operations built from
+// the back-end primitives (part tiling, nine-part images, capped lines, arcs, stars, rounded
+// rectangles and the canvas text style) have their bodies here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "gool/affine.h"
+#include "gool/color.h"
+#include "gool/geom.h"
+#include "tool/resource.h"
+#include "tool/slice.h"
+#include "tool/weak.h"
+
+namespace html {
+class style;
+}
+
+namespace gool {
+
+class application;
+class brush;
+class image;
+class linear_brush;
+class path;
+class radial_brush;
+class text_layout;
+
+// One end of a line drawn with draw_line_with_caps.
+struct line_end_cap {
+  enum kind_code : int { none = 0, arrow = 1, circle = 2 };
+  int kind = none;
+  float width = 0;
+  float length = 0;
+};
+
+// How a nine-part image is cut and how its middle slices fill their places: margins in
+// source pixels; a mode of 2 stretches, any other tiles.
+struct nine_part {
+  enum : int { stretch = 2 };
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int center_mode = 0, horizontal_mode = 0, vertical_mode = 0;
+};
+
+// The top record of the back end's state stack: the layers opened in it and the canvas text
+// style. Destroying it releases the style.
+struct state_record {
+  state_record() = default;
+  state_record(const state_record&) = delete;
+  state_record& operator=(const state_record&) = delete;
+  ~state_record();
+
+  int layer_count = 0;
+  html::style* text_style = nullptr;  // counted
+};
+
+// Draws one rectangle's worth of an image part (made by make_image_drawer).
+using image_drawer = std::function<void(const rect& destination)>;
+
+class graphics : public tool::resource_x<graphics>, public tool::weakable {
+public:
+  virtual void clear_counter() = 0;
+  virtual void unwind_all() = 0;
+  virtual void* get_native_target() { return nullptr; }
+  virtual void set_tags(uint32_t) {}
+  virtual uint32_t get_tags() const { return 0; }
+  virtual void set_scale(float scale) = 0;
+  virtual float get_scale() const = 0;
+  virtual bool is_gdi() const { return false; }
+  virtual void clear_rect(const rect&) {}
+  virtual void set_text_cleartype() = 0;
+  virtual void set_text_grayscale() = 0;
+  virtual bool is_text_cleartype() const = 0;
+  virtual bool is_transparent_target() const = 0;
+  virtual bool is_bitmap_target() const { return false; }
+  virtual void resize(size) {}
+
+  virtual void tile_image(image* img, const rect& destination, point offset) = 0;
+  // Tiles the source part over destination; offset shifts the tiling, a tile size with a
+  // non-positive number means the part's own size.
+  virtual void tile_image_part(image* img, const rect& destination, const rect& part, point offset, size tile);
+  virtual void fill_rect_brush(const rectf& r, brush* b) = 0;
+  virtual void fill_path_image(path* p, image* img) = 0;
+  virtual void fill_path_color(path* p, argb color) = 0;
+  virtual void fill_round_rect_color(const rectf& r, sizef radii, argb color) = 0;
+  // color is straight (not premultiplied) ARGB.
+  virtual void fill_rect_color(const rect& r, argb color) = 0;
+  virtual image_drawer make_image_drawer(image* img, const rect& part) = 0;
+  virtual void stroke_path_color(path* p, argb color, float width) = 0;
+  virtual void draw_text_layout_at(text_layout* layout, pointf origin) = 0;
+  virtual void draw_text_layout(text_layout* layout, pointf origin, argb color) = 0;
+  virtual void draw_image_at(image* img, pointf at) = 0;
+  virtual void draw_image_at_int(image* img, point at, uint8_t opacity = 255) = 0;
+  virtual void draw_image_in_rect(image* img, const rectf& destination) = 0;
+  virtual void draw_image_in_rect_int(image* img, const rect& destination) = 0;
+  // Stretches the source part of the image over destination.
+  virtual void draw_image_part(image* img, const rectf& destination, const rect& source, uint8_t opacity = 255) = 0;
+  virtual void draw_dashes_vertical(const rect& r, argb color, int dash) = 0;
+  virtual void draw_dashes_horizontal(const rect& r, argb color, int dash) = 0;
+  virtual void draw_line_with_caps(pointf start, pointf end, const line_end_cap& start_cap, const line_end_cap& end_cap);
+  virtual void draw_line(pointf start, pointf end) = 0;
+  virtual void draw_line_color(pointf start, pointf end, argb color, float width) = 0;
+  virtual tool::handle<path> create_path() = 0;
+  virtual application* get_application() = 0;
+
+  virtual void push_clip_path(path* p) = 0;
+  virtual void push_clip_rect(const rect& r) = 0;
+  virtual void pop_clip() = 0;
+  virtual int get_image_interpolation() const { return 0; }
+  virtual void set_image_interpolation(int) {}
+  virtual void set_offset(point offset) = 0;
+  // True when the transform has a fractional scale or offset, so pixel edges may seam.
+  virtual bool is_transform_unaligned() const { return false; }
+  virtual bool set_antialiasing(bool) { return false; }
+  // The top record of the state stack.
+  virtual state_record& layer_count_ref() = 0;
+  virtual int state_depth() const = 0;
+  // Returns the level to give pop_to_level later.
+  virtual int save_state() = 0;
+  virtual void restore_state() = 0;
+  virtual void push_clip_shape(path*) {}
+  virtual void push_rect_layer(const rect&, uint8_t /*opacity*/) {}
+  virtual void push_mask_layer(image* mask, const rect& area) = 0;
+  virtual void push_path_layer(path* p, uint8_t opacity) = 0;
+  virtual void push_filter_layer(const rect& area, tool::resource* filter) = 0;
+  virtual void pop_layer() = 0;
+  virtual int layer_depth() const = 0;
+
+  virtual void set_line_cap(int cap) = 0;
+  virtual int get_line_cap() const = 0;
+  virtual void set_line_join(int join, float miter_limit) = 0;
+  virtual int get_line_join() const = 0;
+  virtual int get_dash_style() const = 0;
+  virtual void set_dash_style(int style) = 0;
+  virtual void set_dash_pattern(tool::slice<float>, float /*offset*/) {}
+  virtual void set_fill_brush(brush* b) = 0;
+  virtual void set_fill_image(image* img) = 0;
+  virtual void set_fill_radial_gradient(radial_brush* b) = 0;
+  virtual void set_fill_linear_gradient(linear_brush* b) = 0;
+  // No colour (nullopt) leaves figures unfilled.
+  virtual void set_fill_color(std::optional<argb> color) = 0;
+  virtual std::optional<argb> get_fill_color() const = 0;
+  virtual std::optional<argb> get_stroke_color() const = 0;
+  virtual void set_stroke(brush* b) = 0;
+  virtual void set_stroke_radial_gradient(radial_brush* b) = 0;
+  virtual void set_stroke_linear_gradient(linear_brush* b) = 0;
+  // No colour (nullopt) leaves figures unstroked.
+  virtual void set_stroke_color(std::optional<argb> color) = 0;
+  virtual void set_stroke_width(float width) = 0;
+  // The canvas text style, kept in the top state record.
+  virtual void set_text_style(html::style* style);
+  virtual html::style* get_text_style();
+
+  // Figures; the two flags are those of polygon and draw_path, whose meaning is the back end's.
+  virtual void ellipse(pointf centre, sizef radii, bool flag1, bool flag2) = 0;
+  virtual void arc(pointf centre, sizef radii, float start, float sweep, bool flag1, bool flag2);
+  virtual void star(pointf centre, sizef radii1, sizef radii2, float start, int rays, bool flag1, bool flag2);
+  // Corner radii in the order top-left, top-right, bottom-right, bottom-left.
+  virtual void rounded_rectangle(pointf origin, sizef sz, const sizef radii[4], bool flag1, bool flag2);
+  virtual void rectangle(pointf origin, sizef sz, bool flag1, bool flag2) = 0;
+  virtual void polygon(tool::slice<pointf> vertices, bool flag1, bool flag2) = 0;
+  virtual void draw_path(path* p, bool flag1, bool flag2) = 0;
+  virtual void draw_image_part_f(image* img, const rectf& destination, const rectf& source, uint8_t opacity = 255) = 0;
+
+  virtual affine get_transform() const = 0;
+  virtual void multiply_transform(const affine& m) = 0;
+  virtual void set_transform(const affine& m) = 0;
+  virtual void translate(pointf by) = 0;
+  virtual void rotate(float radians, pointf origin) = 0;
+  virtual void scale(sizef by, pointf origin) = 0;
+  virtual void skew(sizef by, pointf origin) = 0;
+  virtual rectf world_to_screen_rect(const rectf& r) const = 0;
+  virtual float world_to_screen_length(float length) const = 0;
+  virtual void world_to_screen_points(tool::tslice<pointf> points) const = 0;
+  virtual float screen_to_world_length(float length) const = 0;
+  virtual void screen_to_world_points(tool::tslice<pointf> points) const = 0;
+
+  virtual void draw_image_opacity(image* img, const rectf& destination, const rect& source, uint8_t opacity) = 0;
+  virtual void draw_image_nine_part(image* img, const rect& destination, const nine_part& spec, const rect& source);
+  virtual void release_hook() {}
+};
+
+// The back-end code of a back-end name ("raster" 1, "direct2d" 3, ...), 0 when unknown.
+int backend_code_of(tool::chars name);
+
+}  // namespace gool
