@@ -1,4 +1,4 @@
-// GDI device capabilities: what a device context reports about its device.
+// GDI: device capabilities, and bitmaps, DIB sections and memory device contexts.
 #pragma once
 
 #include "windef.h"
@@ -9,3 +9,87 @@
 
 // The capability at index; 0 for an index or a device context it does not know.
 int GetDeviceCaps(HDC hdc, int index);
+
+// Bitmaps, DIB sections and memory device contexts.
+#define BI_RGB 0
+#define BI_BITFIELDS 3
+#define DIB_RGB_COLORS 0
+
+typedef struct tagBITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits;
+} BITMAP;
+
+typedef struct tagBITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // negative for rows from top to bottom
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+} BITMAPINFOHEADER;
+
+typedef struct tagCIEXYZ {
+  LONG ciexyzX, ciexyzY, ciexyzZ;
+} CIEXYZ;
+typedef struct tagCIEXYZTRIPLE {
+  CIEXYZ ciexyzRed, ciexyzGreen, ciexyzBlue;
+} CIEXYZTRIPLE;
+
+typedef struct {
+  DWORD bV5Size;
+  LONG bV5Width;
+  LONG bV5Height;
+  WORD bV5Planes;
+  WORD bV5BitCount;
+  DWORD bV5Compression;
+  DWORD bV5SizeImage;
+  LONG bV5XPelsPerMeter;
+  LONG bV5YPelsPerMeter;
+  DWORD bV5ClrUsed;
+  DWORD bV5ClrImportant;
+  DWORD bV5RedMask;
+  DWORD bV5GreenMask;
+  DWORD bV5BlueMask;
+  DWORD bV5AlphaMask;
+  DWORD bV5CSType;
+  CIEXYZTRIPLE bV5Endpoints;
+  DWORD bV5GammaRed;
+  DWORD bV5GammaGreen;
+  DWORD bV5GammaBlue;
+  DWORD bV5Intent;
+  DWORD bV5ProfileData;
+  DWORD bV5ProfileSize;
+  DWORD bV5Reserved;
+} BITMAPV5HEADER;
+
+typedef struct tagRGBQUAD {
+  BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+} BITMAPINFO;
+
+// Sections and bitmaps of 1 or 32 bits per pixel; bits of 1-bit bitmaps are rows padded to
+// 16 bits, of sections rows padded to 32 bits.
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
+HDC CreateCompatibleDC(HDC hdc);
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+BOOL DeleteDC(HDC hdc);
+BOOL DeleteObject(HGDIOBJ object);
+int GetObjectW(HANDLE object, int size, LPVOID out);
+// Reads rows of a bitmap as 32-bit pixels; with null bits, fills in the header only.
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);

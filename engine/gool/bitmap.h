@@ -1,0 +1,132 @@
+// gool::bitmap: the raster image, the one class that owns pixels. Pixels are premultiplied
+// 0xAARRGGBB words, rows top first without gaps, in storage that copies share until one of
+// them writes; every write goes through pixels_for_write, which bumps the change count that
+// back ends compare with their device copies.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "gool/image.h"
+#include "tool/array.h"
+#include "tool/memory_blob.h"
+#include "tool/slice.h"
+
+struct HBITMAP__;
+
+namespace gool {
+
+class dib32;
+
+struct image::image_data {
+  int width = 0;
+  int height = 0;
+  tool::array<uint8_t> rgba;
+};
+
+// The pixels for writing with the bitmap's size; empty when the storage does not match it.
+struct pixel_view {
+  argb* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+class bitmap : public image {
+public:
+  // A back end's device copy, made from the change count it stores.
+  class link : public tool::resource {
+  public:
+    uint32_t generation = 0;
+  };
+
+  bitmap(size sz, bool with_alpha, bool allocate);
+  bitmap(const bitmap& other);
+  bitmap(const dib32& dib, bool with_alpha);
+  bitmap(HBITMAP__* hbitmap, bool with_alpha);
+  explicit bitmap(const image_data& data, bool with_alpha = true);
+  ~bitmap() override;
+  bitmap& operator=(const bitmap&) = delete;
+
+  tool::chars get_type_name() const override;
+  tool::handle<image> create_blank(size sz) override;
+  bool is_valid() override;
+  bool has_alpha() const override { return alpha_; }
+  tool::handle<image> get_drawable(const void*, size) override { return this; }
+  tool::handle<bitmap> render_to_bitmap(const void*, size) override { return this; }
+  bool get_uniform_color(rect area, argb& color) override;
+  size get_size() const override { return {width_, height_}; }
+  void drop_caches() override;
+  void fill(argb color) override;
+  bool is_bitmap() const override { return true; }
+  tool::handle<image> get_filtered(const image_filter* chain) override;
+  tool::handle<image> get_mirrored() override;
+  tool::handle<image> get_transposed() override;
+  uint32_t get_generation() const override { return changes_.load(); }
+  tool::bytes get_encoded_bytes() override;
+  virtual pixel_view get_pixel_view();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  uint32_t serial() const { return serial_; }
+
+  // For reading; allocates the storage on first use. Empty when memory runs out.
+  tool::slice<argb> pixels();
+  // Own, unshared storage for writing; counts a change.
+  tool::tslice<argb> pixels_for_write();
+  // Replaces the storage with a copy when the words are exactly width x height.
+  bool set_pixels(tool::slice<argb> words);
+  // A negative index counts from the last row; outside the storage, the empty slice.
+  tool::slice<argb> row(int index);
+  tool::tslice<argb> row_for_write(int index);
+  void copy_from(point dst, bitmap& src, rect src_area);
+  void blend_from(point dst, bitmap& src, rect src_area);
+
+  // Orientation changes in place.
+  void flip_top_bottom();
+  void flip_vertically() { flip_top_bottom(); }
+  void mirror_in_place();
+  void transpose_in_place();
+
+  // Pixel operations of filters and shadows (bitmap_ops.cpp).
+  void apply_color_scheme(argb c0, argb c1, argb c2, argb c3, argb c4);
+  void apply_color_shades(argb color);
+  void adjust_contrast_brightness_gamma(float contrast, float brightness, float gamma);
+  void blur(int radius_x, int radius_y);
+
+  // The application's list of live bitmaps.
+  bitmap* registry_prev = nullptr;
+  bitmap* registry_next = nullptr;
+
+  tool::handle<tool::resource> backend_object;
+  tool::handle<link> device_links[4];
+  int device_link_position = 0;
+  int device_link_count = 0;
+  int32_t reserved_int = 0;
+  uint8_t reserved_byte = 0;
+
+private:
+  struct filtered_entry {
+    tool::handle<image_filter> chain;
+    tool::handle<bitmap> result;
+  };
+
+  bool allocate_storage();
+  void count_change() { ++changes_; }
+  void enter_registry();
+
+  tool::handle<tool::memory_blob> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+  bool alpha_ = false;
+  uint32_t serial_;
+  std::atomic<uint32_t> changes_{0};
+  filtered_entry filtered_[8];
+  int filtered_write_ = 0;
+  int filtered_oldest_ = 0;
+  int filtered_count_ = 0;
+  bool filtered_full_ = false;
+  tool::handle<bitmap> mirrored_;
+  tool::handle<bitmap> transposed_;
+};
+
+}  // namespace gool
