@@ -1,5 +1,5 @@
 // The parts of the COM runtime the engine calls: task memory, GUID creation and object
-// creation (no classes are registered, so creation fails with REGDB_E_CLASSNOTREG).
+// creation over the in-process class table.
 #pragma once
 
 #include "windef.h"

@@ -1,10 +1,19 @@
-// CoCreateInstance: no COM classes are registered in this process, so every creation fails as
-// an unregistered class does, and callers take their fallbacks.
+// CoCreateInstance over the in-process class table; classes missing from it fail as an
+// unregistered class does, so callers take their fallbacks.
+#include "com/class_table.h"
 #include "ole.h"
 #include "winerror.h"
 
-HRESULT CoCreateInstance(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* object) {
+HRESULT CoCreateInstance(REFCLSID class_id, LPUNKNOWN outer, DWORD context, REFIID interface_id, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  return REGDB_E_CLASSNOTREG;
+  com::class_factory create = com::find_class(class_id);
+  if (!create || !(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  IUnknown* instance = nullptr;
+  HRESULT result = create(&instance);
+  if (FAILED(result)) return result;
+  result = instance->QueryInterface(interface_id, object);
+  instance->Release();
+  return result;
 }

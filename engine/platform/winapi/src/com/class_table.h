@@ -1,0 +1,14 @@
+// The in-process COM classes this process can create, by class identifier.
+#pragma once
+
+#include "unknwn.h"
+
+namespace com {
+
+// Makes a new instance holding one reference.
+using class_factory = HRESULT (*)(IUnknown** object);
+
+// The factory of a registered class, or null.
+class_factory find_class(REFCLSID class_id);
+
+}  // namespace com

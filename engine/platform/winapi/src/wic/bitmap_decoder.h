@@ -1,0 +1,12 @@
+// Decoders by content: JPEG, TIFF, BMP and ICO are recognised by their first bytes.
+#pragma once
+
+#include "wincodec.h"
+
+namespace wic {
+
+// A decoder over the whole stream (read from its start), or the failure:
+// WINCODEC_ERR_COMPONENTNOTFOUND for content no decoder recognises.
+HRESULT create_bitmap_decoder(IStream* stream, IWICBitmapDecoder** decoder);
+
+}  // namespace wic
