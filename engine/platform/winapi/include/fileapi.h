@@ -48,3 +48,12 @@ typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share_mode, LPSECURITY_ATTRIBUTES attributes,
                    DWORD disposition, DWORD flags_and_attributes, HANDLE template_file);
 DWORD GetFileSize(HANDLE file, LPDWORD size_high);
+
+// Temporary files. The temporary folder is private to the user (mode 0700, checked to be the
+// user's own): $XDG_RUNTIME_DIR/velko-temp, else /tmp/velko-temp-UID. The path ends with "/".
+// Returns the length without the terminator, or the size needed when the buffer is too small.
+DWORD GetTempPathA(DWORD length, LPSTR buffer);
+// unique 0: makes a new empty file PREFIX + hex number + ".tmp" (exclusively, mode 0600) and
+// returns its number; otherwise only composes the name. buffer holds MAX_PATH characters.
+UINT GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR buffer);
+BOOL DeleteFileA(LPCSTR path);

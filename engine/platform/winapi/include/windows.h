@@ -16,6 +16,7 @@
 #include "libloaderapi.h"
 #include "winnls.h"
 #include "shell.h"
+#include "shellapi.h"
 #include "shlwapi.h"
 #include "ole.h"
 #include "syscolor.h"

@@ -6,6 +6,7 @@
 
 #include "fileapi.h"
 #include "shell.h"
+#include "shellapi.h"
 #include "sysinfoapi.h"
 #include "winnls.h"
 
@@ -22,6 +23,7 @@ const export_entry exports[] = {
     {"kernel32.dll", "GetComputerNameExW", address_of(&GetComputerNameExW)},
     {"kernel32.dll", "GetFinalPathNameByHandleW", address_of(&GetFinalPathNameByHandleW)},
     {"shell32.dll", "SHGetKnownFolderPath", address_of(&SHGetKnownFolderPath)},
+    {"shell32.dll", "SHGetImageList", address_of(&SHGetImageList), 727},
 };
 
 }  // namespace

@@ -70,7 +70,8 @@ void* find_export(const virtual_module* module, const char* name) {
     const export_entry& e = table[i];
     if (std::strcmp(e.module, module->name) != 0) continue;
     ++position;
-    bool match = by_ordinal ? position == ordinal : std::strcmp(e.name, name) == 0;
+    uintptr_t entry_ordinal = e.ordinal ? e.ordinal : position;
+    bool match = by_ordinal ? entry_ordinal == ordinal : std::strcmp(e.name, name) == 0;
     if (match) return is_hidden(e.module, e.name) ? nullptr : e.address;
   }
   return nullptr;

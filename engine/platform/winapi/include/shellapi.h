@@ -1,0 +1,34 @@
+// Shell file information: the system image lists and the index of a file's icon in them.
+// Icons come from the installed icon themes by the file's MIME type (shared-mime-info), with a
+// built-in generic document as the fallback.
+#pragma once
+
+#include "windef.h"
+#include "winuser.h"
+
+typedef struct _SHFILEINFOW {
+  HICON hIcon;
+  int iIcon;
+  DWORD dwAttributes;
+  WCHAR szDisplayName[MAX_PATH];
+  WCHAR szTypeName[80];
+} SHFILEINFOW;
+
+#define SHGFI_LARGEICON 0x000000000
+#define SHGFI_SMALLICON 0x000000001
+#define SHGFI_USEFILEATTRIBUTES 0x000000010
+#define SHGFI_SYSICONINDEX 0x000004000
+
+// Only the system icon index is answered (SHGFI_SYSICONINDEX, with SHGFI_SMALLICON and
+// SHGFI_USEFILEATTRIBUTES): the result is the system image list (small or large), 0 on failure.
+// Without SHGFI_USEFILEATTRIBUTES the file must exist.
+DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT info_size, UINT flags);
+
+#define SHIL_LARGE 0
+#define SHIL_SMALL 1
+#define SHIL_EXTRALARGE 2
+#define SHIL_SYSSMALL 3
+#define SHIL_JUMBO 4
+
+// The system image list of a size code, as IID_IImageList; exported by shell32 as ordinal 727.
+HRESULT SHGetImageList(int image_list, REFIID interface_id, void** object);

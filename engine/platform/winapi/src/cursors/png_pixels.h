@@ -1,0 +1,15 @@
+// PNG pictures inside cursor and icon files and the icon themes, decoded to straight BGRA.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace winapi {
+
+struct icon_image;
+
+// False for damaged data or a picture larger than icon_size_acceptable allows.
+bool decode_png_icon(const uint8_t* data, size_t size, icon_image& out);
+bool is_png(const uint8_t* data, size_t size);
+
+}  // namespace winapi
