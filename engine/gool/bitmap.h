@@ -13,6 +13,8 @@
 #include "tool/slice.h"
 
 struct HBITMAP__;
+struct HICON__;
+struct _IMAGELIST;
 
 namespace gool {
 
@@ -92,6 +94,11 @@ public:
   void apply_color_shades(argb color);
   void adjust_contrast_brightness_gamma(float contrast, float brightness, float gamma);
   void blur(int radius_x, int radius_y);
+
+  // Windows cursors and shell icons (cursor_bitmaps.cpp). to_hicon makes a cursor handle with
+  // the hot spot, null on failure; from_image_list draws icon `index` of an image list.
+  HICON__* to_hicon(point hot_spot);
+  static tool::handle<bitmap> from_image_list(size icon_size, _IMAGELIST* list, int index);
 
   // The application's list of live bitmaps.
   bitmap* registry_prev = nullptr;
