@@ -1,0 +1,75 @@
+// The decoding chain: readers are tried in a fixed order on the whole input, the first image
+// produced wins; an EXIF orientation is then applied and the image is tagged with its name
+// and format code. Also the MIME types of the format codes.
+#include "gool/image_reader.h"
+
+#include <iterator>
+
+#include "gool/bitmap.h"
+#include "gool/image.h"
+#include "gool/jpeg_orientation.h"
+
+namespace gool {
+
+namespace {
+
+template <class Reader>
+tool::handle<image> try_reader(tool::bytes data, tool::chars name) {
+  Reader reader(data, name);
+  return reader.read();
+}
+
+struct chain_step {
+  tool::handle<image> (*read)(tool::bytes, tool::chars);
+  image_format format;
+};
+
+// The SVG reader belongs between PNG and WebP; SVG documents as images are not built yet.
+constexpr chain_step chain[] = {
+    {try_reader<bgra_reader>, format_bgra}, {try_reader<gif_reader>, format_gif},
+    {try_reader<png_reader>, format_png},   {try_reader<webp_reader>, format_webp},
+    {try_reader<wic_reader>, format_unknown},
+};
+
+// EXIF orientations 2 to 8 as mirror, flip and transpose steps.
+void apply_orientation(bitmap& bmp, uint32_t orientation) {
+  bool transpose = orientation >= 5 && orientation <= 8;
+  bool mirror = orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7;
+  bool flip = orientation == 3 || orientation == 4 || orientation == 7 || orientation == 8;
+  if (transpose) bmp.transpose_in_place();
+  if (flip && !transpose) bmp.flip_top_bottom();
+  if (mirror) bmp.mirror_in_place();
+  if (flip && transpose) bmp.flip_top_bottom();
+}
+
+}  // namespace
+
+bool image_size_allowed(uint64_t width, uint64_t height, uint64_t frames) {
+  if (width == 0 || height == 0 || frames == 0) return false;
+  if (width > max_image_pixels || height > max_image_pixels) return false;
+  uint64_t area = width * height;
+  return area <= max_image_pixels && frames <= max_image_pixels / area;
+}
+
+tool::handle<image> image::create_from_bytes(tool::bytes data, tool::chars name, html::document*) {
+  if (data.length <= 4) return nullptr;
+  for (const chain_step& step : chain) {
+    tool::handle<image> img = step.read(data, name);
+    if (!img) continue;
+    uint32_t orientation = 0;
+    if (img->is_bitmap() && jpeg::read_orientation(data, orientation) && orientation >= 2 && orientation <= 8)
+      apply_orientation(static_cast<bitmap&>(*img), orientation);
+    img->url = tool::string(name);
+    img->format = step.format;
+    return img;
+  }
+  return nullptr;
+}
+
+const char* image::mime_type_of(uint32_t format) {
+  static const char* const types[] = {"image/unknown", "image/png", "image/jpeg", "image/gif",
+                                      "image/bmp",     "image/svg", "image/vnd.microsoft.icon", "image/webp"};
+  return format < std::size(types) ? types[format] : nullptr;
+}
+
+}  // namespace gool

@@ -1,0 +1,48 @@
+// PNG encoding from memory rows into a byte sink.
+#include "gool/png_encode.h"
+
+#include <png.h>
+
+namespace gool::png {
+
+namespace {
+
+struct sink_target {
+  byte_sink sink;
+  void* context;
+};
+
+void write_bytes(png_structp png, png_bytep bytes, size_t count) {
+  auto* target = static_cast<sink_target*>(png_get_io_ptr(png));
+  if (!target->sink(target->context, bytes, count)) png_error(png, "PNG write error");
+}
+void flush_nothing(png_structp) {}
+void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_warning(png_structp, png_const_charp) {}
+
+bool write_all(png_structp png, png_infop info, const uint8_t* const* rows, uint32_t width, uint32_t height,
+               sink_target* target) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, target, write_bytes, flush_nothing);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  png_write_image(png, const_cast<png_bytepp>(rows));
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool encode_rows(const uint8_t* const* rows, uint32_t width, uint32_t height, byte_sink sink, void* context) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  sink_target target{sink, context};
+  bool written = info && write_all(png, info, rows, width, height, &target);
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  return written;
+}
+
+}  // namespace gool::png
