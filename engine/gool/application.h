@@ -23,36 +23,19 @@ class image;
 class path;
 class text_layout;
 
-// A bitmap's place in the process-wide list of live bitmaps. The list is shared by every
-// thread that makes bitmaps, so entering, leaving and walking it take the registry's lock.
-class bitmap_list_item {
-public:
-  // Drops the device-dependent copies of the bitmap.
-  virtual void drop_device_copies() = 0;
-
-protected:
-  bitmap_list_item() = default;
-  bitmap_list_item(const bitmap_list_item&) {}
-  bitmap_list_item& operator=(const bitmap_list_item&) { return *this; }
-  ~bitmap_list_item() = default;
-
-private:
-  friend class bitmap_registry;
-  bitmap_list_item* prev_ = nullptr;
-  bitmap_list_item* next_ = nullptr;
-  bool listed_ = false;
-};
-
-// The circular list of live bitmaps, kept in insertion order.
+// The process-wide circular list of live bitmaps, in insertion order, linked through the
+// bitmaps' registry_prev and registry_next. Bitmaps of every thread enter and leave it, so
+// each operation takes the registry's lock (a bitmap's destructor should leave first, before
+// it tears anything down, so that a walk never meets a half-destroyed bitmap).
 class bitmap_registry {
 public:
-  static void enter(bitmap_list_item* item);
-  // Harmless for an item that was never entered.
-  static void leave(bitmap_list_item* item);
-  static bool contains(const bitmap_list_item* item);
+  static void enter(bitmap* b);
+  // Harmless for a bitmap that is not listed.
+  static void leave(bitmap* b);
+  static bool contains(const bitmap* b);
   static size_t count();
-  // Asks each listed bitmap, in list order, to drop its device copies.
-  static void drop_all_device_copies();
+  // Asks each listed bitmap, in list order, to drop its device-dependent copies.
+  static void drop_all_caches();
 };
 
 class application : public tool::resource, public tool::weakable {

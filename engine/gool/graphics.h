@@ -154,15 +154,16 @@ public:
   virtual void set_text_style(html::style* style);
   virtual html::style* get_text_style();
 
-  // Figures; the two flags are those of polygon and draw_path, whose meaning is the back end's.
-  virtual void ellipse(pointf centre, sizef radii, bool flag1, bool flag2) = 0;
-  virtual void arc(pointf centre, sizef radii, float start, float sweep, bool flag1, bool flag2);
-  virtual void star(pointf centre, sizef radii1, sizef radii2, float start, int rays, bool flag1, bool flag2);
+  // Figures: fill and stroke say whether the figure is filled with the fill and outlined with
+  // the stroke. An arc takes them the other way round, as its callers pass them.
+  virtual void ellipse(pointf centre, sizef radii, bool fill, bool stroke) = 0;
+  virtual void arc(pointf centre, sizef radii, float start, float sweep, bool stroke, bool fill);
+  virtual void star(pointf centre, sizef radii1, sizef radii2, float start, int rays, bool fill, bool stroke);
   // Corner radii in the order top-left, top-right, bottom-right, bottom-left.
-  virtual void rounded_rectangle(pointf origin, sizef sz, const sizef radii[4], bool flag1, bool flag2);
-  virtual void rectangle(pointf origin, sizef sz, bool flag1, bool flag2) = 0;
-  virtual void polygon(tool::slice<pointf> vertices, bool flag1, bool flag2) = 0;
-  virtual void draw_path(path* p, bool flag1, bool flag2) = 0;
+  virtual void rounded_rectangle(pointf origin, sizef sz, const sizef radii[4], bool fill, bool stroke);
+  virtual void rectangle(pointf origin, sizef sz, bool fill, bool stroke) = 0;
+  virtual void polygon(tool::slice<pointf> vertices, bool fill, bool stroke) = 0;
+  virtual void draw_path(path* p, bool fill, bool stroke) = 0;
   virtual void draw_image_part_f(image* img, const rectf& destination, const rectf& source, uint8_t opacity = 255) = 0;
 
   virtual affine get_transform() const = 0;

@@ -1,0 +1,47 @@
+// The shared part of every back end's application object: its shutdown order, bitmaps and
+// bitmap surfaces, the default font and the built-in resources.
+#include "gool/application.h"
+
+#include "gool/bitmap.h"
+#include "gool/font.h"
+#include "gool/graphics.h"
+#include "tool/builtin_archive.h"
+
+namespace gool {
+
+application::application() = default;
+
+application::~application() {
+  arguments_ = tool::array<tool::ustring>();
+  if (font* f = std::exchange(default_font_, nullptr)) f->release();
+}
+
+void application::before_final_release() {
+  clear_font_cache();
+  release_bitmap_caches();
+}
+
+tool::handle<graphics> application::create_command_list_graphics(size) { return nullptr; }
+
+tool::handle<graphics> application::create_image_graphics(uint32_t flags, image* target, uint32_t options) {
+  bitmap* b = target && target->is_bitmap() ? static_cast<bitmap*>(target) : nullptr;
+  return create_bitmap_graphics(flags, b, options);
+}
+
+tool::handle<bitmap> application::create_bitmap(size sz) { return new bitmap(sz, true, true); }
+
+tool::bytes application::get_builtin_resource(tool::wchars path) { return tool::builtin_resource(path); }
+
+void application::release_bitmap_caches() { bitmap_registry::drop_all_caches(); }
+
+font* application::get_default_font() {
+  if (!default_font_) {
+    system_font sf;
+    if (!get_system_font(sf)) return nullptr;
+    tool::handle<font> f = create_font(sf.family.to_slice(), sf.size, sf.weight, sf.italic);
+    default_font_ = f.detach();
+  }
+  return default_font_;
+}
+
+}  // namespace gool

@@ -1,0 +1,11 @@
+// A font made by the application for a family, size, weight and style. Its metrics and
+// shaping belong to the back end that made it.
+#pragma once
+
+#include "tool/resource.h"
+
+namespace gool {
+
+class font : public tool::resource_x<font> {};
+
+}  // namespace gool

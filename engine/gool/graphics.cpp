@@ -1,0 +1,36 @@
+// The drawing surface's own state: the canvas text style in the state record, and the
+// back-end names that scripts use.
+#include "gool/graphics.h"
+
+#include "html/style.h"
+
+namespace gool {
+
+state_record::~state_record() {
+  if (text_style) text_style->release();
+}
+
+void graphics::set_text_style(html::style* style) {
+  state_record& top = layer_count_ref();
+  if (top.text_style == style) return;
+  if (style) style->add_ref();
+  if (html::style* old = std::exchange(top.text_style, style)) old->release();
+}
+
+html::style* graphics::get_text_style() { return layer_count_ref().text_style; }
+
+int backend_code_of(tool::chars name) {
+  struct entry {
+    const char* name;
+    int code;
+  };
+  static constexpr entry table[] = {
+      {"raster", 1}, {"software", 1}, {"direct2d-warp", 2}, {"direct2d", 3},
+      {"opengl", 5}, {"vulkan", 5},   {"metal", 7},         {"gpu", 9},
+  };
+  for (const entry& e : table)
+    if (name == tool::chars(e.name)) return e.code;
+  return 0;
+}
+
+}  // namespace gool
