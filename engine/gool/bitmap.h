@@ -60,7 +60,7 @@ public:
   void drop_caches() override;
   void fill(argb color) override;
   bool is_bitmap() const override { return true; }
-  tool::handle<image> get_filtered(const image_filter* chain) override;
+  tool::handle<image> get_filtered(image_filter* chain) override;
   tool::handle<image> get_mirrored() override;
   tool::handle<image> get_transposed() override;
   uint32_t get_generation() const override { return changes_.load(); }
@@ -77,6 +77,9 @@ public:
   tool::tslice<argb> pixels_for_write();
   // Replaces the storage with a copy when the words are exactly width x height.
   bool set_pixels(tool::slice<argb> words);
+  // Uses storage of exactly width x height words as the pixels: shared with its other
+  // holders, or memory owned elsewhere (tool::ext_blob); either is copied before a write.
+  void adopt_storage(tool::memory_blob* storage);
   // A negative index counts from the last row; outside the storage, the empty slice.
   tool::slice<argb> row(int index);
   tool::tslice<argb> row_for_write(int index);
@@ -129,9 +132,7 @@ private:
   std::atomic<uint32_t> changes_{0};
   filtered_entry filtered_[8];
   int filtered_write_ = 0;
-  int filtered_oldest_ = 0;
   int filtered_count_ = 0;
-  bool filtered_full_ = false;
   tool::handle<bitmap> mirrored_;
   tool::handle<bitmap> transposed_;
 };

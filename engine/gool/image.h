@@ -71,7 +71,7 @@ public:
   virtual bool seek_frame(int /*index*/, const void* /*owner*/) { return false; }
   virtual bool is_bitmap() const { return false; }
   virtual bool is_vector() const { return false; }
-  virtual tool::handle<image> get_filtered(const image_filter* /*chain*/) { return this; }
+  virtual tool::handle<image> get_filtered(image_filter* /*chain*/) { return this; }
   virtual tool::handle<image> get_mirrored() { return this; }
   virtual tool::handle<image> get_transposed() { return this; }
   virtual uint32_t get_generation() const { return 0; }

@@ -1,0 +1,121 @@
+// Animated images: frames in display order and one cursor per owner. Stepping a cursor
+// disposes of the previous frame (clear, or restore what lay under it), then copies or
+// blends the next frame onto the owner's canvas. The canvas under a frame whose successor
+// restores is saved before that frame is drawn, so restoring puts back exactly that area.
+#include "gool/animated_image.h"
+
+#include <algorithm>
+
+namespace gool {
+
+namespace {
+
+rect frame_area(const animated_image::frame& f) {
+  size sz = f.bmp ? f.bmp->get_size() : size{};
+  return {f.x, f.y, f.x + sz.width, f.y + sz.height};
+}
+
+rect clipped(rect r, size canvas) {
+  return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, canvas.width), std::min(r.bottom, canvas.height)};
+}
+
+}  // namespace
+
+animated_image::animated_image(size logical, uint32_t loop_count) : logical_(logical), loop_count_(loop_count) {}
+
+animated_image::~animated_image() = default;
+
+bool animated_image::add_frame(bitmap* bmp, uint32_t delay, int disposal_before, point position, int blend) {
+  frame f;
+  f.x = position.x;
+  f.y = position.y;
+  f.disposal_before = disposal_before;
+  f.delay = delay;
+  f.blend = blend;
+  f.bmp = bmp;
+  return frames_.push(std::move(f)) >= 0;
+}
+
+tool::handle<image> animated_image::first_frame() {
+  if (frames_.is_empty()) return nullptr;
+  return frames_[0].bmp;
+}
+
+animated_image::frame_cursor* animated_image::cursor_of(const void* owner) {
+  for (size_t i = cursors_.length(); i-- > 0;)
+    if (cursors_[i].owner == owner) return &cursors_[i];
+  frame_cursor fresh;
+  fresh.owner = owner;
+  int64_t at = cursors_.push(std::move(fresh));
+  if (at < 0) return nullptr;
+  step(cursors_[size_t(at)]);
+  return &cursors_[size_t(at)];
+}
+
+void animated_image::dispose_previous(frame_cursor& c, int index) {
+  frame& previous = frames_[size_t(index - 1)];
+  int how = frames_[size_t(index)].disposal_before;
+  if (how == dispose_clear) {
+    rect r = clipped(frame_area(previous), c.canvas->get_size());
+    for (int y = r.top; y < r.bottom; ++y) {
+      tool::tslice<argb> line = c.canvas->row_for_write(y);
+      for (int x = r.left; x < r.right && size_t(x) < line.length; ++x) line[size_t(x)] = 0;
+    }
+  } else if (how == dispose_restore) {
+    previous.restored = 1;
+    if (c.saved) c.canvas->copy_from({c.saved_area.left, c.saved_area.top}, *c.saved, {0, 0, c.saved_area.width(), c.saved_area.height()});
+  }
+}
+
+void animated_image::save_under(frame_cursor& c, int index) {
+  c.saved.reset();
+  size_t next = size_t(index) + 1;
+  if (next >= frames_.length() || frames_[next].disposal_before != dispose_restore) return;
+  rect r = clipped(frame_area(frames_[size_t(index)]), c.canvas->get_size());
+  if (r.is_empty()) return;
+  c.saved = new bitmap(size{r.width(), r.height()}, true, true);
+  c.saved->copy_from({0, 0}, *c.canvas, r);
+  c.saved_area = r;
+}
+
+void animated_image::step(frame_cursor& c) {
+  if (frames_.is_empty()) return;
+  if (++c.index >= int(frames_.length())) c.index = 0;
+  if (!c.canvas) c.canvas = new bitmap(logical_, true, true);
+  if (c.index != 0) dispose_previous(c, c.index);
+  save_under(c, c.index);
+  frame& f = frames_[size_t(c.index)];
+  if (!f.bmp) return;
+  rect all{0, 0, f.bmp->width(), f.bmp->height()};
+  if (f.blend == blend_replace || c.index == 0)
+    c.canvas->copy_from({f.x, f.y}, *f.bmp, all);
+  else
+    c.canvas->blend_from({f.x, f.y}, *f.bmp, all);
+}
+
+bool animated_image::is_animating(const void* owner) {
+  if (loop_count_ == 0) return true;
+  if (frames_.length() < 2) return false;
+  for (size_t i = cursors_.length(); i-- > 0;)
+    if (cursors_[i].owner == owner) return uint32_t(cursors_[i].completed_loops) < loop_count_;
+  return true;
+}
+
+void animated_image::drop_caches() {
+  for (size_t i = cursors_.length(); i-- > 0;)
+    if (cursors_[i].canvas) cursors_[i].canvas->drop_caches();
+}
+
+bool animated_image::seek_frame(int index, const void* owner) {
+  frame_cursor* c = cursor_of(owner);
+  if (!c) return false;
+  for (size_t tries = 0; c->index != index && tries < frames_.length(); ++tries) step(*c);
+  return bool(c->canvas);
+}
+
+tool::handle<bitmap> animated_image::get_current_frame(const void* owner) {
+  frame_cursor* c = cursor_of(owner);
+  return c ? c->canvas : nullptr;
+}
+
+}  // namespace gool

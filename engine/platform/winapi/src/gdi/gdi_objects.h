@@ -1,0 +1,49 @@
+// The process's GDI bitmaps and memory device contexts. Handles are numbers the table hands
+// out and never reuses, so a stale or made-up handle is refused instead of followed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "windef.h"
+
+namespace winapi::gdi {
+
+struct bitmap_object {
+  int width = 0;
+  int height = 0;
+  int bits_per_pixel = 32;
+  int stride = 0;
+  bool top_down = true;
+  // A DIB section: the caller writes the bits directly.
+  bool section = false;
+  std::vector<uint8_t> bits;
+  HDC selected_in = nullptr;
+
+  // The memory row that holds image row y (0 at the top).
+  uint8_t* row(int y) { return bits.data() + size_t(top_down ? y : height - 1 - y) * size_t(stride); }
+};
+
+struct memory_dc {
+  HGDIOBJ selected = nullptr;
+};
+
+// The largest bitmap the layer makes, in pixels.
+inline constexpr int64_t max_bitmap_pixels = int64_t(1) << 28;
+
+// A new bitmap of the size and depth (1 or 32) with zeroed bits, rows padded to row_align
+// bytes; null when the size or depth is refused or memory runs out (the last error is set).
+std::shared_ptr<bitmap_object> make_bitmap(int width, int height, int bits_per_pixel, int row_align);
+
+HBITMAP add_bitmap(std::shared_ptr<bitmap_object> bitmap);
+std::shared_ptr<bitmap_object> find_bitmap(HGDIOBJ handle);
+HDC add_dc(std::shared_ptr<memory_dc> dc);
+std::shared_ptr<memory_dc> find_dc(HDC handle);
+// Forgets the object; false when the handle is not one of the table's.
+bool remove(HANDLE handle);
+
+// The 1 x 1 monochrome bitmap that a new memory device context holds; never deleted.
+HBITMAP stock_bitmap();
+
+}  // namespace winapi::gdi
