@@ -7,6 +7,7 @@
 
 #include "gool/application.h"
 #include "gool/dib32.h"
+#include "gool/image_filter.h"
 #include "gool/premultiply.h"
 #include "wingdi.h"
 
