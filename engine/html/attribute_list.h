@@ -8,6 +8,10 @@
 #include "tool/slice.h"
 #include "tool/string.h"
 
+namespace tool {
+class value;
+}  // namespace tool
+
 namespace html {
 
 struct attribute_item {
@@ -41,6 +45,10 @@ public:
   // Sets the first item of that name, or appends one; false when the value was already that.
   bool set(uint32_t name, const tool::ustring& value);
   bool remove(uint32_t name);
+  // Sets attributes from a value: a string names one with an empty value; a pair (an array or
+  // a script object of two items) gives a name and its value; a map or a script object with
+  // units 1 gives one per key. False, with nothing set, for any other value.
+  bool set_from_value(const tool::value& v);
   // Takes the other list's items (sharing their strings) with what is derived from them.
   void assign(const attribute_list& o);
   // Whether the lists differ item by item; the class names and the "@" count are derived and

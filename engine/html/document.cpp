@@ -73,6 +73,11 @@ bool document::is_connected() const {
   return view_link.ptr() != nullptr;
 }
 
+document* document::enclosing_document() const {
+  element* frame = parent();
+  return frame ? frame->get_owner_document() : nullptr;
+}
+
 bool document::is_top_level() const { return !parent() && view_link.ptr() != nullptr; }
 
 bool document::needs_style_refresh() const {

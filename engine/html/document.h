@@ -62,6 +62,15 @@ public:
   bool is_connected() const override;
   node_handle clone_node() const override;
   void dispose_node(view* v) override;
+  // "Document(" and the tag, id and classes as an element names them.
+  tool::string get_debug_name() const override;
+  // The element's own reading; without one, the attached view's.
+  tool::ustring get_lang() const override;
+  tool::ustring get_theme() const override;
+  // Only the first three of the element's tests: no tab index or control is asked.
+  bool is_focusable(view* v) override;
+  // The tree's children, then the floating elements still owned here, the last first.
+  void collect_element_children(element_list& out) const override;
 
   // Links the document to the view showing it, replacing the previous link.
   void attach_view(view* v) { view_link = v; }
@@ -70,6 +79,47 @@ public:
   bool needs_style_refresh() const;
   // A frame's document whose frame element carries "sandbox".
   bool is_sandboxed() const;
+
+  // The document of the frame element that holds this one, or null.
+  document* enclosing_document() const;
+
+  // The BODY and HEAD children: the cached one while it lives, else the first such child,
+  // else a new one appended last.
+  element* get_body();
+  element* get_head();
+  element* find_body_child() const;
+  element* find_head_child() const;
+  // The BODY child holds 65 child nodes or more.
+  bool has_large_body() const;
+
+  // The element with that id: the cached one while it lives, else the first in document order
+  // (nested documents not entered), caching every id met on the way.
+  element* find_by_id(tool::wchars id);
+  // An element's id attribute was set: the element takes the id's entry, unless the document
+  // itself holds that id.
+  void on_id_set(element* e, tool::wchars new_id);
+
+  // Keeps an element alive outside the tree (a popup, a tooltip), parented here when it has
+  // no parent of its own.
+  void adopt_floating_element(element* e);
+
+  // Named text entities: this document's, then those up the frame chain, then the built-in
+  // names. The first definition of a name stays.
+  bool resolve_entity(tool::chars name, tool::ustring& out) const;
+  void define_entity(tool::chars name, const tool::ustring& text);
+
+  // The media version of this document plus those up the frame chain.
+  int32_t media_version() const;
+  // The guard against an expression that evaluates itself for the same element: false when
+  // that evaluation is already running.
+  bool enter_evaluation(const element* target, const tool::eval::conduit* expression);
+  void leave_evaluation(const element* target, const tool::eval::conduit* expression);
+
+  // Mounts an archive under a URL prefix (made to end in "/"), replacing one mounted there.
+  void add_mount(const tool::string& prefix, const tool::handle<tool::cabinet>& archive);
+  // Serves a URL from the first archive whose prefix begins it, here or up the frame chain.
+  // True once a prefix matched, with the item's bytes in out when it is a file there.
+  bool find_mounted(tool::chars url, tool::array<uint8_t>& out) const;
 
   const tool::url& get_url() const { return document_url; }
   void set_url(const tool::url& u) { document_url = u; }
@@ -99,9 +149,11 @@ public:
   tool::handle_pool<tool::eval::conduit> expressions;
   tool::array<evaluation> evaluation_guard;
   // Elements the document keeps alive outside its tree (tooltips, popups).
-  element_list floating_elements;
+  // Collecting the children drops those that moved to another document.
+  mutable element_list floating_elements;
   tool::weak_handle<view> view_link;
-  int32_t media_version = 0;
+  // Changes of the document's media variables.
+  int32_t own_media_version = 0;
   // Set in copies: variables are not looked up in the view.
   bool isolated = false;
   tool::hash_table<tool::string, tool::ustring> entities;
@@ -119,6 +171,8 @@ public:
   bool debug_mode = false;
 
 private:
+  element* find_child_with_tag(uint32_t t) const;
+  element* find_or_append_child(tool::weak_handle<element>& cache, uint32_t t);
   // Puts a fresh block record in place of the element's shared default one.
   void install_layout_data();
 };

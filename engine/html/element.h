@@ -254,7 +254,7 @@ public:
   virtual bool is_empty_content() const;
   virtual void derive_attribute_states();
   int get_tab_index() const;
-  bool is_focusable(view* v);
+  virtual bool is_focusable(view* v);
   tool::ustring get_lang() const override;
   tool::ustring get_theme() const override;
   tool::ustring get_lang_attr() const;
@@ -300,6 +300,9 @@ public:
   void set_style_set(const tool::string& name, const tool::string& url, uint8_t flag);
   void set_style_bag(style_bag* bag);
   style_set_holder* resolve_style_set();
+
+  // Debug mode: set on the element's document or one up the frame chain, else the top view's.
+  bool is_debug_mode() const;
 
   bool has_flag(uint32_t f) const { return (internal_flags & f) != 0; }
   bool has_state(uint64_t s) const { return (state & s) != 0; }

@@ -55,6 +55,7 @@ enum : int32_t {
   id_li = 49,
   id_html = 66,
   id_body = 67,
+  id_head = 68,
   id_td = 70,
   id_th = 71,
   id_tr = 78,

@@ -6,6 +6,7 @@
 
 #include "gool/geom.h"
 #include "tool/resource.h"
+#include "tool/string.h"
 #include "tool/weak.h"
 
 namespace html {
@@ -40,6 +41,11 @@ public:
   virtual void refresh_element(element*, const gool::rect&) {}
   // The kind of window frame; 0 for none.
   virtual int get_frame_type() const { return 0; }
+
+  // What documents without a reading of their own take from the view; the base has none.
+  virtual tool::ustring get_lang() const { return {}; }
+  virtual tool::ustring get_theme() const { return {}; }
+  virtual bool is_debug_mode() const { return false; }
 
   // The element under the mouse.
   tool::weak_handle<element> hover_element;

@@ -55,6 +55,9 @@ public:
 
   chars get_type_name() const override { return chars("tool.cabinet"); }
 
+  // The URL prefix the archive is mounted under.
+  string base_url;
+
   using produce_fn = bool (*)(void* context, string& name, array<uint8_t>& data, uint32_t& attributes);
 
 private:

@@ -48,6 +48,14 @@ public:
 
   size_t size() const { return values_.length(); }
   slice<V> values() const { return values_.to_slice(); }
+  // The keys in insertion order, matching values().
+  array<K> keys() const {
+    array<K> out;
+    out.resize(values_.length());
+    for (const auto& b : buckets_)
+      for (const entry& e : b) out[size_t(e.index)] = e.key;
+    return out;
+  }
   void clear() {
     for (auto& b : buckets_) b.release();
     values_.release();
