@@ -86,9 +86,10 @@ public:
   void copy_from(point dst, bitmap& src, rect src_area);
   void blend_from(point dst, bitmap& src, rect src_area);
 
-  // Orientation changes in place.
+  // Orientation changes in place; the vertical flip goes by three names.
   void flip_top_bottom();
   void flip_vertically() { flip_top_bottom(); }
+  void flip_vertical() { flip_top_bottom(); }
   void mirror_in_place();
   void transpose_in_place();
 

@@ -63,7 +63,8 @@ TEST(BitmapRows, MirrorReversesEachRow) {
 
 TEST(BitmapRows, OrientationChangesLeaveSharingCopiesAlone) {
   using change = void (bitmap::*)();
-  change changes[] = {&bitmap::flip_top_bottom, &bitmap::flip_vertically, &bitmap::mirror_in_place,
+  change changes[] = {&bitmap::flip_top_bottom, &bitmap::flip_vertically, &bitmap::flip_vertical,
+                      &bitmap::mirror_in_place,
                       &bitmap::transpose_in_place};
   for (change c : changes) {
     tool::handle<bitmap> b = numbered(3, 2);
