@@ -1,0 +1,162 @@
+#include "gool/application.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gool/bitmap.h"
+#include "gool/font.h"
+#include "gool/graphics.h"
+#include "gool/path.h"
+#include "gool/text_layout.h"
+
+namespace gool {
+namespace {
+
+class test_font : public font {
+public:
+  explicit test_font(tool::ustring family) : family(family) {}
+  tool::ustring family;
+};
+
+class test_application : public application {
+public:
+  std::vector<std::string> calls;
+  bool has_system_font = true;
+  bitmap* bitmap_graphics_target = nullptr;
+
+  void clear_font_cache() override { calls.push_back("clear fonts"); }
+  void release_bitmap_caches() override {
+    calls.push_back("release bitmaps");
+    application::release_bitmap_caches();
+  }
+  tool::handle<font> create_font(tool::wchars family, float, int, bool) override {
+    calls.push_back("create font");
+    return new test_font(tool::ustring(family));
+  }
+  bool get_system_font(system_font& out) override {
+    out.family = tool::ustring(u"Sans");
+    out.size = 12;
+    return has_system_font;
+  }
+  tool::handle<graphics> create_bitmap_graphics(uint32_t, bitmap* target, uint32_t) override {
+    bitmap_graphics_target = target;
+    calls.push_back(target ? "bitmap graphics" : "plain graphics");
+    return nullptr;
+  }
+
+  bool is_initialized() const override { return true; }
+  tool::ustring resolve_font_family(tool::wchars f) override { return tool::ustring(f); }
+  bool add_memory_font(tool::bytes) override { return false; }
+  void for_each_font(tool::function_ref<bool(tool::wchars)>) override {}
+  void enum_font_families(tool::array<tool::ustring>&) override {}
+  tool::handle<path> create_path() override { return nullptr; }
+  application* get_main_application() override { return this; }
+  bool print_setup_dialog(void*) override { return false; }
+  void get_printers(tool::array<tool::ustring>&) override {}
+  bool start() override { return true; }
+  int run_message_loop() override { return 0; }
+  void finish() override {}
+  void quit(int) override {}
+  tool::handle<graphics> create_bits_graphics(bitmap*) override { return nullptr; }
+  tool::handle<text_layout> create_text_layout(tool::wchars, font*, sizef) override { return nullptr; }
+  void* get_wic_factory() override { return nullptr; }
+  tool::handle<tool::resource> create_frame_window(tool::wchars, const rect&) override { return nullptr; }
+  tool::handle<tool::resource> create_dialog_window(tool::wchars, const rect&, void*) override { return nullptr; }
+  bool realize_font(font*) override { return true; }
+};
+
+// A bitmap that notes when it is asked to drop its caches, and may let go of another bitmap then.
+class noting_bitmap : public bitmap {
+public:
+  noting_bitmap(int id, std::vector<int>* log) : bitmap({2, 2}, true, true), id(id), log(log) {}
+  void drop_caches() override {
+    log->push_back(id);
+    released_on_drop.reset();
+    bitmap::drop_caches();
+  }
+  int id;
+  std::vector<int>* log;
+  tool::handle<bitmap> released_on_drop;
+};
+
+TEST(Application, ShutdownOrderAndDefaults) {
+  tool::handle<test_application> app = new test_application;
+  EXPECT_TRUE(app->get_builtin_resource(u"no/such/entry.css").empty());
+  EXPECT_EQ(app->backend_kind(), 0);
+  EXPECT_FALSE(app->has_gpu_device());
+  app->calls.clear();
+  app->before_final_release();
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"clear fonts", "release bitmaps"}));
+}
+
+TEST(Application, DefaultFontIsMadeOnceFromTheSystemFont) {
+  tool::handle<test_application> app = new test_application;
+  app->has_system_font = false;
+  EXPECT_EQ(app->get_default_font(), nullptr);
+  app->has_system_font = true;
+  font* f = app->get_default_font();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(static_cast<test_font*>(f)->family, tool::ustring(u"Sans"));
+  EXPECT_EQ(app->get_default_font(), f);
+  EXPECT_EQ(std::count(app->calls.begin(), app->calls.end(), "create font"), 1);
+}
+
+TEST(Application, BitmapsAndImageSurfaces) {
+  tool::handle<test_application> app = new test_application;
+  tool::handle<bitmap> b = app->create_bitmap({4, 3});
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->get_size(), (size{4, 3}));
+  EXPECT_TRUE(b->has_alpha());
+  EXPECT_TRUE(bitmap_registry::contains(b.ptr()));
+
+  app->create_image_graphics(0, b.ptr(), 0);
+  EXPECT_EQ(app->bitmap_graphics_target, b.ptr());
+  app->create_image_graphics(0, nullptr, 0);
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"bitmap graphics", "plain graphics"}));
+
+  tool::slice<tool::ustring> none = app->get_arguments();
+  EXPECT_TRUE(none.empty());
+  tool::ustring args[2] = {tool::ustring(u"-a"), tool::ustring(u"b")};
+  app->set_arguments({args, 2});
+  ASSERT_EQ(app->get_arguments().length, 2u);
+  EXPECT_EQ(app->get_arguments()[1], tool::ustring(u"b"));
+}
+
+TEST(BitmapRegistry, ReleaseVisitsInOrderWhileBitmapsLeave) {
+  std::vector<int> log;
+  tool::handle<noting_bitmap> first = new noting_bitmap(1, &log);
+  tool::handle<noting_bitmap> second = new noting_bitmap(2, &log);
+  tool::handle<noting_bitmap> third = new noting_bitmap(3, &log);
+  // The first lets go of the only reference to the second while the list is walked.
+  first->released_on_drop = second.ptr();
+  second.reset();
+  size_t before = bitmap_registry::count();
+
+  tool::handle<test_application> app = new test_application;
+  app->release_bitmap_caches();
+  EXPECT_EQ(log, (std::vector<int>{1, 3}));
+  EXPECT_EQ(bitmap_registry::count(), before - 1);
+
+  third.reset();
+  EXPECT_EQ(bitmap_registry::count(), before - 2);
+  EXPECT_TRUE(bitmap_registry::contains(first.ptr()));
+}
+
+TEST(BitmapRegistry, ThreadsMakeAndDropBitmapsWhileCachesAreReleased) {
+  size_t before = bitmap_registry::count();
+  std::vector<std::thread> makers;
+  for (int t = 0; t < 4; ++t)
+    makers.emplace_back([] {
+      for (int i = 0; i < 500; ++i) tool::handle<bitmap> b = new bitmap({1, 1}, true, false);
+    });
+  for (int i = 0; i < 200; ++i) bitmap_registry::drop_all_caches();
+  for (std::thread& t : makers) t.join();
+  EXPECT_EQ(bitmap_registry::count(), before);
+}
+
+}  // namespace
+}  // namespace gool
