@@ -52,7 +52,6 @@ public:
   void before_final_release() override;
 
   tool::slice<tool::ustring> get_arguments() const { return arguments_.to_slice(); }
-  void set_arguments(tool::slice<tool::ustring> args) { arguments_ = tool::array<tool::ustring>(args); }
 
   virtual bool is_initialized() const = 0;
   virtual tool::handle<font> create_font(tool::wchars family, float size, int weight, bool italic) = 0;
@@ -96,6 +95,10 @@ public:
 
   // The default font, made on first use from the system font and kept.
   font* get_default_font();
+
+protected:
+  // The back end keeps the program's arguments here when it starts.
+  void set_arguments(tool::slice<tool::ustring> args) { arguments_ = tool::array<tool::ustring>(args); }
 
 private:
   tool::array<tool::ustring> arguments_;

@@ -24,6 +24,7 @@ public:
 
 class test_application : public application {
 public:
+  using application::set_arguments;
   std::vector<std::string> calls;
   bool has_system_font = true;
   bitmap* bitmap_graphics_target = nullptr;
