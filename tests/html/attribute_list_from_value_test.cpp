@@ -6,9 +6,8 @@
 #include "html/attribute_list.h"
 #include "html/attribute_names.h"
 #include "html/name_registries.h"
+#include "support/walking_proxy.h"
 #include "tool/value.h"
-#include "tool/value_items.h"
-#include "xdomjs/object_proxy.h"
 
 namespace html {
 namespace {
@@ -23,21 +22,7 @@ value list_of(std::initializer_list<value> items) {
   return a;
 }
 
-// A script object that walks the plain value it stands for.
-class walking_proxy : public qjs::object_proxy {
-public:
-  explicit walking_proxy(value plain) : plain(std::move(plain)) {}
-  value get_item(const value&) override { return value(); }
-  bool equals(const object_proxy& other) const override { return this == &other; }
-  bool to_value(value& out) override {
-    out = plain;
-    return true;
-  }
-  bool for_each(tool::item_callback& callback) override { return tool::for_each(plain, callback); }
-  value plain;
-};
-
-value object_of(value plain, uint32_t units) { return value::make_object(new walking_proxy(std::move(plain)), units); }
+value object_of(value plain, uint32_t units) { return value::make_object(new test_support::walking_proxy(std::move(plain)), units); }
 
 // The list as "name=value" items joined by " ".
 std::string described(const attribute_list& list) {

@@ -222,8 +222,13 @@ TEST(Document, DisposalMarksTheDocumentAndDisposesItsFloatingElements) {
 TEST(Document, DeepTreesCloneDisposeAndGoWithoutRecursion) {
   document_handle d = make_document();
   element_handle top = build_element("div");
-  element_fixture::chain_below(top.ptr(), 100000);
+  element* bottom = element_fixture::chain_below(top.ptr(), 100000);
+  bottom->attributes.set(attribute::id_id, tool::ustring(u"bottom"));
   d->append_child(top, nullptr);
+  d->debug_mode = true;
+  EXPECT_EQ(d->find_by_id(u"bottom"), bottom);
+  EXPECT_TRUE(bottom->is_debug_mode());
+  d->debug_mode = false;
   node_handle copy = d->clone_node();
   int depth = 0;
   for (node* n = copy.ptr(); n->has_child_nodes(); n = n->get_first_child()) ++depth;

@@ -7,12 +7,14 @@
 
 #include "tool/value.h"
 #include "tool/value_objects.h"
+#include "support/walking_proxy.h"
 #include "value_test_helpers.h"
 #include "xdomjs/object_proxy.h"
 
 namespace {
 
 using tool::value;
+using test_support::walking_proxy;
 using value_test::str;
 
 // "key=item" for each call, as display texts.
@@ -31,20 +33,7 @@ value array_of(std::initializer_list<int> items) {
   return a;
 }
 
-// A script object that walks its plain form, or cannot be walked at all.
-class walking_proxy : public qjs::object_proxy {
-public:
-  explicit walking_proxy(value plain) : plain(std::move(plain)) {}
-  value get_item(const value&) override { return value(); }
-  bool equals(const object_proxy& other) const override { return this == &other; }
-  bool to_value(value& out) override {
-    out = plain;
-    return true;
-  }
-  bool for_each(tool::item_callback& callback) override { return tool::for_each(plain, callback); }
-  value plain;
-};
-
+// A script object that cannot be walked at all.
 class opaque_proxy : public qjs::object_proxy {
 public:
   value get_item(const value&) override { return value(); }
