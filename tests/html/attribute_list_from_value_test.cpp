@@ -22,7 +22,9 @@ value list_of(std::initializer_list<value> items) {
   return a;
 }
 
-value object_of(value plain, uint32_t units) { return value::make_object(new test_support::walking_proxy(std::move(plain)), units); }
+value object_of(value plain, uint32_t units) {
+  return value::make_object(new test_support::walking_proxy(std::move(plain)), units);
+}
 
 // The list as "name=value" items joined by " ".
 std::string described(const attribute_list& list) {
