@@ -149,7 +149,7 @@ bool decode_rows(decoder* d, uint8_t** rows) {
   if (setjmp(png_jmpbuf(d->png))) return false;
   png_read_image(d->png, rows);
   d->image_read = true;
-  png_read_end(d->png, nullptr);
+  png_read_end(d->png, d->info);
   return true;
 }
 

@@ -70,14 +70,19 @@ class tiff_frame final : public frame_reader {
     memory_file file{bytes_->data(), bytes_->size(), 0};
     TIFF* tiff = open(file);
     if (!tiff) return false;
-    std::vector<uint32_t> raster(size_t(width) * height);
-    bool done = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) == 1;
+    // libtiff fills a packed raster; the caller's buffer serves when it is one.
+    size_t row_bytes = size_t(width) * 4;
+    bool in_place = stride == row_bytes && reinterpret_cast<uintptr_t>(out) % alignof(uint32_t) == 0;
+    std::vector<uint32_t> scratch(in_place ? 0 : size_t(width) * height);
+    uint32_t* raster = in_place ? reinterpret_cast<uint32_t*>(out) : scratch.data();
+    bool done = TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 0) == 1;
     TIFFClose(tiff);
     if (!done) return false;
     for (uint32_t y = 0; y < height; ++y) {
+      const uint32_t* words = raster + size_t(y) * width;
       uint8_t* row = out + y * stride;
       for (uint32_t x = 0; x < width; ++x) {
-        uint32_t word = raster[size_t(y) * width + x];
+        uint32_t word = words[x];
         row[x * 4 + 0] = uint8_t(TIFFGetB(word));
         row[x * 4 + 1] = uint8_t(TIFFGetG(word));
         row[x * 4 + 2] = uint8_t(TIFFGetR(word));
