@@ -199,23 +199,36 @@ node* element::get_last_child() const { return children.is_empty() ? nullptr : c
 
 void element::emit_html(tool::array<char16_t>&) const {}
 
+namespace {
+
+// The element's own part of attaching: a re-attached element is live again and reads its
+// inherited states afresh.
+void attach_one(element* e, element* parent, int index) {
+  e->node::attach_to_parent(parent, index);
+  e->internal_flags &= ~(flag::disposed | flag::inherited_states_cached | flag::parent_readonly | flag::parent_disabled);
+  e->drop_layout(nullptr);
+  e->drop_style_resources();
+}
+
+}  // namespace
+
 void element::attach_to_parent(element* p, int index) {
+  attach_one(this, p, index);
+  if (children.is_empty()) return;
   // Re-attaching walks the subtree, so it runs from an explicit stack.
-  tool::array<std::pair<element*, std::pair<element*, int>>> stack;
-  stack.push({this, {p, index}});
+  tool::array<element*> stack;
+  stack.push(this);
   while (!stack.is_empty()) {
-    auto [e, where] = stack.pop();
-    e->node::attach_to_parent(where.first, where.second);
-    e->state &= ~state::pressed;
-    e->drop_layout(nullptr);
-    e->drop_style_resources();
-    e->internal_flags &= ~(flag::inherited_states_cached | flag::parent_readonly | flag::parent_disabled);
+    element* e = stack.pop();
     for (size_t i = 0; i < e->children.length(); ++i) {
       node* c = e->children[i].ptr();
-      if (c->is_element())
-        stack.push({static_cast<element*>(c), {e, int(i)}});
-      else
+      if (!c->is_element()) {
         c->attach_to_parent(e, int(i));
+        continue;
+      }
+      auto* ce = static_cast<element*>(c);
+      attach_one(ce, e, int(i));
+      if (!ce->children.is_empty()) stack.push(ce);
     }
   }
 }

@@ -276,9 +276,11 @@ int element::merge_with_next_sibling(view* v) {
   if (sibling->tag_id() != tag_id()) throw std::logic_error("ne->tag == tag");
   element_handle keep(sibling);
   int seam = child_count();
-  sibling->remove_from_parent(true, v);
+  // The children leave the sibling before it is removed with disposal, so that they move over
+  // live rather than disposed.
   node_list moved = std::move(sibling->children);
   for (const node_handle& n : moved) n->clear_parent();
+  sibling->remove_from_parent(true, v);
   append_children(moved.to_slice(), v);
   return seam;
 }

@@ -96,12 +96,18 @@ element* theme_source(const element& e, bool&) {
 }
 
 // Climbs from start through source() until an element has the reading cached or of its own,
-// then caches the result on that element and on every element passed.
+// or a document gives its own (which may come from its view), then caches the result on every
+// element passed.
 template <class Own, class Source>
-tool::ustring inherited_reading(const element& start, tool::ustring element::*cache, Own own, Source source) {
+tool::ustring inherited_reading(const element& start, tool::ustring element::*cache, Own own, Source source,
+                                tool::ustring (element::*document_reading)() const) {
   tool::array<element*> passed;
   tool::ustring found;
   for (auto* e = const_cast<element*>(&start); e;) {
+    if (e != &start && e->is_document()) {
+      found = (e->*document_reading)();
+      break;
+    }
     if (!(e->*cache).is_empty()) {
       found = e->*cache;
       break;
@@ -220,12 +226,14 @@ tool::ustring element::get_lang_attr() const {
 }
 
 tool::ustring element::get_lang() const {
-  return inherited_reading(*this, &element::lang, [](const element& e) { return e.get_lang_attr(); }, lang_source);
+  return inherited_reading(*this, &element::lang, [](const element& e) { return e.get_lang_attr(); }, lang_source,
+                           &element::get_lang);
 }
 
 tool::ustring element::get_theme() const {
   return inherited_reading(
-      *this, &element::theme, [](const element& e) { return e.attributes.get(attribute::id_theme); }, theme_source);
+      *this, &element::theme, [](const element& e) { return e.attributes.get(attribute::id_theme); }, theme_source,
+      &element::get_theme);
 }
 
 }  // namespace html

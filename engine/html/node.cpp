@@ -290,17 +290,13 @@ bool node::remove_from_parent_node(bool detach, view* v) {
   if (!p->is_document_fragment()) {
     p->internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
     if (v && v->defer_to_mutation_scope(p.ptr(), 2)) {
-      p->renumber_from(i);
       for (int k = std::max(i, 0); k < p->child_count(); ++k)
         if (p->children[k]->is_element()) static_cast<element*>(p->children[k].ptr())->request_restyle(v);
       p->drop_layout(v);
       p->derive_attribute_states();
-    } else {
-      p->renumber_from(i);
     }
-  } else {
-    p->renumber_from(i);
   }
+  // on_child_removed has renumbered the children that followed.
   layout_parent_.reset();
   if (detach)
     parent_.reset();

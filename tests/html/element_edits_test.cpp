@@ -250,7 +250,7 @@ const report_case report_cases[] = {
        id(r, "a")->merge_with_next_sibling(v);
      },
      "removed p close; close_popups p; refresh div#r 2; update div#r 5; "
-     "script_hook p; removed p; refresh div#r 2; update div#r 5; script_hook q; removed q; disposed q; disposed p; "
+     "script_hook p; removed p; refresh div#r 2; update div#r 5; disposed p; "
      "update p#a 5; refresh p#a 1"},
     {"merge texts", false,
      [](element& r, view* v) {

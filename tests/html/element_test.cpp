@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "html/attribute_names.h"
+#include "html/document.h"
 #include "html/element_class.h"
 #include "html/layout_data.h"
 #include "html/name_registries.h"
@@ -114,6 +115,41 @@ TEST(Element, SetTextWithoutViewLeavesOneTextChildLinkedOnTheNextAttach) {
   p->append_child(node_handle(e.ptr()), nullptr);
   EXPECT_EQ(e->child(0)->parent(), e.ptr());
   EXPECT_TRUE(e->get_text().to_slice() == tool::wchars(u"hello"));
+}
+
+TEST(Element, MergedChildrenStayLiveAndReattachedElementsAreLiveAgain) {
+  element_handle root(new element(tag::id_div)), a(new element(tag::id_p)), b(new element(tag::id_p));
+  element_handle moved(new element(tag::id_div));
+  root->append_child(node_handle(a.ptr()), nullptr);
+  root->append_child(node_handle(b.ptr()), nullptr);
+  b->append_child(node_handle(moved.ptr()), nullptr);
+  view v;
+  a->merge_with_next_sibling(&v);
+  EXPECT_TRUE(b->is_disposed());
+  EXPECT_EQ(moved->parent(), a.ptr());
+  EXPECT_FALSE(moved->is_disposed()) << "children move over live";
+
+  b->append_child(node_handle(new text(tool::wchars(u"x"))), nullptr);
+  root->append_child(node_handle(b.ptr()), nullptr);
+  EXPECT_FALSE(b->is_disposed()) << "an element inserted again is live again";
+}
+
+TEST(Element, LanguageInheritedUpToTheDocumentComesFromItsView) {
+  struct french_view : view {
+    tool::ustring get_lang() const override { return tool::ustring(u"fr"); }
+  };
+  tool::handle<french_view> v(new french_view());
+  tool::handle<document> d(new document(tool::wchars(u"file:///a.htm"), tag::id_html));
+  d->attach_view(v.ptr());
+  element_handle body(new element(tag::id_body)), p(new element(tag::id_p));
+  d->append_child(node_handle(body.ptr()), nullptr);
+  body->append_child(node_handle(p.ptr()), nullptr);
+  EXPECT_TRUE(p->get_lang().to_slice() == tool::wchars(u"fr"));
+  element_handle german(new element(tag::id_div)), q(new element(tag::id_p));
+  german->attributes.set(attribute::id_lang, tool::ustring(u"DE"));
+  d->append_child(node_handle(german.ptr()), nullptr);
+  german->append_child(node_handle(q.ptr()), nullptr);
+  EXPECT_TRUE(q->get_lang().to_slice() == tool::wchars(u"de")) << "an element's own attribute comes first";
 }
 
 TEST(LayoutData, DefaultRecordIsUnmeasuredAndBlockRecordsListLayoutChildren) {
