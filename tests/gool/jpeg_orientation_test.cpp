@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct tiff_writer {
     out = little ? byte_vector{'I', 'I', 42, 0} : byte_vector{'M', 'M', 0, 42};
     u32(first_ifd);
   }
-  void put(uint32_t v, int size) {
+  void put(uint64_t v, int size) {
     for (int i = 0; i < size; ++i) out.push_back(uint8_t(v >> 8 * (little ? i : size - 1 - i)));
   }
   void u16(uint32_t v) { put(v, 2); }
@@ -88,21 +89,26 @@ TEST(JpegOrientation, ValuesByteOrdersAndTypes) {
     tiff_writer tiff;
     uint32_t expected;
   };
-  auto typed = [](uint16_t type, uint32_t count, uint32_t field) {
-    tiff_writer t(true);
+  auto typed = [](uint16_t type, uint32_t count, uint32_t field, bool little = true) {
+    tiff_writer t(little);
     t.u16(1);
     t.entry(0x0112, type, count, field);
     t.u32(0);
     return t;
   };
-  auto rational = [](uint16_t type, uint32_t num, uint32_t den) {
-    tiff_writer t(false);
+  // A value of 8 bytes after the IFD's next link.
+  auto after_ifd = [](uint16_t type, uint64_t value, bool little = false) {
+    tiff_writer t(little);
     t.u16(1);
-    t.entry(0x0112, type, 1, 26);  // the value follows the IFD's next link
+    t.entry(0x0112, type, 1, 26);
     t.u32(0);
-    t.u32(num);
-    t.u32(den);
+    t.put(value, 8);
     return t;
+  };
+  auto bits = [](auto number) {
+    uint64_t b = 0;
+    std::memcpy(&b, &number, sizeof number);
+    return b;
   };
   auto two_tags = [] {
     tiff_writer t(true);
@@ -130,9 +136,14 @@ TEST(JpegOrientation, ValuesByteOrdersAndTypes) {
       {"ASCII holds no number", typed(2, 4, 0x00303036), 0},
       {"type 13 is skipped", typed(13, 1, 6), 0},
       {"count above 65536 is skipped", typed(3, 65537, 6), 0},
-      {"RATIONAL 13/2", rational(5, 13, 2), 6},
-      {"RATIONAL over 0", rational(5, 13, 0), 0},
-      {"SRATIONAL -8/-2", rational(10, uint32_t(-8), uint32_t(-2)), 4},
+      {"RATIONAL 13/2", after_ifd(5, uint64_t(13) << 32 | 2), 6},
+      {"RATIONAL over 0", after_ifd(5, uint64_t(13) << 32), 0},
+      {"SRATIONAL -8/-2", after_ifd(10, uint64_t(uint32_t(-8)) << 32 | uint32_t(-2)), 4},
+      {"FLOAT 2.75", typed(11, 1, uint32_t(bits(2.75f))), 2},
+      {"FLOAT big endian", typed(11, 1, uint32_t(bits(3.5f)), false), 3},
+      {"DOUBLE 4.5", after_ifd(12, bits(4.5)), 4},
+      {"DOUBLE little endian", after_ifd(12, bits(1.0), true), 1},
+      {"DOUBLE NaN", after_ifd(12, bits(std::nan(""))), 0},
       {"only the first tag counts", two_tags(), 3},
       {"value offset wrapping 32 bits", typed(5, 1, 0xFFFFFFFC), 0},
       {"first IFD beyond the data", [] {
@@ -148,33 +159,6 @@ TEST(JpegOrientation, ValuesByteOrdersAndTypes) {
     read_result r = read(jpeg_with(&c.tiff.out));
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.orientation, c.expected);
-  }
-}
-
-TEST(JpegOrientation, FloatAndDoubleValues) {
-  for (bool little : {true, false}) {
-    SCOPED_TRACE(little ? "II" : "MM");
-    float f = 2.75f;
-    uint32_t fbits;
-    std::memcpy(&fbits, &f, 4);
-    tiff_writer single(little);
-    single.u16(1);
-    single.entry(0x0112, 11, 1, 0);
-    single.out.resize(single.out.size() - 4);
-    single.u32(fbits);
-    single.u32(0);
-    EXPECT_EQ(read(jpeg_with(&single.out)).orientation, 2u);
-
-    double d = 4.5;
-    uint64_t dbits;
-    std::memcpy(&dbits, &d, 8);
-    tiff_writer twice(little);
-    twice.u16(1);
-    twice.entry(0x0112, 12, 1, 26);
-    twice.u32(0);
-    if (little) twice.u32(uint32_t(dbits)), twice.u32(uint32_t(dbits >> 32));
-    else twice.u32(uint32_t(dbits >> 32)), twice.u32(uint32_t(dbits));
-    EXPECT_EQ(read(jpeg_with(&twice.out)).orientation, 4u);
   }
 }
 
