@@ -28,25 +28,10 @@ void prepare(jpeg_decompress_struct* info, error_jump* error) {
   error->manager.output_message = stay_silent;
 }
 
-bool read_header(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height) {
-  jpeg_decompress_struct info;
-  error_jump error;
-  prepare(&info, &error);
-  if (setjmp(error.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&info, TRUE);
-  *width = info.image_width;
-  *height = info.image_height;
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
-// Rows as B, G, R and 255; a truncated stream yields its decoded part (libjpeg fills the rest).
-bool decode(const uint8_t* data, size_t size, uint32_t width, uint32_t height, uint8_t* out, size_t stride) {
+// Reads the header into width and height and, when `out` is given, every row as B, G, R and
+// 255 (the header must then give the same size). A truncated stream yields its decoded part
+// (libjpeg fills the rest).
+bool run(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height, uint8_t* out, size_t stride) {
   jpeg_decompress_struct info;
   error_jump error;
   prepare(&info, &error);
@@ -58,9 +43,15 @@ bool decode(const uint8_t* data, size_t size, uint32_t width, uint32_t height, u
   info.mem->max_memory_to_use = memory_limit;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  if (!out) {
+    *width = info.image_width;
+    *height = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return true;
+  }
   info.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
-  if (info.output_width != width || info.output_height != height || info.output_components != 4) {
+  if (info.output_width != *width || info.output_height != *height || info.output_components != 4) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -77,7 +68,7 @@ class jpeg_frame final : public frame_reader {
  public:
   explicit jpeg_frame(encoded_bytes bytes) : bytes_(std::move(bytes)) {}
   bool read_rows(uint8_t* out, size_t stride) override {
-    return decode(bytes_->data(), bytes_->size(), width, height, out, stride);
+    return run(bytes_->data(), bytes_->size(), &width, &height, out, stride);
   }
 
  private:
@@ -88,7 +79,7 @@ class jpeg_frame final : public frame_reader {
 
 std::unique_ptr<frame_reader> open_jpeg(const encoded_bytes& bytes, HRESULT& failure) {
   auto frame = std::make_unique<jpeg_frame>(bytes);
-  bool opened = read_header(bytes->data(), bytes->size(), &frame->width, &frame->height);
+  bool opened = run(bytes->data(), bytes->size(), &frame->width, &frame->height, nullptr, 0);
   return checked_frame(std::move(frame), opened, failure);
 }
 
