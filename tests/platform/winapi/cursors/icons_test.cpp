@@ -42,6 +42,7 @@ TEST(SystemCursors, ProgramResourcesAndUnknownNames) {
   ASSERT_NE(program, nullptr);
   EXPECT_NE(LoadCursorW(program, u"DRAG-COPY"), nullptr);
   EXPECT_NE(LoadCursorW(program, u"DRAG-MOVE"), nullptr);
+  EXPECT_EQ(LoadCursorW(program, u"drag-copy"), LoadCursorW(program, u"DRAG-COPY")) << "names ignore letter case";
   EXPECT_NE(LoadCursorW(program, u"DRAG-COPY"), LoadCursorW(program, u"DRAG-MOVE"));
   struct {
     const char* name;

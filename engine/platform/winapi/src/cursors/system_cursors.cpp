@@ -80,11 +80,18 @@ std::shared_ptr<icon_object> load_from_theme(const char* name) {
   return icon->animation.frames.empty() ? nullptr : icon;
 }
 
+// Resource names ignore letter case, as Windows stores them in capitals.
+bool same_resource_name(const char16_t* a, const char16_t* b) {
+  auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+  for (; *a && upper(*a) == upper(*b); ++a, ++b) {}
+  return *a == 0 && *b == 0;
+}
+
 const named_cursor* find_cursor(HINSTANCE module, LPCWSTR name) {
   bool numbered = IS_INTRESOURCE(name);
   for (const named_cursor& c : cursors) {
     if (!module && numbered && c.id == uint32_t(reinterpret_cast<uintptr_t>(name))) return &c;
-    if (module == program_module() && !numbered && c.resource && std::u16string_view(c.resource) == name)
+    if (module == program_module() && !numbered && c.resource && same_resource_name(c.resource, name))
       return &c;
   }
   return nullptr;
