@@ -2,7 +2,8 @@
 // palette), then blocks up to the trailer: extensions (graphic control, the looping
 // application block, comments, plain text) and images. Each image's LZW data is decoded into
 // colour indices row by row and turned into a bitmap of opaque colours, with the transparent
-// index (when there is one) as clear pixels.
+// index (when there is one) as clear pixels. A frame reaching past the screen keeps the part
+// on it: rows are decoded at their stored width and cut, so that the picture stays whole.
 //
 // Images are bounded by area as well as by side: the screen, each stored frame and all frames
 // together may hold at most 2^28 pixels, so a small file cannot claim gigabytes. Index rows
