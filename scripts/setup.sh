@@ -9,8 +9,8 @@ packages=(
   libicu-dev libuv1-dev zlib1g-dev libminizip-dev libmbedtls-dev ca-certificates
   rapidjson-dev w3c-sgml-lib media-types
   zip unzip
-  libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm
-  libxcursor-dev dmz-cursor-theme shared-mime-info
+  libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm libmagick++-dev libgif-dev
+  libxcursor-dev dmz-cursor-theme shared-mime-info adwaita-icon-theme
 )
 
 missing=()
