@@ -133,11 +133,13 @@ TEST(wic_decoders, refused_input) {
   byte_vector good = bmp_file(info_header(2, 2, 24, 0), rows24);
   byte_vector short_rows(good.begin(), good.end() - 5);
   byte_vector rle = bmp_file(info_header(2, 2, 8, 1), rows24);
-  byte_vector huge = bmp_file(info_header(70000, 70000, 24, 0), rows24);
+  // A JPEG header (frame of 65000 x 65000, one component, then the scan header) without data.
+  byte_vector huge = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0xFD, 0xE8, 0xFD, 0xE8, 1, 1, 0x11, 0,
+                      0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
   byte_vector text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
   byte_vector jpeg_start = {0xFF, 0xD8, 0xFF, 0xE0, 0, 2};
   const std::pair<const char*, std::pair<byte_vector, HRESULT>> cases[] = {
-      {"rows cut short", {short_rows, WINCODEC_ERR_BADIMAGE}},
+      {"rows cut short", {short_rows, WINCODEC_ERR_BADHEADER}},
       {"compressed rows", {rle, WINCODEC_ERR_BADHEADER}},
       {"pixels beyond a 32-bit buffer", {huge, WINCODEC_ERR_VALUEOVERFLOW}},
       {"unknown content", {text, WINCODEC_ERR_COMPONENTNOTFOUND}},

@@ -20,7 +20,9 @@ class bmp_frame final : public frame_reader {
     uint32_t offset = uint32_t(b[10]) | uint32_t(b[11]) << 8 | uint32_t(b[12]) << 16 | uint32_t(b[13]) << 24;
     // Writers that leave the offset 0 mean "right after the palette".
     pixels_at_ = offset ? offset : file_header + header_end;
-    if (pixels_at_ > b.size()) return false;
+    // A file too short for the rows it declares is refused before anything is allocated for them.
+    if (pixels_at_ > b.size() || dib_row_bytes(layout_.width, layout_.bits) * layout_.height > b.size() - pixels_at_)
+      return false;
     width = layout_.width;
     height = layout_.height;
     format = layout_.has_alpha_mask ? &GUID_WICPixelFormat32bppBGRA : &GUID_WICPixelFormat32bppBGR;

@@ -34,6 +34,7 @@ class ico_frame final : public frame_reader {
       layout_.has_alpha_mask = true;
     }
     colour_at_ = header_end;
+    if (dib_row_bytes(layout_.width, layout_.bits) * layout_.height > entry_size_ - colour_at_) return false;
     width = layout_.width;
     height = layout_.height;
     return true;
