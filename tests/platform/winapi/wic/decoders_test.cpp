@@ -137,12 +137,16 @@ TEST(wic_decoders, refused_input) {
   byte_vector huge = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0xFD, 0xE8, 0xFD, 0xE8, 1, 1, 0x11, 0,
                       0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
   byte_vector text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
+  // A 12-byte core header (width, height, planes, bits) with 0 bits per pixel.
+  byte_vector core_header = {12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0};
+  byte_vector no_bits = bmp_file(core_header, rows24);
   byte_vector jpeg_start = {0xFF, 0xD8, 0xFF, 0xE0, 0, 2};
   const std::pair<const char*, std::pair<byte_vector, HRESULT>> cases[] = {
       {"rows cut short", {short_rows, WINCODEC_ERR_BADHEADER}},
       {"compressed rows", {rle, WINCODEC_ERR_BADHEADER}},
       {"pixels beyond a 32-bit buffer", {huge, WINCODEC_ERR_VALUEOVERFLOW}},
       {"unknown content", {text, WINCODEC_ERR_COMPONENTNOTFOUND}},
+      {"no bits per pixel", {no_bits, WINCODEC_ERR_BADHEADER}},
       {"a JPEG that ends in its header", {jpeg_start, WINCODEC_ERR_BADHEADER}},
   };
   imaging wic;

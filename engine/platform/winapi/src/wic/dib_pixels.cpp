@@ -57,7 +57,9 @@ bool read_dib_header(const uint8_t* data, size_t size, dib_layout& layout, size_
     layout.bits = u16(data + 10);
     default_masks(layout);
     header_end = 12;
-    return layout.bits > 8 ? layout.bits == 24 : read_palette(data, size, 12, 0, 3, layout, header_end);
+    if (layout.bits == 24) return true;
+    return (layout.bits == 1 || layout.bits == 4 || layout.bits == 8) &&
+           read_palette(data, size, 12, 0, 3, layout, header_end);
   }
   if (header < 40 || header > size) return false;
   int32_t width = int32_t(u32(data + 4));
