@@ -196,21 +196,39 @@ private:
     return bmp && add_frame(f, bmp.ptr());
   }
 
-  // Decodes stream rows up to the last one inside the screen, keeping the visible part of
-  // each row that lands inside it, in stream order.
   bool read_indices(const frame_layout& f, int m, unsigned colour_count) {
     if (!lzw_) lzw_.reset(new (std::nothrow) lzw_state);
     if (!lzw_ || !lzw_begin(*lzw_, m)) return false;
+    indices_.clear();
+    bool whole = f.width == f.stored_width && f.height == f.stored_height;
+    if (!(whole ? read_all_rows(f, colour_count) : read_visible_rows(f, colour_count))) return false;
+    lzw_skip_rest(*lzw_, in_);
+    return true;
+  }
+
+  // A frame inside the screen: every row, in chunks that grow with the data actually present.
+  bool read_all_rows(const frame_layout& f, unsigned colour_count) {
+    const size_t total = size_t(f.width) * size_t(f.height);
+    for (size_t done = 0; done < total;) {
+      size_t n = std::min(total - done, std::max(done, size_t(1) << 16));
+      indices_.resize(done + n);
+      if (!lzw_decode(*lzw_, in_, indices_.data() + done, n, colour_count)) return false;
+      done += n;
+    }
+    return true;
+  }
+
+  // A frame reaching past the screen: stream rows up to the last one that lands on it, keeping
+  // the visible part of each such row, in stream order.
+  bool read_visible_rows(const frame_layout& f, unsigned colour_count) {
     int last_row = 0;
     for (int r = 0; r < f.stored_height; ++r)
       if (f.stream_row_image(r) < f.height) last_row = r;
-    indices_.clear();
     row_.resize(size_t(f.stored_width));
     for (int r = 0; r <= last_row; ++r) {
       if (!lzw_decode(*lzw_, in_, row_.data(), row_.size(), colour_count)) return false;
       if (f.stream_row_image(r) < f.height) indices_.insert(indices_.end(), row_.begin(), row_.begin() + f.width);
     }
-    lzw_skip_rest(*lzw_, in_);
     return true;
   }
 
