@@ -192,7 +192,10 @@ bool array<T>::resize(size_t n) {
     return true;
   }
   if (n > capacity() && !grow(n)) return false;
-  for (size_t i = len; i < n; ++i) new (data() + i) T();
+  // Taken once: a store through a byte pointer could otherwise change block_, which keeps
+  // the compiler from turning the loop into one fill.
+  T* items = data();
+  for (size_t i = len; i < n; ++i) new (items + i) T();
   block_->length = int64_t(n);
   return true;
 }
