@@ -1,4 +1,5 @@
 #include "html/document.h"
+#include "html/name_registries.h"
 
 #include <gtest/gtest.h>
 
@@ -507,6 +508,7 @@ TEST(Document, IsFocusableByTheFirstThreeTestsOnly) {
 }
 
 TEST(Document, DebugNamesDescribeTheRootElement) {
+  init_name_registries(true);
   struct {
     const char* id;
     const char* classes;
