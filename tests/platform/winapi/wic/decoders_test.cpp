@@ -141,6 +141,10 @@ TEST(wic_decoders, refused_input) {
   byte_vector core_header = {12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0};
   byte_vector no_bits = bmp_file(core_header, rows24);
   byte_vector jpeg_start = {0xFF, 0xD8, 0xFF, 0xE0, 0, 2};
+  // A 42-byte header asking for bit-field masks, with the file ending before the masks.
+  byte_vector short_masks = {66, 77, 174, 0, 0, 3, 0, 0, 0, 48, 1, 0, 0, 143, 42, 0, 0, 0, 249, 0, 0, 0, 5, 0, 0, 1, 0, 97, 16, 0, 6, 0, 0,
+                               0, 5, 0, 0, 1, 0, 97, 16, 0, 0, 1, 0, 0, 62, 102, 102, 255, 0, 0, 255, 255, 96,
+                               19, 32, 0, 42, 192, 102, 0};
   const std::pair<const char*, std::pair<byte_vector, HRESULT>> cases[] = {
       {"rows cut short", {short_rows, WINCODEC_ERR_BADHEADER}},
       {"compressed rows", {rle, WINCODEC_ERR_BADHEADER}},
@@ -148,6 +152,7 @@ TEST(wic_decoders, refused_input) {
       {"unknown content", {text, WINCODEC_ERR_COMPONENTNOTFOUND}},
       {"no bits per pixel", {no_bits, WINCODEC_ERR_BADHEADER}},
       {"a JPEG that ends in its header", {jpeg_start, WINCODEC_ERR_BADHEADER}},
+      {"masks past the end of the file", {short_masks, WINCODEC_ERR_BADHEADER}},
   };
   imaging wic;
   for (auto [name, c] : cases) {

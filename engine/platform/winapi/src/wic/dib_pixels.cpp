@@ -83,8 +83,11 @@ bool read_dib_header(const uint8_t* data, size_t size, dib_layout& layout, size_
       if (at + mask_count * 4 > size) return false;
       at += mask_count * 4;
     }
+    bool alpha_mask = header >= 56 || (header == 40 && mask_count == 4);
+    // Headers between 40 and 56 bytes long may end before the masks do.
+    if (40 + (alpha_mask ? 16u : 12u) > size) return false;
     for (size_t i = 0; i < 3; ++i) layout.masks[i] = u32(masks + i * 4);
-    if (header >= 56 || (header == 40 && mask_count == 4)) layout.masks[3] = u32(masks + 12);
+    if (alpha_mask) layout.masks[3] = u32(masks + 12);
     layout.has_alpha_mask = layout.masks[3] != 0;
   } else if (compression != bi_rgb) {
     return false;
