@@ -48,7 +48,9 @@ TEST(GradientBrush, Equality) {
     EXPECT_EQ(r.a->equals(r.b.ptr()), r.equal);
     EXPECT_EQ(r.b->equals(r.a.ptr()), r.equal);
     // Equal brushes key one cache entry.
-    if (r.equal) EXPECT_EQ(r.a->get_hash(), r.b->get_hash());
+    if (r.equal) {
+      EXPECT_EQ(r.a->get_hash(), r.b->get_hash());
+    }
   }
 }
 
