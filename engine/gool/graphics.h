@@ -180,7 +180,7 @@ public:
   virtual void screen_to_world_points(tool::tslice<pointf> points) const = 0;
 
   virtual void draw_image_opacity(image* img, const rectf& destination, const rect& source, uint8_t opacity) = 0;
-  virtual void draw_image_nine_part(image* img, const rect& destination, const nine_part& spec, const rect& source);
+  virtual void draw_image_nine_part(image* img, const rect& destination, const nine_part& parts, const rect& source);
   virtual void release_hook() {}
 };
 

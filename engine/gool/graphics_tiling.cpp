@@ -82,10 +82,10 @@ void graphics::tile_image_part(image* img, const rect& destination, const rect& 
   pop_clip();
 }
 
-void graphics::draw_image_nine_part(image* img, const rect& destination, const nine_part& spec, const rect& source) {
+void graphics::draw_image_nine_part(image* img, const rect& destination, const nine_part& parts, const rect& source) {
   size whole = img->get_size();
   rect src = source.is_empty() ? rect{0, 0, whole.width, whole.height} : source;
-  nine_slices from = cut(src, spec), to = cut(destination, spec);
+  nine_slices from = cut(src, parts), to = cut(destination, parts);
   bool widen = is_transform_unaligned();
   // Centre, top, left, right, bottom, then the corners.
   static constexpr int order[9] = {4, 1, 3, 5, 7, 0, 2, 6, 8};
@@ -101,7 +101,7 @@ void graphics::draw_image_nine_part(image* img, const rect& destination, const n
     // transform.
     if (widen && middle_column) d.left -= 1, d.right += 1;
     if (widen && middle_row) d.top -= 1, d.bottom += 1;
-    int mode = middle_column && middle_row ? spec.center_mode : middle_column ? spec.horizontal_mode : spec.vertical_mode;
+    int mode = middle_column && middle_row ? parts.center_mode : middle_column ? parts.horizontal_mode : parts.vertical_mode;
     if (mode == nine_part::stretch) {
       draw_image_part(img, to_float(d), s, 255);
       continue;

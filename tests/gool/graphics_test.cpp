@@ -78,7 +78,7 @@ TEST(GraphicsNinePart, SlicesInOrderWithTheirModes) {
     const char* name;
     size image_size;
     rect destination, source;
-    nine_part spec;
+    nine_part parts;
     bool unaligned;
     calls expected;
   } rows[] = {
@@ -121,7 +121,7 @@ TEST(GraphicsNinePart, SlicesInOrderWithTheirModes) {
     g.record_tiling = true;
     g.unaligned = r.unaligned;
     tool::handle<image> img = new test_image(r.image_size);
-    g.draw_image_nine_part(img.ptr(), r.destination, r.spec, r.source);
+    g.draw_image_nine_part(img.ptr(), r.destination, r.parts, r.source);
     EXPECT_EQ(g.calls, r.expected);
   }
 }
