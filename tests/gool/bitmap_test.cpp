@@ -93,7 +93,9 @@ TEST(Bitmap, UniformColor) {
     SCOPED_TRACE(c.name);
     argb out = 0xDEAD;
     EXPECT_EQ(b->get_uniform_color(c.area, out), c.uniform);
-    if (c.uniform) EXPECT_EQ(out, c.color);
+    if (c.uniform) {
+      EXPECT_EQ(out, c.color);
+    }
   }
 }
 

@@ -97,7 +97,7 @@ TEST(GifLzw, StreamsThatFail) {
 
 TEST(GifLzw, TruncatedSubBlockMovesToTheEnd) {
   byte_vector data = gif_test::sub_blocks(gif_test::literal_codes({1, 2, 3, 1, 2, 3}, 2));
-  data.resize(data.size() - 3);
+  data.erase(data.end() - 3, data.end());
   data[0] = 200;  // claims more bytes than remain
   gool::gif::reader in(tool::bytes(data.data(), data.size()));
   auto s = std::make_unique<gool::gif::lzw_state>();

@@ -560,7 +560,9 @@ TEST(Document, MountedArchivesServeTheUrlsBelowTheirPrefix) {
     out.push(uint8_t('?'));
     bool found = f.inner->find_mounted(tool::chars(c.url), out);
     EXPECT_EQ(found, c.found);
-    if (found) EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), out.length()), c.bytes);
+    if (found) {
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), out.length()), c.bytes);
+    }
   }
   // The outer document does not see the frame's mounts.
   tool::array<uint8_t> out;
