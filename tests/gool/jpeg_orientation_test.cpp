@@ -198,7 +198,7 @@ TEST(JpegOrientation, ScanResults) {
   tiff_writer six = single_entry(false, 6);
   byte_vector with_exif = jpeg_with(&six.out);
   byte_vector cut = with_exif;
-  cut.resize(cut.size() - 20);  // inside the SOS segment, after the orientation was read
+  cut.erase(cut.end() - 20, cut.end());  // inside the SOS segment, after the orientation was read
   byte_vector no_sos = {0xFF, 0xD8, 0xFF, 0xD9, 0, 2};
   byte_vector fill = {0xFF, 0xD8, 0x00, 0xFF, 0xFF, 0xFF, 0xDA, 0, 2};
   byte_vector short_length = {0xFF, 0xD8, 0xFF, 0xE1, 0, 1};
