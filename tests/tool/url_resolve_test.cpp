@@ -69,7 +69,9 @@ TEST(url_resolve, rfc3986_examples_table) {
     SCOPED_TRACE(c.reference);
     std::string resolved = str(url::resolve(chars(base), chars(c.reference)));
     EXPECT_EQ(resolved, c.resolved);
-    if (c.rfc) EXPECT_NE(resolved, c.rfc) << "matches the RFC now: drop the rfc column";
+    if (c.rfc) {
+      EXPECT_NE(resolved, c.rfc) << "matches the RFC now: drop the rfc column";
+    }
   }
 }
 

@@ -100,7 +100,9 @@ TEST(value_display, lengths) {
   };
   for (const row& r : rows) {
     value v = value::make_length(r.payload / 1000.0, r.unit);
-    if (value::is_fixed_point_unit(r.unit)) EXPECT_EQ(v.raw_int(), r.payload) << narrow(r.text);
+    if (value::is_fixed_point_unit(r.unit)) {
+      EXPECT_EQ(v.raw_int(), r.payload) << narrow(r.text);
+    }
     EXPECT_EQ(v.to_string(), wchars(r.text)) << narrow(r.text) << " gave " << narrow(v.to_string());
   }
   EXPECT_EQ(value::make_length(2.5, value::unit_vmin).to_string(), wchars(u"0vmin"));
