@@ -4,6 +4,7 @@
 
 #include "gool/graphics.h"
 #include "gool/image.h"
+#include "gool/premultiply.h"
 
 namespace gool {
 
@@ -11,15 +12,6 @@ namespace {
 
 // Tiles narrower or lower than this of a single-colour part become one fill.
 constexpr int small_tile = 9;
-
-// Premultiplied to straight ARGB.
-argb straight_color(argb c) {
-  uint32_t alpha = c >> 24;
-  if (alpha == 255) return c;
-  if (alpha == 0) return 0;
-  auto channel = [&](int shift) { return std::min<uint32_t>(255, ((c >> shift) & 0xFF) * 256 / alpha) << shift; };
-  return alpha << 24 | channel(16) | channel(8) | channel(0);
-}
 
 // Tiling starts at or before the destination's edge.
 int normalized_offset(int offset, int tile) { return offset > 0 ? offset % tile - tile : offset; }
@@ -72,7 +64,7 @@ void graphics::tile_image_part(image* img, const rect& destination, const rect& 
   push_clip_rect(destination);
   argb uniform = 0;
   if ((tile.width < small_tile || tile.height < small_tile) && img->get_uniform_color(part, uniform)) {
-    fill_rect_color(destination, straight_color(uniform));
+    fill_rect_color(destination, unpremultiply(uniform));
   } else if (draw_part) {
     int x0 = destination.left + normalized_offset(offset.x, tile.width);
     int y0 = destination.top + normalized_offset(offset.y, tile.height);

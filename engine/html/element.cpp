@@ -187,13 +187,6 @@ void element::set_text(const tool::ustring& s, view* v) {
 
 bool element::is_br() const { return tag_id() == tag::id_br; }
 
-bool element::take_children(node_list&) { return false; }
-
-gool::rect element::get_client_rect(view* v) {
-  // The ink box of a laid-out box comes with layout; until then an element has none.
-  return node::get_client_rect(v);
-}
-
 node* element::get_first_child() const { return children.is_empty() ? nullptr : children[0].ptr(); }
 node* element::get_last_child() const { return children.is_empty() ? nullptr : children.last().ptr(); }
 

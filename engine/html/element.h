@@ -123,8 +123,6 @@ public:
   void set_text(const tool::ustring& s, view* v) override;
   bool is_element() const override { return true; }
   bool is_br() const override;
-  bool take_children(node_list& out) override;
-  gool::rect get_client_rect(view* v) override;
   bool is_display_none(view* v) const override;
   bool is_visibility_hidden(view* v) const override;
   node* get_first_child() const override;

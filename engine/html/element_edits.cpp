@@ -9,6 +9,7 @@
 #include "html/element.h"
 #include "html/holders.h"
 #include "html/layout_data.h"
+#include "html/position_in.h"
 #include "html/style.h"
 #include "html/tags.h"
 #include "html/text.h"
@@ -26,15 +27,6 @@ bool would_cycle(const element* e, const node* n) {
   for (const element* p = e; p; p = p->parent())
     if (p == n) return true;
   return false;
-}
-
-// Where the child sits in the array: its index when that is right, else a search.
-int position_of(const node_list& children, const node* child) {
-  int i = child->get_index();
-  if (i >= 0 && size_t(i) < children.length() && children[size_t(i)].ptr() == child) return i;
-  for (size_t k = 0; k < children.length(); ++k)
-    if (children[k].ptr() == child) return int(k);
-  return -1;
 }
 
 void tell_view_inserted(element* e, view* v) {
@@ -71,7 +63,7 @@ void element::insert_child_at(int index, const node_handle& child, view* v) {
   }
   int renumber_start = INT32_MAX;
   if (child->parent() == this) {
-    int old = position_of(children, child.ptr());
+    int old = position_in(children, child.ptr(), child->get_index());
     if (old >= 0) {
       children.remove(size_t(old));
       renumber_start = old;
@@ -127,7 +119,7 @@ void element::remove_children_range(int start, int end, view* v) {
 
 void element::on_child_removed(node* child) {
   // A stale index must never take another child out: the index is checked, else searched.
-  int i = position_of(children, child);
+  int i = position_in(children, child, child->get_index());
   if (i >= 0) {
     node_handle keep(children[size_t(i)]);
     children.remove(size_t(i));
@@ -137,7 +129,7 @@ void element::on_child_removed(node* child) {
 }
 
 void element::replace_child(node* old_child, bool detach, const node_handle& new_child, view* v) {
-  int at = position_of(children, old_child);
+  int at = position_in(children, old_child, old_child->get_index());
   old_child->remove_from_parent(detach, v);
   insert_child_at(at < 0 ? child_count() : at, new_child, v);
 }

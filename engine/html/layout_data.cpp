@@ -1,6 +1,7 @@
 #include "html/layout_data.h"
 
 #include "html/dom_objects.h"
+#include "html/position_in.h"
 
 namespace html {
 
@@ -60,25 +61,13 @@ int32_t block_layout_data::append_layout_child(view* v, element* owner, element*
   return unset;
 }
 
-namespace {
-
-int32_t layout_position(const element_list& list, const element* child) {
-  int32_t i = child->layout_index;
-  if (i >= 0 && size_t(i) < list.length() && list[size_t(i)].ptr() == child) return i;
-  for (size_t k = 0; k < list.length(); ++k)
-    if (list[k].ptr() == child) return int32_t(k);
-  return -1;
-}
-
-}  // namespace
-
 element* block_layout_data::next_layout_child(const element* child) const {
-  int32_t i = layout_position(layout_children, child);
+  int32_t i = position_in(layout_children, child, child->layout_index);
   return i >= 0 && size_t(i) + 1 < layout_children.length() ? layout_children[size_t(i) + 1].ptr() : nullptr;
 }
 
 element* block_layout_data::previous_layout_child(const element* child) const {
-  int32_t i = layout_position(layout_children, child);
+  int32_t i = position_in(layout_children, child, child->layout_index);
   return i > 0 ? layout_children[size_t(i) - 1].ptr() : nullptr;
 }
 
