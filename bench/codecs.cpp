@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tool/array.h"
-#include "tool/gzip.h"
-#include "tool/lzf.h"
+#include "tool/containers/array.h"
+#include "tool/codecs/gzip.h"
+#include "tool/codecs/lzf.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tool/hash_table.h"
-#include "tool/string.h"
+#include "tool/containers/hash_table.h"
+#include "tool/text/string.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "tool/eval/compiler.h"
 #include "tool/eval/conduit.h"
 #include "tool/eval/machine.h"
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <functional>
 #include <vector>
 
-#include "html/attribute_names.h"
-#include "html/document.h"
-#include "html/element_walker.h"
-#include "html/name_registries.h"
-#include "html/tags.h"
+#include "html/markup/attribute_names.h"
+#include "html/dom/document.h"
+#include "html/dom/element_walker.h"
+#include "html/markup/name_registries.h"
+#include "html/markup/tags.h"
 
 namespace {
 

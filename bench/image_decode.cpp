@@ -22,7 +22,7 @@
 #include "gool/bitmap.h"
 #include "gool/image.h"
 #include "ratio_reporter.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace {
 

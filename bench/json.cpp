@@ -17,10 +17,10 @@
 #include <random>
 #include <string>
 
-#include "tool/json.h"
-#include "tool/string.h"
-#include "tool/string_convert.h"
-#include "tool/value.h"
+#include "tool/value/json.h"
+#include "tool/text/string.h"
+#include "tool/text/string_convert.h"
+#include "tool/value/value.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tool/array.h"
-#include "tool/qar.h"
-#include "tool/qar_writer.h"
+#include "tool/containers/array.h"
+#include "tool/codecs/qar.h"
+#include "tool/codecs/qar_writer.h"
 
 namespace {
 

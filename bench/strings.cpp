@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
-#include "tool/format.h"
-#include "tool/format_sinks.h"
-#include "tool/string.h"
+#include "tool/format/format.h"
+#include "tool/format/format_sinks.h"
+#include "tool/text/string.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // the tagged value, the engine's lenient value text, and dates in ISO and locale forms.
 #include <cstdio>
 
-#include "tool/date_time.h"
-#include "tool/json.h"
-#include "tool/string_convert.h"
-#include "tool/value.h"
+#include "tool/time/date_time.h"
+#include "tool/value/json.h"
+#include "tool/text/string_convert.h"
+#include "tool/value/value.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tool/code_tokenizer.h"
+#include "tool/text/code_tokenizer.h"
 
 using namespace tool;
 

@@ -6,7 +6,7 @@
 
 #include "gool/color.h"
 #include "gool/system_colors.h"
-#include "tool/string.h"
+#include "tool/text/string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tool::chars text(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include "tool/eval/conduit.h"
 #include "tool/eval/errors.h"
 #include "tool/eval/machine.h"
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 using namespace tool;
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tool/array.h"
-#include "tool/date_time.h"
-#include "tool/string.h"
+#include "tool/containers/array.h"
+#include "tool/time/date_time.h"
+#include "tool/text/string.h"
 
 using tool::date_time;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tool/format.h"
-#include "tool/format_sinks.h"
+#include "tool/format/format.h"
+#include "tool/format/format_sinks.h"
 
 using namespace tool;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tool/formatted_input.h"
+#include "tool/format/formatted_input.h"
 
 using namespace tool;
 

@@ -7,7 +7,7 @@
 #include "gool/animated_image.h"
 #include "gool/bitmap.h"
 #include "gool/image.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tool::handle<gool::image> img = gool::image::create_from_bytes(tool::bytes(data, size), tool::chars("fuzz"), nullptr);

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tool/array.h"
-#include "tool/gzip.h"
+#include "tool/containers/array.h"
+#include "tool/codecs/gzip.h"
 
 using namespace tool;
 

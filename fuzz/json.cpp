@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tool/json.h"
-#include "tool/value.h"
-#include "tool/value_objects.h"
+#include "tool/value/json.h"
+#include "tool/value/value.h"
+#include "tool/value/value_objects.h"
 
 using namespace tool;
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tool/array.h"
-#include "tool/lzf.h"
+#include "tool/containers/array.h"
+#include "tool/codecs/lzf.h"
 
 using namespace tool;
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "html/attribute_names.h"
-#include "html/char_marks.h"
-#include "html/css_property_names.h"
-#include "html/name_registries.h"
-#include "html/tags.h"
-#include "tool/string.h"
-#include "tool/text_ops.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/char_marks.h"
+#include "html/markup/css_property_names.h"
+#include "html/markup/name_registries.h"
+#include "html/markup/tags.h"
+#include "tool/text/string.h"
+#include "tool/text/text_ops.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tool/number_parse.h"
+#include "tool/format/number_parse.h"
 
 using namespace tool;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tool/qar.h"
+#include "tool/codecs/qar.h"
 
 using namespace tool;
 

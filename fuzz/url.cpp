@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tool/url.h"
+#include "tool/url/url.h"
 
 using namespace tool;
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/unicode/utf16.h"
 #include "tool/unicode/utf8.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tool/json.h"
-#include "tool/value.h"
+#include "tool/value/json.h"
+#include "tool/value/value.h"
 
 using namespace tool;
 

@@ -1,7 +1,7 @@
 // Fuzzes the zip cabinet's reader (minizip over the in-memory file) and item lookups.
 #include <cstdint>
 
-#include "tool/cabinet.h"
+#include "tool/codecs/cabinet.h"
 
 using namespace tool;
 

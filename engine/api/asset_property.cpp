@@ -3,7 +3,7 @@
 #include "api/atom_intern.h"
 #include "api/iasset.h"
 #include "api/passport.h"
-#include "tool/string.h"
+#include "tool/text/string.h"
 
 namespace trovex::om {
 

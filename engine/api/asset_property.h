@@ -1,7 +1,7 @@
 // Setting a property of a native asset by name, as native code and the C interface do it.
 #pragma once
 
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 namespace trovex::om {
 

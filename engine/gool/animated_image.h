@@ -7,7 +7,7 @@
 
 #include "gool/bitmap.h"
 #include "gool/image.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace gool {
 

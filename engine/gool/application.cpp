@@ -5,7 +5,7 @@
 #include "gool/bitmap.h"
 #include "gool/font.h"
 #include "gool/graphics.h"
-#include "tool/builtin_archive.h"
+#include "tool/codecs/builtin_archive.h"
 
 namespace gool {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "gool/geom.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/function_ref.h"
 #include "tool/resource.h"
-#include "tool/slice.h"
-#include "tool/string.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
 #include "tool/weak.h"
 
 namespace gool {

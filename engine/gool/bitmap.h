@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "gool/image.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/memory_blob.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 struct HBITMAP__;
 struct HICON__;

@@ -2,10 +2,10 @@
 // derived list's factory; a failed creation is remembered as null.
 #pragma once
 
-#include "tool/hash_table.h"
+#include "tool/containers/hash_table.h"
 #include "tool/lock.h"
 #include "tool/resource.h"
-#include "tool/string.h"
+#include "tool/text/string.h"
 
 namespace gool {
 

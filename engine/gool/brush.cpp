@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "gool/graphics.h"
-#include "tool/hash.h"
+#include "tool/containers/hash.h"
 
 namespace gool {
 

@@ -7,7 +7,7 @@
 #include "gool/affine.h"
 #include "gool/color_stop.h"
 #include "gool/geom.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/resource.h"
 
 namespace gool {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool {
 template <class C, class OC>

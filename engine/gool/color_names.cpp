@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "gool/color.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace gool {
 namespace {

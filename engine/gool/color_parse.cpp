@@ -6,7 +6,7 @@
 
 #include "gool/color.h"
 #include "gool/color_space.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 #include "tool/unicode/wildcard.h"
 
 namespace gool {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace gool {
 

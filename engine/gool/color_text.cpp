@@ -1,6 +1,6 @@
 // Printing colour references back as colour text.
 #include "gool/color.h"
-#include "tool/format.h"
+#include "tool/format/format.h"
 
 namespace gool {
 

@@ -1,8 +1,8 @@
 // Colours carried by tagged values.
 #include "gool/color_value.h"
 
-#include "tool/value.h"
-#include "tool/value_objects.h"
+#include "tool/value/value.h"
+#include "tool/value/value_objects.h"
 
 namespace html {
 

@@ -7,8 +7,8 @@
 
 #include "gool/geom.h"
 #include "tool/resource.h"
-#include "tool/slice.h"
-#include "tool/string.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
 
 struct HICON__;
 

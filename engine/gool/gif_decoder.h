@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tool/resource.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace gool {
 class animated_image;

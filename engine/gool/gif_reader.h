@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace gool::gif {
 

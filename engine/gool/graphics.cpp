@@ -2,7 +2,7 @@
 // back-end names that scripts use.
 #include "gool/graphics.h"
 
-#include "html/style.h"
+#include "html/style/style.h"
 
 namespace gool {
 

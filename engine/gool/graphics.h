@@ -12,7 +12,7 @@
 #include "gool/color.h"
 #include "gool/geom.h"
 #include "tool/resource.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 #include "tool/weak.h"
 
 namespace html {

@@ -5,7 +5,7 @@
 
 #include "gool/graphics.h"
 #include "gool/path.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace gool {
 

@@ -10,7 +10,7 @@
 #include "commctrl.h"
 #include "commoncontrols.h"
 #include "gool/bitmap.h"
-#include "tool/text_ops.h"
+#include "tool/text/text_ops.h"
 #include "tool/unicode/wildcard.h"
 #include "windows.h"
 

@@ -4,8 +4,8 @@
 
 #include "gool/bitmap.h"
 #include "gool/graphics.h"
-#include "tool/array.h"
-#include "tool/base64.h"
+#include "tool/containers/array.h"
+#include "tool/codecs/base64.h"
 #include "tool/memory_blob.h"
 
 namespace gool {

@@ -9,7 +9,7 @@
 #include "gool/geom.h"
 #include "tool/resource.h"
 #include "tool/script_expando.h"
-#include "tool/string.h"
+#include "tool/text/string.h"
 
 namespace html {
 class document;

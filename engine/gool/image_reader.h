@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "tool/resource.h"
-#include "tool/slice.h"
-#include "tool/string.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
 
 namespace gool {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace gool::jpeg {
 

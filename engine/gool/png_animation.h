@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gool/png_decode.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace gool::png {
 

@@ -5,7 +5,7 @@
 #include "gool/image.h"
 #include "gool/image_writer.h"
 #include "gool/png_encode.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace gool {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "gool/color.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace gool {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "tool/value.h"
+#include "tool/value/value.h"
 #include "windows.h"
 
 namespace gool {

@@ -8,7 +8,7 @@
 #include "gool/bitmap.h"
 #include "gool/image.h"
 #include "gool/image_writer.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace gool {
 

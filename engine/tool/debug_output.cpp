@@ -6,10 +6,10 @@
 
 #include <cstdarg>
 
-#include "tool/format.h"
+#include "tool/format/format.h"
 #include "tool/lock.h"
-#include "tool/string.h"
-#include "tool/string_convert.h"
+#include "tool/text/string.h"
+#include "tool/text/string_convert.h"
 
 namespace tool {
 

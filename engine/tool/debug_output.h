@@ -3,7 +3,7 @@
 // host may replace it.
 #pragma once
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "tool/resource.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool {
 

@@ -2,7 +2,7 @@
 // resource hands it out when asked for the interface named "script_expando.tool".
 #pragma once
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 struct JSContext;
 struct JSValue;

@@ -6,9 +6,9 @@
 
 #include <iterator>
 
-#include "html/dom_objects.h"
-#include "html/name_registries.h"
-#include "html/state_names.h"
+#include "html/dom/dom_objects.h"
+#include "html/markup/name_registries.h"
+#include "html/dom/state_names.h"
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"

@@ -1,12 +1,12 @@
 // The storage of the objects that the start-up registrations build (see startup.cpp).
 #pragma once
 
-#include "tool/current_language.h"
+#include "tool/os/current_language.h"
 #include "tool/eval/name_pool.h"
 #include "tool/lock.h"
-#include "tool/name_tree.h"
+#include "tool/containers/name_tree.h"
 #include "tool/startup.h"
-#include "tool/system_functions.h"
+#include "tool/os/system_functions.h"
 
 namespace tool::startup {
 

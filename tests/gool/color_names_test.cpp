@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gool/color.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gool/color.h"
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gool/color.h"
-#include "tool/slice.h"
-#include "tool/string.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace gif_test {
 

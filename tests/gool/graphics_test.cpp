@@ -4,7 +4,7 @@
 
 #include "gool/bitmap.h"
 #include "gool/testing/recording_graphics.h"
-#include "html/style.h"
+#include "html/style/style.h"
 
 namespace gool {
 namespace {

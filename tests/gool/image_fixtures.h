@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace image_test {
 

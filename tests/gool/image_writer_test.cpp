@@ -11,7 +11,7 @@
 #include "gool/image.h"
 #include "gool/premultiply.h"
 #include "image_fixtures.h"
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "tool/value.h"
-#include "tool/value_items.h"
+#include "tool/value/value.h"
+#include "tool/value/value_items.h"
 #include "xdomjs/object_proxy.h"
 
 namespace test_support {

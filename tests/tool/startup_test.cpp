@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "tool/async/thread_slot.h"
-#include "tool/current_language.h"
+#include "tool/os/current_language.h"
 #include "tool/global_lock.h"
 #include "tool/lock.h"
-#include "tool/system_functions.h"
+#include "tool/os/system_functions.h"
 
 // The first registrations, in their order; later ones follow them.
 TEST(Startup, RegistrationsComeInTheirOrder) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tool/array.h"
-#include "tool/qar_writer.h"
+#include "tool/containers/array.h"
+#include "tool/codecs/qar_writer.h"
 #include "tool/unicode/utf8.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool::async {
 

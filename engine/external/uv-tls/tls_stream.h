@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace tool::async {
 

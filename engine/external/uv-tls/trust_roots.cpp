@@ -1,6 +1,6 @@
 #include "external/uv-tls/trust_roots.h"
 
-#include "tool/string.h"
+#include "tool/text/string.h"
 
 namespace tool::async {
 

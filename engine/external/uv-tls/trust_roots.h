@@ -1,7 +1,7 @@
 // The root certificates every TLS connection trusts.
 #pragma once
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool::async {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <functional>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/lock.h"
 #include "tool/resource.h"
 #include "tool/weak.h"

@@ -6,7 +6,7 @@
 
 #include "external/uv-tls/tls_stream.h"
 #include "tool/async/pipe_io.h"
-#include "tool/string.h"
+#include "tool/text/string.h"
 
 namespace tool::async {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/async/entity.h"
 
 namespace tool::async {

@@ -5,7 +5,7 @@
 #include "tool/eval/operators.h"
 #include "tool/eval/runtime_errors.h"
 #include "tool/object.h"
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 namespace tool::eval {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/eval/opcodes.h"
 
 namespace tool {

@@ -8,7 +8,7 @@
 #include "tool/eval/literals.h"
 #include "tool/eval/names.h"
 #include "tool/eval/parse_errors.h"
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 namespace tool::eval {
 namespace {

@@ -5,8 +5,8 @@
 #include "tool/eval/code_writer.h"
 #include "tool/eval/const_resolver.h"
 #include "tool/eval/lexer.h"
-#include "tool/slice.h"
-#include "tool/string.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
 
 namespace tool {
 class value;

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/object.h"
-#include "tool/pool.h"
-#include "tool/string.h"
-#include "tool/value.h"
+#include "tool/containers/pool.h"
+#include "tool/text/string.h"
+#include "tool/value/value.h"
 
 namespace tool::eval {
 

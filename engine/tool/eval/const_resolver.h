@@ -1,7 +1,7 @@
 // The interface through which the CSS script compiler asks its owner for named constants.
 #pragma once
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool {
 class value;

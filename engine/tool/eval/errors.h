@@ -2,7 +2,7 @@
 // Messages are formatted already; line is 1-based.
 #pragma once
 
-#include "tool/string.h"
+#include "tool/text/string.h"
 
 namespace tool::eval {
 

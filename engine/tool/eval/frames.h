@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/resource.h"
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 namespace tool::eval::vm {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "tool/array.h"
-#include "tool/slice.h"
+#include "tool/containers/array.h"
+#include "tool/text/slice.h"
 
 namespace tool::eval {
 

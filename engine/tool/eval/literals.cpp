@@ -1,9 +1,9 @@
 // Reading literal tokens into values with the foundation's number readers.
 #include "tool/eval/literals.h"
 
-#include "tool/number_parse.h"
-#include "tool/url.h"
-#include "tool/value.h"
+#include "tool/format/number_parse.h"
+#include "tool/url/url.h"
+#include "tool/value/value.h"
 
 namespace tool::eval {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool {
 class value;

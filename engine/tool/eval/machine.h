@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/eval/frames.h"
 #include "tool/eval/opcodes.h"
 #include "tool/eval/runtime_errors.h"
 #include "tool/object.h"
 #include "tool/resource.h"
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 namespace tool::eval {
 class conduit;

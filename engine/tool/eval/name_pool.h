@@ -1,8 +1,8 @@
 // The pool behind the CSS script name table: wide names compared exactly.
 #pragma once
 
-#include "tool/pool.h"
-#include "tool/string.h"
+#include "tool/containers/pool.h"
+#include "tool/text/string.h"
 
 namespace tool::eval {
 

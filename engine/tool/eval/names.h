@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "tool/slice.h"
-#include "tool/string.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
 
 namespace tool::eval {
 

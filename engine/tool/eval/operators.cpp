@@ -8,8 +8,8 @@
 #include "tool/eval/runtime_errors.h"
 #include "tool/unicode/wildcard.h"
 #include "tool/object.h"
-#include "tool/value.h"
-#include "tool/value_objects.h"
+#include "tool/value/value.h"
+#include "tool/value/value_objects.h"
 
 namespace tool::eval {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdarg>
 
 #include "tool/eval/errors.h"
-#include "tool/format.h"
+#include "tool/format/format.h"
 
 namespace tool::eval {
 

@@ -3,7 +3,7 @@
 
 #include "tool/eval/conduit.h"
 #include "tool/eval/errors.h"
-#include "tool/format.h"
+#include "tool/format/format.h"
 
 namespace tool::eval {
 namespace {

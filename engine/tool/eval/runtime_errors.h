@@ -2,7 +2,7 @@
 // name involved, at the current line of the running program.
 #pragma once
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool::eval {
 

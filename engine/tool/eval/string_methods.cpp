@@ -6,7 +6,7 @@
 #include "tool/eval/names.h"
 #include "tool/unicode/case_mapping.h"
 #include "tool/unicode/utf16.h"
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 namespace tool::eval {
 namespace {

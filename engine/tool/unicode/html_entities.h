@@ -1,7 +1,7 @@
 // Resolution of HTML character references for the markup and CSS parsers.
 #pragma once
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool {
 

@@ -2,7 +2,7 @@
 // masks of a code point are computed once and kept in a process-wide cache behind one mutex.
 #include "tool/unicode/uchar_class.h"
 
-#include "tool/hash_table.h"
+#include "tool/containers/hash_table.h"
 #include "tool/lock.h"
 #include "tool/unicode/uchar_tables.h"
 

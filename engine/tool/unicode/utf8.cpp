@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 #include "tool/unicode/utf16.h"
 
 namespace tool {

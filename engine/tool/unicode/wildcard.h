@@ -2,7 +2,7 @@
 // decimal digit, '[a-z]' / '[^a-z]' a set; outside sets a backslash is skipped.
 #pragma once
 
-#include "tool/slice.h"
+#include "tool/text/slice.h"
 
 namespace tool {
 

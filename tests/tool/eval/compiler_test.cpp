@@ -11,7 +11,7 @@
 #include "tool/eval/errors.h"
 #include "tool/eval/names.h"
 #include "tool/eval/opcodes.h"
-#include "tool/value.h"
+#include "tool/value/value.h"
 
 namespace tool::eval {
 namespace {

@@ -9,7 +9,7 @@
 #include "tool/eval/compiler.h"
 #include "tool/eval/conduit.h"
 #include "tool/eval/errors.h"
-#include "tool/value_objects.h"
+#include "tool/value/value_objects.h"
 
 namespace tool::eval::vm {
 namespace {

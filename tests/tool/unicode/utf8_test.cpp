@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/array.h"
+#include "tool/containers/array.h"
 
 namespace tool {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tool/string.h"
+#include "tool/text/string.h"
 
 namespace tool {
 namespace {

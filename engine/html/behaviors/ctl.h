@@ -1,0 +1,42 @@
+// A behavior: an interactive control attached to an element. An element's behaviors form a chain
+// through their next links, headed by the element's behaviors field; both links are strong.
+#pragma once
+
+#include "gool/geom.h"
+#include "tool/function_ref.h"
+#include "tool/resource.h"
+#include "tool/text/string.h"
+
+namespace html {
+
+class element;
+class selection_context;
+class view;
+
+class ctl : public tool::resource {
+public:
+  virtual tool::string get_name() const { return {}; }
+  // True only for behaviors supplied by a host extension.
+  virtual bool is_extension() const { return false; }
+  // True for behaviors that must not be removed by name.
+  virtual bool is_detach_exempt() const { return false; }
+  virtual bool on_attached(view*, element*) { return true; }
+  virtual void on_detached(view*, element*) {}
+  // Whether the element is empty, when the behavior knows: 1 empty, 0 not, -1 no answer.
+  virtual int is_empty(const element*) const { return -1; }
+  // Whether the behavior takes the focus for its element.
+  virtual bool takes_focus(const element*) const { return false; }
+  // The selection the behavior keeps, if any.
+  virtual selection_context* get_selection_context() { return nullptr; }
+  // The caret's rectangle, when the behavior shows one.
+  virtual bool get_caret_rect(view*, element*, gool::rect&) { return false; }
+
+  tool::handle<ctl> next;
+};
+
+// Offers each behavior of a chain to the visitor in chain order until it answers true, holding a
+// reference on the behavior being asked and on the next one, so that a behavior may detach itself
+// meanwhile. Answers whether a visitor answered true.
+bool visit_behaviors(const tool::handle<ctl>& head, tool::function_ref<bool(ctl*)> visitor);
+
+}  // namespace html

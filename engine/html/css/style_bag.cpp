@@ -1,0 +1,64 @@
+#include "html/css/style_bag.h"
+
+#include "api/atom_intern.h"
+#include "api/passport.h"
+#include "html/css/keyframes.h"
+#include "html/css/mixin.h"
+#include "html/style/style.h"
+#include "html/css/style_rule.h"
+#include "tool/text/string_convert.h"
+
+namespace html {
+
+style_bag::style_bag(style_bag* parent)
+    : style_pool_(128), style_sets_(32), parent_(parent), constants_(32), mixins_(32), keyframes_(32), id_set_(32) {}
+
+style_bag::~style_bag() { clear(); }
+
+style_bag* style_bag::get_style_set(tool::chars name) const {
+  int64_t i = style_sets_.get_index(name);
+  return i < 0 ? nullptr : style_sets_.value_at(i).ptr();
+}
+
+// The first definition of the name up the parent chain, so a nested bag overrides its parents.
+const style_bag::const_def* style_bag::find_const(tool::wchars name) const {
+  for (const style_bag* bag = this; bag; bag = bag->get_parent()) {
+    int64_t i = bag->constants_.get_index(name);
+    if (i >= 0 && bag->constants_.value_at(i)) return bag->constants_.value_at(i).ptr();
+  }
+  return nullptr;
+}
+
+tool::value style_bag::get_const(tool::chars name) const {
+  tool::ustring wide;
+  tool::ansi_to_wide(wide, tool::bytes(reinterpret_cast<const uint8_t*>(name.start), name.length));
+  const const_def* def = find_const(wide);
+  return def ? def->value : tool::value();
+}
+
+bool style_bag::resolve_const(tool::wchars name, tool::value& out) const {
+  const const_def* def = find_const(name);
+  out = def ? def->value : tool::value();
+  return !out.is_undefined();
+}
+
+void style_bag::clear() {
+  rule_count_ = 0;
+  style_pool_.clear();
+  style_sets_.clear();
+  rules_.release();
+}
+
+bool style_bag::asset_get_interface(const char*, trovex::om::iasset** out) {
+  if (out) *out = nullptr;
+  return false;
+}
+
+trovex::om::passport* style_bag::asset_class_def() {
+  // Atoms belong to the calling thread's script runtime, so each thread keeps its own record.
+  thread_local trovex::om::passport record{};
+  record.name = engine_api::atom_intern("StyleSet");
+  return &record;
+}
+
+}  // namespace html

@@ -1,0 +1,128 @@
+// Attribute lookups are linear scans in insertion order: elements carry few attributes, and the
+// first item of a name wins.
+#include "html/dom/attribute_list.h"
+
+#include "html/markup/attribute_names.h"
+
+namespace html {
+namespace {
+
+bool is_at_name(uint32_t name) {
+  if (normal_name_id(name) == attribute::id_unknown) return false;
+  tool::string text = attribute_name_of(name);
+  return !text.is_empty() && text.c_str()[0] == '@';
+}
+
+}  // namespace
+
+bool class_name_reader::next(tool::wchars& name) {
+  if (!more_) return false;
+  int64_t space = rest_.index_of(u' ');
+  if (space < 0) {
+    name = rest_;
+    more_ = false;
+  } else {
+    name = rest_.head(size_t(space));
+    rest_ = rest_.sub(size_t(space) + 1);
+  }
+  return true;
+}
+
+attribute_list::attribute_list(const attribute_list& o)
+    : items(o.items), hash(0), class_names(o.class_names), at_count(o.at_count) {}
+
+const attribute_item* attribute_list::find(uint32_t name) const {
+  name = normal_name_id(name);
+  for (const attribute_item& item : items)
+    if (normal_name_id(item.name) == name) return &item;
+  return nullptr;
+}
+
+tool::ustring attribute_list::get(uint32_t name, const char16_t* default_text) const {
+  if (const attribute_item* item = find(name)) return item->value;
+  return default_text ? tool::ustring(default_text) : tool::ustring();
+}
+
+bool attribute_list::try_get(uint32_t name, tool::ustring& out) const {
+  const attribute_item* item = find(name);
+  if (item) out = item->value;
+  return item != nullptr;
+}
+
+bool is_true_text(tool::wchars text) {
+  return !(text == tool::wchars(u"false") || text == tool::wchars(u"no") || text == tool::wchars(u"off"));
+}
+
+bool attribute_list::get_bool(uint32_t name, bool default_value) const {
+  const attribute_item* item = find(name);
+  return item ? is_true_text(item->value.to_slice()) : default_value;
+}
+
+uint8_t attribute_list::get_bool3(uint32_t name) const {
+  const attribute_item* item = find(name);
+  return item ? uint8_t(is_true_text(item->value.to_slice())) : 255;
+}
+
+void attribute_list::rebuild_class_names(const tool::ustring& value) {
+  class_names.clear();
+  class_name_reader reader(value.to_slice());
+  for (tool::wchars name; reader.next(name);) class_names.push(name);
+}
+
+bool attribute_list::set(uint32_t name, const tool::ustring& value) {
+  attribute_item* item = const_cast<attribute_item*>(find(name));
+  if (item) {
+    if (item->value == value) return false;
+    item->value = value;
+  } else {
+    items.push(attribute_item{name, value});
+    item = &items.last();
+    if (is_at_name(name)) ++at_count;
+  }
+  if (normal_name_id(name) == attribute::id_class) rebuild_class_names(item->value);
+  hash = 0;
+  return true;
+}
+
+bool attribute_list::remove(uint32_t name) {
+  name = normal_name_id(name);
+  for (size_t i = 0; i < items.length(); ++i) {
+    if (normal_name_id(items[i].name) != name) continue;
+    // The slices point into the value about to go.
+    if (name == attribute::id_class) class_names.clear();
+    items.remove(i);
+    if (is_at_name(name)) --at_count;
+    hash = 0;
+    return true;
+  }
+  return false;
+}
+
+void attribute_list::assign(const attribute_list& o) {
+  if (this == &o) return;
+  // The class slices of the other list point into strings that this list now shares.
+  items = o.items;
+  class_names = o.class_names;
+  at_count = o.at_count;
+  hash = 0;
+}
+
+bool attribute_list::differs(const attribute_list& o) const {
+  if (hash && o.hash && hash != o.hash) return true;
+  if (items.length() != o.items.length()) return true;
+  for (size_t i = 0; i < items.length(); ++i) {
+    const attribute_item& a = items[i];
+    const attribute_item& b = o.items[i];
+    if (normal_name_id(a.name) != normal_name_id(b.name) || !(a.value == b.value)) return true;
+  }
+  return false;
+}
+
+void attribute_list::clear() {
+  class_names.clear();
+  items.clear();
+  hash = 0;
+  at_count = 0;
+}
+
+}  // namespace html

@@ -1,0 +1,86 @@
+// The attributes of an element: (name id, value) items in insertion order, a cached hash of the
+// list, the parsed names of the "class" attribute and the count of "@" attributes.
+#pragma once
+
+#include <cstdint>
+
+#include "tool/containers/array.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
+
+namespace tool {
+class value;
+}  // namespace tool
+
+namespace html {
+
+struct attribute_item {
+  uint32_t name = 0;
+  tool::ustring value;
+};
+
+// Ids 0xFFFFFFFE and 0xFFFFFFFF stand for an unknown name, as id 0 does.
+constexpr uint32_t normal_name_id(uint32_t id) { return id >= 0xFFFFFFFEu ? 0 : id; }
+
+class attribute_list {
+public:
+  attribute_list() = default;
+  // A copy shares the value strings; its hash is computed again when asked for.
+  attribute_list(const attribute_list& o);
+  attribute_list& operator=(const attribute_list& o) {
+    assign(o);
+    return *this;
+  }
+
+  size_t size() const { return items.length(); }
+  const attribute_item* find(uint32_t name) const;
+  bool has(uint32_t name) const { return find(name) != nullptr; }
+  // The value, or the default (empty when none) when absent.
+  tool::ustring get(uint32_t name, const char16_t* default_text = nullptr) const;
+  bool try_get(uint32_t name, tool::ustring& out) const;
+  // Absent gives the default; present is false only for exactly "false", "no" or "off".
+  bool get_bool(uint32_t name, bool default_value) const;
+  // 1, 0, or 255 when absent.
+  uint8_t get_bool3(uint32_t name) const;
+  // Sets the first item of that name, or appends one; false when the value was already that.
+  bool set(uint32_t name, const tool::ustring& value);
+  bool remove(uint32_t name);
+  // Sets attributes from a value: a string names one with an empty value; a pair (an array or
+  // a script object of two items) gives a name and its value; a map or a script object with
+  // units 1 gives one per key. False, with nothing set, for any other value.
+  bool set_from_value(const tool::value& v);
+  // Takes the other list's items (sharing their strings) with what is derived from them.
+  void assign(const attribute_list& o);
+  // Whether the lists differ item by item; the class names and the "@" count are derived and
+  // not compared.
+  bool differs(const attribute_list& o) const;
+  void clear();
+
+  tool::array<attribute_item> items;
+  // 0 until computed; every change resets it.
+  uint32_t hash = 0;
+  // Slices of the "class" value, which the items keep alive.
+  tool::array<tool::wchars> class_names;
+  // The attributes whose names begin with "@".
+  int32_t at_count = 0;
+
+private:
+  void rebuild_class_names(const tool::ustring& value);
+};
+
+// "false", "no" and "off" are false; every other text is true, the empty one included.
+bool is_true_text(tool::wchars text);
+
+// Reads the class names of a "class" value: the text is cut at every single space, so adjacent,
+// leading and trailing spaces give empty names; an empty value has none.
+class class_name_reader {
+public:
+  explicit class_name_reader(tool::wchars text) : rest_(text), more_(!text.empty()) {}
+  bool next(tool::wchars& name);
+
+private:
+  tool::wchars rest_;
+  bool more_;
+};
+
+}  // namespace html

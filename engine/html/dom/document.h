@@ -1,0 +1,180 @@
+// The root element of a loaded document, and what the whole document shares: its URLs, the
+// name pools and style bag of its styles, its tables of entities, ids and URL aliases, the
+// archives mounted on it, the elements it keeps outside its tree, and the link to its view.
+// A document is either the top-level document of a view (it answers through its view link) or
+// the document of a frame element (it answers through that element, its parent).
+#pragma once
+
+#include <cstdint>
+
+#include "html/dom/element.h"
+#include "html/css/style_bag.h"
+#include "html/view/view.h"
+#include "tool/containers/dictionary.h"
+#include "tool/containers/handle_pool.h"
+#include "tool/containers/hash_table.h"
+#include "tool/containers/pool.h"
+#include "tool/url/url.h"
+#include "tool/text/ustring_ignore_case.h"
+#include "tool/weak.h"
+
+namespace tool {
+class cabinet;
+class function_value;
+namespace eval {
+class conduit;
+}  // namespace eval
+}  // namespace tool
+
+namespace html {
+
+class document : public element {
+public:
+  // The counts that read this marker count as 0.
+  static constexpr int32_t count_unset = INT32_MIN;
+  static constexpr int32_t ready_unset = 255;
+  static constexpr int32_t ready_disposed = 0;
+
+  // An evaluation in progress, for the re-entrancy guard of CSS script expressions.
+  struct evaluation {
+    const element* target;
+    const tool::eval::conduit* expression;
+  };
+
+  // Tag ids 0xFFFFFFFE and above give tag 0.
+  document(tool::wchars url, uint32_t tag);
+  // The copy that cloning makes: the source's URL, view link, entities and style block counter,
+  // its element part and clones of its children; everything else fresh, and isolated.
+  document(const document& source);
+  document& operator=(const document&) = delete;
+  ~document() override;
+
+  static const void* document_type_id();
+  const void* get_type_id() const override { return document_type_id(); }
+  bool is_of_type(const void* id) const override;
+  tool::chars get_type_name() const override { return tool::chars("html.document"); }
+
+  int get_node_type() const override { return type_document; }
+  bool is_document() const override { return true; }
+  document* get_owner_document() const override { return const_cast<document*>(this); }
+  element* get_document_host() const override { return const_cast<document*>(this); }
+  view* get_document_view() const override;
+  bool is_connected() const override;
+  node_handle clone_node() const override;
+  void dispose_node(view* v) override;
+  // "Document(" and the tag, id and classes as an element names them.
+  tool::string get_debug_name() const override;
+  // The element's own reading; without one, the attached view's.
+  tool::ustring get_lang() const override;
+  tool::ustring get_theme() const override;
+  // Only the first three of the element's tests: no tab index or control is asked.
+  bool is_focusable(view* v) override;
+  // The tree's children, then the floating elements still owned here, the last first.
+  void collect_element_children(element_list& out) const override;
+
+  // Links the document to the view showing it, replacing the previous link.
+  void attach_view(view* v) { view_link = v; }
+  // No live parent element, and a live view.
+  bool is_top_level() const;
+  bool needs_style_refresh() const;
+  // A frame's document whose frame element carries "sandbox".
+  bool is_sandboxed() const;
+
+  // The document of the frame element that holds this one, or null.
+  document* enclosing_document() const;
+
+  // The BODY and HEAD children: the cached one while it lives, else the first such child,
+  // else a new one appended last.
+  element* get_body();
+  element* get_head();
+  element* find_body_child() const;
+  element* find_head_child() const;
+  // The BODY child holds 65 child nodes or more.
+  bool has_large_body() const;
+
+  // The element with that id: the cached one while it lives, else the first in document order
+  // (nested documents not entered), caching every id met on the way.
+  element* find_by_id(tool::wchars id);
+  // An element's id attribute was set: the element takes the id's entry, unless the document
+  // itself holds that id.
+  void on_id_set(element* e, tool::wchars new_id);
+
+  // Keeps an element alive outside the tree (a popup, a tooltip), parented here when it has
+  // no parent of its own.
+  void adopt_floating_element(element* e);
+
+  // Named text entities: this document's, then those up the frame chain, then the built-in
+  // names. The first definition of a name stays.
+  bool resolve_entity(tool::chars name, tool::ustring& out) const;
+  void define_entity(tool::chars name, const tool::ustring& text);
+
+  // The media version of this document plus those up the frame chain.
+  int32_t media_version() const;
+  // The guard against an expression that evaluates itself for the same element: false when
+  // that evaluation is already running.
+  bool enter_evaluation(const element* target, const tool::eval::conduit* expression);
+  void leave_evaluation(const element* target, const tool::eval::conduit* expression);
+
+  // Mounts an archive under a URL prefix (made to end in "/"), replacing one mounted there.
+  void add_mount(const tool::string& prefix, const tool::handle<tool::cabinet>& archive);
+  // Serves a URL from the first archive whose prefix begins it, here or up the frame chain.
+  // True once a prefix matched, with the item's bytes in out when it is a file there.
+  bool find_mounted(tool::chars url, tool::array<uint8_t>& out) const;
+
+  const tool::url& get_url() const { return document_url; }
+  void set_url(const tool::url& u) { document_url = u; }
+  // The base URL once its text is set, else the document URL.
+  const tool::url& get_base_url() const;
+  void set_base_url(const tool::url& u) { base_url = u; }
+  doc_style_bag& get_style_bag() { return styles; }
+
+  // Declared in the order of building; members go in the reverse order. The tables and pools
+  // keep their containers' bucket counts (32; 36 for the name pools).
+  bool host_flag_first = true;
+  // Style elements and style sheets are processed only while this is set.
+  bool style_switch = true;
+  bool host_flag_third = true;
+  // Archives mounted on the document, by URL prefix ending in "/".
+  tool::hash_table<tool::string, tool::handle<tool::cabinet>> mounts;
+  // Interned strings of the document's style values; each pool carries its own lock.
+  tool::pool<tool::string> narrow_pool;
+  tool::pool<tool::ustring, tool::ustring_ignore_case> wide_pool_ci;
+  tool::pool<tool::ustring> wide_pool;
+  tool::handle_pool<tool::function_value> function_values;
+  doc_style_bag styles{*this};
+  // Set only for the private document that holds the master style sheet.
+  bool is_master = false;
+  tool::url document_url;
+  tool::url base_url;
+  tool::handle_pool<tool::eval::conduit> expressions;
+  tool::array<evaluation> evaluation_guard;
+  // Elements the document keeps alive outside its tree (tooltips, popups).
+  // Collecting the children drops those that moved to another document.
+  mutable element_list floating_elements;
+  tool::weak_handle<view> view_link;
+  // Changes of the document's media variables.
+  int32_t own_media_version = 0;
+  // Set in copies: variables are not looked up in the view.
+  bool isolated = false;
+  tool::hash_table<tool::string, tool::ustring> entities;
+  // Elements by id: a cache, where a dead entry counts as absent.
+  tool::hash_table<tool::ustring, tool::weak_handle<element>> ids;
+  tool::weak_handle<element> body;
+  tool::weak_handle<element> head;
+  // URL prefix -> replacement, in insertion order.
+  tool::dictionary<tool::string, tool::string> url_aliases;
+  int32_t pending_resources = count_unset;
+  int32_t pending_style_sheets = count_unset;
+  // Source of the sequential ids of STYLE and LINK elements.
+  int32_t style_block_counter = 64;
+  int32_t ready_state = ready_unset;
+  bool debug_mode = false;
+
+private:
+  element* find_child_with_tag(uint32_t t) const;
+  element* find_or_append_child(tool::weak_handle<element>& cache, uint32_t t);
+  // Puts a fresh block record in place of the element's shared default one.
+  void install_layout_data();
+};
+
+}  // namespace html

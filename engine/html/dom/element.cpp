@@ -1,0 +1,357 @@
+#include "html/dom/element.h"
+
+#include "html/paint/animation.h"
+#include "html/markup/attribute_names.h"
+#include "html/style/css_content.h"
+#include "html/behaviors/ctl.h"
+#include "html/dom/element_class.h"
+#include "html/dom/holders.h"
+#include "html/layout/layout_data.h"
+#include "html/style/style.h"
+#include "html/markup/tags.h"
+#include "html/dom/text.h"
+#include "html/view/view.h"
+#include "tool/unicode/utf16.h"
+#include "tool/unicode/utf8.h"
+
+namespace html {
+namespace {
+
+// Elements whose last reference went while another element was being torn down. Freeing them
+// from one loop keeps teardown of deep trees off the stack.
+thread_local tool::array<element*>* pending_teardown = nullptr;
+
+}  // namespace
+
+element::element(uint32_t t)
+    : tag(t),
+      layout(layout_data::default_data()),
+      used_style(style::placeholder()),
+      computed_style(style::placeholder()),
+      previous_style(style::placeholder()),
+      shown_style(style::placeholder()),
+      klass_(&element_class::plain()) {}
+
+element::~element() {
+  layout->reset_layout();
+  for (size_t i = children.length(); i-- > 0;) children[i]->detach_from_parent(this);
+  owner_link.reset();
+  style_set.reset();
+  attachments.release();
+  generated_content.reset();
+  behaviors.reset();
+  animations.reset();
+  shown_style.reset();
+  previous_style.reset();
+  computed_style.reset();
+  used_style.reset();
+  layout.reset();
+  children.release();
+  layer_root_link.reset();
+  theme.clear();
+  lang.clear();
+  attributes.clear();
+  clear_listeners();
+  tool::weakable::destroy();
+}
+
+void element::final_release() {
+  before_final_release();
+  layout->reset_layout();
+  for (size_t i = children.length(); i-- > 0;) children[i]->detach_from_parent(this);
+  if (pending_teardown) {
+    pending_teardown->push(this);
+    return;
+  }
+  tool::array<element*> pending;
+  pending_teardown = &pending;
+  delete this;
+  while (!pending.is_empty()) delete pending.pop();
+  pending_teardown = nullptr;
+}
+
+const void* element::element_type_id() {
+  static const char id = 0;
+  return &id;
+}
+
+const void* element::get_type_id() const { return klass_->type_id(); }
+bool element::is_of_type(const void* id) const { return klass_->is_of_type(id); }
+tool::chars element::get_type_name() const { return klass_->type_name(); }
+
+tool::string element::get_node_name() const {
+  int32_t id = int32_t(tag_id());
+  return tag_name_of(id);
+}
+
+namespace {
+
+tool::string utf8_of(tool::wchars w) {
+  tool::array<uint8_t> bytes;
+  while (!w.empty()) tool::utf8_append(tool::utf16_next(w), bytes);
+  return tool::string(tool::chars(reinterpret_cast<const char*>(bytes.data()), bytes.length()));
+}
+
+tool::string upper_tag_name(uint32_t tag) {
+  int32_t id = int32_t(tag);
+  tool::string name = tag_name_of(id);
+  name.make_unique();
+  for (char& c : name.target())
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return name;
+}
+
+}  // namespace
+
+tool::string element::get_debug_name() const {
+  tool::string out("Element(");
+  out.append(upper_tag_name(tag_id()).to_slice());
+  tool::ustring id = attributes.get(attribute::id_id);
+  if (!id.is_empty()) {
+    out.append(tool::chars("#"));
+    out.append(utf8_of(id.to_slice()).to_slice());
+  }
+  tool::ustring classes = attributes.get(attribute::id_class);
+  if (!classes.is_empty()) {
+    tool::string text = utf8_of(classes.to_slice());
+    tool::chars rest = text.to_slice();
+    // Every single space starts a piece; a trailing space starts none.
+    while (!rest.empty()) {
+      int64_t space = rest.index_of(' ');
+      out.append(tool::chars("."));
+      if (space < 0) {
+        out.append(rest);
+        break;
+      }
+      out.append(rest.sub(0, size_t(space)));
+      rest = rest.sub(size_t(space) + 1);
+    }
+  }
+  out.append(tool::chars(")"));
+  return out;
+}
+
+tool::ustring element::get_short_selector() const {
+  tool::string name = upper_tag_name(tag_id());
+  tool::ustring out = tool::ustring::construct_utf8(
+      tool::bytes(reinterpret_cast<const uint8_t*>(name.c_str()), name.length()));
+  tool::ustring id = attributes.get(attribute::id_id);
+  if (!id.is_empty()) {
+    out.append(tool::wchars(u"#"));
+    out.append(id.to_slice());
+  }
+  tool::ustring classes = attributes.get(attribute::id_class);
+  if (!classes.is_empty()) {
+    out.append(tool::wchars(u"."));
+    out.append(classes.to_slice());
+  }
+  return out;
+}
+
+void element::append_text(tool::array<char16_t>& out) const {
+  // Document order without recursion: a stack of (element, next child).
+  tool::array<std::pair<const element*, size_t>> stack;
+  stack.push({this, 0});
+  while (!stack.is_empty()) {
+    auto& [e, next] = stack.last();
+    if (next >= e->children.length()) {
+      stack.pop();
+      continue;
+    }
+    const node* n = e->children[next++].ptr();
+    if (n->is_element())
+      stack.push({static_cast<const element*>(n), 0});
+    else
+      n->append_text(out);
+  }
+}
+
+tool::ustring element::get_text() const {
+  tool::array<char16_t> buffer;
+  append_text(buffer);
+  return tool::ustring(buffer.to_slice());
+}
+
+void element::set_text(const tool::ustring& s, view* v) {
+  node_handle t(new text(s.to_slice()));
+  if (v) {
+    dispose_children(v);
+    append_child(t, v);
+    return;
+  }
+  // The text's parent link is set when this element is next attached.
+  for (size_t i = children.length(); i-- > 0;) children[i]->detach_from_parent(this);
+  children.clear();
+  children.push(t);
+}
+
+bool element::is_br() const { return tag_id() == tag::id_br; }
+
+node* element::get_first_child() const { return children.is_empty() ? nullptr : children[0].ptr(); }
+node* element::get_last_child() const { return children.is_empty() ? nullptr : children.last().ptr(); }
+
+void element::emit_html(tool::array<char16_t>&) const {}
+
+namespace {
+
+// The element's own part of attaching: a re-attached element is live again and reads its
+// inherited states afresh.
+void attach_one(element* e, element* parent, int index) {
+  e->node::attach_to_parent(parent, index);
+  e->internal_flags &= ~(flag::disposed | flag::inherited_states_cached | flag::parent_readonly | flag::parent_disabled);
+  e->drop_layout(nullptr);
+  e->drop_style_resources();
+}
+
+}  // namespace
+
+void element::attach_to_parent(element* p, int index) {
+  attach_one(this, p, index);
+  if (children.is_empty()) return;
+  // Re-attaching walks the subtree, so it runs from an explicit stack.
+  tool::array<element*> stack;
+  stack.push(this);
+  while (!stack.is_empty()) {
+    element* e = stack.pop();
+    for (size_t i = 0; i < e->children.length(); ++i) {
+      node* c = e->children[i].ptr();
+      if (!c->is_element()) {
+        c->attach_to_parent(e, int(i));
+        continue;
+      }
+      auto* ce = static_cast<element*>(c);
+      attach_one(ce, e, int(i));
+      if (!ce->children.is_empty()) stack.push(ce);
+    }
+  }
+}
+
+node* element::find_by_uid(int32_t id) {
+  tool::array<node*> stack;
+  stack.push(this);
+  while (!stack.is_empty()) {
+    node* n = stack.pop();
+    if (n->uid() == id) return n;
+    if (!n->is_element()) continue;
+    auto* e = static_cast<element*>(n);
+    element_list layout_children;
+    e->collect_children_with_generated(layout_children);
+    for (const element_handle& c : layout_children)
+      if (c->uid() == id) return c.ptr();
+    for (const node_handle& c : e->children) stack.push(c.ptr());
+  }
+  return nullptr;
+}
+
+element* element::find_element_by_uid(int32_t id) {
+  node* n = find_by_uid(id);
+  return n && n->is_element() ? static_cast<element*>(n) : nullptr;
+}
+
+void element::detach_from_parent(element* e) {
+  drop_layout(nullptr);
+  owner_link.reset();
+  node::detach_from_parent(e);
+}
+
+void element::reset_owner() {
+  node::reset_owner();
+  if (!has_flag(flag::synthetic_structure)) return;
+  for (size_t i = children.length(); i-- > 0;) children[i]->reset_owner();
+}
+
+element* element::find_ancestor_matching_self_excluded(view* v) const {
+  for (element* e = get_layout_parent(); e; e = e->get_layout_parent())
+    if (e->is_block_box(v)) return e;
+  return nullptr;
+}
+
+bookmark element::make_start_position() const { return bookmark::start_of(this); }
+
+bookmark element::make_end_position() const { return bookmark::end_of(this, child_count()); }
+
+// Caret movement inside elements comes with the text layout.
+bool element::next_position(bookmark&, char16_t& passed) const {
+  passed = 0;
+  return false;
+}
+
+bool element::previous_position(bookmark&, char16_t& passed) const {
+  passed = 0;
+  return false;
+}
+
+bool element::is_position_at_start(const bookmark& b) const { return b.caret_offset() < 1; }
+
+bool element::is_position_at_last(const bookmark& b) const { return b.caret_offset() >= child_count(); }
+
+bool element::move_caret_position(view*, bookmark&, int, tool::array<char16_t>*) const { return false; }
+
+int element::clamp_position(bookmark& b) const {
+  if (b.pos != bookmark::unset && b.pos < 0) {
+    b.pos = 0;
+    b.after = false;
+    return 0;
+  }
+  if (b.at() < child_count()) return 0;
+  b.pos = child_count() - 1;
+  b.after = true;
+  return b.pos;
+}
+
+bool element::set_owner_element(element* e) {
+  if (!e || !e->is_connected()) return false;
+  owner_link = e;
+  return true;
+}
+
+css_content* element::get_css_content() {
+  if (!generated_content) generated_content = new css_content();
+  return generated_content.ptr();
+}
+
+bool element::visit_child_nodes(node_visitor visitor) { return klass_->visit_child_nodes(*this, visitor); }
+
+void element::collect_element_children(element_list& out) const { klass_->collect_element_children(*this, out); }
+
+void element::collect_children_with_generated(element_list& out) const {
+  css_content* g = generated_content.ptr();
+  if (g && g->before) out.push(g->before);
+  collect_element_children(out);
+  if (!g) return;
+  if (g->after) out.push(g->after);
+  if (g->marker) out.push(g->marker);
+  if (g->shade) out.push(g->shade);
+}
+
+bool element::visit_layout_children(tool::function_ref<bool(element*)> visitor) const {
+  element_list list;
+  collect_children_with_generated(list);
+  for (const element_handle& e : list)
+    if (visitor(e.ptr())) return true;
+  return false;
+}
+
+const style* element::style_for_view(view*) {
+  // Style computation replaces the placeholder once the cascade exists; a disposed element keeps
+  // answering the placeholder.
+  return used_style.ptr();
+}
+
+void element::request_update(view* v, int kind) {
+  if (v) v->request_update(this, kind);
+}
+
+tool::ustring element_match_key(const node* n) {
+  if (!n || !n->is_element()) return {};
+  auto* e = static_cast<const element*>(n);
+  tool::ustring key;
+  if (e->attributes.try_get(attribute::id_id, key)) return key;
+  if (e->attributes.try_get(attribute_id_of(tool::string("key")), key)) return key;
+  if ((e->tag_id() == tag::id_button || e->tag_id() == tag::id_option) &&
+      e->attributes.try_get(attribute_id_of(tool::string("value")), key))
+    return key;
+  return e->attributes.get(attribute::id_name);
+}
+
+}  // namespace html

@@ -1,0 +1,361 @@
+// The element node. Every element of every document is an html::element (documents, fragments
+// and detached elements derive from it). How an element lays itself out follows its layout kind:
+// the element holds the behaviour of its kind as a shared, stateless element_class that
+// re-classing swaps, so the element keeps one identity while its kind changes.
+#pragma once
+
+#include <cstdint>
+
+#include "html/dom/attribute_list.h"
+#include "html/dom/node.h"
+#include "tool/resource.h"
+#include "tool/weak.h"
+
+namespace html {
+
+class animation;
+class css_content;
+class ctl;
+class document_fragment;
+class element_class;
+class layout_data;
+class selection_context;
+class style;
+class style_bag;
+class style_set_holder;
+class text;
+
+using element_handle = tool::handle<element>;
+using element_list = tool::array<element_handle>;
+
+// The style-provider part: the computed style for a view.
+class style_provider {
+public:
+  virtual const style* style_for_view(view* v) = 0;
+
+protected:
+  ~style_provider() = default;
+};
+
+// The state-provider part: the effective state word.
+class state_provider {
+public:
+  virtual uint64_t effective_state() = 0;
+
+protected:
+  ~state_provider() = default;
+};
+
+// The script listener registrations of an element (filled by the script bindings).
+class event_target {
+public:
+  // Drops every listener registration.
+  void clear_listeners() { listeners_.release(); }
+  tool::array<tool::handle<tool::resource>>& listeners() { return listeners_; }
+
+protected:
+  ~event_target() = default;
+
+private:
+  tool::array<tool::handle<tool::resource>> listeners_;
+};
+
+// The state bits of an element.
+namespace state {
+enum : uint64_t {
+  link = 1ull << 0, hover = 1ull << 1, active = 1ull << 2, focus = 1ull << 3, visited = 1ull << 4,
+  current = 1ull << 5, checked = 1ull << 6, disabled = 1ull << 7, readonly = 1ull << 8,
+  expanded = 1ull << 9, collapsed = 1ull << 10, incomplete = 1ull << 11, animating = 1ull << 12,
+  focusable = 1ull << 13, anchor = 1ull << 14, synthetic = 1ull << 15, owns_popup = 1ull << 16,
+  tab_focus = 1ull << 17, empty = 1ull << 18, busy = 1ull << 19, drag_over = 1ull << 20,
+  drop_target = 1ull << 21, drag_source = 1ull << 24, drop_marker = 1ull << 25,
+  pressed = 1ull << 26, popup = 1ull << 27, ltr = 1ull << 28, rtl = 1ull << 29, ready = 1ull << 30,
+  unchecked = 1ull << 31, invalid = 1ull << 32, focusable_by_default = 1ull << 33,
+  never_focusable = 1ull << 34, selected = 1ull << 35, blur_behind = 1ull << 54,
+  window_root = 1ull << 55, owns_focus = 1ull << 56, content_non_editable = 1ull << 57,
+  content_editable = 1ull << 58, tree_node = 1ull << 59, out_of_tab_order = 1ull << 60,
+  has_children = 1ull << 61, has_child = 1ull << 62, is_document = 1ull << 63,
+  // What a clone keeps.
+  cloned = 0x600000600008181ull,
+};
+}  // namespace state
+
+// The bookkeeping bits of an element (internal_flags).
+namespace flag {
+enum : uint32_t {
+  sibling_tested = 0x1, states_derived = 0x2, inherited_states_cached = 0x4,
+  parent_readonly = 0x8, parent_disabled = 0x10, children_numbered = 0x80, window_root = 0x100,
+  generated_for_style = 0x400, restyle_requested = 0x1000, has_layout_object = 0x2000,
+  deferred_layout_allowed = 0x8000, deferred_layout_pending = 0x10000,
+  synthetic_structure = 0x20000, computing_style = 0x2000000, disposed = 0x4000000,
+  letter_spacing = 0x8000000, style_computed_guard = 0x10000000, inline_style_stale = 0x20000000,
+};
+}  // namespace flag
+
+class element : public node,
+                public style_provider,
+                public state_provider,
+                public event_target,
+                public tool::weakable {
+public:
+  explicit element(uint32_t tag);
+  ~element() override;
+
+  // Type information follows the layout kind.
+  static const void* element_type_id();
+  const void* get_type_id() const override;
+  bool is_of_type(const void* id) const override;
+  tool::chars get_type_name() const override;
+  void final_release() override;
+
+  // The layout kind's behaviour, and re-classing to another kind.
+  const element_class& klass() const { return *klass_; }
+  void reclass(const element_class& k) { klass_ = &k; }
+
+  // Node interface.
+  int get_node_type() const override { return type_element; }
+  tool::string get_node_name() const override;
+  tool::string get_debug_name() const override;
+  bool contains(const node* n) const override { return n && n->is_inside(this, false); }
+  bool has_child_nodes() const override { return !children.is_empty(); }
+  tool::slice<node_handle> get_child_nodes_slice() const override { return children.to_slice(); }
+  tool::ustring get_text() const override;
+  void set_text(const tool::ustring& s, view* v) override;
+  bool is_element() const override { return true; }
+  bool is_br() const override;
+  bool is_display_none(view* v) const override;
+  bool is_visibility_hidden(view* v) const override;
+  node* get_first_child() const override;
+  node* get_last_child() const override;
+  void append_text(tool::array<char16_t>& out) const override;
+  void emit_html(tool::array<char16_t>& out) const override;
+  node_handle split_at(view* v, int position, bool force) override;
+  int merge_with_next_sibling(view* v) override;
+  void attach_to_parent(element* parent, int index) override;
+  node* find_by_uid(int32_t id) override;
+  node_handle clone_node() const override { return clone_element(true, true); }
+  void detach_from_parent(element* e) override;
+  void reset_owner() override;
+  element* find_ancestor_matching_self_excluded(view* v) const override;
+  element* get_element_self() const override { return const_cast<element*>(this); }
+  element* get_element_or_parent() const override { return const_cast<element*>(this); }
+  bookmark make_start_position() const override;
+  bookmark make_end_position() const override;
+  bool next_position(bookmark& b, char16_t& passed) const override;
+  bool previous_position(bookmark& b, char16_t& passed) const override;
+  bool is_position_at_start(const bookmark& b) const override;
+  bool is_position_at_last(const bookmark& b) const override;
+  bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const override;
+  bool remove_from_parent(bool dispose, view* v) override;
+  int clamp_position(bookmark& b) const override;
+  void dispose_node(view* v) override;
+  bool is_inside(const node* n, bool include_self) const override;
+
+  // Generated content and children visits.
+  virtual bool visit_child_nodes(node_visitor visitor);
+  css_content* get_css_content();
+  css_content* generated() const { return generated_content.ptr(); }
+
+  // Owner and copies.
+  virtual element* get_owner_element() const { return owner_link.ptr(); }
+  virtual bool set_owner_element(element* e);
+  virtual element_handle clone_element(bool deep, bool with_attributes) const;
+  tool::ustring get_short_selector() const;
+
+  // Tag predicates.
+  uint32_t tag_id() const { return normal_tag(tag); }
+  static constexpr uint32_t normal_tag(uint32_t t) { return t >= 0xFFFFFFFEu ? 0 : t; }
+  virtual bool is_svg_root() const { return false; }
+  virtual bool is_svg_element() const { return false; }
+  bool is_svg() const;
+  bool is_template() const;
+  bool is_inside_svg() const;
+  virtual bool is_table() const { return false; }
+  virtual bool is_table_body() const { return false; }
+  virtual bool is_table_row() const { return false; }
+  bool is_table_cell() const;
+  bool is_body() const;
+  int get_pseudo_kind() const;
+
+  // Predicates over the computed style.
+  virtual bool is_layout_box() const { return false; }
+  virtual bool is_text_block() const { return false; }
+  bool is_hidden_by_own_style() const;
+  bool is_visible(view* v) const override;
+  virtual bool is_inline_in_flow(view* v) const;
+  virtual bool is_block_box(view* v) const;
+  virtual bool is_visible_up_to(view* v) const;
+  bool is_position_absolute(view* v);
+  bool is_position_relative(view* v);
+  bool is_position_fixed(view* v);
+  bool is_popup_root() const;
+  bool is_out_of_flow(view* v);
+  bool is_positioned(view* v);
+  bool has_corner_offsets(view* v);
+  bool is_not_rendered() const;
+  int get_float_side(view* v);
+  int get_horizontal_flex_sum(view* v);
+  int get_vertical_flex_sum(view* v);
+
+  // Children.
+  node_handle child(int i) const { return children.at(i); }
+  int child_count() const { return int(children.length()); }
+  void renumber_children();
+  // Gives the children from position `from` onward their node indexes.
+  void renumber_from(int from);
+  int element_index();
+  int element_child_count();
+  element* nth_element_child(int n);
+  element* get_first_element_child();
+  element* get_last_element_child();
+  element* get_next_element_sibling() const;
+  element* get_previous_element_sibling() const;
+  element* next_element_child_after(const node* child);
+  element* previous_element_child_before(const node* child);
+  node* get_first_significant_child() const;
+  node* get_last_significant_child() const;
+  virtual void collect_element_children(element_list& out) const;
+  void collect_children_with_generated(element_list& out) const;
+  bool visit_layout_children(tool::function_ref<bool(element*)> visitor) const;
+  node* get_first_rendered_child() const;
+  node* get_last_rendered_child() const;
+  element* get_next_rendered_sibling(view* v) const;
+  element* get_previous_rendered_sibling(view* v) const;
+  element* find_clip_ancestor();
+  element* find_block_container(view* v);
+  element* get_table_cell_ancestor();
+  element* owner_or_parent(view* v) const;
+  element* logical_parent(view* v) const;
+  bool is_inside_owner_chain(view* v, const element* other, bool start_at_self) const;
+
+  // Tree edits.
+  virtual void append_child(const node_handle& child, view* v);
+  virtual void append_children(tool::slice<node_handle> nodes, view* v);
+  virtual void insert_child_at(int index, const node_handle& child, view* v);
+  virtual void insert_children_at(int index, tool::slice<node_handle> nodes, view* v);
+  virtual void remove_children_range(int start, int end, view* v);
+  bool remove_child_node(node* child, bool detach, view* v) { return child->remove_from_parent(detach, v); }
+  virtual void on_child_removed(node* child);
+  virtual void replace_child(node* old_child, bool detach, const node_handle& new_child, view* v);
+  virtual void reindex_children(view* v, int refresh_kind, bool report);
+  virtual void dispose_children(view* v);
+  void copy_children_from(view* v, const element& other);
+  tool::slice<node_handle> collect_layout_children(view* v, node_list& out);
+
+  // Attributes and states.
+  uint64_t effective_state() override;
+  const style* style_for_view(view* v) override;
+  bool is_disabled();
+  bool is_readonly();
+  bool has_class(tool::wchars name) const;
+  bool has_classes(tool::wchars a, tool::wchars b) const { return has_class(a) && has_class(b); }
+  virtual bool is_empty_content() const;
+  virtual void derive_attribute_states();
+  int get_tab_index() const;
+  virtual bool is_focusable(view* v);
+  tool::ustring get_lang() const override;
+  tool::ustring get_theme() const override;
+  tool::ustring get_lang_attr() const;
+  element* find_by_id(tool::wchars id) { return find_by_id_in_subtree(id, false, true); }
+  element* find_by_id_in_subtree(tool::wchars id, bool include_self, bool skip_documents);
+  element* find_by_tag(uint32_t tag, bool include_self, bool skip_documents);
+  element* find_by_for_attribute(tool::wchars text, const element* excluded);
+  element* find_by_id_excluding(tool::wchars text, const element* excluded, bool with_name);
+  element* find_element_by_uid(int32_t id);
+
+  // Style and layout, as far as the tree needs them.
+  const style* get_style(view* v) { return style_for_view(v); }
+  const style* current_style() const { return used_style.ptr(); }
+  virtual void drop_style_resources() {}
+  virtual void request_restyle(view*) {}
+  virtual void unbind_subtree(view*) {}
+  virtual void drop_layout(view*) {}
+  virtual void refresh(view*, int) {}
+  virtual void request_update(view* v, int kind);
+  virtual int get_layout_kind() const { return 0; }
+  virtual int get_tooltip_mode() const { return 0; }
+  virtual view* find_own_popup(view*) const { return nullptr; }
+
+  // Behaviors (the element's control chain).
+  ctl* find_behavior(tool::chars name) const;
+  void detach_all_behaviors(view* v);
+  // Links a behavior that the factories made for a name; false when it refused the element.
+  bool attach_behavior_by_name(view* v, const tool::handle<ctl>& created);
+  void attach_behavior(view* v, ctl* b);
+  void detach_behavior(view* v, ctl* b);
+  void detach_behavior_by_name(view* v, tool::chars name);
+  selection_context* find_selection_context();
+  bool behavior_caret_rect(view* v, gool::rect& out);
+
+  // Holders.
+  void add_line_number(int line);
+  int source_line() const;
+  void add_sequential_id(const tool::string& id);
+  tool::string get_sequential_id() const;
+  void add_value(tool::value& v);
+  void attach_template_content();
+  tool::handle<document_fragment> template_content() const;
+  void set_style_set(const tool::string& name, const tool::string& url, uint8_t flag);
+  void set_style_bag(style_bag* bag);
+  style_set_holder* resolve_style_set();
+
+  // Debug mode: set on the element's document or one up the frame chain, else the top view's.
+  bool is_debug_mode() const;
+
+  bool has_flag(uint32_t f) const { return (internal_flags & f) != 0; }
+  bool has_state(uint64_t s) const { return (state & s) != 0; }
+  bool is_disposed() const { return has_flag(flag::disposed); }
+
+  // Swapping places (element_swap.cpp): the two elements exchange their parents and indexes.
+  // False, with nothing changed, when exactly one is a table row or a table cell, exactly one
+  // has a parent, or one contains the other.
+  bool swap_with(element* other, view* v);
+  // Steps of style and layout that swapping takes (element_layout_steps.cpp). Until style
+  // computation and layout exist, ensure_layout and restyle_now leave things as they are.
+  // Laid out: the element has its own computed style and a layout record that is set up.
+  bool is_laid_out() const;
+  int ensure_layout(view*) { return get_layout_kind(); }
+  virtual void restyle_now(view*) {}
+  // Drops the measured min- and max-content sizes of the element's own layout record.
+  virtual void drop_intrinsic_sizes();
+
+  // The fields every implementation class starts from.
+  uint32_t tag;
+  attribute_list attributes;
+  uint64_t state = 0;
+  uint64_t style_state_mask = 0;
+  mutable tool::ustring lang;
+  mutable tool::ustring theme;
+  uint32_t internal_flags = 0;
+  uint32_t box_flags = 0;
+  uint8_t scrollbar_press = 0;
+  int32_t element_index_value = 0;
+  // The position among the layout children of the block that places the element.
+  int32_t layout_index = -1;
+  tool::weak_handle<element> layer_root_link;
+  node_list children;
+  tool::handle<layout_data> layout;
+  tool::handle<style> used_style;
+  tool::handle<style> computed_style;
+  tool::handle<style> previous_style;
+  tool::handle<style> shown_style;
+  tool::handle<animation> animations;
+  tool::handle<ctl> behaviors;
+  tool::handle<css_content> generated_content;
+  // Holders and other attached objects; each is told when the element is disposed.
+  tool::array<tool::handle<tool::resource>> attachments;
+  tool::handle<style_set_holder> style_set;
+  tool::weak_handle<element> owner_link;
+
+private:
+  const element_class* klass_;
+};
+
+// The identity key for tree matching: "id", else "key", else the value of BUTTON and OPTION,
+// else "name"; empty for a node that is not an element.
+tool::ustring element_match_key(const node* n);
+
+// The process-wide element of tag 0 (a placeholder for spanned table slots).
+element* default_element();
+
+}  // namespace html

@@ -1,0 +1,50 @@
+// The behaviour of one layout kind of element. Instances are stateless and shared; an element
+// holds the one of its kind and re-classing swaps it.
+#pragma once
+
+#include "html/dom/element.h"
+
+namespace html {
+
+class block_layout_data;
+
+class element_class {
+public:
+  virtual ~element_class() = default;
+
+  // The plain element's class.
+  static const element_class& plain();
+
+  virtual const void* type_id() const { return element::element_type_id(); }
+  virtual bool is_of_type(const void* id) const { return id == element::element_type_id() || id == node::node_type_id(); }
+  virtual tool::chars type_name() const { return tool::chars("html.element"); }
+  // Offers the element's child nodes (generated content first) to the visitor.
+  virtual bool visit_child_nodes(element& e, node_visitor visitor) const;
+  virtual void collect_element_children(const element&, element_list&) const {}
+};
+
+class block : public element_class {
+public:
+  using layout_data = block_layout_data;
+
+  static const block& instance();
+  static const void* block_type_id();
+
+  const void* type_id() const override { return block_type_id(); }
+  bool is_of_type(const void* id) const override { return id == block_type_id() || element_class::is_of_type(id); }
+  tool::chars type_name() const override { return tool::chars("html.block"); }
+  bool visit_child_nodes(element& e, node_visitor visitor) const override;
+  void collect_element_children(const element& e, element_list& out) const override;
+};
+
+class block_vertical : public block {
+public:
+  static const block_vertical& instance();
+  static const void* block_vertical_type_id();
+
+  const void* type_id() const override { return block_vertical_type_id(); }
+  bool is_of_type(const void* id) const override { return id == block_vertical_type_id() || block::is_of_type(id); }
+  tool::chars type_name() const override { return tool::chars("html.block_vertical"); }
+};
+
+}  // namespace html

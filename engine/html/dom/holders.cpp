@@ -1,0 +1,22 @@
+#include "html/dom/holders.h"
+
+#include "html/dom/document_fragment.h"
+#include "html/css/style_bag.h"
+
+namespace html {
+
+fragment_holder::~fragment_holder() = default;
+
+void fragment_holder::dispose() {
+  if (fragment) fragment->dispose();
+}
+
+style_set_holder::~style_set_holder() = default;
+
+style_set_holder* style_set_holder::no_style_set() {
+  // Built on first use by whichever thread gets there; released at exit.
+  static const tool::handle<style_set_holder> none(new style_set_holder());
+  return none.ptr();
+}
+
+}  // namespace html

@@ -1,0 +1,308 @@
+#include "html/dom/node.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+#include "html/dom/document.h"
+#include "html/dom/element.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html {
+namespace {
+
+std::atomic<int32_t> uid_counter{0};
+std::atomic<handle_word::unregister_function> unregister_entry{nullptr};
+std::atomic<script_link::release_function> release_script_value{nullptr};
+
+}  // namespace
+
+int32_t next_node_uid() {
+  // The restart is a compare-exchange, so two threads that both see a wrapped counter restart
+  // it once and still take distinct values.
+  int32_t seen = uid_counter.load();
+  while (seen <= 0 && !uid_counter.compare_exchange_weak(seen, 1000)) {
+  }
+  return ~uid_counter.fetch_add(1);
+}
+
+void handle_word::set_unregister(unregister_function f) { unregister_entry = f; }
+
+void handle_word::drop() {
+  if (uint64_t w = std::exchange(word_, 0))
+    if (unregister_function f = unregister_entry.load()) f(w);
+}
+
+void script_link::set_release(release_function f) { release_script_value = f; }
+
+void script_link::clear() {
+  if (uint64_t v = std::exchange(value_, 0))
+    if (release_function f = release_script_value.load()) f(v);
+}
+
+node::node() : uid_(next_node_uid()) {}
+
+node::~node() {
+  script_.clear();
+  layout_parent_.reset();
+  parent_.reset();
+  drop();
+}
+
+const void* node::node_type_id() {
+  static const char id = 0;
+  return &id;
+}
+
+bool node::query_by_type_name(tool::chars name, void** out) {
+  if (name == get_type_name() || name == tool::chars("node.html")) {
+    *out = this;
+    return true;
+  }
+  if (name == tool::chars("script_expando.tool")) {
+    *out = static_cast<tool::script_expando_interface*>(this);
+    return true;
+  }
+  return false;
+}
+
+bool node::get_script_object(JSContext*, JSValue*) { return false; }
+
+element* node::parent() const { return parent_.ptr(); }
+
+void node::set_parent_link(element* e) {
+  if (parent_.ptr() != e) parent_ = e;
+}
+
+void node::clear_links() {
+  parent_.reset();
+  layout_parent_.reset();
+  index_ = -1;
+}
+
+bool node::is_equal_node(const node* other) const {
+  // Iterative, so that deep trees compare without deep recursion.
+  tool::array<std::pair<const node*, const node*>> pending;
+  pending.push({this, other});
+  while (!pending.is_empty()) {
+    auto [a, b] = pending.pop();
+    if (!b || a->is_element() != b->is_element()) return false;
+    if (!a->is_element()) {
+      // A comment counts as empty text, so two comments are always equal.
+      tool::wchars ta = a->is_text() ? a->get_text_slice() : tool::wchars();
+      tool::wchars tb = b->is_text() ? b->get_text_slice() : tool::wchars();
+      if (!(ta == tb)) return false;
+      continue;
+    }
+    auto* ea = static_cast<const element*>(a);
+    auto* eb = static_cast<const element*>(b);
+    if (ea->tag_id() != eb->tag_id()) return false;
+    if (!(element_match_key(ea).to_slice() == element_match_key(eb).to_slice())) return false;
+    if (ea->children.length() != eb->children.length()) return false;
+    for (size_t i = ea->children.length(); i-- > 0;)
+      pending.push({ea->children[i].ptr(), eb->children[i].ptr()});
+  }
+  return true;
+}
+
+gool::rect node::get_client_rect(view*) {
+  // The box of a text range comes from the text layout, which has none to give until the
+  // element is laid out in a view.
+  return {};
+}
+
+view* node::get_document_view() const {
+  document* d = get_owner_document();
+  return d ? d->get_document_view() : nullptr;
+}
+
+document* node::get_owner_document() const {
+  // Climbs without recursion: the nearest document up the parent links.
+  for (element* p = parent(); p; p = p->parent())
+    if (p->is_document()) return static_cast<document*>(p);
+  return nullptr;
+}
+
+element* node::get_document_host() const {
+  for (element* lp = get_layout_parent(); lp; lp = lp->get_layout_parent())
+    if (lp->is_document()) return lp->get_document_host();
+  return nullptr;
+}
+
+node* node::get_next_sibling() const {
+  element* p = parent();
+  if (!p) return nullptr;
+  p->renumber_children();
+  if (index_ < 0 || index_ >= p->child_count() - 1) return nullptr;
+  return p->children[index_ + 1].ptr();
+}
+
+node* node::get_previous_sibling() const {
+  element* p = parent();
+  if (!p) return nullptr;
+  p->renumber_children();
+  if (index_ <= 0 || index_ > p->child_count()) return nullptr;
+  return p->children[index_ - 1].ptr();
+}
+
+const style* node::get_parent_style(view* v) const {
+  element* lp = get_layout_parent();
+  return lp ? lp->get_style(v) : style::placeholder();
+}
+
+tool::ustring node::get_lang() const {
+  element* p = parent();
+  return p ? p->get_lang() : tool::ustring();
+}
+
+tool::ustring node::get_theme() const {
+  element* p = parent();
+  return p ? p->get_theme() : tool::ustring();
+}
+
+void node::attach_to_parent(element* p, int index) {
+  set_parent_link(p);
+  reset_owner();
+  index_ = index;
+}
+
+bool node::is_connected() const {
+  element* p = parent();
+  if (!p) return false;
+  return index_ != -1 || !p->is_document();
+}
+
+void node::detach_from_parent(element* e) {
+  if (parent() == e) {
+    clear_links();
+    return;
+  }
+  layout_parent_.reset();
+}
+
+void node::clear_parent() { clear_links(); }
+
+void node::set_parent(element* e) { layout_parent_ = e; }
+
+element* node::find_ancestor_matching(view* v) const {
+  for (element* e = parent(); e; e = e->parent())
+    if (e->is_block_box(v)) return e;
+  return nullptr;
+}
+
+element* node::get_layout_parent() const {
+  if (element* lp = layout_parent_.ptr()) return lp;
+  return parent();
+}
+
+namespace {
+
+// Climbs to the first element that bounds a focus or scroll scope.
+template <class Stop>
+element* find_scope(const node* n, bool layout_chain, Stop stop) {
+  element* e = layout_chain ? n->get_element_or_parent() : n->get_element_self();
+  while (e) {
+    if (e->is_layout_box() || stop(e)) return e;
+    element* up = layout_chain ? e->get_layout_parent() : e->parent();
+    if (!up) return e;
+    e = up;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+element* node::find_focus_scope_ancestor(bool layout_chain) const {
+  return find_scope(this, layout_chain, [](element* e) { return e->is_hidden_by_own_style(); });
+}
+
+element* node::find_scroll_scope_ancestor(bool layout_chain) const {
+  return find_scope(this, layout_chain, [](element* e) { return e->is_table_row(); });
+}
+
+element* node::find_ancestor_by_test(view* v) const {
+  element* e = get_element_self();
+  while (e && !e->is_block_box(v) && e->parent()) e = e->parent();
+  return e;
+}
+
+element* node::get_owner_behavior_root() const {
+  element* lp = layout_parent_.ptr();
+  if (!lp) return nullptr;
+  element* scope = lp->find_focus_scope_ancestor(true);
+  return scope && scope->is_text_block() ? scope : nullptr;
+}
+
+bookmark node::get_position_in_parent(bool after) const {
+  bookmark b;
+  b.target = parent();
+  b.pos = index_;
+  b.after = after;
+  return b;
+}
+
+bookmark bookmark::start_of(const node* n) {
+  bookmark b;
+  b.target = const_cast<node*>(n);
+  b.pos = 0;
+  return b;
+}
+
+bookmark bookmark::end_of(const node* n, int count) {
+  bookmark b = start_of(n);
+  if (count > 0) {
+    b.pos = count - 1;
+    b.after = true;
+  }
+  return b;
+}
+
+bool node::is_inside(const node* n, bool include_self) const {
+  for (const node* p = include_self ? this : parent(); p; p = p->parent())
+    if (p == n) return true;
+  return false;
+}
+
+bool node::is_descendant_of(const node* n, bool include_self) const {
+  for (const node* p = include_self ? this : get_layout_parent(); p; p = p->get_layout_parent())
+    if (p == n) return true;
+  return false;
+}
+
+void node::step_position_flag(bookmark& b) const {
+  if (!b.after) return;
+  b.after = false;
+  b.pos = b.at() + 1;
+}
+
+bool node::remove_from_parent(bool detach, view* v) { return remove_from_parent_node(detach, v); }
+
+bool node::remove_from_parent_node(bool detach, view* v) {
+  tool::handle<node> self(this);
+  tool::handle<element> p(parent());
+  if (!p) return false;
+  int i = 0;
+  if (is_connected()) {
+    i = index_;
+    p->on_child_removed(this);
+  }
+  if (!p->is_document_fragment()) {
+    p->internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
+    if (v && v->defer_to_mutation_scope(p.ptr(), 2)) {
+      for (int k = std::max(i, 0); k < p->child_count(); ++k)
+        if (p->children[k]->is_element()) static_cast<element*>(p->children[k].ptr())->request_restyle(v);
+      p->drop_layout(v);
+      p->derive_attribute_states();
+    }
+  }
+  // on_child_removed has renumbered the children that followed.
+  layout_parent_.reset();
+  if (detach)
+    parent_.reset();
+  else
+    parent_ = p->get_owner_document();
+  return true;
+}
+
+}  // namespace html

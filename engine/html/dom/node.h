@@ -1,0 +1,204 @@
+// The abstract node of a document tree: elements (and through them documents), text nodes and
+// comments. Every part of the engine walks and edits the tree through this interface.
+#pragma once
+
+#include <cstdint>
+
+#include "gool/geom.h"
+#include "html/dom/bookmark.h"
+#include "tool/containers/array.h"
+#include "tool/function_ref.h"
+#include "tool/resource.h"
+#include "tool/script_expando.h"
+#include "tool/text/string.h"
+#include "tool/weak.h"
+
+namespace html {
+
+class element;
+class document;
+class style;
+class view;
+
+// A node's entry in the engine interface's handle table: 0 until the node gets one.
+class handle_word {
+public:
+  // Set by the engine interface: removes an entry when its node dies.
+  using unregister_function = void (*)(uint64_t word);
+  static void set_unregister(unregister_function f);
+
+  uint64_t get() const { return word_; }
+  void set(uint64_t w) { word_ = w; }
+  // Removes the entry, when there is one.
+  void drop();
+
+protected:
+  ~handle_word() { drop(); }
+
+private:
+  uint64_t word_ = 0;
+};
+
+// The node's script wrapper value, held while the wrapper lives. The script runtime installs the
+// function that releases a held value.
+class script_link {
+public:
+  using release_function = void (*)(uint64_t value);
+  static void set_release(release_function f);
+
+  uint64_t get() const { return value_; }
+  void set(uint64_t v) {
+    clear();
+    value_ = v;
+  }
+  void clear();
+  ~script_link() { clear(); }
+
+private:
+  uint64_t value_ = 0;
+};
+
+// Visits nodes; answers true to stop the walk.
+using node_visitor = tool::function_ref<bool(node*)>;
+
+class node : public tool::resource, public tool::script_expando_interface, public handle_word {
+public:
+  enum node_type : int { type_none = 0, type_element = 1, type_text = 3, type_comment = 8,
+                         type_document = 9, type_fragment = 11 };
+
+  node();
+  node(const node&) = delete;
+  node& operator=(const node&) = delete;
+  ~node() override;
+
+  static const void* node_type_id();
+  const void* get_type_id() const override { return node_type_id(); }
+  bool is_of_type(const void* id) const override { return id == node_type_id(); }
+  tool::chars get_type_name() const override { return tool::chars("html.node"); }
+  bool query_by_type_name(tool::chars name, void** out) override;
+  bool get_script_object(JSContext* context, JSValue* out) override;
+
+  virtual int get_node_type() const { return type_none; }
+  virtual tool::string get_node_name() const { return {}; }
+  virtual tool::wchars get_text_slice() const { return {}; }
+  virtual void set_text_slice(tool::wchars, view*) {}
+  virtual tool::string get_debug_name() const { return {}; }
+  virtual bool contains(const node*) const { return false; }
+  virtual bool has_child_nodes() const { return false; }
+  virtual tool::slice<tool::handle<node>> get_child_nodes_slice() const { return {}; }
+  bool is_equal_node(const node* other) const;
+  bool is_same_node(const node* other) const { return this == other; }
+  virtual tool::ustring get_text() const { return {}; }
+  virtual void set_text(const tool::ustring&, view*) {}
+
+  virtual bool is_text() const { return false; }
+  virtual bool is_element() const { return false; }
+  virtual bool is_document() const { return false; }
+  virtual bool is_blank() const { return false; }
+  virtual bool is_comment() const { return false; }
+  virtual bool is_visible(view*) const { return false; }
+  virtual bool is_inline_box(view*) const { return false; }
+  virtual bool is_inline_block_box(view*) const { return false; }
+  virtual bool is_atomic_inline(view*) const { return false; }
+  virtual bool is_br() const { return false; }
+  virtual bool is_document_fragment() const { return false; }
+  virtual bool is_fragment_root() const { return false; }
+  virtual bool take_children(tool::array<tool::handle<node>>&) { return false; }
+  virtual gool::rect get_client_rect(view* v);
+  virtual bool is_display_none(view*) const { return true; }
+  virtual bool is_visibility_hidden(view*) const { return false; }
+
+  virtual view* get_document_view() const;
+  virtual document* get_owner_document() const;
+  virtual element* get_document_host() const;
+  virtual node* get_first_child() const { return nullptr; }
+  virtual node* get_last_child() const { return nullptr; }
+  virtual node* get_next_sibling() const;
+  virtual node* get_previous_sibling() const;
+  virtual const style* get_parent_style(view* v) const;
+  virtual tool::ustring get_lang() const;
+  virtual tool::ustring get_theme() const;
+
+  virtual bool set_char_mark(int, uint64_t) { return false; }
+  virtual uint64_t get_char_mark(int) const { return 0; }
+  virtual bool test_char_mark(int, tool::chars) const { return false; }
+  virtual void append_text(tool::array<char16_t>&) const {}
+  virtual void append_text_of_children(tool::array<char16_t>& out) const { append_text(out); }
+  virtual void emit_html(tool::array<char16_t>& out) const = 0;
+  virtual tool::handle<node> split_at(view* v, int position, bool force) = 0;
+  virtual int merge_with_next_sibling(view* v) = 0;
+
+  virtual void attach_to_parent(element* parent, int index);
+  virtual bool is_connected() const;
+  virtual node* find_by_uid(int32_t id) { return uid_ == id ? this : nullptr; }
+  virtual tool::handle<node> clone_node() const = 0;
+  virtual void detach_from_parent(element* e);
+  virtual void clear_parent();
+  virtual void reset_owner() { layout_parent_.reset(); }
+  virtual void set_parent(element* e);
+  virtual element* find_ancestor_matching(view* v) const;
+  virtual element* find_ancestor_matching_self_excluded(view* v) const { return find_ancestor_matching(v); }
+  virtual element* get_element_self() const { return parent(); }
+  virtual element* get_element_or_parent() const { return get_layout_parent(); }
+  virtual element* get_layout_parent() const;
+  virtual element* find_focus_scope_ancestor(bool layout_chain) const;
+  virtual element* find_ancestor_by_test(view* v) const;
+  virtual element* find_scroll_scope_ancestor(bool layout_chain) const;
+  virtual element* get_owner_behavior_root() const;
+  virtual bookmark get_position_in_parent(bool after) const;
+
+  virtual bookmark make_start_position() const = 0;
+  virtual bookmark make_end_position() const = 0;
+  virtual bool next_position(bookmark& b, char16_t& passed) const = 0;
+  virtual bool previous_position(bookmark& b, char16_t& passed) const = 0;
+  virtual bool is_position_at_end(const bookmark&) const { return false; }
+  virtual bool advance_position_into(const bookmark&) const { return false; }
+  virtual bool is_position_at_start(const bookmark& b) const = 0;
+  virtual bool is_position_at_last(const bookmark& b) const = 0;
+  virtual char16_t char_at_position(const bookmark&) const { return 0; }
+  virtual char16_t char_at_position_b(const bookmark&) const { return 0; }
+  virtual bookmark first_caret_position() const { return make_start_position(); }
+  virtual bookmark last_caret_position() const { return make_end_position(); }
+  virtual bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const = 0;
+
+  virtual bool is_inside(const node* n, bool include_self) const;
+  virtual bool is_descendant_of(const node* n, bool include_self) const;
+  virtual bool remove_from_parent(bool detach, view* v);
+  virtual int clamp_position(bookmark& b) const = 0;
+  virtual void step_position_flag(bookmark& b) const;
+  virtual bool update_generated_content(view*) { return false; }
+  virtual void dispose_node(view*) { script_.clear(); }
+  virtual bool is_focusable_tag(view* v) const { return is_visible(v); }
+
+  // Links and fields.
+  element* parent() const;
+  int32_t get_index() const { return index_; }
+  void set_index(int32_t i) { index_ = i; }
+  int32_t uid() const { return uid_; }
+  script_link& script() { return script_; }
+  void set_parent_link(element* e);
+  void clear_links();
+
+  // Set by a recursive walk over the tree for the duration of the walk; not owned.
+  void* walk_link = nullptr;
+
+protected:
+  // The node-level removal shared by every node kind.
+  bool remove_from_parent_node(bool detach, view* v);
+
+private:
+  tool::weak_handle<element> parent_;
+  tool::weak_handle<element> layout_parent_;
+  int32_t index_ = -1;
+  script_link script_;
+  int32_t uid_;
+};
+
+using node_handle = tool::handle<node>;
+using node_list = tool::array<node_handle>;
+
+// The next unique node id; ids count down from ~1000 and the counter restarts at 1000 when it
+// has wrapped.
+int32_t next_node_uid();
+
+}  // namespace html

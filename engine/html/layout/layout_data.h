@@ -1,0 +1,81 @@
+// The geometry an element keeps while it is laid out. One default record, never laid out, is
+// shared by every element that has not been given its layout kind yet.
+#pragma once
+
+#include <cstdint>
+
+#include "html/dom/element.h"
+#include "tool/containers/array.h"
+#include "tool/resource.h"
+
+namespace html {
+
+// The requested and current scroll positions and the scrollbar internals of an element.
+struct scroll_ctx {
+  int32_t requested_x = 0, requested_y = 0;
+  int32_t x = 0, y = 0;
+  tool::handle<tool::resource> scrollbars;
+};
+
+class layout_data : public tool::resource {
+public:
+  static constexpr int32_t unset = INT32_MIN;
+
+  static const void* layout_type_id();
+  const void* get_type_id() const override { return layout_type_id(); }
+  bool is_of_type(const void* id) const override { return id == layout_type_id(); }
+  tool::chars get_type_name() const override { return tool::chars("html.layout_data"); }
+
+  virtual void reset_layout();
+  int32_t drop_intrinsic_sizes();
+  virtual bool has_settled_size() const;
+  virtual int32_t append_layout_child(view* v, element* owner, element* child);
+  virtual element* next_layout_child(const element* child) const;
+  virtual element* previous_layout_child(const element* child) const;
+
+  // The shared default record.
+  static layout_data* default_data();
+
+  int32_t content_width = 0, content_height = 0;
+  int32_t x = 0, y = 0;
+  int32_t content_offset_x = 0, content_offset_y = 0;
+  int32_t min_content_width = unset, min_content_height = unset;
+  int32_t max_content_width = unset, max_content_height = unset;
+  int32_t extent_width = unset, extent_height = unset;
+  int32_t seventh_size = unset;
+  int32_t laid_out_width = 0, laid_out_height = 0;
+  int32_t settled_width = 0, settled_height = 0;
+  int16_t borders[4] = {};
+  int16_t inner_borders[4] = {};
+  int32_t paddings[4] = {};
+  int32_t inner_paddings[4] = {};
+  int32_t margins[4] = {};
+  uint32_t word = 0;
+  tool::handle<tool::resource> floats;
+  tool::array<element_handle> positioned_children;
+  tool::handle<tool::resource> handle_a, handle_b;
+  scroll_ctx scroll;
+  tool::handle<tool::resource> cached;
+  bool set_up = false;
+};
+
+// The layout data of a block: the elements it places, in layout order.
+class block_layout_data : public layout_data {
+public:
+  static const void* block_type_id();
+  const void* get_type_id() const override { return block_type_id(); }
+  bool is_of_type(const void* id) const override { return id == block_type_id() || layout_data::is_of_type(id); }
+
+  ~block_layout_data() override;
+  void reset_layout() override;
+  int32_t append_layout_child(view* v, element* owner, element* child) override;
+  element* next_layout_child(const element* child) const override;
+  element* previous_layout_child(const element* child) const override;
+
+  element_list layout_children;
+  int32_t block_int = unset;
+  // Set when the block lays its height out in vertical flow.
+  bool vertical_flow = false;
+};
+
+}  // namespace html

@@ -1,0 +1,59 @@
+// The process-wide registry of attribute names: a case-insensitive name tree whose ids count
+// from 0 in the order names were first seen. The built-in names hold the ids 0 to 126
+// (init_attribute_names); every other name is added when first looked up. The accessors hold
+// html::registry_lock.
+#pragma once
+
+#include <cstdint>
+
+#include "tool/text/string.h"
+
+namespace tool {
+class name_tree;
+}
+
+namespace html {
+
+namespace attribute {
+
+// Ids the engine names directly.
+enum : uint32_t {
+  id_unknown = 0,
+  id_class = 1,
+  id_style = 2,
+  id_name = 3,
+  id_id = 4,
+  id_href = 6,
+  id_src = 7,
+  id_sandbox = 8,
+  id_lang = 13,
+  id_tabindex = 45,
+  id_checked = 46,
+  id_disabled = 48,
+  id_readonly = 49,
+  id_role = 59,
+  id_expanded = 71,
+  id_collapsed = 72,
+  id_for = 75,
+  id_theme = 125,
+  builtin_count = 127,
+};
+
+}  // namespace attribute
+
+// The name's id, registering it when new. A full registry answers 0, the id of a name it
+// does not know.
+uint32_t attribute_id_of(const tool::string& name);
+// The same for a zero-terminated name.
+uint32_t attribute_id_of_cstr(const char* name);
+// The name of the id; an id the registry has not given out answers the first name.
+tool::string attribute_name_of(uint32_t id);
+
+// Interns the built-in names in id order.
+void init_attribute_names();
+
+// The registry itself, built and released by the start-up registrations; its users hold
+// html::registry_lock.
+tool::name_tree& attribute_name_registry();
+
+}  // namespace html

@@ -1,0 +1,9 @@
+#include "html/markup/registry_lock.h"
+
+#include "html/markup/registry_objects.h"
+
+namespace html {
+
+tool::mutex& registry_lock() { return registry_objects::lock.get(); }
+
+}  // namespace html

@@ -1,9 +1,0 @@
-#include "html/registry_lock.h"
-
-#include "html/registry_objects.h"
-
-namespace html {
-
-tool::mutex& registry_lock() { return registry_objects::lock.get(); }
-
-}  // namespace html

@@ -1,0 +1,131 @@
+// The base record of every event that travels through the element tree. The view builds events
+// on the stack for one dispatch; a clone outlives it (posted events, events kept by scripts).
+// A script object linked to an event is handed a clone when the event dies.
+#pragma once
+
+#include <cstdint>
+
+#include "gool/geom.h"
+#include "tool/resource.h"
+#include "tool/text/string.h"
+#include "tool/value/value.h"
+#include "tool/weak.h"
+
+namespace html {
+
+class element;
+class event_target;
+class event_proxy;
+
+// Event groups, answered by get_group.
+namespace event_group {
+enum : int { plain = 0, mouse = 1, key = 2, scroll = 8, behavior = 0x100, command = 0x8000 };
+}
+
+// The identity of one event kind, answered by its get_type_id.
+template <class Kind>
+const void* event_kind_id() {
+  static const char id = 0;
+  return &id;
+}
+
+class event : public tool::resource, public tool::weakable {
+public:
+  // The type sits in the low bits of the code; phase and state bits lie above it.
+  static constexpr int type_mask = 0xFFF;
+  static constexpr int code_bit_16 = 0x10000;  // looked through by is_change_event
+  static constexpr int code_bit_17 = 0x20000;  // kept in the record, never answered by get_code
+
+  event(element* target, int code);
+  ~event() override;
+  event& operator=(const event&) = delete;
+
+  static const void* event_type_id() { return event_kind_id<event>(); }
+  const void* get_type_id() const override { return event_type_id(); }
+  // Every kind answers its own id and the base id.
+  bool is_of_type(const void* id) const override { return id == get_type_id() || id == event_type_id(); }
+  tool::chars get_type_name() const override { return tool::chars("html.event"); }
+
+  // A new record of this one's kind with its fields copied (see the copy constructor).
+  virtual tool::handle<event> clone() const = 0;
+  virtual bool is_posted() const { return false; }
+  virtual int get_group() const { return event_group::plain; }
+  int get_type() const { return code & type_mask; }
+  int get_code() const { return code & ~code_bit_17; }
+
+  virtual void set_reason(int64_t) {}
+  virtual int get_reason() const { return -1; }
+  virtual void set_source(element*) {}
+  virtual element* get_source() const { return nullptr; }
+  virtual void set_source_b(element*) {}
+  virtual element* get_source_b() const { return nullptr; }
+  void set_data(const tool::value& v) { data = v; }
+  tool::value get_data() const { return data; }
+
+  // The event's name from the event-name table of the view's events.
+  virtual tool::ustring get_event_name() const;
+  // The short and the dashed name from the event-name table; false when it has none.
+  bool get_event_names(tool::ustring& name, tool::ustring& dashed_name) const;
+  const tool::ustring& get_name() const { return name; }
+  // prefix, the event name, then "." and the name field when that is not empty.
+  tool::ustring get_full_event_name(tool::wchars prefix) const;
+
+  virtual void set_command_value(const tool::value&) {}
+  virtual tool::value get_command_value() const { return {}; }
+  void set_status(int s) { status = s; }
+  int get_status() const { return uint8_t(status); }
+  virtual void set_bubbling(int) {}
+  virtual bool does_bubble() const { return true; }
+  virtual void assign_value(const tool::value& v) { set_data(v); }
+  virtual tool::value read_value() const { return get_data(); }
+  virtual tool::ustring get_command_name() const { return {}; }
+
+  virtual gool::point get_position() const { return {}; }
+  virtual gool::point get_view_position() const { return {}; }
+  virtual uint32_t get_buttons() const { return 0; }
+  virtual int32_t get_button_number() const { return int32_t(0x80000000u); }
+  virtual float get_wheel_delta() const { return 0.0f; }
+  virtual tool::handle<tool::resource> get_mouse_object() const { return {}; }
+  int get_flags() const { return flags; }
+  virtual int get_key_code() const { return 0; }
+  virtual void set_key_code(int) {}
+  virtual int get_key_extra() const { return -1; }
+  virtual int get_scroll_command() const { return 0; }
+  virtual bool get_scroll_flag() const { return false; }
+  virtual int get_input_device_code() const { return 0; }
+  virtual bool is_change_event() const { return false; }
+  virtual bool get_mouse_extra(int32_t&) const { return false; }
+  virtual bool set_mouse_extra(int32_t) { return false; }
+  // Whether part is the event-target part of the target element.
+  virtual bool is_for_element(const event_target* part) const;
+
+  // The window hit-test code that a handler of the mouse hit-test event left in the data.
+  int get_hit_test_code() const;
+
+  // The script object linked to this event, or null.
+  event_proxy* script_proxy() const { return script_proxy_; }
+
+  // Fields in the order the destructor releases them backwards: the name first, the target last.
+  int code;
+  tool::handle<element> target;
+  tool::value data;
+  int flags = 0;
+  int status = 0;
+  tool::handle<tool::resource> source_object;
+  tool::ustring name;
+
+protected:
+  // The copy every clone starts from: no source object, no script object, a weak part of its own.
+  event(const event& from);
+  // Run first by the destructor of every kind, while the record is still whole: a linked script
+  // object gets a clone of this event of the destructor's kind.
+  void detach_script_proxy();
+
+private:
+  friend class event_proxy;
+  event_proxy* script_proxy_ = nullptr;
+};
+
+using event_handle = tool::handle<event>;
+
+}  // namespace html

@@ -1,0 +1,46 @@
+// Behavior events: what controls and the view tell the tree (clicks of buttons, value changes,
+// image loads, custom named events), with their source element and reason.
+#pragma once
+
+#include "html/view/event.h"
+
+namespace html {
+
+class event_behavior : public event {
+public:
+  static constexpr int type_change = 2;
+  static constexpr int type_image_load = 30;
+  static constexpr int type_image_error = 31;
+  static constexpr int type_custom = 0xF0;  // named by its own name field
+  static constexpr uint8_t bubbling_by_type = 255;
+
+  event_behavior(element* target, int code);
+  ~event_behavior() override;
+
+  const void* get_type_id() const override { return event_kind_id<event_behavior>(); }
+  tool::chars get_type_name() const override { return tool::chars("html.event_behavior"); }
+  tool::handle<event> clone() const override;
+  int get_group() const override { return event_group::behavior; }
+  void set_reason(int64_t r) override { reason = r; }
+  int get_reason() const override { return int(reason); }
+  void set_source(element* e) override;
+  element* get_source() const override { return source.ptr(); }
+  void set_source_b(element* e) override { set_source(e); }
+  element* get_source_b() const override { return get_source(); }
+  tool::ustring get_event_name() const override;
+  void set_bubbling(int b) override { bubbling = uint8_t(b); }
+  bool does_bubble() const override;
+  bool is_change_event() const override { return (code & ~code_bit_16) == type_change; }
+
+  tool::handle<element> source;
+  int64_t reason = 0;
+  tool::ustring behavior_name;
+  uint8_t mark = 0;
+  uint8_t transient_mark = 0;  // a copy starts at 0
+  uint8_t bubbling = bubbling_by_type;
+
+protected:
+  event_behavior(const event_behavior& from);
+};
+
+}  // namespace html

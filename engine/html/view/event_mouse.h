@@ -1,0 +1,45 @@
+// Mouse events: positions in the element and in the view, the buttons word (the wheel delta for
+// wheel events) and the elements and object the view's mouse handling attaches.
+#pragma once
+
+#include "html/view/event.h"
+
+namespace html {
+
+class event_mouse : public event {
+public:
+  // The hit-test event: handlers answer a window hit-test code in the data.
+  static constexpr int type_hit_test = 4094;
+
+  event_mouse(element* target, int code);
+  ~event_mouse() override;
+
+  const void* get_type_id() const override { return event_kind_id<event_mouse>(); }
+  tool::chars get_type_name() const override { return tool::chars("html.event_mouse"); }
+  tool::handle<event> clone() const override;
+  int get_group() const override { return event_group::mouse; }
+
+  gool::point get_position() const override { return position; }
+  gool::point get_view_position() const override { return view_position; }
+  uint32_t get_buttons() const override { return buttons; }
+  int32_t get_button_number() const override;
+  float get_wheel_delta() const override;
+  tool::handle<tool::resource> get_mouse_object() const override { return mouse_object; }
+  int get_input_device_code() const override { return 4; }
+  bool get_mouse_extra(int32_t& out) const override;
+  bool set_mouse_extra(int32_t v) override;
+  bool is_for_element(const event_target*) const override { return true; }
+
+  gool::point position;
+  gool::point view_position;
+  uint32_t buttons = 0;
+  tool::handle<element> mouse_element;
+  tool::handle<tool::resource> mouse_object;
+  tool::handle<element> mouse_element_b;
+  int32_t mouse_extra = 0;
+
+protected:
+  event_mouse(const event_mouse& from);
+};
+
+}  // namespace html

@@ -1,0 +1,38 @@
+#include "html/view/view.h"
+
+#include "html/dom/element.h"
+
+namespace html {
+
+void view::request_update(element* e, int kind) {
+  if (!e) return;
+  if (!e->is_connected()) {
+    e->drop_layout(nullptr);
+    e->refresh(nullptr, 0);
+    return;
+  }
+  if (kind == 0 || e->get_document_view() != this) return;
+  if (kind == 1)
+    e->request_restyle(this);
+  else
+    queue_update(e, kind);
+}
+
+void view::on_element_removed(element* e, bool close_popups) {
+  if (e->has_state(state::owns_popup | state::popup) || close_popups) close_popups_inside(e);
+  element* p = e->parent();
+  bool live_parent = p && !p->is_disposed();
+  if (e->has_state(state::hover) && live_parent) {
+    hover_element = p;
+    dispatch_hover_leave(e, p);
+    dispatch_hover_enter(e, p);
+  }
+  if (batched_changes == 0 && live_parent) {
+    request_element_refresh(p, 2);
+    request_update(p, 5);
+  }
+  element* layer_root = e->layer_root_link.ptr();
+  if (layer_root && !layer_root->is_disposed()) request_update(layer_root, 4);
+}
+
+}  // namespace html

@@ -1,0 +1,118 @@
+// Both operations hand zlib the input in pieces of at most 4 GiB - 1 (its counters are
+// 32-bit) and let it write straight into the output, which grows geometrically.
+#include "tool/codecs/gzip.h"
+
+#include <zlib.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "tool/containers/array.h"
+
+namespace tool {
+
+namespace {
+
+constexpr int gzip_window = 31;
+constexpr int zlib_window = 15;
+
+// Tops up zlib's input from the rest of the slice.
+void feed(z_stream& z, bytes& rest) {
+  if (z.avail_in != 0 || rest.empty()) return;
+  size_t n = rest.length < UINT_MAX ? rest.length : UINT_MAX;
+  z.next_in = const_cast<Bytef*>(rest.start);
+  z.avail_in = uInt(n);
+  rest.prune(n);
+}
+
+bool input_left(const z_stream& z, bytes rest) { return z.avail_in != 0 || !rest.empty(); }
+
+// Grows buf geometrically, never past cap; false when it is already at cap.
+bool grow(array<uint8_t>& buf, size_t cap) {
+  if (buf.length() >= cap) return false;
+  size_t n = buf.length() < 1024 ? 1024 : buf.length() > cap / 2 ? cap : buf.length() * 2;
+  return buf.resize(n < cap ? n : cap);
+}
+
+}  // namespace
+
+bool gunzip(bytes in, array<uint8_t>& out, size_t max_output) {
+  out.clear();
+  if (in.empty()) return true;
+  z_stream z{};
+  if (inflateInit2(&z, gzip_window) != Z_OK) return false;
+
+  array<uint8_t> buf;
+  buf.resize(in.length < max_output ? in.length : max_output);
+  size_t produced = 0;
+  bytes rest = in;
+  int r = Z_OK;
+  bool over_cap = false;
+  while (r == Z_OK) {
+    if (produced == buf.length() && !grow(buf, max_output)) {
+      // At the cap: the rest of the stream may still end it, but one more byte of output
+      // means the stream is too large.
+      uint8_t probe;
+      do {
+        z.next_out = &probe;
+        z.avail_out = 1;
+        feed(z, rest);
+        r = inflate(&z, Z_SYNC_FLUSH);
+        over_cap = z.avail_out == 0;
+      } while (r == Z_OK && !over_cap);
+      break;
+    }
+    size_t room = buf.length() - produced;
+    z.next_out = buf.data() + produced;
+    z.avail_out = uInt(room < UINT_MAX ? room : UINT_MAX);
+    uInt before = z.avail_out;
+    feed(z, rest);
+    r = inflate(&z, Z_SYNC_FLUSH);
+    produced += before - z.avail_out;
+  }
+  bool ended = inflateEnd(&z) == Z_OK;
+  bool sound = r == Z_STREAM_END || r == Z_BUF_ERROR;  // Z_BUF_ERROR: the input ran out
+  if (!ended || !sound || over_cap) return false;
+  buf.resize(produced);
+  out = static_cast<array<uint8_t>&&>(buf);
+  return true;
+}
+
+bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_format) {
+  z_stream z{};
+  int window = zlib_format ? zlib_window : gzip_window;
+  int r = compress ? deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY)
+                   : inflateInit2(&z, window);
+  if (r != Z_OK) return false;
+
+  // zlib writes straight into the output's spare room: all of a compressed stream fits in
+  // deflateBound; an inflated one grows geometrically from the input's size.
+  size_t produced = out.length();
+  size_t first = compress ? deflateBound(&z, uLong(in.length)) : in.length;
+  out.resize(produced + (first < 1024 ? 1024 : first));
+  auto step = [&](int flush) {
+    if (produced == out.length() && !grow(out, SIZE_MAX)) return Z_MEM_ERROR;
+    size_t room = out.length() - produced;
+    z.next_out = out.data() + produced;
+    z.avail_out = uInt(room < UINT_MAX ? room : UINT_MAX);
+    uInt before = z.avail_out;
+    int result = compress ? deflate(&z, flush) : inflate(&z, flush);
+    produced += before - z.avail_out;
+    return result;
+  };
+  bytes rest = in;
+  feed(z, rest);
+  while (r == Z_OK && input_left(z, rest)) {
+    r = step(Z_NO_FLUSH);
+    feed(z, rest);
+  }
+  while (r == Z_OK) r = step(Z_FINISH);
+  out.resize(produced);
+  if (compress)
+    deflateEnd(&z);
+  else
+    inflateEnd(&z);
+  return r == Z_STREAM_END;
+}
+
+}  // namespace tool

@@ -1,0 +1,258 @@
+// The growable array: one counted block {count, length, capacity, items}. Each array owns
+// its block; copying copies the items. Capacity grows by half again (at least 2 for a first
+// block). Reads out of range give a shared default item that callers only read.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "tool/memory.h"
+#include "tool/text/slice.h"
+
+namespace tool {
+
+template <class T>
+struct array_block {
+  std::atomic<int32_t> count;
+  int64_t length;
+  int64_t capacity;
+
+  T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + items_offset()); }
+  static constexpr size_t items_offset() {
+    return (sizeof(array_block) + alignof(T) - 1) / alignof(T) * alignof(T);
+  }
+  static size_t bytes_for(size_t capacity) { return items_offset() + capacity * sizeof(T); }
+};
+
+template <class T>
+class array {
+  static constexpr bool plain = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+
+public:
+  using value_type = T;
+
+  array() = default;
+  explicit array(size_t n) { resize(n); }
+  array(slice<T> s) { assign(s); }
+  array(std::initializer_list<T> items) { assign(slice<T>(items.begin(), items.size())); }
+  array(const array& o) { assign(o.to_slice()); }
+  array(array&& o) noexcept : block_(std::exchange(o.block_, nullptr)) {}
+  ~array() { release(); }
+
+  array& operator=(const array& o) {
+    if (this != &o) assign(o.to_slice());
+    return *this;
+  }
+  array& operator=(array&& o) noexcept {
+    if (this != &o) {
+      release();
+      block_ = std::exchange(o.block_, nullptr);
+    }
+    return *this;
+  }
+
+  size_t length() const { return block_ ? size_t(block_->length) : 0; }
+  size_t size() const { return length(); }
+  size_t capacity() const { return block_ ? size_t(block_->capacity) : 0; }
+  bool is_empty() const { return length() == 0; }
+
+  // The item at i, or the shared default item when i is out of range.
+  const T& at(int64_t i) const { return i >= 0 && size_t(i) < length() ? data()[i] : default_item(); }
+  T& operator[](size_t i) { return data()[i]; }
+  const T& operator[](size_t i) const { return data()[i]; }
+  T& first() { return data()[0]; }
+  T& last() { return data()[length() - 1]; }
+  const T& last() const { return data()[length() - 1]; }
+
+  T* data() { return block_ ? block_->items() : nullptr; }
+  const T* data() const { return block_ ? block_->items() : nullptr; }
+  T* begin() { return data(); }
+  T* end() { return data() + length(); }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + length(); }
+  slice<T> to_slice() const { return block_ ? slice<T>(data(), length()) : slice<T>(); }
+  operator slice<T>() const { return to_slice(); }
+  tslice<T> target() { return tslice<T>(data(), length()); }
+
+  bool resize(size_t n);
+  bool reserve(size_t n);
+
+  int64_t push(const T& item) {
+    size_t n = length();
+    if (block_ && n < size_t(block_->capacity)) {
+      new (data() + n) T(item);
+      block_->length = int64_t(n + 1);
+      return int64_t(n);
+    }
+    return push(T(item));  // item may live in this array
+  }
+  int64_t push(T&& item) {
+    size_t n = length();
+    if (!block_ || n == size_t(block_->capacity)) {
+      T keep(std::move(item));  // item may live in this array
+      if (!grow(n + 1)) return -1;
+      new (data() + n) T(std::move(keep));
+    } else {
+      new (data() + n) T(std::move(item));
+    }
+    block_->length = int64_t(n + 1);
+    return int64_t(n);
+  }
+  // Appends count items and returns the slice that now holds them.
+  slice<T> append(const T* items, size_t count);
+  slice<T> append(slice<T> s) { return append(s.start, s.length); }
+  void assign(slice<T> s);
+  void insert(size_t at, const T& item);
+  void remove(size_t at, size_t count = 1);
+  T pop() {
+    T item = std::move(last());
+    resize(length() - 1);
+    return item;
+  }
+  void clear() { resize(0); }
+  // Drops the block (destroying the items) and returns to the never-allocated state.
+  void release() {
+    if (!block_) return;
+    destroy_items(0, length());
+    memory::free(block_, array_block<T>::bytes_for(capacity()));
+    block_ = nullptr;
+  }
+  int64_t index_of(const T& item) const {
+    for (size_t i = 0; i < length(); ++i)
+      if (data()[i] == item) return int64_t(i);
+    return -1;
+  }
+
+  static const T& default_item() {
+    static const T item{};
+    return item;
+  }
+
+private:
+  void destroy_items(size_t from, size_t to) {
+    if constexpr (!std::is_trivially_destructible_v<T>)
+      for (size_t i = from; i < to; ++i) data()[i].~T();
+  }
+  bool reallocate(size_t capacity, size_t n);
+  // Room for n items with the usual growth step; the length is unchanged.
+  bool grow(size_t n) {
+    size_t cap = block_ ? capacity() * 3 / 2 : n;
+    if (!block_ && cap < 2) cap = 2;
+    if (cap < n) cap = n;
+    return reallocate(cap, length());
+  }
+
+  array_block<T>* block_ = nullptr;
+};
+
+template <class T>
+bool array<T>::reallocate(size_t cap, size_t n) {
+  if constexpr (plain) {
+    if (block_ && n <= length()) {
+      void* moved = memory::reallocate(block_, array_block<T>::bytes_for(capacity()), array_block<T>::bytes_for(cap));
+      if (!moved) return false;
+      block_ = static_cast<array_block<T>*>(moved);
+      block_->capacity = int64_t(cap);
+      block_->length = int64_t(n);
+      return true;
+    }
+  }
+  // Items past the length are constructed when the length reaches them, so the block need not be zeroed.
+  auto* b = static_cast<array_block<T>*>(memory::allocate(array_block<T>::bytes_for(cap)));
+  if (!b) return false;
+  new (&b->count) std::atomic<int32_t>(1);
+  b->capacity = int64_t(cap);
+  size_t old = length();
+  size_t keep = old < n ? old : n;
+  T* to = b->items();
+  if constexpr (plain) {
+    if (keep) std::memcpy(static_cast<void*>(to), data(), keep * sizeof(T));
+  } else {
+    for (size_t i = 0; i < keep; ++i) new (to + i) T(std::move(data()[i]));
+  }
+  for (size_t i = keep; i < n; ++i) new (to + i) T();
+  b->length = int64_t(n);
+  release();
+  block_ = b;
+  return true;
+}
+
+template <class T>
+bool array<T>::resize(size_t n) {
+  size_t len = length();
+  if (n == len) return true;
+  if (n < len) {
+    destroy_items(n, len);
+    block_->length = int64_t(n);
+    return true;
+  }
+  if (n > capacity() && !grow(n)) return false;
+  // Taken once: a store through a byte pointer could otherwise change block_, which keeps
+  // the compiler from turning the loop into one fill.
+  T* items = data();
+  for (size_t i = len; i < n; ++i) new (items + i) T();
+  block_->length = int64_t(n);
+  return true;
+}
+
+template <class T>
+bool array<T>::reserve(size_t n) {
+  return n <= capacity() || reallocate(n, length());
+}
+
+template <class T>
+slice<T> array<T>::append(const T* items, size_t count) {
+  size_t old = length();
+  if (count == 0) return slice<T>(data() + old, 0);
+  array keep;
+  if (block_ && items >= data() && items < data() + old && old + count > capacity()) {
+    keep.assign(slice<T>(items, count));  // the source lies inside the block about to move
+    items = keep.data();
+  }
+  if (old + count > capacity() && !grow(old + count)) return slice<T>();
+  T* to = data() + old;
+  if constexpr (plain)
+    std::memcpy(static_cast<void*>(to), items, count * sizeof(T));
+  else
+    for (size_t i = 0; i < count; ++i, ++block_->length) new (to + i) T(items[i]);
+  block_->length = int64_t(old + count);
+  return slice<T>(to, count);
+}
+
+template <class T>
+void array<T>::assign(slice<T> s) {
+  if (block_ && s.start >= data() && s.start < data() + length()) {
+    array copy(s);
+    *this = std::move(copy);
+    return;
+  }
+  resize(0);
+  if (!resize(s.length)) return;
+  for (size_t i = 0; i < s.length; ++i) data()[i] = s.start[i];
+}
+
+template <class T>
+void array<T>::insert(size_t at, const T& item) {
+  size_t n = length();
+  if (at > n) at = n;
+  T copy(item);
+  if (!resize(n + 1)) return;
+  for (size_t i = n; i > at; --i) data()[i] = std::move(data()[i - 1]);
+  data()[at] = std::move(copy);
+}
+
+template <class T>
+void array<T>::remove(size_t at, size_t count) {
+  size_t n = length();
+  if (at >= n) return;
+  if (count > n - at) count = n - at;
+  for (size_t i = at; i + count < n; ++i) data()[i] = std::move(data()[i + count]);
+  resize(n - count);
+}
+
+}  // namespace tool

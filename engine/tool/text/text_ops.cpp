@@ -1,0 +1,37 @@
+#include "tool/text/text_ops.h"
+
+#include "tool/containers/array.h"
+#include "tool/unicode/utf16.h"
+#include "tool/unicode/utf8.h"
+
+namespace tool {
+
+string to_lower(string s) {
+  if (s.is_empty()) return s;
+  for (char& c : s.target())
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+wchars buffer_as_slice(array<char16_t>& buffer) {
+  size_t n = buffer.length();
+  if (!buffer.reserve(n + 1)) return buffer.to_slice();
+  buffer.data()[n] = 0;  // spare capacity: outside the items, so the length stays n
+  return buffer.to_slice();
+}
+
+string to_utf8_bom(wchars text, bool mark) {
+  array<uint8_t> out;
+  out.reserve(text.length * 3 + 3);
+  if (mark) out.append(reinterpret_cast<const uint8_t*>("\xEF\xBB\xBF"), 3);
+  while (!text.empty()) {
+    char16_t first = text[0];
+    char32_t c = utf16_next(text);
+    // Lone surrogates, and a high surrogate ending the text (which reads as 0).
+    if ((c == 0 && first != 0) || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    utf8_append(c, out);
+  }
+  return string(chars(reinterpret_cast<const char*>(out.data()), out.length()));
+}
+
+}  // namespace tool

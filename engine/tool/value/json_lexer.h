@@ -1,0 +1,58 @@
+// The tokenizer of value text and JSON: skips white space and comments and cuts the text
+// into one-character tokens, numbers (with or without a unit), dates, colours, strings
+// (quoted or parenthesised) and names. One token can be pushed back.
+#pragma once
+
+#include "tool/containers/array.h"
+#include "tool/text/slice.h"
+
+namespace tool::xjson {
+
+enum token : int {
+  token_end = 0,  // any other value below 256 is that single character
+  token_number = 256,
+  token_number_unit = 257,
+  token_date = 258,
+  token_color = 259,
+  token_string = 260,
+  token_name = 261,
+};
+
+class lexer {
+public:
+  explicit lexer(wchars text) : text_(text) {}
+
+  // The next token: the pushed-back one first.
+  int next();
+  void push_back(int tok) { pushed_ = tok; }
+  // Whether the next token (after the one just read) is a ":", so that the one just read is
+  // the key of the next map entry.
+  bool colon_follows();
+
+  // The characters of the last token read: the string without quotes and escapes, the number
+  // as written, the date without a "0d" prefix, the colour's hexadecimal digits.
+  wchars token_text() const { return token_text_; }
+  size_t position() const { return pos_; }
+  wchars text() const { return text_; }
+
+private:
+  bool at_end() const { return pos_ >= text_.length; }
+  char16_t peek(size_t ahead = 0) const { return pos_ + ahead < text_.length ? text_[pos_ + ahead] : 0; }
+  void skip_space_and_comments();
+  int read_token();
+  void read_quoted(char16_t quote);
+  void read_parenthesised();
+  void read_escape();
+  int read_number();
+  size_t skip_while(bool (*accept)(char16_t));
+  void set_token(size_t from) { token_text_ = wchars(text_.start + from, pos_ - from); }
+
+  wchars text_;
+  size_t pos_ = 0;
+  // The token's characters: a slice of the text, or of buffer_ when escapes were replaced.
+  wchars token_text_;
+  array<char16_t> buffer_;
+  int pushed_ = -1;
+};
+
+}  // namespace tool::xjson

@@ -1,0 +1,127 @@
+#include "tool/codecs/gzip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+#include "tool/containers/array.h"
+
+namespace {
+
+using tool::array;
+using tool::bytes;
+
+std::string fixture(const char* name) {
+  std::string path = std::string(__FILE__);
+  path = path.substr(0, path.rfind('/')) + "/fixtures/deflate/" + name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bytes as_bytes(const std::string& s) { return bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+std::string as_string(const array<uint8_t>& a) { return std::string(reinterpret_cast<const char*>(a.data()), a.length()); }
+
+// Runs the system's gzip over the bytes and answers what it printed.
+std::string through_gzip(const char* arguments, bytes in) {
+  char path[] = "/tmp/velko-gzip-XXXXXX";
+  int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, in.start, in.length), ssize_t(in.length));
+  close(fd);
+  std::string command = std::string("gzip ") + arguments + " < " + path;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  unlink(path);
+  return out;
+}
+
+const size_t no_cap = size_t(1) << 30;
+
+TEST(gunzip, reads_what_gzip_wrote) {
+  std::string text = fixture("text.txt");
+  array<uint8_t> out;
+  EXPECT_TRUE(tool::gunzip(as_bytes(fixture("text.txt.gz")), out, no_cap));
+  EXPECT_EQ(as_string(out), text);
+
+  EXPECT_TRUE(tool::gunzip(as_bytes(fixture("zeros-1MiB.gz")), out, no_cap)) << "1,000 times its input";
+  EXPECT_EQ(out.length(), 1u << 20);
+  EXPECT_EQ(as_string(out), std::string(1u << 20, '\0'));
+
+  EXPECT_TRUE(tool::gunzip(bytes(), out, no_cap));
+  EXPECT_TRUE(out.is_empty());
+}
+
+TEST(gunzip, truncated_damaged_and_oversized_streams) {
+  std::string text = fixture("text.txt");
+  std::string gz = fixture("text.txt.gz");
+  array<uint8_t> out;
+
+  EXPECT_TRUE(tool::gunzip(as_bytes(gz.substr(0, gz.size() / 2)), out, no_cap)) << "cut short: still true";
+  EXPECT_GT(out.length(), 0u);
+  EXPECT_LT(out.length(), text.size());
+  EXPECT_EQ(as_string(out), text.substr(0, out.length()));
+
+  std::string bad_check = gz;
+  bad_check[gz.size() - 6] ^= 0x55;  // inside the CRC-32 of the trailer
+  EXPECT_FALSE(tool::gunzip(as_bytes(bad_check), out, no_cap));
+  EXPECT_TRUE(out.is_empty());
+
+  EXPECT_FALSE(tool::gunzip(as_bytes("not gzip at all"), out, no_cap));
+
+  EXPECT_TRUE(tool::gunzip(as_bytes(gz), out, text.size())) << "exactly at the cap";
+  EXPECT_EQ(out.length(), text.size());
+  EXPECT_TRUE(tool::gunzip(as_bytes(gz.substr(0, gz.size() - 3)), out, text.size())) << "at the cap, trailer cut";
+  EXPECT_EQ(out.length(), text.size());
+  EXPECT_FALSE(tool::gunzip(as_bytes(gz), out, text.size() - 1));
+  EXPECT_TRUE(out.is_empty());
+  EXPECT_FALSE(tool::gunzip(as_bytes(fixture("zeros-1MiB.gz")), out, 100000));
+}
+
+TEST(zlib_transform, interworks_with_the_zlib_tools) {
+  std::string text = fixture("text.txt");
+  array<uint8_t> out;
+  EXPECT_TRUE(tool::zlib_transform(false, as_bytes(fixture("text.txt.zlib")), out, true));
+  EXPECT_EQ(as_string(out), text);
+
+  out.clear();
+  EXPECT_TRUE(tool::zlib_transform(false, as_bytes(fixture("text.txt.gz")), out, false));
+  EXPECT_EQ(as_string(out), text);
+
+  array<uint8_t> packed;
+  EXPECT_TRUE(tool::zlib_transform(true, as_bytes(text), packed, false));
+  EXPECT_EQ(through_gzip("-dc", packed), text);
+
+  packed.clear();
+  EXPECT_TRUE(tool::zlib_transform(true, as_bytes(text), packed, true));
+  EXPECT_EQ(packed[0], 0x78) << "zlib header";
+  out.clear();
+  EXPECT_TRUE(tool::zlib_transform(false, packed, out, true));
+  EXPECT_EQ(as_string(out), text);
+}
+
+TEST(zlib_transform, empty_and_highly_compressed_streams) {
+  array<uint8_t> empty_gzip;
+  EXPECT_TRUE(tool::zlib_transform(true, bytes(), empty_gzip, false));
+  EXPECT_EQ(through_gzip("-dc", empty_gzip), "") << "a complete empty gzip stream";
+  EXPECT_EQ(through_gzip("-t", empty_gzip), "");
+
+  array<uint8_t> out;
+  EXPECT_TRUE(tool::zlib_transform(false, as_bytes(fixture("zeros-1MiB.gz")), out, false));
+  EXPECT_EQ(out.length(), 1u << 20);
+
+  std::string gz = fixture("text.txt.gz");
+  out.clear();
+  EXPECT_FALSE(tool::zlib_transform(false, as_bytes(gz.substr(0, gz.size() - 4)), out, false)) << "cut short";
+  EXPECT_FALSE(tool::zlib_transform(false, as_bytes("nonsense"), out, true));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "tool/containers/array.h"
+#include "tool/containers/dictionary.h"
+#include "tool/containers/hash_table.h"
+#include "tool/containers/pool.h"
+#include "tool/text/string.h"
+
+namespace {
+
+using tool::string;
+using tool::ustring;
+
+TEST(array, grows_by_half_again_from_two) {
+  tool::array<int> a;
+  const size_t expected[] = {2, 2, 3, 4, 6, 6, 9};
+  for (size_t i = 0; i < 7; ++i) {
+    a.push(int(i));
+    EXPECT_EQ(a.capacity(), expected[i]) << "after push " << i + 1;
+  }
+  EXPECT_EQ(a.at(6), 6);
+}
+
+TEST(array, out_of_range_reads_give_the_default) {
+  tool::array<int> n{1, 2};
+  tool::array<string> s{string("a")};
+  EXPECT_EQ(n.at(-1), 0);
+  EXPECT_EQ(n.at(2), 0);
+  EXPECT_TRUE(s.at(1).is_empty());
+  EXPECT_TRUE(tool::array<string>().at(0).is_empty());
+}
+
+TEST(array, resizing_strings_releases_and_defaults) {
+  string shared("x");
+  tool::array<string> a{shared, shared, shared};
+  EXPECT_EQ(shared.ref_count(), 4);
+  a.resize(1);
+  EXPECT_EQ(shared.ref_count(), 2);
+  a.resize(3);
+  EXPECT_TRUE(a[1].is_empty() && a[2].is_empty());
+  tool::array<string> copy = a;
+  EXPECT_EQ(shared.ref_count(), 3) << "copying an array copies its items";
+}
+
+TEST(array, insert_remove_and_self_append) {
+  tool::array<int> a{1, 2, 3};
+  a.insert(1, 9);
+  a.remove(0);
+  EXPECT_EQ(a.to_slice(), (tool::array<int>{9, 2, 3}).to_slice());
+  a.append(a.data(), a.length());  // source inside the block that moves
+  EXPECT_EQ(a.to_slice(), (tool::array<int>{9, 2, 3, 9, 2, 3}).to_slice());
+  a.push(a[0]);
+  EXPECT_EQ(a.last(), 9);
+}
+
+TEST(hash_table, finds_creates_and_keeps_insertion_order) {
+  tool::hash_table<string, int> t(8);
+  EXPECT_EQ(t.get_index(string("a")), -1);
+  for (int i = 0; i < 100; ++i) t(string(std::to_string(i).c_str())) = i * 2;
+  EXPECT_EQ(t.size(), 100u);
+  EXPECT_EQ(t.get_index(tool::chars("42")), 42);
+  EXPECT_EQ(t.value_at(42), 84);
+  EXPECT_EQ(t.value_at(100), 0);
+  EXPECT_EQ(t.get_index(string("42"), true), 42);
+
+  tool::hash_table<uint32_t, int> u(3);
+  u(7u) = 1;
+  EXPECT_EQ(u.get_index(7u), 0);
+  EXPECT_EQ(u.get_index(8u), -1);
+}
+
+TEST(hash, known_values) {
+  EXPECT_EQ(tool::elf_hash("a", 1), 0x61u);
+  // high byte: narrow bytes count as signed
+  EXPECT_EQ(tool::elf_hash("\xff", 1), 0x0FFFFFFFu & (0xFFFFFFFFu ^ (0xF0000000u >> 24)));
+  const char16_t w[] = u"abcdefghij";
+  const char n[] = "abcdefghij";
+  EXPECT_EQ(tool::elf_hash(w, 10), tool::elf_hash(n, 10));
+  EXPECT_EQ(tool::hash_combine(0, 0), 0x9E3779B9u);
+}
+
+TEST(dictionary, index_appears_after_five_and_grows) {
+  tool::dictionary<string, int> d;
+  for (int i = 0; i < 5; ++i) d.set(string(std::to_string(i).c_str()), i);
+  EXPECT_FALSE(d.has_index());
+  d.set(string("5"), 5);
+  EXPECT_TRUE(d.has_index());
+  EXPECT_EQ(d.chain_count(), 11u);
+  for (int i = 6; i < 5000; ++i) d.set(string(std::to_string(i).c_str()), i);
+  EXPECT_GT(d.chain_count(), 2000u) << "index grows with the items";
+  for (int i = 0; i < 5000; i += 7) {
+    ASSERT_EQ(d.get_index(string(std::to_string(i).c_str())), i);
+    EXPECT_EQ(d.get(string(std::to_string(i).c_str())), i);
+  }
+  EXPECT_EQ(d.get_index(string("nope")), -1);
+  EXPECT_TRUE(d.key_at(4999) == "4999") << "insertion order kept";
+  tool::dictionary<string, int> copy = d;
+  EXPECT_EQ(copy.get_index(string("4321")), 4321);
+}
+
+TEST(dictionary, positional_items_are_found_under_the_default_key) {
+  tool::dictionary<int32_t, int> d;
+  for (int32_t k = 1; k <= 8; ++k) d.set(k, k * 10);
+  ASSERT_TRUE(d.has_index());
+  EXPECT_EQ(d.push_value(7), 8);
+  EXPECT_EQ(d.get_index(0), 8);
+  d.set(0, 9);
+  EXPECT_EQ(d.value_at(8), 9);
+  EXPECT_EQ(d.size(), 9u);
+}
+
+TEST(pool, interns_equal_items_once) {
+  tool::pool<ustring> p;
+  ustring a(u"width"), b(u"wid");
+  b.append(u"th");
+  int64_t i = p.find_or_add(a);
+  EXPECT_EQ(p.find_or_add(b), i);
+  EXPECT_EQ(p.find_or_add(ustring(u"height"), false), -1);
+  EXPECT_EQ(p.find_or_add(ustring(u"height")), 1);
+  EXPECT_TRUE(p.item_at(1) == u"height");
+  EXPECT_EQ(p.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "tool/os/paths.h"
+#include "tool/url/url.h"
+#include "url_test_text.h"
+
+using tool::chars;
+using tool::url;
+using tool::wchars;
+
+namespace {
+
+TEST(url_file_path, file_url_from_path_table) {
+  struct {
+    const char16_t* path;
+    const char* file_url;
+  } cases[] = {
+      {u"C:\\dir\\a b.htm", "file://C:/dir/a%20b.htm"},
+      {u"/home/u/a b.htm", "file:///home/u/a%20b.htm"},
+      {u"rel\\a b?.htm", "rel/a%20b%3F.htm"},
+      {u"/\u00E9/\U0001F600", "file:///%C3%A9/%F0%9F%98%80"},
+      {u"file://any thing", "file://any thing"},
+      {u"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string path = str(wchars(c.path));
+    SCOPED_TRACE(path);
+    EXPECT_EQ(str(url::file_url_from_path(wchars(c.path))), c.file_url);
+    EXPECT_EQ(str(url::file_url_from_path(chars(path.c_str()))), c.file_url);
+  }
+}
+
+// Both conversions from URL text: file URLs name full paths whether written with two slashes
+// and a drive, three slashes and a drive, or three slashes and a POSIX path.
+TEST(url_file_path, to_file_path_table) {
+  struct {
+    const char* text;
+    const char* path;
+  } cases[] = {
+      {"file:///home/u/a%20b.htm", "/home/u/a b.htm"},
+      {"file:///home/u/%C3%A9.htm", "/home/u/\xC3\xA9.htm"},
+      {"file:///home/u/dir/", "/home/u/dir/"},
+      {"file:////home/u/./x/../a.htm", "/home/u/a.htm"},
+      {"file://C:/dir/a%20b.htm", "/dir/a b.htm"},
+      {"file:///C:/dir/a.htm", "/dir/a.htm"},
+      {"file:///c%3A/dir/a.htm", "/dir/a.htm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(str(url::to_file_path_a(chars(c.text))), c.path);
+    std::u16string wide(c.text, c.text + std::char_traits<char>::length(c.text));
+    EXPECT_EQ(str(url::to_file_path_w(wchars(wide.data(), wide.size()))), c.path);
+  }
+}
+
+TEST(url_file_path, localhost_is_this_machine_for_narrow_text_only) {
+  EXPECT_EQ(str(url::to_file_path_a(chars("file://localhost/home/u/a.htm"))), "/home/u/a.htm");
+  EXPECT_EQ(str(url::to_file_path_w(wchars(u"file://localhost/home/u/a.htm"))),
+            str(tool::full_path(u"localhost/home/u/a.htm")));
+}
+
+TEST(url_file_path, home_urls_start_at_the_executable) {
+  std::string expected = str(tool::full_path(tool::home_path(u"sub/a b.htm")));
+  EXPECT_EQ(str(url::to_file_path_a(chars("home://sub/a%20b.htm"))), expected);
+  EXPECT_EQ(str(url::to_file_path_w(wchars(u"home://sub/a%20b.htm"))), expected);
+  EXPECT_NE(expected.find("/sub/a b.htm"), std::string::npos);
+}
+
+TEST(url_file_path, other_text_is_a_path_already) {
+  EXPECT_EQ(str(url::to_file_path_a(chars("C:\\x\\\xC3\xA9%20"))), "C:\\x\\\xC3\xA9%20");
+  EXPECT_EQ(str(url::to_file_path_w(wchars(u"http://h/x%20"))), "http://h/x%20");
+}
+
+TEST(url_file_path, zero_in_the_decoded_path_is_refused) {
+  // Malformed UTF-8 may decode to a zero as well.
+  for (const char* text : {"file:///tmp/a%00.htm", "file://C:/a%00", "home://a%00b", "file:///tmp/a%E0hh"}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(url::to_file_path_a(chars(text)).is_empty());
+    std::u16string wide(text, text + std::char_traits<char>::length(text));
+    EXPECT_TRUE(url::to_file_path_w(wchars(wide.data(), wide.size())).is_empty());
+  }
+  std::string raw("file:///tmp/a\0b", 15);
+  EXPECT_TRUE(url::to_file_path_a(chars(raw.data(), raw.size())).is_empty());
+}
+
+TEST(url_file_path, paths_round_trip) {
+  for (const char16_t* path : {u"/home/u/a b#c%d.htm", u"/\u00E9/\U0001F600/x?y", u"/dir/"}) {
+    SCOPED_TRACE(str(wchars(path)));
+    EXPECT_EQ(str(url::to_file_path_a(url::file_url_from_path(wchars(path)))), str(wchars(path)));
+  }
+}
+
+}  // namespace

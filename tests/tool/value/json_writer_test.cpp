@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tool/time/date_time.h"
+#include "tool/value/json.h"
+#include "tool/value/value.h"
+#include "value_test_helpers.h"
+#include "tool/value/value_objects.h"
+
+namespace {
+
+using value_test::narrow;
+using value_test::str;
+
+using tool::value;
+using tool::wchars;
+namespace xjson = tool::xjson;
+
+value parse(const char16_t* text) {
+  wchars s(text);
+  return xjson::parse(s);
+}
+
+TEST(json_writer, the_documented_layout) {
+  value v = parse(u"{\"a\": [1, 2.5, \"x\", true, null]}");
+  EXPECT_EQ(xjson::emit(v), wchars(u"{\r\n\t\"a\"\t:[1,2.5,\"x\",true,null]}"));
+  value nested = parse(u"{a: {b: [{c: 1}]}, d: 2}");
+  EXPECT_EQ(xjson::emit(nested, xjson::script_mode),
+            wchars(u"{\r\n\ta\t:{\r\n\t\tb\t:[{\r\n\t\t\t\tc\t:1}]},\r\n\td\t:2}"));
+  tool::ustring body = xjson::emit(nested, xjson::json_mode, true);
+  EXPECT_EQ(body.to_slice().sub(0, 9), wchars(u"\r\n\t\"a\"\t:{"));
+}
+
+TEST(json_writer, values_by_mode) {
+  value undefined_member;
+  undefined_member.set_map_item(str(u"u"), value());
+  undefined_member.set_map_item(str(u"k"), value::make_int(1));
+  tool::date_time d = tool::date_time::from_fields(2020, 5, 17, 0, 0, 0);
+  struct row {
+    const char* name;
+    value v;
+    const char16_t* json;
+    const char16_t* script;
+  };
+  const row rows[] = {
+      {"undefined", value(), u"null", u"undefined"},
+      {"undefined member", undefined_member, u"{\r\n\t\"k\"\t:1}", u"{\r\n\t\"u\"\t:undefined,\r\n\t\"k\"\t:1}"},
+      {"symbol", str(u"abc-def", value::string_symbol), u"\"abc-def\"", u"abc-def"},
+      {"symbol starting with a digit", str(u"1abc", value::string_symbol), u"\"1abc\"", u"\"1abc\""},
+      {"symbol starting with -", str(u"-x", value::string_symbol), u"\"-x\"", u"\"-x\""},
+      {"unicode symbol", str(u"naïve", value::string_symbol), u"\"naïve\"", u"naïve"},
+      {"empty symbol", str(u"", value::string_symbol), u"\"\"", u"\"\""},
+      {"plain string", str(u"abc"), u"\"abc\"", u"\"abc\""},
+      {"escapes", value::make_string(wchars(u"q\" b\\ \b\t\n\f\r \x01\x1f\xD800", 15)),
+       u"\"q\\\" b\\\\ \\b\\t\\n\\f\\r \\u0001\\u001f\xD800\"", u"\"q\\\" b\\\\ \\b\\t\\n\\f\\r \\u0001\\u001f\xD800\""},
+      {"date", value::make_date(d.ticks, 1), u"\"2020-05-17\"", u"0d2020-05-17"},
+      {"int64", value::make_int64(-3000000000), u"-3000000000", u"-3000000000n"},
+      {"int", value::make_int(-42), u"-42", u"-42"},
+      {"float 1e-7", value::make_float(1e-7), u"1e-07", u"1e-07"},
+      {"float 3", value::make_float(3), u"3.0", u"3.0"},
+      {"float 2^64", value::make_float(18446744073709551616.0), u"18446744073709551616.0", u"18446744073709551616.0"},
+      {"float 0.1", value::make_float(0.1), u"0.1", u"0.1"},
+      {"length", value::make_length(12, value::unit_px), u"12px", u"12px"},
+      {"colour", value::make_color(0x000000FF), u"rgb(255,0,0)", u"rgb(255,0,0)"},
+      {"null keyword", value::make_null(value::null_inherit), u"inherit", u"inherit"},
+      {"duration: nothing", value::make_duration(2), u"", u""},
+      {"bytes: nothing", value::make_bytes(tool::bytes()), u"", u""},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(xjson::emit(r.v, xjson::json_mode), wchars(r.json)) << r.name << ": " << narrow(xjson::emit(r.v));
+    EXPECT_EQ(xjson::emit(r.v, xjson::script_mode), wchars(r.script))
+        << r.name << ": " << narrow(xjson::emit(r.v, xjson::script_mode));
+  }
+}
+
+// Every finite double comes back unchanged through text.
+TEST(json_writer, floats_read_back_to_the_same_double) {
+  const double samples[] = {1e-7,  0.1,     1.0 / 3, -2.5e-308, 5e-324, 1.7976931348623157e308, 123456789012.0,
+                            -0.0,  9007199254740993.0,  2.2250738585072014e-308, 4.35, 1e22, 1e23};
+  for (double d : samples) {
+    tool::ustring text = xjson::emit(value::make_float(d));
+    wchars s = text.to_slice();
+    value back = xjson::parse(s);
+    EXPECT_EQ(back.type(), value::t_float) << narrow(text);
+    EXPECT_EQ(std::bit_cast<uint64_t>(back.raw_double()), std::bit_cast<uint64_t>(d)) << narrow(text);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "tool/value/value_items.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tool/value/value.h"
+#include "tool/value/value_objects.h"
+#include "support/walking_proxy.h"
+#include "value_test_helpers.h"
+#include "xdomjs/object_proxy.h"
+
+namespace {
+
+using tool::value;
+using test_support::walking_proxy;
+using value_test::str;
+
+// "key=item" for each call, as display texts.
+struct recorder {
+  std::vector<std::string> calls;
+  size_t stop_after = SIZE_MAX;
+  bool operator()(const value& key, const value& item) {
+    calls.push_back(value_test::narrow(key.to_string().to_slice()) + "=" + value_test::narrow(item.to_string().to_slice()));
+    return calls.size() < stop_after;
+  }
+};
+
+value array_of(std::initializer_list<int> items) {
+  value a;
+  for (int i : items) a.push(value::make_int(i));
+  return a;
+}
+
+// A script object that cannot be walked at all.
+class opaque_proxy : public qjs::object_proxy {
+public:
+  value get_item(const value&) override { return value(); }
+  bool equals(const object_proxy& other) const override { return this == &other; }
+  bool to_value(value&) override { return false; }
+};
+
+TEST(value_items, for_each_walks_each_kind) {
+  value map;
+  map.set_map_item(str(u"a"), value::make_int(1));
+  map.set_map_item(value(), value::make_int(2));  // positional
+  map.set_map_item(str(u"c"), value::make_int(3));
+  auto* call = new tool::function_value();
+  call->name = u"f";
+  call->items.set(str(u"x"), value::make_int(9));
+  value function = value::make_function(call);
+
+  struct {
+    const char* name;
+    value v;
+    size_t stop_after;
+    bool result;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"array", array_of({5, 6, 7}), SIZE_MAX, true, {"0=5", "1=6", "2=7"}},
+      {"array stopped", array_of({5, 6, 7}), 2, true, {"0=5", "1=6"}},
+      {"empty array", value::make_array(0), SIZE_MAX, true, {}},
+      {"map", map, SIZE_MAX, true, {"a=1", "=2", "c=3"}},
+      {"map stopped", map, 1, true, {"a=1"}},
+      {"function value", function, SIZE_MAX, true, {"x=9"}},
+      {"script object", value::make_object(new walking_proxy(array_of({4}))), SIZE_MAX, true, {"0=4"}},
+      {"object that cannot be walked", value::make_object(new opaque_proxy()), SIZE_MAX, false, {}},
+      {"null object", value::make_object(nullptr), SIZE_MAX, false, {}},
+      {"string", str(u"abc"), SIZE_MAX, false, {}},
+      {"undefined", value(), SIZE_MAX, false, {}},
+  };
+  for (const auto& c : cases) {
+    recorder r;
+    r.stop_after = c.stop_after;
+    EXPECT_EQ(tool::for_each(c.v, r), c.result) << c.name;
+    EXPECT_EQ(r.calls, c.calls) << c.name;
+  }
+}
+
+TEST(value_items, for_each_survives_a_callback_that_drops_the_value) {
+  value v = array_of({1, 2, 3});
+  int seen = 0;
+  tool::for_each(v, [&](const value&, const value& item) {
+    v = value();  // the last holder but the walk itself
+    seen += item.get_int32();
+    return true;
+  });
+  EXPECT_EQ(seen, 6);
+  EXPECT_TRUE(v.is_undefined());
+}
+
+TEST(value_items, reads_past_the_end_give_undefined) {
+  value a = array_of({10, 20});
+  EXPECT_EQ(a.array_items().length, 2u);
+  EXPECT_EQ(tool::at_value(a.array_items(), 1).get_int32(), 20);
+  EXPECT_TRUE(tool::at_value(a.array_items(), 2).is_undefined());
+  EXPECT_TRUE(tool::at_value(tool::slice<value>(), 0).is_undefined());
+  EXPECT_TRUE(str(u"x").array_items().empty()) << "not an array: no items";
+
+  tool::function_value f;
+  f.items.set(value::make_symbol(u"animation"), value::make_bool(false));
+  f.items.push_value(value::make_int(1));
+  EXPECT_TRUE(tool::get_argument(f, str(u"animation")).equals(value::make_bool(false)));
+  EXPECT_TRUE(tool::get_argument(f, str(u"page-animation")).is_undefined());
+}
+
+}  // namespace
