@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tool/codecs/zip_memory_file.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ using tool::bytes;
 using tool::cabinet;
 
 array<uint8_t> fixture(const char* name) {
-  std::string path = std::string(__FILE__);
-  path = path.substr(0, path.rfind('/')) + "/fixtures/zip/" + name;
+  std::string path = test_source_path(std::string("tool/codecs/fixtures/zip/") + name);
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << path;
   std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

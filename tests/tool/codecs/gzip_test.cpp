@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "tool/containers/array.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ using tool::array;
 using tool::bytes;
 
 std::string fixture(const char* name) {
-  std::string path = std::string(__FILE__);
-  path = path.substr(0, path.rfind('/')) + "/fixtures/deflate/" + name;
+  std::string path = test_source_path(std::string("tool/codecs/fixtures/deflate/") + name);
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << path;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

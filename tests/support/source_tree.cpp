@@ -1,0 +1,5 @@
+// The tests/ folder is given to this one file at build time, so that the rest of the tests
+// compile identically in every checkout.
+#include "support/source_tree.h"
+
+std::string test_source_path(const std::string& relative) { return std::string(VELKO_TESTS_DIR) + "/" + relative; }
