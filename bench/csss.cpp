@@ -75,8 +75,7 @@ BENCHMARK(BM_run);
 
 int main(int argc, char** argv) {
   return run_with_ratios(argc, argv, [](cpu_times& t) {
-    double base = t["BM_native"];
-    if (base <= 0) return;
-    std::printf("compile / plain C++: %.1f\nrun / plain C++: %.1f\n", t["BM_compile"] / base, t["BM_run"] / base);
+    t.print_ratio("compile / plain C++", "BM_compile", "BM_native");
+    t.print_ratio("run / plain C++", "BM_run", "BM_native");
   });
 }

@@ -214,10 +214,9 @@ int main(int argc, char** argv) {
   html::init_name_registries(true);
   xmlInitParser();
   int result = run_with_ratios(argc, argv, [](cpu_times& times) {
-    std::printf("ratio to libxml2's tree (CPU time, lower is better)\n");
+    std::printf("to libxml2's tree\n");
     for (const char* work : {"build", "walk", "append_remove/0", "append_remove/1", "attribute_set", "attribute_get"})
-      std::printf("%-16s %.2fx\n", work,
-                  times[std::string("ours_") + work] / times[std::string("libxml2_") + work]);
+      times.print_ratio(work, std::string("ours_") + work, std::string("libxml2_") + work);
     double ours = bytes_per_element([] {
       tool::handle<html::document> doc = build_ours();
       return std::function<void()>([doc]() mutable { doc = nullptr; });

@@ -154,12 +154,9 @@ BENCHMARK(BM_gif_giflib)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   files();
   return run_with_ratios(argc, argv, [](cpu_times& t) {
-    auto ratio = [&](const char* ours, const char* peer) {
-      if (t.count(ours) && t.count(peer)) std::printf("%-12s / %-22s %.2f\n", ours, peer, t[ours] / t[peer]);
-    };
-    ratio("BM_png_ours", "BM_png_imagemagick");
-    ratio("BM_jpeg_ours", "BM_jpeg_imagemagick");
-    ratio("BM_gif_ours", "BM_gif_imagemagick");
-    ratio("BM_gif_ours", "BM_gif_giflib");
+    t.print_ratio("PNG / ImageMagick", "BM_png_ours", "BM_png_imagemagick");
+    t.print_ratio("JPEG / ImageMagick", "BM_jpeg_ours", "BM_jpeg_imagemagick");
+    t.print_ratio("GIF / ImageMagick", "BM_gif_ours", "BM_gif_imagemagick");
+    t.print_ratio("GIF / giflib", "BM_gif_ours", "BM_gif_giflib");
   });
 }

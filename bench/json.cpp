@@ -157,12 +157,13 @@ BENCHMARK(tool_write)->DenseRange(0, 2);
 
 int main(int argc, char** argv) {
   return run_with_ratios(argc, argv, [](cpu_times& times) {
-    std::printf("ratio to RapidJSON (CPU time, lower is better)\n");
+    std::printf("to RapidJSON\n");
     for (int d = 0; d < 3; ++d) {
-      auto t = [&](const char* name) { return times[std::string(name) + "/" + std::to_string(d)]; };
-      std::printf("%-8s parse %.2fx  parse_utf16 %.2fx  write %.2fx\n", document_names[d],
-                  t("tool_parse") / t("rapidjson_parse"), t("tool_parse_utf16") / t("rapidjson_parse"),
-                  t("tool_write") / t("rapidjson_write"));
+      auto n = [&](const char* name) { return std::string(name) + "/" + std::to_string(d); };
+      std::string doc = document_names[d];
+      times.print_ratio((doc + " parse").c_str(), n("tool_parse"), n("rapidjson_parse"));
+      times.print_ratio((doc + " parse_utf16").c_str(), n("tool_parse_utf16"), n("rapidjson_parse"));
+      times.print_ratio((doc + " write").c_str(), n("tool_write"), n("rapidjson_write"));
     }
   });
 }

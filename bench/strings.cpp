@@ -171,9 +171,7 @@ BENCHMARK(peer_format_floats);
 int main(int argc, char** argv) {
   return run_with_ratios(argc, argv, [](cpu_times& times) {
     // benchmarks come in pairs tool_<case> and peer_<case>
-    std::printf("%-20s %s\n", "case", "engine time / peer time");
-    for (auto& [name, time] : times)
-      if (name.rfind("tool_", 0) == 0 && times.count("peer_" + name.substr(5)))
-        std::printf("%-20s %.2f\n", name.substr(5).c_str(), time / times["peer_" + name.substr(5)]);
+    for (const std::string& name : times.names())
+      if (name.rfind("tool_", 0) == 0) times.print_ratio(name.substr(5).c_str(), name, "peer_" + name.substr(5));
   });
 }
