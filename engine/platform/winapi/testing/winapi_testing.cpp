@@ -3,6 +3,7 @@
 
 #include "gdi/screen.h"
 #include "kernel/debug_output.h"
+#include "kernel/monotonic_clock.h"
 #include "kernel/reported_version.h"
 #include "loader/virtual_modules.h"
 #include "nls/locales.h"
@@ -48,5 +49,8 @@ void unhide_export(const std::string& library, const std::string& function) { wi
 void set_user_default_lcid(LCID lcid) { winapi::set_user_default_lcid(lcid); }
 
 void set_screen_dpi(int x, int y) { winapi::set_screen_dpi({x, y}); }
+
+void use_manual_clock(bool on) { winapi::set_manual_clock(on); }
+void advance_clock(DWORD milliseconds) { winapi::advance_manual_clock(int64_t(milliseconds) * 1000000); }
 
 }  // namespace winapi_testing

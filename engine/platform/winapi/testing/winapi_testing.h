@@ -1,6 +1,6 @@
 // Test control of the substitute layer: the reported version, the debug-output sink, recorded
 // shell requests, hidden exports of the virtual modules, the user's default locale and the
-// screen's resolution.
+// screen's resolution, and the clock.
 // Linking this library also stops shell requests from starting real programs.
 #pragma once
 
@@ -37,5 +37,11 @@ void set_user_default_lcid(LCID lcid);
 // The pixels per inch the screen's device context reports (96 by default; 0 is allowed, as a
 // device that reports nothing).
 void set_screen_dpi(int x, int y);
+
+// The monotonic clock (tick counts, the performance counter and everything timed by them):
+// stopped by use_manual_clock(true), then moved only by advance_clock; false returns to the
+// real clock without running backwards.
+void use_manual_clock(bool on);
+void advance_clock(DWORD milliseconds);
 
 }  // namespace winapi_testing

@@ -3,6 +3,7 @@
 
 #include "kernel/calendar.h"
 #include "kernel/host_time_zone.h"
+#include "kernel/monotonic_clock.h"
 #include "sysinfoapi.h"
 
 void GetSystemTime(LPSYSTEMTIME time) { *time = winapi::system_time_from_ticks(winapi::now_ticks()); }
@@ -14,10 +15,6 @@ void GetLocalTime(LPSYSTEMTIME time) {
 
 void GetSystemTimeAsFileTime(LPFILETIME time) { *time = winapi::file_time_of(winapi::now_ticks()); }
 
-ULONGLONG GetTickCount64() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return ULONGLONG(now.tv_sec) * 1000 + ULONGLONG(now.tv_nsec) / 1000000;
-}
+ULONGLONG GetTickCount64() { return ULONGLONG(winapi::monotonic_ns() / 1000000); }
 
 DWORD GetTickCount() { return DWORD(GetTickCount64()); }
