@@ -200,7 +200,12 @@ public:
   // Children.
   node_handle child(int i) const { return children.at(i); }
   int child_count() const { return int(children.length()); }
+  // Numbers the children when they are stale, except under synthetic structure, whose
+  // children are numbered only by the edits that ask for it.
   void renumber_children();
+  // Gives every child its node index and every element child its element index, whatever the
+  // numbering state.
+  void number_children();
   // Gives the children from position `from` onward their node indexes.
   void renumber_from(int from);
   int element_index();

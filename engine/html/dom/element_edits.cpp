@@ -76,7 +76,7 @@ void element::insert_child_at(int index, const node_handle& child, view* v) {
   children.insert(size_t(at), child);
   internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
   if (v && v->defer_to_mutation_scope(this, 1)) {
-    renumber_children();
+    number_children();
     for (const node_handle& c : children)
       if (c->is_element()) static_cast<element*>(c.ptr())->request_restyle(v);
     tell_view_inserted(this, v);
@@ -135,10 +135,8 @@ void element::replace_child(node* old_child, bool detach, const node_handle& new
 }
 
 void element::reindex_children(view* v, int refresh_kind, bool report) {
-  internal_flags &= ~flag::children_numbered;
-  renumber_children();
+  number_children();
   derive_attribute_states();
-  internal_flags |= flag::children_numbered;
   if (report) {
     request_update(v, 5);
     if (v) v->request_element_refresh(this, refresh_kind);
