@@ -61,7 +61,9 @@ public:
   view* get_document_view() const override;
   bool is_connected() const override;
   node_handle clone_node() const override;
-  void dispose_node(view* v) override;
+  // Marks the document disposed and lets go of its floating elements (disposed on the same
+  // stack), styles and expressions.
+  void begin_disposal(view* v, disposal_stack& stack) override;
   // "Document(" and the tag, id and classes as an element names them.
   tool::string get_debug_name() const override;
   // The element's own reading; without one, the attached view's.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "html/dom/attribute_list.h"
 #include "html/dom/node.h"
@@ -148,7 +149,12 @@ public:
   bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const override;
   bool remove_from_parent(bool dispose, view* v) override;
   int clamp_position(bookmark& b) const override;
+  // Disposes the subtree from an explicit stack of (element, whether its subtree is done), so
+  // that depth costs no native stack; every element joins through its own begin_disposal.
   void dispose_node(view* v) override;
+  using disposal_stack = tool::array<std::pair<element_handle, bool>>;
+  // Lets go of what the class holds beyond the element, then puts the element on the stack.
+  virtual void begin_disposal(view* v, disposal_stack& stack);
   bool is_inside(const node* n, bool include_self) const override;
 
   // Generated content and children visits.

@@ -208,18 +208,22 @@ void dispose_exit(element* e, view* v) {
 
 }  // namespace
 
+void element::begin_disposal(view*, disposal_stack& stack) {
+  if (!is_disposed()) stack.push({element_handle(this), false});
+}
+
 void element::dispose_node(view* v) {
   if (is_disposed()) return;
-  // The subtree is disposed from an explicit stack: (element, whether its subtree is done).
-  tool::array<std::pair<element_handle, bool>> stack;
-  stack.push({element_handle(this), false});
+  disposal_stack stack;
+  begin_disposal(v, stack);
   while (!stack.is_empty()) {
     auto [e, done] = stack.pop();
     if (done) {
       dispose_exit(e.ptr(), v);
       continue;
     }
-    if (e->is_disposed() && e.ptr() != this) continue;
+    // An element reached twice (a block visits its layout children too) goes once.
+    if (e->is_disposed()) continue;
     dispose_enter(e.ptr(), v);
     stack.push({e, true});
     node_list order;
@@ -230,7 +234,7 @@ void element::dispose_node(view* v) {
     for (size_t i = order.length(); i-- > 0;) {
       node* n = order[i].ptr();
       if (n->is_element())
-        stack.push({element_handle(static_cast<element*>(n)), false});
+        static_cast<element*>(n)->begin_disposal(v, stack);
       else
         n->dispose_node(v);
     }
