@@ -363,7 +363,7 @@ void add_flattened(const element& e, node_list& out) {
   }
 }
 
-void bind_generated(element* owner, element* g, node_list& out) {
+void bind_generated(element* owner, node* g, node_list& out) {
   if (!g) return;
   g->set_parent_link(owner);
   g->set_parent(owner);
@@ -384,7 +384,11 @@ tool::slice<node_handle> element::collect_layout_children(view* v, node_list& ou
   size_t start = out.length();
   if (css_content* g = generated_content.ptr()) {
     bind_generated(this, g->before.ptr(), out);
-    add_flattened(*this, out);
+    // Generated text stands for the element's own content.
+    if (g->generated_text)
+      bind_generated(this, g->generated_text.ptr(), out);
+    else
+      add_flattened(*this, out);
     bind_generated(this, g->after.ptr(), out);
   } else {
     add_flattened(*this, out);
