@@ -1,3 +1,5 @@
+// Counted blocks come from the C heap; while a free observer is set, reallocation copies to a new
+// block, so that the observer sees every old block before it is freed.
 #include "tool/memory.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The root certificates compiled into the engine (a PEM bundle written at configure time), and
+// the bundle a test may put in their place.
 #include "external/uv-tls/trust_roots.h"
 
 #include "tool/text/string.h"

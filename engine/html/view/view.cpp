@@ -1,3 +1,5 @@
+// What a view does by default when the tree asks for an update (restyle or queue it) or an element
+// leaves (close its popups, move the hover to the parent, refresh the parent and layer root).
 #include "html/view/view.h"
 
 #include "html/dom/element.h"

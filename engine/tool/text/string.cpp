@@ -1,3 +1,5 @@
+// The counted character blocks behind strings: allocation, wiping before release where asked,
+// and copy-on-write resizing, assignment and appending.
 #include "tool/text/string.h"
 
 #include <cstring>

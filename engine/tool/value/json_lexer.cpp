@@ -1,3 +1,5 @@
+// Reading tokens: the first character tells the kind (quote, "#", "(", digit or sign, letter;
+// anything else is a one-character token), which is then read to its end.
 #include "tool/value/json_lexer.h"
 
 #include <utility>
