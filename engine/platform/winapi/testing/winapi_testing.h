@@ -59,6 +59,10 @@ struct window_pixels {
 window_pixels backing_image(HWND hwnd);
 window_pixels composed_image(HWND hwnd);
 
+// Presents a client-sized frame (rows of `width` words) into the window's backing image the
+// way a window render target does; `area` (client coordinates) limits the copy.
+bool present_frame(HWND hwnd, const std::vector<uint32_t>& frame, int width, int height, const RECT* area = nullptr);
+
 // Where GetCursorPos says the cursor is (the centre of the primary monitor at first).
 void set_cursor_pos(POINT p);
 
