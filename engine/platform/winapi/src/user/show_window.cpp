@@ -1,5 +1,5 @@
-// ShowWindow, IsIconic, IsZoomed and GetWindowPlacement. Showing or hiding sends
-// WM_SHOWWINDOW when the visibility changes; minimising, maximising and restoring change the
+// ShowWindow, IsIconic, IsZoomed and GetWindowPlacement. A new state is settled first (asking
+// WM_GETMINMAXINFO to maximise); then WM_SHOWWINDOW goes when the visibility changes; minimising, maximising and restoring change the
 // state bits and then move the window with the SetWindowPos sequence, so WM_SIZE carries
 // SIZE_MINIMIZED, SIZE_MAXIMIZED or SIZE_RESTORED. Minimised windows wait at (-32000, -32000).
 #include "base/last_error.h"
@@ -76,11 +76,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
     was_visible = (w->style & WS_VISIBLE) != 0;
   }
   bool show = command != SW_HIDE;
-  if (show != was_visible) SendMessageW(hwnd, WM_SHOWWINDOW, show, 0);
-  UINT flags = SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
   RECT to;
   target_state state = state_of(command);
-  if (state != target_state::same && change_state(hwnd, state, to)) {
+  bool moves = state != target_state::same && change_state(hwnd, state, to);
+  if (show != was_visible) SendMessageW(hwnd, WM_SHOWWINDOW, show, 0);
+  UINT flags = SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+  if (moves) {
     SetWindowPos(hwnd, HWND_TOP, to.left, to.top, to.right - to.left, to.bottom - to.top,
                  flags | SWP_FRAMECHANGED | (state == target_state::minimized ? SWP_NOZORDER : 0));
   } else if (show != was_visible) {
