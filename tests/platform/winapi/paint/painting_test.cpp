@@ -13,6 +13,26 @@ class Painting : public WindowTest {};
 
 constexpr uint32_t white = 0xFFFFFFFF, red = 0xFFFF0000, blue = 0xFF0000FF, none = 0;
 
+// A top-down 32-bit DIB section selected into a memory device context.
+struct memory_image {
+  int width;
+  HBITMAP dib;
+  HDC dc;
+  void* bits = nullptr;
+  memory_image(int w, int h) : width(w) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, dib);
+  }
+  ~memory_image() {
+    DeleteDC(dc);
+    DeleteObject(dib);
+  }
+  uint32_t pixel(int x, int y) const { return static_cast<const uint32_t*>(bits)[y * width + x]; }
+};
+
 // Paints each WM_PAINT with the brush colour, recording the paint rectangle and fErase.
 struct paint_recorder {
   std::vector<RECT> rects;
@@ -104,13 +124,9 @@ TEST_F(Painting, ErasingFillsWithTheClassBrushAndPixelsPersist) {
 }
 
 TEST_F(Painting, DeviceContextStateOriginLayoutAndClip) {
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, dib);
-  auto pixel = [&](int x, int y) { return static_cast<uint32_t*>(bits)[y * 40 + x]; };
+  memory_image image(40, 20);
+  HDC dc = image.dc;
+  auto pixel = [&](int x, int y) { return image.pixel(x, y); };
   HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
   RECT box;
   EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
@@ -136,8 +152,6 @@ TEST_F(Painting, DeviceContextStateOriginLayoutAndClip) {
   GetViewportOrgEx(dc, &now);
   EXPECT_EQ(now.x, 0);
   EXPECT_FALSE(RestoreDC(dc, 1)) << "nothing saved any more";
-  DeleteDC(dc);
-  DeleteObject(dib);
   DeleteObject(brush);
 }
 
@@ -152,20 +166,12 @@ TEST_F(Painting, PrintClientDrawsIntoAForeignContextAtItsOffset) {
     DeleteObject(brush);
     return 0;
   });
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 30, -30, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, dib);
-  SetViewportOrgEx(dc, -20, -10, nullptr);  // the DIB shows the parent from (20, 10)
-  SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-  auto pixel = [&](int x, int y) { return static_cast<uint32_t*>(bits)[y * 30 + x]; };
-  EXPECT_EQ(pixel(0, 0), red);
-  EXPECT_EQ(pixel(19, 19), red);
-  EXPECT_EQ(pixel(20, 20), 0u);
-  DeleteDC(dc);
-  DeleteObject(dib);
+  memory_image image(30, 30);
+  SetViewportOrgEx(image.dc, -20, -10, nullptr);  // the image shows the parent from (20, 10)
+  SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(image.dc), PRF_CLIENT);
+  EXPECT_EQ(image.pixel(0, 0), red);
+  EXPECT_EQ(image.pixel(19, 19), red);
+  EXPECT_EQ(image.pixel(20, 20), 0u);
   DestroyWindow(parent);
 }
 

@@ -104,8 +104,9 @@ std::string names(const std::vector<UINT>& messages) {
 
 void WindowTest::SetUp() {
   winapi_testing::use_manual_clock(true);
-  clear_log();
   set_answer(nullptr);
+  pump();  // what earlier tests of this process left in the queue
+  clear_log();
 }
 
 void WindowTest::TearDown() {

@@ -8,37 +8,31 @@
 
 using namespace winapi::user;
 
-BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+namespace {
+
+// Under the lock: *value = compute(window, *value); FALSE for an unknown window or no value.
+template <class T, class F>
+BOOL answer(HWND hwnd, T* value, F compute) {
   window_guard guard(window_lock());
   window* w = find_window_or_fail(hwnd);
-  if (!w || !rect) return FALSE;
-  *rect = {0, 0, w->client_width(), w->client_height()};
+  if (!w || !value) return FALSE;
+  *value = compute(*w, *value);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+  return answer(hwnd, rect, [](window& w, RECT) { return RECT{0, 0, w.client_width(), w.client_height()}; });
 }
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-  window_guard guard(window_lock());
-  window* w = find_window_or_fail(hwnd);
-  if (!w || !rect) return FALSE;
-  *rect = window_screen_rect(*w);
-  return TRUE;
+  return answer(hwnd, rect, [](window& w, RECT) { return window_screen_rect(w); });
 }
 
-BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
-  window_guard guard(window_lock());
-  window* w = find_window_or_fail(hwnd);
-  if (!w || !point) return FALSE;
-  *point = screen_to_client(*w, *point);
-  return TRUE;
-}
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) { return answer(hwnd, point, screen_to_client); }
 
-BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
-  window_guard guard(window_lock());
-  window* w = find_window_or_fail(hwnd);
-  if (!w || !point) return FALSE;
-  *point = client_to_screen(*w, *point);
-  return TRUE;
-}
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) { return answer(hwnd, point, client_to_screen); }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   window_guard guard(window_lock());

@@ -1,4 +1,4 @@
-// ShowWindow, IsIconic, IsZoomed and GetWindowPlacement. A new state is settled first (asking
+// ShowWindow and GetWindowPlacement. A new state is settled first (asking
 // WM_GETMINMAXINFO to maximise); then WM_SHOWWINDOW goes when the visibility changes; minimising, maximising and restoring change the
 // state bits and then move the window with the SetWindowPos sequence, so WM_SIZE carries
 // SIZE_MINIMIZED, SIZE_MAXIMIZED or SIZE_RESTORED. Minimised windows wait at (-32000, -32000).
@@ -88,18 +88,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   }
   return was_visible ? TRUE : FALSE;
-}
-
-BOOL IsIconic(HWND hwnd) {
-  window_guard guard(window_lock());
-  window* w = find_window(hwnd);
-  return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
-}
-
-BOOL IsZoomed(HWND hwnd) {
-  window_guard guard(window_lock());
-  window* w = find_window(hwnd);
-  return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {

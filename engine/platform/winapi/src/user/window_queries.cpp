@@ -1,5 +1,5 @@
 // Questions about a window and its relatives: IsWindow, IsWindowVisible, IsWindowEnabled,
-// EnableWindow, IsWindowUnicode, IsChild, GetParent, GetAncestor, GetDesktopWindow and
+// IsIconic, IsZoomed, EnableWindow, IsWindowUnicode, IsChild, GetParent, GetAncestor, GetDesktopWindow and
 // GetWindowThreadProcessId.
 #include "base/last_error.h"
 #include "processthreadsapi.h"
@@ -12,6 +12,14 @@ namespace {
 
 // The desktop window: the parent of top-level windows, which is no window of the table.
 HWND desktop() { return reinterpret_cast<HWND>(uintptr_t(0x10010 - 2)); }
+
+// Whether the window's style has all the bits (none: false for an unknown window).
+BOOL style_has(HWND hwnd, DWORD bits, bool none_set = false) {
+  window_guard guard(window_lock());
+  window* w = find_window(hwnd);
+  if (!w) return FALSE;
+  return (none_set ? !(w->style & bits) : (w->style & bits) == bits) ? TRUE : FALSE;
+}
 
 }  // namespace
 
@@ -26,11 +34,9 @@ BOOL IsWindowVisible(HWND hwnd) {
   return w && really_visible(*w) ? TRUE : FALSE;
 }
 
-BOOL IsWindowEnabled(HWND hwnd) {
-  window_guard guard(window_lock());
-  window* w = find_window(hwnd);
-  return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
-}
+BOOL IsWindowEnabled(HWND hwnd) { return style_has(hwnd, WS_DISABLED, true); }
+BOOL IsIconic(HWND hwnd) { return style_has(hwnd, WS_MINIMIZE); }
+BOOL IsZoomed(HWND hwnd) { return style_has(hwnd, WS_MAXIMIZE); }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   bool was_disabled;
