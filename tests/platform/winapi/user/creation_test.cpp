@@ -48,15 +48,16 @@ TEST_F(Creation, ChildWindowsTellTheirParent) {
 
 TEST_F(Creation, CreateParametersReachTheProcedure) {
   int marker = 0;
-  const CREATESTRUCTW* seen[2] = {};
+  const CREATESTRUCTW* seen[1] = {};
+  void* params = nullptr;
   set_answer([&](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
     if (m == WM_NCCREATE) seen[0] = reinterpret_cast<const CREATESTRUCTW*>(l);
-    if (m == WM_CREATE) seen[1] = reinterpret_cast<const CREATESTRUCTW*>(l);
-    if (seen[1] && m == WM_CREATE) EXPECT_EQ(seen[1]->lpCreateParams, &marker);
+    if (m == WM_CREATE) params = reinterpret_cast<const CREATESTRUCTW*>(l)->lpCreateParams;
     return std::nullopt;
   });
   HWND hwnd = make_window(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400}, nullptr, 0, &marker);
-  ASSERT_TRUE(seen[0] && seen[1]);
+  ASSERT_TRUE(seen[0]);
+  EXPECT_EQ(params, &marker);
   WCHAR text[16];
   EXPECT_EQ(GetWindowTextW(hwnd, text, 16), 4) << "WM_NCCREATE's default keeps the name";
   DestroyWindow(hwnd);

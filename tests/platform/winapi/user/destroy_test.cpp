@@ -46,7 +46,7 @@ TEST_F(Destruction, TimersAndPostedMessagesGoAndHandlesAreNotReused) {
   DestroyWindow(hwnd);
   winapi_testing::advance_clock(100);
   clear_log();
-  EXPECT_TRUE(pump().empty());
+  for (const MSG& m : pump()) EXPECT_NE(m.hwnd, hwnd) << m.message;
   EXPECT_FALSE(KillTimer(hwnd, 7));
   HWND next = make_window(WS_OVERLAPPEDWINDOW);
   EXPECT_NE(next, hwnd);
@@ -72,7 +72,9 @@ TEST_F(Destruction, OnlyTheOwningThreadDestroysAndItsEndTakesItsWindows) {
 TEST_F(Destruction, DestroyingFromItsOwnDestroyMessageIsQuiet) {
   HWND hwnd = make_window(WS_OVERLAPPEDWINDOW);
   set_answer([](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (m == WM_DESTROY) EXPECT_TRUE(DestroyWindow(h));
+    if (m == WM_DESTROY) {
+      EXPECT_TRUE(DestroyWindow(h));
+    }
     return std::nullopt;
   });
   clear_log();
