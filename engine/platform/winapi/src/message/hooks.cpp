@@ -1,6 +1,7 @@
 // SetWindowsHookExW, UnhookWindowsHookEx, CallNextHookEx and CallMsgFilterW. The chains are
 // snapshots taken at each call, so a hook may unhook itself (or others) while it runs.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct hook_table {
   std::mutex lock;
   std::vector<hook> hooks;  // newest last
   uintptr_t next = 0x20010;
+  // Lets every message retrieval skip the chains while no hook is set.
+  std::atomic<size_t> count{0};
 };
 
 hook_table& hooks() {
@@ -51,9 +54,9 @@ int kind_of(HHOOK handle) {
 
 }  // namespace
 
-LRESULT call_hooks(int kind, int code, WPARAM wparam, LPARAM lparam, bool* any) {
+LRESULT call_hooks(int kind, int code, WPARAM wparam, LPARAM lparam) {
+  if (hooks().count.load(std::memory_order_relaxed) == 0) return 0;
   std::vector<hook> c = chain(kind);
-  if (any) *any = !c.empty();
   return c.empty() ? 0 : c.front().proc(code, wparam, lparam);
 }
 
@@ -71,6 +74,7 @@ HHOOK SetWindowsHookExW(int kind, HOOKPROC proc, HINSTANCE, DWORD thread_id) {
   HHOOK handle = reinterpret_cast<HHOOK>(t.next);
   t.next += 2;
   t.hooks.push_back({handle, kind, proc, thread_id});
+  t.count.store(t.hooks.size());
   return handle;
 }
 
@@ -80,6 +84,7 @@ BOOL UnhookWindowsHookEx(HHOOK handle) {
   auto it = std::find_if(t.hooks.begin(), t.hooks.end(), [&](const hook& h) { return h.handle == handle; });
   if (it == t.hooks.end()) return winapi::fail(ERROR_INVALID_HOOK_HANDLE, FALSE);
   t.hooks.erase(it);
+  t.count.store(t.hooks.size());
   return TRUE;
 }
 

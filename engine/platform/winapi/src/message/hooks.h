@@ -6,7 +6,7 @@
 namespace winapi::user {
 
 // Calls the newest hook of the kind that applies to the calling thread (the hooks pass on
-// with CallNextHookEx); 0 when there is none. `any` tells whether one ran.
-LRESULT call_hooks(int kind, int code, WPARAM wparam, LPARAM lparam, bool* any = nullptr);
+// with CallNextHookEx); 0 when there is none.
+LRESULT call_hooks(int kind, int code, WPARAM wparam, LPARAM lparam);
 
 }  // namespace winapi::user
