@@ -55,19 +55,6 @@ void region::subtract(const RECT& r) {
   rects_.swap(out);
 }
 
-void region::clip(const RECT& r) {
-  std::vector<RECT> out;
-  for (const RECT& have : rects_) {
-    RECT i = rect_intersection(have, r);
-    if (!rect_empty(i)) out.push_back(i);
-  }
-  rects_.swap(out);
-}
-
-void region::offset(LONG dx, LONG dy) {
-  for (RECT& r : rects_) r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
 RECT region::bounds() const {
   RECT b{0, 0, 0, 0};
   for (const RECT& r : rects_) b = rect_union(b, r);

@@ -18,9 +18,6 @@ class region {
   void clear() { rects_.clear(); }
   void add(const RECT& r);
   void subtract(const RECT& r);
-  // Keeps only what lies inside r.
-  void clip(const RECT& r);
-  void offset(LONG dx, LONG dy);
   RECT bounds() const;
 
  private:

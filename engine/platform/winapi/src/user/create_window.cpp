@@ -113,10 +113,7 @@ void compute_client(HWND hwnd) {
   }
   SendMessageW(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
   window_guard guard(window_lock());
-  if (window* w = find_window(hwnd)) {
-    w->client = r;
-    w->stage = window_stage::live;
-  }
+  if (window* w = find_window(hwnd)) w->client = r;
 }
 
 void announce_size_and_position(HWND hwnd) {

@@ -30,7 +30,7 @@ std::vector<HWND> children_of(HWND hwnd) {
 }
 
 void mark_destroying(window& w) {
-  w.stage = window_stage::destroying;
+  w.destroying = true;
   for (HWND c : w.children)
     if (window* child = find_window(c)) mark_destroying(*child);
 }
@@ -90,7 +90,7 @@ BOOL DestroyWindow(HWND hwnd) {
     window* w = find_window_or_fail(hwnd);
     if (!w) return FALSE;
     if (w->queue != current_queue()) return winapi::fail(ERROR_ACCESS_DENIED, FALSE);
-    if (w->stage == window_stage::destroying) return TRUE;
+    if (w->destroying) return TRUE;
     child = w->is_child();
     visible = (w->style & WS_VISIBLE) != 0;
     owned = owned_by(hwnd);

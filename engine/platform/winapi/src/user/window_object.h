@@ -20,8 +20,6 @@ namespace winapi::user {
 struct window_class;
 struct thread_queue;
 
-enum class window_stage { creating, live, destroying };
-
 struct window {
   HWND handle = nullptr;
   std::shared_ptr<window_class> cls;
@@ -45,7 +43,7 @@ struct window {
   std::vector<uint8_t> extra;
   HICON icon_big = nullptr;
   HICON icon_small = nullptr;
-  window_stage stage = window_stage::creating;
+  bool destroying = false;  // between DestroyWindow and WM_NCDESTROY
   // In client coordinates.
   paint::region update;
   bool erase_pending = false;
