@@ -103,14 +103,17 @@ void clamp_to_track_size(HWND hwnd, CREATESTRUCTW& cs) {
   if (window* w = find_window(hwnd)) w->rect = w->client = w->normal = {cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
 }
 
+// A rectangle of the window, when it still exists.
+bool read_rect(HWND hwnd, RECT window::*field, RECT& out) {
+  window_guard guard(window_lock());
+  window* w = find_window(hwnd);
+  if (w) out = w->*field;
+  return w != nullptr;
+}
+
 void compute_client(HWND hwnd) {
   RECT r;
-  {
-    window_guard guard(window_lock());
-    window* w = find_window(hwnd);
-    if (!w) return;
-    r = w->rect;
-  }
+  if (!read_rect(hwnd, &window::rect, r)) return;
   SendMessageW(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
   window_guard guard(window_lock());
   if (window* w = find_window(hwnd)) w->client = r;
@@ -118,12 +121,7 @@ void compute_client(HWND hwnd) {
 
 void announce_size_and_position(HWND hwnd) {
   RECT client;
-  {
-    window_guard guard(window_lock());
-    window* w = find_window(hwnd);
-    if (!w) return;
-    client = w->client;
-  }
+  if (!read_rect(hwnd, &window::client, client)) return;
   SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
   SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
 }
