@@ -269,7 +269,8 @@ void setup() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (setup(), true);
-  static poster second_thread;
+  // Never destroyed: its thread waits on it until the process ends.
+  static poster& second_thread = *new poster;
   static pointed structures;
   (void)ready;
   input in{data, std::min<size_t>(size, 4096)};
