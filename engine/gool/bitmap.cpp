@@ -29,17 +29,22 @@ struct transfer {
   rect from;
 };
 
+// One axis: the source span [from, to) placed at `at`. Points and rectangles may lie anywhere
+// in the int range, so the steps are taken in 64 bits; what is left fits both bitmaps.
+bool clip_axis(int& from, int& to, int& at, int source, int target) {
+  int64_t f = from, t = to, a = at;
+  if (f < 0) a -= f, f = 0;
+  if (t > source) t = source;
+  if (a < 0) f -= a, a = 0;
+  if (t - f > target - a) t = f + target - a;
+  if (f >= t) return false;
+  from = int(f), to = int(t), at = int(a);
+  return true;
+}
+
 bool clip_transfer(transfer& t, size target, size source) {
-  rect& f = t.from;
-  if (f.left < 0) t.to.x -= f.left, f.left = 0;
-  if (f.top < 0) t.to.y -= f.top, f.top = 0;
-  if (f.right > source.width) f.right = source.width;
-  if (f.bottom > source.height) f.bottom = source.height;
-  if (t.to.x < 0) f.left -= t.to.x, t.to.x = 0;
-  if (t.to.y < 0) f.top -= t.to.y, t.to.y = 0;
-  if (f.width() > target.width - t.to.x) f.right = f.left + target.width - t.to.x;
-  if (f.height() > target.height - t.to.y) f.bottom = f.top + target.height - t.to.y;
-  return !f.is_empty();
+  return clip_axis(t.from.left, t.from.right, t.to.x, source.width, target.width) &&
+         clip_axis(t.from.top, t.from.bottom, t.to.y, source.height, target.height);
 }
 
 // Premultiplied source over destination: c = s + d * (255 - a) / 255 in every channel.

@@ -44,8 +44,9 @@ tool::handle<image> read_animation(tool::bytes file, png::decoder* d, const tool
   tool::handle<animated_image> animation = new animated_image(canvas, plan.plays);
   int disposal_before = 0;
   for (const png::animation_frame& f : plan.frames) {
-    // Frames larger than the canvas break the format and would escape the area bound.
-    if (f.width > uint32_t(canvas.width) || f.height > uint32_t(canvas.height)) return nullptr;
+    // A frame reaching past the canvas breaks the format (and would escape the area bound).
+    if (uint64_t(f.x) + f.width > uint64_t(canvas.width) || uint64_t(f.y) + f.height > uint64_t(canvas.height))
+      return nullptr;
     tool::handle<bitmap> bmp = default_image;
     if (!f.is_default_image) {
       std::vector<uint8_t> standalone = png::standalone_frame(file, f);

@@ -128,6 +128,35 @@ TEST(png_reader, animation_records_follow_the_frame_controls) {
   EXPECT_EQ(records[1].bmp->get_size(), (gool::size{2, 2}));
 }
 
+TEST(png_reader, frames_must_lie_within_the_canvas) {
+  struct {
+    const char* name;
+    uint32_t x, y;
+    bool valid;
+  } cases[] = {
+      {"touching the corner", 2, 1, true},
+      {"one past the right edge", 3, 0, false},
+      {"one past the bottom edge", 0, 2, false},
+      {"x at the largest int", 0x7FFFFFFF, 0, false},
+      {"x at the smallest int", 0x80000000, 0, false},
+      {"y at the largest u32", 0, 0xFFFFFFFF, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<apng_frame> frames(2);
+    frames[0].img = solid(4, 3, 0xFFFF0000);
+    frames[1].img = solid(2, 2, 0xFF00FF00);
+    frames[1].x = c.x, frames[1].y = c.y;
+    auto img = decode(make_apng(4, 3, frames, 0));
+    EXPECT_EQ(bool(img), c.valid);
+    if (!img) continue;
+    static int owner;
+    auto* animation = static_cast<gool::animated_image*>(img.ptr());
+    ASSERT_TRUE(animation->seek_frame(1, &owner));
+    EXPECT_EQ(animation->get_current_frame(&owner)->pixels()[11], 0xFF00FF00u);
+  }
+}
+
 TEST(png_reader, a_default_image_outside_the_animation_is_not_a_frame) {
   // Both frames come from fdAT chunks; the red default image is shown only where animation is not.
   std::vector<apng_frame> frames(2);
