@@ -3,10 +3,16 @@
 // enormous files.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "gool/animated_image.h"
 #include "gool/bitmap.h"
 #include "gool/image.h"
 #include "image_fixtures.h"
+
+// The sanitizers' allocation hooks, when the test runs under them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
 
 namespace {
 
@@ -185,6 +191,31 @@ TEST(png_reader, apngasm_files) {
   EXPECT_EQ(records[0].bmp->pixels()[0] | 0xFF000000u, 0xFFFF0000u);
   gool::bitmap& second = *records[1].bmp;
   EXPECT_EQ(second.pixels()[0] | 0xFF000000u, 0xFF00FF00u);
+}
+
+// The largest block allocated while `watching`, seen through the sanitizers' hooks.
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest_block{0};
+void note_block(const volatile void*, size_t size) {
+  if (watching && size > largest_block) largest_block = size;
+}
+void ignore_free(const volatile void*) {}
+
+TEST(png_reader, a_chunk_claiming_more_than_the_file_holds_reserves_nothing) {
+  if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "needs the sanitizers' allocation hooks";
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(note_block, ignore_free) != 0;
+  ASSERT_TRUE(hooked);
+  // After the image data, in place of IEND: a tEXt chunk that declares 1.2 GB and holds 9 bytes.
+  byte_vector file = make_png(solid(2, 2, 0xFF112233));
+  file.resize(file.size() - 12);
+  put_u32(file, 0x4D410000);
+  for (char c : std::string("tEXtTitle\0abc", 13)) file.push_back(uint8_t(c));
+  largest_block = 0;
+  watching = true;
+  auto img = decode(file);
+  watching = false;
+  EXPECT_FALSE(img);
+  EXPECT_LT(largest_block.load(), size_t(1) << 20);
 }
 
 TEST(png_reader, damaged_and_enormous_files_give_null) {
