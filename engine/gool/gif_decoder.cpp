@@ -236,9 +236,10 @@ private:
     argb words[256];
     std::copy(std::begin(colours.colours), std::end(colours.colours), words);
     if (control_.transparent >= 0) words[control_.transparent] = 0;
-    tool::handle<bitmap> bmp(new (std::nothrow) bitmap(size{f.width, f.height}, control_.transparent >= 0, true));
+    tool::handle<bitmap> bmp(new (std::nothrow) bitmap(size{f.width, f.height}, control_.transparent >= 0, false));
     if (!bmp) return nullptr;
-    tool::tslice<argb> px = bmp->pixels_for_write();
+    // Every row of the frame is written below, so the storage is not filled first.
+    tool::tslice<argb> px = bmp->pixels_for_overwrite();
     if (px.length != size_t(f.width) * size_t(f.height)) return nullptr;
     if (all_zero) {
       std::fill(px.begin(), px.end(), words[0]);

@@ -22,8 +22,8 @@ using decoder_ptr = std::unique_ptr<png::decoder, decoder_closer>;
 
 tool::handle<bitmap> read_bitmap(png::decoder* d) {
   uint32_t width = png::decoder_width(d), height = png::decoder_height(d);
-  tool::handle<bitmap> bmp = new bitmap(size{int(width), int(height)}, png::decoder_has_alpha(d), true);
-  tool::tslice<argb> px = bmp->pixels_for_write();
+  tool::handle<bitmap> bmp = new bitmap(size{int(width), int(height)}, png::decoder_has_alpha(d), false);
+  tool::tslice<argb> px = bmp->pixels_for_overwrite();
   if (px.length != size_t(width) * height) return nullptr;
   std::vector<uint8_t*> rows(height);
   for (uint32_t y = 0; y < height; ++y) rows[y] = reinterpret_cast<uint8_t*>(px.start + size_t(y) * width);
