@@ -60,9 +60,8 @@ void animated_image::dispose_previous(frame_cursor& c, int index) {
   if (how == dispose_clear) {
     size canvas = c.canvas->get_size();
     rect r = area_on_canvas(previous, canvas);
-    if (r.is_empty()) return;
     tool::tslice<argb> px = c.canvas->pixels_for_write();
-    if (px.length != size_t(canvas.width) * size_t(canvas.height)) return;
+    if (r.is_empty() || px.length != size_t(canvas.width) * size_t(canvas.height)) return;
     for (int y = r.top; y < r.bottom; ++y) {
       argb* line = px.start + size_t(y) * size_t(canvas.width);
       std::fill(line + r.left, line + r.right, argb(0));
