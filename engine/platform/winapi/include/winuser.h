@@ -66,3 +66,6 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
 #define SM_CYSMICON 50
 // Sizes scale with the screen's resolution; 0 for a code the layer does not know.
 int GetSystemMetrics(int index);
+
+// The desktop window: the owner of system dialogs shown without a window of the caller's.
+HWND GetDesktopWindow();

@@ -8,6 +8,8 @@
 #include "loader/virtual_modules.h"
 #include "nls/locales.h"
 #include "shell/shell_requests.h"
+#include "wininet/certificate_checks.h"
+#include "wininet/error_dialog.h"
 
 namespace winapi_testing {
 namespace {
@@ -52,5 +54,16 @@ void set_screen_dpi(int x, int y) { winapi::set_screen_dpi({x, y}); }
 
 void use_manual_clock(bool on) { winapi::set_manual_clock(on); }
 void advance_clock(DWORD milliseconds) { winapi::advance_manual_clock(int64_t(milliseconds) * 1000000); }
+
+void set_internet_test_root_certificates(const std::string& pem) { winapi::wininet::set_test_root_certificates(pem); }
+void set_internet_error_dialog_answer(DWORD answer) { winapi::wininet::set_error_dialog_answer(answer); }
+
+std::vector<internet_error_dialog> internet_error_dialogs() {
+  std::vector<internet_error_dialog> out;
+  for (const auto& d : winapi::wininet::error_dialog_requests()) out.push_back({d.window, d.error, d.flags});
+  return out;
+}
+
+void clear_internet_error_dialogs() { winapi::wininet::clear_error_dialog_requests(); }
 
 }  // namespace winapi_testing

@@ -44,4 +44,16 @@ void set_screen_dpi(int x, int y);
 void use_manual_clock(bool on);
 void advance_clock(DWORD milliseconds);
 
+// WinINet: further roots its TLS trusts (PEM text; empty removes them), the answer
+// InternetErrorDlg gives (ERROR_CANCELLED until set), and the dialogs it was asked for.
+void set_internet_test_root_certificates(const std::string& pem);
+void set_internet_error_dialog_answer(DWORD answer);
+struct internet_error_dialog {
+  HWND window;
+  DWORD error;
+  DWORD flags;
+};
+std::vector<internet_error_dialog> internet_error_dialogs();
+void clear_internet_error_dialogs();
+
 }  // namespace winapi_testing
