@@ -6,6 +6,7 @@
 #include "errhandlingapi.h"
 #include "synchapi.h"
 #include "processthreadsapi.h"
+#include "processenv.h"
 #include "profileapi.h"
 #include "sysinfoapi.h"
 #include "timezoneapi.h"
@@ -23,3 +24,4 @@
 #include "wingdi.h"
 #include "winuser.h"
 #include "crtpath.h"
+#include "winreg.h"

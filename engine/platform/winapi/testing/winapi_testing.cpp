@@ -2,11 +2,14 @@
 #include "winapi_testing.h"
 
 #include "gdi/screen.h"
+#include "kernel/command_line.h"
 #include "kernel/debug_output.h"
 #include "kernel/monotonic_clock.h"
 #include "kernel/reported_version.h"
+#include "kernel/thread_local_slots.h"
 #include "loader/virtual_modules.h"
 #include "nls/locales.h"
+#include "registry/registry_store.h"
 #include "shell/shell_requests.h"
 #include "wininet/certificate_checks.h"
 #include "wininet/error_dialog.h"
@@ -65,5 +68,16 @@ std::vector<internet_error_dialog> internet_error_dialogs() {
 }
 
 void clear_internet_error_dialogs() { winapi::wininet::clear_error_dialog_requests(); }
+
+void set_command_line(const std::u16string& line) { winapi::set_command_line(line); }
+void fail_tls_set_value(unsigned count) { winapi::fail_thread_local_stores(count); }
+
+void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {
+  winapi::registry::set_dword(key, name, value);
+}
+void delete_registry_value(const std::u16string& key, const std::u16string& name) {
+  winapi::registry::delete_value(key, name);
+}
+void reset_registry() { winapi::registry::reset(); }
 
 }  // namespace winapi_testing

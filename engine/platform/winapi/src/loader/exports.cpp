@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "dwmapi.h"
 #include "fileapi.h"
 #include "shell.h"
 #include "shellapi.h"
@@ -24,6 +25,8 @@ const export_entry exports[] = {
     {"kernel32.dll", "GetFinalPathNameByHandleW", address_of(&GetFinalPathNameByHandleW)},
     {"shell32.dll", "SHGetKnownFolderPath", address_of(&SHGetKnownFolderPath)},
     {"shell32.dll", "SHGetImageList", address_of(&SHGetImageList), 727},
+    // The desktop window manager: its colour only.
+    {"dwmapi.dll", "DwmGetColorizationColor", address_of(&DwmGetColorizationColor)},
 };
 
 }  // namespace
