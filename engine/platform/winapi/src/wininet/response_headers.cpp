@@ -1,6 +1,8 @@
 // Splitting the header bytes into lines, the status line and the fields.
 #include "wininet/response_headers.h"
 
+#include <algorithm>
+
 #include "wininet/ascii_text.h"
 
 namespace winapi::wininet {
@@ -24,9 +26,13 @@ int status_of(std::string_view line) {
 bool response_headers::add(std::string_view bytes) {
   while (!bytes.empty() && !too_large_) {
     size_t end = bytes.find('\n');
+    // A line longer than the whole block may be is refused however it arrives.
+    if (partial_.size() + std::min(end, bytes.size()) > max_size) {
+      too_large_ = true;
+      break;
+    }
     if (end == std::string_view::npos) {
       partial_.append(bytes);
-      too_large_ = partial_.size() > max_size;
       break;
     }
     std::string_view line = bytes.substr(0, end);
