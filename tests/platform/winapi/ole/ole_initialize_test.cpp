@@ -1,3 +1,4 @@
+// OleInitialize and OleUninitialize: counted per thread.
 #include <gtest/gtest.h>
 
 #include <thread>

@@ -113,43 +113,47 @@ TEST_F(WininetFailures, ASilentServerFailsTheWaitAfterTheReceiveTimeOut) {
   EXPECT_EQ(r.send_error, DWORD(ERROR_INTERNET_TIMEOUT));
 }
 
-// InternetCloseHandle from another thread ends the blocked call promptly; the handle object
-// stays valid until that call has returned.
+// InternetCloseHandle from another thread ends the blocked call promptly, whether it closes
+// the request or the internet handle it came from; the handle object stays valid until that
+// call has returned.
 TEST_F(WininetFailures, ClosingFromAnotherThreadCancelsABlockedCall) {
   auto origin = start_origin();
-  for (bool in_send : {false, true}) {
-    SCOPED_TRACE(in_send ? "blocked in HttpSendRequestA" : "blocked in InternetReadFile");
+  enum blocked_in { reading, sending, reading_parent_closed };
+  for (blocked_in where : {reading, sending, reading_parent_closed}) {
+    SCOPED_TRACE(where == sending ? "HttpSendRequestA" : where == reading ? "InternetReadFile" : "parent closed");
     std::unique_ptr<socket_server> silent;
     int port = origin->port();
-    if (in_send) {
+    if (where == sending) {
       silent = std::make_unique<socket_server>([](int fd) {
         read_request(fd);
         read_exactly(fd, 1);
       });
       port = silent->port();
     }
-    HINTERNET r = open_request(port, "/endless");
-    std::atomic<bool> reading{false};
+    HINTERNET internet = InternetOpenA("velko-test/1.0", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    HINTERNET r = open_request(port, "/endless", {}, internet);
+    std::atomic<bool> blocked{false};
     DWORD error = 0;
     std::thread client([&] {
-      if (!in_send && !send(r)) return;
-      reading = true;
+      if (where != sending && !send(r)) return;
+      blocked = true;
       char block[4096];
       DWORD got = 0;
-      while (in_send ? send(r) : InternetReadFile(r, block, sizeof block, &got)) {
+      while (where == sending ? send(r) : InternetReadFile(r, block, sizeof block, &got)) {
       }
       error = GetLastError();
     });
-    while (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!blocked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto closed_at = clock_type::now();
-    EXPECT_TRUE(InternetCloseHandle(r));
+    EXPECT_TRUE(InternetCloseHandle(where == reading_parent_closed ? internet : r));
     client.join();
     EXPECT_LT(clock_type::now() - closed_at, std::chrono::milliseconds(500));
     EXPECT_EQ(error, DWORD(ERROR_INTERNET_OPERATION_CANCELLED));
     EXPECT_FALSE(InternetCloseHandle(r));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
     close_request(r);
+    InternetCloseHandle(internet);
   }
 }
 
