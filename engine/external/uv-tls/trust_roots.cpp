@@ -23,7 +23,7 @@ struct anchor_state {
   std::shared_ptr<const trust_anchors> current;
 };
 
-anchor_state& state() {
+anchor_state& anchor_store() {
   static anchor_state* s = new anchor_state;  // connections may still be set up during exit
   return *s;
 }
@@ -32,7 +32,7 @@ bytes pem_bytes(const std::string& pem) {
   return pem.empty() ? bytes() : bytes(reinterpret_cast<const uint8_t*>(pem.c_str()), pem.size() + 1);
 }
 
-std::shared_ptr<const trust_anchors> build(const std::string& test_pem) {
+std::shared_ptr<const trust_anchors> build_anchors(const std::string& test_pem) {
   auto made = std::make_shared<trust_anchors>();
   bytes builtin = builtin_root_certificates();
   made->builtin_result = mbedtls_x509_crt_parse(&made->chain, builtin.start, builtin.length);
@@ -59,7 +59,7 @@ bytes system_root_certificates() {
 }
 
 void set_test_root_certificates(chars pem) {
-  anchor_state& s = state();
+  anchor_state& s = anchor_store();
   std::lock_guard<std::mutex> guard(s.lock);
   if (pem.length)
     s.test_pem.assign(pem.start, pem.length);
@@ -69,9 +69,9 @@ void set_test_root_certificates(chars pem) {
 }
 
 std::shared_ptr<const trust_anchors> current_trust_anchors() {
-  anchor_state& s = state();
+  anchor_state& s = anchor_store();
   std::lock_guard<std::mutex> guard(s.lock);
-  if (!s.current) s.current = build(s.test_pem);
+  if (!s.current) s.current = build_anchors(s.test_pem);
   return s.current;
 }
 

@@ -18,8 +18,6 @@ namespace {
 std::mutex line_lock;
 std::list<std::u16string>* lines = nullptr;  // the current one last
 
-bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
-
 // The program name takes no escapes: it is quoted when it holds a blank.
 std::u16string quote_program(const std::u16string& program) {
   bool blank = program.empty() || program.find_first_of(u" \t") != std::u16string::npos;
@@ -28,7 +26,7 @@ std::u16string quote_program(const std::u16string& program) {
 
 std::u16string quote_argument(const std::u16string& argument) {
   bool plain = !argument.empty();
-  for (char16_t c : argument) plain = plain && !is_blank(c) && c != u'"';
+  for (char16_t c : argument) plain = plain && !is_argument_blank(c) && c != u'"';
   if (plain) return argument;
   std::u16string out = u"\"";
   size_t backslashes = 0;

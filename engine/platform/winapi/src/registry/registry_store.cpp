@@ -14,11 +14,10 @@ using value_map = std::map<std::u16string, stored_value>;  // by lower-case name
 
 std::mutex store_lock;
 
-char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
-
-std::u16string lower(std::u16string_view text) {
+std::u16string lower_name(std::u16string_view text) {
   std::u16string out(text);
-  for (char16_t& c : out) c = lower(c);
+  for (char16_t& c : out)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
   return out;
 }
 
@@ -66,7 +65,7 @@ std::u16string key_name(HKEY root, std::u16string_view path) {
   while (at < path.size()) {
     size_t end = path.find(u'\\', at);
     if (end == std::u16string_view::npos) end = path.size();
-    if (end > at) name += u'\\' + lower(path.substr(at, end - at));
+    if (end > at) name += u'\\' + lower_name(path.substr(at, end - at));
     at = end + 1;
   }
   return name;
@@ -81,7 +80,7 @@ bool read_value(const std::u16string& key, std::u16string_view name, stored_valu
   std::lock_guard<std::mutex> guard(store_lock);
   auto k = keys().find(key);
   if (k == keys().end()) return false;
-  auto v = k->second.find(lower(name));
+  auto v = k->second.find(lower_name(name));
   if (v == k->second.end()) return false;
   out = v->second;
   return true;
@@ -89,13 +88,13 @@ bool read_value(const std::u16string& key, std::u16string_view name, stored_valu
 
 void set_dword(std::u16string_view path, std::u16string_view name, DWORD value) {
   std::lock_guard<std::mutex> guard(store_lock);
-  add_key(keys(), key_name(HKEY_CURRENT_USER, path))[lower(name)] = dword_value(value);
+  add_key(keys(), key_name(HKEY_CURRENT_USER, path))[lower_name(name)] = dword_value(value);
 }
 
 void delete_value(std::u16string_view path, std::u16string_view name) {
   std::lock_guard<std::mutex> guard(store_lock);
   auto k = keys().find(key_name(HKEY_CURRENT_USER, path));
-  if (k != keys().end()) k->second.erase(lower(name));
+  if (k != keys().end()) k->second.erase(lower_name(name));
 }
 
 void reset() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/last_error.h"
+#include "kernel/command_line.h"
 #include "kernel/local_memory.h"
 #include "libloaderapi.h"
 #include "shellapi.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
+using winapi::is_argument_blank;
 
 // The program name: the quoted text, or up to the first blank; no escapes.
 const char16_t* read_program(const char16_t* at, std::u16string& out) {
@@ -21,13 +22,13 @@ const char16_t* read_program(const char16_t* at, std::u16string& out) {
     while (*at && *at != u'"') out += *at++;
     return *at ? at + 1 : at;
   }
-  while (*at && !is_blank(*at)) out += *at++;
+  while (*at && !is_argument_blank(*at)) out += *at++;
   return at;
 }
 
 const char16_t* read_argument(const char16_t* at, std::u16string& out) {
   bool quoted = false;
-  while (*at && (quoted || !is_blank(*at))) {
+  while (*at && (quoted || !is_argument_blank(*at))) {
     if (*at == u'\\') {
       size_t backslashes = 0;
       while (*at == u'\\') ++backslashes, ++at;
@@ -56,11 +57,11 @@ const char16_t* read_argument(const char16_t* at, std::u16string& out) {
   return at;
 }
 
-std::vector<std::u16string> split(const char16_t* line) {
+std::vector<std::u16string> split_arguments(const char16_t* line) {
   std::vector<std::u16string> arguments(1);
   const char16_t* at = read_program(line, arguments[0]);
   for (;;) {
-    while (is_blank(*at)) ++at;
+    while (is_argument_blank(*at)) ++at;
     if (!*at) break;
     arguments.emplace_back();
     at = read_argument(at, arguments.back());
@@ -79,7 +80,7 @@ std::u16string program_path() {
 
 LPWSTR* CommandLineToArgvW(LPCWSTR command_line, int* count) {
   if (!command_line || !count) return winapi::fail(ERROR_INVALID_PARAMETER, static_cast<LPWSTR*>(nullptr));
-  std::vector<std::u16string> arguments = *command_line ? split(command_line) : std::vector{program_path()};
+  std::vector<std::u16string> arguments = *command_line ? split_arguments(command_line) : std::vector{program_path()};
   size_t pointers = (arguments.size() + 1) * sizeof(LPWSTR), texts = 0;
   for (const std::u16string& a : arguments) texts += (a.size() + 1) * sizeof(char16_t);
   auto* block = static_cast<char*>(winapi::local_allocate(pointers + texts));

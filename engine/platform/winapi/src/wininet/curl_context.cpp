@@ -24,7 +24,7 @@ void lock_data(CURL*, curl_lock_data data, curl_lock_access, void* user) {
 void unlock_data(CURL*, curl_lock_data data, void* user) { static_cast<shared_store*>(user)->locks[data].unlock(); }
 
 // Never destroyed: requests may still run on other threads while the process exits.
-shared_store& store() {
+shared_store& shared_curl_store() {
   static shared_store* s = [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     auto* made = new shared_store;
@@ -50,7 +50,7 @@ struct slot_pool {
   std::vector<idle_slot> idle;  // the most recently given back last
 };
 
-slot_pool& pool() {
+slot_pool& idle_slots() {
   static slot_pool* p = new slot_pool;
   return *p;
 }
@@ -63,13 +63,13 @@ CURLM* make_multi() {
 
 }  // namespace
 
-CURLSH* curl_share() { return store().share; }
+CURLSH* curl_share() { return shared_curl_store().share; }
 
 curl_slot take_curl_slot(const std::string& origin) {
   CURLSH* share = curl_share();
   curl_slot slot;
   {
-    slot_pool& p = pool();
+    slot_pool& p = idle_slots();
     std::lock_guard<std::mutex> guard(p.lock);
     size_t pick = p.idle.size();
     for (size_t i = p.idle.size(); i-- > 0;)
@@ -98,7 +98,7 @@ void give_back_curl_slot(curl_slot slot, const std::string& origin) {
   if (!slot.multi) return;
   CURLM* dropped = nullptr;
   {
-    slot_pool& p = pool();
+    slot_pool& p = idle_slots();
     std::lock_guard<std::mutex> guard(p.lock);
     p.idle.push_back({slot.multi, origin});
     if (p.idle.size() > max_idle_slots) {

@@ -13,7 +13,7 @@ namespace {
 
 std::mutex dialog_lock;
 DWORD dialog_answer = ERROR_CANCELLED;
-std::vector<error_dialog_request> requests;
+std::vector<error_dialog_request> dialog_requests;
 
 }  // namespace
 
@@ -24,12 +24,12 @@ void set_error_dialog_answer(DWORD answer) {
 
 std::vector<error_dialog_request> error_dialog_requests() {
   std::lock_guard<std::mutex> guard(dialog_lock);
-  return requests;
+  return dialog_requests;
 }
 
 void clear_error_dialog_requests() {
   std::lock_guard<std::mutex> guard(dialog_lock);
-  requests.clear();
+  dialog_requests.clear();
 }
 
 }  // namespace winapi::wininet
@@ -43,7 +43,7 @@ DWORD InternetErrorDlg(HWND window, HINTERNET request, DWORD error, DWORD flags,
   DWORD answer;
   {
     std::lock_guard<std::mutex> guard(dialog_lock);
-    requests.push_back({window, error, flags});
+    dialog_requests.push_back({window, error, flags});
     answer = dialog_answer;
   }
   if (answer == ERROR_SUCCESS && (flags & FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS) && error == ERROR_INTERNET_INVALID_CA)

@@ -23,7 +23,7 @@ struct handle_table {
   uintptr_t next = 0x10000;  // far from small integers, which callers may mistake for handles
 };
 
-handle_table& table() {
+handle_table& handles_table() {
   static handle_table* t = new handle_table;  // handles may be closed during process exit
   return *t;
 }
@@ -33,7 +33,7 @@ uintptr_t value_of(HINTERNET handle) { return reinterpret_cast<uintptr_t>(handle
 }  // namespace
 
 HINTERNET add_handle(std::shared_ptr<internet_object> object, HINTERNET parent) {
-  handle_table& t = table();
+  handle_table& t = handles_table();
   std::lock_guard<std::mutex> guard(t.lock);
   uintptr_t value = t.next;
   t.next += 4;
@@ -42,7 +42,7 @@ HINTERNET add_handle(std::shared_ptr<internet_object> object, HINTERNET parent) 
 }
 
 std::shared_ptr<internet_object> find_handle(HINTERNET handle) {
-  handle_table& t = table();
+  handle_table& t = handles_table();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.entries.find(value_of(handle));
   if (it == t.entries.end()) return fail(ERROR_INVALID_HANDLE, std::shared_ptr<internet_object>());
@@ -52,7 +52,7 @@ std::shared_ptr<internet_object> find_handle(HINTERNET handle) {
 bool close_handle(HINTERNET handle) {
   std::vector<std::shared_ptr<internet_object>> closing;
   {
-    handle_table& t = table();
+    handle_table& t = handles_table();
     std::lock_guard<std::mutex> guard(t.lock);
     std::vector<uintptr_t> values{value_of(handle)};
     if (!t.entries.count(values[0])) return fail(ERROR_INVALID_HANDLE, false);

@@ -10,19 +10,19 @@ using namespace winapi::wininet;
 
 namespace {
 
-std::string text_or_empty(LPCSTR text) { return text ? std::string(text) : std::string(); }
+std::string optional_text(LPCSTR text) { return text ? std::string(text) : std::string(); }
 
 }  // namespace
 
 HINTERNET InternetOpenA(LPCSTR agent, DWORD access_type, LPCSTR proxy, LPCSTR proxy_bypass, DWORD flags) {
   auto session = std::make_shared<internet_session>();
-  session->agent = text_or_empty(agent);
+  session->agent = optional_text(agent);
   if (!is_one_line(session->agent) || flags != 0) return fail(ERROR_INVALID_PARAMETER, HINTERNET(nullptr));
   switch (access_type) {
     case INTERNET_OPEN_TYPE_PRECONFIG: session->proxies = proxy_choice::from_environment(); break;
     case INTERNET_OPEN_TYPE_DIRECT: break;
     case INTERNET_OPEN_TYPE_PROXY:
-      if (!proxy || !*proxy || !session->proxies.set_lists(proxy, text_or_empty(proxy_bypass)))
+      if (!proxy || !*proxy || !session->proxies.set_lists(proxy, optional_text(proxy_bypass)))
         return fail(ERROR_INVALID_PARAMETER, HINTERNET(nullptr));
       break;
     default: return fail(ERROR_INVALID_PARAMETER, HINTERNET(nullptr));
@@ -39,8 +39,8 @@ HINTERNET InternetConnectA(HINTERNET internet, LPCSTR server, INTERNET_PORT port
   connection->session = session;
   connection->host = server;
   connection->port = port;
-  connection->user_name = text_or_empty(user_name);
-  connection->password = text_or_empty(password);
+  connection->user_name = optional_text(user_name);
+  connection->password = optional_text(password);
   connection->connect_timeout_ms = session->connect_timeout_ms.load();
   connection->http_decoding = session->http_decoding.load();
   return add_handle(std::move(connection), internet);

@@ -12,7 +12,7 @@ namespace {
 
 bool is_separator(char c, std::string_view separators) { return separators.find(c) != std::string_view::npos; }
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
+std::vector<std::string_view> split_list(std::string_view text, std::string_view separators) {
   std::vector<std::string_view> out;
   size_t at = 0;
   while (at < text.size()) {
@@ -90,7 +90,7 @@ proxy_choice proxy_choice::from_environment() {
   p.http_ = environment_proxy("http_proxy");
   p.https_ = environment_proxy("https_proxy");
   if (const char* no_proxy = std::getenv("no_proxy"))
-    for (std::string_view entry : split(no_proxy, ", \t")) {
+    for (std::string_view entry : split_list(no_proxy, ", \t")) {
       while (!entry.empty() && entry.front() == '.') entry.remove_prefix(1);
       if (!entry.empty()) p.bypass_.push_back(ascii_lower(entry));
     }
@@ -99,7 +99,7 @@ proxy_choice proxy_choice::from_environment() {
 
 bool proxy_choice::set_lists(std::string_view proxies, std::string_view bypass) {
   std::string any;
-  for (std::string_view entry : split(proxies, "; \t\r\n")) {
+  for (std::string_view entry : split_list(proxies, "; \t\r\n")) {
     std::string_view scheme;
     size_t equals = entry.find('=');
     if (equals != std::string_view::npos) {
@@ -121,7 +121,7 @@ bool proxy_choice::set_lists(std::string_view proxies, std::string_view bypass) 
   if (http_.empty()) http_ = any;
   if (https_.empty()) https_ = any;
   glob_patterns_ = true;
-  for (std::string_view entry : split(bypass, "; \t\r\n")) {
+  for (std::string_view entry : split_list(bypass, "; \t\r\n")) {
     if (ascii_lower(entry) == "<local>")
       bypass_local_ = true;
     else
