@@ -9,7 +9,7 @@
 
 namespace {
 
-void* bind(const char* library, const char* function) {
+void* exported(const char* library, const char* function) {
   uv_lib_t lib;
   void* address = nullptr;
   if (uv_dlopen(library, &lib) == 0 && uv_dlsym(&lib, function, &address) != 0) address = nullptr;
@@ -18,10 +18,10 @@ void* bind(const char* library, const char* function) {
 }
 
 TEST(DwmColorization, OnlyTheColourIsExportedAndItFollowsTheRegistry) {
-  auto get = reinterpret_cast<HRESULT (*)(DWORD*, BOOL*)>(bind("dwmapi.dll", "DwmGetColorizationColor"));
+  auto get = reinterpret_cast<HRESULT (*)(DWORD*, BOOL*)>(exported("dwmapi.dll", "DwmGetColorizationColor"));
   ASSERT_EQ(get, &DwmGetColorizationColor);
   for (const char* missing : {"DwmSetWindowAttribute", "DwmGetWindowAttribute", "DwmExtendFrameIntoClientArea"})
-    EXPECT_EQ(bind("dwmapi.dll", missing), nullptr) << missing;
+    EXPECT_EQ(exported("dwmapi.dll", missing), nullptr) << missing;
 
   DWORD colour = 0;
   BOOL opaque = TRUE;

@@ -16,7 +16,7 @@ namespace {
 
 using winapi_test::narrow;
 
-std::vector<std::u16string> split(const std::u16string& line) {
+std::vector<std::u16string> arguments_of(const std::u16string& line) {
   int count = -1;
   LPWSTR* argv = CommandLineToArgvW(line.c_str(), &count);
   std::vector<std::u16string> out;
@@ -63,14 +63,14 @@ TEST(CommandLineToArgvW, SplitsByTheDocumentedRules) {
       {u"\"unterminated program", {u"unterminated program"}},
       {u"app \"open to the end", {u"app", u"open to the end"}},
   };
-  for (const split_case& c : cases) EXPECT_EQ(shown(split(c.line)), shown(c.arguments)) << narrow(c.line);
+  for (const split_case& c : cases) EXPECT_EQ(shown(arguments_of(c.line)), shown(c.arguments)) << narrow(c.line);
 }
 
 TEST(CommandLineToArgvW, AnEmptyLineIsTheProgramsPath) {
   WCHAR path[4096];
   DWORD length = GetModuleFileNameW(nullptr, path, 4096);
   ASSERT_GT(length, 0u);
-  EXPECT_EQ(shown(split(u"")), shown({std::u16string(path, length)}));
+  EXPECT_EQ(shown(arguments_of(u"")), shown({std::u16string(path, length)}));
   int count = 0;
   EXPECT_EQ(CommandLineToArgvW(nullptr, &count), nullptr);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
@@ -84,11 +84,11 @@ TEST(GetCommandLineW, GivesTheProcessArgumentsBackUntilATestSetsALine) {
     std::string word = all.substr(at, all.find('\0', at) - at);
     expected.push_back(std::u16string(word.begin(), word.end()));  // the test's arguments are ASCII
   }
-  EXPECT_EQ(shown(split(GetCommandLineW())), shown(expected));
+  EXPECT_EQ(shown(arguments_of(GetCommandLineW())), shown(expected));
 
   LPWSTR before = GetCommandLineW();
   winapi_testing::set_command_line(u"velko.exe \"trovex-gfx=gdi\" page.htm");
-  EXPECT_EQ(shown(split(GetCommandLineW())), shown({u"velko.exe", u"trovex-gfx=gdi", u"page.htm"}));
+  EXPECT_EQ(shown(arguments_of(GetCommandLineW())), shown({u"velko.exe", u"trovex-gfx=gdi", u"page.htm"}));
   EXPECT_FALSE(std::u16string(before).empty()) << "an earlier answer stays readable";
 }
 
