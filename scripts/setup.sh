@@ -12,6 +12,8 @@ packages=(
   libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm libmagick++-dev libgif-dev
   libxcursor-dev dmz-cursor-theme shared-mime-info adwaita-icon-theme
   libsdl2-dev
+  # the system HTTP loader's substitute, and the peers of its tests
+  libcurl4-openssl-dev libssl-dev python3
 )
 
 missing=()

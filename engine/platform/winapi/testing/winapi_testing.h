@@ -88,4 +88,26 @@ bool select_display(const char* name);
 const char* display_name();
 int native_window_count();
 
+// WinINet: further roots its TLS trusts (PEM text; empty removes them), the answer
+// InternetErrorDlg gives (ERROR_CANCELLED until set), and the dialogs it was asked for.
+void set_internet_test_root_certificates(const std::string& pem);
+void set_internet_error_dialog_answer(DWORD answer);
+struct internet_error_dialog {
+  HWND window;
+  DWORD error;
+  DWORD flags;
+};
+std::vector<internet_error_dialog> internet_error_dialogs();
+void clear_internet_error_dialogs();
+
+// The process's command line as GetCommandLineW answers it.
+void set_command_line(const std::u16string& line);
+// The next count calls of TlsSetValue fail (ERROR_NOT_ENOUGH_MEMORY); 0 stops that.
+void fail_tls_set_value(unsigned count);
+// DWORD values of the registry under HKEY_CURRENT_USER ("Software\Microsoft\Windows\DWM",
+// "AccentColor"); reset_registry returns to the starting contents.
+void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value);
+void delete_registry_value(const std::u16string& key, const std::u16string& name);
+void reset_registry();
+
 }  // namespace winapi_testing

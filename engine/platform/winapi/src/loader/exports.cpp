@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "dwmapi.h"
 #include "fileapi.h"
 #include "shell.h"
 #include "shellapi.h"
@@ -28,6 +29,8 @@ const export_entry exports[] = {
     // The window manager's functions of Windows 10 that older systems lack.
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},
+    // The desktop window manager: its colour only.
+    {"dwmapi.dll", "DwmGetColorizationColor", address_of(&DwmGetColorizationColor)},
 };
 
 }  // namespace
