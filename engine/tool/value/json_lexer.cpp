@@ -71,8 +71,7 @@ int lexer::read_token() {
   char16_t c = text_[pos_];
   if (c == '"' || c == '\'') {
     ++pos_;
-    read_quoted(c);
-    return token_string;
+    return read_quoted(c) ? token_string : token_invalid;
   }
   if (c == '#') {
     set_token(skip_while(is_hex) + 1);
@@ -80,8 +79,7 @@ int lexer::read_token() {
   }
   if (c == '(') {
     ++pos_;
-    read_parenthesised();
-    return token_string;
+    return read_parenthesised() ? token_string : token_invalid;
   }
   if (is_digit(c) || ((c == '+' || c == '-') && is_digit(peek(1)))) return read_number();
   if (is_letter(c) || c == '_') {
@@ -89,7 +87,7 @@ int lexer::read_token() {
     return token_name;
   }
   ++pos_;
-  return c;
+  return c ? int(c) : int(token_invalid);
 }
 
 // Moves past the run of accepted characters after the current one and answers where the
@@ -101,14 +99,14 @@ size_t lexer::skip_while(bool (*accept)(char16_t)) {
 }
 
 // A string without escapes is a slice of the text; escapes are replaced in the buffer.
-void lexer::read_quoted(char16_t quote) {
+bool lexer::read_quoted(char16_t quote) {
   size_t from = pos_;
   while (pos_ < text_.length && text_[pos_] != quote && text_[pos_] != '\\') ++pos_;
   set_token(from);
-  if (at_end()) return;  // an unclosed string runs to the end of the text
+  if (at_end()) return false;
   if (text_[pos_] == quote) {
     ++pos_;
-    return;
+    return true;
   }
   buffer_.assign(token_text_);
   while (!at_end()) {
@@ -118,14 +116,15 @@ void lexer::read_quoted(char16_t quote) {
     if (at_end()) break;
     if (text_[pos_] == quote) {
       ++pos_;
-      break;
+      token_text_ = buffer_.to_slice();
+      return true;
     }
     read_escape();
   }
-  token_text_ = buffer_.to_slice();
+  return false;
 }
 
-void lexer::read_parenthesised() {
+bool lexer::read_parenthesised() {
   buffer_.clear();
   while (!at_end() && is_space(text_[pos_])) ++pos_;
   int nesting = 0;
@@ -136,12 +135,15 @@ void lexer::read_parenthesised() {
       continue;
     }
     ++pos_;
-    if (c == ')' && nesting-- == 0) break;
+    if (c == ')' && nesting-- == 0) {
+      while (!buffer_.is_empty() && is_space(buffer_.last())) buffer_.pop();
+      token_text_ = buffer_.to_slice();
+      return true;
+    }
     if (c == '(') ++nesting;
     buffer_.push(c);
   }
-  while (!buffer_.is_empty() && is_space(buffer_.last())) buffer_.pop();
-  token_text_ = buffer_.to_slice();
+  return false;
 }
 
 // At a backslash. A "\u" takes four hexadecimal digits only when one more character follows

@@ -16,6 +16,9 @@ enum token : int {
   token_color = 259,
   token_string = 260,
   token_name = 261,
+  // Text that cannot be a token: a string or parenthesised text cut off by the end of the
+  // text, or a NUL character outside a string (which must not read as the end).
+  token_invalid = 262,
 };
 
 class lexer {
@@ -40,8 +43,9 @@ private:
   char16_t peek(size_t ahead = 0) const { return pos_ + ahead < text_.length ? text_[pos_ + ahead] : 0; }
   void skip_space_and_comments();
   int read_token();
-  void read_quoted(char16_t quote);
-  void read_parenthesised();
+  // Both answer whether the closing character was found before the end of the text.
+  bool read_quoted(char16_t quote);
+  bool read_parenthesised();
   void read_escape();
   int read_number();
   size_t skip_while(bool (*accept)(char16_t));

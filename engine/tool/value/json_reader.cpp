@@ -70,9 +70,11 @@ double read_decimal(wchars text) {
   return negative ? -d : d;
 }
 
-// An integer from -2147483648 to 4294967295 is an integer value holding its low 32 bits; any
-// other integer, and a number with a fraction or exponent, is a float. Integers too large for
-// 64 bits are read as floats rather than wrapped.
+// An integer from -2147483648 to 2147483647 is an integer value. Above it, a decimal integer up
+// to 4294967295 is a 64-bit integer, so that the number reads as written, while a hexadecimal
+// one keeps its low 32 bits as an integer value: that is how colours and masks are written
+// ("0xFF336699"). Any other integer, and a number with a fraction or exponent, is a float;
+// integers too large for 64 bits are read as floats rather than wrapped.
 value number_value(wchars text) {
   bool hex = text.length > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   size_t i = hex ? 2 : 0;
@@ -96,7 +98,8 @@ value number_value(wchars text) {
   if (i < text.length || (overflow && !hex)) return value::make_float(read_decimal(text));
   if (overflow) return value::make_float(wide);
   if (negative) return m <= 0x80000000u ? value::make_int(int32_t(-int64_t(m))) : value::make_float(-double(m));
-  return m <= 0xFFFFFFFFu ? value::make_int(int32_t(uint32_t(m))) : value::make_float(double(m));
+  if (m <= 0x7FFFFFFFu || (hex && m <= 0xFFFFFFFFu)) return value::make_int(int32_t(uint32_t(m)));
+  return m <= 0xFFFFFFFFu ? value::make_int64(int64_t(m)) : value::make_float(double(m));
 }
 
 // 3 or 4 digits are doubled; the fourth component lands in the top byte as written.
@@ -209,7 +212,8 @@ private:
     size_t base = stack_.length();
     for (;;) {
       int tok = lex_.next();
-      if (tok == token_end || tok == ']') break;
+      if (tok == ']') break;
+      if (tok == token_end) fail();  // cut off
       stack_.push(sequence(tok));
       tok = lex_.next();
       if (tok == ']') break;
