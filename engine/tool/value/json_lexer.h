@@ -3,6 +3,8 @@
 // (quoted or parenthesised) and names. One token can be pushed back.
 #pragma once
 
+#include <utility>
+
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
 
@@ -25,8 +27,22 @@ class lexer {
 public:
   explicit lexer(wchars text) : text_(text) {}
 
-  // The next token: the pushed-back one first.
-  int next();
+  // The next token: the pushed-back one first. The one-character tokens of JSON's
+  // structure, half of most documents, are taken here at once.
+  int next() {
+    if (pushed_ >= 0) return std::exchange(pushed_, -1);
+    if (pos_ < text_.length) {
+      char16_t c = text_[pos_];
+      if (c == ',' || c == ':' || c == '{' || c == '}' || c == '[' || c == ']') {
+        ++pos_;
+        token_text_ = wchars();
+        return c;
+      }
+      if (c > ' ' && c != '/') return read_token();
+    }
+    skip_space_and_comments();
+    return read_token();
+  }
   void push_back(int tok) { pushed_ = tok; }
   // Whether the next token (after the one just read) is a ":", so that the one just read is
   // the key of the next map entry.

@@ -200,10 +200,7 @@ private:
   // and map is allocated once at its final size.
   value array_from_stack(size_t base) {
     value list = value::make_array(0);
-    array<value>& items = list.get_array()->items;
-    items.reserve(stack_.length() - base);
-    for (size_t i = base; i < stack_.length(); ++i) items.push(std::move(stack_[i]));
-    stack_.resize(base);
+    list.get_array()->items.take_tail(stack_, base);
     return list;
   }
 
@@ -225,14 +222,33 @@ private:
   }
 
   // Keys repeat within a document: a quoted key whose text was seen recently shares that
-  // string. (Sharing other strings as well costs more in counting than it saves.)
-  value key(int tok) {
-    if (tok != token_string) return item(tok);
+  // string and its hash. The references of its copies are taken in batches, so that sharing
+  // costs no counting per key. (Sharing other strings as well costs more than it saves.)
+  // The key goes onto the stack, its hash onto key_hashes_.
+  void push_key(int tok) {
     wchars text = lex_.token_text();
-    if (text.length > max_shared_length) return value::make_string(text);
-    value& cached = keys_[hash_of(text) % key_cache_size];
-    if (!cached.is_string() || !(cached.get_chars() == text)) cached = value::make_string(text);
-    return cached;
+    if (tok != token_string || text.length > max_shared_length || text.length == 0) {
+      value k = tok == token_string ? value::make_string(text) : item(tok);
+      key_hashes_.push(k.hash());
+      stack_.push(std::move(k));
+      return;
+    }
+    shared_key& k = keys_[cache_slot(text)];
+    if (!k.key.is_string() || !(k.key.get_chars() == text)) {
+      k.key.drop_references(std::exchange(k.prepaid, 0));
+      k.key = value::make_string(text);
+      k.hash = hash_of(text);
+    }
+    if (k.prepaid == 0) k.key.add_references(k.prepaid = key_references_batch);
+    --k.prepaid;
+    key_hashes_.push(k.hash);
+    stack_.push(k.key.copy_prepaid());
+  }
+
+  // A cheap spread of short texts over the cache (not empty).
+  static size_t cache_slot(wchars text) {
+    size_t n = text.length;
+    return (n * 13 + text[0] * 31 + text[n / 2] * 7 + text[n - 1]) % key_cache_size;
   }
 
   // In map mode the top-level body may end at the end of the text.
@@ -244,7 +260,7 @@ private:
       if (tok == token_end && top) break;
       if (tok == token_end) fail();
       if (tok == '}') break;
-      stack_.push(key(tok));
+      push_key(tok);
       if (lex_.next() != ':') fail();
       stack_.push(sequence(lex_.next()));
       tok = lex_.next();
@@ -261,26 +277,40 @@ private:
   value map_from_stack(size_t base) {
     value map = value::make_map();
     dictionary<value, value>& items = map.get_function()->items;
-    items.reserve((stack_.length() - base) / 2);
-    for (size_t i = base; i < stack_.length(); i += 2) {
-      value& k = stack_[i];
+    size_t count = (stack_.length() - base) / 2;
+    size_t hashes = key_hashes_.length() - count;
+    items.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      value& k = stack_[base + 2 * i];
+      value& v = stack_[base + 2 * i + 1];
       if (k.is_undefined())
-        items.push_value(std::move(stack_[i + 1]));
+        items.push_value(std::move(v));
       else
-        items.set(std::move(k), std::move(stack_[i + 1]));
+        items.set_hashed(std::move(k), key_hashes_[hashes + i], std::move(v));
     }
     stack_.resize(base);
+    key_hashes_.resize(hashes);
     return map;
   }
 
   static constexpr size_t key_cache_size = 64;
   static constexpr size_t max_shared_length = 32;
+  static constexpr int32_t key_references_batch = 64;
+
+  // A recently seen key and the references taken for copies not yet made.
+  struct shared_key {
+    value key;
+    uint32_t hash = 0;
+    int32_t prepaid = 0;
+    ~shared_key() { key.drop_references(prepaid); }
+  };
 
   lexer lex_;
   bool map_mode_;
   int depth_ = 0;
   array<value> stack_;
-  value keys_[key_cache_size];
+  array<uint32_t> key_hashes_;  // of the keys on the stack, in order
+  shared_key keys_[key_cache_size];
 };
 
 }  // namespace
