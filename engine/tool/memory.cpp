@@ -9,6 +9,10 @@
 
 #include "tool/small_blocks.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VELKO_SYSTEM_ALLOCATOR_ONLY 1
 #elif defined(__has_feature)
@@ -38,6 +42,17 @@ struct thread_blocks_owner {
 };
 
 bool is_small(size_t size) { return use_small_blocks && small_blocks::fits(size); }
+
+#if defined(__GLIBC__) && !defined(VELKO_SYSTEM_ALLOCATOR_ONLY)
+// Freed memory stays with the process up to 64 MB rather than going back to the system at
+// once, and blocks below 16 MB come from the heap: a table or buffer of a few hundred KB made
+// and dropped in a loop would otherwise be mapped and faulted in afresh every time.
+const bool system_allocator_tuned = [] {
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  return true;
+}();
+#endif
 
 void* take_small(size_t size) {
   if (void* p = thread_blocks.take_cached(size)) return p;

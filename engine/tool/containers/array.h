@@ -158,10 +158,19 @@ public:
   }
 
 private:
+  // Items that refer to counted blocks (values) have the block of a later item fetched
+  // ahead, so that releasing a long run does not wait on each block in turn.
   void destroy_items(size_t from, size_t to) {
-    if constexpr (!std::is_trivially_destructible_v<T>)
-      for (size_t i = from; i < to; ++i) data()[i].~T();
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+      T* items = data();
+      for (size_t i = from; i < to; ++i) {
+        if constexpr (requires(const T& t) { t.prefetch_target(); })
+          if (i + prefetch_distance < to) items[i + prefetch_distance].prefetch_target();
+        items[i].~T();
+      }
+    }
   }
+  static constexpr size_t prefetch_distance = 4;
   bool reallocate(size_t capacity, size_t n);
   // Room for n items with the usual growth step; the length is unchanged.
   bool grow(size_t n) {

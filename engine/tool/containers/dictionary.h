@@ -17,6 +17,15 @@ public:
     V val;
     bool operator==(const item& o) const { return key == o.key && val == o.val; }
     static constexpr bool moves_by_bytes = tool::moves_by_bytes<K>::value && tool::moves_by_bytes<V>::value;
+    void prefetch_target() const
+      requires requires(const K& k, const V& v) {
+        k.prefetch_target();
+        v.prefetch_target();
+      }
+    {
+      key.prefetch_target();
+      val.prefetch_target();
+    }
   };
 
   dictionary() = default;

@@ -234,7 +234,7 @@ private:
       return;
     }
     shared_key& k = keys_[cache_slot(text)];
-    if (!k.key.is_string() || !(k.key.get_chars() == text)) {
+    if (!k.key.is_string() || !same_text(k.key.get_chars(), text)) {
       k.key.drop_references(std::exchange(k.prepaid, 0));
       k.key = value::make_string(text);
       k.hash = hash_of(text);
@@ -243,6 +243,14 @@ private:
     --k.prepaid;
     key_hashes_.push(k.hash);
     stack_.push(k.key.copy_prepaid());
+  }
+
+  // Keys are short: a loop beats a call to compare memory.
+  static bool same_text(wchars a, wchars b) {
+    if (a.length != b.length) return false;
+    for (size_t i = 0; i < a.length; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
   }
 
   // A cheap spread of short texts over the cache (not empty).

@@ -138,6 +138,10 @@ public:
     }
     return *this;
   }
+  // Asks the processor for the counted block, which releasing this value will touch.
+  void prefetch_target() const {
+    if (holds_reference()) __builtin_prefetch(pointer<const void>());
+  }
   // Nothing points into a value, so arrays move values by copying their bytes.
   static constexpr bool moves_by_bytes = true;
 
