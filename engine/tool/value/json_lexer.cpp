@@ -37,6 +37,31 @@ bool looks_like_date(wchars s) {
   return true;
 }
 
+// The first unit at or after p that is quote or a backslash, or end: eight units at a time
+// with SSE2, else four at a time in a 64-bit word (a lane equal to the sought unit becomes
+// zero after the exclusive or; the lowest flagged lane is exact, false flags only follow a
+// true one). Units are read as the machine's little-endian words.
+const char16_t* find_quote_or_escape(const char16_t* p, const char16_t* end, char16_t quote) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi16(short(quote)), escapes = _mm_set1_epi16('\\');
+  for (; end - p >= 8; p += 8) {
+    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(w, quotes), _mm_cmpeq_epi16(w, escapes)));
+    if (found) return p + __builtin_ctz(unsigned(found)) / 2;
+  }
+#endif
+  constexpr uint64_t ones = 0x0001000100010001u, highs = 0x8000800080008000u;
+  const uint64_t quotes64 = ones * quote, escapes64 = ones * '\\';
+  for (; end - p >= 4; p += 4) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    uint64_t q = w ^ quotes64, e = w ^ escapes64;
+    if (uint64_t found = ((q - ones) & ~q & highs) | ((e - ones) & ~e & highs)) return p + __builtin_ctzll(found) / 16;
+  }
+  while (p < end && *p != quote && *p != '\\') ++p;
+  return p;
+}
+
 }  // namespace
 
 bool lexer::colon_follows() {
@@ -99,31 +124,6 @@ size_t lexer::skip_while(bool (*accept)(char16_t)) {
   size_t from = pos_++;
   while (pos_ < text_.length && accept(text_[pos_])) ++pos_;
   return from;
-}
-
-// The first unit at or after p that is quote or a backslash, or end: eight units at a time
-// with SSE2, else four at a time in a 64-bit word (a lane equal to the sought unit becomes
-// zero after the exclusive or; the lowest flagged lane is exact, false flags only follow a
-// true one). Units are read as the machine's little-endian words.
-static const char16_t* find_quote_or_escape(const char16_t* p, const char16_t* end, char16_t quote) {
-#if defined(__SSE2__)
-  const __m128i quotes = _mm_set1_epi16(short(quote)), escapes = _mm_set1_epi16('\\');
-  for (; end - p >= 8; p += 8) {
-    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(w, quotes), _mm_cmpeq_epi16(w, escapes)));
-    if (found) return p + __builtin_ctz(unsigned(found)) / 2;
-  }
-#endif
-  constexpr uint64_t ones = 0x0001000100010001u, highs = 0x8000800080008000u;
-  const uint64_t quotes64 = ones * quote, escapes64 = ones * '\\';
-  for (; end - p >= 4; p += 4) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    uint64_t q = w ^ quotes64, e = w ^ escapes64;
-    if (uint64_t found = ((q - ones) & ~q & highs) | ((e - ones) & ~e & highs)) return p + __builtin_ctzll(found) / 16;
-  }
-  while (p < end && *p != quote && *p != '\\') ++p;
-  return p;
 }
 
 // A string without escapes is a slice of the text; escapes are replaced in the buffer.

@@ -1,6 +1,7 @@
 // The reader of value text and JSON: a recursive descent over the lexer's tokens. A value
 // sequence (the value of a map entry or array element) of several items becomes an array,
 // so "1px solid red" is three values; separators between entries are optional.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -142,6 +143,7 @@ private:
   [[noreturn]] void fail() const { throw parse_error{error_message(lex_.text(), lex_.position())}; }
 
   value item(int tok) {
+    height_ = 0;
     switch (tok) {
       case '[': return array_body();
       case '{': return map_body(false);
@@ -178,22 +180,33 @@ private:
   value sequence(int tok) {
     if (is_sequence_end(tok)) {
       lex_.push_back(tok);
+      height_ = 0;
       return value();
     }
     value first = item(tok);
     tok = lex_.next();
     if (ends_sequence(tok)) return first;
+    int highest = height_;
     size_t base = stack_.length();
     stack_.push(std::move(first));
     do {
       stack_.push(item(tok));
+      highest = std::max(highest, height_);
       tok = lex_.next();
     } while (!ends_sequence(tok));
+    rise(highest);
     return array_from_stack(base);
   }
 
+  // depth_ bounds the recursion of the reader; height_ the nesting of the values it makes,
+  // which may exceed the brackets (a list of items inside an array is an array in turn), so
+  // that whatever is read can also be written.
   void enter() {
     if (++depth_ > max_depth) fail();
+  }
+  void rise(int highest_item) {
+    height_ = highest_item + 1;
+    if (height_ > max_depth) fail();
   }
 
   // Items of open arrays and entries of open maps collect on one stack, so that each array
@@ -207,17 +220,20 @@ private:
   value array_body() {
     enter();
     size_t base = stack_.length();
+    int highest = 0;
     for (;;) {
       int tok = lex_.next();
       if (tok == ']') break;
       if (tok == token_end) fail();  // cut off
       stack_.push(sequence(tok));
+      highest = std::max(highest, height_);
       tok = lex_.next();
       if (tok == ']') break;
       if (starts_entry(tok)) lex_.push_back(tok);
       else if (tok != ',' && tok != ';') fail();
     }
     --depth_;
+    rise(highest);
     return array_from_stack(base);
   }
 
@@ -227,6 +243,7 @@ private:
   // The key goes onto the stack, its hash onto key_hashes_.
   void push_key(int tok) {
     wchars text = lex_.token_text();
+    height_ = 0;
     if (tok != token_string || text.length > max_shared_length || text.length == 0) {
       value k = tok == token_string ? value::make_string(text) : item(tok);
       key_hashes_.push(k.hash());
@@ -263,20 +280,24 @@ private:
   value map_body(bool top) {
     enter();
     size_t base = stack_.length();
+    int highest = 0;
     for (;;) {
       int tok = lex_.next();
       if (tok == token_end && top) break;
       if (tok == token_end) fail();
       if (tok == '}') break;
       push_key(tok);
+      highest = std::max(highest, height_);
       if (lex_.next() != ':') fail();
       stack_.push(sequence(lex_.next()));
+      highest = std::max(highest, height_);
       tok = lex_.next();
       if (tok == '}') break;
       if (starts_entry(tok)) lex_.push_back(tok);
       else if (tok != ',' && tok != ';' && tok != token_end) fail();
     }
     --depth_;
+    rise(highest);
     return map_from_stack(base);
   }
 
@@ -316,6 +337,7 @@ private:
   lexer lex_;
   bool map_mode_;
   int depth_ = 0;
+  int height_ = 0;  // of the value read last
   array<value> stack_;
   array<uint32_t> key_hashes_;  // of the keys on the stack, in order
   shared_key keys_[key_cache_size];

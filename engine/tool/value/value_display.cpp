@@ -7,7 +7,6 @@
 #include "tool/value/json.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value.h"
-#include "tool/value/value_objects.h"
 
 namespace tool {
 

@@ -209,6 +209,10 @@ TEST(json_reader, nesting_is_bounded) {
   deep = u"[" + deep + u"]";
   wchars too_deep(deep.c_str());
   EXPECT_TRUE(xjson::parse(too_deep).is_error_string());
+  // A list of items is an array in turn: inside the deepest array it is one level too many.
+  std::u16string listed = std::u16string(xjson::max_depth, u'[') + u"1 2" + std::u16string(xjson::max_depth, u']');
+  wchars too_high(listed.c_str());
+  EXPECT_TRUE(xjson::parse(too_high).is_error_string());
   std::u16string maps(100000, u'{');
   wchars m(maps.c_str());
   EXPECT_TRUE(xjson::parse(m).is_error_string());
