@@ -18,8 +18,9 @@ static bool is_plain_json(const value& v) {
     case value::t_null: return v.units() == value::null_null;
     case value::t_bool:
     case value::t_int:
-    case value::t_int64:
     case value::t_string: return true;
+    // The 64-bit integers that JSON text reads as such (others read as integers or floats).
+    case value::t_int64: return v.raw_int() > INT32_MAX && v.raw_int() <= UINT32_MAX;
     case value::t_float: return std::isfinite(v.raw_double());
     case value::t_array:
       for (const value& item : v.array_items())
