@@ -11,6 +11,10 @@ packages=(
   zip unzip
   libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm libmagick++-dev libgif-dev
   libxcursor-dev dmz-cursor-theme shared-mime-info adwaita-icon-theme
+  # Direct2D and DirectWrite over cairo, FreeType and fontconfig; Clipper combines geometry;
+  # pixman is the benchmark's floor; the fonts are the tests' own, read again by fonttools
+  libcairo2-dev libfreetype-dev libfontconfig-dev libpolyclipping-dev libpixman-1-dev
+  fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
 )
 
 missing=()

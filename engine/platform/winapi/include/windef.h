@@ -68,6 +68,20 @@ DECLARE_HANDLE(HKEY);
 DECLARE_HANDLE(HBITMAP);
 typedef HANDLE HGDIOBJ;
 
+// Rectangles and points in device units.
+typedef struct tagRECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+} RECT, *PRECT, *LPRECT;
+typedef const RECT* LPCRECT;
+
+typedef struct tagPOINT {
+  LONG x;
+  LONG y;
+} POINT, *PPOINT, *LPPOINT;
+
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 #define MAX_PATH 260
 

@@ -1,6 +1,10 @@
 // The testing API over the layer's internal state.
 #include "winapi_testing.h"
 
+#include "d2d/factory.h"
+#include "d3d/create_device.h"
+#include "dwrite/factory.h"
+#include "dwrite/system_fonts.h"
 #include "gdi/screen.h"
 #include "kernel/debug_output.h"
 #include "kernel/monotonic_clock.h"
@@ -15,6 +19,12 @@ namespace {
 // Tests never start the desktop's opener.
 const bool launching_disabled = [] {
   winapi::set_shell_launching(false);
+  return true;
+}();
+
+// Tests draw and measure with their own fonts only.
+const bool fonts_chosen = [] {
+  winapi::dwrite::use_font_configuration(VELKO_TEST_FONTS_CONF);
   return true;
 }();
 
@@ -52,5 +62,20 @@ void set_screen_dpi(int x, int y) { winapi::set_screen_dpi({x, y}); }
 
 void use_manual_clock(bool on) { winapi::set_manual_clock(on); }
 void advance_clock(DWORD milliseconds) { winapi::advance_manual_clock(int64_t(milliseconds) * 1000000); }
+
+void fail_graphics_creation(graphics_creation which, bool fail) {
+  switch (which) {
+    case graphics_creation::direct2d_factory: return winapi::d2d::fail_factory_creation(fail);
+    case graphics_creation::directwrite_factory: return winapi::dwrite::fail_factory_creation(fail);
+    case graphics_creation::system_font_collection: return winapi::dwrite::fail_system_collection(fail);
+    case graphics_creation::software_direct3d: return winapi::d3d::fail_software_device(fail);
+  }
+}
+
+void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error); }
+
+std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
+
+std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 
 }  // namespace winapi_testing

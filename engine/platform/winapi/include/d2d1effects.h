@@ -1,0 +1,59 @@
+// The built-in Direct2D effects the engine's filters use, and the indexes of their properties.
+#pragma once
+
+#include "d2d1_1.h"
+
+extern const CLSID CLSID_D2D1GaussianBlur;
+extern const CLSID CLSID_D2D1ColorMatrix;
+extern const CLSID CLSID_D2D1HueRotation;
+extern const CLSID CLSID_D2D1Saturation;
+extern const CLSID CLSID_D2D1Shadow;
+extern const CLSID CLSID_D2D12DAffineTransform;
+extern const CLSID CLSID_D2D1Composite;
+
+typedef enum D2D1_BORDER_MODE {
+  D2D1_BORDER_MODE_SOFT = 0,  // the output grows by the blur and fades to transparent
+  D2D1_BORDER_MODE_HARD = 1,  // the output keeps the input's bounds; edge pixels extend outwards
+} D2D1_BORDER_MODE;
+
+typedef enum D2D1_GAUSSIANBLUR_PROP {
+  D2D1_GAUSSIANBLUR_PROP_STANDARD_DEVIATION = 0,  // FLOAT, 3.0
+  D2D1_GAUSSIANBLUR_PROP_OPTIMIZATION = 1,        // ENUM
+  D2D1_GAUSSIANBLUR_PROP_BORDER_MODE = 2,         // D2D1_BORDER_MODE, soft
+} D2D1_GAUSSIANBLUR_PROP;
+
+typedef enum D2D1_COLORMATRIX_PROP {
+  D2D1_COLORMATRIX_PROP_COLOR_MATRIX = 0,  // D2D1_MATRIX_5X4_F, identity
+  D2D1_COLORMATRIX_PROP_ALPHA_MODE = 1,    // D2D1_COLORMATRIX_ALPHA_MODE
+  D2D1_COLORMATRIX_PROP_CLAMP_OUTPUT = 2,  // BOOL
+} D2D1_COLORMATRIX_PROP;
+
+typedef enum D2D1_COLORMATRIX_ALPHA_MODE {
+  D2D1_COLORMATRIX_ALPHA_MODE_PREMULTIPLIED = 1,  // the matrix sees straight colour
+  D2D1_COLORMATRIX_ALPHA_MODE_STRAIGHT = 2,       // the matrix sees the stored premultiplied values
+} D2D1_COLORMATRIX_ALPHA_MODE;
+
+typedef enum D2D1_HUEROTATION_PROP {
+  D2D1_HUEROTATION_PROP_ANGLE = 0,  // FLOAT, degrees
+} D2D1_HUEROTATION_PROP;
+
+typedef enum D2D1_SATURATION_PROP {
+  D2D1_SATURATION_PROP_SATURATION = 0,  // FLOAT in [0, 1], 0.5
+} D2D1_SATURATION_PROP;
+
+typedef enum D2D1_SHADOW_PROP {
+  D2D1_SHADOW_PROP_BLUR_STANDARD_DEVIATION = 0,  // FLOAT, 3.0
+  D2D1_SHADOW_PROP_COLOR = 1,                    // D2D1_VECTOR_4F, opaque black
+  D2D1_SHADOW_PROP_OPTIMIZATION = 2,             // ENUM
+} D2D1_SHADOW_PROP;
+
+typedef enum D2D1_2DAFFINETRANSFORM_PROP {
+  D2D1_2DAFFINETRANSFORM_PROP_INTERPOLATION_MODE = 0,  // ENUM, linear
+  D2D1_2DAFFINETRANSFORM_PROP_BORDER_MODE = 1,         // D2D1_BORDER_MODE, soft
+  D2D1_2DAFFINETRANSFORM_PROP_TRANSFORM_MATRIX = 2,    // D2D1_MATRIX_3X2_F, identity
+  D2D1_2DAFFINETRANSFORM_PROP_SHARPNESS = 3,           // FLOAT
+} D2D1_2DAFFINETRANSFORM_PROP;
+
+typedef enum D2D1_COMPOSITE_PROP {
+  D2D1_COMPOSITE_PROP_MODE = 0,  // D2D1_COMPOSITE_MODE, source over
+} D2D1_COMPOSITE_PROP;
