@@ -19,18 +19,23 @@
 namespace winapi::dwrite {
 namespace {
 
+// Constant-initialised, so that a setting made by another file's start-up code holds.
 std::mutex config_lock;
-std::string configuration_file;
 FcConfig* configuration = nullptr;
+
+std::string& configuration_file() {
+  static std::string* file = new std::string;
+  return *file;
+}
 
 FcConfig* font_configuration() {
   std::lock_guard<std::mutex> guard(config_lock);
   if (configuration) return configuration;
-  if (configuration_file.empty()) {
+  if (configuration_file().empty()) {
     configuration = FcInitLoadConfigAndFonts();
   } else {
     configuration = FcConfigCreate();
-    if (!FcConfigParseAndLoad(configuration, reinterpret_cast<const FcChar8*>(configuration_file.c_str()), FcTrue) ||
+    if (!FcConfigParseAndLoad(configuration, reinterpret_cast<const FcChar8*>(configuration_file().c_str()), FcTrue) ||
         !FcConfigBuildFonts(configuration)) {
       FcConfigDestroy(configuration);
       configuration = nullptr;
@@ -147,7 +152,7 @@ std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
 
 void use_font_configuration(const std::string& file) {
   std::lock_guard<std::mutex> guard(config_lock);
-  if (!configuration) configuration_file = file;
+  if (!configuration) configuration_file() = file;
 }
 
 IDWriteFontCollection* system_collection() {

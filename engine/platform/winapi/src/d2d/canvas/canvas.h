@@ -18,8 +18,10 @@ namespace winapi::d2d {
 class brush_source;
 
 // Device coordinates beyond this many pixels from the origin are cut away before they reach
-// cairo, whose 24.8 fixed-point coordinates would wrap at about 8.4 million.
-inline constexpr double device_limit = 4194304;
+// cairo: its 24.8 fixed-point coordinates wrap at about 8.4 million, and its antialiasing
+// scan converter already loses polygons reaching about 98,000 pixels out. Three times the
+// largest bitmap leaves room for any surface.
+inline constexpr double device_limit = 49152;
 
 class canvas {
  public:

@@ -28,7 +28,7 @@ class bitmap_target final : public render_target<ID2D1BitmapRenderTarget, IID_ID
   com::ref<ID2D1Bitmap> bitmap_;
 };
 
-bool usable_size(double v) { return std::isfinite(v) && v >= 0 && v <= max_bitmap_size; }
+bool usable_size(double v) { return std::isfinite(v) && v >= 0; }
 
 }  // namespace
 
@@ -47,7 +47,9 @@ HRESULT create_compatible_target(canvas& parent, const D2D1_SIZE_F* size, const 
       dpi_y = float(pixels.height * 96.0 / size->height);
     }
   } else if (size) {
-    pixels = {UINT32(std::ceil(size->width * dpi_x / 96.0)), UINT32(std::ceil(size->height * dpi_y / 96.0))};
+    double width = std::ceil(size->width * dpi_x / 96.0), height = std::ceil(size->height * dpi_y / 96.0);
+    if (width > max_bitmap_size || height > max_bitmap_size) return D2DERR_MAX_TEXTURE_SIZE_EXCEEDED;
+    pixels = {UINT32(width), UINT32(height)};
   }
   if (pixels.width > max_bitmap_size || pixels.height > max_bitmap_size) return D2DERR_MAX_TEXTURE_SIZE_EXCEEDED;
   D2D1_PIXEL_FORMAT f = format ? *format : parent.format();
