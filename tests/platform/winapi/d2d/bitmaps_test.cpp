@@ -75,11 +75,7 @@ TEST(Bitmaps, DrawScaledWithNearestNeighbour) {
               rt->DrawBitmap(b.get(), D2D1_RECT_F{0, 0, 8, 8}, 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
             }),
             S_OK);
-  EXPECT_EQ(t.pixel(0, 0), red);
-  EXPECT_EQ(t.pixel(3, 3), red);
-  EXPECT_EQ(t.pixel(4, 0), green);
-  EXPECT_EQ(t.pixel(0, 4), blue);
-  EXPECT_EQ(t.pixel(7, 7), white);
+  expect_pixels(t, {{0, 0, red}, {3, 3, red}, {4, 0, green}, {0, 4, blue}, {7, 7, white}});
 }
 
 TEST(Bitmaps, ASourcePartDoesNotBleedItsNeighbours) {
@@ -119,11 +115,8 @@ TEST(Bitmaps, DrawImageOfABitmapAtAnOffset) {
               t.context->DrawImage(b.get(), &at, &right_column);
             }),
             S_OK);
-  EXPECT_EQ(t.pixel(3, 3), red);
-  EXPECT_EQ(t.pixel(4, 4), white);
-  EXPECT_EQ(t.pixel(0, 0), green) << "the image rectangle's corner lands on the offset";
-  EXPECT_EQ(t.pixel(0, 1), white);
-  EXPECT_EQ(t.pixel(1, 0), 0u);
+  // The image rectangle's corner lands on the offset.
+  expect_pixels(t, {{3, 3, red}, {4, 4, white}, {0, 0, green}, {0, 1, white}, {1, 0, 0}});
 }
 
 TEST(Bitmaps, ATargetCannotDrawItsOwnBitmap) {

@@ -15,6 +15,14 @@ ptr<ID2D1GradientStopCollection> stops(ID2D1RenderTarget* rt, uint32_t from, uin
   return c;
 }
 
+// Fills all of the target with a linear gradient over the stops from a to b.
+void fill_linear(dib_target& t, ID2D1GradientStopCollection* stops, D2D1_POINT_2F a, D2D1_POINT_2F b) {
+  ptr<ID2D1LinearGradientBrush> brush;
+  ASSERT_EQ(t.target->CreateLinearGradientBrush(D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES{a, b}, stops, brush.out()), S_OK);
+  float w = float(t.width()), h = float(t.height());
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->FillRectangle(D2D1_RECT_F{0, 0, w, h}, brush.get()); }), S_OK);
+}
+
 TEST(Brushes, SolidColourAndOpacity) {
   dib_target t(4, 1);
   auto opaque = t.brush(0xFF336699);
@@ -37,11 +45,7 @@ TEST(Brushes, SolidColourAndOpacity) {
 
 TEST(Brushes, LinearGradientInterpolatesInSrgbAndClamps) {
   dib_target t(100, 1);
-  ptr<ID2D1LinearGradientBrush> b;
-  auto s = stops(t.target.get(), 0xFF000000, 0xFFFFFFFF);
-  ASSERT_EQ(t.target->CreateLinearGradientBrush(D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES{{20, 0}, {80, 0}}, s.get(), b.out()),
-            S_OK);
-  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->FillRectangle(D2D1_RECT_F{0, 0, 100, 1}, b.get()); }), S_OK);
+  fill_linear(t, stops(t.target.get(), 0xFF000000, 0xFFFFFFFF).get(), {20, 0}, {80, 0});
   EXPECT_EQ(t.pixel(5, 0), 0xFF000000u) << "before the start: the first stop";
   EXPECT_EQ(t.pixel(95, 0), 0xFFFFFFFFu) << "after the end: the last stop";
   EXPECT_TRUE(near_pixel(t.pixel(50, 0), 0xFF808080, 3)) << "halfway in sRGB, not in linear light";
@@ -49,11 +53,7 @@ TEST(Brushes, LinearGradientInterpolatesInSrgbAndClamps) {
 
 TEST(Brushes, LinearGradientWithCoincidingPointsPaintsTheLastStop) {
   dib_target t(10, 1);
-  ptr<ID2D1LinearGradientBrush> b;
-  auto s = stops(t.target.get(), 0xFFFF0000, 0xFF0000FF);
-  ASSERT_EQ(t.target->CreateLinearGradientBrush(D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES{{5, 0}, {5, 0}}, s.get(), b.out()),
-            S_OK);
-  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->FillRectangle(D2D1_RECT_F{0, 0, 10, 1}, b.get()); }), S_OK);
+  fill_linear(t, stops(t.target.get(), 0xFFFF0000, 0xFF0000FF).get(), {5, 0}, {5, 0});
   for (int x : {0, 5, 9}) EXPECT_EQ(t.pixel(x, 0), 0xFF0000FFu) << x;
 }
 
@@ -62,10 +62,7 @@ TEST(Brushes, StopsOutsideTheRangeAreClampedAndSorted) {
   D2D1_GRADIENT_STOP s[3] = {{1.5f, color(0xFF0000FF)}, {-2, color(0xFFFF0000)}, {0.5f, color(0xFF00FF00)}};
   ptr<ID2D1GradientStopCollection> c;
   ASSERT_EQ(t.target->CreateGradientStopCollection(s, 3, D2D1_GAMMA_2_2, D2D1_EXTEND_MODE_CLAMP, c.out()), S_OK);
-  ptr<ID2D1LinearGradientBrush> b;
-  ASSERT_EQ(t.target->CreateLinearGradientBrush(D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES{{0, 0}, {10, 0}}, c.get(), b.out()),
-            S_OK);
-  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->FillRectangle(D2D1_RECT_F{0, 0, 10, 1}, b.get()); }), S_OK);
+  fill_linear(t, c.get(), {0, 0}, {10, 0});
   EXPECT_TRUE(near_pixel(t.pixel(0, 0), 0xFFF20D00, 16)) << "red at 0";
   EXPECT_TRUE(near_pixel(t.pixel(9, 0), 0xFF000DF2, 16)) << "blue at 1";
   EXPECT_EQ(t.target->CreateGradientStopCollection(s, 0, D2D1_GAMMA_2_2, D2D1_EXTEND_MODE_CLAMP, c.out()), E_INVALIDARG);

@@ -140,4 +140,13 @@ class dib_target {
   uint32_t* bits_ = nullptr;
 };
 
+struct pixel_at {
+  int x, y;
+  uint32_t colour;
+};
+
+inline void expect_pixels(const dib_target& t, std::initializer_list<pixel_at> expected) {
+  for (const pixel_at& p : expected) EXPECT_EQ(t.pixel(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+}
+
 }  // namespace d2d_test

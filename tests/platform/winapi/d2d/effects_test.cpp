@@ -11,16 +11,21 @@ using namespace d2d_test;
 
 namespace {
 
-// An offscreen target of the size, filled by `paint`, whose bitmap feeds the effects.
+// An offscreen target of the size cleared to a background with one rectangle filled, whose
+// bitmap feeds the effects.
 struct offscreen {
   ptr<ID2D1BitmapRenderTarget> target;
   ptr<ID2D1Bitmap> bitmap;
 
-  template <class Paint>
-  offscreen(dib_target& on, float width, float height, Paint paint) {
+  offscreen(dib_target& on, float width, float height, uint32_t background, D2D1_RECT_F rect = {},
+            uint32_t fill = 0) {
     EXPECT_EQ(on.target->CreateCompatibleRenderTarget(D2D1_SIZE_F{width, height}, target.out()), S_OK);
+    ptr<ID2D1SolidColorBrush> brush;
+    D2D1_COLOR_F back = color(background), paint = color(fill);
+    EXPECT_EQ(target->CreateSolidColorBrush(&paint, nullptr, brush.out()), S_OK);
     target->BeginDraw();
-    paint(target.get());
+    target->Clear(&back);
+    target->FillRectangle(rect, brush.get());
     EXPECT_EQ(target->EndDraw(), S_OK);
     EXPECT_EQ(target->GetBitmap(bitmap.out()), S_OK);
   }
@@ -41,13 +46,7 @@ HRESULT draw_effect(dib_target& t, ID2D1Effect* e, D2D1_POINT_2F at = {0, 0}) {
 
 TEST(Effects, BlurWithHardBordersKeepsAnOpaqueAreaOpaque) {
   dib_target t(100, 60);
-  offscreen source(t, 100, 60, [&](ID2D1RenderTarget* rt) {
-    ptr<ID2D1SolidColorBrush> b;
-    D2D1_COLOR_F white = color(0xFFFFFFFF), black = color(0xFF000000);
-    rt->Clear(&white);
-    rt->CreateSolidColorBrush(&black, nullptr, b.out());
-    rt->FillRectangle(D2D1_RECT_F{0, 0, 50, 60}, b.get());
-  });
+  offscreen source(t, 100, 60, 0xFFFFFFFF, {0, 0, 50, 60}, 0xFF000000);
   auto blur = effect(t, CLSID_D2D1GaussianBlur, source.bitmap.get());
   ASSERT_EQ(blur->SetValue(D2D1_GAUSSIANBLUR_PROP_STANDARD_DEVIATION, 4.0f), S_OK);
   ASSERT_EQ(blur->SetValue(D2D1_GAUSSIANBLUR_PROP_BORDER_MODE, D2D1_BORDER_MODE_HARD), S_OK);
@@ -65,12 +64,7 @@ TEST(Effects, BlurWithHardBordersKeepsAnOpaqueAreaOpaque) {
 
 TEST(Effects, AHugeDeviationCostsNoMoreThanTheArea) {
   dib_target t(200, 200);
-  offscreen source(t, 200, 200, [&](ID2D1RenderTarget* rt) {
-    ptr<ID2D1SolidColorBrush> b;
-    D2D1_COLOR_F red = color(0xFFFF0000);
-    rt->CreateSolidColorBrush(&red, nullptr, b.out());
-    rt->FillRectangle(D2D1_RECT_F{0, 0, 100, 200}, b.get());
-  });
+  offscreen source(t, 200, 200, 0, {0, 0, 100, 200}, 0xFFFF0000);
   auto blur = effect(t, CLSID_D2D1GaussianBlur, source.bitmap.get());
   ASSERT_EQ(blur->SetValue(D2D1_GAUSSIANBLUR_PROP_BORDER_MODE, D2D1_BORDER_MODE_HARD), S_OK);
   for (float deviation : {1e4f, 1e30f, INFINITY, NAN, -5.0f}) {
@@ -83,10 +77,7 @@ TEST(Effects, AHugeDeviationCostsNoMoreThanTheArea) {
 
 TEST(Effects, ColourMatrixHueAndSaturationWorkOnStraightColour) {
   dib_target t(4, 1);
-  offscreen source(t, 4, 1, [&](ID2D1RenderTarget* rt) {
-    D2D1_COLOR_F half_red = color(0x80FF0000);
-    rt->Clear(&half_red);
-  });
+  offscreen source(t, 4, 1, 0x80FF0000);
   struct {
     const char* name;
     const CLSID* id;
@@ -117,12 +108,7 @@ TEST(Effects, ColourMatrixHueAndSaturationWorkOnStraightColour) {
 
 TEST(Effects, DropShadowPutsAnOffsetCopyUnderTheContent) {
   dib_target t(40, 40);
-  offscreen source(t, 40, 40, [&](ID2D1RenderTarget* rt) {
-    ptr<ID2D1SolidColorBrush> b;
-    D2D1_COLOR_F red = color(0xFFFF0000);
-    rt->CreateSolidColorBrush(&red, nullptr, b.out());
-    rt->FillRectangle(D2D1_RECT_F{10, 10, 20, 20}, b.get());
-  });
+  offscreen source(t, 40, 40, 0, {10, 10, 20, 20}, 0xFFFF0000);
   auto shadow = effect(t, CLSID_D2D1Shadow, source.bitmap.get());
   ASSERT_EQ(shadow->SetValue(D2D1_SHADOW_PROP_BLUR_STANDARD_DEVIATION, 0.0f), S_OK);
   ASSERT_EQ(shadow->SetValue(D2D1_SHADOW_PROP_COLOR, D2D1_VECTOR_4F{0, 0, 0, 1}), S_OK);

@@ -21,11 +21,7 @@ TEST(RenderTarget, FillsTheBoundSectionsBitsInBothRowOrders) {
     dib_target t(20, 10, top_down);
     auto b = t.brush(red);
     EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->FillRectangle(D2D1_RECT_F{2, 1, 6, 3}, b.get()); }), S_OK);
-    EXPECT_EQ(t.pixel(2, 1), red);
-    EXPECT_EQ(t.pixel(5, 2), red);
-    EXPECT_EQ(t.pixel(6, 2), transparent);
-    EXPECT_EQ(t.pixel(2, 3), transparent);
-    EXPECT_EQ(t.pixel(2, 0), transparent);
+    expect_pixels(t, {{2, 1, red}, {5, 2, red}, {6, 2, transparent}, {2, 3, transparent}, {2, 0, transparent}});
   }
 }
 
@@ -162,19 +158,14 @@ TEST(RenderTarget, TransformAndResolutionPlaceShapes) {
               rt->FillRectangle(D2D1_RECT_F{0, 0, 2, 2}, b.get());
             }),
             S_OK);
-  EXPECT_EQ(t.pixel(4, 0), red);
-  EXPECT_EQ(t.pixel(7, 3), red);
-  EXPECT_EQ(t.pixel(8, 3), transparent);
-  EXPECT_EQ(t.pixel(3, 0), transparent);
+  expect_pixels(t, {{4, 0, red}, {7, 3, red}, {8, 3, transparent}, {3, 0, transparent}});
 
   // 192 dots per inch: one device-independent pixel is two pixels.
   dib_target hi(20, 20, true, dc_properties(D2D1_ALPHA_MODE_PREMULTIPLIED, 192));
   auto hb = hi.brush(red);
   EXPECT_EQ(hi.target->GetSize().width, 10.0f);
   EXPECT_EQ(hi.draw([&](ID2D1RenderTarget* rt) { rt->FillRectangle(D2D1_RECT_F{1, 1, 2, 2}, hb.get()); }), S_OK);
-  EXPECT_EQ(hi.pixel(2, 2), red);
-  EXPECT_EQ(hi.pixel(3, 3), red);
-  EXPECT_EQ(hi.pixel(4, 4), transparent);
+  expect_pixels(hi, {{2, 2, red}, {3, 3, red}, {4, 4, transparent}});
 }
 
 TEST(RenderTarget, DefaultResolutionIsTheScreens) {

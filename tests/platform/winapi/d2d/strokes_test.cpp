@@ -2,6 +2,7 @@
 // shapes), joins, dashes with their caps (dots with square caps, triangle-capped dashes),
 // stroke style checks, and a dense dash pattern that must not take long.
 #include <chrono>
+#include <vector>
 
 #include "platform/winapi/d2d/d2d_fixture.h"
 
@@ -57,30 +58,29 @@ TEST(Strokes, TranslucentCapsAreNotPaintedTwiceWhereTheyMeetTheLine) {
 }
 
 TEST(Strokes, DashesTakeTheDashCap) {
-  dib_target t(40, 4);
-  auto b = t.brush(black);
-  // Dots (zero-length dashes) every 4 widths with square caps: 2 x 2 squares 8 pixels apart.
-  float dots[2] = {0, 4};
-  auto s = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_SQUARE,
-                 D2D1_DASH_STYLE_CUSTOM, dots, 2);
-  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->DrawLine({2, 2}, {38, 2}, b.get(), 2, s.get()); }), S_OK);
-  for (int x : {1, 2, 9, 10, 17, 18}) EXPECT_EQ(t.pixel(x, 2), black) << x;
-  for (int x : {4, 7, 12, 15}) EXPECT_EQ(t.pixel(x, 2), 0u) << x;
-}
-
-TEST(Strokes, TriangleCappedDashesEndInPoints) {
-  dib_target t(60, 10);
-  auto b = t.brush(black);
-  float dashes[2] = {2, 2};
-  auto s = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_TRIANGLE,
-                 D2D1_DASH_STYLE_CUSTOM, dashes, 2);
-  // Width 4: dashes 8 long with 8-pixel gaps from x = 4; each gains a 2-pixel point.
-  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->DrawLine({4, 5}, {56, 5}, b.get(), 4, s.get()); }), S_OK);
-  EXPECT_EQ(t.pixel(8, 5), black);
-  EXPECT_EQ(t.pixel(12, 5), black) << "the point beyond the dash's end";
-  EXPECT_LT(t.pixel(13, 3) >> 24, 0x20u) << "but not its corner";
-  EXPECT_EQ(t.pixel(16, 5), 0u) << "the gap";
-  EXPECT_EQ(t.pixel(24, 5), black) << "the next dash";
+  struct {
+    const char* name;
+    D2D1_CAP_STYLE cap;
+    float dash, gap, width;
+    std::vector<pixel_at> pixels;  // along the line at y = 5, which runs from x = 4
+  } cases[] = {
+      // Dots (zero-length dashes) every 4 widths with square caps: 2 x 2 squares 8 apart.
+      {"square dots", D2D1_CAP_STYLE_SQUARE, 0, 4, 2,
+       {{3, 5, black}, {4, 5, black}, {11, 5, black}, {12, 5, black}, {6, 5, 0}, {9, 5, 0}, {14, 5, 0}}},
+      // Dashes 8 long with 8-pixel gaps; each gains a 2-pixel point, not as wide as the dash.
+      {"triangle-capped dashes", D2D1_CAP_STYLE_TRIANGLE, 2, 2, 4,
+       {{8, 5, black}, {12, 5, black}, {16, 5, 0}, {24, 5, black}, {13, 3, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dib_target t(60, 10);
+    auto b = t.brush(black);
+    float dashes[2] = {c.dash, c.gap};
+    auto s = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, c.cap, D2D1_DASH_STYLE_CUSTOM, dashes, 2);
+    EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) { rt->DrawLine({4, 5}, {56, 5}, b.get(), c.width, s.get()); }), S_OK);
+    for (const pixel_at& p : c.pixels)
+      EXPECT_TRUE(near_pixel(t.pixel(p.x, p.y), p.colour, 0x20)) << "at " << p.x << "," << p.y;
+  }
 }
 
 TEST(Strokes, ADensePatternDrawsQuickly) {

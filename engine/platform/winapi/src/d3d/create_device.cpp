@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "com/object.h"
+#include "com/ref_count.h"
 #include "d3d/create_device.h"
 #include "d3d11.h"
 #include "dxgi1_3.h"
@@ -20,29 +21,21 @@ class device final : public ID3D11Device, public IDXGIDevice3 {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
     if (!out) return E_POINTER;
-    *out = nullptr;
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_ID3D11Device))
-      *out = static_cast<ID3D11Device*>(this);
-    else if (IsEqualIID(id, IID_IDXGIObject) || IsEqualIID(id, IID_IDXGIDevice) || IsEqualIID(id, IID_IDXGIDevice1) ||
-             IsEqualIID(id, IID_IDXGIDevice2) || IsEqualIID(id, IID_IDXGIDevice3))
-      *out = static_cast<IDXGIDevice3*>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+    const IID* dxgi[] = {&IID_IDXGIObject, &IID_IDXGIDevice, &IID_IDXGIDevice1, &IID_IDXGIDevice2, &IID_IDXGIDevice3};
+    IUnknown* face = IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_ID3D11Device) ? static_cast<ID3D11Device*>(this)
+                                                                                       : nullptr;
+    for (const IID* d : dxgi)
+      if (IsEqualIID(id, *d)) face = static_cast<IDXGIDevice3*>(this);
+    return com::hand_out(face, out);
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return references_.add(); }
+  ULONG STDMETHODCALLTYPE Release() override { return references_.release(this); }
   D3D_FEATURE_LEVEL STDMETHODCALLTYPE GetFeatureLevel() override { return level_; }
   void STDMETHODCALLTYPE Trim() override {}
 
  private:
   D3D_FEATURE_LEVEL level_;
-  std::atomic<ULONG> references_{1};
+  com::ref_count references_;
 };
 
 class device_context final : public com::object<ID3D11DeviceContext, IID_ID3D11DeviceContext> {};

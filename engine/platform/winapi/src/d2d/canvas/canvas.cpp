@@ -90,6 +90,8 @@ void canvas::check_status() {
 }
 
 brush_source* canvas::usable_brush(ID2D1Brush* brush) {
+  // Runs of draws mostly share a brush: the cross-cast is looked up once for them.
+  if (brush && brush == last_brush_.get()) return last_brush_source_;
   auto* b = as<brush_source>(brush);
   if (!b) {
     fail(E_INVALIDARG);
@@ -99,6 +101,8 @@ brush_source* canvas::usable_brush(ID2D1Brush* brush) {
     fail(D2DERR_WRONG_RESOURCE_DOMAIN);
     return nullptr;
   }
+  last_brush_ = com::ref<ID2D1Brush>(brush);
+  last_brush_source_ = b;
   return b;
 }
 

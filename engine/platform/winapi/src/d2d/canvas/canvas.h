@@ -87,6 +87,8 @@ class canvas {
     affine mask_to_device;
   };
 
+  // The figures of one of this layer's geometries, or false after failing the target.
+  bool figures_of_geometry(ID2D1Geometry* geometry, const path_data*& data, affine& shape);
   // The brush as one of this device's, or null after failing the target.
   brush_source* usable_brush(ID2D1Brush* brush);
   // Paints the path now in cr with the brush, applying what opacity the source could not.
@@ -105,6 +107,9 @@ class canvas {
   HRESULT error_ = S_OK;
   D2D1_TAG error_tag1_ = 0, error_tag2_ = 0;
   std::vector<stack_entry> stack_;
+  // The last brush looked up, held so that its address cannot come back as another object.
+  com::ref<ID2D1Brush> last_brush_;
+  brush_source* last_brush_source_ = nullptr;
 };
 
 }  // namespace winapi::d2d

@@ -22,9 +22,7 @@ void paint_rect(cairo_t* cr, const D2D1_RECT_F& r, const affine& to_device, doub
   if (to_device.axis_aligned()) {
     drawn = append_device_rect(cr, to_device.apply({r.left, r.top}), to_device.apply({r.right, r.bottom}));
   } else {
-    path_data data;
-    data.add_rectangle(r);
-    drawn = append_fill_path(cr, data, to_device);
+    drawn = append_fill_path(cr, figures_of(r), to_device);
   }
   if (!drawn) return;
   if (opacity >= 1) return (void)cairo_fill(cr);

@@ -65,9 +65,7 @@ void canvas::push_layer(const D2D1_LAYER_PARAMETERS& p, ID2D1Layer* layer) {
   entry.opacity = std::isfinite(p.opacity) ? std::clamp(double(p.opacity), 0.0, 1.0) : 1.0;
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
-  path_data bounds;
-  bounds.add_rectangle(p.contentBounds);
-  if (append_fill_path(cr_, bounds, m)) {
+  if (append_fill_path(cr_, figures_of(p.contentBounds), m)) {
     cairo_set_antialias(cr_, cairo_antialias());
     cairo_clip(cr_);
   }

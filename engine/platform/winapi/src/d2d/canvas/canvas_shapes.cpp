@@ -73,11 +73,7 @@ void canvas::fill_rect(const D2D1_RECT_F& rect, ID2D1Brush* brush) {
   brush_source* b = usable_brush(brush);
   if (!b) return;
   affine m = to_device();
-  if (!m.axis_aligned() || !m.is_finite()) {
-    path_data data;
-    data.add_rectangle(rect);
-    return fill(data, affine{}, brush);
-  }
+  if (!m.axis_aligned() || !m.is_finite()) return fill(figures_of(rect), affine{}, brush);
   cairo_identity_matrix(cr_);
   if (!append_device_rect(cr_, m.apply({rect.left, rect.top}), m.apply({rect.right, rect.bottom}))) return;
   if (!b->set_source(cr_, m)) return;
@@ -167,24 +163,24 @@ void canvas::stroke(const path_data& data, const affine& shape, ID2D1Brush* brus
   check_status();
 }
 
-void canvas::fill_geometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2D1Brush* opacity_brush) {
-  if (!ready()) return;
+bool canvas::figures_of_geometry(ID2D1Geometry* geometry, const path_data*& data, affine& shape) {
   auto* g = as<const geometry_source>(geometry);
+  if (!g) fail(E_INVALIDARG);
+  else if (!g->figures(data, shape)) fail(D2DERR_WRONG_STATE);
+  else return true;
+  return false;
+}
+
+void canvas::fill_geometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2D1Brush* opacity_brush) {
   const path_data* data;
-  affine m;
-  if (!g) return fail(E_INVALIDARG);
-  if (!g->figures(data, m)) return fail(D2DERR_WRONG_STATE);
-  fill(*data, m, brush, opacity_brush);
+  affine shape;
+  if (ready() && figures_of_geometry(geometry, data, shape)) fill(*data, shape, brush, opacity_brush);
 }
 
 void canvas::stroke_geometry(ID2D1Geometry* geometry, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style) {
-  if (!ready()) return;
-  auto* g = as<const geometry_source>(geometry);
   const path_data* data;
-  affine m;
-  if (!g) return fail(E_INVALIDARG);
-  if (!g->figures(data, m)) return fail(D2DERR_WRONG_STATE);
-  stroke(*data, m, brush, width, style);
+  affine shape;
+  if (ready() && figures_of_geometry(geometry, data, shape)) stroke(*data, shape, brush, width, style);
 }
 
 void canvas::clear(const D2D1_COLOR_F* color) {

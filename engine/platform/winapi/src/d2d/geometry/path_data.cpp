@@ -93,6 +93,23 @@ void path_data::add_line(point from, point to) {
   figures.push_back(std::move(f));
 }
 
+template <class Shape, class Add>
+path_data one_shape(const Shape& shape, Add add) {
+  path_data data;
+  (data.*add)(shape);
+  return data;
+}
+
+path_data figures_of(const D2D1_RECT_F& rect) { return one_shape(rect, &path_data::add_rectangle); }
+path_data figures_of(const D2D1_ROUNDED_RECT& rect) { return one_shape(rect, &path_data::add_rounded_rectangle); }
+path_data figures_of(const D2D1_ELLIPSE& ellipse) { return one_shape(ellipse, &path_data::add_ellipse); }
+
+path_data figures_of(D2D1_POINT_2F from, D2D1_POINT_2F to) {
+  path_data data;
+  data.add_line({from.x, from.y}, {to.x, to.y});
+  return data;
+}
+
 void append_arc(figure& f, point end, double rx, double ry, double rotation_degrees, bool large_arc, bool clockwise) {
   point start = f.end();
   rx = std::fabs(rx);

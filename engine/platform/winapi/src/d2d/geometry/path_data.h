@@ -34,6 +34,12 @@ struct path_data {
   void add_line(point from, point to);
 };
 
+// The figures of one shape.
+path_data figures_of(const D2D1_RECT_F& rect);
+path_data figures_of(const D2D1_ROUNDED_RECT& rect);
+path_data figures_of(const D2D1_ELLIPSE& ellipse);
+path_data figures_of(D2D1_POINT_2F from, D2D1_POINT_2F to);
+
 // Calls `segment` for each segment of a figure as (from, controls..., end), mapped.
 template <class Line, class Cubic>
 void for_each_segment(const figure& f, const affine& m, Line line, Cubic cubic) {

@@ -39,18 +39,20 @@ class gradient_stops final : public resource<ID2D1GradientStopCollection, IID_ID
 };
 
 // The pattern of a gradient brush, made on first use and again when the opacity changes.
-template <class I, const IID& id>
+template <class I, const IID& id, class Gradient>
 class gradient_brush : public brush<I, id> {
  public:
-  gradient_brush(ID2D1Factory* factory, ID2D1Device* device, const D2D1_BRUSH_PROPERTIES* properties,
-                 ID2D1GradientStopCollection* stops)
-      : brush<I, id>(factory, device, properties), stops_(stops) {}
+  gradient_brush(ID2D1Factory* factory, ID2D1Device* device, const Gradient& gradient,
+                 const D2D1_BRUSH_PROPERTIES* properties, ID2D1GradientStopCollection* stops)
+      : brush<I, id>(factory, device, properties), gradient_(gradient), stops_(stops) {}
   ~gradient_brush() override { drop_pattern(); }
 
  protected:
   const gradient_stops& stops() const { return *static_cast<gradient_stops*>(stops_.get()); }
   void opacity_changed() override { drop_pattern(); }
   // Sets the pattern made by `make` (in its own space) placed by `inner` after brush space.
+  const Gradient gradient_;
+
   template <class Make>
   bool set_pattern(cairo_t* cr, const affine& to_device, const affine& inner, Make make) {
     cairo_matrix_t m;
@@ -75,11 +77,10 @@ class gradient_brush : public brush<I, id> {
   cairo_pattern_t* pattern_ = nullptr;
 };
 
-class linear_brush final : public gradient_brush<ID2D1LinearGradientBrush, IID_ID2D1LinearGradientBrush> {
+class linear_brush final : public gradient_brush<ID2D1LinearGradientBrush, IID_ID2D1LinearGradientBrush,
+                                                 D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES> {
  public:
-  linear_brush(ID2D1Factory* factory, ID2D1Device* device, const D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES& gradient,
-               const D2D1_BRUSH_PROPERTIES* properties, ID2D1GradientStopCollection* stops)
-      : gradient_brush(factory, device, properties, stops), gradient_(gradient) {}
+  using gradient_brush::gradient_brush;
 
   bool set_source(cairo_t* cr, const affine& to_device) override {
     point a{gradient_.startPoint.x, gradient_.startPoint.y}, b{gradient_.endPoint.x, gradient_.endPoint.y};
@@ -91,16 +92,12 @@ class linear_brush final : public gradient_brush<ID2D1LinearGradientBrush, IID_I
     }
     return set_pattern(cr, to_device, affine{}, [&] { return cairo_pattern_create_linear(a.x, a.y, b.x, b.y); });
   }
-
- private:
-  D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES gradient_;
 };
 
-class radial_brush final : public gradient_brush<ID2D1RadialGradientBrush, IID_ID2D1RadialGradientBrush> {
+class radial_brush final : public gradient_brush<ID2D1RadialGradientBrush, IID_ID2D1RadialGradientBrush,
+                                                 D2D1_RADIAL_GRADIENT_BRUSH_PROPERTIES> {
  public:
-  radial_brush(ID2D1Factory* factory, ID2D1Device* device, const D2D1_RADIAL_GRADIENT_BRUSH_PROPERTIES& gradient,
-               const D2D1_BRUSH_PROPERTIES* properties, ID2D1GradientStopCollection* stops)
-      : gradient_brush(factory, device, properties, stops), gradient_(gradient) {}
+  using gradient_brush::gradient_brush;
 
   bool set_source(cairo_t* cr, const affine& to_device) override {
     const auto& g = gradient_;
@@ -118,15 +115,19 @@ class radial_brush final : public gradient_brush<ID2D1RadialGradientBrush, IID_I
     affine to_unit = affine::translation(-centre.x, -centre.y) * affine::scaling(1 / rx, 1 / ry);
     return set_pattern(cr, to_device, to_unit, [&] { return cairo_pattern_create_radial(focal.x, focal.y, 0, 0, 0, 1); });
   }
-
- private:
-  D2D1_RADIAL_GRADIENT_BRUSH_PROPERTIES gradient_;
 };
 
-// The stop collection of a brush: one of this layer's, of the same device.
-bool usable_stops(ID2D1GradientStopCollection* stops, ID2D1Device* device) {
+// A gradient brush over stops of this layer and of the brush's device.
+template <class Brush, class Gradient, class I>
+HRESULT create_gradient(ID2D1Factory* factory, ID2D1Device* device, const Gradient* gradient,
+                        const D2D1_BRUSH_PROPERTIES* properties, ID2D1GradientStopCollection* stops, I** out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
   auto* s = as<gradient_stops>(stops);
-  return s && s->device() == device;
+  if (!gradient || !s) return E_INVALIDARG;
+  if (s->device() != device) return D2DERR_WRONG_RESOURCE_DOMAIN;
+  *out = new Brush(factory, device, *gradient, properties, stops);
+  return S_OK;
 }
 
 }  // namespace
@@ -151,24 +152,14 @@ HRESULT create_linear_brush(ID2D1Factory* factory, ID2D1Device* device,
                             const D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES* gradient,
                             const D2D1_BRUSH_PROPERTIES* properties, ID2D1GradientStopCollection* stops,
                             ID2D1LinearGradientBrush** out) {
-  if (!out) return E_INVALIDARG;
-  *out = nullptr;
-  if (!gradient || !stops) return E_INVALIDARG;
-  if (!usable_stops(stops, device)) return D2DERR_WRONG_RESOURCE_DOMAIN;
-  *out = new linear_brush(factory, device, *gradient, properties, stops);
-  return S_OK;
+  return create_gradient<linear_brush>(factory, device, gradient, properties, stops, out);
 }
 
 HRESULT create_radial_brush(ID2D1Factory* factory, ID2D1Device* device,
                             const D2D1_RADIAL_GRADIENT_BRUSH_PROPERTIES* gradient,
                             const D2D1_BRUSH_PROPERTIES* properties, ID2D1GradientStopCollection* stops,
                             ID2D1RadialGradientBrush** out) {
-  if (!out) return E_INVALIDARG;
-  *out = nullptr;
-  if (!gradient || !stops) return E_INVALIDARG;
-  if (!usable_stops(stops, device)) return D2DERR_WRONG_RESOURCE_DOMAIN;
-  *out = new radial_brush(factory, device, *gradient, properties, stops);
-  return S_OK;
+  return create_gradient<radial_brush>(factory, device, gradient, properties, stops, out);
 }
 
 }  // namespace winapi::d2d

@@ -3,8 +3,7 @@
 // object whose methods work on its canvas. Resources it creates belong to its device.
 #pragma once
 
-#include <atomic>
-
+#include "com/ref_count.h"
 #include "d2d/canvas/canvas.h"
 #include "d2d/effects/image_graph.h"
 #include "d2d/objects/bitmap.h"
@@ -35,23 +34,14 @@ class render_target : public Outer, public ID2D1DeviceContext {
   // IUnknown: both faces share one count.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
     if (!out) return E_POINTER;
-    *out = nullptr;
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_ID2D1Resource) || IsEqualIID(id, IID_ID2D1RenderTarget) ||
-        IsEqualIID(id, outer_id))
-      *out = static_cast<Outer*>(this);
-    else if (IsEqualIID(id, IID_ID2D1DeviceContext))
-      *out = static_cast<ID2D1DeviceContext*>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+    bool outer = IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_ID2D1Resource) ||
+                 IsEqualIID(id, IID_ID2D1RenderTarget) || IsEqualIID(id, outer_id);
+    IUnknown* face = outer ? static_cast<Outer*>(this) : nullptr;
+    if (IsEqualIID(id, IID_ID2D1DeviceContext)) face = static_cast<ID2D1DeviceContext*>(this);
+    return com::hand_out(face, out);
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return references_.add(); }
+  ULONG STDMETHODCALLTYPE Release() override { return references_.release(this); }
 
   void STDMETHODCALLTYPE GetFactory(ID2D1Factory** factory) const override {
     if (factory) *factory = com::ref<ID2D1Factory>(canvas_.factory()).copy();
@@ -111,16 +101,11 @@ class render_target : public Outer, public ID2D1DeviceContext {
   // Drawing.
   void STDMETHODCALLTYPE DrawLine(D2D1_POINT_2F p0, D2D1_POINT_2F p1, ID2D1Brush* brush, FLOAT width,
                                  ID2D1StrokeStyle* style) override {
-    path_data line;
-    line.add_line({p0.x, p0.y}, {p1.x, p1.y});
-    canvas_.stroke(line, affine{}, brush, width, style);
+    canvas_.stroke(figures_of(p0, p1), affine{}, brush, width, style);
   }
   void STDMETHODCALLTYPE DrawRectangle(const D2D1_RECT_F* rect, ID2D1Brush* brush, FLOAT width,
                                        ID2D1StrokeStyle* style) override {
-    if (!rect) return canvas_.fail(E_INVALIDARG);
-    path_data shape;
-    shape.add_rectangle(*rect);
-    canvas_.stroke(shape, affine{}, brush, width, style);
+    stroke_shape(rect, brush, width, style);
   }
   void STDMETHODCALLTYPE FillRectangle(const D2D1_RECT_F* rect, ID2D1Brush* brush) override {
     if (!rect) return canvas_.fail(E_INVALIDARG);
@@ -128,29 +113,17 @@ class render_target : public Outer, public ID2D1DeviceContext {
   }
   void STDMETHODCALLTYPE DrawRoundedRectangle(const D2D1_ROUNDED_RECT* rect, ID2D1Brush* brush, FLOAT width,
                                               ID2D1StrokeStyle* style) override {
-    if (!rect) return canvas_.fail(E_INVALIDARG);
-    path_data shape;
-    shape.add_rounded_rectangle(*rect);
-    canvas_.stroke(shape, affine{}, brush, width, style);
+    stroke_shape(rect, brush, width, style);
   }
   void STDMETHODCALLTYPE FillRoundedRectangle(const D2D1_ROUNDED_RECT* rect, ID2D1Brush* brush) override {
-    if (!rect) return canvas_.fail(E_INVALIDARG);
-    path_data shape;
-    shape.add_rounded_rectangle(*rect);
-    canvas_.fill(shape, affine{}, brush);
+    fill_shape(rect, brush);
   }
   void STDMETHODCALLTYPE DrawEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush, FLOAT width,
                                      ID2D1StrokeStyle* style) override {
-    if (!ellipse) return canvas_.fail(E_INVALIDARG);
-    path_data shape;
-    shape.add_ellipse(*ellipse);
-    canvas_.stroke(shape, affine{}, brush, width, style);
+    stroke_shape(ellipse, brush, width, style);
   }
   void STDMETHODCALLTYPE FillEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush) override {
-    if (!ellipse) return canvas_.fail(E_INVALIDARG);
-    path_data shape;
-    shape.add_ellipse(*ellipse);
-    canvas_.fill(shape, affine{}, brush);
+    fill_shape(ellipse, brush);
   }
   void STDMETHODCALLTYPE DrawGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, FLOAT width,
                                       ID2D1StrokeStyle* style) override {
@@ -268,7 +241,18 @@ class render_target : public Outer, public ID2D1DeviceContext {
   canvas canvas_;
 
  private:
-  std::atomic<ULONG> references_{1};
+  template <class Shape>
+  void stroke_shape(const Shape* shape, ID2D1Brush* brush, FLOAT width, ID2D1StrokeStyle* style) {
+    if (!shape) return canvas_.fail(E_INVALIDARG);
+    canvas_.stroke(figures_of(*shape), affine{}, brush, width, style);
+  }
+  template <class Shape>
+  void fill_shape(const Shape* shape, ID2D1Brush* brush) {
+    if (!shape) return canvas_.fail(E_INVALIDARG);
+    canvas_.fill(figures_of(*shape), affine{}, brush);
+  }
+
+  com::ref_count references_;
 };
 
 }  // namespace winapi::d2d
