@@ -16,7 +16,7 @@ namespace {
 
 constexpr FT_UShort windows_platform = 3, typographic_family = 16, family_name_id = 1, english_us = 0x0409;
 
-std::u16string locale_of(FT_UShort language) {
+std::u16string locale_of_windows_language(FT_UShort language) {
   char16_t name[LOCALE_NAME_MAX_LENGTH] = {};
   int length = LCIDToLocaleName(language, name, LOCALE_NAME_MAX_LENGTH, 0);
   std::u16string out = length > 1 ? std::u16string(name, size_t(length - 1)) : u"en-us";
@@ -26,7 +26,7 @@ std::u16string locale_of(FT_UShort language) {
 }
 
 // Windows-platform names are UTF-16 big-endian.
-std::u16string decode(const FT_SfntName& n) {
+std::u16string decode_utf16be(const FT_SfntName& n) {
   std::u16string out;
   for (FT_UInt i = 0; i + 1 < n.string_len; i += 2) out += char16_t(n.string[i] << 8 | n.string[i + 1]);
   return out;
@@ -38,9 +38,9 @@ std::vector<localized_name> family_names(FT_Face face) {
     for (FT_UInt i = 0, count = FT_Get_Sfnt_Name_Count(face); i < count; ++i) {
       FT_SfntName n;
       if (FT_Get_Sfnt_Name(face, i, &n) || n.platform_id != windows_platform || n.name_id != wanted) continue;
-      std::u16string text = decode(n);
+      std::u16string text = decode_utf16be(n);
       if (text.empty()) continue;
-      localized_name name{locale_of(n.language_id), text};
+      localized_name name{locale_of_windows_language(n.language_id), text};
       if (n.language_id == english_us) out.insert(out.begin(), name);
       else out.push_back(name);
     }

@@ -13,7 +13,7 @@ namespace {
 constexpr FT_UShort use_typo_metrics = 1 << 7;
 
 template <class T>
-T fit(long v) {
+T fit_field(long v) {
   return T(std::clamp<long>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
@@ -39,33 +39,33 @@ DWRITE_FONT_METRICS read_font_metrics(FT_Face face) {
   long hhea_height = hhea ? long(hhea->Ascender) - hhea->Descender + hhea->Line_Gap : 0;
   if (os2 && os2->version != 0xFFFF) {
     if (os2->fsSelection & use_typo_metrics) {
-      m.ascent = fit<UINT16>(os2->sTypoAscender);
-      m.descent = fit<UINT16>(-long(os2->sTypoDescender));
-      m.lineGap = fit<INT16>(os2->sTypoLineGap);
+      m.ascent = fit_field<UINT16>(os2->sTypoAscender);
+      m.descent = fit_field<UINT16>(-long(os2->sTypoDescender));
+      m.lineGap = fit_field<INT16>(os2->sTypoLineGap);
     } else {
       m.ascent = os2->usWinAscent;
       m.descent = os2->usWinDescent;
-      m.lineGap = fit<INT16>(std::max(0L, hhea_height - long(os2->usWinAscent) - os2->usWinDescent));
+      m.lineGap = fit_field<INT16>(std::max(0L, hhea_height - long(os2->usWinAscent) - os2->usWinDescent));
     }
     if (os2->version >= 2) {
-      m.capHeight = fit<UINT16>(os2->sCapHeight);
-      m.xHeight = fit<UINT16>(os2->sxHeight);
+      m.capHeight = fit_field<UINT16>(os2->sCapHeight);
+      m.xHeight = fit_field<UINT16>(os2->sxHeight);
     }
     m.strikethroughPosition = os2->yStrikeoutPosition;
-    m.strikethroughThickness = fit<UINT16>(os2->yStrikeoutSize);
+    m.strikethroughThickness = fit_field<UINT16>(os2->yStrikeoutSize);
   } else if (hhea) {
-    m.ascent = fit<UINT16>(hhea->Ascender);
-    m.descent = fit<UINT16>(-long(hhea->Descender));
-    m.lineGap = fit<INT16>(hhea->Line_Gap);
+    m.ascent = fit_field<UINT16>(hhea->Ascender);
+    m.descent = fit_field<UINT16>(-long(hhea->Descender));
+    m.lineGap = fit_field<INT16>(hhea->Line_Gap);
   }
-  if (m.capHeight == 0) m.capHeight = fit<UINT16>(glyph_top(face, 'H'));
-  if (m.xHeight == 0) m.xHeight = fit<UINT16>(glyph_top(face, 'x'));
+  if (m.capHeight == 0) m.capHeight = fit_field<UINT16>(glyph_top(face, 'H'));
+  if (m.xHeight == 0) m.xHeight = fit_field<UINT16>(glyph_top(face, 'x'));
   if (post) {
-    m.underlinePosition = fit<INT16>(post->underlinePosition);
-    m.underlineThickness = fit<UINT16>(post->underlineThickness);
+    m.underlinePosition = fit_field<INT16>(post->underlinePosition);
+    m.underlineThickness = fit_field<UINT16>(post->underlineThickness);
   }
   if (!os2 || os2->version == 0xFFFF) {
-    m.strikethroughPosition = fit<INT16>(m.xHeight / 2);
+    m.strikethroughPosition = fit_field<INT16>(m.xHeight / 2);
     m.strikethroughThickness = m.underlineThickness;
   }
   return m;

@@ -11,7 +11,7 @@ namespace {
 
 std::mutex library_lock;
 
-FT_Library library() {
+FT_Library freetype_library() {
   static FT_Library instance = [] {
     FT_Library l = nullptr;
     FT_Init_FreeType(&l);
@@ -24,7 +24,7 @@ FT_Library library() {
 
 FT_Face open_face(const font_file& file, long index) {
   std::lock_guard<std::mutex> guard(library_lock);
-  FT_Library l = library();
+  FT_Library l = freetype_library();
   if (!l) return nullptr;
   FT_Face face = nullptr;
   FT_Error error = file.path.empty()

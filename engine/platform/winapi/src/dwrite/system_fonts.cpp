@@ -60,7 +60,7 @@ DWRITE_FONT_STYLE style_of(int slant) {
 }
 
 // Fontconfig's "en" is DirectWrite's "en-us".
-std::u16string locale_of(const char* language) {
+std::u16string locale_of_fontconfig_language(const char* language) {
   std::string l = language ? language : "en";
   if (l == "en") l = "en-us";
   std::transform(l.begin(), l.end(), l.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
@@ -81,7 +81,7 @@ bool read_pattern(FcPattern* p, listed_font& out) {
   for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
     FcChar8* language = nullptr;
     FcPatternGetString(p, FC_FAMILYLANG, i, &language);
-    out.names.push_back({locale_of(reinterpret_cast<const char*>(language)), to_utf16(reinterpret_cast<const char*>(family))});
+    out.names.push_back({locale_of_fontconfig_language(reinterpret_cast<const char*>(language)), to_utf16(reinterpret_cast<const char*>(family))});
   }
   if (out.names.empty()) return false;
   int index = 0, width = FC_WIDTH_NORMAL, slant = FC_SLANT_ROMAN;

@@ -14,7 +14,7 @@ namespace winapi::d2d {
 namespace {
 
 // Pixel centres inside [from, to) are kept.
-double snap(double v) { return std::ceil(v - 0.5); }
+double snap_to_pixel_centres(double v) { return std::ceil(v - 0.5); }
 
 }  // namespace
 
@@ -30,8 +30,8 @@ void canvas::push_clip(const D2D1_RECT_F& rect, D2D1_ANTIALIAS_MODE mode) {
   }
   bool aliased = mode == D2D1_ANTIALIAS_MODE_ALIASED;
   if (aliased) {
-    low = {snap(low.x), snap(low.y)};
-    high = {snap(high.x), snap(high.y)};
+    low = {snap_to_pixel_centres(low.x), snap_to_pixel_centres(low.y)};
+    high = {snap_to_pixel_centres(high.x), snap_to_pixel_centres(high.y)};
   }
   cairo_save(cr_);
   stack_.push_back(stack_entry{});

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double flat_tolerance = 0.1;
 
-bool within(const bounds& b, double limit) {
+bool within_limit(const bounds& b, double limit) {
   return b.left >= -limit && b.right <= limit && b.top >= -limit && b.bottom <= limit;
 }
 
@@ -37,7 +37,7 @@ bool append_fill_path(cairo_t* cr, const path_data& data, const affine& to_devic
   bounds b = path_bounds(data, to_device);
   if (b.empty()) return false;
   cairo_new_path(cr);
-  if (within(b, device_limit)) {
+  if (within_limit(b, device_limit)) {
     for (const figure& f : data.figures)
       if (f.filled && f.finite()) emit_figure(cr, f, to_device);
     return true;
@@ -61,7 +61,7 @@ bool append_stroke_path(cairo_t* cr, const path_data& data, const affine& shape,
   cairo_new_path(cr);
   cairo_set_matrix(cr, &m);
   double pen = width * to_device.max_scale();
-  whole = within(b, device_limit - std::min(pen, device_limit / 2));
+  whole = within_limit(b, device_limit - std::min(pen, device_limit / 2));
   if (whole) {
     for (const figure& f : data.figures)
       if (f.finite()) emit_figure(cr, f, shape);

@@ -5,23 +5,22 @@
 #include <cmath>
 
 #include "d2d/effects/effect_kinds.h"
+#include "d2d/geometry/affine.h"
 
 namespace winapi::d2d {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-using matrix = double[5][4];
+using color_matrix = double[5][4];
 
 // Rows of the usual screen-luminance matrices, read as columns of the row-vector form.
-void from_rows(const double rows[3][3], matrix m) {
+void from_rows(const double rows[3][3], color_matrix m) {
   for (int k = 0; k < 5; ++k)
     for (int c = 0; c < 4; ++c) m[k][c] = k == c ? 1 : 0;
   for (int c = 0; c < 3; ++c)
     for (int k = 0; k < 3; ++k) m[k][c] = rows[c][k];
 }
 
-void hue_matrix(double degrees, matrix m) {
+void hue_matrix(double degrees, color_matrix m) {
   double cs = std::cos(degrees * pi / 180), sn = std::sin(degrees * pi / 180);
   const double rows[3][3] = {
       {0.213 + cs * 0.787 - sn * 0.213, 0.715 - cs * 0.715 - sn * 0.715, 0.072 - cs * 0.072 + sn * 0.928},
@@ -30,7 +29,7 @@ void hue_matrix(double degrees, matrix m) {
   from_rows(rows, m);
 }
 
-void saturation_matrix(double s, matrix m) {
+void saturation_matrix(double s, color_matrix m) {
   const double rows[3][3] = {{0.213 + 0.787 * s, 0.715 - 0.715 * s, 0.072 - 0.072 * s},
                              {0.213 - 0.213 * s, 0.715 + 0.285 * s, 0.072 - 0.072 * s},
                              {0.213 - 0.213 * s, 0.715 - 0.715 * s, 0.072 + 0.928 * s}};
@@ -39,7 +38,7 @@ void saturation_matrix(double s, matrix m) {
 
 double finite_or_zero(double v) { return std::isfinite(v) ? v : 0; }
 
-uint32_t apply(uint32_t pixel, const matrix m, bool straight) {
+uint32_t apply_matrix(uint32_t pixel, const color_matrix m, bool straight) {
   double in[4] = {((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0,
                   (pixel >> 24) / 255.0};
   if (straight && in[3] > 0)
@@ -75,7 +74,7 @@ HRESULT render_color(effect_kind kind, const effect_values& v, const effect_grap
   if (target.empty()) return S_OK;
   copy_region(source, out, target);
 
-  matrix m;
+  color_matrix m;
   bool straight = true;
   if (kind == effect_kind::hue_rotation) {
     hue_matrix(finite_or_zero(v.angle), m);
@@ -88,7 +87,7 @@ HRESULT render_color(effect_kind kind, const effect_values& v, const effect_grap
   }
   for (int64_t y = target.top; y < target.bottom; ++y) {
     uint32_t* row = out.row(y);
-    for (int64_t x = 0; x < target.width(); ++x) row[x] = apply(row[x], m, straight);
+    for (int64_t x = 0; x < target.width(); ++x) row[x] = apply_matrix(row[x], m, straight);
   }
   cairo_surface_mark_dirty(out.surface);
   return S_OK;

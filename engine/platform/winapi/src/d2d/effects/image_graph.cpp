@@ -13,7 +13,7 @@ namespace {
 
 constexpr int64_t kept_range = int64_t(1) << 30;
 
-int64_t keep(double v) { return int64_t(std::clamp(v, double(-kept_range), double(kept_range))); }
+int64_t keep_in_range(double v) { return int64_t(std::clamp(v, double(-kept_range), double(kept_range))); }
 
 }  // namespace
 
@@ -35,7 +35,8 @@ pixel_rect inflate(const pixel_rect& r, int64_t by) {
 
 pixel_rect covering(double left, double top, double right, double bottom) {
   if (!(left <= right) || !(top <= bottom)) return {};
-  return {keep(std::floor(left)), keep(std::floor(top)), keep(std::ceil(right)), keep(std::ceil(bottom))};
+  return {keep_in_range(std::floor(left)), keep_in_range(std::floor(top)), keep_in_range(std::ceil(right)),
+          keep_in_range(std::ceil(bottom))};
 }
 
 rendered_image::rendered_image(rendered_image&& other) noexcept

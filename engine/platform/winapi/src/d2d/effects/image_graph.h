@@ -62,7 +62,7 @@ inline constexpr int deepest_graph = 32;
 HRESULT image_bounds(ID2D1Image* image, int depth, pixel_rect& out);
 HRESULT render_image(ID2D1Image* image, ID2D1Device* device, const pixel_rect& wanted, int depth, rendered_image& out);
 
-// A new effect of a built-in class on the device; E_INVALIDARG... for a class the layer lacks.
+// A new effect of a built-in class on the device; REGDB_E_CLASSNOTREG for a class the layer lacks.
 HRESULT create_effect(ID2D1Factory* factory, ID2D1Device* device, REFCLSID effect_id, ID2D1Effect** effect);
 
 }  // namespace winapi::d2d

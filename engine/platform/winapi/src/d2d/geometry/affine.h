@@ -9,6 +9,8 @@
 
 namespace winapi::d2d {
 
+inline constexpr double pi = 3.14159265358979323846;
+
 struct point {
   double x = 0, y = 0;
 };

@@ -7,7 +7,7 @@ namespace winapi::d2d {
 namespace {
 
 // One side of the square: axis 0 is x, 1 is y; sign +1 keeps v <= limit, -1 keeps v >= -limit.
-struct side {
+struct clip_side {
   int axis;
   double sign;
   double value(point p) const { return axis == 0 ? p.x : p.y; }
@@ -21,7 +21,7 @@ struct side {
   }
 };
 
-const side sides[] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}};
+const clip_side sides[] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}};
 
 bool inside_all(point p, double limit) { return std::fabs(p.x) <= limit && std::fabs(p.y) <= limit; }
 
@@ -29,7 +29,7 @@ bool inside_all(point p, double limit) { return std::fabs(p.x) <= limit && std::
 
 std::vector<point> clip_polygon(const std::vector<point>& polygon, double limit) {
   std::vector<point> current = polygon, next;
-  for (const side& s : sides) {
+  for (const clip_side& s : sides) {
     next.clear();
     for (size_t i = 0; i < current.size(); ++i) {
       point a = current[i], b = current[(i + 1) % current.size()];

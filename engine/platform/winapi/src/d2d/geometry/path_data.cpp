@@ -8,7 +8,6 @@ namespace {
 
 // The distance of the control points from the ends of a cubic quarter circle of radius 1.
 constexpr double quarter_kappa = 0.5522847498307936;
-constexpr double pi = 3.14159265358979323846;
 
 void add_cubic(figure& f, point c1, point c2, point end) {
   f.points.insert(f.points.end(), {c1, c2, end});

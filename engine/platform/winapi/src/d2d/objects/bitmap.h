@@ -28,8 +28,6 @@ class bitmap_object final : public device_resource<ID2D1Bitmap, IID_ID2D1Image, 
   cairo_surface_t* surface() const { return surface_; }
   float dpi_x() const { return dpi_x_; }
   float dpi_y() const { return dpi_y_; }
-  // Set while a render target draws into it, which then may not draw it.
-  bool bound_as_target = false;
 
  private:
   cairo_surface_t* surface_;

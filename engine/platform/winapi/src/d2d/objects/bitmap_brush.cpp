@@ -41,7 +41,6 @@ class bitmap_brush final : public brush<ID2D1BitmapBrush, IID_ID2D1BitmapBrush> 
     return true;
   }
   double leftover_opacity() const override { return opacity_; }
-  bitmap_object* bitmap() const { return static_cast<bitmap_object*>(bitmap_.get()); }
 
  private:
   com::ref<ID2D1Bitmap> bitmap_;

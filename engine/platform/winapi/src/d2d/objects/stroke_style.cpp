@@ -20,7 +20,7 @@ std::vector<float> predefined_pattern(D2D1_DASH_STYLE style) {
 
 bool known_cap(D2D1_CAP_STYLE cap) { return cap >= D2D1_CAP_STYLE_FLAT && cap <= D2D1_CAP_STYLE_TRIANGLE; }
 
-bool valid(const D2D1_STROKE_STYLE_PROPERTIES& p, const FLOAT* dashes, UINT32 count) {
+bool valid_stroke_style(const D2D1_STROKE_STYLE_PROPERTIES& p, const FLOAT* dashes, UINT32 count) {
   if (!known_cap(p.startCap) || !known_cap(p.endCap) || !known_cap(p.dashCap)) return false;
   if (p.lineJoin < D2D1_LINE_JOIN_MITER || p.lineJoin > D2D1_LINE_JOIN_MITER_OR_BEVEL) return false;
   if (p.dashStyle < D2D1_DASH_STYLE_SOLID || p.dashStyle > D2D1_DASH_STYLE_CUSTOM) return false;
@@ -49,7 +49,7 @@ HRESULT create_stroke_style(ID2D1Factory* factory, const D2D1_STROKE_STYLE_PROPE
                             const FLOAT* dashes, UINT32 count, ID2D1StrokeStyle** style) {
   if (!style) return E_INVALIDARG;
   *style = nullptr;
-  if (!properties || !valid(*properties, dashes, count)) return E_INVALIDARG;
+  if (!properties || !valid_stroke_style(*properties, dashes, count)) return E_INVALIDARG;
   std::vector<float> custom(dashes, dashes + (dashes ? count : 0));
   *style = new stroke_style(factory, *properties, std::move(custom));
   return S_OK;
