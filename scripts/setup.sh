@@ -11,6 +11,8 @@ packages=(
   zip unzip
   libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm libmagick++-dev libgif-dev
   libxcursor-dev dmz-cursor-theme shared-mime-info adwaita-icon-theme
+  # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
+  libgumbo-dev debian-reference-en
 )
 
 missing=()
