@@ -44,6 +44,7 @@ public:
   uint8_t get_bool3(uint32_t name) const;
   // Sets the first item of that name, or appends one; false when the value was already that.
   bool set(uint32_t name, const tool::ustring& value);
+  bool set_slice(uint32_t name, tool::wchars value) { return set(name, tool::ustring(value)); }
   bool remove(uint32_t name);
   // Sets attributes from a value: a string names one with an empty value; a pair (an array or
   // a script object of two items) gives a name and its value; a map or a script object with

@@ -3,7 +3,7 @@
 // detach itself while it is asked.
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
-#include "tool/debug_output.h"
+#include "html/view/debug_printf.h"
 
 namespace html {
 
@@ -44,8 +44,9 @@ bool element::attach_behavior_by_name(view* v, const tool::handle<ctl>& created)
   if (created->on_attached(v, this)) return true;
   detach_behavior(v, created.ptr());
   if (is_visible(v))
-    tool::debug_printf(0, 1, "Creation of behavior %s was rejected by <%S> element. Wrong DOM model.\n",
-                       created->get_name().c_str(), get_short_selector().c_str());
+    debug_printf(debug_source::dom, debug_severity::warning,
+                 "Creation of behavior %s was rejected by <%S> element. Wrong DOM model.\n", created->get_name().c_str(),
+                 get_short_selector().c_str());
   return false;
 }
 

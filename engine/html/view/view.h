@@ -47,6 +47,11 @@ public:
   virtual tool::ustring get_theme() const { return {}; }
   virtual bool is_debug_mode() const { return false; }
 
+  // Diagnostics of work done for this view (html::debug_printf). Until the view keeps messages
+  // for a sink of its own, both go to the process channel.
+  virtual void debug_output(int source, int severity, tool::wchars text) { debug_output_direct(source, severity, text); }
+  virtual void debug_output_direct(int source, int severity, tool::wchars text);
+
   // The element under the mouse.
   tool::weak_handle<element> hover_element;
   // Changes batched and not yet reported.
