@@ -57,6 +57,7 @@ void document::dispose_node(view* v) {
   ready_state = ready_disposed;
   for (size_t i = floating_elements.length(); i-- > 0;) floating_elements[i]->dispose_node(v);
   floating_elements.clear();
+  variables = nullptr;
   styles.clear();
   expressions.clear();
   evaluation_guard.clear();

@@ -28,6 +28,16 @@ class conduit;
 
 namespace html {
 
+// A host object that supplies named values to a document's media queries and expressions,
+// ahead of the view's media variables.
+class variables_provider {
+public:
+  virtual const media_var_table& get_variables() = 0;
+
+protected:
+  ~variables_provider() = default;
+};
+
 class document : public element {
 public:
   // The counts that read this marker count as 0.
@@ -108,6 +118,9 @@ public:
   bool resolve_entity(tool::chars name, tool::ustring& out) const;
   void define_entity(tool::chars name, const tool::ustring& text);
 
+  // A variable by name: the variables provider's, else (unless isolated) the view's media
+  // variables.
+  bool resolve_variable(tool::wchars name, tool::value& out) const;
   // The media version of this document plus those up the frame chain.
   int32_t media_version() const;
   // The guard against an expression that evaluates itself for the same element: false when
@@ -152,6 +165,8 @@ public:
   // Collecting the children drops those that moved to another document.
   mutable element_list floating_elements;
   tool::weak_handle<view> view_link;
+  // Borrowed from the host; dropped when the document is disposed.
+  variables_provider* variables = nullptr;
   // Changes of the document's media variables.
   int32_t own_media_version = 0;
   // Set in copies: variables are not looked up in the view.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gool/geom.h"
+#include "html/view/media_vars.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 #include "tool/weak.h"
@@ -17,6 +18,9 @@ class element;
 
 class view : public tool::resource, public tool::weakable {
 public:
+  // Starts with a copy of the process's media variables.
+  view();
+
   // Asks for an update of an element: 0 nothing, 1 restyle, 2 to 5 queued (5 re-measures and
   // redraws).
   virtual void request_update(element* e, int kind);
@@ -52,6 +56,22 @@ public:
   virtual void debug_output(int source, int severity, tool::wchars text) { debug_output_direct(source, severity, text); }
   virtual void debug_output_direct(int source, int severity, tool::wchars text);
 
+  // Media variables (media_vars.cpp): the view's own on top of its copy of the process's;
+  // changing them makes the document's media queries evaluate again.
+  virtual void init_media_vars();
+  media_var_table& get_media_vars() { return media_vars; }
+  // Stores the items of a map value, or names set to true from a comma-separated list.
+  virtual void set_media_vars(const tool::value& map, bool reset, bool force);
+  virtual void set_media_vars_text(tool::wchars names, bool reset, bool force);
+  void media_changed(bool force);
+  // The window's blur-behind mode (low eight bits) and whether its surface is transparent.
+  virtual int get_blur_behind() const { return blur_behind; }
+  virtual bool is_transparent() const { return false; }
+
+  // The kind of window: 1 tooltip, 2 popup, 3 tool window, 4 child, 5 frame, 6 dialog, 7 print.
+  uint8_t window_kind = 0;
+  int32_t blur_behind = 0;
+  media_var_table media_vars;
   // The element under the mouse.
   tool::weak_handle<element> hover_element;
   // Changes batched and not yet reported.
