@@ -38,6 +38,9 @@ public:
   // The value, or the default (empty when none) when absent.
   tool::ustring get(uint32_t name, const char16_t* default_text = nullptr) const;
   bool try_get(uint32_t name, tool::ustring& out) const;
+  // The value as a URL against the base: empty when absent or empty; a "#" fragment as it is;
+  // anything else joined with the base.
+  tool::string get_url(tool::chars base, uint32_t name) const;
   // Absent gives the default; present is false only for exactly "false", "no" or "off".
   bool get_bool(uint32_t name, bool default_value) const;
   // 1, 0, or 255 when absent.

@@ -128,6 +128,14 @@ public:
   bool enter_evaluation(const element* target, const tool::eval::conduit* expression);
   void leave_evaluation(const element* target, const tool::eval::conduit* expression);
 
+  // Style sheets (document_style_sheets.cpp). The next sequential id of a STYLE element (one
+  // byte: the counter's low 8 bits) or of a stylesheet LINK (the counter's low 16 bits as one
+  // character in the ANSI code page); the ids order the element's sheets.
+  tool::string next_style_block_id(bool link);
+  // A STYLE or stylesheet LINK element was parsed or changed: its sheet is to be loaded. Loading
+  // comes with the style sheet code; until then nothing is loaded.
+  void on_style_sheets_changed(element* e);
+
   // Mounts an archive under a URL prefix (made to end in "/"), replacing one mounted there.
   void add_mount(const tool::string& prefix, const tool::handle<tool::cabinet>& archive);
   // Serves a URL from the first archive whose prefix begins it, here or up the frame chain.

@@ -4,6 +4,7 @@
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
 #include "html/view/debug_printf.h"
+#include "html/view/view.h"
 
 namespace html {
 
@@ -101,6 +102,13 @@ selection_context* element::find_selection_context() {
 
 bool element::behavior_caret_rect(view* v, gool::rect& out) {
   return visit_behaviors(behaviors, [&](ctl* b) { return b->get_caret_rect(v, this, out); });
+}
+
+void element::on_data_requested(view* v, request* r) {
+  if (!v) return;
+  tool::array<element_handle> chain;
+  for (element* e = this; e; e = e->parent()) chain.push(e);
+  for (size_t i = chain.length(); i-- > 0;) v->notify_data_requested(chain[i].ptr(), r);
 }
 
 }  // namespace html

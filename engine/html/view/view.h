@@ -15,6 +15,7 @@ namespace html {
 class animation;
 class document;
 class element;
+class request;
 
 class view : public tool::resource, public tool::weakable {
 public:
@@ -55,6 +56,27 @@ public:
   // for a sink of its own, both go to the process channel.
   virtual void debug_output(int source, int severity, tool::wchars text) { debug_output_direct(source, severity, text); }
   virtual void debug_output_direct(int source, int severity, tool::wchars text);
+
+  // Requests (view_requests.cpp). Issues a request: the requester's behaviors see it (the
+  // root's first), then the view serves it; true when it was answered at once. With wait set the
+  // calling thread then waits, up to 60 seconds of the view's clock, for another thread to
+  // complete it.
+  virtual bool load_request_sync(request* r, bool wait);
+  // The completion of a request on the view's thread; true when a callback consumed it.
+  virtual bool on_request_complete(request* r);
+  // An element asked for a request (null: the request completed).
+  virtual void on_request_issued(element*, request*) {}
+  // Offers a request to the element's behaviors that take data, in chain order, until one
+  // takes it.
+  virtual bool notify_data_requested(element* e, request* r);
+  virtual bool notify_data_arrived(element* e, request* r);
+  // Serves a request from the view's sources; true when it was answered at once. The base view
+  // has no sources.
+  virtual bool serve_request(request*) { return false; }
+  // The view's clock, in milliseconds.
+  virtual uint32_t get_tick_count() const;
+  // The parser has built the view's document.
+  virtual void on_document_parsed(document*) {}
 
   // Media variables (media_vars.cpp): the view's own on top of its copy of the process's;
   // changing them makes the document's media queries evaluate again.

@@ -1,9 +1,13 @@
-// Test support for the markup readers: capturing what they report on the debug channel.
+// Test support for the markup readers: capturing what they report on the debug channel, a view
+// that serves requests from a table, and parsing markup bytes into a document.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "html/dom/document.h"
+#include "html/view/view.h"
 #include "tool/debug_output.h"
 
 namespace markup_test {
@@ -27,5 +31,31 @@ private:
   }
   tool::debug_output saved_;
 };
+
+// A view that answers every request at once from its table of URLs (a URL not in it gets no
+// data), remembering the URLs asked for; it shows the document it is given.
+class serving_view : public html::view {
+public:
+  std::map<std::string, std::string> sources;
+  std::vector<std::string> served;
+  // The element each request named as its requester.
+  std::vector<html::element*> requesters;
+  html::document* shown = nullptr;
+
+  html::document* get_document() const override { return shown; }
+  bool serve_request(html::request* r) override;
+};
+
+struct parsed {
+  tool::handle<html::document> doc;
+  // The document's children as dom_test::describe writes them.
+  std::string tree;
+  bool has_root_tag = false;
+};
+
+// Parses the bytes as the document of the URL (an SVG document when svg is set), in the view
+// when one is given; checks the tree's consistency.
+parsed parse_markup(const std::string& bytes, html::view* v = nullptr, const char* url = "http://x/page.htm",
+                    bool svg = false);
 
 }  // namespace markup_test

@@ -9,6 +9,7 @@
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
+#include "tool/text/text_ops.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string tokens(const std::string& markup) {
       case html::markup_tokenizer::start_tag:
         out += "<" + std::string(html::tag_name_of(id).c_str());
         for (const html::attribute_item& a : t.attributes.items)
-          out += " " + std::string(html::attribute_name_of(a.name).c_str()) + "=\"" + utf8(a.value) + "\"";
+          out += " " + std::string(tool::to_lower(html::attribute_name_of(a.name)).c_str()) + "=\"" + utf8(a.value) + "\"";
         out += t.self_closing ? "/>" : ">";
         break;
       case html::markup_tokenizer::end_tag: out += "</" + std::string(html::tag_name_of(id).c_str()) + ">"; break;
