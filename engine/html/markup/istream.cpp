@@ -43,19 +43,21 @@ void istream::use_decoder(const markup_decoder& d) {
   fast_ascii_ = d.kind == markup_decoder::utf8 || (d.kind == markup_decoder::multi_byte && d.strict_utf8);
 }
 
+bool istream::take_byte_order_mark() {
+  int32_t marked = starts_with(cursor_, utf8_mark, 3)      ? code_page_utf8
+                   : starts_with(cursor_, utf16le_mark, 2) ? code_page_utf16le
+                                                           : 0;
+  if (marked == 0) return false;
+  cursor_.prune(marked == code_page_utf8 ? 3 : 2);
+  code_page = marked;
+  use_decoder(decoder_for_code_page(marked));
+  return true;
+}
+
 void istream::detect_encoding() {
   cursor_ = data_;
-  if (starts_with(cursor_, utf8_mark, 3)) {
-    cursor_.prune(3);
-    code_page = code_page_utf8;
-  } else if (starts_with(cursor_, utf16le_mark, 2)) {
-    cursor_.prune(2);
-    code_page = code_page_utf16le;
-  } else if (cursor_.length >= 2 && cursor_[0] == 0 && cursor_[1] != 0) {
-    code_page = code_page_utf16le;
-  } else {
-    code_page = 0;
-  }
+  if (take_byte_order_mark()) return;
+  code_page = cursor_.length >= 2 && cursor_[0] == 0 && cursor_[1] != 0 ? code_page_utf16le : 0;
   use_decoder(decoder_for_code_page(code_page));
 }
 
@@ -149,15 +151,7 @@ void istream::push_include(tool::chars document_url, tool::chars include_url, to
   url = include_url;
   line = 1;
   cursor_ = saved_sources_.last().bytes.to_slice();
-  if (starts_with(cursor_, utf8_mark, 3)) {
-    cursor_.prune(3);
-    code_page = code_page_utf8;
-    use_decoder(decoder_for_code_page(code_page));
-  } else if (starts_with(cursor_, utf16le_mark, 2)) {
-    cursor_.prune(2);
-    code_page = code_page_utf16le;
-    use_decoder(decoder_for_code_page(code_page));
-  }
+  take_byte_order_mark();
 }
 
 void istream::rewind() {

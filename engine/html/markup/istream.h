@@ -86,6 +86,8 @@ private:
   char32_t next_code_point();
   void use_decoder(const markup_decoder& d);
   void detect_encoding();
+  // A UTF-8 or UTF-16LE mark at the cursor: skipped, and its encoding taken.
+  bool take_byte_order_mark();
   bool restore_interrupted();
 
   tool::bytes data_;

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,13 +194,6 @@ std::vector<std::string> difference(std::vector<std::string> a, std::vector<std:
     }
   }
   return out;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 // The kept report of one page: the count of each rule that applied, then the remaining lines.

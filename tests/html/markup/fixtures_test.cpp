@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "html/dom/document_fragment.h"
@@ -17,13 +16,6 @@
 #include "support/source_tree.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::string fixture(const std::string& name) { return test_source_path("html/markup/fixtures/" + name); }
 
