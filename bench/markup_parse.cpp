@@ -1,17 +1,16 @@
 // Parsing markup into a tree against libxml2's HTML parser (htmlReadMemory, building its tree)
 // and Gumbo, the same UTF-8 bytes for all three in one run: a generated 5 MB document, the test
 // fixtures and the fifteen pages of the Debian Reference. Each iteration parses and frees the
-// tree. After the ratios it prints the peak memory of one parse of each input on each side,
-// measured in a child process (its peak resident size less that of a child that parses nothing).
+// tree; the second argument says whether freeing it is timed too (1) or not (0: parse time). After the ratios it prints the peak memory of one parse of each input on each side,
+// measured in a fresh process (this program started again with "--peak PARSER INPUT", which
+// prints its peak resident size), less the peak of one that only makes the input.
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 #include <libxml/HTMLparser.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,9 @@ std::string read_file(const std::string& path) {
 // Sections of headings, paragraphs with inline markup and references, lists and tables, as
 // an application's generated report would hold them.
 std::string generated_document(size_t size) {
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Report</title></head>\n<body>\n";
+  std::string out;
+  out.reserve(size + 4096);
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Report</title></head>\n<body>\n";
   for (int s = 0; out.size() < size; ++s) {
     std::string n = std::to_string(s);
     out += "<div class=\"section\" id=\"s" + n + "\">\n<h2>Section " + n + "</h2>\n";
@@ -66,11 +67,18 @@ std::vector<std::string> debian_pages() {
   return out;
 }
 
+// Each input is made on first use only, so that a peak measurement holds just its own.
 const std::vector<std::string>& inputs(int which) {
-  static const std::vector<std::string> generated{generated_document(5u << 20)};
-  static const std::vector<std::string> fixtures = fixture_documents();
+  if (which == 0) {
+    static const std::vector<std::string> generated{generated_document(5u << 20)};
+    return generated;
+  }
+  if (which == 1) {
+    static const std::vector<std::string> fixtures = fixture_documents();
+    return fixtures;
+  }
   static const std::vector<std::string> debian = debian_pages();
-  return which == 0 ? generated : which == 1 ? fixtures : debian;
+  return debian;
 }
 
 const char* const input_names[] = {"generated 5 MB", "fixtures", "Debian Reference"};
@@ -81,32 +89,46 @@ size_t bytes_of(const std::vector<std::string>& docs) {
   return n;
 }
 
+// While a benchmark runs without timing the teardown, the state whose timer the freeing pauses.
+benchmark::State* untimed_teardown = nullptr;
+
+// Frees a tree, outside the timing when it is not timed.
+template <class F>
+void tear_down(F free_tree) {
+  if (untimed_teardown) untimed_teardown->PauseTiming();
+  free_tree();
+  if (untimed_teardown) untimed_teardown->ResumeTiming();
+}
+
 void parse_ours(const std::string& bytes) {
   tool::handle<html::document> doc(new html::document(u"file:///bench.htm", html::tag::id_html));
   html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "file:///bench.htm", false);
   html::parse_document(nullptr, in, doc.ptr());
   benchmark::DoNotOptimize(doc->child_count());
+  tear_down([&] { doc = nullptr; });
 }
 
 void parse_libxml2(const std::string& bytes) {
   htmlDocPtr doc = htmlReadMemory(bytes.data(), int(bytes.size()), "file:///bench.htm", "UTF-8",
                                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   benchmark::DoNotOptimize(doc);
-  xmlFreeDoc(doc);
+  tear_down([&] { xmlFreeDoc(doc); });
 }
 
 void parse_gumbo(const std::string& bytes) {
   GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, bytes.data(), bytes.size());
   benchmark::DoNotOptimize(out->root);
-  gumbo_destroy_output(&kGumboDefaultOptions, out);
+  tear_down([&] { gumbo_destroy_output(&kGumboDefaultOptions, out); });
 }
 
 using parser = void (*)(const std::string&);
 
 void run(benchmark::State& state, parser parse) {
   const std::vector<std::string>& docs = inputs(int(state.range(0)));
+  untimed_teardown = state.range(1) == 0 ? &state : nullptr;
   for (auto _ : state)
     for (const std::string& d : docs) parse(d);
+  untimed_teardown = nullptr;
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes_of(docs)));
 }
 
@@ -114,55 +136,82 @@ void ours(benchmark::State& state) { run(state, parse_ours); }
 void libxml2(benchmark::State& state) { run(state, parse_libxml2); }
 void gumbo(benchmark::State& state) { run(state, parse_gumbo); }
 
-// The peak resident kilobytes of a child that runs the work.
-long child_peak_kb(const std::function<void()>& work) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    work();
-    _exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  return usage.ru_maxrss;
+const parser parsers[] = {parse_ours, parse_libxml2, parse_gumbo};
+
+// The largest document of an input.
+const std::string& largest_of(int which) {
+  const std::vector<std::string>& docs = inputs(which);
+  size_t largest = 0;
+  for (size_t i = 0; i < docs.size(); ++i)
+    if (docs[i].size() > docs[largest].size()) largest = i;
+  return docs[largest];
+}
+
+// The process's peak resident kilobytes so far.
+long own_peak_kb() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  long kb = 0;
+  while (status && std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  if (status) std::fclose(status);
+  return kb;
+}
+
+// In the fresh process: makes the input and, unless the parser is -1, parses it once; prints
+// the peak.
+int run_peak(int which_parser, int which_input) {
+  const std::string& doc = largest_of(which_input);
+  if (which_parser >= 0) parsers[which_parser](doc);
+  std::printf("%ld\n", own_peak_kb());
+  return 0;
+}
+
+// The peak resident kilobytes of this program started again to parse one input.
+long peak_kb(int which_parser, int which_input) {
+  std::string command = "/proc/" + std::to_string(getpid()) + "/exe --peak " + std::to_string(which_parser) + " " +
+                        std::to_string(which_input);
+  FILE* child = popen(command.c_str(), "r");
+  long kb = 0;
+  if (child && std::fscanf(child, "%ld", &kb) != 1) kb = 0;
+  if (child) pclose(child);
+  return kb;
 }
 
 void print_peak_memory() {
   std::printf("\npeak memory of one parse (MiB; the largest document of the input)\n");
-  const parser parsers[] = {parse_ours, parse_libxml2, parse_gumbo};
   for (int which = 0; which < 3; ++which) {
-    const std::vector<std::string>& docs = inputs(which);
-    size_t largest = 0;
-    for (size_t i = 0; i < docs.size(); ++i)
-      if (docs[i].size() > docs[largest].size()) largest = i;
-    const std::string& doc = docs[largest];
-    long idle = child_peak_kb([] {});
+    long base = peak_kb(-1, which);
     double mib[3];
-    for (int p = 0; p < 3; ++p) mib[p] = double(child_peak_kb([&] { parsers[p](doc); }) - idle) / 1024.0;
+    for (int p = 0; p < 3; ++p) mib[p] = double(peak_kb(p, which) - base) / 1024.0;
     std::printf("%-20s (%6.2f MiB input)  ours %7.2f  libxml2 %7.2f  gumbo %7.2f  (%.2fx libxml2, %.2fx gumbo)\n",
-                input_names[which], double(doc.size()) / 1048576.0, mib[0], mib[1], mib[2], mib[0] / mib[1],
-                mib[0] / mib[2]);
+                input_names[which], double(largest_of(which).size()) / 1048576.0, mib[0], mib[1], mib[2],
+                mib[0] / mib[1], mib[0] / mib[2]);
   }
 }
 
 }  // namespace
 
-BENCHMARK(ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(libxml2)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(gumbo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(libxml2)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(gumbo)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   tool::set_debug_output(nullptr, nullptr);  // the parser's warnings are not part of the figure
   html::init_name_registries(true);
   xmlInitParser();
+  if (argc == 4 && std::string(argv[1]) == "--peak") return run_peak(std::atoi(argv[2]), std::atoi(argv[3]));
   for (int which = 0; which < 3; ++which) inputs(which);
   int result = run_with_ratios(argc, argv, [](cpu_times& times) {
-    for (int which = 0; which < 3; ++which) {
-      std::string arg = "/" + std::to_string(which);
-      std::string label = std::string(input_names[which]) + " to libxml2";
-      times.print_ratio(label.c_str(), "ours" + arg, "libxml2" + arg);
-      label = std::string(input_names[which]) + " to gumbo";
-      times.print_ratio(label.c_str(), "ours" + arg, "gumbo" + arg);
+    for (int freed = 0; freed < 2; ++freed) {
+      std::printf("%s\n", freed ? "parse and free" : "parse");
+      for (int which = 0; which < 3; ++which) {
+        std::string arg = "/" + std::to_string(which) + "/" + std::to_string(freed);
+        std::string label = std::string("  ") + input_names[which] + " to libxml2";
+        times.print_ratio(label.c_str(), "ours" + arg, "libxml2" + arg);
+        label = std::string("  ") + input_names[which] + " to gumbo";
+        times.print_ratio(label.c_str(), "ours" + arg, "gumbo" + arg);
+      }
     }
     print_peak_memory();
   });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
@@ -29,6 +30,15 @@ public:
   attribute_list(const attribute_list& o);
   attribute_list& operator=(const attribute_list& o) {
     assign(o);
+    return *this;
+  }
+  // Moving keeps the class names, which point into the values that move along.
+  attribute_list(attribute_list&& o) noexcept { *this = std::move(o); }
+  attribute_list& operator=(attribute_list&& o) noexcept {
+    items = std::move(o.items);
+    hash = std::exchange(o.hash, 0);
+    class_names = std::move(o.class_names);
+    at_count = std::exchange(o.at_count, 0);
     return *this;
   }
 

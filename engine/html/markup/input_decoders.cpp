@@ -127,7 +127,11 @@ char32_t decode_multi_byte_step(int32_t code_page, int32_t max_char_size, tool::
 
 char32_t markup_decoder::next(tool::bytes& cursor) const {
   switch (kind) {
-    case utf8: return tool::utf8_next(cursor);
+    case utf8: {
+      // Encoded surrogates and values past U+10FFFF are malformed too.
+      char32_t c = tool::utf8_next(cursor);
+      return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? replacement_char : c;
+    }
     case utf16le: return decode_utf16le_step(cursor);
     case single_byte: {
       if (cursor.empty()) return 0;

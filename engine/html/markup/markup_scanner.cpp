@@ -43,18 +43,6 @@ bool scanned_name_is(const char* name, size_t length, const char* expected, bool
 markup_scanner::markup_scanner(istream& in, entity_resolver resolver, entity_declarer declarer)
     : in_(in), resolver_(std::move(resolver)), declarer_(std::move(declarer)) {}
 
-char16_t markup_scanner::read() {
-  if (has_held_) {
-    has_held_ = false;
-    return held_;
-  }
-  for (;;) {
-    char16_t c = in_.get();
-    if ((c & 0xFFFE) != 0x86) return c;
-    (c == 0x86 ? start_mark_pending : end_mark_pending) = true;
-  }
-}
-
 void markup_scanner::place_marks() {
   if (start_mark_pending) {
     start_mark_offset = int32_t(buffer_.length());

@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "html/markup/istream.h"
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
 
 namespace html {
-
-class istream;
 
 class markup_scanner {
 public:
@@ -54,6 +53,11 @@ public:
   tool::wchars take_text() const { return buffer_.to_slice(); }
   tool::chars tag_name() const { return tool::chars(tag_name_, tag_length_); }
   tool::chars attribute_name() const { return tool::chars(attribute_name_, attribute_length_); }
+  // The same, zero-terminated.
+  const char* attribute_name_text() {
+    attribute_name_[attribute_length_] = 0;
+    return attribute_name_;
+  }
 
   istream& input() { return in_; }
 
@@ -69,7 +73,18 @@ public:
 private:
   enum class state : uint8_t { text, attributes, output_shorthand };
 
-  char16_t read();
+  // The held-back character, else the next from the input; selection marks are taken out.
+  char16_t read() {
+    if (has_held_) {
+      has_held_ = false;
+      return held_;
+    }
+    for (;;) {
+      char16_t c = in_.get();
+      if ((c & 0xFFFE) != 0x86) return c;
+      (c == 0x86 ? start_mark_pending : end_mark_pending) = true;
+    }
+  }
   void hold(char16_t c) {
     held_ = c;
     has_held_ = true;
@@ -103,7 +118,7 @@ private:
   bool has_held_ = false;
   char tag_name_[max_name];
   size_t tag_length_ = 0;
-  char attribute_name_[max_name];
+  char attribute_name_[max_name + 1];
   size_t attribute_length_ = 0;
   tool::array<char16_t> buffer_;
   tool::array<char16_t> name_units_;

@@ -86,7 +86,7 @@ bool markup_tokenizer::read_start_tag() {
 void markup_tokenizer::add_attribute() {
   tool::chars name = scanner.attribute_name();
   tool::wchars value = scanner.take_text();
-  uint32_t id = attribute_id_of(tool::string(name));
+  uint32_t id = attribute_id_of_cstr(scanner.attribute_name_text());
   // A repeated class adds its names to the first one's.
   tool::ustring classes;
   if (name == tool::chars("class") && attributes.try_get(id, classes) && !classes.is_empty()) {

@@ -154,7 +154,7 @@ void tree_builder::dispatch(int kind) {
   }
 }
 
-void tree_builder::on_start_tag(int32_t tag, const attribute_list& attributes, bool self_closing, bool start_mark,
+void tree_builder::on_start_tag(int32_t tag, attribute_list& attributes, bool self_closing, bool start_mark,
                                 bool end_mark) {
   if (tag < 0) tag = 0;
   if (tag == tag::id_include) {
@@ -169,7 +169,7 @@ void tree_builder::on_start_tag(int32_t tag, const attribute_list& attributes, b
   else
     imply_table_structure(kind);
   element_handle e(new element(uint32_t(tag)));
-  e->attributes.assign(attributes);
+  e->attributes = std::move(attributes);
   if (tag == tag::id_meta && meta_consumes(e.ptr())) return;
   bool fixed = current() == container_.ptr() && insertion_index_ != append_index;
   if (!fixed && !nesting_allows(tag, kind)) return;

@@ -49,6 +49,8 @@ TEST(istream, detects_the_encoding_from_the_first_bytes_and_decodes) {
       {"cr before a character past U+FFFF", {'\r', 0xF0, 0x9F, 0x98, 0x80, '!'}, u"\r\xD83D\xDE00!", 0},
       {"utf-8 mark, cr before a pair", {0xEF, 0xBB, 0xBF, '\r', 0xF0, 0x9F, 0x98, 0x80}, u"\r\xD83D\xDE00", 65001},
       {"nul ends the input", {'a', 0, 'b'}, u"a", 0},
+      {"utf-8 encoded surrogate", {0xEF, 0xBB, 0xBF, 0xED, 0xA0, 0x80, 'x'}, u"\xFFFDx", 65001},
+      {"utf-8 past U+10FFFF", {0xEF, 0xBB, 0xBF, 0xF6, 0x80, 0x80, 0x80, 'y'}, u"\xFFFDy", 65001},
   };
   for (const decode_case& c : cases) {
     SCOPED_TRACE(c.name);
