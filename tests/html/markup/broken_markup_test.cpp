@@ -50,7 +50,7 @@ struct deep_case {
 // Parses each case in the view, within a time that only linear work can keep to under the
 // sanitizers, and checks the depth of its last branch.
 void expect_linear(std::initializer_list<deep_case> cases) {
-  markup_test::debug_capture quiet;
+  markup_test::debug_capture quiet(0);
   tool::handle<loading_view> v(new loading_view());
   for (const deep_case& c : cases) {
     auto started = std::chrono::steady_clock::now();
@@ -98,7 +98,7 @@ TEST(broken_markup, unclosed_constructs_of_every_kind) {
     all += "t";
   }
   tool::handle<loading_view> v(new loading_view());
-  markup_test::debug_capture quiet;
+  markup_test::debug_capture quiet(0);
   parse_markup(all, v.ptr());
   parse_markup(all + all, nullptr);
 }
@@ -120,7 +120,7 @@ TEST(broken_markup, invalid_bytes_in_every_encoding) {
     std::string bytes(200 + random() % 300, '\0');
     for (char& b : bytes) b = char(random() % 3 == 0 ? "<>&/ =\"'!-"[random() % 10] : random());
     const char* charset = charsets[round % std::size(charsets)];
-    markup_test::debug_capture quiet;
+    markup_test::debug_capture quiet(0);
     parse_markup(std::string("<meta charset=") + charset + ">" + bytes);
     parse_markup("\xFF\xFE" + bytes);
     parse_markup("\xEF\xBB\xBF" + bytes);

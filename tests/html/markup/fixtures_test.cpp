@@ -80,7 +80,7 @@ TEST(fixtures, every_encoding_reads_back_to_the_utf8_tree) {
       {"pages/settings.htm", "UTF-8"},            {"pages/settings.htm", "UTF-16LE"},
       {"pages/report.htm", "UTF-8"},              {"pages/report.htm", "UTF-16LE"},
   };
-  markup_test::debug_capture quiet;
+  markup_test::debug_capture quiet(0);
   for (const encoded_form& f : forms) {
     std::string source = read_file(fixture(f.fixture));
     ASSERT_FALSE(source.empty()) << f.fixture;

@@ -109,7 +109,7 @@ TEST(includes, ever_new_urls_nest_only_so_deep_and_a_parse_loads_only_so_many) {
   {
     tool::handle<fanning_view> v(new fanning_view());
     v->fan = 3;
-    markup_test::debug_capture capture;
+    markup_test::debug_capture capture(1);
     markup_test::parsed p = parse_markup("<include src=n/>", v.ptr());
     EXPECT_EQ(v->count, int(html::istream::max_includes));
     ASSERT_FALSE(capture.lines.empty());

@@ -2,6 +2,7 @@
 // that serves requests from a table, and parsing markup bytes into a document.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,23 +13,30 @@
 
 namespace markup_test {
 
-// Collects every diagnostic as "source severity: text" while it lives, in place of the
-// channel's previous callback.
+// Collects the diagnostics as "source severity: text" while it lives, in place of the channel's
+// previous callback: the first `keep` of them, the others only counted; with keep 0 the channel
+// is silenced instead.
 class debug_capture {
 public:
-  debug_capture() : saved_(tool::get_debug_output()) { tool::set_debug_output(&record, this); }
+  explicit debug_capture(size_t keep = SIZE_MAX) : keep_(keep), saved_(tool::get_debug_output()) {
+    tool::set_debug_output(keep ? &record : nullptr, this);
+  }
   ~debug_capture() { tool::set_debug_output(saved_.callback, saved_.parameter); }
   debug_capture(const debug_capture&) = delete;
   debug_capture& operator=(const debug_capture&) = delete;
 
   std::vector<std::string> lines;
+  size_t count = 0;
 
 private:
   static void record(void* self, unsigned source, unsigned severity, const char16_t* text, unsigned length) {
+    auto* capture = static_cast<debug_capture*>(self);
+    if (++capture->count > capture->keep_) return;
     std::string line = std::to_string(source) + " " + std::to_string(severity) + ": ";
     for (unsigned i = 0; i < length; ++i) line += text[i] < 0x80 ? char(text[i]) : '?';
-    static_cast<debug_capture*>(self)->lines.push_back(line);
+    capture->lines.push_back(line);
   }
+  size_t keep_;
   tool::debug_output saved_;
 };
 

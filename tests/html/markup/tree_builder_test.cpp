@@ -6,6 +6,7 @@
 
 #include "html/dom/document_fragment.h"
 #include "html/dom/dom_fixture.h"
+#include "html/dom/tree_invariants.h"
 #include "html/dom/text.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/istream.h"
@@ -200,6 +201,7 @@ TEST(tree_builder, selection_marks_give_the_start_and_end_positions) {
   in.set_encoding("utf-8");
   html::bookmark start, end;
   html::parse_document(nullptr, in, doc.ptr(), &start, &end);
+  EXPECT_TRUE(dom_test::tree_is_sound(doc.ptr()));
   html::node* text = dom_test::node_at(doc.ptr(), {0, 0});
   EXPECT_EQ(end.target.ptr(), text);
   EXPECT_EQ(end.pos, 3);
