@@ -55,7 +55,8 @@ void fill_invisible(hb_buffer_t* buffer, hb_font_t* font, const shaping_request&
 }
 
 bool is_default_ignorable(const shaping_request& r, UINT32 unit) {
-  return u_hasBinaryProperty(UChar32(code_point_at(r.text, r.length, unit)), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+  char32_t c = code_point_at(r.text, r.length, unit);
+  return c >= 0xAD && u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);  // none below U+00AD
 }
 
 }  // namespace
@@ -100,9 +101,13 @@ void fill_glyphs(hb_buffer_t* shaped, const shaping_request& r, UINT16* cluster_
     glyphs[g] = UINT16(info[g].codepoint);
     DWRITE_SHAPING_GLYPH_PROPERTIES& p = glyph_properties[g];
     p = {};
-    p.isDiacritic = hb_ot_layout_get_glyph_class(face, info[g].codepoint) == HB_OT_LAYOUT_GLYPH_CLASS_MARK;
     UINT32 cluster = std::min<UINT32>(info[g].cluster, r.length);
-    if (g > 0 && cluster <= last_cluster) continue;
+    bool starts = g == 0 || cluster > last_cluster;
+    // Marks follow their base in its cluster, or start one only as characters from U+0300 on.
+    if ((!starts || (cluster < r.length && r.text[cluster] >= 0x300)) &&
+        hb_ot_layout_get_glyph_class(face, info[g].codepoint) == HB_OT_LAYOUT_GLYPH_CLASS_MARK)
+      p.isDiacritic = 1;
+    if (!starts) continue;
     // A new cluster: the units before it belong to the one before.
     p.isClusterStart = 1;
     p.isZeroWidthSpace = cluster < r.length && is_default_ignorable(r, cluster);

@@ -89,11 +89,16 @@ HRESULT find_break_conditions(const std::u16string& text, const WCHAR* locale, U
   return S_OK;
 }
 
+bool is_white_space(char16_t unit) {
+  if (unit < 0x80) return unit == ' ' || (unit >= '\t' && unit <= '\r');
+  return u_hasBinaryProperty(unit, UCHAR_WHITE_SPACE);
+}
+
 DWRITE_LINE_BREAKPOINT breakpoint(uint8_t before, uint8_t after, char16_t unit) {
   DWRITE_LINE_BREAKPOINT b{};
   b.breakConditionBefore = before;
   b.breakConditionAfter = after;
-  b.isWhitespace = u_hasBinaryProperty(unit, UCHAR_WHITE_SPACE);
+  b.isWhitespace = is_white_space(unit);
   b.isSoftHyphen = unit == 0x00AD;
   return b;
 }
