@@ -144,4 +144,6 @@ std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 
+void report_hardware_direct2d(bool on) { winapi::d2d::report_hardware(on); }
+
 }  // namespace winapi_testing

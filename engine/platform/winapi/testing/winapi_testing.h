@@ -123,4 +123,9 @@ std::string font_file_path(IDWriteFontFace* face);
 // The fontconfig configuration the test programs read their fonts from.
 std::string font_configuration_file();
 
+// Direct2D reports a hardware device while on: render targets of the default and hardware
+// types then say they draw on hardware (IsSupported), and the hardware type can be made.
+// Off (the start), windows draw in software only.
+void report_hardware_direct2d(bool on);
+
 }  // namespace winapi_testing
