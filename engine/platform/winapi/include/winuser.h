@@ -2,6 +2,7 @@
 #pragma once
 
 #include "windef.h"
+#include "wingdi.h"
 
 // hwnd NULL: the screen's device context; a window: a device context on its client area, which
 // draws into the window's backing image. A handle that is no window fails with
@@ -668,8 +669,30 @@ HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 
+#define SPI_GETNONCLIENTMETRICS 0x0029
 #define SPI_GETWORKAREA 0x0030
-// SPI_GETWORKAREA: the primary monitor's work area into a RECT.
+// The sizes and fonts of window frames, captions, menus, status bars and message boxes.
+typedef struct tagNONCLIENTMETRICSW {
+  UINT cbSize;
+  int iBorderWidth;
+  int iScrollWidth;
+  int iScrollHeight;
+  int iCaptionWidth;
+  int iCaptionHeight;
+  LOGFONTW lfCaptionFont;
+  int iSmCaptionWidth;
+  int iSmCaptionHeight;
+  LOGFONTW lfSmCaptionFont;
+  int iMenuWidth;
+  int iMenuHeight;
+  LOGFONTW lfMenuFont;
+  LOGFONTW lfStatusFont;
+  LOGFONTW lfMessageFont;
+  int iPaddedBorderWidth;
+} NONCLIENTMETRICSW, *LPNONCLIENTMETRICSW;
+// SPI_GETWORKAREA: the primary monitor's work area into a RECT. SPI_GETNONCLIENTMETRICS: a
+// NONCLIENTMETRICSW whose cbSize says its size (504, or 500 without iPaddedBorderWidth; any
+// other fails with ERROR_INVALID_PARAMETER), at the screen's resolution.
 BOOL SystemParametersInfoW(UINT action, UINT param, PVOID data, UINT win_ini);
 
 // Metrics of a Windows 10 machine at 96 pixels per inch.

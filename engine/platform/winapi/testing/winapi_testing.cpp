@@ -20,6 +20,7 @@
 #include "user/cursor_position.h"
 #include "user/message_boxes.h"
 #include "user/monitors.h"
+#include "user/nonclient_metrics.h"
 
 #include "wininet/certificate_checks.h"
 #include "wininet/error_dialog.h"
@@ -143,6 +144,8 @@ void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error);
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
+
+void set_nonclient_metrics(const NONCLIENTMETRICSW* metrics) { winapi::user::set_nonclient_metrics(metrics); }
 
 void report_hardware_direct2d(bool on) { winapi::d2d::report_hardware(on); }
 

@@ -123,6 +123,10 @@ std::string font_file_path(IDWriteFontFace* face);
 // The fontconfig configuration the test programs read their fonts from.
 std::string font_configuration_file();
 
+// The non-client metrics SystemParametersInfoW answers at every resolution from now on; null
+// returns to the layer's own (the sans family of the fonts' configuration, 9 points).
+void set_nonclient_metrics(const NONCLIENTMETRICSW* metrics);
+
 // Direct2D reports a hardware device while on: render targets of the default and hardware
 // types then say they draw on hardware (IsSupported), and the hardware type can be made.
 // Off (the start), windows draw in software only.
