@@ -174,8 +174,8 @@ void BM_fribidi(benchmark::State& state) {
     fribidi_get_bidi_types(chars.data(), FriBidiStrIndex(n), types.data());
     fribidi_get_bracket_types(chars.data(), FriBidiStrIndex(n), types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_LTR;
-    benchmark::DoNotOptimize(
-        fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n), &direction, levels.data()));
+    benchmark::DoNotOptimize(fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n),
+                                                                 &direction, levels.data()));
   }
   state.SetItemsProcessed(state.iterations() * int64_t(n));
 }

@@ -99,7 +99,8 @@ void shape_run(FuzzedDataProvider& in, IDWriteTextAnalyzer* analyzer, IDWriteFon
                                glyph_properties.data(), count, face, em, sideways, right_to_left, &analysis, nullptr,
                                nullptr, nullptr, 0, advances.data(), offsets.data());
   float pixels_per_dip = in.ConsumeFloatingPointInRange<float>(0, 4);
-  DWRITE_MATRIX transform{in.ConsumeFloatingPointInRange<float>(-3, 3), 0, 0, in.ConsumeFloatingPointInRange<float>(-3, 3), 0, 0};
+  DWRITE_MATRIX transform{in.ConsumeFloatingPointInRange<float>(-3, 3), 0, 0,
+                          in.ConsumeFloatingPointInRange<float>(-3, 3), 0, 0};
   analyzer->GetGdiCompatibleGlyphPlacements(text, clusters.data(), text_properties.data(), length, glyphs.data(),
                                             glyph_properties.data(), count, face, em, pixels_per_dip,
                                             in.ConsumeBool() ? &transform : nullptr, in.ConsumeBool(), sideways,
@@ -115,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IID_IDWriteFactory, &f);
     return static_cast<IDWriteFactory*>(f);
   }();
-  static IDWriteFontFace* faces[] = {face_of_family(factory, u"DejaVu Sans"), face_of_family(factory, u"Liberation Serif"),
+  static IDWriteFontFace* faces[] = {face_of_family(factory, u"DejaVu Sans"),
+                                     face_of_family(factory, u"Liberation Serif"),
                                      face_of_family(factory, u"DejaVu Sans Mono")};
   FuzzedDataProvider in(data, size);
   auto direction = in.ConsumeBool() ? DWRITE_READING_DIRECTION_RIGHT_TO_LEFT : DWRITE_READING_DIRECTION_LEFT_TO_RIGHT;

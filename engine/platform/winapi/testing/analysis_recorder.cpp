@@ -87,7 +87,8 @@ bool analysis_recorder::accept(const char* kind, std::vector<bool>& reported, UI
   ++sink_calls;
   if (failing_sink_call == sink_calls) return false;
   if (position > text_.size() || length > text_.size() - position || length == 0) {
-    faults += std::string(kind) + " outside the text at " + std::to_string(position) + "+" + std::to_string(length) + "\n";
+    faults +=
+        std::string(kind) + " outside the text at " + std::to_string(position) + "+" + std::to_string(length) + "\n";
     return false;
   }
   for (UINT32 i = position; i < position + length; ++i) {

@@ -77,8 +77,9 @@ TEST_F(HwndTarget, EndDrawPresentsTheFrameIntoTheWindow) {
 TEST_F(HwndTarget, PremultipliedTargetsPresentTheirAlpha) {
   HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
   ptr<ID2D1HwndRenderTarget> target;
-  ASSERT_EQ(make(hwnd, {20, 20}, target, target_properties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1_ALPHA_MODE_PREMULTIPLIED)),
-            S_OK);
+  ASSERT_EQ(
+      make(hwnd, {20, 20}, target, target_properties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1_ALPHA_MODE_PREMULTIPLIED)),
+      S_OK);
   target->BeginDraw();
   D2D1_COLOR_F none = color(0);
   target->Clear(&none);
@@ -150,7 +151,8 @@ TEST_F(HwndTarget, SaySoftwareUnlessHardwareIsReported) {
   EXPECT_FALSE(target->IsSupported(hardware)) << "windows say direct2d-warp";
   EXPECT_TRUE(target->IsSupported(software));
   EXPECT_TRUE(target->IsSupported(any));
-  D2D1_RENDER_TARGET_PROPERTIES premultiplied = target_properties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1_ALPHA_MODE_PREMULTIPLIED);
+  D2D1_RENDER_TARGET_PROPERTIES premultiplied =
+      target_properties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1_ALPHA_MODE_PREMULTIPLIED);
   EXPECT_FALSE(target->IsSupported(premultiplied)) << "not its own alpha mode";
 
   winapi_testing::report_hardware_direct2d(true);

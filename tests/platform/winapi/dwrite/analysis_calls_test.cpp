@@ -8,7 +8,8 @@ using winapi_testing::analysis_recorder;
 
 namespace {
 
-const std::u16string mixed = u"Hi \u05E9\u05DC\u05D5\u05DD (12)\t\u0627\u0644 \U0001F600 \u6F22\u5B57\r\nend\u2067x\u2069.";
+const std::u16string mixed =
+    u"Hi \u05E9\u05DC\u05D5\u05DD (12)\t\u0627\u0644 \U0001F600 \u6F22\u5B57\r\nend\u2067x\u2069.";
 
 TEST(AnalysisCalls, TextInPiecesGivesWhatWholeTextGives) {
   ptr<IDWriteTextAnalyzer> a = analyzer();
@@ -31,8 +32,6 @@ TEST(AnalysisCalls, TextInPiecesGivesWhatWholeTextGives) {
 
 TEST(AnalysisCalls, AFailingSinkEndsTheAnalysis) {
   ptr<IDWriteTextAnalyzer> a = analyzer();
-  using analysis = HRESULT (STDMETHODCALLTYPE IDWriteTextAnalyzer::*)(IDWriteTextAnalysisSource*, UINT32, UINT32,
-                                                                      IDWriteTextAnalysisSink*);
   for (analysis run : {&IDWriteTextAnalyzer::AnalyzeScript, &IDWriteTextAnalyzer::AnalyzeBidi}) {
     analysis_recorder r(mixed, DWRITE_READING_DIRECTION_LEFT_TO_RIGHT);
     r.failing_sink_call = 2;

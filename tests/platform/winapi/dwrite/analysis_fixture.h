@@ -19,6 +19,15 @@ inline ptr<IDWriteTextAnalyzer> analyzer() {
   return a;
 }
 
+using analysis = HRESULT (STDMETHODCALLTYPE IDWriteTextAnalyzer::*)(IDWriteTextAnalysisSource*, UINT32, UINT32,
+                                                                    IDWriteTextAnalysisSink*);
+
+// Runs one analysis over all of the recorder's text, which must succeed without faults.
+inline void analyze(analysis run, winapi_testing::analysis_recorder& r) {
+  EXPECT_EQ((analyzer().get()->*run)(&r, 0, UINT32(r.text().size()), &r), S_OK);
+  EXPECT_EQ(r.faults, "");
+}
+
 // One character per boundary, the start and the end of the text included: 'x' may not
 // break, '/' can break, '!' must break, '.' neutral; '?' where the two units around a
 // boundary disagree.
@@ -34,6 +43,14 @@ inline std::string break_conditions(const winapi_testing::analysis_recorder& r) 
   }
   return out;
 }
+
+// Names the instances of a table of cases by the cases' own names.
+struct case_name {
+  template <class Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
 
 // One digit per unit.
 inline std::string levels(const std::vector<UINT8>& per_unit) {

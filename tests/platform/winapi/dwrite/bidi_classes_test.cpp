@@ -88,7 +88,7 @@ TEST(BidiClasses, OfUnicode10DecideTheLevels) {
   // after a Hebrew letter it still takes the letter's level here, where Unicode 15 says 0.
   std::u16string text = u"\u05D0\u1734";
   winapi_testing::analysis_recorder r(text);
-  ASSERT_EQ(analyzer()->AnalyzeBidi(&r, 0, UINT32(text.size()), &r), S_OK);
+  analyze(&IDWriteTextAnalyzer::AnalyzeBidi, r);
   EXPECT_EQ(levels(r.resolved_levels), "11");
 }
 

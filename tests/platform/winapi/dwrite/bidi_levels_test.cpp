@@ -25,6 +25,8 @@ struct bidi_case {
   const char* resolved_levels;
 };
 
+void PrintTo(const bidi_case& c, std::ostream* out) { *out << c.name; }
+
 bool same_levels(const std::string& found, const char* expected) {
   if (found.size() != std::strlen(expected)) return false;
   for (size_t i = 0; i < found.size(); ++i)
@@ -37,8 +39,7 @@ class BidiLevelCases : public testing::TestWithParam<bidi_case> {};
 TEST_P(BidiLevelCases, GiveEachUnitItsExplicitAndResolvedLevel) {
   const bidi_case& c = GetParam();
   analysis_recorder r(c.text, c.direction);
-  ASSERT_EQ(analyzer()->AnalyzeBidi(&r, 0, UINT32(c.text.size()), &r), S_OK);
-  EXPECT_EQ(r.faults, "");
+  analyze(&IDWriteTextAnalyzer::AnalyzeBidi, r);
   EXPECT_PRED2(same_levels, levels(r.explicit_levels), c.explicit_levels);
   EXPECT_PRED2(same_levels, levels(r.resolved_levels), c.resolved_levels);
 }
@@ -58,13 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                     bidi_case{"unmatched_isolate", u"\u2067a\u2068\u05D0", ltr, "0113", "0213"},
                     bidi_case{"surrogate_pair", u"a\U00010800b", ltr, "0000", "0110"},
                     bidi_case{"segment_separator", u"\u05D0\t\u05D1", ltr, "000", "101"}),
-    [](const testing::TestParamInfo<bidi_case>& info) { return std::string(info.param.name); });
+    case_name());
 
 TEST(BidiLevels, ComeInOneCallPerRunOfEqualLevels) {
   std::u16string text = u"ab \u05D0\u05D1 cd";
   analysis_recorder r(text, ltr, 2);
-  ASSERT_EQ(analyzer()->AnalyzeBidi(&r, 0, UINT32(text.size()), &r), S_OK);
-  EXPECT_EQ(r.faults, "");
+  analyze(&IDWriteTextAnalyzer::AnalyzeBidi, r);
   EXPECT_EQ(r.sink_calls, 3u);
 }
 
@@ -116,7 +116,8 @@ TEST(BidiCharacterConformance, MatchesUnicodesTestButForThePinnedDifferences) {
     ASSERT_EQ(a->AnalyzeBidi(&r, 0, UINT32(c.text.size()), &r), S_OK) << "line " << c.line;
     ASSERT_EQ(r.faults, "") << "line " << c.line;
     bool same = true;
-    for (size_t i = 0; i < c.levels.size(); ++i) same = same && (c.levels[i] < 0 || c.levels[i] == r.resolved_levels[i]);
+    for (size_t i = 0; i < c.levels.size(); ++i)
+      same = same && (c.levels[i] < 0 || c.levels[i] == r.resolved_levels[i]);
     if (!same) {
       differing.insert(c.line);
       report += "line " + std::to_string(c.line) + ": " + c.fields + " found " + levels(r.resolved_levels) + "\n";

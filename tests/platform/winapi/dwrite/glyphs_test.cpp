@@ -20,7 +20,7 @@ constexpr UINT32 tag(char a, char b, char c, char d) { return DWRITE_MAKE_OPENTY
 // The script analysis the analyzer gives the text's first unit.
 DWRITE_SCRIPT_ANALYSIS script_of(const std::u16string& text) {
   analysis_recorder r(text);
-  EXPECT_EQ(analyzer()->AnalyzeScript(&r, 0, UINT32(text.size()), &r), S_OK);
+  analyze(&IDWriteTextAnalyzer::AnalyzeScript, r);
   return r.scripts.at(0);
 }
 
@@ -238,8 +238,9 @@ TEST(Glyphs, OfAFaceFromALoadersBytes) {
   std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ptr<IDWriteFactory> f;
-  ASSERT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_ISOLATED, IID_IDWriteFactory, reinterpret_cast<IUnknown**>(f.out())),
-            S_OK);
+  ASSERT_EQ(
+      DWriteCreateFactory(DWRITE_FACTORY_TYPE_ISOLATED, IID_IDWriteFactory, reinterpret_cast<IUnknown**>(f.out())),
+      S_OK);
   winapi_testing::memory_fonts loaders(f.get());
   ptr<IDWriteFontCollection> collection;
   ASSERT_EQ(loaders.load(bytes, collection.out()), S_OK);
@@ -277,9 +278,10 @@ TEST(Glyphs, RefuseMissingArguments) {
   EXPECT_EQ(count, 0u);
   float advance;
   DWRITE_GLYPH_OFFSET offset;
-  EXPECT_EQ(a->GetGdiCompatibleGlyphPlacements(u"a", clusters, tp, 1, glyphs, gp, 1, face.get(), 12, 0, nullptr, FALSE,
-                                               FALSE, FALSE, &analysis, nullptr, nullptr, nullptr, 0, &advance, &offset),
-            E_INVALIDARG)
+  EXPECT_EQ(
+      a->GetGdiCompatibleGlyphPlacements(u"a", clusters, tp, 1, glyphs, gp, 1, face.get(), 12, 0, nullptr, FALSE, FALSE,
+                                         FALSE, &analysis, nullptr, nullptr, nullptr, 0, &advance, &offset),
+      E_INVALIDARG)
       << "no pixels per DIP";
 }
 

@@ -19,13 +19,14 @@ struct break_case {
   const char* conditions;  // see break_conditions
 };
 
+void PrintTo(const break_case& c, std::ostream* out) { *out << c.name; }
+
 class LineBreakpointCases : public testing::TestWithParam<break_case> {};
 
 TEST_P(LineBreakpointCases, GiveTheConditionOnEachSideOfEveryUnit) {
   const break_case& c = GetParam();
   analysis_recorder r(c.text);
-  ASSERT_EQ(analyzer()->AnalyzeLineBreakpoints(&r, 0, UINT32(c.text.size()), &r), S_OK);
-  EXPECT_EQ(r.faults, "");
+  analyze(&IDWriteTextAnalyzer::AnalyzeLineBreakpoints, r);
   EXPECT_EQ(break_conditions(r), c.conditions);
 }
 
@@ -42,12 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                     break_case{"surrogate_pair_and_mark", u"a\U0001F600b\u0301 c", "x/x/xx//"},
                     break_case{"opening_punctuation", u"a (b)", "xx/xx/"},
                     break_case{"empty_with_one_unit", u" ", "x/"}),
-    [](const testing::TestParamInfo<break_case>& info) { return std::string(info.param.name); });
+    case_name());
 
 TEST(LineBreakpoints, MarkWhiteSpaceAndSoftHyphens) {
   std::u16string text = u"a b\u00A0c\td\u00ADe\u3000f";
   analysis_recorder r(text);
-  ASSERT_EQ(analyzer()->AnalyzeLineBreakpoints(&r, 0, UINT32(text.size()), &r), S_OK);
+  analyze(&IDWriteTextAnalyzer::AnalyzeLineBreakpoints, r);
   std::string white, soft;
   for (const DWRITE_LINE_BREAKPOINT& b : r.breakpoints) {
     white += b.isWhitespace ? 'w' : '-';
@@ -76,8 +77,7 @@ TEST(LineBreakpoints, FollowTheLocaleOfEachRange) {
   // locale range.
   std::u16string text = u"\u3042\u3041\u3042\u3042\u3041\u3042";
   analysis_recorder r(text, DWRITE_READING_DIRECTION_LEFT_TO_RIGHT, 0, {{3, u"en-us"}, {3, u"ja-jp"}});
-  ASSERT_EQ(analyzer()->AnalyzeLineBreakpoints(&r, 0, UINT32(text.size()), &r), S_OK);
-  EXPECT_EQ(r.faults, "");
+  analyze(&IDWriteTextAnalyzer::AnalyzeLineBreakpoints, r);
   EXPECT_EQ(r.sink_calls, 2u);
   EXPECT_EQ(r.locale_calls, 2u);
   EXPECT_EQ(break_conditions(r), "xx/////");

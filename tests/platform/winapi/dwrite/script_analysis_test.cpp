@@ -28,13 +28,14 @@ struct script_case {
   const char* scripts;
 };
 
+void PrintTo(const script_case& c, std::ostream* out) { *out << c.name; }
+
 class ScriptCases : public testing::TestWithParam<script_case> {};
 
 TEST_P(ScriptCases, GiveEachUnitItsScript) {
   const script_case& c = GetParam();
   analysis_recorder r(c.text);
-  ASSERT_EQ(analyzer()->AnalyzeScript(&r, 0, UINT32(c.text.size()), &r), S_OK);
-  EXPECT_EQ(r.faults, "");
+  analyze(&IDWriteTextAnalyzer::AnalyzeScript, r);
   EXPECT_EQ(scripts(r), c.scripts);
 }
 
@@ -48,13 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                     script_case{"arabic_and_digits", u"\u0627\u0644 12", "AAAAA"},
                     script_case{"surrogate_pair", u"\U00010300x", "IIL"},
                     script_case{"han_and_katakana", u"\u6F22\u5B57\u30AB\u30CA", "HHKK"}),
-    [](const testing::TestParamInfo<script_case>& info) { return std::string(info.param.name); });
+    case_name());
 
 TEST(ScriptAnalysis, ComesInOneCallPerRun) {
   std::u16string text = u"ab\u03B1\u03B2\tcd";
   analysis_recorder r(text, DWRITE_READING_DIRECTION_LEFT_TO_RIGHT, 1);
-  ASSERT_EQ(analyzer()->AnalyzeScript(&r, 0, UINT32(text.size()), &r), S_OK);
-  EXPECT_EQ(r.faults, "");
+  analyze(&IDWriteTextAnalyzer::AnalyzeScript, r);
   EXPECT_EQ(r.sink_calls, 4u);
   EXPECT_EQ(r.scripts[0].script, USCRIPT_LATIN);
   EXPECT_EQ(r.scripts[2].script, USCRIPT_GREEK);

@@ -38,9 +38,11 @@ UINT32 read_backward(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 
 
 }  // namespace
 
-HRESULT read_analysis_text(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length, UINT32 context,
-                           std::u16string& text, analysis_range& range) {
-  if (!source || length > UINT32(-1) - position) return E_INVALIDARG;
+HRESULT analysis_text::read(IDWriteTextAnalysisSource* source, IDWriteTextAnalysisSink* sink, UINT32 position,
+                            UINT32 length, UINT32 context) {
+  if (!source || !sink || length > UINT32(-1) - position) return E_INVALIDARG;
+  std::u16string& text = buffers_->text;
+  analysis_range& range = range_;
   text.clear();
   UINT32 before = read_backward(source, position, context, text);
   range.origin = position - before;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dwrite.h"
+#include "dwrite/analysis_buffers.h"
 
 namespace winapi::dwrite {
 
@@ -18,10 +19,34 @@ struct analysis_range {
   bool ends_text = false;    // nothing lies after it
 };
 
-// Reads up to `context` units before and after the range as well; a range reaching past the
-// source's text is cut to it. E_INVALIDARG for a missing source or a range past 2^32.
-HRESULT read_analysis_text(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length, UINT32 context,
-                           std::u16string& text, analysis_range& range);
+// An analysis's text in buffers leased for the call.
+class analysis_text {
+ public:
+  // Reads up to `context` units before and after the range as well; a range reaching past the
+  // source's text is cut to it. E_INVALIDARG for a missing source or sink or a range past
+  // 2^32.
+  HRESULT read(IDWriteTextAnalysisSource* source, IDWriteTextAnalysisSink* sink, UINT32 position, UINT32 length,
+               UINT32 context);
+  const char16_t* units() const { return buffers_->text.data(); }
+  const std::u16string& text() const { return buffers_->text; }
+  const analysis_range& range() const { return range_; }
+  analysis_buffers& buffers() const { return *buffers_; }
+
+ private:
+  analysis_lease buffers_;
+  analysis_range range_;
+};
+
+// An analysis of the range alone: reads it, then runs analysis(text, source, sink) unless it
+// is empty.
+template <class F>
+HRESULT analyze_range(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
+                      IDWriteTextAnalysisSink* sink, F analysis) {
+  analysis_text text;
+  HRESULT hr = text.read(source, sink, position, length, 0);
+  if (FAILED(hr) || text.range().end == 0) return hr;
+  return analysis(text, source, sink);
+}
 
 // Calls report(position, length, value) for each run of equal values[start..end), positions
 // counted from `origin`; stops at the first failure.

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "dwrite/analysis_buffers.h"
 #include "dwrite/analysis_text.h"
 #include "dwrite/text_analysis.h"
 
@@ -63,55 +62,62 @@ bool find_explicit_levels(const FriBidiCharType* types, size_t n, FriBidiParType
   return true;
 }
 
+// The code points of the text, and the unit each starts at (one more entry: the end).
+void decode_code_points(const char16_t* text, UINT32 units, analysis_buffers& b) {
+  b.code_points.clear();
+  b.unit_of_code_point.clear();
+  for (UINT32 i = 0; i < units; i += b.code_points.back() > 0xFFFF ? 2 : 1) {
+    b.unit_of_code_point.push_back(i);
+    b.code_points.push_back(code_point_at(text, units, i));
+  }
+  b.unit_of_code_point.push_back(units);
+}
+
+// Resolved levels into levels[0, n), explicit ones into levels[n, 2n); false when FriBidi fails.
+bool find_levels(analysis_buffers& b, FriBidiParType direction, FriBidiLevel* levels) {
+  size_t n = b.code_points.size();
+  std::vector<uint32_t>& types = b.words;
+  std::vector<uint32_t>& brackets = b.more_words;
+  types.resize(n);
+  brackets.resize(n);
+  fribidi_get_bidi_types(b.code_points.data(), FriBidiStrIndex(n), types.data());
+  fribidi_get_bracket_types(b.code_points.data(), FriBidiStrIndex(n), types.data(), brackets.data());
+  FriBidiParType resolved_direction = direction;
+  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n), &resolved_direction,
+                                           levels))
+    return false;
+  auto formatting = [](FriBidiCharType t) { return FRIBIDI_IS_EXPLICIT(t) || FRIBIDI_IS_ISOLATE(t); };
+  if (std::any_of(types.begin(), types.end(), formatting))
+    return find_explicit_levels(types.data(), n, direction, brackets, b.more_bytes, levels + n);
+  std::fill_n(levels + n, n, FriBidiLevel(direction == FRIBIDI_PAR_RTL ? 1 : 0));
+  return true;
+}
+
+HRESULT report_bidi_levels(analysis_text& read, IDWriteTextAnalysisSource* source, IDWriteTextAnalysisSink* sink) {
+  UINT32 units = read.range().end;
+  analysis_buffers& b = read.buffers();
+  decode_code_points(read.units(), units, b);
+  size_t n = b.code_points.size();
+  b.bytes.resize(2 * n);
+  auto* levels = reinterpret_cast<FriBidiLevel*>(b.bytes.data());
+  bool right_to_left = source->GetParagraphReadingDirection() == DWRITE_READING_DIRECTION_RIGHT_TO_LEFT;
+  if (!find_levels(b, right_to_left ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR, levels)) return E_OUTOFMEMORY;
+  // Both levels of each unit in one word, reported run by run.
+  std::vector<uint32_t>& unit_levels = b.more_words;
+  unit_levels.resize(units);
+  for (size_t c = 0; c < n; ++c)
+    for (UINT32 u = b.unit_of_code_point[c]; u < b.unit_of_code_point[c + 1]; ++u)
+      unit_levels[u] = uint32_t(uint8_t(levels[n + c])) << 8 | uint8_t(levels[c]);
+  return report_runs(unit_levels.data(), 0, units, read.range().origin, [&](UINT32 at, UINT32 count, uint32_t both) {
+    return sink->SetBidiLevel(at, count, UINT8(both >> 8), UINT8(both));
+  });
+}
+
 }  // namespace
 
 HRESULT analyze_bidi(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
                      IDWriteTextAnalysisSink* sink) {
-  if (!sink) return E_INVALIDARG;
-  analysis_lease b;
-  analysis_range range;
-  HRESULT hr = read_analysis_text(source, position, length, 0, b->text, range);
-  if (FAILED(hr) || range.end == 0) return hr;
-  const char16_t* text = b->text.data();
-  UINT32 units = range.end;
-  b->code_points.clear();
-  b->unit_of_code_point.clear();
-  for (UINT32 i = 0; i < units; i += b->code_points.back() > 0xFFFF ? 2 : 1) {
-    b->unit_of_code_point.push_back(i);
-    b->code_points.push_back(code_point_at(text, units, i));
-  }
-  size_t n = b->code_points.size();
-  b->unit_of_code_point.push_back(units);
-
-  std::vector<uint32_t>& types = b->words;
-  std::vector<uint32_t>& brackets = b->more_words;
-  types.resize(n);
-  brackets.resize(n);
-  fribidi_get_bidi_types(b->code_points.data(), FriBidiStrIndex(n), types.data());
-  fribidi_get_bracket_types(b->code_points.data(), FriBidiStrIndex(n), types.data(), brackets.data());
-  FriBidiParType direction =
-      source->GetParagraphReadingDirection() == DWRITE_READING_DIRECTION_RIGHT_TO_LEFT ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
-  b->bytes.resize(2 * n);
-  auto* resolved = reinterpret_cast<FriBidiLevel*>(b->bytes.data());
-  auto* explicit_levels = resolved + n;
-  FriBidiParType d = direction;
-  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n), &d, resolved))
-    return E_OUTOFMEMORY;
-  if (std::any_of(types.begin(), types.end(), [](FriBidiCharType t) { return FRIBIDI_IS_EXPLICIT(t) || FRIBIDI_IS_ISOLATE(t); })) {
-    if (!find_explicit_levels(types.data(), n, direction, brackets, b->more_bytes, explicit_levels)) return E_OUTOFMEMORY;
-  } else {
-    std::fill_n(explicit_levels, n, FriBidiLevel(direction == FRIBIDI_PAR_RTL ? 1 : 0));
-  }
-
-  // Both levels of each unit in one word, reported run by run.
-  std::vector<uint32_t>& unit_levels = b->more_words;
-  unit_levels.resize(units);
-  for (size_t c = 0; c < n; ++c)
-    for (UINT32 u = b->unit_of_code_point[c]; u < b->unit_of_code_point[c + 1]; ++u)
-      unit_levels[u] = uint32_t(uint8_t(explicit_levels[c])) << 8 | uint8_t(resolved[c]);
-  return report_runs(unit_levels.data(), 0, units, range.origin, [&](UINT32 at, UINT32 count, uint32_t levels) {
-    return sink->SetBidiLevel(at, count, UINT8(levels >> 8), UINT8(levels));
-  });
+  return analyze_range(source, position, length, sink, report_bidi_levels);
 }
 
 }  // namespace winapi::dwrite

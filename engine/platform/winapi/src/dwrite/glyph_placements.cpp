@@ -18,7 +18,8 @@ void find_positions(const shaping_request& r, const UINT16* glyphs, UINT32 count
   for (UINT32 g = 0; same && g < count; ++g) same = info[g].codepoint == glyphs[g];
   b.positions.resize(count);
   if (same) {
-    std::memcpy(b.positions.data(), hb_buffer_get_glyph_positions(shaped, &shaped_count), sizeof(hb_glyph_position_t) * count);
+    std::memcpy(b.positions.data(), hb_buffer_get_glyph_positions(shaped, &shaped_count),
+                sizeof(hb_glyph_position_t) * count);
     return;
   }
   hb_font_t* font = r.face->shaping_font();

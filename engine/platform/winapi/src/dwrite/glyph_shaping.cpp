@@ -75,7 +75,9 @@ hb_buffer_t* shape_run(const shaping_request& r, analysis_buffers& buffers) {
     return buffer;
   }
   hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(r.text), int(r.length), 0, int(r.length));
-  hb_buffer_set_direction(buffer, r.sideways ? HB_DIRECTION_TTB : r.right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  hb_buffer_set_direction(buffer, r.sideways        ? HB_DIRECTION_TTB
+                                  : r.right_to_left ? HB_DIRECTION_RTL
+                                                    : HB_DIRECTION_LTR);
   hb_script_t script = harfbuzz_script(r.analysis.script);
   if (script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, script);
   hb_language_t language = harfbuzz_language(r.locale);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "dwrite/analysis_buffers.h"
 #include "dwrite/analysis_text.h"
 #include "dwrite/text_analysis.h"
 
@@ -117,13 +116,12 @@ HRESULT locale_run(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 le
 
 HRESULT analyze_line_breakpoints(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
                                  IDWriteTextAnalysisSink* sink) {
-  if (!sink) return E_INVALIDARG;
-  analysis_lease buffers;
-  std::u16string& text = buffers->text;
-  analysis_range range;
-  HRESULT hr = read_analysis_text(source, position, length, line_break_context, text, range);
-  std::vector<uint8_t>& conditions = buffers->bytes;
-  std::vector<uint8_t>& points = buffers->more_bytes;
+  analysis_text read;
+  HRESULT hr = read.read(source, sink, position, length, line_break_context);
+  const std::u16string& text = read.text();
+  const analysis_range& range = read.range();
+  std::vector<uint8_t>& conditions = read.buffers().bytes;
+  std::vector<uint8_t>& points = read.buffers().more_bytes;
   for (UINT32 at = range.start; SUCCEEDED(hr) && at < range.end;) {
     const WCHAR* locale;
     UINT32 run;
@@ -133,7 +131,8 @@ HRESULT analyze_line_breakpoints(IDWriteTextAnalysisSource* source, UINT32 posit
     points.resize(run);
     for (UINT32 i = 0; i < run; ++i)
       points[i] = std::bit_cast<uint8_t>(breakpoint(conditions[i], conditions[i + 1], text[at + i]));
-    hr = sink->SetLineBreakpoints(range.origin + at, run, reinterpret_cast<const DWRITE_LINE_BREAKPOINT*>(points.data()));
+    hr = sink->SetLineBreakpoints(range.origin + at, run,
+                                  reinterpret_cast<const DWRITE_LINE_BREAKPOINT*>(points.data()));
     at += run;
   }
   return hr;

@@ -5,7 +5,6 @@
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 
-#include "dwrite/analysis_buffers.h"
 #include "dwrite/analysis_text.h"
 #include "dwrite/script_table.h"
 #include "dwrite/text_analysis.h"
@@ -18,21 +17,15 @@ bool shows_nothing(char32_t c) {
   return category == U_CONTROL_CHAR || category == U_LINE_SEPARATOR || category == U_PARAGRAPH_SEPARATOR;
 }
 
-bool has_own_script(UScriptCode s) { return s != USCRIPT_COMMON && s != USCRIPT_INHERITED && s != USCRIPT_INVALID_CODE; }
+bool has_own_script(UScriptCode s) {
+  return s != USCRIPT_COMMON && s != USCRIPT_INHERITED && s != USCRIPT_INVALID_CODE;
+}
 
-}  // namespace
-
-HRESULT analyze_script(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
-                       IDWriteTextAnalysisSink* sink) {
-  if (!sink) return E_INVALIDARG;
-  analysis_lease b;
-  analysis_range range;
-  HRESULT hr = read_analysis_text(source, position, length, 0, b->text, range);
-  if (FAILED(hr) || range.end == 0) return hr;
-  const char16_t* text = b->text.data();
-  UINT32 units = range.end;
+HRESULT report_scripts(analysis_text& read, IDWriteTextAnalysisSource*, IDWriteTextAnalysisSink* sink) {
+  const char16_t* text = read.units();
+  UINT32 units = read.range().end;
   // Per unit: the script identifier in the low half, the shapes above it.
-  std::vector<uint32_t>& analyses = b->words;
+  std::vector<uint32_t>& analyses = read.buffers().words;
   analyses.resize(units);
   UScriptCode current = USCRIPT_COMMON;
   bool found = false;  // units before the first script take it when it comes
@@ -51,10 +44,17 @@ HRESULT analyze_script(IDWriteTextAnalysisSource* source, UINT32 position, UINT3
     if (found) word |= script_id(current);
     for (; i < next; ++i) analyses[i] = word;
   }
-  return report_runs(analyses.data(), 0, units, range.origin, [&](UINT32 at, UINT32 count, uint32_t analysis) {
+  return report_runs(analyses.data(), 0, units, read.range().origin, [&](UINT32 at, UINT32 count, uint32_t analysis) {
     DWRITE_SCRIPT_ANALYSIS a{UINT16(analysis), DWRITE_SCRIPT_SHAPES(analysis >> 16)};
     return sink->SetScriptAnalysis(at, count, &a);
   });
+}
+
+}  // namespace
+
+HRESULT analyze_script(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
+                       IDWriteTextAnalysisSink* sink) {
+  return analyze_range(source, position, length, sink, report_scripts);
 }
 
 }  // namespace winapi::dwrite

@@ -19,7 +19,8 @@ class hwnd_target final : public render_target<ID2D1HwndRenderTarget, IID_ID2D1H
 
   // The back buffer of the size, cleared; false when it cannot be had.
   bool make_buffer(D2D1_SIZE_U size) {
-    cairo_format_t format = canvas_.format().alphaMode == D2D1_ALPHA_MODE_IGNORE ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+    cairo_format_t format =
+        canvas_.format().alphaMode == D2D1_ALPHA_MODE_IGNORE ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
     cairo_surface_t* surface = cairo_image_surface_create(format, int(size.width), int(size.height));
     bool made = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     if (made) canvas_.bind(surface);
