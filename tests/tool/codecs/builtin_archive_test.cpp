@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "support/strings.h"
+
 namespace {
 
-std::string str(tool::bytes b) { return std::string(reinterpret_cast<const char*>(b.start), b.length); }
+using test_support::str;
 
 // The test program carries tests/tool/codecs/fixtures/builtin, packed by qar-pack at build time.
 TEST(builtin_archive, serves_the_packed_folder) {

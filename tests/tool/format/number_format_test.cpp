@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "support/strings.h"
+
 namespace {
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 
 TEST(number_format, locale_grouping_text) {
   struct {

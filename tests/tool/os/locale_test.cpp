@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/strings.h"
 #include "tool/text/string.h"
 
 namespace {
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 std::string narrow(const char16_t* s) { return std::string(s, s + std::char_traits<char16_t>::length(s)); }
 
 TEST(locale, names_to_identifiers) {

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include "support/strings.h"
+
 namespace {
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 std::u16string wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }  // ASCII paths only
 
 TEST(paths, split) {

@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/strings.h"
 #include "tool/text/string.h"
 
 namespace {
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 
 // A home folder of the test's own, without a user-dirs file.
 class scoped_home {

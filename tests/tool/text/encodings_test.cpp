@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/strings.h"
 #include "tool/containers/array.h"
 #include "tool/text/string.h"
 
 namespace {
 
 tool::bytes raw(const std::vector<uint8_t>& v) { return tool::bytes(v.data(), v.size()); }
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 std::vector<uint8_t> vec(const tool::array<uint8_t>& a) { return std::vector<uint8_t>(a.begin(), a.end()); }
 
 TEST(encodings, code_pages_of_names) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/strings.h"
 #include "tool/time/date_time.h"
 #include "tool/text/string.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 using tool::date_time;
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 
 const date_time afternoon = date_time::from_fields(2024, 3, 5, 14, 5, 9);
 
