@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/strings.h"
+#include "tool/codecs/byte_order.h"
 #include "tool/codecs/qar_writer.h"
 #include "tool/text/text_ops.h"
 
@@ -13,7 +15,7 @@ using tool::bytes;
 using tool::wchars;
 
 bytes text(const char* s) { return bytes(reinterpret_cast<const uint8_t*>(s), std::char_traits<char>::length(s)); }
-std::string str(bytes b) { return std::string(reinterpret_cast<const char*>(b.start), b.length); }
+using test_support::str;
 
 const char* const css = "body { color: red; } body { color: red; } body { color: red; } body { color: red; }";
 
@@ -27,15 +29,12 @@ struct archive {
   }
   // Byte position of entry k's record (from 0).
   size_t record(size_t k) const {
-    uint32_t n = uint32_t(data[4]) | uint32_t(data[5]) << 8 | uint32_t(data[6]) << 16 | uint32_t(data[7]) << 24;
-    return 12 + 8 * size_t(n) + 12 * k;
+    return 12 + 8 * size_t(u32(4)) + 12 * k;
   }
   void set_u32(size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) data[at + i] = uint8_t(v >> (8 * i));
   }
-  uint32_t u32(size_t at) const {
-    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24;
-  }
+  uint32_t u32(size_t at) const { return tool::load_le32(data.data() + at); }
   void reopen() { EXPECT_TRUE(reader->open(data)); }
 };
 
