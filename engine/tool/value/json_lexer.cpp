@@ -2,32 +2,23 @@
 
 #include <utility>
 
+#include "tool/text/ascii.h"
+
 namespace tool::xjson {
 
 namespace {
 
-bool is_space(char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char16_t c) { return c >= '0' && c <= '9'; }
-bool is_letter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_name_char(char16_t c) { return is_letter(c) || is_digit(c) || c == '_' || c == '-'; }
+bool is_name_char(char16_t c) { return ascii::is_letter(c) || ascii::is_digit(c) || c == '_' || c == '-'; }
 bool is_date_char(char16_t c) {
-  return is_digit(c) || c == '-' || c == '+' || c == ':' || c == 'T' || c == 'Z' || c == 't' || c == 'z';
+  return ascii::is_digit(c) || c == '-' || c == '+' || c == ':' || c == 'T' || c == 'Z' || c == 't' || c == 'z';
 }
-
-int hex_digit(char16_t c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-bool is_hex(char16_t c) { return hex_digit(c) >= 0; }
 
 // "####-##-##*": four digits, a dash, two digits, a dash, two digits, then anything.
 bool looks_like_date(wchars s) {
   static constexpr char pattern[] = "####-##-##";
   if (s.length < sizeof(pattern) - 1) return false;
   for (size_t i = 0; i + 1 < sizeof(pattern); ++i)
-    if (pattern[i] == '#' ? !is_digit(s[i]) : s[i] != char16_t(pattern[i])) return false;
+    if (pattern[i] == '#' ? !ascii::is_digit(s[i]) : s[i] != char16_t(pattern[i])) return false;
   return true;
 }
 
@@ -50,7 +41,7 @@ bool lexer::colon_follows() {
 void lexer::skip_space_and_comments() {
   while (!at_end()) {
     char16_t c = peek();
-    if (is_space(c)) {
+    if (ascii::is_space(c)) {
       ++pos_;
     } else if (c == '/' && peek(1) == '/') {
       while (!at_end() && text_[pos_] != '\n') ++pos_;
@@ -75,7 +66,7 @@ int lexer::read_token() {
     return token_string;
   }
   if (c == '#') {
-    set_token(skip_while(is_hex) + 1);
+    set_token(skip_while(ascii::is_hex_digit) + 1);
     return token_color;
   }
   if (c == '(') {
@@ -83,8 +74,8 @@ int lexer::read_token() {
     read_parenthesised();
     return token_string;
   }
-  if (is_digit(c) || ((c == '+' || c == '-') && is_digit(peek(1)))) return read_number();
-  if (is_letter(c) || c == '_') {
+  if (ascii::is_digit(c) || ((c == '+' || c == '-') && ascii::is_digit(peek(1)))) return read_number();
+  if (ascii::is_letter(c) || c == '_') {
     set_token(skip_while(is_name_char));
     return token_name;
   }
@@ -127,7 +118,7 @@ void lexer::read_quoted(char16_t quote) {
 
 void lexer::read_parenthesised() {
   buffer_.clear();
-  while (!at_end() && is_space(text_[pos_])) ++pos_;
+  while (!at_end() && ascii::is_space(text_[pos_])) ++pos_;
   int nesting = 0;
   while (!at_end()) {
     char16_t c = text_[pos_];
@@ -140,7 +131,7 @@ void lexer::read_parenthesised() {
     if (c == '(') ++nesting;
     buffer_.push(c);
   }
-  while (!buffer_.is_empty() && is_space(buffer_.last())) buffer_.pop();
+  while (!buffer_.is_empty() && ascii::is_space(buffer_.last())) buffer_.pop();
   token_text_ = buffer_.to_slice();
 }
 
@@ -157,10 +148,10 @@ void lexer::read_escape() {
     case 'r': c = '\r'; break;
     case 't': c = '\t'; break;
     case 'u':
-      if (pos_ + 4 < text_.length && is_hex(text_[pos_]) && is_hex(text_[pos_ + 1]) && is_hex(text_[pos_ + 2]) &&
-          is_hex(text_[pos_ + 3])) {
-        c = char16_t(hex_digit(text_[pos_]) << 12 | hex_digit(text_[pos_ + 1]) << 8 | hex_digit(text_[pos_ + 2]) << 4 |
-                     hex_digit(text_[pos_ + 3]));
+      if (pos_ + 4 < text_.length && ascii::is_hex_digit(text_[pos_]) && ascii::is_hex_digit(text_[pos_ + 1]) && ascii::is_hex_digit(text_[pos_ + 2]) &&
+          ascii::is_hex_digit(text_[pos_ + 3])) {
+        c = char16_t(ascii::hex_value(text_[pos_]) << 12 | ascii::hex_value(text_[pos_ + 1]) << 8 | ascii::hex_value(text_[pos_ + 2]) << 4 |
+                     ascii::hex_value(text_[pos_ + 3]));
         pos_ += 4;
       }
       break;
@@ -175,12 +166,12 @@ int lexer::read_number() {
   bool prefixed_zero = !sign && text_[pos_] == '0' && pos_ + 2 < text_.length;
   if (sign) {
     ++pos_;
-  } else if (prefixed_zero && (peek(1) == 'x' || peek(1) == 'X') && is_hex(peek(2))) {
+  } else if (prefixed_zero && (peek(1) == 'x' || peek(1) == 'X') && ascii::is_hex_digit(peek(2))) {
     pos_ += 2;
-    skip_while(is_hex);
+    skip_while(ascii::is_hex_digit);
     set_token(from);
     return token_number;
-  } else if (prefixed_zero && (peek(1) == 'd' || peek(1) == 'D') && is_digit(peek(2))) {
+  } else if (prefixed_zero && (peek(1) == 'd' || peek(1) == 'D') && ascii::is_digit(peek(2))) {
     pos_ += 2;
     set_token(skip_while(is_date_char));
     return token_date;
@@ -193,16 +184,16 @@ int lexer::read_number() {
   for (; pos_ < text_.length; ++pos_) {
     char16_t c = text_[pos_];
     if (c == '.' && !point) point = true;
-    else if (!is_digit(c)) break;
+    else if (!ascii::is_digit(c)) break;
   }
   if (peek() == 'e' || peek() == 'E') {
     ++pos_;
-    if ((peek() == '+' || peek() == '-') && is_digit(peek(1))) ++pos_;
-    while (pos_ < text_.length && is_digit(text_[pos_])) ++pos_;
+    if ((peek() == '+' || peek() == '-') && ascii::is_digit(peek(1))) ++pos_;
+    while (pos_ < text_.length && ascii::is_digit(text_[pos_])) ++pos_;
   }
   int tok = token_number;
-  if (is_letter(peek())) {
-    skip_while(is_letter);
+  if (ascii::is_letter(peek())) {
+    skip_while(ascii::is_letter);
     tok = token_number_unit;
   }
   set_token(from);
