@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "gool/image_reader.h"
+#include "gool/png_callbacks.h"
 
 namespace gool::png {
 
@@ -43,9 +44,6 @@ void read_bytes(png_structp png, png_bytep out, size_t count) {
   std::memcpy(out, d->data + d->position, count);
   d->position += count;
 }
-
-void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void on_warning(png_structp, png_const_charp) {}
 
 // Grows a C-heap block to hold `needed` items; false when memory runs out.
 bool reserve(void** block, size_t& capacity, size_t needed, size_t item_size) {
@@ -124,7 +122,7 @@ decoder* open_decoder(const uint8_t* data, size_t size, bool collect_animation) 
   d->data = data;
   d->size = size;
   d->collect = collect_animation;
-  d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, d, on_error, on_warning);
+  d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, d, jump_on_error, ignore_warning);
   if (d->png) d->info = png_create_info_struct(d->png);
   if (!d->info || !read_header(d)) {
     close_decoder(d);

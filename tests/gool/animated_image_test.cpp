@@ -10,7 +10,7 @@
 namespace gool {
 namespace {
 
-tool::handle<bitmap> solid(int w, int h, argb c) {
+tool::handle<bitmap> solid_bitmap(int w, int h, argb c) {
   tool::handle<bitmap> b(new bitmap(size{w, h}, true, true));
   b->fill(c);
   return b;
@@ -31,8 +31,8 @@ int owner_a, owner_b;
 
 TEST(AnimatedImage, NewCursorShowsTheFirstFrameAndStepsWrap) {
   tool::handle<animated_image> a(new animated_image(size{2, 1}));
-  a->add_frame(solid(2, 1, 0xFFFF0000).ptr(), 100, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 100, 1, {1, 0}, 1);
+  a->add_frame(solid_bitmap(2, 1, 0xFFFF0000).ptr(), 100, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 100, 1, {1, 0}, 1);
   tool::handle<bitmap> c = a->get_current_frame(&owner_a);
   ASSERT_TRUE(c);
   EXPECT_EQ(picture(*c), (std::vector<std::string>{"RR"}));
@@ -49,9 +49,9 @@ TEST(AnimatedImage, NewCursorShowsTheFirstFrameAndStepsWrap) {
 
 TEST(AnimatedImage, DisposalToTransparentClearsThePreviousFrameOnly) {
   tool::handle<animated_image> a(new animated_image(size{3, 2}));
-  a->add_frame(solid(3, 2, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
-  a->add_frame(solid(1, 1, 0xFF0000FF).ptr(), 10, 2, {0, 0}, 1);
+  a->add_frame(solid_bitmap(3, 2, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF0000FF).ptr(), 10, 2, {0, 0}, 1);
   ASSERT_TRUE(a->seek_frame(2, &owner_a));
   EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{"BRR", "R.R"}));
 }
@@ -59,9 +59,9 @@ TEST(AnimatedImage, DisposalToTransparentClearsThePreviousFrameOnly) {
 TEST(AnimatedImage, RestoreBringsBackTheCanvasUnderTheFrame) {
   // Frame 1 at an offset is drawn over frame 0 and then restored away before frame 2.
   tool::handle<animated_image> a(new animated_image(size{3, 2}));
-  a->add_frame(solid(3, 2, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(2, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
-  a->add_frame(solid(1, 1, 0xFF0000FF).ptr(), 10, 3, {0, 0}, 0);
+  a->add_frame(solid_bitmap(3, 2, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(2, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF0000FF).ptr(), 10, 3, {0, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
   EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{"RRR", "RGG"}));
   ASSERT_TRUE(a->seek_frame(2, &owner_a));
@@ -71,16 +71,16 @@ TEST(AnimatedImage, RestoreBringsBackTheCanvasUnderTheFrame) {
 
 TEST(AnimatedImage, RestoreAfterTheFirstFrameGivesBackTheEmptyCanvas) {
   tool::handle<animated_image> a(new animated_image(size{2, 1}));
-  a->add_frame(solid(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 3, {1, 0}, 0);
+  a->add_frame(solid_bitmap(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 3, {1, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
   EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{".G"}));
 }
 
 TEST(AnimatedImage, BlendedFramesComposePremultiplied) {
   tool::handle<animated_image> a(new animated_image(size{1, 1}));
-  a->add_frame(solid(1, 1, 0xFFFFFFFF).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0x80FF0000).ptr(), 10, 1, {0, 0}, 0);
+  a->add_frame(solid_bitmap(1, 1, 0xFFFFFFFF).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0x80FF0000).ptr(), 10, 1, {0, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
   EXPECT_EQ(a->cursor_of(&owner_a)->canvas->pixels()[0], 0xFFFF7F7Fu);
 }
@@ -89,11 +89,11 @@ TEST(AnimatedImage, AnimatingAndFirstFrame) {
   tool::handle<animated_image> a(new animated_image(size{1, 1}, 2));
   EXPECT_FALSE(a->first_frame());
   EXPECT_FALSE(a->is_animating(&owner_a));
-  tool::handle<bitmap> f0 = solid(1, 1, 0xFFFF0000);
+  tool::handle<bitmap> f0 = solid_bitmap(1, 1, 0xFFFF0000);
   a->add_frame(f0.ptr(), 10, 0, {0, 0}, 1);
   EXPECT_EQ(a->first_frame(), tool::handle<image>(f0));
   EXPECT_FALSE(a->is_animating(&owner_a));
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 0, {0, 0}, 1);
   EXPECT_TRUE(a->is_animating(&owner_a));
   a->cursor_of(&owner_a)->completed_loops = 2;
   EXPECT_FALSE(a->is_animating(&owner_a));

@@ -12,10 +12,6 @@ namespace {
 
 using namespace image_test;
 
-tool::handle<gool::image> decode(const byte_vector& bytes) {
-  return gool::image::create_from_bytes(as_bytes(bytes), tool::chars("mem:x"), nullptr);
-}
-
 byte_vector bgra_package(uint32_t width, uint32_t height, const byte_vector& pixels) {
   byte_vector out = {'B', 'G', 'R', 'A'};
   put_u32(out, width);

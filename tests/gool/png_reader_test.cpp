@@ -12,10 +12,6 @@ namespace {
 
 using namespace image_test;
 
-tool::handle<gool::image> decode(const byte_vector& bytes) {
-  return gool::image::create_from_bytes(as_bytes(bytes), tool::chars("test.png"), nullptr);
-}
-
 gool::bitmap* as_bitmap(const tool::handle<gool::image>& img) {
   return img && img->is_bitmap() ? static_cast<gool::bitmap*>(img.ptr()) : nullptr;
 }

@@ -11,10 +11,6 @@ namespace {
 
 using namespace image_test;
 
-tool::handle<gool::image> decode(const byte_vector& bytes) {
-  return gool::image::create_from_bytes(as_bytes(bytes), tool::chars("x.webp"), nullptr);
-}
-
 TEST(webp_reader, still_images) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 4x4 'xc:rgba(255,0,0,0.5)' PNG32:alpha.png && cwebp -lossless alpha.png -o alpha.webp"));

@@ -24,7 +24,7 @@ using html::node_handle;
 constexpr int depth = 100000;
 
 // Appends a chain of `levels` DIV elements below e; answers the deepest.
-element* chain_below(element* e, int levels) {
+element* appended_chain(element* e, int levels) {
   for (int i = 0; i < levels; ++i) {
     element_handle child(new element(html::tag::id_div));
     e->append_child(child, nullptr);
@@ -54,7 +54,7 @@ void build_walk_copy_and_release() {
   doc->attach_view(v.ptr());
   element_handle top(new element(html::tag::id_body));
   doc->append_child(top, nullptr);
-  element* leaf = chain_below(top.ptr(), depth);
+  element* leaf = appended_chain(top.ptr(), depth);
   leaf->attributes.set(html::attribute::id_id, tool::ustring(u"leaf"));
   leaf->append_child(node_handle(new html::text(tool::wchars(u"deep text"))), nullptr);
 

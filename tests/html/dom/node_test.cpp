@@ -23,7 +23,7 @@ using html::element_handle;
 using html::node;
 using html::node_handle;
 
-tool::handle<html::document> make_document(const char* body) {
+tool::handle<html::document> document_with_body(const char* body) {
   tool::handle<html::document> doc(new html::document(tool::wchars(u"file:///t.htm"), html::tag::id_html));
   doc->append_child(build(body), nullptr);
   return doc;
@@ -79,7 +79,7 @@ TEST(node, siblings_renumber_stale_children_first) {
 }
 
 TEST(node, is_connected) {
-  tool::handle<html::document> doc = make_document("body(p#a(\"t\") p#b)");
+  tool::handle<html::document> doc = document_with_body("body(p#a(\"t\") p#b)");
   element* body = static_cast<element*>(doc->child(0).ptr());
   element_handle a(by_id(body, "a")), b(by_id(body, "b"));
   node_handle t = a->child(0);
@@ -121,7 +121,7 @@ TEST(node, removal_leaves_a_link_to_the_document_unless_detached) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    tool::handle<html::document> doc = make_document("body(p#a(\"t\") \"u\" p#b)");
+    tool::handle<html::document> doc = document_with_body("body(p#a(\"t\") \"u\" p#b)");
     tool::handle<recording_view> v(new recording_view());
     element* body = static_cast<element*>(doc->child(0).ptr());
     node_handle n = c.is_text ? body->child(1) : node_handle(by_id(body, "a"));
@@ -139,7 +139,7 @@ TEST(node, removal_leaves_a_link_to_the_document_unless_detached) {
 }
 
 TEST(node, a_removed_node_can_be_removed_again_and_reinserted) {
-  tool::handle<html::document> doc = make_document("body(p#a p#b)");
+  tool::handle<html::document> doc = document_with_body("body(p#a p#b)");
   element* body = static_cast<element*>(doc->child(0).ptr());
   element_handle a(by_id(body, "a"));
   a->remove_from_parent(false, nullptr);

@@ -20,7 +20,7 @@ using tool::array;
 using tool::bytes;
 using tool::cabinet;
 
-array<uint8_t> fixture(const char* name) {
+array<uint8_t> zip_fixture(const char* name) {
   std::string path = test_source_path(std::string("tool/codecs/fixtures/zip/") + name);
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << path;
@@ -75,7 +75,7 @@ struct entries {
 
 TEST(cabinet, reads_what_the_zip_tool_wrote) {
   tool::handle<cabinet> c = new cabinet;
-  EXPECT_EQ(c->open_from_memory(fixture("basic.zip"), nullptr), 5u);
+  EXPECT_EQ(c->open_from_memory(zip_fixture("basic.zip"), nullptr), 5u);
   EXPECT_FALSE(c->damaged());
   EXPECT_EQ(item_text(*c, "a.txt"), "hello from the zip tool\n");
   EXPECT_EQ(item_text(*c, "dir/"), "<dir>");
@@ -94,13 +94,13 @@ TEST(cabinet, encrypted_entries_stop_reading) {
   for (const char* password : {"secret", "wrong", "", static_cast<const char*>(nullptr)}) {
     SCOPED_TRACE(password ? password : "null");
     tool::handle<cabinet> c = new cabinet;
-    EXPECT_EQ(c->open_from_memory(fixture("secret.zip"), password), 0u);
+    EXPECT_EQ(c->open_from_memory(zip_fixture("secret.zip"), password), 0u);
     EXPECT_TRUE(c->damaged());
   }
 }
 
 TEST(cabinet, damaged_entries_are_not_kept) {
-  array<uint8_t> zip = fixture("basic.zip");
+  array<uint8_t> zip = zip_fixture("basic.zip");
   tool::handle<cabinet> good = new cabinet;
   good->open_from_memory(array<uint8_t>(zip), nullptr);
   bytes a;

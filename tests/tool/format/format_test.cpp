@@ -144,4 +144,6 @@ TEST(format, wide_mode) {
   for (const auto& c : cases) EXPECT_TRUE(c.got == c.expected) << c.name;
 }
 
+#undef NARROW
+
 }  // namespace

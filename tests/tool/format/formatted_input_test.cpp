@@ -47,7 +47,7 @@ struct scan_case {
   const char* fields;
 };
 
-void check(const scan_case& c) {
+void check_scan(const scan_case& c) {
   text_scan_source in(c.input);
   recording_sink out;
   int result = scan_formatted(in, out, c.format);
@@ -83,7 +83,7 @@ TEST(scan_formatted, integers) {
       {u"%d", u"4294967297", 1, "int 1;"},  // wraps
       {u"%*d %d", u"1 2", 1, "int 2;"},
   };
-  for (const scan_case& c : cases) check(c);
+  for (const scan_case& c : cases) check_scan(c);
 }
 
 TEST(scan_formatted, floating) {
@@ -102,7 +102,7 @@ TEST(scan_formatted, floating) {
       {u"%f", u"-1e300", 1, "float -inf;"},
       {u"%*f%n", u"2.5", 0, "int_signed 3;"},
   };
-  for (const scan_case& c : cases) check(c);
+  for (const scan_case& c : cases) check_scan(c);
 }
 
 TEST(scan_formatted, text_fields) {
@@ -125,7 +125,7 @@ TEST(scan_formatted, text_fields) {
       {u"%[^x]", u"\u0436\u0437x", 1, "text ??;"},  // characters above 255 are outside every set
       {u"%[\u0436]", u"\u0436\u0437", 1, "text ?;"},  // unless the set names them
   };
-  for (const scan_case& c : cases) check(c);
+  for (const scan_case& c : cases) check_scan(c);
 }
 
 TEST(scan_formatted, literals_white_space_and_counts) {
@@ -147,7 +147,7 @@ TEST(scan_formatted, literals_white_space_and_counts) {
       {u"%p", u"1", 0, ""},
       {u"%ll", u"1", 0, ""},
   };
-  for (const scan_case& c : cases) check(c);
+  for (const scan_case& c : cases) check_scan(c);
 }
 
 // A source that yields its text and then nothing more, to see what a run leaves pushed back.

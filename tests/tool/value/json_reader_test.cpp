@@ -12,16 +12,12 @@
 namespace {
 
 using value_test::narrow;
+using value_test::parse;
 using value_test::str;
 
 using tool::value;
 using tool::wchars;
 namespace xjson = tool::xjson;
-
-value parse(const char16_t* text, bool map_mode = false) {
-  wchars s(text);
-  return xjson::parse(s, map_mode);
-}
 
 TEST(json_reader, scalars) {
   struct row {

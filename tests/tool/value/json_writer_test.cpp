@@ -12,16 +12,12 @@
 namespace {
 
 using value_test::narrow;
+using value_test::parse;
 using value_test::str;
 
 using tool::value;
 using tool::wchars;
 namespace xjson = tool::xjson;
-
-value parse(const char16_t* text) {
-  wchars s(text);
-  return xjson::parse(s);
-}
 
 TEST(json_writer, the_documented_layout) {
   value v = parse(u"{\"a\": [1, 2.5, \"x\", true, null]}");
