@@ -101,6 +101,7 @@ void watch(const void* block, size_t size) {
 TEST(string, secure_release_wipes_the_last_copy) {
   ustring secret(u"hunter2");
   ustring copy = secret;
+  freed_text.clear();
   watched = secret.c_str();
   auto previous = tool::memory::set_free_observer(watch);
   secret.clear_secure();

@@ -121,6 +121,7 @@ struct freed_blocks {
 };
 
 TEST(value, a_released_secret_string_is_wiped_before_it_is_freed) {
+  freed_blocks::saw_secret = freed_blocks::saw_zeroed = false;
   auto previous = tool::memory::set_free_observer(&freed_blocks::observe);
   {
     value secret = str(u"hunter2", value::string_secret);
