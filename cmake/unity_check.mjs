@@ -16,8 +16,17 @@ const targets = args.slice(split + 1).map((arg) => {
   return { name: arg.slice(0, at), sources };
 });
 
-// The tokens of a source without comments, literal contents or preprocessor lines, and the
-// macros it defines and does not undefine.
+// The tokens of a source without comments, literal contents or preprocessor lines, the headers
+// it includes by quoted name, and the macros it defines and does not undefine.
+const rawString = /(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(/y;
+const quotedStart = /(?:u8|u|U|L)?(["'])/y;
+const word = /[A-Za-z_]\w*/y;
+const number = /\.?\d(?:[eEpP][+-]|[\w.'])*/y;
+const matchAt = (pattern, text, i) => {
+  pattern.lastIndex = i;
+  return pattern.exec(text);
+};
+
 function tokenize(text) {
   const tokens = [];
   const defined = new Map();
@@ -29,7 +38,7 @@ function tokenize(text) {
   while (i < text.length) {
     const c = text[i];
     if (c === '\n') { line++; i++; lineStart = true; continue; }
-    if (/\s/.test(c)) { i++; continue; }
+    if (c === ' ' || c === '\t' || c === '\r' || c === '\f' || c === '\v') { i++; continue; }
     if (c === '/' && text[i + 1] === '/') { while (i < text.length && text[i] !== '\n') i++; continue; }
     if (c === '/' && text[i + 1] === '*') {
       const end = text.indexOf('*/', i + 2);
@@ -42,23 +51,23 @@ function tokenize(text) {
         if (text[i] === '\\' && text[i + 1] === '\n') line++, i++;
         i++;
       }
-      const included = text.slice(start, i).match(/^#\s*include\s*"([^"]+)"/);
+      const directive = text.slice(start, i);
+      const included = directive.match(/^#\s*include\s*"([^"]+)"/);
       if (included) includes.push(included[1]);
-      const m = text.slice(start, i).match(/^#\s*(define|undef)\s+([A-Za-z_]\w*)/);
+      const m = directive.match(/^#\s*(define|undef)\s+([A-Za-z_]\w*)/);
       if (m && m[1] === 'define') defined.set(m[2], startLine);
       if (m && m[1] === 'undef') defined.delete(m[2]);
       continue;
     }
     lineStart = false;
-    const rest = text.slice(i, i + 256);
-    const raw = rest.match(/^(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(/);
+    const raw = matchAt(rawString, text, i);
     if (raw) {
       const close = text.indexOf(')' + raw[1] + '"', i + raw[0].length);
       tokens.push({ t: '""', line });
       advance(close < 0 ? text.length : close + raw[1].length + 2);
       continue;
     }
-    const quoted = rest.match(/^(?:u8|u|U|L)?(["'])/);
+    const quoted = matchAt(quotedStart, text, i);
     if (quoted) {
       let k = i + quoted[0].length;
       while (k < text.length && text[k] !== quoted[1] && text[k] !== '\n') k += text[k] === '\\' ? 2 : 1;
@@ -66,16 +75,16 @@ function tokenize(text) {
       i = k + 1;
       continue;
     }
-    const word = rest.match(/^[A-Za-z_]\w*/);
-    if (word) {
-      tokens.push({ t: word[0], line, id: true });
-      i += word[0].length;
+    const name = matchAt(word, text, i);
+    if (name) {
+      tokens.push({ t: name[0], line, id: true });
+      i += name[0].length;
       continue;
     }
-    const number = rest.match(/^\.?\d(?:[eEpP][+-]|[\w.']|)*/);
-    if (number) {
+    const digits = matchAt(number, text, i);
+    if (digits) {
       tokens.push({ t: '0', line });
-      i += number[0].length;
+      i += digits[0].length;
       continue;
     }
     const two = text.slice(i, i + 2);

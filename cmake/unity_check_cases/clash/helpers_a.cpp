@@ -1,0 +1,14 @@
+// A file-local helper, a macro left defined and a using-directive.
+#include "fixture.h"
+
+#define LEFT_DEFINED 1
+
+using namespace fixture;
+
+namespace {
+
+int helper(int n) { return n + tree(); }
+
+}  // namespace
+
+int a_result() { return helper(LEFT_DEFINED) + text_of(1); }
