@@ -45,10 +45,15 @@ function(velko_unity_setup)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
       # a type of an anonymous namespace is not one of a header's, whatever the compiler thinks
       # of a source included by the batch
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
       foreach(folder ${folders})
-        set(files ${own})
-        list(FILTER files INCLUDE REGEX "^${folder}/[^/]+$")
+        set(files "")
+        foreach(source ${own})
+          cmake_path(GET source PARENT_PATH parent)
+          if(parent STREQUAL folder)
+            list(APPEND files ${source})
+          endif()
+        endforeach()
         cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
         string(MAKE_C_IDENTIFIER "${group}" group)
         # even batches: nine files make batches of five and four, not eight and one
