@@ -194,17 +194,18 @@ function scan(path) {
   const scopes = [];  // {names: [...], anonymous}
   let stmt = [], tail = false;
   const namespacePath = () => scopes.flatMap((x) => x.names).join('::');
+  const declare = (name, local, alias) => {
+    const key = namespacePath();
+    if (!result.byNamespace.has(key)) result.byNamespace.set(key, new Map());
+    result.byNamespace.get(key).set(name.t, alias);
+    const anonymous = scopes.some((x) => x.anonymous);
+    if (local) result.own.push({ name: name.t, line: name.line, alias, ns: key, anonymous });
+  };
   const record = (hasBody) => {
     if (tail || stmt.length === 0) return {};
-    const anonymous = scopes.some((x) => x.anonymous);
-    const d = declaration(stmt, anonymous, hasBody);
+    const d = declaration(stmt, scopes.some((x) => x.anonymous), hasBody);
     if (d.directive) result.directives.push({ ns: d.directive, line: stmt[0].line });
-    if (d.name && !d.qualified) {
-      const key = namespacePath();
-      if (!result.byNamespace.has(key)) result.byNamespace.set(key, new Map());
-      result.byNamespace.get(key).set(d.name.t, d.alias);
-      if (d.local) result.own.push({ name: d.name.t, line: d.name.line, alias: d.alias, ns: key, anonymous });
-    }
+    if (d.name && !d.qualified) declare(d.name, d.local, d.alias);
     return d;
   };
   for (let i = 0; i < tokens.length; i++) {
@@ -240,7 +241,7 @@ function scan(path) {
       for (let k = 0; k < body.length; k++) {
         if (body[k].t === '(' || body[k].t === '{') { k = skipGroup(body, k, body[k].t, body[k].t === '(' ? ')' : '}') - 1; continue; }
         if (body[k].t === ',') { expectName = true; continue; }
-        if (expectName && body[k].id) result.own.push({ name: body[k].t, line: body[k].line, ns: namespacePath() });
+        if (expectName && body[k].id) declare(body[k], true);
         expectName = false;
       }
     }
