@@ -117,6 +117,23 @@ function skipGroup(tokens, k, open, close) {
   return k;
 }
 
+// The names of the declarators after the first in a list ("int a = 1, *b, c[2]"): each is the
+// name before the first of "(", "=", "[", "{", ";" or "," after a comma outside brackets.
+function laterDeclarators(s) {
+  const names = [];
+  let depth = 0;
+  for (let j = 0; j < s.length; j++) {
+    const t = s[j].t;
+    if (t === '(' || t === '[' || t === '<') depth++;
+    else if ((t === ')' || t === ']' || t === '>') && depth > 0) depth--;
+    if (t !== ',' || depth > 0) continue;
+    let e = j + 1;
+    while (e < s.length && !declaratorEnds.has(s[e].t)) e++;
+    if (s[e - 1]?.id && e - 1 > j) names.push(s[e - 1]);
+  }
+  return names;
+}
+
 // What one statement at namespace scope declares: its name, whether the name is the file's
 // own (no other source may define it), and the using-directive it may be.
 function declaration(stmt, anonymous, hasBody) {
@@ -180,7 +197,9 @@ function declaration(stmt, anonymous, hasBody) {
     const ownLinkage = specifiers.has('static') ||
       (!isFunction && (specifiers.has('const') || specifiers.has('constexpr')) &&
        !specifiers.has('extern') && !specifiers.has('inline'));
-    return { name, local: !qualified && (anonymous || ownLinkage), qualified };
+    const variable = !isFunction && !(t === '(' && !hasBody);
+    return { name, local: !qualified && (anonymous || ownLinkage), qualified, variable,
+             more: variable ? laterDeclarators(s.slice(j)) : [] };
   }
   return {};
 }
@@ -201,11 +220,20 @@ function scan(path) {
     const anonymous = scopes.some((x) => x.anonymous);
     if (local) result.own.push({ name: name.t, line: name.line, alias, ns: key, anonymous });
   };
+  let listed = null;  // a variable whose braced initialiser may be followed by more declarators
   const record = (hasBody) => {
-    if (tail || stmt.length === 0) return {};
+    if (tail) {
+      if (listed && stmt[0]?.t === ',') for (const n of laterDeclarators(stmt)) declare(n, listed.local);
+      return {};
+    }
+    if (stmt.length === 0) return {};
     const d = declaration(stmt, scopes.some((x) => x.anonymous), hasBody);
     if (d.directive) result.directives.push({ ns: d.directive, line: stmt[0].line });
-    if (d.name && !d.qualified) declare(d.name, d.local, d.alias);
+    if (d.name && !d.qualified) {
+      declare(d.name, d.local, d.alias);
+      for (const n of d.more ?? []) declare(n, d.local);
+    }
+    listed = d.variable && !d.qualified ? d : null;
     return d;
   };
   for (let i = 0; i < tokens.length; i++) {
@@ -277,14 +305,21 @@ function headersOf(namespace) {
   return allHeaders.map(header).filter((h) => [...h.byNamespace.keys()].some((k) => k === namespace || k.endsWith('::' + namespace)));
 }
 
-// The project headers a source includes: beside it, or below one of the include folders.
+// The project headers a source includes, directly or through other headers: beside the file
+// that includes them, or below one of the include folders.
 function includedHeaders(source) {
-  const found = [];
-  for (const name of source.includes) {
-    const path = [dirname(source.path), ...includeFolders].map((dir) => join(dir, name)).find(existsSync);
-    if (path) found.push(header(path));
-  }
-  return found;
+  const found = new Map();
+  const visit = (file) => {
+    for (const name of file.includes) {
+      const path = [dirname(file.path), ...includeFolders].map((dir) => join(dir, name)).find(existsSync);
+      if (path && !found.has(path)) {
+        found.set(path, header(path));
+        visit(found.get(path));
+      }
+    }
+  };
+  visit(source);
+  return [...found.values()];
 }
 
 // Every name a source sees from its headers and using-directives, with where it is declared.

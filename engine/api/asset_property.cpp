@@ -1,3 +1,5 @@
+// Property writes on native assets: a name that is a method refuses the write, a declared
+// accessor takes it through its setter, and any other name goes to the class's catch-all setter.
 #include "api/asset_property.h"
 
 #include "api/atom_intern.h"

@@ -1,3 +1,5 @@
+// Atoms come from whichever function the script runtime installed; until one is, every name
+// gets atom 0.
 #include "api/atom_intern.h"
 
 #include <atomic>

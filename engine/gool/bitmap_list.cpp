@@ -1,3 +1,5 @@
+// Lookup in a named bitmap cache: a name seen for the first time gets its slot and its bitmap
+// (or null) from the list's factory, all under the list's lock.
 #include "gool/bitmap_list.h"
 
 #include "gool/bitmap.h"

@@ -15,7 +15,6 @@ constexpr size_t signature_size = 8;
 constexpr size_t header_data_size = 13;
 constexpr size_t frame_control_size = 26;
 
-
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
 }

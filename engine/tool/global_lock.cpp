@@ -1,3 +1,4 @@
+// The process-wide lock lives among the objects the start-up registrations build; this reaches it.
 #include "tool/global_lock.h"
 
 #include "tool/startup_objects.h"

@@ -1,3 +1,4 @@
+// Copies a message into the fixed buffer, cut to 255 bytes and always terminated.
 #include "tool/message_buffer.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Reference counting and type queries of the resource base: the last release runs the final
+// release, which deletes the object unless a class frees itself its own way.
 #include "tool/resource.h"
 
 #include <cstring>

@@ -5,7 +5,8 @@ namespace {
 
 constexpr const char* tree = "div";
 const char* text_of(const char* s) { return s; }
+constexpr int height{3}, depth = 4;
 
 }  // namespace
 
-int b_result() { return helper('b') + (tree != text_of("")); }
+int b_result() { return helper('b') + (tree != text_of("")) + height + depth; }

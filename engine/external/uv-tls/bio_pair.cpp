@@ -1,3 +1,5 @@
+// The ring arithmetic of the paired pipes: the counts of bytes written and taken only grow,
+// their difference is the fill, and each copy lands modulo the ring size, split where it wraps.
 #include "external/uv-tls/bio_pair.h"
 
 #include <mbedtls/ssl.h>

@@ -1,3 +1,5 @@
+// Copying, comparing and clearing CSS lengths: an expression part holds a counted reference, so
+// every copy takes one and every clear gives it back; other parts compare by number.
 #include "html/css/length.h"
 
 #include <cmath>

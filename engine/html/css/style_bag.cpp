@@ -1,3 +1,5 @@
+// The style bag's lookups (nested style sets, constants found up the parent chain), its
+// clearing, and the record through which scripts see a bag.
 #include "html/css/style_bag.h"
 
 #include "api/atom_intern.h"

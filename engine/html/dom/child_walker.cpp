@@ -1,3 +1,5 @@
+// Stepping the child walk: each element child is offered to the skip filter, then to the accept
+// filter; a filter that replaces the child with null ends the walk.
 #include "html/dom/child_walker.h"
 
 namespace html {

@@ -1,3 +1,5 @@
+// Stepping the descendant walk in document order, passing over the subtree of the element just
+// yielded when that was asked for.
 #include "html/dom/descendant_walker.h"
 
 #include <utility>

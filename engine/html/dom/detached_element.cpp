@@ -1,3 +1,5 @@
+// Appending to an element outside any document: the child leaves its former parent, whose view
+// hears of it, and joins without any view being told.
 #include "html/dom/detached_element.h"
 
 namespace html {

@@ -53,14 +53,17 @@ bool document::is_of_type(const void* id) const {
 
 node_handle document::clone_node() const { return node_handle(new document(*this)); }
 
-void document::dispose_node(view* v) {
+void document::begin_disposal(view* v, disposal_stack& stack) {
   ready_state = ready_disposed;
-  for (size_t i = floating_elements.length(); i-- > 0;) floating_elements[i]->dispose_node(v);
+  element::begin_disposal(v, stack);
+  // Above the document on the stack, so that they go first, the last one first.
+  for (const element_handle& e : floating_elements)
+    if (!e->is_disposed()) stack.push({e, false});
   floating_elements.clear();
+  variables = nullptr;
   styles.clear();
   expressions.clear();
   evaluation_guard.clear();
-  element::dispose_node(v);
 }
 
 view* document::get_document_view() const {

@@ -1,3 +1,4 @@
+// The evaluation context takes its document and view from the element it is made for.
 #include "html/dom/document_context.h"
 
 #include "html/dom/document.h"

@@ -1,3 +1,5 @@
+// Taking the children out of a fragment: they move to the caller's list unlinked, and the
+// fragment is left empty.
 #include "html/dom/document_fragment.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The build and release steps the start-up registrations run for the document layer's shared
+// objects, and the accessors that read them.
 #include "html/dom/dom_objects.h"
 
 #include "html/dom/element.h"

@@ -1,3 +1,5 @@
+// The element as a node: construction and teardown (freed from one loop, so that deep trees take
+// no stack), type information, text, attaching to a parent, uid search and caret positions.
 #include "html/dom/element.h"
 
 #include "html/paint/animation.h"

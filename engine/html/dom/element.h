@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "html/dom/attribute_list.h"
 #include "html/dom/node.h"
@@ -19,6 +20,7 @@ class ctl;
 class document_fragment;
 class element_class;
 class layout_data;
+class request;
 class selection_context;
 class style;
 class style_bag;
@@ -148,7 +150,12 @@ public:
   bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const override;
   bool remove_from_parent(bool dispose, view* v) override;
   int clamp_position(bookmark& b) const override;
+  // Disposes the subtree from an explicit stack of (element, whether its subtree is done), so
+  // that depth costs no native stack; every element joins through its own begin_disposal.
   void dispose_node(view* v) override;
+  using disposal_stack = tool::array<std::pair<element_handle, bool>>;
+  // Lets go of what the class holds beyond the element, then puts the element on the stack.
+  virtual void begin_disposal(view* v, disposal_stack& stack);
   bool is_inside(const node* n, bool include_self) const override;
 
   // Generated content and children visits.
@@ -200,7 +207,12 @@ public:
   // Children.
   node_handle child(int i) const { return children.at(i); }
   int child_count() const { return int(children.length()); }
+  // Numbers the children when they are stale, except under synthetic structure, whose
+  // children are numbered only by the edits that ask for it.
   void renumber_children();
+  // Gives every child its node index and every element child its element index, whatever the
+  // numbering state.
+  void number_children();
   // Gives the children from position `from` onward their node indexes.
   void renumber_from(int from);
   int element_index();
@@ -284,6 +296,9 @@ public:
   void attach_behavior(view* v, ctl* b);
   void detach_behavior(view* v, ctl* b);
   void detach_behavior_by_name(view* v, tool::chars name);
+  // A request was issued for the element: the data-taking behaviors of the root see it first,
+  // the element's own last.
+  void on_data_requested(view* v, request* r);
   selection_context* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
 

@@ -11,6 +11,10 @@ namespace html {
 
 void element::renumber_children() {
   if (has_flag(flag::children_numbered | flag::synthetic_structure)) return;
+  number_children();
+}
+
+void element::number_children() {
   internal_flags |= flag::children_numbered;
   int32_t next_element = 0;
   for (size_t i = 0; i < children.length(); ++i) {

@@ -1,3 +1,5 @@
+// The shared behaviour of the layout kinds: how a plain element and a block visit their child
+// nodes (generated content first) and list their element children.
 #include "html/dom/element_class.h"
 
 #include "html/style/css_content.h"

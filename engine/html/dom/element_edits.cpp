@@ -76,7 +76,7 @@ void element::insert_child_at(int index, const node_handle& child, view* v) {
   children.insert(size_t(at), child);
   internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
   if (v && v->defer_to_mutation_scope(this, 1)) {
-    renumber_children();
+    number_children();
     for (const node_handle& c : children)
       if (c->is_element()) static_cast<element*>(c.ptr())->request_restyle(v);
     tell_view_inserted(this, v);
@@ -135,10 +135,8 @@ void element::replace_child(node* old_child, bool detach, const node_handle& new
 }
 
 void element::reindex_children(view* v, int refresh_kind, bool report) {
-  internal_flags &= ~flag::children_numbered;
-  renumber_children();
+  number_children();
   derive_attribute_states();
-  internal_flags |= flag::children_numbered;
   if (report) {
     request_update(v, 5);
     if (v) v->request_element_refresh(this, refresh_kind);
@@ -210,18 +208,22 @@ void dispose_exit(element* e, view* v) {
 
 }  // namespace
 
+void element::begin_disposal(view*, disposal_stack& stack) {
+  if (!is_disposed()) stack.push({element_handle(this), false});
+}
+
 void element::dispose_node(view* v) {
   if (is_disposed()) return;
-  // The subtree is disposed from an explicit stack: (element, whether its subtree is done).
-  tool::array<std::pair<element_handle, bool>> stack;
-  stack.push({element_handle(this), false});
+  disposal_stack stack;
+  begin_disposal(v, stack);
   while (!stack.is_empty()) {
     auto [e, done] = stack.pop();
     if (done) {
       dispose_exit(e.ptr(), v);
       continue;
     }
-    if (e->is_disposed() && e.ptr() != this) continue;
+    // An element reached twice (a block visits its layout children too) goes once.
+    if (e->is_disposed()) continue;
     dispose_enter(e.ptr(), v);
     stack.push({e, true});
     node_list order;
@@ -232,7 +234,7 @@ void element::dispose_node(view* v) {
     for (size_t i = order.length(); i-- > 0;) {
       node* n = order[i].ptr();
       if (n->is_element())
-        stack.push({element_handle(static_cast<element*>(n)), false});
+        static_cast<element*>(n)->begin_disposal(v, stack);
       else
         n->dispose_node(v);
     }
@@ -361,7 +363,7 @@ void add_flattened(const element& e, node_list& out) {
   }
 }
 
-void bind_generated(element* owner, element* g, node_list& out) {
+void bind_generated(element* owner, node* g, node_list& out) {
   if (!g) return;
   g->set_parent_link(owner);
   g->set_parent(owner);
@@ -382,7 +384,11 @@ tool::slice<node_handle> element::collect_layout_children(view* v, node_list& ou
   size_t start = out.length();
   if (css_content* g = generated_content.ptr()) {
     bind_generated(this, g->before.ptr(), out);
-    add_flattened(*this, out);
+    // Generated text stands for the element's own content.
+    if (g->generated_text)
+      bind_generated(this, g->generated_text.ptr(), out);
+    else
+      add_flattened(*this, out);
     bind_generated(this, g->after.ptr(), out);
   } else {
     add_flattened(*this, out);

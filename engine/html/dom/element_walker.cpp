@@ -1,3 +1,5 @@
+// Document-order steps under a root, written once for both directions as loops over sibling and
+// parent links; the filtered walk resumes from the element it yielded last.
 #include "html/dom/element_walker.h"
 
 namespace html {

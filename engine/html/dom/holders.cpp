@@ -1,3 +1,5 @@
+// Disposal of a template's content through its holder, and the shared holder that stands for
+// "no style set".
 #include "html/dom/holders.h"
 
 #include "html/dom/document_fragment.h"

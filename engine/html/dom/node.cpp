@@ -1,3 +1,5 @@
+// The node's base behaviour: uids counted down from one process-wide counter, the handle-table
+// and script-value hooks, parent links, sibling steps, deep equality and node-level removal.
 #include "html/dom/node.h"
 
 #include <algorithm>

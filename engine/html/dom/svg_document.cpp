@@ -1,3 +1,4 @@
+// An SVG document starts with a layout record of its own instead of the shared default one.
 #include "html/dom/svg_document.h"
 
 #include "html/style/style.h"

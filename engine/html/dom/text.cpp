@@ -1,3 +1,5 @@
+// Text and comment nodes: character marks, markup output, splitting and merging, and caret
+// positions that step over a surrogate pair as one character.
 #include "html/dom/text.h"
 
 #include <algorithm>

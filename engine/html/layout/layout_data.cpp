@@ -1,3 +1,5 @@
+// The layout record's bookkeeping: dropping measured sizes, the settled-size test, and a block's
+// list of layout children, which links each child to the block that places it.
 #include "html/layout/layout_data.h"
 
 #include "html/dom/dom_objects.h"

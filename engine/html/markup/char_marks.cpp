@@ -1,3 +1,5 @@
+// Reading mark sets: ids are unpacked low byte first up to the first zero, and names are looked
+// up under the registry lock.
 #include "html/markup/char_marks.h"
 
 #include "html/markup/registry_lock.h"

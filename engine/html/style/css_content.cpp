@@ -1,3 +1,5 @@
+// Releasing generated content (the text first, then the pseudo-elements from the last to the
+// first) and dropping the styles of its pseudo-elements.
 #include "html/style/css_content.h"
 
 namespace html {

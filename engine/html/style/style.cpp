@@ -1,3 +1,5 @@
+// Values derived from the computed style: the larger overflow, the box mode of each axis, and the
+// border and padding widths as they are used.
 #include "html/style/style.h"
 
 #include <algorithm>

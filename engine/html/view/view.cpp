@@ -1,8 +1,12 @@
+// What a view does by default when the tree asks for an update (restyle or queue it) or an element
+// leaves (close its popups, move the hover to the parent, refresh the parent and layer root).
 #include "html/view/view.h"
 
 #include "html/dom/element.h"
 
 namespace html {
+
+view::view() : media_vars(media_vars_provider::get_media_vars()) {}
 
 void view::request_update(element* e, int kind) {
   if (!e) return;

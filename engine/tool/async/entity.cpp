@@ -1,3 +1,5 @@
+// Enlisting an event-loop object in its dispatcher's list, which takes a reference, and reaching
+// the loop, which is woken first.
 #include "tool/async/entity.h"
 
 #include "tool/async/dispatch.h"

@@ -1,3 +1,5 @@
+// Running a posted call and signalling its waiter exactly once, whether it ran or was dropped; a
+// signal that fails aborts, since the waiter would hang.
 #include "tool/async/posted_call.h"
 
 #include <synchapi.h>

@@ -1,3 +1,5 @@
+// The dispatcher's thread-local slot, allocated once per process on first use; running out of
+// slots aborts.
 #include "tool/async/thread_slot.h"
 
 #include <processthreadsapi.h>

@@ -1,3 +1,5 @@
+// The one-shot timer over the event loop's timer handle: it fires once, then closes its handle so
+// that the timer finishes and its loop can close.
 #include "tool/async/timer.h"
 
 #include <uv.h>

@@ -1,3 +1,4 @@
+// The current-language record is built by the start-up registrations; this reaches it.
 #include "tool/os/current_language.h"
 
 #include "tool/startup_objects.h"

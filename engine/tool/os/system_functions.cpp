@@ -1,3 +1,5 @@
+// The proxies of the lazily bound system functions, kept among the objects the start-up
+// registrations build.
 #include "tool/os/system_functions.h"
 
 #include "tool/startup_objects.h"

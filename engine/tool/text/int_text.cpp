@@ -1,3 +1,5 @@
+// Digits are written backwards from the end of the buffer and padded with zeros to the minimum
+// count; the magnitude is taken unsigned, so the most negative value keeps all its digits.
 #include "tool/text/int_text.h"
 
 namespace tool {

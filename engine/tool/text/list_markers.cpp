@@ -1,3 +1,5 @@
+// Roman numerals place by place from the millions down, a trailing underscore marking a letter
+// worth a thousand times more; alphabetic markers count in bijective base 26 (a ... z, aa ...).
 #include "tool/text/list_markers.h"
 
 #include <cctype>

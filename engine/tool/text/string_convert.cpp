@@ -1,3 +1,5 @@
+// Decoding UTF-8 into wide strings, converting through the system ANSI code page, and trimming
+// white space.
 #include "tool/text/string_convert.h"
 
 #include <winbase.h>

@@ -1,3 +1,5 @@
+// ASCII lower-casing, zero-terminating a character buffer in its spare room, and UTF-8 output
+// (with an optional byte-order mark) that turns lone surrogates into U+FFFD.
 #include "tool/text/text_ops.h"
 
 #include "tool/containers/array.h"

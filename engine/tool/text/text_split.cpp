@@ -1,3 +1,5 @@
+// Each piece is cut from the front of the text, which moves past it; a line ends at CR LF, CR or
+// LF, and a capped line reports whether a break ended it.
 #include "tool/text/text_split.h"
 
 namespace tool {

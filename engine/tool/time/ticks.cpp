@@ -1,3 +1,5 @@
+// Milliseconds since the first reading of the performance counter, converted through whole
+// microseconds so that large counts neither overflow nor lose precision.
 #include <profileapi.h>
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// A functor holder answers to its own type names and to the script-expando interface; its script
+// object comes from the function the script runtime installed.
 #include "tool/value/native_functor_holder.h"
 
 namespace tool {

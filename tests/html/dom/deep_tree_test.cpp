@@ -118,8 +118,33 @@ void build_walk_copy_and_release() {
   EXPECT_EQ(watch_copy_leaf.ptr(), nullptr);
 }
 
+// Frames nested in frames: each document below is disposed as a document, on the same stack.
+void dispose_nested_frames() {
+  constexpr int levels = 10000;
+  tool::handle<dom_test::recording_view> v(new dom_test::recording_view());
+  tool::handle<html::document> top(new html::document(tool::wchars(u"file:///top.htm"), html::tag::id_html));
+  html::document* d = top.ptr();
+  for (int i = 0; i < levels; ++i) {
+    element_handle frame = dom_test::build_element("frame");
+    d->append_child(frame, nullptr);
+    tool::handle<html::document> inner(new html::document(tool::wchars(u"file:///inner.htm"), html::tag::id_html));
+    frame->append_child(inner, nullptr);
+    d = inner.ptr();
+  }
+  tool::weak_handle<element> watch_bottom(d);
+  top->dispose_node(v.ptr());
+  EXPECT_EQ(d->ready_state, html::document::ready_disposed);
+  EXPECT_TRUE(d->is_disposed());
+  top = nullptr;
+  EXPECT_EQ(watch_bottom.ptr(), nullptr);
+}
+
 TEST(deep_tree, a_chain_of_100000_elements_is_handled_without_deep_recursion) {
   run_on_small_stack(build_walk_copy_and_release, 1 << 20);
+}
+
+TEST(deep_tree, nested_frame_documents_are_disposed_without_deep_recursion) {
+  run_on_small_stack(dispose_nested_frames, 1 << 20);
 }
 
 }  // namespace

@@ -221,6 +221,36 @@ TEST(Document, DisposalMarksTheDocumentAndDisposesItsFloatingElements) {
   EXPECT_EQ(describe_children(d.ptr()), "body(p#x)");
 }
 
+// A document below a frame is disposed through its own operation, at any depth of frames.
+TEST(Document, DisposingAFrameDisposesItsDocumentAsADocument) {
+  tool::handle<dom_test::recording_view> v(new dom_test::recording_view());
+  framed f;
+  document_handle deeper = make_document(u"http://example.com/deeper.htm");
+  element_handle inner_frame = build_element("frame");
+  f.inner->append_child(build_element("body(p#x)"), nullptr);
+  f.inner->append_child(inner_frame, nullptr);
+  inner_frame->append_child(deeper, nullptr);
+  element_handle popup = build_element("div#tip"), deeper_popup = build_element("div#tip2");
+  f.inner->adopt_floating_element(popup.ptr());
+  deeper->adopt_floating_element(deeper_popup.ptr());
+  for (document* d : {f.inner.ptr(), deeper.ptr()})
+    d->get_style_bag().style_sets()(tool::string("set")) = tool::handle<style_bag>(new style_bag());
+
+  f.frame->dispose_node(v.ptr());
+  for (document* d : {f.inner.ptr(), deeper.ptr()}) {
+    SCOPED_TRACE(href(d->document_url));
+    EXPECT_EQ(d->ready_state, document::ready_disposed);
+    EXPECT_TRUE(d->is_disposed());
+    EXPECT_TRUE(d->floating_elements.is_empty());
+    EXPECT_EQ(d->get_style_bag().get_style_set(tool::chars("set")), nullptr);
+  }
+  EXPECT_TRUE(popup->is_disposed());
+  EXPECT_TRUE(deeper_popup->is_disposed());
+  EXPECT_TRUE(dom_test::by_id(f.inner.ptr(), "x")->is_disposed());
+  EXPECT_FALSE(f.outer->is_disposed());
+  EXPECT_NE(f.outer->ready_state, document::ready_disposed);
+}
+
 TEST(Document, DeepTreesCloneDisposeAndGoWithoutRecursion) {
   document_handle d = make_document();
   element_handle top = build_element("div");

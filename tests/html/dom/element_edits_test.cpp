@@ -328,6 +328,49 @@ TEST(element_edits, split_tag_follows_the_synthetic_marks_and_the_plaintext_pare
   EXPECT_EQ(static_cast<element*>(tail.ptr())->tag, 0u) << "an unknown tag splits as tag 0";
 }
 
+// A synthetic-structure element never numbers its children lazily, so every edit must leave
+// their node indexes right; a sibling walk relies on them to end.
+TEST(element_edits, synthetic_structure_children_keep_their_node_indexes) {
+  struct {
+    const char* name;
+    bool with_view;
+    bool absorb;
+    void (*edit)(element& s, view* v);
+  } cases[] = {
+      {"insert at 0 without a view", false, false, [](element& s, view* v) { s.insert_child_at(0, build("b"), v); }},
+      {"insert at 0 with a view", true, false, [](element& s, view* v) { s.insert_child_at(0, build("b"), v); }},
+      {"insert at 0 in a mutation scope", true, true,
+       [](element& s, view* v) { s.insert_child_at(0, build("b"), v); }},
+      {"move the last child to the front with a view", true, false,
+       [](element& s, view* v) {
+         s.append_child(build("b"), nullptr);
+         s.insert_child_at(0, s.child(2), v);
+       }},
+      {"reindex after a raw insertion", true, false,
+       [](element& s, view* v) {
+         node_handle b = build("b");
+         b->attach_to_parent(&s, 0);
+         s.children.insert(0, b);
+         s.reindex_children(v, 1, true);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tool::handle<recording_view> v(new recording_view());
+    v->absorb = c.absorb;
+    element_handle root = build_element("div(span#s(i u))");
+    element* s = by_id(root.ptr(), "s");
+    s->internal_flags |= html::flag::synthetic_structure;
+    c.edit(*s, c.with_view ? v.ptr() : nullptr);
+    ASSERT_EQ(s->child_count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s->child(i)->get_index(), i) << "child " << i;
+    int walked = 0;
+    for (node* n = s->get_first_child(); n && walked < 10; n = n->get_next_sibling()) ++walked;
+    EXPECT_EQ(walked, 3) << "the sibling walk ends after the last child";
+    EXPECT_TRUE(tree_is_sound(root.ptr()));
+  }
+}
+
 TEST(element_edits, clone_keeps_only_the_cloned_states) {
   element_handle root = build_element("div(p#a.k(\"x\" b(\"y\")) \"t\")");
   element* p = by_id(root.ptr(), "a");
@@ -357,7 +400,8 @@ TEST(element_edits, clone_keeps_only_the_cloned_states) {
 }
 
 // A seeded run of random edits over a small forest: every step leaves every tree sound, and an
-// edit that would put an element below itself leaves the trees as they were.
+// edit that would put an element below itself leaves the trees as they were. Elements are marked
+// and unmarked as synthetic structure on the way, so edits under such wrappers are covered too.
 class random_edits {
 public:
   explicit random_edits(uint32_t seed) : rng_(seed) {
@@ -367,7 +411,7 @@ public:
 
   void step(int n) {
     view* v = pick_view();
-    int op = int(pick(11));
+    int op = int(pick(12));
     std::string before = forest();
     bool refused = false;
     switch (op) {
@@ -382,6 +426,7 @@ public:
       case 8: clone_in(v); break;
       case 9: if (pick(8) == 0) random_element()->dispose_children(v); break;
       case 10: random_element()->renumber_children(); break;
+      case 11: random_element()->internal_flags ^= html::flag::synthetic_structure; break;
     }
     for (const element_handle& r : roots_) {
       ASSERT_TRUE(tree_is_sound(r.ptr())) << "after step " << n << ", edit " << op;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "html/dom/element.h"
+#include "html/style/css_content.h"
 #include "html/markup/name_registries.h"
 #include "html/style/style.h"
 #include "html/markup/tags.h"
@@ -62,6 +63,53 @@ TEST(ElementLayoutChildren, DisplayContentsIsReplacedByItsChildren) {
   EXPECT_EQ(out[0].ptr(), a.ptr());
   EXPECT_EQ(out[1].ptr(), b.ptr());
   EXPECT_EQ(out[2].ptr(), c.ptr());
+}
+
+// Generated content: ::before and ::after around the children, or around the generated text
+// instead of the children when the content replaces them; each is bound to the element.
+TEST(ElementLayoutChildren, GeneratedContentSurroundsOrReplacesTheChildren) {
+  struct {
+    const char* name;
+    bool before, text, after;
+    const char* expected;
+  } cases[] = {
+      {"before and after around the children", true, false, true, "before a b after"},
+      {"content replaces the children", true, true, true, "before text after"},
+      {"content alone", false, true, false, "text"},
+      {"an empty record adds the children", false, false, false, "a b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    element_handle e = make(tag::id_div);
+    element_handle a = make(tag::id_p), b = make(tag::id_p);
+    e->append_child(node_handle(a.ptr()), nullptr);
+    e->append_child(node_handle(b.ptr()), nullptr);
+    css_content* g = e->get_css_content();
+    if (c.before) g->before = make(tag::id_before);
+    if (c.after) g->after = make(tag::id_after);
+    if (c.text) g->generated_text = new text(tool::wchars(u"made"));
+    auto name_of = [&](node* n) -> std::string {
+      if (n == a.ptr()) return "a";
+      if (n == b.ptr()) return "b";
+      if (n == g->before.ptr()) return "before";
+      if (n == g->after.ptr()) return "after";
+      if (n == g->generated_text.ptr()) return "text";
+      return "?";
+    };
+    node_list out;
+    out.push(node_handle(a.ptr()));  // the list is appended to, never cleared
+    tool::slice<node_handle> added = e->collect_layout_children(nullptr, out);
+    std::string got;
+    for (const node_handle& n : added) {
+      got += (got.empty() ? "" : " ") + name_of(n.ptr());
+      if (n.ptr() != a.ptr() && n.ptr() != b.ptr()) {
+        EXPECT_EQ(n->parent(), e.ptr()) << name_of(n.ptr()) << " is linked to the element";
+        EXPECT_EQ(n->get_layout_parent(), e.ptr()) << name_of(n.ptr()) << " is laid out by the element";
+      }
+    }
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(out.length(), added.length + 1);
+  }
 }
 
 TEST(ElementLayoutChildren, BlockContainerIsFoundByOverflowButNotByNone) {

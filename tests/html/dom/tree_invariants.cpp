@@ -101,7 +101,7 @@ private:
       bool pending_link = !c->is_element() && !c->parent() && c->get_index() == -1;
       if (pending_link) continue;
       if (c->parent() != e) fault(where + ": parent link is " + name_of(c->parent()));
-      if (!synthetic && c->get_index() != i) fault(where + ": node index " + std::to_string(c->get_index()));
+      if (c->get_index() != i) fault(where + ": node index " + std::to_string(c->get_index()));
     }
     if (synthetic) return;
     if (!numbered) e->renumber_children();

@@ -8,8 +8,8 @@
 // States the tree is allowed to be in on purpose are accepted:
 // - a text child with no parent link at all and index -1: element::set_text without a view
 //   leaves its new text so until the element is next attached;
-// - the children of a synthetic-structure element stay unnumbered, so their indexes are not
-//   read;
+// - a synthetic-structure element never renumbers its children lazily, so their element
+//   indexes are not read (their node indexes are, and must be right after every edit);
 // - a template's content fragment is linked to the template with index -2 without being one of
 //   its children, and generated-content elements are linked to their owner with index -1; both
 //   are checked as subtrees of their own;

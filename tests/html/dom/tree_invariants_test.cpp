@@ -63,12 +63,12 @@ TEST(tree_invariants, sound_trees_and_allowed_states_pass) {
   p->set_text(tool::ustring(u"new"), nullptr);
   EXPECT_EQ(tree_faults(root.ptr()), "");
 
-  // A synthetic-structure element keeps its children unnumbered.
+  // A synthetic-structure element keeps the element indexes of its children unnumbered.
   element* span = static_cast<element*>(root->child(2).ptr());
   span->internal_flags |= html::flag::synthetic_structure;
   span->append_child(dom_test::build("b"), nullptr);
   span->append_child(dom_test::build("i"), nullptr);
-  span->child(1)->set_index(7);
+  static_cast<element*>(span->child(1).ptr())->element_index_value = 7;
   EXPECT_EQ(tree_faults(root.ptr()), "");
 
   // A template's content fragment: linked to the template with index -2.
@@ -95,6 +95,12 @@ TEST(tree_invariants, faults_are_reported) {
     const char* expected;
   } cases[] = {
       {"wrong node index", [](element& r) { r.child(1)->set_index(5); }, "child 1 of div: node index 5\n"},
+      {"wrong node index under synthetic structure",
+       [](element& r) {
+         r.internal_flags |= html::flag::synthetic_structure;
+         r.child(0)->set_index(1);
+       },
+       "child 0 of div: node index 1\n"},
       {"wrong parent link",
        [](element& r) { r.child(0)->set_parent_link(static_cast<element*>(r.child(2).ptr())); },
        "child 0 of div: parent link is span\n"},

@@ -1,3 +1,5 @@
+// Splits the folder list from the environment at colons and keeps the absolute folders; the
+// standard pair stands in when the variable is unset or empty.
 #include "shell/data_dirs.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The system image lists as static objects whose icon sizes scale with the screen's resolution and
+// whose pictures are the file-type icons, and the shell entry point that hands them out.
 #include "shell/system_image_lists.h"
 
 #include "comctl/image_list_object.h"
