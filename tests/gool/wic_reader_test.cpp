@@ -18,7 +18,7 @@ bool near(uint32_t a, uint32_t b, int tolerance) {
   return true;
 }
 
-TEST(wic_reader, formats_of_the_imaging_component) {
+TEST(WicReader, formats_of_the_imaging_component) {
   temp_folder dir;
   struct format_case {
     const char* file;
@@ -45,7 +45,7 @@ TEST(wic_reader, formats_of_the_imaging_component) {
   }
 }
 
-TEST(wic_reader, jpeg_data_url_is_png) {
+TEST(WicReader, jpeg_data_url_is_png) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 2x2 xc:white w.jpg"));
   auto img = decode(dir.read("w.jpg"));
@@ -56,7 +56,7 @@ TEST(wic_reader, jpeg_data_url_is_png) {
   EXPECT_EQ(img->format, gool::format_png);
 }
 
-TEST(wic_reader, sides_above_24000_are_refused) {
+TEST(WicReader, sides_above_24000_are_refused) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 16x16 xc:gray small.jpg"));
   byte_vector jpeg = dir.read("small.jpg");

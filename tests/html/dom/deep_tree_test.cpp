@@ -139,11 +139,11 @@ void dispose_nested_frames() {
   EXPECT_EQ(watch_bottom.ptr(), nullptr);
 }
 
-TEST(deep_tree, a_chain_of_100000_elements_is_handled_without_deep_recursion) {
+TEST(DeepTree, a_chain_of_100000_elements_is_handled_without_deep_recursion) {
   run_on_small_stack(build_walk_copy_and_release, 1 << 20);
 }
 
-TEST(deep_tree, nested_frame_documents_are_disposed_without_deep_recursion) {
+TEST(DeepTree, nested_frame_documents_are_disposed_without_deep_recursion) {
   run_on_small_stack(dispose_nested_frames, 1 << 20);
 }
 

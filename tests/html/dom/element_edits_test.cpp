@@ -195,7 +195,7 @@ const edit_case edit_cases[] = {
      [](element& r, view* v) { EXPECT_EQ(r.child(0)->merge_with_next_sibling(v), 2); }, "div(\"abcd\" b)"},
 };
 
-TEST(element_edits, table_of_edits_with_and_without_a_view) {
+TEST(ElementEdits, table_of_edits_with_and_without_a_view) {
   for (const edit_case& c : edit_cases) {
     for (int mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(c.name) + (mode == 0 ? ", no view" : mode == 1 ? ", view" : ", absorbing view"));
@@ -260,7 +260,7 @@ const report_case report_cases[] = {
      "update div#r 5"},
 };
 
-TEST(element_edits, what_the_view_is_told) {
+TEST(ElementEdits, what_the_view_is_told) {
   for (const report_case& c : report_cases) {
     SCOPED_TRACE(c.name);
     tool::handle<recording_view> v(new recording_view());
@@ -272,7 +272,7 @@ TEST(element_edits, what_the_view_is_told) {
   }
 }
 
-TEST(element_edits, merging_needs_a_next_element_of_the_same_tag) {
+TEST(ElementEdits, merging_needs_a_next_element_of_the_same_tag) {
   struct {
     const char* tree;
     const char* error;
@@ -295,7 +295,7 @@ TEST(element_edits, merging_needs_a_next_element_of_the_same_tag) {
   }
 }
 
-TEST(element_edits, split_tag_follows_the_synthetic_marks_and_the_plaintext_parent) {
+TEST(ElementEdits, split_tag_follows_the_synthetic_marks_and_the_plaintext_parent) {
   struct {
     const char* name;
     const char* tree;
@@ -330,7 +330,7 @@ TEST(element_edits, split_tag_follows_the_synthetic_marks_and_the_plaintext_pare
 
 // A synthetic-structure element never numbers its children lazily, so every edit must leave
 // their node indexes right; a sibling walk relies on them to end.
-TEST(element_edits, synthetic_structure_children_keep_their_node_indexes) {
+TEST(ElementEdits, synthetic_structure_children_keep_their_node_indexes) {
   struct {
     const char* name;
     bool with_view;
@@ -371,7 +371,7 @@ TEST(element_edits, synthetic_structure_children_keep_their_node_indexes) {
   }
 }
 
-TEST(element_edits, clone_keeps_only_the_cloned_states) {
+TEST(ElementEdits, clone_keeps_only_the_cloned_states) {
   element_handle root = build_element("div(p#a.k(\"x\" b(\"y\")) \"t\")");
   element* p = by_id(root.ptr(), "a");
   p->state = html::state::hover | html::state::focus | html::state::checked | html::state::synthetic |
@@ -593,7 +593,7 @@ private:
   tool::handle<recording_view> view_;
 };
 
-TEST(element_edits, random_edits_keep_every_tree_sound) {
+TEST(ElementEdits, random_edits_keep_every_tree_sound) {
   random_edits run(20261216);
   for (int n = 0; n < 4000; ++n) {
     run.step(n);

@@ -23,7 +23,7 @@ std::vector<std::string> first_marks(size_t n) {
   return names;
 }
 
-TEST(char_marks, sets_list_their_names_up_to_the_first_zero_byte) {
+TEST(CharMarks, sets_list_their_names_up_to_the_first_zero_byte) {
   std::vector<std::string> names = first_marks(8);
   struct set_case {
     html::char_mark_t set;
@@ -44,7 +44,7 @@ TEST(char_marks, sets_list_their_names_up_to_the_first_zero_byte) {
   }
 }
 
-TEST(char_marks, contain_compares_the_ids_of_the_set) {
+TEST(CharMarks, contain_compares_the_ids_of_the_set) {
   std::vector<std::string> names = first_marks(3);
   std::string upper_2 = names[2];
   for (char& c : upper_2) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -58,7 +58,7 @@ TEST(char_marks, contain_compares_the_ids_of_the_set) {
   EXPECT_NE(html::char_mark_names().find(tool::chars("velko-mark-new")), 0);
 }
 
-TEST(char_marks, ids_past_254_never_match) {
+TEST(CharMarks, ids_past_254_never_match) {
   std::vector<std::string> names = first_marks(255);
   EXPECT_TRUE(html::marks_contain(0xFE, names[254].c_str()));
   EXPECT_FALSE(html::marks_contain(0xFF, names[255].c_str()));

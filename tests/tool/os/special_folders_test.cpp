@@ -46,7 +46,7 @@ private:
   bool had_home_ = false, had_config_ = false;
 };
 
-TEST(special_folders, names) {
+TEST(SpecialFolders, names) {
   struct {
     const char* name;
     int folder;
@@ -57,7 +57,7 @@ TEST(special_folders, names) {
   for (auto& c : cases) EXPECT_EQ(tool::special_folder_id(c.name), c.folder) << c.name;
 }
 
-TEST(special_folders, paths_of_the_user) {
+TEST(SpecialFolders, paths_of_the_user) {
   scoped_home home;
   EXPECT_EQ(str(tool::special_folder_path(3)), home.path());
   EXPECT_EQ(str(tool::special_folder_path(5)), home.path() + u"/Downloads");
@@ -66,7 +66,7 @@ TEST(special_folders, paths_of_the_user) {
   EXPECT_EQ(str(tool::special_folder_path(-1)), u"");
 }
 
-TEST(special_folders, downloads_without_the_system_function) {
+TEST(SpecialFolders, downloads_without_the_system_function) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {

@@ -32,12 +32,12 @@ const std::map<std::string, std::string> fixed_types = {
     {"bin", "application/octet-stream"},
 };
 
-TEST(mime_types, fixed_rows) {
+TEST(MimeTypes, fixed_rows) {
   for (auto& [ext, type] : fixed_types) EXPECT_EQ(str(tool::mime_type_by_extension(ext.c_str())), type) << ext;
 }
 
 // Every row is found by its extension and answers its first type.
-TEST(mime_types, rows_are_sorted_and_found) {
+TEST(MimeTypes, rows_are_sorted_and_found) {
   ASSERT_GT(tool::mime_row_count, 400u);
   for (size_t i = 0; i < tool::mime_row_count; ++i) {
     const tool::mime_row& row = tool::mime_rows[i];
@@ -51,7 +51,7 @@ TEST(mime_types, rows_are_sorted_and_found) {
 
 // The rows the generator makes of a small list: the list's types in its order, comments
 // skipped, the fixed types kept, and the same extensions as the real table.
-TEST(mime_types, generated_rows_follow_the_list) {
+TEST(MimeTypes, generated_rows_follow_the_list) {
   std::map<std::string, std::string> rows;
   for (size_t i = 0; i < mime_fixture::mime_row_count; ++i) rows[mime_fixture::mime_rows[i].extension] = mime_fixture::mime_rows[i].types;
   ASSERT_EQ(mime_fixture::mime_row_count, tool::mime_row_count);
@@ -73,7 +73,7 @@ TEST(mime_types, generated_rows_follow_the_list) {
   EXPECT_EQ(rows.count("key"), 0u) << "an extension the engine does not know";
 }
 
-TEST(mime_types, file_names) {
+TEST(MimeTypes, file_names) {
   struct {
     const char* name;
     const char* type;
