@@ -14,7 +14,7 @@ packages=(
   libsdl2-dev
   # the system HTTP loader's substitute, and the peers of its tests
   libcurl4-openssl-dev libssl-dev python3
-  # the constraint solver's peer in its differential test and benchmark
+  # the constraint solver's peer in its differential test
   python3-kiwisolver
 )
 

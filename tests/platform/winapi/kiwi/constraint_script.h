@@ -1,7 +1,7 @@
 // Constraint systems written as text scripts, so that the same system runs through our solver
-// and, in /usr/bin/python3, through the packaged solver kit (the differential test and the
-// benchmark): a generator of grid track systems built the way grid layout builds them, a parser
-// into ready-made constraints, one step of a script on our solver, and the Python driver.
+// and, in /usr/bin/python3, through the packaged solver kit: a generator of grid track systems
+// built the way grid layout builds them, a parser into ready-made constraints, one step of a
+// script on our solver, and the Python driver.
 //
 // Script lines: "system N" (N variables), "add ID le|ge|eq STRENGTH CONSTANT (K VAR)...",
 // "remove ID", "edit VAR STRENGTH", "suggest VAR VALUE", "unedit VAR", "update", "end".
@@ -234,14 +234,11 @@ inline std::string run(kiwi::Solver& solver, const program& p, const program::st
   return "ok";
 }
 
-// The Python driver: "values" mode prints, per step, "ok" or the error's class name, and the
-// variables' values ("values ...") for "update", or "crashed" for the steps after the kit
-// ended its process; "time SOLVES EDITS" mode times, for each system,
-// SOLVES fresh solves (adding every constraint and edit variable, then updating) and EDITS
-// re-solves after a suggestion to the last edit variable, printing "solve SECONDS" and
-// "resolve SECONDS" per repetition. Constraints are made before any timing starts.
+// The Python driver: prints, per step, "ok" or the error's class name, and the variables'
+// values ("values ...") for "update", or "crashed" for the steps after the kit ended its
+// process; "end" closes each system.
 inline const char peer_driver[] = R"py(
-import os, sys, time
+import os, sys
 import kiwisolver as kiwi
 
 ERRORS = (kiwi.UnsatisfiableConstraint, kiwi.DuplicateConstraint, kiwi.UnknownConstraint,
@@ -321,36 +318,12 @@ def values(lines):
             sys.stdout.write("".join(line + "\n" for line in got[finished:] + ["crashed"] * left + ["end"]))
             first += 1
 
-METHODS = {"add": "addConstraint", "remove": "removeConstraint", "edit": "addEditVariable",
-           "suggest": "suggestValue", "unedit": "removeEditVariable", "update": "updateVariables"}
-
-def timing(lines, solves, edits):
-    for vs, steps in systems(lines):
-        edit_vars = [s[1] for s in steps if s[0] == "edit"]
-        for _ in range(solves):
-            solver = kiwi.Solver()
-            calls = [(getattr(solver, METHODS[s[0]]), s[1:]) for s in steps]
-            start = time.perf_counter()
-            for method, arguments in calls:
-                method(*arguments)
-            print("solve %.9f" % (time.perf_counter() - start))
-        for i in range(edits):
-            start = time.perf_counter()
-            solver.suggestValue(edit_vars[-1], float(i % 50))
-            solver.updateVariables()
-            print("resolve %.9f" % (time.perf_counter() - start))
-        sys.stdout.flush()
-
-lines = open(sys.argv[1]).read().splitlines()
-if sys.argv[2] == "values":
-    values(lines)
-else:
-    timing(lines, int(sys.argv[3]), int(sys.argv[4]))
+values(open(sys.argv[1]).read().splitlines())
 )py";
 
-// Runs the Python driver with /usr/bin/python3 over a script and the mode's arguments; answers
-// its standard output, or nothing when it failed.
-inline std::string run_peer(const std::string& script, std::vector<std::string> mode) {
+// Runs the Python driver with /usr/bin/python3 over a script; answers its standard output, or
+// nothing when it failed.
+inline std::string run_peer(const std::string& script) {
   std::string path = (std::filesystem::temp_directory_path() / "velko-kiwi-XXXXXX").string();
   int fd = mkstemp(path.data());
   if (fd < 0) return {};
@@ -362,7 +335,6 @@ inline std::string run_peer(const std::string& script, std::vector<std::string> 
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   std::vector<std::string> words{"/usr/bin/python3", "-c", peer_driver, path};
-  words.insert(words.end(), mode.begin(), mode.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);

@@ -156,7 +156,7 @@ private:
 // Runs every system of the script through both solvers and compares them step by step.
 tally compare_with_kit(const std::string& script) {
   tally t;
-  std::string peer = kiwi_test::run_peer(script, {"values"});
+  std::string peer = kiwi_test::run_peer(script);
   EXPECT_FALSE(peer.empty()) << "the kit did not run: is python3-kiwisolver installed "
                                 "(bash scripts/setup.sh)?";
   std::istringstream in(script), out(peer);

@@ -60,6 +60,14 @@ const known_case known_cases[] = {
        s.addConstraint((x == 0) | 0.5);
      },
      {0, 0, 0}},
+    {"the named levels: strong over 999 medium pulls, medium over 999 weak ones",
+     [](Solver& s, auto& x, auto& y, auto&) {
+       s.addConstraint((x == 1) | kiwi::strength::strong);
+       s.addConstraint((x == 2) | 999 * kiwi::strength::medium);
+       s.addConstraint((y == 3) | kiwi::strength::medium);
+       s.addConstraint((y == 4) | 999 * kiwi::strength::weak);
+     },
+     {1, 3, 0}},
     {"a maximum at 0.93 beats a minimum at 0.9",
      [](Solver& s, auto& x, auto&, auto&) {
        s.addConstraint((x >= 50) | 0.9);
@@ -149,6 +157,16 @@ const known_case known_cases[] = {
        s.removeConstraint(tie);
      },
      {7, 3, 0}},
+    {"a removed required equality leaves its copies in force",
+     [](Solver& s, auto& x, auto& y, auto&) {
+       Constraint first = 2 * x == -6;
+       s.addConstraint(first);
+       s.addConstraint(2 * x == -6);
+       s.addConstraint(x - y == 0);
+       s.addConstraint(x - y == 0);
+       s.removeConstraint(first);
+     },
+     {-3, -3, 0}},
     {"a removed edit variable stops pulling",
      [](Solver& s, auto& x, auto&, auto&) {
        s.addConstraint((x == 1) | 0.5);

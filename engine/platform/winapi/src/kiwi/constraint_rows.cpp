@@ -16,13 +16,9 @@ namespace kiwi::detail {
 
 namespace {
 
-constexpr double largest_value = 1.0e15;
-
-bool acceptable(double value) { return value >= -largest_value && value <= largest_value; }
-
-void check_values(const Constraint& c) {
-  bool ok = !std::isnan(c.strength()) && acceptable(c.expression().constant());
-  for (const Term& term : c.expression().terms()) ok = ok && acceptable(term.coefficient());
+void check_constraint_values(const Constraint& c) {
+  bool ok = !std::isnan(c.strength()) && acceptable_value(c.expression().constant());
+  for (const Term& term : c.expression().terms()) ok = ok && acceptable_value(term.coefficient());
   if (!ok) throw BadValue();
 }
 
@@ -46,7 +42,7 @@ bool all_dummies(const row& r) {
 
 void solver_state::add_constraint(const Constraint& c) {
   if (has_constraint(c)) throw DuplicateConstraint();
-  check_values(c);
+  check_constraint_values(c);
   tag symbols = insert_constraint(c);
   constraints_.emplace(c.id(), entry{c, symbols});
 }

@@ -30,7 +30,7 @@ void solver_state::remove_edit_variable(const Variable& v) {
 void solver_state::suggest_value(const Variable& v, double value) {
   auto it = edits_.find(v.id());
   if (it == edits_.end()) throw UnknownEditVariable();
-  if (!(std::fabs(value) <= 1.0e15)) throw BadValue();
+  if (!acceptable_value(value)) throw BadValue();
   edit& e = it->second;
   double delta = value - e.constant;
   e.constant = value;

@@ -8,15 +8,15 @@
 namespace kiwi::detail {
 
 namespace {
-bool before(const cell& c, symbol s) { return c.sym < s; }
+bool cell_before(const cell& c, symbol s) { return c.sym < s; }
 }  // namespace
 
 std::vector<cell>::iterator row::find(symbol s) {
-  return std::lower_bound(cells.begin(), cells.end(), s, before);
+  return std::lower_bound(cells.begin(), cells.end(), s, cell_before);
 }
 
 double row::coefficient_of(symbol s) const {
-  auto it = std::lower_bound(cells.begin(), cells.end(), s, before);
+  auto it = std::lower_bound(cells.begin(), cells.end(), s, cell_before);
   return it != cells.end() && it->sym == s ? it->coefficient : 0.0;
 }
 

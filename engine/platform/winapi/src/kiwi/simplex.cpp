@@ -68,15 +68,18 @@ void dual_optimize(tableau& t) {
 }
 
 symbol marker_leaving_row(tableau& t, symbol marker) {
-  // First choice: a restricted row where the marker has a negative coefficient, by ratio; then
-  // one where it is positive, by ratio; then any row of a free variable.
+  // First choice: a row of a slack, error or dummy symbol where the marker has a negative
+  // coefficient, by ratio; then one where it is positive, by ratio; then a row of a user
+  // variable, which leaves that variable unsolved. A dummy's row stands for a required
+  // equality implied by others; its constant is 0, so pivoting there moves no value and the
+  // implied equality takes over.
   double ratio_negative = std::numeric_limits<double>::infinity();
   double ratio_positive = ratio_negative;
   symbol negative, positive, free;
   t.for_each_row([&](symbol basic, row& r) {
     double c = r.coefficient_of(marker);
     if (c == 0.0) return;
-    if (!basic.restricted()) {
+    if (basic.type() == kind::external) {
       if (!free) free = basic;
       return;
     }

@@ -11,7 +11,7 @@ namespace kiwi {
 namespace {
 
 template <class F>
-void guarded(detail::solver_state& state, F&& operation) {
+void run_guarded(detail::solver_state& state, F&& operation) {
   try {
     state.begin_operation();
     operation();
@@ -33,27 +33,27 @@ Solver::Solver() : state_(std::make_unique<detail::solver_state>()) {}
 Solver::~Solver() = default;
 
 void Solver::addConstraint(const Constraint& c) {
-  guarded(*state_, [&] { state_->add_constraint(c); });
+  run_guarded(*state_, [&] { state_->add_constraint(c); });
 }
 
 void Solver::removeConstraint(const Constraint& c) {
-  guarded(*state_, [&] { state_->remove_constraint(c); });
+  run_guarded(*state_, [&] { state_->remove_constraint(c); });
 }
 
 bool Solver::hasConstraint(const Constraint& c) const { return state_->has_constraint(c); }
 
 void Solver::addEditVariable(const Variable& v, double strength) {
-  guarded(*state_, [&] { state_->add_edit_variable(v, strength); });
+  run_guarded(*state_, [&] { state_->add_edit_variable(v, strength); });
 }
 
 void Solver::removeEditVariable(const Variable& v) {
-  guarded(*state_, [&] { state_->remove_edit_variable(v); });
+  run_guarded(*state_, [&] { state_->remove_edit_variable(v); });
 }
 
 bool Solver::hasEditVariable(const Variable& v) const { return state_->has_edit_variable(v); }
 
 void Solver::suggestValue(const Variable& v, double value) {
-  guarded(*state_, [&] { state_->suggest_value(v, value); });
+  run_guarded(*state_, [&] { state_->suggest_value(v, value); });
 }
 
 void Solver::updateVariables() { state_->update_variables(); }

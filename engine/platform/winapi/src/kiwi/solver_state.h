@@ -10,6 +10,10 @@
 
 namespace kiwi::detail {
 
+// Coefficients, constants and suggested values beyond this magnitude (or not finite) are
+// refused: with them the tableau's rounding would swamp lengths of layout size.
+inline bool acceptable_value(double value) { return value >= -1.0e15 && value <= 1.0e15; }
+
 // The symbols made for a constraint: the marker identifies its row (a slack, error or dummy
 // symbol); the other is the second error symbol of a non-required constraint.
 struct tag {
