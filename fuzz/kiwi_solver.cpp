@@ -39,39 +39,35 @@ private:
 
 constexpr double strengths[] = {kiwi::strength::required, 0.96, 0.93, 0.9, 0.6, 0.5, 1.0, 0.0};
 
-struct written {
-  kiwi::Constraint constraint;
-  bool raw;
-};
-
-double violation(const kiwi::Constraint& c) {
-  double e = c.expression().constant();
-  for (const kiwi::Term& t : c.expression().terms()) e += t.coefficient() * t.variable().value();
+// How far the solution misses a constraint, relative to the size of the constraint's terms.
+double relative_violation(const kiwi::Constraint& c) {
+  double e = c.expression().constant(), size = 1 + std::fabs(e);
+  for (const kiwi::Term& t : c.expression().terms()) {
+    double term = t.coefficient() * t.variable().value();
+    e += term;
+    size += std::fabs(term);
+  }
   switch (c.op()) {
-    case kiwi::OP_LE: return std::fmax(e, 0.0);
-    case kiwi::OP_GE: return std::fmax(-e, 0.0);
-    default: return std::fabs(e);
+    case kiwi::OP_LE: return std::fmax(e, 0.0) / size;
+    case kiwi::OP_GE: return std::fmax(-e, 0.0) / size;
+    default: return std::fabs(e) / size;
   }
 }
 
-void check_required(const kiwi::Solver& solver, const std::vector<written>& all,
-                    const std::vector<kiwi::Variable>& variables) {
-  double scale = 1;
-  for (const kiwi::Variable& v : variables) scale = std::fmax(scale, std::fabs(v.value()));
-  for (const written& w : all) {
-    if (w.raw || w.constraint.strength() < kiwi::strength::required) continue;
-    if (!solver.hasConstraint(w.constraint)) continue;
-    if (!(violation(w.constraint) <= 1e-6 * scale)) std::abort();
+void check_required(const kiwi::Solver& solver, const std::vector<kiwi::Constraint>& all) {
+  for (const kiwi::Constraint& c : all) {
+    if (c.strength() < kiwi::strength::required || !solver.hasConstraint(c)) continue;
+    if (!(relative_violation(c) <= 1e-7)) std::abort();
   }
 }
 
 // Values stay finite always; the required constraints hold where every value was small.
-void update_and_check(kiwi::Solver& solver, const std::vector<written>& all,
+void update_and_check(kiwi::Solver& solver, const std::vector<kiwi::Constraint>& all,
                       const std::vector<kiwi::Variable>& variables, bool any_raw) {
   solver.updateVariables();
   for (const kiwi::Variable& v : variables)
     if (!std::isfinite(v.value())) std::abort();
-  if (!any_raw) check_required(solver, all, variables);
+  if (!any_raw) check_required(solver, all);
 }
 
 }  // namespace
@@ -79,7 +75,7 @@ void update_and_check(kiwi::Solver& solver, const std::vector<written>& all,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader in(data, size);
   std::vector<kiwi::Variable> variables(1 + in.byte() % 8);
-  std::vector<written> all;
+  std::vector<kiwi::Constraint> all;  // refused ones too
   kiwi::Solver solver;
   bool any_raw = false;
   auto variable = [&] { return variables[in.byte() % variables.size()]; };
@@ -92,22 +88,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: {
           bool raw = false;
           kiwi::Expression e(in.number(raw));
-          for (int n = 1 + in.byte() % 4; n > 0; --n) e += variable() * in.number(raw);
+          for (int n = 1 + in.byte() % 4; n > 0; --n) {
+            kiwi::Variable v = variable();  // read before its coefficient, on every compiler
+            e += v * in.number(raw);
+          }
           uint8_t s = in.byte();
           double strength = (s & 0x80) ? in.number(raw) : strengths[s % 8];
           auto relation = kiwi::RelationalOperator(op / 8 % 3);
-          all.push_back({kiwi::Constraint(e, relation, strength), raw});
-          solver.addConstraint(all.back().constraint);
+          all.emplace_back(e, relation, strength);
+          solver.addConstraint(all.back());
           any_raw = any_raw || raw;
           break;
         }
         case 3:
-          if (!all.empty()) solver.removeConstraint(all[in.byte() % all.size()].constraint);
+          if (!all.empty()) solver.removeConstraint(all[in.byte() % all.size()]);
           break;
         case 4: {
           bool raw = false;
+          kiwi::Variable v = variable();
           uint8_t s = in.byte();
-          solver.addEditVariable(variable(), (s & 0x80) ? in.number(raw) : strengths[s % 8]);
+          solver.addEditVariable(v, (s & 0x80) ? in.number(raw) : strengths[s % 8]);
           break;
         }
         case 5: {

@@ -157,10 +157,12 @@ const known_case known_cases[] = {
        s.removeConstraint(tie);
      },
      {7, 3, 0}},
+    // The copies are implied by the first; a bound on x holds a row that could take its place.
     {"a removed required equality leaves its copies in force",
      [](Solver& s, auto& x, auto& y, auto&) {
        Constraint first = 2 * x == -6;
        s.addConstraint(first);
+       s.addConstraint(x >= -5);
        s.addConstraint(2 * x == -6);
        s.addConstraint(x - y == 0);
        s.addConstraint(x - y == 0);

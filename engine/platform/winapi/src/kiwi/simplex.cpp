@@ -68,19 +68,20 @@ void dual_optimize(tableau& t) {
 }
 
 symbol marker_leaving_row(tableau& t, symbol marker) {
-  // First choice: a row of a slack, error or dummy symbol where the marker has a negative
-  // coefficient, by ratio; then one where it is positive, by ratio; then a row of a user
-  // variable, which leaves that variable unsolved. A dummy's row stands for a required
-  // equality implied by others; its constant is 0, so pivoting there moves no value and the
-  // implied equality takes over.
+  // First choice: the row of a dummy symbol, a required equality implied by others. Its constant
+  // is 0, so pivoting there moves no value, and the implied equality takes over; a pivot
+  // elsewhere would leave that dummy basic at a value other than 0, its equality broken. Then a
+  // slack or error symbol's row where the marker has a negative coefficient, by ratio; then one
+  // where it is positive, by ratio; then a row of a user variable, which leaves it unsolved.
   double ratio_negative = std::numeric_limits<double>::infinity();
   double ratio_positive = ratio_negative;
-  symbol negative, positive, free;
+  symbol dummy, negative, positive, free;
   t.for_each_row([&](symbol basic, row& r) {
     double c = r.coefficient_of(marker);
     if (c == 0.0) return;
-    if (basic.type() == kind::external) {
-      if (!free) free = basic;
+    if (!basic.restricted()) {
+      symbol& first = basic.type() == kind::dummy ? dummy : free;
+      if (!first) first = basic;
       return;
     }
     double ratio = (c < 0.0 ? -r.constant : r.constant) / c;
@@ -91,7 +92,7 @@ symbol marker_leaving_row(tableau& t, symbol marker) {
       best = basic;
     }
   });
-  return negative ? negative : positive ? positive : free;
+  return dummy ? dummy : negative ? negative : positive ? positive : free;
 }
 
 }  // namespace kiwi::detail
