@@ -47,6 +47,14 @@ const contradiction contradictions[] = {
      [](auto& x, auto& y, auto&) { return x + y >= 20; }},
 };
 
+// After a refusal the solver goes on taking and solving constraints.
+void expect_working(Solver& solver) {
+  Variable w;
+  solver.addConstraint(w == 3);
+  solver.updateVariables();
+  EXPECT_EQ(w.value(), 3);
+}
+
 TEST(KiwiSolverErrors, UnsatisfiableRequiredConstraints) {
   for (const contradiction& c : contradictions) {
     SCOPED_TRACE(c.name);
@@ -62,11 +70,7 @@ TEST(KiwiSolverErrors, UnsatisfiableRequiredConstraints) {
     EXPECT_NEAR(x.value(), x2.value(), 1e-9);
     EXPECT_NEAR(y.value(), y2.value(), 1e-9);
     EXPECT_NEAR(z.value(), z2.value(), 1e-9);
-    // the solver goes on working
-    Variable w;
-    solver.addConstraint(w == 3);
-    solver.updateVariables();
-    EXPECT_EQ(w.value(), 3);
+    expect_working(solver);
   }
 }
 
@@ -176,10 +180,7 @@ TEST(KiwiSolverErrors, AnOverflowEmptiesTheSolver) {
   }
   ASSERT_TRUE(overflowed);
   for (const Constraint& c : added) EXPECT_FALSE(solver.hasConstraint(c));
-  Variable w;
-  solver.addConstraint(w == 3);
-  solver.updateVariables();
-  EXPECT_EQ(w.value(), 3);
+  expect_working(solver);
 }
 
 // Many constraints through one vertex: every pivot is degenerate, and the solve still ends with
