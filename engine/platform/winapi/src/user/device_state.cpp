@@ -1,0 +1,101 @@
+// The process's device state, under one lock: input arrives from tests and from the display
+// thread while window threads read it.
+#include "user/device_state.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "user/key_state_bytes.h"
+
+namespace winapi::user {
+namespace {
+
+struct devices {
+  std::mutex lock;
+  BYTE keys[256] = {};
+  bool swapped = false;
+  LPARAM extra = 0;
+};
+
+devices& the_devices() {
+  static devices* d = new devices;  // input may arrive while the process ends
+  return *d;
+}
+
+bool held(const BYTE* keys, BYTE changed, BYTE modifier) {
+  return (keys[modifier] & 0x80) || sideless_key(changed) == modifier;
+}
+
+}  // namespace
+
+key_change change_device_key(BYTE vk, bool down) {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  key_change change{(d.keys[vk] & 0x80) != 0, false, false};
+  record_key(d.keys, vk, down);
+  change.alt = held(d.keys, vk, VK_MENU);
+  change.control = held(d.keys, vk, VK_CONTROL);
+  return change;
+}
+
+BYTE device_key_state(BYTE vk) {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  return d.keys[vk];
+}
+
+UINT logical_button(UINT physical_button) {
+  if (!buttons_swapped()) return physical_button;
+  if (physical_button == VK_LBUTTON) return VK_RBUTTON;
+  return physical_button == VK_RBUTTON ? VK_LBUTTON : physical_button;
+}
+
+WPARAM mouse_key_flags() {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  auto down = [&](BYTE vk) { return (d.keys[vk] & 0x80) != 0; };
+  BYTE left = d.swapped ? VK_RBUTTON : VK_LBUTTON, right = d.swapped ? VK_LBUTTON : VK_RBUTTON;
+  WPARAM flags = 0;
+  if (down(left)) flags |= MK_LBUTTON;
+  if (down(right)) flags |= MK_RBUTTON;
+  if (down(VK_SHIFT)) flags |= MK_SHIFT;
+  if (down(VK_CONTROL)) flags |= MK_CONTROL;
+  if (down(VK_MBUTTON)) flags |= MK_MBUTTON;
+  if (down(VK_XBUTTON1)) flags |= MK_XBUTTON1;
+  if (down(VK_XBUTTON2)) flags |= MK_XBUTTON2;
+  return flags;
+}
+
+bool buttons_swapped() {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  return d.swapped;
+}
+
+void set_buttons_swapped(bool swapped) {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  d.swapped = swapped;
+}
+
+LPARAM next_input_extra_info() {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  return d.extra;
+}
+
+void set_next_input_extra_info(LPARAM extra) {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  d.extra = extra;
+}
+
+void reset_device_state() {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  std::memset(d.keys, 0, sizeof d.keys);
+  d.swapped = false;
+  d.extra = 0;
+}
+
+}  // namespace winapi::user
