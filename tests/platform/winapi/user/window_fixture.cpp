@@ -1,6 +1,7 @@
 // The recording window class of the window manager's tests.
 #include "platform/winapi/user/window_fixture.h"
 
+#include <algorithm>
 #include <map>
 
 #include "winapi_testing.h"
@@ -109,6 +110,17 @@ std::string names(const std::vector<UINT>& messages) {
   for (UINT m : messages) {
     auto it = known.find(m);
     out += (out.empty() ? "" : " ") + (it == known.end() ? std::to_string(m) : std::string(it->second));
+  }
+  return out;
+}
+
+std::string story(const std::vector<HWND>& windows, std::initializer_list<UINT> left_out) {
+  std::string out;
+  for (const recorded& r : log()) {
+    if (std::find(left_out.begin(), left_out.end(), r.message) != left_out.end()) continue;
+    auto at = std::find(windows.begin(), windows.end(), r.hwnd);
+    if (at == windows.end()) continue;
+    out += (out.empty() ? "" : " ") + std::string(1, char('A' + (at - windows.begin()))) + ":" + names({r.message});
   }
   return out;
 }

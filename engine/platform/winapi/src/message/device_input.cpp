@@ -1,6 +1,7 @@
 // Device events into input events. Key messages carry the repeat count 1, the scan code, the
-// extended bit, Alt in the context bit, the previous state and the transition; keys pressed
-// with Alt (but not Control, which makes AltGr) and F10 are system keys.
+// extended bit, Alt in the context bit, the previous state and the transition. Keys pressed and
+// released while Alt is down (but not Control, which makes AltGr), F10, and Alt tapped alone
+// are system keys.
 #include "message/device_input.h"
 
 #include <initializer_list>
@@ -85,7 +86,7 @@ void key_changed(UINT virtual_key, UINT scan_code, bool down) {
   e.down = down;
   e.wparam = sideless_key(key);
   e.key_lparam = key_lparam(scan_code, down, change);
-  e.system_key = e.wparam == VK_F10 || (change.alt && !change.control);
+  e.system_key = e.wparam == VK_F10 || (change.alt && !change.control) || change.lone_alt_up;
   queue_input(e);
 }
 

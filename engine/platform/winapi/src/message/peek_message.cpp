@@ -1,4 +1,4 @@
-// PeekMessageW and GetMessageW: answer sent messages and serve activation changes, then take a
+// PeekMessageW and GetMessageW: serve activation changes and answer sent messages, then take a
 // posted message, an input message, WM_QUIT, WM_PAINT or a due WM_TIMER, in this order (an
 // input message that waited behind enough later posts goes before them); WH_GETMESSAGE hooks
 // see (and may rewrite) what is returned.
@@ -79,8 +79,8 @@ bool take_timer_locked(thread_queue& q, const message_filter& f, bool remove, MS
 
 bool peek(MSG& out, const message_filter& f, bool remove) {
   std::shared_ptr<thread_queue> q = current_queue();
-  answer_sent_messages(*q);
   serve_activation_requests(*q);
+  answer_sent_messages(*q);
   LPARAM extra = 0;
   bool found = take_queued(*q, f, remove, out, extra);
   if (!found && f.number(WM_PAINT)) {

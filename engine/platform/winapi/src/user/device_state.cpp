@@ -15,6 +15,7 @@ struct devices {
   BYTE keys[256] = {};
   bool swapped = false;
   LPARAM extra = 0;
+  bool alt_alone = false;  // Alt is down and no other key was pressed since
 };
 
 devices& the_devices() {
@@ -22,19 +23,19 @@ devices& the_devices() {
   return *d;
 }
 
-bool held(const BYTE* keys, BYTE changed, BYTE modifier) {
-  return (keys[modifier] & 0x80) || sideless_key(changed) == modifier;
-}
-
 }  // namespace
 
 key_change change_device_key(BYTE vk, bool down) {
   devices& d = the_devices();
   std::lock_guard<std::mutex> guard(d.lock);
-  key_change change{(d.keys[vk] & 0x80) != 0, false, false};
+  key_change change{(d.keys[vk] & 0x80) != 0, false, false, false};
+  bool alt_key = sideless_key(vk) == VK_MENU;
   record_key(d.keys, vk, down);
-  change.alt = held(d.keys, vk, VK_MENU);
-  change.control = held(d.keys, vk, VK_CONTROL);
+  change.alt = (d.keys[VK_MENU] & 0x80) != 0;
+  change.control = (d.keys[VK_CONTROL] & 0x80) != 0;
+  change.lone_alt_up = alt_key && !down && d.alt_alone;
+  if (alt_key) d.alt_alone = down && (change.was_down ? d.alt_alone : true);
+  else if (down) d.alt_alone = false;
   return change;
 }
 
@@ -96,6 +97,7 @@ void reset_device_state() {
   std::memset(d.keys, 0, sizeof d.keys);
   d.swapped = false;
   d.extra = 0;
+  d.alt_alone = false;
 }
 
 }  // namespace winapi::user

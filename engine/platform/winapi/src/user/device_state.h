@@ -9,9 +9,11 @@ namespace winapi::user {
 
 struct key_change {
   bool was_down;  // the key was down before: a press is then a repeat
-  // Alt and Control during the change; a modifier key counts as held while it goes up.
+  // Alt and Control after the change.
   bool alt;
   bool control;
+  // Alt going up with no other key pressed since it went down, which is a system key.
+  bool lone_alt_up;
 };
 // Records a physical key or mouse button (VK_LBUTTON ... VK_XBUTTON2) going down or up; the
 // sides of Shift, Control and Alt are given as VK_LSHIFT ... VK_RMENU.

@@ -101,7 +101,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   } else if (show != was_visible) {
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   } else if (show && top_level && activates(command)) {
-    activate_window(hwnd, WA_ACTIVE, false);
+    activate_window(hwnd, WA_ACTIVE, true);
   }
   if (moves && passes_activation_on(command)) window_leaving(hwnd, leaving_reason::minimized);
   return was_visible ? TRUE : FALSE;

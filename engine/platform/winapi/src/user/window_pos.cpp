@@ -117,7 +117,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
                   (sized || (wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)));
   }
   if (top_level) winapi::display::current_display().window_changed(hwnd);
-  if (activates) activate_window(hwnd, WA_ACTIVE, false);
+  if (activates) activate_window(hwnd, WA_ACTIVE, true);
   if (frame_drawn) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
   SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (wp.flags & SWP_HIDEWINDOW) window_leaving(hwnd, leaving_reason::hidden);
