@@ -209,6 +209,12 @@ TEST_F(MouseInput, CaptureTakesEveryMessageAndTellsTheLoser) {
   pump();
   EXPECT_EQ(story({a, b}), "A:MOUSEMOVE A:LBUTTONDOWN A:LBUTTONUP") << "nothing reaches b, nothing activates";
   EXPECT_EQ(log()[0].lparam, MAKELPARAM(250, 50)) << "a's client coordinates";
+  std::thread([&] {
+    EXPECT_EQ(GetCapture(), nullptr) << "another thread does not see it";
+    EXPECT_EQ(SetCapture(b), nullptr) << "nor takes it for a window not its own";
+    ReleaseCapture();
+  }).join();
+  EXPECT_EQ(GetCapture(), a);
   clear_log();
   SetCapture(b);
   ReleaseCapture();

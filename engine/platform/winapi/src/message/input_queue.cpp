@@ -8,6 +8,7 @@
 
 #include "message/input_cooking.h"
 #include "message/thread_queue.h"
+#include "user/capture.h"
 #include "user/hit_test.h"
 #include "user/window_object.h"
 
@@ -29,7 +30,7 @@ DWORD arrival_bits(input_event::kind what) {
 
 // Under the window lock: the thread that receives the event now.
 std::shared_ptr<thread_queue> receiver(const input_event& e) {
-  HWND hwnd = e.what == input_event::kind::key ? GetForegroundWindow() : GetCapture();
+  HWND hwnd = e.what == input_event::kind::key ? GetForegroundWindow() : mouse_capture();
   if (!hwnd && e.what != input_event::kind::key) hwnd = window_at_point(e.pt, {false, true}).hwnd;
   window* w = hwnd ? find_window(hwnd) : nullptr;
   return w ? w->queue : nullptr;

@@ -10,6 +10,7 @@
 #include "message/input_cooking.h"
 #include "message/thread_queue.h"
 #include "user/activation.h"
+#include "user/capture.h"
 #include "user/hit_test.h"
 #include "user/key_state_bytes.h"
 #include "user/window_class.h"
@@ -119,7 +120,7 @@ bool mouse_activate(HWND hwnd, LRESULT hit, UINT message) {
 
 cooking_outcome cook_mouse(input_event& e, const thread_queue& me) {
   point_hit hit;
-  HWND capture = GetCapture();
+  HWND capture = mouse_capture();
   if (capture) hit = {capture, HTCLIENT};
   else hit = window_at_point(e.pt, {e.hops < 2, true});
   if (!hit.hwnd) return {};

@@ -1,30 +1,51 @@
-// SetCapture, ReleaseCapture and GetCapture: one capture for the process, as this layer has one
-// desktop. The window losing it is told with WM_CAPTURECHANGED (lParam: the new holder).
+// SetCapture, ReleaseCapture and GetCapture: one capture for the desktop, taken, seen and
+// released by the thread of the window holding it. The window losing it is told with
+// WM_CAPTURECHANGED (lParam: the new holder).
+#include "user/capture.h"
+
 #include "base/last_error.h"
+#include "message/thread_queue.h"
 #include "user/window_object.h"
 #include "winerror.h"
 
-using namespace winapi::user;
-
+namespace winapi::user {
 namespace {
 
 HWND capture = nullptr;  // under the window lock; a window that went with its thread holds nothing
 
-HWND live_capture() { return capture && find_window(capture) ? capture : nullptr; }
+// Under the window lock.
+window* capture_window() { return capture ? find_window(capture) : nullptr; }
+
+// Under the window lock: the capture when the calling thread holds it.
+HWND own_capture() {
+  window* w = capture_window();
+  return w && w->queue == current_queue() ? capture : nullptr;
+}
 
 }  // namespace
 
+HWND mouse_capture() {
+  window_guard guard(window_lock());
+  return capture_window() ? capture : nullptr;
+}
+
+}  // namespace winapi::user
+
+using namespace winapi::user;
+
 HWND GetCapture() {
   window_guard guard(window_lock());
-  return live_capture();
+  return own_capture();
 }
 
 HWND SetCapture(HWND hwnd) {
   HWND previous;
   {
     window_guard guard(window_lock());
-    if (!find_window_or_fail(hwnd)) return nullptr;
-    previous = live_capture();
+    window* w = find_window_or_fail(hwnd);
+    if (!w || w->queue != current_queue()) return nullptr;
+    window* held = capture_window();
+    previous = held ? capture : nullptr;
     capture = hwnd;
   }
   if (previous && previous != hwnd) SendMessageW(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
@@ -35,8 +56,8 @@ BOOL ReleaseCapture() {
   HWND previous;
   {
     window_guard guard(window_lock());
-    previous = live_capture();
-    capture = nullptr;
+    previous = own_capture();
+    if (previous) capture = nullptr;
   }
   if (previous) SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
