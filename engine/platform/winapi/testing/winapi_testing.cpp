@@ -3,6 +3,10 @@
 
 #include "display/backing_image.h"
 #include "display/display.h"
+#include "d2d/factory.h"
+#include "d3d/create_device.h"
+#include "dwrite/factory.h"
+#include "dwrite/system_fonts.h"
 #include "gdi/screen.h"
 #include "kernel/command_line.h"
 #include "kernel/debug_output.h"
@@ -33,6 +37,12 @@ namespace {
 // Tests never start the desktop's opener.
 const bool launching_disabled = [] {
   winapi::set_shell_launching(false);
+  return true;
+}();
+
+// Tests draw and measure with their own fonts only.
+const bool fonts_chosen = [] {
+  winapi::dwrite::use_font_configuration(VELKO_TEST_FONTS_CONF);
   return true;
 }();
 
@@ -191,5 +201,19 @@ void delete_registry_value(const std::u16string& key, const std::u16string& name
   winapi::registry::delete_value(key, name);
 }
 void reset_registry() { winapi::registry::reset(); }
+void fail_graphics_creation(graphics_creation which, bool fail) {
+  switch (which) {
+    case graphics_creation::direct2d_factory: return winapi::d2d::fail_factory_creation(fail);
+    case graphics_creation::directwrite_factory: return winapi::dwrite::fail_factory_creation(fail);
+    case graphics_creation::system_font_collection: return winapi::dwrite::fail_system_collection(fail);
+    case graphics_creation::software_direct3d: return winapi::d3d::fail_software_device(fail);
+  }
+}
+
+void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error); }
+
+std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
+
+std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 
 }  // namespace winapi_testing
