@@ -11,20 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "fuzz_bytes.h"
 #include "winapi_testing.h"
 #include "windows.h"
 
 namespace {
 
-struct input {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  bool more() const { return at < size; }
-  uint8_t byte() { return at < size ? data[at++] : 0; }
-  uint16_t half() { return uint16_t(byte() | byte() << 8); }
-  int small(int n) { return byte() % n; }
-};
+using input = fuzz_bytes;
 
 // How the procedures answer, chosen by the input.
 struct answers {

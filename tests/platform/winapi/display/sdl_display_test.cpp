@@ -45,12 +45,10 @@ TEST(SdlDisplay, ShowsTopLevelWindowsOnItsThread) {
 }
 
 // Pumps until a message with this number arrived (the display thread routes on its own time).
-const recorded* arrived(UINT message) {
-  static recorded found;
+const recorded* arrived(HWND hwnd, UINT message) {
   for (int i = 0; i < 5000; ++i) {
     pump();
-    for (const recorded& r : log())
-      if (r.message == message) return &(found = r);
+    if (const recorded* r = last_of(hwnd, message)) return r;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return nullptr;
@@ -69,15 +67,15 @@ TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
     if (!routed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(routed);
-  const recorded* key = arrived(WM_KEYDOWN);
+  const recorded* key = arrived(hwnd, WM_KEYDOWN);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->wparam, WPARAM(VK_LEFT));
   EXPECT_EQ(key->lparam, 0x014B0001) << "the extended scan code of the arrow";
   winapi_testing::push_native_key(hwnd, 80, false);
-  EXPECT_NE(arrived(WM_KEYUP), nullptr);
+  EXPECT_NE(arrived(hwnd, WM_KEYUP), nullptr);
   clear_log();
   winapi_testing::push_native_pointer(hwnd, {30, 40});
-  const recorded* move = arrived(WM_MOUSEMOVE);
+  const recorded* move = arrived(hwnd, WM_MOUSEMOVE);
   ASSERT_NE(move, nullptr);
   EXPECT_EQ(move->lparam, MAKELPARAM(30, 40));
   POINT cursor;
@@ -85,18 +83,18 @@ TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
   EXPECT_EQ(cursor.x, 130);
   EXPECT_EQ(cursor.y, 140);
   winapi_testing::push_native_pointer(hwnd, {30, 40}, 3 /* SDL_BUTTON_RIGHT */, true);
-  const recorded* down = arrived(WM_RBUTTONDOWN);
+  const recorded* down = arrived(hwnd, WM_RBUTTONDOWN);
   ASSERT_NE(down, nullptr);
   EXPECT_EQ(down->wparam, WPARAM(MK_RBUTTON));
   winapi_testing::push_native_pointer(hwnd, {30, 40}, 3, false);
-  EXPECT_NE(arrived(WM_RBUTTONUP), nullptr);
+  EXPECT_NE(arrived(hwnd, WM_RBUTTONUP), nullptr);
   winapi_testing::push_native_wheel(hwnd, 0, -2);
-  const recorded* wheel = arrived(WM_MOUSEWHEEL);
+  const recorded* wheel = arrived(hwnd, WM_MOUSEWHEEL);
   ASSERT_NE(wheel, nullptr);
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wparam), -2 * WHEEL_DELTA) << "towards the user";
   EXPECT_EQ(wheel->lparam, MAKELPARAM(130, 140)) << "screen coordinates";
   winapi_testing::push_native_wheel(hwnd, 1, 0);
-  const recorded* across = arrived(WM_MOUSEHWHEEL);
+  const recorded* across = arrived(hwnd, WM_MOUSEHWHEEL);
   ASSERT_NE(across, nullptr);
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(across->wparam), WHEEL_DELTA) << "to the right";
   SetCursor(LoadCursorW(nullptr, IDC_HAND));

@@ -19,13 +19,6 @@ const std::initializer_list<UINT> geometry = {WM_WINDOWPOSCHANGING, WM_WINDOWPOS
                                               WM_ERASEBKGND, WM_SHOWWINDOW, WM_GETMINMAXINFO, WM_NCCALCSIZE,
                                               WM_MOVE, WM_SIZE, WM_NCCREATE, WM_CREATE};
 
-const recorded* find(HWND hwnd, UINT message) {
-  static recorded found;
-  for (const recorded& r : log())
-    if (r.hwnd == hwnd && r.message == message) return &(found = r);
-  return nullptr;
-}
-
 struct model {
   HWND active, focus, foreground;
   bool operator==(const model&) const = default;
@@ -44,13 +37,13 @@ TEST_F(Activation, ShowingAWindowActivatesItAndGivesItTheFocus) {
   EXPECT_EQ(story({a, b}), "B:GETMINMAXINFO B:NCCREATE B:NCCALCSIZE B:CREATE B:SIZE B:MOVE B:SHOWWINDOW "
                            "B:WINDOWPOSCHANGING A:NCACTIVATE A:ACTIVATE B:NCACTIVATE B:ACTIVATE A:KILLFOCUS "
                            "B:SETFOCUS B:NCPAINT B:WINDOWPOSCHANGED");
-  EXPECT_EQ(find(a, WM_NCACTIVATE)->wparam, WPARAM(FALSE));
-  EXPECT_EQ(find(a, WM_ACTIVATE)->wparam, WPARAM(WA_INACTIVE));
-  EXPECT_EQ(find(a, WM_ACTIVATE)->lparam, reinterpret_cast<LPARAM>(b));
-  EXPECT_EQ(find(b, WM_ACTIVATE)->wparam, WPARAM(WA_ACTIVE));
-  EXPECT_EQ(find(b, WM_ACTIVATE)->lparam, reinterpret_cast<LPARAM>(a));
-  EXPECT_EQ(find(a, WM_KILLFOCUS)->wparam, reinterpret_cast<WPARAM>(b));
-  EXPECT_EQ(find(b, WM_SETFOCUS)->wparam, reinterpret_cast<WPARAM>(a));
+  EXPECT_EQ(last_of(a, WM_NCACTIVATE)->wparam, WPARAM(FALSE));
+  EXPECT_EQ(last_of(a, WM_ACTIVATE)->wparam, WPARAM(WA_INACTIVE));
+  EXPECT_EQ(last_of(a, WM_ACTIVATE)->lparam, reinterpret_cast<LPARAM>(b));
+  EXPECT_EQ(last_of(b, WM_ACTIVATE)->wparam, WPARAM(WA_ACTIVE));
+  EXPECT_EQ(last_of(b, WM_ACTIVATE)->lparam, reinterpret_cast<LPARAM>(a));
+  EXPECT_EQ(last_of(a, WM_KILLFOCUS)->wparam, reinterpret_cast<WPARAM>(b));
+  EXPECT_EQ(last_of(b, WM_SETFOCUS)->wparam, reinterpret_cast<WPARAM>(a));
   EXPECT_EQ(now(), (model{b, b, b}));
   struct {
     int command;
@@ -82,7 +75,7 @@ TEST_F(Activation, FocusingAChildOfAnInactiveWindowActivatesItFirst) {
   EXPECT_EQ(story({a, child, b}), "") << "no change, no message";
   EXPECT_EQ(SetFocus(nullptr), child);
   EXPECT_EQ(story({a, child, b}), "B:KILLFOCUS");
-  EXPECT_EQ(find(child, WM_KILLFOCUS)->wparam, WPARAM(0));
+  EXPECT_EQ(last_of(child, WM_KILLFOCUS)->wparam, WPARAM(0));
   EXPECT_EQ(now(), (model{a, nullptr, a})) << "keys go to the active window meanwhile";
   EXPECT_EQ(SetFocus(reinterpret_cast<HWND>(0x1234)), nullptr);
   DestroyWindow(a);
@@ -179,12 +172,12 @@ TEST_F(Activation, AnotherApplicationTakingTheForegroundIsAnnounced) {
   clear_log();
   winapi_testing::switch_application(false);
   EXPECT_EQ(story({a, b}), "B:NCACTIVATE B:ACTIVATE A:ACTIVATEAPP B:ACTIVATEAPP B:KILLFOCUS");
-  EXPECT_EQ(find(a, WM_ACTIVATEAPP)->wparam, WPARAM(FALSE));
+  EXPECT_EQ(last_of(a, WM_ACTIVATEAPP)->wparam, WPARAM(FALSE));
   EXPECT_EQ(now(), (model{nullptr, nullptr, nullptr}));
   clear_log();
   winapi_testing::switch_application(true);
   EXPECT_EQ(story({a, b}), "A:ACTIVATEAPP B:ACTIVATEAPP B:NCACTIVATE B:ACTIVATE B:SETFOCUS");
-  EXPECT_EQ(find(a, WM_ACTIVATEAPP)->wparam, WPARAM(TRUE));
+  EXPECT_EQ(last_of(a, WM_ACTIVATEAPP)->wparam, WPARAM(TRUE));
   EXPECT_EQ(now(), (model{b, b, b}));
   winapi_testing::switch_application(false);
   clear_log();

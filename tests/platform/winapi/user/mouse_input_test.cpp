@@ -20,14 +20,6 @@ class MouseInput : public WindowTest {};
 // The overlapped test window at (100, 100)-(500, 400) has its client area at (108, 131).
 constexpr POINT client_origin{108, 131};
 
-const recorded* last_of(HWND hwnd, UINT message) {
-  static recorded found;
-  const recorded* at = nullptr;
-  for (const recorded& r : log())
-    if (r.hwnd == hwnd && r.message == message) found = r, at = &found;
-  return at;
-}
-
 // Sets the class style of the test windows for one test.
 struct class_style {
   HWND hwnd;

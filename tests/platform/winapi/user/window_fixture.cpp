@@ -114,6 +114,14 @@ std::string names(const std::vector<UINT>& messages) {
   return out;
 }
 
+const recorded* last_of(HWND hwnd, UINT message) {
+  static recorded found;
+  const recorded* at = nullptr;
+  for (const recorded& r : log())
+    if (r.hwnd == hwnd && r.message == message) found = r, at = &found;
+  return at;
+}
+
 std::string story(const std::vector<HWND>& windows, std::initializer_list<UINT> left_out) {
   std::string out;
   for (const recorded& r : log()) {

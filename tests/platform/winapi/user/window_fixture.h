@@ -28,6 +28,9 @@ std::vector<recorded> log();
 void clear_log();
 // The message numbers the window got (all windows when hwnd is null), in order.
 std::vector<UINT> messages(HWND hwnd = nullptr);
+// The last time the window got the message since the last clear (a copy that stays until the
+// next call), or null.
+const recorded* last_of(HWND hwnd, UINT message);
 // (window, message) pairs in order.
 std::vector<std::pair<HWND, UINT>> sequence();
 

@@ -23,26 +23,32 @@ devices& the_devices() {
   return *d;
 }
 
+// Runs `use` on the devices under their lock.
+template <class Use>
+auto with_devices(Use use) {
+  devices& d = the_devices();
+  std::lock_guard<std::mutex> guard(d.lock);
+  return use(d);
+}
+
 }  // namespace
 
 key_change change_device_key(BYTE vk, bool down) {
-  devices& d = the_devices();
-  std::lock_guard<std::mutex> guard(d.lock);
-  key_change change{(d.keys[vk] & 0x80) != 0, false, false, false};
-  bool alt_key = sideless_key(vk) == VK_MENU;
-  record_key(d.keys, vk, down);
-  change.alt = (d.keys[VK_MENU] & 0x80) != 0;
-  change.control = (d.keys[VK_CONTROL] & 0x80) != 0;
-  change.lone_alt_up = alt_key && !down && d.alt_alone;
-  if (alt_key) d.alt_alone = down && (change.was_down ? d.alt_alone : true);
-  else if (down) d.alt_alone = false;
-  return change;
+  return with_devices([&](devices& d) {
+    key_change change{(d.keys[vk] & 0x80) != 0, false, false, false};
+    bool alt_key = sideless_key(vk) == VK_MENU;
+    record_key(d.keys, vk, down);
+    change.alt = (d.keys[VK_MENU] & 0x80) != 0;
+    change.control = (d.keys[VK_CONTROL] & 0x80) != 0;
+    change.lone_alt_up = alt_key && !down && d.alt_alone;
+    if (alt_key) d.alt_alone = down && (change.was_down ? d.alt_alone : true);
+    else if (down) d.alt_alone = false;
+    return change;
+  });
 }
 
 BYTE device_key_state(BYTE vk) {
-  devices& d = the_devices();
-  std::lock_guard<std::mutex> guard(d.lock);
-  return d.keys[vk];
+  return with_devices([&](devices& d) { return d.keys[vk]; });
 }
 
 UINT logical_button(UINT physical_button) {
@@ -52,52 +58,44 @@ UINT logical_button(UINT physical_button) {
 }
 
 WPARAM mouse_key_flags() {
-  devices& d = the_devices();
-  std::lock_guard<std::mutex> guard(d.lock);
-  auto down = [&](BYTE vk) { return (d.keys[vk] & 0x80) != 0; };
-  BYTE left = d.swapped ? VK_RBUTTON : VK_LBUTTON, right = d.swapped ? VK_LBUTTON : VK_RBUTTON;
-  WPARAM flags = 0;
-  if (down(left)) flags |= MK_LBUTTON;
-  if (down(right)) flags |= MK_RBUTTON;
-  if (down(VK_SHIFT)) flags |= MK_SHIFT;
-  if (down(VK_CONTROL)) flags |= MK_CONTROL;
-  if (down(VK_MBUTTON)) flags |= MK_MBUTTON;
-  if (down(VK_XBUTTON1)) flags |= MK_XBUTTON1;
-  if (down(VK_XBUTTON2)) flags |= MK_XBUTTON2;
-  return flags;
+  return with_devices([](devices& d) {
+    auto down = [&](BYTE vk) { return (d.keys[vk] & 0x80) != 0; };
+    BYTE left = d.swapped ? VK_RBUTTON : VK_LBUTTON, right = d.swapped ? VK_LBUTTON : VK_RBUTTON;
+    WPARAM flags = 0;
+    if (down(left)) flags |= MK_LBUTTON;
+    if (down(right)) flags |= MK_RBUTTON;
+    if (down(VK_SHIFT)) flags |= MK_SHIFT;
+    if (down(VK_CONTROL)) flags |= MK_CONTROL;
+    if (down(VK_MBUTTON)) flags |= MK_MBUTTON;
+    if (down(VK_XBUTTON1)) flags |= MK_XBUTTON1;
+    if (down(VK_XBUTTON2)) flags |= MK_XBUTTON2;
+    return flags;
+  });
 }
 
 bool buttons_swapped() {
-  devices& d = the_devices();
-  std::lock_guard<std::mutex> guard(d.lock);
-  return d.swapped;
+  return with_devices([](devices& d) { return d.swapped; });
 }
 
 void set_buttons_swapped(bool swapped) {
-  devices& d = the_devices();
-  std::lock_guard<std::mutex> guard(d.lock);
-  d.swapped = swapped;
+  with_devices([&](devices& d) { d.swapped = swapped; });
 }
 
 LPARAM next_input_extra_info() {
-  devices& d = the_devices();
-  std::lock_guard<std::mutex> guard(d.lock);
-  return d.extra;
+  return with_devices([](devices& d) { return d.extra; });
 }
 
 void set_next_input_extra_info(LPARAM extra) {
-  devices& d = the_devices();
-  std::lock_guard<std::mutex> guard(d.lock);
-  d.extra = extra;
+  with_devices([&](devices& d) { d.extra = extra; });
 }
 
 void reset_device_state() {
-  devices& d = the_devices();
-  std::lock_guard<std::mutex> guard(d.lock);
-  std::memset(d.keys, 0, sizeof d.keys);
-  d.swapped = false;
-  d.extra = 0;
-  d.alt_alone = false;
+  with_devices([](devices& d) {
+    std::memset(d.keys, 0, sizeof d.keys);
+    d.swapped = false;
+    d.extra = 0;
+    d.alt_alone = false;
+  });
 }
 
 }  // namespace winapi::user
