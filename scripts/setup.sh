@@ -22,6 +22,8 @@ packages=(
   libharfbuzz-dev libfribidi-dev unicode-data
   # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
   libgumbo-dev debian-reference-en
+  # the constraint solver's peer in its differential test
+  python3-kiwisolver
 )
 
 missing=()
