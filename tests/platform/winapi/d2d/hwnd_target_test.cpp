@@ -2,6 +2,8 @@
 // and presented by EndDraw, premultiplied pixels, a failed EndDraw that presents nothing,
 // resizing (from a zero-sized client area too), the window's state, IsSupported with and
 // without the test switch that reports hardware, and refused windows and formats.
+#include <vector>
+
 #include "platform/winapi/d2d/d2d_fixture.h"
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
@@ -10,8 +12,6 @@ using namespace d2d_test;
 using window_test::make_window;
 
 namespace {
-
-constexpr uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
 
 D2D1_RENDER_TARGET_PROPERTIES target_properties(D2D1_RENDER_TARGET_TYPE type = D2D1_RENDER_TARGET_TYPE_DEFAULT,
                                                 D2D1_ALPHA_MODE alpha = D2D1_ALPHA_MODE_UNKNOWN) {
@@ -22,7 +22,15 @@ class HwndTarget : public window_test::WindowTest {
  protected:
   void TearDown() override {
     winapi_testing::report_hardware_direct2d(false);
+    for (HWND w : windows_)
+      if (IsWindow(w)) DestroyWindow(w);
     window_test::WindowTest::TearDown();
+  }
+
+  // A window the test leaves to the fixture to destroy.
+  HWND window(DWORD style, RECT r) {
+    windows_.push_back(make_window(style, r));
+    return windows_.back();
   }
 
   // Factory 1, as the engine asks for it.
@@ -37,6 +45,8 @@ class HwndTarget : public window_test::WindowTest {
     D2D1_HWND_RENDER_TARGET_PROPERTIES window{hwnd, size, D2D1_PRESENT_OPTIONS_NONE};
     return factory->CreateHwndRenderTarget(&p, &window, target.out());
   }
+  std::vector<HWND> windows_;
+
   static void fill(ID2D1RenderTarget* target, D2D1_RECT_F r, uint32_t argb) {
     ptr<ID2D1SolidColorBrush> brush;
     D2D1_COLOR_F c = color(argb);
@@ -46,7 +56,7 @@ class HwndTarget : public window_test::WindowTest {
 };
 
 TEST_F(HwndTarget, EndDrawPresentsTheFrameIntoTheWindow) {
-  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 60, 40});
+  HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 60, 40});
   window_test::pump();
   ptr<ID2D1HwndRenderTarget> target;
   ASSERT_EQ(make(hwnd, {60, 40}, target), S_OK);
@@ -75,7 +85,7 @@ TEST_F(HwndTarget, EndDrawPresentsTheFrameIntoTheWindow) {
 }
 
 TEST_F(HwndTarget, PremultipliedTargetsPresentTheirAlpha) {
-  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
   ptr<ID2D1HwndRenderTarget> target;
   ASSERT_EQ(
       make(hwnd, {20, 20}, target, target_properties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1_ALPHA_MODE_PREMULTIPLIED)),
@@ -91,7 +101,7 @@ TEST_F(HwndTarget, PremultipliedTargetsPresentTheirAlpha) {
 }
 
 TEST_F(HwndTarget, AFailedEndDrawPresentsNothing) {
-  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
   ptr<ID2D1HwndRenderTarget> target;
   ASSERT_EQ(make(hwnd, {20, 20}, target), S_OK);
   target->BeginDraw();
@@ -108,7 +118,7 @@ TEST_F(HwndTarget, AFailedEndDrawPresentsNothing) {
 
 TEST_F(HwndTarget, ResizeGivesANewBackBufferOfTheSize) {
   // A window without a client area gets a target of 0 by 0 pixels, resized once it has one.
-  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 0, 0});
+  HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 0, 0});
   ptr<ID2D1HwndRenderTarget> target;
   ASSERT_EQ(make(hwnd, {0, 0}, target), S_OK);
   EXPECT_EQ(target->GetPixelSize().width, 0u);
@@ -128,7 +138,7 @@ TEST_F(HwndTarget, ResizeGivesANewBackBufferOfTheSize) {
 }
 
 TEST_F(HwndTarget, WindowStateAndAWindowThatIsGone) {
-  HWND hwnd = make_window(WS_POPUP, {0, 0, 20, 20});
+  HWND hwnd = window(WS_POPUP, {0, 0, 20, 20});
   ptr<ID2D1HwndRenderTarget> target;
   ASSERT_EQ(make(hwnd, {20, 20}, target), S_OK);
   EXPECT_EQ(target->CheckWindowState(), D2D1_WINDOW_STATE_OCCLUDED) << "hidden";
@@ -141,7 +151,7 @@ TEST_F(HwndTarget, WindowStateAndAWindowThatIsGone) {
 }
 
 TEST_F(HwndTarget, SaySoftwareUnlessHardwareIsReported) {
-  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
   D2D1_RENDER_TARGET_PROPERTIES hardware = target_properties(D2D1_RENDER_TARGET_TYPE_HARDWARE);
   D2D1_RENDER_TARGET_PROPERTIES software = target_properties(D2D1_RENDER_TARGET_TYPE_SOFTWARE);
   D2D1_RENDER_TARGET_PROPERTIES any = target_properties(D2D1_RENDER_TARGET_TYPE_DEFAULT);
@@ -172,7 +182,7 @@ TEST_F(HwndTarget, SaySoftwareUnlessHardwareIsReported) {
 }
 
 TEST_F(HwndTarget, RefusesWindowsAndFormatsItCannotDrawInto) {
-  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  HWND hwnd = window(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
   ptr<ID2D1HwndRenderTarget> target;
   EXPECT_EQ(make(reinterpret_cast<HWND>(0x1234), {20, 20}, target), HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
   EXPECT_EQ(make(hwnd, {20, 20}, target, target_properties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1_ALPHA_MODE_STRAIGHT)),

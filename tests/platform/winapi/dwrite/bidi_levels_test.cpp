@@ -25,8 +25,6 @@ struct bidi_case {
   const char* resolved_levels;
 };
 
-void PrintTo(const bidi_case& c, std::ostream* out) { *out << c.name; }
-
 bool same_levels(const std::string& found, const char* expected) {
   if (found.size() != std::strlen(expected)) return false;
   for (size_t i = 0; i < found.size(); ++i)
@@ -70,7 +68,7 @@ TEST(BidiLevels, ComeInOneCallPerRunOfEqualLevels) {
 
 // ---- Unicode's conformance test ----
 
-struct conformance_case {
+struct bidi_character_case {
   int line;
   std::string fields;
   std::u16string text;
@@ -78,8 +76,8 @@ struct conformance_case {
   std::vector<int> levels;  // -1: removed by X9
 };
 
-std::vector<conformance_case> read_bidi_character_test() {
-  std::vector<conformance_case> cases;
+std::vector<bidi_character_case> read_bidi_character_test() {
+  std::vector<bidi_character_case> cases;
   std::ifstream in("/usr/share/unicode/BidiCharacterTest.txt");
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -88,7 +86,7 @@ std::vector<conformance_case> read_bidi_character_test() {
     std::istringstream fields(line);
     for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
     if (f.size() < 4) continue;
-    conformance_case c{number, line, {}, ltr, {}};
+    bidi_character_case c{number, line, {}, ltr, {}};
     // An automatic direction is tested as the paragraph level it resolves to.
     c.direction = f[2] == "1" ? rtl : ltr;
     std::istringstream points(f[0]), levels(f[3]);
@@ -106,12 +104,12 @@ std::vector<conformance_case> read_bidi_character_test() {
 }
 
 TEST(BidiCharacterConformance, MatchesUnicodesTestButForThePinnedDifferences) {
-  std::vector<conformance_case> cases = read_bidi_character_test();
+  std::vector<bidi_character_case> cases = read_bidi_character_test();
   ASSERT_GT(cases.size(), 90000u) << "unicode-data's BidiCharacterTest.txt is missing";
   ptr<IDWriteTextAnalyzer> a = analyzer();
   std::set<int> differing;
   std::string report;
-  for (const conformance_case& c : cases) {
+  for (const bidi_character_case& c : cases) {
     analysis_recorder r(c.text, c.direction, 1 + c.line % 4);
     ASSERT_EQ(a->AnalyzeBidi(&r, 0, UINT32(c.text.size()), &r), S_OK) << "line " << c.line;
     ASSERT_EQ(r.faults, "") << "line " << c.line;

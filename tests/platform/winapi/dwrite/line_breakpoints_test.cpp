@@ -19,8 +19,6 @@ struct break_case {
   const char* conditions;  // see break_conditions
 };
 
-void PrintTo(const break_case& c, std::ostream* out) { *out << c.name; }
-
 class LineBreakpointCases : public testing::TestWithParam<break_case> {};
 
 TEST_P(LineBreakpointCases, GiveTheConditionOnEachSideOfEveryUnit) {
@@ -85,20 +83,20 @@ TEST(LineBreakpoints, FollowTheLocaleOfEachRange) {
 
 // ---- Unicode's conformance test ----
 
-struct conformance_case {
+struct line_break_case {
   int line;
   std::u16string text;
   std::string expected;  // 'x' or '/' per boundary, edges included
 };
 
-std::vector<conformance_case> read_line_break_test() {
-  std::vector<conformance_case> cases;
+std::vector<line_break_case> read_line_break_test() {
+  std::vector<line_break_case> cases;
   std::ifstream in("/usr/share/unicode/auxiliary/LineBreakTest.txt");
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     line = line.substr(0, line.find('#'));
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    conformance_case c{number, {}, {}};
+    line_break_case c{number, {}, {}};
     std::istringstream fields(line);
     for (std::string field; fields >> field;) {
       if (field == "\xC3\x97") {
@@ -117,12 +115,12 @@ std::vector<conformance_case> read_line_break_test() {
 }
 
 TEST(LineBreakConformance, MatchesUnicodesTestButForThePinnedDifferences) {
-  std::vector<conformance_case> cases = read_line_break_test();
+  std::vector<line_break_case> cases = read_line_break_test();
   ASSERT_GT(cases.size(), 7000u) << "unicode-data's LineBreakTest.txt is missing";
   ptr<IDWriteTextAnalyzer> a = analyzer();
   std::set<int> differing;
   std::string report;
-  for (const conformance_case& c : cases) {
+  for (const line_break_case& c : cases) {
     // Pieces of one to three units and two locale ranges make the analyzer read and report
     // in many calls.
     UINT32 n = UINT32(c.text.size());

@@ -28,8 +28,6 @@ struct script_case {
   const char* scripts;
 };
 
-void PrintTo(const script_case& c, std::ostream* out) { *out << c.name; }
-
 class ScriptCases : public testing::TestWithParam<script_case> {};
 
 TEST_P(ScriptCases, GiveEachUnitItsScript) {
