@@ -20,6 +20,8 @@ namespace {
 
 // The least a program's source and sink can do: hand out the whole text, keep what comes.
 class plain_text final : public IDWriteTextAnalysisSource, public IDWriteTextAnalysisSink {
+  const std::u16string& text_;
+
  public:
   explicit plain_text(const std::u16string& text) : text_(text), breakpoints(text.size()), levels(text.size()) {}
   std::vector<DWRITE_LINE_BREAKPOINT> breakpoints;
@@ -62,9 +64,6 @@ class plain_text final : public IDWriteTextAnalysisSource, public IDWriteTextAna
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE SetNumberSubstitution(UINT32, UINT32, IDWriteNumberSubstitution*) override { return S_OK; }
-
- private:
-  const std::u16string& text_;
 };
 
 constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
