@@ -1,0 +1,86 @@
+// The loaders' calls on a request, over the request record.
+#include "html/net/request_calls.h"
+
+#include "html/view/view.h"
+
+namespace http {
+
+namespace {
+
+void append_url_encoded(tool::string& out, tool::wchars text) {
+  out += tool::url::escape_component(text);
+}
+
+tool::string encode_parameters(const html::request& r) {
+  tool::string out;
+  for (size_t i = 0; i < r.parameters.length(); ++i) {
+    if (i) out += '&';
+    append_url_encoded(out, r.parameters[i].first);
+    out += '=';
+    append_url_encoded(out, r.parameters[i].second);
+  }
+  return out;
+}
+
+void end_request(html::request& r, int32_t status, bool ok) {
+  r.status = status;
+  r.ok = ok;
+  r.done.exchange(1);
+}
+
+}  // namespace
+
+tool::url request_target(const html::request& r) {
+  tool::url target(r.get_effective_url());
+  if (r.method == "GET" && !r.parameters.is_empty()) {
+    if (!target.query.is_empty()) target.query += '&';
+    target.query += encode_parameters(r);
+  }
+  return target;
+}
+
+void prepare_for_send(html::request& r) {
+  r.request_headers.set(tool::string("Accept-Encoding"), tool::string("gzip, deflate"));
+  if (r.method == "GET") return;
+  if (!r.request_headers.exists(tool::string("Content-Type")))
+    r.request_headers.set(tool::string("Content-Type"), r.content_type.is_empty()
+                                                            ? tool::string("application/x-www-form-urlencoded;charset=utf-8")
+                                                            : r.content_type);
+  r.content_type.clear();
+  if (r.data.is_empty()) {
+    tool::string body = encode_parameters(r);
+    r.data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(body.c_str()), body.length()));
+  }
+}
+
+tool::string compose_headers(const html::request& r) {
+  tool::string out;
+  for (const auto& h : r.request_headers.items()) {
+    out += h.key;
+    out += ": ";
+    out += h.val;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void remove_request_header(html::request& r, tool::chars name) {
+  if (!r.request_headers.exists(tool::string(name))) return;
+  tool::dictionary<tool::string, tool::string> kept;
+  for (const auto& h : r.request_headers.items())
+    if (!(h.key == name)) kept.set(h.key, h.val);
+  r.request_headers = std::move(kept);
+}
+
+void append_data(html::request& r, tool::bytes data) { r.data.append(data); }
+
+void finish(html::request& r, int32_t status) { end_request(r, status, status >= 200 && status < 300); }
+
+void finish_decoded(html::request& r, int32_t status) { finish(r, status); }
+
+void fail(html::request& r, int32_t code) { end_request(r, code, false); }
+
+// A request made without a view is wanted by whoever holds it.
+bool is_wanted(const html::request& r) { return !r.notify_view.get_proxy() || r.notify_view; }
+
+}  // namespace http
