@@ -2,6 +2,7 @@
 // request, starting a request on it, going idle after a keep-alive response and closing.
 #include "html/net/http_connection.h"
 
+#include "html/net/http_text.h"
 #include "tool/async/dispatch.h"
 #include "tool/time/ticks.h"
 
@@ -55,7 +56,7 @@ void http_connection::start(html::request* r) {
   tool::url target = request_target(*r);
   target.port = port_of(target);
   // A method or target that would break the request line is never sent.
-  if (!is_request_line_safe(r->method) || !is_request_line_safe(target.path_and_query())) {
+  if (!is_request_line_safe(r->method) || !is_request_line_safe(request_line_target(target))) {
     http::fail(*r, 0);
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "html/net/http_connection.h"
+#include "html/net/http_text.h"
 #include "tool/async/dispatch.h"
 
 namespace http {
@@ -53,7 +54,7 @@ void http_connection::send_request() {
   }
   tool::string line = r.method;
   line += ' ';
-  line += target_.path_and_query();
+  line += request_line_target(target_);
   line += " HTTP/1.1\r\nHost: ";
   // A literal IPv6 address is bracketed, as in the URL.
   bool bracket = target_.host.to_slice().contains(':');

@@ -38,6 +38,10 @@ struct http_connection::callbacks {
     c->content_length_ = p->content_length;
     c->keep_alive_ = http_should_keep_alive(p) != 0;
     if (c->is_interim()) return 0;
+    if (c->status_ == 101) {
+      c->end_request(bad_response, true);  // nothing here speaks another protocol
+      return -1;
+    }
     if (c->content_length_ != ULLONG_MAX && c->content_length_ > c->response_limit_) {
       c->end_request(response_too_large, true);
       return -1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tool/text/slice.h"
+#include "tool/url/url.h"
 
 namespace http {
 
@@ -21,6 +22,13 @@ inline tool::chars trim_header_text(tool::chars s) {
   while (s.length && is_header_blank(s.first())) s = s.sub(1);
   while (s.length && is_header_blank(s.last())) s.length--;
   return s;
+}
+
+// The target of a request line: the path and query, without a fragment.
+inline tool::string request_line_target(const tool::url& u) {
+  tool::string target = u.path_and_query();
+  int64_t hash = target.to_slice().index_of('#');
+  return hash < 0 ? target : tool::string(target.to_slice().head(size_t(hash)));
 }
 
 }  // namespace http

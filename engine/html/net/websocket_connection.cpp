@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "html/net/http_text.h"
 #include "html/net/websocket_frames.h"
 #include "html/net/websocket_handshake.h"
 #include "tool/containers/array.h"
@@ -25,7 +26,7 @@ void websocket_connection::on_connected() {
     return;
   }
   tool::string request("GET ");
-  tool::string target = target_.path_and_query();
+  tool::string target = request_line_target(target_);
   request += target.is_empty() ? tool::string("/") : target;
   request += " HTTP/1.1\r\nHost: ";
   bool bracket = target_.host.to_slice().contains(':');
