@@ -60,17 +60,22 @@ void http_connection::start(html::request* r) {
     http::fail(*r, 0);
     return;
   }
-  http_parser_init(&parser_, HTTP_RESPONSE);
-  parser_.data = this;
-  reset_message();
-  stop_idle_timer();
-  request_ = r;
+  begin_response(r);
   target_ = std::move(target);
   if (connected_once_) {
     send_request();
     return;
   }
   connect(target_.host, target_.port, target_.scheme == "https");
+}
+
+void http_connection::begin_response(html::request* r) {
+  http_parser_init(&parser_, HTTP_RESPONSE);
+  parser_.data = this;
+  reset_message();
+  stop_idle_timer();
+  request_ = r;
+  head_request_ = r->method == "HEAD";
 }
 
 void http_connection::go_idle() {

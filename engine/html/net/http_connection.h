@@ -52,6 +52,9 @@ public:
   tool::chars get_type_name() const override { return "html.http_connection"; }
 
 protected:
+  // Makes the request current with a fresh response parser, without sending anything.
+  void begin_response(html::request* r);
+
   void on_connected() override { send_request(); }
   void on_data(tool::bytes data) override;
   void on_written() override;

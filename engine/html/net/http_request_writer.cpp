@@ -46,7 +46,6 @@ void http_connection::send_request() {
   // The request's data receives the response; the body stays here for a redirect.
   body_ = std::move(r.data);
   r.data.clear();
-  head_request_ = r.method == "HEAD";
   if (sends_body(r.method, body_)) {
     char count[24];
     std::snprintf(count, sizeof count, "%zu", body_.length());

@@ -45,6 +45,11 @@ void websocket_connection::on_connected() {
   write(tool::bytes(reinterpret_cast<const uint8_t*>(request.c_str()), request.length()));
 }
 
+void websocket_connection::shutdown() {
+  ended_ = true;
+  close();
+}
+
 void websocket_connection::on_written() {
   if (output_.is_empty() || !upgraded_ || get_state() != connected) {
     writing_ = false;
@@ -73,7 +78,7 @@ void websocket_connection::fail_with(tool::chars text) {
 
 // A read with no bytes is libuv's "nothing now", never an error: it is skipped.
 void websocket_connection::on_data(tool::bytes data) {
-  if (!data.length || get_state() != connected) return;
+  if (!data.length || !is_reading()) return;
   tool::handle<websocket_connection> hold(this);
   if (upgraded_) {
     input_.append(data);
@@ -108,14 +113,14 @@ void websocket_connection::read_handshake() {
   key_.clear();
   upgraded_ = true;
   on_open();
-  if (get_state() != connected) return;
+  if (!is_reading()) return;
   on_written();  // frames queued while the handshake was under way
   read_frames();
 }
 
 void websocket_connection::read_frames() {
   size_t taken = 0;
-  while (get_state() == connected) {
+  while (is_reading()) {
     websocket_frame f;
     frame_read r = read_websocket_frame(tool::tslice<uint8_t>(input_.data() + taken, input_.length() - taken), max_frame_bytes, f);
     if (r == frame_read::need_more) break;
@@ -126,7 +131,7 @@ void websocket_connection::read_frames() {
     taken += f.size;
     if (!take_frame(f.fin, f.opcode, f.payload)) return;
   }
-  if (get_state() == connected) input_.remove(0, taken);
+  if (is_reading()) input_.remove(0, taken);
 }
 
 bool websocket_connection::take_frame(bool fin, uint8_t code, tool::tslice<uint8_t> payload) {
@@ -182,7 +187,7 @@ bool websocket_connection::deliver_message(uint8_t code, tool::tslice<uint8_t> m
       return false;
     }
   }
-  return get_state() == connected;
+  return is_reading();
 }
 
 const void* websocket_connection::get_type_id() const { return tool::resource_x<websocket_connection>::type_id(); }

@@ -29,12 +29,15 @@ public:
   // handshake has been answered go out after it.
   bool send_frame(tool::bytes payload, uint8_t code);
 
-  void shutdown() override { close(); }
+  void shutdown() override;
   const void* get_type_id() const override;
   bool is_of_type(const void* id) const override;
   tool::chars get_type_name() const override { return "http.websocket_connection"; }
 
 protected:
+  // The key of the handshake under way; empty once answered.
+  const tool::string& handshake_key() const { return key_; }
+
   void on_connected() override;
   void on_data(tool::bytes data) override;
   void on_written() override;
@@ -55,6 +58,7 @@ private:
   bool take_frame(bool fin, uint8_t code, tool::tslice<uint8_t> payload);
   bool deliver_message(uint8_t code, tool::tslice<uint8_t> message);
   void fail_with(tool::chars text);
+  bool is_reading() const { return !ended_ && get_state() != closing && get_state() != closed; }
 
   tool::url target_;
   uint8_t current_opcode_ = close_frame;
@@ -64,6 +68,7 @@ private:
   bool mask_outgoing_ = true;
   bool writing_ = false;
   bool upgraded_ = false;
+  bool ended_ = false;  // shut down: nothing more is read
   tool::string key_;
 };
 
