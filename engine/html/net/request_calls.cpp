@@ -1,7 +1,12 @@
 // The loaders' calls on a request, over the request record.
 #include "html/net/request_calls.h"
 
+#include <cstdio>
+
+#include "html/net/http_text.h"
 #include "html/view/view.h"
+#include "tool/os/locale.h"
+#include "tool/os/os_version.h"
 
 namespace http {
 
@@ -22,6 +27,38 @@ tool::string encode_parameters(const html::request& r) {
   return out;
 }
 
+// "*" matches any run of characters.
+bool wildcard_match(tool::chars text, tool::chars pattern) {
+  if (pattern.empty()) return text.empty();
+  if (pattern.first() == '*') {
+    for (size_t i = 0; i <= text.length; ++i)
+      if (wildcard_match(text.sub(i), pattern.sub(1))) return true;
+    return false;
+  }
+  return !text.empty() && text.first() == pattern.first() && wildcard_match(text.sub(1), pattern.sub(1));
+}
+
+bool kind_takes(int32_t kind, tool::chars type) {
+  auto any = [type](std::initializer_list<const char*> patterns) {
+    for (const char* p : patterns)
+      if (wildcard_match(type, p)) return true;
+    return false;
+  };
+  switch (kind) {
+    case html::request::document_data:
+    case html::request::style_sheet_data:
+      return any({"text/*", "application/x-zip-compressed", "application/zip", "application/xhtml+xml"});
+    case html::request::image_data:
+      return any({"image/*"});
+    case html::request::cursor_data:
+      return any({"image/*", "application/*"});
+    case html::request::script_data:
+      return any({"text/*", "application/json", "application/*script"});
+    default:
+      return true;
+  }
+}
+
 void end_request(html::request& r, int32_t status, bool ok) {
   r.status = status;
   r.ok = ok;
@@ -29,6 +66,27 @@ void end_request(html::request& r, int32_t status, bool ok) {
 }
 
 }  // namespace
+
+bool accept_content_type(html::request& r, tool::chars text) {
+  r.content_type = text;
+  int64_t semicolon = text.index_of(';');
+  tool::chars type = trim_header_text(semicolon < 0 ? text : text.head(size_t(semicolon)));
+  tool::chars parameter = semicolon < 0 ? tool::chars() : trim_header_text(text.sub(size_t(semicolon) + 1));
+  if (wildcard_match(parameter, "charset=*")) r.charset = parameter.sub(size_t(parameter.index_of('=')) + 1);
+  return type.empty() || kind_takes(r.kind, type);
+}
+
+tool::string user_agent() {
+  static const tool::string text = [] {
+    tool::ustring language, country;
+    tool::get_current_language(language, country);
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "Trovex.JS/%s (%s;%s;%s)", "5.0.3.15", "Windows", tool::get_os_name(),
+                  tool::string::construct_from_wide(language).c_str());
+    return tool::string(buffer);
+  }();
+  return text;
+}
 
 tool::url request_target(const html::request& r) {
   tool::url target(r.get_effective_url());

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "html/markup/request.h"
+#include "winerror.h"
 #include "tool/text/slice.h"
 #include "tool/url/url.h"
 
@@ -14,7 +15,7 @@ namespace http {
 
 // The largest response body taken, and the code a larger one fails with.
 constexpr size_t default_response_limit = size_t(128) << 20;
-constexpr int32_t response_too_large = 223;  // ERROR_FILE_TOO_LARGE
+constexpr int32_t response_too_large = ERROR_FILE_TOO_LARGE;
 
 // The effective URL with the parameters of a GET in its query.
 tool::url request_target(const html::request& r);
@@ -22,6 +23,11 @@ tool::url request_target(const html::request& r);
 void prepare_for_send(html::request& r);
 // The request headers in their order, one "name: value\r\n" line each.
 tool::string compose_headers(const html::request& r);
+// Stores the response's content type (and its charset) and tells whether the request's kind
+// takes it.
+bool accept_content_type(html::request& r, tool::chars type);
+// The engine's user agent text.
+tool::string user_agent();
 // Removes a request header (names compare exactly).
 void remove_request_header(html::request& r, tool::chars name);
 // Arrived response bytes.
