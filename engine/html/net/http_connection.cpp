@@ -2,6 +2,8 @@
 // request, starting a request on it, going idle after a keep-alive response and closing.
 #include "html/net/http_connection.h"
 
+#include <http_parser.h>
+
 #include "html/net/http_text.h"
 #include "tool/async/dispatch.h"
 #include "tool/time/ticks.h"
@@ -16,9 +18,9 @@ int32_t http_connection::port_of(const tool::url& u) {
   return u.scheme == "https" ? 443 : 80;
 }
 
-http_connection::http_connection(dispatch* dispatcher) : pipe_connection(dispatcher) {
-  http_parser_init(&parser_, HTTP_RESPONSE);
-  parser_.data = this;
+http_connection::http_connection(dispatch* dispatcher) : pipe_connection(dispatcher), parser_(new ::http_parser{}) {
+  http_parser_init(parser_.get(), HTTP_RESPONSE);
+  parser_->data = this;
 }
 
 http_connection::~http_connection() = default;
@@ -70,8 +72,8 @@ void http_connection::start(html::request* r) {
 }
 
 void http_connection::begin_response(html::request* r) {
-  http_parser_init(&parser_, HTTP_RESPONSE);
-  parser_.data = this;
+  http_parser_init(parser_.get(), HTTP_RESPONSE);
+  parser_->data = this;
   reset_message();
   stop_idle_timer();
   request_ = r;

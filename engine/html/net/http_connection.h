@@ -4,15 +4,16 @@
 // response.
 #pragma once
 
-#include <http_parser.h>
-
 #include <cstdint>
+#include <memory>
 
 #include "html/markup/request.h"
 #include "html/net/request_calls.h"
 #include "tool/async/pipe_connection.h"
 #include "tool/async/timer.h"
 #include "tool/url/url.h"
+
+struct http_parser;
 
 namespace http {
 
@@ -84,7 +85,7 @@ private:
   bool connected_once_ = false;
   size_t response_limit_ = default_response_limit;
 
-  http_parser parser_;
+  std::unique_ptr<::http_parser> parser_;  // http-parser's response state
   int32_t status_ = 0;
   uint64_t content_length_ = 0;
   uint64_t body_received_ = 0;

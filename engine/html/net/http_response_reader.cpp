@@ -3,6 +3,8 @@
 // following a redirect, or keeping the connection for the next request.
 #include "html/net/http_connection.h"
 
+#include <http_parser.h>
+
 namespace http {
 
 struct http_connection::callbacks {
@@ -46,7 +48,10 @@ struct http_connection::callbacks {
       c->end_request(response_too_large, true);
       return -1;
     }
-    return c->head_request_ ? 1 : 0;  // 1: a response to HEAD has no body
+    if (c->head_request_) return 1;  // a response to HEAD has no body
+    // A declared length is taken at once, so the body never moves as it grows.
+    if (c->content_length_ != ULLONG_MAX) c->request_->data.reserve(c->request_->data.length() + size_t(c->content_length_));
+    return 0;
   }
   static int body(http_parser* p, const char* at, size_t n) {
     http_connection* c = of(p);
@@ -121,8 +126,8 @@ void http_connection::complete_message() {
 
 void http_connection::feed(tool::bytes data) {
   tool::handle<http_connection> hold(this);
-  size_t parsed = http_parser_execute(&parser_, &callbacks::settings, reinterpret_cast<const char*>(data.start), data.length);
-  if (parser_.upgrade || HTTP_PARSER_ERRNO(&parser_) != HPE_OK || parsed != data.length) {
+  size_t parsed = http_parser_execute(parser_.get(), &callbacks::settings, reinterpret_cast<const char*>(data.start), data.length);
+  if (parser_->upgrade || HTTP_PARSER_ERRNO(parser_.get()) != HPE_OK || parsed != data.length) {
     end_request(bad_response, true);
     shutdown();
   }

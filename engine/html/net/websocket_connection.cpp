@@ -123,7 +123,11 @@ void websocket_connection::read_frames() {
   while (is_reading()) {
     websocket_frame f;
     frame_read r = read_websocket_frame(tool::tslice<uint8_t>(input_.data() + taken, input_.length() - taken), max_frame_bytes, f);
-    if (r == frame_read::need_more) break;
+    if (r == frame_read::need_more) {
+      // The rest of a long frame is on its way: room for all of it at once.
+      if (f.size) input_.reserve(taken + f.size);
+      break;
+    }
     if (r != frame_read::frame) {
       fail_with(r == frame_read::too_large ? "websocket frame too large" : "websocket frame length out of range");
       return;
@@ -131,7 +135,11 @@ void websocket_connection::read_frames() {
     taken += f.size;
     if (!take_frame(f.fin, f.opcode, f.payload)) return;
   }
-  if (is_reading()) input_.remove(0, taken);
+  if (!is_reading() || !taken) return;
+  if (taken == input_.length())
+    input_.clear();
+  else
+    input_.remove(0, taken);
 }
 
 bool websocket_connection::take_frame(bool fin, uint8_t code, tool::tslice<uint8_t> payload) {

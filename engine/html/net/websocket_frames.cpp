@@ -41,12 +41,11 @@ frame_read read_websocket_frame(tool::tslice<uint8_t> input, uint64_t max_payloa
   uint64_t length = length_bytes ? read_big_endian(p + 2, length_bytes) : short_length;
   if (length >> 63) return frame_read::bad_length;
   if (length > max_payload) return frame_read::too_large;
-  // Both sides are bounded now, so the sum cannot overflow.
-  if (input.length - header < length) return frame_read::need_more;
+  out.size = header + size_t(length);  // bounded, so the sum cannot overflow
+  if (input.length < out.size) return frame_read::need_more;
   out.fin = p[0] & 0x80;
   out.opcode = p[0] & 0x0F;
   out.payload = tool::tslice<uint8_t>(input.start + header, size_t(length));
-  out.size = header + size_t(length);
   if (masked) apply_mask(out.payload.start, out.payload.length, p + header - 4);
   return frame_read::frame;
 }

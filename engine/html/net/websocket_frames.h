@@ -16,7 +16,7 @@ struct websocket_frame {
   bool fin = false;
   uint8_t opcode = 0;
   tool::tslice<uint8_t> payload;
-  size_t size = 0;  // header and payload
+  size_t size = 0;  // header and payload; also set on need_more once the header is in
 };
 
 // One frame from the front of input; a payload above max_payload is too large, and a 64-bit

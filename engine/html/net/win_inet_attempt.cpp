@@ -164,6 +164,7 @@ void task::read_response(HINTERNET request_handle, int status) {
   tool::string raw = query_raw_headers(request_handle);
   http::split_raw_headers(raw, r.response_headers);
   r.data.clear();
+  if (r.expected_length > 0) r.data.reserve(size_t(r.expected_length));
   uint8_t block[read_size];
   for (;;) {
     if (!http::is_wanted(r)) {
