@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cut_points.h"
 #include "html/net/http_connection.h"
 #include "tool/async/dispatch.h"
 
@@ -57,16 +58,14 @@ outcome run(const uint8_t* data, size_t size, size_t cut1, size_t cut2, bool hea
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 3) return 0;
+  if (size < 1) return 0;
   bool head = data[0] & 1;
-  size_t a = data[1] * size / 256, b = data[2] * size / 256;
-  data += 3;
-  size -= 3;
-  a = a > size ? size : a;
-  b = b > size ? size : b;
-  if (a > b) std::swap(a, b);
+  ++data;
+  --size;
+  cut_points cuts;
+  if (!take_cut_points(data, size, cuts)) return 0;
   outcome whole = run(data, size, size, size, head);
-  outcome cut = run(data, size, a, b, head);
+  outcome cut = run(data, size, cuts.first, cuts.second, head);
   if (!whole.done || !(whole == cut)) std::abort();
   return 0;
 }

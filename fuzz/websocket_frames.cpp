@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cut_points.h"
 #include "html/net/websocket_connection.h"
 #include "html/net/websocket_handshake.h"
 #include "tool/async/dispatch.h"
@@ -51,15 +52,10 @@ std::string run(const uint8_t* data, size_t size, size_t cut1, size_t cut2) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  size_t a = data[0] * size / 256, b = data[1] * size / 256;
-  data += 2;
-  size -= 2;
-  a = a > size ? size : a;
-  b = b > size ? size : b;
-  if (a > b) std::swap(a, b);
+  cut_points cuts;
+  if (!take_cut_points(data, size, cuts)) return 0;
   std::string whole = run(data, size, size, size);
   if (whole.rfind("open\n", 0) != 0) std::abort();
-  if (run(data, size, a, b) != whole) std::abort();
+  if (run(data, size, cuts.first, cuts.second) != whole) std::abort();
   return 0;
 }

@@ -108,20 +108,13 @@ TEST_F(HttpConnection, ConnectFailureFailsWithZero) {
   EXPECT_FALSE(r->ok);
 }
 
-class HttpConnectionOrigin : public net_fixture {
+class HttpConnectionOrigin : public origin_fixture {
 protected:
-  void SetUp() override {
-    net_fixture::SetUp();
-    origin = wininet_test::start_origin();
-    ASSERT_GT(origin->port(), 0);
-  }
-  std::string url(const std::string& path) { return origin_url(origin->port(), path); }
   std::string get(const std::string& path) {
     auto r = make_request(url(path));
     EXPECT_TRUE(fetch(r.ptr()));
     return body_of(*r);
   }
-  std::unique_ptr<wininet_test::python_peer> origin;
 };
 
 TEST_F(HttpConnectionOrigin, MethodsParametersAndBodies) {

@@ -55,4 +55,16 @@ protected:
   std::string origin_url(int port, const std::string& path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
 };
 
+// With the WinINet tests' Python origin running for each test.
+class origin_fixture : public net_fixture {
+protected:
+  void SetUp() override {
+    net_fixture::SetUp();
+    origin = wininet_test::start_origin();
+    ASSERT_GT(origin->port(), 0);
+  }
+  std::string url(const std::string& path) { return origin_url(origin->port(), path); }
+  std::unique_ptr<wininet_test::python_peer> origin;
+};
+
 }  // namespace net_test

@@ -15,14 +15,8 @@ namespace {
 using tool::async::testing::send_all;
 using tool::async::testing::socket_server;
 
-class SystemLoader : public net_fixture {
+class SystemLoader : public origin_fixture {
 protected:
-  void SetUp() override {
-    net_fixture::SetUp();
-    origin = wininet_test::start_origin();
-    ASSERT_GT(origin->port(), 0);
-  }
-  std::string url(const std::string& path) { return origin_url(origin->port(), path); }
   bool load(html::request* r, const http::system_loader_options& options = {}) {
     tool::handle<html::task> t = html::task::send(r, options);
     return pump_until([&] { return t->is_finished(); }) && r->is_done();
@@ -32,7 +26,6 @@ protected:
     EXPECT_TRUE(load(r.ptr()));
     return r;
   }
-  std::unique_ptr<wininet_test::python_peer> origin;
 };
 
 TEST_F(SystemLoader, BodyHeadersAndProgressCounts) {
