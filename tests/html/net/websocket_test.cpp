@@ -1,6 +1,7 @@
 // The WebSocket client: RFC 6455's examples byte for byte, the handshake and frames against
 // crafted servers (split reads, refusals, pings inside fragmented messages, masked server
 // frames, bad UTF-8, bounds), and echo round trips with a real peer, plain and over TLS.
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -209,6 +210,7 @@ TEST_F(WebSocket, IncomingFrames) {
   for (const frames_case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string reply;
+    std::atomic<bool> replied{false};
     socket_server server([&](int fd) {
       std::string head = read_request_head(fd);
       send_all(fd, switching_response(accept_for(head)) + c.frames);
@@ -220,11 +222,14 @@ TEST_F(WebSocket, IncomingFrames) {
       if (frame.size() < 6 || uint8_t(frame[1]) != (0x80 | (c.reply.size() - 1))) return;
       reply += frame[0];
       for (size_t i = 6; i < frame.size(); ++i) reply += char(frame[i] ^ frame[2 + (i - 6) % 4]);
+      replied = true;
       read_exactly(fd, 1);
     });
     auto s = open_socket("ws://127.0.0.1:" + std::to_string(server.port()) + "/");
     ASSERT_TRUE(wait_events(s.ptr(), c.events.size()));
     if (c.reply.size()) {
+      // The reply is on its way until the server has read it.
+      ASSERT_TRUE(pump_until([&] { return replied.load(); }));
       s->shutdown();
       ASSERT_TRUE(pump_until([&] { return s->closed; }));
       s->events.pop_back();
@@ -246,6 +251,7 @@ TEST_F(WebSocket, IncomingFrames) {
 TEST_F(WebSocket, OutgoingLengthForms) {
   std::vector<std::string> headers;
   std::vector<std::string> payloads;
+  std::atomic<bool> all_read{false};
   socket_server server([&](int fd) {
     send_all(fd, switching_response(accept_for(read_request_head(fd))));
     for (size_t length : {125u, 126u, 65536u}) {
@@ -256,12 +262,14 @@ TEST_F(WebSocket, OutgoingLengthForms) {
       headers.push_back(header.substr(0, header.size() - 4));
       payloads.push_back(payload);
     }
+    all_read = true;
   });
   auto s = open_socket("ws://127.0.0.1:" + std::to_string(server.port()) + "/");
   // Frames sent before the handshake has been answered wait for it.
   std::string texts[] = {std::string(125, 'a'), std::string(126, 'b'), std::string(65536, 'c')};
   for (const std::string& t : texts) EXPECT_TRUE(s->send_frame(as_bytes(t), http::websocket_connection::text));
-  ASSERT_TRUE(pump_until([&] { return payloads.size() == 3; }));
+  ASSERT_TRUE(pump_until([&] { return all_read.load(); }));
+  ASSERT_EQ(payloads.size(), 3u);
   EXPECT_EQ(headers[0], frame_bytes({0x81, 0x80 | 125}));
   EXPECT_EQ(headers[1], frame_bytes({0x81, 0xFE, 0x00, 0x7E}));
   EXPECT_EQ(headers[2], frame_bytes({0x81, 0xFF, 0, 0, 0, 0, 0, 1, 0, 0}));
