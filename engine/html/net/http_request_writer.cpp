@@ -10,7 +10,7 @@ namespace http {
 
 namespace {
 
-void append_text(tool::array<uint8_t>& out, tool::chars text) {
+void append_request_text(tool::array<uint8_t>& out, tool::chars text) {
   out.append(reinterpret_cast<const uint8_t*>(text.start), text.length);
 }
 
@@ -63,9 +63,9 @@ void http_connection::send_request() {
   char port[16];
   std::snprintf(port, sizeof port, ":%d\r\n", target_.port);
   line += port;
-  append_text(output_, line);
-  append_text(output_, compose_headers(r));
-  append_text(output_, "\r\n");
+  append_request_text(output_, line);
+  append_request_text(output_, compose_headers(r));
+  append_request_text(output_, "\r\n");
   output_.append(body_);
   on_written();
 }

@@ -59,7 +59,7 @@ bool kind_takes(int32_t kind, tool::chars type) {
   }
 }
 
-void end_request(html::request& r, int32_t status, bool ok) {
+void end_request_with(html::request& r, int32_t status, bool ok) {
   r.status = status;
   r.ok = ok;
   r.done.exchange(1);
@@ -132,11 +132,11 @@ void remove_request_header(html::request& r, tool::chars name) {
 
 void append_data(html::request& r, tool::bytes data) { r.data.append(data); }
 
-void finish(html::request& r, int32_t status) { end_request(r, status, status >= 200 && status < 300); }
+void finish(html::request& r, int32_t status) { end_request_with(r, status, status >= 200 && status < 300); }
 
 void finish_decoded(html::request& r, int32_t status) { finish(r, status); }
 
-void fail(html::request& r, int32_t code) { end_request(r, code, false); }
+void fail(html::request& r, int32_t code) { end_request_with(r, code, false); }
 
 // A request made without a view is wanted by whoever holds it.
 bool is_wanted(const html::request& r) { return !r.notify_view.get_proxy() || r.notify_view; }

@@ -8,14 +8,14 @@ namespace http {
 
 namespace {
 
-uint64_t read_big_endian(const uint8_t* p, int count) {
+uint64_t frame_length_field(const uint8_t* p, int count) {
   uint64_t v = 0;
   for (int i = 0; i < count; ++i) v = v << 8 | p[i];
   return v;
 }
 
 // XOR with the key repeating from payload byte 0.
-void apply_mask(uint8_t* p, size_t n, const uint8_t key[4]) {
+void mask_payload(uint8_t* p, size_t n, const uint8_t key[4]) {
   uint32_t k;
   std::memcpy(&k, key, 4);
   size_t i = 0;
@@ -38,7 +38,7 @@ frame_read read_websocket_frame(tool::tslice<uint8_t> input, uint64_t max_payloa
   int length_bytes = short_length == 126 ? 2 : short_length == 127 ? 8 : 0;
   size_t header = 2 + size_t(length_bytes) + (masked ? 4 : 0);
   if (input.length < header) return frame_read::need_more;
-  uint64_t length = length_bytes ? read_big_endian(p + 2, length_bytes) : short_length;
+  uint64_t length = length_bytes ? frame_length_field(p + 2, length_bytes) : short_length;
   if (length >> 63) return frame_read::bad_length;
   if (length > max_payload) return frame_read::too_large;
   out.size = header + size_t(length);  // bounded, so the sum cannot overflow
@@ -46,7 +46,7 @@ frame_read read_websocket_frame(tool::tslice<uint8_t> input, uint64_t max_payloa
   out.fin = p[0] & 0x80;
   out.opcode = p[0] & 0x0F;
   out.payload = tool::tslice<uint8_t>(input.start + header, size_t(length));
-  if (masked) apply_mask(out.payload.start, out.payload.length, p + header - 4);
+  if (masked) mask_payload(out.payload.start, out.payload.length, p + header - 4);
   return frame_read::frame;
 }
 
@@ -70,7 +70,7 @@ void write_websocket_frame(tool::bytes payload, uint8_t opcode, const uint8_t* m
   out.append(header, n);
   size_t at = out.length();
   out.append(payload);
-  if (mask_key) apply_mask(out.data() + at, payload.length, mask_key);
+  if (mask_key) mask_payload(out.data() + at, payload.length, mask_key);
 }
 
 }  // namespace http

@@ -14,7 +14,7 @@ namespace {
 
 const char websocket_guid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 
-tool::string base64_of(tool::bytes data) {
+tool::string handshake_base64(tool::bytes data) {
   tool::array<char> text;
   tool::base64_encode(data, text);
   return tool::string(text.to_slice());
@@ -27,7 +27,7 @@ bool is_switching_status(tool::chars line) {
 }
 
 // The value of the header named, in the header lines after the status line.
-bool find_header(tool::chars headers, tool::chars name, tool::chars& value) {
+bool find_handshake_header(tool::chars headers, tool::chars name, tool::chars& value) {
   while (headers.length) {
     int64_t end = headers.index_of(tool::chars("\r\n"));
     tool::chars line = end < 0 ? headers : headers.head(size_t(end));
@@ -46,7 +46,7 @@ bool find_header(tool::chars headers, tool::chars name, tool::chars& value) {
 tool::string make_websocket_key() {
   uint8_t raw[16];
   if (!tool::strong_random(tool::tslice<uint8_t>(raw, sizeof raw))) return tool::string();
-  return base64_of(tool::bytes(raw, sizeof raw));
+  return handshake_base64(tool::bytes(raw, sizeof raw));
 }
 
 tool::string websocket_accept_for(tool::chars key) {
@@ -54,7 +54,7 @@ tool::string websocket_accept_for(tool::chars key) {
   keyed += websocket_guid;
   uint8_t digest[20];
   mbedtls_sha1_ret(reinterpret_cast<const unsigned char*>(keyed.c_str()), keyed.length(), digest);
-  return base64_of(tool::bytes(digest, sizeof digest));
+  return handshake_base64(tool::bytes(digest, sizeof digest));
 }
 
 handshake_response read_handshake_response(tool::chars received, tool::chars key, size_t limit) {
@@ -73,7 +73,7 @@ handshake_response read_handshake_response(tool::chars received, tool::chars key
   int64_t line_end = head.index_of(tool::chars("\r\n"));
   r.first_line = head.head(size_t(line_end));
   tool::chars accept;
-  bool ok = is_switching_status(r.first_line) && find_header(head.sub(size_t(line_end) + 2), "Sec-WebSocket-Accept", accept) &&
+  bool ok = is_switching_status(r.first_line) && find_handshake_header(head.sub(size_t(line_end) + 2), "Sec-WebSocket-Accept", accept) &&
             accept == tool::chars(websocket_accept_for(key));
   r.answer = ok ? handshake_answer::accepted : handshake_answer::refused;
   return r;

@@ -15,7 +15,7 @@ namespace html {
 namespace {
 
 // A text answer of HttpQueryInfoA into a buffer of the size given; empty when missing.
-tool::string query_info(HINTERNET request_handle, DWORD level, DWORD size) {
+tool::string query_info_text(HINTERNET request_handle, DWORD level, DWORD size) {
   tool::array<char> buffer(size);
   DWORD length = size;
   if (!HttpQueryInfoA(request_handle, level, buffer.data(), &length, nullptr)) return tool::string();
@@ -77,7 +77,7 @@ task::attempt_result task::attempt(HINTERNET internet) {
   if (!send_with_ca_policy(request_handle, http::compose_headers(r))) {
     end(int32_t(GetLastError()), true);
   } else {
-    tool::string status_text = query_info(request_handle, HTTP_QUERY_STATUS_CODE, 128);
+    tool::string status_text = query_info_text(request_handle, HTTP_QUERY_STATUS_CODE, 128);
     int status = status_text.is_empty() ? 404 : std::atoi(status_text.c_str());
     if (is_followed_status(status) && follow_redirect(request_handle, status))
       result = attempt_result::redirected;
@@ -121,7 +121,7 @@ bool task::send_with_ca_policy(HINTERNET request_handle, const tool::string& hea
 bool task::follow_redirect(HINTERNET request_handle, int status) {
   request& r = *request_;
   if (r.redirect_count >= max_redirects) return false;
-  tool::string location = query_info(request_handle, HTTP_QUERY_LOCATION, 1024);
+  tool::string location = query_info_text(request_handle, HTTP_QUERY_LOCATION, 1024);
   if (location.is_empty()) return false;
   tool::url current = http::request_target(r);
   tool::url next(tool::url::combine(current.compose(), location));
@@ -147,12 +147,12 @@ bool task::follow_redirect(HINTERNET request_handle, int status) {
 
 void task::read_response(HINTERNET request_handle, int status) {
   request& r = *request_;
-  tool::string type = query_info(request_handle, HTTP_QUERY_CONTENT_TYPE, 1024);
+  tool::string type = query_info_text(request_handle, HTTP_QUERY_CONTENT_TYPE, 1024);
   if (!type.is_empty() && !http::accept_content_type(r, type)) {
     end(status, true);  // the kind refuses it: a failure that keeps the status
     return;
   }
-  tool::string length_text = query_info(request_handle, HTTP_QUERY_CONTENT_LENGTH, 1024);
+  tool::string length_text = query_info_text(request_handle, HTTP_QUERY_CONTENT_LENGTH, 1024);
   if (!length_text.is_empty()) {
     unsigned long long length = std::strtoull(length_text.c_str(), nullptr, 10);
     if (length > options_.response_limit) {
