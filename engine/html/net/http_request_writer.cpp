@@ -51,6 +51,12 @@ void http_connection::send_request() {
     std::snprintf(count, sizeof count, "%zu", body_.length());
     r.request_headers.set(tool::string("Content-Length"), tool::string(count));
   }
+  tool::string headers;
+  if (!compose_headers(r, headers)) {
+    request_.reset();  // the request failed on its header
+    shutdown();
+    return;
+  }
   tool::string line = r.method;
   line += ' ';
   line += request_line_target(target_);
@@ -64,7 +70,7 @@ void http_connection::send_request() {
   std::snprintf(port, sizeof port, ":%d\r\n", target_.port);
   line += port;
   append_request_text(output_, line);
-  append_request_text(output_, compose_headers(r));
+  append_request_text(output_, headers);
   append_request_text(output_, "\r\n");
   output_.append(body_);
   on_written();

@@ -111,15 +111,24 @@ void prepare_for_send(html::request& r) {
   }
 }
 
-tool::string compose_headers(const html::request& r) {
-  tool::string out;
+bool compose_headers(html::request& r, tool::string& out) {
+  auto breaks_block = [](tool::chars text) {
+    for (char c : text)
+      if (c == '\r' || c == '\n' || c == '\0') return true;
+    return false;
+  };
+  out.clear();
   for (const auto& h : r.request_headers.items()) {
+    if (h.key.is_empty() || breaks_block(h.key) || breaks_block(h.val)) {
+      fail(r, ERROR_HTTP_INVALID_HEADER);
+      return false;
+    }
     out += h.key;
     out += ": ";
     out += h.val;
     out += "\r\n";
   }
-  return out;
+  return true;
 }
 
 void remove_request_header(html::request& r, tool::chars name) {

@@ -8,6 +8,7 @@
 
 #include "html/markup/request.h"
 #include "winerror.h"
+#include "wininet.h"
 #include "tool/text/slice.h"
 #include "tool/url/url.h"
 
@@ -21,8 +22,10 @@ constexpr int32_t response_too_large = ERROR_FILE_TOO_LARGE;
 tool::url request_target(const html::request& r);
 // Adds the default headers and moves the parameters of a non-GET without body into the body.
 void prepare_for_send(html::request& r);
-// The request headers in their order, one "name: value\r\n" line each.
-tool::string compose_headers(const html::request& r);
+// The request headers in their order, one "name: value\r\n" line each, into out. A header
+// that would break the block (CR, LF or NUL, or an empty name) fails the request with
+// ERROR_HTTP_INVALID_HEADER and the answer is false: nothing is sent.
+bool compose_headers(html::request& r, tool::string& out);
 // Stores the response's content type (and its charset) and tells whether the request's kind
 // takes it.
 bool accept_content_type(html::request& r, tool::chars type);

@@ -73,8 +73,13 @@ task::attempt_result task::attempt(HINTERNET internet) {
     end(int32_t(GetLastError()), true);
     return attempt_result::done;
   }
+  tool::string headers;
+  if (!http::compose_headers(r, headers)) {
+    InternetCloseHandle(request_handle);  // the request failed on its header: nothing is sent
+    return attempt_result::done;
+  }
   attempt_result result = attempt_result::done;
-  if (!send_with_ca_policy(request_handle, http::compose_headers(r))) {
+  if (!send_with_ca_policy(request_handle, headers)) {
     end(int32_t(GetLastError()), true);
   } else {
     tool::string status_text = query_info_text(request_handle, HTTP_QUERY_STATUS_CODE, 128);

@@ -101,6 +101,23 @@ TEST_F(HttpConnection, UnsafeRequestLineFailsBeforeSending) {
   EXPECT_TRUE(r->is_done());
 }
 
+TEST_F(HttpConnection, HeaderThatBreaksTheBlockFailsBeforeSending) {
+  bool got_bytes = false;
+  {
+    socket_server server([&](int fd) {
+      char c;
+      got_bytes = ::recv(fd, &c, 1, 0) == 1;  // until the client closes
+    });
+    auto r = make_request(origin_url(server.port(), "/"));
+    r->request_headers.set(tool::string("X-Evil"), tool::string("a\r\nInjected: yes"));
+    auto c = http::http_connection::send(r.ptr());
+    ASSERT_TRUE(pump_until([&] { return r->is_done() && c->is_finished(); }));
+    EXPECT_EQ(r->status, ERROR_HTTP_INVALID_HEADER);
+    EXPECT_FALSE(r->ok);
+  }
+  EXPECT_FALSE(got_bytes);
+}
+
 TEST_F(HttpConnection, ConnectFailureFailsWithZero) {
   auto r = make_request(origin_url(tool::async::testing::closed_port(), "/"));
   ASSERT_TRUE(fetch(r.ptr()));
