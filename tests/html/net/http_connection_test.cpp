@@ -118,6 +118,22 @@ TEST_F(HttpConnection, HeaderThatBreaksTheBlockFailsBeforeSending) {
   EXPECT_FALSE(got_bytes);
 }
 
+TEST_F(HttpConnection, ShutdownEndsAWaitingResponse) {
+  socket_server server([](int fd) {
+    read_request_head(fd);
+    send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nfirst part");
+    char c;
+    ::recv(fd, &c, 1, 0);  // until the client goes
+  });
+  auto r = make_request(origin_url(server.port(), "/"));
+  auto c = http::http_connection::send(r.ptr());
+  ASSERT_TRUE(pump_until([&] { return r->data.length() == 10; }));
+  c->shutdown();
+  ASSERT_TRUE(pump_until([&] { return c->is_finished(); }));
+  EXPECT_FALSE(r->is_done());  // a stopped request is ended by whoever stopped it
+  EXPECT_EQ(c->current_request(), nullptr);
+}
+
 TEST_F(HttpConnection, ConnectFailureFailsWithZero) {
   auto r = make_request(origin_url(tool::async::testing::closed_port(), "/"));
   ASSERT_TRUE(fetch(r.ptr()));
