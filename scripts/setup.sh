@@ -23,6 +23,8 @@ packages=(
   # the engine's HTTP and WebSocket clients: the response parser, the WebSocket peers of the
   # tests and the benchmark's peer client
   libhttp-parser-dev python3-websockets libwebsockets-dev
+  # the constraint solver's peer in its differential test
+  python3-kiwisolver
 )
 
 missing=()
