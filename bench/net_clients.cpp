@@ -198,7 +198,7 @@ void engine_echoes(benchmark::State& state, size_t size, int count) {
 }
 
 // libwebsockets' client: one connection, a message written when the socket is writable, the
-// echo counted when its last fragment has come.
+// echo assembled until its last fragment has come.
 struct lws_peer {
   lws_context* context = nullptr;
   lws* wsi = nullptr;
@@ -206,7 +206,8 @@ struct lws_peer {
   bool failed = false;
   std::vector<unsigned char> out;  // LWS_PRE bytes, then the message
   size_t to_send = 0;
-  size_t received_bytes = 0;
+  std::string message;
+  size_t last_size = 0;
   size_t messages = 0;
 
   static int callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
@@ -220,8 +221,13 @@ struct lws_peer {
         self->failed = true;
         break;
       case LWS_CALLBACK_CLIENT_RECEIVE:
-        self->received_bytes += len;
-        if (lws_is_final_fragment(wsi) && !lws_remaining_packet_payload(wsi)) ++self->messages;
+        // The message is kept whole, as the engine's client hands it to its owner.
+        self->message.append(static_cast<const char*>(in), len);
+        if (lws_is_final_fragment(wsi) && !lws_remaining_packet_payload(wsi)) {
+          ++self->messages;
+          self->last_size = self->message.size();
+          self->message.clear();
+        }
         break;
       case LWS_CALLBACK_CLIENT_WRITEABLE:
         if (self->to_send) {
@@ -260,7 +266,7 @@ struct lws_peer {
     to_send = size;
     lws_callback_on_writable(wsi);
     while (messages == before && !failed) lws_service(context, 0);
-    return !failed;
+    return !failed && last_size == size;
   }
 };
 
