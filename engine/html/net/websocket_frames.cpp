@@ -4,15 +4,11 @@
 
 #include <cstring>
 
+#include "tool/codecs/byte_order.h"
+
 namespace http {
 
 namespace {
-
-uint64_t frame_length_field(const uint8_t* p, int count) {
-  uint64_t v = 0;
-  for (int i = 0; i < count; ++i) v = v << 8 | p[i];
-  return v;
-}
 
 // XOR with the key repeating from payload byte 0.
 void mask_payload(uint8_t* p, size_t n, const uint8_t key[4]) {
@@ -38,7 +34,9 @@ frame_read read_websocket_frame(tool::tslice<uint8_t> input, uint64_t max_payloa
   int length_bytes = short_length == 126 ? 2 : short_length == 127 ? 8 : 0;
   size_t header = 2 + size_t(length_bytes) + (masked ? 4 : 0);
   if (input.length < header) return frame_read::need_more;
-  uint64_t length = length_bytes ? frame_length_field(p + 2, length_bytes) : short_length;
+  uint64_t length = length_bytes == 2   ? tool::load_be16(p + 2)
+                    : length_bytes == 8 ? uint64_t(tool::load_be32(p + 2)) << 32 | tool::load_be32(p + 6)
+                                        : short_length;
   if (length >> 63) return frame_read::bad_length;
   if (length > max_payload) return frame_read::too_large;
   out.size = header + size_t(length);  // bounded, so the sum cannot overflow
