@@ -22,6 +22,9 @@ packages=(
   libharfbuzz-dev libfribidi-dev unicode-data
   # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
   libgumbo-dev debian-reference-en
+  # the engine's HTTP and WebSocket clients: the response parser, the WebSocket peers of the
+  # tests and the benchmark's peer client
+  libhttp-parser-dev python3-websockets libwebsockets-dev
   # the constraint solver's peer in its differential test
   python3-kiwisolver
 )

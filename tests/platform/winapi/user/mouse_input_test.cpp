@@ -368,7 +368,8 @@ TEST_F(MouseInput, InputForAnotherThreadsWindowWaitsInItsQueue) {
   clear_log();
   input::click({550, 550});
   pump();
-  EXPECT_EQ(story({mine}), "") << "nothing for this thread yet";
+  // The owner may already have taken the activation, which this thread hears of; no mouse message.
+  EXPECT_EQ(story({mine}, {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}), "") << "no input for this thread";
   for (int i = 0; i < 5000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(story({theirs}, {WM_NULL, WM_NCPAINT, WM_PAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}),
             "A:NCHITTEST A:SETCURSOR A:MOUSEMOVE A:NCHITTEST A:MOUSEACTIVATE A:NCACTIVATE A:ACTIVATE A:SETFOCUS "
