@@ -55,6 +55,10 @@ enum : int {
 
 class css_scanner {
 public:
+  // How deep the parsers reading this text may nest (blocks, :not(), function calls, "/"
+  // pairs); deeper parts are skipped, so no text can exhaust the stack.
+  static constexpr int max_nesting = 128;
+
   // The text is not owned and need not be zero-terminated.
   css_scanner(tool::wchars text, const tool::string& source_url, int first_line);
   css_scanner(const css_scanner&) = delete;
@@ -82,6 +86,8 @@ public:
 
   tool::string source_url;
   int line;
+  // The parsers' current nesting depth over this text.
+  int nesting = 0;
   const char16_t* begin;
   const char16_t* end;
   const char16_t* cursor;
@@ -113,6 +119,19 @@ private:
 
   tool::array<char16_t> token_;
   int token_line_ = 0;
+};
+
+// Holds one level of nesting while it lives; deep() tells when the limit was passed.
+class css_nesting {
+public:
+  explicit css_nesting(css_scanner& s) : s_(s) { ++s_.nesting; }
+  ~css_nesting() { --s_.nesting; }
+  css_nesting(const css_nesting&) = delete;
+  css_nesting& operator=(const css_nesting&) = delete;
+  bool deep() const { return s_.nesting > css_scanner::max_nesting; }
+
+private:
+  css_scanner& s_;
 };
 
 }  // namespace html

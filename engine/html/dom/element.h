@@ -84,7 +84,10 @@ enum : uint64_t {
 // The bookkeeping bits of an element (internal_flags).
 namespace flag {
 enum : uint32_t {
-  sibling_tested = 0x1, states_derived = 0x2, inherited_states_cached = 0x4,
+  sibling_tested = 0x1, states_derived = 0x2,
+  // Set by selector matching when a result depended on the element's place among its siblings
+  // or on its children; such an element never lends its style to a sibling.
+  position_tested = 0x40, inherited_states_cached = 0x4,
   parent_readonly = 0x8, parent_disabled = 0x10, children_numbered = 0x80, window_root = 0x100,
   generated_for_style = 0x400, restyle_requested = 0x1000, has_layout_object = 0x2000,
   deferred_layout_allowed = 0x8000, deferred_layout_pending = 0x10000,
