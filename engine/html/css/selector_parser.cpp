@@ -144,7 +144,7 @@ void style_def::definition(tool::value& out) const {
   out.set_map_item(symbol(u"type"), tool::value::make_string(u"style-rule"));
   out.set_map_item(symbol(u"selector"), tool::value::make_string(text));
   tool::ustring file;
-  tool::ansi_to_wide(file, source_url.to_slice());
+  tool::ansi_to_wide(file, source_url);
   out.set_map_item(symbol(u"file"), tool::value::make_string_shared(file));
   out.set_map_item(symbol(u"lineNo"), tool::value::make_int(line));
   out.set_map_item(symbol(u"properties"), declarations ? declarations->properties_to_value() : tool::value::make_map());

@@ -80,6 +80,8 @@ public:
   tool::array<attribute_test> attribute_tests;
   tool::string owner_key;
   uint32_t order = 0;
+  // The specificity of the chain, taken when the rule joins a bag.
+  specificity_t rule_specificity;
   // The ">" combinators written after this compound.
   int32_t child_count = 0;
   uint32_t level = 0;

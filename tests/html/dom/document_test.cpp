@@ -215,7 +215,7 @@ TEST(Document, DisposalMarksTheDocumentAndDisposesItsFloatingElements) {
   EXPECT_TRUE(d->floating_elements.is_empty());
   EXPECT_TRUE(popup->is_disposed());
   EXPECT_TRUE(d->is_disposed());
-  EXPECT_EQ(d->get_style_bag().get_style_set(tool::chars("set")), nullptr);
+  EXPECT_EQ(d->get_style_bag().find_set(tool::chars("set")), nullptr);
   // The tree stays: disposal is not removal.
   EXPECT_EQ(describe_children(d.ptr()), "body(p#x)");
 }
@@ -241,7 +241,7 @@ TEST(Document, DisposingAFrameDisposesItsDocumentAsADocument) {
     EXPECT_EQ(d->ready_state, document::ready_disposed);
     EXPECT_TRUE(d->is_disposed());
     EXPECT_TRUE(d->floating_elements.is_empty());
-    EXPECT_EQ(d->get_style_bag().get_style_set(tool::chars("set")), nullptr);
+    EXPECT_EQ(d->get_style_bag().find_set(tool::chars("set")), nullptr);
   }
   EXPECT_TRUE(popup->is_disposed());
   EXPECT_TRUE(deeper_popup->is_disposed());
