@@ -51,7 +51,7 @@ public:
 
   bool is_initialized() const override { return true; }
   tool::ustring resolve_font_family(tool::wchars f) override { return tool::ustring(f); }
-  bool add_memory_font(tool::bytes) override { return false; }
+  bool add_memory_font(tool::bytes, tool::wchars, int, bool) override { return false; }
   void for_each_font(tool::function_ref<bool(tool::wchars)>) override {}
   void enum_font_families(tool::array<tool::ustring>&) override {}
   tool::handle<path> create_path() override { return nullptr; }

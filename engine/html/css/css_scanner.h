@@ -81,6 +81,14 @@ public:
   // false (cursor at the end) when none follows.
   bool skip_to(tool::wchars set, tool::wchars& before);
 
+  // A place in the text to come back to.
+  struct position {
+    const char16_t* cursor;
+    int line;
+  };
+  position tell() const { return {cursor, line}; }
+  void seek(position p) { cursor = p.cursor, line = p.line; }
+
   bool at_end() const { return cursor >= end; }
   tool::wchars rest() const { return at_end() ? tool::wchars() : tool::wchars::range(cursor, end); }
 

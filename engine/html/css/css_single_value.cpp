@@ -16,7 +16,7 @@ namespace {
 constexpr size_t max_value_items = 65536;
 constexpr size_t max_value_depth = 256;
 
-enum class single_form { variable, attribute };
+enum class single_form { variable, attribute, argument };
 
 // Tokens are skipped to ";" or the end (false), or to "}" (left unread, false).
 bool fail_skipping(css_scanner& s) {
@@ -39,6 +39,10 @@ bool parse_single(document* d, const tool::string& base_url, css_scanner& s, too
       case u';': return true;
       case u')':
       case u'}': s.unread(); return true;
+      case u',':
+        if (form != single_form::argument) return fail_skipping(s);
+        s.unread();
+        return true;
       case css_token::name:
         if (text == tool::wchars(u"none")) v = tool::value::make_null(tool::value::null_none);
         else if (v = css_token_value::color(text); v.is_undefined()) v = tool::value::make_symbol(text);
@@ -83,6 +87,11 @@ bool parse_single(document* d, const tool::string& base_url, css_scanner& s, too
 bool css_parse_single_value(document* d, const tool::string& base_url, css_scanner& s, tool::value& out,
                             style_bag* lookup) {
   return parse_single(d, base_url, s, out, lookup, single_form::variable) && css_value_within_bounds({&out, 1});
+}
+
+bool css_parse_mixin_argument(document* d, const tool::string& base_url, css_scanner& s, tool::value& out,
+                              style_bag* lookup) {
+  return parse_single(d, base_url, s, out, lookup, single_form::argument) && css_value_within_bounds({&out, 1});
 }
 
 bool css_parse_attribute_value(const tool::string& base_url, css_scanner& s, tool::value& out, style_bag* lookup) {

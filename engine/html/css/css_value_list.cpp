@@ -61,6 +61,15 @@ bool skip_rest(css_scanner& s) {
   }
 }
 
+// At a ",": whether a name and ":" follow, the start of the next @const definition. The
+// scanner is left where it was.
+bool next_definition_follows(css_scanner& s) {
+  css_scanner::position at = s.tell();
+  bool follows = s.css_next_token() == css_token::name && s.css_next_name_token() == u':';
+  s.seek(at);
+  return follows;
+}
+
 }  // namespace
 
 tool::value css_constant(document* d, style_bag* lookup, tool::wchars name) {
@@ -127,6 +136,14 @@ bool css_parse_value_list(document* d, const tool::string& base_url, css_scanner
     switch (t) {
       case css_token::end: more = false; break;
       case u',':
+        if (list_form == list_form_definitions) {
+          css_scanner::position comma{s.token_start, s.line};
+          if (next_definition_follows(s)) {
+            s.seek(comma);
+            more = false;
+            break;
+          }
+        }
         out.push(tool::value::make_array_of(group, tool::value::list_plain));
         group.clear();
         ++commas;

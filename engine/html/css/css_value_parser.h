@@ -18,8 +18,9 @@ class style_bag;
 
 using value_list = tool::array<tool::value>;
 
-// How css_parse_value_list shapes its result: 2 always gives comma groups, even without a comma.
-enum css_list_form : int { list_form_plain = 0, list_form_groups = 2 };
+// How css_parse_value_list shapes its result: 2 always gives comma groups, even without a comma;
+// 3 (@const) ends the list at a "," that is followed by a name and ":", the next definition.
+enum css_list_form : int { list_form_plain = 0, list_form_groups = 2, list_form_definitions = 3 };
 
 // The declaration form: space-separated items, "a / b" pairs and comma groups, up to ";" or
 // "}" (left unread) or the end. Constants are looked up in the bag, else in the document's.
@@ -40,6 +41,9 @@ bool css_parse_value_token(document* d, const tool::string& base_url, css_scanne
 // Variables, mixin arguments and script style sets: items gathered with append_to_list.
 bool css_parse_single_value(document* d, const tool::string& base_url, css_scanner& s, tool::value& out,
                             style_bag* lookup);
+// A mixin argument: the single-value form up to a "," too, which stays unread.
+bool css_parse_mixin_argument(document* d, const tool::string& base_url, css_scanner& s, tool::value& out,
+                              style_bag* lookup);
 // Attribute declarations and @supports tests.
 bool css_parse_attribute_value(const tool::string& base_url, css_scanner& s, tool::value& out, style_bag* lookup);
 

@@ -61,6 +61,9 @@ public:
   void sort_rules();
   // This bag's rules, style sets and constants become the other's (shared), one level deeper.
   void take_over(const style_bag& other);
+  // Everything of the other bag but its style pool, shared entry by entry, at the same level:
+  // a copy that rules can be added to without changing the other.
+  void share_content_of(const style_bag& other);
   // The rules and constants whose owner key begins with the element's sequential id.
   void remove_rules_of(element* e);
   // Empties the bag for reloading its sheets: the rules, the style sets and the style pool go;

@@ -3,7 +3,9 @@
 // that match an element, and re-checking their media conditions.
 #include <algorithm>
 
+#include "html/css/keyframes.h"
 #include "html/css/media_condition.h"
+#include "html/css/mixin.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
 #include "html/dom/document_context.h"
@@ -68,19 +70,35 @@ void style_bag::sort_rules() {
   sorted_count_ = rules_.length();
 }
 
+namespace {
+
+// The entries of one table into another, the values shared.
+template <class K, class V>
+void copy_table(const tool::hash_table<K, V>& from, tool::hash_table<K, V>& to) {
+  to.clear();
+  tool::array<K> names = from.keys();
+  for (size_t i = 0; i < names.length(); ++i) to(names[i]) = from.value_at(int64_t(i));
+}
+
+}  // namespace
+
 void style_bag::take_over(const style_bag& other) {
   if (&other == this) return;
   rules_ = other.rules_;
   sorted_count_ = other.sorted_count_;
-  style_sets_.clear();
-  tool::array<tool::string> names = other.style_sets_.keys();
-  for (size_t i = 0; i < names.length(); ++i) style_sets_(names[i]) = other.style_sets_.value_at(int64_t(i));
-  constants_.clear();
-  tool::array<tool::ustring> constant_names = other.constants_.keys();
-  for (size_t i = 0; i < constant_names.length(); ++i)
-    constants_(constant_names[i]) = other.constants_.value_at(int64_t(i));
+  copy_table(other.style_sets_, style_sets_);
+  copy_table(other.constants_, constants_);
   rule_counter_ = other.rule_counter_;
   level_ = other.level_ + 1;
+}
+
+void style_bag::share_content_of(const style_bag& other) {
+  if (&other == this) return;
+  take_over(other);
+  level_ = other.level_;
+  copy_table(other.mixins_, mixins_);
+  copy_table(other.keyframes_, keyframes_);
+  copy_table(other.selector_attributes_, selector_attributes_);
 }
 
 void style_bag::remove_rules_of(element* e) {
