@@ -205,7 +205,7 @@ TEST_F(sheet, loading_rules_report_their_syntax) {
   EXPECT_EQ(take_messages(), "E in @import statement at ((1))\n") << "no URL yet";
   parse(u"@import 'a.css'");
   std::string m = take_messages();
-  EXPECT_EQ(m.substr(0, 26), "E in @import statement at (");
+  EXPECT_EQ(m.substr(0, 27), "E in @import statement at (");
   EXPECT_EQ(m.substr(m.size() - 10), "a.css(1))\n") << "the URL being loaded";
   parse(u"@font-face { font-family: 'X'; }");
   EXPECT_EQ(take_messages(), "E in @font-face statement, declaration is not complete at (t.css(1))\n");
