@@ -124,3 +124,30 @@ typedef GUID KNOWNFOLDERID;
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
 #define HIBYTE(w) ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))
+
+// Geometry and the handles of the window manager.
+typedef struct tagPOINT {
+  LONG x;
+  LONG y;
+} POINT, *PPOINT, *LPPOINT;
+
+typedef struct tagSIZE {
+  LONG cx;
+  LONG cy;
+} SIZE, *PSIZE, *LPSIZE;
+
+// Right and bottom are exclusive.
+typedef struct tagRECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+} RECT, *PRECT, *LPRECT;
+typedef const RECT* LPCRECT;
+
+typedef WORD ATOM;
+typedef int16_t SHORT;
+DECLARE_HANDLE(HMENU);
+DECLARE_HANDLE(HMONITOR);
+DECLARE_HANDLE(HHOOK);
+DECLARE_HANDLE(HKL);

@@ -22,4 +22,5 @@
 #include "syscolor.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "imm.h"
 #include "crtpath.h"

@@ -93,3 +93,28 @@ BOOL DeleteObject(HGDIOBJ object);
 int GetObjectW(HANDLE object, int size, LPVOID out);
 // Reads rows of a bitmap as 32-bit pixels; with null bits, fills in the header only.
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
+
+// Device-context state, brushes and clipping, for window and memory device contexts.
+#define GDI_ERROR (0xFFFFFFFFL)
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define LAYOUT_RTL 0x00000001
+#define LAYOUT_BITMAPORIENTATIONPRESERVED 0x00000008
+
+DECLARE_HANDLE(HBRUSH);
+
+// A solid brush of the colour (0x00BBGGRR).
+HBRUSH CreateSolidBrush(COLORREF color);
+// The state level after saving (1 for the first); RestoreDC takes a level or -n for the n-th
+// last saved state, and drops the states saved after it.
+int SaveDC(HDC hdc);
+BOOL RestoreDC(HDC hdc, int saved);
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous);
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin);
+// LAYOUT_RTL mirrors the device horizontally; answers the previous layout or GDI_ERROR.
+DWORD SetLayout(HDC hdc, DWORD layout);
+DWORD GetLayout(HDC hdc);
+// The visible drawing area in logical coordinates: SIMPLEREGION, NULLREGION, or ERROR.
+int GetClipBox(HDC hdc, LPRECT rect);

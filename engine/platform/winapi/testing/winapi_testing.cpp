@@ -1,6 +1,8 @@
 // The testing API over the layer's internal state.
 #include "winapi_testing.h"
 
+#include "display/backing_image.h"
+#include "display/display.h"
 #include "gdi/screen.h"
 #include "kernel/debug_output.h"
 #include "kernel/monotonic_clock.h"
@@ -8,6 +10,9 @@
 #include "loader/virtual_modules.h"
 #include "nls/locales.h"
 #include "shell/shell_requests.h"
+#include "user/cursor_position.h"
+#include "user/message_boxes.h"
+#include "user/monitors.h"
 
 namespace winapi_testing {
 namespace {
@@ -52,5 +57,39 @@ void set_screen_dpi(int x, int y) { winapi::set_screen_dpi({x, y}); }
 
 void use_manual_clock(bool on) { winapi::set_manual_clock(on); }
 void advance_clock(DWORD milliseconds) { winapi::advance_manual_clock(int64_t(milliseconds) * 1000000); }
+
+namespace {
+
+window_pixels pixels_of(HWND hwnd, bool with_children) {
+  winapi::display::image img = winapi::display::window_image(hwnd, with_children);
+  return {img.width, img.height, std::move(img.pixels)};
+}
+
+}  // namespace
+
+window_pixels backing_image(HWND hwnd) { return pixels_of(hwnd, false); }
+window_pixels composed_image(HWND hwnd) { return pixels_of(hwnd, true); }
+
+bool present_frame(HWND hwnd, const std::vector<uint32_t>& frame, int width, int height, const RECT* area) {
+  if (frame.size() < size_t(width) * size_t(height)) return false;
+  return winapi::display::present_to_window(hwnd, frame.data(), width * 4, width, height, area);
+}
+
+void set_cursor_pos(POINT p) { winapi::user::set_cursor_position(p); }
+
+HMONITOR add_monitor(RECT area, RECT work) { return winapi::user::add_monitor(area, work); }
+void reset_monitors() { winapi::user::reset_monitors(); }
+
+std::vector<message_box> message_boxes() {
+  std::vector<message_box> out;
+  for (const auto& m : winapi::user::message_boxes()) out.push_back({m.owner, m.text, m.caption, m.type});
+  return out;
+}
+void clear_message_boxes() { winapi::user::clear_message_boxes(); }
+void script_message_box_answer(int answer) { winapi::user::script_message_box_answer(answer); }
+
+bool select_display(const char* name) { return winapi::display::select_display(name); }
+const char* display_name() { return winapi::display::current_display().name(); }
+int native_window_count() { return winapi::display::current_display().native_window_count(); }
 
 }  // namespace winapi_testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "windef.h"
+#include "winuser.h"
 
 namespace winapi_testing {
 
@@ -43,5 +44,48 @@ void set_screen_dpi(int x, int y);
 // real clock without running backwards.
 void use_manual_clock(bool on);
 void advance_clock(DWORD milliseconds);
+
+// ---- The window manager ----
+
+// A window's pixels: 32-bit premultiplied BGRA words (0xAARRGGBB), rows top-down.
+struct window_pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+// The window's backing image (client-sized), alone or with its visible children composed in
+// as the display shows it.
+window_pixels backing_image(HWND hwnd);
+window_pixels composed_image(HWND hwnd);
+
+// Presents a client-sized frame (rows of `width` words) into the window's backing image the
+// way a window render target does; `area` (client coordinates) limits the copy.
+bool present_frame(HWND hwnd, const std::vector<uint32_t>& frame, int width, int height, const RECT* area = nullptr);
+
+// Where GetCursorPos says the cursor is (the centre of the primary monitor at first).
+void set_cursor_pos(POINT p);
+
+// Adds a monitor (its area and work area, in virtual-screen coordinates); reset_monitors goes
+// back to the one primary 1920 x 1080 monitor.
+HMONITOR add_monitor(RECT area, RECT work);
+void reset_monitors();
+
+// Message boxes shown since the last clear, and the answers the next ones give (IDOK when
+// none is scripted).
+struct message_box {
+  HWND owner;
+  std::u16string text, caption;
+  UINT type;
+};
+std::vector<message_box> message_boxes();
+void clear_message_boxes();
+void script_message_box_answer(int answer);
+
+// The display ("null" or "sdl"); switch only while no window exists. The native windows that
+// the display shows.
+bool select_display(const char* name);
+const char* display_name();
+int native_window_count();
 
 }  // namespace winapi_testing

@@ -34,6 +34,8 @@ TEST(VirtualModules, ExportTheLayersFunctions) {
   EXPECT_EQ(bind("shell32.dll", "SHGetKnownFolderPath"), reinterpret_cast<void*>(&SHGetKnownFolderPath));
   EXPECT_EQ(bind("kernel32.dll", reinterpret_cast<const char*>(1)), reinterpret_cast<void*>(&LocaleNameToLCID))
       << "ordinal 1";
+  EXPECT_EQ(bind("user32.dll", "AdjustWindowRectExForDpi"), reinterpret_cast<void*>(&AdjustWindowRectExForDpi));
+  EXPECT_EQ(bind("user32.dll", "GetSystemMetricsForDpi"), reinterpret_cast<void*>(&GetSystemMetricsForDpi));
 }
 
 TEST(VirtualModules, OtherFunctionsAreMissing) {

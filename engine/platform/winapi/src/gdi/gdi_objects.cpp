@@ -13,7 +13,7 @@
 namespace winapi::gdi {
 namespace {
 
-using object = std::variant<std::shared_ptr<bitmap_object>, std::shared_ptr<memory_dc>>;
+using object = std::variant<std::shared_ptr<bitmap_object>, std::shared_ptr<memory_dc>, std::shared_ptr<brush_object>>;
 
 struct table {
   std::mutex lock;
@@ -73,6 +73,10 @@ std::shared_ptr<bitmap_object> find_bitmap(HGDIOBJ handle) { return find<bitmap_
 HDC add_dc(std::shared_ptr<memory_dc> dc) { return reinterpret_cast<HDC>(add(std::move(dc))); }
 
 std::shared_ptr<memory_dc> find_dc(HDC handle) { return find<memory_dc>(handle); }
+
+HBRUSH add_brush(std::shared_ptr<brush_object> brush) { return reinterpret_cast<HBRUSH>(add(std::move(brush))); }
+
+std::shared_ptr<brush_object> find_brush(HGDIOBJ handle) { return find<brush_object>(handle); }
 
 bool remove(HANDLE handle) {
   table& t = the_table();

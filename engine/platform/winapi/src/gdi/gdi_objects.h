@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "windef.h"
+#include "wingdi.h"
 
 namespace winapi::gdi {
 
@@ -25,9 +26,36 @@ struct bitmap_object {
   uint8_t* row(int y) { return bits.data() + size_t(top_down ? y : height - 1 - y) * size_t(stride); }
 };
 
+// The state SaveDC keeps and RestoreDC brings back.
+struct dc_state {
+  POINT viewport{0, 0};
+  DWORD layout = 0;
+};
+
 struct memory_dc {
   HGDIOBJ selected = nullptr;
+  dc_state state;
+  std::vector<dc_state> saved;
+  // A window's device context draws into the window's backing image (`surface`), within
+  // `clip` (device pixels); `window` is null for memory device contexts.
+  HWND window = nullptr;
+  std::shared_ptr<bitmap_object> surface;
+  RECT clip{};
 };
+
+struct brush_object {
+  COLORREF color = 0;
+};
+
+// What a device context draws on: its selected bitmap or its window's backing image, with the
+// visible part in device pixels and the current state; false for the screen, an unknown handle
+// or a context without pixels. Render targets bound to a device context draw through this.
+struct dc_surface {
+  std::shared_ptr<bitmap_object> bitmap;
+  RECT clip{};
+  dc_state state;
+};
+bool surface_of(HDC hdc, dc_surface& out);
 
 // The largest bitmap the layer makes, in pixels.
 inline constexpr int64_t max_bitmap_pixels = int64_t(1) << 28;
@@ -40,6 +68,8 @@ HBITMAP add_bitmap(std::shared_ptr<bitmap_object> bitmap);
 std::shared_ptr<bitmap_object> find_bitmap(HGDIOBJ handle);
 HDC add_dc(std::shared_ptr<memory_dc> dc);
 std::shared_ptr<memory_dc> find_dc(HDC handle);
+HBRUSH add_brush(std::shared_ptr<brush_object> brush);
+std::shared_ptr<brush_object> find_brush(HGDIOBJ handle);
 // Forgets the object; false when the handle is not one of the table's.
 bool remove(HANDLE handle);
 

@@ -13,6 +13,7 @@ namespace {
 std::atomic<bool> manual{false};
 std::atomic<int64_t> manual_now{0};
 std::atomic<int64_t> gained{0};
+std::atomic<void (*)()> advance_listener{nullptr};
 
 int64_t real_ns() {
   timespec now;
@@ -34,7 +35,13 @@ void set_manual_clock(bool on) {
 }
 
 void advance_manual_clock(int64_t ns) {
-  if (ns > 0 && manual.load()) manual_now.fetch_add(ns);
+  if (ns <= 0 || !manual.load()) return;
+  manual_now.fetch_add(ns);
+  if (auto listener = advance_listener.load()) listener();
 }
+
+bool manual_clock_on() { return manual.load(std::memory_order_acquire); }
+
+void set_clock_advance_listener(void (*listener)()) { advance_listener.store(listener); }
 
 }  // namespace winapi

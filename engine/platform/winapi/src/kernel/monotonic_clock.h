@@ -13,5 +13,10 @@ int64_t monotonic_ns();
 void set_manual_clock(bool on);
 // Moves the manual clock forward; does nothing while it is off.
 void advance_manual_clock(int64_t ns);
+bool manual_clock_on();
+
+// Called after each move of the manual clock (the window manager wakes its queues so that
+// timers that became due fire).
+void set_clock_advance_listener(void (*listener)());
 
 }  // namespace winapi

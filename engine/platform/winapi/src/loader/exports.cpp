@@ -9,6 +9,7 @@
 #include "shellapi.h"
 #include "sysinfoapi.h"
 #include "winnls.h"
+#include "winuser.h"
 
 namespace winapi {
 namespace {
@@ -24,6 +25,9 @@ const export_entry exports[] = {
     {"kernel32.dll", "GetFinalPathNameByHandleW", address_of(&GetFinalPathNameByHandleW)},
     {"shell32.dll", "SHGetKnownFolderPath", address_of(&SHGetKnownFolderPath)},
     {"shell32.dll", "SHGetImageList", address_of(&SHGetImageList), 727},
+    // The window manager's functions of Windows 10 that older systems lack.
+    {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
+    {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},
 };
 
 }  // namespace

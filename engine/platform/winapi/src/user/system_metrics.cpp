@@ -1,15 +1,85 @@
-// GetSystemMetrics: the icon and cursor sizes, at 96 pixels per inch 32 and 16 as on Windows,
-// scaled with the screen's resolution.
+// GetSystemMetrics and GetSystemMetricsForDpi: the values of a Windows 10 machine at 96 pixels
+// per inch. Sizes of the interface scale with the resolution (the screen's, or the one given);
+// the screen and monitor values come from the virtual monitors.
+#include <algorithm>
+
 #include "gdi/screen.h"
+#include "user/monitors.h"
 #include "winuser.h"
 
-int GetSystemMetrics(int index) {
-  int base;
+namespace {
+
+// A size at 96 pixels per inch, or -1 for a metric that is not a size.
+int size_at_96(int index) {
   switch (index) {
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: base = 32; break;
-    case SM_CXSMICON: case SM_CYSMICON: base = 16; break;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
+    case SM_CYCAPTION: case SM_CYSMCAPTION: return 23;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXPADDEDBORDER: return 4;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CYMENU: return 20;
+    case SM_CXSIZE: return 36;
+    case SM_CYSIZE: return 22;
+    case SM_CXMIN: case SM_CXMINTRACK: return 136;
+    case SM_CYMIN: case SM_CYMINTRACK: return 39;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXDRAG: case SM_CYDRAG: return 4;
+    default: return -1;
+  }
+}
+
+RECT virtual_screen() {
+  RECT v{0, 0, 0, 0};
+  bool first = true;
+  for (const auto& m : winapi::user::current_monitors()) {
+    if (first) v = m.area, first = false;
+    v = {std::min(v.left, m.area.left), std::min(v.top, m.area.top), std::max(v.right, m.area.right),
+         std::max(v.bottom, m.area.bottom)};
+  }
+  return v;
+}
+
+// Metrics of the screen, the monitors and the mouse.
+int screen_metric(int index) {
+  auto monitors = winapi::user::current_monitors();
+  const RECT& primary = monitors.front().area;
+  const RECT& work = monitors.front().work;
+  RECT v = virtual_screen();
+  int frame = 2 * (4 + 4);
+  switch (index) {
+    case SM_CXSCREEN: return primary.right - primary.left;
+    case SM_CYSCREEN: return primary.bottom - primary.top;
+    case SM_CXFULLSCREEN: return work.right - work.left;
+    case SM_CYFULLSCREEN: return work.bottom - work.top - 23;
+    case SM_CXMAXIMIZED: return work.right - work.left + frame;
+    case SM_CYMAXIMIZED: return work.bottom - work.top + frame;
+    case SM_CXMAXTRACK: return v.right - v.left + frame + 8;
+    case SM_CYMAXTRACK: return v.bottom - v.top + frame + 8;
+    case SM_XVIRTUALSCREEN: return v.left;
+    case SM_YVIRTUALSCREEN: return v.top;
+    case SM_CXVIRTUALSCREEN: return v.right - v.left;
+    case SM_CYVIRTUALSCREEN: return v.bottom - v.top;
+    case SM_CMONITORS: return int(monitors.size());
+    case SM_MOUSEPRESENT: case SM_MOUSEWHEELPRESENT: return 1;
+    case SM_SWAPBUTTON: return 0;
     default: return 0;
   }
-  int dpi = winapi::current_screen_dpi().x;
-  return dpi > 0 ? base * dpi / 96 : base;
 }
+
+int metric(int index, int dpi) {
+  int size = size_at_96(index);
+  if (size < 0) return screen_metric(index);
+  return dpi > 0 ? (size * dpi + 48) / 96 : size;
+}
+
+}  // namespace
+
+int GetSystemMetrics(int index) { return metric(index, winapi::current_screen_dpi().x); }
+
+int GetSystemMetricsForDpi(int index, UINT dpi) { return metric(index, int(dpi)); }
+
+UINT GetDoubleClickTime() { return 500; }

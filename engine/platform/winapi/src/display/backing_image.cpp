@@ -1,0 +1,109 @@
+// Backing images: made lazily at the client size, kept across resizes, written by device
+// contexts and render targets, composed with child windows for presentation.
+#include "display/backing_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/display.h"
+#include "gdi/gdi_objects.h"
+#include "user/window_object.h"
+
+namespace winapi::display {
+namespace {
+
+void copy_rows(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int bytes, int rows) {
+  if (from_stride == to_stride && from_stride == bytes) {
+    std::memcpy(to, from, size_t(bytes) * size_t(rows));
+    return;
+  }
+  for (int y = 0; y < rows; ++y) std::memcpy(to + size_t(y) * to_stride, from + size_t(y) * from_stride, size_t(bytes));
+}
+
+HWND top_level_of(HWND hwnd) {
+  user::window_guard guard(user::window_lock());
+  user::window* w = user::find_window(hwnd);
+  while (w && w->is_child() && w->parent) {
+    user::window* p = user::find_window(w->parent);
+    if (!p) break;
+    w = p;
+  }
+  return w ? w->handle : nullptr;
+}
+
+// Copies the composed image of w (and its visible children) into out at (x, y), clipped to
+// `clip` in out's coordinates.
+void compose_into(user::window& w, image& out, int x, int y, RECT clip) {
+  RECT self{x, y, x + w.client_width(), y + w.client_height()};
+  clip = paint::rect_intersection(clip, self);
+  if (paint::rect_empty(clip)) return;
+  if (auto b = backing_image(w)) {
+    int bytes = int(clip.right - clip.left) * 4;
+    for (LONG row = clip.top; row < clip.bottom; ++row)
+      std::memcpy(&out.pixels[size_t(row) * out.width + clip.left], b->row(row - y) + (clip.left - x) * 4, size_t(bytes));
+  }
+  for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
+    user::window* c = user::find_window(*it);
+    if (!c || !(c->style & WS_VISIBLE)) continue;
+    RECT at = user::client_screen_rect(*c);
+    RECT base = user::client_screen_rect(w);
+    compose_into(*c, out, x + (at.left - base.left), y + (at.top - base.top), clip);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<gdi::bitmap_object> backing_image(user::window& w) {
+  int width = w.client_width(), height = w.client_height();
+  if (width <= 0 || height <= 0) return nullptr;
+  if (w.backing && w.backing->width == width && w.backing->height == height) return w.backing;
+  auto fresh = gdi::make_bitmap(width, height, 32, 4);
+  if (!fresh) return w.backing;
+  if (w.backing) {
+    int rows = std::min(height, w.backing->height);
+    int bytes = std::min(width, w.backing->width) * 4;
+    for (int y = 0; y < rows; ++y) std::memcpy(fresh->row(y), w.backing->row(y), size_t(bytes));
+  }
+  w.backing = std::move(fresh);
+  return w.backing;
+}
+
+bool present_to_window(HWND hwnd, const void* pixels, int stride, int width, int height, const RECT* area) {
+  {
+    user::window_guard guard(user::window_lock());
+    user::window* w = user::find_window_or_fail(hwnd);
+    if (!w) return false;
+    auto b = backing_image(*w);
+    if (!b || !pixels || width <= 0 || height <= 0) return true;
+    RECT r{0, 0, std::min(width, b->width), std::min(height, b->height)};
+    if (area) r = paint::rect_intersection(r, *area);
+    if (paint::rect_empty(r)) return true;
+    auto* source = static_cast<const uint8_t*>(pixels) + size_t(r.top) * stride + size_t(r.left) * 4;
+    copy_rows(source, stride, b->row(r.top) + r.left * 4, b->stride, int(r.right - r.left) * 4, int(r.bottom - r.top));
+  }
+  window_drawn(hwnd);
+  return true;
+}
+
+void window_drawn(HWND hwnd) {
+  if (HWND top = top_level_of(hwnd)) current_display().window_presented(top);
+}
+
+image window_image(HWND hwnd, bool with_children) {
+  image out;
+  user::window_guard guard(user::window_lock());
+  user::window* w = user::find_window(hwnd);
+  if (!w || w->client_width() <= 0 || w->client_height() <= 0) return out;
+  out.width = w->client_width();
+  out.height = w->client_height();
+  out.pixels.assign(size_t(out.width) * out.height, 0);
+  if (!with_children) {
+    if (auto b = backing_image(*w))
+      for (int y = 0; y < out.height; ++y) std::memcpy(&out.pixels[size_t(y) * out.width], b->row(y), size_t(out.width) * 4);
+    return out;
+  }
+  compose_into(*w, out, 0, 0, {0, 0, out.width, out.height});
+  return out;
+}
+
+}  // namespace winapi::display

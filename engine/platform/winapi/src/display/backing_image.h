@@ -1,0 +1,43 @@
+// Every window keeps one persistent client-size image, 32-bit premultiplied BGRA, top-down.
+// Device contexts of the window draw into it; window render targets present into it through
+// present_to_window; the display shows the top-level image with its children composed in.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "windef.h"
+
+namespace winapi::gdi {
+struct bitmap_object;
+}
+namespace winapi::user {
+struct window;
+}
+
+namespace winapi::display {
+
+// Under the window lock: the image, made or resized to the client size (what both sizes share
+// is kept, new pixels are transparent black); null while the client area is empty.
+std::shared_ptr<gdi::bitmap_object> backing_image(user::window& w);
+
+// The entry point of window render targets: copies the part `area` (client coordinates; null:
+// everything) of a client-sized source image (32-bit premultiplied BGRA, top-down, rows
+// `stride` bytes apart) into the window's backing image, clipped to both, and presents the
+// window. False for a handle that is no window.
+bool present_to_window(HWND hwnd, const void* pixels, int stride, int width, int height, const RECT* area);
+
+// Tells the display that the window's pixels changed.
+void window_drawn(HWND hwnd);
+
+struct image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // rows top-down
+};
+
+// The window's own backing image, or with its visible children composed in, in z-order.
+image window_image(HWND hwnd, bool with_children);
+
+}  // namespace winapi::display

@@ -1,0 +1,126 @@
+// PeekMessageW and GetMessageW: answer sent messages, then take a posted message, an input
+// message, WM_QUIT, WM_PAINT or a due WM_TIMER, in this order; WH_GETMESSAGE hooks see (and
+// may rewrite) what is returned.
+#include <algorithm>
+
+#include "base/last_error.h"
+#include "kernel/monotonic_clock.h"
+#include "message/hooks.h"
+#include "message/thread_queue.h"
+#include "paint/paint_queue.h"
+#include "sysinfoapi.h"
+#include "user/cursor_position.h"
+#include "user/window_object.h"
+#include "winerror.h"
+
+namespace winapi::user {
+namespace {
+
+struct message_filter {
+  HWND hwnd;
+  UINT min, max;
+
+  bool window(HWND h) const {
+    if (hwnd == reinterpret_cast<HWND>(-1)) return h == nullptr;
+    return !hwnd || h == hwnd;
+  }
+  bool number(UINT m) const { return (min == 0 && max == 0) || (m >= min && m <= max); }
+  bool accepts(const MSG& m) const { return window(m.hwnd) && number(m.message); }
+};
+
+bool take_from(std::deque<MSG>& queue, const message_filter& f, bool remove, MSG& out) {
+  auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return f.accepts(m); });
+  if (it == queue.end()) return false;
+  out = *it;
+  if (remove) queue.erase(it);
+  return true;
+}
+
+MSG made_now(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  return {hwnd, message, wparam, lparam, GetTickCount(), cursor_position()};
+}
+
+// Under q.lock: the first due timer passing the filter; removing restarts its interval, so a
+// timer is never due twice at once.
+bool take_timer(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
+  if (!f.number(WM_TIMER)) return false;
+  int64_t now = monotonic_ns();
+  for (timer& t : q.timers) {
+    if (t.due_ns > now || !f.window(t.hwnd)) continue;
+    out = made_now(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
+    if (remove) t.due_ns = now + int64_t(t.interval_ms) * 1000000;
+    return true;
+  }
+  return false;
+}
+
+bool take_queued(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
+  std::lock_guard<std::mutex> guard(q.lock);
+  q.changed = 0;
+  if (take_from(q.posted, f, remove, out) || take_from(q.input, f, remove, out)) return true;
+  if (q.quit && (!f.hwnd || f.hwnd == reinterpret_cast<HWND>(-1)) && f.number(WM_QUIT)) {
+    out = made_now(nullptr, WM_QUIT, WPARAM(q.quit_code), 0);
+    if (remove) q.quit = false;
+    return true;
+  }
+  return false;
+}
+
+bool take_timer_locked(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
+  std::lock_guard<std::mutex> guard(q.lock);
+  return take_timer(q, f, remove, out);
+}
+
+bool peek(MSG& out, const message_filter& f, bool remove) {
+  std::shared_ptr<thread_queue> q = current_queue();
+  answer_sent_messages(*q);
+  bool found = take_queued(*q, f, remove, out);
+  if (!found && f.number(WM_PAINT)) {
+    if (HWND h = window_needing_paint(*q, f.hwnd)) {
+      out = made_now(h, WM_PAINT, 0, 0);
+      found = true;
+    }
+  }
+  if (!found) found = take_timer_locked(*q, f, remove, out);
+  if (!found) return false;
+  call_hooks(WH_GETMESSAGE, 0, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&out));
+  thread_message_state& state = message_state();
+  state.time = out.time;
+  state.pos = out.pt;
+  state.extra_info = 0;
+  return true;
+}
+
+bool valid_filter_window(HWND hwnd) {
+  if (!hwnd || hwnd == reinterpret_cast<HWND>(-1)) return true;
+  window_guard guard(window_lock());
+  return find_window_or_fail(hwnd) != nullptr;
+}
+
+}  // namespace
+}  // namespace winapi::user
+
+using namespace winapi::user;
+
+BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
+  if (!msg || !valid_filter_window(hwnd)) return FALSE;
+  return peek(*msg, {hwnd, filter_min, filter_max}, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max) {
+  if (!msg) return winapi::fail(ERROR_INVALID_PARAMETER, -1);
+  if (!valid_filter_window(hwnd)) return -1;
+  message_filter f{hwnd, filter_min, filter_max};
+  std::shared_ptr<thread_queue> q = current_queue();
+  while (!peek(*msg, f, true)) wait_for_messages(*q, QS_ALLINPUT, INFINITE);
+  return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+LONG GetMessageTime() { return LONG(message_state().time); }
+
+DWORD GetMessagePos() {
+  POINT p = message_state().pos;
+  return DWORD(MAKELONG(p.x, p.y));
+}
+
+LPARAM GetMessageExtraInfo() { return message_state().extra_info; }

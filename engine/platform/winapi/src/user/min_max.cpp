@@ -1,0 +1,51 @@
+// WM_GETMINMAXINFO defaults and the maximised rectangle.
+#include <algorithm>
+
+#include "gdi/screen.h"
+#include "user/min_max.h"
+#include "user/monitors.h"
+#include "user/non_client.h"
+#include "user/window_object.h"
+
+namespace winapi::user {
+namespace {
+
+// The area a maximised window fills: its monitor's work area, or its parent's client area.
+RECT fill_area(const window& w) {
+  if (w.is_child())
+    if (window* p = find_window(w.parent)) return {0, 0, p->client_width(), p->client_height()};
+  HMONITOR m = monitor_from_rect((w.style & WS_MINIMIZE) ? w.normal : w.rect, MONITOR_DEFAULTTONEAREST);
+  for (const monitor& each : current_monitors())
+    if (each.handle == m) return each.work;
+  return current_monitors().front().work;
+}
+
+}  // namespace
+
+MINMAXINFO ask_min_max(HWND hwnd) {
+  MINMAXINFO info{};
+  {
+    window_guard guard(window_lock());
+    window* w = find_window(hwnd);
+    if (!w) return info;
+    RECT area = fill_area(*w);
+    LONG border = frame_insets(w->style, w->ex_style, false, UINT(current_screen_dpi().x)).left;
+    info.ptMaxSize = {area.right - area.left + 2 * border, area.bottom - area.top + 2 * border};
+    info.ptMaxPosition = {-border, -border};
+    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  }
+  SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  return info;
+}
+
+RECT maximized_rect(HWND hwnd, const MINMAXINFO& info) {
+  window_guard guard(window_lock());
+  window* w = find_window(hwnd);
+  if (!w) return {};
+  RECT area = fill_area(*w);
+  LONG x = area.left + info.ptMaxPosition.x, y = area.top + info.ptMaxPosition.y;
+  return {x, y, x + info.ptMaxSize.x, y + info.ptMaxSize.y};
+}
+
+}  // namespace winapi::user

@@ -1,0 +1,15 @@
+// The sizes a window may take: the defaults of WM_GETMINMAXINFO and the asking.
+#pragma once
+
+#include "winuser.h"
+
+namespace winapi::user {
+
+// The defaults, then the window's answer to WM_GETMINMAXINFO. Maximised windows fill the work
+// area of their monitor with their sizing frame outside it; child windows fill their parent.
+MINMAXINFO ask_min_max(HWND hwnd);
+
+// The window's rectangle (in its parent's coordinates) when maximised.
+RECT maximized_rect(HWND hwnd, const MINMAXINFO& info);
+
+}  // namespace winapi::user

@@ -1,0 +1,131 @@
+// The monitor list, EnumDisplayMonitors, GetMonitorInfoW, MonitorFromPoint, MonitorFromRect,
+// MonitorFromWindow and SystemParametersInfoW(SPI_GETWORKAREA).
+#include <algorithm>
+#include <mutex>
+
+#include "base/last_error.h"
+#include "base/text.h"
+#include "paint/region.h"
+#include "user/monitors.h"
+#include "user/window_object.h"
+#include "winerror.h"
+
+namespace winapi::user {
+namespace {
+
+std::mutex list_lock;
+
+std::vector<monitor> initial_list() {
+  return {{reinterpret_cast<HMONITOR>(uintptr_t(0x10001)), {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, u"\\\\.\\DISPLAY1"}};
+}
+
+std::vector<monitor>& the_list() {
+  static auto* list = new std::vector<monitor>(initial_list());
+  return *list;
+}
+
+int64_t area_of(const RECT& r) { return paint::rect_empty(r) ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top); }
+
+// Distance squared from r to the monitor's area, 0 when they touch.
+int64_t distance(const RECT& r, const RECT& m) {
+  int64_t dx = std::max<int64_t>({0, int64_t(m.left) - r.right + 1, int64_t(r.left) - m.right + 1});
+  int64_t dy = std::max<int64_t>({0, int64_t(m.top) - r.bottom + 1, int64_t(r.top) - m.bottom + 1});
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+std::vector<monitor> current_monitors() {
+  std::lock_guard<std::mutex> guard(list_lock);
+  return the_list();
+}
+
+HMONITOR add_monitor(const RECT& area, const RECT& work) {
+  std::lock_guard<std::mutex> guard(list_lock);
+  auto& list = the_list();
+  auto handle = reinterpret_cast<HMONITOR>(uintptr_t(0x10001 + 2 * list.size()));
+  list.push_back({handle, area, work, u"\\\\.\\DISPLAY" + to_utf16(std::to_string(list.size() + 1))});
+  return handle;
+}
+
+void reset_monitors() {
+  std::lock_guard<std::mutex> guard(list_lock);
+  the_list() = initial_list();
+}
+
+HMONITOR monitor_from_rect(const RECT& r, DWORD flags) {
+  std::vector<monitor> list = current_monitors();
+  RECT probe = paint::rect_empty(r) ? RECT{r.left, r.top, r.left + 1, r.top + 1} : r;
+  const monitor* best = nullptr;
+  int64_t best_area = 0;
+  for (const monitor& m : list) {
+    int64_t a = area_of(paint::rect_intersection(probe, m.area));
+    if (a > best_area) best = &m, best_area = a;
+  }
+  if (best) return best->handle;
+  if (flags == MONITOR_DEFAULTTOPRIMARY) return list.front().handle;
+  if (flags != MONITOR_DEFAULTTONEAREST) return nullptr;
+  best = &list.front();
+  for (const monitor& m : list)
+    if (distance(probe, m.area) < distance(probe, best->area)) best = &m;
+  return best->handle;
+}
+
+}  // namespace winapi::user
+
+using namespace winapi::user;
+
+BOOL EnumDisplayMonitors(HDC, LPCRECT clip, MONITORENUMPROC proc, LPARAM data) {
+  if (!proc) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
+  for (const monitor& m : current_monitors()) {
+    RECT r = clip ? winapi::paint::rect_intersection(m.area, *clip) : m.area;
+    if (clip && winapi::paint::rect_empty(r)) continue;
+    if (!proc(m.handle, nullptr, &r, data)) break;
+  }
+  return TRUE;
+}
+
+BOOL GetMonitorInfoW(HMONITOR handle, LPMONITORINFO info) {
+  if (!info || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXW)))
+    return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
+  std::vector<monitor> list = current_monitors();
+  auto it = std::find_if(list.begin(), list.end(), [&](const monitor& m) { return m.handle == handle; });
+  if (it == list.end()) return winapi::fail(ERROR_INVALID_MONITOR_HANDLE, FALSE);
+  info->rcMonitor = it->area;
+  info->rcWork = it->work;
+  info->dwFlags = it == list.begin() ? MONITORINFOF_PRIMARY : 0;
+  if (info->cbSize == sizeof(MONITORINFOEXW)) {
+    auto* ex = reinterpret_cast<LPMONITORINFOEXW>(info);
+    size_t n = std::min<size_t>(it->device.size(), CCHDEVICENAME - 1);
+    std::copy_n(it->device.begin(), n, ex->szDevice);
+    ex->szDevice[n] = 0;
+  }
+  return TRUE;
+}
+
+HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
+  return monitor_from_rect({point.x, point.y, point.x + 1, point.y + 1}, flags);
+}
+
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags) {
+  if (!rect) return winapi::fail(ERROR_INVALID_PARAMETER, HMONITOR(nullptr));
+  return monitor_from_rect(*rect, flags);
+}
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
+  RECT r;
+  {
+    window_guard guard(window_lock());
+    window* w = find_window_or_fail(hwnd);
+    if (!w) return flags == MONITOR_DEFAULTTONULL ? nullptr : monitor_from_rect({0, 0, 1, 1}, MONITOR_DEFAULTTOPRIMARY);
+    // A minimised window is where it would be restored.
+    r = (w->style & WS_MINIMIZE) ? w->normal : window_screen_rect(*w);
+  }
+  return monitor_from_rect(r, flags);
+}
+
+BOOL SystemParametersInfoW(UINT action, UINT, PVOID data, UINT) {
+  if (action != SPI_GETWORKAREA || !data) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
+  *static_cast<RECT*>(data) = current_monitors().front().work;
+  return TRUE;
+}

@@ -1,0 +1,27 @@
+// The virtual monitors: one of 1920 x 1080 whose work area leaves a 40-pixel task bar at the
+// bottom, and more that tests add.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "winuser.h"
+
+namespace winapi::user {
+
+struct monitor {
+  HMONITOR handle;
+  RECT area;
+  RECT work;
+  std::u16string device;
+};
+
+// Primary first.
+std::vector<monitor> current_monitors();
+HMONITOR add_monitor(const RECT& area, const RECT& work);
+// Back to the one primary monitor.
+void reset_monitors();
+// The monitor nearest the rectangle (or containing most of it), by the documented rules.
+HMONITOR monitor_from_rect(const RECT& r, DWORD flags);
+
+}  // namespace winapi::user

@@ -1,0 +1,119 @@
+// SetWindowPos and MoveWindow: WM_WINDOWPOSCHANGING (whose handler may change the WINDOWPOS),
+// WM_NCCALCSIZE when the size or the frame changes, then the new geometry, z-order and
+// visibility, the areas to repaint, and WM_WINDOWPOSCHANGED, whose default processing sends
+// WM_MOVE and WM_SIZE.
+#include <algorithm>
+
+#include "base/last_error.h"
+#include "display/display.h"
+#include "paint/update_region.h"
+#include "user/window_class.h"
+#include "user/window_object.h"
+#include "winerror.h"
+
+using namespace winapi::user;
+
+namespace {
+
+LONG width_of(const RECT& r) { return r.right - r.left; }
+LONG height_of(const RECT& r) { return r.bottom - r.top; }
+
+// What the caller asked, completed from the current geometry; redundant show or hide dropped.
+bool prepare(WINDOWPOS& wp, RECT& old_rect, RECT& old_client) {
+  window_guard guard(window_lock());
+  window* w = find_window_or_fail(wp.hwnd);
+  if (!w) return false;
+  old_rect = w->rect;
+  old_client = w->client;
+  if (wp.flags & SWP_NOMOVE) wp.x = old_rect.left, wp.y = old_rect.top;
+  if (wp.flags & SWP_NOSIZE) wp.cx = width_of(old_rect), wp.cy = height_of(old_rect);
+  bool visible = (w->style & WS_VISIBLE) != 0;
+  if (visible) wp.flags &= ~UINT(SWP_SHOWWINDOW);
+  else wp.flags &= ~UINT(SWP_HIDEWINDOW);
+  return true;
+}
+
+RECT new_window_rect(const WINDOWPOS& wp, const RECT& old_rect) {
+  RECT r = old_rect;
+  if (!(wp.flags & SWP_NOMOVE)) r = {wp.x, wp.y, wp.x + width_of(old_rect), wp.y + height_of(old_rect)};
+  if (!(wp.flags & SWP_NOSIZE)) r.right = r.left + std::max(0, wp.cx), r.bottom = r.top + std::max(0, wp.cy);
+  return r;
+}
+
+RECT new_client_rect(HWND hwnd, WINDOWPOS& wp, const RECT& rect, const RECT& old_rect, const RECT& old_client) {
+  bool sized = width_of(rect) != width_of(old_rect) || height_of(rect) != height_of(old_rect);
+  if (!sized && !(wp.flags & SWP_FRAMECHANGED)) {
+    LONG dx = rect.left - old_rect.left, dy = rect.top - old_rect.top;
+    return {old_client.left + dx, old_client.top + dy, old_client.right + dx, old_client.bottom + dy};
+  }
+  NCCALCSIZE_PARAMS p{};
+  p.rgrc[0] = rect;
+  p.rgrc[1] = old_rect;
+  p.rgrc[2] = old_client;
+  p.lppos = &wp;
+  SendMessageW(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
+  RECT c = p.rgrc[0];
+  if (c.right < c.left) c.right = c.left;
+  if (c.bottom < c.top) c.bottom = c.top;
+  return c;
+}
+
+// Under the lock: what needs painting after the change.
+void invalidate_after(window& w, const WINDOWPOS& wp, const RECT& old_rect, const RECT& old_client) {
+  bool shown = wp.flags & SWP_SHOWWINDOW, hidden = wp.flags & SWP_HIDEWINDOW;
+  bool client_sized = width_of(w.client) != width_of(old_client) || height_of(w.client) != height_of(old_client);
+  bool moved = w.rect.left != old_rect.left || w.rect.top != old_rect.top;
+  if (w.is_child() && (w.style & WS_VISIBLE || hidden) && (hidden || moved || client_sized) && !(wp.flags & SWP_NOREDRAW))
+    if (window* p = find_window(w.parent)) invalidate_locked(*p, &old_rect, true);
+  if (shown) {
+    invalidate_locked(w, nullptr, true);
+    return;
+  }
+  if (!client_sized || (wp.flags & SWP_NOREDRAW)) return;
+  if (w.cls->style & (CS_HREDRAW | CS_VREDRAW)) {
+    invalidate_locked(w, nullptr, true);
+    return;
+  }
+  // Only the newly uncovered strips.
+  RECT right{width_of(old_client), 0, w.client_width(), w.client_height()};
+  RECT bottom{0, height_of(old_client), w.client_width(), w.client_height()};
+  invalidate_locked(w, &right, true);
+  invalidate_locked(w, &bottom, true);
+}
+
+}  // namespace
+
+BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
+  WINDOWPOS wp{hwnd, insert_after, x, y, cx, cy, flags};
+  RECT old_rect, old_client;
+  if (!prepare(wp, old_rect, old_client)) return FALSE;
+  if (!(wp.flags & SWP_NOSENDCHANGING)) SendMessageW(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+  wp.hwnd = hwnd;
+  RECT rect = new_window_rect(wp, old_rect);
+  RECT client = new_client_rect(hwnd, wp, rect, old_rect, old_client);
+  bool top_level;
+  {
+    window_guard guard(window_lock());
+    window* w = find_window_or_fail(hwnd);
+    if (!w) return FALSE;
+    top_level = !w->is_child();
+    w->rect = rect;
+    w->client = client;
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = rect;
+    if (!(wp.flags & SWP_NOZORDER)) place_in_z_order(*w, wp.hwndInsertAfter);
+    if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+    if (wp.flags & SWP_HIDEWINDOW) w->style &= ~DWORD(WS_VISIBLE);
+    if (width_of(client) == width_of(old_client) && height_of(client) == height_of(old_client))
+      wp.flags |= SWP_NOCLIENTSIZE;
+    if (client.left == old_client.left && client.top == old_client.top) wp.flags |= SWP_NOCLIENTMOVE;
+    wp.x = rect.left, wp.y = rect.top, wp.cx = width_of(rect), wp.cy = height_of(rect);
+    invalidate_after(*w, wp, old_rect, old_client);
+  }
+  if (top_level) winapi::display::current_display().window_changed(hwnd);
+  SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
