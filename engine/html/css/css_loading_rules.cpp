@@ -47,7 +47,7 @@ bool load_imported_sheet(css_parser& p, const tool::string& owner_key, const too
     return false;
   }
   tool::array<uint8_t> data;
-  if (!fetch_style_sheet(p, resolved, owner_key, media, data) || data.is_empty()) return false;
+  if (!fetch_style_sheet(p.doc, resolved, owner_key, media, data) || data.is_empty()) return false;
   tool::ustring text = tool::ustring::construct_utf8(data.to_slice());
   css_parser imported(owner_key, text, p.doc, resolved, 1);
   imported.importer = &p;

@@ -28,9 +28,9 @@ tool::string css_resolve_url(const tool::string& base, const tool::string& refer
   return tool::url::resolve(base.to_slice(), reference.to_slice());
 }
 
-bool fetch_style_sheet(css_parser& p, const tool::string& url, const tool::string&, tool::wchars,
+bool fetch_style_sheet(document* d, const tool::string& url, const tool::string&, tool::wchars,
                        tool::array<uint8_t>& data) {
-  view* v = p.doc ? p.doc->get_document_view() : nullptr;
+  view* v = d ? d->get_document_view() : nullptr;
   if (!v) return read_builtin(url, data);
   return false;
 }

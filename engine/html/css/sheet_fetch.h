@@ -12,6 +12,7 @@
 namespace html {
 
 class css_parser;
+class document;
 
 // A font a sheet declares.
 struct font_face {
@@ -25,7 +26,7 @@ struct font_face {
 tool::string css_resolve_url(const tool::string& base, const tool::string& reference);
 // The sheet's bytes when they are there at once; a sheet from the network is parsed when it
 // arrives, with the owner key and media text carried by its request.
-bool fetch_style_sheet(css_parser& p, const tool::string& url, const tool::string& owner_key, tool::wchars media,
+bool fetch_style_sheet(document* d, const tool::string& url, const tool::string& owner_key, tool::wchars media,
                        tool::array<uint8_t>& data);
 // Requests the font and installs it under its family when its bytes arrive.
 void fetch_font(css_parser& p, const font_face& face);

@@ -123,6 +123,13 @@ public:
   // True once a prefix matched, with the item's bytes in out when it is a file there.
   bool find_mounted(tool::chars url, tool::array<uint8_t>& out) const;
 
+  // Style sheets (document_sheets.cpp). A STYLE or LINK element's sheet, parsed into the
+  // document's bag under the element's sequential id; true when handled (parsed, or skipped
+  // for its language).
+  bool add_style_block(element* e, tool::wchars text);
+  // A sheet loaded by URL for style sets, under the key "z"; true when it was parsed.
+  bool load_style_sheet(tool::chars url);
+
   const tool::url& get_url() const { return document_url; }
   void set_url(const tool::url& u) { document_url = u; }
   // The base URL once its text is set, else the document URL.

@@ -1,0 +1,63 @@
+// The document's style sheets: sheets loaded by URL for style sets, and the answers to whether
+// an attribute change restyles or relays out an element.
+#include "html/css/css_parser.h"
+#include "html/css/master_style_sheet.h"
+#include "html/css/sheet_fetch.h"
+#include "html/css/style_bag.h"
+#include "html/css/style_keys.h"
+#include "html/dom/document.h"
+
+namespace html {
+
+namespace {
+
+// Attributes that always restyle: those marked deep restyle the subtree.
+struct attribute_rule {
+  uint32_t id;
+  bool deep;
+};
+constexpr attribute_rule fixed_attributes[] = {
+    {1, true},   {2, true},   {7, true},   {13, true},  {18, true},  {19, true},  {20, true},  {22, true},
+    {23, true},  {24, true},  {25, true},  {26, true},  {27, true},  {28, true},  {32, true},  {33, true},
+    {36, true},  {67, true},  {71, true},  {72, true},  {73, true},  {74, true},  {125, true}, {4, false},
+    {16, false}, {17, false}, {21, false}, {35, false}, {97, false}, {98, false}, {99, false}, {100, false},
+    {101, false}, {102, false}, {103, false}, {104, false}, {105, false}, {106, false}, {107, false}, {112, false},
+    {113, false}, {120, false}, {121, false},
+};
+
+}  // namespace
+
+bool document::load_style_sheet(tool::chars url) {
+  if (!get_document_view() || !style_switch || styles.has_sheet(url)) return false;
+  tool::string key(style_set_sheet_key);
+  tool::array<uint8_t> data;
+  if (!fetch_style_sheet(this, tool::string(url), key, tool::wchars(), data) || data.is_empty()) return false;
+  tool::ustring text = tool::ustring::construct_utf8(data.to_slice());
+  css_parser p(key, text, this, tool::string(url), 1);
+  parse_style_sheet(p, tool::wchars(), false, nullptr);
+  return true;
+}
+
+bool element::attribute_affects_style(uint32_t attribute_id, bool& deep) const {
+  deep = false;
+  document* d = get_owner_document();
+  bool found = d && d->get_style_bag().attribute_dependency(attribute_id, deep);
+  if (!found) {
+    tool::handle<style_bag> master = get_master_style_bag();
+    found = master && master->attribute_dependency(attribute_id, deep);
+  }
+  for (const attribute_rule& r : fixed_attributes) {
+    if (r.id != attribute_id) continue;
+    if (r.deep) deep = true;
+    return true;
+  }
+  if (found) return true;
+  // Generated content that reads the attribute restyles with it.
+  return false;
+}
+
+bool element::attribute_affects_layout(uint32_t attribute_id) const {
+  return attribute_id == 9 || attribute_id == 10 || attribute_id == 87 || attribute_id == 88;
+}
+
+}  // namespace html
