@@ -5,6 +5,7 @@
 #include "html/css/master_style_sheet.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
+#include "html/dom/document.h"
 #include "html/style/style_prop_list.h"
 #include "tool/text/string_convert.h"
 
@@ -38,9 +39,11 @@ bool set_body_at_rule(css_parser& p, style_bag* set, tool::wchars name) {
   return true;
 }
 
-// The base set: in the parent's sets, then in the master sheet's.
-tool::handle<style_bag> find_base(style_bag* parent, tool::chars name) {
+// The base set: in the parent's sets, then in the master sheet's (not while the master sheet
+// itself is read).
+tool::handle<style_bag> find_base(const css_parser& p, style_bag* parent, tool::chars name) {
   if (style_bag* found = parent->find_set(name)) return found;
+  if (p.doc && p.doc->is_master) return nullptr;
   tool::handle<style_bag> master = get_master_style_bag();
   if (!master || master.ptr() == parent) return nullptr;
   return master->find_set(name);
@@ -114,7 +117,7 @@ tool::handle<style_bag> parse_set_rule(css_parser& p, style_bag* parent) {
   }
   tool::handle<style_bag> set = new style_bag(parent);
   if (!base_name.is_empty()) {
-    if (tool::handle<style_bag> base = find_base(parent, base_name.to_slice()))
+    if (tool::handle<style_bag> base = find_base(p, parent, base_name.to_slice()))
       set->take_over(*base);
     else
       p.report(debug_severity::error, p.scanner.line, "in @set statement, parent set %s not found at (%s(%d)) \n",
