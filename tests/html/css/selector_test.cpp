@@ -10,6 +10,7 @@
 #include "html/dom/dom_fixture.h"
 #include "html/dom/document.h"
 #include "html/markup/attribute_names.h"
+#include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 
 namespace {
@@ -77,6 +78,7 @@ std::string describe(const style_def* subject) {
 
 // Every selector of the list described and joined by " | ", or "fail".
 std::string parse(const char16_t* text, bool with_bag = true) {
+  html::init_name_registries(true);
   handle<html::style_bag> bag = new html::style_bag();
   html::css_scanner s(tool::wchars(text), tool::string("t.css"), 1);
   html::style_def_list list;
