@@ -76,7 +76,9 @@ css_scanner::comment css_scanner::skip_comment() {
   return comment::unterminated;
 }
 
-bool css_scanner::can_start_escape() const { return peek() == u'\\' && cursor + 1 < end; }
+// A backslash before the end, or before a zero character (where zero-terminated text ends), is
+// no escape.
+bool css_scanner::can_start_escape() const { return peek() == u'\\' && cursor + 1 < end && cursor[1] != 0; }
 
 // An escape of exactly one hex digit, which ends a name instead of adding to it.
 bool css_scanner::is_lone_hex_escape() const {
