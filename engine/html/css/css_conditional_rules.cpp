@@ -27,7 +27,8 @@ void parse_media_rule(css_parser& p, style_bag* bag) {
     return p.report(debug_severity::warning, line, "invalid @media declaration at (%s(%d))\n");
   // A block without a condition never applies.
   if (is_blank(prelude)) prelude = tool::wchars(u"false");
-  parse_style_sheet(p, prelude, true, bag);
+  // A condition that does not compile (the standard media queries among them) drops its block.
+  if (!parse_style_sheet(p, prelude, true, bag)) skip_block(p, 1);
 }
 
 void parse_if_rule(css_parser& p, style_bag* bag) {
@@ -41,8 +42,9 @@ void parse_if_rule(css_parser& p, style_bag* bag) {
     tool::eval::compiler compiler(*c, p.source_url.to_slice(), p.scanner.line - 1, bag);
     compiler.compile_expression_list(prelude);
   } catch (const tool::eval::parse_error& e) {
-    // The block's content is read as if it had no condition, up to its own "}".
-    return p.report(debug_severity::warning, e.line, "error parsing if expression at (%s(%d))\n");
+    p.report(debug_severity::warning, e.line, "error parsing if expression at (%s(%d))\n");
+    skip_block(p, 1);
+    return;
   }
   view* v = p.doc ? p.doc->get_document_view() : nullptr;
   bool holds = media_condition_holds(v, p.doc, c.ptr());

@@ -80,6 +80,8 @@ int skip_declaration(css_parser& p) {
 
 int skip_block(css_parser& p, int depth) {
   for (;;) {
+    // Strings are passed over whole, so that braces and "//" inside them do not count.
+    if (p.scanner.skip_quoted()) continue;
     int t = p.scanner.css_next_name_token();
     if (t == css_token::end) return t;
     if (t == u'{') ++depth;
@@ -113,7 +115,7 @@ bool parse_style_sheet(css_parser& p, tool::wchars media, bool keep, style_bag* 
     p.condition = c;
   }
   if (!keep) p.begin_segments();
-  parse_rule_list(p, bag);
+  parse_rule_list(p, bag, !keep);
   if (restore_constants) bag->constants() = saved_constants;
   p.condition = previous;
   // Sorting once per sheet is enough: a @media block's rules are sorted with its sheet's.
@@ -121,7 +123,7 @@ bool parse_style_sheet(css_parser& p, tool::wchars media, bool keep, style_bag* 
   return true;
 }
 
-bool parse_rule_list(css_parser& p, style_bag* bag) {
+bool parse_rule_list(css_parser& p, style_bag* bag, bool whole_text) {
   css_nesting nesting(p.scanner);
   if (nesting.deep()) {
     p.report(debug_severity::warning, p.scanner.line, "blocks nested too deeply at (%s(%d))\n");
@@ -149,7 +151,7 @@ bool parse_rule_list(css_parser& p, style_bag* bag) {
       }
       selectors.clear();
       continue;
-    } else if (t == u'}') {
+    } else if (t == u'}' && !whole_text) {
       return true;
     } else if (t == css_token::at_keyword) {
       selectors.clear();
@@ -159,6 +161,8 @@ bool parse_rule_list(css_parser& p, style_bag* bag) {
     }
     selectors.clear();
     p.report(debug_severity::warning, selector_line, "unrecognized css selector at (%s(%d))\n");
+    // A stray "}" at the level of a whole text closes nothing: the rest of the text is read on.
+    if (t == u'}') continue;
     if (t == u'{') p.scanner.unread();
     skip_block(p, 0);
   }

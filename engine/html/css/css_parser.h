@@ -67,8 +67,9 @@ private:
 // when none is given). False when the media text does not compile, or is false while keep is
 // clear.
 bool parse_style_sheet(css_parser& p, tool::wchars media, bool keep, style_bag* bag);
-// Rules and at-rules up to the end or an unmatched "}", which is consumed.
-bool parse_rule_list(css_parser& p, style_bag* bag);
+// Rules and at-rules up to the end or, in a block, an unmatched "}", which is consumed. The
+// rules of a whole text go on after a stray "}".
+bool parse_rule_list(css_parser& p, style_bag* bag, bool whole_text = false);
 // The same with a copy of the owner key, so that imports inside do not advance it.
 void parse_rule_list_with_key_copy(css_parser& p, style_bag* bag);
 // The declarations of a block up to its "}"; false at the end of the text or after an error

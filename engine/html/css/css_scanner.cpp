@@ -41,6 +41,14 @@ void css_scanner::unread() {
   line = token_line_;
 }
 
+bool css_scanner::skip_quoted() {
+  char16_t c = skip_space();
+  if (c != u'"' && c != u'\'') return false;
+  start_token();
+  read_string();
+  return true;
+}
+
 bool css_scanner::skip_to(tool::wchars set, tool::wchars& before) {
   const char16_t* from = cursor;
   for (; cursor < end; ++cursor) {

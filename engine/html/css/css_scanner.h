@@ -77,6 +77,8 @@ public:
   tool::wchars token_text();
   // Puts the cursor back where the last token began, and the line with it.
   void unread();
+  // Passes over white space and then a quoted string, when one follows; true when it did.
+  bool skip_quoted();
   // Moves past the first character of the set, counting lines; true with the text before it,
   // false (cursor at the end) when none follows.
   bool skip_to(tool::wchars set, tool::wchars& before);
