@@ -1,6 +1,9 @@
 // Hash-table insert and lookup against std::unordered_map, both with buckets sized for the
-// load, on integer and short string keys.
+// load, on integer and short string keys. Each figure is printed at the end as a ratio to
+// std::unordered_map's time measured in the same run.
 #include <benchmark/benchmark.h>
+
+#include "ratio_reporter.h"
 
 #include <cstdio>
 #include <string>
@@ -118,4 +121,14 @@ BENCHMARK(tool_string_insert);
 BENCHMARK(std_string_insert);
 BENCHMARK(tool_string_lookup);
 BENCHMARK(std_string_lookup);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  return run_with_ratios(argc, argv, [](cpu_times& times) {
+    std::printf("to std::unordered_map\n");
+    for (const char* kind : {"int", "string"})
+      for (const char* step : {"insert", "lookup"}) {
+        std::string name = std::string(kind) + "_" + step;
+        times.print_ratio((std::string(kind) + " " + step).c_str(), "tool_" + name, "std_" + name);
+      }
+  });
+}

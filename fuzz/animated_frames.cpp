@@ -1,6 +1,7 @@
-// Fuzzes the composition of animated frames: frames of any size, position (off the canvas
-// too), disposal and blend, stepped by two owners through several loops and seeks. The
-// canvas keeps its logical size and every composed pixel stays premultiplied.
+// Fuzzes the composition of animated frames: frames of any size, position (anywhere in the
+// int range, off the canvas too), disposal and blend, stepped by two owners through several
+// loops and seeks. The canvas keeps its logical size and every composed pixel stays
+// premultiplied.
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,6 +17,13 @@ struct reader {
     if (!n) return 0;
     --n;
     return *p++;
+  }
+  // Near the canvas, or (after an odd byte) anywhere in the int range.
+  int32_t position() {
+    if (!(next() & 1)) return int8_t(next());
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | next();
+    return int32_t(v);
   }
 };
 
@@ -35,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tool::handle<gool::animated_image> img(new gool::animated_image(logical, in.next() % 3));
   int frames = in.next() % 12;
   for (int i = 0; i < frames; ++i) {
-    gool::point at{int8_t(in.next()), int8_t(in.next())};
+    gool::point at{in.position(), in.position()};
     gool::size sz{in.next() % 40, in.next() % 40};
     int disposal = in.next() % 5, blend = in.next() % 3;
     uint8_t alpha = in.next();

@@ -1,5 +1,6 @@
 // Fuzzes the JSON reader over UTF-8 documents: reading never fails other than with its error
-// value, and a document of plain JSON values reads back equal from the text written for it.
+// value, whatever it reads can be written, and a document of plain JSON values reads back
+// equal from the text written for it.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,8 @@ static bool is_plain_json(const value& v) {
     case value::t_bool:
     case value::t_int:
     case value::t_string: return true;
+    // The 64-bit integers that JSON text reads as such (others read as integers or floats).
+    case value::t_int64: return v.raw_int() > INT32_MAX && v.raw_int() <= UINT32_MAX;
     case value::t_float: return std::isfinite(v.raw_double());
     case value::t_array:
       for (const value& item : v.array_items())
@@ -35,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ustring text = ustring::construct_utf8(bytes(data, size));
   wchars in = text.to_slice();
   value first = xjson::parse(in);
-  ustring written = xjson::emit(first);
+  // What the reader makes the writer can always write: no deeper, and never holding itself.
+  bool complete = false;
+  ustring written = xjson::emit(first, xjson::json_mode, false, &complete);
+  if (!complete) abort();
   xjson::emit(first, xjson::script_mode);
   if (!is_plain_json(first)) return 0;
   wchars again = written.to_slice();

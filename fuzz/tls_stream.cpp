@@ -6,10 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "tool/async/dispatch.h"
+#include "tool/debug_output.h"
 #include "tool/async/pipe_connection.h"
 
 using namespace tool;
@@ -49,7 +49,7 @@ void discard_input(int fd) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) abort();  // the TLS layer reports each set-up there
+  tool::set_debug_output(nullptr, nullptr);  // the TLS layer reports each set-up there
   loop_owner = dispatch::current();
   loop_owner->add_ref();
   listen_on_loopback();

@@ -38,9 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   array<char16_t> lenient, strict;
   bool clean = utf8_decode_append(in, lenient);
   bool strict_clean = utf8_decode_append(in, strict, true);
-  // At most one unit per byte, plus one for a four-byte sequence cut by the end; strict
-  // decoding stops on a prefix of the lenient output.
-  if (lenient.length() > size + 1 || clean != strict_clean || strict.length() > lenient.length()) abort();
+  // At most one unit per byte; strict decoding stops on a prefix of the lenient output.
+  if (lenient.length() > size || clean != strict_clean || strict.length() > lenient.length()) abort();
+  // A fault never swallows an ASCII byte (overlong forms may add ASCII characters).
+  size_t ascii_in = 0, ascii_out = 0;
+  for (size_t i = 0; i < size; ++i) ascii_in += data[i] < 0x80;
+  for (char16_t u : lenient) ascii_out += u < 0x80;
+  if (ascii_out < ascii_in) abort();
   if (strict.length() && std::memcmp(strict.begin(), lenient.begin(), strict.length() * sizeof(char16_t)) != 0) abort();
 
   wchars text = lenient.to_slice();

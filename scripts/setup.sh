@@ -15,6 +15,12 @@ packages=(
   # style sheets: the CSS parser and selector engine the style sheet code is measured against,
   # and real sheets for fixtures, fuzz seeds and benchmarks
   libmodest-dev libjs-bootstrap5 libjs-bootstrap4 libjs-jquery-ui node-normalize.css fonts-font-awesome
+  # the system HTTP loader's substitute, and the peers of its tests
+  libcurl4-openssl-dev libssl-dev python3
+  # Direct2D and DirectWrite over cairo, FreeType and fontconfig; Clipper combines geometry;
+  # pixman is the benchmark's floor; the fonts are the tests' own, read again by fonttools
+  libcairo2-dev libfreetype-dev libfontconfig-dev libpolyclipping-dev libpixman-1-dev
+  fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
 )
 
 missing=()

@@ -5,18 +5,19 @@
 #include "gool/animated_image.h"
 
 #include <algorithm>
+#include <new>
 
 namespace gool {
 
 namespace {
 
-rect frame_area(const animated_image::frame& f) {
+// The part of the canvas a frame covers. Positions may lie anywhere in the int range, so the
+// far edges are found in 64 bits.
+rect area_on_canvas(const animated_image::frame& f, size canvas) {
   size sz = f.bmp ? f.bmp->get_size() : size{};
-  return {f.x, f.y, f.x + sz.width, f.y + sz.height};
-}
-
-rect clipped(rect r, size canvas) {
-  return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, canvas.width), std::min(r.bottom, canvas.height)};
+  int64_t right = std::min<int64_t>(int64_t(f.x) + sz.width, canvas.width);
+  int64_t bottom = std::min<int64_t>(int64_t(f.y) + sz.height, canvas.height);
+  return {std::max(f.x, 0), std::max(f.y, 0), int(std::max<int64_t>(right, 0)), int(std::max<int64_t>(bottom, 0))};
 }
 
 }  // namespace
@@ -43,23 +44,27 @@ tool::handle<image> animated_image::first_frame() {
 
 animated_image::frame_cursor* animated_image::cursor_of(const void* owner) {
   for (size_t i = cursors_.length(); i-- > 0;)
-    if (cursors_[i].owner == owner) return &cursors_[i];
-  frame_cursor fresh;
-  fresh.owner = owner;
-  int64_t at = cursors_.push(std::move(fresh));
-  if (at < 0) return nullptr;
-  step(cursors_[size_t(at)]);
-  return &cursors_[size_t(at)];
+    if (cursors_[i]->owner == owner) return cursors_[i].get();
+  std::unique_ptr<frame_cursor> fresh(new (std::nothrow) frame_cursor);
+  if (!fresh) return nullptr;
+  fresh->owner = owner;
+  frame_cursor* made = fresh.get();
+  if (cursors_.push(std::move(fresh)) < 0) return nullptr;
+  step(*made);
+  return made;
 }
 
 void animated_image::dispose_previous(frame_cursor& c, int index) {
   frame& previous = frames_[size_t(index - 1)];
   int how = frames_[size_t(index)].disposal_before;
   if (how == dispose_clear) {
-    rect r = clipped(frame_area(previous), c.canvas->get_size());
+    size canvas = c.canvas->get_size();
+    rect r = area_on_canvas(previous, canvas);
+    tool::tslice<argb> px = c.canvas->pixels_for_write();
+    if (r.is_empty() || px.length != size_t(canvas.width) * size_t(canvas.height)) return;
     for (int y = r.top; y < r.bottom; ++y) {
-      tool::tslice<argb> line = c.canvas->row_for_write(y);
-      for (int x = r.left; x < r.right && size_t(x) < line.length; ++x) line[size_t(x)] = 0;
+      argb* line = px.start + size_t(y) * size_t(canvas.width);
+      std::fill(line + r.left, line + r.right, argb(0));
     }
   } else if (how == dispose_restore) {
     previous.restored = 1;
@@ -71,7 +76,7 @@ void animated_image::save_under(frame_cursor& c, int index) {
   c.saved.reset();
   size_t next = size_t(index) + 1;
   if (next >= frames_.length() || frames_[next].disposal_before != dispose_restore) return;
-  rect r = clipped(frame_area(frames_[size_t(index)]), c.canvas->get_size());
+  rect r = area_on_canvas(frames_[size_t(index)], c.canvas->get_size());
   if (r.is_empty()) return;
   c.saved = new bitmap(size{r.width(), r.height()}, true, true);
   c.saved->copy_from({0, 0}, *c.canvas, r);
@@ -97,13 +102,15 @@ bool animated_image::is_animating(const void* owner) {
   if (loop_count_ == 0) return true;
   if (frames_.length() < 2) return false;
   for (size_t i = cursors_.length(); i-- > 0;)
-    if (cursors_[i].owner == owner) return uint32_t(cursors_[i].completed_loops) < loop_count_;
+    if (cursors_[i]->owner == owner) return uint32_t(cursors_[i]->completed_loops) < loop_count_;
   return true;
 }
 
+// The saved area under a frame is kept: it is composition state like the canvas, not a
+// derived copy, and the next restore needs it.
 void animated_image::drop_caches() {
   for (size_t i = cursors_.length(); i-- > 0;)
-    if (cursors_[i].canvas) cursors_[i].canvas->drop_caches();
+    if (cursors_[i]->canvas) cursors_[i]->canvas->drop_caches();
 }
 
 bool animated_image::seek_frame(int index, const void* owner) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gool/bitmap.h"
 #include "gool/image.h"
@@ -54,7 +55,8 @@ public:
   bool add_frame(bitmap* bmp, uint32_t delay, int disposal_before, point position, int blend);
   tool::handle<image> first_frame();
 
-  // The owner's cursor, made (and stepped onto frame 0) on first use; null when memory runs out.
+  // The owner's cursor, made (and stepped onto frame 0) on first use; null when memory runs
+  // out. It stays where it is, whatever other owners are added, until the image goes.
   frame_cursor* cursor_of(const void* owner);
   // Moves the cursor to the next frame and composes it on the cursor's canvas.
   void step(frame_cursor& cursor);
@@ -74,7 +76,7 @@ private:
   void save_under(frame_cursor& cursor, int index);
 
   tool::array<frame> frames_;
-  tool::array<frame_cursor> cursors_;
+  tool::array<std::unique_ptr<frame_cursor>> cursors_;
   size logical_;
   uint32_t loop_count_;
 };

@@ -7,6 +7,7 @@
 #include "gool/bitmap.h"
 #include "gool/font.h"
 #include "gool/graphics.h"
+#include "gool/pixel_storage.h"
 #include "tool/codecs/builtin_archive.h"
 
 namespace gool {
@@ -41,7 +42,10 @@ tool::handle<bitmap> application::create_bitmap(size sz) { return new bitmap(sz,
 
 tool::bytes application::get_builtin_resource(tool::wchars path) { return tool::builtin_resource(path); }
 
-void application::release_bitmap_caches() { bitmap_registry::drop_all_caches(); }
+void application::release_bitmap_caches() {
+  bitmap_registry::drop_all_caches();
+  pixel_storage::release_reserve();
+}
 
 font* application::get_default_font() {
   if (!default_font_) {

@@ -94,6 +94,7 @@ public:
   virtual tool::handle<tool::resource> create_dialog_window(tool::wchars url, const rect& place, void* owner_window) = 0;
   // The entry of the built-in resource archive, empty when absent.
   virtual tool::bytes get_builtin_resource(tool::wchars path);
+  // Drops the derived copies of every bitmap and gives kept pixel blocks back to the system.
   virtual void release_bitmap_caches();
   virtual tool::handle<tool::resource> create_print_view() { return nullptr; }
   virtual bool realize_font(font* f) = 0;

@@ -8,6 +8,7 @@
 #include "gool/application.h"
 #include "gool/dib32.h"
 #include "gool/image_filter.h"
+#include "gool/pixel_storage.h"
 #include "gool/premultiply.h"
 #include "wingdi.h"
 
@@ -29,17 +30,22 @@ struct transfer {
   rect from;
 };
 
+// One axis: the source span [from, to) placed at `at`. Points and rectangles may lie anywhere
+// in the int range, so the steps are taken in 64 bits; what is left fits both bitmaps.
+bool clip_axis(int& from, int& to, int& at, int source, int target) {
+  int64_t f = from, t = to, a = at;
+  if (f < 0) a -= f, f = 0;
+  if (t > source) t = source;
+  if (a < 0) f -= a, a = 0;
+  if (t - f > target - a) t = f + target - a;
+  if (f >= t) return false;
+  from = int(f), to = int(t), at = int(a);
+  return true;
+}
+
 bool clip_transfer(transfer& t, size target, size source) {
-  rect& f = t.from;
-  if (f.left < 0) t.to.x -= f.left, f.left = 0;
-  if (f.top < 0) t.to.y -= f.top, f.top = 0;
-  if (f.right > source.width) f.right = source.width;
-  if (f.bottom > source.height) f.bottom = source.height;
-  if (t.to.x < 0) f.left -= t.to.x, t.to.x = 0;
-  if (t.to.y < 0) f.top -= t.to.y, t.to.y = 0;
-  if (f.width() > target.width - t.to.x) f.right = f.left + target.width - t.to.x;
-  if (f.height() > target.height - t.to.y) f.bottom = f.top + target.height - t.to.y;
-  return !f.is_empty();
+  return clip_axis(t.from.left, t.from.right, t.to.x, source.width, target.width) &&
+         clip_axis(t.from.top, t.from.bottom, t.to.y, source.height, target.height);
 }
 
 // Premultiplied source over destination: c = s + d * (255 - a) / 255 in every channel.
@@ -58,7 +64,7 @@ argb over(argb s, argb d) {
 bitmap::bitmap(size sz, bool with_alpha, bool allocate)
     : width_(sz.width), height_(sz.height), alpha_(with_alpha), serial_(next_serial()) {
   if (width_ > 0 && height_ > 0) bitmap_registry::enter(this);
-  if (allocate) allocate_storage();
+  if (allocate) allocate_storage(true);
 }
 
 bitmap::bitmap(const bitmap& other)
@@ -72,7 +78,7 @@ bitmap::bitmap(const bitmap& other)
 bitmap::bitmap(const dib32& dib, bool with_alpha)
     : width_(dib.width()), height_(dib.height()), alpha_(with_alpha), serial_(next_serial()) {
   bitmap_registry::enter(this);
-  if (!dib.bits() || !allocate_storage()) return;
+  if (!dib.bits() || !allocate_storage(false)) return;
   tool::tslice<argb> px = pixels_for_write();
   std::memcpy(px.start, dib.bits(), px.length * 4);
   if (alpha_)
@@ -87,7 +93,7 @@ bitmap::bitmap(HBITMAP hbitmap, bool with_alpha) : alpha_(with_alpha), serial_(n
   if (!GetObjectW(hbitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return;
   width_ = info.bmWidth;
   height_ = info.bmHeight;
-  if (!allocate_storage()) return;
+  if (!allocate_storage(true)) return;
   BITMAPINFO header{};
   header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   header.bmiHeader.biWidth = width_;
@@ -109,12 +115,15 @@ bitmap::~bitmap() {
 
 tool::chars bitmap::get_type_name() const { return "gool.bitmap"; }
 
-bool bitmap::allocate_storage() {
+bool bitmap::allocate_storage(bool fill) {
   int64_t words = int64_t(width_) * height_;
   if (width_ <= 0 || height_ <= 0 || words > max_words) return false;
-  tool::handle<tool::memory_blob> blob(new tool::memory_blob());
-  if (!blob->allocate(size_t(words) * 4)) return false;
-  if (!alpha_) make_opaque(tool::tslice<argb>(reinterpret_cast<argb*>(blob->data()), size_t(words)));
+  // Transparent storage comes zeroed; opaque black is written once; a caller that writes
+  // every pixel gets the storage as it is.
+  using pixel_storage::start;
+  tool::handle<tool::memory_blob> blob = pixel_storage::make(size_t(words) * 4, fill && alpha_ ? start::zeroed : start::unset);
+  if (!blob) return false;
+  if (fill && !alpha_) std::fill_n(reinterpret_cast<argb*>(blob->data()), size_t(words), argb(0xFF000000));
   pixels_ = blob;
   return true;
 }
@@ -124,12 +133,12 @@ void bitmap::adopt_storage(tool::memory_blob* storage) {
 }
 
 tool::slice<argb> bitmap::pixels() {
-  if (!pixels_ && !allocate_storage()) return {};
+  if (!pixels_ && !allocate_storage(true)) return {};
   return tool::slice<argb>(reinterpret_cast<const argb*>(pixels_->data()), pixels_->size() / 4);
 }
 
 tool::tslice<argb> bitmap::pixels_for_write() {
-  if (!pixels_ && !allocate_storage()) return {};
+  if (!pixels_ && !allocate_storage(true)) return {};
   if (pixels_->get_ref_count() > 1 || !pixels_->owns_memory()) {
     tool::slice<argb> shared(reinterpret_cast<const argb*>(pixels_->data()), pixels_->size() / 4);
     tool::handle<tool::memory_blob> own(new tool::memory_blob(shared));
@@ -138,6 +147,11 @@ tool::tslice<argb> bitmap::pixels_for_write() {
   }
   count_change();
   return tool::tslice<argb>(reinterpret_cast<argb*>(pixels_->data()), pixels_->size() / 4);
+}
+
+tool::tslice<argb> bitmap::pixels_for_overwrite() {
+  if (!pixels_ && !allocate_storage(false)) return {};
+  return pixels_for_write();
 }
 
 bool bitmap::set_pixels(tool::slice<argb> words) {

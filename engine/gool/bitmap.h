@@ -75,6 +75,8 @@ public:
   tool::slice<argb> pixels();
   // Own, unshared storage for writing; counts a change.
   tool::tslice<argb> pixels_for_write();
+  // The same for a caller that writes every pixel: fresh storage is not filled first.
+  tool::tslice<argb> pixels_for_overwrite();
   // Replaces the storage with a copy when the words are exactly width x height.
   bool set_pixels(tool::slice<argb> words);
   // Uses storage of exactly width x height words as the pixels: shared with its other
@@ -121,7 +123,8 @@ private:
     tool::handle<bitmap> result;
   };
 
-  bool allocate_storage();
+  // Fresh storage, filled as a new bitmap starts (transparent, or opaque black) when `fill`.
+  bool allocate_storage(bool fill);
   void count_change() { ++changes_; }
   void enter_registry();
 

@@ -6,7 +6,7 @@
 // on it: rows are decoded at their stored width and cut, so that the picture stays whole.
 //
 // Images are bounded by area as well as by side: the screen, each stored frame and all frames
-// together may hold at most 2^28 pixels, so a small file cannot claim gigabytes. Index rows
+// together may hold at most max_image_pixels, so a small file cannot claim gigabytes. Index rows
 // are kept as they are decoded, so memory follows the data actually present.
 #include "gool/gif_decoder.h"
 
@@ -20,11 +20,11 @@
 #include "gool/bitmap.h"
 #include "gool/gif_lzw.h"
 #include "gool/gif_reader.h"
+#include "gool/image_reader.h"
 
 namespace gool::gif {
 namespace {
 
-constexpr uint64_t most_pixels = uint64_t(1) << 28;
 constexpr int default_delay = 10;  // hundredths of a second
 
 struct palette {
@@ -117,7 +117,7 @@ private:
     if (!in_.take(13, header)) return false;
     if (std::memcmp(header.start, gif87a, 6) != 0 && std::memcmp(header.start, gif89a, 6) != 0) return false;
     screen_ = {reader::u16(header, 6), reader::u16(header, 8)};
-    if (uint64_t(screen_.width) * uint64_t(screen_.height) > most_pixels) return false;
+    if (uint64_t(screen_.width) * uint64_t(screen_.height) > max_image_pixels) return false;
     uint8_t packed = header[10];
     global_count_ = 2 << (packed & 7);
     if (packed & 0x80) return read_palette(in_, global_count_, global_);
@@ -173,8 +173,8 @@ private:
     f.interlaced = packed & 0x40;
     uint64_t area = uint64_t(f.width) * uint64_t(f.height);
     frame_pixels_ += area;
-    return area > 0 && uint64_t(f.stored_width) * uint64_t(f.stored_height) <= most_pixels &&
-           frame_pixels_ <= most_pixels;
+    return area > 0 && uint64_t(f.stored_width) * uint64_t(f.stored_height) <= max_image_pixels &&
+           frame_pixels_ <= max_image_pixels;
   }
 
   bool read_frame() {
@@ -236,9 +236,10 @@ private:
     argb words[256];
     std::copy(std::begin(colours.colours), std::end(colours.colours), words);
     if (control_.transparent >= 0) words[control_.transparent] = 0;
-    tool::handle<bitmap> bmp(new (std::nothrow) bitmap(size{f.width, f.height}, control_.transparent >= 0, true));
+    tool::handle<bitmap> bmp(new (std::nothrow) bitmap(size{f.width, f.height}, control_.transparent >= 0, false));
     if (!bmp) return nullptr;
-    tool::tslice<argb> px = bmp->pixels_for_write();
+    // Every row of the frame is written below, so the storage is not filled first.
+    tool::tslice<argb> px = bmp->pixels_for_overwrite();
     if (px.length != size_t(f.width) * size_t(f.height)) return nullptr;
     if (all_zero) {
       std::fill(px.begin(), px.end(), words[0]);

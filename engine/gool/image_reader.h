@@ -13,8 +13,13 @@ namespace gool {
 class image;
 
 // Images beyond this many pixels (for animations: frames times the canvas) are refused before
-// anything is allocated, whatever sizes the file declares.
+// anything is allocated, whatever sizes the file declares. The fuzz build sets a far smaller
+// bound, so that each input is decoded in well under a millisecond.
+#ifdef VELKO_MAX_IMAGE_PIXELS
+inline constexpr uint64_t max_image_pixels = VELKO_MAX_IMAGE_PIXELS;
+#else
 inline constexpr uint64_t max_image_pixels = uint64_t(1) << 28;
+#endif
 // Positive sides whose product (times the frame count) stays within max_image_pixels.
 bool image_size_allowed(uint64_t width, uint64_t height, uint64_t frames = 1);
 

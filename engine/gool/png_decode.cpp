@@ -61,8 +61,7 @@ bool reserve(void** block, size_t& capacity, size_t needed, size_t item_size) {
 
 int keep_animation_chunk(png_structp png, png_unknown_chunkp chunk) {
   auto* d = static_cast<decoder*>(png_get_user_chunk_ptr(png));
-  uint32_t kind = uint32_t(chunk->name[0]) << 24 | uint32_t(chunk->name[1]) << 16 | uint32_t(chunk->name[2]) << 8 |
-                  chunk->name[3];
+  uint32_t kind = file_word(chunk->name);
   if (kind != chunk_type("acTL") && kind != chunk_type("fcTL") && kind != chunk_type("fdAT")) return 0;
   if (!reserve(reinterpret_cast<void**>(&d->chunks), d->chunk_capacity, d->chunk_count + 1, sizeof(animation_chunk)) ||
       !reserve(reinterpret_cast<void**>(&d->chunk_bytes), d->chunk_bytes_capacity, d->chunk_bytes_length + chunk->size, 1))
@@ -88,6 +87,21 @@ void request_transformations(png_structp png, png_infop info, int color, int dep
   png_set_interlace_handling(png);
   alpha = (color & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
   if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+}
+
+// libpng reserves a text chunk's declared length before it reads the bytes (the length check
+// it makes first is only a warning), so a few hundred bytes could ask for gigabytes. A chunk
+// cut off by the end of the input fails the decoding anyway; such files are refused first.
+bool chunks_within(const uint8_t* data, size_t size) {
+  for (size_t at = 8; size - at >= 8;) {
+    uint32_t length = file_word(data + at);
+    if (length > size - at - 8) return false;
+    if (file_word(data + at + 4) == chunk_type("IEND")) return true;
+    at += 8 + size_t(length);
+    if (size - at < 4) return false;
+    at += 4;  // the CRC
+  }
+  return true;
 }
 
 bool read_header(decoder* d) {
@@ -118,7 +132,7 @@ bool read_header(decoder* d) {
 }  // namespace
 
 decoder* open_decoder(const uint8_t* data, size_t size, bool collect_animation) {
-  if (size <= 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
+  if (size <= 8 || png_sig_cmp(data, 0, 8) != 0 || !chunks_within(data, size)) return nullptr;
   auto* d = static_cast<decoder*>(std::calloc(1, sizeof(decoder)));
   if (!d) return nullptr;
   d->data = data;

@@ -18,6 +18,11 @@ struct animation_chunk {
   size_t length;
 };
 
+// A big-endian word of the file: chunk lengths, types and the fields of the chunks.
+inline uint32_t file_word(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
 constexpr uint32_t chunk_type(const char (&name)[5]) {
   return uint32_t(uint8_t(name[0])) << 24 | uint32_t(uint8_t(name[1])) << 16 | uint32_t(uint8_t(name[2])) << 8 |
          uint8_t(name[3]);
@@ -25,7 +30,8 @@ constexpr uint32_t chunk_type(const char (&name)[5]) {
 
 // Reads the signature and the header and sets the transformations (8-bit BGR, palette and
 // grey expanded, tRNS as alpha, gamma for a 2.2 screen, 3-channel images filled to 4 bytes
-// with alpha 255). Null for input that is not a PNG or whose header is damaged or too large.
+// with alpha 255). Null for input that is not a PNG, whose header is damaged or too large, or
+// one of whose chunks up to IEND reaches past the end of the input.
 // With collect_animation the acTL, fcTL and fdAT chunks are kept for decoder_chunks.
 decoder* open_decoder(const uint8_t* data, size_t size, bool collect_animation);
 void close_decoder(decoder* d);

@@ -22,8 +22,8 @@ using decoder_ptr = std::unique_ptr<png::decoder, decoder_closer>;
 
 tool::handle<bitmap> read_bitmap(png::decoder* d) {
   uint32_t width = png::decoder_width(d), height = png::decoder_height(d);
-  tool::handle<bitmap> bmp = new bitmap(size{int(width), int(height)}, png::decoder_has_alpha(d), true);
-  tool::tslice<argb> px = bmp->pixels_for_write();
+  tool::handle<bitmap> bmp = new bitmap(size{int(width), int(height)}, png::decoder_has_alpha(d), false);
+  tool::tslice<argb> px = bmp->pixels_for_overwrite();
   if (px.length != size_t(width) * height) return nullptr;
   std::vector<uint8_t*> rows(height);
   for (uint32_t y = 0; y < height; ++y) rows[y] = reinterpret_cast<uint8_t*>(px.start + size_t(y) * width);
@@ -44,8 +44,9 @@ tool::handle<image> read_animation(tool::bytes file, png::decoder* d, const tool
   tool::handle<animated_image> animation = new animated_image(canvas, plan.plays);
   int disposal_before = 0;
   for (const png::animation_frame& f : plan.frames) {
-    // Frames larger than the canvas break the format and would escape the area bound.
-    if (f.width > uint32_t(canvas.width) || f.height > uint32_t(canvas.height)) return nullptr;
+    // A frame reaching past the canvas breaks the format (and would escape the area bound).
+    if (uint64_t(f.x) + f.width > uint64_t(canvas.width) || uint64_t(f.y) + f.height > uint64_t(canvas.height))
+      return nullptr;
     tool::handle<bitmap> bmp = default_image;
     if (!f.is_default_image) {
       std::vector<uint8_t> standalone = png::standalone_frame(file, f);

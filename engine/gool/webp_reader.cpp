@@ -21,8 +21,8 @@ struct anim_decoder_deleter {
 
 tool::handle<image> read_still(tool::bytes data, const WebPBitstreamFeatures& features) {
   if (!image_size_allowed(uint64_t(features.width), uint64_t(features.height))) return nullptr;
-  tool::handle<bitmap> bmp = new bitmap(size{features.width, features.height}, features.has_alpha != 0, true);
-  tool::tslice<argb> px = bmp->pixels_for_write();
+  tool::handle<bitmap> bmp = new bitmap(size{features.width, features.height}, features.has_alpha != 0, false);
+  tool::tslice<argb> px = bmp->pixels_for_overwrite();
   size_t stride = size_t(features.width) * 4;
   if (px.length != size_t(features.width) * features.height) return nullptr;
   if (!WebPDecodeBGRAInto(data.start, data.length, reinterpret_cast<uint8_t*>(px.start), px.length * 4, int(stride)))
@@ -47,8 +47,8 @@ tool::handle<image> read_animation(tool::bytes data, const WebPBitstreamFeatures
     uint8_t* pixels = nullptr;
     int timestamp = 0;
     if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &timestamp)) return nullptr;
-    tool::handle<bitmap> frame = new bitmap(canvas, true, true);
-    tool::tslice<argb> px = frame->pixels_for_write();
+    tool::handle<bitmap> frame = new bitmap(canvas, true, false);
+    tool::tslice<argb> px = frame->pixels_for_overwrite();
     if (px.length != size_t(canvas.width) * canvas.height) return nullptr;
     std::memcpy(px.start, pixels, px.length * 4);
     if (features.has_alpha) premultiply_all(px);

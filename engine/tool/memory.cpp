@@ -1,29 +1,89 @@
-// Counted blocks come from the C heap; while a free observer is set, reallocation copies to a new
-// block, so that the observer sees every old block before it is freed.
+// Blocks of up to 256 bytes come from the calling thread's small-block cache; larger ones
+// from the system allocator. Sanitizer builds give every block to the system allocator, so
+// that its checks see each block with its own bounds.
 #include "tool/memory.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 
+#include "tool/small_blocks.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELKO_SYSTEM_ALLOCATOR_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELKO_SYSTEM_ALLOCATOR_ONLY 1
+#endif
+#endif
+
 namespace tool::memory {
 
 namespace {
+
 std::atomic<free_observer> observer{nullptr};
+
+#ifdef VELKO_SYSTEM_ALLOCATOR_ONLY
+constexpr bool use_small_blocks = false;
+#else
+constexpr bool use_small_blocks = true;
+#endif
+
+block_spare process_spare;
+constinit thread_local small_blocks thread_blocks(&process_spare);
+
+// Gives the thread's cache back when the thread ends; made on the thread's first refill.
+struct thread_blocks_owner {
+  ~thread_blocks_owner() { thread_blocks.hand_back(); }
+};
+
+bool is_small(size_t size) { return use_small_blocks && small_blocks::fits(size); }
+
+#if defined(__GLIBC__) && !defined(VELKO_SYSTEM_ALLOCATOR_ONLY)
+// Freed memory stays with the process up to 64 MB rather than going back to the system at
+// once, and blocks below 16 MB come from the heap: a table or buffer of a few hundred KB made
+// and dropped in a loop would otherwise be mapped and faulted in afresh every time.
+const bool system_allocator_tuned = [] {
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  return true;
+}();
+#endif
+
+void* take_small(size_t size) {
+  if (void* p = thread_blocks.take_cached(size)) return p;
+  static thread_local thread_blocks_owner owner;
+  (void)owner;
+  return thread_blocks.take_new(size);
 }
 
-void* allocate(size_t size) { return std::malloc(size); }
+}  // namespace
 
-void* allocate_zeroed(size_t size) { return std::calloc(1, size); }
+void* allocate(size_t size) { return is_small(size) ? take_small(size) : std::malloc(size); }
+
+void* allocate_zeroed(size_t size) {
+  if (!is_small(size)) return std::calloc(1, size);
+  void* p = take_small(size);
+  if (p) std::memset(p, 0, size);
+  return p;
+}
 
 void free(void* block, size_t size) {
   if (!block) return;
   if (free_observer o = observer.load(std::memory_order_relaxed)) o(block, size);
-  std::free(block);
+  if (is_small(size))
+    thread_blocks.give(block, size);
+  else
+    std::free(block);
 }
 
 void* reallocate(void* block, size_t old_size, size_t new_size) {
-  if (observer.load(std::memory_order_relaxed)) {
+  bool moves_between_allocators = is_small(old_size) || is_small(new_size);
+  if (moves_between_allocators || observer.load(std::memory_order_relaxed)) {
     // An observer sees the old block as freed, as it would be by a move.
     void* moved = allocate(new_size);
     if (!moved) return nullptr;

@@ -1,8 +1,10 @@
-// Allocation of the counted blocks behind strings and arrays, with an observer that tests
-// use to see memory just before it is freed (reading freed memory is never allowed).
+// Allocation of the counted blocks behind strings and arrays, and of the small objects behind
+// values, with an observer that tests use to see memory just before it is freed (reading
+// freed memory is never allowed). Every block is freed with the size it was allocated with.
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace tool::memory {
 
@@ -16,5 +18,14 @@ void* reallocate(void* block, size_t old_size, size_t new_size);
 using free_observer = void (*)(const void* block, size_t size);
 // Tests only: called with every block about to be freed. Returns the previous observer.
 free_observer set_free_observer(free_observer observer);
+
+// A base that gives a class's objects the blocks of this allocator.
+struct pooled_object {
+  static void* operator new(size_t size) {
+    if (void* p = allocate(size)) return p;
+    throw std::bad_alloc();
+  }
+  static void operator delete(void* p, size_t size) { free(p, size); }
+};
 
 }  // namespace tool::memory

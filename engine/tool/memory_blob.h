@@ -16,11 +16,6 @@ public:
   // The words' bytes, 4 per word in memory order.
   explicit memory_blob(slice<uint32_t> words) { bytes_.append(reinterpret_cast<const uint8_t*>(words.start), words.length * 4); }
 
-  // Zero-filled storage of count bytes; false (and no storage) when memory runs out.
-  bool allocate(size_t count) {
-    bytes_.release();
-    return bytes_.resize(count);
-  }
   virtual uint8_t* data() { return bytes_.data(); }
   virtual size_t size() const { return bytes_.length(); }
   // False for memory owned elsewhere.

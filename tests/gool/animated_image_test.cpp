@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace gool {
@@ -56,6 +57,17 @@ TEST(AnimatedImage, DisposalToTransparentClearsThePreviousFrameOnly) {
   EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{"BRR", "R.R"}));
 }
 
+TEST(AnimatedImage, DisposalToTransparentIsOneChangeOfTheCanvas) {
+  tool::handle<animated_image> a(new animated_image(size{3, 3}));
+  a->add_frame(solid(3, 3, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 2, {0, 0}, 1);
+  animated_image::frame_cursor* c = a->cursor_of(&owner_a);
+  uint32_t before = c->canvas->get_generation();
+  a->step(*c);
+  EXPECT_EQ(c->canvas->get_generation() - before, 2u) << "the clear and the frame";
+  EXPECT_EQ(picture(*c->canvas), (std::vector<std::string>{"G..", "...", "..."}));
+}
+
 TEST(AnimatedImage, RestoreBringsBackTheCanvasUnderTheFrame) {
   // Frame 1 at an offset is drawn over frame 0 and then restored away before frame 2.
   tool::handle<animated_image> a(new animated_image(size{3, 2}));
@@ -75,6 +87,38 @@ TEST(AnimatedImage, RestoreAfterTheFirstFrameGivesBackTheEmptyCanvas) {
   a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 3, {1, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
   EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{".G"}));
+}
+
+TEST(AnimatedImage, FramesAtTheEndsOfTheCoordinateRangeLeaveTheCanvasAlone) {
+  tool::handle<animated_image> a(new animated_image(size{2, 1}));
+  a->add_frame(solid(2, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  const point far[] = {{INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX - 1, INT_MIN}, {INT_MIN, INT_MAX}};
+  // After the first, each far frame is cleared or restored away before the next; they replace
+  // and blend in turn.
+  int disposal = 1;
+  for (point at : far) {
+    a->add_frame(solid(3, 2, 0xFF00FF00).ptr(), 10, disposal, at, disposal == 2 ? 1 : 0);
+    disposal = disposal == 2 ? 3 : 2;
+  }
+  animated_image::frame_cursor* c = a->cursor_of(&owner_a);
+  for (size_t i = 0; i < std::size(far); ++i) {
+    SCOPED_TRACE(i);
+    a->step(*c);
+    EXPECT_EQ(picture(*c->canvas), (std::vector<std::string>{"RR"}));
+  }
+}
+
+TEST(AnimatedImage, ACursorStaysPutWhileOtherOwnersAreAdded) {
+  tool::handle<animated_image> a(new animated_image(size{1, 1}));
+  a->add_frame(solid(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 1, {0, 0}, 1);
+  animated_image::frame_cursor* first = a->cursor_of(&owner_a);
+  int others[20];
+  for (int& o : others) ASSERT_TRUE(a->cursor_of(&o));
+  EXPECT_EQ(a->cursor_of(&owner_a), first);
+  a->step(*first);
+  EXPECT_EQ(first->index, 1);
+  EXPECT_EQ(picture(*first->canvas), (std::vector<std::string>{"G"}));
 }
 
 TEST(AnimatedImage, BlendedFramesComposePremultiplied) {

@@ -11,6 +11,7 @@
 #include "gool/font.h"
 #include "gool/graphics.h"
 #include "gool/path.h"
+#include "gool/pixel_storage.h"
 #include "gool/text_layout.h"
 
 namespace gool {
@@ -125,6 +126,14 @@ TEST(Application, BitmapsAndImageSurfaces) {
   app->set_arguments({args, 2});
   ASSERT_EQ(app->get_arguments().length, 2u);
   EXPECT_EQ(app->get_arguments()[1], tool::ustring(u"b"));
+}
+
+TEST(Application, ReleasingBitmapCachesGivesKeptPixelsBack) {
+  tool::handle<bitmap>(new bitmap(size{512, 512}, true, true));
+  ASSERT_GT(pixel_storage::reserved_bytes(), 0u);
+  tool::handle<test_application> app = new test_application;
+  app->release_bitmap_caches();
+  EXPECT_EQ(pixel_storage::reserved_bytes(), 0u);
 }
 
 TEST(BitmapRegistry, ReleaseVisitsInOrderWhileBitmapsLeave) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "gool/application.h"
@@ -111,6 +112,10 @@ TEST(Bitmap, CopyFromClipsToBothBitmaps) {
       {"negative destination", {-1, -1}, {0, 0, 2, 2}, {4, 0, 0, 0, 0, 0}},
       {"source clipped on the left moves the destination", {0, 0}, {-1, 0, 2, 1}, {0, 1, 2, 0, 0, 0}},
       {"source outside", {0, 0}, {5, 5, 9, 9}, {0, 0, 0, 0, 0, 0}},
+      {"destination at the low end of the range", {INT_MIN, INT_MIN}, {0, 0, 2, 2}, {0, 0, 0, 0, 0, 0}},
+      {"destination at the high end of the range", {INT_MAX, INT_MAX}, {0, 0, 2, 2}, {0, 0, 0, 0, 0, 0}},
+      {"source starting at the low end", {1, 0}, {INT_MIN, INT_MIN, 2, 2}, {0, 0, 0, 0, 0, 0}},
+      {"source spanning the range", {INT_MIN, 0}, {INT_MIN, 0, INT_MAX, 1}, {1, 2, 0, 0, 0, 0}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

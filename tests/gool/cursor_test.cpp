@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "gool/premultiply.h"
 #include "platform/winapi/cursors/cursor_fixtures.h"
 #include "platform/winapi/cursors/icon_pixels.h"
+#include "platform/winapi/temp_folder.h"
 #include "windows.h"
 
 namespace {
@@ -26,11 +28,14 @@ std::vector<uint8_t> png_of(const char* colour, int width, int height) {
   return out;
 }
 
+// Files in the temporary folder, which the test points into a folder of its own: the shared
+// one also holds the files of other tests running at the same time.
 size_t temp_files() {
   char folder[MAX_PATH];
-  GetTempPathA(MAX_PATH, folder);
+  DWORD length = GetTempPathA(MAX_PATH, folder);
+  if (length == 0 || length >= MAX_PATH) return SIZE_MAX;
   size_t n = 0;
-  for (auto& e : std::filesystem::directory_iterator(folder)) n += e.path().filename().string().rfind("cur", 0) == 0;
+  for (auto& e : std::filesystem::directory_iterator(folder)) n += e.is_regular_file();
   return n;
 }
 
@@ -52,7 +57,9 @@ TEST(StockCursors, TheTableOfSeventeen) {
 }
 
 TEST(CursorFromBytes, ACursorFileLeavesNoTemporaryFile) {
-  size_t before = temp_files();
+  winapi_test::temp_folder own;
+  winapi_test::runtime_dir_guard guard(own.path().string());
+  ASSERT_EQ(temp_files(), 0u);
   auto file = cursor_fixtures::directory({cursor_fixtures::solid(8, 0xFF00FF00, 32, 4, 5)});
   tool::handle<cursor> c = cursor::from_bytes(tool::bytes(file.data(), file.size()), "http://x/a.cur");
   ASSERT_TRUE(c);
@@ -64,7 +71,7 @@ TEST(CursorFromBytes, ACursorFileLeavesNoTemporaryFile) {
   EXPECT_EQ(r.at(3, 3), 0xFF00FF00u);
   const uint8_t junk[] = {1, 2, 3, 4, 5};
   EXPECT_FALSE(cursor::from_bytes(tool::bytes(junk, sizeof junk), "junk"));
-  EXPECT_EQ(temp_files(), before);
+  EXPECT_EQ(temp_files(), 0u);
 }
 
 TEST(CursorFromBytes, APngBecomesACursorPointingAtItsCorner) {

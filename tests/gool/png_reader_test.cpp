@@ -3,10 +3,16 @@
 // enormous files.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "gool/animated_image.h"
 #include "gool/bitmap.h"
 #include "gool/image.h"
 #include "image_fixtures.h"
+
+// The sanitizers' allocation hooks, when the test runs under them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
 
 namespace {
 
@@ -128,6 +134,35 @@ TEST(png_reader, animation_records_follow_the_frame_controls) {
   EXPECT_EQ(records[1].bmp->get_size(), (gool::size{2, 2}));
 }
 
+TEST(png_reader, frames_must_lie_within_the_canvas) {
+  struct {
+    const char* name;
+    uint32_t x, y;
+    bool valid;
+  } cases[] = {
+      {"touching the corner", 2, 1, true},
+      {"one past the right edge", 3, 0, false},
+      {"one past the bottom edge", 0, 2, false},
+      {"x at the largest int", 0x7FFFFFFF, 0, false},
+      {"x at the smallest int", 0x80000000, 0, false},
+      {"y at the largest u32", 0, 0xFFFFFFFF, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<apng_frame> frames(2);
+    frames[0].img = solid(4, 3, 0xFFFF0000);
+    frames[1].img = solid(2, 2, 0xFF00FF00);
+    frames[1].x = c.x, frames[1].y = c.y;
+    auto img = decode(make_apng(4, 3, frames, 0));
+    EXPECT_EQ(bool(img), c.valid);
+    if (!img) continue;
+    static int owner;
+    auto* animation = static_cast<gool::animated_image*>(img.ptr());
+    ASSERT_TRUE(animation->seek_frame(1, &owner));
+    EXPECT_EQ(animation->get_current_frame(&owner)->pixels()[11], 0xFF00FF00u);
+  }
+}
+
 TEST(png_reader, a_default_image_outside_the_animation_is_not_a_frame) {
   // Both frames come from fdAT chunks; the red default image is shown only where animation is not.
   std::vector<apng_frame> frames(2);
@@ -156,6 +191,31 @@ TEST(png_reader, apngasm_files) {
   EXPECT_EQ(records[0].bmp->pixels()[0] | 0xFF000000u, 0xFFFF0000u);
   gool::bitmap& second = *records[1].bmp;
   EXPECT_EQ(second.pixels()[0] | 0xFF000000u, 0xFF00FF00u);
+}
+
+// The largest block allocated while `watching`, seen through the sanitizers' hooks.
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest_block{0};
+void note_block(const volatile void*, size_t size) {
+  if (watching && size > largest_block) largest_block = size;
+}
+void ignore_free(const volatile void*) {}
+
+TEST(png_reader, a_chunk_claiming_more_than_the_file_holds_reserves_nothing) {
+  if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "needs the sanitizers' allocation hooks";
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(note_block, ignore_free) != 0;
+  ASSERT_TRUE(hooked);
+  // After the image data, in place of IEND: a tEXt chunk that declares 1.2 GB and holds 9 bytes.
+  byte_vector file = make_png(solid(2, 2, 0xFF112233));
+  file.resize(file.size() - 12);
+  put_u32(file, 0x4D410000);
+  for (char c : std::string("tEXtTitle\0abc", 13)) file.push_back(uint8_t(c));
+  largest_block = 0;
+  watching = true;
+  auto img = decode(file);
+  watching = false;
+  EXPECT_FALSE(img);
+  EXPECT_LT(largest_block.load(), size_t(1) << 20);
 }
 
 TEST(png_reader, damaged_and_enormous_files_give_null) {

@@ -3,10 +3,10 @@
 #include <mbedtls/x509.h>
 
 #include <cstddef>
-#include <cstdio>
 
 #include "external/uv-tls/bio_pair.h"
 #include "external/uv-tls/tls_callbacks.h"
+#include "tool/debug_output.h"
 
 namespace tool::async {
 
@@ -43,9 +43,8 @@ int tls_stream::handshake_step() {
     if (uint32_t flags = mbedtls_ssl_get_verify_result(&ssl_)) {
       char text[512];
       mbedtls_x509_crt_verify_info(text, sizeof text, "", flags);
-      std::printf(" failed\n");
-      std::printf("%s\n", text);
-      std::fflush(stdout);
+      debug_printf(0, 0, " failed\n");
+      debug_printf(0, 0, "%s\n", text);
       r = MBEDTLS_ERR_X509_CERT_VERIFY_FAILED;
     }
   }

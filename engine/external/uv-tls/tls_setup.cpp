@@ -1,13 +1,13 @@
 // Making a TLS context ready: the random generator, the trust anchors, the client
 // configuration (TLS 1.2 at least, Diffie-Hellman groups of 2,048 bits at least, the peer
-// always verified), the host name, and the TCP connect to the host's first address.
+// always verified), the host name, and the TCP connect to the address the connection
+// resolved. Set-up texts go to the debug output.
 #include <mbedtls/error.h>
 
-#include <cstdio>
-
 #include "external/uv-tls/bio_pair.h"
-#include "external/uv-tls/trust_roots.h"
 #include "external/uv-tls/tls_callbacks.h"
+#include "external/uv-tls/trust_roots.h"
+#include "tool/debug_output.h"
 
 namespace tool::async {
 
@@ -21,7 +21,6 @@ constexpr unsigned min_dh_bits = 2048;
 tls_stream::tls_stream() {
   mbedtls_ssl_init(&ssl_);
   mbedtls_ssl_config_init(&config_);
-  mbedtls_x509_crt_init(&anchors_);
   mbedtls_entropy_init(&entropy_);
   mbedtls_ctr_drbg_init(&random_);
 }
@@ -31,7 +30,6 @@ tls_stream::~tls_stream() {
   bio_free(b_);
   mbedtls_ssl_free(&ssl_);
   mbedtls_ssl_config_free(&config_);
-  mbedtls_x509_crt_free(&anchors_);
   mbedtls_ctr_drbg_free(&random_);
   mbedtls_entropy_free(&entropy_);
 }
@@ -43,22 +41,19 @@ int tls_stream::init(uv_loop_t* loop, void* user) {
   tcp_open_ = true;
   tcp_.data = user;
 
-  std::printf("\n  . Seeding the random number generator...\n");
+  debug_printf(0, 0, "\n  . Seeding the random number generator...\n");
   r = mbedtls_ctr_drbg_seed(&random_, mbedtls_entropy_func, &entropy_, personalisation, sizeof personalisation);
   if (r != 0) {
-    std::printf(" failed\n  ! mbedtls_ctr_drbg_seed returned %d\n", r);
+    debug_printf(0, 0, " failed\n  ! mbedtls_ctr_drbg_seed returned %d\n", r);
   } else {
-    std::printf(" ok\n");
-    std::printf("  . Loading the CA root certificate ...\n");
-    bytes pem = builtin_root_certificates();
-    r = mbedtls_x509_crt_parse(&anchors_, pem.start, pem.length);
-    if (r < 0)
-      std::printf(" failed\n  !  mbedtls_x509_crt_parse returned -0x%x\n\n", unsigned(-r));
+    debug_printf(0, 0, " ok\n");
+    debug_printf(0, 0, "  . Loading the CA root certificate ...\n");
+    anchors_ = current_trust_anchors();
+    if (anchors_->builtin_result < 0)
+      debug_printf(0, 0, " failed\n  !  mbedtls_x509_crt_parse returned -0x%x\n\n", unsigned(-anchors_->builtin_result));
     else
-      std::printf(" ok (%d skipped)\n", r);
-    if (bytes extra = test_root_certificates()) mbedtls_x509_crt_parse(&anchors_, extra.start, extra.length);
+      debug_printf(0, 0, " ok (%d skipped)\n", anchors_->builtin_result);
   }
-  std::fflush(stdout);
   on_handshake_ = nullptr;
   on_read_ = nullptr;
   on_close_ = nullptr;
@@ -66,24 +61,27 @@ int tls_stream::init(uv_loop_t* loop, void* user) {
   return 0;
 }
 
-int tls_stream::setup(const char* host) {
-  std::printf("  . Setting up the SSL/TLS structure...\n");
+int tls_stream::prepare(const char* host) {
+  debug_printf(0, 0, "  . Setting up the SSL/TLS structure...\n");
   int r = mbedtls_ssl_config_defaults(&config_, MBEDTLS_SSL_IS_CLIENT, MBEDTLS_SSL_TRANSPORT_STREAM,
                                       MBEDTLS_SSL_PRESET_DEFAULT);
   if (r != 0) {
-    std::printf(" failed\n  ! mbedtls_ssl_config_defaults returned %d\n\n", r);
+    debug_printf(0, 0, " failed\n  ! mbedtls_ssl_config_defaults returned %d\n\n", r);
     return r;
   }
   mbedtls_ssl_conf_min_version(&config_, MBEDTLS_SSL_MAJOR_VERSION_3, MBEDTLS_SSL_MINOR_VERSION_3);
   mbedtls_ssl_conf_dhm_min_bitlen(&config_, min_dh_bits);
   mbedtls_ssl_conf_authmode(&config_, MBEDTLS_SSL_VERIFY_REQUIRED);
-  mbedtls_ssl_conf_ca_chain(&config_, &anchors_, nullptr);
+  // Without anchors (the generator failed) every chain fails verification.
+  static mbedtls_x509_crt none;
+  mbedtls_x509_crt* chain = anchors_ ? const_cast<mbedtls_x509_crt*>(&anchors_->chain) : &none;
+  mbedtls_ssl_conf_ca_chain(&config_, chain, nullptr);  // verification only reads it
   mbedtls_ssl_conf_rng(&config_, mbedtls_ctr_drbg_random, &random_);
-  std::printf(" ok\n");
+  debug_printf(0, 0, " ok\n");
 
   r = mbedtls_ssl_setup(&ssl_, &config_);
   if (r != 0) {
-    std::printf(" failed\n  ! mbedtls_ssl_setup returned %d\n", r);
+    debug_printf(0, 0, " failed\n  ! mbedtls_ssl_setup returned %d\n", r);
     return r;
   }
   a_ = bio_make_ring();
@@ -93,30 +91,16 @@ int tls_stream::setup(const char* host) {
 
   r = mbedtls_ssl_set_hostname(&ssl_, host);
   if (r != 0) {
-    std::printf(" failed\n  ! mbedtls_ssl_set_hostname returned %d\n\n", r);
+    debug_printf(0, 0, " failed\n  ! mbedtls_ssl_set_hostname returned %d\n\n", r);
     return r;
   }
   return 0;
 }
 
-int tls_stream::connect(const char* host, int port, handshake_callback on_handshake) {
-  int r = setup(host);
-  std::fflush(stdout);
-  if (r != 0) return r;
-
-  // Resolved on the loop's thread, waiting for the answer: a request without a callback.
-  char service[16];
-  std::snprintf(service, sizeof service, "%d", port);
-  uv_getaddrinfo_t resolve;
-  r = uv_getaddrinfo(tcp_.loop, &resolve, nullptr, host, service, nullptr);
-  if (r < 0) return r;
-  if (!resolve.addrinfo) return UV_EAI_NONAME;
-
+int tls_stream::connect(const sockaddr* address, handshake_callback on_handshake) {
   on_handshake_ = on_handshake;
   connect_request_.data = this;
-  r = uv_tcp_connect(&connect_request_, &tcp_, resolve.addrinfo->ai_addr, &callbacks::connected);
-  uv_freeaddrinfo(resolve.addrinfo);
-  return r;
+  return uv_tcp_connect(&connect_request_, &tcp_, address, &callbacks::connected);
 }
 
 }  // namespace tool::async

@@ -11,12 +11,14 @@
 #include <uv.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "tool/containers/array.h"
 
 namespace tool::async {
 
 struct bio;
+struct trust_anchors;
 
 class tls_stream {
 public:
@@ -35,12 +37,15 @@ public:
   tls_stream(const tls_stream&) = delete;
   tls_stream& operator=(const tls_stream&) = delete;
 
-  // Initialises the TCP handle on the loop, seeds the random generator and loads the trust
+  // Initialises the TCP handle on the loop, seeds the random generator and takes the trust
   // anchors. 0, or libuv's error when the handle could not be initialised.
   int init(uv_loop_t* loop, void* user);
-  // Sets TLS up for host, resolves it (blocking) and starts the TCP connect; the outcome of
-  // connect and handshake reaches on_handshake once. 0, or a negative code.
-  int connect(const char* host, int port, handshake_callback on_handshake);
+  // Sets TLS up for host (the name checked and sent); 0 or a negative code. The connection
+  // then resolves the host and calls connect with the address.
+  int prepare(const char* host);
+  // Starts the TCP connect; the outcome of connect and handshake reaches on_handshake once.
+  // 0, or a negative code.
+  int connect(const sockaddr* address, handshake_callback on_handshake);
   // Appends to cipher the TLS records carrying plain. 0, or a negative mbedTLS code.
   int encrypt(bytes plain, array<uint8_t>& cipher);
   // Decrypted data goes to this callback from now on.
@@ -55,7 +60,6 @@ private:
   struct callbacks;  // the libuv callbacks
   friend struct callbacks;
 
-  int setup(const char* host);
   int handshake_step();
   void report_handshake(int status);
   void received(long count, const uint8_t* data);
@@ -74,7 +78,7 @@ private:
 
   mbedtls_ssl_context ssl_;
   mbedtls_ssl_config config_;
-  mbedtls_x509_crt anchors_;
+  std::shared_ptr<const trust_anchors> anchors_;  // shared by every connection, only read
   mbedtls_entropy_context entropy_;
   mbedtls_ctr_drbg_context random_;
   bio* a_ = nullptr;  // mbedTLS's side

@@ -30,12 +30,9 @@ bool pipe_connection::connect(chars host, int port, bool use_tls) {
   kind_ = use_tls ? tls : tcp;
   if (host.index_of('\0') >= 0) return fail(UV_EINVAL);
   string host_text(host);
-  if (!use_tls) {
-    char service[16];
-    std::snprintf(service, sizeof service, "%d", port);
-    return connect_tcp(host_text.c_str(), service);
-  }
-  return connect_tls(host_text.c_str(), port);
+  char service[16];
+  std::snprintf(service, sizeof service, "%d", port);
+  return use_tls ? connect_tls(host_text.c_str(), service) : connect_tcp(host_text.c_str(), service);
 }
 
 bool pipe_connection::connect_tcp(const char* host, const char* port) {
@@ -45,11 +42,30 @@ bool pipe_connection::connect_tcp(const char* host, const char* port) {
   int r = uv_tcp_init_ex(l, &io_->tcp, AF_UNSPEC);
   if (r < 0) return fail(r);
   io_->tcp_open = true;
+  return resolve(l, host, port);
+}
+
+// TLS counts as connecting from the start; the host name is checked and set before the name
+// is resolved, so that a name TLS refuses fails at once.
+bool pipe_connection::connect_tls(const char* host, const char* port) {
+  state_ = connecting;
+  uv_loop_t* l = loop();
+  if (!l) return fail(UV_EINVAL);
+  tls_.reset(new tls_stream());
+  int r = tls_->init(l, this);
+  if (r < 0) return fail(r);
+  r = tls_->prepare(host);
+  if (r < 0) return fail(r);
+  return resolve(l, host, port);
+}
+
+// The name is resolved on the loop's thread pool, never on the loop's own thread.
+bool pipe_connection::resolve(uv_loop_t* l, const char* host, const char* port) {
   // The resolution holds a reference: its answer may come after close, even after the
   // owner has let go, and must then find the connection still there.
   add_ref();
   io_->request.resolve.data = this;
-  r = uv_getaddrinfo(l, &io_->request.resolve, &io::resolved, host, port, nullptr);
+  int r = uv_getaddrinfo(l, &io_->request.resolve, &io::resolved, host, port, nullptr);
   if (r < 0) {
     release();
     return fail(r);
@@ -63,7 +79,7 @@ void pipe_connection::io::resolved(uv_getaddrinfo_t* request, int status, addrin
   handle<pipe_connection> hold(c);
   c->release();  // the resolution's own reference, now held by `hold`
   c->io_->resolve_pending = false;
-  if (c->state_ != resolving) {  // closed meanwhile
+  if (c->state_ == closing || c->state_ == closed) {
     uv_freeaddrinfo(list);
     return;
   }
@@ -76,26 +92,19 @@ void pipe_connection::io::resolved(uv_getaddrinfo_t* request, int status, addrin
     c->close();
     return;
   }
-  c->io_->request.connect.data = c;
-  int r = uv_tcp_connect(&c->io_->request.connect, &c->io_->tcp, list->ai_addr, &io::tcp_connected);
+  int r;
+  if (c->kind_ == tls) {
+    r = c->tls_->connect(list->ai_addr, &io::tls_handshaken);
+  } else {
+    c->io_->request.connect.data = c;
+    r = uv_tcp_connect(&c->io_->request.connect, &c->io_->tcp, list->ai_addr, &io::tcp_connected);
+  }
   uv_freeaddrinfo(list);
   if (r < 0) {
     c->fail(r);
     return;
   }
   c->state_ = connecting;
-}
-
-bool pipe_connection::connect_tls(const char* host, int port) {
-  state_ = connecting;
-  uv_loop_t* l = loop();
-  if (!l) return fail(UV_EINVAL);
-  tls_.reset(new tls_stream());
-  int r = tls_->init(l, this);
-  if (r < 0) return fail(r);
-  r = tls_->connect(host, port, &io::tls_handshaken);
-  if (r < 0) return fail(r);
-  return true;
 }
 
 void pipe_connection::io::tcp_connected(uv_connect_t* request, int status) { owner(request->data)->finish_connect(status); }

@@ -57,7 +57,8 @@ private:
   friend struct io;
 
   bool connect_tcp(const char* host, const char* port);
-  bool connect_tls(const char* host, int port);
+  bool connect_tls(const char* host, const char* port);
+  bool resolve(uv_loop_s* loop, const char* host, const char* port);
   bool fail(int code);
   void finish_connect(int status);
   void deliver(long count, const uint8_t* data);

@@ -16,6 +16,14 @@
 
 namespace tool {
 
+// Whether objects of T may be moved by copying their bytes, the source then being dropped
+// without its destructor: plain types, and types that say so (counted handles, which nothing
+// points into). Growing arrays of them copies blocks instead of moving item by item.
+template <class T, class = void>
+struct moves_by_bytes : std::bool_constant<std::is_trivially_copyable_v<T>> {};
+template <class T>
+struct moves_by_bytes<T, std::void_t<decltype(T::moves_by_bytes)>> : std::bool_constant<T::moves_by_bytes> {};
+
 template <class T>
 struct array_block {
   std::atomic<int32_t> count;
@@ -32,9 +40,13 @@ struct array_block {
 template <class T>
 class array {
   static constexpr bool plain = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+  static constexpr bool by_bytes = plain || moves_by_bytes<T>::value;
 
 public:
   using value_type = T;
+
+  // Nothing points into an array object, so arrays of arrays move them by copying bytes.
+  static constexpr bool moves_by_bytes = true;
 
   array() = default;
   explicit array(size_t n) { resize(n); }
@@ -103,6 +115,18 @@ public:
     block_->length = int64_t(n + 1);
     return int64_t(n);
   }
+  // Constructs an item at the end from args and returns its index.
+  template <class... A>
+  int64_t emplace(A&&... args) {
+    size_t n = length();
+    if ((!block_ || n == size_t(block_->capacity)) && !grow(n + 1)) return -1;
+    new (data() + n) T{std::forward<A>(args)...};
+    block_->length = int64_t(n + 1);
+    return int64_t(n);
+  }
+  // Moves the items of from, starting at start, to the end of this array; from keeps the
+  // items before start.
+  void take_tail(array& from, size_t start);
   // Appends count items and returns the slice that now holds them.
   slice<T> append(const T* items, size_t count);
   slice<T> append(slice<T> s) { return append(s.start, s.length); }
@@ -134,10 +158,19 @@ public:
   }
 
 private:
+  // Items that refer to counted blocks (values) have the block of a later item fetched
+  // ahead, so that releasing a long run does not wait on each block in turn.
   void destroy_items(size_t from, size_t to) {
-    if constexpr (!std::is_trivially_destructible_v<T>)
-      for (size_t i = from; i < to; ++i) data()[i].~T();
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+      T* items = data();
+      for (size_t i = from; i < to; ++i) {
+        if constexpr (requires(const T& t) { t.prefetch_target(); })
+          if (i + prefetch_distance < to) items[i + prefetch_distance].prefetch_target();
+        items[i].~T();
+      }
+    }
   }
+  static constexpr size_t prefetch_distance = 4;
   bool reallocate(size_t capacity, size_t n);
   // Room for n items with the usual growth step; the length is unchanged.
   bool grow(size_t n) {
@@ -152,13 +185,16 @@ private:
 
 template <class T>
 bool array<T>::reallocate(size_t cap, size_t n) {
-  if constexpr (plain) {
-    if (block_ && n <= length()) {
+  size_t old = length();
+  size_t keep = old < n ? old : n;
+  if constexpr (by_bytes) {
+    if (block_ && n <= old) {
+      destroy_items(n, old);
+      block_->length = int64_t(n);
       void* moved = memory::reallocate(block_, array_block<T>::bytes_for(capacity()), array_block<T>::bytes_for(cap));
       if (!moved) return false;
       block_ = static_cast<array_block<T>*>(moved);
       block_->capacity = int64_t(cap);
-      block_->length = int64_t(n);
       return true;
     }
   }
@@ -167,19 +203,40 @@ bool array<T>::reallocate(size_t cap, size_t n) {
   if (!b) return false;
   new (&b->count) std::atomic<int32_t>(1);
   b->capacity = int64_t(cap);
-  size_t old = length();
-  size_t keep = old < n ? old : n;
   T* to = b->items();
-  if constexpr (plain) {
+  if constexpr (by_bytes) {
+    // The kept items move as bytes: the old block then holds only what is left to destroy.
     if (keep) std::memcpy(static_cast<void*>(to), data(), keep * sizeof(T));
+    if (block_) {
+      destroy_items(keep, old);
+      memory::free(block_, array_block<T>::bytes_for(capacity()));
+      block_ = nullptr;
+    }
   } else {
     for (size_t i = 0; i < keep; ++i) new (to + i) T(std::move(data()[i]));
+    release();
   }
   for (size_t i = keep; i < n; ++i) new (to + i) T();
   b->length = int64_t(n);
-  release();
   block_ = b;
   return true;
+}
+
+template <class T>
+void array<T>::take_tail(array& from, size_t start) {
+  size_t count = from.length() > start ? from.length() - start : 0;
+  if (count == 0) return;
+  size_t n = length();
+  if (n + count > capacity() && !grow(n + count)) return;
+  T* source = from.data() + start;
+  if constexpr (by_bytes) {
+    std::memcpy(static_cast<void*>(data() + n), source, count * sizeof(T));
+  } else {
+    for (size_t i = 0; i < count; ++i) new (data() + n + i) T(std::move(source[i]));
+    from.destroy_items(start, start + count);
+  }
+  block_->length = int64_t(n + count);
+  from.block_->length = int64_t(start);
 }
 
 template <class T>

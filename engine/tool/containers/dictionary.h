@@ -1,6 +1,7 @@
 // The ordered key-value map: items in insertion order, scanned while there are at most
 // five, indexed by hash chains after that. The index starts at 11 chains and grows with the
-// item count so that building a large map stays linear.
+// item count so that building a large map stays linear; its chain heads and the links from
+// item to item share one block.
 #pragma once
 
 #include "tool/containers/array.h"
@@ -15,6 +16,16 @@ public:
     K key;
     V val;
     bool operator==(const item& o) const { return key == o.key && val == o.val; }
+    static constexpr bool moves_by_bytes = tool::moves_by_bytes<K>::value && tool::moves_by_bytes<V>::value;
+    void prefetch_target() const
+      requires requires(const K& k, const V& v) {
+        k.prefetch_target();
+        v.prefetch_target();
+      }
+    {
+      key.prefetch_target();
+      val.prefetch_target();
+    }
   };
 
   dictionary() = default;
@@ -47,20 +58,28 @@ public:
   const V& get(const K& key) const { return items_.at(find(key)).val; }
   void set(const K& key, const V& v) { put(key, v); }
   void set(K&& key, V&& v) { put(std::move(key), std::move(v)); }
+  // set() for a key whose hash_of the caller already knows.
+  void set_hashed(K&& key, uint32_t hash, V&& v) { put_at(chains_ ? locate(key, hash) : locate(key), std::move(key), std::move(v)); }
   // Appends a positional item; its key is the default key.
   int64_t push_value(const V& v) { return append(unfound(K()), K(), v); }
   int64_t push_value(V&& v) { return append(unfound(K()), K(), std::move(v)); }
 
-  void reserve(size_t n) { items_.reserve(n); }
+  // Room for n items; when n is past the scan limit the index is made now, at its final
+  // size, so that filling the dictionary never rebuilds it (it stays correct should
+  // repeated keys leave five items or fewer).
+  void reserve(size_t n) {
+    items_.reserve(n);
+    if (n > scan_limit && !has_index()) make_index(n, n);
+  }
   size_t size() const { return items_.length(); }
   bool is_empty() const { return items_.is_empty(); }
   slice<item> items() const { return items_.to_slice(); }
-  bool has_index() const { return !heads_.is_empty(); }
-  size_t chain_count() const { return heads_.length(); }
+  bool has_index() const { return chains_ != 0; }
+  size_t chain_count() const { return chains_; }
   void clear() {
     items_.release();
-    heads_.release();
-    next_.release();
+    index_.release();
+    chains_ = 0;
   }
 
 private:
@@ -73,23 +92,27 @@ private:
     uint32_t hash = 0;
   };
   spot locate(const K& key) const {
-    if (heads_.is_empty()) {
-      for (size_t i = 0; i < items_.length(); ++i)
-        if (items_[i].key == key) return spot{int64_t(i)};
-      return spot{};
-    }
-    uint32_t h = hash_of(key);
-    for (int32_t i = heads_[h % heads_.length()]; i >= 0; i = next_[size_t(i)])
+    if (chains_) return locate(key, hash_of(key));
+    for (size_t i = 0; i < items_.length(); ++i)
+      if (items_[i].key == key) return spot{int64_t(i)};
+    return spot{};
+  }
+  spot locate(const K& key, uint32_t h) const {
+    const int32_t* next = index_.data() + chains_;
+    for (int32_t i = index_[h % chains_]; i >= 0; i = next[i])
       if (items_[size_t(i)].key == key) return spot{i, h};
     return spot{-1, h};
   }
   int64_t find(const K& key) const { return locate(key).index; }
   // A key appended without a lookup.
-  spot unfound(const K& key) const { return spot{-1, heads_.is_empty() ? 0 : hash_of(key)}; }
+  spot unfound(const K& key) const { return spot{-1, chains_ ? hash_of(key) : 0}; }
 
   template <class KK, class VV>
   void put(KK&& key, VV&& v) {
-    spot s = locate(key);
+    put_at(locate(key), std::forward<KK>(key), std::forward<VV>(v));
+  }
+  template <class KK, class VV>
+  void put_at(spot s, KK&& key, VV&& v) {
     if (s.index >= 0)
       items_[size_t(s.index)].val = std::forward<VV>(v);
     else
@@ -99,35 +122,44 @@ private:
   // s: the failed lookup of key.
   template <class KK, class VV>
   int64_t append(spot s, KK&& key, VV&& v) {
-    int64_t index = items_.push(item{std::forward<KK>(key), std::forward<VV>(v)});
-    if (items_.length() <= scan_limit) return index;
-    if (heads_.is_empty() || items_.length() > heads_.length() * 2)
+    // Made in place when there is room; else first aside, as key or v may lie in items_.
+    int64_t index = items_.length() < items_.capacity()
+                        ? items_.emplace(std::forward<KK>(key), std::forward<VV>(v))
+                        : items_.push(item{std::forward<KK>(key), std::forward<VV>(v)});
+    if (!chains_ && items_.length() <= scan_limit) return index;
+    if (!chains_ || items_.length() > chains_ * 2)
       rebuild_index();
     else
       link(size_t(index), s.hash);
     return index;
   }
   void link(size_t i, uint32_t hash) {
-    size_t c = hash % heads_.length();
-    next_.resize(items_.length());
-    next_[i] = heads_[c];
-    heads_[c] = int32_t(i);
+    size_t c = hash % chains_;
+    if (index_.length() < chains_ + i + 1) index_.resize(chains_ + items_.capacity());
+    index_[chains_ + i] = index_[c];
+    index_[c] = int32_t(i);
+  }
+  // An empty index with chains for n items and room for the links of room items.
+  void make_index(size_t n, size_t room) {
+    size_t chains = first_chains;
+    while (chains * 2 < n) chains = chains * 2 + 1;
+    index_.release();
+    index_.resize(chains + room);
+    for (size_t c = 0; c < chains; ++c) index_[c] = -1;
+    chains_ = chains;
   }
   void rebuild_index() {
-    heads_.release();
-    next_.release();
+    index_.release();
+    chains_ = 0;
     if (items_.length() <= scan_limit) return;
-    size_t chains = first_chains;
-    while (chains * 2 < items_.length()) chains = chains * 2 + 1;
-    heads_.resize(chains);
-    for (auto& h : heads_) h = -1;
-    next_.reserve(items_.capacity());
+    make_index(items_.length(), items_.capacity());
     for (size_t i = 0; i < items_.length(); ++i) link(i, hash_of(items_[i].key));
   }
 
   array<item> items_;
-  array<int32_t> heads_;  // first item of each chain, -1 for none
-  array<int32_t> next_;   // next item in the same chain
+  // The first item of each chain (-1 for none), then for each item the next in its chain.
+  array<int32_t> index_;
+  size_t chains_ = 0;
 };
 
 }  // namespace tool

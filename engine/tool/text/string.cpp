@@ -54,7 +54,9 @@ string_t<C, OC> string_t<C, OC>::construct_fill(C c, size_t count) {
 template <class C, class OC>
 void string_t<C, OC>::destroy(bool wipe) {
   if (block_ == string_block<C>::empty()) return;
-  if (block_->count.fetch_sub(1) == 1) block_->free(wipe);
+  // A sole holder frees without a locked read-modify-write: while the count is 1 no one
+  // else holds the block, so no one can be counting it at the same time.
+  if (block_->count.load(std::memory_order_acquire) == 1 || block_->count.fetch_sub(1) == 1) block_->free(wipe);
 }
 
 template <class C, class OC>

@@ -41,6 +41,8 @@ public:
   string_t(const string_t& o) : block_(o.share()) {}
   string_t(string_t&& o) noexcept : block_(o.block_) { o.block_ = string_block<C>::empty(); }
   ~string_t() { destroy(); }
+  // Nothing points into a string, so arrays move strings by copying their bytes.
+  static constexpr bool moves_by_bytes = true;
 
   static string_t construct_fill(C c, size_t count);
   // Wide only: lenient UTF-8 decoding, one leading U+FEFF dropped (string_convert.cpp).

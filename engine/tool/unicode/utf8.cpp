@@ -1,6 +1,6 @@
-// UTF-8 decoding and encoding. The strict decoder consumes a faulty sequence only up to the
-// byte that breaks it, so a following ASCII character survives; the lenient decoder keeps the
-// fixed byte steps of its lead byte so that its output length is predictable.
+// UTF-8 decoding and encoding. Both decoders consume a faulty sequence only up to the byte
+// that breaks it, so a following ASCII character survives; the lenient decoder writes U+FFFD
+// for each such fault and goes on.
 #include "tool/unicode/utf8.h"
 
 #include <cstring>
@@ -25,7 +25,7 @@ int trail_count(uint8_t lead) {
   return -1;
 }
 
-char32_t lead_bits(uint8_t lead, int trail) { return trail == 0 ? lead : lead & (0x3F >> trail); }
+char32_t lead_bits(uint8_t lead, int trail) { return trail <= 0 ? lead : lead & (0x3F >> trail); }
 
 }  // namespace
 
@@ -44,14 +44,36 @@ char32_t utf8_next(bytes& s) {
   return c;
 }
 
+namespace {
+
+// Whether b can be byte k (from 1) of the sequence that lead starts. An F4 lead takes only
+// 80-8F next, so that no sequence passes U+10FFFF.
+bool continues(uint8_t lead, size_t k, uint8_t b) { return is_continuation(b) && !(k == 1 && lead == 0xF4 && b > 0x8F); }
+
+// Decodes the sequence at in[i] (not ASCII) and moves i past it. A faulty sequence gives
+// U+FFFD for its longest start that could still have been completed (the "maximal subpart"),
+// so decoding resumes at the first byte that cannot continue it and no byte is lost.
+char32_t decode_sequence(bytes in, size_t& i, bool& fault) {
+  uint8_t lead = in[i];
+  int trail = lead <= 0xF4 ? trail_count(lead) : -1;
+  char32_t c = lead_bits(lead, trail);
+  size_t k = 1;
+  for (; trail > 0 && k <= size_t(trail) && i + k < in.length && continues(lead, k, in[i + k]); ++k)
+    c = c << 6 | (in[i + k] & 0x3F);
+  i += k;
+  fault = trail < 0 || k <= size_t(trail);
+  return fault ? replacement : c;
+}
+
+}  // namespace
+
 char16_t* utf8_decode_into(bytes in, char16_t* out, bool at_start, bool strict, bool& clean) {
   char16_t* const first = out;
   char16_t* o = out;
   clean = true;
   size_t i = 0;
   while (i < in.length) {
-    uint8_t lead = in[i];
-    if (lead < 0x80) {
+    if (in[i] < 0x80) {
       // Runs of ASCII go eight bytes at a time.
       uint64_t word;
       while (i + 8 <= in.length && (std::memcpy(&word, in.start + i, 8), (word & 0x8080808080808080u) == 0)) {
@@ -62,26 +84,8 @@ char16_t* utf8_decode_into(bytes in, char16_t* out, bool at_start, bool strict, 
       for (; i < in.length && in[i] < 0x80; ++i) *o++ = in[i];
       continue;
     }
-    int trail = trail_count(lead);
-    if (trail < 0) {
-      clean = false;
-      if (strict) break;
-      ++i;
-      continue;
-    }
-    char32_t c = lead_bits(lead, trail);
-    bool fault = false;
-    for (int k = 1; k <= trail; ++k) {
-      bool ok = i + k < in.length && is_continuation(in[i + k]);
-      fault |= !ok;
-      c = c << 6 | (ok ? in[i + k] & 0x3F : 0);
-    }
-    i += size_t(1 + trail);
-    // A four-byte lead can announce values past U+10FFFF, which UTF-16 cannot hold.
-    if (c > 0x10FFFF) {
-      fault = true;
-      c = replacement;
-    }
+    bool fault;
+    char32_t c = decode_sequence(in, i, fault);
     if (fault) {
       clean = false;
       if (strict) break;

@@ -16,14 +16,15 @@ class array;
 // Overlong forms and encoded surrogates are accepted.
 char32_t utf8_next(bytes& s);
 
-// Appends the UTF-16 form of in to out; true when in held no fault. Malformed continuation
-// bytes contribute zero bits; a leading byte-order mark is dropped when it would be the only
+// Appends the UTF-16 form of in to out; true when in held no fault. A malformed or cut
+// sequence gives U+FFFD for the bytes that began it, and decoding resumes at the first byte
+// that cannot continue it; sequences past U+10FFFF are faults, while overlong forms and encoded
+// surrogates are accepted. A leading byte-order mark is dropped when it would be the only
 // character of out. Strict mode stops at the first fault.
 bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict = false);
 
-// The most units the decoding of in can take: one per byte, and one more for a four-byte lead
-// cut off at the end, which still stands for a surrogate pair.
-inline size_t utf8_decode_room(bytes in) { return in.length + 1; }
+// The most units the decoding of in can take: one per byte.
+inline size_t utf8_decode_room(bytes in) { return in.length; }
 
 // The decoding of utf8_decode_append into out, which has utf8_decode_room(in) units; at_start
 // says that out begins the text. Returns the end of what was written; clean as above.

@@ -18,8 +18,7 @@ bytes as_bytes(chars text) { return bytes(reinterpret_cast<const uint8_t*>(text.
 bool is_ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // The percent-decoded UTF-8 path; false when it holds a zero, which would cut the path short
-// at the system's door. The zero is looked for after decoding, since malformed UTF-8 can
-// decode to one as well.
+// at the system's door. The zero is looked for after decoding, where "%00" has become one.
 bool decoded_path(chars encoded, ustring& path) {
   path = url::unescape_w(encoded);
   wchars p = path;

@@ -2,7 +2,13 @@
 // anything else is a one-character token), which is then read to its end.
 #include "tool/value/json_lexer.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tool::xjson {
 
@@ -33,13 +39,32 @@ bool looks_like_date(wchars s) {
   return true;
 }
 
-}  // namespace
-
-int lexer::next() {
-  if (pushed_ >= 0) return std::exchange(pushed_, -1);
-  skip_space_and_comments();
-  return read_token();
+// The first unit at or after p that is quote or a backslash, or end: eight units at a time
+// with SSE2, else four at a time in a 64-bit word (a lane equal to the sought unit becomes
+// zero after the exclusive or; the lowest flagged lane is exact, false flags only follow a
+// true one). Units are read as the machine's little-endian words.
+const char16_t* find_quote_or_escape(const char16_t* p, const char16_t* end, char16_t quote) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi16(short(quote)), escapes = _mm_set1_epi16('\\');
+  for (; end - p >= 8; p += 8) {
+    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(w, quotes), _mm_cmpeq_epi16(w, escapes)));
+    if (found) return p + __builtin_ctz(unsigned(found)) / 2;
+  }
+#endif
+  constexpr uint64_t ones = 0x0001000100010001u, highs = 0x8000800080008000u;
+  const uint64_t quotes64 = ones * quote, escapes64 = ones * '\\';
+  for (; end - p >= 4; p += 4) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    uint64_t q = w ^ quotes64, e = w ^ escapes64;
+    if (uint64_t found = ((q - ones) & ~q & highs) | ((e - ones) & ~e & highs)) return p + __builtin_ctzll(found) / 16;
+  }
+  while (p < end && *p != quote && *p != '\\') ++p;
+  return p;
 }
+
+}  // namespace
 
 bool lexer::colon_follows() {
   size_t after_token = pos_;
@@ -71,24 +96,25 @@ int lexer::read_token() {
   token_text_ = wchars();
   if (at_end()) return token_end;
   char16_t c = text_[pos_];
-  if (c == '"' || c == '\'') {
-    ++pos_;
-    read_quoted(c);
-    return token_string;
-  }
-  if (c == '#') {
-    set_token(skip_while(is_hex) + 1);
-    return token_color;
-  }
-  if (c == '(') {
-    ++pos_;
-    read_parenthesised();
-    return token_string;
-  }
-  if (is_digit(c) || ((c == '+' || c == '-') && is_digit(peek(1)))) return read_number();
-  if (is_letter(c) || c == '_') {
-    set_token(skip_while(is_name_char));
-    return token_name;
+  switch (c) {
+    case '"':
+    case '\'':
+      ++pos_;
+      return read_quoted(c) ? token_string : token_invalid;
+    case '#': set_token(skip_while(is_hex) + 1); return token_color;
+    case '(': ++pos_; return read_parenthesised() ? token_string : token_invalid;
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      return read_number();
+    case '+':
+    case '-':
+      if (is_digit(peek(1))) return read_number();
+      break;
+    case 0: ++pos_; return token_invalid;
+    default:
+      if (is_letter(c) || c == '_') {
+        set_token(skip_while(is_name_char));
+        return token_name;
+      }
   }
   ++pos_;
   return c;
@@ -103,31 +129,34 @@ size_t lexer::skip_while(bool (*accept)(char16_t)) {
 }
 
 // A string without escapes is a slice of the text; escapes are replaced in the buffer.
-void lexer::read_quoted(char16_t quote) {
-  size_t from = pos_;
-  while (pos_ < text_.length && text_[pos_] != quote && text_[pos_] != '\\') ++pos_;
-  set_token(from);
-  if (at_end()) return;  // an unclosed string runs to the end of the text
-  if (text_[pos_] == quote) {
+bool lexer::read_quoted(char16_t quote) {
+  const char16_t* const start = text_.start;
+  const char16_t* const end = start + text_.length;
+  const char16_t* p = find_quote_or_escape(start + pos_, end, quote);
+  token_text_ = wchars(start + pos_, size_t(p - start) - pos_);
+  pos_ = size_t(p - start);
+  if (p == end) return false;
+  if (*p == quote) {
     ++pos_;
-    return;
+    return true;
   }
   buffer_.assign(token_text_);
   while (!at_end()) {
-    from = pos_;
-    while (pos_ < text_.length && text_[pos_] != quote && text_[pos_] != '\\') ++pos_;
-    buffer_.append(text_.start + from, pos_ - from);
-    if (at_end()) break;
-    if (text_[pos_] == quote) {
+    p = find_quote_or_escape(start + pos_, end, quote);
+    buffer_.append(start + pos_, size_t(p - start) - pos_);
+    pos_ = size_t(p - start);
+    if (p == end) break;
+    if (*p == quote) {
       ++pos_;
-      break;
+      token_text_ = buffer_.to_slice();
+      return true;
     }
     read_escape();
   }
-  token_text_ = buffer_.to_slice();
+  return false;
 }
 
-void lexer::read_parenthesised() {
+bool lexer::read_parenthesised() {
   buffer_.clear();
   while (!at_end() && is_space(text_[pos_])) ++pos_;
   int nesting = 0;
@@ -138,12 +167,15 @@ void lexer::read_parenthesised() {
       continue;
     }
     ++pos_;
-    if (c == ')' && nesting-- == 0) break;
+    if (c == ')' && nesting-- == 0) {
+      while (!buffer_.is_empty() && is_space(buffer_.last())) buffer_.pop();
+      token_text_ = buffer_.to_slice();
+      return true;
+    }
     if (c == '(') ++nesting;
     buffer_.push(c);
   }
-  while (!buffer_.is_empty() && is_space(buffer_.last())) buffer_.pop();
-  token_text_ = buffer_.to_slice();
+  return false;
 }
 
 // At a backslash. A "\u" takes four hexadecimal digits only when one more character follows

@@ -1,6 +1,7 @@
 // The reader of value text and JSON: a recursive descent over the lexer's tokens. A value
 // sequence (the value of a map entry or array element) of several items becomes an array,
 // so "1px solid red" is three values; separators between entries are optional.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -70,9 +71,11 @@ double read_decimal(wchars text) {
   return negative ? -d : d;
 }
 
-// An integer from -2147483648 to 4294967295 is an integer value holding its low 32 bits; any
-// other integer, and a number with a fraction or exponent, is a float. Integers too large for
-// 64 bits are read as floats rather than wrapped.
+// An integer from -2147483648 to 2147483647 is an integer value. Above it, a decimal integer up
+// to 4294967295 is a 64-bit integer, so that the number reads as written, while a hexadecimal
+// one keeps its low 32 bits as an integer value: that is how colours and masks are written
+// ("0xFF336699"). Any other integer, and a number with a fraction or exponent, is a float;
+// integers too large for 64 bits are read as floats rather than wrapped.
 value number_value(wchars text) {
   bool hex = text.length > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   size_t i = hex ? 2 : 0;
@@ -96,7 +99,8 @@ value number_value(wchars text) {
   if (i < text.length || (overflow && !hex)) return value::make_float(read_decimal(text));
   if (overflow) return value::make_float(wide);
   if (negative) return m <= 0x80000000u ? value::make_int(int32_t(-int64_t(m))) : value::make_float(-double(m));
-  return m <= 0xFFFFFFFFu ? value::make_int(int32_t(uint32_t(m))) : value::make_float(double(m));
+  if (m <= 0x7FFFFFFFu || (hex && m <= 0xFFFFFFFFu)) return value::make_int(int32_t(uint32_t(m)));
+  return m <= 0xFFFFFFFFu ? value::make_int64(int64_t(m)) : value::make_float(double(m));
 }
 
 // 3 or 4 digits are doubled; the fourth component lands in the top byte as written.
@@ -139,6 +143,7 @@ private:
   [[noreturn]] void fail() const { throw parse_error{error_message(lex_.text(), lex_.position())}; }
 
   value item(int tok) {
+    height_ = 0;
     switch (tok) {
       case '[': return array_body();
       case '{': return map_body(false);
@@ -175,80 +180,124 @@ private:
   value sequence(int tok) {
     if (is_sequence_end(tok)) {
       lex_.push_back(tok);
+      height_ = 0;
       return value();
     }
     value first = item(tok);
     tok = lex_.next();
     if (ends_sequence(tok)) return first;
+    int highest = height_;
     size_t base = stack_.length();
     stack_.push(std::move(first));
     do {
       stack_.push(item(tok));
+      highest = std::max(highest, height_);
       tok = lex_.next();
     } while (!ends_sequence(tok));
+    rise(highest);
     return array_from_stack(base);
   }
 
+  // depth_ bounds the recursion of the reader; height_ the nesting of the values it makes,
+  // which may exceed the brackets (a list of items inside an array is an array in turn), so
+  // that whatever is read can also be written.
   void enter() {
     if (++depth_ > max_depth) fail();
+  }
+  void rise(int highest_item) {
+    height_ = highest_item + 1;
+    if (height_ > max_depth) fail();
   }
 
   // Items of open arrays and entries of open maps collect on one stack, so that each array
   // and map is allocated once at its final size.
   value array_from_stack(size_t base) {
     value list = value::make_array(0);
-    array<value>& items = list.get_array()->items;
-    items.reserve(stack_.length() - base);
-    for (size_t i = base; i < stack_.length(); ++i) items.push(std::move(stack_[i]));
-    stack_.resize(base);
+    list.get_array()->items.take_tail(stack_, base);
     return list;
   }
 
   value array_body() {
     enter();
     size_t base = stack_.length();
+    int highest = 0;
     for (;;) {
       int tok = lex_.next();
-      if (tok == token_end || tok == ']') break;
+      if (tok == ']') break;
+      if (tok == token_end) fail();  // cut off
       stack_.push(sequence(tok));
+      highest = std::max(highest, height_);
       tok = lex_.next();
       if (tok == ']') break;
       if (starts_entry(tok)) lex_.push_back(tok);
       else if (tok != ',' && tok != ';') fail();
     }
     --depth_;
+    rise(highest);
     return array_from_stack(base);
   }
 
   // Keys repeat within a document: a quoted key whose text was seen recently shares that
-  // string. (Sharing other strings as well costs more in counting than it saves.)
-  value key(int tok) {
-    if (tok != token_string) return item(tok);
+  // string and its hash. The references of its copies are taken in batches, so that sharing
+  // costs no counting per key. (Sharing other strings as well costs more than it saves.)
+  // The key goes onto the stack, its hash onto key_hashes_.
+  void push_key(int tok) {
     wchars text = lex_.token_text();
-    if (text.length > max_shared_length) return value::make_string(text);
-    value& cached = keys_[hash_of(text) % key_cache_size];
-    if (!cached.is_string() || !(cached.get_chars() == text)) cached = value::make_string(text);
-    return cached;
+    height_ = 0;
+    if (tok != token_string || text.length > max_shared_length || text.length == 0) {
+      value k = tok == token_string ? value::make_string(text) : item(tok);
+      key_hashes_.push(k.hash());
+      stack_.push(std::move(k));
+      return;
+    }
+    shared_key& k = keys_[cache_slot(text)];
+    if (!k.key.is_string() || !same_text(k.key.get_chars(), text)) {
+      k.key.drop_references(std::exchange(k.prepaid, 0));
+      k.key = value::make_string(text);
+      k.hash = hash_of(text);
+    }
+    if (k.prepaid == 0) k.key.add_references(k.prepaid = key_references_batch);
+    --k.prepaid;
+    key_hashes_.push(k.hash);
+    stack_.push(k.key.copy_prepaid());
+  }
+
+  // Keys are short: a loop beats a call to compare memory.
+  static bool same_text(wchars a, wchars b) {
+    if (a.length != b.length) return false;
+    for (size_t i = 0; i < a.length; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
+  // A cheap spread of short texts over the cache (not empty).
+  static size_t cache_slot(wchars text) {
+    size_t n = text.length;
+    return (n * 13 + text[0] * 31 + text[n / 2] * 7 + text[n - 1]) % key_cache_size;
   }
 
   // In map mode the top-level body may end at the end of the text.
   value map_body(bool top) {
     enter();
     size_t base = stack_.length();
+    int highest = 0;
     for (;;) {
       int tok = lex_.next();
       if (tok == token_end && top) break;
       if (tok == token_end) fail();
       if (tok == '}') break;
-      stack_.push(key(tok));
+      push_key(tok);
+      highest = std::max(highest, height_);
       if (lex_.next() != ':') fail();
       stack_.push(sequence(lex_.next()));
+      highest = std::max(highest, height_);
       tok = lex_.next();
       if (tok == '}') break;
       if (starts_entry(tok)) lex_.push_back(tok);
       else if (tok != ',' && tok != ';' && tok != token_end) fail();
     }
     --depth_;
+    rise(highest);
     return map_from_stack(base);
   }
 
@@ -257,26 +306,41 @@ private:
   value map_from_stack(size_t base) {
     value map = value::make_map();
     dictionary<value, value>& items = map.get_function()->items;
-    items.reserve((stack_.length() - base) / 2);
-    for (size_t i = base; i < stack_.length(); i += 2) {
-      value& k = stack_[i];
+    size_t count = (stack_.length() - base) / 2;
+    size_t hashes = key_hashes_.length() - count;
+    items.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      value& k = stack_[base + 2 * i];
+      value& v = stack_[base + 2 * i + 1];
       if (k.is_undefined())
-        items.push_value(std::move(stack_[i + 1]));
+        items.push_value(std::move(v));
       else
-        items.set(std::move(k), std::move(stack_[i + 1]));
+        items.set_hashed(std::move(k), key_hashes_[hashes + i], std::move(v));
     }
     stack_.resize(base);
+    key_hashes_.resize(hashes);
     return map;
   }
 
   static constexpr size_t key_cache_size = 64;
   static constexpr size_t max_shared_length = 32;
+  static constexpr int32_t key_references_batch = 64;
+
+  // A recently seen key and the references taken for copies not yet made.
+  struct shared_key {
+    value key;
+    uint32_t hash = 0;
+    int32_t prepaid = 0;
+    ~shared_key() { key.drop_references(prepaid); }
+  };
 
   lexer lex_;
   bool map_mode_;
   int depth_ = 0;
+  int height_ = 0;  // of the value read last
   array<value> stack_;
-  value keys_[key_cache_size];
+  array<uint32_t> key_hashes_;  // of the keys on the stack, in order
+  shared_key keys_[key_cache_size];
 };
 
 }  // namespace

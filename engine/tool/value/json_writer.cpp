@@ -1,7 +1,11 @@
-// The writer of value text: JSON mode (undefined as null, dates quoted, map entries with an
-// undefined value left out) and script mode (undefined, bare symbols, "0d" dates, "n" after
-// 64-bit integers). Map entries go on their own lines, indented by tabs to the nesting depth.
-// Floats are written in the shortest form that reads back to the same double.
+// The writer of value text: JSON mode (undefined and non-finite numbers as null, keys always
+// quoted, dates quoted, map entries with an undefined value left out) and script mode
+// (undefined, bare symbols, "0d" dates, "n" after 64-bit integers). Map entries go on their
+// own lines, indented by tabs to the nesting depth. Floats are written in the shortest form
+// that reads back to the same double. The display text of arrays, maps and functions and the
+// list text of values are written by the same walker, so that one bound covers every way of
+// nesting: past max_depth, or at a container that holds itself, value text fails while
+// display text shows "...".
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -15,13 +19,19 @@ namespace tool::xjson {
 
 namespace {
 
+// What the walker does where it must stop: fail the whole text, or write "..." and go on.
+enum class on_cut { fail, ellipsis };
+
 class emitter {
 public:
-  explicit emitter(int mode) : mode_(mode) {}
+  emitter(int mode, on_cut cut) : mode_(mode), cut_(cut) {}
 
   void write(const value& v);
   void write_map_body(const function_value& map);
-  ustring result() { return std::move(out_); }
+  void write_display(const value& v);
+  void write_list(const value& v);
+  bool failed() const { return failed_; }
+  ustring result() { return failed_ ? ustring() : std::move(out_); }
 
 private:
   bool script() const { return mode_ == script_mode; }
@@ -38,13 +48,22 @@ private:
     char buffer[32];
     put_ascii(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
   }
+  bool enter(const resource* container);
+  void leave() { open_.pop(); }
   void write_float(double d);
   void write_string(const value& v);
   void write_quoted(wchars s);
-  void write_array(slice<value> items);
+  void write_key(const value& key);
+  void write_array(const array_value& a);
+  void write_map(const function_value& map);
+  void write_entries(const function_value& map);
+  void write_function(const function_value& f);
 
   int mode_;
-  int depth_ = 0;
+  on_cut cut_;
+  bool failed_ = false;
+  int depth_ = 0;  // of the indentation
+  array<const resource*> open_;  // the containers being written, outermost first
   ustring out_;
 };
 
@@ -56,7 +75,34 @@ bool is_bare_name(wchars s) {
   return true;
 }
 
+const char16_t* list_separator(uint32_t kind) {
+  switch (kind) {
+    case value::list_space:
+    case value::list_space_4: return u" ";
+    case value::list_comma: return u",";
+    case value::list_slash: return u"/";
+    default: return nullptr;
+  }
+}
+
+// False where the walk must stop: too deep, or the container is already open (it holds
+// itself). The nesting is short, so the open containers are simply scanned.
+bool emitter::enter(const resource* container) {
+  bool cut = failed_ || open_.length() >= size_t(max_depth);
+  for (size_t i = 0; !cut && i < open_.length(); ++i) cut = open_[i] == container;
+  if (!cut) {
+    open_.push(container);
+    return true;
+  }
+  if (cut_ == on_cut::fail)
+    failed_ = true;
+  else
+    put(u"...");
+  return false;
+}
+
 void emitter::write(const value& v) {
+  if (failed_) return;
   switch (v.type()) {
     case value::t_undefined: put(script() ? u"undefined" : u"null"); break;
     case value::t_bool: put(v.get_bool() ? u"true" : u"false"); break;
@@ -77,12 +123,9 @@ void emitter::write(const value& v) {
       put_number(v.raw_int());
       if (script()) put('n');
       break;
-    case value::t_array: write_array(v.array_items()); break;
-    case value::t_map:
-      put('{');
-      write_map_body(*v.get_function());
-      put('}');
-      break;
+    case value::t_array: write_array(*v.get_array()); break;
+    case value::t_map: write_map(*v.get_function()); break;
+    case value::t_function: write_function(*v.get_function()); break;
     case value::t_object: {
       value plain(v);
       plain.materialize();
@@ -91,18 +134,17 @@ void emitter::write(const value& v) {
     }
     case value::t_null:
     case value::t_length:
-    case value::t_function:
     case value::t_color:
     case value::t_enum: put(v.to_string()); break;
     default: break;  // bytes, functors, resources, durations, angles, assets
   }
 }
 
-// Integral floats keep a fraction so that they read back as floats; infinities and NaN,
-// which have no such form, keep their display text.
+// Integral floats keep a fraction so that they read back as floats. Infinities and NaN have
+// no JSON form: JSON mode writes null, script mode their display text.
 void emitter::write_float(double d) {
   if (!std::isfinite(d)) {
-    put(value::make_float(d).to_string());
+    put(script() ? value::make_float(d).to_string().to_slice() : wchars(u"null"));
     return;
   }
   char buffer[40];
@@ -149,18 +191,48 @@ void emitter::write_quoted(wchars s) {
   put('"');
 }
 
-void emitter::write_array(slice<value> items) {
+// JSON has only string keys: any other key is written as its display text, quoted.
+void emitter::write_key(const value& key) {
+  if (script() || key.is_string()) {
+    write(key);
+    return;
+  }
+  size_t mark = out_.length();
+  write_display(key);
+  ustring text(out_.to_slice().sub(mark));
+  out_.set_length(mark);
+  write_quoted(text);
+}
+
+void emitter::write_array(const array_value& a) {
+  if (!enter(&a)) return;
   ++depth_;
   put('[');
+  slice<value> items = a.items.to_slice();
   for (size_t i = 0; i < items.length; ++i) {
     if (i) put(',');
     write(items[i]);
   }
   put(']');
   --depth_;
+  leave();
+}
+
+void emitter::write_map(const function_value& map) {
+  if (!enter(&map)) return;
+  put('{');
+  write_entries(map);
+  put('}');
+  leave();
 }
 
 void emitter::write_map_body(const function_value& map) {
+  if (!enter(&map)) return;
+  write_entries(map);
+  leave();
+}
+
+void emitter::write_entries(const function_value& map) {
   ++depth_;
   bool first = true;
   for (const auto& item : map.items.items()) {
@@ -169,21 +241,91 @@ void emitter::write_map_body(const function_value& map) {
     first = false;
     put(u"\r\n");
     for (int i = 0; i < depth_; ++i) put('\t');
-    write(item.key);
+    write_key(item.key);
     put(u"\t:");
     write(item.val);
   }
   --depth_;
 }
 
+// name(key:value,value,...): each key as its display text, each value in script-mode value
+// text, indented afresh.
+void emitter::write_function(const function_value& f) {
+  if (!enter(&f)) return;
+  int mode = std::exchange(mode_, script_mode);
+  int depth = std::exchange(depth_, 0);
+  put(f.name.to_slice());
+  put('(');
+  bool first = true;
+  for (const auto& item : f.items.items()) {
+    if (!first) put(',');
+    first = false;
+    size_t mark = out_.length();
+    write_display(item.key);
+    if (out_.length() != mark) put(':');
+    write(item.val);
+  }
+  put(')');
+  depth_ = depth;
+  mode_ = mode;
+  leave();
+}
+
+// Arrays and maps display as JSON.
+void emitter::write_display(const value& v) {
+  if (failed_) return;
+  switch (v.type()) {
+    case value::t_array:
+    case value::t_map:
+    case value::t_function: {
+      int mode = std::exchange(mode_, json_mode);
+      write(v);
+      mode_ = mode;
+      break;
+    }
+    default: put(v.to_string().to_slice());
+  }
+}
+
+// Arrays of the separated list kinds join the list texts of their items; a separator goes
+// before an item only when the list's text so far is not empty.
+void emitter::write_list(const value& v) {
+  const char16_t* separator = v.is_array() ? list_separator(v.units()) : nullptr;
+  if (!separator) {
+    write_display(v);
+    return;
+  }
+  const array_value& a = *v.get_array();
+  if (!enter(&a)) return;
+  size_t start = out_.length();
+  for (const value& item : a.items) {
+    if (out_.length() != start) put(separator);
+    write_list(item);
+  }
+  leave();
+}
+
 }  // namespace
 
-ustring emit(const value& v, int mode, bool map_body_only) {
-  emitter e(mode);
+ustring emit(const value& v, int mode, bool map_body_only, bool* complete) {
+  emitter e(mode, on_cut::fail);
   if (map_body_only && v.is_map())
     e.write_map_body(*v.get_function());
   else
     e.write(v);
+  if (complete) *complete = !e.failed();
+  return e.result();
+}
+
+ustring display_text(const value& v) {
+  emitter e(json_mode, on_cut::ellipsis);
+  e.write_display(v);
+  return e.result();
+}
+
+ustring list_text(const value& v) {
+  emitter e(json_mode, on_cut::ellipsis);
+  e.write_list(v);
   return e.result();
 }
 

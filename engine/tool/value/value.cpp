@@ -39,15 +39,6 @@ uint64_t bits_of(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)
 
 }  // namespace
 
-value& value::operator=(value&& o) noexcept {
-  if (this != &o) {
-    clear();
-    type_ = o.type_, units_ = o.units_, bits_ = o.bits_;
-    o.forget();
-  }
-  return *this;
-}
-
 value value::make_float(double d, uint32_t units) { return value(t_float, units, std::bit_cast<uint64_t>(d)); }
 value value::make_duration(double seconds, uint32_t unit) { return value(t_duration, unit, std::bit_cast<uint64_t>(seconds)); }
 value value::make_angle(double radians, uint32_t unit) { return value(t_angle, unit, std::bit_cast<uint64_t>(radians)); }
@@ -176,16 +167,25 @@ resource* value::get_resource_base() const {
   }
 }
 
-void value::set(const value& o) {
-  if (this == &o) return;
-  // Take the reference before clearing: o may live inside what this value releases.
-  value copy(o.type_, o.units_, o.bits_);
-  copy.add_ref_payload();
-  *this = std::move(copy);
+void value::add_references(int32_t n) const {
+  if (n <= 0 || !holds_reference()) return;
+  if (type_ == t_string)
+    pointer<string_block<char16_t>>()->count.fetch_add(n);
+  else
+    for (int32_t i = 0; i < n; ++i) add_ref_payload();
 }
 
-void value::clear() {
-  if (type_ == t_undefined) return;
+void value::drop_references(int32_t n) const {
+  if (n <= 0 || !holds_reference()) return;
+  if (type_ == t_string) {
+    auto* b = pointer<string_block<char16_t>>();
+    if (b->count.fetch_sub(n) == n) b->free(units_ == string_secret);
+  } else {
+    for (int32_t i = 0; i < n; ++i) value(type_, units_, bits_).release_reference();
+  }
+}
+
+void value::release_reference() {
   // Forget first: releasing may run destructors that reach this value again.
   value old(type_, units_, bits_);
   forget();

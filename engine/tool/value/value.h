@@ -119,14 +119,31 @@ public:
   enum angle_unit : uint32_t { angle_rad = 0, angle_deg = 1, angle_grad = 2, angle_turn = 3 };
 
   value() = default;
-  value(const value& o) { set(o); }
+  value(const value& o) : type_(o.type_), units_(o.units_), bits_(o.bits_) {
+    if (holds_reference()) add_ref_payload();
+  }
   value(value&& o) noexcept : type_(o.type_), units_(o.units_), bits_(o.bits_) { o.forget(); }
-  ~value() { clear(); }
+  ~value() {
+    if (holds_reference()) release_reference();
+  }
   value& operator=(const value& o) {
     set(o);
     return *this;
   }
-  value& operator=(value&& o) noexcept;
+  value& operator=(value&& o) noexcept {
+    if (this != &o) {
+      clear();
+      type_ = o.type_, units_ = o.units_, bits_ = o.bits_;
+      o.forget();
+    }
+    return *this;
+  }
+  // Asks the processor for the counted block, which releasing this value will touch.
+  void prefetch_target() const {
+    if (holds_reference()) __builtin_prefetch(pointer<const void>());
+  }
+  // Nothing points into a value, so arrays move values by copying their bytes.
+  static constexpr bool moves_by_bytes = true;
 
   // Builders.
   static value make_null(uint32_t keyword = null_null) { return value(t_null, keyword, 0); }
@@ -170,9 +187,26 @@ public:
   }
   static value make_asset(trovex::om::iasset* asset);
 
+  // For a holder that hands out many copies of one value: references taken in advance, n at
+  // a time, let copy_prepaid copy without counting each copy; the holder gives back what it
+  // did not use with drop_references. Only counted payloads are affected.
+  void add_references(int32_t n) const;
+  value copy_prepaid() const { return value(type_, units_, bits_); }
+  void drop_references(int32_t n) const;
+
   // Changing.
-  void set(const value& o);
-  void clear();
+  void set(const value& o) {
+    if (this == &o) return;
+    // Take the reference before clearing: o may live inside what this value releases.
+    value copy(o);
+    *this = std::move(copy);
+  }
+  void clear() {
+    if (holds_reference())
+      release_reference();
+    else
+      forget();
+  }
   // A value that is not an array first becomes an empty one.
   void push(const value& item);
   // A value that is neither a map nor a function first becomes an empty map. An undefined key
@@ -218,7 +252,9 @@ public:
   value get_item_by_name(const char* utf8_name) const;
 
   bool equals(const value& o, bool loose = false) const;
-  bool operator==(const value& o) const { return equals(o, false); }
+  bool operator==(const value& o) const {
+    return (type_ == o.type_ && units_ == o.units_ && bits_ == o.bits_) || equals(o, false);
+  }
   uint32_t hash() const;
 
   // Display text and units.
@@ -235,6 +271,14 @@ private:
     return reinterpret_cast<T*>(uintptr_t(bits_));
   }
   void forget() { type_ = units_ = 0, bits_ = 0; }
+  // Whether the payload is counted: strings, byte blocks and the object types.
+  bool holds_reference() const {
+    constexpr uint32_t counted = 1u << t_string | 1u << t_bytes | 1u << t_array | 1u << t_map | 1u << t_function |
+                                 1u << t_object | 1u << t_functor | 1u << t_resource | 1u << t_asset;
+    return type_ < 32 && (counted >> type_ & 1);
+  }
+  // clear() for a counted payload.
+  void release_reference();
   resource* get_resource_base() const;
   void add_ref_payload() const;
   void release_payload();

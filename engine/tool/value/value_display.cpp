@@ -1,13 +1,12 @@
 // The display text of values: what users see, what CSS text is written from, and what loose
-// equality compares. Arrays and maps show as JSON; functions as name(args) in script-mode
-// value text; lengths, durations and angles with their unit suffixes.
+// equality compares. Arrays and maps show as JSON and functions as name(args), both written
+// by the value-text writer; lengths, durations and angles with their unit suffixes.
 #include "gool/color.h"
 #include "tool/time/date_time.h"
 #include "tool/format/format.h"
 #include "tool/value/json.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value.h"
-#include "tool/value/value_objects.h"
 
 namespace tool {
 
@@ -138,35 +137,6 @@ ustring enum_text(const enum_def* def, uint32_t code) {
   return ustring();
 }
 
-// name(key:value,value,...) with each value in script-mode value text.
-ustring function_text(const function_value& f) {
-  ustring out(f.name);
-  out.append(u'(');
-  bool first = true;
-  for (const auto& item : f.items.items()) {
-    if (!first) out.append(u',');
-    first = false;
-    ustring key = item.key.to_string();
-    if (!key.is_empty()) {
-      out.append(key);
-      out.append(u':');
-    }
-    out.append(xjson::emit(item.val, xjson::script_mode));
-  }
-  out.append(u')');
-  return out;
-}
-
-const char16_t* list_separator(uint32_t kind) {
-  switch (kind) {
-    case value::list_space:
-    case value::list_space_4: return u" ";
-    case value::list_comma: return u",";
-    case value::list_slash: return u"/";
-    default: return nullptr;
-  }
-}
-
 }  // namespace
 
 ustring value::to_string(wchars def) const {
@@ -180,8 +150,8 @@ ustring value::to_string(wchars def) const {
     case t_int64: return format(u"%lld", (long long)raw_int());
     case t_length: return length_text(units_, int32_t(bits_));
     case t_array:
-    case t_map: return xjson::emit(*this, xjson::json_mode);
-    case t_function: return function_text(*get_function());
+    case t_map:
+    case t_function: return xjson::display_text(*this);
     case t_duration: return duration_text(raw_double(), units_);
     case t_angle: return angle_text(raw_double(), units_);
     case t_color: return gool::color_to_string(bits_);
@@ -190,16 +160,6 @@ ustring value::to_string(wchars def) const {
   }
 }
 
-ustring value::to_list_text() const {
-  if (type_ != t_array) return to_string();
-  const char16_t* separator = list_separator(units_);
-  if (!separator) return xjson::emit(*this, xjson::json_mode);
-  ustring out;
-  for (const value& item : array_items()) {
-    if (!out.is_empty()) out.append(separator);
-    out.append(item.to_list_text());
-  }
-  return out;
-}
+ustring value::to_list_text() const { return xjson::list_text(*this); }
 
 }  // namespace tool

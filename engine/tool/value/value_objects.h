@@ -4,20 +4,21 @@
 
 #include "tool/containers/array.h"
 #include "tool/containers/dictionary.h"
+#include "tool/memory.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
 
 namespace tool {
 
-class array_value : public resource {
+class array_value : public resource, public memory::pooled_object {
 public:
   array<value> items;
 };
 
 // A named call with parameters; a map is one without a name. Named items are {key, value},
 // positional ones {undefined, value}.
-class function_value : public resource {
+class function_value : public resource, public memory::pooled_object {
 public:
   ustring name;
   dictionary<value, value> items;

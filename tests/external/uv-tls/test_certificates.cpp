@@ -13,6 +13,11 @@ namespace tool::async::testing {
 
 namespace {
 
+struct validity {
+  const char* from = "20200101000000";
+  const char* to = "20491231235959";
+};
+
 class maker {
 public:
   maker() {
@@ -46,7 +51,8 @@ public:
     return reinterpret_cast<char*>(out);
   }
 
-  std::string issue(key& subject, const char* subject_name, key& issuer, const char* issuer_name, bool ca) {
+  std::string issue(key& subject, const char* subject_name, key& issuer, const char* issuer_name, bool ca,
+                    validity dates = {}) {
     mbedtls_x509write_cert c;
     mbedtls_x509write_crt_init(&c);
     mbedtls_mpi serial;
@@ -59,7 +65,7 @@ public:
     check(mbedtls_x509write_crt_set_subject_name(&c, subject_name));
     check(mbedtls_x509write_crt_set_issuer_name(&c, issuer_name));
     check(mbedtls_x509write_crt_set_serial(&c, &serial));
-    check(mbedtls_x509write_crt_set_validity(&c, "20200101000000", "20491231235959"));
+    check(mbedtls_x509write_crt_set_validity(&c, dates.from, dates.to));
     check(mbedtls_x509write_crt_set_basic_constraints(&c, ca, -1));
     if (ca) check(mbedtls_x509write_crt_set_key_usage(&c, MBEDTLS_X509_KU_KEY_CERT_SIGN | MBEDTLS_X509_KU_CRL_SIGN));
     unsigned char out[4096];
@@ -69,11 +75,11 @@ public:
     return reinterpret_cast<char*>(out);
   }
 
-  identity server(key& issuer, const char* issuer_name, const char* name, bool rsa) {
+  identity server(key& issuer, const char* issuer_name, const char* name, bool rsa, validity dates = {}) {
     key k;
     rsa ? make_rsa(k) : make_ec(k);
     std::string subject = std::string("CN=") + name;
-    return {issue(k, subject.c_str(), issuer, issuer_name, false), key_pem(k)};
+    return {issue(k, subject.c_str(), issuer, issuer_name, false, dates), key_pem(k)};
   }
 
 private:
@@ -99,6 +105,8 @@ test_certificates make() {
   t.localhost_rsa = m.server(ca, ca_name, "localhost", true);
   t.other_name = m.server(ca, ca_name, "other.test", false);
   t.untrusted = m.server(rogue, rogue_name, "localhost", false);
+  t.untrusted_expired = m.server(rogue, rogue_name, "localhost", false, {"20010101000000", "20011231235959"});
+  t.untrusted_other_name = m.server(rogue, rogue_name, "other.test", false);
   return t;
 }
 

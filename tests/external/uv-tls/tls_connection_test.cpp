@@ -6,7 +6,11 @@
 #include <mbedtls/x509.h>
 #include <uv.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,13 +20,16 @@
 #include "tool/async/dispatch.h"
 #include "tool/async/pipe_connection.h"
 #include "tool/async/dispatcher_fixture.h"
+#include "tool/async/pool_blocker.h"
 #include "tool/async/recording_connection.h"
 #include "tool/async/socket_server.h"
+#include "tool/debug_output.h"
 
 namespace tool::async {
 namespace {
 
 using testing::certificates;
+using testing::closed_port;
 using testing::read_exactly;
 using testing::recording_connection;
 using testing::socket_server;
@@ -209,6 +216,74 @@ TEST_F(TlsConnectionTest, WithoutTheTestRootTheServerIsNotTrusted) {
   auto c = connect("localhost", server.port());
   EXPECT_TRUE(pump_until_closed(*c));
   EXPECT_EQ(c->events, events({error_event(MBEDTLS_ERR_X509_CERT_VERIFY_FAILED), "closed"}));
+}
+
+// The name is resolved on the loop's thread pool, not on the loop's own thread: with every
+// pool thread busy the connection waits, and closing it cancels the resolution (nothing is
+// connected, so nothing can be refused).
+TEST_F(TlsConnectionTest, TheHostNameIsResolvedOffTheLoopsThread) {
+  handle<recording_connection> c;
+  {
+    testing::pool_blocker busy(d->uv_loop());
+    c = connect("localhost", closed_port());
+    EXPECT_TRUE(connected_at_start);
+    for (int i = 0; i < 5; ++i) d->pump();
+    EXPECT_EQ(c->get_state(), pipe_connection::connecting);
+    EXPECT_TRUE(c->events.empty());
+    c->close();
+    busy.release();
+  }
+  EXPECT_TRUE(pump_until_closed(*c));
+  EXPECT_EQ(c->events, events({"closed"}));
+}
+
+// Captures standard output at the descriptor, where a script's own output goes.
+class stdout_capture {
+public:
+  stdout_capture() {
+    std::fflush(stdout);
+    saved_ = ::dup(1);
+    if (::pipe2(pipe_, O_NONBLOCK) == 0) ::dup2(pipe_[1], 1);
+  }
+  std::string end() {
+    std::fflush(stdout);
+    ::dup2(saved_, 1);
+    ::close(saved_);
+    ::close(pipe_[1]);
+    std::string out;
+    char block[4096];
+    for (ssize_t n; (n = ::read(pipe_[0], block, sizeof block)) > 0;) out.append(block, size_t(n));
+    ::close(pipe_[0]);
+    return out;
+  }
+
+private:
+  int saved_ = -1;
+  int pipe_[2] = {-1, -1};
+};
+
+void collect_debug_text(void* parameter, unsigned, unsigned, const char16_t* text, unsigned length) {
+  auto* seen = static_cast<std::string*>(parameter);
+  for (unsigned i = 0; i < length; ++i) *seen += char(text[i]);  // the TLS texts are ASCII
+}
+
+TEST_F(TlsConnectionTest, SetUpAndVerificationTextsGoToTheDebugOutput) {
+  debug_output before = get_debug_output();
+  std::string seen;
+  set_debug_output(&collect_debug_text, &seen);
+  stdout_capture out;
+  {
+    tls_server server({&certificates().untrusted}, nullptr);
+    auto c = connect("localhost", server.port());
+    EXPECT_TRUE(pump_until_closed(*c));
+  }
+  std::string printed = out.end();
+  set_debug_output(before.callback, before.parameter);
+  EXPECT_EQ(printed, "");
+  for (const char* text : {"\n  . Seeding the random number generator...\n ok\n  . Loading the CA root certificate ...\n ok (0 skipped)\n",
+                           "  . Setting up the SSL/TLS structure...\n ok\n", " failed\n",
+                           "The certificate is not correctly signed by the trusted CA"})
+    EXPECT_NE(seen.find(text), std::string::npos) << text << " in " << seen;
 }
 
 }  // namespace

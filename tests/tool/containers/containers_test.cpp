@@ -98,6 +98,19 @@ TEST(dictionary, index_appears_after_five_and_grows) {
   EXPECT_EQ(copy.get_index(string("4321")), 4321);
 }
 
+// Reserving room for more than five items makes the index first; every item, the first
+// five included, is then found through it, and a repeated key keeps its place.
+TEST(dictionary, reserved_index_holds_every_item) {
+  tool::dictionary<string, int> d;
+  d.reserve(8);
+  EXPECT_TRUE(d.has_index());
+  for (int i = 0; i < 7; ++i) d.set(string(std::to_string(i).c_str()), i);
+  d.set_hashed(string("2"), tool::hash_of(tool::chars("2")), 20);
+  EXPECT_EQ(d.size(), 7u);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(d.get_index(string(std::to_string(i).c_str())), i) << i;
+  EXPECT_EQ(d.value_at(2), 20);
+}
+
 TEST(dictionary, positional_items_are_found_under_the_default_key) {
   tool::dictionary<int32_t, int> d;
   for (int32_t k = 1; k <= 8; ++k) d.set(k, k * 10);

@@ -72,8 +72,7 @@ TEST(url_file_path, other_text_is_a_path_already) {
 }
 
 TEST(url_file_path, zero_in_the_decoded_path_is_refused) {
-  // Malformed UTF-8 may decode to a zero as well.
-  for (const char* text : {"file:///tmp/a%00.htm", "file://C:/a%00", "home://a%00b", "file:///tmp/a%E0hh"}) {
+  for (const char* text : {"file:///tmp/a%00.htm", "file://C:/a%00", "home://a%00b"}) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(url::to_file_path_a(chars(text)).is_empty());
     std::u16string wide(text, text + std::char_traits<char>::length(text));

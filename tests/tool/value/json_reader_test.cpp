@@ -30,7 +30,11 @@ TEST(json_reader, scalars) {
   };
   const row rows[] = {
       {u"0x1F", value::make_int(31)},
-      {u"4294967295", value::make_int(-1)},
+      {u"2147483647", value::make_int(INT32_MAX)},
+      {u"2147483648", value::make_int64(2147483648)},
+      {u"4294967295", value::make_int64(4294967295)},
+      {u"0xFFFFFFFF", value::make_int(-1)},
+      {u"0x80000000", value::make_int(INT32_MIN)},
       {u"-2147483648", value::make_int(INT32_MIN)},
       {u"-2147483649", value::make_float(-2147483649.0)},
       {u"4294967296", value::make_float(4294967296.0)},
@@ -55,10 +59,8 @@ TEST(json_reader, scalars) {
       {u"\"esc \\\\ \\/ \\b\\f\\n\\r\\t \\u0041\\u00e9\"", str(u"esc \\ / \b\f\n\r\t Aé")},
       {u"\"\\ud800 lone\"", value::make_string(wchars(u"\xD800 lone"))},
       {u"\"\\u12\"", str(u"u12")},
-      {u"\"\\u0041", str(u"u0041")},
-      {u"\"unclosed", str(u"unclosed")},
+      {u"\"\\u0041\"", str(u"A")},
       {u"( a (b) \\) c )", str(u"a (b) ) c")},
-      {u"(open", str(u"open")},
       {u"#f00", value::make_color(0x000000FF)},
       {u"#ff000080", value::make_color(0x800000FF)},
       {u"#ff0000ff", value::make_color(0xFF0000FF)},
@@ -96,8 +98,7 @@ TEST(json_reader, the_documented_structures) {
   EXPECT_EQ(names.get_item_by_name("a").get_int32(), 1);
   EXPECT_EQ(names.get_item_by_name("b").get_int32(), 2);
 
-  value list = parse(u"[1, 2,");
-  EXPECT_EQ(list.array_items().length, 2u);
+  EXPECT_EQ(parse(u"[1, 2,]").array_items().length, 2u);
   EXPECT_EQ(parse(u"[,1]").array_items().length, 2u);
   EXPECT_EQ(parse(u"[1;2 3 [4]]").array_items().length, 2u);  // the second item is [2,3,[4]]
 
@@ -130,6 +131,18 @@ TEST(json_reader, syntax_errors_give_the_position_and_leave_the_rest) {
       {u"[1 : 2]", false, u"JSON parsing error in line 0 at 4 position", u" 2]"},
       {u"", false, u"JSON parsing error in line 0 at 0 position", u""},
       {u"{a:1", false, u"JSON parsing error in line 0 at 4 position", u""},
+      // The end of the text inside an array, a map or a string.
+      {u"[", false, u"JSON parsing error in line 0 at 1 position", u""},
+      {u"[1,", false, u"JSON parsing error in line 0 at 3 position", u""},
+      {u"[,", false, u"JSON parsing error in line 0 at 2 position", u""},
+      {u"[1, 2,\n", false, u"JSON parsing error in line 1 at 0 position", u""},
+      {u"{\"a\":1,", false, u"JSON parsing error in line 0 at 7 position", u""},
+      {u"{\"a\":", false, u"JSON parsing error in line 0 at 5 position", u""},
+      {u"\"", false, u"JSON parsing error in line 0 at 1 position", u""},
+      {u"[\"a", false, u"JSON parsing error in line 0 at 3 position", u""},
+      {u"'a\\", false, u"JSON parsing error in line 0 at 3 position", u""},
+      {u"(a (b)", false, u"JSON parsing error in line 0 at 6 position", u""},
+      {u"a: \"x", true, u"JSON parsing error in line 0 at 5 position", u""},
   };
   for (const row& r : rows) {
     wchars text(r.text);
@@ -146,6 +159,49 @@ TEST(json_reader, syntax_errors_give_the_position_and_leave_the_rest) {
   }
 }
 
+// A NUL character is not the end of the text: outside a string it is an error, inside one it
+// is kept.
+TEST(json_reader, a_nul_character_is_not_the_end) {
+  const std::u16string in_array(u"[1,\0 2]", 7), in_string(u"[\"a\0b\"]", 7), alone(u"\0", 1);
+  wchars a(in_array.data(), in_array.size());
+  value v = xjson::parse(a);
+  EXPECT_TRUE(v.is_error_string());
+  EXPECT_EQ(v.get_chars(), wchars(u"JSON parsing error in line 0 at 4 position"));
+  EXPECT_EQ(a, wchars(u" 2]"));
+  wchars s(in_string.data(), in_string.size());
+  EXPECT_EQ(xjson::parse(s).array_items()[0].get_chars(), wchars(u"a\0b", 3));
+  wchars n(alone.data(), alone.size());
+  EXPECT_TRUE(xjson::parse(n).is_error_string());
+}
+
+// Documents that arrive as UTF-8: a malformed sequence becomes U+FFFD without taking the
+// characters after it.
+TEST(json_reader, malformed_utf8_loses_no_character) {
+  struct row {
+    const char* utf8;
+    value expected;  // undefined: a syntax error
+  };
+  value one_string = value::make_array(0), string_and_number = value::make_array(0);
+  one_string.push(str(u"\uFFFD" u"abc"));
+  string_and_number.push(str(u"\uFFFD"));
+  string_and_number.push(value::make_int(1));
+  const row rows[] = {
+      {"[\"\xE9" "abc\"]", one_string},
+      {"[\"\xE9\", 1]", string_and_number},
+      {"[\xFF]", value()},
+  };
+  for (const row& r : rows) {
+    tool::ustring text = tool::ustring::construct_utf8(
+        tool::bytes(reinterpret_cast<const uint8_t*>(r.utf8), std::char_traits<char>::length(r.utf8)));
+    wchars in = text.to_slice();
+    value v = xjson::parse(in);
+    if (r.expected.is_undefined())
+      EXPECT_TRUE(v.is_error_string()) << r.utf8;
+    else
+      EXPECT_TRUE(v.equals(r.expected)) << r.utf8 << " gave " << narrow(v.to_string());
+  }
+}
+
 TEST(json_reader, nesting_is_bounded) {
   std::u16string deep = std::u16string(xjson::max_depth, u'[') + std::u16string(xjson::max_depth, u']');
   wchars ok(deep.c_str());
@@ -153,6 +209,10 @@ TEST(json_reader, nesting_is_bounded) {
   deep = u"[" + deep + u"]";
   wchars too_deep(deep.c_str());
   EXPECT_TRUE(xjson::parse(too_deep).is_error_string());
+  // A list of items is an array in turn: inside the deepest array it is one level too many.
+  std::u16string listed = std::u16string(xjson::max_depth, u'[') + u"1 2" + std::u16string(xjson::max_depth, u']');
+  wchars too_high(listed.c_str());
+  EXPECT_TRUE(xjson::parse(too_high).is_error_string());
   std::u16string maps(100000, u'{');
   wchars m(maps.c_str());
   EXPECT_TRUE(xjson::parse(m).is_error_string());

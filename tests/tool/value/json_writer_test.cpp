@@ -37,6 +37,9 @@ TEST(json_writer, values_by_mode) {
   value undefined_member;
   undefined_member.set_map_item(str(u"u"), value());
   undefined_member.set_map_item(str(u"k"), value::make_int(1));
+  value number_key, positional;
+  number_key.set_map_item(value::make_int(1), value::make_int(1));
+  positional.set_map_item(value(), value::make_int(1));
   tool::date_time d = tool::date_time::from_fields(2020, 5, 17, 0, 0, 0);
   struct row {
     const char* name;
@@ -62,6 +65,10 @@ TEST(json_writer, values_by_mode) {
       {"float 3", value::make_float(3), u"3.0", u"3.0"},
       {"float 2^64", value::make_float(18446744073709551616.0), u"18446744073709551616.0", u"18446744073709551616.0"},
       {"float 0.1", value::make_float(0.1), u"0.1", u"0.1"},
+      {"infinity", value::make_float(INFINITY), u"null", u"#INF"},
+      {"NaN", value::make_float(NAN), u"null", u"#NAN"},
+      {"number key", number_key, u"{\r\n\t\"1\"\t:1}", u"{\r\n\t1\t:1}"},
+      {"positional item", positional, u"{\r\n\t\"\"\t:1}", u"{\r\n\tundefined\t:1}"},
       {"length", value::make_length(12, value::unit_px), u"12px", u"12px"},
       {"colour", value::make_color(0x000000FF), u"rgb(255,0,0)", u"rgb(255,0,0)"},
       {"null keyword", value::make_null(value::null_inherit), u"inherit", u"inherit"},
@@ -73,6 +80,68 @@ TEST(json_writer, values_by_mode) {
     EXPECT_EQ(xjson::emit(r.v, xjson::script_mode), wchars(r.script))
         << r.name << ": " << narrow(xjson::emit(r.v, xjson::script_mode));
   }
+}
+
+// Copies share containers, so a value may hold itself, and code may nest values deeper than
+// the reader allows: value text is then refused, while display text shows "..." where it stops.
+TEST(json_writer, nesting_is_bounded_and_cycles_stop) {
+  value list;
+  list.push(value::make_int(1));
+  list.push(list);
+  value map;
+  map.set_map_item(str(u"n"), value::make_int(2));
+  map.set_map_item(str(u"self"), map);
+  value call = value::make_function(new tool::function_value());
+  call.get_function()->name = u"f";
+  call.set_map_item(value(), call);
+  value spaced = value::make_array(0, value::list_space);
+  spaced.push(value::make_length(1, value::unit_px));
+  spaced.push(spaced);
+  value deep = value::make_array(0);
+  for (int i = 0; i < 2000; ++i) {
+    value outer;
+    outer.push(deep);
+    deep = std::move(outer);
+  }
+  const std::u16string cut_deep = std::u16string(xjson::max_depth, u'[') + u"..." + std::u16string(xjson::max_depth, u']');
+  struct row {
+    const char* name;
+    const value& v;
+    std::u16string display;
+  } rows[] = {
+      {"array", list, u"[1,...]"},
+      {"map", map, u"{\r\n\t\"n\"\t:2,\r\n\t\"self\"\t:...}"},
+      {"function", call, u"f(...)"},
+      {"deep", deep, cut_deep},
+  };
+  for (const row& r : rows) {
+    for (int mode : {xjson::json_mode, xjson::script_mode}) {
+      bool complete = true;
+      EXPECT_TRUE(xjson::emit(r.v, mode, false, &complete).is_empty()) << r.name;
+      EXPECT_FALSE(complete) << r.name;
+    }
+    EXPECT_EQ(r.v.to_string().to_slice(), wchars(r.display.data(), r.display.size()))
+        << r.name << ": " << narrow(r.v.to_string()).substr(0, 80);
+  }
+  EXPECT_EQ(spaced.to_list_text(), wchars(u"1px ..."));
+  bool complete = true;
+  EXPECT_TRUE(xjson::emit(map, xjson::json_mode, true, &complete).is_empty());
+  EXPECT_FALSE(complete);
+  for (const value* v : {&list, &map, &call, &spaced}) v->get_function() ? v->get_function()->items.clear() : v->get_array()->items.clear();
+}
+
+TEST(json_writer, shared_containers_and_the_deepest_nesting_are_written_whole) {
+  value inner;
+  inner.push(value::make_int(1));
+  value twice;
+  twice.push(inner);
+  twice.push(inner);
+  EXPECT_EQ(xjson::emit(twice), wchars(u"[[1],[1]]"));
+  std::u16string deepest = std::u16string(xjson::max_depth, u'[') + std::u16string(xjson::max_depth, u']');
+  wchars text(deepest.data(), deepest.size());
+  bool complete = false;
+  EXPECT_EQ(xjson::emit(xjson::parse(text), xjson::json_mode, false, &complete), wchars(deepest.data(), deepest.size()));
+  EXPECT_TRUE(complete);
 }
 
 // Every finite double comes back unchanged through text.

@@ -16,3 +16,8 @@ LPVOID CoTaskMemAlloc(SIZE_T size);
 void CoTaskMemFree(LPVOID block);
 HRESULT CoCreateGuid(GUID* guid);
 HRESULT CoCreateInstance(REFCLSID class_id, LPUNKNOWN outer, DWORD context, REFIID interface_id, LPVOID* object);
+
+// OLE on the calling thread: S_OK for the first call, S_FALSE for each further one; every
+// call is matched by an OleUninitialize. reserved must be null.
+HRESULT OleInitialize(LPVOID reserved);
+void OleUninitialize();

@@ -32,3 +32,11 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT
 
 // The system image list of a size code, as IID_IImageList; exported by shell32 as ordinal 727.
 HRESULT SHGetImageList(int image_list, REFIID interface_id, void** object);
+
+// Splits a command line by the documented rules: white space separates arguments outside
+// quotes; 2n backslashes before a quote give n backslashes and the quote opens or closes a
+// quoted part; 2n+1 give n and a literal quote; backslashes before anything else stay; in a
+// quoted part "" gives a literal quote and ends the part. The program name (the first
+// argument) runs to the first blank, or is the quoted text, with no escapes. An empty line
+// gives the program's own path. One block, freed with LocalFree.
+LPWSTR* CommandLineToArgvW(LPCWSTR command_line, int* count);

@@ -6,6 +6,7 @@
 #include "errhandlingapi.h"
 #include "synchapi.h"
 #include "processthreadsapi.h"
+#include "processenv.h"
 #include "profileapi.h"
 #include "sysinfoapi.h"
 #include "timezoneapi.h"
@@ -24,3 +25,4 @@
 #include "winuser.h"
 #include "imm.h"
 #include "crtpath.h"
+#include "winreg.h"

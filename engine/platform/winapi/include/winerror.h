@@ -66,6 +66,9 @@
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_CANT_RESOLVE_FILENAME 1921L
 
+// The user cancelled a dialog (InternetErrorDlg).
+#define ERROR_CANCELLED 1223L
+
 #define S_OK ((HRESULT)0L)
 #define S_FALSE ((HRESULT)1L)
 #define E_NOTIMPL ((HRESULT)0x80004001L)

@@ -58,6 +58,8 @@ LCID LocaleNameToLCID(LPCWSTR name, DWORD flags);
 int LCIDToLocaleName(LCID locale, LPWSTR name, int name_length, DWORD flags);
 LCID GetUserDefaultLCID();
 LCID GetSystemDefaultLCID();
+// The user's default locale name with its terminator; the count written, 0 on failure.
+int GetUserDefaultLocaleName(LPWSTR name, int name_length);
 
 // Locale information types.
 #define LOCALE_NOUSEROVERRIDE 0x80000000

@@ -3,16 +3,26 @@
 
 #include "display/backing_image.h"
 #include "display/display.h"
+#include "d2d/factory.h"
+#include "d3d/create_device.h"
+#include "dwrite/factory.h"
+#include "dwrite/system_fonts.h"
 #include "gdi/screen.h"
+#include "kernel/command_line.h"
 #include "kernel/debug_output.h"
 #include "kernel/monotonic_clock.h"
 #include "kernel/reported_version.h"
+#include "kernel/thread_local_slots.h"
 #include "loader/virtual_modules.h"
 #include "nls/locales.h"
+#include "registry/registry_store.h"
 #include "shell/shell_requests.h"
 #include "user/cursor_position.h"
 #include "user/message_boxes.h"
 #include "user/monitors.h"
+
+#include "wininet/certificate_checks.h"
+#include "wininet/error_dialog.h"
 
 namespace winapi_testing {
 namespace {
@@ -20,6 +30,12 @@ namespace {
 // Tests never start the desktop's opener.
 const bool launching_disabled = [] {
   winapi::set_shell_launching(false);
+  return true;
+}();
+
+// Tests draw and measure with their own fonts only.
+const bool fonts_chosen = [] {
+  winapi::dwrite::use_font_configuration(VELKO_TEST_FONTS_CONF);
   return true;
 }();
 
@@ -91,5 +107,41 @@ void script_message_box_answer(int answer) { winapi::user::script_message_box_an
 bool select_display(const char* name) { return winapi::display::select_display(name); }
 const char* display_name() { return winapi::display::current_display().name(); }
 int native_window_count() { return winapi::display::current_display().native_window_count(); }
+
+void set_internet_test_root_certificates(const std::string& pem) { winapi::wininet::set_test_root_certificates(pem); }
+void set_internet_error_dialog_answer(DWORD answer) { winapi::wininet::set_error_dialog_answer(answer); }
+
+std::vector<internet_error_dialog> internet_error_dialogs() {
+  std::vector<internet_error_dialog> out;
+  for (const auto& d : winapi::wininet::error_dialog_requests()) out.push_back({d.window, d.error, d.flags});
+  return out;
+}
+
+void clear_internet_error_dialogs() { winapi::wininet::clear_error_dialog_requests(); }
+
+void set_command_line(const std::u16string& line) { winapi::set_command_line(line); }
+void fail_tls_set_value(unsigned count) { winapi::fail_thread_local_stores(count); }
+
+void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {
+  winapi::registry::set_dword(key, name, value);
+}
+void delete_registry_value(const std::u16string& key, const std::u16string& name) {
+  winapi::registry::delete_value(key, name);
+}
+void reset_registry() { winapi::registry::reset(); }
+void fail_graphics_creation(graphics_creation which, bool fail) {
+  switch (which) {
+    case graphics_creation::direct2d_factory: return winapi::d2d::fail_factory_creation(fail);
+    case graphics_creation::directwrite_factory: return winapi::dwrite::fail_factory_creation(fail);
+    case graphics_creation::system_font_collection: return winapi::dwrite::fail_system_collection(fail);
+    case graphics_creation::software_direct3d: return winapi::d3d::fail_software_device(fail);
+  }
+}
+
+void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error); }
+
+std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
+
+std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 
 }  // namespace winapi_testing

@@ -1,6 +1,6 @@
 // Test control of the substitute layer: the reported version, the debug-output sink, recorded
 // shell requests, hidden exports of the virtual modules, the user's default locale and the
-// screen's resolution, and the clock.
+// screen's resolution, the clock, and failures of the graphics interfaces and their fonts.
 // Linking this library also stops shell requests from starting real programs.
 #pragma once
 
@@ -9,6 +9,8 @@
 
 #include "windef.h"
 #include "winuser.h"
+
+struct IDWriteFontFace;
 
 namespace winapi_testing {
 
@@ -87,5 +89,38 @@ void script_message_box_answer(int answer);
 bool select_display(const char* name);
 const char* display_name();
 int native_window_count();
+
+// WinINet: further roots its TLS trusts (PEM text; empty removes them), the answer
+// InternetErrorDlg gives (ERROR_CANCELLED until set), and the dialogs it was asked for.
+void set_internet_test_root_certificates(const std::string& pem);
+void set_internet_error_dialog_answer(DWORD answer);
+struct internet_error_dialog {
+  HWND window;
+  DWORD error;
+  DWORD flags;
+};
+std::vector<internet_error_dialog> internet_error_dialogs();
+void clear_internet_error_dialogs();
+
+// The process's command line as GetCommandLineW answers it.
+void set_command_line(const std::u16string& line);
+// The next count calls of TlsSetValue fail (ERROR_NOT_ENOUGH_MEMORY); 0 stops that.
+void fail_tls_set_value(unsigned count);
+// DWORD values of the registry under HKEY_CURRENT_USER ("Software\Microsoft\Windows\DWM",
+// "AccentColor"); reset_registry returns to the starting contents.
+void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value);
+void delete_registry_value(const std::u16string& key, const std::u16string& name);
+void reset_registry();
+// Direct2D, DirectWrite and Direct3D. Each of these creations fails while it is switched on:
+// D2D1CreateFactory, DWriteCreateFactory, GetSystemFontCollection, and D3D11CreateDevice of
+// the software device (the hardware one always fails).
+enum class graphics_creation { direct2d_factory, directwrite_factory, system_font_collection, software_direct3d };
+void fail_graphics_creation(graphics_creation which, bool fail);
+// The next EndDraw of any render target answers this failure (D2DERR_RECREATE_TARGET, E_FAIL).
+void fail_next_end_draw(HRESULT error);
+// The file a DirectWrite face was read from; empty for a face read from a loader's bytes.
+std::string font_file_path(IDWriteFontFace* face);
+// The fontconfig configuration the test programs read their fonts from.
+std::string font_configuration_file();
 
 }  // namespace winapi_testing

@@ -10,16 +10,7 @@
 
 namespace {
 
-// Points XDG_RUNTIME_DIR at a folder for one test and restores it afterwards.
-struct runtime_dir_guard {
-  explicit runtime_dir_guard(const std::string& dir) {
-    if (const char* old = getenv("XDG_RUNTIME_DIR")) saved = old, had = true;
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-  }
-  ~runtime_dir_guard() { had ? setenv("XDG_RUNTIME_DIR", saved.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR"); }
-  std::string saved;
-  bool had = false;
-};
+using winapi_test::runtime_dir_guard;
 
 std::string temp_path() {
   char buffer[MAX_PATH];

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "winapi_testing.h"
 #include "windows.h"
 
 TEST(ThreadLocalSlots, HoldOneValuePerThread) {
@@ -26,4 +27,20 @@ TEST(ThreadLocalSlots, HoldOneValuePerThread) {
   DWORD again = TlsAlloc();
   EXPECT_EQ(TlsGetValue(again), nullptr) << "a new slot starts empty";
   TlsFree(again);
+}
+
+TEST(ThreadLocalSlots, InjectedStoreFailuresFailTheNextStores) {
+  DWORD slot = TlsAlloc();
+  int value = 1;
+  winapi_testing::fail_tls_set_value(2);
+  EXPECT_FALSE(TlsSetValue(slot, &value));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_FALSE(TlsSetValue(slot, &value));
+  EXPECT_EQ(TlsGetValue(slot), nullptr) << "nothing was stored";
+  EXPECT_TRUE(TlsSetValue(slot, &value));
+  EXPECT_EQ(TlsGetValue(slot), &value);
+  winapi_testing::fail_tls_set_value(1);
+  winapi_testing::fail_tls_set_value(0);
+  EXPECT_TRUE(TlsSetValue(slot, &value));
+  TlsFree(slot);
 }

@@ -38,11 +38,24 @@ TEST(VirtualModules, ExportTheLayersFunctions) {
   EXPECT_EQ(bind("user32.dll", "GetSystemMetricsForDpi"), reinterpret_cast<void*>(&GetSystemMetricsForDpi));
 }
 
+TEST(VirtualModules, ExportTheGraphicsEntryPoints) {
+  struct {
+    const char* library;
+    const char* function;
+  } exported[] = {{"d2d1.dll", "D2D1CreateFactory"},          {"d2d1.dll", "D2D1MakeRotateMatrix"},
+                  {"d2d1.dll", "D2D1MakeSkewMatrix"},         {"d2d1.dll", "D2D1InvertMatrix"},
+                  {"dwrite.dll", "DWriteCreateFactory"},      {"d3d11.dll", "D3D11CreateDevice"},
+                  {"kernel32.dll", "GetUserDefaultLocaleName"}};
+  for (const auto& e : exported) EXPECT_NE(bind(e.library, e.function), nullptr) << e.library << " " << e.function;
+  for (const char* missing : {"dcomp.dll", "prntvpt.dll", "uxtheme.dll", "wtsapi32.dll"})
+    EXPECT_EQ(bind(missing, "DCompositionCreateDevice2"), nullptr) << missing;
+}
+
 TEST(VirtualModules, OtherFunctionsAreMissing) {
   std::string error;
   EXPECT_EQ(bind("user32.dll", "EnableMouseInPointer", &error), nullptr);
   EXPECT_NE(error.find("EnableMouseInPointer"), std::string::npos) << error;
-  EXPECT_EQ(bind("kernel32.dll", "GetUserDefaultLocaleName"), nullptr);
+  EXPECT_EQ(bind("kernel32.dll", "SetThreadDescription"), nullptr);
   EXPECT_EQ(bind("kernel32.dll", reinterpret_cast<const char*>(99)), nullptr);
   EXPECT_EQ(bind("nosuch-library.dll", "Anything", &error), nullptr);
   EXPECT_FALSE(error.empty());

@@ -2,8 +2,7 @@
 // implements one interface chain I and answers the identifiers listed (IUnknown always).
 #pragma once
 
-#include <atomic>
-
+#include "com/ref_count.h"
 #include "unknwn.h"
 #include "winerror.h"
 
@@ -27,15 +26,11 @@ class object : public I {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return references_.add(); }
+  ULONG STDMETHODCALLTYPE Release() override { return references_.release(this); }
 
  private:
-  std::atomic<ULONG> references_{1};
+  ref_count references_;
 };
 
 }  // namespace com

@@ -4,6 +4,10 @@
 
 #include <iterator>
 
+#include "dwmapi.h"
+#include "d2d1.h"
+#include "d3d11.h"
+#include "dwrite.h"
 #include "fileapi.h"
 #include "shell.h"
 #include "shellapi.h"
@@ -28,6 +32,16 @@ const export_entry exports[] = {
     // The window manager's functions of Windows 10 that older systems lack.
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},
+    // The desktop window manager: its colour only.
+    {"dwmapi.dll", "DwmGetColorizationColor", address_of(&DwmGetColorizationColor)},
+    // Direct2D, DirectWrite and Direct3D, and the user's locale name they look fonts up by.
+    {"kernel32.dll", "GetUserDefaultLocaleName", address_of(&GetUserDefaultLocaleName)},
+    {"d2d1.dll", "D2D1CreateFactory", address_of(&D2D1CreateFactory)},
+    {"d2d1.dll", "D2D1MakeRotateMatrix", address_of(&D2D1MakeRotateMatrix)},
+    {"d2d1.dll", "D2D1MakeSkewMatrix", address_of(&D2D1MakeSkewMatrix)},
+    {"d2d1.dll", "D2D1InvertMatrix", address_of(&D2D1InvertMatrix)},
+    {"dwrite.dll", "DWriteCreateFactory", address_of(&DWriteCreateFactory)},
+    {"d3d11.dll", "D3D11CreateDevice", address_of(&D3D11CreateDevice)},
 };
 
 }  // namespace

@@ -1,0 +1,100 @@
+// Direct2D 1.1 as far as the engine reaches it: devices, the device-context face of render
+// targets with effects and image drawing, and the later factory interfaces.
+#pragma once
+
+#include "d2d1.h"
+
+struct IDXGIDevice;
+struct ID2D1Device;
+struct ID2D1Effect;
+
+typedef enum D2D1_INTERPOLATION_MODE {
+  D2D1_INTERPOLATION_MODE_NEAREST_NEIGHBOR = 0,
+  D2D1_INTERPOLATION_MODE_LINEAR = 1,
+  D2D1_INTERPOLATION_MODE_CUBIC = 2,
+  D2D1_INTERPOLATION_MODE_MULTI_SAMPLE_LINEAR = 3,
+  D2D1_INTERPOLATION_MODE_ANISOTROPIC = 4,
+  D2D1_INTERPOLATION_MODE_HIGH_QUALITY_CUBIC = 5,
+  D2D1_INTERPOLATION_MODE_FORCE_DWORD = 0xffffffff,
+} D2D1_INTERPOLATION_MODE;
+
+typedef enum D2D1_COMPOSITE_MODE {
+  D2D1_COMPOSITE_MODE_SOURCE_OVER = 0,
+  D2D1_COMPOSITE_MODE_FORCE_DWORD = 0xffffffff,
+} D2D1_COMPOSITE_MODE;
+
+// The type named with a raw property value; UNKNOWN takes the property's own type.
+typedef enum D2D1_PROPERTY_TYPE {
+  D2D1_PROPERTY_TYPE_UNKNOWN = 0,
+  D2D1_PROPERTY_TYPE_BOOL = 2,
+  D2D1_PROPERTY_TYPE_UINT32 = 3,
+  D2D1_PROPERTY_TYPE_FLOAT = 5,
+  D2D1_PROPERTY_TYPE_VECTOR4 = 9,
+  D2D1_PROPERTY_TYPE_ENUM = 13,
+  D2D1_PROPERTY_TYPE_MATRIX_3X2 = 15,
+  D2D1_PROPERTY_TYPE_MATRIX_5X4 = 18,
+  D2D1_PROPERTY_TYPE_FORCE_DWORD = 0xffffffff,
+} D2D1_PROPERTY_TYPE;
+
+typedef struct D2D_MATRIX_5X4_F {
+  FLOAT m[5][4];
+} D2D_MATRIX_5X4_F, D2D1_MATRIX_5X4_F;
+
+struct ID2D1Properties : IUnknown {
+  // A property by index from raw bytes; the size must be the property's.
+  virtual HRESULT STDMETHODCALLTYPE SetValue(UINT32 index, D2D1_PROPERTY_TYPE type, const BYTE* data, UINT32 size) = 0;
+
+  template <class T>
+  HRESULT SetValue(UINT32 index, const T& value) {
+    return SetValue(index, D2D1_PROPERTY_TYPE_UNKNOWN, reinterpret_cast<const BYTE*>(&value), UINT32(sizeof(T)));
+  }
+};
+
+// One built-in image effect: its inputs are images (bitmaps or other effects' outputs).
+struct ID2D1Effect : ID2D1Properties {
+  virtual void STDMETHODCALLTYPE SetInput(UINT32 index, ID2D1Image* input, BOOL invalidate = TRUE) = 0;
+  virtual void STDMETHODCALLTYPE GetOutput(ID2D1Image** output) const = 0;
+
+  void SetInputEffect(UINT32 index, ID2D1Effect* input, BOOL invalidate = TRUE) {
+    ID2D1Image* image = nullptr;
+    if (input) input->GetOutput(&image);
+    SetInput(index, image, invalidate);
+    if (image) image->Release();
+  }
+};
+
+struct ID2D1Device : ID2D1Resource {};
+
+struct ID2D1DeviceContext : ID2D1RenderTarget {
+  virtual HRESULT STDMETHODCALLTYPE CreateEffect(REFCLSID effect_id, ID2D1Effect** effect) = 0;
+  virtual void STDMETHODCALLTYPE GetDevice(ID2D1Device** device) const = 0;
+  // The image drawn into; null for a target that draws into a device context.
+  virtual void STDMETHODCALLTYPE GetTarget(ID2D1Image** image) const = 0;
+  virtual void STDMETHODCALLTYPE DrawImage(ID2D1Image* image, const D2D1_POINT_2F* target_offset = nullptr,
+                                           const D2D1_RECT_F* image_rect = nullptr,
+                                           D2D1_INTERPOLATION_MODE mode = D2D1_INTERPOLATION_MODE_LINEAR,
+                                           D2D1_COMPOSITE_MODE composite = D2D1_COMPOSITE_MODE_SOURCE_OVER) = 0;
+  using ID2D1RenderTarget::DrawBitmap;
+  virtual void STDMETHODCALLTYPE DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destination, FLOAT opacity,
+                                            D2D1_INTERPOLATION_MODE mode, const D2D1_RECT_F* source = nullptr,
+                                            const D2D1_MATRIX_4X4_F* perspective = nullptr) = 0;
+
+  void DrawImage(ID2D1Image* image, D2D1_POINT_2F target_offset,
+                 D2D1_INTERPOLATION_MODE mode = D2D1_INTERPOLATION_MODE_LINEAR,
+                 D2D1_COMPOSITE_MODE composite = D2D1_COMPOSITE_MODE_SOURCE_OVER) {
+    DrawImage(image, &target_offset, nullptr, mode, composite);
+  }
+};
+
+struct ID2D1Factory1 : ID2D1Factory {
+  virtual HRESULT STDMETHODCALLTYPE CreateDevice(IDXGIDevice* dxgi_device, ID2D1Device** device) = 0;
+};
+
+struct ID2D1Factory2 : ID2D1Factory1 {};
+
+extern const IID IID_ID2D1Factory1;
+extern const IID IID_ID2D1Factory2;
+extern const IID IID_ID2D1Device;
+extern const IID IID_ID2D1DeviceContext;
+extern const IID IID_ID2D1Properties;
+extern const IID IID_ID2D1Effect;

@@ -1,0 +1,91 @@
+// Emitting figures into cairo's path, checked against the device limit.
+#include "d2d/canvas/device_path.h"
+
+#include "d2d/canvas/canvas.h"
+#include "d2d/geometry/clip_to_range.h"
+#include "d2d/geometry/queries.h"
+
+namespace winapi::d2d {
+namespace {
+
+constexpr double flat_tolerance = 0.1;
+
+bool within_limit(const bounds& b, double limit) {
+  return b.left >= -limit && b.right <= limit && b.top >= -limit && b.bottom <= limit;
+}
+
+void emit_figure(cairo_t* cr, const figure& f, const affine& m) {
+  point start = m.apply(f.start);
+  cairo_move_to(cr, start.x, start.y);
+  for_each_segment(
+      f, m, [&](point, point end) { cairo_line_to(cr, end.x, end.y); },
+      [&](point, point c1, point c2, point end) { cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y); });
+  if (f.closed) cairo_close_path(cr);
+}
+
+void emit_polyline(cairo_t* cr, const std::vector<point>& points, const affine* back, bool close) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    point p = back ? back->apply(points[i]) : points[i];
+    i == 0 ? cairo_move_to(cr, p.x, p.y) : cairo_line_to(cr, p.x, p.y);
+  }
+  if (close) cairo_close_path(cr);
+}
+
+}  // namespace
+
+bool append_fill_path(cairo_t* cr, const path_data& data, const affine& to_device) {
+  bounds b = path_bounds(data, to_device);
+  if (b.empty()) return false;
+  cairo_new_path(cr);
+  if (within_limit(b, device_limit)) {
+    for (const figure& f : data.figures)
+      if (f.filled && f.finite()) emit_figure(cr, f, to_device);
+    return true;
+  }
+  for (const polyline& line : flatten(data, to_device, flat_tolerance)) {
+    if (!line.filled) continue;
+    std::vector<point> polygon = clip_polygon(line.points, device_limit);
+    if (polygon.size() >= 3) emit_polyline(cr, polygon, nullptr, true);
+  }
+  return true;
+}
+
+bool append_stroke_path(cairo_t* cr, const path_data& data, const affine& shape, const affine& to_device, double width,
+                        bool& whole) {
+  if (!to_device.invertible()) return false;
+  affine full = shape * to_device;
+  bounds b = path_bounds(data, full);
+  if (b.empty()) return false;
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, to_device.a, to_device.b, to_device.c, to_device.d, to_device.e, to_device.f);
+  cairo_new_path(cr);
+  cairo_set_matrix(cr, &m);
+  double pen = width * to_device.max_scale();
+  whole = within_limit(b, device_limit - std::min(pen, device_limit / 2));
+  if (whole) {
+    for (const figure& f : data.figures)
+      if (f.finite()) emit_figure(cr, f, shape);
+    return true;
+  }
+  affine back = to_device.inverse();
+  std::vector<std::vector<point>> pieces;
+  for (const polyline& line : flatten(data, full, flat_tolerance)) {
+    pieces.clear();
+    bool uncut;
+    clip_polyline(line.points, line.closed, device_limit / 2, pieces, uncut);
+    for (const std::vector<point>& piece : pieces) emit_polyline(cr, piece, &back, uncut && line.closed);
+  }
+  return true;
+}
+
+bool append_device_rect(cairo_t* cr, point a, point b) {
+  if (!finite(a) || !finite(b)) return false;
+  auto cut = [](double v) { return std::clamp(v, -device_limit, device_limit); };
+  double x0 = cut(std::min(a.x, b.x)), x1 = cut(std::max(a.x, b.x));
+  double y0 = cut(std::min(a.y, b.y)), y1 = cut(std::max(a.y, b.y));
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  return true;
+}
+
+}  // namespace winapi::d2d

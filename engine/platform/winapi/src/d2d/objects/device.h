@@ -1,0 +1,14 @@
+// Devices: what a render target and the targets compatible with it share. Bitmaps, brushes and
+// layers belong to the device of the target that made them and draw only on its targets.
+#pragma once
+
+#include "d2d/objects/resource.h"
+
+namespace winapi::d2d {
+
+class device_object final : public resource<ID2D1Device, IID_ID2D1Device> {
+ public:
+  using resource::resource;
+};
+
+}  // namespace winapi::d2d

@@ -1,0 +1,28 @@
+// DWriteCreateFactory, the export of "dwrite.dll": the factory answers IDWriteFactory only
+// (the later factory that draws colour glyphs is not offered yet).
+#include <atomic>
+
+#include "dwrite/factory.h"
+#include "dwrite_3.h"
+
+namespace winapi::dwrite {
+namespace {
+
+std::atomic<bool> creation_fails{false};
+
+}  // namespace
+
+void fail_factory_creation(bool on) { creation_fails = on; }
+
+}  // namespace winapi::dwrite
+
+HRESULT WINAPI DWriteCreateFactory(DWRITE_FACTORY_TYPE type, REFIID interface_id, IUnknown** factory) {
+  if (!factory) return E_INVALIDARG;
+  *factory = nullptr;
+  if (type != DWRITE_FACTORY_TYPE_SHARED && type != DWRITE_FACTORY_TYPE_ISOLATED) return E_INVALIDARG;
+  if (winapi::dwrite::creation_fails) return E_FAIL;
+  IDWriteFactory* made = winapi::dwrite::create_factory(type);
+  HRESULT hr = made->QueryInterface(interface_id, reinterpret_cast<void**>(factory));
+  made->Release();
+  return hr;
+}

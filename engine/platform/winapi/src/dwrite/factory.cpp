@@ -1,0 +1,102 @@
+// The DirectWrite factory: the system collection, loader registration and custom
+// collections. One shared factory serves the process; isolated ones keep their own loaders.
+#include "dwrite/factory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "com/object.h"
+#include "com/ref.h"
+#include "dwrite/custom_fonts.h"
+#include "dwrite/system_fonts.h"
+
+namespace winapi::dwrite {
+namespace {
+
+std::atomic<bool> system_collection_fails{false};
+
+// Registered loaders, each once.
+template <class L>
+class loader_list {
+ public:
+  HRESULT add(L* loader) {
+    if (!loader) return E_INVALIDARG;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (position(loader) != loaders_.end()) return DWRITE_E_ALREADYREGISTERED;
+    loaders_.emplace_back(loader);
+    return S_OK;
+  }
+  HRESULT remove(L* loader) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = position(loader);
+    if (!loader || it == loaders_.end()) return E_INVALIDARG;
+    loaders_.erase(it);
+    return S_OK;
+  }
+  bool has(L* loader) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return loader && position(loader) != loaders_.end();
+  }
+
+ private:
+  typename std::vector<com::ref<L>>::iterator position(L* loader) {
+    return std::find_if(loaders_.begin(), loaders_.end(), [&](const com::ref<L>& l) { return l.get() == loader; });
+  }
+  std::mutex lock_;
+  std::vector<com::ref<L>> loaders_;
+};
+
+class factory_object final : public com::object<IDWriteFactory, IID_IDWriteFactory> {
+ public:
+  HRESULT STDMETHODCALLTYPE GetSystemFontCollection(IDWriteFontCollection** collection, BOOL) override {
+    if (!collection) return E_INVALIDARG;
+    *collection = system_collection_fails ? nullptr : system_collection();
+    return *collection ? S_OK : E_FAIL;
+  }
+  HRESULT STDMETHODCALLTYPE CreateCustomFontCollection(IDWriteFontCollectionLoader* loader, const void* key,
+                                                       UINT32 key_size, IDWriteFontCollection** collection) override {
+    if (!collection) return E_INVALIDARG;
+    *collection = nullptr;
+    if (!collection_loaders_.has(loader) || (key_size && !key)) return E_INVALIDARG;
+    return create_custom_collection(this, loader, key, key_size, collection);
+  }
+  HRESULT STDMETHODCALLTYPE RegisterFontCollectionLoader(IDWriteFontCollectionLoader* loader) override {
+    return collection_loaders_.add(loader);
+  }
+  HRESULT STDMETHODCALLTYPE UnregisterFontCollectionLoader(IDWriteFontCollectionLoader* loader) override {
+    return collection_loaders_.remove(loader);
+  }
+  HRESULT STDMETHODCALLTYPE CreateCustomFontFileReference(const void* key, UINT32 key_size,
+                                                          IDWriteFontFileLoader* loader,
+                                                          IDWriteFontFile** file) override {
+    if (!file) return E_INVALIDARG;
+    *file = nullptr;
+    if (!file_loaders_.has(loader) || (key_size && !key)) return E_INVALIDARG;
+    *file = create_file_reference(key, key_size, loader);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE RegisterFontFileLoader(IDWriteFontFileLoader* loader) override {
+    return file_loaders_.add(loader);
+  }
+  HRESULT STDMETHODCALLTYPE UnregisterFontFileLoader(IDWriteFontFileLoader* loader) override {
+    return file_loaders_.remove(loader);
+  }
+
+ private:
+  loader_list<IDWriteFontCollectionLoader> collection_loaders_;
+  loader_list<IDWriteFontFileLoader> file_loaders_;
+};
+
+}  // namespace
+
+IDWriteFactory* create_factory(DWRITE_FACTORY_TYPE type) {
+  if (type == DWRITE_FACTORY_TYPE_ISOLATED) return new factory_object;
+  static IDWriteFactory* shared = new factory_object;
+  return com::ref<IDWriteFactory>(shared).copy();
+}
+
+void fail_system_collection(bool on) { system_collection_fails = on; }
+
+}  // namespace winapi::dwrite

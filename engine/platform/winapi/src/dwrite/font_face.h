@@ -1,0 +1,70 @@
+// Font faces: one face of a font file over FreeType, with the metrics, character map,
+// glyph metrics and outlines DirectWrite answers, and the cairo font face Direct2D draws
+// glyph runs with.
+#pragma once
+
+#include <cairo.h>
+
+#include <mutex>
+
+#include "com/object.h"
+#include "dwrite.h"
+#include "dwrite/freetype.h"
+
+namespace winapi::dwrite {
+
+class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace> {
+ public:
+  // Null when the face cannot be opened or is not one DirectWrite reads.
+  static font_face* open(font_source source, long index, DWRITE_FONT_SIMULATIONS simulations);
+  ~font_face() override;
+
+  void STDMETHODCALLTYPE GetMetrics(DWRITE_FONT_METRICS* metrics) override;
+  UINT16 STDMETHODCALLTYPE GetGlyphCount() override { return glyph_count_; }
+  HRESULT STDMETHODCALLTYPE GetDesignGlyphMetrics(const UINT16* glyphs, UINT32 count, DWRITE_GLYPH_METRICS* metrics,
+                                                  BOOL sideways) override;
+  HRESULT STDMETHODCALLTYPE GetGlyphIndices(const UINT32* code_points, UINT32 count, UINT16* glyphs) override;
+  HRESULT STDMETHODCALLTYPE GetGlyphRunOutline(FLOAT em_size, const UINT16* glyphs, const FLOAT* advances,
+                                               const DWRITE_GLYPH_OFFSET* offsets, UINT32 count, BOOL sideways,
+                                               BOOL right_to_left, IDWriteGeometrySink* sink) override;
+  HRESULT STDMETHODCALLTYPE GetGdiCompatibleGlyphMetrics(FLOAT em_size, FLOAT pixels_per_dip,
+                                                         const DWRITE_MATRIX* transform, BOOL use_gdi_natural,
+                                                         const UINT16* glyphs, UINT32 count,
+                                                         DWRITE_GLYPH_METRICS* metrics, BOOL sideways) override;
+
+  // A glyph the face has: ids past its count stand for glyph 0.
+  UINT16 usable_glyph(UINT16 glyph) const { return glyph < glyph_count_ ? glyph : 0; }
+  UINT16 units_per_em() const { return metrics_.designUnitsPerEm; }
+  DWRITE_FONT_SIMULATIONS simulations() const { return simulations_; }
+  bool has_character(UINT32 code_point);
+  // Ascending ranges of the characters the face maps.
+  std::vector<std::pair<UINT32, UINT32>> character_ranges();
+  // The advance of a glyph in design units.
+  UINT32 design_advance(UINT16 glyph);
+  // The face for cairo's FreeType backend, made on first use; the face keeps it.
+  cairo_font_face_t* cairo_face();
+  const std::string& file_path() const { return source_->path; }
+
+ private:
+  font_face(font_source source, long index, DWRITE_FONT_SIMULATIONS simulations, FT_Face face);
+  UINT16 glyph_for(UINT32 code_point);
+  DWRITE_GLYPH_METRICS design_metrics(UINT16 glyph);
+
+  font_source source_;
+  long index_;
+  DWRITE_FONT_SIMULATIONS simulations_;
+  std::mutex lock_;  // FreeType faces are used by one thread at a time
+  FT_Face face_;
+  DWRITE_FONT_METRICS metrics_;
+  UINT16 glyph_count_;
+  std::once_flag cairo_once_;
+  cairo_font_face_t* cairo_face_ = nullptr;
+};
+
+// The layer's face behind an interface pointer, or null.
+inline font_face* face_of(IDWriteFontFace* face) { return face ? dynamic_cast<font_face*>(face) : nullptr; }
+
+// The slant of the oblique simulation: x moves by this much per unit of height.
+inline constexpr double oblique_slant = 0.21255656167002213;  // tan 12 degrees, as cairo slants
+
+}  // namespace winapi::dwrite

@@ -1,0 +1,18 @@
+// The system font collection over fontconfig, and the configuration it reads.
+#pragma once
+
+#include <string>
+
+#include "dwrite.h"
+
+namespace winapi::dwrite {
+
+// Makes fontconfig read this configuration file instead of the system's; takes effect only
+// before the system collection is first built (tests set it at start-up).
+void use_font_configuration(const std::string& file);
+
+// The process's system collection, built once; a new reference, or null when fontconfig
+// cannot start.
+IDWriteFontCollection* system_collection();
+
+}  // namespace winapi::dwrite

@@ -1,0 +1,17 @@
+// OleInitialize and OleUninitialize: a count per thread; the in-process runtime needs no
+// further set-up.
+#include "ole.h"
+#include "winerror.h"
+
+namespace {
+thread_local unsigned initialized = 0;
+}
+
+HRESULT OleInitialize(LPVOID reserved) {
+  if (reserved) return E_INVALIDARG;
+  return initialized++ == 0 ? S_OK : S_FALSE;
+}
+
+void OleUninitialize() {
+  if (initialized) --initialized;
+}
