@@ -21,6 +21,8 @@ packages=(
   # pixman is the benchmark's floor; the fonts are the tests' own, read again by fonttools
   libcairo2-dev libfreetype-dev libfontconfig-dev libpolyclipping-dev libpixman-1-dev
   fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
+  # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
+  libgumbo-dev debian-reference-en
 )
 
 missing=()

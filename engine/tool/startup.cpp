@@ -9,6 +9,7 @@
 #include "html/css/master_style_sheet.h"
 #include "html/dom/dom_objects.h"
 #include "html/markup/name_registries.h"
+#include "html/view/current_view.h"
 #include "html/dom/state_names.h"
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
@@ -42,6 +43,8 @@ const registration table[] = {
      [] { final_path_name_function.release(); }},
     {"dispatcher thread slot", [] { async::dispatcher_slot(); }, [] { TlsFree(async::dispatcher_slot()); }},
     {"attribute-name registry", [] { attribute_names_object.build(); }, [] { attribute_names_object.release(); }},
+    // markup and view
+    {"current view thread slot", [] { html::current_view_slot(); }, [] { TlsFree(html::current_view_slot()); }},
     {"placeholder style", html::dom_objects::build_placeholder_style, html::dom_objects::release_placeholder_style},
     {"default layout data", html::dom_objects::build_default_layout_data,
      html::dom_objects::release_default_layout_data},

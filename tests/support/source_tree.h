@@ -6,3 +6,6 @@
 
 // The path of a file given relative to the tests/ folder, e.g. "tool/codecs/fixtures/zip/a.zip".
 std::string test_source_path(const std::string& relative);
+
+// The whole content of a file, empty when it cannot be read.
+std::string read_file(const std::string& path);

@@ -10,6 +10,7 @@
 namespace html {
 
 class element;
+class request;
 class selection_context;
 class view;
 
@@ -31,6 +32,14 @@ public:
   // The caret's rectangle, when the behavior shows one.
   virtual bool get_caret_rect(view*, element*, gool::rect&) { return false; }
 
+  // Requests issued for the element (or an element below it) and data arriving for it, offered
+  // when the behavior subscribes to data (subscription_data); true takes the request.
+  virtual bool on_data_request(view*, element*, request*) { return false; }
+  virtual bool on_data_arrived(view*, element*, request*) { return false; }
+
+  // The groups of events the behavior is offered.
+  static constexpr uint32_t subscription_data = 0x80;
+  uint32_t subscriptions = 0;
   tool::handle<ctl> next;
 };
 

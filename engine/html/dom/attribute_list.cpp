@@ -3,6 +3,8 @@
 #include "html/dom/attribute_list.h"
 
 #include "html/markup/attribute_names.h"
+#include "tool/text/text_ops.h"
+#include "tool/url/url.h"
 
 namespace html {
 namespace {
@@ -67,6 +69,13 @@ void attribute_list::rebuild_class_names(const tool::ustring& value) {
   class_names.clear();
   class_name_reader reader(value.to_slice());
   for (tool::wchars name; reader.next(name);) class_names.push(name);
+}
+
+tool::string attribute_list::get_url(tool::chars base, uint32_t name) const {
+  const attribute_item* item = find(name);
+  if (!item || item->value.is_empty()) return {};
+  if (item->value[0] == u'#') return tool::to_utf8_bom(item->value, false);
+  return tool::url::combine_slice_w(base, item->value);
 }
 
 bool attribute_list::set(uint32_t name, const tool::ustring& value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
@@ -31,6 +32,15 @@ public:
     assign(o);
     return *this;
   }
+  // Moving keeps the class names, which point into the values that move along.
+  attribute_list(attribute_list&& o) noexcept { *this = std::move(o); }
+  attribute_list& operator=(attribute_list&& o) noexcept {
+    items = std::move(o.items);
+    hash = std::exchange(o.hash, 0);
+    class_names = std::move(o.class_names);
+    at_count = std::exchange(o.at_count, 0);
+    return *this;
+  }
 
   size_t size() const { return items.length(); }
   const attribute_item* find(uint32_t name) const;
@@ -38,12 +48,16 @@ public:
   // The value, or the default (empty when none) when absent.
   tool::ustring get(uint32_t name, const char16_t* default_text = nullptr) const;
   bool try_get(uint32_t name, tool::ustring& out) const;
+  // The value as a URL against the base: empty when absent or empty; a "#" fragment as it is;
+  // anything else joined with the base.
+  tool::string get_url(tool::chars base, uint32_t name) const;
   // Absent gives the default; present is false only for exactly "false", "no" or "off".
   bool get_bool(uint32_t name, bool default_value) const;
   // 1, 0, or 255 when absent.
   uint8_t get_bool3(uint32_t name) const;
   // Sets the first item of that name, or appends one; false when the value was already that.
   bool set(uint32_t name, const tool::ustring& value);
+  bool set_slice(uint32_t name, tool::wchars value) { return set(name, tool::ustring(value)); }
   bool remove(uint32_t name);
   // Sets attributes from a value: a string names one with an empty value; a pair (an array or
   // a script object of two items) gives a name and its value; a map or a script object with

@@ -60,6 +60,7 @@ void document::begin_disposal(view* v, disposal_stack& stack) {
   for (const element_handle& e : floating_elements)
     if (!e->is_disposed()) stack.push({e, false});
   floating_elements.clear();
+  variables = nullptr;
   styles.clear();
   expressions.clear();
   evaluation_guard.clear();

@@ -28,6 +28,16 @@ class conduit;
 
 namespace html {
 
+// A host object that supplies named values to a document's media queries and expressions,
+// ahead of the view's media variables.
+class variables_provider {
+public:
+  virtual const media_var_table& get_variables() = 0;
+
+protected:
+  ~variables_provider() = default;
+};
+
 class document : public element {
 public:
   // The counts that read this marker count as 0.
@@ -110,12 +120,23 @@ public:
   bool resolve_entity(tool::chars name, tool::ustring& out) const;
   void define_entity(tool::chars name, const tool::ustring& text);
 
+  // A variable by name: the variables provider's, else (unless isolated) the view's media
+  // variables.
+  bool resolve_variable(tool::wchars name, tool::value& out) const;
   // The media version of this document plus those up the frame chain.
   int32_t media_version() const;
   // The guard against an expression that evaluates itself for the same element: false when
   // that evaluation is already running.
   bool enter_evaluation(const element* target, const tool::eval::conduit* expression);
   void leave_evaluation(const element* target, const tool::eval::conduit* expression);
+
+  // Style sheets (document_style_sheets.cpp). The next sequential id of a STYLE element (one
+  // byte: the counter's low 8 bits) or of a stylesheet LINK (the counter's low 16 bits as one
+  // character in the ANSI code page); the ids order the element's sheets.
+  tool::string next_style_block_id(bool link);
+  // A STYLE or stylesheet LINK element was parsed or changed: its sheet is to be loaded. Loading
+  // comes with the style sheet code; until then nothing is loaded.
+  void on_style_sheets_changed(element* e);
 
   // Mounts an archive under a URL prefix (made to end in "/"), replacing one mounted there.
   void add_mount(const tool::string& prefix, const tool::handle<tool::cabinet>& archive);
@@ -161,6 +182,8 @@ public:
   // Collecting the children drops those that moved to another document.
   mutable element_list floating_elements;
   tool::weak_handle<view> view_link;
+  // Borrowed from the host; dropped when the document is disposed.
+  variables_provider* variables = nullptr;
   // Changes of the document's media variables.
   int32_t own_media_version = 0;
   // Set in copies: variables are not looked up in the view.

@@ -1,9 +1,27 @@
-// What the evaluation of CSS script expressions asks of the document: the media version that
-// invalidates cached media-query results, and the guard against an expression that comes back
-// to itself for the same element.
+// What the evaluation of CSS script expressions asks of the document: its variables, the media
+// version that invalidates cached media-query results, and the guard against an expression
+// that comes back to itself for the same element.
 #include "html/dom/document.h"
 
 namespace html {
+
+namespace {
+
+bool find_variable(const media_var_table& table, tool::wchars name, tool::value& out) {
+  int64_t i = table.get_index(tool::ustring(name));
+  if (i < 0) return false;
+  out = table.value_at(i);
+  return true;
+}
+
+}  // namespace
+
+bool document::resolve_variable(tool::wchars name, tool::value& out) const {
+  if (variables && find_variable(variables->get_variables(), name, out)) return true;
+  if (isolated) return false;
+  view* v = get_document_view();
+  return v && find_variable(v->get_media_vars(), name, out);
+}
 
 int32_t document::media_version() const {
   // Wrapping like the counter itself: a version only has to differ from the last one seen.

@@ -20,6 +20,7 @@ class ctl;
 class document_fragment;
 class element_class;
 class layout_data;
+class request;
 class selection_context;
 class style;
 class style_bag;
@@ -313,6 +314,9 @@ public:
   void attach_behavior(view* v, ctl* b);
   void detach_behavior(view* v, ctl* b);
   void detach_behavior_by_name(view* v, tool::chars name);
+  // A request was issued for the element: the data-taking behaviors of the root see it first,
+  // the element's own last.
+  void on_data_requested(view* v, request* r);
   selection_context* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
 

@@ -3,7 +3,8 @@
 // detach itself while it is asked.
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
-#include "tool/debug_output.h"
+#include "html/view/debug_printf.h"
+#include "html/view/view.h"
 
 namespace html {
 
@@ -44,8 +45,9 @@ bool element::attach_behavior_by_name(view* v, const tool::handle<ctl>& created)
   if (created->on_attached(v, this)) return true;
   detach_behavior(v, created.ptr());
   if (is_visible(v))
-    tool::debug_printf(0, 1, "Creation of behavior %s was rejected by <%S> element. Wrong DOM model.\n",
-                       created->get_name().c_str(), get_short_selector().c_str());
+    debug_printf(debug_source::dom, debug_severity::warning,
+                 "Creation of behavior %s was rejected by <%S> element. Wrong DOM model.\n", created->get_name().c_str(),
+                 get_short_selector().c_str());
   return false;
 }
 
@@ -100,6 +102,13 @@ selection_context* element::find_selection_context() {
 
 bool element::behavior_caret_rect(view* v, gool::rect& out) {
   return visit_behaviors(behaviors, [&](ctl* b) { return b->get_caret_rect(v, this, out); });
+}
+
+void element::on_data_requested(view* v, request* r) {
+  if (!v) return;
+  tool::array<element_handle> chain;
+  for (element* e = this; e; e = e->parent()) chain.push(e);
+  for (size_t i = chain.length(); i-- > 0;) v->notify_data_requested(chain[i].ptr(), r);
 }
 
 }  // namespace html

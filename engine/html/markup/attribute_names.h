@@ -35,6 +35,8 @@ enum : uint32_t {
   id_expanded = 71,
   id_collapsed = 72,
   id_for = 75,
+  id_rel = 78,
+  id_media = 83,
   id_theme = 125,
   builtin_count = 127,
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gool/geom.h"
+#include "html/view/media_vars.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 #include "tool/weak.h"
@@ -18,9 +19,13 @@ namespace html {
 class animation;
 class document;
 class element;
+class request;
 
 class view : public tool::resource, public tool::weakable {
 public:
+  // Starts with a copy of the process's media variables.
+  view();
+
   // Asks for an update of an element: 0 nothing, 1 restyle, 2 to 5 queued (5 re-measures and
   // redraws).
   virtual void request_update(element* e, int kind);
@@ -59,6 +64,48 @@ public:
   // Set once a style of the view converted a viewport length, so that resizing restyles.
   bool uses_viewport_units = false;
 
+  // Diagnostics of work done for this view (html::debug_printf). Until the view keeps messages
+  // for a sink of its own, both go to the process channel.
+  virtual void debug_output(int source, int severity, tool::wchars text) { debug_output_direct(source, severity, text); }
+  virtual void debug_output_direct(int source, int severity, tool::wchars text);
+
+  // Requests (view_requests.cpp). Issues a request: the requester's behaviors see it (the
+  // root's first), then the view serves it; true when it was answered at once. With wait set the
+  // calling thread then waits, up to 60 seconds of the view's clock, for another thread to
+  // complete it.
+  virtual bool load_request_sync(request* r, bool wait);
+  // The completion of a request on the view's thread; true when a callback consumed it.
+  virtual bool on_request_complete(request* r);
+  // An element asked for a request (null: the request completed).
+  virtual void on_request_issued(element*, request*) {}
+  // Offers a request to the element's behaviors that take data, in chain order, until one
+  // takes it.
+  virtual bool notify_data_requested(element* e, request* r);
+  virtual bool notify_data_arrived(element* e, request* r);
+  // Serves a request from the view's sources; true when it was answered at once. The base view
+  // has no sources.
+  virtual bool serve_request(request*) { return false; }
+  // The view's clock, in milliseconds.
+  virtual uint32_t get_tick_count() const;
+  // The parser has built the view's document.
+  virtual void on_document_parsed(document*) {}
+
+  // Media variables (media_vars.cpp): the view's own on top of its copy of the process's;
+  // changing them makes the document's media queries evaluate again.
+  virtual void init_media_vars();
+  media_var_table& get_media_vars() { return media_vars; }
+  // Stores the items of a map value, or names set to true from a comma-separated list.
+  virtual void set_media_vars(const tool::value& map, bool reset, bool force);
+  virtual void set_media_vars_text(tool::wchars names, bool reset, bool force);
+  void media_changed(bool force);
+  // The window's blur-behind mode (low eight bits) and whether its surface is transparent.
+  virtual int get_blur_behind() const { return blur_behind; }
+  virtual bool is_transparent() const { return false; }
+
+  // The kind of window: 1 tooltip, 2 popup, 3 tool window, 4 child, 5 frame, 6 dialog, 7 print.
+  uint8_t window_kind = 0;
+  int32_t blur_behind = 0;
+  media_var_table media_vars;
   // The element under the mouse.
   tool::weak_handle<element> hover_element;
   // Changes batched and not yet reported.

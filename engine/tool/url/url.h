@@ -45,6 +45,12 @@ public:
   void make_absolute(const url& base);
   // The reference made absolute against the base and composed with its anchor.
   static string resolve(chars base, chars reference);
+  // Joining as documents do (url_combine.cpp): "data:" URLs and absolute URLs come back
+  // unchanged, a bare file-system path ("C:\dir\a.htm") becomes a "file:" URL, anything
+  // else is resolved against the base.
+  static string combine(chars base, chars relative);
+  // The same for wide text, which is taken as UTF-8.
+  static string combine_slice_w(chars base, wchars relative);
   // Removes "." and ".." segments from the path.
   void normalize_path();
 

@@ -1,0 +1,168 @@
+// Reading the markup input stream: encoding detection, the late charset choice, included
+// sources and their cycle guard.
+#include "html/markup/istream.h"
+
+#include "tool/format/format.h"
+#include "tool/text/encodings.h"
+
+namespace html {
+
+namespace {
+
+constexpr uint8_t utf8_mark[] = {0xEF, 0xBB, 0xBF};
+constexpr uint8_t utf16le_mark[] = {0xFF, 0xFE};
+
+bool starts_with(tool::bytes b, const uint8_t* mark, size_t n) {
+  return b.length >= n && tool::bytes(b.start, n) == tool::bytes(mark, n);
+}
+
+// The paragraph read in place of a cyclic include: UTF-8 whatever the including source's
+// encoding, with the URL's markup characters escaped so that it reads as the URL.
+tool::array<uint8_t> cycle_paragraph(tool::chars include_url) {
+  tool::string shown;
+  for (char c : include_url) {
+    if (c == '&') shown += "&amp;";
+    else if (c == '<') shown += "&lt;";
+    else if (c == '>') shown += "&gt;";
+    else shown += c;
+  }
+  tool::array<uint8_t> out(tool::bytes(utf8_mark, 3));
+  tool::string text = tool::format("<p style='color:red'>ERROR: cyclic INCLUDE of url %s</p>", shown.c_str());
+  out.append(reinterpret_cast<const uint8_t*>(text.c_str()), text.length());
+  return out;
+}
+
+}  // namespace
+
+istream::istream(tool::bytes data, const tool::string& u, bool keep) : url(u), keep_text(keep ? 1 : 0), data_(data) {
+  detect_encoding();
+}
+
+void istream::use_decoder(const markup_decoder& d) {
+  decoder_ = d;
+  fast_ascii_ = d.kind == markup_decoder::utf8 || (d.kind == markup_decoder::multi_byte && d.strict_utf8);
+}
+
+bool istream::take_byte_order_mark() {
+  int32_t marked = starts_with(cursor_, utf8_mark, 3)      ? code_page_utf8
+                   : starts_with(cursor_, utf16le_mark, 2) ? code_page_utf16le
+                                                           : 0;
+  if (marked == 0) return false;
+  cursor_.prune(marked == code_page_utf8 ? 3 : 2);
+  code_page = marked;
+  use_decoder(decoder_for_code_page(marked));
+  return true;
+}
+
+void istream::detect_encoding() {
+  cursor_ = data_;
+  if (take_byte_order_mark()) return;
+  code_page = cursor_.length >= 2 && cursor_[0] == 0 && cursor_[1] != 0 ? code_page_utf16le : 0;
+  use_decoder(decoder_for_code_page(code_page));
+}
+
+void istream::set_encoding(tool::chars charset) {
+  if (code_page != 0) return;
+  int32_t cp = int32_t(tool::code_page_of(charset));
+  if (cp == 1200 || cp == 1201) cp = code_page_utf8;
+  code_page = cp;
+  use_decoder(decoder_for_code_page(cp));
+}
+
+void istream::switch_to_utf8() {
+  code_page = code_page_utf8;
+  use_decoder(decoder_for_code_page(code_page_utf8));
+}
+
+bool istream::restore_interrupted() {
+  if (saved_sources_.is_empty()) return false;
+  include_entry& e = saved_sources_.last();
+  code_page = e.code_page;
+  use_decoder(e.decoder);
+  cursor_ = e.cursor;
+  url = e.url;
+  line = e.line;
+  saved_sources_.pop();
+  return true;
+}
+
+char32_t istream::next_code_point() {
+  for (;;) {
+    if (!cursor_.empty()) {
+      char32_t c = decoder_.next(cursor_);
+      // A NUL byte ends the input; a step that used up the source goes on after it.
+      if (c != 0 || !cursor_.empty()) return c;
+    }
+    if (!restore_interrupted()) return 0;
+  }
+}
+
+char16_t istream::read_unit() {
+  char16_t unit;
+  if (pending_count_ != 0) {
+    unit = pending_[0];
+    pending_[0] = pending_[1];
+    --pending_count_;
+  } else {
+    char32_t c = next_code_point();
+    if (c == '\r') {
+      char32_t after = next_code_point();
+      if (after == '\n') {
+        c = '\n';
+      } else if (after > 0xFFFF) {
+        pending_[0] = char16_t(0xD800 + ((after - 0x10000) >> 10));
+        pending_[1] = char16_t(0xDC00 + ((after - 0x10000) & 0x3FF));
+        pending_count_ = 2;
+      } else {
+        pending_[0] = char16_t(after);
+        pending_count_ = 1;
+      }
+    }
+    if (c > 0xFFFF) {
+      pending_[0] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+      pending_count_ = 1;
+      unit = char16_t(0xD800 + ((c - 0x10000) >> 10));
+    } else {
+      unit = char16_t(c);
+    }
+  }
+  if (unit == '\n') ++line;
+  if (keep_text && unit) kept_text.push(unit);
+  return unit;
+}
+
+void istream::push_include(tool::chars document_url, tool::chars include_url, tool::array<uint8_t> bytes) {
+  bool cycle = include_url == document_url || saved_sources_.length() >= max_include_depth;
+  for (size_t i = 0; !cycle && i < saved_sources_.length(); ++i) cycle = saved_sources_[i].url == include_url;
+  if (cycle) {
+    bytes = cycle_paragraph(include_url);
+  } else {
+    ++includes_;
+    included_bytes_ += bytes.length();
+  }
+  include_entry entry;
+  entry.code_page = code_page;
+  entry.decoder = decoder_;
+  entry.cursor = cursor_;
+  entry.url = url;
+  entry.line = line;
+  entry.bytes = std::move(bytes);
+  saved_sources_.push(std::move(entry));
+  url = include_url;
+  line = 1;
+  cursor_ = saved_sources_.last().bytes.to_slice();
+  take_byte_order_mark();
+}
+
+void istream::rewind() {
+  while (restore_interrupted()) {
+  }
+  pending_count_ = 0;
+  line = 1;
+  includes_ = 0;
+  included_bytes_ = 0;
+  kept_text.clear();
+  detect_encoding();
+}
+
+}  // namespace html

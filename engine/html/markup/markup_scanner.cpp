@@ -1,0 +1,324 @@
+// The scanner's reading states: text, the step after "<", names, comments and other bracketed
+// constructs, attributes and their values, and raw text.
+#include "html/markup/markup_scanner.h"
+
+#include <cstring>
+
+#include "html/markup/istream.h"
+#include "html/markup/markup_chars.h"
+
+namespace html {
+
+namespace {
+
+using markup_chars::is_one_of;
+using markup_chars::is_space;
+
+// Where a reference attempt inside an attribute value stops: at what ends the value.
+bool ends_quoted_value(char16_t c, char16_t quote) { return c == quote; }
+bool ends_unquoted_value(char16_t c, char16_t) { return is_space(c) || c == '/' || c == '>'; }
+bool ends_shorthand_value(char16_t c, char16_t) { return is_space(c) || is_one_of(c, "!#(./>|"); }
+
+bool scanner_buffer_ends_with(const tool::array<char16_t>& b, tool::wchars tail) {
+  return b.length() >= tail.length && tool::wchars(b.end() - tail.length, tail.length) == tail;
+}
+
+char16_t scanner_ascii_lower(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
+
+bool ends_with_ignoring_case(const tool::array<char16_t>& b, tool::wchars tail) {
+  if (b.length() < tail.length) return false;
+  const char16_t* p = b.end() - tail.length;
+  for (size_t i = 0; i < tail.length; ++i)
+    if (scanner_ascii_lower(p[i]) != scanner_ascii_lower(tail[i])) return false;
+  return true;
+}
+
+bool scanned_name_is(const char* name, size_t length, const char* expected, bool ignore_case) {
+  if (std::strlen(expected) != length) return false;
+  return ignore_case ? strncasecmp(name, expected, length) == 0 : std::memcmp(name, expected, length) == 0;
+}
+
+}  // namespace
+
+markup_scanner::markup_scanner(istream& in, entity_resolver resolver, entity_declarer declarer)
+    : in_(in), resolver_(std::move(resolver)), declarer_(std::move(declarer)) {}
+
+void markup_scanner::place_marks() {
+  if (start_mark_pending) {
+    start_mark_offset = int32_t(buffer_.length());
+    start_mark_pending = false;
+  }
+  if (end_mark_pending) {
+    end_mark_offset = int32_t(buffer_.length());
+    end_mark_pending = false;
+  }
+}
+
+int markup_scanner::next() {
+  switch (state_) {
+    case state::attributes: return scan_attribute();
+    case state::output_shorthand: {
+      set_attribute_name("name");
+      buffer_.clear();
+      state_ = state::attributes;
+      return scan_parenthesised();
+    }
+    case state::text: break;
+  }
+  return scan_text();
+}
+
+int markup_scanner::scan_text() {
+  buffer_.clear();
+  char16_t c = read();
+  if (c == 0) return t_eof;
+  if (c == '<') return scan_tag_open();
+  if (split_mode) return scan_split_run(c);
+  for (;;) {
+    if (start_mark_pending | end_mark_pending) place_marks();
+    if (c == '&') {
+      if (!scan_reference(buffer_, nullptr, 0)) {
+        hold(0);
+        return buffer_.is_empty() ? t_eof : t_text;
+      }
+    } else {
+      buffer_.push(c);
+    }
+    c = read();
+    if (c == '<' || c == 0) {
+      hold(c);
+      if (c == '<') place_marks();
+      return t_text;
+    }
+  }
+}
+
+int markup_scanner::scan_split_run(char16_t c) {
+  bool space = is_space(c);
+  for (;;) {
+    if (!space && c == '&') {
+      if (!scan_reference(buffer_, nullptr, 0)) {
+        hold(0);
+        return t_word;
+      }
+    } else {
+      buffer_.push(c);
+    }
+    c = read();
+    if (c == 0 || (!space && c == '<') || is_space(c) != space) {
+      hold(c);
+      return space ? t_space : t_word;
+    }
+  }
+}
+
+int markup_scanner::scan_tag_open() {
+  char16_t ch = read();
+  if (ch == '?') return scan_until(u"?>", t_pi);
+  if (ch == '(') {
+    std::memcpy(tag_name_, "output", 6);
+    tag_length_ = 6;
+    state_ = state::output_shorthand;
+    return t_start_tag;
+  }
+  if (ch == '/') return scan_name(read(), true);
+  if (ch == '!' || tool::is_alpha(ch)) return scan_name(ch, false);
+  buffer_.push('<');
+  hold(ch);
+  return t_text;
+}
+
+int markup_scanner::scan_name(char16_t c, bool end_tag) {
+  tag_length_ = 0;
+  bool bang = c == '!';
+  for (bool first = true;; first = false) {
+    if (c == 0) {
+      hold(0);
+      return t_error;
+    }
+    bool allowed = tool::is_alnum(c) || c == '-' || c == '_' ||
+                   (first ? c == '!' : c == ':' || (bang && c == '['));
+    if (!allowed) break;
+    if (tag_length_ < max_name) {
+      tag_name_[tag_length_++] = char(c);
+      if (!end_tag) {
+        if (scanned_name_is(tag_name_, tag_length_, "!--", false)) return scan_until(u"-->", t_comment);
+        if (declarer_ && scanned_name_is(tag_name_, tag_length_, "!entity", true)) return scan_entity_declaration();
+        if (scanned_name_is(tag_name_, tag_length_, "![CDATA[", false)) return scan_until(u"]]>", t_cdata);
+        if (scanned_name_is(tag_name_, tag_length_, "!doctype", true)) return scan_doctype();
+      }
+    }
+    c = read();
+  }
+  if (end_tag) {
+    if (c == '>') return t_end_tag;
+    hold(c);
+    return t_error;
+  }
+  hold(c);
+  state_ = state::attributes;
+  return t_start_tag;
+}
+
+int markup_scanner::scan_until(tool::wchars terminator, int token) {
+  buffer_.clear();
+  char16_t last = terminator.last();
+  for (;;) {
+    char16_t c = read();
+    if (c == 0) return t_eof;
+    buffer_.push(c);
+    if (c == last && scanner_buffer_ends_with(buffer_, terminator)) {
+      buffer_.resize(buffer_.length() - terminator.length);
+      state_ = state::text;
+      return token;
+    }
+  }
+}
+
+int markup_scanner::scan_doctype() {
+  buffer_.clear();
+  for (;;) {
+    char16_t c = read();
+    if (c == 0) return t_eof;
+    if (c == '>') {
+      state_ = state::text;
+      return t_doctype;
+    }
+    buffer_.push(c);
+  }
+}
+
+void markup_scanner::set_attribute_name(const char* name) {
+  attribute_length_ = std::strlen(name);
+  std::memcpy(attribute_name_, name, attribute_length_);
+}
+
+int markup_scanner::scan_attribute() {
+  char16_t c = read();
+  while (is_space(c)) c = read();
+  attribute_length_ = 0;
+  buffer_.clear();
+  switch (c) {
+    case 0: return t_eof;
+    case '>': state_ = state::text; return t_head_end;
+    case '/': {
+      char16_t n = read();
+      if (n == '>') {
+        state_ = state::text;
+        return t_empty_end;
+      }
+      hold(n);
+      return t_error;
+    }
+    case '#': set_attribute_name("id"); return scan_shorthand_value();
+    case '.': set_attribute_name("class"); return scan_shorthand_value();
+    case '!':
+    case '|': set_attribute_name("type"); return scan_shorthand_value();
+    case '(': set_attribute_name("name"); return scan_parenthesised();
+    default: return scan_attribute_name(c);
+  }
+}
+
+int markup_scanner::scan_attribute_name(char16_t c) {
+  for (;;) {
+    if (c == 0) return t_eof;
+    if (c == '=') return scan_attribute_value();
+    if (is_space(c)) {
+      do c = read();
+      while (is_space(c));
+      if (c == '=') return scan_attribute_value();
+      hold(c);
+      return t_attribute;
+    }
+    if (c == '/' || c == '>' || (attribute_length_ != 0 && is_one_of(c, "!#(."))) {
+      hold(c);
+      return t_attribute;
+    }
+    if (c == '<') return t_error;
+    if (attribute_length_ < max_name) attribute_name_[attribute_length_++] = char(c);
+    c = read();
+  }
+}
+
+int markup_scanner::scan_attribute_value() {
+  char16_t c = read();
+  while (is_space(c)) c = read();
+  if (c == '"' || c == '\'') {
+    char16_t quote = c;
+    for (;;) {
+      c = read();
+      if (c == 0) return t_error;
+      if (c == quote) return t_attribute;
+      if (c != '&') buffer_.push(c);
+      else if (!scan_reference(buffer_, ends_quoted_value, quote)) return t_error;
+    }
+  }
+  if (c == '>') {
+    hold(c);
+    return t_attribute;
+  }
+  // Unquoted: the first character is the value's whatever it is ("/x" stays a path).
+  for (;;) {
+    if (c == 0) return t_error;
+    if (c != '&') buffer_.push(c);
+    else if (!scan_reference(buffer_, ends_unquoted_value, 0)) return t_error;
+    c = read();
+    if (is_space(c)) return t_attribute;
+    if (c == '/' || c == '>') {
+      hold(c);
+      return t_attribute;
+    }
+  }
+}
+
+int markup_scanner::scan_shorthand_value() {
+  for (;;) {
+    char16_t c = read();
+    if (c == 0) return t_error;
+    if (is_space(c)) return t_attribute;
+    if (is_one_of(c, "!#(./>|")) {
+      hold(c);
+      return t_attribute;
+    }
+    if (c != '&') buffer_.push(c);
+    else if (!scan_reference(buffer_, ends_shorthand_value, 0)) return t_error;
+    if (buffer_.length() > max_name) return t_error;
+  }
+}
+
+int markup_scanner::scan_parenthesised() {
+  for (int depth = 1;;) {
+    char16_t c = read();
+    if (c == 0) return t_eof;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) return t_attribute;
+    buffer_.push(c);
+    if (buffer_.length() > max_name) return t_error;
+  }
+}
+
+bool markup_scanner::read_raw_text(tool::wchars end_tag) {
+  static constexpr tool::wchars cdata_start(u"<![CDATA[", 9), cdata_end(u"]]>", 3);
+  buffer_.clear();
+  bool in_cdata = false;
+  for (;;) {
+    char16_t c = read();
+    if (c == 0) return false;
+    buffer_.push(c);
+    if (in_cdata) {
+      if (c == '>' && scanner_buffer_ends_with(buffer_, cdata_end)) {
+        buffer_.resize(buffer_.length() - cdata_end.length);
+        in_cdata = false;
+      }
+    } else if (c == '[' && scanner_buffer_ends_with(buffer_, cdata_start)) {
+      buffer_.resize(buffer_.length() - cdata_start.length);
+      in_cdata = true;
+    } else if (c == end_tag.last() && ends_with_ignoring_case(buffer_, end_tag)) {
+      buffer_.resize(buffer_.length() - end_tag.length);
+      state_ = state::text;
+      return true;
+    }
+  }
+}
+
+}  // namespace html

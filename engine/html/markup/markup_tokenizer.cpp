@@ -1,0 +1,101 @@
+#include "html/markup/markup_tokenizer.h"
+
+#include "html/markup/attribute_names.h"
+#include "html/markup/istream.h"
+#include "html/markup/tags.h"
+#include "html/view/debug_printf.h"
+
+namespace html {
+
+markup_tokenizer::markup_tokenizer(istream& in, markup_scanner::entity_resolver resolver,
+                                   markup_scanner::entity_declarer declarer)
+    : scanner(in, std::move(resolver), std::move(declarer)) {}
+
+bool markup_tokenizer::next_token(int& kind) {
+  follow_up due = pending_;
+  pending_ = follow_up::none;
+  if (due == follow_up::end_tag) {
+    kind = end_tag;
+    return true;
+  }
+  if (due == follow_up::raw_text) {
+    end_tag_text = u"</";
+    for (char c : scanner.tag_name()) end_tag_text += char16_t(uint8_t(c));
+    end_tag_text += u'>';
+    if (!scanner.read_raw_text(end_tag_text)) return false;
+    token_text = scanner.take_text();
+    kind = end_tag;
+    if (token_text.empty()) return true;
+    pending_ = follow_up::end_tag;
+    kind = text;
+    return true;
+  }
+  for (;;) {
+    switch (scanner.next()) {
+      case markup_scanner::t_eof: return false;
+      case markup_scanner::t_start_tag:
+        if (!read_start_tag()) return false;
+        kind = start_tag;
+        return true;
+      case markup_scanner::t_end_tag:
+        tag_id = intern_tag_name_slice(scanner.tag_name());
+        kind = end_tag;
+        return true;
+      case markup_scanner::t_text:
+        token_text = scanner.take_text();
+        kind = text;
+        return true;
+      case markup_scanner::t_comment:
+        token_text = scanner.take_text();
+        kind = comment;
+        return true;
+      default: break;  // CDATA, processing instructions, DOCTYPE, declarations, errors
+    }
+  }
+}
+
+bool markup_tokenizer::read_start_tag() {
+  tag_id = intern_tag_name_slice(scanner.tag_name());
+  if (tag_id == 0 || tag_id == -1 || tag_id == -2) {
+    tool::string name(scanner.tag_name());
+    debug_printf(debug_source::dom, debug_severity::warning, "unrecognized tag <%s> at (%s(%d))\n", name.c_str(),
+                 scanner.input().url.c_str(), scanner.input().line);
+  }
+  attributes.clear();
+  self_closing = false;
+  for (;;) {
+    int t = scanner.next();
+    if (t == markup_scanner::t_attribute) {
+      add_attribute();
+      continue;
+    }
+    if (t == markup_scanner::t_eof) return false;
+    if (t != markup_scanner::t_head_end && t != markup_scanner::t_empty_end) continue;
+    self_closing = t == markup_scanner::t_empty_end;
+    tag_line = scanner.input().line;
+    int32_t model = tag_content_model(tag_id);
+    // A self-closed raw-text element has no text to read.
+    if (tag_id == tag::id_br || model == tag::content_empty || self_closing)
+      pending_ = follow_up::end_tag;
+    else if (model == tag::content_raw_text)
+      pending_ = follow_up::raw_text;
+    return true;
+  }
+}
+
+void markup_tokenizer::add_attribute() {
+  tool::chars name = scanner.attribute_name();
+  tool::wchars value = scanner.take_text();
+  uint32_t id = attribute_id_of_cstr(scanner.attribute_name_text());
+  // A repeated class adds its names to the first one's.
+  tool::ustring classes;
+  if (name == tool::chars("class") && attributes.try_get(id, classes) && !classes.is_empty()) {
+    classes += u' ';
+    classes += value;
+    attributes.set(id, classes);
+    return;
+  }
+  attributes.set_slice(id, value);
+}
+
+}  // namespace html

@@ -1,0 +1,37 @@
+// Evaluating compiled media queries: a query is a program of the expression language, run
+// against the media variables of a view and document, and cached in its conduit until the
+// document's media version changes.
+#pragma once
+
+#include "tool/object.h"
+#include "tool/resource.h"
+
+namespace tool::eval {
+class conduit;
+}
+
+namespace html {
+
+class document;
+class view;
+
+// What a media query's names mean: "all" is true, any other name is a variable of the document
+// (its provider's, then the view's media variables). Calls are not handled (window-level
+// behaviors will answer them).
+class media_eval_env : public tool::object {
+public:
+  media_eval_env(view* v, document* d);
+  bool get_global(tool::wchars name, tool::value& out) override { return get_variable(name, out); }
+  bool get_variable(tool::wchars name, tool::value& out) override;
+
+private:
+  tool::handle<view> view_;
+  tool::handle<document> document_;
+};
+
+// Evaluates the query when the document's media version differs from the one it was last
+// evaluated for, with its chained queries (each must hold too), and answers true; otherwise
+// answers false and the cached result stands. Callers read the conduit's cached result.
+bool eval_media_query(view* v, document* d, tool::eval::conduit* query);
+
+}  // namespace html

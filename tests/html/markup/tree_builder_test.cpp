@@ -1,0 +1,220 @@
+#include "html/markup/tree_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/dom/document_fragment.h"
+#include "html/dom/dom_fixture.h"
+#include "html/dom/tree_invariants.h"
+#include "html/dom/text.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/istream.h"
+#include "html/markup/name_registries.h"
+#include "html/markup/tags.h"
+#include "markup_fixture.h"
+
+namespace {
+
+using markup_test::parse_markup;
+
+struct tree_case {
+  const char* markup;
+  const char* tree;
+};
+
+void expect_trees(std::initializer_list<tree_case> cases, html::view* v = nullptr) {
+  for (const tree_case& c : cases) EXPECT_EQ(parse_markup(c.markup, v).tree, c.tree) << c.markup;
+}
+
+TEST(tree_builder, implied_closings) {
+  expect_trees({
+      {"<p>a<p>b", "p(\"a\") p(\"b\")"},
+      {"<ul><li>a<li>b</ul>", "ul(li(\"a\") li(\"b\"))"},
+      {"<dl><dt>a<dd>b</dl>", "dl(dt(\"a\") dd(\"b\"))"},
+      {"<li>a<li>b", "li(\"a\") li(\"b\")"},
+      {"<ul><li>a<ul><li>b</ul><li>c</ul>", "ul(li(\"a\" ul(li(\"b\"))) li(\"c\"))"},
+      {"<ol><li><p>a<li>b</ol>", "ol(li(p(\"a\")) li(\"b\"))"},
+      {"<p>a<div>b</div>", "p(\"a\") div(\"b\")"},
+      {"<p>a<h1>t</h1>", "p(\"a\") h1(\"t\")"},
+      {"<p>a<table><tr><td>x</table>", "p(\"a\") table(tbody(tr(td(\"x\"))))"},
+      {"<p>a<span>b</span><style>s</style>c", "p(\"a\" span(\"b\") style(\"s\") \"c\")"},
+      {"<div><p>a</div>b", "div(p(\"a\")) \"b\""},
+      {"<b>bold<div>block</div>more</b>", "b(\"bold\" div(\"block\") \"more\")"},
+  });
+}
+
+TEST(tree_builder, warns_of_each_closing_repair) {
+  markup_test::debug_capture capture;
+  parse_markup("<p>a\n<p>b<ul><li>c<li>d");
+  EXPECT_EQ(capture.lines, (std::vector<std::string>{"0 1: <p> element is not allowed at (http://x/page.htm(2))\n",
+                                                     "0 1: <ul> element is not allowed at (http://x/page.htm(2))\n",
+                                                     "0 1: <li> element is not allowed at (http://x/page.htm(2))\n"}));
+}
+
+TEST(tree_builder, table_repair_and_fostering) {
+  expect_trees({
+      {"<table><tr><td>a<td>b</table>", "table(tbody(tr(td(\"a\") td(\"b\"))))"},
+      {"<div><td>x</div>", "div(table(tr(td(\"x\"))))"},
+      {"<table>text<tr>", "\"text\" table(tbody(tr))"},
+      {"<table> <tr>", "table(\" \" tbody(tr))"},
+      {"<div><table><tr>x<td>y</table></div>", "div(\"x\" table(tbody(tr(td(\"y\")))))"},
+      {"<tbody><tr><td>1", "table(tbody(tr(td(\"1\"))))"},
+      {"<table><tr><td>1<tr><td>2</table>", "table(tbody(tr(td(\"1\")) tr(td(\"2\"))))"},
+      {"<table><tbody><tr><td>1<tbody><tr><td>2</table>",
+       "table(tbody(tr(td(\"1\"))) tbody(tr(td(\"2\"))))"},
+      {"<table><thead><tr><th>h<tbody><tr><td>d</table>",
+       "table(thead(tr(th(\"h\"))) tbody(tr(td(\"d\"))))"},
+      {"<table><tr><td>a<tr><td>b<tbody><td>c</table>", "table(tbody(tr(td(\"a\")) tr(td(\"b\"))) tr(td(\"c\")))"},
+      {"<table><tr><td><table><tr><td>in</table>out</table>",
+       "table(tbody(tr(td(table(tbody(tr(td(\"in\")))) \"out\"))))"},
+  });
+  markup_test::parsed p = parse_markup("<table><tr><td>a</table><table><tbody><tr><td>b</table>");
+  auto* implied = static_cast<html::element*>(dom_test::node_at(p.doc.ptr(), {0, 0}));
+  auto* explicit_body = static_cast<html::element*>(dom_test::node_at(p.doc.ptr(), {1, 0}));
+  EXPECT_TRUE(implied->has_state(html::state::synthetic));
+  EXPECT_FALSE(explicit_body->has_state(html::state::synthetic));
+}
+
+TEST(tree_builder, reopens_inline_elements_that_a_block_interrupted) {
+  expect_trees({
+      {"<b>x</p>y", "b(\"x\" b(\"y\"))"},
+      {"<div><b>x</div>y", "div(b(\"x\")) b(\"y\")"},
+      {"<div><b class=k><i>x</div>y", "div(b.k(i(\"x\"))) b.k(i(\"y\"))"},
+      {"<div><b>x</div> <p>z", "div(b(\"x\")) \" \" p(b(\"z\"))"},
+      {"<div><b>x</div><img>", "div(b(\"x\")) b(img)"},
+      {"<div><b>x</div></b>y", "div(b(\"x\")) \"y\""},
+      {"<p><span>a<div>b", "p(span(\"a\")) div(span(\"b\"))"},
+  });
+}
+
+TEST(tree_builder, the_reopen_list_is_bounded) {
+  // Each stray end tag lists the open inline elements, and the text after it clones them: with
+  // at most three equal entries listed, forty rounds add 1, 2, then three elements each, not
+  // 2^40.
+  std::string markup = "<b>";
+  for (int i = 0; i < 40; ++i) markup += "</p>x";
+  markup_test::parsed p = parse_markup(markup);
+  size_t elements = 0;
+  for (html::element* e = p.doc->get_first_element_child(); e; e = e->get_last_element_child()) ++elements;
+  EXPECT_EQ(elements, 1u + 1u + 2u + 3u * 38u);
+  // Distinct elements: at most 64 listed.
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "<b id=b" + std::to_string(i) + ">";
+  many += "</p>x";
+  p = parse_markup(many);
+  elements = 0;
+  for (html::element* e = p.doc->get_first_element_child(); e; e = e->get_last_element_child()) ++elements;
+  EXPECT_EQ(elements, 100u + 64u);
+}
+
+TEST(tree_builder, first_tokens_and_the_root_tag) {
+  markup_test::parsed p = parse_markup("<!-- before --> \n<html lang=en><!-- after --><p>x</p></html>");
+  EXPECT_TRUE(p.has_root_tag);
+  EXPECT_EQ(p.tree, "!\" after \" p(\"x\")");
+  EXPECT_EQ(dom_test::utf8(p.doc->attributes.get(html::attribute::id_lang)), "en");
+  p = parse_markup("</x>text<html>");
+  EXPECT_FALSE(p.has_root_tag);
+  EXPECT_EQ(p.tree, "\"text\" html");
+  p = parse_markup("<svg viewBox='0 0 1 1'><rect/></svg>", nullptr, "http://x/a.svg", true);
+  EXPECT_TRUE(p.has_root_tag);
+  EXPECT_EQ(p.tree, "rect");
+}
+
+TEST(tree_builder, text_is_cut_into_chunks_at_full_stops) {
+  std::u16string text(40000, u'a');
+  text[30000] = u'.';
+  std::string markup(text.begin(), text.end());
+  markup_test::parsed p = parse_markup("<p>" + markup + "</p>");
+  html::element* para = p.doc->get_first_element_child();
+  ASSERT_EQ(para->child_count(), 2);
+  EXPECT_EQ(para->child(0)->get_text_slice().length, 30001u);
+  EXPECT_EQ(para->child(1)->get_text_slice().length, 9999u);
+  // Without a full stop the windows are full, and a surrogate pair is never cut.
+  std::string pairs = "<p>";
+  for (int i = 0; i < 20000; ++i) pairs += "\xF0\x9F\x98\x80";
+  p = parse_markup(pairs + "</p>");
+  para = p.doc->get_first_element_child();
+  ASSERT_EQ(para->child_count(), 2);
+  EXPECT_EQ(para->child(0)->get_text_slice().length, 32766u);
+  EXPECT_EQ(para->child(1)->get_text_slice().length, 40000u - 32766u);
+}
+
+TEST(tree_builder, plain_text_elements_take_one_node_per_line) {
+  expect_trees({
+      {"<plaintext>\nline one\r\nline two\n</plaintext>", "plaintext(\"line one\" \"line two\")"},
+      {"<terminal>a\r\rb</terminal>", "terminal(\"a\" \"\" \"b\")"},
+  });
+}
+
+TEST(tree_builder, meta_charset_switches_decoding_and_creates_no_element) {
+  std::string page = "<meta charset=windows-1251><p>\xCF\xF0\xE8</p><meta charset=utf-8>";
+  EXPECT_EQ(parse_markup(page).tree, "p(\"При\")");
+  std::string equiv = "<meta http-equiv=Content-Type content='text/html; Charset=KOI8-R '><p>\xF0\xD2\xC9</p>";
+  EXPECT_EQ(parse_markup(equiv).tree, "p(\"При\")");
+  std::string bom = "\xEF\xBB\xBF<meta charset=windows-1251><p>\xD0\x9F</p>";
+  EXPECT_EQ(parse_markup(bom).tree, "p(\"П\")");
+  std::string unknown = "<meta charset=no-such><meta charset=windows-1251><p>\xCF</p>";
+  EXPECT_EQ(parse_markup(unknown).tree, "p(\"П\")");
+  std::string utf16_named = "<meta charset=utf-16><p>\xD0\x9F</p>";
+  EXPECT_EQ(parse_markup(utf16_named).tree, "p(\"П\")");
+}
+
+TEST(tree_builder, meta_alias_enters_the_document_url_aliases) {
+  markup_test::parsed p = parse_markup("<meta alias=res: href=\"assets/\"><meta alias=top href=#top>");
+  EXPECT_EQ(p.tree, "meta[alias=\"res:\"][href=\"assets/\"] meta[alias=\"top\"][href=\"#top\"]");
+  EXPECT_EQ(p.doc->url_aliases.get(tool::string("res:")), tool::string("http://x/assets/"));
+  EXPECT_EQ(p.doc->url_aliases.get(tool::string("top")), tool::string("#top"));
+}
+
+TEST(tree_builder, elements_with_parse_time_effects_in_a_view) {
+  tool::handle<markup_test::serving_view> v(new markup_test::serving_view());
+  markup_test::parsed p = parse_markup(
+      "<style>a{}</style>\n<link rel=stylesheet href=a.css><link rel=icon href=i.png>\n"
+      "<script>x()</script><template><p>t</p>text</template>",
+      v.ptr());
+  EXPECT_EQ(p.tree, "style(\"a{}\") \"\n\" link[rel=\"stylesheet\"][href=\"a.css\"] link[rel=\"icon\"][href=\"i.png\"] "
+                    "\"\n\" script(\"x()\") template");
+  auto* style = static_cast<html::element*>(p.doc->child(0).ptr());
+  auto* sheet = static_cast<html::element*>(p.doc->child(2).ptr());
+  auto* icon = static_cast<html::element*>(p.doc->child(3).ptr());
+  auto* script = static_cast<html::element*>(p.doc->child(5).ptr());
+  auto* templ = static_cast<html::element*>(p.doc->child(6).ptr());
+  EXPECT_EQ(style->get_sequential_id(), tool::string("A"));
+  EXPECT_EQ(style->source_line(), 1);
+  EXPECT_EQ(sheet->get_sequential_id(), tool::string("B"));
+  EXPECT_EQ(sheet->source_line(), 2);
+  EXPECT_TRUE(icon->get_sequential_id().is_empty());
+  EXPECT_EQ(script->source_line(), 3);
+  ASSERT_TRUE(templ->template_content());
+  EXPECT_EQ(dom_test::describe_children(templ->template_content().ptr()), "p(\"t\") \"text\"");
+  // Without a view the elements are only built.
+  p = parse_markup("<style>a{}</style><template><p>t</p></template>");
+  EXPECT_EQ(p.tree, "style(\"a{}\") template(p(\"t\"))");
+}
+
+TEST(tree_builder, selection_marks_give_the_start_and_end_positions) {
+  html::init_name_registries(true);
+  std::string markup = "<p>a\xC2\x86" "bc\xC2\x87" "d</p>\xC2\x86<i>x</i>";
+  tool::handle<html::document> doc(new html::document(u"http://x/p.htm", html::tag::id_html));
+  html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "m", false);
+  in.set_encoding("utf-8");
+  html::bookmark start, end;
+  html::parse_document(nullptr, in, doc.ptr(), &start, &end);
+  EXPECT_TRUE(dom_test::tree_is_sound(doc.ptr()));
+  html::node* text = dom_test::node_at(doc.ptr(), {0, 0});
+  EXPECT_EQ(end.target.ptr(), text);
+  EXPECT_EQ(end.pos, 3);
+  EXPECT_FALSE(end.after);
+  EXPECT_EQ(start.target.ptr(), dom_test::node_at(doc.ptr(), {1}));
+}
+
+TEST(tree_builder, comments_and_unknown_tags) {
+  expect_trees({
+      {"<div><!-- c --><my-widget a=1>w</my-widget></div>", "div(!\" c \" my-widget[a=\"1\"](\"w\"))"},
+      {"<br><br/>", "br br"},
+      {"<input#n><p/>x", "input#n p \"x\""},
+  });
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "html/view/media_query.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/dom/document.h"
+#include "html/markup/name_registries.h"
+#include "html/markup/tags.h"
+#include "html/view/view.h"
+#include "tool/eval/compiler.h"
+#include "tool/eval/conduit.h"
+
+namespace {
+
+using tool::eval::conduit;
+
+// A view showing one document.
+class media_view : public html::view {
+public:
+  media_view() {
+    html::init_name_registries(true);
+    doc = new html::document(u"http://x/a.htm", html::tag::id_html);
+    doc->attach_view(this);
+  }
+  ~media_view() override { doc->attach_view(nullptr); }
+  html::document* get_document() const override { return doc.ptr(); }
+  tool::handle<html::document> doc;
+};
+
+// Host variables that count how often they are asked.
+class counting_variables : public html::variables_provider {
+public:
+  const html::media_var_table& get_variables() override {
+    ++asked;
+    return table;
+  }
+  html::media_var_table table;
+  int asked = 0;
+};
+
+tool::handle<conduit> compile(const char16_t* text, conduit* next = nullptr) {
+  tool::handle<conduit> c(new conduit("t", next));
+  tool::eval::compiler compiler(*c, "t", 0, nullptr);
+  tool::wchars source(text);
+  compiler.compile_expression_list(source);
+  return c;
+}
+
+std::string text_of(const html::media_var_table& t, const char16_t* name) {
+  tool::ustring s = t.get(tool::ustring(name)).to_string(u"<none>");
+  return std::string(s.begin(), s.end());
+}
+
+bool holds(media_view& v, const char16_t* query) {
+  tool::handle<conduit> c = compile(query);
+  EXPECT_TRUE(html::eval_media_query(&v, v.doc.ptr(), c.ptr()));
+  return c->cached_result;
+}
+
+TEST(media_vars, a_view_starts_from_the_process_table_and_adds_its_own) {
+  tool::handle<media_view> v(new media_view());
+  v->init_media_vars();
+  const html::media_var_table& t = v->get_media_vars();
+  EXPECT_EQ(text_of(t, u"engine"), "trovex");
+  EXPECT_EQ(text_of(t, u"engine-version-minor"), "15");
+  EXPECT_EQ(text_of(t, u"device"), "desktop");
+  EXPECT_EQ(text_of(t, u"os"), "Windows-10.2");
+  EXPECT_TRUE(t.get(tool::ustring(u"screen")).get_bool());
+  EXPECT_TRUE(t.get(tool::ustring(u"desktop")).get_bool());
+  EXPECT_FALSE(t.exists(tool::ustring(u"print")));
+  EXPECT_EQ(text_of(t, u"blur-behind"), "false");
+
+  tool::handle<media_view> print(new media_view());
+  print->window_kind = 7;
+  print->init_media_vars();
+  EXPECT_TRUE(print->get_media_vars().get(tool::ustring(u"print")).get_bool());
+  EXPECT_FALSE(print->get_media_vars().exists(tool::ustring(u"blur-behind")));
+  EXPECT_FALSE(print->get_media_vars().exists(tool::ustring(u"on-glass")));
+
+  tool::handle<media_view> frame(new media_view());
+  frame->window_kind = 5;
+  frame->blur_behind = 2 | 0x300;
+  frame->init_media_vars();
+  EXPECT_EQ(text_of(frame->get_media_vars(), u"blur-behind"), "dark");
+}
+
+TEST(media_vars, set_from_text_or_a_map_and_the_document_evaluates_again) {
+  tool::handle<media_view> v(new media_view());
+  int32_t version = v->doc->media_version();
+  v->set_media_vars_text(u" a , b,,", true, false);
+  const html::media_var_table& t = v->get_media_vars();
+  EXPECT_EQ(t.size(), 2u);
+  EXPECT_TRUE(t.get(tool::ustring(u"a")).get_bool() && t.get(tool::ustring(u"b")).get_bool());
+  EXPECT_NE(v->doc->media_version(), version);
+  tool::value map = tool::value::make_map();
+  map.set_map_item(tool::value::make_string(u"width"), tool::value::make_int(640));
+  v->set_media_vars(map, false, false);
+  EXPECT_EQ(text_of(t, u"width"), "640");
+  EXPECT_EQ(t.size(), 3u);
+}
+
+TEST(media_query, names_are_the_documents_variables_and_all_holds) {
+  tool::handle<media_view> v(new media_view());
+  v->init_media_vars();
+  v->set_media_vars_text(u"wide", false, false);
+  EXPECT_TRUE(holds(*v, u"all"));
+  EXPECT_TRUE(holds(*v, u"screen && wide"));
+  EXPECT_FALSE(holds(*v, u"print"));
+  EXPECT_FALSE(holds(*v, u"no-such-variable"));
+  EXPECT_TRUE(holds(*v, u"print, screen"));
+  EXPECT_TRUE(holds(*v, u"engine == \"trovex\" && engine-version-major >= 5"));
+}
+
+TEST(media_query, is_computed_once_per_media_version) {
+  tool::handle<media_view> v(new media_view());
+  counting_variables host;
+  host.table.set(tool::ustring(u"dark"), tool::value::make_bool(true));
+  v->doc->variables = &host;
+  tool::handle<conduit> q = compile(u"dark");
+  EXPECT_TRUE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr()));
+  EXPECT_FALSE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr()));
+  EXPECT_TRUE(q->cached_result);
+  EXPECT_EQ(host.asked, 1);
+  host.table.set(tool::ustring(u"dark"), tool::value::make_bool(false));
+  v->media_changed(false);
+  EXPECT_TRUE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr()));
+  EXPECT_FALSE(q->cached_result);
+  EXPECT_EQ(host.asked, 2);
+  v->doc->variables = nullptr;
+}
+
+TEST(media_query, chained_queries_must_all_hold) {
+  tool::handle<media_view> v(new media_view());
+  v->init_media_vars();
+  tool::handle<conduit> tail = compile(u"print");
+  tool::handle<conduit> head = compile(u"screen", tail.ptr());
+  html::eval_media_query(v.ptr(), v->doc.ptr(), head.ptr());
+  EXPECT_FALSE(head->cached_result);
+  // A query that fails first leaves its chain unevaluated.
+  tool::handle<conduit> unread = compile(u"screen");
+  tool::handle<conduit> first = compile(u"print", unread.ptr());
+  html::eval_media_query(v.ptr(), v->doc.ptr(), first.ptr());
+  EXPECT_FALSE(first->cached_result);
+  EXPECT_EQ(unread->media_version, -1);
+  // A chained query already current for this version gives its cached answer.
+  v->media_changed(false);
+  tool::handle<conduit> shared = compile(u"print");
+  html::eval_media_query(v.ptr(), v->doc.ptr(), shared.ptr());
+  tool::handle<conduit> owner = compile(u"screen", shared.ptr());
+  html::eval_media_query(v.ptr(), v->doc.ptr(), owner.ptr());
+  EXPECT_FALSE(owner->cached_result);
+}
+
+TEST(document_variables, come_from_the_host_then_the_view_and_not_in_copies) {
+  tool::handle<media_view> v(new media_view());
+  counting_variables host;
+  host.table.set(tool::ustring(u"theme"), tool::value::make_string(u"host"));
+  v->set_media_vars_text(u"theme, screen", false, false);
+  tool::value out;
+  EXPECT_TRUE(v->doc->resolve_variable(u"screen", out));
+  EXPECT_TRUE(v->doc->resolve_variable(u"theme", out));
+  EXPECT_TRUE(out.get_bool());
+  v->doc->variables = &host;
+  EXPECT_TRUE(v->doc->resolve_variable(u"theme", out));
+  EXPECT_EQ(out.to_string(), tool::ustring(u"host"));
+  v->doc->variables = nullptr;
+  tool::handle<html::document> copy(static_cast<html::document*>(v->doc->clone_node().ptr()));
+  EXPECT_FALSE(copy->resolve_variable(u"screen", out));
+  EXPECT_FALSE(v->doc->resolve_variable(u"missing", out));
+}
+
+}  // namespace
