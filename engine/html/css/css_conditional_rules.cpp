@@ -36,7 +36,11 @@ void parse_if_rule(css_parser& p, style_bag* bag) {
   tool::wchars prelude;
   if (!p.scanner.skip_to(tool::wchars(u"{"), prelude))
     return p.report(debug_severity::warning, line, "invalid @if declaration at (%s(%d))\n");
-  if (prelude.empty()) return;
+  // An empty condition drops its block, as one that does not compile does.
+  if (prelude.empty()) {
+    skip_block(p, 1);
+    return;
+  }
   tool::handle<tool::eval::conduit> c = new tool::eval::conduit(p.source_url.to_slice(), p.condition.ptr());
   try {
     tool::eval::compiler compiler(*c, p.source_url.to_slice(), p.scanner.line - 1, bag);

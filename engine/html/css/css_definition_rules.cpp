@@ -126,7 +126,7 @@ void parse_mixin_rule(css_parser& p, style_bag* bag) {
       return give_up(p, line, format, "mixin property value");
     m->declarations.push(std::move(d));
   }
-  if (p.condition && !p.condition->cached_result) return;
+  if (!p.condition_holds) return;
   int64_t i = bag->mixins().get_index(m->name, true);
   if (!bag->mixins()[size_t(i)]) bag->mixins()[size_t(i)] = m;
 }

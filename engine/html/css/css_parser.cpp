@@ -93,6 +93,7 @@ bool parse_style_sheet(css_parser& p, tool::wchars media, bool keep, style_bag* 
   if (!bag) bag = p.doc ? &p.doc->get_style_bag() : nullptr;
   if (!bag) return false;
   tool::handle<tool::eval::conduit> previous = p.condition;
+  bool previous_holds = p.condition_holds;
   tool::hash_table<tool::ustring, tool::handle<style_bag::const_def>> saved_constants;
   bool restore_constants = false;
   if (!media.empty()) {
@@ -107,17 +108,20 @@ bool parse_style_sheet(css_parser& p, tool::wchars media, bool keep, style_bag* 
       return false;
     }
     view* v = p.doc ? p.doc->get_document_view() : nullptr;
-    if (!media_condition_holds(v, p.doc, c.ptr())) {
+    bool holds = media_condition_holds(v, p.doc, c.ptr());
+    if (!holds) {
       if (!keep) return false;
       saved_constants = bag->constants();
       restore_constants = true;
     }
     p.condition = c;
+    p.condition_holds = holds;
   }
   if (!keep) p.begin_segments();
   parse_rule_list(p, bag, !keep);
   if (restore_constants) bag->constants() = saved_constants;
   p.condition = previous;
+  p.condition_holds = previous_holds;
   // Sorting once per sheet is enough: a @media block's rules are sorted with its sheet's.
   if (!keep && p.doc) p.doc->get_style_bag().sort_rules();
   return true;

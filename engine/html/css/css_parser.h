@@ -46,6 +46,8 @@ public:
   style_bag* lookup;
   // The condition of the enclosing @media blocks.
   tool::handle<tool::eval::conduit> condition;
+  // Whether that condition held while the sheet was read.
+  bool condition_holds = true;
   // The parse that imported this text, for cutting import cycles; null for a top-level text.
   const css_parser* importer = nullptr;
 

@@ -8,6 +8,7 @@
 #include "html/css/mixin.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
+#include "html/dom/document.h"
 #include "html/dom/document_context.h"
 #include "html/dom/element.h"
 #include "html/markup/tags.h"
@@ -133,8 +134,11 @@ bool style_bag::media_changed(const context& c) {
   view* v = c.get_view();
   for (const tool::handle<style_def>& rule : rules_) {
     if (!rule->condition) continue;
-    bool was = rule->condition->cached_result;
-    if (d && v && media_condition_holds(v, d, rule->condition.ptr()) != was) return true;
+    if (!d || !v) continue;
+    // A result last cached for another document (a shared rule's) counts as changed.
+    bool was = false;
+    bool known = rule->condition->cached_result_for(d->uid(), was);
+    if (media_condition_holds(v, d, rule->condition.ptr()) != was || !known) return true;
   }
   for (const tool::handle<style_bag>& set : style_sets_.values())
     if (set && set->media_changed(c)) return true;

@@ -100,7 +100,7 @@ TEST_F(sheet, rules_and_recovery) {
       {u"a { color: red /* open", "a/KA{color:rgb(255,0,0)}", ""},
       {u"a { b { c } } d { color: red }", "a/KA{} d/KA{color:rgb(255,0,0)}", "E bad property declaration syntax of 'b' at (t.css(1))\n"},
       {u"a, { color: red }", "", "W unrecognized css selector at (t.css(1))\n"},
-      {u"@if{ a { color: red } } b {}", "a/KA{color:rgb(255,0,0)}", ""},
+      {u"@if{ a { color: red } } b {}", "b/KA{}", ""},
       {u"@image-map icons { src: url(i.png); } a { color: red }", "a/KA{color:rgb(255,0,0)}", ""},
   };
   for (const row& r : rows) {
