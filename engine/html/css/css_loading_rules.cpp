@@ -46,9 +46,8 @@ bool load_imported_sheet(css_parser& p, const tool::string& owner_key, const too
     report_loading(p, resolved, debug_severity::error, "in @import statement at (%s(%d))\n");
     return false;
   }
-  tool::array<uint8_t> data;
-  if (!fetch_style_sheet(p.doc, resolved, owner_key, media, data) || data.is_empty()) return false;
-  tool::ustring text = tool::ustring::construct_utf8(data.to_slice());
+  tool::ustring text;
+  if (!remote_sheet_may_load(p, resolved) || !fetch_style_sheet(p.doc, resolved, owner_key, media, text)) return false;
   css_parser imported(owner_key, text, p.doc, resolved, 1);
   imported.importer = &p;
   parse_style_sheet(imported, media, false, nullptr);

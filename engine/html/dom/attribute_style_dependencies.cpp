@@ -1,10 +1,7 @@
-// The document's style sheets: sheets loaded by URL for style sets, and the answers to whether
-// an attribute change restyles or relays out an element.
-#include "html/css/css_parser.h"
+// The answers to whether an attribute change restyles (deeply or not) or relays out an
+// element: the attributes the document's and the master's rules read, and fixed lists.
 #include "html/css/master_style_sheet.h"
-#include "html/css/sheet_fetch.h"
 #include "html/css/style_bag.h"
-#include "html/css/style_keys.h"
 #include "html/dom/document.h"
 
 namespace html {
@@ -26,17 +23,6 @@ constexpr attribute_rule fixed_attributes[] = {
 };
 
 }  // namespace
-
-bool document::load_style_sheet(tool::chars url) {
-  if (!get_document_view() || !style_switch || styles.has_sheet(url)) return false;
-  tool::string key(style_set_sheet_key);
-  tool::array<uint8_t> data;
-  if (!fetch_style_sheet(this, tool::string(url), key, tool::wchars(), data) || data.is_empty()) return false;
-  tool::ustring text = tool::ustring::construct_utf8(data.to_slice());
-  css_parser p(key, text, this, tool::string(url), 1);
-  parse_style_sheet(p, tool::wchars(), false, nullptr);
-  return true;
-}
 
 bool element::attribute_affects_style(uint32_t attribute_id, bool& deep) const {
   deep = false;

@@ -15,6 +15,7 @@
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 #include "html/style/style_prop_list.h"
+#include "sheet_dump.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -22,38 +23,9 @@ namespace {
 using html::style_bag;
 using tool::handle;
 
-std::string text_of(tool::wchars s) { return std::string(s.begin(), s.end()); }
-
-std::string trimmed(tool::wchars s) {
-  std::string t = text_of(s);
-  size_t a = t.find_first_not_of(" \n\t"), b = t.find_last_not_of(" \n\t");
-  return a == std::string::npos ? "" : t.substr(a, b - a + 1);
-}
-
-std::string declarations(const html::style_prop_list* list) {
-  std::string out;
-  if (!list) return out;
-  for (const auto& d : list->properties)
-    out += (out.empty() ? "" : ";") + std::string(html::css_property_name_of(int32_t(d.id)).c_str()) + ":" +
-           text_of(d.value.to_list_text());
-  for (const auto& d : list->important)
-    out += (out.empty() ? "" : ";") + std::string(html::css_property_name_of(int32_t(d.id)).c_str()) + ":" +
-           text_of(d.value.to_list_text()) + "!";
-  for (const auto& v : list->vars.items())
-    out += (out.empty() ? "" : ";") + std::string("--") + v.key.c_str() + ":" + text_of(v.val.to_list_text());
-  for (const auto& v : list->vars2.items())
-    out += (out.empty() ? "" : ";") + std::string("attr ") + v.key.c_str() + ":" + text_of(v.val.to_list_text());
-  return out;
-}
-
-// The rules of a bag in order: "selector/key{declarations}".
-std::string rules_of(const style_bag& bag) {
-  std::string out;
-  for (const auto& r : bag.rules())
-    out += (out.empty() ? "" : " ") + trimmed(r->selector_text) + "/" + r->owner_key.c_str() + "{" +
-           declarations(r->declarations.ptr()) + "}";
-  return out;
-}
+using css_test::declarations;
+using css_test::rules_of;
+using css_test::text_of;
 
 struct sheet : ::testing::Test {
   void SetUp() override {
