@@ -14,6 +14,7 @@
 #include "html/layout/layout_data.h"
 #include "html/dom/svg_document.h"
 #include "html/markup/tags.h"
+#include "tool/async/dispatch.h"
 #include "tool/codecs/cabinet.h"
 #include "tree_invariants.h"
 
@@ -618,6 +619,9 @@ TEST(DocumentContext, HoldsTheOwnerDocumentAndItsView) {
   document_context nowhere(loose.ptr());
   EXPECT_EQ(nowhere.get_document(), nullptr);
   EXPECT_EQ(nowhere.get_view(), nullptr);
+  // The view's thread dispatcher, none without a view.
+  EXPECT_EQ(inside.get_view_object(), tool::async::dispatch::current());
+  EXPECT_EQ(nowhere.get_view_object(), nullptr);
 }
 
 TEST(SvgDocument, IsADocumentLaidOutAsAnSvgRoot) {
