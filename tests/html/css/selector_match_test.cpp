@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "html/css/css_parser.h"
 #include "html/css/css_scanner.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
 #include "html/dom/dom_fixture.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
+#include "html/markup/markup_fixture.h"
 #include "html/markup/tags.h"
+#include "html/style/matched_styles.h"
 
 namespace {
 
@@ -184,6 +187,63 @@ TEST(selector_match, backtracking_stays_linear) {
   std::u16string near = u"section";
   for (int i = 0; i < 49; ++i) near += u" div";
   EXPECT_TRUE(compile(near.c_str())->match_in_scope(bottom, nullptr));
+}
+
+TEST(SelectorMatch, StatesAttributesAndExtensionsOnAParsedDocument) {
+  markup_test::parsed doc = markup_test::parse_markup(
+      "<div id=top lang=fr theme=dark-hc>"
+      "<form id=f><input id=name type=text name=user readonly><input id=box type=checkbox checked>"
+      "<input id=off type=checkbox disabled><button id=go disabled><span id=inside>x</span></button></form>"
+      "<p id=p1 title=Hello>a</p><p id=p2> </p><p id=p3><b id=b1>b</b></p>"
+      "<menu id=m><li id=m1>one</li></menu><ul id=pop><li id=item>i</li></ul>"
+      "</div>");
+  html::element* root = doc.doc.ptr();
+  // The element core derives the attribute states when it binds the elements.
+  std::vector<element*> all;
+  walk(root, all);
+  for (element* e : all) e->derive_attribute_states();
+  dom_test::by_id(root, "p1")->state |= html::state::hover;
+  struct row {
+    const char16_t* selector;
+    const char* expected;
+  } rows[] = {
+      {u"input:checked", "box"},
+      {u"input:disabled", "off"},
+      {u"button:disabled", "go"},
+      {u"span:disabled", "inside"},
+      {u"input:read-only", "name"},
+      {u"p:hover", "p1"},
+      {u"div p:hover + p", "p2"},
+      {u"p:empty", "p2"},
+      {u"input|checkbox", "box off"},
+      {u"input(user)", "name"},
+      {u"[title%=HELLO]", "p1"},
+      {u"[title%=hell]", ""},
+      {u"[title==HELLO]", "p1"},
+      {u"p:lang(fr)", "p1 p2 p3"},
+      {u"p:theme(dark)", "p1 p2 p3"},
+      {u"p:has-child-of-type(b)", "p3"},
+      {u"div > form > input:nth-child(2)", "box"},
+      {u"menu li", "m1"},
+      {u"ul > li:only-child", "item"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(narrow(rw.selector));
+    EXPECT_EQ(matching(root, rw.selector), rw.expected);
+  }
+  element* form = dom_test::by_id(root, "f");
+  EXPECT_EQ(matching(form, u"> input", form), "name box off");
+  EXPECT_EQ(matching(form, u"div input", form), "");
+
+  // ::mark rules are collected apart, for the text runs that carry the marks.
+  html::css_parser p(tool::string("A"), u"p::mark(hl) { color: red } p { color: blue } p::before { color: red }",
+                     doc.doc.ptr(), tool::string("t.css"), 1);
+  html::parse_style_sheet(p, tool::wchars(), false, nullptr);
+  html::matched_styles out;
+  EXPECT_EQ(doc.doc->get_style_bag().collect_matching(dom_test::by_id(root, "p1"), nullptr, out, 0), 3);
+  EXPECT_EQ(out.entries.length(), 1u);
+  EXPECT_EQ(out.mark_rules.length(), 1u);
+  EXPECT_NE(out.pseudo_element_mask, 0u);
 }
 
 }  // namespace
