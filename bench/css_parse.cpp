@@ -69,7 +69,7 @@ void ours(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * sheet().size()));
 }
 
-void mycss(benchmark::State& state) {
+void peer_mycss(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(parse_mycss(sheet()));
   state.SetBytesProcessed(int64_t(state.iterations() * sheet().size()));
 }
@@ -86,7 +86,7 @@ int run_peak(int side) {
 }  // namespace
 
 BENCHMARK(ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(mycss)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_mycss)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   tool::set_debug_output(nullptr, nullptr);  // the parser's warnings are not part of the figure
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--peak") return run_peak(std::atoi(argv[2]));
   sheet();
   return run_with_ratios(argc, argv, [](cpu_times& times) {
-    times.print_ratio("1 MiB sheet, parse time to mycss", "ours", "mycss");
+    times.print_ratio("1 MiB sheet, parse time to mycss", "ours", "peer_mycss");
     long base = peak_kb_of("-1");
     double ours_mib = double(peak_kb_of("0") - base) / 1024.0, theirs_mib = double(peak_kb_of("1") - base) / 1024.0;
     std::printf("\npeak memory of one parse: ours %.2f MiB, mycss %.2f MiB (%.2fx)\n", ours_mib, theirs_mib,

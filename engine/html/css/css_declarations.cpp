@@ -6,17 +6,10 @@
 #include "html/css/style_bag.h"
 #include "html/markup/css_property_names.h"
 #include "html/style/style_prop_list.h"
-#include "tool/text/string_convert.h"
 
 namespace html {
 
 namespace {
-
-tool::string narrow(tool::wchars text) {
-  tool::string out;
-  tool::wide_to_ansi(out, text);
-  return out;
-}
 
 // After a name that is not followed by ":": the rest of the block is dropped. False.
 bool drop_block(css_parser& p, int token_in_place_of_colon) {
@@ -96,7 +89,7 @@ bool parse_declarations(css_parser& p, style_prop_list* list) {
       case u'}': return true;
       case css_token::end: return false;
       case css_token::name: {
-        tool::string name = narrow(p.scanner.token_text());
+        tool::string name = css_narrow(p.scanner.token_text());
         int colon = p.scanner.css_next_name_token();
         if (colon != u':') {
           p.report(debug_severity::error, p.scanner.line, "bad property declaration syntax of '%s' at (%s(%d))\n",
@@ -117,7 +110,7 @@ bool parse_declarations(css_parser& p, style_prop_list* list) {
       case css_token::variable:
       case css_token::attribute: {
         bool variable = t == css_token::variable;
-        tool::string name = narrow(p.scanner.token_text());
+        tool::string name = css_narrow(p.scanner.token_text());
         int colon = p.scanner.css_next_name_token();
         if (colon != u':') {
           p.report(debug_severity::error, p.scanner.line,

@@ -9,17 +9,10 @@
 #include "html/css/style_bag.h"
 #include "html/markup/css_property_names.h"
 #include "tool/format/number_parse.h"
-#include "tool/text/string_convert.h"
 
 namespace html {
 
 namespace {
-
-tool::string narrow(tool::wchars text) {
-  tool::string out;
-  tool::wide_to_ansi(out, text);
-  return out;
-}
 
 // A failed definition: its warning, then on past the statement.
 template <class... A>
@@ -47,7 +40,7 @@ const char* read_frame_declarations(css_parser& p, keyframe_group& group) {
     if (t == u';') continue;
     if (t == u'}') return nullptr;
     if (t != css_token::name) return "name expected";
-    tool::string name = narrow(p.scanner.token_text());
+    tool::string name = css_narrow(p.scanner.token_text());
     if (p.scanner.css_next_name_token() != u':') return "':' expected";
     keyframe_group::declaration d;
     d.property = uint32_t(css_property_id_of(name.c_str()));
@@ -68,7 +61,7 @@ void parse_const_rule(css_parser& p, style_bag* bag) {
     if (t == u',') continue;
     if (t == u';' || t == css_token::end) return;
     if (t != css_token::name) return give_up(p, line, "wrong @const declaration at (%s(%d))\n");
-    name = narrow(p.scanner.token_text());
+    name = css_narrow(p.scanner.token_text());
     tool::ustring wide(p.scanner.token_text());
     if (p.scanner.css_next_name_token() != u':') return give_up(p, line, "wrong @const declaration at (%s(%d))\n");
     value_list values;
@@ -119,7 +112,7 @@ void parse_mixin_rule(css_parser& p, style_bag* bag) {
     }
     if (t != css_token::name) return give_up(p, line, format, "name expected");
     mixin::declaration d;
-    d.property = narrow(p.scanner.token_text());
+    d.property = css_narrow(p.scanner.token_text());
     if (p.scanner.css_next_name_token() != u':') return give_up(p, line, format, "':' expected");
     bool important = false;
     if (!css_parse_value_list(p.doc, p.source_url, p.scanner, d.values, important, nullptr, list_form_plain))

@@ -7,7 +7,6 @@
 #include "html/style/keyword_table.h"
 #include "html/style/style_values.h"
 #include "html/view/view.h"
-#include "tool/text/string_convert.h"
 #include "tool/unicode/wildcard.h"
 #include "tool/value/value_objects.h"
 
@@ -17,12 +16,6 @@ namespace {
 
 // Imports nest at most this deep, cycles or not.
 constexpr int max_import_depth = 16;
-
-tool::string narrow(tool::wchars text) {
-  tool::string out;
-  tool::wide_to_ansi(out, text);
-  return out;
-}
 
 // Whether the URL is being parsed up the chain of imports, or the chain is too long.
 bool import_would_cycle(const css_parser& p, const tool::string& url) {
@@ -61,7 +54,7 @@ void parse_import_rule(css_parser& p) {
     skip_declaration(p);
     return;
   }
-  tool::string url = css_resolve_url(p.source_url, narrow(p.scanner.token_text()));
+  tool::string url = css_resolve_url(p.source_url, css_narrow(p.scanner.token_text()));
   tool::wchars media;
   if (!p.scanner.skip_to(tool::wchars(u";"), media)) {
     report_loading(p, url, debug_severity::error, "in @import statement at (%s(%d))\n");
@@ -73,10 +66,10 @@ void parse_import_rule(css_parser& p) {
 void parse_include_rule(css_parser& p) {
   tool::string type, location;
   bool ok = p.scanner.css_next_token() == css_token::string;
-  if (ok) type = narrow(p.scanner.token_text());
+  if (ok) type = css_narrow(p.scanner.token_text());
   int t = ok ? p.scanner.css_next_token() : css_token::error;
   ok = t == css_token::string || t == css_token::url;
-  if (ok) location = css_resolve_url(p.source_url, narrow(p.scanner.token_text()));
+  if (ok) location = css_resolve_url(p.source_url, css_narrow(p.scanner.token_text()));
   for (t = ok ? p.scanner.css_next_token() : css_token::error; ok && t == css_token::name; t = p.scanner.css_next_token()) {
   }
   if (!ok || (t != u';' && t != css_token::end)) {
@@ -111,7 +104,7 @@ void parse_font_face_rule(css_parser& p) {
       face.family = v.get_string();
     } else if (name == u"src") {
       if (!v.is_string()) return fail();
-      tool::string text = narrow(v.get_chars());
+      tool::string text = css_narrow(v.get_chars());
       face.url = v.units() == tool::value::string_url ? text : css_resolve_url(p.source_url, text);
     } else if (name == u"font-style") {
       if (!v.is_string() && v.type() != tool::value::t_null && v.type() != tool::value::t_enum && v.type() != tool::value::t_int)

@@ -22,14 +22,6 @@ bool only_space(tool::wchars text) {
   return true;
 }
 
-bool can_start_selector(int t) {
-  switch (t) {
-    case css_token::name: case css_token::hash_name: case css_token::colon_name: case css_token::double_colon_name:
-    case css_token::dot_name: case u'(': case u'*': case u'[': return true;
-    default: return false;
-  }
-}
-
 // The at-rules that a sheet accepts; false for a name it does not know.
 bool dispatch_at_rule(css_parser& p, style_bag* bag, tool::wchars name) {
   if (name == tool::wchars(u"media")) parse_media_rule(p, bag);
@@ -49,6 +41,14 @@ bool dispatch_at_rule(css_parser& p, style_bag* bag, tool::wchars name) {
 }
 
 }  // namespace
+
+bool can_start_selector(int t) {
+  switch (t) {
+    case css_token::name: case css_token::hash_name: case css_token::colon_name: case css_token::double_colon_name:
+    case css_token::dot_name: case u'(': case u'*': case u'[': return true;
+    default: return false;
+  }
+}
 
 css_parser::css_parser(const tool::string& owner_key, tool::wchars text, document* d, const tool::string& source_url,
                        int first_line)

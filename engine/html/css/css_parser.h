@@ -82,6 +82,8 @@ int skip_declaration(css_parser& p);
 // Name tokens counting braces from depth (0 outside a block, 1 inside one) to the "}" that
 // closes the next block or the current one; answers the last token.
 int skip_block(css_parser& p, int depth);
+// Whether a token read with the selector reader can begin a selector.
+bool can_start_selector(int token);
 
 // The at-rules.
 void parse_media_rule(css_parser& p, style_bag* bag);

@@ -2,6 +2,7 @@
 // names in their modes, quoted strings, and handing a token back.
 #include "html/css/css_scanner.h"
 
+#include "tool/text/string_convert.h"
 #include "tool/unicode/uchar_class.h"
 
 namespace html {
@@ -18,6 +19,12 @@ int hex_value(char16_t c) {
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
+
+tool::string css_narrow(tool::wchars text) {
+  tool::string out;
+  tool::wide_to_ansi(out, text);
+  return out;
+}
 
 css_scanner::css_scanner(tool::wchars text, const tool::string& source_url, int first_line)
     : source_url(source_url), line(first_line), begin(text.start), end(text.start + text.length), cursor(text.start),
@@ -118,11 +125,9 @@ void css_scanner::append_code_point(char32_t c) {
   append(char16_t(0xDC00 + (c & 0x3FF)));
 }
 
-bool css_scanner::is_name_char(char16_t c, name_mode mode) const {
-  if (tool::is_alpha(c)) return true;
-  if (mode == name_mode::letters) return false;
-  if (tool::is_digit(c) || c == u'_' || c == u'-') return true;
-  return (mode == name_mode::value && c == u'.') || (mode == name_mode::declaration && c == u'!');
+// Past ASCII: letters, and in every mode but letters the digits of other scripts.
+bool css_scanner::is_other_name_char(char16_t c, name_mode mode) const {
+  return tool::is_alpha(c) || (mode != name_mode::letters && tool::is_digit(c));
 }
 
 bool css_scanner::can_start_name(name_mode mode) const {
@@ -141,19 +146,17 @@ bool css_scanner::read_name(name_mode mode) {
   if (mode == name_mode::attribute && peek() == u'@') append(*cursor++);
   else if (peek() != u'\\') append(*cursor++);
   while (cursor < end) {
-    char16_t c = *cursor;
-    if (c == u'\\') {
-      if (!can_start_escape()) break;
-      if (is_lone_hex_escape()) {
-        ++cursor;
-        break;
-      }
-      read_escape(false);
-    } else if (is_name_char(c, mode)) {
-      append(c), ++cursor;
-    } else {
+    // A run of plain name characters goes into the token at once.
+    const char16_t* run = cursor;
+    while (run < end && *run != u'\\' && is_name_char(*run, mode)) ++run;
+    token_.append(tool::wchars(cursor, size_t(run - cursor)));
+    cursor = run;
+    if (cursor == end || *cursor != u'\\' || !can_start_escape()) break;
+    if (is_lone_hex_escape()) {
+      ++cursor;
       break;
     }
+    read_escape(false);
   }
   return true;
 }

@@ -7,25 +7,10 @@
 #include "html/css/style_def.h"
 #include "html/dom/document.h"
 #include "html/style/style_prop_list.h"
-#include "tool/text/string_convert.h"
 
 namespace html {
 
 namespace {
-
-tool::string narrow(tool::wchars text) {
-  tool::string out;
-  tool::wide_to_ansi(out, text);
-  return out;
-}
-
-bool can_start_selector(int t) {
-  switch (t) {
-    case css_token::name: case css_token::hash_name: case css_token::colon_name: case css_token::double_colon_name:
-    case css_token::dot_name: case u'(': case u'*': case u'[': return true;
-    default: return false;
-  }
-}
 
 // The at-rules a set's body accepts.
 bool set_body_at_rule(css_parser& p, style_bag* set, tool::wchars name) {
@@ -103,10 +88,10 @@ tool::handle<style_bag> parse_set_rule(css_parser& p, style_bag* parent) {
   if (parent) {
     int line = p.scanner.line;
     int t = p.scanner.css_next_selector_token(true);
-    if (t == css_token::name) name = narrow(p.scanner.token_text());
+    if (t == css_token::name) name = css_narrow(p.scanner.token_text());
     t = name.is_empty() ? css_token::error : p.scanner.css_next_selector_token(true);
     if (t == u'<' && p.scanner.css_next_selector_token(true) == css_token::name) {
-      base_name = narrow(p.scanner.token_text());
+      base_name = css_narrow(p.scanner.token_text());
       t = p.scanner.css_next_selector_token(true);
     }
     if (t != u'{') {

@@ -26,8 +26,6 @@ step step_of(const style_def& c) {
   return step::descendant;
 }
 
-bool is_generated(const element* e) { return e->tag >= uint32_t(tag::id_before) && e->tag <= uint32_t(tag::id_shade); }
-
 uint32_t generated_tag_of(uint32_t pseudo_element) {
   switch (pseudo_element) {
     case style_def::before: return tag::id_before;
@@ -40,7 +38,7 @@ uint32_t generated_tag_of(uint32_t pseudo_element) {
 
 // The parent for matching: popups and generated nodes climb to the element they belong to.
 element* match_parent(element* e) {
-  if (e->has_state(state::popup) || is_generated(e)) return e->get_layout_parent();
+  if (e->has_state(state::popup) || is_generated_node(e)) return e->get_layout_parent();
   return e->parent();
 }
 
@@ -297,11 +295,15 @@ bool theme_matches(tool::wchars wanted, tool::wchars actual) {
 // The element a compound tests: a generated node of the compound's pseudo-element stands for
 // its owner; null when it is a generated node of another kind.
 element* tested_element(const style_def& c, element* e) {
-  if (!c.has_pseudo_element() || !is_generated(e)) return e;
+  if (!c.has_pseudo_element() || !is_generated_node(e)) return e;
   return e->tag == generated_tag_of(c.pseudo_element) ? e->get_layout_parent() : nullptr;
 }
 
 }  // namespace
+
+bool is_generated_node(const element* e) {
+  return e->tag >= uint32_t(tag::id_before) && e->tag <= uint32_t(tag::id_shade);
+}
 
 bool style_def::match_in_scope(element* e, element* scope) {
   if (condition) {
@@ -311,7 +313,7 @@ bool style_def::match_in_scope(element* e, element* scope) {
   }
   if (!match_compound(e, scope)) return false;
   element* from = e;
-  if (has_pseudo_element() && is_generated(e)) from = e->get_layout_parent();
+  if (has_pseudo_element() && is_generated_node(e)) from = e->get_layout_parent();
   if (!left) return true;
   return from && match_chain(this, from, scope);
 }
@@ -334,7 +336,7 @@ bool style_def::match_compound_tests(element* e, uint64_t st, element* scope) {
   e = tested_element(*this, e);
   if (!e) return false;
   if (type_test == any_type) {
-    if (is_generated(e)) return false;
+    if (is_generated_node(e)) return false;
   } else if (type_test != 0 && (e->tag != type_test || e->tag >= 0xFFFFFFFEu)) {
     return false;
   }

@@ -17,12 +17,6 @@ namespace html {
 
 namespace {
 
-tool::string narrow(tool::wchars text) {
-  tool::string out;
-  tool::wide_to_ansi(out, text);
-  return out;
-}
-
 // Tag ids that name no tag: no type test.
 bool is_real_tag(int32_t id) { return id != 0 && uint32_t(id) < 0xFFFFFFFEu; }
 
@@ -57,7 +51,7 @@ bool style_def::parse_compound(style_bag* bag, css_scanner& s, bool allow_pseudo
     if (t == u'*') {
       type_test = any_type;
     } else {
-      type_name = narrow(s.token_text());
+      type_name = css_narrow(s.token_text());
       int32_t tag = intern_tag_name(type_name.to_slice(), true);
       if (is_real_tag(tag)) type_test = uint32_t(tag);
     }
@@ -103,7 +97,7 @@ bool style_def::parse_compound(style_bag* bag, css_scanner& s, bool allow_pseudo
 bool style_def::parse_attribute_test(css_scanner& s) {
   if (s.css_next_attribute_name_token() != css_token::name) return false;
   attribute_test test;
-  test.name = normal_name_id(attribute_id_of(narrow(s.token_text())));
+  test.name = normal_name_id(attribute_id_of(css_narrow(s.token_text())));
   switch (s.css_next_selector_token(true)) {
     case u']': add_attribute_test(test); return true;
     case u'=': test.op = u'='; break;

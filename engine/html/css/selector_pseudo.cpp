@@ -10,17 +10,10 @@
 #include "html/markup/tags.h"
 #include "tool/containers/name_tree.h"
 #include "tool/lock.h"
-#include "tool/text/string_convert.h"
 
 namespace html {
 
 namespace {
-
-tool::string narrow(tool::wchars text) {
-  tool::string out;
-  tool::wide_to_ansi(out, text);
-  return out;
-}
 
 // States that exclude each other: setting one clears the other.
 uint64_t excluded_by(uint64_t bit) {
@@ -53,7 +46,7 @@ int32_t negated(int32_t n) { return n == INT32_MIN ? INT32_MAX : -n; }
 }  // namespace
 
 bool style_def::parse_pseudo_class(style_bag* bag, css_scanner& s, tool::wchars name) {
-  tool::string text = narrow(name);
+  tool::string text = css_narrow(name);
   uint64_t bit = 0;
   if (selector_state_bit(text.to_slice(), bit)) {
     state_mask = (state_mask & ~excluded_by(bit)) | bit;
@@ -121,7 +114,7 @@ bool style_def::parse_nth(css_scanner& s, int32_t& step, int32_t& offset) {
 bool style_def::parse_tag_argument(css_scanner& s, uint32_t& tag) {
   if (s.css_next_selector_token(false) != u'(') return s.unread(), true;
   if (s.css_next_selector_token(true) != css_token::name) return false;
-  int32_t id = intern_tag_name(narrow(s.token_text()).to_slice(), true);
+  int32_t id = intern_tag_name(css_narrow(s.token_text()).to_slice(), true);
   if (id == 0 || uint32_t(id) >= 0xFFFFFFFEu) return false;
   tag = uint32_t(id);
   return s.css_next_selector_token(true) == u')';
@@ -171,7 +164,7 @@ bool style_def::parse_mark_list(css_scanner& s) {
     if (t != css_token::name) return false;
     uint16_t id = 0;
     {
-      tool::string mark = narrow(s.token_text());
+      tool::string mark = css_narrow(s.token_text());
       tool::auto_lock guard(registry_lock());
       id = char_mark_names().intern(mark);
     }

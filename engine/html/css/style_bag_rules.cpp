@@ -42,8 +42,6 @@ bool starts_with(const tool::string& key, const tool::string& prefix) {
   return key.to_slice().starts_with(prefix.to_slice());
 }
 
-bool is_generated(const element* e) { return e->tag >= uint32_t(tag::id_before) && e->tag <= uint32_t(tag::id_shade); }
-
 }  // namespace
 
 void style_bag::add_rule(const tool::string& owner_key, style_def* subject, style_prop_list* declarations) {
@@ -121,7 +119,7 @@ int style_bag::collect_matching(element* e, element* scope, matched_styles& out,
   for (const tool::handle<style_def>& rule : rules_) {
     if (!rule->match_in_scope(e, scope)) continue;
     rule->hit_count.fetch_add(1, std::memory_order_relaxed);
-    if (rule->has_pseudo_element() && !is_generated(e)) out.pseudo_element_mask |= rule->pseudo_element;
+    if (rule->has_pseudo_element() && !is_generated_node(e)) out.pseudo_element_mask |= rule->pseudo_element;
     else if (rule->mark_set) out.mark_rules.push(matched_styles::mark_rule{matched_styles::mark_rule_code, rule});
     else out.add(rule.ptr(), origin);
     ++count;

@@ -133,4 +133,7 @@ tool::handle<style_def> parse_selector(style_bag* bag, css_scanner& s);
 // accept as states.
 bool element_state_bits_of(tool::chars name, uint64_t& bits);
 
+// A generated ::before, ::after, ::marker or ::shade node, which matches as its pseudo-element.
+bool is_generated_node(const element* e);
+
 }  // namespace html
