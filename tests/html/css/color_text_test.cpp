@@ -13,7 +13,7 @@ namespace {
 
 using tool::value;
 
-TEST(color_text, words) {
+TEST(ColorText, Words) {
   struct row {
     const char16_t* text;
     gool::color_ref word;
@@ -29,7 +29,7 @@ TEST(color_text, words) {
   }
 }
 
-TEST(color_text, channels) {
+TEST(ColorText, Channels) {
   struct row {
     const char* name;
     value v;
@@ -59,7 +59,7 @@ TEST(color_text, channels) {
   }
 }
 
-TEST(color_text, premultiplied_blends) {
+TEST(ColorText, PremultipliedBlends) {
   EXPECT_EQ(gool::premultiply(gool::make_argb(255, 0, 0, 128)), gool::make_argb(128, 0, 0, 128));
   EXPECT_EQ(gool::unpremultiply(gool::make_argb(128, 0, 0, 128)), gool::make_argb(255, 0, 0, 128));
   struct row {

@@ -27,13 +27,13 @@ using css_test::declarations;
 using css_test::rules_of;
 using css_test::text_of;
 
-struct sheet : ::testing::Test {
+struct StyleSheetParser : ::testing::Test {
   void SetUp() override {
     html::init_name_registries(true);
     doc = new html::document(u"test://doc.html", html::tag::id_html);
     tool::set_debug_output(
         [](void* self, unsigned, unsigned severity, const char16_t* text, unsigned n) {
-          auto& m = static_cast<sheet*>(self)->messages;
+          auto& m = static_cast<StyleSheetParser*>(self)->messages;
           m += (severity == 2 ? "E " : severity == 1 ? "W " : "I ") + std::string(text, text + n);
         },
         this);
@@ -49,7 +49,7 @@ struct sheet : ::testing::Test {
   std::string messages;
 };
 
-TEST_F(sheet, rules_and_recovery) {
+TEST_F(StyleSheetParser, RulesAndRecovery) {
   struct row {
     const char16_t* text;
     const char* rules;
@@ -85,7 +85,7 @@ TEST_F(sheet, rules_and_recovery) {
   }
 }
 
-TEST_F(sheet, one_declaration_list_per_rule_set) {
+TEST_F(StyleSheetParser, OneDeclarationListPerRuleSet) {
   parse(u"a, b { color: red }");
   const auto& list = doc->get_style_bag().rules();
   ASSERT_EQ(list.length(), 2u);
@@ -94,7 +94,7 @@ TEST_F(sheet, one_declaration_list_per_rule_set) {
   EXPECT_TRUE(list[0]->declarations->owner.ptr() == &doc->get_style_bag());
 }
 
-TEST_F(sheet, constants) {
+TEST_F(StyleSheetParser, Constants) {
   parse(u"@const A: 1px, B: 2px 3px; @const A: 5px; a { width: @A; margin: @B }");
   style_bag& bag = doc->get_style_bag();
   EXPECT_EQ(text_of(bag.find_constant("A").to_list_text()), "1px");
@@ -106,7 +106,7 @@ TEST_F(sheet, constants) {
   EXPECT_EQ(take_messages(), "W wrong @const declaration at (t.css(1))\n");
 }
 
-TEST_F(sheet, mixins) {
+TEST_F(StyleSheetParser, Mixins) {
   parse(u"@mixin M(a b) { width: a; height: b } p { @M(10px); } q { @M(10px, 20px, 30px); } r { @N; }");
   EXPECT_EQ(rules(), "p/KA{width:10px;height:b} q/KA{width:10px;height:20px} r/KA{}");
   EXPECT_EQ(take_messages(),
@@ -120,7 +120,7 @@ TEST_F(sheet, mixins) {
   EXPECT_EQ(declarations(all[all.length() - 1]->declarations.ptr()), "width:7px;height:5px;color:rgb(255,0,0)");
 }
 
-TEST_F(sheet, keyframes) {
+TEST_F(StyleSheetParser, Keyframes) {
   parse(u"@keyframes k { from { opacity: 0 } 50%, to { opacity: 1 } 150% { direction: rtl } }");
   handle<html::keyframes> k = doc->get_style_bag().find_keyframes("k");
   ASSERT_TRUE(k);
@@ -140,7 +140,7 @@ TEST_F(sheet, keyframes) {
   EXPECT_EQ(take_messages(), "W keyframes: expecting '{' at (t.css(1))\n");
 }
 
-TEST_F(sheet, style_sets) {
+TEST_F(StyleSheetParser, StyleSets) {
   parse(u"@const C: 1px; @set s < base { a { width: @C } @set inner { b { color: red } } } @set t < s { c {} }");
   EXPECT_EQ(take_messages(), "E in @set statement, parent set base not found at (t.css(1)) \n");
   style_bag* s = doc->get_style_bag().find_set("s");
@@ -162,7 +162,7 @@ TEST_F(sheet, style_sets) {
   EXPECT_EQ(take_messages(), "E in @set statement at (t.css(1))\n");
 }
 
-TEST_F(sheet, anonymous_sets_for_scripts) {
+TEST_F(StyleSheetParser, AnonymousSetsForScripts) {
   html::css_parser p(tool::string(), tool::wchars(u"a { color: red } b {}"), doc.ptr(), tool::string("s.css"), 1);
   handle<style_bag> set = html::parse_set_rule(p, nullptr);
   ASSERT_TRUE(set);
@@ -172,7 +172,7 @@ TEST_F(sheet, anonymous_sets_for_scripts) {
   EXPECT_EQ(take_messages(), "W unexpected token in style block at (s.css(1))\n");
 }
 
-TEST_F(sheet, loading_rules_report_their_syntax) {
+TEST_F(StyleSheetParser, LoadingRulesReportTheirSyntax) {
   parse(u"@import 12; a {}");
   EXPECT_EQ(take_messages(), "E in @import statement at ((1))\n") << "no URL yet";
   parse(u"@import 'a.css'");
@@ -189,7 +189,7 @@ TEST_F(sheet, loading_rules_report_their_syntax) {
   EXPECT_EQ(take_messages(), "E in @include statement at ((1)):\n");
 }
 
-TEST_F(sheet, nesting_and_sizes_are_bounded) {
+TEST_F(StyleSheetParser, NestingAndSizesAreBounded) {
   std::u16string deep;
   for (int i = 0; i < 100000; ++i) deep += u"@media x {";
   parse(deep);
@@ -212,7 +212,7 @@ TEST_F(sheet, nesting_and_sizes_are_bounded) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
 }
 
-TEST_F(sheet, owner_keys_order_segments_and_style_keys) {
+TEST_F(StyleSheetParser, OwnerKeysOrderSegmentsAndStyleKeys) {
   EXPECT_STREQ(html::style_key(0).c_str(), "A");
   EXPECT_STREQ(html::style_key(24).c_str(), "Y");
   EXPECT_STREQ(html::style_key(25).c_str(), "ZAA");

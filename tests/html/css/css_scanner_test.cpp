@@ -77,7 +77,7 @@ std::string tokens(reader r, const char16_t* text) {
 
 std::string narrow(const char16_t* t) { return utf8(tool::wchars(t)); }
 
-TEST(css_scanner, token_readers) {
+TEST(CssScanner, TokenReaders) {
   struct row {
     reader r;
     const char16_t* text;
@@ -139,7 +139,7 @@ TEST(css_scanner, token_readers) {
   }
 }
 
-TEST(css_scanner, lines_are_counted_outside_strings_and_restored_by_unread) {
+TEST(CssScanner, LinesAreCountedOutsideStringsAndRestoredByUnread) {
   css_scanner s(tool::wchars(u"a\n'x\ny'\n// c\nb"), tool::string("t.css"), 5);
   EXPECT_EQ(s.css_next_token(), tok::name);
   EXPECT_EQ(s.line, 5);
@@ -153,7 +153,7 @@ TEST(css_scanner, lines_are_counted_outside_strings_and_restored_by_unread) {
   EXPECT_EQ(narrow(s.token_text().start), "b");
 }
 
-TEST(css_scanner, skip_to_finds_or_reports_the_end) {
+TEST(CssScanner, SkipToFindsOrReportsTheEnd) {
   css_scanner s(tool::wchars(u"screen and\n(x) { a"), tool::string(), 1);
   tool::wchars before;
   ASSERT_TRUE(s.skip_to(tool::wchars(u"{"), before));
@@ -163,7 +163,7 @@ TEST(css_scanner, skip_to_finds_or_reports_the_end) {
   EXPECT_TRUE(s.at_end());
 }
 
-TEST(css_scanner, letters_only_names_may_be_empty) {
+TEST(CssScanner, LettersOnlyNamesMayBeEmpty) {
   css_scanner s(tool::wchars(u"n+"), tool::string(), 1);
   EXPECT_EQ(s.css_next_selector_token(true, true), tok::name);
   EXPECT_EQ(utf8(s.token_text()), "n");
@@ -174,7 +174,7 @@ TEST(css_scanner, letters_only_names_may_be_empty) {
   EXPECT_EQ(t.rest().length, 1u) << "the character is not consumed";
 }
 
-TEST(css_scanner, attribute_names_may_begin_with_at) {
+TEST(CssScanner, AttributeNamesMayBeginWithAt) {
   css_scanner s(tool::wchars(u"@on@x"), tool::string(), 1);
   EXPECT_EQ(s.css_next_attribute_name_token(), tok::name);
   EXPECT_EQ(utf8(s.token_text()), "@on");

@@ -174,7 +174,7 @@ const std::map<std::string, std::string>& differing_cases() {
   return cases;
 }
 
-TEST(css_tokenizer_corpus, tokens_agree_except_where_the_dialect_differs) {
+TEST(CssTokenizerCorpus, TokensAgreeExceptWhereTheDialectDiffers) {
   std::ifstream file(std::string(VELKO_CSS_TOKENIZER_TESTS) + "/index.cjs", std::ios::binary);
   ASSERT_TRUE(file) << "the corpus package is unpacked by the build";
   std::stringstream content;

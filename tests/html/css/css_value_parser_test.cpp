@@ -68,12 +68,12 @@ std::string show(const html::value_list& list) {
   return out;
 }
 
-struct value_parser : ::testing::Test {
+struct ValueParser : ::testing::Test {
   void SetUp() override {
     html::init_name_registries(true);
     bag = new html::style_bag();
     tool::set_debug_output([](void* self, unsigned, unsigned, const char16_t* text, unsigned n) {
-      static_cast<value_parser*>(self)->messages += std::string(text, text + n);
+      static_cast<ValueParser*>(self)->messages += std::string(text, text + n);
     }, this);
   }
   void TearDown() override { tool::set_debug_output(nullptr, nullptr); }
@@ -102,7 +102,7 @@ struct value_parser : ::testing::Test {
   std::string messages;
 };
 
-TEST_F(value_parser, declaration_values) {
+TEST_F(ValueParser, DeclarationValues) {
   define("pair", {value::make_length_stored(1000, 7), value::make_length_stored(2000, 7)});
   define("one", {value::make_int(5)});
   struct row {
@@ -145,12 +145,12 @@ TEST_F(value_parser, declaration_values) {
   EXPECT_EQ(list(u"a", html::list_form_groups), "[a]1");
 }
 
-TEST_F(value_parser, calc_errors_name_the_source) {
+TEST_F(ValueParser, CalcErrorsNameTheSource) {
   EXPECT_EQ(list(u"calc(1 + * 2)"), "fail");
   EXPECT_NE(messages.find("at (v.css(1)"), std::string::npos) << messages;
 }
 
-TEST_F(value_parser, single_and_attribute_forms) {
+TEST_F(ValueParser, SingleAndAttributeForms) {
   define("c", {value::make_int(7)});
   struct row {
     const char16_t* text;
@@ -177,7 +177,7 @@ TEST_F(value_parser, single_and_attribute_forms) {
   }
 }
 
-TEST_F(value_parser, constants_that_double_at_every_level_are_bounded) {
+TEST_F(ValueParser, ConstantsThatDoubleAtEveryLevelAreBounded) {
   // Each constant is a call holding the previous one twice: shared, but standing for 2^n.
   value v = value::make_int(1);
   for (int i = 0; i < 40; ++i) {

@@ -24,11 +24,11 @@ length parsed(const char16_t* text, int mode = length::mode_pixels) {
   return l;
 }
 
-struct screen_at_96 : ::testing::Test {
+struct ScreenAt96 : ::testing::Test {
   void SetUp() override { gool::default_resolution_provider().set_resolution(96, 96); }
 };
 
-TEST(length_text, numbers_units_and_keywords) {
+TEST(LengthText, NumbersUnitsAndKeywords) {
   struct row {
     const char16_t* text;
     int mode;
@@ -75,7 +75,7 @@ TEST(length_text, numbers_units_and_keywords) {
   }
 }
 
-TEST(length_text, the_number_reader_keeps_the_sign_and_stops_at_double_dots) {
+TEST(LengthText, TheNumberReaderKeepsTheSignAndStopsAtDoubleDots) {
   struct row {
     const char16_t* text;
     bool digits;
@@ -101,7 +101,7 @@ TEST(length_text, the_number_reader_keeps_the_sign_and_stops_at_double_dots) {
   EXPECT_TRUE(std::isinf(tool::parse_float_w(huge, 0)));
 }
 
-TEST(length_text, prefix_matches_units_and_advances) {
+TEST(LengthText, PrefixMatchesUnitsAndAdvances) {
   struct row {
     const char16_t* text;
     int32_t unit;
@@ -121,7 +121,7 @@ TEST(length_text, prefix_matches_units_and_advances) {
   }
 }
 
-TEST(length_text, printed_forms) {
+TEST(LengthText, PrintedForms) {
   struct row {
     const char16_t* text;
     const char* printed;
@@ -146,7 +146,7 @@ value fx_call(std::initializer_list<std::pair<const char16_t*, value>> args) {
   return value::make_function(f);
 }
 
-TEST(length_value, values_by_kind_and_mode) {
+TEST(LengthValue, ValuesByKindAndMode) {
   struct row {
     const char* name;
     value v;
@@ -180,7 +180,7 @@ TEST(length_value, values_by_kind_and_mode) {
   }
 }
 
-TEST(length_value, flex_calls_with_bounds) {
+TEST(LengthValue, FlexCallsWithBounds) {
   value px10 = value::make_length_stored(10000, length::px);
   value px200 = value::make_length_stored(200000, length::px);
   length named;
@@ -202,7 +202,7 @@ TEST(length_value, flex_calls_with_bounds) {
   EXPECT_FALSE(bad.from_value(fx_call({{nullptr, value::make_int(1)}, {nullptr, value::make_int(3)}}), 0));
 }
 
-TEST(length_value, round_trip_through_values) {
+TEST(LengthValue, RoundTripThroughValues) {
   for (const char16_t* text : {u"10px", u"1.5em", u"auto", u"50%", u"larger"}) {
     SCOPED_TRACE(narrow(text));
     length l = parsed(text), back;
@@ -212,7 +212,7 @@ TEST(length_value, round_trip_through_values) {
   EXPECT_TRUE(length().to_value().is_undefined());
 }
 
-TEST_F(screen_at_96, screen_pixels) {
+TEST_F(ScreenAt96, ScreenPixels) {
   struct row {
     const char16_t* text;
     int pixels;
@@ -227,7 +227,7 @@ TEST_F(screen_at_96, screen_pixels) {
   }
 }
 
-TEST_F(screen_at_96, pixels_in_a_box) {
+TEST_F(ScreenAt96, PixelsInABox) {
   length font = parsed(u"12pt");
   gool::size box{200, 100};
   struct row {
@@ -245,7 +245,7 @@ TEST_F(screen_at_96, pixels_in_a_box) {
   EXPECT_EQ(vw.to_pixels(font, box, &gool::default_resolution_provider()), 30) << "a tenth of the 300-pixel default viewport";
 }
 
-TEST_F(screen_at_96, font_sizes_resolve_to_points) {
+TEST_F(ScreenAt96, FontSizesResolveToPoints) {
   struct row {
     const char16_t* text;
     const char16_t* parent;
@@ -266,7 +266,7 @@ TEST_F(screen_at_96, font_sizes_resolve_to_points) {
   }
 }
 
-TEST(length_text, set_percent_keeps_thousandths_of_a_percent) {
+TEST(LengthText, SetPercentKeepsThousandthsOfAPercent) {
   length l;
   l.set_percent(12.5f);
   EXPECT_EQ(l.unit(), length::percent);

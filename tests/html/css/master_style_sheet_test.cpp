@@ -20,13 +20,13 @@ namespace {
 using html::style_bag;
 using tool::handle;
 
-struct master_sheet : ::testing::Test {
+struct MasterSheet : ::testing::Test {
   void SetUp() override {
     html::init_name_registries(true);
     html::release_master_document();
     tool::set_debug_output(
         [](void* self, unsigned, unsigned, const char16_t* t, unsigned n) {
-          static_cast<master_sheet*>(self)->messages += std::string(t, t + n);
+          static_cast<MasterSheet*>(self)->messages += std::string(t, t + n);
         },
         this);
   }
@@ -37,7 +37,7 @@ struct master_sheet : ::testing::Test {
   std::string messages;
 };
 
-TEST_F(master_sheet, parses_without_warnings_with_every_set_on_its_base) {
+TEST_F(MasterSheet, ParsesWithoutWarningsWithEverySetOnItsBase) {
   handle<style_bag> master = html::get_master_style_bag();
   EXPECT_EQ(messages, "");
   EXPECT_GT(master->rules().length(), 40u);
@@ -86,7 +86,7 @@ TEST_F(master_sheet, parses_without_warnings_with_every_set_on_its_base) {
   EXPECT_STREQ(master->rules()[0]->owner_key.c_str(), " AA") << "the first import's rules";
 }
 
-TEST_F(master_sheet, threads_asking_at_once_get_one_bag) {
+TEST_F(MasterSheet, ThreadsAskingAtOnceGetOneBag) {
   std::vector<std::thread> threads;
   std::vector<style_bag*> seen(8);
   for (int i = 0; i < 8; ++i)
@@ -96,7 +96,7 @@ TEST_F(master_sheet, threads_asking_at_once_get_one_bag) {
   EXPECT_EQ(html::get_master_style_bag().ptr(), seen[0]);
 }
 
-TEST_F(master_sheet, extending_and_replacing) {
+TEST_F(MasterSheet, ExtendingAndReplacing) {
   handle<style_bag> before = html::get_master_style_bag();
   size_t count = before->rules().length();
   const char extra[] = "p { color: red }";
@@ -121,7 +121,7 @@ TEST_F(master_sheet, extending_and_replacing) {
   EXPECT_FALSE(replaced->find_set("std-button"));
 }
 
-TEST_F(master_sheet, matching_goes_on_while_the_master_is_extended) {
+TEST_F(MasterSheet, MatchingGoesOnWhileTheMasterIsExtended) {
   handle<html::element> root = dom_test::build_element("div(button#b input#t[type=text])");
   html::element* b = dom_test::by_id(root.ptr(), "b");
   std::atomic<bool> stop{false};

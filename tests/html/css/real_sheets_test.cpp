@@ -186,7 +186,7 @@ constexpr difference differences[] = {
     {"spinner-grow", true, "@-webkit-keyframes spinner-grow read as a rule set"},
 };
 
-TEST(real_sheets, rule_sets_outside_at_rules_agree_with_mycss_but_for_the_dialect) {
+TEST(RealSheets, RuleSetsOutsideAtRulesAgreeWithMycssButForTheDialect) {
   html::init_name_registries(true);
   tool::set_debug_output(nullptr, nullptr);
   std::vector<bool> used(std::size(differences), false);

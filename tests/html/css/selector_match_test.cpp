@@ -50,7 +50,7 @@ std::string matching(element* root, const char16_t* text, element* scope = nullp
 
 std::string narrow(const char16_t* t) { return dom_test::utf8(tool::wchars(t)); }
 
-TEST(selector_match, combinators_attributes_and_structure) {
+TEST(SelectorMatch, CombinatorsAttributesAndStructure) {
   handle<element> root = dom_test::build_element(
       "div#root("
       "  ul#list(li#l1.a li#l2.b[data=\"x y\"] li#l3.a.c[lang=en-US] li#l4 li#l5.a)"
@@ -114,7 +114,7 @@ TEST(selector_match, combinators_attributes_and_structure) {
   }
 }
 
-TEST(selector_match, scopes_bound_the_ancestor_search) {
+TEST(SelectorMatch, ScopesBoundTheAncestorSearch) {
   handle<element> root =
       dom_test::build_element("div#outer(ul#s(li#a(ul#inner(li#b)) li#c) li#d)");
   element* scope = dom_test::by_id(root.ptr(), "s");
@@ -126,14 +126,14 @@ TEST(selector_match, scopes_bound_the_ancestor_search) {
   EXPECT_EQ(matching(scope, u":root", scope), "s");
 }
 
-TEST(selector_match, positions_without_a_parent) {
+TEST(SelectorMatch, PositionsWithoutAParent) {
   handle<element> lone = dom_test::build_element("p#lone");
   EXPECT_EQ(matching(lone.ptr(), u"p:nth-child(5)"), "lone");
   EXPECT_EQ(matching(lone.ptr(), u"p:only-child"), "");
   EXPECT_EQ(matching(lone.ptr(), u"p:first-of-type"), "");
 }
 
-TEST(selector_match, dependency_marks) {
+TEST(SelectorMatch, DependencyMarks) {
   handle<element> root = dom_test::build_element("div(p#a p#b span#c)");
   element* a = dom_test::by_id(root.ptr(), "a");
   element* b = dom_test::by_id(root.ptr(), "b");
@@ -147,7 +147,7 @@ TEST(selector_match, dependency_marks) {
   EXPECT_EQ(a->style_state_mask, html::state::hover);
 }
 
-TEST(selector_match, generated_nodes_and_popups) {
+TEST(SelectorMatch, GeneratedNodesAndPopups) {
   handle<element> root = dom_test::build_element("div(p#p menu#m)");
   element* p = dom_test::by_id(root.ptr(), "p");
   handle<element> before = new element(html::tag::id_before);
@@ -169,7 +169,7 @@ TEST(selector_match, generated_nodes_and_popups) {
   EXPECT_TRUE(compile(u"div > menu > ul > li")->match_in_scope(item, nullptr));
 }
 
-TEST(selector_match, backtracking_stays_linear) {
+TEST(SelectorMatch, BacktrackingStaysLinear) {
   // A 10,000-deep chain of divs and a 50-compound selector whose leftmost compound matches
   // nothing: every (compound, element) search fails once.
   handle<element> root = dom_test::build_element("section");

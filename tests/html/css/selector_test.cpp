@@ -89,7 +89,7 @@ std::string parse(const char16_t* text, bool with_bag = true) {
   return out;
 }
 
-TEST(selector_grammar, compiled_chains) {
+TEST(SelectorGrammar, CompiledChains) {
   struct row {
     const char16_t* text;
     const char* expected;
@@ -141,7 +141,7 @@ TEST(selector_grammar, compiled_chains) {
   }
 }
 
-TEST(selector_grammar, pseudo_elements_need_a_bag) {
+TEST(SelectorGrammar, PseudoElementsNeedABag) {
   EXPECT_EQ(parse(u"p::before", false), "fail");
   EXPECT_EQ(parse(u"p:before", false), "fail");
   EXPECT_EQ(parse(u"p::before", true), "p::pe1 (0,0,1)");
@@ -149,7 +149,7 @@ TEST(selector_grammar, pseudo_elements_need_a_bag) {
   EXPECT_EQ(parse(u"p:not(::before)", true), "fail");
 }
 
-TEST(selector_grammar, rule_text_and_line) {
+TEST(SelectorGrammar, RuleTextAndLine) {
   html::css_scanner s(tool::wchars(u"\n  a b ,\nc{"), tool::string("x.css"), 1);
   html::style_def_list list;
   ASSERT_TRUE(html::parse_selector_list(nullptr, s, list));
@@ -161,7 +161,7 @@ TEST(selector_grammar, rule_text_and_line) {
   EXPECT_STREQ(list[1]->source_url.c_str(), "x.css");
 }
 
-TEST(selector_grammar, state_names_of_scripts) {
+TEST(SelectorGrammar, StateNamesOfScripts) {
   struct row {
     const char* name;
     bool known;
@@ -178,7 +178,7 @@ TEST(selector_grammar, state_names_of_scripts) {
   }
 }
 
-TEST(selector_grammar, deep_negations_and_long_chains_are_bounded) {
+TEST(SelectorGrammar, DeepNegationsAndLongChainsAreBounded) {
   std::u16string deep;
   for (int i = 0; i < 100000; ++i) deep += u":not(";
   deep += u"a";

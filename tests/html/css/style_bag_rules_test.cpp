@@ -42,7 +42,7 @@ std::string order(const style_bag& bag) {
   return out;
 }
 
-TEST(style_bag_rules, cascade_order) {
+TEST(StyleBagRules, CascadeOrder) {
   handle<style_bag> bag = new style_bag();
   add(*bag, u"body p", "A");
   add(*bag, u"p", "B");
@@ -60,7 +60,7 @@ TEST(style_bag_rules, cascade_order) {
   EXPECT_LT(bag->rules()[0]->order, bag->rules()[1]->order) << "equal keys keep the order of addition";
 }
 
-TEST(style_bag_rules, taken_over_rules_sort_before_the_sets_own) {
+TEST(StyleBagRules, TakenOverRulesSortBeforeTheSetsOwn) {
   handle<style_bag> base = new style_bag();
   add(*base, u".x", "A");
   base->style_sets()(tool::string("inner")) = new style_bag(base.ptr());
@@ -79,7 +79,7 @@ TEST(style_bag_rules, taken_over_rules_sort_before_the_sets_own) {
   EXPECT_EQ(derived->rules().length(), 2u);
 }
 
-TEST(style_bag_rules, removing_a_source_keeps_the_others) {
+TEST(StyleBagRules, RemovingASourceKeepsTheOthers) {
   handle<style_bag> bag = new style_bag();
   add(*bag, u"a", "A");
   add(*bag, u"b", "AB");
@@ -94,7 +94,7 @@ TEST(style_bag_rules, removing_a_source_keeps_the_others) {
   EXPECT_EQ(bag->find_constant("y"), value::make_int(2));
 }
 
-TEST(style_bag_rules, collecting_pseudo_elements_and_marks) {
+TEST(StyleBagRules, CollectingPseudoElementsAndMarks) {
   handle<html::element> root = dom_test::build_element("div(p#p)");
   html::element* p = dom_test::by_id(root.ptr(), "p");
   handle<html::element> before = new html::element(html::tag::id_before);
@@ -126,7 +126,7 @@ TEST(style_bag_rules, collecting_pseudo_elements_and_marks) {
   EXPECT_EQ(for_text.mark_rules[0].code, 127u);
 }
 
-TEST(style_bag_rules, sheets_attributes_and_media) {
+TEST(StyleBagRules, SheetsAttributesAndMedia) {
   dom_test::build_element("div");  // fills the name registries
   handle<style_bag> bag = new style_bag();
   add(*bag, u"[title] a", "A", "a.css");
@@ -144,7 +144,7 @@ TEST(style_bag_rules, sheets_attributes_and_media) {
   EXPECT_FALSE(bag->media_changed(c));
 }
 
-TEST(style_bag_definitions, mixins_climb_and_keyframes_do_not) {
+TEST(StyleBagDefinitions, MixinsClimbAndKeyframesDoNot) {
   handle<style_bag> top = new style_bag();
   handle<style_bag> set = new style_bag(top.ptr());
   handle<html::mixin> m = new html::mixin();
@@ -155,7 +155,7 @@ TEST(style_bag_definitions, mixins_climb_and_keyframes_do_not) {
   EXPECT_FALSE(set->find_keyframes("k"));
 }
 
-TEST(style_bag_definitions, parameters_substitute_bare_names) {
+TEST(StyleBagDefinitions, ParametersSubstituteBareNames) {
   html::parameter_table params(32);
   params(tool::ustring(u"a")) = value::make_length_stored(10000, value::unit_px);
   auto* f = new tool::function_value();

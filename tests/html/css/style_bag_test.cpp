@@ -25,7 +25,7 @@ void define(style_bag& bag, const char16_t* name, value v) {
   bag.constants()(wchars(name)) = new style_bag::const_def(narrow, v, tool::string("K"));
 }
 
-TEST(style_bag, constants_come_from_the_nearest_bag_that_defines_them) {
+TEST(StyleBag, ConstantsComeFromTheNearestBagThatDefinesThem) {
   handle<style_bag> top = new style_bag();
   handle<style_bag> nested = new style_bag(top.ptr());
   top->style_sets()(chars("nested")) = nested;
@@ -54,7 +54,7 @@ TEST(style_bag, constants_come_from_the_nearest_bag_that_defines_them) {
   }
 }
 
-TEST(style_bag, clear_drops_rules_sets_and_styles_but_keeps_definitions) {
+TEST(StyleBag, ClearDropsRulesSetsAndStylesButKeepsDefinitions) {
   handle<style_bag> bag = new style_bag();
   handle<html::style_def> rule = new html::style_def();
   handle<html::mixin> mix = new html::mixin();
@@ -79,7 +79,7 @@ TEST(style_bag, clear_drops_rules_sets_and_styles_but_keeps_definitions) {
   EXPECT_EQ(mix->get_ref_count(), 1) << "destruction released the definitions";
 }
 
-TEST(style_bag, a_nested_bag_outliving_its_parent_stops_at_itself) {
+TEST(StyleBag, ANestedBagOutlivingItsParentStopsAtItself) {
   handle<style_bag> top = new style_bag();
   handle<style_bag> nested = new style_bag(top.ptr());
   define(*top, u"c", value::make_int(1));
@@ -95,7 +95,7 @@ struct owner : tool::resource {
   ~owner() override { ended = true; }
 };
 
-TEST(style_bag, a_document_bag_counts_its_document) {
+TEST(StyleBag, ADocumentBagCountsItsDocument) {
   owner::ended = false;
   handle<owner> doc = new owner();
   handle<style_bag> bag = &doc->bag;
@@ -113,7 +113,7 @@ TEST(style_bag, a_document_bag_counts_its_document) {
   EXPECT_TRUE(owner::ended) << "the last reference to the bag ended the document";
 }
 
-TEST(style_bag, scripts_see_a_style_set) {
+TEST(StyleBag, ScriptsSeeAStyleSet) {
   handle<style_bag> bag = new style_bag();
   trovex::om::iasset* asset = bag.ptr();
   trovex::om::passport* pp = asset->asset_class_def();

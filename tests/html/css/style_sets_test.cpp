@@ -21,7 +21,7 @@ namespace {
 using html::element;
 using tool::handle;
 
-struct style_sets : ::testing::Test {
+struct StyleSets : ::testing::Test {
   void SetUp() override {
     root = dom_test::build_element("div#outer(div#inner(p#p(span#s)))");
     doc = new html::document(u"test://d.html", html::tag::id_html);
@@ -29,7 +29,7 @@ struct style_sets : ::testing::Test {
     parse(u"@set a { p { x: 1 } span { x: 2 } } @set b { p { y: 1 } span { y: 2 } } @set plain { span { z: 1 } }");
     tool::set_debug_output(
         [](void* self, unsigned, unsigned, const char16_t* t, unsigned n) {
-          static_cast<style_sets*>(self)->messages += std::string(t, t + n);
+          static_cast<StyleSets*>(self)->messages += std::string(t, t + n);
         },
         this);
   }
@@ -68,7 +68,7 @@ struct style_sets : ::testing::Test {
   std::string messages;
 };
 
-TEST_F(style_sets, nested_subtrees_apply_inner_then_outer) {
+TEST_F(StyleSets, NestedSubtreesApplyInnerThenOuter) {
   set("outer", "a");
   for (const char* id : {"inner", "p", "s"}) set(id, "b");
   EXPECT_EQ(collected("s"), "span/0 span/0");
@@ -82,7 +82,7 @@ TEST_F(style_sets, nested_subtrees_apply_inner_then_outer) {
   EXPECT_EQ(second, doc->get_style_bag().find_set("a")->rules()[1].ptr());
 }
 
-TEST_F(style_sets, a_run_of_the_same_set_is_one_scope) {
+TEST_F(StyleSets, ARunOfTheSameSetIsOneScope) {
   for (const char* id : {"outer", "inner", "p", "s"}) set(id, "a");
   // ":root" in a set is the scope: only the children of the outermost element of the run.
   parse(u"@set a { :root > div, :root > * > p { w: 1 } }");
@@ -93,7 +93,7 @@ TEST_F(style_sets, a_run_of_the_same_set_is_one_scope) {
       << "an element without a parent gets no set rules";
 }
 
-TEST_F(style_sets, appearance_none_uses_the_base_set) {
+TEST_F(StyleSets, AppearanceNoneUsesTheBaseSet) {
   set("outer", "a", "plain", html::style::appearance_none);
   EXPECT_EQ(collected("inner"), "");
   html::matched_styles out;
@@ -101,7 +101,7 @@ TEST_F(style_sets, appearance_none_uses_the_base_set) {
   EXPECT_EQ(out.entries.length(), 1u);
 }
 
-TEST_F(style_sets, isolation_marks_the_outer_sets) {
+TEST_F(StyleSets, IsolationMarksTheOuterSets) {
   set("outer", "a");
   for (const char* id : {"inner", "p", "s"}) set(id, "b");
   at("inner")->used_style->content_isolate = 1;
@@ -112,7 +112,7 @@ TEST_F(style_sets, isolation_marks_the_outer_sets) {
   EXPECT_EQ(out.entries[1].origin, 1);
 }
 
-TEST_F(style_sets, holders_resolve_by_name_and_by_bag) {
+TEST_F(StyleSets, HoldersResolveByNameAndByBag) {
   at("outer")->set_style_set(tool::string("a"), tool::string(), 0);
   handle<html::style_bag> own = new html::style_bag();
   at("p")->set_style_bag(own.ptr());

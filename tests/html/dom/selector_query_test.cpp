@@ -28,7 +28,7 @@ struct showing_view : dom_test::recording_view {
   html::document* get_document() const override { return shown; }
 };
 
-struct queries : ::testing::Test {
+struct SelectorQueries : ::testing::Test {
   void SetUp() override {
     root = dom_test::build_element("div#r(ul#u(li#a(p#p1) li#b(p#p2)) section#s(p#p3) div#frame)");
     inner = new html::document(u"test://inner.html", html::tag::id_html);
@@ -40,7 +40,7 @@ struct queries : ::testing::Test {
   handle<html::document> inner;
 };
 
-TEST_F(queries, select_all_in_document_order_without_nested_documents) {
+TEST_F(SelectorQueries, SelectAllInDocumentOrderWithoutNestedDocuments) {
   html::element_list out;
   html::select_all(nullptr, out, root.ptr(), u"p, li");
   EXPECT_EQ(ids(out), "a p1 b p2 p3");
@@ -52,7 +52,7 @@ TEST_F(queries, select_all_in_document_order_without_nested_documents) {
   EXPECT_EQ(ids(out), "");
 }
 
-TEST_F(queries, the_less_than_prefix_moves_the_scope_up) {
+TEST_F(SelectorQueries, TheLessThanPrefixMovesTheScopeUp) {
   html::selector_context up(at("a"), u"<", false, false);
   EXPECT_EQ(up.scope.ptr(), at("u"));
   EXPECT_TRUE(up.selectors.is_empty());
@@ -68,7 +68,7 @@ TEST_F(queries, the_less_than_prefix_moves_the_scope_up) {
   EXPECT_EQ(ids(all), "a b");
 }
 
-TEST_F(queries, closest_and_each) {
+TEST_F(SelectorQueries, ClosestAndEach) {
   EXPECT_EQ(id_of(html::closest_matching(at("r"), at("p1"), u"li", 0)), "a");
   EXPECT_EQ(id_of(html::closest_matching(at("r"), at("p1"), u"div", 0)), "null") << "never the scope";
   EXPECT_EQ(id_of(html::closest_matching_inclusive(at("r"), at("p1"), u"div")), "r");
@@ -83,7 +83,7 @@ TEST_F(queries, closest_and_each) {
   EXPECT_EQ(seen, "p1 p2 ");
 }
 
-TEST_F(queries, find_in_closest_searches_the_whole_document_when_no_ancestor_matches) {
+TEST_F(SelectorQueries, FindInClosestSearchesTheWholeDocumentWhenNoAncestorMatches) {
   handle<html::document> d = new html::document(u"test://d.html", html::tag::id_html);
   d->append_child(root, nullptr);
   showing_view v;

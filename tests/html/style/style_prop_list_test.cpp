@@ -11,7 +11,7 @@
 namespace {
 
 // Names of properties are read from the registry.
-struct style_prop_list_registered : ::testing::Test {
+struct StylePropListRegistered : ::testing::Test {
   void SetUp() override { html::init_name_registries(true); }
 };
 
@@ -25,7 +25,7 @@ constexpr uint32_t id_color = 6, id_width = 44, id_content_isolate = 38, id_styl
 
 value text(const char16_t* s) { return value::make_string(tool::wchars(s)); }
 
-TEST(style_prop_list, declarations_are_kept_in_order_with_their_summary) {
+TEST(StylePropList, DeclarationsAreKeptInOrderWithTheirSummary) {
   handle<style_prop_list> list = new style_prop_list();
   list->set_property(id_width, value::make_int(1), style_prop_list::normal);
   list->set_property(id_width, value::make_int(2), style_prop_list::normal);
@@ -55,7 +55,7 @@ TEST(style_prop_list, declarations_are_kept_in_order_with_their_summary) {
   EXPECT_EQ(list->properties.last().value.units(), value::list_space_4);
 }
 
-TEST_F(style_prop_list_registered, runtime_maps_replace_or_remove) {
+TEST_F(StylePropListRegistered, RuntimeMapsReplaceOrRemove) {
   handle<style_prop_map> map = new style_prop_map();
   EXPECT_TRUE(map->set_property(id_width, value::make_int(1), 0));
   EXPECT_FALSE(map->set_property(id_width, value::make_int(1), 0)) << "the same value";
@@ -67,7 +67,7 @@ TEST_F(style_prop_list_registered, runtime_maps_replace_or_remove) {
   EXPECT_EQ(map->max_impact, 5) << "width is of impact class 5";
 }
 
-TEST_F(style_prop_list_registered, definition_wraps_important_values) {
+TEST_F(StylePropListRegistered, DefinitionWrapsImportantValues) {
   handle<style_prop_list> list = new style_prop_list();
   list->set_property(id_color, text(u"red"), style_prop_list::important_part);
   value d;
@@ -79,7 +79,7 @@ TEST_F(style_prop_list_registered, definition_wraps_important_values) {
   EXPECT_EQ(color.get_function()->items.value_at(0), text(u"red"));
 }
 
-TEST(keyword_table, value_parsers) {
+TEST(KeywordTable, ValueParsers) {
   struct row {
     const char* name;
     value v;
@@ -110,7 +110,7 @@ TEST(keyword_table, value_parsers) {
   EXPECT_TRUE(html::font_style_to_value(INT32_MIN).is_undefined());
 }
 
-TEST(style_values, helpers) {
+TEST(StyleValues, Helpers) {
   auto call = [](const char16_t* name, std::initializer_list<value> args) {
     auto* f = new tool::function_value();
     f->name = name;
@@ -154,7 +154,7 @@ TEST(style_values, helpers) {
   EXPECT_TRUE(html::is_inherit_value(value::make_length_keyword(13)));
 }
 
-TEST(style_record, effective_style_set_follows_appearance) {
+TEST(StyleRecord, EffectiveStyleSetFollowsAppearance) {
   handle<html::style> s = new html::style();
   s->style_set = "std-button";
   s->style_set_base = "plain";
