@@ -23,6 +23,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
   # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
   libgumbo-dev debian-reference-en
+  # the constraint solver's peer in its differential test
+  python3-kiwisolver
 )
 
 missing=()

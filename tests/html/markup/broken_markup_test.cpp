@@ -2,7 +2,7 @@
 // in time that grows linearly with its size.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -47,15 +47,22 @@ struct deep_case {
   size_t depth;  // of the last branch
 };
 
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Parses each case in the view, within a time that only linear work can keep to under the
-// sanitizers, and checks the depth of its last branch.
+// sanitizers, and checks the depth of its last branch. The time is this thread's CPU time, so
+// that a loaded machine does not fail the test.
 void expect_linear(std::initializer_list<deep_case> cases) {
   markup_test::debug_capture quiet(0);
   tool::handle<loading_view> v(new loading_view());
   for (const deep_case& c : cases) {
-    auto started = std::chrono::steady_clock::now();
+    double started = thread_cpu_seconds();
     markup_test::parsed p = parse_markup(c.markup, v.ptr());
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double seconds = thread_cpu_seconds() - started;
     EXPECT_LT(seconds, 20.0) << c.name;
     EXPECT_EQ(depth_of(p.doc.ptr()), c.depth) << c.name;
   }
