@@ -7,6 +7,7 @@
 #include <string>
 
 #include "html/css/style_bag.h"
+#include "html/css/style_def.h"
 #include "html/dom/document.h"
 #include "html/dom/document_context.h"
 #include "html/markup/name_registries.h"

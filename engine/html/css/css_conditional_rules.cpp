@@ -6,19 +6,8 @@
 #include "html/dom/document.h"
 #include "tool/eval/compiler.h"
 #include "tool/eval/errors.h"
-#include "tool/unicode/uchar_class.h"
 
 namespace html {
-
-namespace {
-
-bool is_blank(tool::wchars text) {
-  for (char16_t c : text)
-    if (!tool::is_space(c)) return false;
-  return true;
-}
-
-}  // namespace
 
 void parse_media_rule(css_parser& p, style_bag* bag) {
   int line = p.scanner.line;

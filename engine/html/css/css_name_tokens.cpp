@@ -15,12 +15,8 @@ int css_scanner::css_next_name_token() {
         ++cursor;
         return c;
       case u'/':
-        switch (skip_comment()) {
-          case comment::skipped: continue;
-          case comment::unterminated: return u'/';
-          case comment::none: ++cursor; return c;
-        }
-        break;
+        if (!read_slash()) continue;
+        return c;
       case u'@': ++cursor; return read_name(name_mode::declaration) ? int(css_token::at_keyword) : int(u'@');
       default: break;
     }

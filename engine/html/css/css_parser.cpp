@@ -16,12 +16,6 @@ namespace html {
 
 namespace {
 
-bool only_space(tool::wchars text) {
-  for (char16_t c : text)
-    if (!tool::is_space(c)) return false;
-  return true;
-}
-
 // The at-rules that a sheet accepts; false for a name it does not know.
 bool dispatch_at_rule(css_parser& p, style_bag* bag, tool::wchars name) {
   if (name == tool::wchars(u"media")) parse_media_rule(p, bag);
@@ -41,6 +35,24 @@ bool dispatch_at_rule(css_parser& p, style_bag* bag, tool::wchars name) {
 }
 
 }  // namespace
+
+bool is_blank(tool::wchars text) {
+  for (char16_t c : text)
+    if (!tool::is_space(c)) return false;
+  return true;
+}
+
+void add_rule_set(css_parser& p, style_bag* bag, style_def_list& selectors) {
+  tool::handle<style_prop_list> declarations = new style_prop_list();
+  declarations->owner = bag;
+  parse_declarations(p, declarations.ptr());
+  tool::string key = p.owner_key();
+  for (const tool::handle<style_def>& s : selectors) {
+    s->condition = p.condition;
+    bag->add_rule(key, s.ptr(), declarations.ptr());
+  }
+  selectors.clear();
+}
 
 bool can_start_selector(int t) {
   switch (t) {
@@ -102,7 +114,7 @@ bool parse_style_sheet(css_parser& p, tool::wchars media, bool keep, style_bag* 
       tool::eval::compiler compiler(*c, p.source_url.to_slice(), p.scanner.line - 1, bag);
       tool::wchars rest = media;
       compiler.compile_expression_list(rest);
-      if (!only_space(rest)) return false;
+      if (!is_blank(rest)) return false;
     } catch (const tool::eval::parse_error& e) {
       p.report(debug_severity::warning, e.line, "error parsing media section at (%s(%d))\n");
       return false;
@@ -145,15 +157,7 @@ bool parse_rule_list(css_parser& p, style_bag* bag, bool whole_text) {
       if (parse_selector_list(bag, p.scanner, selectors)) continue;
       t = css_token::error;
     } else if (t == u'{' && !selectors.is_empty()) {
-      tool::handle<style_prop_list> declarations = new style_prop_list();
-      declarations->owner = bag;
-      parse_declarations(p, declarations.ptr());
-      tool::string key = p.owner_key();
-      for (const tool::handle<style_def>& s : selectors) {
-        s->condition = p.condition;
-        bag->add_rule(key, s.ptr(), declarations.ptr());
-      }
-      selectors.clear();
+      add_rule_set(p, bag, selectors);
       continue;
     } else if (t == u'}' && !whole_text) {
       return true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "html/css/css_scanner.h"
+#include "html/css/style_def.h"
 #include "html/view/debug_printf.h"
 #include "tool/containers/hash_table.h"
 #include "tool/eval/conduit.h"
@@ -84,6 +85,11 @@ int skip_declaration(css_parser& p);
 int skip_block(css_parser& p, int depth);
 // Whether a token read with the selector reader can begin a selector.
 bool can_start_selector(int token);
+// A declaration block read into one list that the selectors share, each added as a rule of the
+// bag with the current key and condition; the selectors are cleared.
+void add_rule_set(css_parser& p, style_bag* bag, style_def_list& selectors);
+// Text of white space only.
+bool is_blank(tool::wchars text);
 
 // The at-rules.
 void parse_media_rule(css_parser& p, style_bag* bag);

@@ -75,6 +75,15 @@ char16_t css_scanner::skip_space() {
   return peek();
 }
 
+bool css_scanner::read_slash() {
+  switch (skip_comment()) {
+    case comment::skipped: return false;
+    case comment::unterminated: return true;
+    case comment::none: ++cursor; return true;
+  }
+  return true;
+}
+
 // A "/" begins a comment only with more than four characters left from it.
 css_scanner::comment css_scanner::skip_comment() {
   if (peek() != u'/' || remaining() <= 4) return comment::none;

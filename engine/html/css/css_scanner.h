@@ -112,6 +112,9 @@ private:
   void start_token();
   char16_t skip_space();
   comment skip_comment();
+  // At a "/": false when it began a comment, which was skipped; otherwise true, past the "/"
+  // (or, for a comment without its end, at the end of the text).
+  bool read_slash();
   bool can_start_escape() const;
   bool is_lone_hex_escape() const;
   void read_escape(bool in_string);

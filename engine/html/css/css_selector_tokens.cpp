@@ -67,12 +67,8 @@ int css_scanner::css_next_selector_token(bool skip_space_first, bool letters_onl
         ++cursor;
         return c;
       case u'/':
-        switch (skip_comment()) {
-          case comment::skipped: continue;
-          case comment::unterminated: return u'/';
-          case comment::none: ++cursor; return c;
-        }
-        break;
+        if (!read_slash()) continue;
+        return c;
       default: break;
     }
     if (c >= u'0' && c <= u'9') {

@@ -51,15 +51,7 @@ bool read_set_body(css_parser& p, style_bag* set) {
       continue;
     }
     if (t == u'{' && !selectors.is_empty()) {
-      tool::handle<style_prop_list> declarations = new style_prop_list();
-      declarations->owner = set;
-      parse_declarations(p, declarations.ptr());
-      tool::string key = p.owner_key();
-      for (const tool::handle<style_def>& s : selectors) {
-        s->condition = p.condition;
-        set->add_rule(key, s.ptr(), declarations.ptr());
-      }
-      selectors.clear();
+      add_rule_set(p, set, selectors);
       continue;
     }
     selectors.clear();

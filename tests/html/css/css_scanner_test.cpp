@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/escaped_text.h"
 #include "tool/unicode/utf8.h"
 
 namespace {
@@ -11,14 +12,7 @@ namespace {
 using html::css_scanner;
 namespace tok = html::css_token;
 
-std::string utf8(tool::wchars s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) out += char(c);
-    else out += "\\u" + std::to_string(unsigned(c));
-  }
-  return out;
-}
+std::string utf8(tool::wchars s) { return test_support::escaped_units(s); }
 
 std::string kind_name(int k) {
   switch (k) {

@@ -9,18 +9,12 @@
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
+#include "support/escaped_text.h"
 #include "tool/text/text_ops.h"
 
 namespace {
 
-std::string utf8(tool::wchars s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) out += char(c);
-    else out += "\\u" + std::to_string(unsigned(c));
-  }
-  return out;
-}
+std::string utf8(tool::wchars s) { return test_support::escaped_units(s); }
 
 tool::bytes as_bytes(const std::string& s) { return tool::bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
 
