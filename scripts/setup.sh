@@ -23,6 +23,9 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
   # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
   libgumbo-dev debian-reference-en
+  # the engine's HTTP and WebSocket clients: the response parser, the WebSocket peers of the
+  # tests and the benchmark's peer client
+  libhttp-parser-dev python3-websockets libwebsockets-dev
   # the constraint solver's peer in its differential test
   python3-kiwisolver
 )

@@ -11,13 +11,13 @@ namespace html {
 
 namespace {
 
-struct keyword_row {
+struct length_keyword_row {
   const char16_t* text;
   int32_t code;
 };
 
 // The first row of a code is the text printed for it.
-constexpr keyword_row keyword_rows[] = {
+constexpr length_keyword_row keyword_rows[] = {
     {u"none", 0},
     {u"xx-small", 2},
     {u"x-small", 3},
@@ -81,13 +81,13 @@ const char16_t* unit_suffix(int32_t unit) {
 
 // The unit of a whole suffix of two to four characters; 0 for none of them.
 int32_t whole_suffix_unit(tool::wchars s) {
-  static constexpr keyword_row suffixes[] = {
+  static constexpr length_keyword_row suffixes[] = {
       {u"px", length::px}, {u"pt", length::pt},   {u"em", length::em},     {u"ex", length::ex},
       {u"ch", length::ch}, {u"in", length::in},   {u"cm", length::cm},     {u"mm", length::mm},
       {u"pc", length::pc}, {u"vw", length::vw},   {u"vh", length::vh},     {u"dip", length::dip},
       {u"ppx", length::ppx}, {u"rem", length::rem}, {u"vmin", length::vmin}, {u"vmax", length::vmax},
   };
-  for (const keyword_row& r : suffixes)
+  for (const length_keyword_row& r : suffixes)
     if (s == tool::wchars(r.text)) return r.code;
   return 0;
 }
@@ -105,7 +105,7 @@ int32_t length::thousandths(double number) {
 }
 
 const char16_t* length::keyword_name(int32_t code) {
-  for (const keyword_row& r : keyword_rows)
+  for (const length_keyword_row& r : keyword_rows)
     if (r.code == code) return r.text;
   return nullptr;
 }
@@ -115,7 +115,7 @@ bool length::parse_keyword(tool::wchars text) {
   if (text == tool::wchars(u"*")) return set_main(flex, 1000), true;
   if (text == tool::wchars(u"smaller")) return set_main(font_step, -1), true;
   if (text == tool::wchars(u"larger")) return set_main(font_step, 1), true;
-  for (const keyword_row& r : keyword_rows) {
+  for (const length_keyword_row& r : keyword_rows) {
     if (text != tool::wchars(r.text)) continue;
     if (r.code == kw_none || r.code == kw_inherit || r.code == kw_cover || r.code == kw_contain) return false;
     set_main(keyword, r.code);

@@ -23,7 +23,7 @@ namespace html {
 
 namespace {
 
-constexpr const char16_t* builtin_sheet = u"ux-master.css";
+constexpr const char16_t* master_sheet_name = u"ux-master.css";
 constexpr const char* builtin_url = "trovex:ux-master.css";
 constexpr const char* host_url = "trovex:master.css";
 
@@ -52,7 +52,7 @@ void parse_into(document& d, tool::bytes utf8, const char* url) {
 document* current_master() {
   if (!held_master) {
     tool::handle<document> d = new_master_document(builtin_url);
-    tool::bytes sheet = tool::builtin_resource(builtin_sheet);
+    tool::bytes sheet = tool::builtin_resource(master_sheet_name);
     if (sheet.length) parse_into(*d, sheet, builtin_url);
     publish(d.ptr());
   }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr tool::chars builtin_scheme("trovex:");
 
-tool::bytes builtin_sheet(const tool::string& url) {
+tool::bytes builtin_sheet_bytes(const tool::string& url) {
   if (!url.to_slice().starts_with(builtin_scheme)) return tool::bytes();
   tool::ustring name = tool::ustring::construct_utf8(
       tool::bytes(reinterpret_cast<const uint8_t*>(url.c_str()) + builtin_scheme.length, url.length() - builtin_scheme.length));
@@ -46,7 +46,7 @@ bool fetch_style_sheet(document* d, const tool::string& url, const tool::string&
                        tool::ustring& text) {
   view* v = d ? d->get_document_view() : nullptr;
   if (!v) {
-    text = tool::ustring::construct_utf8(builtin_sheet(url));
+    text = tool::ustring::construct_utf8(builtin_sheet_bytes(url));
     return !text.is_empty();
   }
   tool::handle<request> r(new request(url.to_slice(), request::style_sheet_data));

@@ -117,6 +117,9 @@ public:
   // Display units of durations and angles.
   enum duration_unit : uint32_t { duration_s = 0, duration_ms = 1 };
   enum angle_unit : uint32_t { angle_rad = 0, angle_deg = 1, angle_grad = 2, angle_turn = 3 };
+  // The sizes of the angle units, as rounded when angles are read and shown.
+  static constexpr double degrees_per_radian = 57.2957795;
+  static constexpr double radians_per_grad = 0.015707963;
 
   value() = default;
   value(const value& o) : type_(o.type_), units_(o.units_), bits_(o.bits_) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/escaped_text.h"
+#include "support/strings.h"
 #include "tool/unicode/utf8.h"
 
 namespace {
@@ -69,7 +69,7 @@ std::string tokens(reader r, const char16_t* text) {
   return out;
 }
 
-std::string narrow(const char16_t* t) { return utf8(tool::wchars(t)); }
+std::string scanner_trace(const char16_t* t) { return utf8(tool::wchars(t)); }
 
 TEST(CssScanner, TokenReaders) {
   struct row {
@@ -128,7 +128,7 @@ TEST(CssScanner, TokenReaders) {
       {reader::name, u"x\\110000y \\00z \\D800w \\0z", "name(x\\u65533y) name(\\u65533z) name(\\u65533w) error error name(z)"},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text));
+    SCOPED_TRACE(scanner_trace(r.text));
     EXPECT_EQ(tokens(r.r, r.text), r.expected);
   }
 }
@@ -144,7 +144,7 @@ TEST(CssScanner, LinesAreCountedOutsideStringsAndRestoredByUnread) {
   s.unread();
   EXPECT_EQ(s.line, 8);
   EXPECT_EQ(s.css_next_name_token(), tok::name);
-  EXPECT_EQ(narrow(s.token_text().start), "b");
+  EXPECT_EQ(scanner_trace(s.token_text().start), "b");
 }
 
 TEST(CssScanner, SkipToFindsOrReportsTheEnd) {

@@ -10,6 +10,7 @@
 #include "html/css/length.h"
 #include "html/css/style_bag.h"
 #include "html/markup/name_registries.h"
+#include "sheet_dump.h"
 #include "tool/debug_output.h"
 #include "tool/value/value_objects.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 using tool::value;
 
-std::string text_of(tool::wchars s) { return std::string(s.begin(), s.end()); }
+using css_test::text_of;
 
 // A compact picture of a value: lengths as written, symbols bare, strings quoted, lists in
 // brackets with their units.

@@ -16,7 +16,7 @@ using html::length;
 using tool::value;
 using tool::wchars;
 
-std::string narrow(const tool::ustring& s) { return std::string(s.begin(), s.end()); }
+std::string length_text_of(const tool::ustring& s) { return std::string(s.begin(), s.end()); }
 
 length parsed(const char16_t* text, int mode = length::mode_pixels) {
   length l;
@@ -68,7 +68,7 @@ TEST(LengthText, NumbersUnitsAndKeywords) {
       {u"99999999999999999999999999999999999999999999999999999999999999999999999px", 1, length::px, 2147483647},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text) + " mode " + std::to_string(r.mode));
+    SCOPED_TRACE(length_text_of(r.text) + " mode " + std::to_string(r.mode));
     length l = parsed(r.text, r.mode);
     EXPECT_EQ(l.unit(), r.unit);
     EXPECT_EQ(l.stored(), r.stored);
@@ -87,7 +87,7 @@ TEST(LengthText, TheNumberReaderKeepsTheSignAndStopsAtDoubleDots) {
       {u"-x", false, 0.0f, 1},          {u"-1e-99999", true, -0.0f, 0}, {u".5", true, 0.5f, 0},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text));
+    SCOPED_TRACE(length_text_of(r.text));
     wchars s(r.text);
     float f = 99;
     EXPECT_EQ(tool::read_float_w(s, f), r.digits);
@@ -112,7 +112,7 @@ TEST(LengthText, PrefixMatchesUnitsAndAdvances) {
       {u"7", length::number, 7000, 0},  {u"x", length::undefined, 0, 1},  {u"1.5remx", length::rem, 1500, 1},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text));
+    SCOPED_TRACE(length_text_of(r.text));
     wchars s(r.text);
     length l = length::parse_prefix(s);
     EXPECT_EQ(l.unit(), r.unit);
@@ -131,8 +131,8 @@ TEST(LengthText, PrintedForms) {
       {u"min-intrinsic", "min-content"},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text));
-    EXPECT_EQ(narrow(parsed(r.text).to_string()), r.printed);
+    SCOPED_TRACE(length_text_of(r.text));
+    EXPECT_EQ(length_text_of(parsed(r.text).to_string()), r.printed);
   }
 }
 
@@ -204,7 +204,7 @@ TEST(LengthValue, FlexCallsWithBounds) {
 
 TEST(LengthValue, RoundTripThroughValues) {
   for (const char16_t* text : {u"10px", u"1.5em", u"auto", u"50%", u"larger"}) {
-    SCOPED_TRACE(narrow(text));
+    SCOPED_TRACE(length_text_of(text));
     length l = parsed(text), back;
     ASSERT_TRUE(back.from_value(l.to_value(), 0));
     EXPECT_TRUE(back == l);
@@ -222,7 +222,7 @@ TEST_F(ScreenAt96, ScreenPixels) {
       {u"window-frame-width", 10},   {u"1em", 0},     {u"larger", 0},  {u"1e99999in", 206158430},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text));
+    SCOPED_TRACE(length_text_of(r.text));
     EXPECT_EQ(parsed(r.text).to_screen_pixels(), r.pixels);
   }
 }
@@ -238,7 +238,7 @@ TEST_F(ScreenAt96, PixelsInABox) {
       {u"10vw", 0}, {u"3ppx", 3}, {u"1in", 96},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text));
+    SCOPED_TRACE(length_text_of(r.text));
     EXPECT_EQ(parsed(r.text).to_pixels(font, box, nullptr), r.pixels);
   }
   length vw = parsed(u"10vw");
@@ -258,7 +258,7 @@ TEST_F(ScreenAt96, FontSizesResolveToPoints) {
       {u"96", u"12pt", 72000},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text) + " in " + narrow(r.parent));
+    SCOPED_TRACE(length_text_of(r.text) + " in " + length_text_of(r.parent));
     length l = parsed(r.text, length::mode_pixels);
     EXPECT_EQ(l.resolve_font_size(nullptr, parsed(r.parent)), r.points);
     EXPECT_EQ(l.unit(), length::pt);

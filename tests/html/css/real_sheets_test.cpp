@@ -163,7 +163,7 @@ struct difference {
   bool only_ours;
   const char* reason;
 };
-constexpr difference differences[] = {
+constexpr difference dialect_differences[] = {
     {"::-webkit-", false, "vendor pseudo-elements are not in the dialect"},
     {"::-moz-", false, "vendor pseudo-elements are not in the dialect"},
     {"::-ms-", false, "vendor pseudo-elements are not in the dialect"},
@@ -189,7 +189,7 @@ constexpr difference differences[] = {
 TEST(RealSheets, RuleSetsOutsideAtRulesAgreeWithMycssButForTheDialect) {
   html::init_name_registries(true);
   tool::set_debug_output(nullptr, nullptr);
-  std::vector<bool> used(std::size(differences), false);
+  std::vector<bool> used(std::size(dialect_differences), false);
   std::string unexplained;
   size_t compared = 0;
   for (const std::string& path : css_test::real_sheets()) {
@@ -201,8 +201,8 @@ TEST(RealSheets, RuleSetsOutsideAtRulesAgreeWithMycssButForTheDialect) {
     for (const sided& u : unmatched(theirs, ours)) {
       bool explained = false;
       for (const std::string& selector : u.selectors)
-        for (size_t k = 0; k < std::size(differences); ++k)
-          if (differences[k].only_ours == u.ours && selector.find(differences[k].piece) != std::string::npos)
+        for (size_t k = 0; k < std::size(dialect_differences); ++k)
+          if (dialect_differences[k].only_ours == u.ours && selector.find(dialect_differences[k].piece) != std::string::npos)
             explained = used[k] = true;
       if (explained) continue;
       unexplained += path + (u.ours ? " ours:" : " mycss:");
@@ -212,8 +212,8 @@ TEST(RealSheets, RuleSetsOutsideAtRulesAgreeWithMycssButForTheDialect) {
   }
   EXPECT_GT(compared, 3000u);
   EXPECT_EQ(unexplained, "");
-  for (size_t k = 0; k < std::size(differences); ++k)
-    EXPECT_TRUE(used[k]) << "no longer differs: " << differences[k].piece << " (" << differences[k].reason << ")";
+  for (size_t k = 0; k < std::size(dialect_differences); ++k)
+    EXPECT_TRUE(used[k]) << "no longer differs: " << dialect_differences[k].piece << " (" << dialect_differences[k].reason << ")";
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ const char* const selectors[] = {
 };
 
 // Where the dialect matches otherwise, on purpose.
-const std::map<std::string, const char*> differences = {
+const std::map<std::string, const char*> matching_differences = {
     {"html:nth-child(2)", "the root has no parent, and an nth test without one holds"},
     {"html:only-child", "the root has no parent, and only-child needs one"},
     {"html:first-of-type", "the root has no parent, and the of-type tests need one"},
@@ -170,8 +170,8 @@ TEST(SelectorDifferential, MatchesWhatModestsFinderMatches) {
 
     std::string mine = listed(positions(our_order, matched));
     std::string peers = listed(positions(their_order, theirs.select(text)));
-    if (differences.count(text))
-      EXPECT_NE(mine, peers) << "a listed difference no longer differs: " << differences.at(text);
+    if (matching_differences.count(text))
+      EXPECT_NE(mine, peers) << "a listed difference no longer differs: " << matching_differences.at(text);
     else
       EXPECT_EQ(mine, peers);
   }

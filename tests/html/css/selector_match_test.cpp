@@ -48,7 +48,7 @@ std::string matching(element* root, const char16_t* text, element* scope = nullp
   return out;
 }
 
-std::string narrow(const char16_t* t) { return dom_test::utf8(tool::wchars(t)); }
+std::string selector_trace(const char16_t* t) { return dom_test::utf8(tool::wchars(t)); }
 
 TEST(SelectorMatch, CombinatorsAttributesAndStructure) {
   handle<element> root = dom_test::build_element(
@@ -109,7 +109,7 @@ TEST(SelectorMatch, CombinatorsAttributesAndStructure) {
       {u"i b u", "C"},
   };
   for (const row& rw : rows) {
-    SCOPED_TRACE(narrow(rw.selector));
+    SCOPED_TRACE(selector_trace(rw.selector));
     EXPECT_EQ(matching(r, rw.selector), rw.expected);
   }
 }
@@ -228,7 +228,7 @@ TEST(SelectorMatch, StatesAttributesAndExtensionsOnAParsedDocument) {
       {u"ul > li:only-child", "item"},
   };
   for (const row& rw : rows) {
-    SCOPED_TRACE(narrow(rw.selector));
+    SCOPED_TRACE(selector_trace(rw.selector));
     EXPECT_EQ(matching(root, rw.selector), rw.expected);
   }
   element* form = dom_test::by_id(root, "f");

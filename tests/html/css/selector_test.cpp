@@ -19,7 +19,7 @@ using html::element;
 using html::style_def;
 using tool::handle;
 
-std::string narrow(tool::wchars s) { return dom_test::utf8(s); }
+std::string compound_text_of(tool::wchars s) { return dom_test::utf8(s); }
 
 std::string compound_text(const style_def& c) {
   std::string out;
@@ -28,10 +28,10 @@ std::string compound_text(const style_def& c) {
     int32_t id = int32_t(c.type_test);
     out += html::tag_name_of(id).c_str();
   }
-  if (!c.id.is_empty()) out += "#" + narrow(c.id);
+  if (!c.id.is_empty()) out += "#" + compound_text_of(c.id);
   for (const auto& t : c.attribute_tests) {
     out += "[" + std::string(html::attribute_name_of(t.name).c_str());
-    if (t.op) out += char(t.op) + narrow(t.value);
+    if (t.op) out += char(t.op) + compound_text_of(t.value);
     out += "]";
   }
   if (c.state_mask) {
@@ -47,8 +47,8 @@ std::string compound_text(const style_def& c) {
   if (c.only_of_type) out += ":only-of-type";
   if (c.single_child_of_type) out += ":child-of-type";
   if (c.children_of_type) out += ":children-of-type";
-  if (!c.language.is_empty()) out += ":lang(" + narrow(c.language) + ")";
-  if (!c.theme.is_empty()) out += ":theme(" + narrow(c.theme) + ")";
+  if (!c.language.is_empty()) out += ":lang(" + compound_text_of(c.language) + ")";
+  if (!c.theme.is_empty()) out += ":theme(" + compound_text_of(c.theme) + ")";
   if (c.bound_attributes) out += ":bound";
   if (c.pseudo_element != style_def::no_pseudo_element) out += "::pe" + std::to_string(c.pseudo_element >> 24);
   int marks = 0;
@@ -136,7 +136,7 @@ TEST(SelectorGrammar, CompiledChains) {
       {u"[@on]:has-bound-attributes", "[@on]:bound (0,1,0)"},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(narrow(r.text));
+    SCOPED_TRACE(compound_text_of(r.text));
     EXPECT_EQ(parse(r.text), r.expected);
   }
 }
@@ -154,9 +154,9 @@ TEST(SelectorGrammar, RuleTextAndLine) {
   html::style_def_list list;
   ASSERT_TRUE(html::parse_selector_list(nullptr, s, list));
   ASSERT_EQ(list.length(), 2u);
-  EXPECT_EQ(narrow(list[0]->selector_text), "\n  a b ");
+  EXPECT_EQ(compound_text_of(list[0]->selector_text), "\n  a b ");
   EXPECT_EQ(list[0]->line, 2);
-  EXPECT_EQ(narrow(list[1]->selector_text), "\nc");
+  EXPECT_EQ(compound_text_of(list[1]->selector_text), "\nc");
   EXPECT_EQ(list[1]->line, 3);
   EXPECT_STREQ(list[1]->source_url.c_str(), "x.css");
 }

@@ -14,6 +14,7 @@
 #include "html/layout/layout_data.h"
 #include "html/dom/svg_document.h"
 #include "html/markup/tags.h"
+#include "support/strings.h"
 #include "tool/async/dispatch.h"
 #include "tool/codecs/cabinet.h"
 #include "tree_invariants.h"
@@ -30,7 +31,7 @@ document_handle make_document(const char16_t* url = u"http://example.com/dir/pag
   return document_handle(new document(tool::wchars(url), t));
 }
 
-std::string str(tool::chars s) { return std::string(s.start, s.length); }
+using test_support::str;
 std::string href(const tool::url& u) { return std::string(u.href.c_str(), u.href.length()); }
 
 // A frame element inside an outer document, holding its own document as its child.

@@ -70,19 +70,19 @@ void expect_linear(std::initializer_list<deep_case> cases) {
 
 constexpr int deep = 100000;
 
-TEST(broken_markup, deep_nesting_then_stray_end_tags) {
+TEST(BrokenMarkup, deep_nesting_then_stray_end_tags) {
   expect_linear({{"nested, then stray end tags", repeat("<div>", deep) + repeat("</p>", deep), size_t(deep)}});
 }
 
-TEST(broken_markup, deep_nesting_then_list_items) {
+TEST(BrokenMarkup, deep_nesting_then_list_items) {
   expect_linear({{"nested, then list items", repeat("<div>", deep) + repeat("<li>x", deep), size_t(deep) + 2}});
 }
 
-TEST(broken_markup, deep_nesting_then_cells) {
+TEST(BrokenMarkup, deep_nesting_then_cells) {
   expect_linear({{"nested, then cells", repeat("<div>", deep) + repeat("<td>x", deep), size_t(deep) + 4}});
 }
 
-TEST(broken_markup, deep_nesting_of_other_kinds) {
+TEST(BrokenMarkup, deep_nesting_of_other_kinds) {
   constexpr int n = deep / 5;
   expect_linear({
       {"nested, then closed", repeat("<div>", n) + repeat("</div>", n) + "x", 1},
@@ -92,7 +92,7 @@ TEST(broken_markup, deep_nesting_of_other_kinds) {
   });
 }
 
-TEST(broken_markup, unclosed_constructs_of_every_kind) {
+TEST(BrokenMarkup, unclosed_constructs_of_every_kind) {
   const char* openers[] = {"<div>", "<p>", "<b class=x>", "<table>", "<tr>", "<td>", "<ul>", "<li>", "<dl>", "<dd>",
                            "<select>", "<option>", "<template>", "<svg>", "<include>", "<plaintext>", "<textarea>",
                            "<script>", "<style>", "<!--", "<![CDATA[", "<?x", "<!DOCTYPE", "<a href='", "<(x",
@@ -110,7 +110,7 @@ TEST(broken_markup, unclosed_constructs_of_every_kind) {
   parse_markup(all + all, nullptr);
 }
 
-TEST(broken_markup, huge_values_texts_and_comments) {
+TEST(BrokenMarkup, huge_values_texts_and_comments) {
   const size_t size = 2u << 20;
   std::string big(size, 'v');
   markup_test::parsed p = parse_markup("<p title=\"" + big + "\" alt=" + big + ">" + big + "<!--" + big + "-->");
@@ -120,7 +120,7 @@ TEST(broken_markup, huge_values_texts_and_comments) {
   EXPECT_EQ(para->child_count(), int(size / 32767) + 2);
 }
 
-TEST(broken_markup, invalid_bytes_in_every_encoding) {
+TEST(BrokenMarkup, invalid_bytes_in_every_encoding) {
   std::mt19937 random(4);
   const char* charsets[] = {"utf-8", "windows-1251", "shift_jis", "big5", "gbk", "euc-kr", "koi8-r", "system", "oem"};
   for (int round = 0; round < 60; ++round) {
@@ -134,7 +134,7 @@ TEST(broken_markup, invalid_bytes_in_every_encoding) {
   }
 }
 
-TEST(broken_markup, declared_entities_add_text_within_a_budget) {
+TEST(BrokenMarkup, declared_entities_add_text_within_a_budget) {
   // Ten declarations of ten references each would ask for ten billion characters.
   std::string markup = "<!ENTITY e0 \"0123456789\">";
   for (int i = 1; i < 10; ++i)

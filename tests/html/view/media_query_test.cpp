@@ -59,7 +59,7 @@ bool holds(media_view& v, const char16_t* query) {
   return result;
 }
 
-TEST(media_vars, a_view_starts_from_the_process_table_and_adds_its_own) {
+TEST(MediaVars, a_view_starts_from_the_process_table_and_adds_its_own) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
   const html::media_var_table& t = v->get_media_vars();
@@ -86,7 +86,7 @@ TEST(media_vars, a_view_starts_from_the_process_table_and_adds_its_own) {
   EXPECT_EQ(text_of(frame->get_media_vars(), u"blur-behind"), "dark");
 }
 
-TEST(media_vars, set_from_text_or_a_map_and_the_document_evaluates_again) {
+TEST(MediaVars, set_from_text_or_a_map_and_the_document_evaluates_again) {
   tool::handle<media_view> v(new media_view());
   int32_t version = v->doc->media_version();
   v->set_media_vars_text(u" a , b,,", true, false);
@@ -101,7 +101,7 @@ TEST(media_vars, set_from_text_or_a_map_and_the_document_evaluates_again) {
   EXPECT_EQ(t.size(), 3u);
 }
 
-TEST(media_query, names_are_the_documents_variables_and_all_holds) {
+TEST(MediaQuery, names_are_the_documents_variables_and_all_holds) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
   v->set_media_vars_text(u"wide", false, false);
@@ -113,7 +113,7 @@ TEST(media_query, names_are_the_documents_variables_and_all_holds) {
   EXPECT_TRUE(holds(*v, u"engine == \"trovex\" && engine-version-major >= 5"));
 }
 
-TEST(media_query, is_computed_once_per_media_version) {
+TEST(MediaQuery, is_computed_once_per_media_version) {
   tool::handle<media_view> v(new media_view());
   counting_variables host;
   host.table.set(tool::ustring(u"dark"), tool::value::make_bool(true));
@@ -132,7 +132,7 @@ TEST(media_query, is_computed_once_per_media_version) {
   v->doc->variables = nullptr;
 }
 
-TEST(media_query, chained_queries_must_all_hold) {
+TEST(MediaQuery, chained_queries_must_all_hold) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
   tool::handle<conduit> tail = compile(u"print");
@@ -155,7 +155,7 @@ TEST(media_query, chained_queries_must_all_hold) {
   EXPECT_FALSE(result);
 }
 
-TEST(media_query, a_cached_result_serves_only_its_own_document) {
+TEST(MediaQuery, a_cached_result_serves_only_its_own_document) {
   // Two views at the same media version: a print view must not take a screen view's answer.
   tool::handle<media_view> screen(new media_view());
   tool::handle<media_view> print(new media_view());
@@ -170,7 +170,7 @@ TEST(media_query, a_cached_result_serves_only_its_own_document) {
   EXPECT_FALSE(result);
 }
 
-TEST(document_variables, come_from_the_host_then_the_view_and_not_in_copies) {
+TEST(DocumentVariables, come_from_the_host_then_the_view_and_not_in_copies) {
   tool::handle<media_view> v(new media_view());
   counting_variables host;
   host.table.set(tool::ustring(u"theme"), tool::value::make_string(u"host"));
