@@ -12,6 +12,9 @@ packages=(
   libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm libmagick++-dev libgif-dev
   libxcursor-dev dmz-cursor-theme shared-mime-info adwaita-icon-theme
   libsdl2-dev
+  # style sheets: the CSS parser and selector engine the style sheet code is measured against,
+  # and real sheets for fixtures, fuzz seeds and benchmarks
+  libmodest-dev libjs-bootstrap5 libjs-bootstrap4 libjs-jquery-ui node-normalize.css fonts-font-awesome
   # the system HTTP loader's substitute, and the peers of its tests
   libcurl4-openssl-dev libssl-dev python3
   # Direct2D and DirectWrite over cairo, FreeType and fontconfig; Clipper combines geometry;

@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "html/css/master_style_sheet.h"
 #include "html/dom/dom_objects.h"
 #include "html/markup/name_registries.h"
 #include "html/net/internet_session.h"
@@ -54,6 +55,8 @@ const registration table[] = {
     {"CSS script name table", eval::build_name_table, eval::release_name_table},
     // network loaders
     {"WinINet root handle", [] {}, http::close_shared_internet_handle},
+    // Style sheets: the master document is made on first use and let go of first at exit.
+    {"master style document", [] {}, html::release_master_document},
 };
 
 struct sequence {

@@ -19,4 +19,15 @@ inline tool::bytes as_bytes(const std::string& s) {
 }
 inline tool::bytes as_bytes(const std::vector<uint8_t>& b) { return tool::bytes(b.data(), b.size()); }
 
+// Wide text with ASCII as it is and every other UTF-16 unit as "\u" and its decimal value, so
+// that surrogates and replacement characters show unit by unit.
+inline std::string escaped_units(tool::wchars s) {
+  std::string out;
+  for (char16_t c : s) {
+    if (c < 0x80) out += char(c);
+    else out += "\\u" + std::to_string(unsigned(c));
+  }
+  return out;
+}
+
 }  // namespace test_support

@@ -162,6 +162,8 @@ public:
   static value make_date(int64_t ticks, uint32_t iso_flags) { return value(t_date, iso_flags, uint64_t(ticks)); }
   static value make_length(double number, uint32_t unit);
   static value make_length_keyword(int32_t code) { return value(t_length, unit_keyword, uint64_t(int64_t(code))); }
+  // A length whose payload is given as stored: thousandths, or a keyword or step code.
+  static value make_length_stored(int32_t stored, uint32_t unit) { return value(t_length, unit, uint64_t(int64_t(stored))); }
   static value make_array(size_t count, uint32_t kind = list_plain);
   static value make_array_of(slice<value> items, uint32_t kind = list_plain);
   // A map over the given function value (a reference is added), or over a new empty one.

@@ -14,14 +14,7 @@
 
 namespace {
 
-std::string utf8(tool::wchars s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) out += char(c);
-    else out += "\\u" + std::to_string(unsigned(c));
-  }
-  return out;
-}
+std::string utf8(tool::wchars s) { return test_support::escaped_units(s); }
 
 using test_support::as_bytes;
 
