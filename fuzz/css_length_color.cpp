@@ -6,6 +6,7 @@
 #include "html/css/color_text.h"
 #include "html/css/length.h"
 #include "tool/format/css_number.h"
+#include "tool/format/saturate.h"
 #include "tool/value/value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   float f = tool::parse_float_w(number_text, 0);
   html::color_channel_from_value(tool::value::make_float(f), byte);
   html::alpha_from_value(tool::value::make_int(int32_t(size * 37)), byte);
-  html::color_channel_from_value(tool::value::make_length_stored(int32_t(f), tool::value::unit_percent), byte);
+  html::color_channel_from_value(tool::value::make_length_stored(tool::saturate_int32(f), tool::value::unit_percent), byte);
   color.to_string();
   return 0;
 }
