@@ -103,6 +103,7 @@ tool::handle<style_bag> parse_set_rule(css_parser& p, style_bag* parent);
 void parse_import_rule(css_parser& p);
 void parse_include_rule(css_parser& p);
 void parse_font_face_rule(css_parser& p);
+void parse_image_map_rule(css_parser& p);
 
 class mixin;
 // After a mixin's name in a block: the optional "(" arguments ")", bound to the mixin's
