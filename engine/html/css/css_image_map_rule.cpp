@@ -52,13 +52,10 @@ void parse_image_map_rule(css_parser& p) {
   tool::array<image_map_source_def> sources;
   value_list items;
   int32_t columns = 0, rows = 0;
-  for (;;) {
-    int t = p.scanner.css_next_name_token();
-    if (t == u';') continue;
-    if (t == u'}' || t == css_token::end) break;
-    if (t != css_token::name) return fail_in_block();
-    tool::ustring property(p.scanner.token_text());
-    if (p.scanner.css_next_name_token() != u':') return fail_in_block();
+  for (tool::ustring property;;) {
+    block_declaration d = next_block_declaration(p, property);
+    if (d == block_declaration::ended) break;
+    if (d == block_declaration::malformed) return fail_in_block();
     bool listed = property == u"items" || property == u"src";
     value_list values;
     bool important = false;

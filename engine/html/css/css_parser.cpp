@@ -90,6 +90,15 @@ int skip_declaration(css_parser& p) {
   }
 }
 
+block_declaration next_block_declaration(css_parser& p, tool::ustring& name) {
+  int t = p.scanner.css_next_name_token();
+  while (t == u';') t = p.scanner.css_next_name_token();
+  if (t == u'}' || t == css_token::end) return block_declaration::ended;
+  if (t != css_token::name) return block_declaration::malformed;
+  name = p.scanner.token_text();
+  return p.scanner.css_next_name_token() == u':' ? block_declaration::named : block_declaration::malformed;
+}
+
 int skip_block(css_parser& p, int depth) {
   for (;;) {
     // Strings are passed over whole, so that braces and "//" inside them do not count.

@@ -65,7 +65,27 @@ int image_map_screen_resolution() {
 
 int32_t image_map_clamp(int64_t n) { return int32_t(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)); }
 
+gool::rect image_map_moved(gool::rect r, gool::point by) {
+  return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+}
+
 }  // namespace
+
+void image_map_part::draw(gool::graphics* gx, gool::rectf dst, gool::rect src, uint8_t opacity) {
+  gool::point origin;
+  if (tool::handle<gool::image> p = shown_picture(origin)) p->draw(gx, dst, image_map_moved(src, origin), opacity);
+}
+
+void image_map_part::draw_in_rect(gool::graphics* gx, gool::rect dst, gool::rect src, uint8_t opacity) {
+  gool::point origin;
+  if (tool::handle<gool::image> p = shown_picture(origin)) p->draw_in_rect(gx, dst, image_map_moved(src, origin), opacity);
+}
+
+bool image_map_part::get_uniform_color(gool::rect area, gool::argb& color) {
+  gool::point origin;
+  tool::handle<gool::image> p = shown_picture(origin);
+  return p && p->get_uniform_color(image_map_moved(area, origin), color);
+}
 
 const void* image_map::type_id() {
   static const char id = 0;
@@ -126,21 +146,13 @@ tool::handle<gool::bitmap> image_map::render_to_bitmap(const void* owner, gool::
   return p ? p->render_to_bitmap(owner, sz) : nullptr;
 }
 
-void image_map::draw(gool::graphics* gx, gool::rectf dst, gool::rect src, uint8_t opacity) {
-  if (gool::image* p = current_picture()) p->draw(gx, dst, src, opacity);
-}
-
-void image_map::draw_in_rect(gool::graphics* gx, gool::rect dst, gool::rect src, uint8_t opacity) {
-  if (gool::image* p = current_picture()) p->draw_in_rect(gx, dst, src, opacity);
-}
-
 void image_map::draw_nine_part(gool::graphics* gx, gool::rect dst, const gool::nine_part& margins, gool::rect src) {
   if (gool::image* p = current_picture()) p->draw_nine_part(gx, dst, margins, src);
 }
 
-bool image_map::get_uniform_color(gool::rect area, gool::argb& color) {
-  gool::image* p = current_picture();
-  return p && p->get_uniform_color(area, color);
+tool::handle<gool::image> image_map::shown_picture(gool::point& origin) const {
+  origin = {0, 0};
+  return current_picture();
 }
 
 gool::size image_map::get_size() const {
@@ -209,26 +221,14 @@ tool::handle<gool::bitmap> image_map_fragment::render_to_bitmap(const void* owne
   return map ? map->render_to_bitmap(owner, sz) : nullptr;
 }
 
-void image_map_fragment::draw(gool::graphics* gx, gool::rectf dst, gool::rect src, uint8_t opacity) {
+tool::handle<gool::image> image_map_fragment::shown_picture(gool::point& origin) const {
   gool::rect r = pixel_rect();
-  if (tool::handle<gool::image> p = derived_picture())
-    p->draw(gx, dst, {src.left + r.left, src.top + r.top, src.right + r.left, src.bottom + r.top}, opacity);
-}
-
-void image_map_fragment::draw_in_rect(gool::graphics* gx, gool::rect dst, gool::rect src, uint8_t opacity) {
-  gool::rect r = pixel_rect();
-  if (tool::handle<gool::image> p = derived_picture())
-    p->draw_in_rect(gx, dst, {src.left + r.left, src.top + r.top, src.right + r.left, src.bottom + r.top}, opacity);
+  origin = {r.left, r.top};
+  return derived_picture();
 }
 
 void image_map_fragment::draw_nine_part(gool::graphics* gx, gool::rect dst, const gool::nine_part& margins, gool::rect) {
   if (tool::handle<gool::image> p = derived_picture()) p->draw_nine_part(gx, dst, margins, pixel_rect());
-}
-
-bool image_map_fragment::get_uniform_color(gool::rect area, gool::argb& color) {
-  gool::rect r = pixel_rect();
-  tool::handle<gool::image> p = derived_picture();
-  return p && p->get_uniform_color({area.left + r.left, area.top + r.top, area.right + r.left, area.bottom + r.top}, color);
 }
 
 gool::size image_map_fragment::get_size() const {

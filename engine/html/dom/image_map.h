@@ -23,7 +23,20 @@ struct image_map_source_def {
   int32_t resolution = 0;
 };
 
-class image_map : public gool::image {
+// What a map and its fragments draw alike: a part of the picture they show, taken from where
+// their own part begins in it.
+class image_map_part : public gool::image {
+public:
+  void draw(gool::graphics* gx, gool::rectf dst, gool::rect src, uint8_t opacity) override;
+  void draw_in_rect(gool::graphics* gx, gool::rect dst, gool::rect src, uint8_t opacity) override;
+  bool get_uniform_color(gool::rect area, gool::argb& color) override;
+
+protected:
+  // The picture drawn from, with the top-left corner of the part in it; null without one.
+  virtual tool::handle<gool::image> shown_picture(gool::point& origin) const = 0;
+};
+
+class image_map : public image_map_part {
 public:
   // A source without a resolution suits every screen and sorts last.
   static constexpr int32_t any_resolution = INT32_MAX;
@@ -53,10 +66,7 @@ public:
   bool is_valid() override;
   bool has_alpha() const override;
   tool::handle<gool::bitmap> render_to_bitmap(const void* owner, gool::size sz) override;
-  void draw(gool::graphics* gx, gool::rectf dst, gool::rect src, uint8_t opacity) override;
-  void draw_in_rect(gool::graphics* gx, gool::rect dst, gool::rect src, uint8_t opacity) override;
   void draw_nine_part(gool::graphics* gx, gool::rect dst, const gool::nine_part& margins, gool::rect src) override;
-  bool get_uniform_color(gool::rect area, gool::argb& color) override;
   gool::size get_size() const override;
   void drop_caches() override;
   bool is_bitmap() const override;
@@ -66,9 +76,12 @@ public:
   tool::hash_table<tool::ustring, gool::rect> areas;
   int32_t columns = 1;
   int32_t rows = 1;
+
+protected:
+  tool::handle<gool::image> shown_picture(gool::point& origin) const override;
 };
 
-class image_map_fragment : public gool::image {
+class image_map_fragment : public image_map_part {
 public:
   // The orientation codes.
   static constexpr int32_t as_drawn = 0;
@@ -90,14 +103,13 @@ public:
   // The current source picture, mirrored or transposed, then filtered, as the fragment draws it.
   tool::handle<gool::image> derived_picture() const;
 
+  // The nine-part drawing of the fragment's rectangle of the derived picture.
+  void draw_nine_part(gool::graphics* gx, gool::rect dst, const gool::nine_part& margins, gool::rect src) override;
   bool is_valid() override;
+  gool::size get_size() const override;
+  // The map's answers: render_to_bitmap renders the whole current source picture.
   bool has_alpha() const override;
   tool::handle<gool::bitmap> render_to_bitmap(const void* owner, gool::size sz) override;
-  void draw(gool::graphics* gx, gool::rectf dst, gool::rect src, uint8_t opacity) override;
-  void draw_in_rect(gool::graphics* gx, gool::rect dst, gool::rect src, uint8_t opacity) override;
-  void draw_nine_part(gool::graphics* gx, gool::rect dst, const gool::nine_part& margins, gool::rect src) override;
-  bool get_uniform_color(gool::rect area, gool::argb& color) override;
-  gool::size get_size() const override;
   void drop_caches() override;
   bool is_bitmap() const override;
   tool::handle<gool::image> get_filtered(gool::image_filter* chain) override;
@@ -110,6 +122,9 @@ public:
   int32_t column = unset;
   tool::handle<gool::image_filter> filter;
   int32_t orientation = as_drawn;
+
+protected:
+  tool::handle<gool::image> shown_picture(gool::point& origin) const override;
 
 private:
   tool::handle<image_map_fragment> copy_with(gool::image_filter* f, int32_t o) const;
