@@ -183,6 +183,7 @@ public:
   void set_image(view* v, gool::image* img);
   // A deep restyle: every image drops its cached renderings.
   void drop_render_caches(view* v);
+  void invalidate_style(view* v, bool deep) override;
 
   // Mounts an archive under a URL prefix (made to end in "/"), replacing one mounted there.
   void add_mount(const tool::string& prefix, const tool::handle<tool::cabinet>& archive);

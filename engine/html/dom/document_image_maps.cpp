@@ -36,6 +36,7 @@ bool document::define_image_map(tool::wchars name, tool::slice<image_map_source_
                                 int32_t& rows, tool::slice<tool::value> items) {
   tool::handle<image_map> m = image_map::build(*this, sources, columns, rows, items);
   if (!m) return false;
+  m->built_in = is_master;
   image_maps(tool::ustring(name)) = m;
   return true;
 }

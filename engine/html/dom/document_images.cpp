@@ -123,6 +123,11 @@ void document::announce_image(view* v, const image_ref& img) {
     e->on_image_changed(v, img);
 }
 
+void document::invalidate_style(view* v, bool deep) {
+  if (deep) drop_render_caches(v);
+  element::invalidate_style(v, deep);
+}
+
 void document::drop_render_caches(view*) {
   for (const auto& item : image_records.items())
     if (item.val && item.val->image) item.val->image->drop_caches();

@@ -8,22 +8,30 @@
 #include "html/dom/image_rec.h"
 #include "html/markup/request.h"
 #include "html/view/view.h"
+#include "tool/lock.h"
 #include "tool/url/url.h"
 
 namespace html {
 
 namespace {
 
-// The map's source for the screen, for a record whose image is an image map or a fragment of
-// one; null when the record shows neither. Sets is_map for both.
-const image_map::source* image_loading_map_source(const image_rec& rec, bool& is_map) {
+// The map a record shows, itself or through a fragment; null for a fragment without one. Sets
+// is_map for both.
+image_map* image_loading_map_of(const image_rec& rec, bool& is_map) {
   gool::image* img = rec.image.ptr();
-  image_map* m = nullptr;
-  if (img && img->is_of_type(image_map::type_id())) m = static_cast<image_map*>(img);
-  else if (img && img->is_of_type(image_map_fragment::type_id())) m = static_cast<image_map_fragment*>(img)->map.ptr();
-  else return nullptr;
+  if (img && img->is_of_type(image_map::type_id())) {
+    is_map = true;
+    return static_cast<image_map*>(img);
+  }
+  if (!img || !img->is_of_type(image_map_fragment::type_id())) return nullptr;
   is_map = true;
-  return m ? m->current_source() : nullptr;
+  return static_cast<image_map_fragment*>(img)->map.ptr();
+}
+
+// The sources of the master's maps load one at a time, whichever view's thread asks.
+tool::mutex& image_loading_built_in_lock() {
+  static tool::mutex* m = new tool::mutex();
+  return *m;
 }
 
 // Schemes whose pictures are drawn by the engine itself and never fetched.
@@ -57,7 +65,11 @@ void image_ref::reset() {
 bool image_ref::ensure_loaded(view* v, element* e) const {
   if (!rec) return false;
   bool is_map = false;
-  if (const image_map::source* s = image_loading_map_source(*rec, is_map)) return s->picture.ensure_loaded(v, e);
+  if (image_map* m = image_loading_map_of(*rec, is_map)) {
+    tool::auto_lock guard(m->built_in ? &image_loading_built_in_lock() : nullptr);
+    const image_map::source* s = m->current_source();
+    return s && s->picture.ensure_loaded(v, e);
+  }
   if (is_map) return false;
   if (rec->was_requested()) return !rec->image;
   if (rec->image) return false;

@@ -76,6 +76,8 @@ public:
   tool::hash_table<tool::ustring, gool::rect> areas;
   int32_t columns = 1;
   int32_t rows = 1;
+  // Defined by the master sheet: its sources are shared by the documents of every thread.
+  bool built_in = false;
 
 protected:
   tool::handle<gool::image> shown_picture(gool::point& origin) const override;

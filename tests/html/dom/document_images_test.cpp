@@ -266,6 +266,10 @@ TEST_F(DocumentImages, ADeepRestyleDropsTheImagesCachedRenderings) {
   d->get_image_record("b.png");
   d->drop_render_caches(v.ptr());
   EXPECT_EQ(img->drops, 1);
+  d->invalidate_style(v.ptr(), false);
+  EXPECT_EQ(img->drops, 1);
+  d->invalidate_style(v.ptr(), true);
+  EXPECT_EQ(img->drops, 2);
 }
 
 }  // namespace
