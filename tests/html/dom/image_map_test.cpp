@@ -11,6 +11,7 @@
 #include "gool/image_filter.h"
 #include "html/dom/document.h"
 #include "html/dom/image_map.h"
+#include "html/view/current_view.h"
 #include "document_image_fixture.h"
 #include "support/strings.h"
 
@@ -142,6 +143,13 @@ TEST(ImageMap, ARejectedDefinitionKeepsTheEarlierMap) {
 
 // Sources at 96 and 192 pixels per inch and one without a resolution, each a picture of its
 // own width.
+// A view with a resolution of its own.
+class image_map_view : public html::view {
+public:
+  gool::resolution_provider& get_resolution_provider() override { return provider; }
+  gool::_resolution_provider provider;
+};
+
 TEST(ImageMap, TheSourceSuitsTheScreenResolution) {
   tool::handle<html::document> d = image_map_document();
   html::image_map_source_def defs[] = {{"http://x/any.png", 0}, {"http://x/192.png", 192}, {"http://x/96.png", 96}};
@@ -160,8 +168,15 @@ TEST(ImageMap, TheSourceSuitsTheScreenResolution) {
   }
   // Without the unresolved source, the last one serves every resolution above it.
   tool::handle<image_map> two = image_map::build(*d, tool::slice<html::image_map_source_def>(defs + 1, 2), columns, rows, {});
-  screen_resolution screen(240);
-  EXPECT_EQ(two->get_size().width, 2);
+  {
+    screen_resolution screen(240);
+    EXPECT_EQ(two->get_size().width, 2);
+  }
+  // The resolution of the view whose work runs on the thread goes before the screen's.
+  tool::handle<image_map_view> v = new image_map_view();
+  v->provider.set_resolution(120, 120);
+  html::current_view_scope scope(v.ptr());
+  EXPECT_EQ(m->get_size().width, 2);
 }
 
 struct ImageMapFragments : ::testing::Test {
