@@ -23,9 +23,16 @@ bool image_map_rule_source(const css_parser& p, const tool::value& item, image_m
     url = &group[0];
   } else if (group.length == 2) {
     bool first_url = image_map_rule_is_url(group[0]), second_url = image_map_rule_is_url(group[1]);
-    // Two urls: the second is taken.
-    if (second_url && (first_url || image_map_rule_is_int(group[0]))) url = &group[1], resolution = first_url ? nullptr : &group[0];
-    else if (first_url && image_map_rule_is_int(group[1])) url = &group[0], resolution = &group[1];
+    if (first_url && second_url) {
+      // Of two urls the second is taken.
+      url = &group[1];
+    } else if (second_url && image_map_rule_is_int(group[0])) {
+      url = &group[1];
+      resolution = &group[0];
+    } else if (first_url && image_map_rule_is_int(group[1])) {
+      url = &group[0];
+      resolution = &group[1];
+    }
   }
   if (!url) return false;
   out.url = css_resolve_url(p.source_url, css_narrow(url->get_chars()));
