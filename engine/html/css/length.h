@@ -94,6 +94,10 @@ public:
   int to_screen_pixels() const;
   int to_pixels(const length& font, gool::size reference, gool::resolution_provider* provider) const;
   int resolve_font_size(view* v, const length& parent);
+  // Thousandths of a point for the units measured in points; false for the others.
+  bool points(int64_t& out) const;
+  // Mixes unit and payloads; equal lengths hash alike.
+  uint32_t hash() const;
 
   // The keyword text of a code, or null.
   static const char16_t* keyword_name(int32_t code);
