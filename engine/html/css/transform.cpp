@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "html/css/call_value.h"
 #include "html/css/pixels.h"
 #include "tool/containers/hash.h"
 #include "tool/format/format.h"
 #include "tool/format/saturate.h"
-#include "tool/value/value_objects.h"
 
 namespace html {
 
@@ -32,12 +32,6 @@ gool::affine transform_shift(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
 }  // namespace
 
-tool::value make_call_value(const char16_t* name, std::initializer_list<tool::value> args) {
-  auto* f = new tool::function_value;
-  f->name = name;
-  for (const tool::value& a : args) f->items.push_value(a);
-  return tool::value::make_function(f);
-}
 
 int32_t whole_degrees(float radians) { return tool::saturate_int32(double(radians) * 180 / M_PI); }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "gool/affine.h"
 #include "html/css/length.h"
@@ -121,8 +120,6 @@ public:
   tool::array<tool::handle<transform_t>> items;
 };
 
-// A function value of that name with positional arguments, as the value objects write themselves.
-tool::value make_call_value(const char16_t* name, std::initializer_list<tool::value> args);
 // Whole degrees of an angle in radians, truncated toward zero and saturated.
 int32_t whole_degrees(float radians);
 

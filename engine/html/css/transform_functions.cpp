@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 
+#include "html/css/call_value.h"
 #include "html/css/transform.h"
 #include "tool/containers/hash.h"
 #include "tool/format/format.h"
