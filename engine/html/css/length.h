@@ -66,6 +66,8 @@ public:
   // The stored number: thousandths, or the keyword or step code.
   int32_t stored() const { return int32_t(main_.number); }
   bool is_undefined() const { return main_.unit == undefined; }
+  // The counted expression object of a calc length, else null.
+  tool::resource* expression() const { return main_.unit == calc ? main_.expression : nullptr; }
   bool is_keyword(int32_t code) const { return main_.unit == keyword && stored() == code; }
 
   length get_min() const { return bound(min_); }

@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "gool/resolution_provider.h"
+#include "html/css/calc_env.h"
 #include "html/dom/document.h"
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
+#include "tool/eval/conduit.h"
 #include "tool/format/saturate.h"
 
 namespace html {
@@ -151,6 +153,17 @@ float pixels::viewport_relative() {
   return float(double(value.stored()) * double(side) / 100000);
 }
 
+float pixels::expression_pixels(bool horizontal) {
+  auto* program = dynamic_cast<tool::eval::conduit*>(value.expression());
+  if (!program) return 0;
+  length kept = value;
+  if (!element_) return 0;
+  tool::value result = element_->make_calc_env(view_, program, *this, horizontal);
+  value = kept;
+  if (result.type() == tool::value::t_length) return float(int32_t(result.bits())) / 1000;
+  return float(result.get_int32());
+}
+
 float pixels::along(bool horizontal) {
   int64_t v = value.stored();
   gool::point dpi = provider().get_resolution();
@@ -175,6 +188,7 @@ float pixels::along(bool horizontal) {
     case length::vmin:
     case length::vmax: return viewport_relative();
     case length::ppx: return float(v) / 1000;
+    case length::calc: return expression_pixels(horizontal);
     case length::ch: {
       if (!view_) return 0;
       tool::handle<gool::font> f = view_->get_font(pixels_style_of(element_.ptr()));

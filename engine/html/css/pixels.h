@@ -42,6 +42,8 @@ private:
   float keyword_pixels(bool horizontal, int32_t code);
   float box_relative(bool horizontal);
   float viewport_relative();
+  // A calc() length: its expression run for the element along the axis.
+  float expression_pixels(bool horizontal);
   float own_height_percent(int64_t v);
   // Multiplied by the parent's zoom when both the element's and the parent's are set.
   float zoomed(float pixels) const;

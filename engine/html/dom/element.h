@@ -16,10 +16,14 @@
 namespace gool {
 class image;
 }
+namespace tool::eval {
+class conduit;
+}
 
 namespace html {
 
 class animation;
+class pixels;
 struct method_params;
 class css_content;
 class ctl;
@@ -400,6 +404,10 @@ public:
   // A style variable: behaviors first, then the element's own variables, the given style's,
   // the used style's, then up the layout parents (found without recursion).
   bool resolve_css_variable(view* v, uint32_t name_id, tool::value& io, const style* s);
+  // Runs a compiled calc() expression for the element along one axis (css/calc_env.cpp): a
+  // length result becomes a "ppx" length of whole pixels, anything else an integer; undefined
+  // when the element is already evaluating that expression, or when it fails.
+  tool::value make_calc_env(view* v, tool::eval::conduit* expression, pixels& converter, bool horizontal);
   virtual bool on_image_changed(view*, gool::image*) { return false; }
   // Offers a method call to the behaviors in chain order; true when one handled it.
   virtual bool call_behavior_method(view* v, method_params& call);

@@ -51,6 +51,9 @@ public:
   sized_element() : html::element(html::tag::id_div) {}
   gool::size get_size() const override { return size; }
   gool::rect border_box(html::view*) override { return box; }
+  int get_width_value(html::view*) override { return size.width; }
+  int get_height_value(html::view*) override { return size.height; }
+  int get_min_content_height(html::view*) override { return 17; }
   gool::size size;
   gool::rect box;
 };
