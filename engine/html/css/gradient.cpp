@@ -6,6 +6,7 @@
 
 #include "gool/color_value.h"
 #include "html/css/call_value.h"
+#include "html/css/shared_value.h"
 #include "tool/containers/hash.h"
 
 namespace html {
@@ -149,13 +150,6 @@ tool::value linear_gradient::to_value() const { return make_call_value(u"linear-
 
 tool::value radial_gradient::to_value() const { return make_call_value(u"radial-gradient", {}); }
 
-null_gradient* null_gradient::instance() {
-  static null_gradient* shared = [] {
-    auto* g = new null_gradient;
-    g->add_ref();
-    return g;
-  }();
-  return shared;
-}
+null_gradient* null_gradient::instance() { return shared_value_instance<null_gradient>(); }
 
 }  // namespace html

@@ -43,20 +43,17 @@ float pixels::zoomed(float px) const {
 float pixels::width() { return along(true); }
 float pixels::height() { return along(false); }
 
-float pixels::percent_of_width(float percent) {
-  float base = float(reference_width);
-  if (reference_width == 0) {
-    if (element_ && element_->parent()) return 0;
-    base = view_ ? float(view_->get_work_area().width()) : 0.0f;
-  }
-  return base * percent / 100;
-}
+float pixels::percent_of_width(float percent) { return percent_of(true, percent); }
+float pixels::percent_of_height(float percent) { return percent_of(false, percent); }
 
-float pixels::percent_of_height(float percent) {
-  float base = float(reference_height);
-  if (reference_height == 0) {
+float pixels::percent_of(bool horizontal, float percent) {
+  int32_t reference = horizontal ? reference_width : reference_height;
+  float base = float(reference);
+  if (reference == 0) {
+    // No reference box: an element inside a parent gets 0, the root the view's work area.
     if (element_ && element_->parent()) return 0;
-    base = view_ ? float(view_->get_work_area().height()) : 0.0f;
+    gool::rect area = view_ ? view_->get_work_area() : gool::rect();
+    base = float(horizontal ? area.width() : area.height());
   }
   return base * percent / 100;
 }

@@ -36,6 +36,7 @@ public:
 
 protected:
   float along(bool horizontal);
+  float percent_of(bool horizontal, float percent);
 
 private:
   float font_relative(bool horizontal, int64_t v, int32_t divisor, bool root_font);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "html/css/shared_value.h"
 #include "tool/format/saturate.h"
 
 namespace html {
@@ -15,14 +16,7 @@ int32_t shadow_kind(int32_t k) { return k == 255 || k == -1 ? 0 : k; }
 
 }  // namespace
 
-shadow_def* shadow_def::none() {
-  static shadow_def* shared = [] {
-    auto* s = new shadow_def;
-    s->add_ref();
-    return s;
-  }();
-  return shared;
-}
+shadow_def* shadow_def::none() { return shared_value_instance<shadow_def>(); }
 
 bool shadow_def::is_compatible(const shadow_def& other) const {
   const shadow_def* a = this;

@@ -2,6 +2,7 @@
 // table and storing a parsed item on a computed style.
 #include "html/css/transition_def.h"
 
+#include "html/css/shared_value.h"
 #include "html/style/style.h"
 
 namespace html {
@@ -51,14 +52,7 @@ bool transition_item::sets_nothing() const {
          forward_delay == unset_time && backward_duration == unset_time && backward_delay == unset_time;
 }
 
-transition_def* transition_def::none() {
-  static transition_def* shared = [] {
-    auto* d = new transition_def;
-    d->add_ref();
-    return d;
-  }();
-  return shared;
-}
+transition_def* transition_def::none() { return shared_value_instance<transition_def>(); }
 
 int64_t transition_def::entry_for(uint32_t property_id, bool create) {
   int64_t index = entries.get_index_value(property_id, create);
