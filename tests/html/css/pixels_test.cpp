@@ -38,44 +38,53 @@ struct pixels_scene {
   }
 };
 
-TEST(ElementPixels, EveryUnitAtFourResolutions) {
-  // Physical units grow with the resolution; the rest do not. Expected at 96 DPI.
+TEST(ElementPixels, EveryUnitAtFourResolutionsWithAndWithoutZoom) {
+  // Expected at 96 DPI without zoom. Physical units grow with the resolution; zoomed ones are
+  // multiplied by the parent's zoom when the element and its parent both set one.
   struct row {
     const char16_t* text;
     float width, height;
-    bool physical;
+    bool physical, zoomed;
     length value = css_length(text);
   } rows[] = {
-      {u"2em", 32, 32, true},          // 12pt font: 24pt
-      {u"2ex", 16, 16, true},
-      {u"50%", 100, 50, false},        // of the reference box
-      {u"2*", 0, 0, false},            // flex is resolved elsewhere
-      {u"10px", 10, 10, false},
-      {u"1in", 96, 96, true},
-      {u"2.54cm", 96, 96, true},
-      {u"25.4mm", 96, 96, true},
-      {u"72pt", 96, 96, true},
-      {u"6pc", 96, 96, true},
-      {u"96dip", 96, 96, true},
-      {u"5#", 5, 5, false},            // a plain number
-      {u"width(50%)", 150, 0, false, length(50000, length::width_percent)},  // own width; layout box
-      {u"height(50%)", 20, 50, false, length(50000, length::height_percent)},  // reference height
-      {u"10vw", 100, 100, false},
-      {u"10vh", 80, 80, false},
-      {u"10vmin", 80, 80, false},
-      {u"10vmax", 100, 100, false},
-      {u"7ppx", 7, 7, false},
-      {u"2ch", 16, 16, false},         // the test font's zero is 8 wide
-      {u"auto", 0, 0, false},
+      {u"2em", 32, 32, true, true},     // 12pt font: 24pt
+      {u"2rem", 32, 32, true, true},    // no document: the element's own font
+      {u"2ex", 16, 16, true, true},
+      {u"50%", 100, 50, false, false},  // of the reference box
+      {u"2*", 0, 0, false, false},      // flex is resolved elsewhere
+      {u"smaller", 0, 0, false, false},
+      {u"10px", 10, 10, false, false},
+      {u"1in", 96, 96, true, true},
+      {u"2.54cm", 96, 96, true, true},
+      {u"25.4mm", 96, 96, true, true},
+      {u"72pt", 96, 96, true, true},
+      {u"6pc", 96, 96, true, true},
+      {u"96dip", 96, 96, true, true},
+      {u"5#", 5, 5, false, true},  // a plain number
+      {u"width(50%)", 150, 0, false, false, length(50000, length::width_percent)},   // own width; layout box
+      {u"height(50%)", 20, 50, false, false, length(50000, length::height_percent)},  // reference height
+      {u"10vw", 100, 100, false, false},
+      {u"10vh", 80, 80, false, false},
+      {u"10vmin", 80, 80, false, false},
+      {u"10vmax", 100, 100, false, false},
+      {u"7ppx", 7, 7, false, false},
+      {u"2ch", 16, 16, false, false},  // the test font's zero is 8 wide
+      {u"auto", 0, 0, false, false},
+      {u"min-content", 0, 0, false, false},  // not measured
+      {u"system-border-width", 10, 10, false, true},  // the provider's metric
   };
-  for (int dpi : {96, 120, 144, 192}) {
-    pixels_scene s;
-    s.view.set_dpi(dpi);
-    for (const row& r : rows) {
-      const length& l = r.value;
-      float scale = r.physical ? float(dpi) / 96 : 1;
-      EXPECT_NEAR(s.convert(l, true), r.width * scale, 0.01) << pixels_name(r.text) << " width at " << dpi;
-      EXPECT_NEAR(s.convert(l, false), r.height * scale, 0.01) << pixels_name(r.text) << " height at " << dpi;
+  for (float zoom : {INFINITY, 2.0f}) {
+    for (int dpi : {96, 120, 144, 192}) {
+      pixels_scene s;
+      s.child->used_style->zoom = zoom == INFINITY ? zoom : 1.0f;
+      s.parent->used_style->zoom = zoom;
+      s.view.set_dpi(dpi);
+      for (const row& r : rows) {
+        const length& l = r.value;
+        float scale = (r.physical ? float(dpi) / 96 : 1) * (r.zoomed && zoom != INFINITY ? zoom : 1);
+        EXPECT_NEAR(s.convert(l, true), r.width * scale, 0.01) << pixels_name(r.text) << " width at " << dpi << " zoom " << zoom;
+        EXPECT_NEAR(s.convert(l, false), r.height * scale, 0.01) << pixels_name(r.text) << " height at " << dpi << " zoom " << zoom;
+      }
     }
   }
 }
