@@ -117,8 +117,8 @@ void BM_hue_ours(benchmark::State& state) { run_ours(state, gool::image_filter_h
 
 void BM_opacity_magick(benchmark::State& state) {
   run_magick(state, [](Magick::Image& m) {
-    m.alpha(true);
-    m.evaluate(MagickCore::AlphaChannel, MagickCore::MultiplyEvaluateOperator, 0.5);
+    m.matte(true);
+    m.quantumOperator(MagickCore::AlphaChannel, MagickCore::MultiplyEvaluateOperator, 0.5);
   });
 }
 void BM_saturation_magick(benchmark::State& state) {

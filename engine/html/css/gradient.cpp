@@ -6,6 +6,7 @@
 
 #include "gool/color_value.h"
 #include "html/css/call_value.h"
+#include "html/css/element_context.h"
 #include "html/css/shared_value.h"
 #include "tool/containers/hash.h"
 
@@ -59,9 +60,14 @@ gool::color_ref gradient::stop_color_from_value(const tool::value& v) {
   if (v.type() == tool::value::t_null && v.units() == tool::value::null_inherit) return gool::color_inherit;
   if (v.type() == tool::value::t_null && v.units() == tool::value::null_none) return 0xFFFFFFFFu;
   if (v.type() == tool::value::t_color) return v.bits();
-  // A call evaluated later, in the element's context: it stands for the element's colour
-  // until then, which is a set colour word.
-  if (is_color_function_value(v)) return gool::system_color_ref(gool::system_color_current);
+  if (is_color_function_value(v)) {
+    // Calls that need no element (rgb(), hsl() ...) are evaluated now; the others (variables,
+    // currentcolor) stand for the element's colour, a set colour word.
+    element_context no_element(nullptr, nullptr);
+    tool::value c = eval_color_function(no_element, v);
+    if (c.type() == tool::value::t_color) return c.bits();
+    return gool::system_color_ref(gool::system_color_current);
+  }
   return gool::color_unset;
 }
 

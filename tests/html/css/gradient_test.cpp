@@ -107,9 +107,13 @@ TEST(GradientValues, StopColoursFromValues) {
   EXPECT_EQ(html::gradient::stop_color_from_value(V::make_color(stop_green)), stop_green);
   EXPECT_EQ(html::gradient::stop_color_from_value(V::make_int(3)), gool::color_unset);
   auto* call = new tool::function_value;
-  call->name = u"rgb";
+  call->name = u"currentcolor";
   gool::color_ref c = html::gradient::stop_color_from_value(V::make_function(call));
   EXPECT_TRUE(int64_t(c) >= 0 || uint32_t(c) != 0) << "a colour call counts as a set colour";
+  auto* rgb = new tool::function_value;
+  rgb->name = u"rgb";
+  for (int n : {1, 2, 3}) rgb->items.push_value(V::make_int(n));
+  EXPECT_EQ(html::gradient::stop_color_from_value(V::make_function(rgb)), 0x030201u) << "evaluated when it needs no element";
 }
 
 TEST(GradientValues, BlendingStopsAnglesAndLengths) {
