@@ -16,22 +16,33 @@ uint32_t transform_mix(float f) { return tool::hash_uint32(f == 0 ? 0u : std::bi
 
 float transform_blend(float a, float b, float t) { return a + (b - a) * t; }
 
+// Scaling and skew hold two numbers that compare and blend alike.
+template <class T>
+bool transform_pair_equals(const T& self, const transform_t& other, float T::*a, float T::*b) {
+  if (other.type_code() != self.type_code()) return false;
+  const auto& o = static_cast<const T&>(other);
+  return self.*a == o.*a && self.*b == o.*b;
+}
+
+template <class T>
+void transform_pair_blend(T& self, const transform_t& from, const transform_t& to, float t, float T::*a, float T::*b) {
+  if (from.type_code() != self.type_code() || to.type_code() != self.type_code()) return;
+  const auto& f = static_cast<const T&>(from);
+  const auto& g = static_cast<const T&>(to);
+  self.*a = transform_blend(f.*a, g.*a, t);
+  self.*b = transform_blend(f.*b, g.*b, t);
+}
+
 }  // namespace
 
 void x_scaling::apply(view*, element*, gool::affine& m) const { m.multiply({sx, 0, 0, sy, 0, 0}); }
 
 bool x_scaling::equals(const transform_t& other) const {
-  if (other.type_code() != scaling) return false;
-  const auto& o = static_cast<const x_scaling&>(other);
-  return sx == o.sx && sy == o.sy;
+  return transform_pair_equals(*this, other, &x_scaling::sx, &x_scaling::sy);
 }
 
 void x_scaling::interpolate(view*, element*, const transform_t& from, const transform_t& to, float t) {
-  if (from.type_code() != scaling || to.type_code() != scaling) return;
-  const auto& a = static_cast<const x_scaling&>(from);
-  const auto& b = static_cast<const x_scaling&>(to);
-  sx = transform_blend(a.sx, b.sx, t);
-  sy = transform_blend(a.sy, b.sy, t);
+  transform_pair_blend(*this, from, to, t, &x_scaling::sx, &x_scaling::sy);
 }
 
 tool::ustring x_scaling::to_css_text() const { return tool::format(u"scale(%f,%f)", double(sx), double(sy)); }
@@ -45,17 +56,11 @@ uint32_t x_scaling::hash() const { return transform_mix(sx) + transform_mix(sy);
 void x_skew::apply(view*, element*, gool::affine& m) const { m.multiply({1, std::tan(ay), std::tan(ax), 1, 0, 0}); }
 
 bool x_skew::equals(const transform_t& other) const {
-  if (other.type_code() != skew) return false;
-  const auto& o = static_cast<const x_skew&>(other);
-  return ax == o.ax && ay == o.ay;
+  return transform_pair_equals(*this, other, &x_skew::ax, &x_skew::ay);
 }
 
 void x_skew::interpolate(view*, element*, const transform_t& from, const transform_t& to, float t) {
-  if (from.type_code() != skew || to.type_code() != skew) return;
-  const auto& a = static_cast<const x_skew&>(from);
-  const auto& b = static_cast<const x_skew&>(to);
-  ax = transform_blend(a.ax, b.ax, t);
-  ay = transform_blend(a.ay, b.ay, t);
+  transform_pair_blend(*this, from, to, t, &x_skew::ax, &x_skew::ay);
 }
 
 tool::ustring x_skew::to_css_text() const {
