@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tool/containers/hash.h"
 #include "tool/resource.h"
 
 namespace html {
@@ -59,6 +60,15 @@ void length::set_bound(part& to, const part& from) {
   hold(from);
   drop(to);
   to = from;
+}
+
+uint32_t length::hash() const {
+  uint32_t h = 0;
+  for (const part* p : {&main_, &min_, &max_}) {
+    uint64_t payload = p->unit == calc ? uint64_t(reinterpret_cast<uintptr_t>(p->expression)) : uint64_t(p->number);
+    h = tool::hash_combine(h, tool::hash_combine(tool::hash_of(uint32_t(p->unit)), tool::hash_of(payload)));
+  }
+  return h;
 }
 
 bool length::operator==(const length& o) const {

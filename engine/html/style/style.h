@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
+#include "gool/color.h"
 #include "html/css/length.h"
+#include "html/css/transition_def.h"
+#include "html/style/var_map.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 
@@ -78,6 +82,23 @@ public:
   const tool::string& effective_style_set() const {
     return appearance == appearance_none ? style_set_base : style_set;
   }
+
+  // Font, colour, zoom, transition and variables: the first fields of the full record.
+  gool::color_ref color = gool::color_unset;
+  tool::ustring font_family;
+  length font_size;
+  int32_t font_style = unset;
+  int32_t font_weight = unset;
+  length line_height;
+  // The font came from a "system*" name of the font shorthand.
+  bool font_is_system = false;
+  // +infinity when not set.
+  float zoom = std::numeric_limits<float>::infinity();
+  tool::handle<transition_def> transition;
+  var_map vars;
+  // Stores a copy of a parsed transition item under each property it names; false, with nothing
+  // changed, for an item that sets no easing, duration or delay in either direction.
+  bool add_transition_item(const transition_item& item);
 };
 
 }  // namespace html
