@@ -335,8 +335,6 @@ public:
   // element updates when its style shows it, then its behaviors are told.
   virtual void on_image_changed(view* v, const image_ref& img);
   // The images the computed style shows, mirrored as it asks; none until styles carry images.
-  virtual gool::image* foreground_image(view*) { return nullptr; }
-  virtual gool::image* background_image(view*) { return nullptr; }
   // A request made for the element finished: its data-taking behaviors are offered the data.
   virtual void on_request_complete(view* v, request* r);
 

@@ -128,9 +128,6 @@ public:
   virtual gool::rect get_work_area() { return {}; }
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
-  virtual void on_document_complete(document*) {}
-  // 1 while loading, sizing or closing; 0, 255 and -1 mean not busy.
-  int32_t busy = 0;
 };
 
 }  // namespace html
