@@ -48,8 +48,13 @@ bool view::load_request_sync(request* r, bool wait) {
 
 bool view::on_request_complete(request* r) {
   tool::handle<request> keep(r);
+  r->detach_from_view();
   r->done.exchange(1);
   r->add_requester(this, nullptr);
+  if (host_delegate && host_delegate->request_complete(this, r)) {
+    r->handled = 1;
+    return true;
+  }
   return r->run_callbacks();
 }
 

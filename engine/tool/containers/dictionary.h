@@ -71,6 +71,14 @@ public:
     items_.reserve(n);
     if (n > scan_limit && !has_index()) make_index(n, n);
   }
+  // Removes key's item; the others keep their order and the index is made afresh.
+  bool remove(const K& key) {
+    int64_t i = find(key);
+    if (i < 0) return false;
+    items_.remove(size_t(i));
+    rebuild_index();
+    return true;
+  }
   size_t size() const { return items_.length(); }
   bool is_empty() const { return items_.is_empty(); }
   slice<item> items() const { return items_.to_slice(); }
