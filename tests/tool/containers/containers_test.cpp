@@ -122,6 +122,18 @@ TEST(dictionary, positional_items_are_found_under_the_default_key) {
   EXPECT_EQ(d.size(), 9u);
 }
 
+TEST(Dictionary, RemovingKeepsTheOrderOfTheRest) {
+  for (int n : {4, 40}) {
+    tool::dictionary<string, int> d;
+    for (int i = 0; i < n; ++i) d.set(string(std::to_string(i).c_str()), i);
+    EXPECT_TRUE(d.remove(string("2")));
+    EXPECT_FALSE(d.remove(string("2")));
+    EXPECT_EQ(d.size(), size_t(n - 1));
+    EXPECT_EQ(d.value_at(2), 3) << n;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(d.get_index(string(std::to_string(i).c_str())), i == 2 ? -1 : i < 2 ? i : i - 1);
+  }
+}
+
 TEST(pool, interns_equal_items_once) {
   tool::pool<ustring> p;
   ustring a(u"width"), b(u"wid");
