@@ -77,6 +77,9 @@ public:
 
   request(tool::chars url, int32_t kind);
   ~request() override;
+  // Cuts the weak handles off first: the view's pending list reads them on the view's thread
+  // while a loader may drop the last reference on its own.
+  void before_final_release() override { weakable::destroy(); }
 
   // Callbacks run newest first; the first that answers true consumes the completion.
   void add_callback(request_callback::function f);

@@ -29,8 +29,14 @@ void pump::abort_pending_requests() {
   tool::auto_lock guard(pending_lock);
   tool::array<tool::weak_handle<request>> pending = std::move(pending_requests);
   for (const tool::weak_handle<request>& slot : pending) {
-    tool::handle<request> r = slot.lock();
-    if (r) r->abort();
+    // A loader may be dropping the last reference meanwhile: a dying request is left alone.
+    tool::handle<request> alive;
+    slot.with_target([&](request* r) {
+      if (!r->try_add_ref()) return;
+      alive = r;
+      r->release();
+    });
+    if (alive) alive->abort();
   }
   accepting = false;
   loader.reset();
