@@ -170,11 +170,16 @@ TEST(RequestCompletion, BytesArrivingAfterAnAbortAreDropped) {
     return true;
   });
   std::atomic<bool> stop{false};
+  std::atomic<int> appended{0};
   std::thread loader([&] {
-    while (!stop) r->append_data(request_test::bytes_of("0123456789"));
+    while (!stop) {
+      r->append_data(request_test::bytes_of("0123456789"));
+      ++appended;
+    }
     r->finish(200);
   });
-  while (r->data_bytes().length == 0) std::this_thread::yield();
+  // The data belongs to the loader until the completion: the test only counts its appends.
+  while (appended.load() < 3) std::this_thread::yield();
   r->abort();
   v->drain_posted(true);
   size_t at_completion = seen;
