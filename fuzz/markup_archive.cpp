@@ -24,10 +24,13 @@ void must(bool ok) {
   if (!ok) abort();
 }
 
+// A document is parsed under a mutation scope of its view, which takes the tree's change
+// reports: the view absorbs them.
 class archive_view : public html::view {
 public:
   html::document* doc = nullptr;
   html::document* get_document() const override { return doc; }
+  bool defer_to_mutation_scope(html::element*, int) override { return false; }
 };
 
 tool::array<uint8_t> packed_pieces(const std::string& rest) {
