@@ -34,21 +34,21 @@ const gzip_body& body() {
     std::mt19937 random(7);
     std::string text;
     gzip_body out;
-    for (;;) {
-      for (int i = 0; i < 200000; ++i) {
+    tool::array<uint8_t> packed;
+    // About 3.3 bytes of text give one byte of gzip: grow the text until its stream is 10 MB.
+    for (size_t target = 33'000'000; packed.length() < 10'000'000; target += target / 10) {
+      while (text.size() < target) {
         text += words[random() % 16];
         text += char('a' + random() % 26);
         text += std::to_string(random() % 1000);
-        text += i % 12 == 11 ? '\n' : ' ';
+        text += random() % 12 == 0 ? '\n' : ' ';
       }
-      tool::array<uint8_t> packed;
+      packed.clear();
       tool::zlib_transform(true, tool::bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()), packed, false);
-      if (packed.length() >= 10'000'000) {
-        out.packed.assign(packed.data(), packed.data() + packed.length());
-        out.plain_size = text.size();
-        return out;
-      }
     }
+    out.packed.assign(packed.data(), packed.data() + packed.length());
+    out.plain_size = text.size();
+    return out;
   }();
   return b;
 }

@@ -48,7 +48,7 @@ bool serve_data_url(view* v, request* r, tool::chars url_text) {
 bool serve_file(view* v, request* r, const tool::ustring& path, tool::chars shown_path) {
   tool::mm_file file;
   DWORD error = ERROR_INVALID_NAME;
-  if (!path.is_empty()) error = file.open(path) ? 0 : GetLastError();
+  if (!path.is_empty()) error = file.open(path, false) ? 0 : GetLastError();
   if (error == 0 && !file.data) error = ERROR_FILE_INVALID;
   if (error == 0) {
     r->data.assign(tool::bytes(file.data, file.size));

@@ -84,4 +84,28 @@ TEST_F(mapped_file, path_is_the_final_path) {
   EXPECT_EQ(path_of(f), long_file.string());
 }
 
+// Small files are read into memory, larger ones mapped; both read the same.
+TEST_F(mapped_file, small_files_are_read_and_large_ones_mapped) {
+  std::string small(tool::mm_file::read_limit, 's');
+  std::string large(tool::mm_file::read_limit + 1, 'l');
+  tool::mm_file f;
+  ASSERT_NE(f.open(make("small", small).u16string().c_str()), nullptr);
+  EXPECT_EQ(f.mapping, nullptr);
+  EXPECT_EQ(text_of(f), small);
+  ASSERT_NE(f.open(make("large", large).u16string().c_str()), nullptr);
+  EXPECT_NE(f.mapping, nullptr);
+  EXPECT_EQ(text_of(f), large);
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(f.data, nullptr);
+}
+
+TEST_F(mapped_file, without_the_final_path_the_path_is_the_one_opened) {
+  fs::path target = make("real/t.txt", "t");
+  fs::create_symlink(target, folder_ / "l.txt");
+  tool::mm_file f;
+  ASSERT_NE(f.open((folder_ / "real/t.txt").u16string().c_str()), nullptr);
+  ASSERT_NE(f.open((folder_ / "l.txt").u16string().c_str(), false), nullptr);
+  EXPECT_EQ(path_of(f), (folder_ / "l.txt").string()) << "not the earlier file's";
+}
+
 }  // namespace
