@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 #include <libxml/HTMLparser.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 #include "html/markup/tree_builder.h"
+#include "peak_memory.h"
 #include "ratio_reporter.h"
 #include "tool/debug_output.h"
 #include "tool/os/mapped_file.h"
@@ -147,17 +147,6 @@ const std::string& largest_of(int which) {
   return docs[largest];
 }
 
-// The process's peak resident kilobytes so far.
-long own_peak_kb() {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  char line[256];
-  long kb = 0;
-  while (status && std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
-  if (status) std::fclose(status);
-  return kb;
-}
-
 // In the fresh process: makes the input and, unless the parser is -1, parses it once; prints
 // the peak.
 int run_peak(int which_parser, int which_input) {
@@ -169,13 +158,7 @@ int run_peak(int which_parser, int which_input) {
 
 // The peak resident kilobytes of this program started again to parse one input.
 long peak_kb(int which_parser, int which_input) {
-  std::string command = "/proc/" + std::to_string(getpid()) + "/exe --peak " + std::to_string(which_parser) + " " +
-                        std::to_string(which_input);
-  FILE* child = popen(command.c_str(), "r");
-  long kb = 0;
-  if (child && std::fscanf(child, "%ld", &kb) != 1) kb = 0;
-  if (child) pclose(child);
-  return kb;
+  return peak_kb_of(std::to_string(which_parser) + " " + std::to_string(which_input));
 }
 
 void print_peak_memory() {

@@ -2,115 +2,17 @@
 // canned-response server inside the benchmark: 1,000 keep-alive GETs of 1 KiB, and one body
 // of 100 MiB. WinINet is driven as the system HTTP loader drives it (a connection and request
 // handle per request, 4,096-byte reads). Real time: both wait on sockets.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "canned_http.h"
 #include "ratio_reporter.h"
 #include "wininet.h"
 
 namespace {
 
-constexpr int gets = 1000;
-constexpr size_t small_size = 1024;
-constexpr size_t large_size = size_t(100) << 20;
-
-// Answers every request on a connection with a canned response: "/large" 100 MiB, anything
-// else 1 KiB, both with Content-Length and kept alive.
-class canned_server {
-public:
-  canned_server() : chunk_(1 << 20, 'x') {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), length);
-    ::listen(listener_, 64);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-    port_ = ntohs(a.sin_port);
-    accepter_ = std::thread([this] { accept_loop(); });
-  }
-  ~canned_server() {
-    stop_ = true;
-    accepter_.join();
-    std::lock_guard<std::mutex> guard(lock_);
-    for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
-    for (auto& t : servers_) t.join();
-    ::close(listener_);
-  }
-  int port() const { return port_; }
-
-private:
-  void accept_loop() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (::poll(&p, 1, 50) != 1) continue;
-      int fd = ::accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      int one = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      std::lock_guard<std::mutex> guard(lock_);
-      connections_.push_back(fd);
-      servers_.emplace_back([this, fd] { serve(fd); });
-    }
-  }
-  bool send_all(int fd, const char* data, size_t size) {
-    while (size) {
-      ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      data += n;
-      size -= size_t(n);
-    }
-    return true;
-  }
-  void serve(int fd) {
-    answer(fd);
-    ::close(fd);
-  }
-  void answer(int fd) {
-    std::string pending;
-    char block[8192];
-    for (;;) {
-      size_t end;
-      while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
-        ssize_t n = ::recv(fd, block, sizeof block, 0);
-        if (n <= 0) return;
-        pending.append(block, size_t(n));
-      }
-      bool large = pending.compare(0, 11, "GET /large ") == 0;
-      pending.erase(0, end + 4);
-      size_t body = large ? large_size : small_size;
-      std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                         std::to_string(body) + "\r\n\r\n";
-      if (!large) head.append(small_size, 'x');
-      if (!send_all(fd, head.data(), head.size())) return;
-      for (size_t sent = large ? 0 : body; sent < body; sent += chunk_.size())
-        if (!send_all(fd, chunk_.data(), std::min(chunk_.size(), body - sent))) return;
-    }
-  }
-
-  int listener_;
-  int port_;
-  std::string chunk_;
-  std::atomic<bool> stop_{false};
-  std::thread accepter_;
-  std::mutex lock_;
-  std::vector<int> connections_;
-  std::vector<std::thread> servers_;
-};
+using namespace canned_http;
 
 canned_server& server() {
   static canned_server s;
@@ -134,30 +36,6 @@ size_t wininet_get(HINTERNET internet, const char* path) {
   InternetCloseHandle(c);
   return total;
 }
-
-size_t collect(char* data, size_t size, size_t count, void* user) {
-  auto* sink = static_cast<std::string*>(user);
-  size_t n = size * count;
-  if (sink->size() < (1u << 20)) sink->append(data, n);  // a caller's buffer, reused
-  else sink->clear();
-  return n;
-}
-
-struct curl_client {
-  curl_client() : easy(curl_easy_init()) {
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 65536L);  // the layer's receive buffer, for a like-for-like figure
-  }
-  ~curl_client() { curl_easy_cleanup(easy); }
-  bool get(const std::string& url) {
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    return curl_easy_perform(easy) == CURLE_OK;
-  }
-  CURL* easy;
-  std::string sink;
-};
 
 std::string url(const char* path) { return "http://127.0.0.1:" + std::to_string(server().port()) + path; }
 

@@ -10,6 +10,7 @@
 
 #include "api/engine_options.h"
 #include "html/dom/document.h"
+#include "html/markup/inet_client.h"
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/request.h"
@@ -24,10 +25,17 @@ void must(bool ok) {
   if (!ok) abort();
 }
 
+// Includes that leave the archive find no network.
+class offline : public html::inet_client {
+public:
+  void send(html::pump*, html::request* r) override { r->fail(404); }
+};
+
 // A document is parsed under a mutation scope of its view, which takes the tree's change
 // reports: the view absorbs them.
 class archive_view : public html::view {
 public:
+  archive_view() { loader = new offline(); }
   html::document* doc = nullptr;
   html::document* get_document() const override { return doc; }
   bool defer_to_mutation_scope(html::element*, int) override { return false; }

@@ -10,20 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "fuzz_bytes.h"
 #include "winapi_testing.h"
 #include "windows.h"
 
 namespace {
 
-struct input {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  bool more() const { return at < size; }
-  uint8_t byte() { return at < size ? data[at++] : 0; }
-  uint32_t word() { return uint32_t(byte()) | uint32_t(byte()) << 8 | uint32_t(byte()) << 16 | uint32_t(byte()) << 24; }
-  int small(int n) { return byte() % n; }
-};
+using input = fuzz_bytes;
 
 UINT whois, idle, tray;
 

@@ -21,6 +21,19 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" fuzz/artifacts
   seeds=()
   [ -d "fuzz/seeds/$t" ] && seeds=("fuzz/seeds/$t")
+  # The CSS targets also start from the real sheets the set-up installs (never committed):
+  # each copied with a first byte for every reader or form its target picks by it.
+  if [[ $t == css_* ]]; then
+    mkdir -p "fuzz/corpus/$t.sheets"
+    for sheet in /usr/share/javascript/bootstrap5/css/bootstrap-reboot.css /usr/share/javascript/normalize.css/normalize.css \
+                 /usr/share/fonts-font-awesome/css/font-awesome.css /usr/share/javascript/jquery-ui/themes/base/theme.css; do
+      [ -f "$sheet" ] || continue
+      for first in 0 1 2 3 4 5 6 8 12 14; do
+        { printf "\\$(printf %o $first)"; cat "$sheet"; } > "fuzz/corpus/$t.sheets/$(basename "$sheet").$first"
+      done
+    done
+    seeds+=("fuzz/corpus/$t.sheets")
+  fi
   echo "== $t ($seconds s)"
   if "$build/fuzz/fuzz-$t" -max_total_time="$seconds" -print_final_stats=1 \
        -artifact_prefix=fuzz/artifacts/"$t"- "$corpus" "${seeds[@]}" 2> "fuzz/artifacts/$t.log"; then

@@ -12,14 +12,24 @@ packages=(
   libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm libmagick++-dev libgif-dev
   libxcursor-dev dmz-cursor-theme shared-mime-info adwaita-icon-theme
   libsdl2-dev
+  # style sheets: the CSS parser and selector engine the style sheet code is measured against,
+  # and real sheets for fixtures, fuzz seeds and benchmarks
+  libmodest-dev libjs-bootstrap5 libjs-bootstrap4 libjs-jquery-ui node-normalize.css fonts-font-awesome
   # the system HTTP loader's substitute, and the peers of its tests
   libcurl4-openssl-dev libssl-dev python3
   # Direct2D and DirectWrite over cairo, FreeType and fontconfig; Clipper combines geometry;
   # pixman is the benchmark's floor; the fonts are the tests' own, read again by fonttools
   libcairo2-dev libfreetype-dev libfontconfig-dev libpolyclipping-dev libpixman-1-dev
   fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
+  # the text analyzer: shaping, bidirectional levels, and the Unicode test data it is checked by
+  libharfbuzz-dev libfribidi-dev unicode-data
   # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
   libgumbo-dev debian-reference-en
+  # the engine's HTTP and WebSocket clients: the response parser, the WebSocket peers of the
+  # tests and the benchmark's peer client
+  libhttp-parser-dev python3-websockets libwebsockets-dev
+  # the constraint solver's peer in its differential test
+  python3-kiwisolver
 )
 
 missing=()

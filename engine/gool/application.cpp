@@ -2,6 +2,8 @@
 // bitmap surfaces, the default font and the built-in resources.
 #include "gool/application.h"
 
+#include <atomic>
+
 #include "gool/bitmap.h"
 #include "gool/font.h"
 #include "gool/graphics.h"
@@ -9,6 +11,13 @@
 #include "tool/codecs/builtin_archive.h"
 
 namespace gool {
+
+namespace {
+std::atomic<application*> registered{nullptr};
+}
+
+application* application::current() { return registered.load(std::memory_order_acquire); }
+void application::set_current(application* app) { registered.store(app, std::memory_order_release); }
 
 application::application() = default;
 

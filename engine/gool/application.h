@@ -49,6 +49,11 @@ public:
 
   application();
   ~application() override;
+
+  // The application of the process, registered by the back end that made it (not counted);
+  // null until then.
+  static application* current();
+  static void set_current(application* app);
   void before_final_release() override;
 
   tool::slice<tool::ustring> get_arguments() const { return arguments_.to_slice(); }
@@ -59,7 +64,8 @@ public:
   // A font of the fallback chain that has the character, when the back end links fonts.
   virtual bool font_link_fallback(font*, char32_t /*ch*/, tool::handle<font>& /*out*/) { return false; }
   virtual tool::ustring resolve_font_family(tool::wchars family) = 0;
-  virtual bool add_memory_font(tool::bytes data) = 0;
+  // Installs font file bytes under a family name with the weight and italic flag they declare.
+  virtual bool add_memory_font(tool::bytes data, tool::wchars family, int weight, bool italic) = 0;
   virtual void for_each_font(tool::function_ref<bool(tool::wchars family)> visit) = 0;
   virtual bool get_system_font(system_font& out) = 0;
   virtual void enum_font_families(tool::array<tool::ustring>& out) = 0;

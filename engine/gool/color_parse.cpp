@@ -6,17 +6,15 @@
 
 #include "gool/color.h"
 #include "gool/color_space.h"
+#include "tool/text/ascii.h"
 #include "tool/text/slice.h"
 #include "tool/unicode/wildcard.h"
 
 namespace gool {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 void skip_space(tool::chars& s) {
-  while (s.length && is_space(s.first())) s.prune(1);
+  while (s.length && tool::ascii::is_space(s.first())) s.prune(1);
 }
 
 // A number read from the front of a component, and whether "%" follows it directly.
@@ -33,7 +31,7 @@ component read_unsigned(tool::chars s) {
   skip_space(s);
   constexpr uint32_t cap = 1000000;
   uint32_t n = 0;
-  for (; s.length && is_digit(s.first()); s.prune(1)) n = std::min(cap, n * 10 + uint32_t(s.first() - '0'));
+  for (; s.length && tool::ascii::is_digit(s.first()); s.prune(1)) n = std::min(cap, n * 10 + uint32_t(s.first() - '0'));
   return {double(n), percent_follows(s)};
 }
 
@@ -45,10 +43,10 @@ component read_decimal(tool::chars s, double fallback) {
   if (s.length && (s.first() == '-' || s.first() == '+')) s.prune(1);
   double n = 0;
   bool any = false;
-  for (; s.length && is_digit(s.first()); s.prune(1), any = true) n = n * 10 + (s.first() - '0');
+  for (; s.length && tool::ascii::is_digit(s.first()); s.prune(1), any = true) n = n * 10 + (s.first() - '0');
   if (s.length && s.first() == '.') {
     s.prune(1);
-    for (double scale = 0.1; s.length && is_digit(s.first()); s.prune(1), scale /= 10, any = true)
+    for (double scale = 0.1; s.length && tool::ascii::is_digit(s.first()); s.prune(1), scale /= 10, any = true)
       n += (s.first() - '0') * scale;
   }
   if (!any) return {fallback, false};
@@ -84,13 +82,6 @@ size_t split_arguments(tool::chars text, size_t prefix, tool::chars (&pieces)[ma
   }
 }
 
-int hex_digit(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "#" followed by 3, 4, 6 or 8 digits; a character that is no digit stops the reading and
 // leaves the components not yet read at their defaults.
 color_ref parse_hex(tool::chars digits) {
@@ -99,8 +90,8 @@ color_ref parse_hex(tool::chars digits) {
   size_t width = n <= 4 ? 1 : 2;
   uint8_t parts[4] = {0, 0, 0, 255};
   for (size_t i = 0; i < n / width; ++i) {
-    int hi = hex_digit(digits[i * width]);
-    int lo = width == 1 ? hi : hex_digit(digits[i * width + 1]);
+    int hi = tool::ascii::hex_value(digits[i * width]);
+    int lo = width == 1 ? hi : tool::ascii::hex_value(digits[i * width + 1]);
     if (hi < 0 || lo < 0) break;
     parts[i] = uint8_t(hi << 4 | lo);
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tool/codecs/byte_order.h"
 #include "tool/text/slice.h"
 
 namespace gool::gif {
@@ -25,7 +26,7 @@ public:
   }
   // A byte, or -1 at the end.
   int byte() { return at_end() ? -1 : data_[pos_++]; }
-  static uint16_t u16(tool::bytes b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+  static uint16_t u16(tool::bytes b, size_t at) { return tool::load_le16(b.start + at); }
 
   // The next sub-block's bytes: its length, 0 for the terminator, -1 when the data ends
   // before the size byte or inside the block.

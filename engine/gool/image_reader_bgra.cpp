@@ -5,6 +5,7 @@
 #include "gool/bitmap.h"
 #include "gool/image_reader.h"
 #include "gool/premultiply.h"
+#include "tool/codecs/byte_order.h"
 
 namespace gool {
 
@@ -12,14 +13,13 @@ namespace {
 
 constexpr size_t header_size = 12;
 
-uint32_t big_endian_u32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 }  // namespace
 
 tool::handle<image> bgra_reader::read() {
   if (left < header_size || std::memcmp(cursor, "BGRA", 4) != 0) return nullptr;
-  uint64_t width = big_endian_u32(cursor + 4);
-  uint64_t height = big_endian_u32(cursor + 8);
+  uint64_t width = tool::load_be32(cursor + 4);
+  uint64_t height = tool::load_be32(cursor + 8);
   // 32-bit sides make the product exact in 64 bits.
   if (width * height * 4 != left - header_size) return nullptr;
   if (!image_size_allowed(width, height)) return nullptr;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "tool/codecs/byte_order.h"
+
 namespace gool::png {
 
 namespace {
@@ -12,8 +14,6 @@ namespace {
 constexpr size_t signature_size = 8;
 constexpr size_t header_data_size = 13;
 constexpr size_t frame_control_size = 26;
-
-uint16_t u16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
@@ -42,12 +42,12 @@ int disposal_of(uint8_t dispose_op) { return dispose_op == 1 ? 2 : dispose_op ==
 
 animation_frame frame_of(const uint8_t* control, uint32_t canvas_width, uint32_t canvas_height) {
   animation_frame f;
-  f.width = file_word(control + 4);
-  f.height = file_word(control + 8);
+  f.width = tool::load_be32(control + 4);
+  f.height = tool::load_be32(control + 8);
   if (f.width < 1 || f.height < 1) f.width = canvas_width, f.height = canvas_height;
-  f.x = file_word(control + 12);
-  f.y = file_word(control + 16);
-  f.delay = delay_of(u16(control + 20), u16(control + 22));
+  f.x = tool::load_be32(control + 12);
+  f.y = tool::load_be32(control + 16);
+  f.delay = delay_of(tool::load_be16(control + 20), tool::load_be16(control + 22));
   f.disposal = disposal_of(control[24]);
   f.blend = control[25] == 1 ? 0 : 1;
   return f;
@@ -62,8 +62,8 @@ bool plan_animation(tool::slice<animation_chunk> chunks, const uint8_t* data, ui
     const uint8_t* body = data + c.offset;
     if (c.kind == chunk_type("acTL") && !declared && c.length >= 8) {
       declared = true;
-      out.declared_frames = file_word(body);
-      out.plays = file_word(body + 4);
+      out.declared_frames = tool::load_be32(body);
+      out.plays = tool::load_be32(body + 4);
     } else if (c.kind == chunk_type("fcTL") && declared && c.length >= frame_control_size &&
                out.frames.size() < out.declared_frames) {
       out.frames.push_back(frame_of(body, canvas_width, canvas_height));
@@ -80,9 +80,9 @@ std::vector<uint8_t> standalone_frame(tool::bytes file, const animation_frame& f
   std::vector<uint8_t> out(file.start, file.start + signature_size);
   size_t at = signature_size;
   while (at + 12 <= file.length) {
-    uint32_t length = file_word(file.start + at);
+    uint32_t length = tool::load_be32(file.start + at);
     if (length > file.length - at - 12) break;
-    uint32_t type = file_word(file.start + at + 4);
+    uint32_t type = tool::load_be32(file.start + at + 4);
     tool::bytes body(file.start + at + 8, length);
     if (type == chunk_type("IDAT")) break;
     if (type == chunk_type("IHDR") && length == header_data_size) {

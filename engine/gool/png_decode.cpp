@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "gool/image_reader.h"
+#include "gool/png_callbacks.h"
+#include "tool/codecs/byte_order.h"
 
 namespace gool::png {
 
@@ -44,9 +46,6 @@ void read_bytes(png_structp png, png_bytep out, size_t count) {
   d->position += count;
 }
 
-void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void on_warning(png_structp, png_const_charp) {}
-
 // Grows a C-heap block to hold `needed` items; false when memory runs out.
 bool reserve(void** block, size_t& capacity, size_t needed, size_t item_size) {
   if (needed <= capacity) return true;
@@ -61,7 +60,7 @@ bool reserve(void** block, size_t& capacity, size_t needed, size_t item_size) {
 
 int keep_animation_chunk(png_structp png, png_unknown_chunkp chunk) {
   auto* d = static_cast<decoder*>(png_get_user_chunk_ptr(png));
-  uint32_t kind = file_word(chunk->name);
+  uint32_t kind = tool::load_be32(chunk->name);
   if (kind != chunk_type("acTL") && kind != chunk_type("fcTL") && kind != chunk_type("fdAT")) return 0;
   if (!reserve(reinterpret_cast<void**>(&d->chunks), d->chunk_capacity, d->chunk_count + 1, sizeof(animation_chunk)) ||
       !reserve(reinterpret_cast<void**>(&d->chunk_bytes), d->chunk_bytes_capacity, d->chunk_bytes_length + chunk->size, 1))
@@ -94,9 +93,9 @@ void request_transformations(png_structp png, png_infop info, int color, int dep
 // cut off by the end of the input fails the decoding anyway; such files are refused first.
 bool chunks_within(const uint8_t* data, size_t size) {
   for (size_t at = 8; size - at >= 8;) {
-    uint32_t length = file_word(data + at);
+    uint32_t length = tool::load_be32(data + at);
     if (length > size - at - 8) return false;
-    if (file_word(data + at + 4) == chunk_type("IEND")) return true;
+    if (tool::load_be32(data + at + 4) == chunk_type("IEND")) return true;
     at += 8 + size_t(length);
     if (size - at < 4) return false;
     at += 4;  // the CRC
@@ -138,7 +137,7 @@ decoder* open_decoder(const uint8_t* data, size_t size, bool collect_animation) 
   d->data = data;
   d->size = size;
   d->collect = collect_animation;
-  d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, d, on_error, on_warning);
+  d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, d, jump_on_error, ignore_warning);
   if (d->png) d->info = png_create_info_struct(d->png);
   if (!d->info || !read_header(d)) {
     close_decoder(d);

@@ -18,11 +18,6 @@ struct animation_chunk {
   size_t length;
 };
 
-// A big-endian word of the file: chunk lengths, types and the fields of the chunks.
-inline uint32_t file_word(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 constexpr uint32_t chunk_type(const char (&name)[5]) {
   return uint32_t(uint8_t(name[0])) << 24 | uint32_t(uint8_t(name[1])) << 16 | uint32_t(uint8_t(name[2])) << 8 |
          uint8_t(name[3]);

@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include "gool/png_callbacks.h"
+
 namespace gool::png {
 
 namespace {
@@ -17,8 +19,6 @@ void write_bytes(png_structp png, png_bytep bytes, size_t count) {
   if (!target->sink(target->context, bytes, count)) png_error(png, "PNG write error");
 }
 void flush_nothing(png_structp) {}
-void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void on_warning(png_structp, png_const_charp) {}
 
 bool write_all(png_structp png, png_infop info, const uint8_t* const* rows, uint32_t width, uint32_t height,
                sink_target* target) {
@@ -36,7 +36,7 @@ bool write_all(png_structp png, png_infop info, const uint8_t* const* rows, uint
 }  // namespace
 
 bool encode_rows(const uint8_t* const* rows, uint32_t width, uint32_t height, byte_sink sink, void* context) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jump_on_error, ignore_warning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   sink_target target{sink, context};

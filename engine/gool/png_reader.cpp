@@ -32,7 +32,7 @@ tool::handle<bitmap> read_bitmap(png::decoder* d) {
   return bmp;
 }
 
-tool::handle<image> read_animation(tool::bytes file, png::decoder* d, const tool::handle<bitmap>& default_image) {
+tool::handle<image> read_animated_png(tool::bytes file, png::decoder* d, const tool::handle<bitmap>& default_image) {
   png::animation plan;
   size_t count = 0;
   const png::animation_chunk* chunks = png::decoder_chunks(d, count);
@@ -69,7 +69,7 @@ tool::handle<image> png_reader::read() {
   size_t chunk_count = 0;
   png::decoder_chunks(d.get(), chunk_count);
   if (chunk_count == 0) return still.ptr();
-  return read_animation(input(), d.get(), still);
+  return read_animated_png(input(), d.get(), still);
 }
 
 }  // namespace gool

@@ -31,7 +31,7 @@ tool::handle<image> read_still(tool::bytes data, const WebPBitstreamFeatures& fe
   return bmp.ptr();
 }
 
-tool::handle<image> read_animation(tool::bytes data, const WebPBitstreamFeatures& features) {
+tool::handle<image> read_animated_webp(tool::bytes data, const WebPBitstreamFeatures& features) {
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return nullptr;
   options.color_mode = MODE_BGRA;  // the engine's byte order, no swap afterwards
@@ -64,7 +64,7 @@ tool::handle<image> read_animation(tool::bytes data, const WebPBitstreamFeatures
 tool::handle<image> webp_reader::read() {
   WebPBitstreamFeatures features;
   if (WebPGetFeatures(cursor, left, &features) != VP8_STATUS_OK) return nullptr;
-  return features.has_animation ? read_animation(input(), features) : read_still(input(), features);
+  return features.has_animation ? read_animated_webp(input(), features) : read_still(input(), features);
 }
 
 }  // namespace gool

@@ -97,3 +97,5 @@ void* reallocate(void* block, size_t old_size, size_t new_size) {
 free_observer set_free_observer(free_observer o) { return observer.exchange(o); }
 
 }  // namespace tool::memory
+
+#undef VELKO_SYSTEM_ALLOCATOR_ONLY

@@ -7,9 +7,11 @@
 #include <iterator>
 
 #include "api/global_loader_hook.h"
+#include "html/css/master_style_sheet.h"
 #include "html/dom/dom_objects.h"
 #include "html/markup/user_agent.h"
 #include "html/markup/name_registries.h"
+#include "html/net/internet_session.h"
 #include "html/view/current_view.h"
 #include "html/dom/state_names.h"
 #include "tool/async/thread_slot.h"
@@ -56,6 +58,10 @@ const registration table[] = {
     {"state and pseudo-class names", html::build_pseudo_class_names, html::release_pseudo_class_names},
     {"default element", html::dom_objects::build_default_element, html::dom_objects::release_default_element},
     {"CSS script name table", eval::build_name_table, eval::release_name_table},
+    // network loaders
+    {"WinINet root handle", [] {}, http::close_shared_internet_handle},
+    // Style sheets: the master document is made on first use and let go of first at exit.
+    {"master style document", [] {}, html::release_master_document},
 };
 
 struct sequence {

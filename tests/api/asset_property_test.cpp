@@ -38,7 +38,7 @@ bool set_item(trovex::om::iasset* a, const value* key, const value*) {
 }
 bool close(trovex::om::iasset*, uintptr_t, const value*, value*) { return true; }
 
-class asset_property : public testing::Test {
+class AssetProperty : public testing::Test {
 protected:
   void SetUp() override {
     methods[0] = {0, engine_api::atom_intern("close"), 0, close};
@@ -67,7 +67,7 @@ protected:
   box asset;
 };
 
-TEST_F(asset_property, methods_refuse_setters_take_and_others_go_to_the_generic_setter) {
+TEST_F(AssetProperty, methods_refuse_setters_take_and_others_go_to_the_generic_setter) {
   struct {
     const char* name;
     value v;
@@ -90,7 +90,7 @@ TEST_F(asset_property, methods_refuse_setters_take_and_others_go_to_the_generic_
   EXPECT_FALSE(trovex::om::set_asset_property(&asset, "width", value::make_int(1))) << "no passport";
 }
 
-TEST_F(asset_property, the_value_is_released_in_every_case) {
+TEST_F(AssetProperty, the_value_is_released_in_every_case) {
   tool::ustring text(u"held");
   for (const char* name : {"close", "width", "height", "colour", "\xc3\xa9t\xc3\xa9"}) {
     EXPECT_EQ(text.ref_count(), 1);

@@ -11,7 +11,7 @@
 namespace gool {
 namespace {
 
-tool::handle<bitmap> solid(int w, int h, argb c) {
+tool::handle<bitmap> solid_bitmap(int w, int h, argb c) {
   tool::handle<bitmap> b(new bitmap(size{w, h}, true, true));
   b->fill(c);
   return b;
@@ -32,8 +32,8 @@ int owner_a, owner_b;
 
 TEST(AnimatedImage, NewCursorShowsTheFirstFrameAndStepsWrap) {
   tool::handle<animated_image> a(new animated_image(size{2, 1}));
-  a->add_frame(solid(2, 1, 0xFFFF0000).ptr(), 100, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 100, 1, {1, 0}, 1);
+  a->add_frame(solid_bitmap(2, 1, 0xFFFF0000).ptr(), 100, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 100, 1, {1, 0}, 1);
   tool::handle<bitmap> c = a->get_current_frame(&owner_a);
   ASSERT_TRUE(c);
   EXPECT_EQ(picture(*c), (std::vector<std::string>{"RR"}));
@@ -50,17 +50,17 @@ TEST(AnimatedImage, NewCursorShowsTheFirstFrameAndStepsWrap) {
 
 TEST(AnimatedImage, DisposalToTransparentClearsThePreviousFrameOnly) {
   tool::handle<animated_image> a(new animated_image(size{3, 2}));
-  a->add_frame(solid(3, 2, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
-  a->add_frame(solid(1, 1, 0xFF0000FF).ptr(), 10, 2, {0, 0}, 1);
+  a->add_frame(solid_bitmap(3, 2, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF0000FF).ptr(), 10, 2, {0, 0}, 1);
   ASSERT_TRUE(a->seek_frame(2, &owner_a));
   EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{"BRR", "R.R"}));
 }
 
 TEST(AnimatedImage, DisposalToTransparentIsOneChangeOfTheCanvas) {
   tool::handle<animated_image> a(new animated_image(size{3, 3}));
-  a->add_frame(solid(3, 3, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 2, {0, 0}, 1);
+  a->add_frame(solid_bitmap(3, 3, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 2, {0, 0}, 1);
   animated_image::frame_cursor* c = a->cursor_of(&owner_a);
   uint32_t before = c->canvas->get_generation();
   a->step(*c);
@@ -71,9 +71,9 @@ TEST(AnimatedImage, DisposalToTransparentIsOneChangeOfTheCanvas) {
 TEST(AnimatedImage, RestoreBringsBackTheCanvasUnderTheFrame) {
   // Frame 1 at an offset is drawn over frame 0 and then restored away before frame 2.
   tool::handle<animated_image> a(new animated_image(size{3, 2}));
-  a->add_frame(solid(3, 2, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(2, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
-  a->add_frame(solid(1, 1, 0xFF0000FF).ptr(), 10, 3, {0, 0}, 0);
+  a->add_frame(solid_bitmap(3, 2, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(2, 1, 0xFF00FF00).ptr(), 10, 1, {1, 1}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF0000FF).ptr(), 10, 3, {0, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
   EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{"RRR", "RGG"}));
   ASSERT_TRUE(a->seek_frame(2, &owner_a));
@@ -83,21 +83,21 @@ TEST(AnimatedImage, RestoreBringsBackTheCanvasUnderTheFrame) {
 
 TEST(AnimatedImage, RestoreAfterTheFirstFrameGivesBackTheEmptyCanvas) {
   tool::handle<animated_image> a(new animated_image(size{2, 1}));
-  a->add_frame(solid(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 3, {1, 0}, 0);
+  a->add_frame(solid_bitmap(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 3, {1, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
   EXPECT_EQ(picture(*a->cursor_of(&owner_a)->canvas), (std::vector<std::string>{".G"}));
 }
 
 TEST(AnimatedImage, FramesAtTheEndsOfTheCoordinateRangeLeaveTheCanvasAlone) {
   tool::handle<animated_image> a(new animated_image(size{2, 1}));
-  a->add_frame(solid(2, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(2, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
   const point far[] = {{INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX - 1, INT_MIN}, {INT_MIN, INT_MAX}};
   // After the first, each far frame is cleared or restored away before the next; they replace
   // and blend in turn.
   int disposal = 1;
   for (point at : far) {
-    a->add_frame(solid(3, 2, 0xFF00FF00).ptr(), 10, disposal, at, disposal == 2 ? 1 : 0);
+    a->add_frame(solid_bitmap(3, 2, 0xFF00FF00).ptr(), 10, disposal, at, disposal == 2 ? 1 : 0);
     disposal = disposal == 2 ? 3 : 2;
   }
   animated_image::frame_cursor* c = a->cursor_of(&owner_a);
@@ -110,8 +110,8 @@ TEST(AnimatedImage, FramesAtTheEndsOfTheCoordinateRangeLeaveTheCanvasAlone) {
 
 TEST(AnimatedImage, ACursorStaysPutWhileOtherOwnersAreAdded) {
   tool::handle<animated_image> a(new animated_image(size{1, 1}));
-  a->add_frame(solid(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 1, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFFFF0000).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 1, {0, 0}, 1);
   animated_image::frame_cursor* first = a->cursor_of(&owner_a);
   int others[20];
   for (int& o : others) ASSERT_TRUE(a->cursor_of(&o));
@@ -123,8 +123,8 @@ TEST(AnimatedImage, ACursorStaysPutWhileOtherOwnersAreAdded) {
 
 TEST(AnimatedImage, BlendedFramesComposePremultiplied) {
   tool::handle<animated_image> a(new animated_image(size{1, 1}));
-  a->add_frame(solid(1, 1, 0xFFFFFFFF).ptr(), 10, 0, {0, 0}, 1);
-  a->add_frame(solid(1, 1, 0x80FF0000).ptr(), 10, 1, {0, 0}, 0);
+  a->add_frame(solid_bitmap(1, 1, 0xFFFFFFFF).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0x80FF0000).ptr(), 10, 1, {0, 0}, 0);
   ASSERT_TRUE(a->seek_frame(1, &owner_a));
   EXPECT_EQ(a->cursor_of(&owner_a)->canvas->pixels()[0], 0xFFFF7F7Fu);
 }
@@ -133,11 +133,11 @@ TEST(AnimatedImage, AnimatingAndFirstFrame) {
   tool::handle<animated_image> a(new animated_image(size{1, 1}, 2));
   EXPECT_FALSE(a->first_frame());
   EXPECT_FALSE(a->is_animating(&owner_a));
-  tool::handle<bitmap> f0 = solid(1, 1, 0xFFFF0000);
+  tool::handle<bitmap> f0 = solid_bitmap(1, 1, 0xFFFF0000);
   a->add_frame(f0.ptr(), 10, 0, {0, 0}, 1);
   EXPECT_EQ(a->first_frame(), tool::handle<image>(f0));
   EXPECT_FALSE(a->is_animating(&owner_a));
-  a->add_frame(solid(1, 1, 0xFF00FF00).ptr(), 10, 0, {0, 0}, 1);
+  a->add_frame(solid_bitmap(1, 1, 0xFF00FF00).ptr(), 10, 0, {0, 0}, 1);
   EXPECT_TRUE(a->is_animating(&owner_a));
   a->cursor_of(&owner_a)->completed_loops = 2;
   EXPECT_FALSE(a->is_animating(&owner_a));

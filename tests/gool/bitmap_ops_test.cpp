@@ -14,13 +14,13 @@ namespace {
 using gool::argb;
 using pixels = std::vector<argb>;
 
-tool::handle<gool::bitmap> make(int width, int height, const pixels& words) {
+tool::handle<gool::bitmap> bitmap_of(int width, int height, const pixels& words) {
   tool::handle<gool::bitmap> b(new gool::bitmap(gool::size{width, height}, true, true));
   EXPECT_TRUE(b->set_pixels({words.data(), words.size()}));
   return b;
 }
 
-pixels read(gool::bitmap& b) {
+pixels words_of(gool::bitmap& b) {
   tool::slice<argb> p = b.pixels();
   return pixels(p.begin(), p.end());
 }
@@ -48,14 +48,14 @@ TEST(BitmapOps, ContrastBrightnessGamma) {
   };
   for (const a_case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto b = make(1, 1, {grey(c.in)});
+    auto b = bitmap_of(1, 1, {grey(c.in)});
     b->adjust_contrast_brightness_gamma(c.contrast, c.brightness, c.gamma);
-    EXPECT_EQ(read(*b)[0], grey(c.out));
+    EXPECT_EQ(words_of(*b)[0], grey(c.out));
   }
   // Semi-transparent pixels keep their alpha and, unchanged in tone, stay within rounding.
-  auto b = make(1, 1, {0x80402010});
+  auto b = bitmap_of(1, 1, {0x80402010});
   b->adjust_contrast_brightness_gamma(0.5f, 0.5f, 1.0f);
-  argb p = read(*b)[0];
+  argb p = words_of(*b)[0];
   EXPECT_EQ(p >> 24, 0x80u);
   for (int shift : {0, 8, 16}) EXPECT_NEAR(int(p >> shift & 0xFF), int(0x80402010u >> shift & 0xFF), 1) << shift;
 }
@@ -81,22 +81,22 @@ TEST(BitmapOps, ColorScheme) {
   };
   for (const a_case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto b = make(1, 1, {c.in});
+    auto b = bitmap_of(1, 1, {c.in});
     b->apply_color_scheme(c0, c1, c2, c3, c4);
-    EXPECT_EQ(read(*b)[0], c.out) << std::hex << read(*b)[0];
+    EXPECT_EQ(words_of(*b)[0], c.out) << std::hex << words_of(*b)[0];
   }
 }
 
 TEST(BitmapOps, ColorShadesOfRed) {
   // Value (1 + k) / 2 for k = 51/256 ... 255/256 of hue 0, saturation 1.
-  auto b = make(3, 1, {grey(51), grey(255), gool::make_argb(0, 0, 255)});
+  auto b = bitmap_of(3, 1, {grey(51), grey(255), gool::make_argb(0, 0, 255)});
   b->apply_color_shades(0xFFFF0000);
-  EXPECT_EQ(read(*b), (pixels{gool::make_argb(152, 0, 0), gool::make_argb(254, 0, 0), gool::make_argb(0, 0, 255)}));
+  EXPECT_EQ(words_of(*b), (pixels{gool::make_argb(152, 0, 0), gool::make_argb(254, 0, 0), gool::make_argb(0, 0, 255)}));
 }
 
 TEST(BitmapOps, OperationsChangeOnlyTheirOwnCopy) {
-  auto original = make(2, 2, {grey(10), grey(60), grey(110), 0x80402010});
-  const pixels before = read(*original);
+  auto original = bitmap_of(2, 2, {grey(10), grey(60), grey(110), 0x80402010});
+  const pixels before = words_of(*original);
   const uint32_t original_changes = original->get_generation();
   struct op {
     const char* name;
@@ -114,20 +114,20 @@ TEST(BitmapOps, OperationsChangeOnlyTheirOwnCopy) {
     tool::handle<gool::bitmap> copy(new gool::bitmap(*original));
     uint32_t copy_changes = copy->get_generation();
     o.apply(*copy);
-    EXPECT_NE(read(*copy), before);
+    EXPECT_NE(words_of(*copy), before);
     EXPECT_GT(copy->get_generation(), copy_changes);
-    EXPECT_EQ(read(*original), before);
+    EXPECT_EQ(words_of(*original), before);
     EXPECT_EQ(original->get_generation(), original_changes);
   }
 }
 
 TEST(BitmapOps, FlipVertically) {
-  auto three = make(2, 3, {1, 2, 3, 4, 5, 6});
+  auto three = bitmap_of(2, 3, {1, 2, 3, 4, 5, 6});
   three->flip_vertically();
-  EXPECT_EQ(read(*three), (pixels{5, 6, 3, 4, 1, 2}));
-  auto one = make(2, 1, {1, 2});
+  EXPECT_EQ(words_of(*three), (pixels{5, 6, 3, 4, 1, 2}));
+  auto one = bitmap_of(2, 1, {1, 2});
   one->flip_vertically();
-  EXPECT_EQ(read(*one), (pixels{1, 2}));
+  EXPECT_EQ(words_of(*one), (pixels{1, 2}));
 }
 
 // The blur as its definition: each channel the (r + 1 - |k|)-weighted sum over the clamped
@@ -166,9 +166,9 @@ TEST(BitmapOps, BlurMatchesItsDefinition) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " r " << c.rx << "," << c.ry);
     pixels p(size_t(c.width) * c.height);
     for (argb& w : p) w = random();
-    auto b = make(c.width, c.height, p);
+    auto b = bitmap_of(c.width, c.height, p);
     b->blur(c.rx, c.ry);
-    EXPECT_EQ(read(*b), reference_blur(p, c.width, c.height, c.rx, c.ry));
+    EXPECT_EQ(words_of(*b), reference_blur(p, c.width, c.height, c.rx, c.ry));
   }
 }
 
@@ -176,9 +176,9 @@ TEST(BitmapOps, BlurOfLargeRadiiKeepsAUniformImage) {
   // 255 * (r + 1)^2 passes 32 bits from r = 2900; a plain white image must stay white.
   for (int r : {3000, 100000, INT_MAX}) {
     SCOPED_TRACE(r);
-    auto b = make(3, 2, pixels(6, 0xFFFFFFFF));
+    auto b = bitmap_of(3, 2, pixels(6, 0xFFFFFFFF));
     b->blur(r, r);
-    EXPECT_EQ(read(*b), pixels(6, 0xFFFFFFFF));
+    EXPECT_EQ(words_of(*b), pixels(6, 0xFFFFFFFF));
   }
 }
 

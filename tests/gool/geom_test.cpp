@@ -15,7 +15,7 @@ namespace {
 
 using gool::rect;
 
-TEST(geom, rect_extent_and_emptiness) {
+TEST(Geom, rect_extent_and_emptiness) {
   struct {
     rect r;
     int width, height;
@@ -36,7 +36,7 @@ TEST(geom, rect_extent_and_emptiness) {
   }
 }
 
-TEST(geom, rect_unite) {
+TEST(Geom, rect_unite) {
   struct {
     const char* name;
     rect self, other, expected;

@@ -15,7 +15,7 @@ namespace {
 using gif_test::builder;
 using tool::handle;
 
-handle<gool::animated_image> decode(tool::bytes data) {
+handle<gool::animated_image> decode_gif(tool::bytes data) {
   handle<gool::animated_image> out;
   bool ok = gool::gif::decode(data, out);
   EXPECT_EQ(ok, bool(out)) << "the result and the image agree";
@@ -54,7 +54,7 @@ TEST(GifDecoder, FilesThatGiveNoImage) {
   };
   for (const a_case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(decode(tool::bytes(c.data.data(), c.data.size())));
+    EXPECT_FALSE(decode_gif(tool::bytes(c.data.data(), c.data.size())));
   }
 }
 
@@ -65,7 +65,7 @@ TEST(GifDecoder, PalettesAndTransparency) {
   defaults.screen(4, 1);
   defaults.out[10] = 7;  // no table, but its size field says 256 colours for the index checks
   defaults.image(0, 0, 4, 1, {0, 1, 2, 251}, {}, false, 8).trailer();
-  auto img = decode(defaults.bytes());
+  auto img = decode_gif(defaults.bytes());
   ASSERT_TRUE(img);
   gool::bitmap& d = frame_bitmap(*img, 0);
   EXPECT_FALSE(d.has_alpha());
@@ -77,7 +77,7 @@ TEST(GifDecoder, PalettesAndTransparency) {
   // A local table wins over the global one; the transparent index gives clear pixels.
   builder local;
   local.screen(3, 1, four_colours).control(0, 0, 1).image(0, 0, 3, 1, {0, 1, 2}, {0x102030, 0x405060, 0x708090, 0}).trailer();
-  img = decode(local.bytes());
+  img = decode_gif(local.bytes());
   ASSERT_TRUE(img);
   gool::bitmap& l = frame_bitmap(*img, 0);
   EXPECT_TRUE(l.has_alpha());
@@ -94,7 +94,7 @@ TEST(GifDecoder, FrameRecords) {
   b.image(1, 2, 2, 2, {2, 2, 2, 2});  // no graphic control
   b.control(3, 0).image(4, 4, 2, 1, {3, 3});
   b.trailer();
-  auto img = decode(b.bytes());
+  auto img = decode_gif(b.bytes());
   ASSERT_TRUE(img);
   EXPECT_EQ(img->get_size(), (gool::size{6, 5}));
   EXPECT_EQ(img->loop_count(), 3u);
@@ -142,7 +142,7 @@ TEST(GifDecoder, EndingsAndLoopCounts) {
   };
   for (const a_case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto img = decode(c.file.bytes());
+    auto img = decode_gif(c.file.bytes());
     ASSERT_TRUE(img);
     EXPECT_EQ(img->loop_count(), c.loops);
     EXPECT_EQ(img->frames().length, c.frames);
@@ -152,7 +152,7 @@ TEST(GifDecoder, EndingsAndLoopCounts) {
 TEST(GifDecoder, PlainTextResetsTheGraphicControl) {
   builder b;
   b.screen(2, 1, four_colours).control(0, 0, 1).extension(0x01, "text").image(0, 0, 2, 1, {1, 2}).trailer();
-  auto img = decode(b.bytes());
+  auto img = decode_gif(b.bytes());
   ASSERT_TRUE(img);
   EXPECT_FALSE(frame_bitmap(*img, 0).has_alpha());
   EXPECT_EQ(pixel(frame_bitmap(*img, 0), 0, 0), 0xFFFF0000u);
@@ -165,7 +165,7 @@ TEST(GifDecoder, FramesCutToTheScreen) {
     for (int x = 0; x < 10; ++x) rows.push_back(uint8_t(x < 3 ? 1 + y : 3));
   builder b;
   b.screen(100, 1, four_colours).image(95, 0, 10, 2, rows).trailer();
-  auto img = decode(b.bytes());
+  auto img = decode_gif(b.bytes());
   ASSERT_TRUE(img);
   gool::bitmap& f = frame_bitmap(*img, 0);
   ASSERT_EQ(f.get_size(), (gool::size{5, 1}));
@@ -189,7 +189,7 @@ TEST(GifDecoder, InterlacedRows) {
     }
     builder b;
     b.screen(2, c.height, colours).image(0, 0, 2, c.height, indices, {}, true, 4).trailer();
-    auto img = decode(b.bytes());
+    auto img = decode_gif(b.bytes());
     ASSERT_TRUE(img);
     for (int r = 0; r < c.height; ++r)
       EXPECT_EQ(pixel(frame_bitmap(*img, 0), 1, c.stream_to_image[r]), 0xFF000000u | colours[r]) << "stream row " << r;
@@ -199,7 +199,7 @@ TEST(GifDecoder, InterlacedRows) {
 TEST(GifDecoder, DataEndingBeforeTheCodeSizeGivesIndexZero) {
   builder b;
   b.screen(3, 2, four_colours).descriptor(0, 0, 3, 2);
-  auto img = decode(b.bytes());
+  auto img = decode_gif(b.bytes());
   ASSERT_TRUE(img);
   gool::bitmap& f = frame_bitmap(*img, 0);
   for (gool::argb p : f.pixels()) EXPECT_EQ(p, 0xFF000000u);
@@ -221,7 +221,7 @@ TEST(GifDecoder, FilesWrittenByTheTools) {
   for (const char* name : {"n.gif", "ni.gif"}) {
     SCOPED_TRACE(name);
     image_test::byte_vector file = dir.read(name);
-    auto img = decode(image_test::as_bytes(file));
+    auto img = decode_gif(image_test::as_bytes(file));
     ASSERT_TRUE(img);
     gool::bitmap& f = frame_bitmap(*img, 0);
     ASSERT_EQ(f.get_size(), (gool::size{160, 90}));
@@ -233,7 +233,7 @@ TEST(GifDecoder, FilesWrittenByTheTools) {
     EXPECT_EQ(differences, 0u);
   }
   image_test::byte_vector file = dir.read("anim.gif");
-  auto img = decode(image_test::as_bytes(file));
+  auto img = decode_gif(image_test::as_bytes(file));
   ASSERT_TRUE(img);
   EXPECT_EQ(img->loop_count(), 2u);
   ASSERT_EQ(img->frames().length, 2u);

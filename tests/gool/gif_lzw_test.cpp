@@ -11,7 +11,7 @@
 
 namespace {
 
-using gif_test::byte_vector;
+using byte_vector = std::vector<uint8_t>;
 
 struct decoded {
   bool ok;
@@ -19,7 +19,7 @@ struct decoded {
   size_t left_after;  // bytes after the image data once the rest was skipped
 };
 
-decoded decode(int m, const byte_vector& image_data, size_t count, unsigned colours = 256) {
+decoded decode_lzw(int m, const byte_vector& image_data, size_t count, unsigned colours = 256) {
   byte_vector file = image_data;
   file.push_back(0x3B);
   gool::gif::reader in(tool::bytes(file.data(), file.size()));
@@ -53,7 +53,7 @@ TEST(GifLzw, StreamsThatDecode) {
   };
   for (const a_case& c : cases) {
     SCOPED_TRACE(c.name);
-    decoded d = decode(c.m, gif_test::sub_blocks(gif_test::pack_codes(c.stream)), c.expected.size());
+    decoded d = decode_lzw(c.m, gif_test::sub_blocks(gif_test::pack_codes(c.stream)), c.expected.size());
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.indices, c.expected);
     EXPECT_EQ(d.left_after, 1u) << "the reader stops at the trailer";
@@ -65,7 +65,7 @@ TEST(GifLzw, CodesAcrossSubBlocks) {
   for (int i = 0; i < 300; ++i) indices.push_back(uint8_t(i * 7 % 13));
   for (size_t block : {1, 2, 3, 255}) {
     SCOPED_TRACE(block);
-    decoded d = decode(4, gif_test::sub_blocks(gif_test::literal_codes(indices, 4), block), indices.size(), 16);
+    decoded d = decode_lzw(4, gif_test::sub_blocks(gif_test::literal_codes(indices, 4), block), indices.size(), 16);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.indices, indices);
     EXPECT_EQ(d.left_after, 1u);
@@ -91,7 +91,7 @@ TEST(GifLzw, StreamsThatFail) {
   };
   for (const a_case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(decode(c.m, gif_test::sub_blocks(gif_test::pack_codes(c.stream)), c.count, c.colours).ok);
+    EXPECT_FALSE(decode_lzw(c.m, gif_test::sub_blocks(gif_test::pack_codes(c.stream)), c.count, c.colours).ok);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gool/image.h"
 #include "tool/text/slice.h"
 
 namespace image_test {
@@ -45,6 +46,11 @@ private:
 };
 
 inline tool::bytes as_bytes(const byte_vector& v) { return tool::bytes(v.data(), v.size()); }
+
+// The image that the reader chain makes of the bytes, named "mem:x".
+inline tool::handle<gool::image> decode(const byte_vector& bytes) {
+  return gool::image::create_from_bytes(as_bytes(bytes), tool::chars("mem:x"), nullptr);
+}
 
 // ImageMagick by its full path: another "convert" may come first on PATH.
 inline const std::string magick = "/usr/bin/convert";

@@ -12,10 +12,6 @@ namespace {
 
 using namespace image_test;
 
-tool::handle<gool::image> decode(const byte_vector& bytes) {
-  return gool::image::create_from_bytes(as_bytes(bytes), tool::chars("mem:x"), nullptr);
-}
-
 byte_vector bgra_package(uint32_t width, uint32_t height, const byte_vector& pixels) {
   byte_vector out = {'B', 'G', 'R', 'A'};
   put_u32(out, width);
@@ -24,7 +20,7 @@ byte_vector bgra_package(uint32_t width, uint32_t height, const byte_vector& pix
   return out;
 }
 
-TEST(image_reader, bgra_package) {
+TEST(ImageReader, bgra_package) {
   // Straight blue 50% and opaque red; the reader premultiplies.
   auto img = decode(bgra_package(2, 1, {255, 0, 0, 128, 0, 0, 255, 255}));
   ASSERT_TRUE(img && img->is_bitmap());
@@ -47,7 +43,7 @@ TEST(image_reader, bgra_package) {
   }
 }
 
-TEST(image_reader, gif_frames) {
+TEST(ImageReader, gif_frames) {
   auto one = decode(make_gif({1}, 20));
   ASSERT_TRUE(one);
   EXPECT_TRUE(one->is_bitmap());
@@ -60,7 +56,7 @@ TEST(image_reader, gif_frames) {
   EXPECT_EQ(two->get_size(), (gool::size{1, 1}));
 }
 
-TEST(image_reader, mime_types_of_format_codes) {
+TEST(ImageReader, mime_types_of_format_codes) {
   const std::pair<uint32_t, const char*> cases[] = {
       {0, "image/unknown"}, {1, "image/png"}, {2, "image/jpeg"}, {3, "image/gif"},
       {4, "image/bmp"},     {5, "image/svg"}, {6, "image/vnd.microsoft.icon"}, {7, "image/webp"}};
@@ -68,12 +64,12 @@ TEST(image_reader, mime_types_of_format_codes) {
   EXPECT_EQ(gool::image::mime_type_of(8), nullptr);
 }
 
-TEST(image_reader, short_and_unknown_input_gives_null) {
+TEST(ImageReader, short_and_unknown_input_gives_null) {
   EXPECT_FALSE(decode({1, 2, 3, 4}));
   EXPECT_FALSE(decode(byte_vector(64, 0x5A)));
 }
 
-TEST(image_reader, size_bound_counts_area_and_frames) {
+TEST(ImageReader, size_bound_counts_area_and_frames) {
   EXPECT_TRUE(gool::image_size_allowed(16384, 16384));
   EXPECT_FALSE(gool::image_size_allowed(16384, 16385));
   EXPECT_FALSE(gool::image_size_allowed(0, 10));
@@ -94,7 +90,7 @@ byte_vector with_orientation(const byte_vector& jpeg, uint16_t orientation) {
   return out;
 }
 
-TEST(image_reader, exif_orientation_turns_the_photo) {
+TEST(ImageReader, exif_orientation_turns_the_photo) {
   temp_folder dir;
   // 16 x 8: left half red, right half blue; quality 100 keeps the halves apart.
   ASSERT_TRUE(dir.run(magick + " -size 8x8 xc:red -size 8x8 xc:blue +append -quality 100 photo.jpg"));

@@ -46,7 +46,7 @@ tool::handle<gool::image> round_trip(uint32_t format, int quality, size_t* writt
   return gool::image::create_from_bytes(out.to_slice(), tool::chars("x"), nullptr);
 }
 
-TEST(image_writer, lossless_round_trips) {
+TEST(ImageWriter, lossless_round_trips) {
   auto original = sample();
   for (auto [name, format, quality] : {std::tuple{"png", 1u, 50}, std::tuple{"webp lossless", 7u, 0}}) {
     SCOPED_TRACE(name);
@@ -57,7 +57,7 @@ TEST(image_writer, lossless_round_trips) {
   }
 }
 
-TEST(image_writer, webp_quality_clamps_and_lossy_stays_close) {
+TEST(ImageWriter, webp_quality_clamps_and_lossy_stays_close) {
   tool::array<uint8_t> at_150, at_100;
   tool::handle<gool::bitmap> flat = new gool::bitmap(gool::size{16, 16}, false, true);
   flat->fill(0xFF3366CC);
@@ -70,7 +70,7 @@ TEST(image_writer, webp_quality_clamps_and_lossy_stays_close) {
   expect_close(static_cast<gool::bitmap&>(*img), *flat, 0, 4);
 }
 
-TEST(image_writer, other_formats_and_empty_bitmaps_write_nothing) {
+TEST(ImageWriter, other_formats_and_empty_bitmaps_write_nothing) {
   tool::array<uint8_t> out;
   EXPECT_EQ(gool::image::encode(sample().ptr(), out, 3, 0), 0u);
   EXPECT_EQ(gool::image::encode(sample().ptr(), out, 0, 0), 0u);
@@ -80,7 +80,7 @@ TEST(image_writer, other_formats_and_empty_bitmaps_write_nothing) {
   EXPECT_EQ(out.length(), 0u);
 }
 
-TEST(image_writer, png_appends_to_what_the_array_holds) {
+TEST(ImageWriter, png_appends_to_what_the_array_holds) {
   tool::array<uint8_t> out;
   out.push(0xAB);
   size_t n = gool::image::encode(sample().ptr(), out, 1, 0);

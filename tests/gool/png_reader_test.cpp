@@ -18,10 +18,6 @@ namespace {
 
 using namespace image_test;
 
-tool::handle<gool::image> decode(const byte_vector& bytes) {
-  return gool::image::create_from_bytes(as_bytes(bytes), tool::chars("test.png"), nullptr);
-}
-
 gool::bitmap* as_bitmap(const tool::handle<gool::image>& img) {
   return img && img->is_bitmap() ? static_cast<gool::bitmap*>(img.ptr()) : nullptr;
 }
@@ -52,7 +48,7 @@ struct color_case {
   std::vector<uint32_t> expected;  // premultiplied 0xAARRGGBB, first pixels
 };
 
-TEST(png_reader, colour_types_and_transformations) {
+TEST(PngReader, colour_types_and_transformations) {
   const color_case cases[] = {
       {"rgba 8-bit", make_png({2, 1, {0xFFFF0000, 0x80FF0000}}), true, {0xFFFF0000, 0x80800000}},
       {"grey with tRNS", raw_png(2, 1, 8, 0, {0, 0, 200}, {{"tRNS", {0, 0}}}), true, {0x00000000, 0xFFC8C8C8}},
@@ -73,7 +69,7 @@ TEST(png_reader, colour_types_and_transformations) {
   }
 }
 
-TEST(png_reader, file_gamma_is_corrected_for_the_screen) {
+TEST(PngReader, file_gamma_is_corrected_for_the_screen) {
   // gAMA 1.0 against a 2.2 screen lifts mid grey: 255 * (128 / 255)^(1 / 2.2).
   auto img = decode(raw_png(1, 1, 8, 0, {0, 128}, {{"gAMA", {0, 1, 0x86, 0xA0}}}));
   gool::bitmap* bmp = as_bitmap(img);
@@ -81,7 +77,7 @@ TEST(png_reader, file_gamma_is_corrected_for_the_screen) {
   EXPECT_NEAR(int(bmp->pixels()[0] & 0xFF), 186, 1);
 }
 
-TEST(png_reader, interlaced_and_sixteen_bit_files_from_imagemagick) {
+TEST(PngReader, interlaced_and_sixteen_bit_files_from_imagemagick) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 9x7 gradient:red-blue plain.png"));
   ASSERT_TRUE(dir.run(magick + " plain.png -interlace PNG interlaced.png"));
@@ -98,7 +94,7 @@ TEST(png_reader, interlaced_and_sixteen_bit_files_from_imagemagick) {
   }
 }
 
-TEST(png_reader, animation_records_follow_the_frame_controls) {
+TEST(PngReader, animation_records_follow_the_frame_controls) {
   std::vector<apng_frame> frames(3);
   frames[0].img = solid(4, 4, 0xFFFF0000);
   frames[0].dispose = 2;  // previous
@@ -134,7 +130,7 @@ TEST(png_reader, animation_records_follow_the_frame_controls) {
   EXPECT_EQ(records[1].bmp->get_size(), (gool::size{2, 2}));
 }
 
-TEST(png_reader, frames_must_lie_within_the_canvas) {
+TEST(PngReader, frames_must_lie_within_the_canvas) {
   struct {
     const char* name;
     uint32_t x, y;
@@ -163,7 +159,7 @@ TEST(png_reader, frames_must_lie_within_the_canvas) {
   }
 }
 
-TEST(png_reader, a_default_image_outside_the_animation_is_not_a_frame) {
+TEST(PngReader, a_default_image_outside_the_animation_is_not_a_frame) {
   // Both frames come from fdAT chunks; the red default image is shown only where animation is not.
   std::vector<apng_frame> frames(2);
   frames[0].img = solid(2, 2, 0xFF00FF00);
@@ -177,7 +173,7 @@ TEST(png_reader, a_default_image_outside_the_animation_is_not_a_frame) {
   EXPECT_EQ(records[1].bmp->pixels()[0], 0xFF0000FFu);
 }
 
-TEST(png_reader, apngasm_files) {
+TEST(PngReader, apngasm_files) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 5x3 xc:red f1.png && " + magick + " -size 5x3 xc:lime f2.png"));
   ASSERT_TRUE(dir.run("apngasm anim.png f1.png 1 4 -l2 -z0"));
@@ -201,7 +197,7 @@ void note_block(const volatile void*, size_t size) {
 }
 void ignore_free(const volatile void*) {}
 
-TEST(png_reader, a_chunk_claiming_more_than_the_file_holds_reserves_nothing) {
+TEST(PngReader, a_chunk_claiming_more_than_the_file_holds_reserves_nothing) {
   if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "needs the sanitizers' allocation hooks";
   static const bool hooked = __sanitizer_install_malloc_and_free_hooks(note_block, ignore_free) != 0;
   ASSERT_TRUE(hooked);
@@ -218,7 +214,7 @@ TEST(png_reader, a_chunk_claiming_more_than_the_file_holds_reserves_nothing) {
   EXPECT_LT(largest_block.load(), size_t(1) << 20);
 }
 
-TEST(png_reader, damaged_and_enormous_files_give_null) {
+TEST(PngReader, damaged_and_enormous_files_give_null) {
   byte_vector good = make_png(solid(3, 3, 0xFF112233));
   ASSERT_TRUE(decode(good));
   byte_vector truncated(good.begin(), good.begin() + good.size() / 2);

@@ -30,7 +30,7 @@ struct screen_dpi {
   ~screen_dpi() { winapi_testing::set_screen_dpi(96, 96); }
 };
 
-TEST(resolution_provider, dips_to_device_rounds_magnitudes) {
+TEST(ResolutionProvider, dips_to_device_rounds_magnitudes) {
   struct {
     int dpi;
     point dips, device;
@@ -48,7 +48,7 @@ TEST(resolution_provider, dips_to_device_rounds_magnitudes) {
   }
 }
 
-TEST(resolution_provider, dips_to_pixels_truncates) {
+TEST(ResolutionProvider, dips_to_pixels_truncates) {
   struct {
     int dpi_x, dpi_y;
     double x, y;
@@ -66,7 +66,7 @@ TEST(resolution_provider, dips_to_pixels_truncates) {
   }
 }
 
-TEST(resolution_provider, pixels_to_dips_follow_the_scaling_flag) {
+TEST(ResolutionProvider, pixels_to_dips_follow_the_scaling_flag) {
   fixed_provider p(144, 192);
   EXPECT_EQ(p.pixels_to_dips_f({300, 150}), (pointf{200, 75}));
   ASSERT_TRUE(p.is_scaling()) << "scaling is on at start";
@@ -79,14 +79,14 @@ TEST(resolution_provider, pixels_to_dips_follow_the_scaling_flag) {
   gool::set_process_scaling(true);
 }
 
-TEST(resolution_provider, defaults_of_the_base) {
+TEST(ResolutionProvider, defaults_of_the_base) {
   fixed_provider p(144, 120);
   EXPECT_EQ(p.get_resolution_for(nullptr), (point{144, 120}));
   EXPECT_EQ(p.get_viewport_size(), (gool::size{300, 150}));
   EXPECT_EQ(p.constant_ten(), 10);
 }
 
-TEST(_resolution_provider, reads_the_screen_once) {
+TEST(ScreenResolutionProvider, reads_the_screen_once) {
   struct {
     int screen_x, screen_y;
     point resolution;
@@ -107,7 +107,7 @@ TEST(_resolution_provider, reads_the_screen_once) {
   }
 }
 
-TEST(_resolution_provider, set_resolution_stores_as_given) {
+TEST(ScreenResolutionProvider, set_resolution_stores_as_given) {
   screen_dpi screen(144, 144);
   gool::_resolution_provider p;
   p.set_resolution(120, 240);
@@ -118,7 +118,7 @@ TEST(_resolution_provider, set_resolution_stores_as_given) {
 }
 
 // Readers racing the first query never see the horizontal number without the vertical one.
-TEST(_resolution_provider, first_query_publishes_both_numbers) {
+TEST(ScreenResolutionProvider, first_query_publishes_both_numbers) {
   screen_dpi screen(144, 120);
   constexpr int rounds = 50, readers = 4;
   for (int round = 0; round < rounds; ++round) {
@@ -136,7 +136,7 @@ TEST(_resolution_provider, first_query_publishes_both_numbers) {
   }
 }
 
-TEST(default_resolution_provider, one_instance_for_every_thread) {
+TEST(DefaultResolutionProvider, one_instance_for_every_thread) {
   gool::resolution_provider* seen[4] = {};
   std::vector<std::thread> threads;
   for (auto& s : seen) threads.emplace_back([&s] { s = &gool::default_resolution_provider(); });

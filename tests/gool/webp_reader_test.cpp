@@ -11,11 +11,7 @@ namespace {
 
 using namespace image_test;
 
-tool::handle<gool::image> decode(const byte_vector& bytes) {
-  return gool::image::create_from_bytes(as_bytes(bytes), tool::chars("x.webp"), nullptr);
-}
-
-TEST(webp_reader, still_images) {
+TEST(WebpReader, still_images) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 4x4 'xc:rgba(255,0,0,0.5)' PNG32:alpha.png && cwebp -lossless alpha.png -o alpha.webp"));
   ASSERT_TRUE(dir.run(magick + " -size 4x4 xc:lime opaque.png && cwebp -lossless opaque.png -o opaque.webp"));
@@ -30,7 +26,7 @@ TEST(webp_reader, still_images) {
   EXPECT_EQ(static_cast<gool::bitmap&>(*opaque).pixels()[0], 0xFF00FF00u);
 }
 
-TEST(webp_reader, animations) {
+TEST(WebpReader, animations) {
   temp_folder dir;
   dir.write("anim.gif", make_gif({0, 1, 0}, 30, 3));
   ASSERT_TRUE(dir.run("gif2webp anim.gif -o anim.webp"));
@@ -53,7 +49,7 @@ TEST(webp_reader, animations) {
   }
 }
 
-TEST(webp_reader, damaged_files_give_null) {
+TEST(WebpReader, damaged_files_give_null) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 64x64 plasma:fractal p.png && cwebp -q 80 p.png -o p.webp"));
   byte_vector good = dir.read("p.webp");

@@ -12,17 +12,13 @@ namespace {
 
 using namespace image_test;
 
-tool::handle<gool::image> decode(const byte_vector& bytes) {
-  return gool::image::create_from_bytes(as_bytes(bytes), tool::chars("x"), nullptr);
-}
-
 bool near(uint32_t a, uint32_t b, int tolerance) {
   for (int shift = 0; shift < 32; shift += 8)
     if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
   return true;
 }
 
-TEST(wic_reader, formats_of_the_imaging_component) {
+TEST(WicReader, formats_of_the_imaging_component) {
   temp_folder dir;
   struct format_case {
     const char* file;
@@ -49,7 +45,7 @@ TEST(wic_reader, formats_of_the_imaging_component) {
   }
 }
 
-TEST(wic_reader, jpeg_data_url_is_png) {
+TEST(WicReader, jpeg_data_url_is_png) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 2x2 xc:white w.jpg"));
   auto img = decode(dir.read("w.jpg"));
@@ -60,7 +56,7 @@ TEST(wic_reader, jpeg_data_url_is_png) {
   EXPECT_EQ(img->format, gool::format_png);
 }
 
-TEST(wic_reader, sides_above_24000_are_refused) {
+TEST(WicReader, sides_above_24000_are_refused) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 16x16 xc:gray small.jpg"));
   byte_vector jpeg = dir.read("small.jpg");

@@ -26,7 +26,7 @@ private:
   tool::debug_output saved_;
 };
 
-TEST(debug_output, printf_reaches_the_callback_as_wide_text) {
+TEST(DebugOutput, printf_reaches_the_callback_as_wide_text) {
   restore_channel restore;
   std::vector<report> reports;
   tool::set_debug_output(record, &reports);
@@ -41,7 +41,7 @@ TEST(debug_output, printf_reaches_the_callback_as_wide_text) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
-TEST(debug_output, starts_with_the_system_debugger) {
+TEST(DebugOutput, starts_with_the_system_debugger) {
   tool::debug_output initial = tool::get_debug_output();
   EXPECT_EQ(initial.callback, &tool::debug_output_to_system);
   winapi_testing::clear_debug_output();

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(copy_to_buf256, copies_at_most_255_characters_and_terminates) {
+TEST(CopyToBuf256, copies_at_most_255_characters_and_terminates) {
   char buffer[256];
   tool::copy_to_buf256(buffer, nullptr);
   EXPECT_STREQ(buffer, "");

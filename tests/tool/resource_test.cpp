@@ -23,7 +23,7 @@ struct probe : tool::resource, tool::weakable {
 struct family : tool::resource_x<family> {};
 struct other_family : tool::resource_x<other_family> {};
 
-TEST(resource, handles_count_and_destroy_once_after_the_hook) {
+TEST(Resource, handles_count_and_destroy_once_after_the_hook) {
   int destroyed = 0, hooked = 0;
   {
     tool::handle<probe> a(new probe(&destroyed, &hooked));
@@ -38,7 +38,7 @@ TEST(resource, handles_count_and_destroy_once_after_the_hook) {
   EXPECT_EQ(hooked, 1);
 }
 
-TEST(resource, release_returns_the_count_after_the_decrement) {
+TEST(Resource, release_returns_the_count_after_the_decrement) {
   int destroyed = 0, hooked = 0;
   auto* p = new probe(&destroyed, &hooked);
   EXPECT_EQ(p->add_ref(), 1);
@@ -48,7 +48,7 @@ TEST(resource, release_returns_the_count_after_the_decrement) {
   EXPECT_EQ(destroyed, 1);
 }
 
-TEST(resource, weak_handles_share_one_proxy_and_read_null_after_death) {
+TEST(Resource, weak_handles_share_one_proxy_and_read_null_after_death) {
   int destroyed = 0, hooked = 0;
   tool::weak_handle<probe> w1, w3;
   {
@@ -87,7 +87,7 @@ TEST(WeakHandle, OtherThreadsReachTheOwnerOnlyWhileItLives) {
   }
 }
 
-TEST(resource, type_identity_and_names) {
+TEST(Resource, type_identity_and_names) {
   tool::handle<tool::resource> plain(new tool::resource);
   tool::handle<family> f(new family);
   EXPECT_TRUE(plain->is_of_type(nullptr));

@@ -20,7 +20,7 @@ void* take(small_blocks& cache, size_t size) {
   return cache.take_new(size);
 }
 
-TEST(small_blocks, blocks_are_distinct_aligned_and_reused_by_class) {
+TEST(SmallBlocks, blocks_are_distinct_aligned_and_reused_by_class) {
   block_spare spare;
   {
     small_blocks cache(&spare);
@@ -46,7 +46,7 @@ TEST(small_blocks, blocks_are_distinct_aligned_and_reused_by_class) {
   spare.free_chunks();
 }
 
-TEST(small_blocks, an_ended_cache_hands_its_blocks_to_the_next) {
+TEST(SmallBlocks, an_ended_cache_hands_its_blocks_to_the_next) {
   block_spare spare;
   void* given = nullptr;
   std::thread([&] {

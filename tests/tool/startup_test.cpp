@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <processthreadsapi.h>
+#include <winapi_testing.h>
 
 #include <string>
 #include <vector>
 
+#include "support/strings.h"
 #include "tool/async/thread_slot.h"
 #include "tool/os/current_language.h"
+#include "tool/os/locale.h"
 #include "tool/global_lock.h"
 #include "tool/lock.h"
 #include "tool/os/system_functions.h"
@@ -31,9 +34,32 @@ TEST(Startup, ObjectsExistBeforeTheEntryPoint) {
   EXPECT_TRUE(tool::global_lock().try_lock());
   tool::global_lock().unlock();
   EXPECT_TRUE(TlsSetValue(tool::async::dispatcher_slot(), nullptr)) << "the slot is allocated";
+}
+
+namespace {
+
+// A German user locale, and a current language to be taken from it; both are put back after.
+struct german_user_locale {
+  german_user_locale() {
+    winapi_testing::set_user_default_lcid(0x407);
+    tool::set_current_language(u"", u"");
+  }
+  ~german_user_locale() {
+    winapi_testing::set_user_default_lcid(0);
+    tool::set_current_language(u"", u"");
+  }
+};
+
+}  // namespace
+
+TEST(Startup, LanguageStorageHoldsWhatTheLocaleServicesTake) {
+  german_user_locale german;
+  tool::ustring language, country;
+  ASSERT_TRUE(tool::get_current_language(language, country));
   tool::auto_lock guard(tool::global_lock());
   tool::language_and_country& current = tool::current_language_storage();
-  EXPECT_TRUE(current.language.is_empty() || current.language.length() >= 2);
+  EXPECT_EQ(test_support::str(current.language), u"de");
+  EXPECT_EQ(test_support::str(current.country), u"DE");
 }
 
 namespace {

@@ -5,11 +5,21 @@
 
 #include <cstdint>
 
+#include "gool/geom.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
+
 namespace tool {
 class resource;
+class value;
+}  // namespace tool
+namespace gool {
+class resolution_provider;
 }
 
 namespace html {
+
+class view;
 
 class length {
 public:
@@ -21,7 +31,15 @@ public:
   };
   enum keyword_code : int32_t {
     kw_none = 0, kw_xx_small = 2, kw_medium = 5, kw_xx_large = 8, kw_thin = 9, kw_thick = 10,
-    kw_auto = 11, kw_inherit = 13, kw_min_content = 14, kw_max_content = 15,
+    kw_auto = 11, kw_inherit = 13, kw_min_content = 14, kw_max_content = 15, kw_cover = 17,
+    kw_contain = 18, kw_first_metric = 19, kw_last_metric = 28,
+  };
+  // What a bare number means to parse and from_value.
+  enum parse_mode : int {
+    mode_number = 0,    // a plain number
+    mode_pixels = 1,    // device pixels to parse, CSS pixels to from_value
+    mode_dip = 2,
+    mode_fraction = 3,  // a fraction read as a percentage
   };
 
   // A bound or the main part: the unit and its payload.
@@ -58,7 +76,36 @@ public:
   void clear();
   bool operator==(const length& o) const;
 
+  // Text. parse and parse_keyword clear the length first; unreadable text leaves it undefined.
+  void parse(tool::wchars text, int mode);
+  bool parse_keyword(tool::wchars text);
+  // A number and a unit from the front of text, which moves past them.
+  static length parse_prefix(tool::wchars& text);
+  void set_percent(float percent);
+  tool::ustring unit_name() const;
+  tool::ustring to_string() const;
+
+  // Values. from_value clears the length and answers false for a value it cannot read.
+  bool from_value(const tool::value& v, int mode);
+  tool::value to_value() const;
+
+  // Pixels: at the screen's resolution for lengths that need no box; in a reference box with
+  // a font size (provider null: the process default); a font size rewritten into points.
+  int to_screen_pixels() const;
+  int to_pixels(const length& font, gool::size reference, gool::resolution_provider* provider) const;
+  int resolve_font_size(view* v, const length& parent);
+
+  // The keyword text of a code, or null.
+  static const char16_t* keyword_name(int32_t code);
+  // Thousandths from a number: rounded half away from zero and kept within 32 bits, the
+  // not-set marker excluded.
+  static int32_t thousandths(double number);
+
 private:
+  void set_main(int32_t unit, int64_t number) {
+    clear();
+    main_.unit = unit, main_.number = number;
+  }
   static length bound(const part& p);
   static void set_bound(part& to, const part& from);
   void copy_from(const length& o);

@@ -1,41 +1,49 @@
-// Style bags: the rules of one style source with the named definitions made beside them
-// (@const, @mixin, @keyframes), the nested style sets, and the pool that shares equal computed
-// styles built from the bag. Constant lookups climb to the parent bag. Scripts see a bag as a
-// "StyleSet" asset; the CSS script compiler asks it for constants.
+// Style bags: the rules of one style source in cascade order, with the named definitions made
+// beside them (@const, @mixin, @keyframes), the nested style sets, the attributes their
+// selectors read, and the pool that shares equal computed styles built from the bag. Name
+// lookups climb to the parent bag. Scripts see a bag as a "StyleSet" asset; the CSS script
+// compiler asks it for constants.
 #pragma once
 
 #include <cstdint>
 
 #include "api/iasset.h"
-#include "tool/eval/const_resolver.h"
 #include "tool/containers/handle_pool.h"
 #include "tool/containers/hash_table.h"
+#include "tool/eval/const_resolver.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
 #include "tool/weak.h"
 
 namespace html {
 
-class style;
-class style_rule;
-class mixin;
+class context;
+class element;
 class keyframes;
+class matched_styles;
+class mixin;
+class style;
+class style_def;
+class style_prop_list;
 
 class style_bag : public tool::resource,
                   public trovex::om::iasset,
                   public tool::eval::const_resolver,
                   public tool::weakable {
 public:
-  // A @const definition.
+  // A @const definition, with the owner key of the text that made it.
   class const_def : public tool::resource {
   public:
-    explicit const_def(tool::value v) : value(static_cast<tool::value&&>(v)) {}
+    const_def(const tool::string& name, tool::value v, const tool::string& owner_key)
+        : name(name), value(static_cast<tool::value&&>(v)), owner_key(owner_key) {}
     tool::chars get_type_name() const override { return tool::chars("html.const_def"); }
 
+    tool::string name;
     tool::value value;
+    tool::string owner_key;
   };
 
-  using rule_list = tool::array<tool::handle<style_rule>>;
+  using rule_list = tool::array<tool::handle<style_def>>;
   template <class V>
   using name_table = tool::hash_table<tool::ustring, tool::handle<V>>;
   using style_set_table = tool::hash_table<tool::string, tool::handle<style_bag>>;
@@ -47,26 +55,50 @@ public:
   style_bag(const style_bag&) = delete;
   style_bag& operator=(const style_bag&) = delete;
 
-  // The nested style set of that name, or null; no reference is added for the caller.
-  style_bag* get_style_set(tool::chars name) const;
-  // The constant's value from this bag, else from the nearest parent that defines it;
-  // undefined when none does. The name is in the system ANSI code page.
-  tool::value get_const(tool::chars name) const;
-  // The same lookup into out; true when the value found is not undefined.
-  bool resolve_const(tool::wchars name, tool::value& out) const;
+  // Rules. add_rule appends; sort_rules puts the rules added since the last sort in order
+  // and merges them into those already in order.
+  void add_rule(const tool::string& owner_key, style_def* subject, style_prop_list* declarations);
+  void sort_rules();
+  // This bag's rules, style sets and constants become the other's (shared), one level deeper.
+  void take_over(const style_bag& other);
+  // Everything of the other bag but its style pool, shared entry by entry, at the same level:
+  // a copy that rules can be added to without changing the other.
+  void share_content_of(const style_bag& other);
+  // The rules and constants whose owner key begins with the element's sequential id.
+  void remove_rules_of(element* e);
   // Empties the bag for reloading its sheets: the rules, the style sets and the style pool go;
-  // constants, mixins, keyframes and the id set stay, since scripts may still ask for them.
+  // constants, mixins, keyframes and the attribute table stay, since scripts may still ask.
   void clear();
+  // Adds the rules matching the element (within the scope, when given) to the accumulator in
+  // cascade order; answers how many matched.
+  int collect_matching(element* e, element* scope, matched_styles& out, uint8_t origin);
+  // Whether a media condition of a rule, here or in a style set, changed its result.
+  bool media_changed(const context& c);
+  // Whether a rule was parsed from exactly this source URL.
+  bool has_sheet(tool::chars url) const;
+  // Whether selectors of the bag (or else of its style sets, the last first) read the
+  // attribute; deep tells whether a change restyles the subtree.
+  bool attribute_dependency(uint32_t attribute_id, bool& deep) const;
+
+  // Definitions. Constants and mixins are looked up here and then up the parent chain; style
+  // sets and keyframes in this bag only.
+  style_bag* find_set(tool::chars name) const;
+  tool::value find_constant(tool::chars name) const;
+  tool::handle<mixin> find_mixin(tool::wchars name) const;
+  tool::handle<keyframes> find_keyframes(tool::chars name) const;
 
   style_bag* get_parent() const { return parent_.ptr(); }
+  void set_parent(style_bag* parent) { parent_ = parent; }
   tool::handle_pool<style>& style_pool() { return style_pool_; }
-  int rule_count() const { return rule_count_; }
-  rule_list& rules() { return rules_; }
+  uint32_t rule_counter() const { return rule_counter_; }
+  uint32_t level() const { return level_; }
+  const rule_list& rules() const { return rules_; }
   style_set_table& style_sets() { return style_sets_; }
+  const style_set_table& style_sets() const { return style_sets_; }
   name_table<const_def>& constants() { return constants_; }
   name_table<mixin>& mixins() { return mixins_; }
   name_table<keyframes>& keyframe_table() { return keyframes_; }
-  tool::hash_table<uint32_t, bool>& id_set() { return id_set_; }
+  tool::hash_table<uint32_t, uint8_t>& selector_attributes() { return selector_attributes_; }
 
   tool::chars get_type_name() const override { return tool::chars("html.style_bag"); }
 
@@ -77,21 +109,26 @@ public:
   void destroy_and_delete() override { delete this; }
   void asset_delete() override { destroy_and_delete(); }
 
+  // The const resolver: the constant of that name, when one is defined.
+  bool resolve(tool::wchars name, tool::value& out) override;
+
 private:
-  bool resolve(tool::wchars name, tool::value& out) override { return resolve_const(name, out); }
-  const const_def* find_const(tool::wchars name) const;
+  const const_def* find_const_def(tool::wchars name) const;
 
   // Declared in the order of building, so that members are destroyed in reverse; sized in
   // the constructor, where the pooled and held types are complete.
   tool::handle_pool<style> style_pool_;
-  int rule_count_ = 0;
+  uint32_t rule_counter_ = 0;
   rule_list rules_;
+  // How many leading rules are known to be in order.
+  size_t sorted_count_ = 0;
+  uint32_t level_ = 0;
   style_set_table style_sets_;
   tool::weak_handle<style_bag> parent_;
   name_table<const_def> constants_;
   name_table<mixin> mixins_;
   name_table<keyframes> keyframes_;
-  tool::hash_table<uint32_t, bool> id_set_;
+  tool::hash_table<uint32_t, uint8_t> selector_attributes_;
 };
 
 // The bag embedded in every document. It has no life of its own: references to it count the

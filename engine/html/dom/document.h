@@ -130,13 +130,21 @@ public:
   bool enter_evaluation(const element* target, const tool::eval::conduit* expression);
   void leave_evaluation(const element* target, const tool::eval::conduit* expression);
 
-  // Style sheets (document_style_sheets.cpp). The next sequential id of a STYLE element (one
-  // byte: the counter's low 8 bits) or of a stylesheet LINK (the counter's low 16 bits as one
-  // character in the ANSI code page); the ids order the element's sheets.
-  tool::string next_style_block_id(bool link);
-  // A STYLE or stylesheet LINK element was parsed or changed: its sheet is to be loaded. Loading
-  // comes with the style sheet code; until then nothing is loaded.
+  // Style sheets (document_style_sheets.cpp). The next sequential id of a STYLE or stylesheet
+  // LINK element, the owner key of its sheet: "A", "B", … in source order for any count, none
+  // a prefix of another, all below "z" (html/css/style_keys.h).
+  tool::string next_style_block_id();
+  // A STYLE or stylesheet LINK element was parsed or changed: its inline text, or the sheet
+  // its URL names, is parsed into the style bag.
   void on_style_sheets_changed(element* e);
+  // A STYLE or LINK element's sheet, parsed into the document's bag under the element's
+  // sequential id; true when handled (parsed, or skipped for its language).
+  bool add_style_block(element* e, tool::wchars text);
+  // A sheet loaded by URL for style sets, under the key "z"; true when it was parsed.
+  bool load_style_sheet(tool::chars url);
+  // A style sheet request whose data arrived later: parsed with the owner key and media text
+  // it carries, then the document restyles.
+  void on_style_sheet_data(view* v, request* r);
 
   // Mounts an archive under a URL prefix (made to end in "/"), replacing one mounted there.
   void add_mount(const tool::string& prefix, const tool::handle<tool::cabinet>& archive);

@@ -2,6 +2,7 @@
 #include "html/dom/document_context.h"
 
 #include "html/dom/document.h"
+#include "tool/async/dispatch.h"
 
 namespace html {
 
@@ -9,5 +10,10 @@ document_context::document_context(const element* e)
     : document_(e ? e->get_owner_document() : nullptr), view_(document_ ? document_->get_document_view() : nullptr) {}
 
 document_context::~document_context() = default;
+
+// Contexts are used on the view's thread, whose dispatcher is the current one.
+tool::async::dispatch* document_context::get_view_object() const {
+  return view_ ? tool::async::dispatch::current() : nullptr;
+}
 
 }  // namespace html

@@ -1,8 +1,12 @@
-// The evaluation context through which CSS functions and media conditions learn their document
-// and view.
+// The evaluation context through which CSS functions and media conditions learn their document,
+// their view and the view's thread dispatcher.
 #pragma once
 
 #include "tool/resource.h"
+
+namespace tool::async {
+class dispatch;
+}
 
 namespace html {
 
@@ -14,6 +18,8 @@ class context {
 public:
   virtual document* get_document() const = 0;
   virtual view* get_view() const = 0;
+  // The dispatcher of the view's thread; null without a view.
+  virtual tool::async::dispatch* get_view_object() const = 0;
 
 protected:
   ~context() = default;
@@ -28,6 +34,7 @@ public:
 
   document* get_document() const override { return document_.ptr(); }
   view* get_view() const override { return view_.ptr(); }
+  tool::async::dispatch* get_view_object() const override;
 
 private:
   tool::handle<document> document_;

@@ -10,6 +10,7 @@
 #include "html/dom/holders.h"
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
+#include "html/style/style_prop_list.h"
 #include "html/markup/tags.h"
 #include "html/dom/text.h"
 #include "html/view/view.h"

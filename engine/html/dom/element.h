@@ -25,6 +25,7 @@ class selection_context;
 class style;
 class style_bag;
 class style_set_holder;
+class style_prop_map;
 class text;
 
 using element_handle = tool::handle<element>;
@@ -87,7 +88,10 @@ enum : uint64_t {
 // The bookkeeping bits of an element (internal_flags).
 namespace flag {
 enum : uint32_t {
-  sibling_tested = 0x1, states_derived = 0x2, inherited_states_cached = 0x4,
+  sibling_tested = 0x1, states_derived = 0x2,
+  // Set by selector matching when a result depended on the element's place among its siblings
+  // or on its children; such an element never lends its style to a sibling.
+  position_tested = 0x40, inherited_states_cached = 0x4,
   parent_readonly = 0x8, parent_disabled = 0x10, children_numbered = 0x80, window_root = 0x100,
   generated_for_style = 0x400, restyle_requested = 0x1000, has_layout_object = 0x2000,
   deferred_layout_allowed = 0x8000, deferred_layout_pending = 0x10000,
@@ -288,6 +292,20 @@ public:
   virtual void drop_style_resources() {}
   // Hands the element to the view's pending restyle.
   virtual void request_restyle(view* v);
+  // Marks the element's style (with deep, its subtree's) out of date, and brings the styles of
+  // the element and its unstyled children up to date; the style computation gives them bodies.
+  virtual void invalidate_style(view*, bool /*deep*/) {}
+  virtual void update_state_styles(view*) {}
+  // Style sets and the attributes that style sheets read (css/style_sets.cpp).
+  // The style set of that name in the document's sheets, else in the master sheet; "none"
+  // names none.
+  style_bag* find_style_set(tool::chars name) const;
+  // Whether changing the attribute restyles the element (deep: its subtree), or relays it out.
+  bool attribute_affects_style(uint32_t attribute_id, bool& deep) const;
+  bool attribute_affects_layout(uint32_t attribute_id) const;
+  // The element or its nearest ancestor matching the selector text, below the document;
+  // levels > 0 tests at most that many (dom/selector_query.cpp).
+  element* closest(tool::wchars text, int levels);
   virtual void unbind_subtree(view*) {}
   virtual void drop_layout(view*) {}
   virtual void refresh(view*, int) {}
@@ -373,6 +391,8 @@ public:
   tool::array<tool::handle<tool::resource>> attachments;
   tool::handle<style_set_holder> style_set;
   tool::weak_handle<element> owner_link;
+  // The element's own script-set style.
+  tool::handle<style_prop_map> runtime_style;
 
 private:
   const element_class* klass_;

@@ -10,6 +10,7 @@
 
 namespace html {
 
+class document;
 class document_fragment;
 class element;
 class style_bag;
@@ -55,6 +56,11 @@ public:
   tool::handle<style_bag> bag;
   // The element that declared the set; not counted.
   element* owner = nullptr;
+
+  // The set: the bag given or found before, else the one of that name in the document's or
+  // the master's sheets, else (in a view, with a URL) the one the sheet at the URL defines.
+  // Defined with the style sets (css/style_sets.cpp).
+  style_bag* resolve_bag(document* d);
 };
 
 }  // namespace html

@@ -27,6 +27,7 @@ enum : uint32_t {
   id_src = 7,
   id_sandbox = 8,
   id_lang = 13,
+  id_forlang = 14,
   id_tabindex = 45,
   id_checked = 46,
   id_disabled = 48,

@@ -3,27 +3,22 @@
 
 #include "html/view/view.h"
 #include "tool/containers/hash.h"
+#include "tool/text/ascii.h"
 #include "tool/time/ticks.h"
 
 namespace html {
-
-namespace {
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 bool header_name::operator==(const header_name& o) const {
   tool::chars a = text, b = o.text;
   if (a.length != b.length) return false;
   for (size_t i = 0; i < a.length; ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    if (tool::ascii::to_lower(a[i]) != tool::ascii::to_lower(b[i])) return false;
   return true;
 }
 
 uint32_t hash_of(const header_name& n) {
   uint32_t h = 0;
-  for (char c : n.text) h = tool::elf_step(h, uint32_t(int32_t(static_cast<signed char>(ascii_lower(c)))));
+  for (char c : n.text) h = tool::elf_step(h, uint32_t(int32_t(static_cast<signed char>(tool::ascii::to_lower(c)))));
   return h;
 }
 

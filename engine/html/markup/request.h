@@ -113,6 +113,9 @@ public:
   // abort from the view's; the completion runs on the view's thread.
   // ok when 200 <= status < 300; the body is decoded by its Content-Encoding.
   void finish(int32_t status);
+  // A response whose body the loader's transport decoded already: its Content-Encoding header
+  // stays, naming nothing left to undo.
+  void finish_decoded(int32_t status);
   void fail(int32_t code);
   // Nothing once a completion was consumed. Else status 0 and a completion, unless another
   // completion is on its way; a delivered one that nobody consumed is delivered again. The

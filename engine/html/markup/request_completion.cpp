@@ -24,6 +24,10 @@ void request::complete(int32_t final_status, bool good, bool decode) {
 
 void request::finish(int32_t final_status) { complete(final_status, final_status >= 200 && final_status < 300, true); }
 
+void request::finish_decoded(int32_t final_status) {
+  complete(final_status, final_status >= 200 && final_status < 300, false);
+}
+
 void request::fail(int32_t code) { complete(code, false, true); }
 
 void request::abort() {

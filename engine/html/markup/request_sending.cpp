@@ -6,6 +6,7 @@
 #include "html/markup/request.h"
 #include "html/view/debug_printf.h"
 #include "tool/format/format.h"
+#include "tool/text/ascii.h"
 
 namespace html {
 
@@ -13,7 +14,7 @@ namespace {
 
 // RFC 9110's token characters.
 bool is_token_char(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  if (tool::ascii::is_letter(c) || tool::ascii::is_digit(c)) return true;
   for (const char* p = "!#$%&'*+-.^_`|~"; *p; ++p)
     if (c == *p) return true;
   return false;

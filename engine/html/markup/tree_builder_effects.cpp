@@ -49,13 +49,13 @@ bool tree_builder::meta_consumes(element* e) {
 void tree_builder::on_element_closed(element* e) {
   switch (e->tag_id()) {
     case tag::id_style:
-      e->add_sequential_id(document_->next_style_block_id(false));
+      e->add_sequential_id(document_->next_style_block_id());
       e->add_line_number(tokenizer_.tag_line);
       document_->on_style_sheets_changed(e);
       break;
     case tag::id_link:
       if (e->attributes.get(attribute::id_rel) == u"stylesheet") {
-        e->add_sequential_id(document_->next_style_block_id(true));
+        e->add_sequential_id(document_->next_style_block_id());
         e->add_line_number(tokenizer_.tag_line);
         document_->on_style_sheets_changed(e);
       }

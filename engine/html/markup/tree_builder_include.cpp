@@ -28,8 +28,9 @@ bool tree_builder::include_media_holds(tool::wchars media) {
   }
   view* v = document_->get_document_view();
   if (!v) return true;
-  eval_media_query(v, document_.ptr(), condition.ptr());
-  return condition->cached_result;
+  bool holds = false;
+  eval_media_query(v, document_.ptr(), condition.ptr(), holds);
+  return holds;
 }
 
 bool tree_builder::load_include(const attribute_list& attributes, bool self_closing) {

@@ -66,7 +66,18 @@ public:
   int32_t float_code = 0;
   tool::ustring behavior;
   tool::string style_set;
+  tool::string style_set_base;
+  int32_t appearance = unset;
+  int32_t content_isolate = unset;
   uint8_t generated_content = 0;
+
+  // The "appearance" code that drops the control's own look for its base set.
+  static constexpr int32_t appearance_none = 1;
+  // The style set that applies to the element's subtree: "style-set-base" while "appearance"
+  // is none, else "style-set".
+  const tool::string& effective_style_set() const {
+    return appearance == appearance_none ? style_set_base : style_set;
+  }
 };
 
 }  // namespace html

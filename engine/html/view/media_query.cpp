@@ -34,25 +34,35 @@ bool media_eval_env::get_variable(tool::wchars name, tool::value& out) {
   return document_ && document_->resolve_variable(name, out);
 }
 
-bool eval_media_query(view* v, document* d, tool::eval::conduit* query) {
+bool eval_media_query(view* v, document* d, tool::eval::conduit* query, bool& result) {
+  result = false;
   if (!d) return false;
+  int32_t uid = d->uid();
   int32_t version = d->media_version();
-  if (query->media_version == version) return false;
+  if (query->cached_result_for(uid, version, result)) return false;
   tool::handle<media_eval_env> env(new media_eval_env(v, d));
-  // Along the chain while each query holds; a query already current for this version holds
-  // its own chain's answer. Then each takes the answer of the rest of the chain.
-  tool::array<tool::eval::conduit*> chain;
+  // Along the chain while each query holds and has no result for this document and version;
+  // then, from the end back, each caches its own truth and the rest of the chain's.
+  struct step {
+    tool::eval::conduit* query;
+    bool holds;
+  };
+  tool::array<step> chain;
+  bool rest = true;
   for (tool::eval::conduit* q = query; q; q = q->next.ptr()) {
-    bool current = q->media_version == version;
-    if (!current) {
-      q->media_version = version;
-      q->cached_result = run_query(q, env.ptr());
+    bool cached = false;
+    if (q->cached_result_for(uid, version, cached)) {
+      rest = cached;
+      break;
     }
-    chain.push(q);
-    if (current || !q->cached_result) break;
+    chain.push(step{q, run_query(q, env.ptr())});
+    if (!chain.last().holds) break;
   }
-  for (size_t i = chain.length() - 1; i-- > 0;)
-    chain[i]->cached_result = chain[i]->cached_result && chain[i + 1]->cached_result;
+  for (size_t i = chain.length(); i-- > 0;) {
+    rest = chain[i].holds && rest;
+    chain[i].query->cache_result(uid, version, rest);
+  }
+  result = rest;
   return true;
 }
 

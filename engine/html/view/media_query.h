@@ -29,9 +29,10 @@ private:
   tool::handle<document> document_;
 };
 
-// Evaluates the query when the document's media version differs from the one it was last
-// evaluated for, with its chained queries (each must hold too), and answers true; otherwise
-// answers false and the cached result stands. Callers read the conduit's cached result.
-bool eval_media_query(view* v, document* d, tool::eval::conduit* query);
+// Brings the query's result for the document up to date: it is evaluated, with its chained
+// queries (each must hold too), when the document or its media version differs from those of
+// the result cached, and the answer is true; otherwise the cached result stands and the answer
+// is false. Either way result is the query's truth for the document.
+bool eval_media_query(view* v, document* d, tool::eval::conduit* query, bool& result);
 
 }  // namespace html

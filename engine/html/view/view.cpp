@@ -2,6 +2,7 @@
 // leaves (close its popups, move the hover to the parent, refresh the parent and layer root).
 #include "html/view/view.h"
 
+#include "gool/resolution_provider.h"
 #include "html/dom/element.h"
 
 namespace html {
@@ -40,5 +41,7 @@ void view::on_element_removed(element* e, bool close_popups) {
   element* layer_root = e->layer_root_link.ptr();
   if (layer_root && !layer_root->is_disposed()) request_update(layer_root, 4);
 }
+
+gool::resolution_provider& view::get_resolution_provider() { return gool::default_resolution_provider(); }
 
 }  // namespace html

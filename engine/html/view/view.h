@@ -15,6 +15,10 @@
 #include "tool/text/string.h"
 #include "tool/weak.h"
 
+namespace gool {
+class resolution_provider;
+}
+
 namespace html {
 
 class animation;
@@ -59,6 +63,14 @@ public:
   virtual tool::ustring get_lang() const { return {}; }
   virtual tool::ustring get_theme() const { return {}; }
   virtual bool is_debug_mode() const { return false; }
+
+  // The resolution of the view's window: the process default until views get their own.
+  virtual gool::resolution_provider& get_resolution_provider();
+  // A script that a style sheet includes; the base view runs none and answers false.
+  virtual bool include_script(document*, tool::chars /*url*/, tool::chars /*type*/) { return false; }
+
+  // Set once a style of the view converted a viewport length, so that resizing restyles.
+  bool uses_viewport_units = false;
 
   // Diagnostics of work done for this view (html::debug_printf). Until the view keeps messages
   // for a sink of its own, both go to the process channel.

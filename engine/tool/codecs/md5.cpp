@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "tool/codecs/byte_order.h"
+
 namespace tool {
 
 namespace {
@@ -32,8 +34,7 @@ struct md5_context {
 
   void block(const uint8_t* p) {
     uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-      x[i] = uint32_t(p[4 * i]) | uint32_t(p[4 * i + 1]) << 8 | uint32_t(p[4 * i + 2]) << 16 | uint32_t(p[4 * i + 3]) << 24;
+    for (int i = 0; i < 16; ++i) x[i] = load_le32(p + 4 * i);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (int i = 0; i < 64; ++i) {
       uint32_t f;

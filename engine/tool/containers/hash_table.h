@@ -60,6 +60,23 @@ public:
     for (auto& b : buckets_) b.release();
     values_.release();
   }
+  // Removes the item of key; the items after it move down one place, keeping their order.
+  template <class Q>
+  bool remove(const Q& key) {
+    uint32_t h = hash_of(key);
+    auto& bucket = buckets_[h % buckets_.length()];
+    for (size_t i = 0; i < bucket.length(); ++i) {
+      if (bucket[i].hash != h || !(bucket[i].key == key)) continue;
+      int32_t index = bucket[i].index;
+      bucket.remove(i);
+      values_.remove(size_t(index));
+      for (auto& b : buckets_)
+        for (entry& e : b)
+          if (e.index > index) --e.index;
+      return true;
+    }
+    return false;
+  }
 
 private:
   struct entry {

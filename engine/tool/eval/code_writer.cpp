@@ -1,6 +1,7 @@
 // Instruction writing, jump chains, scopes and operand loads and stores.
 #include "tool/eval/code_writer.h"
 
+#include "tool/codecs/byte_order.h"
 #include "tool/eval/conduit.h"
 
 namespace tool::eval {
@@ -48,7 +49,7 @@ void code_writer::patch(uint32_t operand_offset, int32_t v) {
 void code_writer::patch_chain(uint32_t chain, uint32_t target) {
   while (chain) {
     const uint8_t* p = program_.code.data() + chain;
-    uint32_t previous = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    uint32_t previous = load_le32(p);
     patch(chain, int32_t(target));
     chain = previous;
   }

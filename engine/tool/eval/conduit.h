@@ -2,6 +2,7 @@
 // the source for error records. Programs of media queries also cache their last result.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "tool/containers/array.h"
@@ -31,14 +32,34 @@ public:
   array<uint8_t> code;
   string source_name;
 
-  // Media-query evaluation: the result of the last run and the variables version it was
-  // computed for (-1 before the first run); its result also needs the next program's.
-  bool cached_result = false;
-  int64_t media_version = -1;
+  // Media-query evaluation: the last result with the document and its variables version it was
+  // computed for, kept in one word so that threads sharing a query (the master sheet's rules)
+  // each read a result made for their own document. Its result also needs the next program's.
+  // True, with the result, when the cache holds one for this document and version.
+  bool cached_result_for(int32_t document_uid, int32_t version, bool& result) const {
+    uint64_t word = media_cache_.load(std::memory_order_relaxed);
+    result = word & 1;
+    return (word >> 1) == media_key(document_uid, version);
+  }
+  // True, with the result, when the last result cached was this document's, of any version.
+  bool cached_result_for(int32_t document_uid, bool& result) const {
+    uint64_t word = media_cache_.load(std::memory_order_relaxed);
+    result = word & 1;
+    return (word >> 32) == uint32_t(document_uid);
+  }
+  void cache_result(int32_t document_uid, int32_t version, bool result) {
+    media_cache_.store(media_key(document_uid, version) << 1 | uint64_t(result), std::memory_order_relaxed);
+  }
   handle<conduit> next;
 
 private:
+  // Document uids are negative: uid 0 marks a query never evaluated. Versions keep 31 bits.
+  static uint64_t media_key(int32_t document_uid, int32_t version) {
+    return uint64_t(uint32_t(document_uid)) << 31 | (uint32_t(version) & 0x7FFFFFFFu);
+  }
+
   pool<value, constant_traits> constants_;
+  std::atomic<uint64_t> media_cache_{0};
 };
 
 }  // namespace tool::eval

@@ -5,15 +5,14 @@
 #include <utility>
 
 #include "tool/eval/parse_errors.h"
+#include "tool/text/ascii.h"
 #include "tool/unicode/uchar_class.h"
 
 namespace tool::eval {
 namespace {
 
-bool is_ascii_letter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_decimal(char16_t c) { return c >= '0' && c <= '9'; }
-bool is_letter(char16_t c) { return is_ascii_letter(c) || (c >= 0x80 && is_alpha(c)); }
-bool is_name_char(char16_t c) { return is_letter(c) || is_decimal(c) || c == '$' || c == '-' || c == '_'; }
+bool is_letter(char16_t c) { return ascii::is_letter(c) || (c >= 0x80 && is_alpha(c)); }
+bool is_name_char(char16_t c) { return is_letter(c) || ascii::is_digit(c) || c == '$' || c == '-' || c == '_'; }
 
 struct keyword {
   const char16_t* text;
@@ -134,7 +133,7 @@ int lexer::read_number() {
   bool dot = false, unit = false;
   while (position_ < text_.length) {
     char16_t c = text_[position_];
-    if (is_decimal(c)) {
+    if (ascii::is_digit(c)) {
       ++position_;
     } else if (c == '.' && !dot && !unit && peek(1) != '.') {
       dot = true;
@@ -143,7 +142,7 @@ int lexer::read_number() {
       token_text_.append(text_.start + start, position_ - start);
       ++position_;
       return t_duration;
-    } else if (is_ascii_letter(c) || c == '%' || c == '#' || c == '*') {
+    } else if (ascii::is_letter(c) || c == '%' || c == '#' || c == '*') {
       unit = true;
       ++position_;
     } else {
@@ -183,7 +182,7 @@ int lexer::next() {
     read_quoted('\'');
     return t_char;
   }
-  if (is_decimal(c)) {
+  if (ascii::is_digit(c)) {
     --position_;
     return read_number();
   }

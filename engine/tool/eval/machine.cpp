@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "tool/codecs/byte_order.h"
 #include "tool/debug_output.h"
 #include "tool/eval/builtins.h"
 #include "tool/eval/conduit.h"
@@ -90,7 +91,7 @@ bool machine::read_operand(uint32_t& pc, int32_t& out) const {
   const array<uint8_t>& code = program_->code;
   if (size_t(pc) + 4 > code.length()) return false;
   const uint8_t* p = code.data() + pc;
-  out = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+  out = int32_t(load_le32(p));
   pc += 4;
   return true;
 }

@@ -32,7 +32,7 @@ value substring(wchars text, slice<value> args) {
   return value::make_string(text.sub(size_t(start), size_t(count)));
 }
 
-bool compare(wchars text, slice<value> args, value& out) {
+bool compare_text(wchars text, slice<value> args, value& out) {
   if (!args.length || !args[0].is_string()) return false;
   bool ignore_case = args.length > 1 && args[1].type() == value::t_bool && args[1].get_bool();
   wchars other = args[0].get_chars();
@@ -50,7 +50,7 @@ bool call_string_method(uint32_t name, const value& receiver, slice<value> args,
     case name_to_upper: out = map_case(text, char_to_upper); return true;
     case name_to_lower: out = map_case(text, char_to_lower); return true;
     case name_substr: out = substring(text, args); return true;
-    case name_compare: return compare(text, args, out);
+    case name_compare: return compare_text(text, args, out);
     case name_to_url: out = url_string(text); return true;
     default: return false;
   }

@@ -9,6 +9,7 @@
 
 #include "tool/containers/array.h"
 #include "tool/format/number_parse.h"
+#include "tool/text/ascii.h"
 #include "tool/unicode/uchar_class.h"
 
 namespace tool {
@@ -52,13 +53,6 @@ float to_float(double d) {
 }
 
 bool is_sign(char16_t c) { return c == u'-' || c == u'+'; }
-bool is_decimal(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-bool is_digit_of(char16_t c, unsigned radix) {
-  if (radix <= 10) return c >= u'0' && c < u'0' + radix;
-  return is_decimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 // The set after "[" up to its "]"; false when the format ends first.
 bool read_scan_set(wchars& format, scan_set& set) {
   if (!format.empty() && format[0] == u'^') {
@@ -85,7 +79,7 @@ bool read_conversion(wchars& format, conversion& c) {
     c.suppress = true;
     format.prune(1);
   }
-  for (; !format.empty() && is_decimal(format[0]); format.prune(1)) {
+  for (; !format.empty() && ascii::is_digit(format[0]); format.prune(1)) {
     c.has_width = true;
     c.width = c.width < width_ceiling ? c.width * 10 + (format[0] - u'0') : width_ceiling;
   }
@@ -214,7 +208,7 @@ private:
         radix = 10;
       }
     }
-    while (take(width, [radix](char16_t ch) { return is_digit_of(ch, radix); })) {}
+    while (take(width, [radix](char16_t ch) { return ascii::digit_value(ch, radix) >= 0; })) {}
     if (field_.length() == sign_length) return false;
     if (!c.suppress) put_integer(c.size, read_integer(radix));
     return counted(c);
@@ -237,7 +231,7 @@ private:
 
   bool scan_float(const conversion& c) {
     size_t width = number_width(c);
-    auto digit = [](char16_t ch) { return is_decimal(ch); };
+    auto digit = [](char16_t ch) { return ascii::is_digit(ch); };
     take(width, is_sign);
     size_t digits = 0;
     while (take(width, digit)) ++digits;

@@ -3,10 +3,12 @@
 // carry only move the decimal exponent, so long mantissas neither overflow nor turn to NaN.
 #include "tool/format/number_parse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
+#include "tool/text/ascii.h"
 #include "tool/unicode/uchar_class.h"
 
 namespace tool {
@@ -19,14 +21,8 @@ void skip_space(wchars& s) {
 
 bool starts_with_hex_prefix(wchars s) { return s.length >= 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X'); }
 
-// The value of c as a digit of radix, or -1.
-int digit_value(char16_t c, unsigned radix) {
-  if (c >= u'0' && c <= u'9') return unsigned(c - u'0') < radix ? c - u'0' : -1;
-  if (radix != 16) return -1;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
+// The value of c as a digit of radix, or -1; letters are digits in radix 16 only.
+int digit_value(char16_t c, unsigned radix) { return ascii::digit_value(c, radix == 16 ? 16 : std::min(radix, 10u)); }
 
 // Settles radix 0 and skips a hexadecimal prefix.
 unsigned take_radix(wchars& s, unsigned radix) {

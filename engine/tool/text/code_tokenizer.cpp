@@ -5,14 +5,12 @@
 
 #include <utility>
 
+#include "tool/text/ascii.h"
 #include "tool/unicode/uchar_class.h"
 
 namespace tool {
 
 namespace {
-
-bool is_decimal(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool is_hex(char16_t c) { return is_decimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 bool in_set(char16_t c, const char16_t* set) {
   for (; *set; ++set)
@@ -68,10 +66,10 @@ int code_tokenizer::next_token() {
   if (c == u')') return close_paren;
   if (c == u'/') return read_slash();
   if (c == boundary_marker) return boundary;
-  if (c == u'#' || starts_name(c) || is_decimal(c) || starts_operator(c)) {
+  if (c == u'#' || starts_name(c) || ascii::is_digit(c) || starts_operator(c)) {
     text_.push(c);
     if (c == u'#') return read_name(true);
-    if (is_decimal(c)) return read_number(c);
+    if (ascii::is_digit(c)) return read_number(c);
     if (starts_operator(c)) return read_operator_run();
     return read_name(dash_in_names);
   }
@@ -108,13 +106,13 @@ int code_tokenizer::read_number(char16_t first) {
   char16_t c = read();
   if (first == u'0' && (c == u'x' || c == u'X')) {
     text_.push(c);
-    take_while(is_hex);
+    take_while(ascii::is_hex_digit<char16_t>);
     return number;
   }
   push_back(c);
   bool point = false;
   take_while([&point](char16_t ch) {
-    if (ch != u'.') return is_decimal(ch);
+    if (ch != u'.') return ascii::is_digit(ch);
     return !std::exchange(point, true);
   });
   c = read();
@@ -123,7 +121,7 @@ int code_tokenizer::read_number(char16_t first) {
     c = read();
     if (c == u'+' || c == u'-') text_.push(c);
     else push_back(c);
-    take_while(is_decimal);
+    take_while(ascii::is_digit<char16_t>);
     c = read();
   }
   if (!is_alpha(c)) {

@@ -52,6 +52,14 @@ void ansi_to_wide(ustring& target, const char* text) {
 }
 
 void wide_to_ansi(string& target, wchars text) {
+  // Every ANSI code page keeps ASCII as it is, so ASCII text is copied unit by unit.
+  size_t ascii = 0;
+  while (ascii < text.length && text.start[ascii] < 0x80) ++ascii;
+  if (ascii == text.length) {
+    target.set_length(text.length, false);
+    for (size_t i = 0; i < ascii; ++i) target.head()[i] = char(text.start[i]);
+    return;
+  }
   int n = text.length ? WideCharToMultiByte(CP_ACP, 0, text.start, int(text.length), nullptr, 0, nullptr, nullptr) : 0;
   if (n <= 0) {
     target.clear();

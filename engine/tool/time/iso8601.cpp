@@ -3,6 +3,7 @@
 // its range, so no text can push the tick count out of range.
 #include <cstdio>
 
+#include "tool/text/ascii.h"
 #include "tool/time/date_time.h"
 #include "tool/text/string.h"
 #include "tool/text/string_convert.h"
@@ -29,16 +30,16 @@ public:
   bool number_after(char c) const {
     if (peek() != c) return false;
     chars t = s_.sub(1);
-    while (!t.empty() && is_space(t[0])) t.prune(1);
-    return !t.empty() && is_digit(t[0]);
+    while (!t.empty() && ascii::is_space(t[0])) t.prune(1);
+    return !t.empty() && ascii::is_digit(t[0]);
   }
 
   // White space, then 1 to 9 decimal digits.
   bool number(int& out) {
-    while (!s_.empty() && is_space(s_[0])) s_.prune(1);
+    while (!s_.empty() && ascii::is_space(s_[0])) s_.prune(1);
     int digits = 0;
     out = 0;
-    while (!s_.empty() && is_digit(s_[0])) {
+    while (!s_.empty() && ascii::is_digit(s_[0])) {
       if (++digits > max_digits) return false;
       out = out * 10 + (s_[0] - '0');
       s_.prune(1);
@@ -55,7 +56,7 @@ public:
     milliseconds = 0;
     if (!skip('.')) return true;
     int digits = 0;
-    while (!s_.empty() && is_digit(s_[0])) {
+    while (!s_.empty() && ascii::is_digit(s_[0])) {
       if (digits++ < 3) milliseconds = milliseconds * 10 + (s_[0] - '0');
       s_.prune(1);
     }
@@ -72,8 +73,6 @@ public:
   }
 
 private:
-  static bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
   chars s_;
 };
 

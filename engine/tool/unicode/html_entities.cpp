@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tool/text/ascii.h"
 #include "tool/unicode/html_entity_table.h"
 
 namespace tool {
@@ -19,20 +20,12 @@ constexpr char16_t windows_1252_c1[32] = {
     0,    8216, 8217, 8220, 8221, 8226, 8211, 8212, 732,  8482, 353,  8250, 339,  0,    0,    376,
 };
 
-int digit_value(char c, int base) {
-  int v = base;
-  if (c >= '0' && c <= '9') v = c - '0';
-  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-  return v < base ? v : -1;
-}
-
 // The number written in digits, which must run to the end; 0 when they do not or when it is
 // past the last code point.
 char32_t parse_number(chars digits, int base) {
   char32_t n = 0;
   for (char c : digits) {
-    int v = digit_value(c, base);
+    int v = ascii::digit_value(c, base);
     if (v < 0) return 0;
     n = n * char32_t(base) + char32_t(v);
     if (n > 0x10FFFF) return 0;

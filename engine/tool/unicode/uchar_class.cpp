@@ -4,6 +4,7 @@
 
 #include "tool/containers/hash_table.h"
 #include "tool/lock.h"
+#include "tool/text/ascii.h"
 #include "tool/unicode/uchar_tables.h"
 
 namespace tool {
@@ -76,14 +77,12 @@ bool is_space(char32_t c) {
   return m.intersects(space_classes) || (m.intersects(control_class) && m.intersects(separating_bidi));
 }
 
-// ASCII answers directly: the class cache takes a lock per lookup.
-static bool ascii_alpha(char32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-static bool ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
-bool is_alpha(char32_t c) { return c < 0x80 ? ascii_alpha(c) : char_has_class(c, letter_classes); }
-bool is_digit(char32_t c) { return c < 0x80 ? ascii_digit(c) : char_has_class(c, digit_classes); }
+// ASCII answers directly: the class cache takes a lock per lookup.
+bool is_alpha(char32_t c) { return c < 0x80 ? ascii::is_letter(c) : char_has_class(c, letter_classes); }
+bool is_digit(char32_t c) { return c < 0x80 ? ascii::is_digit(c) : char_has_class(c, digit_classes); }
 bool is_alnum(char32_t c) {
-  return c < 0x80 ? ascii_alpha(c) || ascii_digit(c) : char_has_class(c, letter_classes | digit_classes);
+  return c < 0x80 ? ascii::is_letter(c) || ascii::is_digit(c) : char_has_class(c, letter_classes | digit_classes);
 }
 
 }  // namespace tool

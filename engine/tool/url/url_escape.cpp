@@ -1,6 +1,7 @@
 // Percent-encoding with the three sets (general, component, path) and percent-decoding. Each
 // byte is judged by itself; wide text is encoded as UTF-8 first, a surrogate pair becoming one
 // four-byte sequence.
+#include "tool/text/ascii.h"
 #include "tool/text/text_ops.h"
 #include "tool/url/url.h"
 
@@ -51,18 +52,11 @@ string escape_with(chars text, const byte_set& set) {
   return out;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The byte spelled by the two hexadecimal digits after the '%' at i, or -1.
 int escaped_byte(chars text, size_t i) {
   if (i + 2 >= text.length) return -1;
-  int hi = hex_value(text[i + 1]);
-  int lo = hex_value(text[i + 2]);
+  int hi = ascii::hex_value(text[i + 1]);
+  int lo = ascii::hex_value(text[i + 2]);
   return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 

@@ -3,6 +3,7 @@
 // "file:///C:/dir/a.htm" name full paths: the slash before a drive letter is dropped, any
 // other one kept.
 #include "tool/os/paths.h"
+#include "tool/text/ascii.h"
 #include "tool/text/string_convert.h"
 #include "tool/text/text_ops.h"
 #include "tool/url/url.h"
@@ -15,15 +16,13 @@ constexpr size_t scheme_length = 7;  // "file://" and "home://"
 
 bytes as_bytes(chars text) { return bytes(reinterpret_cast<const uint8_t*>(text.start), text.length); }
 
-bool is_ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
 // The percent-decoded UTF-8 path; false when it holds a zero, which would cut the path short
 // at the system's door. The zero is looked for after decoding, where "%00" has become one.
 bool decoded_path(chars encoded, ustring& path) {
   path = url::unescape_w(encoded);
   wchars p = path;
   if (p.contains(u'\0')) return false;
-  if (p.length >= 3 && p[0] == u'/' && is_ascii_letter(p[1]) && p[2] == u':') path = ustring(p.sub(1));
+  if (p.length >= 3 && p[0] == u'/' && ascii::is_letter(p[1]) && p[2] == u':') path = ustring(p.sub(1));
   return true;
 }
 

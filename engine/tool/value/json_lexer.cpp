@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "tool/text/ascii.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,28 +16,17 @@ namespace tool::xjson {
 
 namespace {
 
-bool is_space(char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char16_t c) { return c >= '0' && c <= '9'; }
-bool is_letter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_name_char(char16_t c) { return is_letter(c) || is_digit(c) || c == '_' || c == '-'; }
+bool is_name_char(char16_t c) { return ascii::is_letter(c) || ascii::is_digit(c) || c == '_' || c == '-'; }
 bool is_date_char(char16_t c) {
-  return is_digit(c) || c == '-' || c == '+' || c == ':' || c == 'T' || c == 'Z' || c == 't' || c == 'z';
+  return ascii::is_digit(c) || c == '-' || c == '+' || c == ':' || c == 'T' || c == 'Z' || c == 't' || c == 'z';
 }
-
-int hex_digit(char16_t c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-bool is_hex(char16_t c) { return hex_digit(c) >= 0; }
 
 // "####-##-##*": four digits, a dash, two digits, a dash, two digits, then anything.
 bool looks_like_date(wchars s) {
   static constexpr char pattern[] = "####-##-##";
   if (s.length < sizeof(pattern) - 1) return false;
   for (size_t i = 0; i + 1 < sizeof(pattern); ++i)
-    if (pattern[i] == '#' ? !is_digit(s[i]) : s[i] != char16_t(pattern[i])) return false;
+    if (pattern[i] == '#' ? !ascii::is_digit(s[i]) : s[i] != char16_t(pattern[i])) return false;
   return true;
 }
 
@@ -77,7 +68,7 @@ bool lexer::colon_follows() {
 void lexer::skip_space_and_comments() {
   while (!at_end()) {
     char16_t c = peek();
-    if (is_space(c)) {
+    if (ascii::is_space(c)) {
       ++pos_;
     } else if (c == '/' && peek(1) == '/') {
       while (!at_end() && text_[pos_] != '\n') ++pos_;
@@ -101,17 +92,17 @@ int lexer::read_token() {
     case '\'':
       ++pos_;
       return read_quoted(c) ? token_string : token_invalid;
-    case '#': set_token(skip_while(is_hex) + 1); return token_color;
+    case '#': set_token(skip_while(ascii::is_hex_digit) + 1); return token_color;
     case '(': ++pos_; return read_parenthesised() ? token_string : token_invalid;
     case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
       return read_number();
     case '+':
     case '-':
-      if (is_digit(peek(1))) return read_number();
+      if (ascii::is_digit(peek(1))) return read_number();
       break;
     case 0: ++pos_; return token_invalid;
     default:
-      if (is_letter(c) || c == '_') {
+      if (ascii::is_letter(c) || c == '_') {
         set_token(skip_while(is_name_char));
         return token_name;
       }
@@ -158,7 +149,7 @@ bool lexer::read_quoted(char16_t quote) {
 
 bool lexer::read_parenthesised() {
   buffer_.clear();
-  while (!at_end() && is_space(text_[pos_])) ++pos_;
+  while (!at_end() && ascii::is_space(text_[pos_])) ++pos_;
   int nesting = 0;
   while (!at_end()) {
     char16_t c = text_[pos_];
@@ -168,7 +159,7 @@ bool lexer::read_parenthesised() {
     }
     ++pos_;
     if (c == ')' && nesting-- == 0) {
-      while (!buffer_.is_empty() && is_space(buffer_.last())) buffer_.pop();
+      while (!buffer_.is_empty() && ascii::is_space(buffer_.last())) buffer_.pop();
       token_text_ = buffer_.to_slice();
       return true;
     }
@@ -191,10 +182,10 @@ void lexer::read_escape() {
     case 'r': c = '\r'; break;
     case 't': c = '\t'; break;
     case 'u':
-      if (pos_ + 4 < text_.length && is_hex(text_[pos_]) && is_hex(text_[pos_ + 1]) && is_hex(text_[pos_ + 2]) &&
-          is_hex(text_[pos_ + 3])) {
-        c = char16_t(hex_digit(text_[pos_]) << 12 | hex_digit(text_[pos_ + 1]) << 8 | hex_digit(text_[pos_ + 2]) << 4 |
-                     hex_digit(text_[pos_ + 3]));
+      if (pos_ + 4 < text_.length && ascii::is_hex_digit(text_[pos_]) && ascii::is_hex_digit(text_[pos_ + 1]) &&
+          ascii::is_hex_digit(text_[pos_ + 2]) && ascii::is_hex_digit(text_[pos_ + 3])) {
+        c = 0;
+        for (int i = 0; i < 4; ++i) c = char16_t(c << 4 | ascii::hex_value(text_[pos_ + i]));
         pos_ += 4;
       }
       break;
@@ -209,12 +200,12 @@ int lexer::read_number() {
   bool prefixed_zero = !sign && text_[pos_] == '0' && pos_ + 2 < text_.length;
   if (sign) {
     ++pos_;
-  } else if (prefixed_zero && (peek(1) == 'x' || peek(1) == 'X') && is_hex(peek(2))) {
+  } else if (prefixed_zero && (peek(1) == 'x' || peek(1) == 'X') && ascii::is_hex_digit(peek(2))) {
     pos_ += 2;
-    skip_while(is_hex);
+    skip_while(ascii::is_hex_digit);
     set_token(from);
     return token_number;
-  } else if (prefixed_zero && (peek(1) == 'd' || peek(1) == 'D') && is_digit(peek(2))) {
+  } else if (prefixed_zero && (peek(1) == 'd' || peek(1) == 'D') && ascii::is_digit(peek(2))) {
     pos_ += 2;
     set_token(skip_while(is_date_char));
     return token_date;
@@ -227,16 +218,16 @@ int lexer::read_number() {
   for (; pos_ < text_.length; ++pos_) {
     char16_t c = text_[pos_];
     if (c == '.' && !point) point = true;
-    else if (!is_digit(c)) break;
+    else if (!ascii::is_digit(c)) break;
   }
   if (peek() == 'e' || peek() == 'E') {
     ++pos_;
-    if ((peek() == '+' || peek() == '-') && is_digit(peek(1))) ++pos_;
-    while (pos_ < text_.length && is_digit(text_[pos_])) ++pos_;
+    if ((peek() == '+' || peek() == '-') && ascii::is_digit(peek(1))) ++pos_;
+    while (pos_ < text_.length && ascii::is_digit(text_[pos_])) ++pos_;
   }
   int tok = token_number;
-  if (is_letter(peek())) {
-    skip_while(is_letter);
+  if (ascii::is_letter(peek())) {
+    skip_while(ascii::is_letter);
     tok = token_number_unit;
   }
   set_token(from);

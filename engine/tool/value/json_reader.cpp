@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tool/text/ascii.h"
 #include "tool/time/date_time.h"
 #include "tool/format/format.h"
 #include "tool/containers/hash.h"
@@ -22,8 +23,6 @@ bool is_sequence_end(int tok) { return tok == ',' || tok == ';' || tok == ']' ||
 
 // Tokens that may start the next entry of an array or map without a separator.
 bool starts_entry(int tok) { return tok == '[' || tok == '{' || (tok >= token_number && tok <= token_name); }
-
-int hex_value(char16_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // Whether a decimal text that does not fit a double is too large (rather than too small).
 bool decimal_overflows(const char* p, const char* end) {
@@ -89,7 +88,7 @@ value number_value(wchars text) {
     char16_t c = text[i];
     bool digit = c >= '0' && c <= '9';
     if (!digit && !(hex && ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'))) break;
-    unsigned d = unsigned(hex_value(c));
+    unsigned d = unsigned(ascii::hex_value(c));
     unsigned radix = hex ? 16 : 10;
     wide = wide * radix + d;
     overflow |= m > (UINT64_MAX - d) / radix;
@@ -108,9 +107,9 @@ value color_value(wchars digits) {
   uint32_t c[4] = {0, 0, 0, 0};
   size_t n = digits.length;
   if (n == 3 || n == 4) {
-    for (size_t i = 0; i < n; ++i) c[i] = uint32_t(hex_value(digits[i])) * 17;
+    for (size_t i = 0; i < n; ++i) c[i] = uint32_t(ascii::hex_value(digits[i])) * 17;
   } else if (n == 6 || n == 8) {
-    for (size_t i = 0; i < n / 2; ++i) c[i] = uint32_t(hex_value(digits[2 * i]) << 4 | hex_value(digits[2 * i + 1]));
+    for (size_t i = 0; i < n / 2; ++i) c[i] = uint32_t(ascii::hex_value(digits[2 * i]) << 4 | ascii::hex_value(digits[2 * i + 1]));
   } else {
     return value();
   }

@@ -117,6 +117,9 @@ public:
   // Display units of durations and angles.
   enum duration_unit : uint32_t { duration_s = 0, duration_ms = 1 };
   enum angle_unit : uint32_t { angle_rad = 0, angle_deg = 1, angle_grad = 2, angle_turn = 3 };
+  // The sizes of the angle units, as rounded when angles are read and shown.
+  static constexpr double degrees_per_radian = 57.2957795;
+  static constexpr double radians_per_grad = 0.015707963;
 
   value() = default;
   value(const value& o) : type_(o.type_), units_(o.units_), bits_(o.bits_) {
@@ -159,6 +162,8 @@ public:
   static value make_date(int64_t ticks, uint32_t iso_flags) { return value(t_date, iso_flags, uint64_t(ticks)); }
   static value make_length(double number, uint32_t unit);
   static value make_length_keyword(int32_t code) { return value(t_length, unit_keyword, uint64_t(int64_t(code))); }
+  // A length whose payload is given as stored: thousandths, or a keyword or step code.
+  static value make_length_stored(int32_t stored, uint32_t unit) { return value(t_length, unit, uint64_t(int64_t(stored))); }
   static value make_array(size_t count, uint32_t kind = list_plain);
   static value make_array_of(slice<value> items, uint32_t kind = list_plain);
   // A map over the given function value (a reference is added), or over a new empty one.

@@ -51,7 +51,7 @@ uint32_t hash_dictionary(const dictionary<value, value>& d) {
   return seed;
 }
 
-uint32_t low32(uint64_t bits) { return uint32_t(bits); }
+uint32_t low_half(uint64_t bits) { return uint32_t(bits); }
 
 }  // namespace
 
@@ -72,20 +72,20 @@ bool value::equals(const value& o, bool loose) const {
 uint32_t value::hash() const {
   switch (type_) {
     case t_null: return 1 + units_;
-    case t_bool: return 2 + low32(bits_);
+    case t_bool: return 2 + low_half(bits_);
     case t_int:
-    case t_length: return type_ + units_ + low32(bits_) + 1;
+    case t_length: return type_ + units_ + low_half(bits_) + 1;
     case t_float:
     case t_duration:
-    case t_angle: return type_ + units_ + low32(bits_);
+    case t_angle: return type_ + units_ + low_half(bits_);
     case t_string: return hash_of(get_chars());
     case t_array: return hash_items(array_items());
     case t_function: {
       const function_value& f = *get_function();
       return hash_of(f.name) ^ std::rotl(hash_dictionary(f.items), 1);
     }
-    case t_color: return 19 + uint32_t(bits_ >> 32) + low32(bits_);
-    case t_enum: return low32(bits_);
+    case t_color: return 19 + uint32_t(bits_ >> 32) + low_half(bits_);
+    case t_enum: return low_half(bits_);
     default: return 0;
   }
 }

@@ -12,9 +12,6 @@ namespace tool {
 
 namespace {
 
-constexpr double degrees_per_radian = 57.2957795;
-constexpr double radians_per_grad = 0.015707963;
-
 const char16_t* const not_a_length_unit = u"{not a length unit}";
 
 const char16_t* null_keyword_text(uint32_t units) {
@@ -103,9 +100,9 @@ ustring duration_text(double seconds, uint32_t unit) {
 
 ustring angle_text(double radians, uint32_t unit) {
   switch (unit) {
-    case value::angle_deg: return format(u"%.2g%s", radians * degrees_per_radian, u"deg");
-    case value::angle_grad: return format(u"%.2g%s", radians / radians_per_grad, u"grad");
-    case value::angle_turn: return format(u"%.2g%s", radians * degrees_per_radian / 360, u"turn");
+    case value::angle_deg: return format(u"%.2g%s", radians * value::degrees_per_radian, u"deg");
+    case value::angle_grad: return format(u"%.2g%s", radians / value::radians_per_grad, u"grad");
+    case value::angle_turn: return format(u"%.2g%s", radians * value::degrees_per_radian / 360, u"turn");
     default: return format(u"%.2g%s", radians, u"rad");
   }
 }

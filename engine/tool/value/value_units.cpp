@@ -7,9 +7,6 @@ namespace tool {
 
 namespace {
 
-constexpr double degrees_per_radian = 57.2957795;
-constexpr double radians_per_grad = 0.015707963;
-
 enum class unit_kind { length, angle, duration };
 
 struct unit_entry {
@@ -28,7 +25,7 @@ const unit_entry unit_table[] = {
     {u"ch", unit_kind::length, value::unit_ch, 1},
     {u"cm", unit_kind::length, value::unit_cm, 1},
     {u"dip", unit_kind::length, value::unit_dip, 1},
-    {u"deg", unit_kind::angle, value::angle_deg, 1 / degrees_per_radian},
+    {u"deg", unit_kind::angle, value::angle_deg, 1 / value::degrees_per_radian},
     {u"em", unit_kind::length, value::unit_em, 1},
     {u"ex", unit_kind::length, value::unit_ex, 1},
     {u"in", unit_kind::length, value::unit_in, 1},
@@ -41,8 +38,8 @@ const unit_entry unit_table[] = {
     {u"ppx", unit_kind::length, value::unit_ppx, 1},
     {u"rem", unit_kind::length, value::unit_rem, 1},
     {u"rad", unit_kind::angle, value::angle_rad, 1},
-    {u"grad", unit_kind::angle, value::angle_grad, radians_per_grad},
-    {u"turn", unit_kind::angle, value::angle_turn, 360 / degrees_per_radian},
+    {u"grad", unit_kind::angle, value::angle_grad, value::radians_per_grad},
+    {u"turn", unit_kind::angle, value::angle_turn, 360 / value::degrees_per_radian},
     {u"vw", unit_kind::length, value::unit_vw, 1},
     {u"vh", unit_kind::length, value::unit_vh, 1},
     {u"vmin", unit_kind::length, value::unit_vmin, 1},

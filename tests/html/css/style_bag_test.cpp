@@ -9,7 +9,7 @@
 #include "api/passport.h"
 #include "html/css/keyframes.h"
 #include "html/css/mixin.h"
-#include "html/css/style_rule.h"
+#include "html/css/style_def.h"
 
 namespace {
 
@@ -20,10 +20,12 @@ using tool::value;
 using tool::wchars;
 
 void define(style_bag& bag, const char16_t* name, value v) {
-  bag.constants()(wchars(name)) = new style_bag::const_def(v);
+  tool::string narrow;
+  for (const char16_t* p = name; *p; ++p) narrow += char(*p);
+  bag.constants()(wchars(name)) = new style_bag::const_def(narrow, v, tool::string("K"));
 }
 
-TEST(style_bag, constants_come_from_the_nearest_bag_that_defines_them) {
+TEST(StyleBag, ConstantsComeFromTheNearestBagThatDefinesThem) {
   handle<style_bag> top = new style_bag();
   handle<style_bag> nested = new style_bag(top.ptr());
   top->style_sets()(chars("nested")) = nested;
@@ -43,7 +45,7 @@ TEST(style_bag, constants_come_from_the_nearest_bag_that_defines_them) {
   };
   for (const lookup& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.bag == top.ptr() ? " from the top bag" : " from the nested bag"));
-    EXPECT_EQ(c.bag->get_const(chars(c.name)), c.expected);
+    EXPECT_EQ(c.bag->find_constant(chars(c.name)), c.expected);
     std::u16string wide(c.name, c.name + strlen(c.name));
     value out = value::make_int(99);
     tool::eval::const_resolver* resolver = c.bag;
@@ -52,40 +54,38 @@ TEST(style_bag, constants_come_from_the_nearest_bag_that_defines_them) {
   }
 }
 
-TEST(style_bag, clear_drops_rules_sets_and_styles_but_keeps_definitions) {
+TEST(StyleBag, ClearDropsRulesSetsAndStylesButKeepsDefinitions) {
   handle<style_bag> bag = new style_bag();
-  handle<html::style_rule> rule = new html::style_rule();
+  handle<html::style_def> rule = new html::style_def();
   handle<html::mixin> mix = new html::mixin();
-  bag->rules().push(rule);
+  bag->add_rule(tool::string("A"), rule.ptr(), nullptr);
   bag->style_sets()(chars("set")) = new style_bag(bag.ptr());
   define(*bag, u"c", value::make_int(5));
   bag->mixins()(wchars(u"m")) = mix;
   bag->keyframe_table()(wchars(u"k")) = new html::keyframes();
-  bag->id_set()(7u) = true;
-  ASSERT_NE(bag->get_style_set(chars("set")), nullptr);
+  ASSERT_NE(bag->find_set(chars("set")), nullptr);
 
   bag->clear();
-  EXPECT_EQ(bag->get_style_set(chars("set")), nullptr);
-  EXPECT_EQ(bag->get_const(chars("c")), value::make_int(5));
+  EXPECT_EQ(bag->find_set(chars("set")), nullptr);
+  EXPECT_EQ(bag->find_constant(chars("c")), value::make_int(5));
   EXPECT_EQ(rule->get_ref_count(), 1) << "the rule list was released";
   EXPECT_TRUE(bag->rules().is_empty());
-  EXPECT_EQ(bag->rule_count(), 0);
+  EXPECT_EQ(bag->rule_counter(), 0u);
   EXPECT_EQ(bag->style_pool().size(), 0u);
   EXPECT_EQ(bag->mixins().size(), 1u);
   EXPECT_EQ(bag->keyframe_table().size(), 1u);
-  EXPECT_TRUE(bag->id_set().exists(7u));
 
   bag = nullptr;
   EXPECT_EQ(mix->get_ref_count(), 1) << "destruction released the definitions";
 }
 
-TEST(style_bag, a_nested_bag_outliving_its_parent_stops_at_itself) {
+TEST(StyleBag, ANestedBagOutlivingItsParentStopsAtItself) {
   handle<style_bag> top = new style_bag();
   handle<style_bag> nested = new style_bag(top.ptr());
   define(*top, u"c", value::make_int(1));
   top = nullptr;
   EXPECT_EQ(nested->get_parent(), nullptr);
-  EXPECT_TRUE(nested->get_const(chars("c")).is_undefined());
+  EXPECT_TRUE(nested->find_constant(chars("c")).is_undefined());
 }
 
 // A document stand-in that embeds its bag.
@@ -95,7 +95,7 @@ struct owner : tool::resource {
   ~owner() override { ended = true; }
 };
 
-TEST(style_bag, a_document_bag_counts_its_document) {
+TEST(StyleBag, ADocumentBagCountsItsDocument) {
   owner::ended = false;
   handle<owner> doc = new owner();
   handle<style_bag> bag = &doc->bag;
@@ -113,7 +113,7 @@ TEST(style_bag, a_document_bag_counts_its_document) {
   EXPECT_TRUE(owner::ended) << "the last reference to the bag ended the document";
 }
 
-TEST(style_bag, scripts_see_a_style_set) {
+TEST(StyleBag, ScriptsSeeAStyleSet) {
   handle<style_bag> bag = new style_bag();
   trovex::om::iasset* asset = bag.ptr();
   trovex::om::passport* pp = asset->asset_class_def();

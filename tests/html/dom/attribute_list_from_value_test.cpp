@@ -14,7 +14,7 @@ namespace {
 
 using tool::value;
 
-value text(const char16_t* s) { return value::make_string(tool::wchars(s)); }
+value string_value(const char16_t* s) { return value::make_string(tool::wchars(s)); }
 
 value list_of(std::initializer_list<value> items) {
   value a;
@@ -43,9 +43,9 @@ protected:
 
 TEST_F(AttributeListFromValue, SetsNamesPairsAndMaps) {
   value map;
-  map.set_map_item(text(u"title"), text(u"hello"));
-  map.set_map_item(text(u"tabindex"), value::make_int(3));
-  value pair = list_of({text(u"title"), value::make_int(7)});
+  map.set_map_item(string_value(u"title"), string_value(u"hello"));
+  map.set_map_item(string_value(u"tabindex"), value::make_int(3));
+  value pair = list_of({string_value(u"title"), value::make_int(7)});
 
   struct {
     const char* name;
@@ -53,14 +53,14 @@ TEST_F(AttributeListFromValue, SetsNamesPairsAndMaps) {
     bool result;
     const char* expected;
   } cases[] = {
-      {"a string names an attribute without a value", text(u"hidden"), true, "hidden="},
+      {"a string names an attribute without a value", string_value(u"hidden"), true, "hidden="},
       {"a pair names one with its value", pair, true, "title=7"},
       {"a map gives one per key", map, true, "title=hello tabindex=3"},
       {"a script object of two items is a pair", object_of(pair, 0), true, "title=7"},
       {"a script object with units 1 is a map", object_of(map, 1), true, "title=hello tabindex=3"},
-      {"an array of three", list_of({text(u"a"), text(u"b"), text(u"c")}), false, ""},
-      {"an array of one", list_of({text(u"a")}), false, ""},
-      {"a script object of three items", object_of(list_of({text(u"a"), text(u"b"), text(u"c")}), 0), false, ""},
+      {"an array of three", list_of({string_value(u"a"), string_value(u"b"), string_value(u"c")}), false, ""},
+      {"an array of one", list_of({string_value(u"a")}), false, ""},
+      {"a script object of three items", object_of(list_of({string_value(u"a"), string_value(u"b"), string_value(u"c")}), 0), false, ""},
       {"a script object with other units", object_of(pair, 2), false, ""},
       {"a number", value::make_int(1), false, ""},
       {"undefined", value(), false, ""},
@@ -76,7 +76,7 @@ TEST_F(AttributeListFromValue, SetsNamesPairsAndMaps) {
 TEST_F(AttributeListFromValue, ReplacesValuesAlreadySet) {
   attribute_list list;
   list.set(attribute::id_id, tool::ustring(u"old"));
-  EXPECT_TRUE(list.set_from_value(list_of({text(u"id"), text(u"new")})));
+  EXPECT_TRUE(list.set_from_value(list_of({string_value(u"id"), string_value(u"new")})));
   EXPECT_EQ(described(list), "id=new");
   // Nothing changes for a value of another kind.
   EXPECT_FALSE(list.set_from_value(value::make_bool(true)));

@@ -21,7 +21,7 @@ std::vector<ustring> class_names_of(const attribute_list& list) {
   return out;
 }
 
-TEST(attribute_list, truth_of_texts_is_false_only_for_the_three_lower_case_words) {
+TEST(AttributeList, truth_of_texts_is_false_only_for_the_three_lower_case_words) {
   struct {
     const char16_t* text;
     bool truth;
@@ -41,7 +41,7 @@ TEST(attribute_list, truth_of_texts_is_false_only_for_the_three_lower_case_words
   EXPECT_EQ(empty.get_bool3(attr::id_disabled), 255);
 }
 
-TEST(attribute_list, unknown_name_ids_all_count_as_zero) {
+TEST(AttributeList, unknown_name_ids_all_count_as_zero) {
   attribute_list list;
   list.items.push({0xFFFFFFFFu, ustring(u"v")});
   EXPECT_TRUE(list.has(0));
@@ -51,7 +51,7 @@ TEST(attribute_list, unknown_name_ids_all_count_as_zero) {
   EXPECT_EQ(list.size(), 1u);
 }
 
-TEST(attribute_list, differs_compares_items_in_order_and_trusts_only_two_set_hashes) {
+TEST(AttributeList, differs_compares_items_in_order_and_trusts_only_two_set_hashes) {
   attribute_list a;
   a.set(attr::id_id, u"x");
   a.set(attr::id_name, u"y");
@@ -79,7 +79,7 @@ TEST(attribute_list, differs_compares_items_in_order_and_trusts_only_two_set_has
   EXPECT_TRUE(other_value.differs(same));
 }
 
-TEST(attribute_list, set_reports_changes_and_resets_the_hash) {
+TEST(AttributeList, set_reports_changes_and_resets_the_hash) {
   attribute_list list;
   EXPECT_TRUE(list.set(attr::id_id, u"a"));
   list.hash = 5;
@@ -93,7 +93,7 @@ TEST(attribute_list, set_reports_changes_and_resets_the_hash) {
   EXPECT_FALSE(list.remove(attr::id_id));
 }
 
-TEST(attribute_list, class_names_are_the_pieces_between_single_spaces) {
+TEST(AttributeList, class_names_are_the_pieces_between_single_spaces) {
   struct {
     const char16_t* value;
     std::vector<ustring> names;
@@ -112,7 +112,7 @@ TEST(attribute_list, class_names_are_the_pieces_between_single_spaces) {
   }
 }
 
-TEST(attribute_list, class_names_follow_the_class_attribute) {
+TEST(AttributeList, class_names_follow_the_class_attribute) {
   attribute_list list;
   list.set(attr::id_class, u"a b");
   list.set(attr::id_class, u"c");
@@ -121,7 +121,7 @@ TEST(attribute_list, class_names_follow_the_class_attribute) {
   EXPECT_TRUE(list.class_names.is_empty());
 }
 
-TEST(attribute_list, copies_share_the_values_their_class_names_point_into) {
+TEST(AttributeList, copies_share_the_values_their_class_names_point_into) {
   auto source = std::make_unique<attribute_list>();
   source->set(attr::id_class, u"x  y");
   source->hash = 77;
@@ -144,7 +144,7 @@ TEST(attribute_list, copies_share_the_values_their_class_names_point_into) {
   EXPECT_EQ(assigned.get(attr::id_id), ustring(u"i"));
 }
 
-TEST(attribute_list, at_count_counts_attributes_named_with_an_at_sign) {
+TEST(AttributeList, at_count_counts_attributes_named_with_an_at_sign) {
   html::init_name_registries(true);
   uint32_t at_name = html::attribute_id_of(tool::string("@attribute-list-test"));
   ASSERT_NE(at_name, 0u);

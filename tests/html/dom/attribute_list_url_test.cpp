@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(attribute_list_url, values_join_the_base_except_fragments) {
+TEST(AttributeListUrl, values_join_the_base_except_fragments) {
   html::init_name_registries(true);
   html::attribute_list a;
   a.set_slice(html::attribute::id_href, u"img/a.png");

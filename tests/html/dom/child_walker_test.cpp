@@ -12,7 +12,7 @@ namespace {
 using dom_test::build_element;
 using dom_test::label;
 
-std::string walk(child_walker& w) {
+std::string walk_children(child_walker& w) {
   std::string out;
   element* e = nullptr;
   while (w.next(e)) out += (out.empty() ? "" : " ") + label(e);
@@ -43,7 +43,7 @@ TEST(ChildWalker, YieldsTheElementChildrenThatTheFiltersLetThrough) {
   };
   for (auto& c : cases) {
     child_walker w(nullptr, root.ptr(), c.accept, c.skip);
-    EXPECT_EQ(walk(w), c.expected) << c.name;
+    EXPECT_EQ(walk_children(w), c.expected) << c.name;
     element* e = nullptr;
     EXPECT_FALSE(w.next(e)) << c.name << ": stays at its end";
   }

@@ -17,18 +17,18 @@ using dom_test::build_element;
 using dom_test::label;
 
 // Popups in this view belong to the element set as their owner.
-class popup_view : public dom_test::recording_view {
+class owning_popup_view : public dom_test::recording_view {
 public:
   element* popup = nullptr;
   element* owner = nullptr;
   element* get_popup_root_for(element* e) override { return e == popup ? owner : nullptr; }
 };
 
-struct fixture {
-  tool::handle<popup_view> v{new popup_view()};
+struct ancestors_fixture {
+  tool::handle<owning_popup_view> v{new owning_popup_view()};
   tool::handle<document> d{new document(tool::wchars(u"http://example.com/"), tag::id_html)};
   element* body;
-  fixture() {
+  ancestors_fixture() {
     d->attributes.set(attribute::id_id, tool::ustring(u"doc"));
     d->attach_view(v.ptr());
     d->append_child(build_element("body(div#x(p#a(i#a1) p#b \"t\") div#y(p#c))"), nullptr);
@@ -38,13 +38,13 @@ struct fixture {
   node* text() { return at("x")->children[2].ptr(); }
 };
 
-std::string name(node* n) {
+std::string node_name(node* n) {
   if (!n) return "null";
   return n->is_element() ? label(static_cast<element*>(n)) : "text";
 }
 
 TEST(CommonAncestors, EqualInputsAnswerPerFunction) {
-  fixture f;
+  ancestors_fixture f;
   element* a = f.at("a");
   struct {
     const char* function;
@@ -62,11 +62,11 @@ TEST(CommonAncestors, EqualInputsAnswerPerFunction) {
       {"common_ancestor_of_nodes of nulls", common_ancestor_of_nodes(nullptr, nullptr), "null"},
       {"common_layout_ancestor of nulls", common_layout_ancestor(nullptr, nullptr), "null"},
   };
-  for (auto& c : cases) EXPECT_EQ(name(c.result), c.expected) << c.function;
+  for (auto& c : cases) EXPECT_EQ(node_name(c.result), c.expected) << c.function;
 }
 
 TEST(CommonAncestors, DistinctInputsMeetAtTheirNearestSharedAncestor) {
-  fixture f;
+  ancestors_fixture f;
   element_handle stranger = build_element("div(p#s)");
   struct {
     const char* a;
@@ -83,38 +83,38 @@ TEST(CommonAncestors, DistinctInputsMeetAtTheirNearestSharedAncestor) {
     element* a = find(c.a);
     element* b = find(c.b);
     std::string which = std::string(c.a) + ", " + c.b;
-    EXPECT_EQ(name(common_ancestor_a(a, b)), c.expected) << which;
-    EXPECT_EQ(name(common_ancestor_of_nodes(a, b)), c.expected) << which;
-    EXPECT_EQ(name(common_parent_ancestor(a, b)), c.expected) << which;
-    EXPECT_EQ(name(common_layout_ancestor(a, b)), c.expected) << which;
+    EXPECT_EQ(node_name(common_ancestor_a(a, b)), c.expected) << which;
+    EXPECT_EQ(node_name(common_ancestor_of_nodes(a, b)), c.expected) << which;
+    EXPECT_EQ(node_name(common_parent_ancestor(a, b)), c.expected) << which;
+    EXPECT_EQ(node_name(common_layout_ancestor(a, b)), c.expected) << which;
   }
-  EXPECT_EQ(name(common_ancestor_of_nodes(f.text(), f.at("a1"))), "div#x");
-  EXPECT_EQ(name(common_ancestor_a(nullptr, f.at("a"))), "null");
+  EXPECT_EQ(node_name(common_ancestor_of_nodes(f.text(), f.at("a1"))), "div#x");
+  EXPECT_EQ(node_name(common_ancestor_a(nullptr, f.at("a"))), "null");
 }
 
 TEST(CommonAncestors, TheLayoutAncestorFollowsLayoutParents) {
-  fixture f;
+  ancestors_fixture f;
   f.at("a1")->set_parent(f.at("c"));
-  EXPECT_EQ(name(common_layout_ancestor(f.at("a1"), f.at("b"))), "body");
-  EXPECT_EQ(name(common_parent_ancestor(f.at("a1"), f.at("b"))), "div#x");
+  EXPECT_EQ(node_name(common_layout_ancestor(f.at("a1"), f.at("b"))), "body");
+  EXPECT_EQ(node_name(common_parent_ancestor(f.at("a1"), f.at("b"))), "div#x");
 }
 
 TEST(CommonAncestors, TheEventAncestorClimbsFromAPopupToItsOwner) {
-  fixture f;
+  ancestors_fixture f;
   element* a = f.at("a");
-  EXPECT_EQ(name(common_event_ancestor(f.v.ptr(), f.at("a1"), f.at("c")).ptr()), "body");
+  EXPECT_EQ(node_name(common_event_ancestor(f.v.ptr(), f.at("a1"), f.at("c")).ptr()), "body");
   a->state |= state::popup;
   a->set_parent(f.at("x"));
   f.v->popup = a;
   f.v->owner = f.at("c");
   element_handle shared = common_event_ancestor(f.v.ptr(), f.at("a1"), f.at("c"));
-  EXPECT_EQ(name(shared.ptr()), "p#c");
+  EXPECT_EQ(node_name(shared.ptr()), "p#c");
   EXPECT_GE(shared->get_ref_count(), 2);
 }
 
 TEST(CommonAncestors, TheEventAncestorWantsBothElementsInTheView) {
-  fixture f;
-  popup_view other;
+  ancestors_fixture f;
+  owning_popup_view other;
   element_handle stranger = build_element("div(p)");
   EXPECT_EQ(common_event_ancestor(&other, f.at("a"), f.at("b")).ptr(), nullptr);
   EXPECT_EQ(common_event_ancestor(f.v.ptr(), f.at("a"), stranger.ptr()).ptr(), nullptr);
@@ -123,12 +123,12 @@ TEST(CommonAncestors, TheEventAncestorWantsBothElementsInTheView) {
 }
 
 TEST(CommonAncestors, DeepChainsMeetWithoutRecursion) {
-  fixture f;
+  ancestors_fixture f;
   element* left = element_fixture::chain_below(f.at("a1"), 100000);
   element* right = element_fixture::chain_below(f.at("c"), 99999);
-  EXPECT_EQ(name(common_ancestor_a(left, right)), "body");
-  EXPECT_EQ(name(common_layout_ancestor(left, right)), "body");
-  EXPECT_EQ(name(common_event_ancestor(f.v.ptr(), left, right).ptr()), "body");
+  EXPECT_EQ(node_name(common_ancestor_a(left, right)), "body");
+  EXPECT_EQ(node_name(common_layout_ancestor(left, right)), "body");
+  EXPECT_EQ(node_name(common_event_ancestor(f.v.ptr(), left, right).ptr()), "body");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using namespace element_fixture;
 namespace attr = html::attribute;
 namespace st = html::state;
 
-TEST(deep_chain, inherited_readings_and_searches_use_no_stack_per_level) {
+TEST(DeepChain, inherited_readings_and_searches_use_no_stack_per_level) {
   constexpr int depth = 100000;
   handle<element> root = tree("div[lang=nl][theme=t][for=f]");
   root->state |= st::disabled | st::readonly;

@@ -24,7 +24,7 @@ using html::node_handle;
 constexpr int depth = 100000;
 
 // Appends a chain of `levels` DIV elements below e; answers the deepest.
-element* chain_below(element* e, int levels) {
+element* appended_chain(element* e, int levels) {
   for (int i = 0; i < levels; ++i) {
     element_handle child(new element(html::tag::id_div));
     e->append_child(child, nullptr);
@@ -54,7 +54,7 @@ void build_walk_copy_and_release() {
   doc->attach_view(v.ptr());
   element_handle top(new element(html::tag::id_body));
   doc->append_child(top, nullptr);
-  element* leaf = chain_below(top.ptr(), depth);
+  element* leaf = appended_chain(top.ptr(), depth);
   leaf->attributes.set(html::attribute::id_id, tool::ustring(u"leaf"));
   leaf->append_child(node_handle(new html::text(tool::wchars(u"deep text"))), nullptr);
 
@@ -139,11 +139,11 @@ void dispose_nested_frames() {
   EXPECT_EQ(watch_bottom.ptr(), nullptr);
 }
 
-TEST(deep_tree, a_chain_of_100000_elements_is_handled_without_deep_recursion) {
+TEST(DeepTree, a_chain_of_100000_elements_is_handled_without_deep_recursion) {
   run_on_small_stack(build_walk_copy_and_release, 1 << 20);
 }
 
-TEST(deep_tree, nested_frame_documents_are_disposed_without_deep_recursion) {
+TEST(DeepTree, nested_frame_documents_are_disposed_without_deep_recursion) {
   run_on_small_stack(dispose_nested_frames, 1 << 20);
 }
 

@@ -15,7 +15,7 @@ using dom_test::by_id;
 using dom_test::label;
 
 // Walks to the end; after the element named skip_after, the walk is asked to pass its subtree.
-std::string walk(descendant_walker& w, const char* skip_after = "") {
+std::string walk_descendants(descendant_walker& w, const char* skip_after = "") {
   std::string out;
   element* e = nullptr;
   while (w.next(e)) {
@@ -42,7 +42,7 @@ TEST(DescendantWalker, WalksInDocumentOrderWithOneShotSkips) {
   for (auto& c : cases) {
     descendant_walker w(root);
     if (c.preset) w.current = by_id(top.ptr(), c.preset);
-    EXPECT_EQ(walk(w, c.skip_after), c.expected) << c.name;
+    EXPECT_EQ(walk_descendants(w, c.skip_after), c.expected) << c.name;
     element* e = nullptr;
     EXPECT_FALSE(w.next(e)) << c.name << ": stays at its end";
   }

@@ -9,6 +9,7 @@
 #include "html/dom/element_class.h"
 #include "html/markup/tags.h"
 #include "html/dom/text.h"
+#include "support/strings.h"
 #include "tree_invariants.h"
 
 namespace html {
@@ -22,7 +23,7 @@ using dom_test::tree_is_sound;
 using fragment_handle = tool::handle<document_fragment>;
 using detached_handle = tool::handle<detached_element>;
 
-std::string str(tool::chars s) { return std::string(s.start, s.length); }
+using test_support::str;
 
 detached_handle make_detached(uint32_t t = tag::id_div) { return detached_handle(new detached_element(t)); }
 

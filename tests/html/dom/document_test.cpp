@@ -14,6 +14,8 @@
 #include "html/layout/layout_data.h"
 #include "html/dom/svg_document.h"
 #include "html/markup/tags.h"
+#include "support/strings.h"
+#include "tool/async/dispatch.h"
 #include "tool/codecs/cabinet.h"
 #include "tree_invariants.h"
 
@@ -29,7 +31,7 @@ document_handle make_document(const char16_t* url = u"http://example.com/dir/pag
   return document_handle(new document(tool::wchars(url), t));
 }
 
-std::string str(tool::chars s) { return std::string(s.start, s.length); }
+using test_support::str;
 std::string href(const tool::url& u) { return std::string(u.href.c_str(), u.href.length()); }
 
 // A frame element inside an outer document, holding its own document as its child.
@@ -215,7 +217,7 @@ TEST(Document, DisposalMarksTheDocumentAndDisposesItsFloatingElements) {
   EXPECT_TRUE(d->floating_elements.is_empty());
   EXPECT_TRUE(popup->is_disposed());
   EXPECT_TRUE(d->is_disposed());
-  EXPECT_EQ(d->get_style_bag().get_style_set(tool::chars("set")), nullptr);
+  EXPECT_EQ(d->get_style_bag().find_set(tool::chars("set")), nullptr);
   // The tree stays: disposal is not removal.
   EXPECT_EQ(describe_children(d.ptr()), "body(p#x)");
 }
@@ -241,7 +243,7 @@ TEST(Document, DisposingAFrameDisposesItsDocumentAsADocument) {
     EXPECT_EQ(d->ready_state, document::ready_disposed);
     EXPECT_TRUE(d->is_disposed());
     EXPECT_TRUE(d->floating_elements.is_empty());
-    EXPECT_EQ(d->get_style_bag().get_style_set(tool::chars("set")), nullptr);
+    EXPECT_EQ(d->get_style_bag().find_set(tool::chars("set")), nullptr);
   }
   EXPECT_TRUE(popup->is_disposed());
   EXPECT_TRUE(deeper_popup->is_disposed());
@@ -618,6 +620,9 @@ TEST(DocumentContext, HoldsTheOwnerDocumentAndItsView) {
   document_context nowhere(loose.ptr());
   EXPECT_EQ(nowhere.get_document(), nullptr);
   EXPECT_EQ(nowhere.get_view(), nullptr);
+  // The view's thread dispatcher, none without a view.
+  EXPECT_EQ(inside.get_view_object(), tool::async::dispatch::current());
+  EXPECT_EQ(nowhere.get_view_object(), nullptr);
 }
 
 TEST(SvgDocument, IsADocumentLaidOutAsAnSvgRoot) {

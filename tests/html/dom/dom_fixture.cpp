@@ -133,7 +133,7 @@ private:
   size_t pos_ = 0;
 };
 
-std::string quoted(const std::string& s) {
+std::string in_quotes(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
     if (c == '"' || c == '\\') out.push_back('\\');
@@ -170,12 +170,12 @@ std::string tag_name(const element* e) {
 
 // The node alone, without its children.
 std::string describe_self(const node* n) {
-  if (n->is_comment()) return "!" + quoted(utf8(n->get_text_slice()));
-  if (!n->is_element()) return quoted(utf8(n->get_text_slice()));
+  if (n->is_comment()) return "!" + in_quotes(utf8(n->get_text_slice()));
+  if (!n->is_element()) return in_quotes(utf8(n->get_text_slice()));
   auto* e = static_cast<const element*>(n);
   std::string out = tag_name(e);
   std::string id = utf8(e->attributes.get(html::attribute::id_id).to_slice());
-  if (e->attributes.has(html::attribute::id_id)) out += is_plain_name(id) ? "#" + id : "[id=" + quoted(id) + "]";
+  if (e->attributes.has(html::attribute::id_id)) out += is_plain_name(id) ? "#" + id : "[id=" + in_quotes(id) + "]";
   std::string others;
   for (const html::attribute_item& a : e->attributes.items) {
     if (a.name == html::attribute::id_id) continue;
@@ -188,7 +188,7 @@ std::string describe_self(const node* n) {
       }
     }
     tool::string name = html::attribute_name_of(a.name);
-    others += "[" + std::string(name.c_str(), name.length()) + "=" + quoted(value) + "]";
+    others += "[" + std::string(name.c_str(), name.length()) + "=" + in_quotes(value) + "]";
   }
   return out + others;
 }
@@ -197,7 +197,7 @@ std::string describe_self(const node* n) {
 // every node and leave(element) after an element's last child. An element met a second time (a
 // faulty tree) is entered but not walked into.
 template <class Enter, class Leave>
-void walk(const node* root, Enter enter, Leave leave) {
+void walk_subtree(const node* root, Enter enter, Leave leave) {
   std::vector<std::pair<const node*, size_t>> stack;
   std::unordered_set<const node*> walked{root};
   enter(root, size_t(0));
@@ -251,7 +251,7 @@ html::element_handle build_element(std::string_view description) {
 
 std::string describe(const node* n) {
   std::string out;
-  walk(
+  walk_subtree(
       n,
       [&](const node* c, size_t) {
         if (!out.empty() && out.back() != '(') out += ' ';
@@ -273,7 +273,7 @@ std::string describe_children(const element* e) {
 std::string dump(const node* root) {
   std::string out;
   std::vector<const element*> containers;
-  walk(
+  walk_subtree(
       root,
       [&](const node* n, size_t depth) {
         containers.resize(depth);
@@ -295,7 +295,7 @@ std::string dump(const node* root) {
 html::element* by_id(element* root, std::string_view id) {
   tool::ustring wanted = utf16(id);
   element* found = nullptr;
-  walk(
+  walk_subtree(
       root,
       [&](const node* n, size_t) {
         if (!found && n->is_element()) {

@@ -80,7 +80,7 @@ private:
   tool::debug_output previous_;
 };
 
-TEST(element_behaviors, attaching_the_same_behavior_twice_links_it_once) {
+TEST(ElementBehaviors, attaching_the_same_behavior_twice_links_it_once) {
   handle<element> e = tree("div");
   handle<probe> a = make_probe("a");
   handle<probe> b = make_probe("b");
@@ -91,7 +91,7 @@ TEST(element_behaviors, attaching_the_same_behavior_twice_links_it_once) {
   EXPECT_EQ(a->attached, 1);
 }
 
-TEST(element_behaviors, extensions_go_behind_a_built_in_head) {
+TEST(ElementBehaviors, extensions_go_behind_a_built_in_head) {
   struct {
     const char* name;
     std::vector<std::pair<const char*, bool>> attach;  // name, extension
@@ -112,7 +112,7 @@ TEST(element_behaviors, extensions_go_behind_a_built_in_head) {
   }
 }
 
-TEST(element_behaviors, a_refused_behavior_is_removed_and_warned_about_when_visible) {
+TEST(ElementBehaviors, a_refused_behavior_is_removed_and_warned_about_when_visible) {
   for (bool visible : {false, true}) {
     SCOPED_TRACE(visible ? "visible" : "not displayed");
     handle<element> e = tree("div#main");
@@ -134,7 +134,7 @@ TEST(element_behaviors, a_refused_behavior_is_removed_and_warned_about_when_visi
   }
 }
 
-TEST(element_behaviors, detaching_by_name_spares_exempt_behaviors) {
+TEST(ElementBehaviors, detaching_by_name_spares_exempt_behaviors) {
   handle<element> e = tree("div");
   handle<probe> video = make_probe("video");
   video->exempt = true;
@@ -153,7 +153,7 @@ TEST(element_behaviors, detaching_by_name_spares_exempt_behaviors) {
   EXPECT_EQ(chain_of(*e), "video a ");
 }
 
-TEST(element_behaviors, detaching_all_empties_the_chain_first) {
+TEST(ElementBehaviors, detaching_all_empties_the_chain_first) {
   handle<element> e = tree("div");
   std::vector<std::string> log;
   handle<probe> a(new probe("a", &log));
@@ -176,7 +176,7 @@ public:
   }
 };
 
-TEST(element_behaviors, a_behavior_may_detach_itself_while_asked) {
+TEST(ElementBehaviors, a_behavior_may_detach_itself_while_asked) {
   handle<element> e = tree("div");
   e->attach_behavior(nullptr, new self_detaching());
   e->attach_behavior(nullptr, new self_detaching());
@@ -184,7 +184,7 @@ TEST(element_behaviors, a_behavior_may_detach_itself_while_asked) {
   EXPECT_EQ(e->behaviors, nullptr);
 }
 
-TEST(element_behaviors, lookups_over_the_chain) {
+TEST(ElementBehaviors, lookups_over_the_chain) {
   handle<element> root = tree("div(div)");
   element* child = root->get_first_element_child();
   handle<probe> outer = make_probe("outer");

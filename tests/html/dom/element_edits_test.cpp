@@ -33,7 +33,7 @@ using html::node_handle;
 using html::node_list;
 using html::view;
 
-constexpr const char* tree = "div#r(p#a(b#x \"y\") \"t\" span#b i#c)";
+constexpr const char* base = "div#r(p#a(b#x \"y\") \"t\" span#b i#c)";
 
 node_handle handle_of(node* n) { return node_handle(n); }
 element* id(element& r, const char* name) { return by_id(&r, name); }
@@ -47,52 +47,52 @@ struct edit_case {
 
 const edit_case edit_cases[] = {
     // Insertion.
-    {"append an element", tree, [](element& r, view* v) { r.append_child(build("em"), v); },
+    {"append an element", base, [](element& r, view* v) { r.append_child(build("em"), v); },
      "div#r(p#a(b#x \"y\") \"t\" span#b i#c em)"},
-    {"append a text", tree, [](element& r, view* v) { r.append_child(build("\"u\""), v); },
+    {"append a text", base, [](element& r, view* v) { r.append_child(build("\"u\""), v); },
      "div#r(p#a(b#x \"y\") \"t\" span#b i#c \"u\")"},
-    {"insert at 0", tree, [](element& r, view* v) { r.insert_child_at(0, build("em"), v); },
+    {"insert at 0", base, [](element& r, view* v) { r.insert_child_at(0, build("em"), v); },
      "div#r(em p#a(b#x \"y\") \"t\" span#b i#c)"},
-    {"insert at a negative index goes to the front", tree,
+    {"insert at a negative index goes to the front", base,
      [](element& r, view* v) { r.insert_child_at(-3, build("em"), v); }, "div#r(em p#a(b#x \"y\") \"t\" span#b i#c)"},
-    {"insert past the count appends", tree, [](element& r, view* v) { r.insert_child_at(99, build("em"), v); },
+    {"insert past the count appends", base, [](element& r, view* v) { r.insert_child_at(99, build("em"), v); },
      "div#r(p#a(b#x \"y\") \"t\" span#b i#c em)"},
-    {"insert in the middle", tree, [](element& r, view* v) { r.insert_child_at(2, build("em"), v); },
+    {"insert in the middle", base, [](element& r, view* v) { r.insert_child_at(2, build("em"), v); },
      "div#r(p#a(b#x \"y\") \"t\" em span#b i#c)"},
-    {"insert a text in the middle", tree, [](element& r, view* v) { r.insert_child_at(1, build("\"u\""), v); },
+    {"insert a text in the middle", base, [](element& r, view* v) { r.insert_child_at(1, build("\"u\""), v); },
      "div#r(p#a(b#x \"y\") \"u\" \"t\" span#b i#c)"},
     // Moves within one parent take the child out first: a later index counts in the shortened array.
-    {"move to the last index", tree, [](element& r, view* v) { r.insert_child_at(3, handle_of(id(r, "a")), v); },
+    {"move to the last index", base, [](element& r, view* v) { r.insert_child_at(3, handle_of(id(r, "a")), v); },
      "div#r(\"t\" span#b i#c p#a(b#x \"y\"))"},
-    {"move to a later index lands one place earlier than in the old array", tree,
+    {"move to a later index lands one place earlier than in the old array", base,
      [](element& r, view* v) { r.insert_child_at(2, handle_of(id(r, "a")), v); },
      "div#r(\"t\" span#b p#a(b#x \"y\") i#c)"},
-    {"move to an earlier index", tree, [](element& r, view* v) { r.insert_child_at(1, handle_of(id(r, "c")), v); },
+    {"move to an earlier index", base, [](element& r, view* v) { r.insert_child_at(1, handle_of(id(r, "c")), v); },
      "div#r(p#a(b#x \"y\") i#c \"t\" span#b)"},
-    {"move a text to the front", tree, [](element& r, view* v) { r.insert_child_at(0, r.child(1), v); },
+    {"move a text to the front", base, [](element& r, view* v) { r.insert_child_at(0, r.child(1), v); },
      "div#r(\"t\" p#a(b#x \"y\") span#b i#c)"},
-    {"append a child of this element moves it to the end", tree,
+    {"append a child of this element moves it to the end", base,
      [](element& r, view* v) { r.append_child(handle_of(id(r, "a")), v); }, "div#r(\"t\" span#b i#c p#a(b#x \"y\"))"},
-    {"insert a grandchild moves it up", tree, [](element& r, view* v) { r.insert_child_at(0, handle_of(id(r, "x")), v); },
+    {"insert a grandchild moves it up", base, [](element& r, view* v) { r.insert_child_at(0, handle_of(id(r, "x")), v); },
      "div#r(b#x p#a(\"y\") \"t\" span#b i#c)"},
-    {"append a grandchild moves it up", tree, [](element& r, view* v) { r.append_child(handle_of(id(r, "x")), v); },
+    {"append a grandchild moves it up", base, [](element& r, view* v) { r.append_child(handle_of(id(r, "x")), v); },
      "div#r(p#a(\"y\") \"t\" span#b i#c b#x)"},
-    {"move an element down into a sibling", tree,
+    {"move an element down into a sibling", base,
      [](element& r, view* v) { id(r, "a")->insert_child_at(1, handle_of(id(r, "c")), v); },
      "div#r(p#a(b#x i#c \"y\") \"t\" span#b)"},
-    {"insert detached nodes at a negative index", tree,
+    {"insert detached nodes at a negative index", base,
      [](element& r, view* v) { r.insert_children_at(-1, build_nodes("em \"u\"").to_slice(), v); },
      "div#r(em \"u\" p#a(b#x \"y\") \"t\" span#b i#c)"},
-    {"insert detached nodes past the count", tree,
+    {"insert detached nodes past the count", base,
      [](element& r, view* v) { r.insert_children_at(40, build_nodes("em \"u\"").to_slice(), v); },
      "div#r(p#a(b#x \"y\") \"t\" span#b i#c em \"u\")"},
-    {"insert detached nodes in the middle", tree,
+    {"insert detached nodes in the middle", base,
      [](element& r, view* v) { r.insert_children_at(1, build_nodes("em \"u\"").to_slice(), v); },
      "div#r(p#a(b#x \"y\") em \"u\" \"t\" span#b i#c)"},
-    {"append detached nodes", tree, [](element& r, view* v) { r.append_children(build_nodes("em(q)").to_slice(), v); },
+    {"append detached nodes", base, [](element& r, view* v) { r.append_children(build_nodes("em(q)").to_slice(), v); },
      "div#r(p#a(b#x \"y\") \"t\" span#b i#c em(q))"},
     // Fragments give up their children.
-    {"append a fragment", tree,
+    {"append a fragment", base,
      [](element& r, view* v) {
        tool::handle<html::document_fragment> f(new html::document_fragment());
        f->append_children(build_nodes("em \"u\" q").to_slice(), nullptr);
@@ -101,7 +101,7 @@ const edit_case edit_cases[] = {
        EXPECT_EQ(f->parent(), nullptr);
      },
      "div#r(p#a(b#x \"y\") \"t\" span#b i#c em \"u\" q)"},
-    {"insert a fragment", tree,
+    {"insert a fragment", base,
      [](element& r, view* v) {
        tool::handle<html::document_fragment> f(new html::document_fragment());
        f->append_children(build_nodes("em \"u\"").to_slice(), nullptr);
@@ -111,74 +111,74 @@ const edit_case edit_cases[] = {
      },
      "div#r(p#a(b#x \"y\") em \"u\" \"t\" span#b i#c)"},
     // An element never goes into itself or below itself.
-    {"append the element to itself", tree, [](element& r, view* v) { r.append_child(handle_of(&r), v); }, tree},
-    {"append an ancestor", tree, [](element& r, view* v) { id(r, "x")->append_child(handle_of(&r), v); }, tree},
-    {"insert an ancestor", tree, [](element& r, view* v) { id(r, "a")->insert_child_at(0, handle_of(&r), v); }, tree},
-    {"insert the element into itself", tree, [](element& r, view* v) { r.insert_child_at(1, handle_of(&r), v); }, tree},
-    {"insert an ancestor among nodes", tree,
+    {"append the element to itself", base, [](element& r, view* v) { r.append_child(handle_of(&r), v); }, base},
+    {"append an ancestor", base, [](element& r, view* v) { id(r, "x")->append_child(handle_of(&r), v); }, base},
+    {"insert an ancestor", base, [](element& r, view* v) { id(r, "a")->insert_child_at(0, handle_of(&r), v); }, base},
+    {"insert the element into itself", base, [](element& r, view* v) { r.insert_child_at(1, handle_of(&r), v); }, base},
+    {"insert an ancestor among nodes", base,
      [](element& r, view* v) {
        node_list nodes;
        nodes.push(handle_of(&r));
        id(r, "x")->insert_children_at(0, nodes.to_slice(), v);
      },
-     tree},
+     base},
     // Removal.
-    {"remove a range", tree, [](element& r, view* v) { r.remove_children_range(1, 3, v); }, "div#r(p#a(b#x \"y\") i#c)"},
-    {"remove a range ending past the count", tree, [](element& r, view* v) { r.remove_children_range(2, 99, v); },
+    {"remove a range", base, [](element& r, view* v) { r.remove_children_range(1, 3, v); }, "div#r(p#a(b#x \"y\") i#c)"},
+    {"remove a range ending past the count", base, [](element& r, view* v) { r.remove_children_range(2, 99, v); },
      "div#r(p#a(b#x \"y\") \"t\")"},
-    {"remove the range (2, 1)", tree, [](element& r, view* v) { r.remove_children_range(2, 1, v); }, tree},
-    {"remove a range starting at the count", tree, [](element& r, view* v) { r.remove_children_range(4, 9, v); }, tree},
-    {"remove a range starting past the count", tree, [](element& r, view* v) { r.remove_children_range(7, 9, v); },
-     tree},
-    {"remove a range starting below 0", tree, [](element& r, view* v) { r.remove_children_range(-1, 2, v); }, tree},
-    {"remove an element", tree, [](element& r, view* v) { id(r, "b")->remove_from_parent(false, v); },
+    {"remove the range (2, 1)", base, [](element& r, view* v) { r.remove_children_range(2, 1, v); }, base},
+    {"remove a range starting at the count", base, [](element& r, view* v) { r.remove_children_range(4, 9, v); }, base},
+    {"remove a range starting past the count", base, [](element& r, view* v) { r.remove_children_range(7, 9, v); },
+     base},
+    {"remove a range starting below 0", base, [](element& r, view* v) { r.remove_children_range(-1, 2, v); }, base},
+    {"remove an element", base, [](element& r, view* v) { id(r, "b")->remove_from_parent(false, v); },
      "div#r(p#a(b#x \"y\") \"t\" i#c)"},
-    {"remove and dispose an element", tree, [](element& r, view* v) { id(r, "a")->remove_from_parent(true, v); },
+    {"remove and dispose an element", base, [](element& r, view* v) { id(r, "a")->remove_from_parent(true, v); },
      "div#r(\"t\" span#b i#c)"},
-    {"remove a text", tree, [](element& r, view* v) { r.child(1)->remove_from_parent(true, v); },
+    {"remove a text", base, [](element& r, view* v) { r.child(1)->remove_from_parent(true, v); },
      "div#r(p#a(b#x \"y\") span#b i#c)"},
-    {"remove a child whose index is stale", tree,
+    {"remove a child whose index is stale", base,
      [](element& r, view* v) {
        id(r, "b")->set_index(0);
        id(r, "b")->remove_from_parent(false, v);
      },
      "div#r(p#a(b#x \"y\") \"t\" i#c)"},
-    {"remove a child whose index is past the end", tree,
+    {"remove a child whose index is past the end", base,
      [](element& r, view* v) {
        r.child(1)->set_index(17);
        r.child(1)->remove_from_parent(false, v);
      },
      "div#r(p#a(b#x \"y\") span#b i#c)"},
-    {"replace a child", tree, [](element& r, view* v) { r.replace_child(id(r, "b"), true, build("em"), v); },
+    {"replace a child", base, [](element& r, view* v) { r.replace_child(id(r, "b"), true, build("em"), v); },
      "div#r(p#a(b#x \"y\") \"t\" em i#c)"},
-    {"dispose the children", tree, [](element& r, view* v) { r.dispose_children(v); }, "div#r"},
-    {"set the text", tree, [](element& r, view* v) { r.set_text(tool::ustring(u"new"), v); }, "div#r(\"new\")"},
-    {"copy the children of another element", tree,
+    {"dispose the children", base, [](element& r, view* v) { r.dispose_children(v); }, "div#r"},
+    {"set the text", base, [](element& r, view* v) { r.set_text(tool::ustring(u"new"), v); }, "div#r(\"new\")"},
+    {"copy the children of another element", base,
      [](element& r, view* v) {
        element_handle other = build_element("ul(li(\"1\") li)");
        r.copy_children_from(v, *other);
      },
      "div#r(li(\"1\") li)"},
     // Splitting.
-    {"split inside", tree, [](element& r, view* v) { id(r, "a")->split_at(v, 1, false); },
+    {"split inside", base, [](element& r, view* v) { id(r, "a")->split_at(v, 1, false); },
      "div#r(p#a(b#x) p(\"y\") \"t\" span#b i#c)"},
-    {"split at 0 without force", tree, [](element& r, view* v) { EXPECT_FALSE(id(r, "a")->split_at(v, 0, false)); },
-     tree},
-    {"split at the count without force", tree,
-     [](element& r, view* v) { EXPECT_FALSE(id(r, "a")->split_at(v, 2, false)); }, tree},
-    {"forced split at 0 moves every child", tree, [](element& r, view* v) { id(r, "a")->split_at(v, 0, true); },
+    {"split at 0 without force", base, [](element& r, view* v) { EXPECT_FALSE(id(r, "a")->split_at(v, 0, false)); },
+     base},
+    {"split at the count without force", base,
+     [](element& r, view* v) { EXPECT_FALSE(id(r, "a")->split_at(v, 2, false)); }, base},
+    {"forced split at 0 moves every child", base, [](element& r, view* v) { id(r, "a")->split_at(v, 0, true); },
      "div#r(p#a p(b#x \"y\") \"t\" span#b i#c)"},
-    {"forced split at the count makes an empty element", tree,
+    {"forced split at the count makes an empty element", base,
      [](element& r, view* v) { id(r, "a")->split_at(v, 2, true); }, "div#r(p#a(b#x \"y\") p \"t\" span#b i#c)"},
-    {"forced split past the count clamps", tree, [](element& r, view* v) { id(r, "a")->split_at(v, 9, true); },
+    {"forced split past the count clamps", base, [](element& r, view* v) { id(r, "a")->split_at(v, 9, true); },
      "div#r(p#a(b#x \"y\") p \"t\" span#b i#c)"},
-    {"forced split below 0 clamps", tree, [](element& r, view* v) { id(r, "a")->split_at(v, -4, true); },
+    {"forced split below 0 clamps", base, [](element& r, view* v) { id(r, "a")->split_at(v, -4, true); },
      "div#r(p#a p(b#x \"y\") \"t\" span#b i#c)"},
     {"split keeps the attributes but the id", "div(p#a.k[title=t](\"1\" \"2\"))",
      [](element& r, view* v) { static_cast<element*>(r.child(0).ptr())->split_at(v, 1, false); },
      "div(p#a.k[title=\"t\"](\"1\") p.k[title=\"t\"](\"2\"))"},
-    {"split of a detached element", tree,
-     [](element& r, view* v) { EXPECT_FALSE(r.split_at(v, 1, true)); }, tree},
+    {"split of a detached element", base,
+     [](element& r, view* v) { EXPECT_FALSE(r.split_at(v, 1, true)); }, base},
     {"split a text", "div(\"abc\" b)", [](element& r, view* v) { r.child(0)->split_at(v, 1, false); },
      "div(\"a\" \"bc\" b)"},
     {"split a text at its end without force", "div(\"abc\" b)",
@@ -195,7 +195,7 @@ const edit_case edit_cases[] = {
      [](element& r, view* v) { EXPECT_EQ(r.child(0)->merge_with_next_sibling(v), 2); }, "div(\"abcd\" b)"},
 };
 
-TEST(element_edits, table_of_edits_with_and_without_a_view) {
+TEST(ElementEdits, table_of_edits_with_and_without_a_view) {
   for (const edit_case& c : edit_cases) {
     for (int mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(c.name) + (mode == 0 ? ", no view" : mode == 1 ? ", view" : ", absorbing view"));
@@ -260,19 +260,19 @@ const report_case report_cases[] = {
      "update div#r 5"},
 };
 
-TEST(element_edits, what_the_view_is_told) {
+TEST(ElementEdits, what_the_view_is_told) {
   for (const report_case& c : report_cases) {
     SCOPED_TRACE(c.name);
     tool::handle<recording_view> v(new recording_view());
     v->absorb = c.absorb;
-    element_handle root = build_element(tree);
+    element_handle root = build_element(base);
     c.edit(*root, v.ptr());
     EXPECT_EQ(v->take(), c.told);
     EXPECT_TRUE(tree_is_sound(root.ptr()));
   }
 }
 
-TEST(element_edits, merging_needs_a_next_element_of_the_same_tag) {
+TEST(ElementEdits, merging_needs_a_next_element_of_the_same_tag) {
   struct {
     const char* tree;
     const char* error;
@@ -295,7 +295,7 @@ TEST(element_edits, merging_needs_a_next_element_of_the_same_tag) {
   }
 }
 
-TEST(element_edits, split_tag_follows_the_synthetic_marks_and_the_plaintext_parent) {
+TEST(ElementEdits, split_tag_follows_the_synthetic_marks_and_the_plaintext_parent) {
   struct {
     const char* name;
     const char* tree;
@@ -330,7 +330,7 @@ TEST(element_edits, split_tag_follows_the_synthetic_marks_and_the_plaintext_pare
 
 // A synthetic-structure element never numbers its children lazily, so every edit must leave
 // their node indexes right; a sibling walk relies on them to end.
-TEST(element_edits, synthetic_structure_children_keep_their_node_indexes) {
+TEST(ElementEdits, synthetic_structure_children_keep_their_node_indexes) {
   struct {
     const char* name;
     bool with_view;
@@ -371,7 +371,7 @@ TEST(element_edits, synthetic_structure_children_keep_their_node_indexes) {
   }
 }
 
-TEST(element_edits, clone_keeps_only_the_cloned_states) {
+TEST(ElementEdits, clone_keeps_only_the_cloned_states) {
   element_handle root = build_element("div(p#a.k(\"x\" b(\"y\")) \"t\")");
   element* p = by_id(root.ptr(), "a");
   p->state = html::state::hover | html::state::focus | html::state::checked | html::state::synthetic |
@@ -593,7 +593,7 @@ private:
   tool::handle<recording_view> view_;
 };
 
-TEST(element_edits, random_edits_keep_every_tree_sound) {
+TEST(ElementEdits, random_edits_keep_every_tree_sound) {
   random_edits run(20261216);
   for (int n = 0; n < 4000; ++n) {
     run.step(n);

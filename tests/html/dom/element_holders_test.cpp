@@ -16,7 +16,7 @@ int count_of(const element& e, const void* type) {
   return n;
 }
 
-TEST(element_holders, line_numbers_first_one_wins) {
+TEST(ElementHolders, line_numbers_first_one_wins) {
   handle<element> e = tree("div");
   EXPECT_EQ(e->source_line(), int(0x80000000u));
   e->add_line_number(12);
@@ -25,7 +25,7 @@ TEST(element_holders, line_numbers_first_one_wins) {
   EXPECT_EQ(e->source_line(), 12);
 }
 
-TEST(element_holders, sequential_ids_and_values) {
+TEST(ElementHolders, sequential_ids_and_values) {
   handle<element> e = tree("div");
   EXPECT_TRUE(e->get_sequential_id().is_empty());
   e->add_line_number(3);
@@ -41,7 +41,7 @@ TEST(element_holders, sequential_ids_and_values) {
   EXPECT_EQ(e->template_content(), nullptr);
 }
 
-TEST(element_holders, template_content_takes_the_children) {
+TEST(ElementHolders, template_content_takes_the_children) {
   handle<element> t = tree("template(p \"text\" !\"note\")");
   html::node_list before(t->children);
   t->attach_template_content();
@@ -62,7 +62,7 @@ TEST(element_holders, template_content_takes_the_children) {
   EXPECT_EQ(content->get_first_element_child(), before[0].ptr());
 }
 
-TEST(element_holders, an_element_below_a_parent_without_a_style_set_has_none) {
+TEST(ElementHolders, an_element_below_a_parent_without_a_style_set_has_none) {
   handle<element> parent = tree("div(div)");
   element* child = parent->get_first_element_child();
   EXPECT_EQ(child->resolve_style_set(), nullptr);
@@ -71,7 +71,7 @@ TEST(element_holders, an_element_below_a_parent_without_a_style_set_has_none) {
   EXPECT_EQ(parent->resolve_style_set(), nullptr);
 }
 
-TEST(element_holders, style_sets_are_inherited_and_replaced) {
+TEST(ElementHolders, style_sets_are_inherited_and_replaced) {
   handle<element> parent = tree("div(div#child(div#grandchild))");
   element* child = find(parent, "child");
   element* grandchild = find(parent, "grandchild");

@@ -23,7 +23,7 @@ struct search_tree {
   handle<element> doc;
 };
 
-TEST(element_searches, by_id_in_document_order) {
+TEST(ElementSearches, by_id_in_document_order) {
   search_tree t;
   element* root = t.root.ptr();
   EXPECT_EQ(root->find_by_id_in_subtree(u"x", false, true), t["a"]->get_last_element_child());
@@ -37,7 +37,7 @@ TEST(element_searches, by_id_in_document_order) {
   EXPECT_EQ(root->find_by_id(u""), nullptr);
 }
 
-TEST(element_searches, by_tag) {
+TEST(ElementSearches, by_tag) {
   search_tree t;
   element* root = t.root.ptr();
   EXPECT_EQ(root->find_by_tag(html::tag::id_p, false, true), t["a1"]);
@@ -48,7 +48,7 @@ TEST(element_searches, by_tag) {
   EXPECT_EQ(root->find_by_tag(0xFFFFFFFEu, false, true), t["b1"]);
 }
 
-TEST(element_searches, for_attribute_searches_outward_from_the_start) {
+TEST(ElementSearches, for_attribute_searches_outward_from_the_start) {
   search_tree t;
   // Without an excluded child the start's own descendants are not searched: climbing to the
   // root finds the subtree before the start first.
@@ -60,7 +60,7 @@ TEST(element_searches, for_attribute_searches_outward_from_the_start) {
   EXPECT_EQ(t["b"]->find_by_for_attribute(u"nothing", nullptr), nullptr);
 }
 
-TEST(element_searches, id_excluding_matches_names_only_when_asked) {
+TEST(ElementSearches, id_excluding_matches_names_only_when_asked) {
   search_tree t;
   EXPECT_EQ(t["b1"]->find_by_id_excluding(u"a", nullptr, false), t["a"]);
   EXPECT_EQ(t["b"]->find_by_id_excluding(u"n", nullptr, false), nullptr);

@@ -43,7 +43,7 @@ handle<html::document> shown_document(html::view* v) {
   return doc;
 }
 
-TEST(element_states, derived_from_attributes) {
+TEST(ElementStates, derived_from_attributes) {
   struct {
     const char* tree;
     uint64_t before;
@@ -74,7 +74,7 @@ TEST(element_states, derived_from_attributes) {
   }
 }
 
-TEST(element_states, derived_once_until_the_flag_is_cleared) {
+TEST(ElementStates, derived_once_until_the_flag_is_cleared) {
   handle<element> e = tree("div[disabled=]");
   e->derive_attribute_states();
   e->attributes.remove(attr::id_disabled);
@@ -85,7 +85,7 @@ TEST(element_states, derived_once_until_the_flag_is_cleared) {
   EXPECT_FALSE(e->has_state(st::disabled));
 }
 
-TEST(element_states, disabled_and_readonly_are_inherited_not_stored) {
+TEST(ElementStates, disabled_and_readonly_are_inherited_not_stored) {
   handle<element> root = tree("div#root(div#middle[theme=dark](div#leaf))");
   element* leaf = find(root, "leaf");
   root->state |= st::disabled;
@@ -110,7 +110,7 @@ private:
   int type_;
 };
 
-TEST(element_states, controls_inside_editable_content_are_disabled) {
+TEST(ElementStates, controls_inside_editable_content_are_disabled) {
   struct {
     int control_type;
     bool disabled;
@@ -126,7 +126,7 @@ TEST(element_states, controls_inside_editable_content_are_disabled) {
   }
 }
 
-TEST(element_states, computed_bits_follow_children_behaviors_and_animations) {
+TEST(ElementStates, computed_bits_follow_children_behaviors_and_animations) {
   struct {
     const char* tree;
     uint64_t bits;
@@ -155,7 +155,7 @@ TEST(element_states, computed_bits_follow_children_behaviors_and_animations) {
   EXPECT_TRUE(e->effective_state() & st::animating);
 }
 
-TEST(element_states, options_with_element_children_are_tree_nodes) {
+TEST(ElementStates, options_with_element_children_are_tree_nodes) {
   struct {
     const char* tree;
     uint64_t stored;
@@ -175,7 +175,7 @@ TEST(element_states, options_with_element_children_are_tree_nodes) {
   }
 }
 
-TEST(element_states, a_parentless_document_roots_its_window) {
+TEST(ElementStates, a_parentless_document_roots_its_window) {
   handle<popup_view> v(new popup_view());
   handle<html::document> doc = shown_document(v.ptr());
   uint64_t s = doc->effective_state();
@@ -187,7 +187,7 @@ TEST(element_states, a_parentless_document_roots_its_window) {
   EXPECT_EQ(doc->get_first_element_child()->effective_state() & (st::window_root | st::is_document), 0u);
 }
 
-TEST(element_states, tab_index) {
+TEST(ElementStates, tab_index) {
   struct {
     const char* tree;
     uint64_t stored;
@@ -214,7 +214,7 @@ TEST(element_states, tab_index) {
   }
 }
 
-TEST(element_states, focusability) {
+TEST(ElementStates, focusability) {
   struct {
     const char* name;
     const char* element;
@@ -248,7 +248,7 @@ TEST(element_states, focusability) {
   }
 }
 
-TEST(element_states, language_is_own_or_inherited_and_cached) {
+TEST(ElementStates, language_is_own_or_inherited_and_cached) {
   handle<element> root = tree("div[lang=EN-us](div#child)");
   element* child = find(root, "child");
   EXPECT_EQ(root->get_lang_attr(), tool::ustring(u"en-us"));
@@ -263,7 +263,7 @@ TEST(element_states, language_is_own_or_inherited_and_cached) {
   EXPECT_TRUE(tree("div")->get_lang().is_empty());
 }
 
-TEST(element_states, theme_is_own_or_inherited) {
+TEST(ElementStates, theme_is_own_or_inherited) {
   handle<element> root = tree("div[theme=dark](div#child(div#themed[theme=light]))");
   element* child = find(root, "child");
   EXPECT_EQ(child->get_theme(), tool::ustring(u"dark"));
@@ -271,7 +271,7 @@ TEST(element_states, theme_is_own_or_inherited) {
   EXPECT_EQ(child->theme, tool::ustring(u"dark"));
 }
 
-TEST(element_states, a_popup_takes_its_language_from_its_owner) {
+TEST(ElementStates, a_popup_takes_its_language_from_its_owner) {
   handle<popup_view> v(new popup_view());
   handle<html::document> doc = shown_document(v.ptr());
   doc->append_children(dom_test::build_nodes("div#owner[lang=fr][theme=night] div#popup").to_slice(), nullptr);
@@ -289,7 +289,7 @@ TEST(element_states, a_popup_takes_its_language_from_its_owner) {
   EXPECT_TRUE(lone->get_theme().is_empty());
 }
 
-TEST(element_states, class_membership) {
+TEST(ElementStates, class_membership) {
   struct {
     const char16_t* classes;  // null: no attribute
     const char16_t* name;

@@ -23,7 +23,7 @@ struct fixture {
 };
 
 // Every element the walker yields, by label.
-std::string walk(element_walker& w) {
+std::string walk_elements(element_walker& w) {
   std::string out;
   element* e = nullptr;
   while (w.next(e)) out += (out.empty() ? "" : " ") + label(e);
@@ -66,13 +66,13 @@ TEST(TreeSteps, NodeStepsPassOverSubtreesAndSeeEveryNodeKind) {
 TEST(ElementWalker, WalksForwardsAndBackwardsAndStartsOverAtTheEnd) {
   fixture f;
   element_walker forward(nullptr, f.root);
-  EXPECT_EQ(walk(forward), "div#a div#a1 div#a2 div#a21 div#b div#c div#c1");
+  EXPECT_EQ(walk_elements(forward), "div#a div#a1 div#a2 div#a21 div#b div#c div#c1");
   EXPECT_EQ(forward.state, element_walker::not_started);
-  EXPECT_EQ(walk(forward), "div#a div#a1 div#a2 div#a21 div#b div#c div#c1");
+  EXPECT_EQ(walk_elements(forward), "div#a div#a1 div#a2 div#a21 div#b div#c div#c1");
 
   element_walker backward(nullptr, f.root);
   backward.forward = false;
-  EXPECT_EQ(walk(backward), "div#c div#c1 div#b div#a div#a2 div#a21 div#a1");
+  EXPECT_EQ(walk_elements(backward), "div#c div#c1 div#b div#a div#a2 div#a21 div#a1");
 }
 
 TEST(ElementWalker, FiltersSkipSubtreesOrPassOverSingleElements) {
@@ -94,7 +94,7 @@ TEST(ElementWalker, FiltersSkipSubtreesOrPassOverSingleElements) {
   };
   for (auto& c : cases) {
     element_walker w(const_cast<char*>(skipped), f.root, c.accept, c.skip, c.do_not_enter);
-    EXPECT_EQ(walk(w), c.expected) << c.name;
+    EXPECT_EQ(walk_elements(w), c.expected) << c.name;
   }
 }
 
@@ -102,7 +102,7 @@ TEST(ElementWalker, APresetCurrentElementStartsTheWalkAfterIt) {
   fixture f;
   element_walker w(nullptr, f.root);
   w.current = f.at("a2");
-  EXPECT_EQ(walk(w), "div#a21 div#b div#c div#c1");
+  EXPECT_EQ(walk_elements(w), "div#a21 div#b div#c div#c1");
 }
 
 TEST(ElementWalker, ARootWithoutElementChildrenEndsAtOnce) {

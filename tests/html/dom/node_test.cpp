@@ -23,7 +23,7 @@ using html::element_handle;
 using html::node;
 using html::node_handle;
 
-tool::handle<html::document> make_document(const char* body) {
+tool::handle<html::document> document_with_body(const char* body) {
   tool::handle<html::document> doc(new html::document(tool::wchars(u"file:///t.htm"), html::tag::id_html));
   doc->append_child(build(body), nullptr);
   return doc;
@@ -31,7 +31,7 @@ tool::handle<html::document> make_document(const char* body) {
 
 std::string name(const node* n) { return n ? describe(n) : "null"; }
 
-TEST(node, siblings) {
+TEST(Node, siblings) {
   element_handle root = build_element("div(p \"t\" !\"c\" span)");
   struct {
     const char* name;
@@ -71,15 +71,15 @@ TEST(node, siblings) {
   }
 }
 
-TEST(node, siblings_renumber_stale_children_first) {
+TEST(Node, siblings_renumber_stale_children_first) {
   element_handle root = build_element("div(p \"t\" span)");
   root->child(2)->set_index(0);
   EXPECT_EQ(name(root->child(2)->get_previous_sibling()), "\"t\"");
   EXPECT_TRUE(root->has_flag(html::flag::children_numbered));
 }
 
-TEST(node, is_connected) {
-  tool::handle<html::document> doc = make_document("body(p#a(\"t\") p#b)");
+TEST(Node, is_connected) {
+  tool::handle<html::document> doc = document_with_body("body(p#a(\"t\") p#b)");
   element* body = static_cast<element*>(doc->child(0).ptr());
   element_handle a(by_id(body, "a")), b(by_id(body, "b"));
   node_handle t = a->child(0);
@@ -102,7 +102,7 @@ TEST(node, is_connected) {
   EXPECT_TRUE(t->is_connected()) << "still a child of the removed element";
 }
 
-TEST(node, removal_leaves_a_link_to_the_document_unless_detached) {
+TEST(Node, removal_leaves_a_link_to_the_document_unless_detached) {
   struct {
     const char* name;
     bool is_text;
@@ -121,7 +121,7 @@ TEST(node, removal_leaves_a_link_to_the_document_unless_detached) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    tool::handle<html::document> doc = make_document("body(p#a(\"t\") \"u\" p#b)");
+    tool::handle<html::document> doc = document_with_body("body(p#a(\"t\") \"u\" p#b)");
     tool::handle<recording_view> v(new recording_view());
     element* body = static_cast<element*>(doc->child(0).ptr());
     node_handle n = c.is_text ? body->child(1) : node_handle(by_id(body, "a"));
@@ -138,8 +138,8 @@ TEST(node, removal_leaves_a_link_to_the_document_unless_detached) {
   }
 }
 
-TEST(node, a_removed_node_can_be_removed_again_and_reinserted) {
-  tool::handle<html::document> doc = make_document("body(p#a p#b)");
+TEST(Node, a_removed_node_can_be_removed_again_and_reinserted) {
+  tool::handle<html::document> doc = document_with_body("body(p#a p#b)");
   element* body = static_cast<element*>(doc->child(0).ptr());
   element_handle a(by_id(body, "a"));
   a->remove_from_parent(false, nullptr);
@@ -150,7 +150,7 @@ TEST(node, a_removed_node_can_be_removed_again_and_reinserted) {
   EXPECT_TRUE(dom_test::tree_is_sound(doc.ptr()));
 }
 
-TEST(node, containment_follows_the_parent_chain) {
+TEST(Node, containment_follows_the_parent_chain) {
   element_handle root = build_element("div(p#a(b#x(\"t\")) span#s)");
   element* a = by_id(root.ptr(), "a");
   element* x = by_id(root.ptr(), "x");
@@ -178,7 +178,7 @@ TEST(node, containment_follows_the_parent_chain) {
   EXPECT_FALSE(x->contains(nullptr));
 }
 
-TEST(node, structural_equality) {
+TEST(Node, structural_equality) {
   struct {
     const char* a;
     const char* b;

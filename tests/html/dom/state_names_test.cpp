@@ -8,7 +8,7 @@ namespace {
 
 std::string text(const char* s) { return s ? s : "(none)"; }
 
-TEST(state_names, bits_carry_their_pseudo_class_and_script_names) {
+TEST(StateNames, bits_carry_their_pseudo_class_and_script_names) {
   struct {
     unsigned bit;
     const char* css;
@@ -43,7 +43,7 @@ TEST(state_names, bits_carry_their_pseudo_class_and_script_names) {
   }
 }
 
-TEST(state_names, pseudo_class_constants_exist_from_start_up_in_the_parser_order) {
+TEST(StateNames, pseudo_class_constants_exist_from_start_up_in_the_parser_order) {
   using html::pseudo_class;
   struct {
     pseudo_class which;

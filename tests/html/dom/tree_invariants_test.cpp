@@ -19,7 +19,7 @@ using html::element;
 using html::element_handle;
 using html::node_handle;
 
-TEST(dom_fixture, descriptions_read_back_as_written) {
+TEST(DomFixture, descriptions_read_back_as_written) {
   const char* cases[] = {
       "div",
       "div#root(p.x(\"one\") \"two\" !\"note\" span[title=\"a b\"])",
@@ -38,7 +38,7 @@ TEST(dom_fixture, descriptions_read_back_as_written) {
   EXPECT_THROW(dom_test::build("p p"), std::invalid_argument);
 }
 
-TEST(dom_fixture, dump_shows_indexes_links_and_numbering) {
+TEST(DomFixture, dump_shows_indexes_links_and_numbering) {
   element_handle root = build_element("div#r(p#a(\"x\") \"t\" span)");
   EXPECT_EQ(dom_test::dump(root.ptr()),
             "div#r i=-1\n"
@@ -53,7 +53,7 @@ TEST(dom_fixture, dump_shows_indexes_links_and_numbering) {
             "  \"only\" i=-1 unlinked\n");
 }
 
-TEST(tree_invariants, sound_trees_and_allowed_states_pass) {
+TEST(TreeInvariants, sound_trees_and_allowed_states_pass) {
   element_handle root = build_element("div(p(\"a\" b) \"c\" span)");
   EXPECT_EQ(tree_faults(root.ptr()), "");
   EXPECT_TRUE(root->has_flag(html::flag::children_numbered)) << "the check numbers stale children";
@@ -88,7 +88,7 @@ TEST(tree_invariants, sound_trees_and_allowed_states_pass) {
   EXPECT_EQ(tree_faults(removed.ptr()), "");
 }
 
-TEST(tree_invariants, faults_are_reported) {
+TEST(TreeInvariants, faults_are_reported) {
   struct {
     const char* name;
     void (*spoil)(element& root);
@@ -128,7 +128,7 @@ TEST(tree_invariants, faults_are_reported) {
   }
 }
 
-TEST(tree_invariants, a_cycle_is_reported_and_the_walk_ends) {
+TEST(TreeInvariants, a_cycle_is_reported_and_the_walk_ends) {
   element_handle root = build_element("div(p(span))");
   element* span = static_cast<element*>(dom_test::node_at(root.ptr(), {0, 0}));
   span->children.push(node_handle(root.ptr()));

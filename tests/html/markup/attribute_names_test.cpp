@@ -6,12 +6,12 @@
 
 namespace {
 
-class attribute_names : public ::testing::Test {
+class AttributeNames : public ::testing::Test {
 protected:
   void SetUp() override { html::init_name_registries(true); }
 };
 
-TEST_F(attribute_names, builtin_names_have_their_ids) {
+TEST_F(AttributeNames, builtin_names_have_their_ids) {
   struct sample {
     uint32_t id;
     const char* name;
@@ -30,7 +30,7 @@ TEST_F(attribute_names, builtin_names_have_their_ids) {
   }
 }
 
-TEST_F(attribute_names, every_builtin_name_finds_its_own_id) {
+TEST_F(AttributeNames, every_builtin_name_finds_its_own_id) {
   for (uint32_t id = 0; id < html::attribute::builtin_count; ++id) {
     tool::string name = html::attribute_name_of(id);
     SCOPED_TRACE(name.c_str());
@@ -38,7 +38,7 @@ TEST_F(attribute_names, every_builtin_name_finds_its_own_id) {
   }
 }
 
-TEST_F(attribute_names, case_is_ignored_and_new_names_get_the_next_id) {
+TEST_F(AttributeNames, case_is_ignored_and_new_names_get_the_next_id) {
   EXPECT_EQ(html::attribute_id_of("CLASS"), html::attribute::id_class);
   EXPECT_EQ(html::attribute_id_of_cstr("Href"), html::attribute::id_href);
   uint32_t id = html::attribute_id_of_cstr("Velko-Test-Attribute");

@@ -2,7 +2,7 @@
 // in time that grows linearly with its size.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -47,15 +47,22 @@ struct deep_case {
   size_t depth;  // of the last branch
 };
 
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Parses each case in the view, within a time that only linear work can keep to under the
-// sanitizers, and checks the depth of its last branch.
+// sanitizers, and checks the depth of its last branch. The time is this thread's CPU time, so
+// that a loaded machine does not fail the test.
 void expect_linear(std::initializer_list<deep_case> cases) {
   markup_test::debug_capture quiet(0);
   tool::handle<loading_view> v(new loading_view());
   for (const deep_case& c : cases) {
-    auto started = std::chrono::steady_clock::now();
+    double started = thread_cpu_seconds();
     markup_test::parsed p = parse_markup(c.markup, v.ptr());
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double seconds = thread_cpu_seconds() - started;
     EXPECT_LT(seconds, 20.0) << c.name;
     EXPECT_EQ(depth_of(p.doc.ptr()), c.depth) << c.name;
   }
@@ -63,19 +70,19 @@ void expect_linear(std::initializer_list<deep_case> cases) {
 
 constexpr int deep = 100000;
 
-TEST(broken_markup, deep_nesting_then_stray_end_tags) {
+TEST(BrokenMarkup, deep_nesting_then_stray_end_tags) {
   expect_linear({{"nested, then stray end tags", repeat("<div>", deep) + repeat("</p>", deep), size_t(deep)}});
 }
 
-TEST(broken_markup, deep_nesting_then_list_items) {
+TEST(BrokenMarkup, deep_nesting_then_list_items) {
   expect_linear({{"nested, then list items", repeat("<div>", deep) + repeat("<li>x", deep), size_t(deep) + 2}});
 }
 
-TEST(broken_markup, deep_nesting_then_cells) {
+TEST(BrokenMarkup, deep_nesting_then_cells) {
   expect_linear({{"nested, then cells", repeat("<div>", deep) + repeat("<td>x", deep), size_t(deep) + 4}});
 }
 
-TEST(broken_markup, deep_nesting_of_other_kinds) {
+TEST(BrokenMarkup, deep_nesting_of_other_kinds) {
   constexpr int n = deep / 5;
   expect_linear({
       {"nested, then closed", repeat("<div>", n) + repeat("</div>", n) + "x", 1},
@@ -85,7 +92,7 @@ TEST(broken_markup, deep_nesting_of_other_kinds) {
   });
 }
 
-TEST(broken_markup, unclosed_constructs_of_every_kind) {
+TEST(BrokenMarkup, unclosed_constructs_of_every_kind) {
   const char* openers[] = {"<div>", "<p>", "<b class=x>", "<table>", "<tr>", "<td>", "<ul>", "<li>", "<dl>", "<dd>",
                            "<select>", "<option>", "<template>", "<svg>", "<include>", "<plaintext>", "<textarea>",
                            "<script>", "<style>", "<!--", "<![CDATA[", "<?x", "<!DOCTYPE", "<a href='", "<(x",
@@ -103,7 +110,7 @@ TEST(broken_markup, unclosed_constructs_of_every_kind) {
   parse_markup(all + all, nullptr);
 }
 
-TEST(broken_markup, huge_values_texts_and_comments) {
+TEST(BrokenMarkup, huge_values_texts_and_comments) {
   const size_t size = 2u << 20;
   std::string big(size, 'v');
   markup_test::parsed p = parse_markup("<p title=\"" + big + "\" alt=" + big + ">" + big + "<!--" + big + "-->");
@@ -113,7 +120,7 @@ TEST(broken_markup, huge_values_texts_and_comments) {
   EXPECT_EQ(para->child_count(), int(size / 32767) + 2);
 }
 
-TEST(broken_markup, invalid_bytes_in_every_encoding) {
+TEST(BrokenMarkup, invalid_bytes_in_every_encoding) {
   std::mt19937 random(4);
   const char* charsets[] = {"utf-8", "windows-1251", "shift_jis", "big5", "gbk", "euc-kr", "koi8-r", "system", "oem"};
   for (int round = 0; round < 60; ++round) {
@@ -127,7 +134,7 @@ TEST(broken_markup, invalid_bytes_in_every_encoding) {
   }
 }
 
-TEST(broken_markup, declared_entities_add_text_within_a_budget) {
+TEST(BrokenMarkup, declared_entities_add_text_within_a_budget) {
   // Ten declarations of ten references each would ask for ten billion characters.
   std::string markup = "<!ENTITY e0 \"0123456789\">";
   for (int i = 1; i < 10; ++i)

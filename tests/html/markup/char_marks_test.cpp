@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "html/markup/registry_lock.h"
 #include "tool/lock.h"
@@ -10,21 +13,22 @@
 
 namespace {
 
-// Registers the marks "velko-mark-1" ... "velko-mark-n" in that order (they may be there
-// already) and answers the id of the first.
-uint16_t register_marks(int n) {
+// The names of ids 1 to n (entry 0 is empty), registering marks until there are n. The ids
+// are taken as they come: other tests of the process register marks too.
+std::vector<std::string> first_marks(size_t n) {
   tool::auto_lock guard(html::registry_lock());
-  uint16_t first = html::char_mark_names().intern(tool::chars("velko-mark-1"));
-  for (int i = 2; i <= n; ++i) html::char_mark_names().intern(tool::chars(("velko-mark-" + std::to_string(i)).c_str()));
-  return first;
+  tool::name_tree& marks = html::char_mark_names();
+  for (int i = 1; marks.count() < n; ++i) marks.intern(tool::chars(("velko-mark-" + std::to_string(i)).c_str()));
+  std::vector<std::string> names(1);
+  for (uint32_t id = 1; id <= n; ++id) names.push_back(marks.name_at(id));
+  return names;
 }
 
-TEST(char_marks, sets_list_their_names_up_to_the_first_zero_byte) {
-  uint16_t first = register_marks(8);
-  ASSERT_EQ(first, 1) << "the first marks of the process";
+TEST(CharMarks, sets_list_their_names_up_to_the_first_zero_byte) {
+  std::vector<std::string> names = first_marks(8);
   struct set_case {
     html::char_mark_t set;
-    std::vector<int> marks;  // velko-mark-N
+    std::vector<int> ids;
   };
   const set_case cases[] = {
       {0x0807060504030201ull, {1, 2, 3, 4, 5, 6, 7, 8}},
@@ -35,35 +39,37 @@ TEST(char_marks, sets_list_their_names_up_to_the_first_zero_byte) {
   };
   for (const set_case& c : cases) {
     SCOPED_TRACE(c.set);
-    tool::array<tool::string> names = html::marks_to_names(c.set);
-    ASSERT_EQ(names.length(), c.marks.size());
-    for (size_t i = 0; i < c.marks.size(); ++i)
-      EXPECT_TRUE(names[i] == ("velko-mark-" + std::to_string(c.marks[i])).c_str()) << i;
+    tool::array<tool::string> listed = html::marks_to_names(c.set);
+    ASSERT_EQ(listed.length(), c.ids.size());
+    for (size_t i = 0; i < c.ids.size(); ++i) EXPECT_TRUE(listed[i] == names[c.ids[i]].c_str()) << i;
   }
 }
 
-TEST(char_marks, contain_compares_the_ids_of_the_set) {
-  register_marks(3);
-  EXPECT_TRUE(html::marks_contain(0x0302, "velko-mark-3"));
-  EXPECT_TRUE(html::marks_contain(0x0302, "VELKO-MARK-2")) << "names ignore case";
-  EXPECT_FALSE(html::marks_contain(0x0302, "velko-mark-1"));
-  EXPECT_FALSE(html::marks_contain(0x030200, "velko-mark-3")) << "the zero byte ends the set";
-  EXPECT_FALSE(html::marks_contain(0, "velko-mark-1"));
+TEST(CharMarks, contain_compares_the_ids_of_the_set) {
+  std::vector<std::string> names = first_marks(3);
+  std::string upper_2 = names[2];
+  for (char& c : upper_2) c = char(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(html::marks_contain(0x0302, names[3].c_str()));
+  EXPECT_TRUE(html::marks_contain(0x0302, upper_2.c_str())) << "names ignore case";
+  EXPECT_FALSE(html::marks_contain(0x0302, names[1].c_str()));
+  EXPECT_FALSE(html::marks_contain(0x030200, names[3].c_str())) << "the zero byte ends the set";
+  EXPECT_FALSE(html::marks_contain(0, names[1].c_str()));
   EXPECT_FALSE(html::marks_contain(0x01, "velko-mark-new")) << "a new name is registered, and absent";
   tool::auto_lock guard(html::registry_lock());
   EXPECT_NE(html::char_mark_names().find(tool::chars("velko-mark-new")), 0);
 }
 
-TEST(char_marks, ids_past_254_never_match) {
-  register_marks(260);
-  tool::string name_254, name_255;
-  {
-    tool::auto_lock guard(html::registry_lock());
-    name_254 = html::char_mark_names().name_at(254);
-    name_255 = html::char_mark_names().name_at(255);
-  }
-  EXPECT_TRUE(html::marks_contain(0xFE, name_254));
-  EXPECT_FALSE(html::marks_contain(0xFF, name_255));
+// Filling the registry to its last id runs in a child process: the other tests of this process
+// still find ids free for the marks they name.
+TEST(CharMarks, ids_past_254_never_match) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::vector<std::string> names = first_marks(255);
+        bool ok = html::marks_contain(0xFE, names[254].c_str()) && !html::marks_contain(0xFF, names[255].c_str());
+        std::_Exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

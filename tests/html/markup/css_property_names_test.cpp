@@ -6,12 +6,12 @@
 
 namespace {
 
-class css_property_names : public ::testing::Test {
+class CssPropertyNames : public ::testing::Test {
 protected:
   void SetUp() override { html::init_name_registries(true); }
 };
 
-TEST_F(css_property_names, builtin_names_have_their_ids_and_classes) {
+TEST_F(CssPropertyNames, builtin_names_have_their_ids_and_classes) {
   struct sample {
     int32_t id;
     const char* name;
@@ -53,7 +53,7 @@ TEST_F(css_property_names, builtin_names_have_their_ids_and_classes) {
   }
 }
 
-TEST_F(css_property_names, every_builtin_name_finds_its_own_id) {
+TEST_F(CssPropertyNames, every_builtin_name_finds_its_own_id) {
   int per_class[6] = {};
   for (int32_t id = 0; id < html::css_property::builtin_count; ++id) {
     tool::string name = html::css_property_name_of(id);
@@ -71,7 +71,7 @@ TEST_F(css_property_names, every_builtin_name_finds_its_own_id) {
   EXPECT_EQ(per_class[2], 155);
 }
 
-TEST_F(css_property_names, case_counts_and_new_names_are_added_with_class_zero) {
+TEST_F(CssPropertyNames, case_counts_and_new_names_are_added_with_class_zero) {
   EXPECT_EQ(html::css_property_id_scan("Display"), -1);
   EXPECT_EQ(html::css_property_id_scan("displa"), -1);
   EXPECT_EQ(html::css_property_id_scan(""), -1);
@@ -90,7 +90,7 @@ TEST_F(css_property_names, case_counts_and_new_names_are_added_with_class_zero) 
   html::register_css_property("display", 5);
 }
 
-TEST_F(css_property_names, odd_ids) {
+TEST_F(CssPropertyNames, odd_ids) {
   EXPECT_TRUE(html::css_property_name_of(-1).is_empty());
   EXPECT_TRUE(html::css_property_name_of(-2) == "direction");
   EXPECT_TRUE(html::css_property_name_of(1 << 20) == "direction");

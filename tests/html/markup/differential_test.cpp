@@ -216,10 +216,10 @@ void expect_kept_report(const std::string& name, const std::string& bytes) {
   EXPECT_EQ(report, read_file(kept)) << name;
 }
 
-class differential : public ::testing::TestWithParam<const char*> {};
+class Differential : public ::testing::TestWithParam<const char*> {};
 
 // A Debian Reference page by its name, or a fixture by its path.
-TEST_P(differential, pages_differ_only_as_kept) {
+TEST_P(Differential, pages_differ_only_as_kept) {
   std::string page = GetParam();
   if (page.find('/') == std::string::npos) {
     std::string bytes = read_file("/usr/share/debian-reference/" + page + ".en.html");
@@ -232,10 +232,10 @@ TEST_P(differential, pages_differ_only_as_kept) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(debian_reference, differential,
+INSTANTIATE_TEST_SUITE_P(DebianReference, Differential,
                          ::testing::Values("apa", "ch01", "ch02", "ch03", "ch04", "ch05", "ch06", "ch07", "ch08",
                                            "ch09", "ch10", "ch11", "ch12", "index", "pr01"));
-INSTANTIATE_TEST_SUITE_P(fixtures, differential,
+INSTANTIATE_TEST_SUITE_P(Fixtures, Differential,
                          ::testing::Values("pages/settings", "pages/report", "encodings/cyrillic", "encodings/japanese",
                                            "encodings/chinese", "encodings/emoji"));
 

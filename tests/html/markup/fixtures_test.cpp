@@ -46,7 +46,7 @@ public:
   }
 };
 
-TEST(fixtures, application_pages_give_their_kept_trees) {
+TEST(Fixtures, application_pages_give_their_kept_trees) {
   const bool update = std::getenv("VELKO_UPDATE_TREES") != nullptr;
   for (const char* page : {"settings", "report"}) {
     tool::handle<app_view> v(new app_view());
@@ -71,7 +71,7 @@ struct encoded_form {
   const char* encoding;  // for iconv; "UTF-16LE" gets a byte-order mark in front
 };
 
-TEST(fixtures, every_encoding_reads_back_to_the_utf8_tree) {
+TEST(Fixtures, every_encoding_reads_back_to_the_utf8_tree) {
   const encoded_form forms[] = {
       {"encodings/cyrillic.htm", "WINDOWS-1251"}, {"encodings/cyrillic.htm", "UTF-16LE"},
       {"encodings/japanese.htm", "SHIFT_JIS"},    {"encodings/japanese.htm", "UTF-16LE"},

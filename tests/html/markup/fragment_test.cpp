@@ -43,7 +43,7 @@ struct mode_case {
   const char* result;
 };
 
-TEST(parse_fragment, each_mode_places_the_nodes_and_names_an_element) {
+TEST(ParseFragment, each_mode_places_the_nodes_and_names_an_element) {
   const std::string markup = "<i>x</i><u>y</u>";
   const mode_case cases[] = {
       {html::replace_content, 0, "div#c(p#a(\"1\") p#b(i(\"x\") u(\"y\")))", "p#b(i(\"x\") u(\"y\"))"},
@@ -65,14 +65,14 @@ TEST(parse_fragment, each_mode_places_the_nodes_and_names_an_element) {
   EXPECT_FALSE(parse_into(markup, html::insert_after, 0, "loose").ok) << "no parent to insert into";
 }
 
-TEST(parse_fragment, asks_the_view_to_refresh_the_container) {
+TEST(ParseFragment, asks_the_view_to_refresh_the_container) {
   fragment_run r = parse_into("<i>x</i>", html::replace_content);
   EXPECT_NE(r.view_log.find("refresh p#b 3; update p#b 5"), std::string::npos) << r.view_log;
   r = parse_into("<i>x</i>", html::insert_after);
   EXPECT_NE(r.view_log.find("refresh div#c 1; update div#c 5"), std::string::npos) << r.view_log;
 }
 
-TEST(parse_fragment, nodes_never_leave_the_container_and_keep_their_order) {
+TEST(ParseFragment, nodes_never_leave_the_container_and_keep_their_order) {
   // Stray end tags cannot close the container; fostered text goes before its table and the
   // nodes after the table still follow it.
   fragment_run r = parse_into("</div></p><i>x", html::replace_content);

@@ -19,7 +19,7 @@ struct include_case {
   const char* tree;
 };
 
-TEST(includes, load_their_source_or_keep_their_fallback) {
+TEST(Includes, load_their_source_or_keep_their_fallback) {
   tool::handle<serving_view> v(new serving_view());
   v->init_media_vars();
   v->sources["http://x/part.htm"] = "<b>part</b>";
@@ -45,7 +45,7 @@ TEST(includes, load_their_source_or_keep_their_fallback) {
   }
 }
 
-TEST(includes, a_request_names_the_document_and_resolves_against_the_included_source) {
+TEST(Includes, a_request_names_the_document_and_resolves_against_the_included_source) {
   tool::handle<serving_view> v(new serving_view());
   v->sources["http://x/dir/sub/a.htm"] = "<i>a</i><include src=b.htm/>";
   v->sources["http://x/dir/sub/b.htm"] = "<u>b</u>";
@@ -55,11 +55,11 @@ TEST(includes, a_request_names_the_document_and_resolves_against_the_included_so
   EXPECT_EQ(v->requesters, (std::vector<html::element*>{p.doc.ptr(), p.doc.ptr()}));
 }
 
-TEST(includes, without_a_view_the_fallback_stays) {
+TEST(Includes, without_a_view_the_fallback_stays) {
   EXPECT_EQ(parse_markup("<include src=part.htm>f</include>").tree, "include[src=\"part.htm\"](\"f\")");
 }
 
-TEST(includes, included_sources_read_their_own_byte_order_marks) {
+TEST(Includes, included_sources_read_their_own_byte_order_marks) {
   tool::handle<serving_view> v(new serving_view());
   v->sources["http://x/u8.htm"] = "\xEF\xBB\xBF<i>\xC3\xA9</i>\n\n";
   v->sources["http://x/u16.htm"] = std::string("\xFF\xFE<\0u\0>\0\x3D\xD8\x00\xDE<\0/\0u\0>\0", 20);
@@ -73,7 +73,7 @@ TEST(includes, included_sources_read_their_own_byte_order_marks) {
   EXPECT_EQ(capture.lines[0], "0 1: <p> element is not allowed at (http://x/page.htm(2))\n");
 }
 
-TEST(includes, cycles_show_an_error_paragraph) {
+TEST(Includes, cycles_show_an_error_paragraph) {
   tool::handle<serving_view> v(new serving_view());
   v->sources["http://x/page.htm"] = "<i>never</i>";
   EXPECT_EQ(parse_markup("<include src=page.htm/>", v.ptr()).tree,
@@ -99,7 +99,7 @@ public:
   int count = 0;
 };
 
-TEST(includes, ever_new_urls_nest_only_so_deep_and_a_parse_loads_only_so_many) {
+TEST(Includes, ever_new_urls_nest_only_so_deep_and_a_parse_loads_only_so_many) {
   {
     tool::handle<fanning_view> v(new fanning_view());
     markup_test::parsed p = parse_markup("<include src=n/>", v.ptr());
@@ -118,7 +118,7 @@ TEST(includes, ever_new_urls_nest_only_so_deep_and_a_parse_loads_only_so_many) {
   }
 }
 
-TEST(includes, before_the_root_tag_do_not_decide_it) {
+TEST(Includes, before_the_root_tag_do_not_decide_it) {
   tool::handle<serving_view> v(new serving_view());
   v->sources["http://x/head.htm"] = "<!-- from the include --> ";
   markup_test::parsed p = parse_markup("<include src=head.htm/><html lang=en><p>x", v.ptr());

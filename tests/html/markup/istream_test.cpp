@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/strings.h"
+
 namespace {
 
 using bytes_t = std::vector<uint8_t>;
 
-tool::bytes as_bytes(const bytes_t& b) { return tool::bytes(b.data(), b.size()); }
-tool::bytes as_bytes(const std::string& s) { return tool::bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+using test_support::as_bytes;
 tool::array<uint8_t> owned(const std::string& s) { return tool::array<uint8_t>(as_bytes(s)); }
 
 std::u16string read_all(html::istream& in) {
@@ -27,7 +28,7 @@ struct decode_case {
   int32_t code_page;
 };
 
-TEST(istream, detects_the_encoding_from_the_first_bytes_and_decodes) {
+TEST(Istream, detects_the_encoding_from_the_first_bytes_and_decodes) {
   const decode_case cases[] = {
       {"utf-16le mark", {0xFF, 0xFE, 0x41, 0x00}, u"A", 65002},
       {"utf-8 mark", {0xEF, 0xBB, 0xBF, 0x61}, u"a", 65001},
@@ -60,14 +61,14 @@ TEST(istream, detects_the_encoding_from_the_first_bytes_and_decodes) {
   }
 }
 
-TEST(istream, counts_lines_at_every_line_feed) {
+TEST(Istream, counts_lines_at_every_line_feed) {
   std::string text = "a\r\nb\nc\rd";
   html::istream in(as_bytes(text), "mem:x", false);
   EXPECT_EQ(read_all(in), u"a\nb\nc\rd");
   EXPECT_EQ(in.line, 3);
 }
 
-TEST(istream, code_page_zero_decodes_as_the_system_would_without_asking_per_character) {
+TEST(Istream, code_page_zero_decodes_as_the_system_would_without_asking_per_character) {
   // The in-process path and the system's conversion, one shortest prefix at a time, agree on
   // every byte sequence.
   std::mt19937 random(11);
@@ -86,7 +87,7 @@ TEST(istream, code_page_zero_decodes_as_the_system_would_without_asking_per_char
   }
 }
 
-TEST(istream, charset_is_chosen_once_and_only_while_undecided) {
+TEST(Istream, charset_is_chosen_once_and_only_while_undecided) {
   const bytes_t cyrillic = {0xCF, 0xF0, 0xE8};  // "При" in windows-1251
   {
     html::istream in(as_bytes(cyrillic), "mem:x", false);
@@ -115,7 +116,7 @@ TEST(istream, charset_is_chosen_once_and_only_while_undecided) {
   }
 }
 
-TEST(istream, multi_byte_code_pages_take_whole_characters_and_pass_bad_bytes_through) {
+TEST(Istream, multi_byte_code_pages_take_whole_characters_and_pass_bad_bytes_through) {
   const bytes_t sjis = {0x82, 0xA0, 'x', 0x82, 0x20, 0x93, 0xFA};  // あ x, a bad pair, 日
   html::istream in(as_bytes(sjis), "mem:x", false);
   in.set_encoding("shift_jis");
@@ -126,7 +127,7 @@ TEST(istream, multi_byte_code_pages_take_whole_characters_and_pass_bad_bytes_thr
   EXPECT_EQ(read_all(b), u"中文");
 }
 
-TEST(istream, an_included_source_is_read_in_place_and_the_outer_one_resumes) {
+TEST(Istream, an_included_source_is_read_in_place_and_the_outer_one_resumes) {
   // The page is windows-1252; the include carries a UTF-8 mark.
   std::string page = "ab\ncd\xE9";
   html::istream in(as_bytes(page), "http://x/a.htm", false);
@@ -151,7 +152,7 @@ TEST(istream, an_included_source_is_read_in_place_and_the_outer_one_resumes) {
   EXPECT_EQ(in.include_depth(), 0u);
 }
 
-TEST(istream, cyclic_and_too_deep_includes_read_an_error_paragraph) {
+TEST(Istream, cyclic_and_too_deep_includes_read_an_error_paragraph) {
   auto paragraph = [](const char* url) {
     std::string s = std::string("<p style='color:red'>ERROR: cyclic INCLUDE of url ") + url + "</p>";
     return std::u16string(s.begin(), s.end());
@@ -191,7 +192,7 @@ TEST(istream, cyclic_and_too_deep_includes_read_an_error_paragraph) {
   }
 }
 
-TEST(istream, include_budget_counts_sources_and_bytes) {
+TEST(Istream, include_budget_counts_sources_and_bytes) {
   html::istream in(tool::bytes(), "a.htm", false);
   EXPECT_TRUE(in.include_allowed(html::istream::max_included_bytes));
   EXPECT_FALSE(in.include_allowed(html::istream::max_included_bytes + 1));
@@ -200,7 +201,7 @@ TEST(istream, include_budget_counts_sources_and_bytes) {
   EXPECT_TRUE(in.include_allowed(html::istream::max_included_bytes - 4));
 }
 
-TEST(istream, keeps_the_text_it_read_when_asked_and_rewinds) {
+TEST(Istream, keeps_the_text_it_read_when_asked_and_rewinds) {
   std::string page = "x\r\ny";
   html::istream in(as_bytes(page), "a.htm", true);
   in.push_include("a.htm", "b.htm", owned("i"));

@@ -9,20 +9,14 @@
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
+#include "support/strings.h"
 #include "tool/text/text_ops.h"
 
 namespace {
 
-std::string utf8(tool::wchars s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) out += char(c);
-    else out += "\\u" + std::to_string(unsigned(c));
-  }
-  return out;
-}
+std::string utf8(tool::wchars s) { return test_support::escaped_units(s); }
 
-tool::bytes as_bytes(const std::string& s) { return tool::bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+using test_support::as_bytes;
 
 // The tokens of the markup, one after the other: <tag name="value"> </tag> "text" <!--comment-->.
 // Entities declared by the markup are kept and resolved by name.
@@ -65,7 +59,7 @@ struct token_case {
   const char* expected;
 };
 
-TEST(markup_tokenizer, reads_the_dialect) {
+TEST(MarkupTokenizer, reads_the_dialect) {
   const token_case cases[] = {
       {"<p class=a class=b>", "<p class=\"a b\">"},
       {"<p id=a id=b>", "<p id=\"b\">"},
@@ -94,7 +88,7 @@ TEST(markup_tokenizer, reads_the_dialect) {
   for (const token_case& c : cases) EXPECT_EQ(tokens(c.markup), c.expected) << c.markup;
 }
 
-TEST(markup_tokenizer, resolves_references_and_declared_entities) {
+TEST(MarkupTokenizer, resolves_references_and_declared_entities) {
   const token_case cases[] = {
       {"&amp;&#65;&#x42;", "\"&AB\""},
       {"&foo bar", "\"&foo bar\""},
@@ -114,7 +108,7 @@ TEST(markup_tokenizer, resolves_references_and_declared_entities) {
   for (const token_case& c : cases) EXPECT_EQ(tokens(c.markup), c.expected) << c.markup;
 }
 
-TEST(markup_tokenizer, raw_text_runs_to_its_own_end_tag) {
+TEST(MarkupTokenizer, raw_text_runs_to_its_own_end_tag) {
   const token_case cases[] = {
       {"<script>if (a<b) s = \"</b>\";</SCRIPT>x",
        "<script> \"if (a<b) s = \"</b>\";\" </script> \"x\""},
@@ -127,12 +121,12 @@ TEST(markup_tokenizer, raw_text_runs_to_its_own_end_tag) {
   for (const token_case& c : cases) EXPECT_EQ(tokens(c.markup), c.expected) << c.markup;
 }
 
-TEST(markup_tokenizer, an_unfinished_construct_at_the_end_is_not_delivered) {
+TEST(MarkupTokenizer, an_unfinished_construct_at_the_end_is_not_delivered) {
   const char* cases[] = {"<p class=\"open", "<div", "<a href=", "</p", "<?pi", "<!DOCTYPE", "<![CDATA[x"};
   for (const char* markup : cases) EXPECT_EQ(tokens(std::string("t") + markup), "\"t\"") << markup;
 }
 
-TEST(markup_tokenizer, long_names_and_shorthands_are_bounded) {
+TEST(MarkupTokenizer, long_names_and_shorthands_are_bounded) {
   std::string name(300, 'x');
   EXPECT_EQ(tokens("<" + name + ">"), "<" + name.substr(0, 255) + ">");
   std::string id(300, 'i');
@@ -142,7 +136,7 @@ TEST(markup_tokenizer, long_names_and_shorthands_are_bounded) {
   EXPECT_EQ(tokens("<p title=\"" + value + "\">"), "<p title=\"" + value + "\">");
 }
 
-TEST(markup_scanner, token_codes_of_every_construct) {
+TEST(MarkupScanner, token_codes_of_every_construct) {
   html::init_name_registries(true);
   std::string markup = "<?pi?><!DOCTYPE x><![CDATA[c]]><!ENTITY e 'v'> a b&amp;c<x/>";
   html::istream in(as_bytes(markup), "mem:s", false);
@@ -153,7 +147,7 @@ TEST(markup_scanner, token_codes_of_every_construct) {
   EXPECT_EQ(codes, (std::vector<int>{9, 12, 8, 13, 11, 10, 11, 10, 1, 4}));
 }
 
-TEST(markup_scanner, selection_marks_become_offsets_into_text) {
+TEST(MarkupScanner, selection_marks_become_offsets_into_text) {
   std::string markup = "a\xC2\x86" "bc\xC2\x87<p>";
   html::istream in(as_bytes(markup), "mem:s", false);
   in.set_encoding("utf-8");
@@ -165,7 +159,7 @@ TEST(markup_scanner, selection_marks_become_offsets_into_text) {
   EXPECT_FALSE(s.start_mark_pending || s.end_mark_pending);
 }
 
-TEST(istream, sniffs_svg_documents_and_rewinds) {
+TEST(Istream, sniffs_svg_documents_and_rewinds) {
   html::init_name_registries(true);
   const token_case cases[] = {
       {"<!-- c -->\n  <svg viewBox='0 0 1 1'>", "1"},

@@ -17,7 +17,7 @@
 
 namespace {
 
-class name_registries : public ::testing::Test {
+class NameRegistries : public ::testing::Test {
 protected:
   void SetUp() override { html::init_name_registries(true); }
 };
@@ -40,7 +40,8 @@ seen look_up_names(int thread, int rounds) {
     html::intern_tag_name_slice(own.c_str());
     html::attribute_id_of(tool::string(own.c_str()));
     html::css_property_id_of(own.c_str());
-    html::marks_contain(0x01, own.c_str());
+    // Marks have 254 ids for the whole process: each thread names only a few.
+    if (i % 20 == 0) html::marks_contain(0x01, own.c_str());
     int32_t br = html::tag::id_br;
     s.builtins_held &= html::tag_name_of(br) == "br" && html::tag_kind(html::tag::id_body) == 2 &&
                        html::attribute_id_of_cstr("id") == html::attribute::id_id &&
@@ -49,7 +50,7 @@ seen look_up_names(int thread, int rounds) {
   return s;
 }
 
-TEST_F(name_registries, threads_looking_up_and_adding_names_agree_on_ids) {
+TEST_F(NameRegistries, threads_looking_up_and_adding_names_agree_on_ids) {
   constexpr int threads = 6, rounds = 200;
   std::vector<std::future<seen>> runs;
   for (int t = 0; t < threads; ++t) runs.push_back(std::async(std::launch::async, look_up_names, t, rounds));
@@ -71,7 +72,7 @@ TEST_F(name_registries, threads_looking_up_and_adding_names_agree_on_ids) {
   }
 }
 
-TEST_F(name_registries, lookups_do_not_wait_for_the_global_lock) {
+TEST_F(NameRegistries, lookups_do_not_wait_for_the_global_lock) {
   // A thread that holds tool::global_lock may go on to use the registries; were the registries
   // to take tool::global_lock themselves, the two locks could be taken in opposite orders.
   tool::auto_lock held(tool::global_lock());
@@ -83,7 +84,7 @@ TEST_F(name_registries, lookups_do_not_wait_for_the_global_lock) {
   EXPECT_EQ(lookup.get(), 44 + 2 + 1);
 }
 
-TEST_F(name_registries, a_second_fill_changes_nothing) {
+TEST_F(NameRegistries, a_second_fill_changes_nothing) {
   int32_t extra = html::intern_tag_name_slice("velko-test-second-fill");
   html::init_name_registries(true);
   EXPECT_EQ(html::intern_tag_name_slice("velko-test-second-fill"), extra);

@@ -6,7 +6,7 @@
 
 namespace {
 
-class tags : public ::testing::Test {
+class Tags : public ::testing::Test {
 protected:
   void SetUp() override { html::init_name_registries(true); }
 };
@@ -33,7 +33,7 @@ const tag_row sample_rows[] = {
     {36, "::marker", 3, 0, 1},  {37, "::shade", 2, 0, 0},
 };
 
-TEST_F(tags, builtin_rows_have_their_ids_and_columns) {
+TEST_F(Tags, builtin_rows_have_their_ids_and_columns) {
   for (const tag_row& r : sample_rows) {
     SCOPED_TRACE(r.name);
     int32_t id = r.id;
@@ -45,7 +45,7 @@ TEST_F(tags, builtin_rows_have_their_ids_and_columns) {
   }
 }
 
-TEST_F(tags, every_builtin_name_is_lower_case_and_finds_its_own_id) {
+TEST_F(Tags, every_builtin_name_is_lower_case_and_finds_its_own_id) {
   for (int32_t id = 0; id < html::tag::builtin_count; ++id) {
     int32_t asked = id;
     tool::string name = html::tag_name_of(asked);
@@ -57,7 +57,7 @@ TEST_F(tags, every_builtin_name_is_lower_case_and_finds_its_own_id) {
   }
 }
 
-TEST_F(tags, names_are_found_whatever_their_case) {
+TEST_F(Tags, names_are_found_whatever_their_case) {
   for (const char* name : {"Div", "DIV", "div", "dIV"}) EXPECT_EQ(html::intern_tag_name_slice(name), 44) << name;
   EXPECT_EQ(html::intern_tag_name("::BEFORE", false), 34);
   // Longer than the lookup's stack buffer.
@@ -67,7 +67,7 @@ TEST_F(tags, names_are_found_whatever_their_case) {
   EXPECT_TRUE(html::tag_name_of(id) == "velko-test-a-tag-name-longer-than-sixty-four-characters-in-all-its-parts");
 }
 
-TEST_F(tags, unknown_names_are_added_only_when_asked) {
+TEST_F(Tags, unknown_names_are_added_only_when_asked) {
   EXPECT_EQ(html::intern_tag_name("my-widget", false), 0) << "absent and not created";
   int32_t id = html::intern_tag_name_slice("my-widget");
   EXPECT_GE(id, html::tag::builtin_count);
@@ -79,7 +79,7 @@ TEST_F(tags, unknown_names_are_added_only_when_asked) {
   EXPECT_EQ(html::tag_kind(5000), 3);
 }
 
-TEST_F(tags, registering_a_known_name_keeps_its_columns) {
+TEST_F(Tags, registering_a_known_name_keeps_its_columns) {
   EXPECT_FALSE(html::register_tag("p", 8, 2, 3));
   EXPECT_FALSE(html::register_tag("P", 1, 1, 5));
   EXPECT_EQ(html::tag_kind(32), 2);
@@ -93,7 +93,7 @@ TEST_F(tags, registering_a_known_name_keeps_its_columns) {
   EXPECT_EQ(html::tag_parse_flags(id), 3);
 }
 
-TEST_F(tags, odd_ids_read_as_row_zero_or_outside) {
+TEST_F(Tags, odd_ids_read_as_row_zero_or_outside) {
   struct odd_id {
     int32_t id;
     int32_t name_id_after;  // the caller's id after tag_name_of
@@ -119,7 +119,7 @@ TEST_F(tags, odd_ids_read_as_row_zero_or_outside) {
 // Stands for a declaration list of the style code.
 class style_record : public tool::resource {};
 
-TEST_F(tags, default_styles_clamp_the_id_and_fall_back_to_row_zero) {
+TEST_F(Tags, default_styles_clamp_the_id_and_fall_back_to_row_zero) {
   int32_t last = html::intern_tag_name_slice("velko-test-last-row");
   tool::handle<tool::resource> zero(new style_record), body(new style_record), last_style(new style_record);
   html::set_tag_default_style(0, zero);
@@ -148,7 +148,7 @@ TEST_F(tags, default_styles_clamp_the_id_and_fall_back_to_row_zero) {
 
 int builder_runs = 0;
 
-TEST_F(tags, init_tag_table_runs_the_style_builder_once_the_tags_exist) {
+TEST_F(Tags, init_tag_table_runs_the_style_builder_once_the_tags_exist) {
   html::set_tag_styles_builder([] {
     ++builder_runs;
     html::set_tag_default_style(html::tag::id_p, new style_record);

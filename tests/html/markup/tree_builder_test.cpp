@@ -27,7 +27,7 @@ void expect_trees(std::initializer_list<tree_case> cases, html::view* v = nullpt
   for (const tree_case& c : cases) EXPECT_EQ(parse_markup(c.markup, v).tree, c.tree) << c.markup;
 }
 
-TEST(tree_builder, implied_closings) {
+TEST(TreeBuilder, implied_closings) {
   expect_trees({
       {"<p>a<p>b", "p(\"a\") p(\"b\")"},
       {"<ul><li>a<li>b</ul>", "ul(li(\"a\") li(\"b\"))"},
@@ -44,7 +44,7 @@ TEST(tree_builder, implied_closings) {
   });
 }
 
-TEST(tree_builder, warns_of_each_closing_repair) {
+TEST(TreeBuilder, warns_of_each_closing_repair) {
   markup_test::debug_capture capture;
   parse_markup("<p>a\n<p>b<ul><li>c<li>d");
   EXPECT_EQ(capture.lines, (std::vector<std::string>{"0 1: <p> element is not allowed at (http://x/page.htm(2))\n",
@@ -52,7 +52,7 @@ TEST(tree_builder, warns_of_each_closing_repair) {
                                                      "0 1: <li> element is not allowed at (http://x/page.htm(2))\n"}));
 }
 
-TEST(tree_builder, table_repair_and_fostering) {
+TEST(TreeBuilder, table_repair_and_fostering) {
   expect_trees({
       {"<table><tr><td>a<td>b</table>", "table(tbody(tr(td(\"a\") td(\"b\"))))"},
       {"<div><td>x</div>", "div(table(tr(td(\"x\"))))"},
@@ -76,7 +76,7 @@ TEST(tree_builder, table_repair_and_fostering) {
   EXPECT_FALSE(explicit_body->has_state(html::state::synthetic));
 }
 
-TEST(tree_builder, reopens_inline_elements_that_a_block_interrupted) {
+TEST(TreeBuilder, reopens_inline_elements_that_a_block_interrupted) {
   expect_trees({
       {"<b>x</p>y", "b(\"x\" b(\"y\"))"},
       {"<div><b>x</div>y", "div(b(\"x\")) b(\"y\")"},
@@ -88,7 +88,7 @@ TEST(tree_builder, reopens_inline_elements_that_a_block_interrupted) {
   });
 }
 
-TEST(tree_builder, the_reopen_list_is_bounded) {
+TEST(TreeBuilder, the_reopen_list_is_bounded) {
   // Each stray end tag lists the open inline elements, and the text after it clones them: with
   // at most three equal entries listed, forty rounds add 1, 2, then three elements each, not
   // 2^40.
@@ -108,7 +108,7 @@ TEST(tree_builder, the_reopen_list_is_bounded) {
   EXPECT_EQ(elements, 100u + 64u);
 }
 
-TEST(tree_builder, first_tokens_and_the_root_tag) {
+TEST(TreeBuilder, first_tokens_and_the_root_tag) {
   markup_test::parsed p = parse_markup("<!-- before --> \n<html lang=en><!-- after --><p>x</p></html>");
   EXPECT_TRUE(p.has_root_tag);
   EXPECT_EQ(p.tree, "!\" after \" p(\"x\")");
@@ -121,7 +121,7 @@ TEST(tree_builder, first_tokens_and_the_root_tag) {
   EXPECT_EQ(p.tree, "rect");
 }
 
-TEST(tree_builder, text_is_cut_into_chunks_at_full_stops) {
+TEST(TreeBuilder, text_is_cut_into_chunks_at_full_stops) {
   std::u16string text(40000, u'a');
   text[30000] = u'.';
   std::string markup(text.begin(), text.end());
@@ -140,14 +140,14 @@ TEST(tree_builder, text_is_cut_into_chunks_at_full_stops) {
   EXPECT_EQ(para->child(1)->get_text_slice().length, 40000u - 32766u);
 }
 
-TEST(tree_builder, plain_text_elements_take_one_node_per_line) {
+TEST(TreeBuilder, plain_text_elements_take_one_node_per_line) {
   expect_trees({
       {"<plaintext>\nline one\r\nline two\n</plaintext>", "plaintext(\"line one\" \"line two\")"},
       {"<terminal>a\r\rb</terminal>", "terminal(\"a\" \"\" \"b\")"},
   });
 }
 
-TEST(tree_builder, meta_charset_switches_decoding_and_creates_no_element) {
+TEST(TreeBuilder, meta_charset_switches_decoding_and_creates_no_element) {
   std::string page = "<meta charset=windows-1251><p>\xCF\xF0\xE8</p><meta charset=utf-8>";
   EXPECT_EQ(parse_markup(page).tree, "p(\"При\")");
   std::string equiv = "<meta http-equiv=Content-Type content='text/html; Charset=KOI8-R '><p>\xF0\xD2\xC9</p>";
@@ -160,14 +160,14 @@ TEST(tree_builder, meta_charset_switches_decoding_and_creates_no_element) {
   EXPECT_EQ(parse_markup(utf16_named).tree, "p(\"П\")");
 }
 
-TEST(tree_builder, meta_alias_enters_the_document_url_aliases) {
+TEST(TreeBuilder, meta_alias_enters_the_document_url_aliases) {
   markup_test::parsed p = parse_markup("<meta alias=res: href=\"assets/\"><meta alias=top href=#top>");
   EXPECT_EQ(p.tree, "meta[alias=\"res:\"][href=\"assets/\"] meta[alias=\"top\"][href=\"#top\"]");
   EXPECT_EQ(p.doc->url_aliases.get(tool::string("res:")), tool::string("http://x/assets/"));
   EXPECT_EQ(p.doc->url_aliases.get(tool::string("top")), tool::string("#top"));
 }
 
-TEST(tree_builder, elements_with_parse_time_effects_in_a_view) {
+TEST(TreeBuilder, elements_with_parse_time_effects_in_a_view) {
   tool::handle<markup_test::serving_view> v(new markup_test::serving_view());
   markup_test::parsed p = parse_markup(
       "<style>a{}</style>\n<link rel=stylesheet href=a.css><link rel=icon href=i.png>\n"
@@ -193,7 +193,7 @@ TEST(tree_builder, elements_with_parse_time_effects_in_a_view) {
   EXPECT_EQ(p.tree, "style(\"a{}\") template(p(\"t\"))");
 }
 
-TEST(tree_builder, selection_marks_give_the_start_and_end_positions) {
+TEST(TreeBuilder, selection_marks_give_the_start_and_end_positions) {
   html::init_name_registries(true);
   std::string markup = "<p>a\xC2\x86" "bc\xC2\x87" "d</p>\xC2\x86<i>x</i>";
   tool::handle<html::document> doc(new html::document(u"http://x/p.htm", html::tag::id_html));
@@ -209,7 +209,7 @@ TEST(tree_builder, selection_marks_give_the_start_and_end_positions) {
   EXPECT_EQ(start.target.ptr(), dom_test::node_at(doc.ptr(), {1}));
 }
 
-TEST(tree_builder, comments_and_unknown_tags) {
+TEST(TreeBuilder, comments_and_unknown_tags) {
   expect_trees({
       {"<div><!-- c --><my-widget a=1>w</my-widget></div>", "div(!\" c \" my-widget[a=\"1\"](\"w\"))"},
       {"<br><br/>", "br br"},

@@ -22,7 +22,7 @@ public:
   }
 };
 
-TEST(current_view, diagnostics_go_to_the_current_view_else_to_the_process_channel) {
+TEST(CurrentView, diagnostics_go_to_the_current_view_else_to_the_process_channel) {
   markup_test::debug_capture process;
   tool::handle<listening_view> v(new listening_view());
   html::debug_printf(html::debug_source::css, html::debug_severity::error, "before %d\n", 1);
@@ -41,7 +41,7 @@ TEST(current_view, diagnostics_go_to_the_current_view_else_to_the_process_channe
   EXPECT_EQ(seen, nullptr);
 }
 
-TEST(current_view, scopes_nest_and_never_restore_a_dying_view) {
+TEST(CurrentView, scopes_nest_and_never_restore_a_dying_view) {
   tool::handle<listening_view> outer(new listening_view()), inner(new listening_view());
   {
     html::current_view_scope a(outer.ptr());

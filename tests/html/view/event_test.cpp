@@ -45,7 +45,7 @@ struct logged_element : element {
   }
 };
 
-TEST(event, button_number_names_the_lowest_pressed_button_for_button_types) {
+TEST(Event, button_number_names_the_lowest_pressed_button_for_button_types) {
   struct row {
     int type;
     uint32_t buttons;
@@ -68,7 +68,7 @@ TEST(event, button_number_names_the_lowest_pressed_button_for_button_types) {
   }
 }
 
-TEST(event, wheel_delta_reads_the_low_half_of_the_buttons_word_in_notches) {
+TEST(Event, wheel_delta_reads_the_low_half_of_the_buttons_word_in_notches) {
   struct row {
     uint32_t buttons;
     float expected;
@@ -82,7 +82,7 @@ TEST(event, wheel_delta_reads_the_low_half_of_the_buttons_word_in_notches) {
   }
 }
 
-TEST(event, image_load_and_error_stay_unless_their_bubbling_byte_is_set) {
+TEST(Event, image_load_and_error_stay_unless_their_bubbling_byte_is_set) {
   struct row {
     int type;
     int bubbling;  // -1: left as built
@@ -100,7 +100,7 @@ TEST(event, image_load_and_error_stay_unless_their_bubbling_byte_is_set) {
   EXPECT_TRUE(html::event_key(nullptr, 0).does_bubble());
 }
 
-TEST(event, command_names_follow_the_type) {
+TEST(Event, command_names_follow_the_type) {
   struct row {
     int code;
     const char* expected;
@@ -120,7 +120,7 @@ TEST(event, command_names_follow_the_type) {
   EXPECT_EQ(narrow(e.get_command_name()), "edit:copy");
 }
 
-TEST(event, behavior_names_come_from_their_own_field_for_custom_events_only) {
+TEST(Event, behavior_names_come_from_their_own_field_for_custom_events_only) {
   html::event_behavior custom(nullptr, html::event_behavior::type_custom);
   custom.behavior_name = u"refresh";
   custom.name = u"all";
@@ -136,7 +136,7 @@ TEST(event, behavior_names_come_from_their_own_field_for_custom_events_only) {
   EXPECT_TRUE(short_name.is_empty() && dashed.is_empty());
 }
 
-TEST(event, hit_test_answers_numbers_and_exact_region_names) {
+TEST(Event, hit_test_answers_numbers_and_exact_region_names) {
   struct row {
     const char* label;
     value data;
@@ -162,7 +162,7 @@ TEST(event, hit_test_answers_numbers_and_exact_region_names) {
   }
 }
 
-TEST(event, kinds_answer_their_group_name_and_both_ids) {
+TEST(Event, kinds_answer_their_group_name_and_both_ids) {
   html::event_mouse mouse(nullptr, 0);
   html::event_key key(nullptr, 0);
   html::event_scroll scroll(nullptr, 0);
@@ -195,7 +195,7 @@ TEST(event, kinds_answer_their_group_name_and_both_ids) {
   EXPECT_EQ(key.get_input_device_code(), 0);
 }
 
-TEST(event, code_accessors_look_through_their_bits) {
+TEST(Event, code_accessors_look_through_their_bits) {
   html::event_behavior e(nullptr, 2 | 0x10000 | 0x20000);
   EXPECT_EQ(e.get_type(), 2);
   EXPECT_EQ(e.get_code(), 2 | 0x10000);
@@ -207,7 +207,7 @@ TEST(event, code_accessors_look_through_their_bits) {
   EXPECT_FALSE(html::event_command(nullptr, 2).is_change_event());
 }
 
-TEST(event, scroll_reason_packs_the_position_words) {
+TEST(Event, scroll_reason_packs_the_position_words) {
   html::event_scroll e(nullptr, 0);
   e.position_word = 0x12345;
   e.second_word = 0xABCDE;
@@ -217,7 +217,7 @@ TEST(event, scroll_reason_packs_the_position_words) {
   EXPECT_TRUE(e.get_scroll_flag());
 }
 
-TEST(event, base_slots_answer_their_neutral_values) {
+TEST(Event, base_slots_answer_their_neutral_values) {
   html::event_key e(nullptr, 0);
   e.set_reason(5);
   EXPECT_EQ(e.get_reason(), -1);
@@ -243,7 +243,7 @@ TEST(event, base_slots_answer_their_neutral_values) {
   EXPECT_EQ(extra, 7);
 }
 
-TEST(event, is_for_element_compares_the_target_except_for_mouse_events) {
+TEST(Event, is_for_element_compares_the_target_except_for_mouse_events) {
   handle<element> a = make_div(), b = make_div();
   html::event_key key(a.ptr(), 0);
   EXPECT_TRUE(key.is_for_element(a.ptr()));
@@ -252,7 +252,7 @@ TEST(event, is_for_element_compares_the_target_except_for_mouse_events) {
   EXPECT_TRUE(html::event_mouse(a.ptr(), 0).is_for_element(b.ptr()));
 }
 
-TEST(event, sources_are_kept_by_behavior_and_command_events) {
+TEST(Event, sources_are_kept_by_behavior_and_command_events) {
   handle<element> s = make_div();
   html::event_behavior behavior(nullptr, 0);
   behavior.set_source_b(s.ptr());
@@ -267,7 +267,7 @@ TEST(event, sources_are_kept_by_behavior_and_command_events) {
   EXPECT_EQ(key.get_source(), nullptr);
 }
 
-TEST(event, behavior_clone_copies_fields_but_not_source_object_proxy_or_transient_mark) {
+TEST(Event, behavior_clone_copies_fields_but_not_source_object_proxy_or_transient_mark) {
   handle<element> target = make_div(), source = make_div();
   html::event_behavior e(target.ptr(), 0xF0 | 0x8000);
   e.set_data(value::make_string(u"payload"));
@@ -307,7 +307,7 @@ TEST(event, behavior_clone_copies_fields_but_not_source_object_proxy_or_transien
   EXPECT_EQ(copy->get_ref_count(), 1);
 }
 
-TEST(event, other_kinds_clone_their_own_fields) {
+TEST(Event, other_kinds_clone_their_own_fields) {
   handle<element> t = make_div();
   html::event_key key(t.ptr(), 1);
   key.key_code = 65;
@@ -348,7 +348,7 @@ TEST(event, other_kinds_clone_their_own_fields) {
   EXPECT_EQ(extra, 9);
 }
 
-TEST(event, a_clone_keeps_the_mouse_object_alive) {
+TEST(Event, a_clone_keeps_the_mouse_object_alive) {
   std::vector<std::string> log;
   death_log = &log;
   handle<event> copy;
@@ -367,7 +367,7 @@ TEST(event, a_clone_keeps_the_mouse_object_alive) {
   death_log = nullptr;
 }
 
-TEST(event, destruction_releases_name_source_object_data_then_target_then_weak_links) {
+TEST(Event, destruction_releases_name_source_object_data_then_target_then_weak_links) {
   std::vector<std::string> log;
   death_log = &log;
   tool::weak_handle<event> weak;
@@ -385,7 +385,7 @@ TEST(event, destruction_releases_name_source_object_data_then_target_then_weak_l
   death_log = nullptr;
 }
 
-TEST(event, a_dying_event_hands_its_proxy_a_clone_of_its_kind) {
+TEST(Event, a_dying_event_hands_its_proxy_a_clone_of_its_kind) {
   handle<element> t = make_div();
   html::event_proxy proxy;
   {
@@ -405,7 +405,7 @@ TEST(event, a_dying_event_hands_its_proxy_a_clone_of_its_kind) {
   EXPECT_EQ(held->script_proxy(), nullptr);
 }
 
-TEST(event, a_proxy_that_dies_first_unlinks_itself) {
+TEST(Event, a_proxy_that_dies_first_unlinks_itself) {
   html::event_key e(nullptr, 0);
   {
     html::event_proxy proxy;
@@ -414,7 +414,7 @@ TEST(event, a_proxy_that_dies_first_unlinks_itself) {
   EXPECT_EQ(e.script_proxy(), nullptr);
 }
 
-TEST(event, a_second_proxy_takes_the_event_over) {
+TEST(Event, a_second_proxy_takes_the_event_over) {
   html::event_proxy first, second;
   {
     html::event_key e(nullptr, 0);
@@ -444,7 +444,7 @@ void record_release(uint64_t v) {
   release_log->push_back("value " + std::to_string(v) + (e && e->is_posted() ? " while posted" : ""));
 }
 
-TEST(event, a_posted_event_frees_its_value_first_and_clones_into_a_plain_behavior_event) {
+TEST(Event, a_posted_event_frees_its_value_first_and_clones_into_a_plain_behavior_event) {
   std::vector<std::string> log;
   release_log = &log;
   html::script_link::set_release(record_release);

@@ -54,11 +54,12 @@ std::string text_of(const html::media_var_table& t, const char16_t* name) {
 
 bool holds(media_view& v, const char16_t* query) {
   tool::handle<conduit> c = compile(query);
-  EXPECT_TRUE(html::eval_media_query(&v, v.doc.ptr(), c.ptr()));
-  return c->cached_result;
+  bool result = false;
+  EXPECT_TRUE(html::eval_media_query(&v, v.doc.ptr(), c.ptr(), result));
+  return result;
 }
 
-TEST(media_vars, a_view_starts_from_the_process_table_and_adds_its_own) {
+TEST(MediaVars, a_view_starts_from_the_process_table_and_adds_its_own) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
   const html::media_var_table& t = v->get_media_vars();
@@ -85,7 +86,7 @@ TEST(media_vars, a_view_starts_from_the_process_table_and_adds_its_own) {
   EXPECT_EQ(text_of(frame->get_media_vars(), u"blur-behind"), "dark");
 }
 
-TEST(media_vars, set_from_text_or_a_map_and_the_document_evaluates_again) {
+TEST(MediaVars, set_from_text_or_a_map_and_the_document_evaluates_again) {
   tool::handle<media_view> v(new media_view());
   int32_t version = v->doc->media_version();
   v->set_media_vars_text(u" a , b,,", true, false);
@@ -100,7 +101,7 @@ TEST(media_vars, set_from_text_or_a_map_and_the_document_evaluates_again) {
   EXPECT_EQ(t.size(), 3u);
 }
 
-TEST(media_query, names_are_the_documents_variables_and_all_holds) {
+TEST(MediaQuery, names_are_the_documents_variables_and_all_holds) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
   v->set_media_vars_text(u"wide", false, false);
@@ -112,47 +113,64 @@ TEST(media_query, names_are_the_documents_variables_and_all_holds) {
   EXPECT_TRUE(holds(*v, u"engine == \"trovex\" && engine-version-major >= 5"));
 }
 
-TEST(media_query, is_computed_once_per_media_version) {
+TEST(MediaQuery, is_computed_once_per_media_version) {
   tool::handle<media_view> v(new media_view());
   counting_variables host;
   host.table.set(tool::ustring(u"dark"), tool::value::make_bool(true));
   v->doc->variables = &host;
   tool::handle<conduit> q = compile(u"dark");
-  EXPECT_TRUE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr()));
-  EXPECT_FALSE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr()));
-  EXPECT_TRUE(q->cached_result);
+  bool result = false;
+  EXPECT_TRUE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr(), result));
+  EXPECT_FALSE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr(), result));
+  EXPECT_TRUE(result);
   EXPECT_EQ(host.asked, 1);
   host.table.set(tool::ustring(u"dark"), tool::value::make_bool(false));
   v->media_changed(false);
-  EXPECT_TRUE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr()));
-  EXPECT_FALSE(q->cached_result);
+  EXPECT_TRUE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr(), result));
+  EXPECT_FALSE(result);
   EXPECT_EQ(host.asked, 2);
   v->doc->variables = nullptr;
 }
 
-TEST(media_query, chained_queries_must_all_hold) {
+TEST(MediaQuery, chained_queries_must_all_hold) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
   tool::handle<conduit> tail = compile(u"print");
   tool::handle<conduit> head = compile(u"screen", tail.ptr());
-  html::eval_media_query(v.ptr(), v->doc.ptr(), head.ptr());
-  EXPECT_FALSE(head->cached_result);
+  bool result = true;
+  html::eval_media_query(v.ptr(), v->doc.ptr(), head.ptr(), result);
+  EXPECT_FALSE(result);
   // A query that fails first leaves its chain unevaluated.
   tool::handle<conduit> unread = compile(u"screen");
   tool::handle<conduit> first = compile(u"print", unread.ptr());
-  html::eval_media_query(v.ptr(), v->doc.ptr(), first.ptr());
-  EXPECT_FALSE(first->cached_result);
-  EXPECT_EQ(unread->media_version, -1);
+  html::eval_media_query(v.ptr(), v->doc.ptr(), first.ptr(), result);
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(unread->cached_result_for(v->doc->uid(), result));
   // A chained query already current for this version gives its cached answer.
   v->media_changed(false);
   tool::handle<conduit> shared = compile(u"print");
-  html::eval_media_query(v.ptr(), v->doc.ptr(), shared.ptr());
+  html::eval_media_query(v.ptr(), v->doc.ptr(), shared.ptr(), result);
   tool::handle<conduit> owner = compile(u"screen", shared.ptr());
-  html::eval_media_query(v.ptr(), v->doc.ptr(), owner.ptr());
-  EXPECT_FALSE(owner->cached_result);
+  html::eval_media_query(v.ptr(), v->doc.ptr(), owner.ptr(), result);
+  EXPECT_FALSE(result);
 }
 
-TEST(document_variables, come_from_the_host_then_the_view_and_not_in_copies) {
+TEST(MediaQuery, a_cached_result_serves_only_its_own_document) {
+  // Two views at the same media version: a print view must not take a screen view's answer.
+  tool::handle<media_view> screen(new media_view());
+  tool::handle<media_view> print(new media_view());
+  screen->set_media_vars_text(u"screen", true, false);
+  print->set_media_vars_text(u"print", true, false);
+  ASSERT_EQ(screen->doc->media_version(), print->doc->media_version());
+  tool::handle<conduit> q = compile(u"screen");
+  bool result = false;
+  EXPECT_TRUE(html::eval_media_query(screen.ptr(), screen->doc.ptr(), q.ptr(), result));
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(html::eval_media_query(print.ptr(), print->doc.ptr(), q.ptr(), result));
+  EXPECT_FALSE(result);
+}
+
+TEST(DocumentVariables, come_from_the_host_then_the_view_and_not_in_copies) {
   tool::handle<media_view> v(new media_view());
   counting_variables host;
   host.table.set(tool::ustring(u"theme"), tool::value::make_string(u"host"));

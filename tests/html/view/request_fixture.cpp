@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wininet.h>
+
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 
@@ -13,7 +15,10 @@ std::string text_of(tool::bytes b) { return std::string(reinterpret_cast<const c
 
 tool::bytes bytes_of(const std::string& s) { return tool::bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
 
+void offline_loader::send(html::pump*, html::request* r) { r->fail(ERROR_INTERNET_NAME_NOT_RESOLVED); }
+
 test_view::test_view(const std::string& document_url) {
+  loader = new offline_loader();
   html::init_name_registries(true);
   init_media_vars();
   if (!document_url.empty()) show(document_url);

@@ -21,8 +21,16 @@ namespace request_test {
 std::string text_of(tool::bytes b);
 tool::bytes bytes_of(const std::string& s);
 
+// A loader for a machine without a network: every request fails at once, as one whose host
+// cannot be found.
+class offline_loader : public html::inet_client {
+public:
+  void send(html::pump*, html::request* r) override;
+};
+
 // A view showing a document of its own; it counts the idle passes it was asked for and the
-// completions delivered to it. Tests run its posted work with drain_posted.
+// completions delivered to it. Tests run its posted work with drain_posted. Its network is
+// offline unless a test gives it a loader of its own.
 class test_view : public html::view {
 public:
   explicit test_view(const std::string& document_url = "");

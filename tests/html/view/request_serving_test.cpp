@@ -110,6 +110,8 @@ struct serve_case {
 
 TEST_F(RequestServing, EverySourceInItsOrder) {
   const std::string zip_bytes = read_file(dir + "/none.zip");
+  const std::string builtin_sheet = read_file(test_source_path("../engine/resources/color-selector.css"));
+  ASSERT_FALSE(builtin_sheet.empty());
   const serve_case cases[] = {
       {"view archive", "this://app/index.htm", 0, false, "answered 200 ok completions=1 [<p>index</p>] resources=- sheets=-"},
       {"view archive, item with #", "this://app/hash#name.htm", 0, false,
@@ -127,8 +129,8 @@ TEST_F(RequestServing, EverySourceInItsOrder) {
       {"network image", "https://net.test/i.png", 1, false, "pending 0 - completions=0 [] resources=1 sheets=-"},
       {"network script", "http://net.test:8080/s.js", 4, false, "pending 0 - completions=0 [] resources=- sheets=-"},
       {"a host without a port", "foo://net.test/x", 0, false, "answered 404 - completions=0 [] resources=- sheets=-"},
-      {"built-in resource", "trovex:master.css", 2, false,
-       "answered 0 ok completions=1 [html { color: black; }\n] resources=- sheets=-"},
+      {"built-in resource", "trovex:color-selector.css", 2, false,
+       "answered 0 ok completions=1 [" + builtin_sheet + "] resources=- sheets=-"},
       {"built-in resource missing", "trovex:none.css", 2, false, "answered 404 - completions=1 [] resources=- sheets=-"},
       {"res", "res:icon", 5, false, "answered 404 - completions=0 [] resources=- sheets=-"},
       {"data", "data:text/plain,a%20b", 5, false, "answered 0 ok completions=1 [a b] type=text/plain resources=- sheets=-"},
@@ -187,19 +189,9 @@ TEST_F(RequestServing, ParentViewsServeWhatAChildCannot) {
   child->set_parent_view(nullptr);
 }
 
-TEST_F(RequestServing, WithoutALoaderANetworkRequestFails) {
-  tool::handle<test_view> bare(new test_view("file:///tmp/page.htm"));
-  tool::handle<request> r(new request("http://net.test/a.htm", request::document_data));
-  int status = 1;
-  r->add_callback([&](request* q) {
-    status = q->status;
-    return true;
-  });
-  EXPECT_FALSE(bare->serve_request(r.ptr()));
-  EXPECT_EQ(status, 1) << "completed later, on the view's thread";
-  bare->drain_posted(true);
-  EXPECT_EQ(status, -1);
-  EXPECT_TRUE(bare->pending_requests.is_empty() || !bare->pending_requests[0].ptr());
+TEST_F(RequestServing, EngineOptionEighteenChoosesTheLoader) {
+  EXPECT_EQ(html::make_network_loader(0)->get_type_name(), tool::chars("html.win_inet_client"));
+  EXPECT_EQ(html::make_network_loader(1)->get_type_name(), tool::chars("http.inet_client_internal"));
 }
 
 TEST_F(RequestServing, AViewKeepsItsFirstLoader) {

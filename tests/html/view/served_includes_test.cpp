@@ -116,10 +116,11 @@ TEST_F(ServedIncludes, ARemotePageLoadsOverTheNetworkAndNoLocalFile) {
 
   markup_test::debug_capture warnings;
   std::string local = "file://" + pages_folder() + "/parts/toolbar.htm";
-  std::string tree = parsed_in(v.ptr(), "<include src=\"" + local + "\">kept</include><include src=\"trovex:master.css\"/>",
+  std::string sheet = read_file(test_source_path("../engine/resources/color-selector.css"));
+  std::string tree = parsed_in(v.ptr(), "<include src=\"" + local + "\">kept</include><include src=\"trovex:color-selector.css\"/>",
                                "http://app/remote.htm");
   // The fallback element ignores its end tag: the second include is read inside it.
-  EXPECT_EQ(tree, "include[src=\"" + local + "\"](\"kept\" \"html { color: black; }\n\")");
+  EXPECT_EQ(tree, "include[src=\"" + local + "\"](\"kept\" \"" + sheet + "\")");
   ASSERT_EQ(warnings.lines.size(), 1u);
   EXPECT_EQ(warnings.lines[0], "0 1: \"" + local + "\" refused: the remote document http://app/remote.htm may not load it\n");
   // A local page keeps every source.

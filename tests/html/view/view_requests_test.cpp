@@ -35,7 +35,7 @@ public:
   std::vector<html::element*> issued;
 };
 
-TEST(request, callbacks_run_newest_first_until_one_consumes_the_completion) {
+TEST(Request, callbacks_run_newest_first_until_one_consumes_the_completion) {
   tool::handle<request> r(new request("http://x/a.htm", request::document_data));
   std::string order;
   r->add_callback([&](request*) { order += "A"; return true; });
@@ -55,7 +55,7 @@ TEST(request, callbacks_run_newest_first_until_one_consumes_the_completion) {
   EXPECT_EQ(order, "BCD");
 }
 
-TEST(request, effective_url_and_requesters) {
+TEST(Request, effective_url_and_requesters) {
   tool::handle<request> r(new request("http://x/a.htm#x", request::document_data));
   EXPECT_EQ(r->get_effective_url(), tool::string("http://x/a.htm#x"));
   r->real_url = "http://x/b.htm";
@@ -73,7 +73,7 @@ TEST(request, effective_url_and_requesters) {
   EXPECT_EQ(v->issued.size(), 1u);
 }
 
-TEST(request, a_request_served_at_once_completes_without_waiting) {
+TEST(Request, a_request_served_at_once_completes_without_waiting) {
   tool::handle<issuing_view> v(new issuing_view());
   v->answer = "<p>";
   tool::handle<request> r(new request("http://x/a.htm", request::document_data));
@@ -105,7 +105,7 @@ private:
   std::thread thread_;
 };
 
-TEST(request, a_waiting_load_gives_up_after_sixty_seconds_of_the_views_clock) {
+TEST(Request, a_waiting_load_gives_up_after_sixty_seconds_of_the_views_clock) {
   winapi_testing::use_manual_clock(true);
   tool::handle<issuing_view> v(new issuing_view());
   {
@@ -154,7 +154,7 @@ private:
   std::string name_;
 };
 
-TEST(request, the_requesters_behaviors_see_a_request_root_first) {
+TEST(Request, the_requesters_behaviors_see_a_request_root_first) {
   html::init_name_registries(true);
   tool::handle<issuing_view> v(new issuing_view());
   v->doc = new html::document(u"http://x/a.htm", html::tag::id_html);

@@ -12,9 +12,9 @@
 namespace tool::async {
 namespace {
 
-class probe : public entity {
+class shutdown_probe : public entity {
 public:
-  explicit probe(dispatch* d, bool alive) : entity(d), alive_(alive) {}
+  explicit shutdown_probe(dispatch* d, bool alive) : entity(d), alive_(alive) {}
   void shutdown() override {
     ++shutdowns;
     alive_ = false;
@@ -30,7 +30,7 @@ private:
 TEST(DispatchShutdown, StopsAliveEntitiesAndStartsAFreshDispatcher) {
   handle<dispatch> d = dispatch::current();
   dispatch* old = d.ptr();
-  handle<probe> alive(new probe(old, true)), idle(new probe(old, false));
+  handle<shutdown_probe> alive(new shutdown_probe(old, true)), idle(new shutdown_probe(old, false));
   d.reset();
   EXPECT_EQ(alive->shutdowns, 1);
   EXPECT_EQ(idle->shutdowns, 0);
@@ -44,7 +44,7 @@ TEST(DispatchShutdown, StopsAliveEntitiesAndStartsAFreshDispatcher) {
 TEST(DispatchShutdown, LastReferenceDroppedInsideAPumpWaitsForItsEnd) {
   handle<dispatch> d = dispatch::current();
   dispatch* raw = d.ptr();
-  handle<probe> alive(new probe(raw, true));
+  handle<shutdown_probe> alive(new shutdown_probe(raw, true));
   bool ran_after = false;
   raw->post([&] { d.reset(); });
   raw->post([&] { ran_after = alive->shutdowns == 0; });  // still running on a live dispatcher

@@ -14,7 +14,7 @@ std::string encode(const std::string& in) {
   return std::string(out.data() ? out.data() : "", out.length());
 }
 
-TEST(base64, rfc4648_vectors) {
+TEST(Base64, rfc4648_vectors) {
   struct {
     const char* in;
     const char* out;
@@ -25,7 +25,7 @@ TEST(base64, rfc4648_vectors) {
   for (const auto& c : cases) EXPECT_EQ(encode(c.in), c.out) << "input \"" << c.in << "\"";
 }
 
-TEST(base64, line_feed_after_every_80_characters_of_whole_groups) {
+TEST(Base64, line_feed_after_every_80_characters_of_whole_groups) {
   std::string sixty(60, 'a');
   std::string line = encode(sixty);
   ASSERT_EQ(line.size(), 81u);

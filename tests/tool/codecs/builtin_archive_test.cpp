@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "support/strings.h"
+
 namespace {
 
-std::string str(tool::bytes b) { return std::string(reinterpret_cast<const char*>(b.start), b.length); }
+using test_support::str;
 
 // The test program carries tests/tool/codecs/fixtures/builtin, packed by qar-pack at build time.
-TEST(builtin_archive, serves_the_packed_folder) {
+TEST(BuiltinArchive, serves_the_packed_folder) {
   EXPECT_EQ(str(tool::builtin_resource(u"master.css")).substr(0, 6), "html {");
   EXPECT_EQ(tool::builtin_resource(u"master.css").length, 84u) << "packed text comes back whole";
   EXPECT_EQ(str(tool::builtin_resource(u"STYLES/master-base.css")), "/* the base rules */\nbody { margin: 0; }\n");

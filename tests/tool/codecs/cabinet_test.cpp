@@ -20,7 +20,7 @@ using tool::array;
 using tool::bytes;
 using tool::cabinet;
 
-array<uint8_t> fixture(const char* name) {
+array<uint8_t> zip_fixture(const char* name) {
   std::string path = test_source_path(std::string("tool/codecs/fixtures/zip/") + name);
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << path;
@@ -73,9 +73,9 @@ struct entries {
   }
 };
 
-TEST(cabinet, reads_what_the_zip_tool_wrote) {
+TEST(Cabinet, reads_what_the_zip_tool_wrote) {
   tool::handle<cabinet> c = new cabinet;
-  EXPECT_EQ(c->open_from_memory(fixture("basic.zip"), nullptr), 5u);
+  EXPECT_EQ(c->open_from_memory(zip_fixture("basic.zip"), nullptr), 5u);
   EXPECT_FALSE(c->damaged());
   EXPECT_EQ(item_text(*c, "a.txt"), "hello from the zip tool\n");
   EXPECT_EQ(item_text(*c, "dir/"), "<dir>");
@@ -88,19 +88,19 @@ TEST(cabinet, reads_what_the_zip_tool_wrote) {
   EXPECT_EQ(c->item_at(0)->attributes >> 16 & 0777, 0644u) << "Unix mode in the external attributes";
 }
 
-TEST(cabinet, encrypted_entries_stop_reading) {
+TEST(Cabinet, encrypted_entries_stop_reading) {
   // Debian's minizip is built without decryption: an encrypted entry cannot be opened with a
   // password, and without one its bytes fail their check.
   for (const char* password : {"secret", "wrong", "", static_cast<const char*>(nullptr)}) {
     SCOPED_TRACE(password ? password : "null");
     tool::handle<cabinet> c = new cabinet;
-    EXPECT_EQ(c->open_from_memory(fixture("secret.zip"), password), 0u);
+    EXPECT_EQ(c->open_from_memory(zip_fixture("secret.zip"), password), 0u);
     EXPECT_TRUE(c->damaged());
   }
 }
 
-TEST(cabinet, damaged_entries_are_not_kept) {
-  array<uint8_t> zip = fixture("basic.zip");
+TEST(Cabinet, damaged_entries_are_not_kept) {
+  array<uint8_t> zip = zip_fixture("basic.zip");
   tool::handle<cabinet> good = new cabinet;
   good->open_from_memory(array<uint8_t>(zip), nullptr);
   bytes a;
@@ -119,7 +119,7 @@ TEST(cabinet, damaged_entries_are_not_kept) {
   EXPECT_EQ(item_text(*c, "stored.bin"), "<missing>") << "reading stopped";
 }
 
-TEST(cabinet, bytes_that_are_not_a_zip_archive_add_nothing) {
+TEST(Cabinet, bytes_that_are_not_a_zip_archive_add_nothing) {
   tool::handle<cabinet> c = new cabinet;
   c->add_item("kept", array<uint8_t>(), 0, false);
   const char text[] = "PK\3\4 but nothing more";
@@ -128,7 +128,7 @@ TEST(cabinet, bytes_that_are_not_a_zip_archive_add_nothing) {
   EXPECT_FALSE(c->damaged());
 }
 
-TEST(cabinet, add_item_replaces_in_place) {
+TEST(Cabinet, add_item_replaces_in_place) {
   tool::handle<cabinet> c = new cabinet;
   c->add_item("a", array<uint8_t>({1}), 0, false);
   c->add_item("b", array<uint8_t>({2}), 0, false);
@@ -138,7 +138,7 @@ TEST(cabinet, add_item_replaces_in_place) {
   EXPECT_EQ(c->item_at(0)->attributes, 7u);
 }
 
-TEST(cabinet, written_archives_pass_unzip_and_read_back) {
+TEST(Cabinet, written_archives_pass_unzip_and_read_back) {
   std::string big(100000, 'z');
   entries producer{{{"first.txt", "one", 0644u << 16},
                     {"folder/second.txt", big, 0600u << 16},
@@ -172,7 +172,7 @@ TEST(cabinet, written_archives_pass_unzip_and_read_back) {
   for (uLong s : stamps) EXPECT_EQ(s, stamps[0]);
 }
 
-TEST(cabinet, write_to_file) {
+TEST(Cabinet, write_to_file) {
   char path[] = "/tmp/velko-zip-out-XXXXXX";
   close(mkstemp(path));
   entries producer{{{"a.txt", "alpha", 0}, {"b/c.txt", std::string(5000, 'c'), 0}}};

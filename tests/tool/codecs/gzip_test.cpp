@@ -46,7 +46,7 @@ std::string through_gzip(const char* arguments, bytes in) {
 
 const size_t no_cap = size_t(1) << 30;
 
-TEST(gunzip, reads_what_gzip_wrote) {
+TEST(Gunzip, reads_what_gzip_wrote) {
   std::string text = fixture("text.txt");
   array<uint8_t> out;
   EXPECT_TRUE(tool::gunzip(as_bytes(fixture("text.txt.gz")), out, no_cap));
@@ -60,7 +60,7 @@ TEST(gunzip, reads_what_gzip_wrote) {
   EXPECT_TRUE(out.is_empty());
 }
 
-TEST(gunzip, truncated_damaged_and_oversized_streams) {
+TEST(Gunzip, truncated_damaged_and_oversized_streams) {
   std::string text = fixture("text.txt");
   std::string gz = fixture("text.txt.gz");
   array<uint8_t> out;
@@ -86,7 +86,7 @@ TEST(gunzip, truncated_damaged_and_oversized_streams) {
   EXPECT_FALSE(tool::gunzip(as_bytes(fixture("zeros-1MiB.gz")), out, 100000));
 }
 
-TEST(zlib_transform, interworks_with_the_zlib_tools) {
+TEST(ZlibTransform, interworks_with_the_zlib_tools) {
   std::string text = fixture("text.txt");
   array<uint8_t> out;
   EXPECT_TRUE(tool::zlib_transform(false, as_bytes(fixture("text.txt.zlib")), out, true));
@@ -108,7 +108,7 @@ TEST(zlib_transform, interworks_with_the_zlib_tools) {
   EXPECT_EQ(as_string(out), text);
 }
 
-TEST(zlib_transform, empty_and_highly_compressed_streams) {
+TEST(ZlibTransform, empty_and_highly_compressed_streams) {
   array<uint8_t> empty_gzip;
   EXPECT_TRUE(tool::zlib_transform(true, bytes(), empty_gzip, false));
   EXPECT_EQ(through_gzip("-dc", empty_gzip), "") << "a complete empty gzip stream";

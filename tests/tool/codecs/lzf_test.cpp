@@ -25,7 +25,7 @@ buffer distinct(size_t n) {
   return b;
 }
 
-TEST(lzf, literal_runs_of_32) {
+TEST(Lzf, literal_runs_of_32) {
   buffer b32 = distinct(32);
   buffer out = compress(b32, 100);
   ASSERT_EQ(out.size(), 33u);
@@ -38,7 +38,7 @@ TEST(lzf, literal_runs_of_32) {
   EXPECT_EQ(out33[33], 0) << "second run of one byte";
 }
 
-TEST(lzf, three_hundred_equal_bytes) {
+TEST(Lzf, three_hundred_equal_bytes) {
   buffer out = compress(buffer(300, 'a'), 400);
   buffer expected = {1, 'a', 'a', 0xE0, 255, 0, 0xE0, 23, 0, 1, 'a', 'a'};
   EXPECT_EQ(out, expected);
@@ -63,7 +63,7 @@ uint32_t back_reference_at(const buffer& stream, size_t at) {
   return 0;
 }
 
-TEST(lzf, short_and_long_back_references) {
+TEST(Lzf, short_and_long_back_references) {
   // A copy of 8 bytes takes the short form, of 9 the long form with n - 7 = 0.
   for (size_t copy : {8u, 9u}) {
     SCOPED_TRACE(copy);
@@ -87,7 +87,7 @@ TEST(lzf, short_and_long_back_references) {
   }
 }
 
-TEST(lzf, no_match_8192_bytes_back) {
+TEST(Lzf, no_match_8192_bytes_back) {
   for (uint32_t distance : {8192u, 8193u}) {
     SCOPED_TRACE(distance);
     // "ABCDEF" at 1 and again `distance` later, with zeros between (they fill only a few
@@ -106,7 +106,7 @@ TEST(lzf, no_match_8192_bytes_back) {
   }
 }
 
-TEST(lzf, room_is_strict) {
+TEST(Lzf, room_is_strict) {
   std::mt19937 random(1);
   buffer in(5000);
   for (auto& b : in) b = uint8_t("abcdefgh"[random() % 8]);
@@ -119,7 +119,7 @@ TEST(lzf, room_is_strict) {
   EXPECT_EQ(compress(distinct(32), 34).size(), 33u);
 }
 
-TEST(lzf, round_trip_sizes) {
+TEST(Lzf, round_trip_sizes) {
   std::mt19937 random(3);
   for (size_t n : {1u, 2u, 3u, 4u, 5u, 31u, 64u, 1000u, 70000u}) {
     SCOPED_TRACE(n);
@@ -133,7 +133,7 @@ TEST(lzf, round_trip_sizes) {
   }
 }
 
-TEST(lzf, decompress_errors) {
+TEST(Lzf, decompress_errors) {
   struct {
     const char* name;
     buffer stream;
@@ -157,7 +157,7 @@ TEST(lzf, decompress_errors) {
   }
 }
 
-TEST(lzf, decompress_exact_and_overlapping) {
+TEST(Lzf, decompress_exact_and_overlapping) {
   buffer stream = {0, 'x', 0xE0, 255 - 7 + 7, 0};  // 'x' then 264 copies at distance 1
   buffer out(265);
   EXPECT_EQ(tool::lzf_decompress(stream.data(), uint32_t(stream.size()), out.data(), 265), 265u);

@@ -10,7 +10,7 @@ std::string hex_of(const std::string& in) {
   return tool::md5_hex(tool::md5(tool::bytes(reinterpret_cast<const uint8_t*>(in.data()), in.size()))).c_str();
 }
 
-TEST(md5, rfc1321_test_suite) {
+TEST(Md5, rfc1321_test_suite) {
   struct {
     const char* in;
     const char* digest;
@@ -27,7 +27,7 @@ TEST(md5, rfc1321_test_suite) {
   for (const auto& c : cases) EXPECT_EQ(hex_of(c.in), c.digest) << "input \"" << c.in << "\"";
 }
 
-TEST(md5, padding_boundaries) {
+TEST(Md5, padding_boundaries) {
   // 55, 56 and 64 bytes put the length in the same block, the next one, and a block of its own.
   struct {
     size_t length;

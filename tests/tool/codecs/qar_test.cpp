@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/strings.h"
+#include "tool/codecs/byte_order.h"
 #include "tool/codecs/qar_writer.h"
 #include "tool/text/text_ops.h"
 
@@ -13,7 +15,7 @@ using tool::bytes;
 using tool::wchars;
 
 bytes text(const char* s) { return bytes(reinterpret_cast<const uint8_t*>(s), std::char_traits<char>::length(s)); }
-std::string str(bytes b) { return std::string(reinterpret_cast<const char*>(b.start), b.length); }
+using test_support::str;
 
 const char* const css = "body { color: red; } body { color: red; } body { color: red; } body { color: red; }";
 
@@ -27,15 +29,12 @@ struct archive {
   }
   // Byte position of entry k's record (from 0).
   size_t record(size_t k) const {
-    uint32_t n = uint32_t(data[4]) | uint32_t(data[5]) << 8 | uint32_t(data[6]) << 16 | uint32_t(data[7]) << 24;
-    return 12 + 8 * size_t(n) + 12 * k;
+    return 12 + 8 * size_t(u32(4)) + 12 * k;
   }
   void set_u32(size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) data[at + i] = uint8_t(v >> (8 * i));
   }
-  uint32_t u32(size_t at) const {
-    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24;
-  }
+  uint32_t u32(size_t at) const { return tool::load_le32(data.data() + at); }
   void reopen() { EXPECT_TRUE(reader->open(data)); }
 };
 
@@ -53,7 +52,7 @@ tool::qar_writer sample() {
   return w;
 }
 
-TEST(qar, lookups_by_name) {
+TEST(Qar, lookups_by_name) {
   tool::qar_writer w = sample();
   archive a(w);
   struct {
@@ -90,7 +89,7 @@ TEST(qar, lookups_by_name) {
   EXPECT_EQ(empty.length, 0u) << "a stored empty file is found, with no bytes";
 }
 
-TEST(qar, lookups_by_number) {
+TEST(Qar, lookups_by_number) {
   tool::qar_writer w = sample();
   archive a(w);
   size_t m = a.reader->entry_count();
@@ -103,7 +102,7 @@ TEST(qar, lookups_by_number) {
   EXPECT_EQ(a.reader->get(u"#99999").start, nullptr);
 }
 
-TEST(qar, stored_entries_are_slices_packed_ones_are_cached) {
+TEST(Qar, stored_entries_are_slices_packed_ones_are_cached) {
   tool::qar_writer w = sample();
   archive a(w);
   bytes png = a.reader->get(u"images/logo.png");
@@ -121,7 +120,7 @@ TEST(qar, stored_entries_are_slices_packed_ones_are_cached) {
   EXPECT_EQ(a.reader->get(u"master-base.css").start, packed.start) << "decoded once";
 }
 
-TEST(qar, opening_checks_the_magic_and_the_counts) {
+TEST(Qar, opening_checks_the_magic_and_the_counts) {
   tool::handle<tool::qar> q = new tool::qar;
   const uint8_t empty_archive[] = {'Q', 'A', 'r', 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_TRUE(q->open(bytes(empty_archive, sizeof empty_archive)));
@@ -153,7 +152,7 @@ TEST(qar, opening_checks_the_magic_and_the_counts) {
   EXPECT_EQ(q->entry_count(), 0u);
 }
 
-TEST(qar, damaged_entries) {
+TEST(Qar, damaged_entries) {
   tool::qar_writer w;
   w.add(u"a.txt", text("stored bytes"), false);
   w.add(u"b.css", text(css));
@@ -188,7 +187,7 @@ TEST(qar, damaged_entries) {
   EXPECT_EQ(a.reader->get(u"b.css").start, nullptr);
 }
 
-TEST(qar, overlapping_entries_cannot_grow_the_cache_without_bound) {
+TEST(Qar, overlapping_entries_cannot_grow_the_cache_without_bound) {
   // Three entries over the same stream: 'a', then 999 copies of 264 bytes at distance 1.
   std::basic_string<uint8_t> stream = {0, 'a'};
   for (int i = 0; i < 999; ++i) stream += {0xE0, 255, 0};
@@ -210,7 +209,7 @@ TEST(qar, overlapping_entries_cannot_grow_the_cache_without_bound) {
   EXPECT_EQ(q->get_by_index(0).length, unpacked) << "the first stays cached";
 }
 
-TEST(qar, links_outside_the_tree_end_the_search) {
+TEST(Qar, links_outside_the_tree_end_the_search) {
   tool::qar_writer w;
   w.add(u"ab", text("x"));
   archive a(w);
@@ -222,7 +221,7 @@ TEST(qar, links_outside_the_tree_end_the_search) {
   EXPECT_EQ(a.reader->get(u"ab").start, nullptr);
 }
 
-TEST(qar, cycles_in_a_damaged_tree_end_the_search) {
+TEST(Qar, cycles_in_a_damaged_tree_end_the_search) {
   // One node 'm' whose lo and hi links lead back to itself, and whose eq does too.
   const uint8_t data[] = {'Q', 'A', 'r', 0, 1, 0, 0, 0, 'm', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   tool::handle<tool::qar> q = new tool::qar;
@@ -230,7 +229,7 @@ TEST(qar, cycles_in_a_damaged_tree_end_the_search) {
   for (const char16_t* name : {u"a", u"z", u"mmmmmmmmmmmmmmmmmmmma"}) EXPECT_EQ(q->get(name).start, nullptr);
 }
 
-TEST(qar_writer, refuses_what_the_reader_cannot_find) {
+TEST(QarWriter, refuses_what_the_reader_cannot_find) {
   struct {
     const char* name;
     const char16_t* first;
@@ -252,7 +251,7 @@ TEST(qar_writer, refuses_what_the_reader_cannot_find) {
   }
 }
 
-TEST(qar_writer, refuses_more_than_65535_nodes) {
+TEST(QarWriter, refuses_more_than_65535_nodes) {
   tool::qar_writer w;
   char16_t name[8] = u"n";
   for (int i = 0; i < 30000; ++i) {  // over 71,000 nodes

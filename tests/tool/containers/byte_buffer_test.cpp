@@ -12,7 +12,7 @@ using buffer = tool::array<uint8_t>;
 
 tool::bytes of(const char* text) { return tool::bytes(reinterpret_cast<const uint8_t*>(text), std::strlen(text)); }
 
-TEST(byte_buffer, assign_and_remove_from_the_front) {
+TEST(ByteBuffer, assign_and_remove_from_the_front) {
   buffer b;
   b.assign(of("abcdef"));
   b.remove(0, 2);
@@ -26,7 +26,7 @@ TEST(byte_buffer, assign_and_remove_from_the_front) {
 int frees = 0;
 void count_free(const void*, size_t) { ++frees; }
 
-TEST(byte_buffer, copies_are_independent_and_moves_release_the_old_block) {
+TEST(ByteBuffer, copies_are_independent_and_moves_release_the_old_block) {
   buffer source(of("abc"));
   buffer copy;
   copy = source;
@@ -43,7 +43,7 @@ TEST(byte_buffer, copies_are_independent_and_moves_release_the_old_block) {
   tool::memory::set_free_observer(previous);
 }
 
-TEST(byte_buffer, arrays_of_buffers) {
+TEST(ByteBuffer, arrays_of_buffers) {
   tool::array<buffer> list;
   for (const char* t : {"one", "two", "three"}) list.push(buffer(of(t)));
   list.remove(0);

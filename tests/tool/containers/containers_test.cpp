@@ -11,7 +11,7 @@ namespace {
 using tool::string;
 using tool::ustring;
 
-TEST(array, grows_by_half_again_from_two) {
+TEST(Array, grows_by_half_again_from_two) {
   tool::array<int> a;
   const size_t expected[] = {2, 2, 3, 4, 6, 6, 9};
   for (size_t i = 0; i < 7; ++i) {
@@ -21,7 +21,7 @@ TEST(array, grows_by_half_again_from_two) {
   EXPECT_EQ(a.at(6), 6);
 }
 
-TEST(array, out_of_range_reads_give_the_default) {
+TEST(Array, out_of_range_reads_give_the_default) {
   tool::array<int> n{1, 2};
   tool::array<string> s{string("a")};
   EXPECT_EQ(n.at(-1), 0);
@@ -30,7 +30,7 @@ TEST(array, out_of_range_reads_give_the_default) {
   EXPECT_TRUE(tool::array<string>().at(0).is_empty());
 }
 
-TEST(array, resizing_strings_releases_and_defaults) {
+TEST(Array, resizing_strings_releases_and_defaults) {
   string shared("x");
   tool::array<string> a{shared, shared, shared};
   EXPECT_EQ(shared.ref_count(), 4);
@@ -42,7 +42,7 @@ TEST(array, resizing_strings_releases_and_defaults) {
   EXPECT_EQ(shared.ref_count(), 3) << "copying an array copies its items";
 }
 
-TEST(array, insert_remove_and_self_append) {
+TEST(Array, insert_remove_and_self_append) {
   tool::array<int> a{1, 2, 3};
   a.insert(1, 9);
   a.remove(0);
@@ -53,7 +53,7 @@ TEST(array, insert_remove_and_self_append) {
   EXPECT_EQ(a.last(), 9);
 }
 
-TEST(hash_table, finds_creates_and_keeps_insertion_order) {
+TEST(HashTable, finds_creates_and_keeps_insertion_order) {
   tool::hash_table<string, int> t(8);
   EXPECT_EQ(t.get_index(string("a")), -1);
   for (int i = 0; i < 100; ++i) t(string(std::to_string(i).c_str())) = i * 2;
@@ -69,7 +69,7 @@ TEST(hash_table, finds_creates_and_keeps_insertion_order) {
   EXPECT_EQ(u.get_index(8u), -1);
 }
 
-TEST(hash, known_values) {
+TEST(Hash, known_values) {
   EXPECT_EQ(tool::elf_hash("a", 1), 0x61u);
   // high byte: narrow bytes count as signed
   EXPECT_EQ(tool::elf_hash("\xff", 1), 0x0FFFFFFFu & (0xFFFFFFFFu ^ (0xF0000000u >> 24)));
@@ -79,7 +79,7 @@ TEST(hash, known_values) {
   EXPECT_EQ(tool::hash_combine(0, 0), 0x9E3779B9u);
 }
 
-TEST(dictionary, index_appears_after_five_and_grows) {
+TEST(Dictionary, index_appears_after_five_and_grows) {
   tool::dictionary<string, int> d;
   for (int i = 0; i < 5; ++i) d.set(string(std::to_string(i).c_str()), i);
   EXPECT_FALSE(d.has_index());
@@ -100,7 +100,7 @@ TEST(dictionary, index_appears_after_five_and_grows) {
 
 // Reserving room for more than five items makes the index first; every item, the first
 // five included, is then found through it, and a repeated key keeps its place.
-TEST(dictionary, reserved_index_holds_every_item) {
+TEST(Dictionary, reserved_index_holds_every_item) {
   tool::dictionary<string, int> d;
   d.reserve(8);
   EXPECT_TRUE(d.has_index());
@@ -111,7 +111,7 @@ TEST(dictionary, reserved_index_holds_every_item) {
   EXPECT_EQ(d.value_at(2), 20);
 }
 
-TEST(dictionary, positional_items_are_found_under_the_default_key) {
+TEST(Dictionary, positional_items_are_found_under_the_default_key) {
   tool::dictionary<int32_t, int> d;
   for (int32_t k = 1; k <= 8; ++k) d.set(k, k * 10);
   ASSERT_TRUE(d.has_index());
@@ -134,7 +134,7 @@ TEST(Dictionary, RemovingKeepsTheOrderOfTheRest) {
   }
 }
 
-TEST(pool, interns_equal_items_once) {
+TEST(Pool, interns_equal_items_once) {
   tool::pool<ustring> p;
   ustring a(u"width"), b(u"wid");
   b.append(u"th");

@@ -24,7 +24,7 @@ struct colliding {
   static bool equal(const item& a, const item& b) { return a.key == b.key; }
 };
 
-TEST(handle_pool, equal_items_share_one_pooled_copy) {
+TEST(HandlePool, equal_items_share_one_pooled_copy) {
   tool::handle_pool<item> pool(4);
   item first(1, 10);
   int a = pool.intern(first);
@@ -40,7 +40,7 @@ TEST(handle_pool, equal_items_share_one_pooled_copy) {
   EXPECT_EQ(pool.size(), 2u);
 }
 
-TEST(handle_pool, colliding_hashes_are_told_apart_by_equality) {
+TEST(HandlePool, colliding_hashes_are_told_apart_by_equality) {
   tool::handle_pool<item, colliding> pool(1);
   int indexes[5];
   for (int k = 0; k < 5; ++k) indexes[k] = pool.intern(item(k));
@@ -51,14 +51,14 @@ TEST(handle_pool, colliding_hashes_are_told_apart_by_equality) {
   EXPECT_EQ(pool.size(), 5u);
 }
 
-TEST(handle_pool, out_of_range_indexes_give_a_null_handle) {
+TEST(HandlePool, out_of_range_indexes_give_a_null_handle) {
   tool::handle_pool<item> pool;
   pool.intern(item(1));
   EXPECT_TRUE(pool.item_at(-1).is_null());
   EXPECT_TRUE(pool.item_at(1).is_null());
 }
 
-TEST(handle_pool, clearing_and_destruction_release_the_items) {
+TEST(HandlePool, clearing_and_destruction_release_the_items) {
   int before = item::alive;
   tool::handle<item> kept;
   {

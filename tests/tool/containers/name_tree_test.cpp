@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(name_tree, numbers_and_first_spellings) {
+TEST(NameTree, numbers_and_first_spellings) {
   tool::name_tree t;
   EXPECT_EQ(t.name_at(1), nullptr);
   EXPECT_EQ(t.intern("width"), 1);
@@ -25,7 +25,7 @@ TEST(name_tree, numbers_and_first_spellings) {
   EXPECT_EQ(t.name_at(6), nullptr);
 }
 
-TEST(name_tree, non_ascii_bytes_compare_unchanged) {
+TEST(NameTree, non_ascii_bytes_compare_unchanged) {
   tool::name_tree t;
   EXPECT_EQ(t.intern("\xC3\x84rger"), 1);  // "Ärger": not lower-cased
   EXPECT_EQ(t.intern("\xC3\xA4rger"), 2);  // "ärger"
@@ -36,7 +36,7 @@ TEST(name_tree, non_ascii_bytes_compare_unchanged) {
   EXPECT_EQ(t.intern("\x7F"), 4);
 }
 
-TEST(name_tree, refuses_names_once_its_links_are_full) {
+TEST(NameTree, refuses_names_once_its_links_are_full) {
   tool::name_tree t;
   // Names of 5 distinct characters and a terminator: 6 nodes each while the tree is sparse.
   std::string name = "a0000";
@@ -57,7 +57,7 @@ TEST(name_tree, refuses_names_once_its_links_are_full) {
   for (uint16_t n = 1; n <= last; n += 997) EXPECT_EQ(t.intern(tool::string(t.name_at(n))), n);
 }
 
-TEST(name_tree, case_sensitive_trees_and_lookups_without_adding) {
+TEST(NameTree, case_sensitive_trees_and_lookups_without_adding) {
   struct step {
     bool ignore_case;
     const char* name;
@@ -81,7 +81,7 @@ TEST(name_tree, case_sensitive_trees_and_lookups_without_adding) {
   EXPECT_STREQ(exact.name_at(4), "disp");
 }
 
-TEST(attribute_names, ids_count_from_zero_and_unknown_ids_give_the_first_name) {
+TEST(AttributeNames, ids_count_from_zero_and_unknown_ids_give_the_first_name) {
   uint32_t first = html::attribute_id_of("velko-test-first");
   const tool::string first_name = html::attribute_name_of(0);
   uint32_t id = html::attribute_id_of("Velko-Test-Colspan");

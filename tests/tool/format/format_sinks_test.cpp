@@ -16,7 +16,7 @@ size_t narrow_into(char* buffer, size_t size, const char* format, ...) {
   return n;
 }
 
-TEST(format_sinks, fixed_buffer_keeps_what_fits_and_counts_all) {
+TEST(FormatSinks, fixed_buffer_keeps_what_fits_and_counts_all) {
   char buffer[8];
   std::memset(buffer, 'x', sizeof buffer);
   EXPECT_EQ(narrow_into(buffer, 4, "%s", "abcdef"), 6u);
@@ -41,7 +41,7 @@ void format_1023(char (&buffer)[1023], const char* format, ...) {
   va_end(arguments);
 }
 
-TEST(format_sinks, front_ends) {
+TEST(FormatSinks, front_ends) {
   std::string long_text(2000, 'a');
   char narrow[1023];
   format_1023(narrow, "%s", long_text.c_str());

@@ -23,7 +23,7 @@ void check(const narrow_case* first, const narrow_case* last) {
     EXPECT_STREQ(c->got.c_str(), c->expected) << "format \"" << c->spec << "\" (case " << c - first << ")";
 }
 
-TEST(format, integers) {
+TEST(Format, integers) {
   const narrow_case cases[] = {
       NARROW("   42", "%5d", 42),
       NARROW("42   |", "%-5d|", 42),
@@ -54,7 +54,7 @@ TEST(format, integers) {
   check(std::begin(cases), std::end(cases));
 }
 
-TEST(format, floats) {
+TEST(Format, floats) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const narrow_case cases[] = {
@@ -83,7 +83,7 @@ TEST(format, floats) {
   check(std::begin(cases), std::end(cases));
 }
 
-TEST(format, large_magnitudes_keep_their_exact_digits) {
+TEST(Format, large_magnitudes_keep_their_exact_digits) {
   for (double v : {1e22, 12345678901234567890.0, 1e108, 2.5e200, DBL_MAX}) {
     char expected[400];
     std::snprintf(expected, sizeof expected, "%.0f", v);
@@ -91,7 +91,7 @@ TEST(format, large_magnitudes_keep_their_exact_digits) {
   }
 }
 
-TEST(format, text_and_characters) {
+TEST(Format, text_and_characters) {
   const char* null_text = nullptr;
   const char16_t* null_wide = nullptr;
   const narrow_case cases[] = {
@@ -115,7 +115,7 @@ TEST(format, text_and_characters) {
   check(std::begin(cases), std::end(cases));
 }
 
-TEST(format, count_so_far) {
+TEST(Format, count_so_far) {
   int n = -1;
   short h = -1;
   long long ll = -1;
@@ -125,7 +125,7 @@ TEST(format, count_so_far) {
   EXPECT_EQ(ll, 4);
 }
 
-TEST(format, wide_mode) {
+TEST(Format, wide_mode) {
   const char16_t* null_text = nullptr;
   struct wide_case {
     const char* name;
@@ -143,5 +143,7 @@ TEST(format, wide_mode) {
   };
   for (const auto& c : cases) EXPECT_TRUE(c.got == c.expected) << c.name;
 }
+
+#undef NARROW
 
 }  // namespace

@@ -47,7 +47,7 @@ struct scan_case {
   const char* fields;
 };
 
-void check(const scan_case& c) {
+void check_scan(const scan_case& c) {
   text_scan_source in(c.input);
   recording_sink out;
   int result = scan_formatted(in, out, c.format);
@@ -57,7 +57,7 @@ void check(const scan_case& c) {
   EXPECT_EQ(out.log, c.fields);
 }
 
-TEST(scan_formatted, integers) {
+TEST(ScanFormatted, integers) {
   const scan_case cases[] = {
       {u"%d %d", u"12 34", 2, "int 12;int 34;"},
       {u"%d %d", u"12 x", 1, "int 12;"},
@@ -83,10 +83,10 @@ TEST(scan_formatted, integers) {
       {u"%d", u"4294967297", 1, "int 1;"},  // wraps
       {u"%*d %d", u"1 2", 1, "int 2;"},
   };
-  for (const scan_case& c : cases) check(c);
+  for (const scan_case& c : cases) check_scan(c);
 }
 
-TEST(scan_formatted, floating) {
+TEST(ScanFormatted, floating) {
   const scan_case cases[] = {
       {u"%N %N", u"42 4.5", 2, "int_signed 42;float 4.5;"},
       {u"%lN", u"1e2", 1, "double 100;"},
@@ -102,10 +102,10 @@ TEST(scan_formatted, floating) {
       {u"%f", u"-1e300", 1, "float -inf;"},
       {u"%*f%n", u"2.5", 0, "int_signed 3;"},
   };
-  for (const scan_case& c : cases) check(c);
+  for (const scan_case& c : cases) check_scan(c);
 }
 
-TEST(scan_formatted, text_fields) {
+TEST(ScanFormatted, text_fields) {
   const scan_case cases[] = {
       {u"%5s", u"abcdefg", 1, "text abcde;"},
       {u"%s%s", u"  ab  cd", 2, "text ab;text cd;"},
@@ -125,10 +125,10 @@ TEST(scan_formatted, text_fields) {
       {u"%[^x]", u"\u0436\u0437x", 1, "text ??;"},  // characters above 255 are outside every set
       {u"%[\u0436]", u"\u0436\u0437", 1, "text ?;"},  // unless the set names them
   };
-  for (const scan_case& c : cases) check(c);
+  for (const scan_case& c : cases) check_scan(c);
 }
 
-TEST(scan_formatted, literals_white_space_and_counts) {
+TEST(ScanFormatted, literals_white_space_and_counts) {
   const scan_case cases[] = {
       {u"", u"12", 0, ""},
       {u"%d", u"", 0, ""},
@@ -147,11 +147,11 @@ TEST(scan_formatted, literals_white_space_and_counts) {
       {u"%p", u"1", 0, ""},
       {u"%ll", u"1", 0, ""},
   };
-  for (const scan_case& c : cases) check(c);
+  for (const scan_case& c : cases) check_scan(c);
 }
 
 // A source that yields its text and then nothing more, to see what a run leaves pushed back.
-TEST(scan_formatted, the_mismatching_character_stays_for_the_next_read) {
+TEST(ScanFormatted, the_mismatching_character_stays_for_the_next_read) {
   text_scan_source in(u"12x");
   recording_sink out;
   EXPECT_EQ(scan_formatted(in, out, u"%d%d"), 1);
@@ -161,7 +161,7 @@ TEST(scan_formatted, the_mismatching_character_stays_for_the_next_read) {
   EXPECT_FALSE(in.read(c));
 }
 
-TEST(scan_formatted, a_zero_character_in_the_input_survives_a_push_back) {
+TEST(ScanFormatted, a_zero_character_in_the_input_survives_a_push_back) {
   const char16_t input[] = {u'1', 0, u'2'};
   text_scan_source in(tool::wchars(input, 3));
   recording_sink out;

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "support/strings.h"
+
 namespace {
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 
-TEST(number_format, locale_grouping_text) {
+TEST(NumberFormat, locale_grouping_text) {
   struct {
     const char16_t* text;
     unsigned packed;
@@ -20,7 +22,7 @@ TEST(number_format, locale_grouping_text) {
   }
 }
 
-TEST(number_format, numbers) {
+TEST(NumberFormat, numbers) {
   tool::number_format_options indian;
   indian.grouping = int(tool::locale_grouping(u"3;2;0"));
   indian.grouping_separator = u",";
@@ -48,7 +50,7 @@ TEST(number_format, numbers) {
   }
 }
 
-TEST(number_format, currency) {
+TEST(NumberFormat, currency) {
   EXPECT_EQ(str(tool::locale_format_currency(u"en-US", u"1234.5", nullptr)), u"$1,234.50");
   tool::number_format_options euro;
   euro.currency_symbol = u"\u20AC";
@@ -57,7 +59,7 @@ TEST(number_format, currency) {
   EXPECT_EQ(str(tool::locale_format_currency(u"en-US", u"abc", &euro)), u"abc");
 }
 
-TEST(number_format, options_from_value_text) {
+TEST(NumberFormat, options_from_value_text) {
   tool::number_format_options o;
   ASSERT_TRUE(o.parse(u"{currency:\"EUR\", precision:0, \"grouping-sep\":\" \", \"leading-zero\":true}"));
   EXPECT_EQ(str(o.currency_symbol), u"EUR");

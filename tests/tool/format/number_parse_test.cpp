@@ -17,7 +17,7 @@ struct integer_case {
   const char16_t* rest;
 };
 
-TEST(number_parse, unsigned_integers_by_radix) {
+TEST(NumberParse, unsigned_integers_by_radix) {
   const integer_case cases[] = {
       {u"0x1f", 0, true, 31, u""},
       {u"0X1F", 0, true, 31, u""},
@@ -53,7 +53,7 @@ TEST(number_parse, unsigned_integers_by_radix) {
   }
 }
 
-TEST(number_parse, signed_integers_take_the_sign_only_first) {
+TEST(NumberParse, signed_integers_take_the_sign_only_first) {
   struct signed_case {
     const char16_t* text;
     bool ok;
@@ -78,7 +78,7 @@ TEST(number_parse, signed_integers_take_the_sign_only_first) {
   EXPECT_EQ(v, std::numeric_limits<int32_t>::min());
 }
 
-TEST(number_parse, doubles) {
+TEST(NumberParse, doubles) {
   const double inf = std::numeric_limits<double>::infinity();
   struct double_case {
     const char16_t* text;
@@ -112,7 +112,7 @@ TEST(number_parse, doubles) {
   }
 }
 
-TEST(number_parse, out_of_range_exponents_keep_sign_and_magnitude) {
+TEST(NumberParse, out_of_range_exponents_keep_sign_and_magnitude) {
   const double inf = std::numeric_limits<double>::infinity();
   struct double_case {
     const char16_t* text;
@@ -131,7 +131,7 @@ TEST(number_parse, out_of_range_exponents_keep_sign_and_magnitude) {
   EXPECT_TRUE(std::signbit(tool::parse_double(s, 1)));
 }
 
-TEST(number_parse, long_mantissas_do_not_overflow) {
+TEST(NumberParse, long_mantissas_do_not_overflow) {
   std::u16string one_point_zeros = u"1." + std::u16string(1100, u'0');
   wchars s(one_point_zeros.c_str());
   EXPECT_EQ(tool::parse_double(s, -1), 1);
@@ -146,7 +146,7 @@ TEST(number_parse, long_mantissas_do_not_overflow) {
   EXPECT_EQ(tool::parse_double(h, -1), std::numeric_limits<double>::infinity());
 }
 
-TEST(number_parse, try_parse_float_tells_whether_anything_was_read) {
+TEST(NumberParse, try_parse_float_tells_whether_anything_was_read) {
   double v = 5;
   wchars s(u"abc");
   EXPECT_FALSE(tool::try_parse_float(s, v));

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(parse_int, signs_space_digits_and_what_is_left) {
+TEST(ParseInt, signs_space_digits_and_what_is_left) {
   struct {
     const char* text;
     bool ok;

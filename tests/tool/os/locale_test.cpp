@@ -7,14 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/strings.h"
 #include "tool/text/string.h"
 
 namespace {
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 std::string narrow(const char16_t* s) { return std::string(s, s + std::char_traits<char16_t>::length(s)); }
 
-TEST(locale, names_to_identifiers) {
+TEST(Locale, names_to_identifiers) {
   struct {
     const char16_t* name;
     uint32_t lcid;
@@ -25,7 +26,7 @@ TEST(locale, names_to_identifiers) {
   EXPECT_EQ(str(tool::locale_info(0x409, 0xFFFFFF)), u"") << "an unknown item";
 }
 
-TEST(locale, comparison_by_sensitivity) {
+TEST(Locale, comparison_by_sensitivity) {
   struct {
     int sensitivity;
     const char16_t* a;
@@ -50,7 +51,7 @@ TEST(locale, comparison_by_sensitivity) {
 
 // Without LocaleNameToLCID the MultiLanguage object is asked; it is not there either, so every
 // name gives the user's default. Run in a fresh process: a proxy binds once per process.
-TEST(locale, names_without_the_system_function) {
+TEST(Locale, names_without_the_system_function) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -60,7 +61,7 @@ TEST(locale, names_without_the_system_function) {
       testing::ExitedWithCode(0), "");
 }
 
-TEST(locale, current_language_is_taken_once_and_can_be_set) {
+TEST(Locale, current_language_is_taken_once_and_can_be_set) {
   tool::ustring language, country;
   tool::set_current_language(u"", u"");  // the next question fills it again
   winapi_testing::set_user_default_lcid(0x407);

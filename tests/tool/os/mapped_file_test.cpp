@@ -13,13 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class mapped_file : public ::testing::Test {
+class MappedFile : public ::testing::Test {
 protected:
-  mapped_file() {
+  MappedFile() {
     std::string pattern = (fs::temp_directory_path() / "velko-mm-XXXXXX").string();
     folder_ = fs::canonical(mkdtemp(pattern.data()));
   }
-  ~mapped_file() override { fs::remove_all(folder_); }
+  ~MappedFile() override { fs::remove_all(folder_); }
   fs::path make(const std::string& name, const std::string& content) {
     fs::path p = folder_ / name;
     fs::create_directories(p.parent_path());
@@ -31,7 +31,7 @@ protected:
   fs::path folder_;
 };
 
-TEST_F(mapped_file, maps_paths_and_file_urls) {
+TEST_F(MappedFile, maps_paths_and_file_urls) {
   fs::path plain = make("plain.txt", "plain bytes");
   tool::mm_file f;
   ASSERT_NE(f.open(plain.u16string().c_str()), nullptr);
@@ -45,7 +45,7 @@ TEST_F(mapped_file, maps_paths_and_file_urls) {
   EXPECT_EQ(path_of(f), spaced.string());
 }
 
-TEST_F(mapped_file, refuses_missing_empty_and_huge_files) {
+TEST_F(MappedFile, refuses_missing_empty_and_huge_files) {
   tool::mm_file f;
   EXPECT_EQ(f.open((folder_ / "missing").u16string().c_str()), nullptr);
   EXPECT_EQ(f.open(make("empty", "").u16string().c_str()), nullptr);
@@ -58,7 +58,7 @@ TEST_F(mapped_file, refuses_missing_empty_and_huge_files) {
   EXPECT_EQ(f.file, nullptr);
 }
 
-TEST_F(mapped_file, close_twice_and_never_opened) {
+TEST_F(MappedFile, close_twice_and_never_opened) {
   tool::mm_file never;
   EXPECT_FALSE(never.close());
   tool::mm_file f;
@@ -68,7 +68,7 @@ TEST_F(mapped_file, close_twice_and_never_opened) {
   EXPECT_EQ(f.data, nullptr);
 }
 
-TEST_F(mapped_file, path_is_the_final_path) {
+TEST_F(MappedFile, path_is_the_final_path) {
   fs::path target = make("real/target.txt", "t");
   fs::create_symlink(target, folder_ / "link.txt");
   tool::mm_file f;
@@ -85,7 +85,7 @@ TEST_F(mapped_file, path_is_the_final_path) {
 }
 
 // Small files are read into memory, larger ones mapped; both read the same.
-TEST_F(mapped_file, small_files_are_read_and_large_ones_mapped) {
+TEST_F(MappedFile, SmallFilesAreReadAndLargeOnesMapped) {
   std::string small(tool::mm_file::read_limit, 's');
   std::string large(tool::mm_file::read_limit + 1, 'l');
   tool::mm_file f;
@@ -99,7 +99,7 @@ TEST_F(mapped_file, small_files_are_read_and_large_ones_mapped) {
   EXPECT_EQ(f.data, nullptr);
 }
 
-TEST_F(mapped_file, without_the_final_path_the_path_is_the_one_opened) {
+TEST_F(MappedFile, WithoutTheFinalPathThePathIsTheOneOpened) {
   fs::path target = make("real/t.txt", "t");
   fs::create_symlink(target, folder_ / "l.txt");
   tool::mm_file f;

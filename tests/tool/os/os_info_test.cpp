@@ -10,14 +10,14 @@
 
 namespace {
 
-TEST(os_info, computer_name) {
+TEST(OsInfo, computer_name) {
   tool::ustring netbios = tool::get_computer_name(false);
   tool::ustring dns = tool::get_computer_name(true);
   EXPECT_GT(netbios.length(), 0u);
   EXPECT_GT(dns.length(), 0u);
 }
 
-TEST(os_info, shell_open_asks_the_shell) {
+TEST(OsInfo, shell_open_asks_the_shell) {
   winapi_testing::clear_shell_requests();
   EXPECT_TRUE(tool::shell_open(u"https://example.com/", u""));
   EXPECT_TRUE(tool::shell_open(u"/tmp/file.txt", u"-x"));
@@ -30,7 +30,7 @@ TEST(os_info, shell_open_asks_the_shell) {
   EXPECT_EQ(requests[1].parameters, u"-x");
 }
 
-TEST(os_info, unique_ids) {
+TEST(OsInfo, unique_ids) {
   std::set<std::string> seen;
   for (int i = 0; i < 1000; ++i) {
     tool::string id = tool::make_unique_id();

@@ -8,7 +8,7 @@
 namespace {
 
 // The layer reports Windows 10 build 19045 unless a test sets another version.
-TEST(os_version, reported_windows_10_build_19045) {
+TEST(OsVersion, reported_windows_10_build_19045) {
   EXPECT_EQ(tool::detect_os_version(), 0x152);
   EXPECT_EQ(tool::get_os_version(), 0x152);
   EXPECT_STREQ(tool::get_os_name(), "Windows-10.2");
@@ -18,7 +18,7 @@ TEST(os_version, reported_windows_10_build_19045) {
   EXPECT_FALSE(tool::os_version_at_least(10, 0, 1));
 }
 
-TEST(os_version, codes_of_releases) {
+TEST(OsVersion, codes_of_releases) {
   struct {
     DWORD major, minor, build;
     WORD service_pack;
@@ -36,7 +36,7 @@ TEST(os_version, codes_of_releases) {
   winapi_testing::reset_version();
 }
 
-TEST(os_version, names_of_codes) {
+TEST(OsVersion, names_of_codes) {
   struct {
     int code;
     const char* name;

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/strings.h"
+
 namespace {
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 std::u16string wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }  // ASCII paths only
 
-TEST(paths, split) {
+TEST(Paths, split) {
   tool::path_parts p = tool::split_path(u"C:\\dir\\sub/name.tar.gz");
   EXPECT_EQ(str(p.drive), u"C:");
   EXPECT_EQ(str(p.folder), u"\\dir\\sub/");
@@ -30,7 +32,7 @@ TEST(paths, split) {
   EXPECT_EQ(str(p.file_name), u"") << "a part too long for its buffer empties every part";
 }
 
-TEST(paths, full_path) {
+TEST(Paths, full_path) {
   std::u16string cwd = wide(std::filesystem::current_path().string());
   struct {
     std::u16string in, out;
@@ -45,7 +47,7 @@ TEST(paths, full_path) {
   EXPECT_EQ(str(tool::full_path(u"")), u"") << "unresolvable: the input unchanged";
 }
 
-TEST(paths, relative_and_home) {
+TEST(Paths, relative_and_home) {
   EXPECT_TRUE(tool::path_is_relative(u"a/b"));
   EXPECT_FALSE(tool::path_is_relative(u"/a/b"));
   EXPECT_FALSE(tool::path_is_relative(u"\\a"));
@@ -56,7 +58,7 @@ TEST(paths, relative_and_home) {
   EXPECT_EQ(str(tool::home_path(u"/etc\\x")), u"/etc\\x") << "an absolute path is left as it is";
 }
 
-TEST(paths, file_exists) {
+TEST(Paths, file_exists) {
   std::string dir = testing::TempDir() + "paths_test_" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   std::string file = dir + "/f.txt";

@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/strings.h"
 #include "tool/text/string.h"
 
 namespace {
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 
 // A home folder of the test's own, without a user-dirs file.
 class scoped_home {
@@ -45,7 +46,7 @@ private:
   bool had_home_ = false, had_config_ = false;
 };
 
-TEST(special_folders, names) {
+TEST(SpecialFolders, names) {
   struct {
     const char* name;
     int folder;
@@ -56,7 +57,7 @@ TEST(special_folders, names) {
   for (auto& c : cases) EXPECT_EQ(tool::special_folder_id(c.name), c.folder) << c.name;
 }
 
-TEST(special_folders, paths_of_the_user) {
+TEST(SpecialFolders, paths_of_the_user) {
   scoped_home home;
   EXPECT_EQ(str(tool::special_folder_path(3)), home.path());
   EXPECT_EQ(str(tool::special_folder_path(5)), home.path() + u"/Downloads");
@@ -65,7 +66,7 @@ TEST(special_folders, paths_of_the_user) {
   EXPECT_EQ(str(tool::special_folder_path(-1)), u"");
 }
 
-TEST(special_folders, downloads_without_the_system_function) {
+TEST(SpecialFolders, downloads_without_the_system_function) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {

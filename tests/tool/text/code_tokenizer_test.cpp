@@ -52,7 +52,7 @@ std::string tokens(const std::u16string& text, bool dash_in_names = false) {
   return out;
 }
 
-TEST(code_tokenizer, token_rules) {
+TEST(CodeTokenizer, token_rules) {
   struct {
     std::u16string text;
     bool dash;
@@ -104,7 +104,7 @@ private:
   const text_source& in_;
 };
 
-TEST(code_tokenizer, the_observer_sees_each_token_start) {
+TEST(CodeTokenizer, the_observer_sees_each_token_start) {
   text_source in(u"ab  +1 \"s\"");
   code_tokenizer t(in);
   start_recorder rec(in);

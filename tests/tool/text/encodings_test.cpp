@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "support/strings.h"
 #include "tool/containers/array.h"
 #include "tool/text/string.h"
 
 namespace {
 
 tool::bytes raw(const std::vector<uint8_t>& v) { return tool::bytes(v.data(), v.size()); }
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 std::vector<uint8_t> vec(const tool::array<uint8_t>& a) { return std::vector<uint8_t>(a.begin(), a.end()); }
 
-TEST(encodings, code_pages_of_names) {
+TEST(Encodings, code_pages_of_names) {
   struct {
     const char* name;
     unsigned code_page;
@@ -29,7 +30,7 @@ TEST(encodings, code_pages_of_names) {
   for (auto& c : cases) EXPECT_EQ(tool::code_page_of(c.name), c.code_page) << c.name;
 }
 
-TEST(encodings, decoding) {
+TEST(Encodings, decoding) {
   struct {
     const char* encoding;
     std::vector<uint8_t> data;
@@ -50,7 +51,7 @@ TEST(encodings, decoding) {
   for (auto& c : cases) EXPECT_EQ(str(tool::decode_to_wide(raw(c.data), c.encoding)), c.text) << c.encoding;
 }
 
-TEST(encodings, encoding_appends) {
+TEST(Encodings, encoding_appends) {
   struct {
     const char* encoding;
     const char16_t* text;

@@ -6,13 +6,13 @@
 
 namespace {
 
-TEST(int_text, wide_digits_of_64_bit_numbers) {
+TEST(IntText, wide_digits_of_64_bit_numbers) {
   EXPECT_TRUE(tool::int64_to_wtext(std::numeric_limits<int64_t>::min()).to_slice() == tool::wchars(u"-9223372036854775808"));
   EXPECT_TRUE(tool::int64_to_wtext(std::numeric_limits<int64_t>::max()).to_slice() == tool::wchars(u"9223372036854775807"));
   EXPECT_TRUE(tool::int64_to_wtext(0).to_slice() == tool::wchars(u"0"));
 }
 
-TEST(int_text, narrow_digits_with_a_minimum_count) {
+TEST(IntText, narrow_digits_with_a_minimum_count) {
   struct {
     int64_t value;
     size_t min_digits;

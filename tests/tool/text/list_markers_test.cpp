@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(list_markers, roman) {
+TEST(ListMarkers, roman) {
   struct {
     int64_t number;
     bool upper;
@@ -23,7 +23,7 @@ TEST(list_markers, roman) {
   for (const auto& c : cases) EXPECT_TRUE(tool::roman_numeral(c.number, c.upper) == c.expected) << c.number;
 }
 
-TEST(list_markers, alphabetic) {
+TEST(ListMarkers, alphabetic) {
   struct {
     int64_t number;
     bool upper;

@@ -12,7 +12,7 @@ using tool::ustring;
 
 tool::bytes utf8(const char* s) { return tool::bytes(reinterpret_cast<const uint8_t*>(s), std::strlen(s)); }
 
-TEST(string_convert, utf8_and_ansi_round_trip) {
+TEST(StringConvert, utf8_and_ansi_round_trip) {
   ustring w = ustring::construct_utf8(utf8("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80"));
   EXPECT_TRUE(w == u"grüß 😀") << "one leading byte-order mark dropped";
   string a = string::construct_from_wide(w);
@@ -25,20 +25,20 @@ TEST(string_convert, utf8_and_ansi_round_trip) {
   EXPECT_TRUE(ustring::construct_utf8(tool::bytes()).is_empty());
 }
 
-TEST(string_convert, trim_uses_unicode_white_space) {
+TEST(StringConvert, trim_uses_unicode_white_space) {
   EXPECT_TRUE(tool::trim(tool::wchars(u"\t\u3000 a b\u2029\n")) == tool::wchars(u"a b"));
   EXPECT_TRUE(tool::trim(tool::wchars(u"  ")).empty());
   EXPECT_TRUE(tool::trim(tool::chars(" x\xC2\xA0")) == tool::chars("x\xC2\xA0")) << "UTF-8 bytes are not spaces";
 }
 
-TEST(string_convert, is_on_ignores_case) {
+TEST(StringConvert, is_on_ignores_case) {
   EXPECT_TRUE(tool::is_on("on"));
   EXPECT_TRUE(tool::is_on("ON"));
   EXPECT_FALSE(tool::is_on("only"));
   EXPECT_FALSE(tool::is_on(nullptr));
 }
 
-TEST(pool, case_insensitive_pool_keeps_the_first_form) {
+TEST(Pool, case_insensitive_pool_keeps_the_first_form) {
   tool::pool<ustring, tool::ustring_ignore_case> p;
   int64_t i = p.find_or_add(ustring(u"Width"));
   EXPECT_EQ(p.find_or_add(ustring(u"width")), i);

@@ -13,7 +13,7 @@ using tool::string;
 using tool::ustring;
 using tool::wchars;
 
-TEST(string, empty_sources_share_the_empty_block) {
+TEST(String, empty_sources_share_the_empty_block) {
   string a((const char*)nullptr), b(""), c;
   EXPECT_EQ(a.block(), c.block());
   EXPECT_EQ(b.block(), c.block());
@@ -22,7 +22,7 @@ TEST(string, empty_sources_share_the_empty_block) {
   EXPECT_TRUE(ustring(u"").is_empty());
 }
 
-TEST(string, append_writes_in_place_or_copies_a_shared_block) {
+TEST(String, append_writes_in_place_or_copies_a_shared_block) {
   ustring s(u"xy");
   s.set_length(10);
   s.set_length(2);
@@ -37,7 +37,7 @@ TEST(string, append_writes_in_place_or_copies_a_shared_block) {
   EXPECT_TRUE(shared == u"xyabc") << "the other holder keeps the old text";
 }
 
-TEST(string, set_length_grows_by_half_again_and_keeps_the_text) {
+TEST(String, set_length_grows_by_half_again_and_keeps_the_text) {
   string s("abc");
   EXPECT_EQ(s.capacity(), 3u);
   s.set_length(5, true);
@@ -52,7 +52,7 @@ TEST(string, set_length_grows_by_half_again_and_keeps_the_text) {
   EXPECT_TRUE(s.is_empty());
 }
 
-TEST(string, assign_from_own_characters) {
+TEST(String, assign_from_own_characters) {
   string s("hello");
   s.assign(s.to_slice().sub(1, 3));
   EXPECT_TRUE(s == "ell");
@@ -68,7 +68,7 @@ TEST(string, assign_from_own_characters) {
   EXPECT_TRUE(u == "abcabc");
 }
 
-TEST(string, copies_share_moves_steal) {
+TEST(String, copies_share_moves_steal) {
   ustring a(u"text");
   ustring b = a;
   EXPECT_EQ(a.block(), b.block());
@@ -80,7 +80,7 @@ TEST(string, copies_share_moves_steal) {
   EXPECT_EQ(a.ref_count(), 2);
 }
 
-TEST(string, plus_slice_and_replace_char) {
+TEST(String, plus_slice_and_replace_char) {
   ustring a(u"a\\b\\c");
   EXPECT_EQ(a.replace_char(u'\\', u'/'), 2u);
   EXPECT_TRUE(a == u"a/b/c");
@@ -98,9 +98,10 @@ void watch(const void* block, size_t size) {
                                              reinterpret_cast<const unsigned char*>(b->chars + b->capacity));
 }
 
-TEST(string, secure_release_wipes_the_last_copy) {
+TEST(String, secure_release_wipes_the_last_copy) {
   ustring secret(u"hunter2");
   ustring copy = secret;
+  freed_text.clear();
   watched = secret.c_str();
   auto previous = tool::memory::set_free_observer(watch);
   secret.clear_secure();
@@ -111,7 +112,7 @@ TEST(string, secure_release_wipes_the_last_copy) {
   for (unsigned char c : freed_text) EXPECT_EQ(c, 0);
 }
 
-TEST(slice, index_of_and_copy_from) {
+TEST(Slice, index_of_and_copy_from) {
   wchars abc(u"abc");
   EXPECT_EQ(abc.index_of(wchars(u"b")), 1);
   EXPECT_EQ(abc.index_of(wchars(u"")), -1);

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(text_ops, to_lower_leaves_other_holders_alone) {
+TEST(TextOps, to_lower_leaves_other_holders_alone) {
   tool::string s("MiXeD \xc3\x89!");
   tool::string other = s;
   tool::string lower = tool::to_lower(s);
@@ -15,7 +15,7 @@ TEST(text_ops, to_lower_leaves_other_holders_alone) {
   EXPECT_TRUE(tool::to_lower(tool::string()).is_empty());
 }
 
-TEST(text_ops, buffer_as_slice_puts_a_zero_after_the_characters) {
+TEST(TextOps, buffer_as_slice_puts_a_zero_after_the_characters) {
   tool::array<char16_t> buffer(tool::wchars(u"abc"));
   tool::wchars s = tool::buffer_as_slice(buffer);
   EXPECT_EQ(s.length, 3u);
@@ -25,7 +25,7 @@ TEST(text_ops, buffer_as_slice_puts_a_zero_after_the_characters) {
   EXPECT_EQ(tool::buffer_as_slice(empty).start[0], 0);
 }
 
-TEST(text_ops, utf8_with_and_without_mark) {
+TEST(TextOps, utf8_with_and_without_mark) {
   struct {
     const char16_t* text;
     size_t length;

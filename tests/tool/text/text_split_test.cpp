@@ -16,7 +16,7 @@ std::vector<std::u16string> all_lines(const char16_t* text) {
   return lines;
 }
 
-TEST(text_split, lines) {
+TEST(TextSplit, lines) {
   struct {
     const char16_t* text;
     std::vector<std::u16string> lines;
@@ -31,7 +31,7 @@ TEST(text_split, lines) {
   for (const auto& c : cases) EXPECT_EQ(all_lines(c.text), c.lines) << "case " << &c - cases;
 }
 
-TEST(text_split, capped_lines_come_in_pieces) {
+TEST(TextSplit, capped_lines_come_in_pieces) {
   std::u16string text(30000, u'x');
   text += u"\r\nend";
   wchars s(text.c_str()), line;
@@ -48,7 +48,7 @@ TEST(text_split, capped_lines_come_in_pieces) {
   EXPECT_FALSE(tool::next_line_capped(s, line, ended));
 }
 
-TEST(text_split, sentence_chunks) {
+TEST(TextSplit, sentence_chunks) {
   wchars s(u"One. Two. Three"), chunk;
   ASSERT_TRUE(tool::next_sentence_chunk(s, chunk));
   EXPECT_TRUE(chunk == wchars(u"One. Two."));
@@ -79,7 +79,7 @@ std::vector<std::basic_string<C>> all_tokens(const C* text, const C* delimiters)
   return tokens;
 }
 
-TEST(text_split, tokenizer) {
+TEST(TextSplit, tokenizer) {
   struct {
     const char* text;
     const char* delimiters;
@@ -94,7 +94,7 @@ TEST(text_split, tokenizer) {
   for (const auto& c : cases) EXPECT_EQ(all_tokens(c.text, c.delimiters), c.tokens) << c.text;
 }
 
-TEST(text_split, wide_tokenizer) {
+TEST(TextSplit, wide_tokenizer) {
   struct {
     const char16_t* text;
     const char16_t* delimiters;

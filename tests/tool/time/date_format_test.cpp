@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/strings.h"
 #include "tool/time/date_time.h"
 #include "tool/text/string.h"
 
@@ -11,13 +12,13 @@ namespace {
 
 using tool::date_time;
 
-std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+using test_support::str;
 
 const date_time afternoon = date_time::from_fields(2024, 3, 5, 14, 5, 9);
 
 using formatter = tool::ustring (*)(tool::wchars, const date_time&, tool::wchars);
 
-TEST(date_format, dates_and_times_by_style_and_picture) {
+TEST(DateFormat, dates_and_times_by_style_and_picture) {
   const formatter date = tool::locale_format_date, time = tool::locale_format_time;
   struct {
     formatter format;
@@ -46,7 +47,7 @@ TEST(date_format, dates_and_times_by_style_and_picture) {
   }
 }
 
-TEST(date_format, pictures_and_both_parts_of_the_users_locale) {
+TEST(DateFormat, pictures_and_both_parts_of_the_users_locale) {
   EXPECT_EQ(str(afternoon.format_date_picture(u"yyyy-MM-dd")), u"2024-03-05");
   EXPECT_EQ(str(afternoon.format_time_picture(u"HH:mm:ss")), u"14:05:09");
   EXPECT_EQ(str(date_time{-1}.format_date_picture(u"yyyy")), u"") << "before 1601";
@@ -61,7 +62,7 @@ TEST(date_format, pictures_and_both_parts_of_the_users_locale) {
   EXPECT_EQ(str(afternoon.format_locale(true, 2)), str(long_time));
 }
 
-TEST(date_format, locale_conventions) {
+TEST(DateFormat, locale_conventions) {
   EXPECT_EQ(tool::locale_first_day_of_week(u"en-US"), 6);
   EXPECT_EQ(tool::locale_first_day_of_week(u"de-DE"), 0);
 

@@ -20,7 +20,7 @@ date_time::parts make_parts(int y, int mo, int d, int h = 0, int mi = 0, int s =
   return p;
 }
 
-TEST(date_time, epoch_and_known_days) {
+TEST(DateTime, epoch_and_known_days) {
   EXPECT_EQ(date_time::from_fields(1601, 1, 1, 0, 0, 0).ticks, 0);
   EXPECT_EQ(date_time::from_fields(1601, 1, 2, 0, 0, 0).ticks, tool::ticks_per_day);
   // The Unix epoch as a FILETIME.
@@ -29,7 +29,7 @@ TEST(date_time, epoch_and_known_days) {
   EXPECT_EQ(date_time::from_fields(2024, 3, 10, 0, 0, 0).to_parts().day_of_week, 6) << "a Sunday";
 }
 
-TEST(date_time, leap_years_and_month_lengths) {
+TEST(DateTime, leap_years_and_month_lengths) {
   struct {
     int year;
     bool leap;
@@ -44,7 +44,7 @@ TEST(date_time, leap_years_and_month_lengths) {
 }
 
 // Every day over several 400-year cycles, either side of 1601, converts to parts and back.
-TEST(date_time, parts_round_trip_day_by_day) {
+TEST(DateTime, parts_round_trip_day_by_day) {
   date_time start = date_time::from_fields(-801, 1, 1, 0, 0, 0);
   date_time::parts prev = start.to_parts();
   ASSERT_EQ(prev.year, -801);
@@ -65,7 +65,7 @@ TEST(date_time, parts_round_trip_day_by_day) {
   }
 }
 
-TEST(date_time, time_of_day_and_fractions) {
+TEST(DateTime, time_of_day_and_fractions) {
   date_time::parts p = make_parts(2024, 3, 5, 10, 20, 30, 250);
   p.microsecond = 125;
   p.nanosecond = 749;  // rounds to 700
@@ -89,7 +89,7 @@ TEST(date_time, time_of_day_and_fractions) {
   EXPECT_EQ(q.second, 59);
 }
 
-TEST(date_time, lower_parts_carry) {
+TEST(DateTime, lower_parts_carry) {
   struct {
     const char* name;
     date_time::parts in;
@@ -109,7 +109,7 @@ TEST(date_time, lower_parts_carry) {
   }
 }
 
-TEST(date_time, out_of_range_is_refused_and_nothing_written) {
+TEST(DateTime, out_of_range_is_refused_and_nothing_written) {
   date_time t{42, 7};
   EXPECT_FALSE(date_time::from_parts(make_parts(29'001, 1, 1), t));
   EXPECT_FALSE(date_time::from_parts(make_parts(-29'001, 1, 1), t));
@@ -131,7 +131,7 @@ TEST(date_time, out_of_range_is_refused_and_nothing_written) {
   }
 }
 
-TEST(date_time, setting_one_part) {
+TEST(DateTime, setting_one_part) {
   struct {
     const char* name;
     bool (date_time::*set)(int);

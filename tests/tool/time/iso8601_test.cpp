@@ -37,7 +37,7 @@ private:
 
 std::string iso(const date_time& t, unsigned flags) { return t.to_iso(flags).c_str(); }
 
-TEST(iso8601, parses_the_forms) {
+TEST(Iso8601, parses_the_forms) {
   struct {
     const char* text;
     unsigned flags;
@@ -68,7 +68,7 @@ TEST(iso8601, parses_the_forms) {
   }
 }
 
-TEST(iso8601, refuses_malformed_and_out_of_range_text) {
+TEST(Iso8601, refuses_malformed_and_out_of_range_text) {
   const char* bad[] = {
       "", "2024", "2024-03", "2024-03-05x", "2024-03-05T", "2024-03-05 ", "2024-03-05T10", "2024-03-05T10:",
       "10:20:", "10:20:30.", "10:20x", "10:20+02", "10:20+0200", "10:20+02:00x", "2024-03-05T10:20:30Z+",
@@ -83,7 +83,7 @@ TEST(iso8601, refuses_malformed_and_out_of_range_text) {
   }
 }
 
-TEST(iso8601, wide_text_is_trimmed) {
+TEST(Iso8601, wide_text_is_trimmed) {
   unsigned flags;
   date_time t = date_time::parse_iso_w(u" \t2024-03-05T10:20\u00A0\n", flags);
   EXPECT_EQ(flags, 3u);
@@ -92,7 +92,7 @@ TEST(iso8601, wide_text_is_trimmed) {
   EXPECT_EQ(flags, 0u) << "non-ASCII digits are not numbers";
 }
 
-TEST(iso8601, writes_the_forms) {
+TEST(Iso8601, writes_the_forms) {
   date_time t = date_time::from_fields(2024, 3, 5, 10, 20, 30);
   t.ticks += 250 * 10'000;
   struct {
@@ -103,7 +103,7 @@ TEST(iso8601, writes_the_forms) {
   for (auto& c : cases) EXPECT_EQ(iso(t, c.flags), c.expect) << c.flags;
 }
 
-TEST(iso8601, offset_in_force_at_the_moment) {
+TEST(Iso8601, offset_in_force_at_the_moment) {
   scoped_tz tz(berlin);
   date_time winter = date_time::from_fields(2024, 1, 15, 12, 0, 0);
   date_time summer = date_time::from_fields(2024, 7, 15, 12, 0, 0);
@@ -131,7 +131,7 @@ TEST(iso8601, offset_in_force_at_the_moment) {
   }
 }
 
-TEST(iso8601, time_zone_text) {
+TEST(Iso8601, time_zone_text) {
   scoped_tz tz("UTC0");
   struct {
     const char* text;
@@ -145,7 +145,7 @@ TEST(iso8601, time_zone_text) {
   EXPECT_EQ(date_time::local_offset(), 540 * tool::ticks_per_minute);
 }
 
-TEST(iso8601, now_is_utc) {
+TEST(Iso8601, now_is_utc) {
   date_time now = date_time::now_utc();
   EXPECT_EQ(now.offset, 0);
   EXPECT_GE(now.to_parts().year, 2024);

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(normalize_path, segments_table) {
+TEST(NormalizePath, segments_table) {
   struct {
     const char16_t* in;
     const char16_t* out;

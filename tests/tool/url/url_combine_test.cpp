@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(url_combine, joins_as_documents_do) {
+TEST(UrlCombine, joins_as_documents_do) {
   const char* base = "http://x/dir/page.htm";
   struct {
     const char* relative;

@@ -7,7 +7,7 @@ using tool::url;
 
 namespace {
 
-TEST(url_compose, compose_table) {
+TEST(UrlCompose, compose_table) {
   struct {
     const char* text;
     const char* composed;
@@ -36,14 +36,14 @@ TEST(url_compose, compose_table) {
   }
 }
 
-TEST(url_compose, path_only_and_without_anchor) {
+TEST(UrlCompose, path_only_and_without_anchor) {
   url u("http://h/p#a?q");
   EXPECT_EQ(str(u.compose(true, false)), "/p?q#a");
   EXPECT_EQ(str(u.compose(false, true)), "http://h/p?q");
   EXPECT_EQ(str(u.compose(true, true)), "/p?q");
 }
 
-TEST(url_compose, origin_and_request_target_table) {
+TEST(UrlCompose, origin_and_request_target_table) {
   struct {
     const char* text;
     const char* origin;

@@ -10,7 +10,7 @@ using tool::wchars;
 
 namespace {
 
-TEST(url_escape, sets_table) {
+TEST(UrlEscape, sets_table) {
   using escaper = string (*)(chars);
   struct {
     const char* set;
@@ -37,7 +37,7 @@ TEST(url_escape, sets_table) {
   }
 }
 
-TEST(url_escape, wide_text_goes_through_utf8) {
+TEST(UrlEscape, wide_text_goes_through_utf8) {
   // A surrogate pair is one code point: one four-byte sequence.
   EXPECT_EQ(str(url::escape(wchars(u"a\U0001F600"))), "a%F0%9F%98%80");
   EXPECT_EQ(str(url::escape_component(wchars(u"\u00E9 \U0001F600"))), "%C3%A9%20%F0%9F%98%80");
@@ -46,7 +46,7 @@ TEST(url_escape, wide_text_goes_through_utf8) {
   EXPECT_EQ(str(url::escape_component(wchars(u"\xD800"))), "%EF%BF%BD");
 }
 
-TEST(url_escape, unescape_table) {
+TEST(UrlEscape, unescape_table) {
   struct {
     const char* text;
     std::string unescaped;
@@ -62,14 +62,14 @@ TEST(url_escape, unescape_table) {
   }
 }
 
-TEST(url_escape, unescape_wide_decodes_utf8) {
+TEST(UrlEscape, unescape_wide_decodes_utf8) {
   EXPECT_EQ(str(url::unescape_w(chars("%C3%A9t%C3%A9"))), "\xC3\xA9t\xC3\xA9");
   EXPECT_EQ(str(url::unescape_w(chars("%EF%BB%BFa"))), "a");
   EXPECT_EQ(str(url::unescape_w(chars("%F0%9F%98%80"))), "\xF0\x9F\x98\x80");
   EXPECT_EQ(url::unescape_w(chars("%F0%9F%98%80")).length(), 2u);
 }
 
-TEST(url_escape, component_and_path_sets_round_trip) {
+TEST(UrlEscape, component_and_path_sets_round_trip) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += char(b);
   chars text(all.data(), all.size());

@@ -10,7 +10,7 @@ using tool::wchars;
 
 namespace {
 
-TEST(url_file_path, file_url_from_path_table) {
+TEST(UrlFilePath, file_url_from_path_table) {
   struct {
     const char16_t* path;
     const char* file_url;
@@ -32,7 +32,7 @@ TEST(url_file_path, file_url_from_path_table) {
 
 // Both conversions from URL text: file URLs name full paths whether written with two slashes
 // and a drive, three slashes and a drive, or three slashes and a POSIX path.
-TEST(url_file_path, to_file_path_table) {
+TEST(UrlFilePath, to_file_path_table) {
   struct {
     const char* text;
     const char* path;
@@ -53,25 +53,25 @@ TEST(url_file_path, to_file_path_table) {
   }
 }
 
-TEST(url_file_path, localhost_is_this_machine_for_narrow_text_only) {
+TEST(UrlFilePath, localhost_is_this_machine_for_narrow_text_only) {
   EXPECT_EQ(str(url::to_file_path_a(chars("file://localhost/home/u/a.htm"))), "/home/u/a.htm");
   EXPECT_EQ(str(url::to_file_path_w(wchars(u"file://localhost/home/u/a.htm"))),
             str(tool::full_path(u"localhost/home/u/a.htm")));
 }
 
-TEST(url_file_path, home_urls_start_at_the_executable) {
+TEST(UrlFilePath, home_urls_start_at_the_executable) {
   std::string expected = str(tool::full_path(tool::home_path(u"sub/a b.htm")));
   EXPECT_EQ(str(url::to_file_path_a(chars("home://sub/a%20b.htm"))), expected);
   EXPECT_EQ(str(url::to_file_path_w(wchars(u"home://sub/a%20b.htm"))), expected);
   EXPECT_NE(expected.find("/sub/a b.htm"), std::string::npos);
 }
 
-TEST(url_file_path, other_text_is_a_path_already) {
+TEST(UrlFilePath, other_text_is_a_path_already) {
   EXPECT_EQ(str(url::to_file_path_a(chars("C:\\x\\\xC3\xA9%20"))), "C:\\x\\\xC3\xA9%20");
   EXPECT_EQ(str(url::to_file_path_w(wchars(u"http://h/x%20"))), "http://h/x%20");
 }
 
-TEST(url_file_path, zero_in_the_decoded_path_is_refused) {
+TEST(UrlFilePath, zero_in_the_decoded_path_is_refused) {
   for (const char* text : {"file:///tmp/a%00.htm", "file://C:/a%00", "home://a%00b"}) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(url::to_file_path_a(chars(text)).is_empty());
@@ -82,7 +82,7 @@ TEST(url_file_path, zero_in_the_decoded_path_is_refused) {
   EXPECT_TRUE(url::to_file_path_a(chars(raw.data(), raw.size())).is_empty());
 }
 
-TEST(url_file_path, paths_round_trip) {
+TEST(UrlFilePath, paths_round_trip) {
   for (const char16_t* path : {u"/home/u/a b#c%d.htm", u"/\u00E9/\U0001F600/x?y", u"/dir/"}) {
     SCOPED_TRACE(str(wchars(path)));
     EXPECT_EQ(str(url::to_file_path_a(url::file_url_from_path(wchars(path)))), str(wchars(path)));

@@ -8,7 +8,7 @@ using tool::url;
 
 namespace {
 
-TEST(url_parse, fields_table) {
+TEST(UrlParse, fields_table) {
   struct {
     const char* text;
     const char* scheme;
@@ -74,7 +74,7 @@ TEST(url_parse, fields_table) {
   }
 }
 
-TEST(url_parse, user_information_is_decoded) {
+TEST(UrlParse, user_information_is_decoded) {
   url u("HTTP://User:p%20w@Example.COM:8080/A?b");
   EXPECT_EQ(str(u.href), "HTTP://User:p%20w@Example.COM:8080/A?b");
   EXPECT_EQ(str(u.user), "User");
@@ -86,7 +86,7 @@ TEST(url_parse, user_information_is_decoded) {
   EXPECT_EQ(str(only_user.password), "");
 }
 
-TEST(url_parse, reparse_clears_and_may_read_own_fields) {
+TEST(UrlParse, reparse_clears_and_may_read_own_fields) {
   url u("http://u:p@h:81/a?q#f");
   u.parse(u.href);
   EXPECT_EQ(str(u.compose()), "http://u:p@h:81/a?q#f");
@@ -97,7 +97,7 @@ TEST(url_parse, reparse_clears_and_may_read_own_fields) {
   EXPECT_EQ(u.port, 0);
 }
 
-TEST(url_parse, predicates_table) {
+TEST(UrlParse, predicates_table) {
   struct {
     const char* text;
     bool absolute, local;
@@ -118,7 +118,7 @@ TEST(url_parse, predicates_table) {
   }
 }
 
-TEST(url_parse, path_parts_table) {
+TEST(UrlParse, path_parts_table) {
   struct {
     const char* path;
     const char* dir;

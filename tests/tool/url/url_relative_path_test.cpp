@@ -7,7 +7,7 @@ using tool::chars;
 
 namespace {
 
-TEST(url_relative_path, relative_path_table) {
+TEST(UrlRelativePath, relative_path_table) {
   struct {
     const char* target;
     const char* base;

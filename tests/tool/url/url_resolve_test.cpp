@@ -12,7 +12,7 @@ namespace {
 // lenient parser answers otherwise, rfc holds the RFC's answer: a one-letter scheme is a drive
 // letter, composition writes "/" after a bare host, an empty path resolves to the base's folder
 // (dropping its file name and query), and a final "." or ".." segment leaves no '/' behind.
-TEST(url_resolve, rfc3986_examples_table) {
+TEST(UrlResolve, rfc3986_examples_table) {
   const char* base = "http://a/b/c/d;p?q";
   struct {
     const char* reference;
@@ -75,7 +75,7 @@ TEST(url_resolve, rfc3986_examples_table) {
   }
 }
 
-TEST(url_resolve, references_table) {
+TEST(UrlResolve, references_table) {
   struct {
     const char* base;
     const char* reference;
@@ -106,7 +106,7 @@ TEST(url_resolve, references_table) {
   }
 }
 
-TEST(url_resolve, own_authority_gets_the_schemes_port) {
+TEST(UrlResolve, own_authority_gets_the_schemes_port) {
   url r("//cdn/x.js");
   r.make_absolute(url("https://h:8443/"));
   EXPECT_EQ(str(r.host), "cdn");
@@ -115,7 +115,7 @@ TEST(url_resolve, own_authority_gets_the_schemes_port) {
   EXPECT_EQ(str(r.origin()), "https://cdn");
 }
 
-TEST(url_resolve, normalize_path_table) {
+TEST(UrlResolve, normalize_path_table) {
   struct {
     const char* path;
     const char* normalized;

@@ -75,7 +75,7 @@ bool lookup(iasset* a, uint64_t at, uintptr_t* index, uintptr_t* kind) {
   return true;
 }
 
-class asset_members : public testing::Test {
+class AssetMembers : public testing::Test {
 protected:
   void SetUp() override {
     methods[0] = {0, atom("both"), 0, silent};
@@ -131,7 +131,7 @@ void check_members(iasset* a, std::initializer_list<member_case> cases) {
   }
 }
 
-TEST_F(asset_members, properties_methods_and_the_fallback) {
+TEST_F(AssetMembers, properties_methods_and_the_fallback) {
   for (bool hooked : {false, true}) {
     SCOPED_TRACE(hooked ? "with the lookup hook" : "without the lookup hook");
     pp.flags = hooked ? uintptr_t(passport::uses_lookup) : 0;
@@ -155,13 +155,13 @@ TEST_F(asset_members, properties_methods_and_the_fallback) {
   }
 }
 
-TEST_F(asset_members, text_constants_come_back_as_symbols) {
+TEST_F(AssetMembers, text_constants_come_back_as_symbols) {
   value v = tool::asset_member(&asset, "label");
   EXPECT_TRUE(v.is_symbol());
   EXPECT_EQ(std::u16string(v.get_chars().start, v.get_chars().length), u"h\u00e9");
 }
 
-TEST_F(asset_members, misses_give_undefined) {
+TEST_F(AssetMembers, misses_give_undefined) {
   EXPECT_TRUE(tool::asset_member(nullptr, "width").is_undefined());
   EXPECT_TRUE(tool::asset_member(&asset, nullptr).is_undefined());
   pp.get = nullptr;
@@ -170,7 +170,7 @@ TEST_F(asset_members, misses_give_undefined) {
   EXPECT_TRUE(tool::asset_member(&asset, "width").is_undefined()) << "no class definition";
 }
 
-TEST_F(asset_members, a_method_holder_keeps_its_asset_until_it_ends) {
+TEST_F(AssetMembers, a_method_holder_keeps_its_asset_until_it_ends) {
   value held = value::make_asset(&asset);  // the script's reference
   value method = tool::asset_member(&asset, "sum");
   EXPECT_EQ(asset.refs, 2);
@@ -198,7 +198,7 @@ bool make_function(JSContext*, tool::native_functor_holder* holder, JSValue*) {
   return true;
 }
 
-TEST_F(asset_members, the_holder_answers_its_type_names_and_its_script_part) {
+TEST_F(AssetMembers, the_holder_answers_its_type_names_and_its_script_part) {
   value method = tool::asset_member(&asset, "sum");
   auto* holder = static_cast<tool::native_functor_holder*>(method.get_resource());
   EXPECT_EQ(holder->get_type_name(), tool::chars("tool.native_functor_holder"));

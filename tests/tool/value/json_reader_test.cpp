@@ -12,18 +12,14 @@
 namespace {
 
 using value_test::narrow;
+using value_test::parse;
 using value_test::str;
 
 using tool::value;
 using tool::wchars;
 namespace xjson = tool::xjson;
 
-value parse(const char16_t* text, bool map_mode = false) {
-  wchars s(text);
-  return xjson::parse(s, map_mode);
-}
-
-TEST(json_reader, scalars) {
+TEST(JsonReader, scalars) {
   struct row {
     const char16_t* text;
     value expected;
@@ -78,7 +74,7 @@ TEST(json_reader, scalars) {
   }
 }
 
-TEST(json_reader, dates_with_and_without_prefix) {
+TEST(JsonReader, dates_with_and_without_prefix) {
   value a = parse(u"2020-05-17"), b = parse(u"0d2020-05-17");
   ASSERT_EQ(a.type(), value::t_date);
   EXPECT_TRUE(a.equals(b));
@@ -87,7 +83,7 @@ TEST(json_reader, dates_with_and_without_prefix) {
   EXPECT_EQ(parse(u"0d10:20").units(), 2u);
 }
 
-TEST(json_reader, the_documented_structures) {
+TEST(JsonReader, the_documented_structures) {
   value v = parse(u"{\"a\": [1, 2.5, \"x\", true, null]}");
   value a = v.get_item(str(u"a"));
   ASSERT_EQ(a.array_items().length, 5u);
@@ -116,7 +112,7 @@ TEST(json_reader, the_documented_structures) {
   EXPECT_EQ(positional.get_function()->items.size(), 2u);
 }
 
-TEST(json_reader, syntax_errors_give_the_position_and_leave_the_rest) {
+TEST(JsonReader, syntax_errors_give_the_position_and_leave_the_rest) {
   struct row {
     const char16_t* text;
     bool map_mode;
@@ -161,7 +157,7 @@ TEST(json_reader, syntax_errors_give_the_position_and_leave_the_rest) {
 
 // A NUL character is not the end of the text: outside a string it is an error, inside one it
 // is kept.
-TEST(json_reader, a_nul_character_is_not_the_end) {
+TEST(JsonReader, a_nul_character_is_not_the_end) {
   const std::u16string in_array(u"[1,\0 2]", 7), in_string(u"[\"a\0b\"]", 7), alone(u"\0", 1);
   wchars a(in_array.data(), in_array.size());
   value v = xjson::parse(a);
@@ -176,7 +172,7 @@ TEST(json_reader, a_nul_character_is_not_the_end) {
 
 // Documents that arrive as UTF-8: a malformed sequence becomes U+FFFD without taking the
 // characters after it.
-TEST(json_reader, malformed_utf8_loses_no_character) {
+TEST(JsonReader, malformed_utf8_loses_no_character) {
   struct row {
     const char* utf8;
     value expected;  // undefined: a syntax error
@@ -202,7 +198,7 @@ TEST(json_reader, malformed_utf8_loses_no_character) {
   }
 }
 
-TEST(json_reader, nesting_is_bounded) {
+TEST(JsonReader, nesting_is_bounded) {
   std::u16string deep = std::u16string(xjson::max_depth, u'[') + std::u16string(xjson::max_depth, u']');
   wchars ok(deep.c_str());
   EXPECT_TRUE(xjson::parse(ok).is_array());
@@ -218,7 +214,7 @@ TEST(json_reader, nesting_is_bounded) {
   EXPECT_TRUE(xjson::parse(m).is_error_string());
 }
 
-TEST(json_reader, repeated_keys_and_texts_in_nested_structures) {
+TEST(JsonReader, repeated_keys_and_texts_in_nested_structures) {
   std::u16string long_key(40, u'k');
   std::u16string text = u"{\"a\": \"x\", \"b\": [\"x\", {\"a\": [1, \"x\"]}, 2], \"a\": \"y\", \"" + long_key +
                         u"\": 1, \"" + long_key + u"\": 2, \"c\": {}}";
@@ -239,7 +235,7 @@ TEST(json_reader, repeated_keys_and_texts_in_nested_structures) {
   EXPECT_TRUE(v.get_item(str(u"c")).is_map());
 }
 
-TEST(json_reader, a_map_of_many_keys_builds_in_linear_time) {
+TEST(JsonReader, a_map_of_many_keys_builds_in_linear_time) {
   std::u16string text = u"{";
   for (int i = 0; i < 100000; ++i) {
     std::string k = "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";

@@ -28,7 +28,7 @@ void expect_round_trip(const std::u16string& text) {
   EXPECT_EQ(xjson::emit(second), written.to_slice()) << narrow(in);
 }
 
-TEST(json_roundtrip, documents) {
+TEST(JsonRoundtrip, documents) {
   const char16_t* documents[] = {
       u"null",
       u"true",
@@ -147,7 +147,7 @@ private:
   std::mt19937 random_;
 };
 
-TEST(json_roundtrip, random_documents) {
+TEST(JsonRoundtrip, random_documents) {
   document_generator generate(20240517);
   for (int i = 0; i < 400; ++i) {
     std::u16string d = generate.document();

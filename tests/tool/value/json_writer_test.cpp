@@ -12,18 +12,14 @@
 namespace {
 
 using value_test::narrow;
+using value_test::parse;
 using value_test::str;
 
 using tool::value;
 using tool::wchars;
 namespace xjson = tool::xjson;
 
-value parse(const char16_t* text) {
-  wchars s(text);
-  return xjson::parse(s);
-}
-
-TEST(json_writer, the_documented_layout) {
+TEST(JsonWriter, the_documented_layout) {
   value v = parse(u"{\"a\": [1, 2.5, \"x\", true, null]}");
   EXPECT_EQ(xjson::emit(v), wchars(u"{\r\n\t\"a\"\t:[1,2.5,\"x\",true,null]}"));
   value nested = parse(u"{a: {b: [{c: 1}]}, d: 2}");
@@ -33,7 +29,7 @@ TEST(json_writer, the_documented_layout) {
   EXPECT_EQ(body.to_slice().sub(0, 9), wchars(u"\r\n\t\"a\"\t:{"));
 }
 
-TEST(json_writer, values_by_mode) {
+TEST(JsonWriter, values_by_mode) {
   value undefined_member;
   undefined_member.set_map_item(str(u"u"), value());
   undefined_member.set_map_item(str(u"k"), value::make_int(1));
@@ -84,7 +80,7 @@ TEST(json_writer, values_by_mode) {
 
 // Copies share containers, so a value may hold itself, and code may nest values deeper than
 // the reader allows: value text is then refused, while display text shows "..." where it stops.
-TEST(json_writer, nesting_is_bounded_and_cycles_stop) {
+TEST(JsonWriter, nesting_is_bounded_and_cycles_stop) {
   value list;
   list.push(value::make_int(1));
   list.push(list);
@@ -130,7 +126,7 @@ TEST(json_writer, nesting_is_bounded_and_cycles_stop) {
   for (const value* v : {&list, &map, &call, &spaced}) v->get_function() ? v->get_function()->items.clear() : v->get_array()->items.clear();
 }
 
-TEST(json_writer, shared_containers_and_the_deepest_nesting_are_written_whole) {
+TEST(JsonWriter, shared_containers_and_the_deepest_nesting_are_written_whole) {
   value inner;
   inner.push(value::make_int(1));
   value twice;
@@ -145,7 +141,7 @@ TEST(json_writer, shared_containers_and_the_deepest_nesting_are_written_whole) {
 }
 
 // Every finite double comes back unchanged through text.
-TEST(json_writer, floats_read_back_to_the_same_double) {
+TEST(JsonWriter, floats_read_back_to_the_same_double) {
   const double samples[] = {1e-7,  0.1,     1.0 / 3, -2.5e-308, 5e-324, 1.7976931348623157e308, 123456789012.0,
                             -0.0,  9007199254740993.0,  2.2250738585072014e-308, 4.35, 1e22, 1e23};
   for (double d : samples) {

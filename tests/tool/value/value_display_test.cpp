@@ -29,7 +29,7 @@ value call(const char16_t* name) {
 const tool::enum_item align_items[] = {{1, u"start"}, {2, u"end"}};
 const tool::enum_def align = {align_items, 2};
 
-TEST(value_display, to_string_of_each_type) {
+TEST(ValueDisplay, to_string_of_each_type) {
   value rgb = call(u"rgb");
   rgb.set_map_item(value(), value::make_int(1));
   rgb.set_map_item(str(u"a"), str(u"x", value::string_symbol));
@@ -81,7 +81,7 @@ TEST(value_display, to_string_of_each_type) {
     EXPECT_EQ(r.v.to_string(u"(default)"), wchars(r.text)) << r.name << ": " << narrow(r.v.to_string(u"(default)"));
 }
 
-TEST(value_display, lengths) {
+TEST(ValueDisplay, lengths) {
   struct row {
     uint32_t unit;
     int32_t payload;
@@ -115,7 +115,7 @@ TEST(value_display, lengths) {
     EXPECT_EQ(value::make_length_keyword(code).to_string(), wchars(text)) << code;
 }
 
-TEST(value_display, list_text) {
+TEST(ValueDisplay, list_text) {
   EXPECT_EQ(length_list(value::list_space).to_list_text(), wchars(u"1px 2px"));
   EXPECT_EQ(length_list(value::list_space_4).to_list_text(), wchars(u"1px 2px"));
   EXPECT_EQ(length_list(value::list_comma).to_list_text(), wchars(u"1px,2px"));

@@ -41,7 +41,7 @@ public:
   bool to_value(value&) override { return false; }
 };
 
-TEST(value_items, for_each_walks_each_kind) {
+TEST(ValueItems, for_each_walks_each_kind) {
   value map;
   map.set_map_item(str(u"a"), value::make_int(1));
   map.set_map_item(value(), value::make_int(2));  // positional
@@ -78,7 +78,7 @@ TEST(value_items, for_each_walks_each_kind) {
   }
 }
 
-TEST(value_items, for_each_survives_a_callback_that_drops_the_value) {
+TEST(ValueItems, for_each_survives_a_callback_that_drops_the_value) {
   value v = array_of({1, 2, 3});
   int seen = 0;
   tool::for_each(v, [&](const value&, const value& item) {
@@ -90,7 +90,7 @@ TEST(value_items, for_each_survives_a_callback_that_drops_the_value) {
   EXPECT_TRUE(v.is_undefined());
 }
 
-TEST(value_items, reads_past_the_end_give_undefined) {
+TEST(ValueItems, reads_past_the_end_give_undefined) {
   value a = array_of({10, 20});
   EXPECT_EQ(a.array_items().length, 2u);
   EXPECT_EQ(tool::at_value(a.array_items(), 1).get_int32(), 20);

@@ -15,7 +15,7 @@ using value_test::str;
 
 const tool::enum_def no_items = {nullptr, 0};
 
-TEST(value_numbers, to_double_or) {
+TEST(ValueNumbers, to_double_or) {
   struct {
     const char* name;
     value v;
@@ -41,7 +41,7 @@ TEST(value_numbers, to_double_or) {
   for (const auto& c : cases) EXPECT_EQ(tool::to_double_or(c.v, -1), c.expected) << c.name;
 }
 
-TEST(value_numbers, to_int_rounded) {
+TEST(ValueNumbers, to_int_rounded) {
   struct {
     const char* name;
     value v;

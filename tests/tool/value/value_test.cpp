@@ -49,7 +49,7 @@ public:
   int32_t count = 0;
 };
 
-TEST(value, copies_share_counted_payloads_and_self_assignment_keeps_counts) {
+TEST(Value, copies_share_counted_payloads_and_self_assignment_keeps_counts) {
   ustring text(u"shared");
   value a = value::make_string_shared(text);
   EXPECT_EQ(text.ref_count(), 2);
@@ -65,7 +65,7 @@ TEST(value, copies_share_counted_payloads_and_self_assignment_keeps_counts) {
   EXPECT_EQ(b.units(), 0u);
 }
 
-TEST(value, counted_objects_are_released_by_the_last_holder) {
+TEST(Value, counted_objects_are_released_by_the_last_holder) {
   auto* holder = new test_functor();
   tool::resource* base = holder;
   holder->add_ref();
@@ -89,7 +89,7 @@ TEST(value, counted_objects_are_released_by_the_last_holder) {
   EXPECT_EQ(asset.count, 0);
 }
 
-TEST(value, assigning_a_value_from_inside_itself_is_safe) {
+TEST(Value, assigning_a_value_from_inside_itself_is_safe) {
   value list = value::make_array(0);
   list.push(str(u"inner"));
   list = list.array_items()[0];
@@ -120,7 +120,8 @@ struct freed_blocks {
   }
 };
 
-TEST(value, a_released_secret_string_is_wiped_before_it_is_freed) {
+TEST(Value, a_released_secret_string_is_wiped_before_it_is_freed) {
+  freed_blocks::saw_secret = freed_blocks::saw_zeroed = false;
   auto previous = tool::memory::set_free_observer(&freed_blocks::observe);
   {
     value secret = str(u"hunter2", value::string_secret);
@@ -133,7 +134,7 @@ TEST(value, a_released_secret_string_is_wiped_before_it_is_freed) {
   EXPECT_FALSE(freed_blocks::saw_secret);
 }
 
-TEST(value, strict_and_loose_equality) {
+TEST(Value, strict_and_loose_equality) {
   struct row {
     const char* name;
     value a, b;
@@ -159,7 +160,7 @@ TEST(value, strict_and_loose_equality) {
   }
 }
 
-TEST(value, maps_compare_named_items_in_any_order_and_positional_items_in_place) {
+TEST(Value, maps_compare_named_items_in_any_order_and_positional_items_in_place) {
   value a, b;
   a.set_map_item(str(u"x"), value::make_int(1));
   a.set_map_item(str(u"y"), value::make_int(2));
@@ -177,7 +178,7 @@ TEST(value, maps_compare_named_items_in_any_order_and_positional_items_in_place)
   EXPECT_FALSE(p.equals(q));
 }
 
-TEST(value, objects_compare_look_up_and_materialize_through_their_proxy) {
+TEST(Value, objects_compare_look_up_and_materialize_through_their_proxy) {
   value plain;
   plain.set_map_item(str(u"a"), value::make_int(7));
   auto* p1 = new test_proxy(1, plain);
@@ -199,7 +200,7 @@ TEST(value, objects_compare_look_up_and_materialize_through_their_proxy) {
   EXPECT_TRUE(o3.is_undefined());
 }
 
-TEST(value, hashes) {
+TEST(Value, hashes) {
   value map;
   map.set_map_item(str(u"k"), value::make_int(1));
   value map_copy = map;
@@ -226,7 +227,7 @@ TEST(value, hashes) {
   EXPECT_EQ(value::make_int64(5).hash(), 0u);
 }
 
-TEST(value, get_bool) {
+TEST(Value, get_bool) {
   struct row {
     const char* name;
     value v;
@@ -244,7 +245,7 @@ TEST(value, get_bool) {
   EXPECT_FALSE(value::make_int64(1).get_bool(false));
 }
 
-TEST(value, number_readers) {
+TEST(Value, number_readers) {
   struct row {
     const char* name;
     value v;
@@ -274,7 +275,7 @@ TEST(value, number_readers) {
   EXPECT_EQ(value::make_float(1e300).get_int32(), INT32_MIN);
 }
 
-TEST(value, set_map_item_and_push_turn_other_values_into_containers) {
+TEST(Value, set_map_item_and_push_turn_other_values_into_containers) {
   value v = value::make_int(3);
   v.set_map_item(value(), value::make_int(9));
   ASSERT_TRUE(v.is_map());
@@ -289,7 +290,7 @@ TEST(value, set_map_item_and_push_turn_other_values_into_containers) {
   EXPECT_EQ(w.array_items()[1].get_int32(), 1);
 }
 
-TEST(value, maps_of_many_keys_are_indexed) {
+TEST(Value, maps_of_many_keys_are_indexed) {
   value map;
   for (int i = 0; i < 5000; ++i) map.set_map_item(value::make_int(i), value::make_int(i * 2));
   const auto& items = map.get_function()->items;
@@ -297,7 +298,7 @@ TEST(value, maps_of_many_keys_are_indexed) {
   EXPECT_EQ(map.get_item(value::make_int(4321)).get_int32(), 8642);
 }
 
-TEST(value, builders) {
+TEST(Value, builders) {
   value a = value::make_array_of({});
   EXPECT_TRUE(a.is_array());
   value items[] = {value::make_int(1), str(u"b")};

@@ -12,7 +12,7 @@ using value_test::narrow;
 using tool::value;
 using tool::wchars;
 
-TEST(value_units, parse_number) {
+TEST(ValueUnits, parse_number) {
   struct row {
     const char16_t* text;
     uint32_t type;
@@ -70,7 +70,7 @@ TEST(value_units, parse_number) {
   }
 }
 
-TEST(value_units, from_number_unit_and_make_length) {
+TEST(ValueUnits, from_number_unit_and_make_length) {
   EXPECT_EQ(value::from_number_unit(2.5, wchars()).type(), value::t_float);
   EXPECT_EQ(value::from_number_unit(2.5, u"q").type(), value::t_undefined);
   EXPECT_EQ(value::make_length(1.0019, value::unit_px).raw_int(), 1001);

@@ -1,6 +1,6 @@
 // Direct2D as far as the engine reaches it: the factory, geometries and their sinks, stroke
-// styles, brushes, bitmaps, layers, drawing state blocks and render targets (device-context
-// and compatible bitmap targets), with the matrix helpers "d2d1.dll" exports.
+// styles, brushes, bitmaps, layers, drawing state blocks and render targets (window,
+// device-context and compatible bitmap targets), with the matrix helpers "d2d1.dll" exports.
 #pragma once
 
 #include "dcommon.h"
@@ -189,6 +189,25 @@ typedef struct D2D1_RENDER_TARGET_PROPERTIES {
   D2D1_RENDER_TARGET_USAGE usage;
   D2D1_FEATURE_LEVEL minLevel;
 } D2D1_RENDER_TARGET_PROPERTIES;
+
+typedef enum D2D1_PRESENT_OPTIONS {
+  D2D1_PRESENT_OPTIONS_NONE = 0,
+  D2D1_PRESENT_OPTIONS_RETAIN_CONTENTS = 1,
+  D2D1_PRESENT_OPTIONS_IMMEDIATELY = 2,
+  D2D1_PRESENT_OPTIONS_FORCE_DWORD = 0xffffffff,
+} D2D1_PRESENT_OPTIONS;
+
+typedef struct D2D1_HWND_RENDER_TARGET_PROPERTIES {
+  HWND hwnd;
+  D2D1_SIZE_U pixelSize;
+  D2D1_PRESENT_OPTIONS presentOptions;
+} D2D1_HWND_RENDER_TARGET_PROPERTIES;
+
+typedef enum D2D1_WINDOW_STATE {
+  D2D1_WINDOW_STATE_NONE = 0,
+  D2D1_WINDOW_STATE_OCCLUDED = 1,
+  D2D1_WINDOW_STATE_FORCE_DWORD = 0xffffffff,
+} D2D1_WINDOW_STATE;
 
 typedef struct D2D1_BITMAP_PROPERTIES {
   D2D1_PIXEL_FORMAT pixelFormat;
@@ -475,6 +494,9 @@ struct ID2D1RenderTarget : ID2D1Resource {
   virtual D2D1_SIZE_F STDMETHODCALLTYPE GetSize() const = 0;
   virtual D2D1_SIZE_U STDMETHODCALLTYPE GetPixelSize() const = 0;
   virtual UINT32 STDMETHODCALLTYPE GetMaximumBitmapSize() const = 0;
+  // Whether the target could have been made with these properties: its own pixel format (or
+  // none given), and the hardware type only when it draws on hardware. Resolution is ignored.
+  virtual BOOL STDMETHODCALLTYPE IsSupported(const D2D1_RENDER_TARGET_PROPERTIES* properties) const = 0;
 
   HRESULT CreateBitmap(D2D1_SIZE_U size, const void* source, UINT32 pitch, const D2D1_BITMAP_PROPERTIES& properties,
                        ID2D1Bitmap** bitmap) {
@@ -537,11 +559,22 @@ struct ID2D1RenderTarget : ID2D1Resource {
   void PushLayer(const D2D1_LAYER_PARAMETERS& parameters, ID2D1Layer* layer) { PushLayer(&parameters, layer); }
   void PushAxisAlignedClip(const D2D1_RECT_F& clip, D2D1_ANTIALIAS_MODE mode) { PushAxisAlignedClip(&clip, mode); }
   void Clear(const D2D1_COLOR_F& color) { Clear(&color); }
+  BOOL IsSupported(const D2D1_RENDER_TARGET_PROPERTIES& properties) const { return IsSupported(&properties); }
 };
 
 // A render target drawing into a bitmap of its own, made by CreateCompatibleRenderTarget.
 struct ID2D1BitmapRenderTarget : ID2D1RenderTarget {
   virtual HRESULT STDMETHODCALLTYPE GetBitmap(ID2D1Bitmap** bitmap) = 0;
+};
+
+// A render target drawing into a window: EndDraw presents what was drawn into the window.
+struct ID2D1HwndRenderTarget : ID2D1RenderTarget {
+  virtual D2D1_WINDOW_STATE STDMETHODCALLTYPE CheckWindowState() = 0;
+  // A new back buffer of the size; what was drawn is gone.
+  virtual HRESULT STDMETHODCALLTYPE Resize(const D2D1_SIZE_U* pixel_size) = 0;
+  virtual HWND STDMETHODCALLTYPE GetHwnd() const = 0;
+
+  HRESULT Resize(const D2D1_SIZE_U& pixel_size) { return Resize(&pixel_size); }
 };
 
 // A render target drawing into the bitmap selected into a GDI device context.
@@ -561,6 +594,9 @@ struct ID2D1Factory : IUnknown {
                                                             ID2D1DrawingStateBlock** block) = 0;
   virtual HRESULT STDMETHODCALLTYPE CreateDCRenderTarget(const D2D1_RENDER_TARGET_PROPERTIES* properties,
                                                          ID2D1DCRenderTarget** target) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CreateHwndRenderTarget(const D2D1_RENDER_TARGET_PROPERTIES* properties,
+                                                           const D2D1_HWND_RENDER_TARGET_PROPERTIES* window,
+                                                           ID2D1HwndRenderTarget** target) = 0;
 
   HRESULT CreateTransformedGeometry(ID2D1Geometry* source, const D2D1_MATRIX_3X2_F& transform,
                                     ID2D1TransformedGeometry** geometry) {
@@ -573,6 +609,10 @@ struct ID2D1Factory : IUnknown {
   HRESULT CreateDrawingStateBlock(ID2D1DrawingStateBlock** block) { return CreateDrawingStateBlock(nullptr, nullptr, block); }
   HRESULT CreateDCRenderTarget(const D2D1_RENDER_TARGET_PROPERTIES& properties, ID2D1DCRenderTarget** target) {
     return CreateDCRenderTarget(&properties, target);
+  }
+  HRESULT CreateHwndRenderTarget(const D2D1_RENDER_TARGET_PROPERTIES& properties,
+                                 const D2D1_HWND_RENDER_TARGET_PROPERTIES& window, ID2D1HwndRenderTarget** target) {
+    return CreateHwndRenderTarget(&properties, &window, target);
   }
 };
 
@@ -596,6 +636,7 @@ extern const IID IID_ID2D1Layer;
 extern const IID IID_ID2D1RenderTarget;
 extern const IID IID_ID2D1BitmapRenderTarget;
 extern const IID IID_ID2D1DCRenderTarget;
+extern const IID IID_ID2D1HwndRenderTarget;
 
 // "d2d1.dll" exports. Options may be null.
 HRESULT WINAPI D2D1CreateFactory(D2D1_FACTORY_TYPE type, REFIID interface_id, const D2D1_FACTORY_OPTIONS* options,

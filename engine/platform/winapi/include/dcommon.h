@@ -8,6 +8,7 @@
 
 // Sized integers and floats of the graphics interfaces (here rather than in windef.h, whose
 // users include image libraries that define some of these names their own way).
+typedef uint8_t UINT8;
 typedef int16_t INT16;
 typedef uint16_t UINT16;
 typedef int32_t INT32;

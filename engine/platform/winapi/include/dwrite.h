@@ -1,6 +1,7 @@
 // DirectWrite as far as the engine reaches it: the factory, the system and custom font
 // collections with their loaders, families, fonts and font faces (metrics, glyph indices and
-// metrics, glyph outlines), and the text renderer callback interface.
+// metrics, glyph outlines), the text renderer callback interface, and the text analyzer
+// (line breaks, bidirectional levels, scripts, glyphs and their placements).
 #pragma once
 
 #include "dcommon.h"
@@ -256,6 +257,131 @@ struct IDWriteTextRenderer : IDWritePixelSnapping {
                                                      IUnknown* effect) = 0;
 };
 
+// ---- Text analysis ----
+
+typedef enum DWRITE_BREAK_CONDITION {
+  DWRITE_BREAK_CONDITION_NEUTRAL = 0,
+  DWRITE_BREAK_CONDITION_CAN_BREAK = 1,
+  DWRITE_BREAK_CONDITION_MAY_NOT_BREAK = 2,
+  DWRITE_BREAK_CONDITION_MUST_BREAK = 3,
+} DWRITE_BREAK_CONDITION;
+
+// One byte per UTF-16 unit: the break conditions on both sides of it.
+struct DWRITE_LINE_BREAKPOINT {
+  UINT8 breakConditionBefore : 2;
+  UINT8 breakConditionAfter : 2;
+  UINT8 isWhitespace : 1;
+  UINT8 isSoftHyphen : 1;
+  UINT8 padding : 2;
+};
+
+typedef enum DWRITE_SCRIPT_SHAPES {
+  DWRITE_SCRIPT_SHAPES_DEFAULT = 0,
+  DWRITE_SCRIPT_SHAPES_NO_VISUAL = 1,  // control characters: no glyphs shown, no advance
+} DWRITE_SCRIPT_SHAPES;
+
+struct DWRITE_SCRIPT_ANALYSIS {
+  UINT16 script;  // the analyzer's own script identifier
+  DWRITE_SCRIPT_SHAPES shapes;
+};
+
+// OpenType feature tags, first letter in the low byte.
+#define DWRITE_MAKE_OPENTYPE_TAG(a, b, c, d) \
+  ((UINT32)(UINT8)(a) | ((UINT32)(UINT8)(b) << 8) | ((UINT32)(UINT8)(c) << 16) | ((UINT32)(UINT8)(d) << 24))
+typedef UINT32 DWRITE_FONT_FEATURE_TAG;
+
+struct DWRITE_FONT_FEATURE {
+  DWRITE_FONT_FEATURE_TAG nameTag;
+  UINT32 parameter;  // 0 off, 1 on, above 1 an alternate's index
+};
+
+struct DWRITE_TYPOGRAPHIC_FEATURES {
+  DWRITE_FONT_FEATURE* features;
+  UINT32 featureCount;
+};
+
+struct DWRITE_SHAPING_TEXT_PROPERTIES {
+  UINT16 isShapedAlone : 1;
+  UINT16 reserved1 : 1;
+  UINT16 canBreakShapingAfter : 1;
+  UINT16 reserved : 13;
+};
+
+struct DWRITE_SHAPING_GLYPH_PROPERTIES {
+  UINT16 justification : 4;
+  UINT16 isClusterStart : 1;
+  UINT16 isDiacritic : 1;
+  UINT16 isZeroWidthSpace : 1;
+  UINT16 reserved : 9;
+};
+
+struct IDWriteNumberSubstitution : IUnknown {};
+
+// What the analyzer reads: the text (possibly in pieces), the paragraph's direction, and
+// the locale and number substitution of each range.
+struct IDWriteTextAnalysisSource : IUnknown {
+  // The text from the position on (any part of the rest); null and 0 past the end.
+  virtual HRESULT STDMETHODCALLTYPE GetTextAtPosition(UINT32 position, const WCHAR** text, UINT32* length) = 0;
+  // Text ending at the position (any part of what lies before it); null and 0 at the start.
+  virtual HRESULT STDMETHODCALLTYPE GetTextBeforePosition(UINT32 position, const WCHAR** text, UINT32* length) = 0;
+  virtual DWRITE_READING_DIRECTION STDMETHODCALLTYPE GetParagraphReadingDirection() = 0;
+  // The locale at the position and how far from it the same locale holds.
+  virtual HRESULT STDMETHODCALLTYPE GetLocaleName(UINT32 position, UINT32* length, const WCHAR** locale) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetNumberSubstitution(UINT32 position, UINT32* length,
+                                                          IDWriteNumberSubstitution** substitution) = 0;
+};
+
+// What the analyzer reports, range after range.
+struct IDWriteTextAnalysisSink : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE SetScriptAnalysis(UINT32 position, UINT32 length,
+                                                      const DWRITE_SCRIPT_ANALYSIS* analysis) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetLineBreakpoints(UINT32 position, UINT32 length,
+                                                       const DWRITE_LINE_BREAKPOINT* breakpoints) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetBidiLevel(UINT32 position, UINT32 length, UINT8 explicit_level,
+                                                 UINT8 resolved_level) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetNumberSubstitution(UINT32 position, UINT32 length,
+                                                          IDWriteNumberSubstitution* substitution) = 0;
+};
+
+struct IDWriteTextAnalyzer : IUnknown {
+  // Each analysis reads the range (and the text around it as context) from the source and
+  // reports it to the sink; a failure of the source or sink ends it with that failure.
+  virtual HRESULT STDMETHODCALLTYPE AnalyzeScript(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
+                                                  IDWriteTextAnalysisSink* sink) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AnalyzeBidi(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
+                                                IDWriteTextAnalysisSink* sink) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AnalyzeLineBreakpoints(IDWriteTextAnalysisSource* source, UINT32 position,
+                                                           UINT32 length, IDWriteTextAnalysisSink* sink) = 0;
+  // Glyphs in logical order; the cluster map gives each unit the index of its cluster's first
+  // glyph. E_NOT_SUFFICIENT_BUFFER (the count needed in actual_glyph_count) when they do not
+  // fit in max_glyph_count.
+  virtual HRESULT STDMETHODCALLTYPE GetGlyphs(const WCHAR* text, UINT32 length, IDWriteFontFace* face, BOOL sideways,
+                                              BOOL right_to_left, const DWRITE_SCRIPT_ANALYSIS* analysis,
+                                              const WCHAR* locale, IDWriteNumberSubstitution* substitution,
+                                              const DWRITE_TYPOGRAPHIC_FEATURES** features,
+                                              const UINT32* feature_range_lengths, UINT32 feature_ranges,
+                                              UINT32 max_glyph_count, UINT16* cluster_map,
+                                              DWRITE_SHAPING_TEXT_PROPERTIES* text_properties, UINT16* glyphs,
+                                              DWRITE_SHAPING_GLYPH_PROPERTIES* glyph_properties,
+                                              UINT32* actual_glyph_count) = 0;
+  // Advances and offsets of the glyphs GetGlyphs gave, at the em size.
+  virtual HRESULT STDMETHODCALLTYPE GetGlyphPlacements(
+      const WCHAR* text, const UINT16* cluster_map, DWRITE_SHAPING_TEXT_PROPERTIES* text_properties, UINT32 length,
+      const UINT16* glyphs, const DWRITE_SHAPING_GLYPH_PROPERTIES* glyph_properties, UINT32 glyph_count,
+      IDWriteFontFace* face, FLOAT em_size, BOOL sideways, BOOL right_to_left, const DWRITE_SCRIPT_ANALYSIS* analysis,
+      const WCHAR* locale, const DWRITE_TYPOGRAPHIC_FEATURES** features, const UINT32* feature_range_lengths,
+      UINT32 feature_ranges, FLOAT* advances, DWRITE_GLYPH_OFFSET* offsets) = 0;
+  // The same with advances hinted at the pixel size (em size times pixels per DIP, through the
+  // transform) and rounded to whole pixels, given back in DIPs.
+  virtual HRESULT STDMETHODCALLTYPE GetGdiCompatibleGlyphPlacements(
+      const WCHAR* text, const UINT16* cluster_map, DWRITE_SHAPING_TEXT_PROPERTIES* text_properties, UINT32 length,
+      const UINT16* glyphs, const DWRITE_SHAPING_GLYPH_PROPERTIES* glyph_properties, UINT32 glyph_count,
+      IDWriteFontFace* face, FLOAT em_size, FLOAT pixels_per_dip, const DWRITE_MATRIX* transform,
+      BOOL use_gdi_natural, BOOL sideways, BOOL right_to_left, const DWRITE_SCRIPT_ANALYSIS* analysis,
+      const WCHAR* locale, const DWRITE_TYPOGRAPHIC_FEATURES** features, const UINT32* feature_range_lengths,
+      UINT32 feature_ranges, FLOAT* advances, DWRITE_GLYPH_OFFSET* offsets) = 0;
+};
+
 struct IDWriteFactory : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetSystemFontCollection(IDWriteFontCollection** collection,
                                                             BOOL check_for_updates = FALSE) = 0;
@@ -269,6 +395,7 @@ struct IDWriteFactory : IUnknown {
                                                                   IDWriteFontFile** file) = 0;
   virtual HRESULT STDMETHODCALLTYPE RegisterFontFileLoader(IDWriteFontFileLoader* loader) = 0;
   virtual HRESULT STDMETHODCALLTYPE UnregisterFontFileLoader(IDWriteFontFileLoader* loader) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CreateTextAnalyzer(IDWriteTextAnalyzer** analyzer) = 0;
 };
 
 extern const IID IID_IDWriteFactory;
@@ -285,6 +412,10 @@ extern const IID IID_IDWriteFontFileEnumerator;
 extern const IID IID_IDWriteLocalizedStrings;
 extern const IID IID_IDWritePixelSnapping;
 extern const IID IID_IDWriteTextRenderer;
+extern const IID IID_IDWriteTextAnalyzer;
+extern const IID IID_IDWriteTextAnalysisSource;
+extern const IID IID_IDWriteTextAnalysisSink;
+extern const IID IID_IDWriteNumberSubstitution;
 
 // "dwrite.dll" export. The shared factory is one object for the whole process.
 HRESULT WINAPI DWriteCreateFactory(DWRITE_FACTORY_TYPE type, REFIID interface_id, IUnknown** factory);

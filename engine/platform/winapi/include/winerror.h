@@ -66,6 +66,9 @@
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_CANT_RESOLVE_FILENAME 1921L
 
+// A response past the HTTP loaders' size bound.
+#define ERROR_FILE_TOO_LARGE 223L
+
 // The user cancelled a dialog (InternetErrorDlg).
 #define ERROR_CANCELLED 1223L
 

@@ -1,4 +1,5 @@
-// GDI: device capabilities, and bitmaps, DIB sections and memory device contexts.
+// GDI: device capabilities, bitmaps, DIB sections and memory device contexts, and logical
+// fonts.
 #pragma once
 
 #include "windef.h"
@@ -9,6 +10,30 @@
 
 // The capability at index; 0 for an index or a device context it does not know.
 int GetDeviceCaps(HDC hdc, int index);
+
+// A logical font: the font a program asks for. lfHeight below 0 is the character height in
+// pixels, above 0 the cell height.
+#define LF_FACESIZE 32
+#define FW_NORMAL 400
+#define DEFAULT_CHARSET 1
+#define VARIABLE_PITCH 2
+#define FF_SWISS (2 << 4)
+typedef struct tagLOGFONTW {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  WCHAR lfFaceName[LF_FACESIZE];
+} LOGFONTW, *PLOGFONTW, *LPLOGFONTW;
 
 // Bitmaps, DIB sections and memory device contexts.
 #define BI_RGB 0

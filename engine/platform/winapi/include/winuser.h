@@ -2,6 +2,7 @@
 #pragma once
 
 #include "windef.h"
+#include "wingdi.h"
 
 // hwnd NULL: the screen's device context; a window: a device context on its client area, which
 // draws into the window's backing image. A handle that is no window fails with
@@ -238,7 +239,9 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
-// Sends WM_ENABLE when the state changes; answers whether the window was disabled before.
+// Disabling sends WM_CANCELMODE and takes the keyboard focus from the window and its
+// children; WM_ENABLE follows when the state changes. Answers whether the window was disabled
+// before. Disabled windows and their children get no mouse or keyboard input.
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 // Every window of this layer is a Unicode window.
 BOOL IsWindowUnicode(HWND hwnd);
@@ -366,16 +369,35 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
 BOOL AdjustWindowRectExForDpi(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style, UINT dpi);
 
-// The topmost visible and enabled window under the point, descending into child windows.
+// The topmost visible and enabled window under the point, descending into child windows;
+// windows of the calling thread are asked WM_NCHITTEST and passed over when they answer
+// HTTRANSPARENT.
 HWND WindowFromPoint(POINT point);
-// The cursor's position on the screen, which tests set until input arrives.
+// The cursor's position on the screen: where the mouse last moved (injected or real input), or
+// where tests or SetCursorPos put it.
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
+// The cursor shape, shown by the display; null hides the cursor.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// While a window has the capture every mouse message goes to it, in its client coordinates,
+// without WM_NCHITTEST and WM_SETCURSOR. The window losing the capture gets WM_CAPTURECHANGED.
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
+
+// Activation and focus. Each thread has an active top-level window and a focus window inside
+// it; the foreground window is the active window of the thread that receives the keyboard.
+// Activating sends WM_NCACTIVATE and WM_ACTIVATE to the window losing the activation, then to
+// the window gaining it, whose default processing of WM_ACTIVATE gives it the focus
+// (WM_KILLFOCUS, then WM_SETFOCUS). Windows of other threads cannot take the focus or the
+// activation of the calling thread; SetForegroundWindow activates them on their own thread.
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND SetActiveWindow(HWND hwnd);
+HWND GetActiveWindow();
+BOOL SetForegroundWindow(HWND hwnd);
+HWND GetForegroundWindow();
 
 // Messages.
 #define WM_NULL 0x0000
@@ -425,6 +447,16 @@ HWND GetCapture();
 #define WM_NCLBUTTONDOWN 0x00A1
 #define WM_NCLBUTTONUP 0x00A2
 #define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
+#define WM_NCXBUTTONDOWN 0x00AB
+#define WM_NCXBUTTONUP 0x00AC
+#define WM_NCXBUTTONDBLCLK 0x00AD
+#define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -433,6 +465,7 @@ HWND GetCapture();
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
 #define WM_UNICHAR 0x0109
+#define WM_KEYLAST 0x0109
 #define WM_IME_STARTCOMPOSITION 0x010D
 #define WM_IME_ENDCOMPOSITION 0x010E
 #define WM_IME_COMPOSITION 0x010F
@@ -442,6 +475,7 @@ HWND GetCapture();
 #define WM_TIMER 0x0113
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
+#define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -457,6 +491,7 @@ HWND GetCapture();
 #define WM_XBUTTONUP 0x020C
 #define WM_XBUTTONDBLCLK 0x020D
 #define WM_MOUSEHWHEEL 0x020E
+#define WM_MOUSELAST 0x020E
 #define WM_PARENTNOTIFY 0x0210
 #define WM_SIZING 0x0214
 #define WM_CAPTURECHANGED 0x0215
@@ -517,6 +552,9 @@ HWND GetCapture();
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
 #define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
 
 // Hit-test answers of WM_NCHITTEST.
 #define HTERROR (-2)
@@ -562,11 +600,15 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 #define PM_NOYIELD 0x0002
 // Answers messages sent from other threads, then takes, in this order: a posted message (first
 // in, first out), an input message, WM_QUIT, WM_PAINT for a window with an update region and a
-// due WM_TIMER. hwnd (HWND)-1 takes messages posted with no window only.
+// due WM_TIMER. An input message waits behind the posted messages that were there when it
+// arrived and behind at most 8 posted later, so that neither kind starves the other.
+// hwnd (HWND)-1 takes messages posted with no window only.
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove);
 // Waits for a message; 0 for WM_QUIT, -1 for an invalid window handle.
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max);
-// Key-down messages post the character they produce on an idle US keyboard.
+// A key-down message posts the character its key types on the US layout with the thread's key
+// state (WM_CHAR, or WM_SYSCHAR for WM_SYSKEYDOWN), to be retrieved next. Nonzero for every key
+// message, whether or not it gave a character.
 BOOL TranslateMessage(const MSG* msg);
 // WM_TIMER with a timer procedure calls it (only a procedure the timer was set with).
 LRESULT DispatchMessageW(const MSG* msg);
@@ -668,8 +710,30 @@ HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 
+#define SPI_GETNONCLIENTMETRICS 0x0029
 #define SPI_GETWORKAREA 0x0030
-// SPI_GETWORKAREA: the primary monitor's work area into a RECT.
+// The sizes and fonts of window frames, captions, menus, status bars and message boxes.
+typedef struct tagNONCLIENTMETRICSW {
+  UINT cbSize;
+  int iBorderWidth;
+  int iScrollWidth;
+  int iScrollHeight;
+  int iCaptionWidth;
+  int iCaptionHeight;
+  LOGFONTW lfCaptionFont;
+  int iSmCaptionWidth;
+  int iSmCaptionHeight;
+  LOGFONTW lfSmCaptionFont;
+  int iMenuWidth;
+  int iMenuHeight;
+  LOGFONTW lfMenuFont;
+  LOGFONTW lfStatusFont;
+  LOGFONTW lfMessageFont;
+  int iPaddedBorderWidth;
+} NONCLIENTMETRICSW, *LPNONCLIENTMETRICSW;
+// SPI_GETWORKAREA: the primary monitor's work area into a RECT. SPI_GETNONCLIENTMETRICS: a
+// NONCLIENTMETRICSW whose cbSize says its size (504, or 500 without iPaddedBorderWidth; any
+// other fails with ERROR_INVALID_PARAMETER), at the screen's resolution.
 BOOL SystemParametersInfoW(UINT action, UINT param, PVOID data, UINT win_ini);
 
 // Metrics of a Windows 10 machine at 96 pixels per inch.
@@ -733,36 +797,96 @@ UINT GetDoubleClickTime();
 #define IDNO 7
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
-// The keyboard: an idle US keyboard until input arrives.
+// The keyboard: the US layout. Messages carry the virtual keys VK_SHIFT, VK_CONTROL and VK_MENU
+// for either side; the scan code and the extended bit tell the sides apart.
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_CANCEL 0x03
+#define VK_MBUTTON 0x04
+#define VK_XBUTTON1 0x05
+#define VK_XBUTTON2 0x06
 #define VK_BACK 0x08
 #define VK_TAB 0x09
+#define VK_CLEAR 0x0C
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_MENU 0x12
+#define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
 #define VK_LEFT 0x25
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_SNAPSHOT 0x2C
+#define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_LWIN 0x5B
 #define VK_RWIN 0x5C
+#define VK_APPS 0x5D
+#define VK_NUMPAD0 0x60
+#define VK_NUMPAD1 0x61
+#define VK_NUMPAD2 0x62
+#define VK_NUMPAD3 0x63
+#define VK_NUMPAD4 0x64
+#define VK_NUMPAD5 0x65
+#define VK_NUMPAD6 0x66
+#define VK_NUMPAD7 0x67
+#define VK_NUMPAD8 0x68
+#define VK_NUMPAD9 0x69
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
 #define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
+#define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
 #define VK_F10 0x79
+#define VK_F11 0x7A
+#define VK_F12 0x7B
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
 #define VK_LSHIFT 0xA0
 #define VK_RSHIFT 0xA1
 #define VK_LCONTROL 0xA2
 #define VK_RCONTROL 0xA3
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+// A character typed without a key; its key messages carry the character in the high word.
+#define VK_PACKET 0xE7
 #define MAPVK_VK_TO_VSC 0
 #define MAPVK_VSC_TO_VK 1
 #define MAPVK_VK_TO_CHAR 2
 #define MAPVK_VSC_TO_VK_EX 3
 #define MAPVK_VK_TO_VSC_EX 4
+// The thread's key state as of the input messages it retrieved: the high bit when the key was
+// down, the low bit when a toggle key was toggled.
 SHORT GetKeyState(int virtual_key);
+// The physical state of a key or mouse button now: the high bit when it is down.
 SHORT GetAsyncKeyState(int virtual_key);
 BOOL GetKeyboardState(BYTE* state);
 UINT MapVirtualKeyW(UINT code, UINT map_type);

@@ -20,9 +20,17 @@
 #include "user/cursor_position.h"
 #include "user/message_boxes.h"
 #include "user/monitors.h"
+#include "user/nonclient_metrics.h"
 
 #include "wininet/certificate_checks.h"
 #include "wininet/error_dialog.h"
+
+#include <algorithm>
+
+#include "message/device_input.h"
+#include "message/thread_queue.h"
+#include "user/activation.h"
+#include "user/device_state.h"
 
 namespace winapi_testing {
 namespace {
@@ -122,6 +130,71 @@ void clear_internet_error_dialogs() { winapi::wininet::clear_error_dialog_reques
 void set_command_line(const std::u16string& line) { winapi::set_command_line(line); }
 void fail_tls_set_value(unsigned count) { winapi::fail_thread_local_stores(count); }
 
+namespace {
+
+void move_to(POINT screen) {
+  POINT now = winapi::user::cursor_position();
+  if (now.x != screen.x || now.y != screen.y) winapi::user::mouse_moved(screen);
+}
+
+bool push_native(HWND hwnd, const winapi::display::native_input& in) {
+  return winapi::display::current_display().push_native_input(hwnd, in);
+}
+
+}  // namespace
+
+void mouse_move(POINT screen) { winapi::user::mouse_moved(screen); }
+
+void mouse_button(UINT button, bool down, POINT screen) {
+  move_to(screen);
+  winapi::user::mouse_button_changed(button, down);
+}
+
+void click(POINT screen, UINT button) {
+  mouse_button(button, true, screen);
+  mouse_button(button, false, screen);
+}
+
+void mouse_wheel(int delta, bool horizontal, POINT screen) {
+  move_to(screen);
+  winapi::user::wheel_turned(delta, horizontal);
+}
+
+void key(UINT virtual_key, bool down, UINT scan_code) { winapi::user::key_changed(virtual_key, scan_code, down); }
+
+void press_key(UINT virtual_key) {
+  key(virtual_key, true);
+  key(virtual_key, false);
+}
+
+void type_text(const std::u16string& text) {
+  for (char16_t unit : text) winapi::user::character_typed(unit);
+}
+
+void set_input_extra_info(LPARAM extra) { winapi::user::set_next_input_extra_info(extra); }
+void swap_mouse_buttons(bool swapped) { winapi::user::set_buttons_swapped(swapped); }
+void switch_application(bool ours) { winapi::user::switch_application(ours); }
+
+void reset_input() {
+  winapi::user::reset_device_state();
+  BYTE* state = winapi::user::current_queue()->key_state;
+  std::fill(state, state + 256, BYTE(0));
+  winapi::user::switch_application(true);
+}
+
+bool push_native_key(HWND hwnd, int sdl_scancode, bool down) {
+  return push_native(hwnd, {winapi::display::native_input::kind::key, sdl_scancode, down, {}});
+}
+
+bool push_native_pointer(HWND hwnd, POINT client, int sdl_button, bool down) {
+  using kind = winapi::display::native_input::kind;
+  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, client});
+}
+
+bool push_native_wheel(HWND hwnd, int across, int up) {
+  return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}});
+}
+
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {
   winapi::registry::set_dword(key, name, value);
 }
@@ -143,5 +216,9 @@ void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error);
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
+
+void set_nonclient_metrics(const NONCLIENTMETRICSW* metrics) { winapi::user::set_nonclient_metrics(metrics); }
+
+void report_hardware_direct2d(bool on) { winapi::d2d::report_hardware(on); }
 
 }  // namespace winapi_testing

@@ -106,6 +106,47 @@ void clear_internet_error_dialogs();
 void set_command_line(const std::u16string& line);
 // The next count calls of TlsSetValue fail (ERROR_NOT_ENOUGH_MEMORY); 0 stops that.
 void fail_tls_set_value(unsigned count);
+// ---- Input ----
+// Input as the devices produce it, stamped with the clock's tick count (tests move the manual
+// clock between events, to time double clicks). Mouse input goes to the thread of the window
+// holding the capture or under the cursor, keys and text to the thread of the foreground
+// window; that thread's message retrieval turns each event into its message (sending
+// WM_NCHITTEST, WM_MOUSEACTIVATE and WM_SETCURSOR on the way). The cursor position and
+// GetAsyncKeyState change at once, GetKeyState as the messages are retrieved.
+void mouse_move(POINT screen);
+// A physical button (VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2) goes down or
+// up at a point; the mouse moves there first when it is elsewhere.
+void mouse_button(UINT button, bool down, POINT screen);
+// Down and up at a point.
+void click(POINT screen, UINT button = VK_LBUTTON);
+// The wheel at a point: WHEEL_DELTA per notch, positive away from the user (or to the right).
+void mouse_wheel(int delta, bool horizontal, POINT screen);
+// A key by its virtual key (VK_LSHIFT ... VK_RMENU tell the sides), its scan code (0xE0 prefix
+// for extended keys) or both; the one given as 0 comes from the US layout. Pressing a key that
+// is down repeats it.
+void key(UINT virtual_key, bool down, UINT scan_code = 0);
+// Down and up.
+void press_key(UINT virtual_key);
+// Characters typed without keys: VK_PACKET key messages, which TranslateMessage turns into
+// WM_CHAR.
+void type_text(const std::u16string& text);
+// The extra information (GetMessageExtraInfo) of the input that follows; 0 at first.
+void set_input_extra_info(LPARAM extra);
+// Swaps the left and right mouse buttons (GetSystemMetrics(SM_SWAPBUTTON)).
+void swap_mouse_buttons(bool swapped);
+// Another application takes the foreground (false) or gives it back (true): the thread that had
+// it gets WM_ACTIVATEAPP and the activation messages.
+void switch_application(bool ours);
+// Every key and button up and nothing toggled (for the calling thread's key state too), no swap
+// and no extra information, and our application in front.
+void reset_input();
+// With the sdl display: events as SDL reports them for the window's native window (SDL scan
+// codes are USB keyboard usages, buttons SDL's numbers, wheel movement in notches); false
+// when the window has no native window.
+bool push_native_key(HWND hwnd, int sdl_scancode, bool down);
+bool push_native_pointer(HWND hwnd, POINT client, int sdl_button = 0, bool down = false);
+bool push_native_wheel(HWND hwnd, int across, int up);
+
 // DWORD values of the registry under HKEY_CURRENT_USER ("Software\Microsoft\Windows\DWM",
 // "AccentColor"); reset_registry returns to the starting contents.
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value);
@@ -122,5 +163,14 @@ void fail_next_end_draw(HRESULT error);
 std::string font_file_path(IDWriteFontFace* face);
 // The fontconfig configuration the test programs read their fonts from.
 std::string font_configuration_file();
+
+// The non-client metrics SystemParametersInfoW answers at every resolution from now on; null
+// returns to the layer's own (the sans family of the fonts' configuration, 9 points).
+void set_nonclient_metrics(const NONCLIENTMETRICSW* metrics);
+
+// Direct2D reports a hardware device while on: render targets of the default and hardware
+// types then say they draw on hardware (IsSupported), and the hardware type can be made.
+// Off (the start), windows draw in software only.
+void report_hardware_direct2d(bool on);
 
 }  // namespace winapi_testing

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(create_instance, imaging_factory_and_unregistered_classes) {
+TEST(CreateInstance, imaging_factory_and_unregistered_classes) {
   IWICImagingFactory* factory = nullptr;
   ASSERT_EQ(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                              reinterpret_cast<void**>(&factory)),

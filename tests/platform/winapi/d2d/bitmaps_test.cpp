@@ -7,8 +7,6 @@ using namespace d2d_test;
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF;
-
 const D2D1_BITMAP_PROPERTIES premultiplied{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED}, 96, 96};
 
 // A 2 x 2 bitmap: red, green / blue, white.

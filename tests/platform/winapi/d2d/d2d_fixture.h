@@ -16,6 +16,10 @@
 
 namespace d2d_test {
 
+// Colour words as the tests' surfaces hold them: alpha, red, green, blue from the high byte.
+constexpr uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF, black = 0xFF000000,
+                   transparent = 0;
+
 template <class T>
 class ptr {
  public:

@@ -7,8 +7,6 @@ using namespace d2d_test;
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000;
-
 D2D1_LAYER_PARAMETERS layer_parameters(float opacity, ID2D1Geometry* mask = nullptr, ID2D1Brush* opacity_brush = nullptr) {
   return {{-1e9f, -1e9f, 1e9f, 1e9f}, mask, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE, {1, 0, 0, 1, 0, 0}, opacity,
           opacity_brush, D2D1_LAYER_OPTIONS_NONE};

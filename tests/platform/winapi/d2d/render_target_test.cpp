@@ -13,8 +13,6 @@ using namespace d2d_test;
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000, blue = 0xFF0000FF, transparent = 0;
-
 TEST(RenderTarget, FillsTheBoundSectionsBitsInBothRowOrders) {
   for (bool top_down : {true, false}) {
     SCOPED_TRACE(top_down ? "top-down" : "bottom-up");

@@ -10,8 +10,6 @@ using namespace d2d_test;
 
 namespace {
 
-constexpr uint32_t black = 0xFF000000;
-
 ptr<ID2D1StrokeStyle> style(ID2D1Factory* f, D2D1_CAP_STYLE start, D2D1_CAP_STYLE end, D2D1_CAP_STYLE dash,
                             D2D1_DASH_STYLE dash_style = D2D1_DASH_STYLE_SOLID, const float* dashes = nullptr,
                             UINT32 count = 0, float offset = 0) {

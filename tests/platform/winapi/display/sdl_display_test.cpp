@@ -1,5 +1,6 @@
 // The sdl display with SDL's dummy video driver (no X server): a visible top-level window gets
-// a native window from the display thread, which goes with the window.
+// a native window from the display thread, which goes with the window; the native window's
+// key, pointer and wheel events become the window's input messages.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -41,6 +42,67 @@ TEST(SdlDisplay, ShowsTopLevelWindowsOnItsThread) {
   EXPECT_TRUE(eventually(0));
   EXPECT_TRUE(winapi_testing::select_display("null"));
   EXPECT_FALSE(winapi_testing::select_display("nonsense"));
+}
+
+// Pumps until a message with this number arrived (the display thread routes on its own time).
+const recorded* arrived(HWND hwnd, UINT message) {
+  for (int i = 0; i < 5000; ++i) {
+    pump();
+    if (const recorded* r = last_of(hwnd, message)) return r;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return nullptr;
+}
+
+TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  winapi_testing::reset_input();
+  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+  ASSERT_TRUE(eventually(1));
+  clear_log();
+  bool routed = false;
+  for (int i = 0; i < 5000 && !routed; ++i) {
+    routed = winapi_testing::push_native_key(hwnd, 80 /* SDL_SCANCODE_LEFT */, true);
+    if (!routed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(routed);
+  const recorded* key = arrived(hwnd, WM_KEYDOWN);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->wparam, WPARAM(VK_LEFT));
+  EXPECT_EQ(key->lparam, 0x014B0001) << "the extended scan code of the arrow";
+  winapi_testing::push_native_key(hwnd, 80, false);
+  EXPECT_NE(arrived(hwnd, WM_KEYUP), nullptr);
+  clear_log();
+  winapi_testing::push_native_pointer(hwnd, {30, 40});
+  const recorded* move = arrived(hwnd, WM_MOUSEMOVE);
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->lparam, MAKELPARAM(30, 40));
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 130);
+  EXPECT_EQ(cursor.y, 140);
+  winapi_testing::push_native_pointer(hwnd, {30, 40}, 3 /* SDL_BUTTON_RIGHT */, true);
+  const recorded* down = arrived(hwnd, WM_RBUTTONDOWN);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(down->wparam, WPARAM(MK_RBUTTON));
+  winapi_testing::push_native_pointer(hwnd, {30, 40}, 3, false);
+  EXPECT_NE(arrived(hwnd, WM_RBUTTONUP), nullptr);
+  winapi_testing::push_native_wheel(hwnd, 0, -2);
+  const recorded* wheel = arrived(hwnd, WM_MOUSEWHEEL);
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wparam), -2 * WHEEL_DELTA) << "towards the user";
+  EXPECT_EQ(wheel->lparam, MAKELPARAM(130, 140)) << "screen coordinates";
+  winapi_testing::push_native_wheel(hwnd, 1, 0);
+  const recorded* across = arrived(hwnd, WM_MOUSEHWHEEL);
+  ASSERT_NE(across, nullptr);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(across->wparam), WHEEL_DELTA) << "to the right";
+  SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND)) << "handed to the display thread";
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(eventually(0));
+  EXPECT_FALSE(winapi_testing::push_native_key(hwnd, 80, true)) << "no native window any more";
+  EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 
 }  // namespace

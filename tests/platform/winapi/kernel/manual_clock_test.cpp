@@ -8,7 +8,7 @@
 
 namespace {
 
-struct manual_clock : ::testing::Test {
+struct ManualClock : ::testing::Test {
   void SetUp() override { winapi_testing::use_manual_clock(true); }
   void TearDown() override { winapi_testing::use_manual_clock(false); }
 };
@@ -19,7 +19,7 @@ LONGLONG counter() {
   return c.QuadPart;
 }
 
-TEST_F(manual_clock, every_clock_stands_still_until_advanced_and_then_moves_by_exactly_that) {
+TEST_F(ManualClock, every_clock_stands_still_until_advanced_and_then_moves_by_exactly_that) {
   ULONGLONG ticks = GetTickCount64();
   LONGLONG count = counter();
   uint64_t ms = tool::ticks_ms();
@@ -35,7 +35,7 @@ TEST_F(manual_clock, every_clock_stands_still_until_advanced_and_then_moves_by_e
   EXPECT_EQ(GetTickCount(), DWORD(ticks + 60000));
 }
 
-TEST(manual_clock_off, switching_back_never_runs_the_clock_backwards) {
+TEST(ManualClockOff, switching_back_never_runs_the_clock_backwards) {
   winapi_testing::use_manual_clock(true);
   ULONGLONG before = GetTickCount64();
   winapi_testing::advance_clock(3600 * 1000);

@@ -38,7 +38,8 @@ TEST_F(DefaultAnswers, CursorCloseAndSystemCommands) {
   EXPECT_TRUE(IsZoomed(hwnd));
   clear_log();
   SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_EQ(names(messages(hwnd)), "SYSCOMMAND CLOSE WINDOWPOSCHANGING WINDOWPOSCHANGED DESTROY NCDESTROY");
+  EXPECT_EQ(names(messages(hwnd)),
+            "SYSCOMMAND CLOSE WINDOWPOSCHANGING WINDOWPOSCHANGED NCACTIVATE ACTIVATE KILLFOCUS DESTROY NCDESTROY");
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
@@ -89,6 +90,8 @@ TEST_F(DefaultAnswers, KeyDownTranslatesToItsCharacter) {
   MSG key{hwnd, WM_KEYDOWN, 'Q', 0x00100001, 0, {}};
   EXPECT_TRUE(TranslateMessage(&key));
   key.wParam = VK_LEFT;
+  EXPECT_TRUE(TranslateMessage(&key)) << "every key message, whether or not it gives a character";
+  key.message = WM_CHAR;
   EXPECT_FALSE(TranslateMessage(&key));
   auto taken = pump();
   ASSERT_EQ(taken.size(), 1u);

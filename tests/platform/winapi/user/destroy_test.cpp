@@ -35,7 +35,8 @@ TEST_F(Destruction, VisibleWindowsAreHiddenAndCaptureReleasedFirst) {
   SetCapture(hwnd);
   clear_log();
   DestroyWindow(hwnd);
-  EXPECT_EQ(names(messages()), "WINDOWPOSCHANGING WINDOWPOSCHANGED CAPTURECHANGED DESTROY NCDESTROY");
+  EXPECT_EQ(names(messages()),
+            "WINDOWPOSCHANGING WINDOWPOSCHANGED NCACTIVATE ACTIVATE KILLFOCUS CAPTURECHANGED DESTROY NCDESTROY");
   EXPECT_EQ(GetCapture(), nullptr);
 }
 

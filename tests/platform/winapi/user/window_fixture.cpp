@@ -1,6 +1,7 @@
 // The recording window class of the window manager's tests.
 #include "platform/winapi/user/window_fixture.h"
 
+#include <algorithm>
 #include <map>
 
 #include "winapi_testing.h"
@@ -93,6 +94,17 @@ std::string names(const std::vector<UINT>& messages) {
       {WM_TIMER, "TIMER"}, {WM_SYSCOMMAND, "SYSCOMMAND"}, {WM_PARENTNOTIFY, "PARENTNOTIFY"},
       {WM_CAPTURECHANGED, "CAPTURECHANGED"}, {WM_PRINTCLIENT, "PRINTCLIENT"}, {WM_USER, "USER"},
       {WM_USER + 1, "USER+1"}, {WM_USER + 2, "USER+2"}, {WM_CHAR, "CHAR"}, {WM_KEYDOWN, "KEYDOWN"},
+      {WM_ACTIVATE, "ACTIVATE"}, {WM_SETFOCUS, "SETFOCUS"}, {WM_KILLFOCUS, "KILLFOCUS"},
+      {WM_ACTIVATEAPP, "ACTIVATEAPP"}, {WM_CANCELMODE, "CANCELMODE"}, {WM_MOUSEACTIVATE, "MOUSEACTIVATE"},
+      {WM_CONTEXTMENU, "CONTEXTMENU"}, {WM_NCPAINT, "NCPAINT"}, {WM_NCACTIVATE, "NCACTIVATE"},
+      {WM_NCMOUSEMOVE, "NCMOUSEMOVE"}, {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"}, {WM_NCLBUTTONUP, "NCLBUTTONUP"},
+      {WM_NCLBUTTONDBLCLK, "NCLBUTTONDBLCLK"}, {WM_NCRBUTTONUP, "NCRBUTTONUP"}, {WM_KEYUP, "KEYUP"},
+      {WM_SYSKEYDOWN, "SYSKEYDOWN"}, {WM_SYSKEYUP, "SYSKEYUP"}, {WM_SYSCHAR, "SYSCHAR"},
+      {WM_MOUSEMOVE, "MOUSEMOVE"}, {WM_LBUTTONDOWN, "LBUTTONDOWN"}, {WM_LBUTTONUP, "LBUTTONUP"},
+      {WM_LBUTTONDBLCLK, "LBUTTONDBLCLK"}, {WM_RBUTTONDOWN, "RBUTTONDOWN"}, {WM_RBUTTONUP, "RBUTTONUP"},
+      {WM_RBUTTONDBLCLK, "RBUTTONDBLCLK"}, {WM_MBUTTONDOWN, "MBUTTONDOWN"}, {WM_MBUTTONUP, "MBUTTONUP"},
+      {WM_XBUTTONDOWN, "XBUTTONDOWN"}, {WM_XBUTTONUP, "XBUTTONUP"}, {WM_XBUTTONDBLCLK, "XBUTTONDBLCLK"},
+      {WM_MOUSEWHEEL, "MOUSEWHEEL"}, {WM_MOUSEHWHEEL, "MOUSEHWHEEL"},
   };
   std::string out;
   for (UINT m : messages) {
@@ -102,8 +114,28 @@ std::string names(const std::vector<UINT>& messages) {
   return out;
 }
 
+const recorded* last_of(HWND hwnd, UINT message) {
+  static recorded found;
+  const recorded* at = nullptr;
+  for (const recorded& r : log())
+    if (r.hwnd == hwnd && r.message == message) found = r, at = &found;
+  return at;
+}
+
+std::string story(const std::vector<HWND>& windows, std::initializer_list<UINT> left_out) {
+  std::string out;
+  for (const recorded& r : log()) {
+    if (std::find(left_out.begin(), left_out.end(), r.message) != left_out.end()) continue;
+    auto at = std::find(windows.begin(), windows.end(), r.hwnd);
+    if (at == windows.end()) continue;
+    out += (out.empty() ? "" : " ") + std::string(1, char('A' + (at - windows.begin()))) + ":" + names({r.message});
+  }
+  return out;
+}
+
 void WindowTest::SetUp() {
   winapi_testing::use_manual_clock(true);
+  winapi_testing::reset_input();
   set_answer(nullptr);
   pump();  // what earlier tests of this process left in the queue
   clear_log();

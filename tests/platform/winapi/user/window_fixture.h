@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ std::vector<recorded> log();
 void clear_log();
 // The message numbers the window got (all windows when hwnd is null), in order.
 std::vector<UINT> messages(HWND hwnd = nullptr);
+// The last time the window got the message since the last clear (a copy that stays until the
+// next call), or null.
+const recorded* last_of(HWND hwnd, UINT message);
 // (window, message) pairs in order.
 std::vector<std::pair<HWND, UINT>> sequence();
 
@@ -45,6 +49,10 @@ std::vector<MSG> pump();
 
 // Readable names of the message numbers tests meet, for failure output.
 std::string names(const std::vector<UINT>& messages);
+
+// The log of the windows given as words "A:MESSAGE", the windows named by letters in the order
+// given, leaving out the messages in `left_out`: sequences across windows.
+std::string story(const std::vector<HWND>& windows, std::initializer_list<UINT> left_out = {});
 
 // Each test starts from a clean state: manual clock, no windows of earlier tests' threads,
 // an empty log.

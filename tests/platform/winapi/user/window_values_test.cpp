@@ -113,7 +113,7 @@ TEST_F(WindowValues, EnablingSendsWmEnableOnChange) {
   EXPECT_FALSE(IsWindowEnabled(hwnd));
   EXPECT_TRUE(EnableWindow(hwnd, FALSE)) << "was disabled; no message";
   EXPECT_TRUE(EnableWindow(hwnd, TRUE));
-  EXPECT_EQ(names(messages(hwnd)), "ENABLE ENABLE");
+  EXPECT_EQ(names(messages(hwnd)), "CANCELMODE ENABLE ENABLE") << "disabling cancels modes first";
   DestroyWindow(hwnd);
 }
 

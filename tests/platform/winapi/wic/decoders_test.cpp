@@ -83,7 +83,7 @@ struct decode_case {
   std::vector<uint32_t> pixels;  // premultiplied 0xAARRGGBB, rows top first
 };
 
-TEST(wic_decoders, bmp_and_ico_layouts) {
+TEST(WicDecoders, bmp_and_ico_layouts) {
   // 2 x 2, 24-bit, bottom-up: the bottom row (blue, green) comes first.
   byte_vector rows24 = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
   // 3 x 1, 1-bit palette (black, white): bits 101 then padding.
@@ -128,7 +128,7 @@ TEST(wic_decoders, bmp_and_ico_layouts) {
   }
 }
 
-TEST(wic_decoders, refused_input) {
+TEST(WicDecoders, refused_input) {
   byte_vector rows24 = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
   byte_vector good = bmp_file(info_header(2, 2, 24, 0), rows24);
   byte_vector short_rows(good.begin(), good.end() - 5);
@@ -163,7 +163,7 @@ TEST(wic_decoders, refused_input) {
   }
 }
 
-TEST(wic_decoders, copy_areas_and_arguments) {
+TEST(WicDecoders, copy_areas_and_arguments) {
   byte_vector rows24 = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
   byte_vector file = bmp_file(info_header(2, 2, 24, 0), rows24);
   imaging wic;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cursors/byte_reader.h"
+#include "base/byte_order.h"
 #include "cursors/dib_icon.h"
 #include "cursors/png_pixels.h"
 

@@ -2,7 +2,7 @@
 // pictures), the mask decides: a set mask bit is transparent.
 #include "cursors/dib_icon.h"
 
-#include "cursors/byte_reader.h"
+#include "base/byte_order.h"
 #include "cursors/icon_image.h"
 
 namespace winapi {

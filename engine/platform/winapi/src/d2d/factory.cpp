@@ -8,6 +8,7 @@
 #include "d2d/objects/state_block.h"
 #include "d2d/objects/stroke_style.h"
 #include "d2d/targets/dc_target.h"
+#include "d2d/targets/hwnd_target.h"
 
 namespace winapi::d2d {
 namespace {
@@ -32,6 +33,11 @@ class factory_object final : public com::object<ID2D1Factory2, IID_ID2D1Factory,
   HRESULT STDMETHODCALLTYPE CreateDCRenderTarget(const D2D1_RENDER_TARGET_PROPERTIES* properties,
                                                  ID2D1DCRenderTarget** target) override {
     return create_dc_target(this, properties, target);
+  }
+  HRESULT STDMETHODCALLTYPE CreateHwndRenderTarget(const D2D1_RENDER_TARGET_PROPERTIES* properties,
+                                                   const D2D1_HWND_RENDER_TARGET_PROPERTIES* window,
+                                                   ID2D1HwndRenderTarget** target) override {
+    return create_hwnd_target(this, properties, window, target);
   }
   HRESULT STDMETHODCALLTYPE CreateDevice(IDXGIDevice*, ID2D1Device** device) override {
     if (device) *device = nullptr;

@@ -1,4 +1,5 @@
-// Making the Direct2D factory, and the switch tests use to make that fail.
+// Making the Direct2D factory, the switches tests use to make that or drawing fail, and the
+// reported hardware.
 #pragma once
 
 #include "d2d1_1.h"
@@ -11,5 +12,11 @@ ID2D1Factory2* create_factory();
 // error (S_OK: none).
 void fail_factory_creation(bool on);
 void fail_next_end_draw(HRESULT error);
+
+// Whether a hardware device is reported: never on this system, where every target draws in
+// software; tests switch it on to reach the hardware branches (the targets still draw the
+// same way).
+bool hardware_reported();
+void report_hardware(bool on);
 
 }  // namespace winapi::d2d

@@ -3,9 +3,17 @@
 // The VELKO_DISPLAY environment variable chooses ("null" by default).
 #pragma once
 
-#include "windef.h"
+#include "winuser.h"
 
 namespace winapi::display {
+
+// An event as the display's windowing system reports it, for tests of its input routing.
+struct native_input {
+  enum class kind { key, motion, button, wheel } what;
+  int code = 0;     // key: the system's scan code; button: its button number
+  bool down = false;
+  POINT at{};       // motion and button: client coordinates; wheel: notches across and up
+};
 
 class display {
  public:
@@ -19,6 +27,10 @@ class display {
   virtual void window_presented(HWND) {}
   // The native windows it shows, for tests.
   virtual int native_window_count() const { return 0; }
+  // The cursor shape to show over its windows (null hides it). Called from any thread.
+  virtual void show_cursor(HCURSOR) {}
+  // Feeds an event to the window's native window as its system would; false without one.
+  virtual bool push_native_input(HWND, const native_input&) { return false; }
 };
 
 display& current_display();

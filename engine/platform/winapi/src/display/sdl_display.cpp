@@ -1,8 +1,10 @@
 // The SDL display: SDL2 is driven from one display thread. Window threads only record what
 // changed and wake it with an SDL user event; it then shows, moves, retitles and presents the
-// top-level windows (their client areas, children composed in) and routes the events of each
-// native window to the queue of the thread that owns the window: a close becomes a posted
-// WM_SYSCOMMAND(SC_CLOSE), pointer motion moves the cursor position.
+// top-level windows (their client areas, children composed in), shows the cursor, and routes the
+// events of each native window: a close becomes a posted WM_SYSCOMMAND(SC_CLOSE), keys (by scan
+// code), pointer motion, buttons and the wheel become device input for the thread that receives
+// it, and a window taking the keyboard focus becomes the foreground window. Text input is not
+// read: characters come from the keys, through TranslateMessage.
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,6 +18,9 @@
 #include "base/text.h"
 #include "display/backing_image.h"
 #include "display/displays.h"
+#include "display/sdl_cursors.h"
+#include "display/sdl_keys.h"
+#include "message/device_input.h"
 #include "user/cursor_position.h"
 #include "user/window_object.h"
 
@@ -49,6 +54,28 @@ class sdl_display_impl final : public display {
   void window_destroyed(HWND hwnd) override { request(destroyed_, hwnd); }
   void window_presented(HWND hwnd) override { request(presented_, hwnd); }
   int native_window_count() const override { return count_.load(); }
+
+  void show_cursor(HCURSOR cursor) override {
+    start();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      cursor_ = cursor;
+      cursor_changed_ = true;
+    }
+    wake();
+  }
+
+  bool push_native_input(HWND hwnd, const native_input& in) override {
+    Uint32 id;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      auto it = ids_.find(hwnd);
+      if (it == ids_.end()) return false;
+      id = it->second;
+    }
+    SDL_Event e = native_event(in, id);
+    return SDL_PushEvent(&e) == 1;
+  }
 
  private:
   void request(std::set<HWND>& into, HWND hwnd) {
@@ -93,15 +120,21 @@ class sdl_display_impl final : public display {
 
   void serve_requests() {
     std::set<HWND> changed, destroyed, presented;
+    bool cursor_changed;
+    HCURSOR cursor;
     {
       std::lock_guard<std::mutex> guard(lock_);
       changed.swap(changed_);
       destroyed.swap(destroyed_);
       presented.swap(presented_);
+      cursor_changed = cursor_changed_;
+      cursor = cursor_;
+      cursor_changed_ = false;
     }
     for (HWND h : destroyed) forget(h);
     for (HWND h : changed) follow(h);
     for (HWND h : presented) present(h);
+    if (cursor_changed) cursors_.show(cursor);
   }
 
   void forget(HWND hwnd) {
@@ -109,6 +142,10 @@ class sdl_display_impl final : public display {
     if (it == natives_.end()) return;
     SDL_DestroyWindow(it->second);
     natives_.erase(it);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      ids_.erase(hwnd);
+    }
     --count_;
   }
 
@@ -124,6 +161,10 @@ class sdl_display_impl final : public display {
                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
       if (!native) return;
       it = natives_.emplace(hwnd, native).first;
+      {
+        std::lock_guard<std::mutex> guard(lock_);
+        ids_[hwnd] = SDL_GetWindowID(native);
+      }
       ++count_;
     }
     SDL_Window* native = it->second;
@@ -156,17 +197,104 @@ class sdl_display_impl final : public display {
     return nullptr;
   }
 
+  static SDL_Event native_event(const native_input& in, Uint32 id) {
+    SDL_Event e{};
+    switch (in.what) {
+      case native_input::kind::key:
+        e.type = in.down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = id;
+        e.key.keysym.scancode = SDL_Scancode(in.code);
+        break;
+      case native_input::kind::motion:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = in.at.x, e.motion.y = in.at.y;
+        break;
+      case native_input::kind::button:
+        e.type = in.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = Uint8(in.code);
+        e.button.x = in.at.x, e.button.y = in.at.y;
+        break;
+      case native_input::kind::wheel:
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = id;
+        e.wheel.x = in.at.x, e.wheel.y = in.at.y;
+        e.wheel.preciseX = float(in.at.x), e.wheel.preciseY = float(in.at.y);
+        break;
+    }
+    return e;
+  }
+
+  // The screen point of a position in a native window.
+  POINT on_screen(HWND hwnd, int x, int y) {
+    window_view v = view_of(hwnd);
+    return {v.client.left + x, v.client.top + y};
+  }
+
+  static void pointer_at(POINT p) {
+    POINT now = user::cursor_position();
+    if (p.x != now.x || p.y != now.y) user::mouse_moved(p);
+  }
+
+  static UINT button_key(Uint8 button) {
+    switch (button) {
+      case SDL_BUTTON_LEFT: return VK_LBUTTON;
+      case SDL_BUTTON_MIDDLE: return VK_MBUTTON;
+      case SDL_BUTTON_RIGHT: return VK_RBUTTON;
+      case SDL_BUTTON_X1: return VK_XBUTTON1;
+      case SDL_BUTTON_X2: return VK_XBUTTON2;
+      default: return 0;
+    }
+  }
+
+  void route_window_event(HWND hwnd, const SDL_WindowEvent& e) {
+    switch (e.event) {
+      case SDL_WINDOWEVENT_CLOSE: PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+      case SDL_WINDOWEVENT_EXPOSED: present(hwnd); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: SetForegroundWindow(hwnd); break;
+      case SDL_WINDOWEVENT_LEAVE: {
+        // The pointer left for a window of another program: follow it there.
+        int x, y;
+        SDL_GetGlobalMouseState(&x, &y);
+        pointer_at({x, y});
+        break;
+      }
+      default: break;
+    }
+  }
+
+  static void wheel(float notches, bool horizontal) {
+    int delta = int(notches * WHEEL_DELTA);
+    if (delta) user::wheel_turned(delta, horizontal);
+  }
+
   void route(const SDL_Event& e) {
-    if (e.type == SDL_WINDOWEVENT) {
-      HWND hwnd = owner_of(e.window.windowID);
-      if (!hwnd) return;
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) present(hwnd);
-    } else if (e.type == SDL_MOUSEMOTION) {
-      HWND hwnd = owner_of(e.motion.windowID);
-      if (!hwnd) return;
-      window_view v = view_of(hwnd);
-      user::set_cursor_position({v.client.left + e.motion.x, v.client.top + e.motion.y});
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        if (HWND hwnd = owner_of(e.window.windowID)) route_window_event(hwnd, e.window);
+        break;
+      case SDL_MOUSEMOTION:
+        if (HWND hwnd = owner_of(e.motion.windowID)) pointer_at(on_screen(hwnd, e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (HWND hwnd = owner_of(e.button.windowID); hwnd && button_key(e.button.button)) {
+          pointer_at(on_screen(hwnd, e.button.x, e.button.y));
+          user::mouse_button_changed(button_key(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        wheel(e.wheel.preciseY * flip, false);
+        wheel(e.wheel.preciseX * flip, true);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (unsigned scan = scan_code_of_sdl(e.key.keysym.scancode)) user::key_changed(0, scan, e.type == SDL_KEYDOWN);
+        break;
+      default: break;
     }
   }
 
@@ -176,7 +304,11 @@ class sdl_display_impl final : public display {
   Uint32 wake_event_ = 0;
   bool failed_ = false;
   std::set<HWND> changed_, destroyed_, presented_;
+  HCURSOR cursor_ = nullptr;
+  bool cursor_changed_ = false;
+  std::map<HWND, Uint32> ids_;  // the SDL window ids, for other threads
   std::map<HWND, SDL_Window*> natives_;  // display thread only
+  sdl_cursors cursors_;                  // display thread only
   std::atomic<int> count_{0};
 };
 

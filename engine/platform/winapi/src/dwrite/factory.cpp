@@ -1,5 +1,6 @@
-// The DirectWrite factory: the system collection, loader registration and custom
-// collections. One shared factory serves the process; isolated ones keep their own loaders.
+// The DirectWrite factory: the system collection, loader registration, custom collections
+// and text analyzers. One shared factory serves the process; isolated ones keep their own
+// loaders.
 #include "dwrite/factory.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "com/ref.h"
 #include "dwrite/custom_fonts.h"
 #include "dwrite/system_fonts.h"
+#include "dwrite/text_analysis.h"
 
 namespace winapi::dwrite {
 namespace {
@@ -82,6 +84,11 @@ class factory_object final : public com::object<IDWriteFactory, IID_IDWriteFacto
   }
   HRESULT STDMETHODCALLTYPE UnregisterFontFileLoader(IDWriteFontFileLoader* loader) override {
     return file_loaders_.remove(loader);
+  }
+  HRESULT STDMETHODCALLTYPE CreateTextAnalyzer(IDWriteTextAnalyzer** analyzer) override {
+    if (!analyzer) return E_INVALIDARG;
+    *analyzer = create_text_analyzer();
+    return S_OK;
   }
 
  private:

@@ -98,6 +98,7 @@ font_face::font_face(font_source source, long index, DWRITE_FONT_SIMULATIONS sim
 }
 
 font_face::~font_face() {
+  if (shaping_font_) hb_font_destroy(shaping_font_);
   if (cairo_face_) cairo_font_face_destroy(cairo_face_);
   close_face(face_);
 }
@@ -182,9 +183,8 @@ HRESULT font_face::GetDesignGlyphMetrics(const UINT16* glyphs, UINT32 count, DWR
 HRESULT font_face::GetGdiCompatibleGlyphMetrics(FLOAT em_size, FLOAT pixels_per_dip, const DWRITE_MATRIX* transform,
                                                 BOOL, const UINT16* glyphs, UINT32 count,
                                                 DWRITE_GLYPH_METRICS* metrics, BOOL sideways) {
-  double vertical_scale = transform ? std::hypot(double(transform->m21), double(transform->m22)) : 1.0;
-  double ppem = double(em_size) * pixels_per_dip * vertical_scale;
-  if (!std::isfinite(ppem) || !(ppem > 0) || ppem > 1e6) return E_INVALIDARG;
+  double ppem = pixels_per_em(em_size, pixels_per_dip, transform);
+  if (!ppem) return E_INVALIDARG;
   HRESULT hr = GetDesignGlyphMetrics(glyphs, count, metrics, sideways);
   if (FAILED(hr)) return hr;
   double upem = metrics_.designUnitsPerEm;
@@ -278,6 +278,42 @@ cairo_font_face_t* font_face::cairo_face() {
     cairo_face_ = made;
   });
   return cairo_face_;
+}
+
+hb_font_t* font_face::shaping_font() {
+  std::call_once(shaping_once_, [this] {
+    // The bytes FreeType reads: a file it maps, or a loader's bytes the source keeps.
+    hb_blob_t* blob = face_->stream && face_->stream->base
+                          ? hb_blob_create(reinterpret_cast<const char*>(face_->stream->base),
+                                           unsigned(face_->stream->size), HB_MEMORY_MODE_READONLY, nullptr, nullptr)
+                          : hb_blob_create_from_file_or_fail(source_->path.c_str());
+    if (!blob) return;
+    hb_face_t* face = hb_face_create(blob, unsigned(index_));
+    hb_blob_destroy(blob);
+    hb_font_t* font = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_font_set_scale(font, metrics_.designUnitsPerEm, metrics_.designUnitsPerEm);
+    hb_font_make_immutable(font);
+    shaping_font_ = font;
+  });
+  return shaping_font_;
+}
+
+void font_face::hinted_advances(const UINT16* glyphs, UINT32 count, double pixels_per_em, int32_t* pixels) {
+  std::lock_guard<std::mutex> guard(lock_);
+  FT_F26Dot6 size = FT_F26Dot6(std::lround(pixels_per_em * 64));
+  if (size != hinted_size_ && !FT_Set_Char_Size(face_, 0, size, 72, 72)) hinted_size_ = size;
+  for (UINT32 i = 0; i < count; ++i) {
+    UINT16 glyph = usable_glyph(glyphs[i]);
+    FT_Fixed advance = 0;
+    if (hinted_size_ == size && !FT_Get_Advance(face_, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP, &advance)) {
+      pixels[i] = int32_t((advance + 0x8000) >> 16);
+    } else {
+      // A face FreeType cannot hint at this size: the design advance, rounded.
+      FT_Get_Advance(face_, glyph, unscaled, &advance);
+      pixels[i] = int32_t(std::lround(advance * pixels_per_em / units_per_em()));
+    }
+  }
 }
 
 std::string file_path_of(IDWriteFontFace* face) {

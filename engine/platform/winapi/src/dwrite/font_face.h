@@ -1,9 +1,10 @@
 // Font faces: one face of a font file over FreeType, with the metrics, character map,
-// glyph metrics and outlines DirectWrite answers, and the cairo font face Direct2D draws
-// glyph runs with.
+// glyph metrics and outlines DirectWrite answers, the cairo font face Direct2D draws glyph
+// runs with, and the HarfBuzz font the text analyzer shapes with.
 #pragma once
 
 #include <cairo.h>
+#include <hb.h>
 
 #include <mutex>
 
@@ -43,6 +44,12 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   UINT32 design_advance(UINT16 glyph);
   // The face for cairo's FreeType backend, made on first use; the face keeps it.
   cairo_font_face_t* cairo_face();
+  // The face for HarfBuzz, made on first use over the bytes the face was read from; its scale
+  // is the units per em, so positions come in design units. Immutable: any thread may shape
+  // with it. Null when HarfBuzz cannot read the bytes.
+  hb_font_t* shaping_font();
+  // Advances hinted at the pixels per em, in whole pixels.
+  void hinted_advances(const UINT16* glyphs, UINT32 count, double pixels_per_em, int32_t* pixels);
   const std::string& file_path() const { return source_->path; }
 
  private:
@@ -59,6 +66,9 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   UINT16 glyph_count_;
   std::once_flag cairo_once_;
   cairo_font_face_t* cairo_face_ = nullptr;
+  std::once_flag shaping_once_;
+  hb_font_t* shaping_font_ = nullptr;
+  FT_F26Dot6 hinted_size_ = 0;  // the character size last set on face_
 };
 
 // The layer's face behind an interface pointer, or null.

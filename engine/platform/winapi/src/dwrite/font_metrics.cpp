@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace winapi::dwrite {
@@ -69,6 +70,12 @@ DWRITE_FONT_METRICS read_font_metrics(FT_Face face) {
     m.strikethroughThickness = m.underlineThickness;
   }
   return m;
+}
+
+double pixels_per_em(FLOAT em_size, FLOAT pixels_per_dip, const DWRITE_MATRIX* transform) {
+  double vertical_scale = transform ? std::hypot(double(transform->m21), double(transform->m22)) : 1.0;
+  double ppem = double(em_size) * pixels_per_dip * vertical_scale;
+  return std::isfinite(ppem) && ppem > 0 && ppem <= 1e6 ? ppem : 0;
 }
 
 }  // namespace winapi::dwrite

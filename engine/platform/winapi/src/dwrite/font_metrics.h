@@ -14,4 +14,8 @@ namespace winapi::dwrite {
 // usable_face.
 DWRITE_FONT_METRICS read_font_metrics(FT_Face face);
 
+// The pixels per em of GDI-compatible measuring: the em size in DIPs times the pixels per DIP,
+// scaled by the transform's vertical factor; 0 when that is not a usable size.
+double pixels_per_em(FLOAT em_size, FLOAT pixels_per_dip, const DWRITE_MATRIX* transform);
+
 }  // namespace winapi::dwrite

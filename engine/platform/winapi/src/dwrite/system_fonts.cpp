@@ -163,4 +163,22 @@ IDWriteFontCollection* system_collection() {
   return com::ref<IDWriteFontCollection>(collection).copy();
 }
 
+std::u16string sans_family() {
+  FcConfig* config = font_configuration();
+  if (!config) return {};
+  FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  if (!wanted) return {};
+  FcConfigSubstitute(config, wanted, FcMatchPattern);
+  FcDefaultSubstitute(wanted);
+  FcResult result;
+  FcPattern* match = FcFontMatch(config, wanted, &result);
+  FcPatternDestroy(wanted);
+  std::u16string family;
+  FcChar8* name;
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+    family = to_utf16(reinterpret_cast<const char*>(name));
+  if (match) FcPatternDestroy(match);
+  return family;
+}
+
 }  // namespace winapi::dwrite

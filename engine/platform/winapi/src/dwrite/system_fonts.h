@@ -1,4 +1,5 @@
-// The system font collection over fontconfig, and the configuration it reads.
+// The system font collection over fontconfig, the configuration it reads, and the sans family
+// of that configuration.
 #pragma once
 
 #include <string>
@@ -14,5 +15,9 @@ void use_font_configuration(const std::string& file);
 // The process's system collection, built once; a new reference, or null when fontconfig
 // cannot start.
 IDWriteFontCollection* system_collection();
+
+// The family fontconfig's configuration matches to "sans-serif": the system's interface font.
+// Empty when fontconfig cannot start.
+std::u16string sans_family();
 
 }  // namespace winapi::dwrite

@@ -21,13 +21,13 @@ struct view {
   std::shared_ptr<winapi::share_record> share;
 };
 
-struct registry {
+struct view_registry {
   std::mutex lock;
   std::map<const void*, view> views;
 };
 
-registry& views() {
-  static registry* instance = new registry;
+view_registry& views() {
+  static view_registry* instance = new view_registry;
   return *instance;
 }
 
@@ -51,7 +51,7 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offset_high, DWORD offs
     munmap(base, length);
     return winapi::fail(ERROR_NOT_ENOUGH_MEMORY, LPVOID(nullptr));
   }
-  registry& r = views();
+  view_registry& r = views();
   std::lock_guard<std::mutex> guard(r.lock);
   r.views[base] = view{length, m->share()};
   return base;
@@ -60,7 +60,7 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offset_high, DWORD offs
 BOOL UnmapViewOfFile(LPCVOID base) {
   view unmapped;
   {
-    registry& r = views();
+    view_registry& r = views();
     std::lock_guard<std::mutex> guard(r.lock);
     auto found = r.views.find(base);
     if (found == r.views.end()) return winapi::fail(ERROR_INVALID_ADDRESS, FALSE);

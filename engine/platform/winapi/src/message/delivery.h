@@ -10,7 +10,7 @@ namespace winapi::user {
 LRESULT deliver_to_window(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Posts to the queue of the window's thread (hwnd NULL: the calling thread's); false with the
-// last error set when the window is unknown.
-bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// last error set when the window is unknown. `first` puts it before the messages waiting.
+bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, bool first = false);
 
 }  // namespace winapi::user

@@ -1,4 +1,4 @@
-// DispatchMessageW and TranslateMessage. A WM_TIMER that names a timer procedure calls it only
+// DispatchMessageW. A WM_TIMER that names a timer procedure calls it only
 // when the thread has that timer with that procedure, so a posted WM_TIMER with a made-up
 // lParam never calls an arbitrary address, and a killed timer's message calls nothing.
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include "message/delivery.h"
 #include "message/thread_queue.h"
 #include "sysinfoapi.h"
-#include "user/keyboard_layout.h"
 #include "user/window_object.h"
 #include "winerror.h"
 
@@ -46,12 +45,4 @@ LRESULT DispatchMessageW(const MSG* msg) {
   LRESULT result = deliver_to_window(msg->hwnd, msg->message, msg->wParam, msg->lParam);
   state.send_kind = outer;
   return result;
-}
-
-BOOL TranslateMessage(const MSG* msg) {
-  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  char16_t ch = character_of_key(UINT(msg->wParam));
-  if (!ch) return FALSE;
-  UINT message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  return post_message(msg->hwnd, message, ch, msg->lParam) ? TRUE : FALSE;
 }

@@ -1,40 +1,24 @@
-// PeekMessageW and GetMessageW: answer sent messages, then take a posted message, an input
-// message, WM_QUIT, WM_PAINT or a due WM_TIMER, in this order; WH_GETMESSAGE hooks see (and
-// may rewrite) what is returned.
+// PeekMessageW and GetMessageW: serve activation changes and answer sent messages, then take a
+// posted message, an input message, WM_QUIT, WM_PAINT or a due WM_TIMER, in this order (an
+// input message that waited behind enough later posts goes before them); WH_GETMESSAGE hooks
+// see (and may rewrite) what is returned.
 #include <algorithm>
 
 #include "base/last_error.h"
 #include "kernel/monotonic_clock.h"
 #include "message/hooks.h"
+#include "message/input_queue.h"
+#include "message/message_filter.h"
 #include "message/thread_queue.h"
 #include "paint/paint_queue.h"
 #include "sysinfoapi.h"
+#include "user/activation.h"
 #include "user/cursor_position.h"
 #include "user/window_object.h"
 #include "winerror.h"
 
 namespace winapi::user {
 namespace {
-
-struct message_filter {
-  HWND hwnd;
-  UINT min, max;
-
-  bool window(HWND h) const {
-    if (hwnd == reinterpret_cast<HWND>(-1)) return h == nullptr;
-    return !hwnd || h == hwnd;
-  }
-  bool number(UINT m) const { return (min == 0 && max == 0) || (m >= min && m <= max); }
-  bool accepts(const MSG& m) const { return window(m.hwnd) && number(m.message); }
-};
-
-bool take_from(std::deque<MSG>& queue, const message_filter& f, bool remove, MSG& out) {
-  auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return f.accepts(m); });
-  if (it == queue.end()) return false;
-  out = *it;
-  if (remove) queue.erase(it);
-  return true;
-}
 
 MSG made_now(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return {hwnd, message, wparam, lparam, GetTickCount(), cursor_position()};
@@ -54,16 +38,38 @@ bool take_timer(thread_queue& q, const message_filter& f, bool remove, MSG& out)
   return false;
 }
 
-bool take_queued(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
+bool take_posted(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
   std::lock_guard<std::mutex> guard(q.lock);
-  q.changed = 0;
-  if (take_from(q.posted, f, remove, out) || take_from(q.input, f, remove, out)) return true;
-  if (q.quit && (!f.hwnd || f.hwnd == reinterpret_cast<HWND>(-1)) && f.number(WM_QUIT)) {
-    out = made_now(nullptr, WM_QUIT, WPARAM(q.quit_code), 0);
-    if (remove) q.quit = false;
-    return true;
+  auto it = std::find_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) { return f.accepts(m); });
+  if (it == q.posted.end()) return false;
+  out = *it;
+  if (remove) {
+    q.posted.erase(it);
+    note_posted_taken(q);
   }
-  return false;
+  return true;
+}
+
+bool take_quit(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
+  std::lock_guard<std::mutex> guard(q.lock);
+  if (!q.quit || (f.hwnd && f.hwnd != reinterpret_cast<HWND>(-1)) || !f.number(WM_QUIT)) return false;
+  out = made_now(nullptr, WM_QUIT, WPARAM(q.quit_code), 0);
+  if (remove) q.quit = false;
+  return true;
+}
+
+// Posted messages, input and WM_QUIT; `extra` is the extra information of input.
+bool take_queued(thread_queue& q, const message_filter& f, bool remove, MSG& out, LPARAM& extra) {
+  bool input_first;
+  {
+    std::lock_guard<std::mutex> guard(q.lock);
+    q.changed = 0;
+    input_first = input_goes_first(q);
+  }
+  if (input_first && take_input(q, f, remove, out, extra)) return true;
+  if (take_posted(q, f, remove, out)) return true;
+  if (!input_first && take_input(q, f, remove, out, extra)) return true;
+  return take_quit(q, f, remove, out);
 }
 
 bool take_timer_locked(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
@@ -73,8 +79,10 @@ bool take_timer_locked(thread_queue& q, const message_filter& f, bool remove, MS
 
 bool peek(MSG& out, const message_filter& f, bool remove) {
   std::shared_ptr<thread_queue> q = current_queue();
+  serve_activation_requests(*q);
   answer_sent_messages(*q);
-  bool found = take_queued(*q, f, remove, out);
+  LPARAM extra = 0;
+  bool found = take_queued(*q, f, remove, out, extra);
   if (!found && f.number(WM_PAINT)) {
     if (HWND h = window_needing_paint(*q, f.hwnd)) {
       out = made_now(h, WM_PAINT, 0, 0);
@@ -87,7 +95,7 @@ bool peek(MSG& out, const message_filter& f, bool remove) {
   thread_message_state& state = message_state();
   state.time = out.time;
   state.pos = out.pt;
-  state.extra_info = 0;
+  state.extra_info = extra;
   return true;
 }
 

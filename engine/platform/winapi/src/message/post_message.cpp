@@ -11,18 +11,23 @@
 namespace winapi::user {
 namespace {
 
-bool post_to(thread_queue& q, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+bool post_to(thread_queue& q, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, bool first = false) {
   MSG msg{hwnd, message, wparam, lparam, GetTickCount(), cursor_position()};
   std::lock_guard<std::mutex> guard(q.lock);
   if (!q.alive) return false;
-  q.posted.push_back(msg);
+  if (first) {
+    q.posted.push_front(msg);
+    for (input_event& e : q.input) ++e.posted_ahead;  // it goes before every input waiting
+  } else {
+    q.posted.push_back(msg);
+  }
   q.notify(QS_POSTMESSAGE | QS_ALLPOSTMESSAGE);
   return true;
 }
 
 }  // namespace
 
-bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, bool first) {
   std::shared_ptr<thread_queue> q;
   if (hwnd) {
     window_guard guard(window_lock());
@@ -32,7 +37,7 @@ bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   } else {
     q = current_queue();
   }
-  if (post_to(*q, hwnd, message, wparam, lparam)) return true;
+  if (post_to(*q, hwnd, message, wparam, lparam, first)) return true;
   return fail(ERROR_INVALID_THREAD_ID, false);
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "message/input_event.h"
 #include "synchapi.h"
 #include "winuser.h"
 
@@ -41,8 +42,9 @@ struct thread_queue {
   std::mutex lock;
   std::condition_variable wake;
   std::deque<MSG> posted;
-  // Hardware input (mouse, keys) comes after posted messages; the input phase fills it.
-  std::deque<MSG> input;
+  // Mouse and key input in arrival order; it comes after posted messages.
+  std::deque<input_event> input;
+  uint64_t input_serial = 0;
   std::deque<sent_message*> sends;
   bool quit = false;
   int quit_code = 0;
@@ -52,6 +54,18 @@ struct thread_queue {
   bool alive = true;
   // The thread's windows in creation order; guarded by the window lock.
   std::vector<HWND> windows;
+  // The thread's active window and keyboard focus; guarded by the window lock.
+  HWND active = nullptr;
+  HWND focus = nullptr;
+  // Activation changes other threads asked of this one, served when it retrieves messages.
+  struct activation_request {
+    enum class change : uint8_t { activate, deactivate, leave_application, return_to_application, recheck };
+    change what;
+    HWND hwnd;
+  };
+  std::vector<activation_request> activation_requests;
+  // The key state of the input this thread retrieved (GetKeyState); its own thread only.
+  BYTE key_state[256] = {};
 
   // Under `lock`: records an arrival and wakes a waiting thread.
   void notify(DWORD bits) {

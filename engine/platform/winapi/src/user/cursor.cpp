@@ -1,12 +1,12 @@
-// GetCursorPos, SetCursorPos, SetCursor and capture. The position starts at the centre of the
-// primary monitor; the cursor shape and the capture are per process, as this layer has one
-// desktop.
+// GetCursorPos, SetCursorPos, SetCursor and GetCursor. The position starts at the centre of the
+// primary monitor and follows the mouse; the shape is per process, as this layer has one
+// desktop, and the display shows it.
 #include <atomic>
 #include <mutex>
 
 #include "base/last_error.h"
+#include "display/display.h"
 #include "user/cursor_position.h"
-#include "user/window_object.h"
 #include "winerror.h"
 #include "winuser.h"
 
@@ -16,7 +16,6 @@ namespace {
 std::mutex position_lock;
 POINT position{960, 540};
 std::atomic<HCURSOR> shown_cursor{nullptr};
-HWND capture = nullptr;  // under the window lock
 
 }  // namespace
 
@@ -45,33 +44,10 @@ BOOL SetCursorPos(int x, int y) {
   return TRUE;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) { return shown_cursor.exchange(cursor); }
-HCURSOR GetCursor() { return shown_cursor.load(); }
-
-HWND GetCapture() {
-  window_guard guard(window_lock());
-  return capture;
-}
-
-HWND SetCapture(HWND hwnd) {
-  HWND previous;
-  {
-    window_guard guard(window_lock());
-    if (!find_window_or_fail(hwnd)) return nullptr;
-    previous = capture;
-    capture = hwnd;
-  }
-  if (previous && previous != hwnd) SendMessageW(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR previous = shown_cursor.exchange(cursor);
+  if (previous != cursor) winapi::display::current_display().show_cursor(cursor);
   return previous;
 }
 
-BOOL ReleaseCapture() {
-  HWND previous;
-  {
-    window_guard guard(window_lock());
-    previous = capture;
-    capture = nullptr;
-  }
-  if (previous) SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
-  return TRUE;
-}
+HCURSOR GetCursor() { return shown_cursor.load(); }

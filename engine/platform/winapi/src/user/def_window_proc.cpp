@@ -2,12 +2,14 @@
 // non-client size and hit test follow the frame of the style, WM_SETCURSOR shows the class
 // cursor (child windows let their parent answer first), WM_CLOSE destroys, system commands
 // close, minimise, maximise and restore, WM_ERASEBKGND fills with the class brush, WM_PAINT
-// validates, and WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE. Anything else answers 0.
+// validates, and WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; activation, mouse and key
+// messages are answered by default_input.cpp. Anything else answers 0.
 #include <algorithm>
 
 #include "base/text.h"
 #include "display/display.h"
 #include "gdi/screen.h"
+#include "user/default_input.h"
 #include "user/non_client.h"
 #include "user/window_class.h"
 #include "user/window_object.h"
@@ -187,6 +189,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if (HWND parent = parent_of_child(hwnd)) return SendMessageW(parent, message, wparam, lparam);
       return 0;
     case WM_QUERYOPEN: case WM_QUERYENDSESSION: case WM_NCACTIVATE: return TRUE;
+    case WM_ACTIVATE: case WM_CANCELMODE: case WM_RBUTTONUP: case WM_NCRBUTTONUP: case WM_KEYUP:
+    case WM_SYSKEYUP: case WM_SYSKEYDOWN:
+      return default_input_answer(hwnd, message, wparam, lparam);
     default: return 0;
   }
 }

@@ -1,5 +1,5 @@
-// DestroyWindow: owned windows first; then the window is hidden, loses the capture, and gets
-// WM_DESTROY before its children do (each child before its own children); WM_NCDESTROY goes
+// DestroyWindow: owned windows first; then the window is hidden, gives up the activation and the
+// focus, loses the capture, and gets WM_DESTROY before its children do (each child before its own children); WM_NCDESTROY goes
 // from the innermost children up to the window, and each window leaves the table after its
 // WM_NCDESTROY with its timers and posted messages. Handles are never given out again.
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "base/last_error.h"
 #include "display/display.h"
 #include "message/thread_queue.h"
+#include "user/activation.h"
 #include "user/parent_notify.h"
 #include "user/window_object.h"
 #include "user/window_teardown.h"
@@ -45,6 +46,9 @@ void forget_queued(window& w) {
   std::lock_guard<std::mutex> guard(w.queue->lock);
   std::erase_if(w.queue->timers, [&](const timer& t) { return t.hwnd == w.handle; });
   std::erase_if(w.queue->posted, [&](const MSG& m) { return m.hwnd == w.handle; });
+  std::erase_if(w.queue->input, [&](const input_event& e) {
+    return e.state == input_event::stage::cooked && e.msg.hwnd == w.handle;
+  });
 }
 
 void free_window(HWND hwnd) {
@@ -100,6 +104,7 @@ BOOL DestroyWindow(HWND hwnd) {
   for (HWND o : owned) DestroyWindow(o);
   if (visible)
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  window_leaving(hwnd, leaving_reason::destroyed);
   if (GetCapture() == hwnd || IsChild(hwnd, GetCapture())) ReleaseCapture();
   send_destroy(hwnd);
   send_nc_destroy(hwnd);

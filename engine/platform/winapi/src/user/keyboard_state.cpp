@@ -1,16 +1,28 @@
-// The keyboard state of an idle US keyboard: no key is down or toggled and no input method
-// runs, until the input phase brings keys.
+// The keyboard state: GetKeyState and GetKeyboardState read what the calling thread retrieved,
+// GetAsyncKeyState the devices now. The layout is US English and no input method runs.
 #include <cstring>
 
 #include "imm.h"
+#include "message/thread_queue.h"
+#include "user/device_state.h"
+#include "user/key_state_bytes.h"
 #include "winuser.h"
 
-SHORT GetKeyState(int) { return 0; }
-SHORT GetAsyncKeyState(int) { return 0; }
+using namespace winapi::user;
+
+SHORT GetKeyState(int virtual_key) {
+  if (virtual_key < 0 || virtual_key > 0xFF) return 0;
+  return key_state_word(current_queue()->key_state[virtual_key]);
+}
+
+SHORT GetAsyncKeyState(int virtual_key) {
+  if (virtual_key < 0 || virtual_key > 0xFF) return 0;
+  return (device_key_state(BYTE(virtual_key)) & 0x80) ? SHORT(0x8000) : 0;
+}
 
 BOOL GetKeyboardState(BYTE* state) {
   if (!state) return FALSE;
-  std::memset(state, 0, 256);
+  std::memcpy(state, current_queue()->key_state, 256);
   return TRUE;
 }
 

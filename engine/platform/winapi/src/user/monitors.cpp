@@ -1,5 +1,5 @@
-// The monitor list, EnumDisplayMonitors, GetMonitorInfoW, MonitorFromPoint, MonitorFromRect,
-// MonitorFromWindow and SystemParametersInfoW(SPI_GETWORKAREA).
+// The monitor list, EnumDisplayMonitors, GetMonitorInfoW, MonitorFromPoint, MonitorFromRect
+// and MonitorFromWindow.
 #include <algorithm>
 #include <mutex>
 
@@ -122,10 +122,4 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     r = (w->style & WS_MINIMIZE) ? w->normal : window_screen_rect(*w);
   }
   return monitor_from_rect(r, flags);
-}
-
-BOOL SystemParametersInfoW(UINT action, UINT, PVOID data, UINT) {
-  if (action != SPI_GETWORKAREA || !data) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
-  *static_cast<RECT*>(data) = current_monitors().front().work;
-  return TRUE;
 }

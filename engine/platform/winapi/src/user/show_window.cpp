@@ -1,8 +1,11 @@
 // ShowWindow and GetWindowPlacement. A new state is settled first (asking
-// WM_GETMINMAXINFO to maximise); then WM_SHOWWINDOW goes when the visibility changes; minimising, maximising and restoring change the
-// state bits and then move the window with the SetWindowPos sequence, so WM_SIZE carries
-// SIZE_MINIMIZED, SIZE_MAXIMIZED or SIZE_RESTORED. Minimised windows wait at (-32000, -32000).
+// WM_GETMINMAXINFO to maximise); then WM_SHOWWINDOW goes when the visibility changes;
+// minimising, maximising and restoring change the state bits and then move the window with the
+// SetWindowPos sequence, so WM_SIZE carries SIZE_MINIMIZED, SIZE_MAXIMIZED or SIZE_RESTORED.
+// Minimised windows wait at (-32000, -32000). The showing commands activate the window (within
+// the SetWindowPos sequence); minimising passes the activation on.
 #include "base/last_error.h"
+#include "user/activation.h"
 #include "user/min_max.h"
 #include "user/window_object.h"
 #include "winerror.h"
@@ -65,28 +68,42 @@ bool change_state(HWND hwnd, target_state state, RECT& to) {
   }
 }
 
+bool activates(int command) {
+  switch (command) {
+    case SW_SHOWNORMAL: case SW_SHOWMINIMIZED: case SW_SHOWMAXIMIZED: case SW_SHOW: case SW_RESTORE:
+    case SW_SHOWDEFAULT: return true;
+    default: return false;
+  }
+}
+
+bool passes_activation_on(int command) { return command == SW_MINIMIZE || command == SW_FORCEMINIMIZE; }
+
 }  // namespace
 
 BOOL ShowWindow(HWND hwnd, int command) {
-  bool was_visible;
+  bool was_visible, top_level;
   {
     window_guard guard(window_lock());
     window* w = find_window_or_fail(hwnd);
     if (!w) return FALSE;
     was_visible = (w->style & WS_VISIBLE) != 0;
+    top_level = !w->is_child();
   }
   bool show = command != SW_HIDE;
   RECT to;
   target_state state = state_of(command);
   bool moves = state != target_state::same && change_state(hwnd, state, to);
   if (show != was_visible) SendMessageW(hwnd, WM_SHOWWINDOW, show, 0);
-  UINT flags = SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+  UINT flags = (activates(command) ? 0 : SWP_NOACTIVATE) | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
   if (moves) {
     SetWindowPos(hwnd, HWND_TOP, to.left, to.top, to.right - to.left, to.bottom - to.top,
                  flags | SWP_FRAMECHANGED | (state == target_state::minimized ? SWP_NOZORDER : 0));
   } else if (show != was_visible) {
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  } else if (show && top_level && activates(command)) {
+    activate_window(hwnd, WA_ACTIVE, true);
   }
+  if (moves && passes_activation_on(command)) window_leaving(hwnd, leaving_reason::minimized);
   return was_visible ? TRUE : FALSE;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gdi/screen.h"
+#include "user/device_state.h"
 #include "user/monitors.h"
 #include "winuser.h"
 
@@ -65,7 +66,7 @@ int screen_metric(int index) {
     case SM_CYVIRTUALSCREEN: return v.bottom - v.top;
     case SM_CMONITORS: return int(monitors.size());
     case SM_MOUSEPRESENT: case SM_MOUSEWHEELPRESENT: return 1;
-    case SM_SWAPBUTTON: return 0;
+    case SM_SWAPBUTTON: return winapi::user::buttons_swapped() ? 1 : 0;
     default: return 0;
   }
 }

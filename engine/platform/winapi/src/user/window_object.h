@@ -91,6 +91,10 @@ POINT screen_to_client(const window& w, POINT p);
 
 // Visible with all its ancestors.
 bool really_visible(const window& w);
+// Neither it nor an ancestor is disabled: it may take input.
+bool really_enabled(const window& w);
 bool is_descendant(HWND ancestor, HWND hwnd);
+// The top-level window a window is in (itself for a top-level window).
+window& root_of(window& w);
 
 }  // namespace winapi::user

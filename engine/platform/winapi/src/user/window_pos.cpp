@@ -1,12 +1,15 @@
 // SetWindowPos and MoveWindow: WM_WINDOWPOSCHANGING (whose handler may change the WINDOWPOS),
 // WM_NCCALCSIZE when the size or the frame changes, then the new geometry, z-order and
-// visibility, the areas to repaint, and WM_WINDOWPOSCHANGED, whose default processing sends
-// WM_MOVE and WM_SIZE.
+// visibility, the areas to repaint, the activation of a shown top-level window (unless
+// SWP_NOACTIVATE), WM_NCPAINT when the frame of a visible window needs drawing, and
+// WM_WINDOWPOSCHANGED, whose default processing sends WM_MOVE and WM_SIZE. A hidden window
+// then gives up the activation and the focus.
 #include <algorithm>
 
 #include "base/last_error.h"
 #include "display/display.h"
 #include "paint/update_region.h"
+#include "user/activation.h"
 #include "user/window_class.h"
 #include "user/window_object.h"
 #include "winerror.h"
@@ -91,12 +94,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   wp.hwnd = hwnd;
   RECT rect = new_window_rect(wp, old_rect);
   RECT client = new_client_rect(hwnd, wp, rect, old_rect, old_client);
-  bool top_level;
+  bool top_level, activates, frame_drawn;
   {
     window_guard guard(window_lock());
     window* w = find_window_or_fail(hwnd);
     if (!w) return FALSE;
     top_level = !w->is_child();
+    bool sized = width_of(rect) != width_of(old_rect) || height_of(rect) != height_of(old_rect);
     w->rect = rect;
     w->client = client;
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = rect;
@@ -108,9 +112,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     if (client.left == old_client.left && client.top == old_client.top) wp.flags |= SWP_NOCLIENTMOVE;
     wp.x = rect.left, wp.y = rect.top, wp.cx = width_of(rect), wp.cy = height_of(rect);
     invalidate_after(*w, wp, old_rect, old_client);
+    activates = top_level && !(wp.flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE);
+    frame_drawn = really_visible(*w) && !(wp.flags & SWP_NOREDRAW) &&
+                  (sized || (wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)));
   }
   if (top_level) winapi::display::current_display().window_changed(hwnd);
+  if (activates) activate_window(hwnd, WA_ACTIVE, true);
+  if (frame_drawn) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
   SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (wp.flags & SWP_HIDEWINDOW) window_leaving(hwnd, leaving_reason::hidden);
   return TRUE;
 }
 

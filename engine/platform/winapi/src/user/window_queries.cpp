@@ -3,6 +3,7 @@
 // GetWindowThreadProcessId.
 #include "base/last_error.h"
 #include "processthreadsapi.h"
+#include "user/activation.h"
 #include "user/window_object.h"
 #include "winerror.h"
 
@@ -49,6 +50,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (enable) w->style &= ~DWORD(WS_DISABLED);
     else w->style |= WS_DISABLED;
   }
+  if (!enable) {
+    SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
+    window_leaving(hwnd, leaving_reason::disabled);
+  }
   SendMessageW(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return was_disabled ? TRUE : FALSE;
 }
@@ -72,11 +77,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
   window* w = find_window_or_fail(hwnd);
   if (!w) return nullptr;
   if (flags == GA_PARENT) return w->is_child() ? w->parent : desktop();
-  while (w->is_child() && w->parent) {
-    window* p = find_window(w->parent);
-    if (!p) break;
-    w = p;
-  }
+  w = &root_of(*w);
   while (flags == GA_ROOTOWNER && w->owner) {
     window* o = find_window(w->owner);
     if (!o) break;

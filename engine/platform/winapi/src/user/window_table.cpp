@@ -137,6 +137,12 @@ bool really_visible(const window& w) {
   return true;
 }
 
+bool really_enabled(const window& w) {
+  for (const window* at = &w; at; at = at->is_child() && at->parent ? find_window(at->parent) : nullptr)
+    if (at->style & WS_DISABLED) return false;
+  return true;
+}
+
 bool is_descendant(HWND ancestor, HWND hwnd) {
   window* w = find_window(hwnd);
   while (w && w->is_child() && w->parent) {
@@ -144,6 +150,16 @@ bool is_descendant(HWND ancestor, HWND hwnd) {
     w = find_window(w->parent);
   }
   return false;
+}
+
+window& root_of(window& w) {
+  window* at = &w;
+  while (at->is_child() && at->parent) {
+    window* parent = find_window(at->parent);
+    if (!parent) break;
+    at = parent;
+  }
+  return *at;
 }
 
 }  // namespace winapi::user

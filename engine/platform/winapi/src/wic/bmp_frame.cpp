@@ -1,4 +1,5 @@
 // BMP files: the 14-byte file header ("BM", the offset of the pixel rows) and a DIB.
+#include "base/byte_order.h"
 #include "wic/dib_pixels.h"
 #include "wic/frame_reader.h"
 
@@ -17,7 +18,7 @@ class bmp_frame final : public frame_reader {
     size_t header_end;
     if (b.size() < file_header || b[0] != 'B' || b[1] != 'M') return false;
     if (!read_dib_header(b.data() + file_header, b.size() - file_header, layout_, header_end)) return false;
-    uint32_t offset = uint32_t(b[10]) | uint32_t(b[11]) << 8 | uint32_t(b[12]) << 16 | uint32_t(b[13]) << 24;
+    uint32_t offset = winapi::load_le32(b.data() + 10);
     // Writers that leave the offset 0 mean "right after the palette".
     pixels_at_ = offset ? offset : file_header + header_end;
     // A file too short for the rows it declares is refused before anything is allocated for them.

@@ -4,6 +4,8 @@
 
 #include <bit>
 
+#include "base/byte_order.h"
+
 namespace wic {
 
 namespace {
@@ -11,9 +13,6 @@ namespace {
 constexpr uint32_t bi_rgb = 0;
 constexpr uint32_t bi_bitfields = 3;
 constexpr uint32_t bi_alphabitfields = 6;
-
-uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // A masked channel scaled to 0..255.
 uint8_t channel(uint32_t value, uint32_t mask) {
@@ -50,11 +49,11 @@ uint64_t dib_row_bytes(uint32_t width, uint16_t bits) { return (uint64_t(width) 
 
 bool read_dib_header(const uint8_t* data, size_t size, dib_layout& layout, size_t& header_end) {
   if (size < 12) return false;
-  uint32_t header = u32(data);
+  uint32_t header = winapi::load_le32(data);
   if (header == 12) {
-    layout.width = u16(data + 4);
-    layout.height = u16(data + 6);
-    layout.bits = u16(data + 10);
+    layout.width = winapi::load_le16(data + 4);
+    layout.height = winapi::load_le16(data + 6);
+    layout.bits = winapi::load_le16(data + 10);
     default_masks(layout);
     header_end = 12;
     if (layout.bits == 24) return true;
@@ -62,11 +61,11 @@ bool read_dib_header(const uint8_t* data, size_t size, dib_layout& layout, size_
            read_palette(data, size, 12, 0, 3, layout, header_end);
   }
   if (header < 40 || header > size) return false;
-  int32_t width = int32_t(u32(data + 4));
-  int32_t height = int32_t(u32(data + 8));
-  layout.bits = u16(data + 14);
-  uint32_t compression = u32(data + 16);
-  uint32_t used = u32(data + 32);
+  int32_t width = int32_t(winapi::load_le32(data + 4));
+  int32_t height = int32_t(winapi::load_le32(data + 8));
+  layout.bits = winapi::load_le16(data + 14);
+  uint32_t compression = winapi::load_le32(data + 16);
+  uint32_t used = winapi::load_le32(data + 32);
   if (width <= 0 || height == 0 || height == INT32_MIN) return false;
   layout.width = uint32_t(width);
   layout.top_down = height < 0;
@@ -86,8 +85,8 @@ bool read_dib_header(const uint8_t* data, size_t size, dib_layout& layout, size_
     bool alpha_mask = header >= 56 || (header == 40 && mask_count == 4);
     // Headers between 40 and 56 bytes long may end before the masks do.
     if (40 + (alpha_mask ? 16u : 12u) > size) return false;
-    for (size_t i = 0; i < 3; ++i) layout.masks[i] = u32(masks + i * 4);
-    if (alpha_mask) layout.masks[3] = u32(masks + 12);
+    for (size_t i = 0; i < 3; ++i) layout.masks[i] = winapi::load_le32(masks + i * 4);
+    if (alpha_mask) layout.masks[3] = winapi::load_le32(masks + 12);
     layout.has_alpha_mask = layout.masks[3] != 0;
   } else if (compression != bi_rgb) {
     return false;
@@ -124,7 +123,7 @@ bool read_dib_rows(const dib_layout& layout, const uint8_t* pixels, size_t size,
         const uint8_t* p = source + x * 3;
         word = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
       } else {
-        uint32_t value = layout.bits == 16 ? u16(source + x * 2) : u32(source + x * 4);
+        uint32_t value = layout.bits == 16 ? winapi::load_le16(source + x * 2) : winapi::load_le32(source + x * 4);
         uint8_t alpha = layout.has_alpha_mask ? channel(value, layout.masks[3]) : 255;
         word = uint32_t(channel(value, layout.masks[2])) | uint32_t(channel(value, layout.masks[1])) << 8 |
                uint32_t(channel(value, layout.masks[0])) << 16 | uint32_t(alpha) << 24;

@@ -1,14 +1,13 @@
 // Icon files: the directory (reserved 0, type 1, count) and, for the first entry, its DIB:
 // a header that counts the colour rows and the 1-bit transparency mask together, the colour
 // rows, then the mask rows (a set bit is transparent). 32-bit entries carry their own alpha.
+#include "base/byte_order.h"
 #include "wic/dib_pixels.h"
 #include "wic/frame_reader.h"
 
 namespace wic {
 
 namespace {
-
-uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 constexpr size_t directory_size = 6;
 constexpr size_t entry_size = 16;
@@ -20,8 +19,8 @@ class ico_frame final : public frame_reader {
   bool open() {
     const auto& b = *bytes_;
     if (b.size() < directory_size + entry_size || b[0] || b[1] || b[2] != 1 || b[3] || (!b[4] && !b[5])) return false;
-    uint32_t size = u32(b.data() + directory_size + 8);
-    uint32_t offset = u32(b.data() + directory_size + 12);
+    uint32_t size = winapi::load_le32(b.data() + directory_size + 8);
+    uint32_t offset = winapi::load_le32(b.data() + directory_size + 12);
     if (offset > b.size() || size > b.size() - offset) return false;
     entry_ = b.data() + offset;
     entry_size_ = size;

@@ -10,15 +10,15 @@
 namespace winapi::wininet {
 namespace {
 
-bool is_separator(char c, std::string_view separators) { return separators.find(c) != std::string_view::npos; }
+bool is_list_separator(char c, std::string_view separators) { return separators.find(c) != std::string_view::npos; }
 
 std::vector<std::string_view> split_list(std::string_view text, std::string_view separators) {
   std::vector<std::string_view> out;
   size_t at = 0;
   while (at < text.size()) {
-    while (at < text.size() && is_separator(text[at], separators)) ++at;
+    while (at < text.size() && is_list_separator(text[at], separators)) ++at;
     size_t end = at;
-    while (end < text.size() && !is_separator(text[end], separators)) ++end;
+    while (end < text.size() && !is_list_separator(text[end], separators)) ++end;
     if (end > at) out.push_back(text.substr(at, end - at));
     at = end;
   }

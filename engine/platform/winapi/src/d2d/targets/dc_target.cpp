@@ -71,8 +71,8 @@ class dc_target final : public render_target<ID2D1DCRenderTarget, IID_ID2D1DCRen
       std::memcpy(buffer_row, bitmap_row, bytes);
     });
   }
-  void after_drawing() override {
-    if (!bitmap_) return;
+  HRESULT after_drawing(HRESULT drawn) override {
+    if (!bitmap_) return drawn;
     bool opaque = canvas_.format().alphaMode == D2D1_ALPHA_MODE_IGNORE;
     if (buffered_ || opaque) {
       for_each_shared_row([&](uint8_t* bitmap_row, uint8_t* buffer_row, size_t bytes) {
@@ -81,6 +81,7 @@ class dc_target final : public render_target<ID2D1DCRenderTarget, IID_ID2D1DCRen
           for (size_t i = 3; i < bytes; i += 4) bitmap_row[i] = 0xFF;
       });
     }
+    return drawn;
   }
 
   std::shared_ptr<gdi::bitmap_object> bitmap_;
@@ -95,17 +96,11 @@ HRESULT create_dc_target(ID2D1Factory* factory, const D2D1_RENDER_TARGET_PROPERT
   if (!target) return E_INVALIDARG;
   *target = nullptr;
   if (!properties) return E_INVALIDARG;
-  const D2D1_RENDER_TARGET_PROPERTIES& p = *properties;
-  if (p.type == D2D1_RENDER_TARGET_TYPE_HARDWARE) return D2DERR_NO_HARDWARE_DEVICE;
-  D2D1_PIXEL_FORMAT format = p.pixelFormat;
-  if (format.alphaMode == D2D1_ALPHA_MODE_UNKNOWN) format.alphaMode = D2D1_ALPHA_MODE_PREMULTIPLIED;
-  bool alpha_known = format.alphaMode == D2D1_ALPHA_MODE_PREMULTIPLIED || format.alphaMode == D2D1_ALPHA_MODE_IGNORE;
-  if (format.format != DXGI_FORMAT_B8G8R8A8_UNORM || !alpha_known) return D2DERR_UNSUPPORTED_PIXEL_FORMAT;
-  float dpi_x = p.dpiX, dpi_y = p.dpiY;
-  if (dpi_x == 0 && dpi_y == 0) dpi_x = dpi_y = screen_resolution();
-  if (!(dpi_x > 0) || !(dpi_y > 0) || !std::isfinite(dpi_x) || !std::isfinite(dpi_y)) return E_INVALIDARG;
+  target_setup setup;
+  HRESULT hr = resolve_target_properties(*properties, {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_PREMULTIPLIED}, setup);
+  if (FAILED(hr)) return hr;
   auto device = com::ref<ID2D1Device>::adopt(new device_object(factory));
-  *target = new dc_target(factory, device.get(), format, dpi_x, dpi_y);
+  *target = new dc_target(factory, device.get(), setup.format, setup.dpi_x, setup.dpi_y, setup.hardware);
   return S_OK;
 }
 

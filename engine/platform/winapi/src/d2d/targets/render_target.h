@@ -1,6 +1,6 @@
 // The COM face shared by the layer's render targets: the outer interface of the target's kind
-// (device-context or bitmap target) and its ID2D1DeviceContext face, both answered by one
-// object whose methods work on its canvas. Resources it creates belong to its device.
+// (window, device-context or bitmap target) and its ID2D1DeviceContext face, both answered by
+// one object whose methods work on its canvas. Resources it creates belong to its device.
 #pragma once
 
 #include "com/ref_count.h"
@@ -16,6 +16,18 @@ namespace winapi::d2d {
 // The screen's resolution, which a target given 0 dots per inch takes.
 float screen_resolution();
 
+// The properties of a new window or device-context target, resolved: a missing pixel format or
+// alpha mode takes the default's (a default format of DXGI_FORMAT_UNKNOWN: one must be given),
+// 0 by 0 dots per inch the screen's. Only 32-bit BGRA with premultiplied or ignored alpha is
+// drawn; the hardware type needs a reported hardware device (hardware_reported).
+struct target_setup {
+  D2D1_PIXEL_FORMAT format;
+  float dpi_x, dpi_y;
+  bool hardware;  // a hardware device is reported and the type allows it
+};
+HRESULT resolve_target_properties(const D2D1_RENDER_TARGET_PROPERTIES& properties, D2D1_PIXEL_FORMAT defaults,
+                                  target_setup& setup);
+
 // cairo's sampling for Direct2D's interpolation modes.
 cairo_filter_t filter_of(D2D1_INTERPOLATION_MODE mode);
 cairo_filter_t filter_of(D2D1_BITMAP_INTERPOLATION_MODE mode);
@@ -27,8 +39,9 @@ HRESULT create_compatible_target(canvas& parent, const D2D1_SIZE_F* size, const 
 template <class Outer, const IID& outer_id>
 class render_target : public Outer, public ID2D1DeviceContext {
  public:
-  render_target(ID2D1Factory* factory, ID2D1Device* device, D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y)
-      : canvas_(factory, device, format, dpi_x, dpi_y) {}
+  render_target(ID2D1Factory* factory, ID2D1Device* device, D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y,
+                bool hardware = false)
+      : canvas_(factory, device, format, dpi_x, dpi_y), hardware_(hardware) {}
   virtual ~render_target() = default;
 
   // IUnknown: both faces share one count.
@@ -206,8 +219,7 @@ class render_target : public Outer, public ID2D1DeviceContext {
   HRESULT STDMETHODCALLTYPE EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) override {
     bool was_drawing = canvas_.drawing();
     HRESULT hr = canvas_.end_draw(tag1, tag2);
-    if (was_drawing) after_drawing();
-    return hr;
+    return was_drawing ? after_drawing(hr) : hr;
   }
 
   // Description of the target.
@@ -230,15 +242,25 @@ class render_target : public Outer, public ID2D1DeviceContext {
   }
   D2D1_SIZE_U STDMETHODCALLTYPE GetPixelSize() const override { return canvas_.pixel_size(); }
   UINT32 STDMETHODCALLTYPE GetMaximumBitmapSize() const override { return max_bitmap_size; }
+  BOOL STDMETHODCALLTYPE IsSupported(const D2D1_RENDER_TARGET_PROPERTIES* p) const override {
+    if (!p) return FALSE;
+    if (p->type == D2D1_RENDER_TARGET_TYPE_HARDWARE && !hardware_) return FALSE;
+    if (p->type == D2D1_RENDER_TARGET_TYPE_SOFTWARE && hardware_) return FALSE;
+    D2D1_PIXEL_FORMAT own = canvas_.format();
+    return (p->pixelFormat.format == DXGI_FORMAT_UNKNOWN || p->pixelFormat.format == own.format) &&
+           (p->pixelFormat.alphaMode == D2D1_ALPHA_MODE_UNKNOWN || p->pixelFormat.alphaMode == own.alphaMode);
+  }
   void STDMETHODCALLTYPE GetDevice(ID2D1Device** device) const override {
     if (device) *device = com::ref<ID2D1Device>(canvas_.device()).copy();
   }
 
  protected:
   virtual void before_drawing() {}
-  virtual void after_drawing() {}
+  // After a session; the result of EndDraw, given the session's.
+  virtual HRESULT after_drawing(HRESULT drawn) { return drawn; }
 
   canvas canvas_;
+  const bool hardware_;  // made for a hardware device (which tests alone report)
 
  private:
   template <class Shape>

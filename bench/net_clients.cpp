@@ -1,0 +1,304 @@
+// The engine's network clients against the usual C clients, over the loopback to servers
+// inside the benchmark: 1,000 keep-alive GETs of 1 KiB and one 100 MiB body through the
+// engine's HTTP client and the system loader against libcurl's easy interface; 10,000
+// WebSocket echo round trips of 1 KiB and one 16 MiB message against libwebsockets' client.
+// Every client waits in its event loop's poll, none spins. Real time: all of them wait on
+// sockets.
+#include <benchmark/benchmark.h>
+#include <libwebsockets.h>
+#include <uv.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "canned_http.h"
+#include "html/net/http_connection.h"
+#include "html/net/websocket_connection.h"
+#include "html/net/websocket_handshake.h"
+#include "html/net/win_inet_task.h"
+#include "ratio_reporter.h"
+#include "tool/async/dispatch.h"
+
+namespace {
+
+using namespace canned_http;
+
+constexpr int echoes = 10000;
+constexpr size_t echo_size = 1024;
+constexpr size_t message_size = size_t(16) << 20;
+
+canned_server& http_server() {
+  static canned_server s;
+  return s;
+}
+
+std::string http_url(const char* path) { return "http://127.0.0.1:" + std::to_string(http_server().port()) + path; }
+
+// A WebSocket echo server: answers the handshake, then sends every message back unmasked.
+bool read_exact(int fd, char* out, size_t n) {
+  while (n) {
+    ssize_t got = ::recv(fd, out, n, 0);
+    if (got <= 0) return false;
+    out += got;
+    n -= size_t(got);
+  }
+  return true;
+}
+
+bool answer_handshake(int fd) {
+  std::string head;
+  char c;
+  while (head.find("\r\n\r\n") == std::string::npos && ::recv(fd, &c, 1, 0) == 1) head += c;
+  size_t at = head.find("Sec-WebSocket-Key: ");
+  if (at == std::string::npos) return false;
+  std::string key = head.substr(at + 19, 24);
+  std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+                       std::string(http::websocket_accept_for(tool::chars(key.c_str())).c_str()) + "\r\n\r\n";
+  return send_all(fd, answer.data(), answer.size());
+}
+
+void serve_echo(int fd) {
+  if (!answer_handshake(fd)) return;
+  std::string payload;
+  for (;;) {
+    unsigned char h[14];
+    if (!read_exact(fd, reinterpret_cast<char*>(h), 2)) break;
+    uint64_t length = h[1] & 0x7F;
+    int extra = length == 126 ? 2 : length == 127 ? 8 : 0;
+    bool masked = h[1] & 0x80;
+    if (!read_exact(fd, reinterpret_cast<char*>(h + 2), size_t(extra) + (masked ? 4 : 0))) break;
+    if (extra) {
+      length = 0;
+      for (int i = 0; i < extra; ++i) length = length << 8 | h[2 + i];
+    }
+    payload.resize(length);
+    if (!read_exact(fd, payload.data(), length)) break;
+    if (masked)
+      for (size_t i = 0; i < length; ++i) payload[i] ^= char(h[2 + extra + i % 4]);
+    if ((h[0] & 0x0F) == 8) break;
+    unsigned char out[10];
+    size_t n = 0;
+    out[n++] = h[0];
+    if (length <= 125) {
+      out[n++] = uint8_t(length);
+    } else {
+      int count = length <= 0xFFFF ? 2 : 8;
+      out[n++] = count == 2 ? 126 : 127;
+      for (int i = count - 1; i >= 0; --i) out[n++] = uint8_t(length >> (8 * i));
+    }
+    if (!send_all(fd, reinterpret_cast<char*>(out), n) || !send_all(fd, payload.data(), length)) break;
+  }
+}
+
+loopback_server& ws_server() {
+  static loopback_server s(&serve_echo);
+  return s;
+}
+
+// Runs the thread's loop, waiting in its poll, until the condition holds.
+template <class Condition>
+void run_until(tool::async::dispatch* d, Condition done) {
+  while (!done()) uv_run(d->uv_loop(), UV_RUN_ONCE);
+  d->reap_finished();
+}
+
+size_t engine_get(tool::async::dispatch* d, const std::string& url) {
+  tool::handle<html::request> r(new html::request(tool::chars(url.c_str()), html::request::raw_data));
+  http::http_connection::send(r.ptr());
+  run_until(d, [&] { return r->is_done(); });
+  if (!r->ok) std::fprintf(stderr, "engine client: status %d\n", r->status);
+  return r->ok ? r->data.length() : 0;
+}
+
+size_t loader_get(tool::async::dispatch* d, const std::string& url) {
+  tool::handle<html::request> r(new html::request(tool::chars(url.c_str()), html::request::raw_data));
+  http::system_loader_options options;
+  options.response_limit = size_t(128) << 20;
+  tool::handle<html::task> t = html::task::send(r.ptr(), options);
+  run_until(d, [&] { return t->is_finished(); });
+  return r->ok ? r->data.length() : 0;
+}
+
+template <size_t (*get)(tool::async::dispatch*, const std::string&)>
+void BM_keep_alive_gets(benchmark::State& state) {
+  tool::handle<tool::async::dispatch> d(tool::async::dispatch::current());
+  std::string small = http_url("/small");
+  for (auto _ : state)
+    for (int i = 0; i < gets; ++i)
+      if (get(d.ptr(), small) != small_size) state.SkipWithError("short response");
+}
+
+template <size_t (*get)(tool::async::dispatch*, const std::string&)>
+void BM_100_mib(benchmark::State& state) {
+  tool::handle<tool::async::dispatch> d(tool::async::dispatch::current());
+  std::string large = http_url("/large");
+  for (auto _ : state)
+    if (get(d.ptr(), large) != large_size) state.SkipWithError("short response");
+  state.SetBytesProcessed(int64_t(state.iterations() * large_size));
+}
+
+void BM_curl_easy_keep_alive_gets(benchmark::State& state) {
+  curl_client client(true);
+  std::string small = http_url("/small");
+  for (auto _ : state)
+    for (int i = 0; i < gets; ++i)
+      if (!client.get(small)) state.SkipWithError("failed");
+}
+
+void BM_curl_easy_100_mib(benchmark::State& state) {
+  curl_client client(true);
+  std::string large = http_url("/large");
+  for (auto _ : state)
+    if (!client.get(large)) state.SkipWithError("failed");
+  state.SetBytesProcessed(int64_t(state.iterations() * large_size));
+}
+
+BENCHMARK_TEMPLATE(BM_keep_alive_gets, engine_get)->Name("BM_engine_keep_alive_gets")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_keep_alive_gets, loader_get)->Name("BM_loader_keep_alive_gets")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_curl_easy_keep_alive_gets)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_100_mib, engine_get)->Name("BM_engine_100_mib")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_100_mib, loader_get)->Name("BM_loader_100_mib")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_curl_easy_100_mib)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The engine's WebSocket client as its owner sees it: messages counted as they arrive.
+class counting_socket : public http::websocket_connection {
+public:
+  using websocket_connection::websocket_connection;
+  bool opened = false;
+  size_t received = 0;
+  size_t last_size = 0;
+
+protected:
+  void on_open() override { opened = true; }
+  void on_binary(tool::bytes data) override {
+    ++received;
+    last_size = data.length;
+  }
+};
+
+void engine_echoes(benchmark::State& state, size_t size, int count) {
+  tool::handle<tool::async::dispatch> d(tool::async::dispatch::current());
+  tool::handle<counting_socket> s(new counting_socket(d.ptr()));
+  tool::url target(tool::chars(("ws://127.0.0.1:" + std::to_string(ws_server().port()) + "/").c_str()));
+  s->set_target(target);
+  s->connect(target.host, target.port, false);
+  run_until(d.ptr(), [&] { return s->opened || !s->is_alive(); });
+  std::string message(size, 'm');
+  tool::bytes payload(reinterpret_cast<const uint8_t*>(message.data()), message.size());
+  for (auto _ : state)
+    for (int i = 0; i < count; ++i) {
+      size_t before = s->received;
+      s->send_frame(payload, http::websocket_connection::binary);
+      run_until(d.ptr(), [&] { return s->received != before || !s->is_alive(); });
+      if (s->last_size != size) state.SkipWithError("short echo");
+    }
+  s->shutdown();
+  run_until(d.ptr(), [&] { return s->is_finished(); });
+}
+
+// libwebsockets' client: one connection, a message written when the socket is writable, the
+// echo assembled until its last fragment has come.
+struct lws_peer {
+  lws_context* context = nullptr;
+  lws* wsi = nullptr;
+  bool established = false;
+  bool failed = false;
+  std::vector<unsigned char> out;  // LWS_PRE bytes, then the message
+  size_t to_send = 0;
+  std::string message;
+  size_t last_size = 0;
+  size_t messages = 0;
+
+  static int callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+    auto* self = static_cast<lws_peer*>(lws_context_user(lws_get_context(wsi)));
+    switch (reason) {
+      case LWS_CALLBACK_CLIENT_ESTABLISHED:
+        self->established = true;
+        break;
+      case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+      case LWS_CALLBACK_CLIENT_CLOSED:
+        self->failed = true;
+        break;
+      case LWS_CALLBACK_CLIENT_RECEIVE:
+        // The message is kept whole, as the engine's client hands it to its owner.
+        self->message.append(static_cast<const char*>(in), len);
+        if (lws_is_final_fragment(wsi) && !lws_remaining_packet_payload(wsi)) {
+          ++self->messages;
+          self->last_size = self->message.size();
+          self->message.clear();
+        }
+        break;
+      case LWS_CALLBACK_CLIENT_WRITEABLE:
+        if (self->to_send) {
+          lws_write(wsi, self->out.data() + LWS_PRE, self->to_send, LWS_WRITE_BINARY);
+          self->to_send = 0;
+        }
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+
+  explicit lws_peer(size_t size) : out(LWS_PRE + size, 'm') {
+    static const lws_protocols protocols[] = {{"bench", &lws_peer::callback, 0, 65536, 0, nullptr, 0}, {}};
+    lws_set_log_level(0, nullptr);
+    lws_context_creation_info info{};
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = protocols;
+    info.user = this;
+    context = lws_create_context(&info);
+    lws_client_connect_info ci{};
+    ci.context = context;
+    ci.address = "127.0.0.1";
+    ci.port = ws_server().port();
+    ci.path = "/";
+    ci.host = ci.address;
+    ci.origin = ci.address;
+    wsi = lws_client_connect_via_info(&ci);
+    while (!established && !failed) lws_service(context, 0);
+  }
+  ~lws_peer() { lws_context_destroy(context); }
+
+  bool echo(size_t size) {
+    size_t before = messages;
+    to_send = size;
+    lws_callback_on_writable(wsi);
+    while (messages == before && !failed) lws_service(context, 0);
+    return !failed && last_size == size;
+  }
+};
+
+void lws_echoes(benchmark::State& state, size_t size, int count) {
+  lws_peer peer(size);
+  for (auto _ : state)
+    for (int i = 0; i < count; ++i)
+      if (!peer.echo(size)) state.SkipWithError("connection lost");
+}
+
+void BM_engine_ws_echoes(benchmark::State& state) { engine_echoes(state, echo_size, echoes); }
+void BM_lws_ws_echoes(benchmark::State& state) { lws_echoes(state, echo_size, echoes); }
+void BM_engine_ws_16_mib(benchmark::State& state) { engine_echoes(state, message_size, 1); }
+void BM_lws_ws_16_mib(benchmark::State& state) { lws_echoes(state, message_size, 1); }
+
+BENCHMARK(BM_engine_ws_echoes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lws_ws_echoes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_engine_ws_16_mib)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lws_ws_16_mib)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  return run_with_ratios(argc, argv, [](cpu_times& t) {
+    t.print_ratio("engine client, 1,000 keep-alive GETs / libcurl easy", "BM_engine_keep_alive_gets/real_time",
+                  "BM_curl_easy_keep_alive_gets/real_time");
+    t.print_ratio("system loader, 1,000 keep-alive GETs / libcurl easy", "BM_loader_keep_alive_gets/real_time",
+                  "BM_curl_easy_keep_alive_gets/real_time");
+    t.print_ratio("engine client, one 100 MiB body / libcurl easy", "BM_engine_100_mib/real_time", "BM_curl_easy_100_mib/real_time");
+    t.print_ratio("system loader, one 100 MiB body / libcurl easy", "BM_loader_100_mib/real_time", "BM_curl_easy_100_mib/real_time");
+    t.print_ratio("WebSocket, 10,000 echoes of 1 KiB / libwebsockets", "BM_engine_ws_echoes/real_time", "BM_lws_ws_echoes/real_time");
+    t.print_ratio("WebSocket, one 16 MiB message / libwebsockets", "BM_engine_ws_16_mib/real_time", "BM_lws_ws_16_mib/real_time");
+  });
+}

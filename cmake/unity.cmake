@@ -1,0 +1,89 @@
+# Unity builds: the targets registered here compile their sources in batches of up to eight
+# files of one folder, so the headers a folder shares are parsed once per batch instead of once
+# per file. The files of a folder may share a translation unit, so cmake/unity_check.mjs fails
+# the build, before anything is compiled, where two files of one folder could clash in one.
+option(VELKO_UNITY "Compile the engine, the substitute layer and the tests in batches" ON)
+set(VELKO_UNITY_BATCH 8 CACHE STRING "Most files of one folder in one unity batch")
+find_program(NODE_EXECUTABLE node REQUIRED)
+
+function(velko_unity target)
+  set_property(GLOBAL APPEND PROPERTY velko_unity_targets ${target})
+endfunction()
+
+# Called once every target is made: batches the sources of every registered target by folder
+# and checks them. Generated sources (in the build tree) are compiled alone.
+function(velko_unity_setup)
+  get_property(targets GLOBAL PROPERTY velko_unity_targets)
+  set(lists "")
+  set(all_sources "")
+  set(include_folders "")
+  foreach(target ${targets})
+    get_target_property(folders ${target} INCLUDE_DIRECTORIES)
+    foreach(folder ${folders})
+      cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${folder}" in_source)
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${folder}" in_build)
+      if(in_source AND NOT in_build AND NOT folder MATCHES "\\$<")
+        list(APPEND include_folders ${folder})
+      endif()
+    endforeach()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    set(own "")
+    set(folders "")
+    foreach(source ${sources})
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE source)
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${source} generated)
+      if(source MATCHES "\\.cpp$" AND NOT generated)
+        list(APPEND own ${source})
+        cmake_path(GET source PARENT_PATH folder)
+        list(APPEND folders ${folder})
+      endif()
+    endforeach()
+    list(SORT own)
+    list(REMOVE_DUPLICATES folders)
+    if(VELKO_UNITY)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+      # a type of an anonymous namespace is not one of a header's, whatever the compiler thinks
+      # of a source included by the batch
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+      foreach(folder ${folders})
+        set(files "")
+        foreach(source ${own})
+          cmake_path(GET source PARENT_PATH parent)
+          if(parent STREQUAL folder)
+            list(APPEND files ${source})
+          endif()
+        endforeach()
+        cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
+        string(MAKE_C_IDENTIFIER "${group}" group)
+        # even batches: nine files make batches of five and four, not eight and one
+        list(LENGTH files count)
+        math(EXPR batches "(${count} + ${VELKO_UNITY_BATCH} - 1) / ${VELKO_UNITY_BATCH}")
+        set(index 0)
+        foreach(file ${files})
+          math(EXPR batch "${index} * ${batches} / ${count}")
+          set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group}_${batch})
+          math(EXPR index "${index} + 1")
+        endforeach()
+      endforeach()
+    endif()
+    set(list_file ${PROJECT_BINARY_DIR}/unity/${target}.sources)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT "${own}" @ONLY)
+    list(APPEND lists ${target}=${list_file})
+    list(APPEND all_sources ${own})
+  endforeach()
+  list(REMOVE_DUPLICATES include_folders)
+  set(stamp ${PROJECT_BINARY_DIR}/unity/check.stamp)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/unity_check.mjs)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${NODE_EXECUTABLE} ${script} ${stamp} ${include_folders} -- ${lists}
+    DEPENDS ${script} ${all_sources}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Checking that no two files of a folder clash in a unity batch"
+    VERBATIM)
+  add_custom_target(velko_unity_check DEPENDS ${stamp})
+  foreach(target ${targets})
+    add_dependencies(${target} velko_unity_check)
+  endforeach()
+endfunction()

@@ -1,0 +1,124 @@
+// The at-rules that reach out for other resources: @import parses a further sheet in place,
+// @include names a script for the document, @font-face installs a font under a family name.
+#include "html/css/css_parser.h"
+#include "html/css/css_value_parser.h"
+#include "html/css/sheet_fetch.h"
+#include "html/dom/document.h"
+#include "html/style/keyword_table.h"
+#include "html/style/style_values.h"
+#include "html/view/view.h"
+#include "tool/unicode/wildcard.h"
+#include "tool/value/value_objects.h"
+
+namespace html {
+
+namespace {
+
+// Imports nest at most this deep, cycles or not.
+constexpr int max_import_depth = 16;
+
+// Whether the URL is being parsed up the chain of imports, or the chain is too long.
+bool import_would_cycle(const css_parser& p, const tool::string& url) {
+  int depth = 0;
+  for (const css_parser* q = &p; q; q = q->importer, ++depth)
+    if (q->source_url == url || depth >= max_import_depth) return true;
+  return false;
+}
+
+// An @import or @include message: it shows the URL being loaded where others show the source.
+template <class... A>
+void report_loading(const css_parser& p, const tool::string& url, int severity, const char* format, A... args) {
+  debug_printf(debug_source::css, severity, format, args..., url.c_str(), p.scanner.line);
+}
+
+}  // namespace
+
+bool load_imported_sheet(css_parser& p, const tool::string& owner_key, const tool::string& url, tool::wchars media) {
+  tool::string resolved = css_resolve_url(p.source_url, url);
+  if (import_would_cycle(p, resolved)) {
+    report_loading(p, resolved, debug_severity::error, "in @import statement at (%s(%d))\n");
+    return false;
+  }
+  tool::ustring text;
+  if (!remote_sheet_may_load(p, resolved) || !fetch_style_sheet(p.doc, resolved, owner_key, media, text)) return false;
+  css_parser imported(owner_key, text, p.doc, resolved, 1);
+  imported.importer = &p;
+  parse_style_sheet(imported, media, false, nullptr);
+  return true;
+}
+
+void parse_import_rule(css_parser& p) {
+  int t = p.scanner.css_next_token();
+  if (t != css_token::string && t != css_token::url) {
+    report_loading(p, tool::string(), debug_severity::error, "in @import statement at (%s(%d))\n");
+    skip_declaration(p);
+    return;
+  }
+  tool::string url = css_resolve_url(p.source_url, css_narrow(p.scanner.token_text()));
+  tool::wchars media;
+  if (!p.scanner.skip_to(tool::wchars(u";"), media)) {
+    report_loading(p, url, debug_severity::error, "in @import statement at (%s(%d))\n");
+    return;
+  }
+  load_imported_sheet(p, p.owner_key(), url, media);
+}
+
+void parse_include_rule(css_parser& p) {
+  tool::string type, location;
+  bool ok = p.scanner.css_next_token() == css_token::string;
+  if (ok) type = css_narrow(p.scanner.token_text());
+  int t = ok ? p.scanner.css_next_token() : css_token::error;
+  ok = t == css_token::string || t == css_token::url;
+  if (ok) location = css_resolve_url(p.source_url, css_narrow(p.scanner.token_text()));
+  for (t = ok ? p.scanner.css_next_token() : css_token::error; ok && t == css_token::name; t = p.scanner.css_next_token()) {
+  }
+  if (!ok || (t != u';' && t != css_token::end)) {
+    report_loading(p, location, debug_severity::error, "in @include statement at (%s(%d)):\n");
+    if (t != u';' && t != css_token::end) skip_declaration(p);
+    return;
+  }
+  view* v = p.doc ? p.doc->get_document_view() : nullptr;
+  if (v && tool::matches_wildcard(type.to_slice(), "*/*script"))
+    v->include_script(p.doc, css_resolve_url(p.source_url, location).to_slice(), type.to_slice());
+}
+
+void parse_font_face_rule(css_parser& p) {
+  int line = p.scanner.line;
+  auto fail = [&] {
+    p.report(debug_severity::error, line, "in @font-face statement at (%s(%d))\n");
+    skip_declaration(p);
+  };
+  if (p.scanner.css_next_name_token() != u'{') return fail();
+  font_face face;
+  for (;;) {
+    int t = p.scanner.css_next_name_token();
+    if (t == u';') continue;
+    if (t == u'}' || t == css_token::end) break;
+    if (t != css_token::name) return fail();
+    tool::ustring name(p.scanner.token_text());
+    tool::value v;
+    if (p.scanner.css_next_name_token() != u':' || !css_parse_value_token(p.doc, p.source_url, p.scanner, v))
+      return fail();
+    if (name == u"font-family") {
+      if (!v.is_string()) return fail();
+      face.family = v.get_string();
+    } else if (name == u"src") {
+      if (!v.is_string()) return fail();
+      tool::string text = css_narrow(v.get_chars());
+      face.url = v.units() == tool::value::string_url ? text : css_resolve_url(p.source_url, text);
+    } else if (name == u"font-style") {
+      if (!v.is_string() && v.type() != tool::value::t_null && v.type() != tool::value::t_enum && v.type() != tool::value::t_int)
+        return fail();
+      face.style = font_style_from_value(v);
+    } else if (name == u"font-weight") {
+      if (!parse_font_weight_value(face.weight, v)) return fail();
+    }
+  }
+  if (face.family.is_empty() || face.url.is_empty()) {
+    p.report(debug_severity::error, line, "in @font-face statement, declaration is not complete at (%s(%d))\n");
+    return;
+  }
+  fetch_font(p, face);
+}
+
+}  // namespace html

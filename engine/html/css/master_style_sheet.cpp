@@ -1,0 +1,85 @@
+// The master document: built under tool::global_lock and then html::registry_lock (the order
+// the registries require), never changed once it is published. Extending copies the rule and
+// definition tables of the current master (sharing their entries) into a new document, parses
+// the host's text there and publishes the new master.
+#include "html/css/master_style_sheet.h"
+
+#include <cstring>
+#include <utility>
+
+#include "html/css/css_parser.h"
+#include "html/css/keyframes.h"
+#include "html/css/mixin.h"
+#include "html/css/style_bag.h"
+#include "html/css/style_def.h"
+#include "html/dom/document.h"
+#include "html/markup/registry_lock.h"
+#include "html/markup/tags.h"
+#include "tool/codecs/builtin_archive.h"
+#include "tool/global_lock.h"
+#include "tool/lock.h"
+
+namespace html {
+
+namespace {
+
+constexpr const char16_t* master_sheet_name = u"ux-master.css";
+constexpr const char* builtin_url = "trovex:ux-master.css";
+constexpr const char* host_url = "trovex:master.css";
+
+// One reference, let go of by the start-up table at exit (no destructor runs for it).
+constinit document* held_master = nullptr;
+
+void publish(document* d) {
+  if (d) d->add_ref();
+  if (document* old = std::exchange(held_master, d)) old->release();
+}
+
+tool::handle<document> new_master_document(const char* url) {
+  tool::ustring wide = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(url), strlen(url)));
+  tool::handle<document> d = new document(wide, uint32_t(tag::id_html));
+  d->is_master = true;
+  return d;
+}
+
+void parse_into(document& d, tool::bytes utf8, const char* url) {
+  tool::ustring text = tool::ustring::construct_utf8(utf8);
+  css_parser p(tool::string(" "), text, &d, tool::string(url), 1);
+  parse_style_sheet(p, tool::wchars(), false, nullptr);
+}
+
+// Under both locks: the master, built from the built-in sheet when there is none yet.
+document* current_master() {
+  if (!held_master) {
+    tool::handle<document> d = new_master_document(builtin_url);
+    tool::bytes sheet = tool::builtin_resource(master_sheet_name);
+    if (sheet.length) parse_into(*d, sheet, builtin_url);
+    publish(d.ptr());
+  }
+  return held_master;
+}
+
+}  // namespace
+
+tool::handle<style_bag> get_master_style_bag() {
+  tool::auto_lock global(tool::global_lock());
+  tool::auto_lock registries(registry_lock());
+  return tool::handle<style_bag>(&current_master()->get_style_bag());
+}
+
+void load_master_styles(tool::bytes utf8, bool append) {
+  tool::auto_lock global(tool::global_lock());
+  tool::auto_lock registries(registry_lock());
+  tool::handle<document> d = new_master_document(host_url);
+  if (append) d->get_style_bag().share_content_of(current_master()->get_style_bag());
+  parse_into(*d, utf8, host_url);
+  publish(d.ptr());
+}
+
+void release_master_document() {
+  tool::auto_lock global(tool::global_lock());
+  tool::auto_lock registries(registry_lock());
+  publish(nullptr);
+}
+
+}  // namespace html

@@ -1,0 +1,22 @@
+// The master style sheet: the built-in default styles that every document cascades from, held
+// by one process-wide private document. The host may replace it or extend it; users hold the
+// bag by a counted handle, so a replaced master lives on until its last user lets go.
+#pragma once
+
+#include "tool/resource.h"
+#include "tool/text/slice.h"
+
+namespace html {
+
+class style_bag;
+
+// Parses the built-in "ux-master.css" on first use; an empty bag when the engine carries none.
+tool::handle<style_bag> get_master_style_bag();
+// The host's styles (UTF-8): appended to the master's, or in place of them. A new master is
+// built beside the current one and then swapped in, so that other threads keep matching
+// against the master they hold.
+void load_master_styles(tool::bytes utf8, bool append);
+// Lets go of the master document; a later request builds it again.
+void release_master_document();
+
+}  // namespace html

@@ -1,0 +1,162 @@
+// The rules of a style bag: adding them with their order keys, putting them in cascade order,
+// sharing them into a derived style set, removing those of one source, collecting the ones
+// that match an element, and re-checking their media conditions.
+#include <algorithm>
+
+#include "html/css/keyframes.h"
+#include "html/css/media_condition.h"
+#include "html/css/mixin.h"
+#include "html/css/style_bag.h"
+#include "html/css/style_def.h"
+#include "html/dom/document.h"
+#include "html/dom/document_context.h"
+#include "html/dom/element.h"
+#include "html/markup/tags.h"
+#include "html/style/matched_styles.h"
+#include "html/style/style.h"
+
+namespace html {
+
+namespace {
+
+// Owner keys compare byte by byte as signed values; a key that begins another is smaller.
+int compare_keys(const tool::string& a, const tool::string& b) {
+  size_t n = std::min(a.length(), b.length());
+  for (size_t i = 0; i < n; ++i) {
+    signed char x = static_cast<signed char>(a[i]), y = static_cast<signed char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.length() < b.length() ? -1 : a.length() > b.length() ? 1 : 0;
+}
+
+// The cascade order: specificity, then level, owner key and order of addition. Total, since
+// order numbers differ; later rules win.
+bool before(const tool::handle<style_def>& x, const tool::handle<style_def>& y) {
+  if (x->rule_specificity != y->rule_specificity) return x->rule_specificity < y->rule_specificity;
+  if (x->level != y->level) return x->level < y->level;
+  if (int k = compare_keys(x->owner_key, y->owner_key)) return k < 0;
+  return x->order < y->order;
+}
+
+bool starts_with(const tool::string& key, const tool::string& prefix) {
+  return key.to_slice().starts_with(prefix.to_slice());
+}
+
+}  // namespace
+
+void style_bag::add_rule(const tool::string& owner_key, style_def* subject, style_prop_list* declarations) {
+  subject->order = ++rule_counter_;
+  subject->owner_key = owner_key;
+  subject->declarations = declarations;
+  subject->level = level_;
+  subject->rule_specificity = subject->specificity();
+  rules_.push(subject);
+  for (const style_def* c = subject; c; c = c->left.ptr())
+    for (size_t i = c->attribute_tests.length(); i-- > 0;) {
+      uint8_t& flag = selector_attributes_(c->attribute_tests[i].name);
+      if (!flag) flag = 1;
+    }
+}
+
+void style_bag::sort_rules() {
+  if (sorted_count_ > rules_.length()) sorted_count_ = 0;
+  auto* first = rules_.begin();
+  auto* middle = first + sorted_count_;
+  auto* last = rules_.end();
+  if (middle == last) return;
+  std::sort(middle, last, before);
+  std::inplace_merge(first, middle, last, before);
+  sorted_count_ = rules_.length();
+}
+
+namespace {
+
+// The entries of one table into another, the values shared.
+template <class K, class V>
+void copy_table(const tool::hash_table<K, V>& from, tool::hash_table<K, V>& to) {
+  to.clear();
+  tool::array<K> names = from.keys();
+  for (size_t i = 0; i < names.length(); ++i) to(names[i]) = from.value_at(int64_t(i));
+}
+
+}  // namespace
+
+void style_bag::take_over(const style_bag& other) {
+  if (&other == this) return;
+  rules_ = other.rules_;
+  sorted_count_ = other.sorted_count_;
+  copy_table(other.style_sets_, style_sets_);
+  copy_table(other.constants_, constants_);
+  rule_counter_ = other.rule_counter_;
+  level_ = other.level_ + 1;
+}
+
+void style_bag::share_content_of(const style_bag& other) {
+  if (&other == this) return;
+  take_over(other);
+  level_ = other.level_;
+  copy_table(other.mixins_, mixins_);
+  copy_table(other.keyframes_, keyframes_);
+  copy_table(other.selector_attributes_, selector_attributes_);
+}
+
+void style_bag::remove_rules_of(element* e) {
+  tool::string key = e->get_sequential_id();
+  for (size_t i = rules_.length(); i-- > 0;) {
+    if (!starts_with(rules_[i]->owner_key, key)) continue;
+    rules_.remove(i);
+    if (i < sorted_count_) --sorted_count_;
+  }
+  tool::array<tool::ustring> names = constants_.keys();
+  for (size_t i = names.length(); i-- > 0;) {
+    const tool::handle<const_def>& def = constants_.value_at(int64_t(i));
+    if (def && starts_with(def->owner_key, key)) constants_.remove(names[i]);
+  }
+}
+
+int style_bag::collect_matching(element* e, element* scope, matched_styles& out, uint8_t origin) {
+  int count = 0;
+  for (const tool::handle<style_def>& rule : rules_) {
+    if (!rule->match_in_scope(e, scope)) continue;
+    rule->hit_count.fetch_add(1, std::memory_order_relaxed);
+    if (rule->has_pseudo_element() && !is_generated_node(e)) out.pseudo_element_mask |= rule->pseudo_element;
+    else if (rule->mark_set) out.mark_rules.push(matched_styles::mark_rule{matched_styles::mark_rule_code, rule});
+    else out.add(rule.ptr(), origin);
+    ++count;
+  }
+  return count;
+}
+
+bool style_bag::media_changed(const context& c) {
+  document* d = c.get_document();
+  view* v = c.get_view();
+  for (const tool::handle<style_def>& rule : rules_) {
+    if (!rule->condition) continue;
+    if (!d || !v) continue;
+    // A result last cached for another document (a shared rule's) counts as changed.
+    bool was = false;
+    bool known = rule->condition->cached_result_for(d->uid(), was);
+    if (media_condition_holds(v, d, rule->condition.ptr()) != was || !known) return true;
+  }
+  for (const tool::handle<style_bag>& set : style_sets_.values())
+    if (set && set->media_changed(c)) return true;
+  return false;
+}
+
+bool style_bag::has_sheet(tool::chars url) const {
+  for (const tool::handle<style_def>& rule : rules_)
+    if (rule->source_url.to_slice() == url) return true;
+  return false;
+}
+
+bool style_bag::attribute_dependency(uint32_t attribute_id, bool& deep) const {
+  if (attribute_id >= 0xFFFFFFFEu) attribute_id = 0;
+  uint8_t flag = 0;
+  if (selector_attributes_.find(attribute_id, flag)) return deep = flag != 0, true;
+  tool::slice<tool::handle<style_bag>> sets = style_sets_.values();
+  for (size_t i = sets.length; i-- > 0;)
+    if (sets[i] && sets[i]->attribute_dependency(attribute_id, deep)) return true;
+  return false;
+}
+
+}  // namespace html

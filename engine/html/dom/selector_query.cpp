@@ -1,0 +1,122 @@
+// Selector queries: contexts, the walk, and the query operations.
+#include "html/dom/selector_query.h"
+
+#include "html/css/css_scanner.h"
+#include "html/css/style_bag.h"
+#include "html/dom/document.h"
+#include "html/dom/element_walker.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+bool matches_any(const style_def_list& selectors, element* e, element* scope) {
+  for (const tool::handle<style_def>& s : selectors)
+    if (s->match_in_scope(e, scope)) return true;
+  return false;
+}
+
+// A selector list compiled with a stand-alone bag, so that pseudo-elements are read too.
+bool compile_with_bag(tool::wchars text, style_def_list& out) {
+  tool::handle<style_bag> bag = new style_bag();
+  css_scanner s(text, tool::string(), 1);
+  parse_selector_list(bag.ptr(), s, out);
+  return !out.is_empty();
+}
+
+}  // namespace
+
+selector_context::selector_context(element* scope_element, tool::wchars text, bool visible_only, bool across)
+    : scope(scope_element), only_visible(visible_only), cross_documents(across) {
+  // Past the root the scope is gone, and further "<" are consumed with nothing to move.
+  if (scope) {
+    for (; !text.empty() && text[0] == u'<'; text.prune(1))
+      if (scope) scope = scope->parent();
+  }
+  css_scanner s(text, tool::string(), 1);
+  parse_selector_list(nullptr, s, selectors);
+}
+
+bool selector_context::accept(view* v, element* e) {
+  if (only_visible && !e->is_visible(v)) return false;
+  return matches_any(selectors, e, scope.ptr());
+}
+
+bool selector_context::skip(view*, element* e) { return !cross_documents && e->is_document(); }
+
+selector_visitor::selector_visitor(view* v, element* root, element_visitor_context& context)
+    : view_(v), root_(root), context_(context) {}
+
+element* selector_visitor::next() {
+  element* root = root_.ptr();
+  element* e;
+  if (!started_) {
+    started_ = true;
+    e = root ? root->get_first_element_child() : view_ ? view_->get_document() : nullptr;
+  } else {
+    element* last = current_.ptr();
+    if (!last) return nullptr;
+    e = do_not_enter_ ? next_element_after(last, root) : next_element_in_order(last, root);
+  }
+  while (e) {
+    if (context_.skip(view_, e)) {
+      e = next_element_after(e, root);
+      continue;
+    }
+    if (context_.accept(view_, e)) break;
+    e = next_element_in_order(e, root);
+  }
+  current_ = e;
+  return e;
+}
+
+element* select_first(view* v, element* root, tool::wchars text, bool only_visible, bool cross_documents) {
+  if (text.empty()) return nullptr;
+  selector_context context(root, text, only_visible, cross_documents);
+  selector_visitor walk(v, root, context);
+  return walk.next();
+}
+
+void select_all(view* v, element_list& out, element* root, tool::wchars text) {
+  selector_context context(root, text, false, false);
+  selector_visitor walk(v, root, context);
+  while (element* e = walk.next()) out.push(e);
+}
+
+void select_each(view* v, element* root, tool::wchars text, tool::function_ref<bool(element*)> callback) {
+  selector_context context(root, text, false, false);
+  selector_visitor walk(v, root, context);
+  while (element* e = walk.next())
+    if (callback(e)) return;
+}
+
+element* closest_matching(element* scope, element* e, tool::wchars text, int levels) {
+  style_def_list selectors;
+  if (!scope || !e || !compile_with_bag(text, selectors)) return nullptr;
+  for (int tested = 0; e && e != scope && (levels <= 0 || tested < levels); e = e->parent(), ++tested)
+    if (matches_any(selectors, e, scope)) return e;
+  return nullptr;
+}
+
+element* closest_matching_inclusive(element* scope, element* e, tool::wchars text) {
+  style_def_list selectors;
+  if (!scope || !e || !compile_with_bag(text, selectors)) return nullptr;
+  for (; e; e = e->parent()) {
+    if (matches_any(selectors, e, scope)) return e;
+    if (e == scope) break;
+  }
+  return nullptr;
+}
+
+element* element::closest(tool::wchars text, int levels) {
+  return closest_matching(get_owner_document(), this, text, levels);
+}
+
+element* find_in_closest(view* v, element* e, tool::wchars text, tool::wchars ancestor_text) {
+  element* start = ancestor_text.empty() ? e : e->closest(ancestor_text, 0);
+  if (text.empty()) return !ancestor_text.empty() && start != e ? start : nullptr;
+  return select_first(v, start, text, true, false);
+}
+
+}  // namespace html

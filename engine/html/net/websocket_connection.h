@@ -1,0 +1,75 @@
+// The client side of the WebSocket protocol over a pipe connection (ws: plain, wss: TLS): the
+// opening handshake, frames out (masked) and in, messages assembled and handed to the owner,
+// pings answered. The owner sets the target, connects, and overrides the hooks.
+#pragma once
+
+#include <cstdint>
+
+#include "tool/async/pipe_connection.h"
+#include "tool/url/url.h"
+
+namespace http {
+
+class websocket_connection : public tool::async::pipe_connection {
+public:
+  enum opcode : uint8_t { continuation = 0, text = 1, binary = 2, close_frame = 8, ping = 9, pong = 10 };
+  // Bounds of what is held: one frame's payload, one assembled message, the handshake response.
+  static constexpr uint64_t max_frame_bytes = uint64_t(64) << 20;
+  static constexpr size_t max_message_bytes = size_t(64) << 20;
+  static constexpr size_t max_handshake_bytes = 16 << 10;
+
+  explicit websocket_connection(tool::async::dispatch* dispatcher);
+  ~websocket_connection() override;
+
+  // The URL the handshake asks for; the owner connects to its host and port.
+  void set_target(const tool::url& u) { target_ = u; }
+  const tool::url& get_target() const { return target_; }
+
+  // Queues one final frame; false when the connection is not alive. Frames queued before the
+  // handshake has been answered go out after it.
+  bool send_frame(tool::bytes payload, uint8_t code);
+
+  void shutdown() override;
+  const void* get_type_id() const override;
+  bool is_of_type(const void* id) const override;
+  tool::chars get_type_name() const override { return "http.websocket_connection"; }
+
+protected:
+  // The key of the handshake under way; empty once answered.
+  const tool::string& handshake_key() const { return key_; }
+
+  void on_connected() override;
+  void on_data(tool::bytes data) override;
+  void on_written() override;
+  void on_closed() override { on_close(); }
+  void on_error(int code) override;
+
+  // The owner's hooks.
+  virtual void on_open() {}
+  virtual void on_text(tool::wchars text) {}
+  virtual void on_binary(tool::bytes data) {}
+  virtual void on_close() {}
+  virtual void on_error_text(tool::chars text) {}
+
+private:
+  void read_handshake();
+  void read_frames();
+  // False when the frame ended the reading (an error or a close).
+  bool take_frame(bool fin, uint8_t code, tool::tslice<uint8_t> payload);
+  bool deliver_message(uint8_t code, tool::tslice<uint8_t> message);
+  void fail_with(tool::chars text);
+  bool is_reading() const { return !ended_ && get_state() != closing && get_state() != closed; }
+
+  tool::url target_;
+  uint8_t current_opcode_ = close_frame;
+  tool::array<uint8_t> message_;
+  tool::array<uint8_t> input_;
+  tool::array<uint8_t> output_;
+  bool mask_outgoing_ = true;
+  bool writing_ = false;
+  bool upgraded_ = false;
+  bool ended_ = false;  // shut down: nothing more is read
+  tool::string key_;
+};
+
+}  // namespace http

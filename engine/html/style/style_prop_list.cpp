@@ -1,0 +1,109 @@
+// Declaration lists and runtime maps: appending declarations with their summary fields, the
+// map's replace-or-remove rule, and the description scripts read.
+#include "html/style/style_prop_list.h"
+
+#include <algorithm>
+
+#include "html/css/style_bag.h"
+#include "html/markup/css_property_names.h"
+#include "html/style/keyword_table.h"
+#include "tool/text/string_convert.h"
+#include "tool/value/value_objects.h"
+
+namespace html {
+
+namespace {
+
+// The properties whose declarations the list summarises.
+constexpr uint32_t id_content_isolate = 38;
+constexpr uint32_t id_style_set = 231;
+constexpr uint32_t id_style_set_base = 232;
+constexpr uint32_t id_appearance = 233;
+
+tool::string narrow_text(const tool::value& v) {
+  tool::string out;
+  tool::wide_to_ansi(out, v.to_string());
+  return out;
+}
+
+tool::value symbol(const char16_t* name) { return tool::value::make_symbol(tool::wchars(name)); }
+
+}  // namespace
+
+bool style_prop_list::set_property(uint32_t id, const tool::value& v, uint8_t which) {
+  (which == important_part ? important : properties).push(id_value{id, v});
+  switch (id) {
+    case id_style_set: style_set = narrow_text(v); break;
+    case id_style_set_base: style_set_base = narrow_text(v); break;
+    case id_content_isolate: content_isolate = content_isolate_from_value(v) == 1 ? 1 : 0; break;
+    case id_appearance: appearance = appearance_from_value(v); break;
+    default: break;
+  }
+  return true;
+}
+
+bool style_prop_list::set_property_values(uint32_t id, tool::slice<tool::value> values, uint8_t which) {
+  if (values.length == 1) return set_property(id, values[0], which);
+  return set_property(id, tool::value::make_array_of(values, tool::value::list_space_4), which);
+}
+
+bool style_prop_list::get_style_set(tool::string& out) const {
+  if (style_set.is_empty()) return false;
+  out = style_set;
+  return true;
+}
+
+bool style_prop_list::get_style_set_base(tool::string& out) const {
+  if (style_set_base.is_empty()) return false;
+  out = style_set_base;
+  return true;
+}
+
+uint32_t style_prop_list::get_content_isolate(uint32_t& out) const {
+  if (content_isolate != isolate_not_set) out = content_isolate;
+  return content_isolate;
+}
+
+int32_t style_prop_list::get_appearance(uint32_t& out) const {
+  if (appearance != not_set) out = uint32_t(appearance);
+  return appearance;
+}
+
+tool::value style_prop_list::properties_to_value() const {
+  tool::value map = tool::value::make_map();
+  auto put = [&](const id_value& item, bool is_important) {
+    tool::string name = css_property_name_of(int32_t(item.id));
+    tool::value key = tool::value::make_symbol_cstr(name.c_str());
+    if (!is_important) return map.set_map_item(key, item.value);
+    auto* call = new tool::function_value();
+    call->name = u"!important";
+    call->items.push_value(item.value);
+    map.set_map_item(key, tool::value::make_function(call));
+  };
+  for (const id_value& item : properties) put(item, false);
+  for (const id_value& item : important) put(item, true);
+  return map;
+}
+
+void style_prop_list::definition(tool::value& out) const {
+  out = tool::value::make_map();
+  out.set_map_item(symbol(u"type"), tool::value::make_string(tool::wchars(definition_type())));
+  out.set_map_item(symbol(u"properties"), properties_to_value());
+}
+
+bool style_prop_map::set_property(uint32_t id, const tool::value& v, uint8_t) {
+  tool::value plain(v);
+  plain.materialize();
+  for (size_t i = 0; i < properties.length(); ++i) {
+    if (properties[i].id != id) continue;
+    if (properties[i].value.equals(plain, false)) return false;
+    properties.remove(i);
+    if (plain.is_undefined()) return true;
+    break;
+  }
+  if (plain.is_undefined()) return false;
+  max_impact = std::max(max_impact, css_property_impact_class(int32_t(id)));
+  return style_prop_list::set_property(id, plain, normal);
+}
+
+}  // namespace html

@@ -1,0 +1,83 @@
+// Declaration lists: the normal and the important declarations in order (never merged, so the
+// last of an id wins when they apply), the variables and attribute declarations, and summary
+// fields of the declarations the cascade reads first. A runtime map is an element's own
+// script-set style: one value per id, where an undefined value removes the declaration.
+#pragma once
+
+#include <cstdint>
+
+#include "html/style/style_prop_bag.h"
+#include "tool/containers/array.h"
+#include "tool/containers/dictionary.h"
+#include "tool/text/slice.h"
+#include "tool/text/string.h"
+#include "tool/value/value.h"
+#include "tool/weak.h"
+
+namespace html {
+
+class style_bag;
+
+struct id_value {
+  uint32_t id = 0;
+  tool::value value;
+  bool operator==(const id_value& o) const { return id == o.id && value == o.value; }
+};
+
+class style_prop_list : public style_prop_bag {
+public:
+  // Which declarations set_property adds to.
+  enum part : uint8_t { normal = 0, important_part = 1 };
+
+  tool::chars get_type_name() const override { return tool::chars("html.style_prop_list"); }
+
+  // Appends the declaration and updates the summary fields; true.
+  virtual bool set_property(uint32_t id, const tool::value& v, uint8_t part);
+  // One value as it is; several packed into one value list (an array of units 4).
+  bool set_property_values(uint32_t id, tool::slice<tool::value> values, uint8_t part);
+
+  bool get_style_set(tool::string& out) const override;
+  bool get_style_set_base(tool::string& out) const override;
+  uint32_t get_content_isolate(uint32_t& out) const override;
+  int32_t get_appearance(uint32_t& out) const override;
+  bool has_linked_style() const override { return !important.is_empty(); }
+  bool is_property_list() const override { return true; }
+  void definition(tool::value& out) const override;
+
+  // The declared properties as a map of name to value, the important ones wrapped in a
+  // "!important" call; a later declaration of a name replaces an earlier one.
+  tool::value properties_to_value() const;
+
+  tool::array<id_value> properties;
+  tool::array<id_value> important;
+  tool::dictionary<tool::string, tool::value> vars;
+  // The attribute declarations.
+  tool::dictionary<tool::string, tool::value> vars2;
+  // The bag that declared the list; null for built-in lists.
+  tool::weak_handle<style_bag> owner;
+  tool::string style_set;
+  tool::string style_set_base;
+  uint8_t content_isolate = uint8_t(isolate_not_set);
+  int32_t appearance = not_set;
+
+protected:
+  virtual const char16_t* definition_type() const { return u"default-style"; }
+};
+
+class style_prop_map final : public style_prop_list {
+public:
+  tool::chars get_type_name() const override { return tool::chars("html.style_prop_map"); }
+
+  // Replaces the declaration of the id, or removes it for an undefined value; false when
+  // nothing changed.
+  bool set_property(uint32_t id, const tool::value& v, uint8_t part) override;
+  bool is_runtime_map() const override { return true; }
+
+  // The highest change-impact class of a property set through the map.
+  int32_t max_impact = 0;
+
+protected:
+  const char16_t* definition_type() const override { return u"runtime-style"; }
+};
+
+}  // namespace html

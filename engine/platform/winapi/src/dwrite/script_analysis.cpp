@@ -1,0 +1,60 @@
+// Script analysis: each character's script from ICU; characters of no script of their own
+// (Common, Inherited) join the script before them, those at the start the first script after
+// them. Control characters and line and paragraph separators show nothing: their runs carry
+// DWRITE_SCRIPT_SHAPES_NO_VISUAL.
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
+#include "dwrite/analysis_text.h"
+#include "dwrite/script_table.h"
+#include "dwrite/text_analysis.h"
+
+namespace winapi::dwrite {
+namespace {
+
+bool shows_nothing(char32_t c) {
+  int8_t category = u_charType(c);
+  return category == U_CONTROL_CHAR || category == U_LINE_SEPARATOR || category == U_PARAGRAPH_SEPARATOR;
+}
+
+bool has_own_script(UScriptCode s) {
+  return s != USCRIPT_COMMON && s != USCRIPT_INHERITED && s != USCRIPT_INVALID_CODE;
+}
+
+HRESULT report_scripts(analysis_text& read, IDWriteTextAnalysisSource*, IDWriteTextAnalysisSink* sink) {
+  const char16_t* text = read.units();
+  UINT32 units = read.range().end;
+  // Per unit: the script identifier in the low half, the shapes above it.
+  std::vector<uint32_t>& analyses = read.buffers().words;
+  analyses.resize(units);
+  UScriptCode current = USCRIPT_COMMON;
+  bool found = false;  // units before the first script take it when it comes
+  for (UINT32 i = 0; i < units;) {
+    char32_t c = code_point_at(text, units, i);
+    UINT32 next = i + (c > 0xFFFF ? 2 : 1);
+    UErrorCode status = U_ZERO_ERROR;
+    UScriptCode s = uscript_getScript(UChar32(c), &status);
+    if (has_own_script(s)) {
+      if (!found)
+        for (UINT32 u = 0; u < i; ++u) analyses[u] |= script_id(s);
+      found = true;
+      current = s;
+    }
+    uint32_t word = uint32_t(shows_nothing(c) ? DWRITE_SCRIPT_SHAPES_NO_VISUAL : DWRITE_SCRIPT_SHAPES_DEFAULT) << 16;
+    if (found) word |= script_id(current);
+    for (; i < next; ++i) analyses[i] = word;
+  }
+  return report_runs(analyses.data(), 0, units, read.range().origin, [&](UINT32 at, UINT32 count, uint32_t analysis) {
+    DWRITE_SCRIPT_ANALYSIS a{UINT16(analysis), DWRITE_SCRIPT_SHAPES(analysis >> 16)};
+    return sink->SetScriptAnalysis(at, count, &a);
+  });
+}
+
+}  // namespace
+
+HRESULT analyze_script(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
+                       IDWriteTextAnalysisSink* sink) {
+  return analyze_range(source, position, length, sink, report_scripts);
+}
+
+}  // namespace winapi::dwrite

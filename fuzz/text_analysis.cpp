@@ -1,0 +1,150 @@
+// The DirectWrite text analyzer: random UTF-16 text (letters of several scripts, marks,
+// bidirectional controls, lone and paired surrogates, controls), served in random pieces with
+// random locale ranges and reading direction, through line breaks, bidirectional levels and
+// scripts; then each run of one script and level is shaped with random features and glyph
+// room and placed at random sizes. The analyses must cover the text once, the cluster maps
+// must point into the glyphs they came with.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analysis_recorder.h"
+#include "dwrite.h"
+
+namespace {
+
+template <class T>
+struct owned {
+  T* p = nullptr;
+  ~owned() {
+    if (p) p->Release();
+  }
+};
+
+const char16_t* const locales[] = {u"en-us", u"ja-jp", u"ar-eg", u"he", u"fi", u"", u"x-\u00E9\u0301!", u"zh-Hant-TW"};
+
+// Where the units come from: each span is (first unit, count).
+const char16_t spans[][2] = {{0x20, 0x5F},   {0x00, 0x20},   {0xA0, 0x60},   {0x300, 0x70},  {0x5D0, 0x30},
+                             {0x600, 0x100}, {0x900, 0x80},  {0x2000, 0x70}, {0x3000, 0x100}, {0x4E00, 0x80},
+                             {0xAC00, 0x40}, {0xD800, 0x800}, {0xFE00, 0x200}};
+
+std::u16string random_text(FuzzedDataProvider& in) {
+  std::u16string text;
+  size_t n = in.ConsumeIntegralInRange<size_t>(0, 200);
+  while (text.size() < n && in.remaining_bytes()) {
+    uint8_t pick = in.ConsumeIntegral<uint8_t>();
+    if (pick >= 250) {
+      // A valid pair, an emoji or a letter beyond the first plane.
+      char32_t c = 0x10000 + in.ConsumeIntegralInRange<char32_t>(0, 0xFFFFF);
+      text += char16_t(0xD800 + ((c - 0x10000) >> 10));
+      text += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      const char16_t* span = spans[pick % (sizeof spans / sizeof spans[0])];
+      text += char16_t(span[0] + in.ConsumeIntegralInRange<int>(0, span[1] - 1));
+    }
+  }
+  return text;
+}
+
+IDWriteFontFace* face_of_family(IDWriteFactory* factory, const char16_t* family) {
+  owned<IDWriteFontCollection> fonts;
+  owned<IDWriteFontFamily> fam;
+  owned<IDWriteFont> font;
+  IDWriteFontFace* face = nullptr;
+  UINT32 index = 0;
+  BOOL exists = FALSE;
+  if (factory->GetSystemFontCollection(&fonts.p) == S_OK && fonts.p->FindFamilyName(family, &index, &exists) == S_OK &&
+      exists && fonts.p->GetFontFamily(index, &fam.p) == S_OK &&
+      fam.p->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                  &font.p) == S_OK)
+    font.p->CreateFontFace(&face);
+  return face;
+}
+
+void shape_run(FuzzedDataProvider& in, IDWriteTextAnalyzer* analyzer, IDWriteFontFace* face, const char16_t* text,
+               UINT32 length, bool right_to_left, DWRITE_SCRIPT_ANALYSIS analysis) {
+  static const char* const tags[] = {"liga", "kern", "smcp", "sups", "calt", "dlig", "zzzz"};
+  std::vector<DWRITE_FONT_FEATURE> features(in.ConsumeIntegralInRange<size_t>(0, 4));
+  for (auto& f : features) {
+    const char* t = tags[in.ConsumeIntegralInRange<size_t>(0, 6)];
+    f = {DWRITE_MAKE_OPENTYPE_TAG(t[0], t[1], t[2], t[3]), in.ConsumeIntegralInRange<UINT32>(0, 2)};
+  }
+  DWRITE_TYPOGRAPHIC_FEATURES set{features.data(), UINT32(features.size())};
+  const DWRITE_TYPOGRAPHIC_FEATURES* ranges[2] = {&set, &set};
+  UINT32 first = in.ConsumeIntegralInRange<UINT32>(0, length);
+  UINT32 lengths[2] = {first, length - first};
+  UINT32 max = in.ConsumeBool() ? in.ConsumeIntegralInRange<UINT32>(0, length + 2) : length * 3 / 2 + 16;
+  std::vector<UINT16> clusters(length), glyphs(max);
+  std::vector<DWRITE_SHAPING_TEXT_PROPERTIES> text_properties(length);
+  std::vector<DWRITE_SHAPING_GLYPH_PROPERTIES> glyph_properties(max);
+  UINT32 count = 0;
+  bool sideways = in.ConsumeIntegralInRange(0, 7) == 0;
+  HRESULT hr = analyzer->GetGlyphs(text, length, face, sideways, right_to_left, &analysis, locales[0], nullptr, ranges,
+                                   lengths, features.empty() ? 0 : 2, max, clusters.data(), text_properties.data(),
+                                   glyphs.data(), glyph_properties.data(), &count);
+  if (hr == E_NOT_SUFFICIENT_BUFFER) {
+    if (count <= max) std::abort();
+    return;
+  }
+  if (FAILED(hr)) return;
+  if (count > max) std::abort();
+  for (UINT32 i = 0; i < length; ++i)
+    if (clusters[i] >= count || (i && clusters[i] < clusters[i - 1])) std::abort();
+  std::vector<float> advances(count);
+  std::vector<DWRITE_GLYPH_OFFSET> offsets(count);
+  float em = in.ConsumeFloatingPointInRange<float>(0, 200);
+  analyzer->GetGlyphPlacements(text, clusters.data(), text_properties.data(), length, glyphs.data(),
+                               glyph_properties.data(), count, face, em, sideways, right_to_left, &analysis, nullptr,
+                               nullptr, nullptr, 0, advances.data(), offsets.data());
+  float pixels_per_dip = in.ConsumeFloatingPointInRange<float>(0, 4);
+  DWRITE_MATRIX transform{in.ConsumeFloatingPointInRange<float>(-3, 3), 0, 0,
+                          in.ConsumeFloatingPointInRange<float>(-3, 3), 0, 0};
+  analyzer->GetGdiCompatibleGlyphPlacements(text, clusters.data(), text_properties.data(), length, glyphs.data(),
+                                            glyph_properties.data(), count, face, em, pixels_per_dip,
+                                            in.ConsumeBool() ? &transform : nullptr, in.ConsumeBool(), sideways,
+                                            right_to_left, &analysis, nullptr, nullptr, nullptr, 0, advances.data(),
+                                            offsets.data());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static IDWriteFactory* factory = [] {
+    IUnknown* f = nullptr;
+    DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IID_IDWriteFactory, &f);
+    return static_cast<IDWriteFactory*>(f);
+  }();
+  static IDWriteFontFace* faces[] = {face_of_family(factory, u"DejaVu Sans"),
+                                     face_of_family(factory, u"Liberation Serif"),
+                                     face_of_family(factory, u"DejaVu Sans Mono")};
+  FuzzedDataProvider in(data, size);
+  auto direction = in.ConsumeBool() ? DWRITE_READING_DIRECTION_RIGHT_TO_LEFT : DWRITE_READING_DIRECTION_LEFT_TO_RIGHT;
+  UINT32 piece = in.ConsumeIntegralInRange<UINT32>(0, 9);
+  std::vector<winapi_testing::analysis_recorder::locale_range> ranges(in.ConsumeIntegralInRange<size_t>(0, 4));
+  for (auto& r : ranges)
+    r = {in.ConsumeIntegralInRange<UINT32>(0, 60), locales[in.ConsumeIntegralInRange<size_t>(0, 7)]};
+  std::u16string text = random_text(in);
+  winapi_testing::analysis_recorder recorder(text, direction, piece, ranges);
+  owned<IDWriteTextAnalyzer> analyzer;
+  factory->CreateTextAnalyzer(&analyzer.p);
+  if (FAILED(recorder.analyze(analyzer.p)) || !recorder.faults.empty()) std::abort();
+
+  // Runs of one script, shapes and level, each shaped with one of the faces.
+  for (UINT32 start = 0; start < text.size();) {
+    UINT32 end = start + 1;
+    auto same = [&](UINT32 i) {
+      return recorder.scripts[i].script == recorder.scripts[start].script &&
+             recorder.scripts[i].shapes == recorder.scripts[start].shapes &&
+             recorder.resolved_levels[i] == recorder.resolved_levels[start];
+    };
+    while (end < text.size() && same(end)) ++end;
+    IDWriteFontFace* face = faces[in.ConsumeIntegralInRange<size_t>(0, 2)];
+    if (face)
+      shape_run(in, analyzer.p, face, text.data() + start, end - start, recorder.resolved_levels[start] & 1,
+                recorder.scripts[start]);
+    start = end;
+  }
+  return 0;
+}

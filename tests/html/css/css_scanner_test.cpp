@@ -1,0 +1,177 @@
+#include "html/css/css_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/strings.h"
+#include "tool/unicode/utf8.h"
+
+namespace {
+
+using html::css_scanner;
+namespace tok = html::css_token;
+
+std::string utf8(tool::wchars s) { return test_support::escaped_units(s); }
+
+std::string kind_name(int k) {
+  switch (k) {
+    case tok::error: return "error";
+    case tok::space: return "space";
+    case tok::name: return "name";
+    case tok::hash_name: return "hash";
+    case tok::colon_name: return "colon";
+    case tok::double_colon_name: return "dcolon";
+    case tok::dot_name: return "dot";
+    case tok::at_keyword: return "at";
+    case tok::string: return "string";
+    case tok::integer: return "int";
+    case tok::dimension: return "dim";
+    case tok::real: return "real";
+    case tok::time: return "time";
+    case tok::angle: return "angle";
+    case tok::resolution: return "res";
+    case tok::includes: return "~=";
+    case tok::includes_ci: return "%=";
+    case tok::dash_match: return "|=";
+    case tok::prefix_match: return "^=";
+    case tok::suffix_match: return "$=";
+    case tok::substring_match: return "*=";
+    case tok::equals_ci: return "==";
+    case tok::url: return "url";
+    case tok::path: return "path";
+    case tok::icon: return "icon";
+    case tok::calc: return "calc";
+    case tok::function: return "func";
+    case tok::color: return "color";
+    case tok::selector: return "selector";
+    case tok::library: return "library";
+    case tok::important: return "important";
+    case tok::variable: return "var";
+    case tok::attribute: return "attr";
+    default: return std::string(1, char(k));
+  }
+}
+
+enum class reader { selector, name, value };
+
+// Every token of the text, "kind(text)" separated by spaces.
+std::string tokens(reader r, const char16_t* text) {
+  css_scanner s(tool::wchars(text), tool::string("test.css"), 1);
+  std::string out;
+  for (int guard = 0; guard < 100; ++guard) {
+    int k = r == reader::selector ? s.css_next_selector_token(false) : r == reader::name ? s.css_next_name_token() : s.css_next_token();
+    if (k == tok::end) break;
+    if (!out.empty()) out += ' ';
+    out += kind_name(k);
+    if (!s.token_text().empty()) out += "(" + utf8(s.token_text()) + ")";
+  }
+  return out;
+}
+
+std::string scanner_trace(const char16_t* t) { return utf8(tool::wchars(t)); }
+
+TEST(CssScanner, TokenReaders) {
+  struct row {
+    reader r;
+    const char16_t* text;
+    const char* expected;
+  } rows[] = {
+      {reader::value, u"10px", "dim(10px)"},
+      {reader::value, u"10 px", "int(10) name(px)"},
+      {reader::value, u"10pxa", "dim(10px) name(a)"},
+      {reader::value, u"1e3 1e+3 1em", "int(1e3) int(1e+3) dim(1em)"},
+      {reader::value, u"1e", "int(1) name(e)"},
+      {reader::value, u".5", "real(.5)"},
+      {reader::value, u".", "error(.)"},
+      {reader::value, u"1.2.3", "real(1.2) real(.3)"},
+      {reader::value, u"50%% 2# 3*", "dim(50%%) dim(2#) dim(3*)"},
+      {reader::value, u"1fr", "int(1) name(fr)"},
+      {reader::value, u"#abc #aabbccdd", "color(#abc) color(#aabbccdd)"},
+      {reader::value, u"#ab", "error(#ab)"},
+      {reader::value, u"#123456789", "error(#123456789)"},
+      {reader::value, u"/* a */ /* b */ 3", "int(3)"},
+      {reader::value, u"3 /* open", "int(3)"},
+      {reader::value, u"! important", "error name(important)"},
+      {reader::value, u"!important", "important(important)"},
+      {reader::value, u"url( 'a b.png' )", "url(a b.png)"},
+      {reader::value, u"url(a(b)c)", "url(a(b)c)"},
+      {reader::value, u"selector(a(b))", "selector(a(b) )"},
+      {reader::value, u"calc(1 + (2))", "calc(1 + (2))"},
+      {reader::value, u"rgba(0,0)", "func(rgba) int(0) , int(0) )"},
+      {reader::value, u"url(xy", "error(xy)"},
+      {reader::value, u"500ms 1s 45deg 2turn 96dpi", "time(500ms) time(1s) angle(45deg) angle(2turn) res(96dpi)"},
+      {reader::value, u"-1px -a --b - +", "dim(-1px) name(-a) name(--b) int(-) int(+)"},
+      {reader::value, u"a.b ~ @x", "name(a.b) name(~) at(x)"},
+      {reader::value, u"'a\\\"b' \"x", "string(a\"b) error(x)"},
+      {reader::value, u"( : [", "error error error"},
+      {reader::value, u"caf\u00e9 \u2603", "name(caf\\u233) error"},
+      {reader::selector, u"a > b", "name(a) space > space name(b)"},
+      {reader::selector, u"<!-- a -->", "space name(a) space"},
+      {reader::selector, u"#x.y:hover::before", "hash(x) dot(y) colon(hover) dcolon(before)"},
+      {reader::selector, u"[a~=b][c%=d][e|=f][g^=h][i$=j][k*=l][m==n]",
+       "[ name(a) ~= name(b) ] [ name(c) %= name(d) ] [ name(e) |= name(f) ] [ name(g) ^= name(h) ] [ name(i) $= name(j) ] [ name(k) *= name(l) ] [ name(m) == name(n) ]"},
+      {reader::selector, u"12n+1", "int(12) name(n) + int(1)"},
+      {reader::selector, u"a/* c */b", "name(a) name(b)"},
+      {reader::selector, u"a /* cc", "name(a) space /"},
+      {reader::selector, u"a /* c", "name(a) space / * space name(c)"},
+      {reader::selector, u"-x", "- name(x)"},
+      {reader::selector, u": @ @a", "error space @ space at(a)"},
+      {reader::name, u"--main-color var(x) var(--x) attr(title)", "var(main-color) var(x) var(--x) attr(title)"},
+      {reader::name, u"color: red !important;", "name(color) : name(red) error name(important) ;"},
+      {reader::name, u"a!b", "name(a!b)"},
+      {reader::name, u"@media screen {", "at(media) name(screen) {"},
+      {reader::name, u"var(x", "error(x)"},
+      {reader::name, u"a\\41 b", "name(aA) name(b)"},
+      {reader::name, u"a\\a b", "name(a) name(a) name(b)"},
+      {reader::name, u"x\\1F600y", "name(x\\u55357\\u56832y)"},
+      {reader::name, u"x\\110000y \\00z \\D800w \\0z", "name(x\\u65533y) name(\\u65533z) name(\\u65533w) error error name(z)"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(scanner_trace(r.text));
+    EXPECT_EQ(tokens(r.r, r.text), r.expected);
+  }
+}
+
+TEST(CssScanner, LinesAreCountedOutsideStringsAndRestoredByUnread) {
+  css_scanner s(tool::wchars(u"a\n'x\ny'\n// c\nb"), tool::string("t.css"), 5);
+  EXPECT_EQ(s.css_next_token(), tok::name);
+  EXPECT_EQ(s.line, 5);
+  EXPECT_EQ(s.css_next_token(), tok::string);
+  EXPECT_EQ(s.line, 6) << "the line feed inside the string is not counted";
+  EXPECT_EQ(s.css_next_token(), tok::name);
+  EXPECT_EQ(s.line, 8);
+  s.unread();
+  EXPECT_EQ(s.line, 8);
+  EXPECT_EQ(s.css_next_name_token(), tok::name);
+  EXPECT_EQ(scanner_trace(s.token_text().start), "b");
+}
+
+TEST(CssScanner, SkipToFindsOrReportsTheEnd) {
+  css_scanner s(tool::wchars(u"screen and\n(x) { a"), tool::string(), 1);
+  tool::wchars before;
+  ASSERT_TRUE(s.skip_to(tool::wchars(u"{"), before));
+  EXPECT_EQ(utf8(before), "screen and\n(x) ");
+  EXPECT_EQ(s.line, 2);
+  EXPECT_FALSE(s.skip_to(tool::wchars(u";"), before));
+  EXPECT_TRUE(s.at_end());
+}
+
+TEST(CssScanner, LettersOnlyNamesMayBeEmpty) {
+  css_scanner s(tool::wchars(u"n+"), tool::string(), 1);
+  EXPECT_EQ(s.css_next_selector_token(true, true), tok::name);
+  EXPECT_EQ(utf8(s.token_text()), "n");
+  EXPECT_EQ(s.css_next_selector_token(true, true), '+');
+  css_scanner t(tool::wchars(u"_"), tool::string(), 1);
+  EXPECT_EQ(t.css_next_selector_token(true, true), tok::name);
+  EXPECT_TRUE(t.token_text().empty());
+  EXPECT_EQ(t.rest().length, 1u) << "the character is not consumed";
+}
+
+TEST(CssScanner, AttributeNamesMayBeginWithAt) {
+  css_scanner s(tool::wchars(u"@on@x"), tool::string(), 1);
+  EXPECT_EQ(s.css_next_attribute_name_token(), tok::name);
+  EXPECT_EQ(utf8(s.token_text()), "@on");
+}
+
+}  // namespace

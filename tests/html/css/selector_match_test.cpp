@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/css/css_parser.h"
+#include "html/css/css_scanner.h"
+#include "html/css/style_bag.h"
+#include "html/css/style_def.h"
+#include "html/dom/dom_fixture.h"
+#include "html/dom/element.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/markup_fixture.h"
+#include "html/markup/tags.h"
+#include "html/style/matched_styles.h"
+
+namespace {
+
+using html::element;
+using html::style_def;
+using tool::handle;
+
+handle<style_def> compile(const char16_t* text) {
+  static handle<html::style_bag> bag = new html::style_bag();
+  html::css_scanner s(tool::wchars(text), tool::string(), 1);
+  html::style_def_list list;
+  html::parse_selector_list(bag.ptr(), s, list);
+  return list.length() == 1 ? list[0] : nullptr;
+}
+
+void walk(element* e, std::vector<element*>& out) {
+  out.push_back(e);
+  for (element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) walk(c, out);
+}
+
+// The ids (or tags) of the elements under root, root included, that match, in document order.
+std::string matching(element* root, const char16_t* text, element* scope = nullptr) {
+  handle<style_def> sel = compile(text);
+  if (!sel) return "no selector";
+  std::vector<element*> all;
+  walk(root, all);
+  std::string out;
+  for (element* e : all) {
+    if (!sel->match_in_scope(e, scope)) continue;
+    if (!out.empty()) out += ' ';
+    std::string id = dom_test::utf8(e->attributes.get(html::attribute::id_id));
+    out += id.empty() ? dom_test::label(e) : id;
+  }
+  return out;
+}
+
+std::string selector_trace(const char16_t* t) { return dom_test::utf8(tool::wchars(t)); }
+
+TEST(SelectorMatch, CombinatorsAttributesAndStructure) {
+  handle<element> root = dom_test::build_element(
+      "div#root("
+      "  ul#list(li#l1.a li#l2.b[data=\"x y\"] li#l3.a.c[lang=en-US] li#l4 li#l5.a)"
+      "  p#p1[lang=english] div#d1(p#p2[lang=en] span#s1 div#d2(span#s2))"
+      "  a#A(b#B1(i#x1(b#B2(u#C))))"
+      "  section#sec(h1#h p#q1 p#q2 span#t1)"
+      "  form#f(input#i1[type=text][name=user] input#i2[type=password] label#lb[data=\"\"])"
+      "  div#th[theme=high-dark](span#th1 span#th2[theme=dark] span#th3[theme=dark-contrast] span#th4[theme=darkish])"
+      ")");
+  element* r = root.ptr();
+  struct row {
+    const char16_t* selector;
+    const char* expected;
+  } rows[] = {
+      {u"ul li", "l1 l2 l3 l4 l5"},
+      {u"div div", "d1 d2 th"},
+      {u"div > div", "d1 d2 th"},
+      {u"#d1 > span", "s1"},
+      {u"#d1 span", "s1 s2"},
+      {u"a > b u", "C"},
+      {u"a > b > u", ""},
+      {u"li + li", "l2 l3 l4 l5"},
+      {u"li.a + li", "l2 l4"},
+      {u"li.b ~ li.a", "l3 l5"},
+      {u"h1 ~ p + span", "t1"},
+      {u"li:nth-child(2n+1)", "l1 l3 l5"},
+      {u"li:nth-child(-n+2)", "l1 l2"},
+      {u"li:nth-last-child(1)", "l5"},
+      {u"li:nth-child(0)", ""},
+      {u"li:nth-child(99999999999999n+1)", "l1"},
+      {u"section > :first-child", "h"},
+      {u"section > :last-child", "t1"},
+      {u"p:first-of-type", "p1 p2 q1"},
+      {u"p:last-of-type", "p1 p2 q2"},
+      {u"span:only-of-type", "s1 s2 t1"},
+      {u"span:only-child", "s2"},
+      {u"div:has-child-of-type(span)", "d1 d2"},
+      {u"div:has(span)", "d1 d2 th"},
+      {u"[lang|=en]", "l3 p2"},
+      {u"[data~=x]", "l2"},
+      {u"[data~=\"\"]", ""},
+      {u"[data^=x]", "l2"},
+      {u"[data$=y]", "l2"},
+      {u"[data*=\" \"]", "l2"},
+      {u"[lang==EN-us]", "l3"},
+      {u"[data%=Y]", "l2"},
+      {u"input|text", "i1"},
+      {u"input(user)", "i1"},
+      {u":lang(en)", "l3 p2"},
+      {u":lang(en-us)", "l3"},
+      {u"span:theme(dark)", "th1 th2 th3"},
+      {u"span:theme(dark-contrast)", ""},
+      {u".a:not(.c)", "l1 l5"},
+      {u"li:not(:nth-child(odd))", "l2 l4"},
+      {u"#list > *", "l1 l2 l3 l4 l5"},
+      {u"i b u", "C"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(selector_trace(rw.selector));
+    EXPECT_EQ(matching(r, rw.selector), rw.expected);
+  }
+}
+
+TEST(SelectorMatch, ScopesBoundTheAncestorSearch) {
+  handle<element> root =
+      dom_test::build_element("div#outer(ul#s(li#a(ul#inner(li#b)) li#c) li#d)");
+  element* scope = dom_test::by_id(root.ptr(), "s");
+  EXPECT_EQ(matching(scope, u"> li", scope), "a c");
+  EXPECT_EQ(matching(scope, u"div li", scope), "") << "the ancestors of the scope are not examined";
+  EXPECT_EQ(matching(root.ptr(), u"div li"), "a b c d");
+  EXPECT_EQ(matching(scope, u"ul li", scope), "a b c");
+  EXPECT_EQ(matching(scope, u"ul ul li", scope), "b");
+  EXPECT_EQ(matching(scope, u":root", scope), "s");
+}
+
+TEST(SelectorMatch, PositionsWithoutAParent) {
+  handle<element> lone = dom_test::build_element("p#lone");
+  EXPECT_EQ(matching(lone.ptr(), u"p:nth-child(5)"), "lone");
+  EXPECT_EQ(matching(lone.ptr(), u"p:only-child"), "");
+  EXPECT_EQ(matching(lone.ptr(), u"p:first-of-type"), "");
+}
+
+TEST(SelectorMatch, DependencyMarks) {
+  handle<element> root = dom_test::build_element("div(p#a p#b span#c)");
+  element* a = dom_test::by_id(root.ptr(), "a");
+  element* b = dom_test::by_id(root.ptr(), "b");
+  element* c = dom_test::by_id(root.ptr(), "c");
+  ASSERT_TRUE(compile(u"p ~ span")->match_in_scope(c, nullptr));
+  EXPECT_TRUE(c->has_flag(html::flag::position_tested));
+  EXPECT_TRUE(b->has_flag(html::flag::sibling_tested));
+  EXPECT_TRUE(b->has_flag(html::flag::position_tested)) << "the sibling that matched";
+  EXPECT_FALSE(a->has_flag(html::flag::sibling_tested)) << "the search stopped at the nearest";
+  ASSERT_TRUE(compile(u"div p:hover")->match_in_scope(a, nullptr) == false);
+  EXPECT_EQ(a->style_state_mask, html::state::hover);
+}
+
+TEST(SelectorMatch, GeneratedNodesAndPopups) {
+  handle<element> root = dom_test::build_element("div(p#p menu#m)");
+  element* p = dom_test::by_id(root.ptr(), "p");
+  handle<element> before = new element(html::tag::id_before);
+  before->set_parent(p);
+  handle<element> after = new element(html::tag::id_after);
+  after->set_parent(p);
+  EXPECT_TRUE(compile(u"p::before")->match_in_scope(before.ptr(), nullptr));
+  EXPECT_TRUE(compile(u"div p::before")->match_in_scope(before.ptr(), nullptr));
+  EXPECT_FALSE(compile(u"p::before")->match_in_scope(after.ptr(), nullptr));
+  EXPECT_TRUE(compile(u"::before")->match_in_scope(before.ptr(), nullptr));
+  EXPECT_FALSE(compile(u"*")->match_in_scope(before.ptr(), nullptr));
+  EXPECT_TRUE(compile(u"p::before")->match_in_scope(p, nullptr)) << "an ordinary element is tested as itself";
+
+  handle<element> popup = dom_test::build_element("ul(li#item)");
+  popup->state |= html::state::popup;
+  popup->set_parent(dom_test::by_id(root.ptr(), "m"));
+  element* item = dom_test::by_id(popup.ptr(), "item");
+  EXPECT_TRUE(compile(u"menu li")->match_in_scope(item, nullptr));
+  EXPECT_TRUE(compile(u"div > menu > ul > li")->match_in_scope(item, nullptr));
+}
+
+TEST(SelectorMatch, BacktrackingStaysLinear) {
+  // A 10,000-deep chain of divs and a 50-compound selector whose leftmost compound matches
+  // nothing: every (compound, element) search fails once.
+  handle<element> root = dom_test::build_element("section");
+  element* bottom = root.ptr();
+  for (int i = 0; i < 10000; ++i) {
+    handle<element> c = new element(html::tag::id_div);
+    bottom->append_child(c, nullptr);
+    bottom = c.ptr();
+  }
+  std::u16string text = u"article";
+  for (int i = 0; i < 49; ++i) text += i % 3 == 2 ? u" > div" : u" div";
+  handle<style_def> sel = compile(text.c_str());
+  ASSERT_TRUE(sel);
+  EXPECT_FALSE(sel->match_in_scope(bottom, nullptr));
+  std::u16string near = u"section";
+  for (int i = 0; i < 49; ++i) near += u" div";
+  EXPECT_TRUE(compile(near.c_str())->match_in_scope(bottom, nullptr));
+}
+
+TEST(SelectorMatch, StatesAttributesAndExtensionsOnAParsedDocument) {
+  markup_test::parsed doc = markup_test::parse_markup(
+      "<div id=top lang=fr theme=dark-hc>"
+      "<form id=f><input id=name type=text name=user readonly><input id=box type=checkbox checked>"
+      "<input id=off type=checkbox disabled><button id=go disabled><span id=inside>x</span></button></form>"
+      "<p id=p1 title=Hello>a</p><p id=p2> </p><p id=p3><b id=b1>b</b></p>"
+      "<menu id=m><li id=m1>one</li></menu><ul id=pop><li id=item>i</li></ul>"
+      "</div>");
+  html::element* root = doc.doc.ptr();
+  // The element core derives the attribute states when it binds the elements.
+  std::vector<element*> all;
+  walk(root, all);
+  for (element* e : all) e->derive_attribute_states();
+  dom_test::by_id(root, "p1")->state |= html::state::hover;
+  struct row {
+    const char16_t* selector;
+    const char* expected;
+  } rows[] = {
+      {u"input:checked", "box"},
+      {u"input:disabled", "off"},
+      {u"button:disabled", "go"},
+      {u"span:disabled", "inside"},
+      {u"input:read-only", "name"},
+      {u"p:hover", "p1"},
+      {u"div p:hover + p", "p2"},
+      {u"p:empty", "p2"},
+      {u"input|checkbox", "box off"},
+      {u"input(user)", "name"},
+      {u"[title%=HELLO]", "p1"},
+      {u"[title%=hell]", ""},
+      {u"[title==HELLO]", "p1"},
+      {u"p:lang(fr)", "p1 p2 p3"},
+      {u"p:theme(dark)", "p1 p2 p3"},
+      {u"p:has-child-of-type(b)", "p3"},
+      {u"div > form > input:nth-child(2)", "box"},
+      {u"menu li", "m1"},
+      {u"ul > li:only-child", "item"},
+  };
+  for (const row& rw : rows) {
+    SCOPED_TRACE(selector_trace(rw.selector));
+    EXPECT_EQ(matching(root, rw.selector), rw.expected);
+  }
+  element* form = dom_test::by_id(root, "f");
+  EXPECT_EQ(matching(form, u"> input", form), "name box off");
+  EXPECT_EQ(matching(form, u"div input", form), "");
+
+  // ::mark rules are collected apart, for the text runs that carry the marks.
+  html::css_parser p(tool::string("A"), u"p::mark(hl) { color: red } p { color: blue } p::before { color: red }",
+                     doc.doc.ptr(), tool::string("t.css"), 1);
+  html::parse_style_sheet(p, tool::wchars(), false, nullptr);
+  html::matched_styles out;
+  EXPECT_EQ(doc.doc->get_style_bag().collect_matching(dom_test::by_id(root, "p1"), nullptr, out, 0), 3);
+  EXPECT_EQ(out.entries.length(), 1u);
+  EXPECT_EQ(out.mark_rules.length(), 1u);
+  EXPECT_NE(out.pseudo_element_mask, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Bidirectional levels: a table of cases (directions, numbers, embeddings, isolates, first
+// strong isolates, surrogate pairs) with both the explicit and the resolved level of each
+// unit, and the whole of Unicode's BidiCharacterTest.txt run through the analyzer; the cases
+// where FriBidi answers otherwise are pinned with their reasons in
+// fixtures/bidi_character_differences.txt.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/winapi/dwrite/analysis_fixture.h"
+
+using namespace dwrite_test;
+using winapi_testing::analysis_recorder;
+
+namespace {
+
+constexpr auto ltr = DWRITE_READING_DIRECTION_LEFT_TO_RIGHT;
+constexpr auto rtl = DWRITE_READING_DIRECTION_RIGHT_TO_LEFT;
+
+struct bidi_case {
+  const char* name;
+  std::u16string text;
+  DWRITE_READING_DIRECTION direction;
+  const char* explicit_levels;  // '.' where the level does not matter (removed formatting characters)
+  const char* resolved_levels;
+};
+
+bool same_levels(const std::string& found, const char* expected) {
+  if (found.size() != std::strlen(expected)) return false;
+  for (size_t i = 0; i < found.size(); ++i)
+    if (expected[i] != '.' && expected[i] != found[i]) return false;
+  return true;
+}
+
+class BidiLevelCases : public testing::TestWithParam<bidi_case> {};
+
+TEST_P(BidiLevelCases, GiveEachUnitItsExplicitAndResolvedLevel) {
+  const bidi_case& c = GetParam();
+  analysis_recorder r(c.text, c.direction);
+  analyze(&IDWriteTextAnalyzer::AnalyzeBidi, r);
+  EXPECT_PRED2(same_levels, levels(r.explicit_levels), c.explicit_levels);
+  EXPECT_PRED2(same_levels, levels(r.resolved_levels), c.resolved_levels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BidiLevelCases,
+    testing::Values(bidi_case{"latin_left_to_right", u"abc", ltr, "000", "000"},
+                    bidi_case{"latin_right_to_left", u"abc", rtl, "111", "222"},
+                    bidi_case{"hebrew_then_latin", u"\u05D0\u05D1 cd", ltr, "00000", "11000"},
+                    bidi_case{"numbers_after_hebrew", u"\u05D0 12", rtl, "1111", "1122"},
+                    bidi_case{"arabic_numbers", u"\u0627 \u0661\u0662", ltr, "0000", "1122"},
+                    bidi_case{"embedding", u"a\u202Bb\u202Cc", ltr, "0.1.0", "0.2.0"},
+                    bidi_case{"override", u"a\u202Ebc\u202C", ltr, "0.11.", "0.11."},
+                    bidi_case{"isolate", u"a\u2067b\u2069c", ltr, "00100", "00200"},
+                    bidi_case{"first_strong_isolate_hebrew", u"a\u2068\u05D0b\u2069", ltr, "00110", "00120"},
+                    bidi_case{"first_strong_isolate_latin", u"\u05D0\u2068b\u05D0\u2069", rtl, "11221", "11231"},
+                    bidi_case{"unmatched_isolate", u"\u2067a\u2068\u05D0", ltr, "0113", "0213"},
+                    bidi_case{"surrogate_pair", u"a\U00010800b", ltr, "0000", "0110"},
+                    bidi_case{"segment_separator", u"\u05D0\t\u05D1", ltr, "000", "101"}),
+    case_name());
+
+TEST(BidiLevels, ComeInOneCallPerRunOfEqualLevels) {
+  std::u16string text = u"ab \u05D0\u05D1 cd";
+  analysis_recorder r(text, ltr, 2);
+  analyze(&IDWriteTextAnalyzer::AnalyzeBidi, r);
+  EXPECT_EQ(r.sink_calls, 3u);
+}
+
+// ---- Unicode's conformance test ----
+
+struct bidi_character_case {
+  int line;
+  std::string fields;
+  std::u16string text;
+  DWRITE_READING_DIRECTION direction;
+  std::vector<int> levels;  // -1: removed by X9
+};
+
+std::vector<bidi_character_case> read_bidi_character_test() {
+  std::vector<bidi_character_case> cases;
+  std::ifstream in("/usr/share/unicode/BidiCharacterTest.txt");
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
+    if (f.size() < 4) continue;
+    bidi_character_case c{number, line, {}, ltr, {}};
+    // An automatic direction is tested as the paragraph level it resolves to.
+    c.direction = f[2] == "1" ? rtl : ltr;
+    std::istringstream points(f[0]), levels(f[3]);
+    for (std::string p; points >> p;) {
+      char32_t cp = char32_t(std::stoul(p, nullptr, 16));
+      std::string l;
+      levels >> l;
+      int level = l == "x" ? -1 : std::stoi(l);
+      append_utf16(c.text, cp);
+      c.levels.resize(c.text.size(), level);
+    }
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+TEST(BidiCharacterConformance, MatchesUnicodesTestButForThePinnedDifferences) {
+  std::vector<bidi_character_case> cases = read_bidi_character_test();
+  ASSERT_GT(cases.size(), 90000u) << "unicode-data's BidiCharacterTest.txt is missing";
+  ptr<IDWriteTextAnalyzer> a = analyzer();
+  std::set<int> differing;
+  std::string report;
+  for (const bidi_character_case& c : cases) {
+    analysis_recorder r(c.text, c.direction, 1 + c.line % 4);
+    ASSERT_EQ(a->AnalyzeBidi(&r, 0, UINT32(c.text.size()), &r), S_OK) << "line " << c.line;
+    ASSERT_EQ(r.faults, "") << "line " << c.line;
+    bool same = true;
+    for (size_t i = 0; i < c.levels.size(); ++i)
+      same = same && (c.levels[i] < 0 || c.levels[i] == r.resolved_levels[i]);
+    if (!same) {
+      differing.insert(c.line);
+      report += "line " + std::to_string(c.line) + ": " + c.fields + " found " + levels(r.resolved_levels) + "\n";
+    }
+  }
+  EXPECT_EQ(differing, pinned_lines("platform/winapi/dwrite/fixtures/bidi_character_differences.txt")) << report;
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The engine's strings and slices as standard strings, so that expectations compare and print
+// them readably, and standard strings and byte vectors as the engine's byte slices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tool/text/string.h"
+
+namespace test_support {
+
+inline std::string str(tool::chars s) { return std::string(s.start, s.length); }
+inline std::string str(tool::bytes b) { return std::string(reinterpret_cast<const char*>(b.start), b.length); }
+inline std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+
+inline tool::bytes as_bytes(const std::string& s) {
+  return tool::bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+inline tool::bytes as_bytes(const std::vector<uint8_t>& b) { return tool::bytes(b.data(), b.size()); }
+
+// Wide text with ASCII as it is and every other UTF-16 unit as "\u" and its decimal value, so
+// that surrogates and replacement characters show unit by unit.
+inline std::string escaped_units(tool::wchars s) {
+  std::string out;
+  for (char16_t c : s) {
+    if (c < 0x80) out += char(c);
+    else out += "\\u" + std::to_string(unsigned(c));
+  }
+  return out;
+}
+
+}  // namespace test_support
