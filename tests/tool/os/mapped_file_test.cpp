@@ -74,6 +74,8 @@ TEST_F(MappedFile, path_is_the_final_path) {
   tool::mm_file f;
   ASSERT_NE(f.open((folder_ / "link.txt").u16string().c_str()), nullptr);
   EXPECT_EQ(path_of(f), target.string()) << "links resolved";
+  ASSERT_NE(f.open((folder_ / "link.txt").u16string().c_str(), false), nullptr);
+  EXPECT_EQ(path_of(f), (folder_ / "link.txt").string()) << "without the final path: the path opened";
 
   // A final path longer than the first 260-character buffer.
   fs::path deep = folder_;
@@ -97,15 +99,6 @@ TEST_F(MappedFile, SmallFilesAreReadAndLargeOnesMapped) {
   EXPECT_EQ(text_of(f), large);
   EXPECT_TRUE(f.close());
   EXPECT_EQ(f.data, nullptr);
-}
-
-TEST_F(MappedFile, WithoutTheFinalPathThePathIsTheOneOpened) {
-  fs::path target = make("real/t.txt", "t");
-  fs::create_symlink(target, folder_ / "l.txt");
-  tool::mm_file f;
-  ASSERT_NE(f.open((folder_ / "real/t.txt").u16string().c_str()), nullptr);
-  ASSERT_NE(f.open((folder_ / "l.txt").u16string().c_str(), false), nullptr);
-  EXPECT_EQ(path_of(f), (folder_ / "l.txt").string()) << "not the earlier file's";
 }
 
 }  // namespace
