@@ -1,12 +1,14 @@
 # Unpacks a package of the npm registry into the build tree (never into the source tree).
 # velko_npm_package(<name> <version> <out-var>) sets <out-var> to the unpacked package folder.
 function(velko_npm_package name version out_var)
-  set(prefix ${CMAKE_BINARY_DIR}/npm)
-  set(dir ${prefix}/node_modules/${name})
+  # One prefix per package: npm prunes what its prefix's manifest does not list,
+  # so a second install into a shared prefix would delete the first.
   string(REPLACE "/" "_" stamp_name "${name}@${version}")
-  set(stamp ${prefix}/stamps/${stamp_name}.stamp)
+  set(prefix ${CMAKE_BINARY_DIR}/npm/${stamp_name})
+  set(dir ${prefix}/node_modules/${name})
+  set(stamp ${prefix}/installed.stamp)
   if(NOT EXISTS ${stamp})
-    file(MAKE_DIRECTORY ${prefix}/stamps)
+    file(MAKE_DIRECTORY ${prefix})
     message(STATUS "npm: unpacking ${name}@${version}")
     execute_process(
       COMMAND npm install --no-save --no-audit --no-fund --ignore-scripts --prefix ${prefix} ${name}@${version}
