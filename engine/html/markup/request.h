@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "tool/containers/array.h"
 #include "tool/containers/dictionary.h"
@@ -113,9 +114,6 @@ public:
   // abort from the view's; the completion runs on the view's thread.
   // ok when 200 <= status < 300; the body is decoded by its Content-Encoding.
   void finish(int32_t status);
-  // A response whose body the loader's transport decoded already: its Content-Encoding header
-  // stays, naming nothing left to undo.
-  void finish_decoded(int32_t status);
   void fail(int32_t code);
   // Nothing once a completion was consumed. Else status 0 and a completion, unless another
   // completion is on its way; a delivered one that nobody consumed is delivered again. The
@@ -125,8 +123,12 @@ public:
   void append_data(tool::bytes b);
   // Appends to the body being built, without reporting.
   void append_body(tool::bytes b);
+  // A loader drops the body it sent and makes room for the response's bytes; nothing once the
+  // request is complete (an abort came first).
+  void begin_response(size_t expected);
   // Decodes a gzip or deflate body in place (content_decoding.cpp): only a stream that ends
-  // within the largest response size; otherwise body and header stay as they came.
+  // within the largest response size, and never one the loader's transport decoded already;
+  // otherwise body and header stay as they came.
   void decode_content();
 
   // Sending (request_sending.cpp). The parameters as application/x-www-form-urlencoded text.
@@ -161,6 +163,12 @@ public:
   // Carried for style sheets: the owner key of their rules and their media text.
   tool::string owner_key;
   tool::string media;
+  // The loader's transport decoded the body already; its Content-Encoding header stays as it
+  // came, naming nothing left to undo.
+  bool decoded = false;
+  // The thread whose event loop does all of the loader's work (the engine's own client); none
+  // for a loader that works on other threads. A wait on that thread would never see it end.
+  std::thread::id loader_thread;
   // 0 pending, completing while the elected completion is written, 1 complete.
   std::atomic<uint32_t> done{0};
   bool ok = false;
@@ -195,7 +203,7 @@ public:
 private:
   // Takes the done flag for the caller: false when another completion has it.
   bool claim_completion();
-  void complete(int32_t final_status, bool good, bool decode);
+  void complete(int32_t final_status, bool good);
   // Posts the delivery of the completion to the view's thread, when the view lives.
   void post_completion();
   void post_progress(view* v, size_t received);

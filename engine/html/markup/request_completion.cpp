@@ -13,22 +13,18 @@ bool request::claim_completion() {
   return done.compare_exchange_strong(idle, completing);
 }
 
-void request::complete(int32_t final_status, bool good, bool decode) {
+void request::complete(int32_t final_status, bool good) {
   if (!claim_completion()) return;
   status = final_status;
   ok = good;
-  if (decode) decode_content();
+  decode_content();
   done.store(1, std::memory_order_release);
   post_completion();
 }
 
-void request::finish(int32_t final_status) { complete(final_status, final_status >= 200 && final_status < 300, true); }
+void request::finish(int32_t final_status) { complete(final_status, final_status >= 200 && final_status < 300); }
 
-void request::finish_decoded(int32_t final_status) {
-  complete(final_status, final_status >= 200 && final_status < 300, false);
-}
-
-void request::fail(int32_t code) { complete(code, false, true); }
+void request::fail(int32_t code) { complete(code, false); }
 
 void request::abort() {
   if (is_set(handled)) return;
@@ -87,6 +83,14 @@ void request::post_progress(view* v, size_t received) {
         self->progress_posted.store(0);
       },
       false);
+}
+
+void request::begin_response(size_t expected) {
+  tool::auto_lock guard(data_lock_);
+  if (done.load() != 0) return;
+  mapped.close();
+  data.clear();
+  data.reserve(expected);
 }
 
 void request::append_body(tool::bytes b) {

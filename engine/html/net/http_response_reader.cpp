@@ -61,7 +61,7 @@ struct http_connection::callbacks {
       c->end_request(response_too_large, true);
       return -1;
     }
-    append_data(*c->request_, tool::bytes(reinterpret_cast<const uint8_t*>(at), n));
+    c->request_->append_data(tool::bytes(reinterpret_cast<const uint8_t*>(at), n));
     return 0;
   }
   static int message_complete(http_parser* p) {
@@ -116,7 +116,7 @@ void http_connection::store_header() {
 void http_connection::complete_message() {
   tool::handle<http_connection> hold(this);
   tool::string location = request_->response_headers.get(tool::string("Location"));
-  if (!follow_redirect(location)) finish(*request_, status_);
+  if (!follow_redirect(location)) request_->finish(status_);
   request_.reset();
   if (keep_alive_)
     go_idle();

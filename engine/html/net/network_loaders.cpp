@@ -1,7 +1,9 @@
 // The two network loaders a view can get (engine option 18): the system HTTP loader, which runs
 // each request as a task on the event loop's pool, and the engine's own HTTP/1.1 client on this
 // thread's loop. Each names its task or connection the request's pending operation, so that an
-// abort stops it.
+// abort stops it; the engine's client also names its thread, on which no wait may block.
+#include <thread>
+
 #include "api/engine_options.h"
 #include "html/markup/inet_client.h"
 #include "html/net/http_connection.h"
@@ -31,6 +33,7 @@ public:
 class inet_client_internal : public inet_client {
 public:
   void send(pump*, request* r) override {
+    r->loader_thread = std::this_thread::get_id();
     tool::handle<http::http_connection> c = http::http_connection::send(r, engine_api::largest_response_bytes());
     if (c) r->pending_operation = c.ptr();
   }

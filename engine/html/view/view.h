@@ -80,7 +80,8 @@ public:
   // Requests (view_requests.cpp). Issues a request: the requester's behaviors see it (the
   // root's first), then the view serves it; true when it was answered at once. With wait set the
   // calling thread then waits, up to 60 seconds of the view's clock, for another thread to
-  // complete it.
+  // complete it. A wait that cannot end (the loader works on this very thread) or that runs
+  // out aborts the request and answers false; its data is then never changed again.
   virtual bool load_request_sync(request* r, bool wait);
   // The completion of a request on the view's thread; true when a callback consumed it.
   virtual bool on_request_complete(request* r);
