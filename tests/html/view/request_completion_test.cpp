@@ -260,6 +260,7 @@ struct decode_case {
   std::string body;
   std::string expected_body;
   bool header_kept;
+  bool decoded_by_transport = false;
 };
 
 TEST(RequestCompletion, ContentIsDecodedByItsEncoding) {
@@ -274,6 +275,8 @@ TEST(RequestCompletion, ContentIsDecodedByItsEncoding) {
       {"cut short", "Content-Encoding", "gzip", gz.substr(0, gz.size() - 6), gz.substr(0, gz.size() - 6), true},
       {"deflate sent as gzip", "Content-Encoding", "gzip", zl, zl, true},
       {"other encoding", "Content-Encoding", "br", gz, gz, true},
+      // A gzip file sent with Content-Encoding gzip, which the transport has unpacked once.
+      {"decoded by the transport", "Content-Encoding", "gzip", gz, gz, true, true},
   };
   for (const decode_case& c : cases) {
     tool::handle<request> r(new request("http://x/", request::raw_data));
@@ -281,6 +284,7 @@ TEST(RequestCompletion, ContentIsDecodedByItsEncoding) {
     r->response_headers.set(c.header_name, c.encoding);
     r->response_headers.set("Content-Length", std::to_string(c.body.size()).c_str());
     r->data.assign(request_test::bytes_of(c.body));
+    r->decoded = c.decoded_by_transport;
     r->decode_content();
     EXPECT_EQ(request_test::text_of(r->data_bytes()), c.expected_body) << c.name;
     EXPECT_EQ(r->response_headers.exists("CONTENT-ENCODING"), c.header_kept) << c.name;
