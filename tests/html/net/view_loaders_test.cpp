@@ -1,9 +1,9 @@
 // A view's network loaders end to end, each test once with the system HTTP loader and once
 // with the engine's own client (engine option 18), against the Python origin: bodies,
-// redirects and the locations not followed, progress and completion on the view's thread, a
-// gzip file decoded once, an abort from the view's thread ending an endless body reached by a
-// redirect, and an include that waits for the network or, on the loader's own thread, falls
-// back at once.
+// redirects and the locations not followed, the size bound of the option store, progress and
+// completion on the view's thread, a gzip file decoded once, an abort from the view's thread
+// ending an endless body reached by a redirect, and an include that waits for the network or,
+// on the loader's own thread, falls back at once.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -104,6 +104,17 @@ TEST_P(ViewLoaders, BodiesAndRedirects) {
   std::string expected;
   for (int i = 0; i < 200; ++i) expected += "packed file ";
   EXPECT_EQ(request_test::text_of(inner.to_slice()), expected);
+}
+
+TEST_P(ViewLoaders, TheLargestResponseIsReadFromTheOptionStore) {
+  engine_api::store_engine_option(engine_api::option::largest_response, 1);
+  auto big = loaded("/big/1100000");
+  auto fits = loaded("/big/1000000");
+  engine_api::store_engine_option(engine_api::option::largest_response, 128);
+  EXPECT_EQ(big->status, http::response_too_large);
+  EXPECT_FALSE(big->ok);
+  EXPECT_TRUE(fits->ok);
+  EXPECT_EQ(fits->data.length(), 1000000u);
 }
 
 TEST_P(ViewLoaders, ProgressOnTheViewsThread) {
