@@ -4,7 +4,8 @@
 //
 // Completion is elected: finish, fail and abort race for the done flag, and only the one that
 // takes it writes the status and posts the completion; the others leave the request alone.
-// Bytes that a loader appends after that are dropped, so callbacks read data nobody changes.
+// Bytes that a loader appends after that are dropped, and the fields a loader changes through
+// update_while_pending stay as they are, so callbacks read a request nobody changes.
 #pragma once
 
 #include <atomic>
@@ -123,9 +124,16 @@ public:
   void append_data(tool::bytes b);
   // Appends to the body being built, without reporting.
   void append_body(tool::bytes b);
-  // A loader drops the body it sent and makes room for the response's bytes; nothing once the
-  // request is complete (an abort came first).
-  void begin_response(size_t expected);
+  // Runs the change under the data lock unless a completion has claimed the request, and
+  // tells whether it ran. A loader on another thread changes the request's fields through it,
+  // so that nothing changes under the callbacks of an abort that came first.
+  template <class Change>
+  bool update_while_pending(Change&& change) {
+    tool::auto_lock guard(data_lock_);
+    if (done.load() != 0) return false;
+    change();
+    return true;
+  }
   // Decodes a gzip or deflate body in place (content_decoding.cpp): only a stream that ends
   // within the largest response size, and never one the loader's transport decoded already;
   // otherwise body and header stay as they came.

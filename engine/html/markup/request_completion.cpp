@@ -85,14 +85,6 @@ void request::post_progress(view* v, size_t received) {
       false);
 }
 
-void request::begin_response(size_t expected) {
-  tool::auto_lock guard(data_lock_);
-  if (done.load() != 0) return;
-  mapped.close();
-  data.clear();
-  data.reserve(expected);
-}
-
 void request::append_body(tool::bytes b) {
   mapped.close();
   data.append(b);

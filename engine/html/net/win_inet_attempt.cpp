@@ -136,42 +136,54 @@ bool task::follow_redirect(HINTERNET request_handle, int status) {
   if (next.scheme != "http" && next.scheme != "https") return false;
   bool same_origin = next.scheme == current.scheme && next.host == current.host && next.port == current.port;
   if (!same_origin) {
-    r.request_headers.remove("Authorization");
-    r.request_headers.remove("Cookie");
     next.user.clear();
     next.password.clear();
   }
-  if (status == 303 && r.method != "HEAD") {
-    r.method = "GET";
-    r.parameters.clear();
-    r.begin_response(0);
-    r.request_headers.remove("Content-Type");
-    r.request_headers.remove("Content-Length");
-  }
-  r.real_url = next.compose();
-  ++r.redirect_count;
-  return true;
+  return r.update_while_pending([&] {
+    if (!same_origin) {
+      r.request_headers.remove("Authorization");
+      r.request_headers.remove("Cookie");
+    }
+    if (status == 303 && r.method != "HEAD") {
+      r.method = "GET";
+      r.parameters.clear();
+      r.data.clear();
+      r.request_headers.remove("Content-Type");
+      r.request_headers.remove("Content-Length");
+    }
+    r.real_url = next.compose();
+    ++r.redirect_count;
+  });
 }
 
 void task::read_response(HINTERNET request_handle, int status) {
   request& r = *request_;
   tool::string type = query_info_text(request_handle, HTTP_QUERY_CONTENT_TYPE, 1024);
-  if (!type.is_empty() && !r.accept_content_type(type)) {
-    end(status, true);  // the kind refuses it: a failure that keeps the status
-    return;
-  }
   tool::string length_text = query_info_text(request_handle, HTTP_QUERY_CONTENT_LENGTH, 1024);
-  if (!length_text.is_empty()) {
-    unsigned long long length = std::strtoull(length_text.c_str(), nullptr, 10);
-    if (length > options_.response_limit) {
-      end(ERROR_FILE_TOO_LARGE, true);
+  unsigned long long length = length_text.is_empty() ? 0 : std::strtoull(length_text.c_str(), nullptr, 10);
+  tool::string raw = query_raw_headers(request_handle);
+  int32_t refused = 0;
+  bool pending = r.update_while_pending([&] {
+    if (!type.is_empty() && !r.accept_content_type(type)) {
+      refused = status;  // the kind refuses it: a failure that keeps the status
       return;
     }
-    r.expected_length = length > INT32_MAX ? request::not_set : int32_t(length);
+    if (length > options_.response_limit) {
+      refused = ERROR_FILE_TOO_LARGE;
+      return;
+    }
+    if (!length_text.is_empty()) r.expected_length = length > INT32_MAX ? request::not_set : int32_t(length);
+    http::split_raw_headers(raw, r.response_headers);
+    // The body sent makes way for the response's.
+    r.data.clear();
+    if (r.expected_length > 0) r.data.reserve(size_t(r.expected_length));
+  });
+  // Not pending: the request belongs to whoever completed it.
+  if (!pending) return;
+  if (refused) {
+    end(refused, true);
+    return;
   }
-  tool::string raw = query_raw_headers(request_handle);
-  http::split_raw_headers(raw, r.response_headers);
-  r.begin_response(r.expected_length > 0 ? size_t(r.expected_length) : 0);
   uint8_t block[read_size];
   for (;;) {
     if (!attempt_is_wanted(r)) {

@@ -51,10 +51,11 @@ void task::run() {
   HINTERNET internet = own ? own : http::shared_internet_handle(options_);
   if (!internet) {
     end(int32_t(GetLastError()), true);
-  } else {
-    // Both handles decode the body as it arrives.
-    r.decoded = true;
-    r.prepare_for_send();
+  } else if (r.update_while_pending([&] {
+               // Both handles decode the body as it arrives.
+               r.decoded = true;
+               r.prepare_for_send();
+             })) {
     while (attempt(internet) == attempt_result::redirected) {}
   }
   close_connection();

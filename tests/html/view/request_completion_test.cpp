@@ -161,12 +161,14 @@ TEST(RequestCompletion, FinishesFailsAndAbortsRacingDeliverOneCompletionEach) {
   EXPECT_EQ(v->deliveries.load(), count);
 }
 
-TEST(RequestCompletion, BytesArrivingAfterAnAbortAreDropped) {
+TEST(RequestCompletion, BytesAndFieldsArrivingAfterAnAbortAreDropped) {
   tool::handle<test_view> v(new test_view());
   tool::handle<request> r = issued(v.ptr(), "http://x/big");
   size_t seen = 0;
+  std::string seen_url;
   r->add_callback([&](request* q) {
     seen = q->data_bytes().length;
+    seen_url = q->real_url.c_str();
     return true;
   });
   std::atomic<bool> stop{false};
@@ -174,7 +176,8 @@ TEST(RequestCompletion, BytesArrivingAfterAnAbortAreDropped) {
   std::thread loader([&] {
     while (!stop) {
       r->append_data(request_test::bytes_of("0123456789"));
-      ++appended;
+      int n = ++appended;
+      r->update_while_pending([&] { r->real_url = ("http://x/big?" + std::to_string(n)).c_str(); });
     }
     r->finish(200);
   });
@@ -183,10 +186,13 @@ TEST(RequestCompletion, BytesArrivingAfterAnAbortAreDropped) {
   r->abort();
   v->drain_posted(true);
   size_t at_completion = seen;
+  for (int more = appended; appended < more + 100;) std::this_thread::yield();
   stop = true;
   loader.join();
   EXPECT_EQ(r->status, 0);
   EXPECT_EQ(r->data_bytes().length, at_completion);
+  EXPECT_EQ(std::string(r->real_url.c_str()), seen_url);
+  EXPECT_FALSE(r->update_while_pending([] { FAIL() << "ran after the completion"; }));
 }
 
 TEST(RequestCompletion, AViewThatIsGoneGetsNothing) {
