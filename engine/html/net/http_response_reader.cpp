@@ -128,6 +128,9 @@ void http_connection::feed(tool::bytes data) {
   tool::handle<http_connection> hold(this);
   size_t parsed = http_parser_execute(parser_.get(), &callbacks::settings, reinterpret_cast<const char*>(data.start), data.length);
   if (parser_->upgrade || HTTP_PARSER_ERRNO(parser_.get()) != HPE_OK || parsed != data.length) {
+    // A header block that failed before its end left whatever headers the boundaries of the
+    // reads let through: none of them are kept.
+    if (request_ && status_ == 0) request_->response_headers.clear();
     end_request(bad_response, true);
     shutdown();
   }

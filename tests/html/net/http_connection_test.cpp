@@ -41,6 +41,8 @@ TEST_F(HttpConnection, CraftedResponses) {
       {"cut headers", {"HTTP/1.1 200 OK\r\nContent-Le"}, 520, false, "", nullptr},
       {"no response at all", {}, 520, false, "", nullptr},
       {"malformed status line", {"HTTP/1.1 abc\r\n\r\n"}, 520, false, "", nullptr},
+      // However the reads cut it, a header block that fails keeps none of its headers.
+      {"malformed header block", {"HTTP/1.1 200 OK\r\nX-Whole: yes\r\nX", "-Bad name\r\n\r\n"}, 520, false, "", "X-Whole=<none>"},
       {"bad chunk size", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"}, 520, false, "", nullptr},
       {"upgrade", {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"}, 520, false, "", nullptr},
       {"declared length past the bound", {"HTTP/1.1 200 OK\r\nContent-Length: 2000\r\n\r\n"}, 223, false, "", nullptr, "GET", 1000},
