@@ -1,6 +1,7 @@
-// Reading a response with http-parser: headers into the request, the body appended as it
-// comes, interim 1xx responses skipped, and the end of the message completing the request,
-// following a redirect, or keeping the connection for the next request.
+// Reading a response with http-parser: headers into the request (a chunked body's trailer
+// left out), the body appended as it comes, interim 1xx responses skipped, and the end of the
+// message completing the request, following a redirect, or keeping the connection for the
+// next request.
 #include "html/net/http_connection.h"
 
 #include <http_parser.h>
@@ -21,14 +22,18 @@ struct http_connection::callbacks {
     of(p)->status_text_.append(tool::chars(at, n));
     return 0;
   }
+  // Fields after the header block are a chunked body's trailer, which never joins the headers
+  // (RFC 7230, 4.1.2): status_ is set once the block is complete.
   static int header_field(http_parser* p, const char* at, size_t n) {
     http_connection* c = of(p);
+    if (c->status_ != 0) return 0;
     if (c->value_started_) c->store_header();
     c->header_name_.append(tool::chars(at, n));
     return 0;
   }
   static int header_value(http_parser* p, const char* at, size_t n) {
     http_connection* c = of(p);
+    if (c->status_ != 0) return 0;
     c->header_value_.append(tool::chars(at, n));
     c->value_started_ = true;
     return 0;
@@ -66,6 +71,8 @@ struct http_connection::callbacks {
   }
   static int message_complete(http_parser* p) {
     http_connection* c = of(p);
+    // A message that ends without a header block of its own is no response: feed fails it.
+    if (c->status_ == 0) return -1;
     if (c->is_interim()) {
       // 100 Continue and the like come before the response itself.
       c->request_->response_headers.clear();
@@ -137,6 +144,8 @@ void http_connection::feed(tool::bytes data) {
 }
 
 void http_connection::on_data(tool::bytes data) {
+  // Only on_closed ends the stream: for http-parser, no bytes would mean the end.
+  if (data.empty()) return;
   if (!request_) {
     shutdown();  // bytes on an idle connection
     return;

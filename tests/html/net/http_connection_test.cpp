@@ -31,6 +31,7 @@ TEST_F(HttpConnection, CraftedResponses) {
       {"header name split across reads",
        {"HTTP/1.1 200 OK\r\nX-Spl", "it-Name: joined\r\nContent-Length: 2\r\n\r\nok"},
        200, true, "ok", "X-Split-Name=joined"},
+      {"chunked trailer left out", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-A: head\r\n\r\n2\r\nok\r\n0\r\nX-A: tail\r\n\r\n"}, 200, true, "ok", "X-A=head"},
       {"chunked body", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\none\r\n", "4\r\n two\r\n0\r\n\r\n"}, 200, true, "one two", nullptr},
       {"body until the end of the stream", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nto the ", "end"}, 200, true, "to the end", nullptr},
       {"interim 100 skipped", {"HTTP/1.1 100 Continue\r\nX-Interim: yes\r\n\r\n", "HTTP/1.1 201 Created\r\nContent-Length: 3\r\n\r\nnew"}, 201, true, "new", "X-Interim=<none>"},
