@@ -2,6 +2,8 @@
 // inside the benchmark: 1,000 keep-alive GETs of 1 KiB and one 100 MiB body through the
 // engine's HTTP client and the system loader against libcurl's easy interface; 10,000
 // WebSocket echo round trips of 1 KiB and one 16 MiB message against libwebsockets' client.
+// The keep-alive GETs also go through a view's request pump to the loader engine option 18
+// chooses, completions delivered on the view's thread.
 // Every client waits in its event loop's poll, none spins. Real time: all of them wait on
 // sockets.
 #include <benchmark/benchmark.h>
@@ -13,10 +15,12 @@
 #include <string>
 
 #include "canned_http.h"
+#include "api/engine_options.h"
 #include "html/net/http_connection.h"
 #include "html/net/websocket_connection.h"
 #include "html/net/websocket_handshake.h"
 #include "html/net/win_inet_task.h"
+#include "html/view/view.h"
 #include "ratio_reporter.h"
 #include "tool/async/dispatch.h"
 
@@ -154,6 +158,35 @@ void BM_curl_easy_100_mib(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * large_size));
 }
 
+// A view without a document: its requests go to the network loader that engine option 18 chose
+// when the view made it.
+class bench_view : public html::view {
+public:
+  html::document* get_document() const override { return nullptr; }
+};
+
+template <uint64_t network_loader>
+void BM_view_keep_alive_gets(benchmark::State& state) {
+  tool::handle<tool::async::dispatch> d(tool::async::dispatch::current());
+  engine_api::store_engine_option(engine_api::option::network_loader, network_loader);
+  tool::handle<bench_view> v(new bench_view());
+  std::string small = http_url("/small");
+  for (auto _ : state)
+    for (int i = 0; i < gets; ++i) {
+      tool::handle<html::request> r(new html::request(tool::chars(small.c_str()), html::request::raw_data));
+      v->load_request_async(r.ptr());
+      run_until(d.ptr(), [&] {
+        v->drain_posted(false);
+        return r->delivered;
+      });
+      if (!r->ok || r->data.length() != small_size) state.SkipWithError("short response");
+    }
+  v->abort_pending_requests();
+  engine_api::store_engine_option(engine_api::option::network_loader, 0);
+}
+
+BENCHMARK_TEMPLATE(BM_view_keep_alive_gets, 1)->Name("BM_view_engine_keep_alive_gets")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_view_keep_alive_gets, 0)->Name("BM_view_loader_keep_alive_gets")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_keep_alive_gets, engine_get)->Name("BM_engine_keep_alive_gets")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_keep_alive_gets, loader_get)->Name("BM_loader_keep_alive_gets")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_curl_easy_keep_alive_gets)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -295,6 +328,10 @@ int main(int argc, char** argv) {
     t.print_ratio("engine client, 1,000 keep-alive GETs / libcurl easy", "BM_engine_keep_alive_gets/real_time",
                   "BM_curl_easy_keep_alive_gets/real_time");
     t.print_ratio("system loader, 1,000 keep-alive GETs / libcurl easy", "BM_loader_keep_alive_gets/real_time",
+                  "BM_curl_easy_keep_alive_gets/real_time");
+    t.print_ratio("view's pump, engine client, 1,000 keep-alive GETs / libcurl easy", "BM_view_engine_keep_alive_gets/real_time",
+                  "BM_curl_easy_keep_alive_gets/real_time");
+    t.print_ratio("view's pump, system loader, 1,000 keep-alive GETs / libcurl easy", "BM_view_loader_keep_alive_gets/real_time",
                   "BM_curl_easy_keep_alive_gets/real_time");
     t.print_ratio("engine client, one 100 MiB body / libcurl easy", "BM_engine_100_mib/real_time", "BM_curl_easy_100_mib/real_time");
     t.print_ratio("system loader, one 100 MiB body / libcurl easy", "BM_loader_100_mib/real_time", "BM_curl_easy_100_mib/real_time");

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tool::chars block(reinterpret_cast<const char*>(data), size);
-  tool::dictionary<tool::string, tool::string> headers;
+  html::header_map headers;
   http::split_raw_headers(block, headers);
   size_t lines = 1;
   for (size_t i = 0; i + 1 < size; ++i)

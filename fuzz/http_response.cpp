@@ -47,7 +47,7 @@ outcome run(const uint8_t* data, size_t size, size_t cut1, size_t cut2, bool hea
   if (r->data.length() > fuzz_response_limit) std::abort();
   outcome o{r->is_done(), r->status, r->ok, std::string(reinterpret_cast<const char*>(r->data.data()), r->data.length()), {}};
   for (const auto& h : r->response_headers.items()) {
-    o.headers += h.key.c_str();
+    o.headers += h.key.text.c_str();
     o.headers += '\n';
     o.headers += h.val.c_str();
     o.headers += '\n';

@@ -37,6 +37,14 @@ public:
   virtual bool reserved_query() { return false; }
 
   int32_t get_ref_count() const { return count_.load(); }
+  // Adds a reference unless the count has reached 0 (the object is dying): how a thread that
+  // reaches an object through a weak handle keeps it.
+  bool try_add_ref() {
+    int32_t n = count_.load();
+    while (n > 0)
+      if (count_.compare_exchange_weak(n, n + 1)) return true;
+    return false;
+  }
 
 private:
   std::atomic<int32_t> count_{0};

@@ -6,8 +6,10 @@
 
 #include <iterator>
 
+#include "api/global_loader_hook.h"
 #include "html/css/master_style_sheet.h"
 #include "html/dom/dom_objects.h"
+#include "html/markup/user_agent.h"
 #include "html/markup/name_registries.h"
 #include "html/net/internet_session.h"
 #include "html/view/current_view.h"
@@ -49,6 +51,9 @@ const registration table[] = {
     {"placeholder style", html::dom_objects::build_placeholder_style, html::dom_objects::release_placeholder_style},
     {"default layout data", html::dom_objects::build_default_layout_data,
      html::dom_objects::release_default_layout_data},
+    // requests
+    {"user-agent text", html::build_user_agent_text, html::release_user_agent_text},
+    {"global loader hook", engine_api::build_global_loader_hook, engine_api::release_global_loader_hook},
     {"tag, CSS property and character-mark registries", html::build_registry_objects, html::release_registry_objects},
     {"state and pseudo-class names", html::build_pseudo_class_names, html::release_pseudo_class_names},
     {"default element", html::dom_objects::build_default_element, html::dom_objects::release_default_element},

@@ -1,10 +1,14 @@
 // Weak pointers: an object hands out one shared proxy that outlives it and reads null
 // once the object is gone. The weakable sub-object sits at a fixed offset in each class
 // family; weak_handle<T> maps it back with a static cast, so the offset is the compiler's.
+// Another thread may reach the object through the proxy only inside a hold (weak_handle::
+// with_target), which the cut-off waits for; an object that other threads reach this way
+// cuts itself off before it starts to die (in before_final_release).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "tool/resource.h"
@@ -27,12 +31,23 @@ public:
   }
   virtual int32_t add_ref() { return count_.fetch_add(1) + 1; }
 
-  weakable* owner() const { return owner_; }
-  void clear_owner() { owner_ = nullptr; }
+  weakable* owner() const { return owner_.load(std::memory_order_acquire); }
+  // Waits for a hold in progress on another thread.
+  void clear_owner() {
+    hold();
+    owner_.store(nullptr, std::memory_order_release);
+    let_go();
+  }
+  // While held, the owner is not cut off: holds are short and never wait for the owner.
+  void hold() {
+    while (held_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void let_go() { held_.clear(std::memory_order_release); }
 
 private:
   std::atomic<int32_t> count_{0};
-  weakable* owner_;
+  std::atomic<weakable*> owner_;
+  std::atomic_flag held_ = ATOMIC_FLAG_INIT;
 };
 
 }  // namespace weak
@@ -105,6 +120,19 @@ public:
   handle<T> lock() const { return handle<T>(ptr()); }
   T* operator->() const { return ptr(); }
   explicit operator bool() const { return ptr() != nullptr; }
+
+  // From any thread: calls f with the owner while the proxy holds it, so that it cannot be
+  // cut off meanwhile; false, without calling f, once it is gone. f must be short and must
+  // not wait for the owner's thread.
+  template <class F>
+  bool with_target(F&& f) const {
+    if (!proxy_) return false;
+    proxy_->hold();
+    weakable* w = proxy_->owner();
+    if (w) f(static_cast<T*>(w));
+    proxy_->let_go();
+    return w != nullptr;
+  }
   const weak::proxy* get_proxy() const { return proxy_; }
 
 private:

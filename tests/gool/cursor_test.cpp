@@ -10,7 +10,7 @@
 #include "gool/premultiply.h"
 #include "platform/winapi/cursors/cursor_fixtures.h"
 #include "platform/winapi/cursors/icon_pixels.h"
-#include "platform/winapi/temp_folder.h"
+#include "support/temp_folder.h"
 #include "windows.h"
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tool/weak.h"
 
 namespace {
@@ -62,6 +65,26 @@ TEST(Resource, weak_handles_share_one_proxy_and_read_null_after_death) {
   EXPECT_FALSE(w3.lock());
   w1.reset();
   w3.reset();  // frees the proxy without touching the dead owner (ASan checks)
+}
+
+// Another thread reaches the owner only inside a hold, and the owner's cut-off waits for it.
+TEST(WeakHandle, OtherThreadsReachTheOwnerOnlyWhileItLives) {
+  for (int round = 0; round < 50; ++round) {
+    int destroyed = 0, hooked = 0;
+    tool::handle<probe> h(new probe(&destroyed, &hooked));
+    tool::weak_handle<probe> w(h);
+    std::atomic<int> reached{0};
+    std::thread other([w, &reached] {
+      for (int i = 0; i < 1000; ++i)
+        if (!w.with_target([&](probe* p) { reached += p->get_ref_count() >= 0; })) break;
+    });
+    // An owner reached from other threads cuts itself off before it dies.
+    h->tool::weakable::destroy();
+    h = nullptr;
+    other.join();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(w.with_target([](probe*) { ADD_FAILURE() << "reached a dead owner"; }));
+  }
 }
 
 TEST(Resource, type_identity_and_names) {

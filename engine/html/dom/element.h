@@ -91,6 +91,8 @@ enum : uint64_t {
   has_children = 1ull << 61, has_child = 1ull << 62, is_document = 1ull << 63,
   // What a clone keeps.
   cloned = 0x600000600008181ull,
+  // The bits that state changes set, clear and compare.
+  public_bits = 0x7C0000FFFFFFFFFull,
 };
 }  // namespace state
 
@@ -104,7 +106,7 @@ enum : uint32_t {
   parent_readonly = 0x8, parent_disabled = 0x10, children_numbered = 0x80, window_root = 0x100,
   generated_for_style = 0x400, restyle_requested = 0x1000, has_layout_object = 0x2000,
   deferred_layout_allowed = 0x8000, deferred_layout_pending = 0x10000,
-  synthetic_structure = 0x20000, computing_style = 0x2000000, disposed = 0x4000000,
+  synthetic_structure = 0x20000, states_changed = 0x40000, computing_style = 0x2000000, disposed = 0x4000000,
   letter_spacing = 0x8000000, style_computed_guard = 0x10000000, inline_style_stale = 0x20000000,
 };
 }  // namespace flag
@@ -270,6 +272,11 @@ public:
   tool::slice<node_handle> collect_layout_children(view* v, node_list& out);
 
   // Attributes and states.
+  // Sets or clears state bits (within the public ones), marks the change and restyles what
+  // the element's selectors test (element_state_changes.cpp). Setting answers true at once
+  // when one of the bits is set already; both answer false without a document.
+  bool set_state(view* v, uint64_t bits);
+  bool clear_state(view* v, uint64_t bits);
   uint64_t effective_state() override;
   const style* style_for_view(view* v) override;
   bool is_disabled();
@@ -294,7 +301,8 @@ public:
   const style* get_style(view* v) { return style_for_view(v); }
   const style* current_style() const { return used_style.ptr(); }
   virtual void drop_style_resources() {}
-  virtual void request_restyle(view*) {}
+  // Hands the element to the view's pending restyle.
+  virtual void request_restyle(view* v);
   // Marks the element's style (with deep, its subtree's) out of date, and brings the styles of
   // the element and its unstyled children up to date; the style computation gives them bodies.
   virtual void invalidate_style(view*, bool /*deep*/) {}
@@ -328,6 +336,10 @@ public:
   // A request was issued for the element: the data-taking behaviors of the root see it first,
   // the element's own last.
   void on_data_requested(view* v, request* r);
+  // Data of a request started for the element arrived (element_data.cpp): the element and
+  // then each ancestor offer it to their data-taking behaviors; unless the request was
+  // consumed, the first of them takes the bytes as its content, read as markup. Always false.
+  virtual bool on_data_arrived(view* v, request* r);
   selection_context* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
 

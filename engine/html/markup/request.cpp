@@ -1,9 +1,26 @@
+// The request record: header names, callbacks, requesters and the effective URL.
 #include "html/markup/request.h"
 
 #include "html/view/view.h"
+#include "tool/containers/hash.h"
+#include "tool/text/ascii.h"
 #include "tool/time/ticks.h"
 
 namespace html {
+
+bool header_name::operator==(const header_name& o) const {
+  tool::chars a = text, b = o.text;
+  if (a.length != b.length) return false;
+  for (size_t i = 0; i < a.length; ++i)
+    if (tool::ascii::to_lower(a[i]) != tool::ascii::to_lower(b[i])) return false;
+  return true;
+}
+
+uint32_t hash_of(const header_name& n) {
+  uint32_t h = 0;
+  for (char c : n.text) h = tool::elf_step(h, uint32_t(int32_t(static_cast<signed char>(tool::ascii::to_lower(c)))));
+  return h;
+}
 
 request::request(tool::chars u, int32_t k) : url(u), kind(k), created(uint32_t(tool::ticks_ms())) {}
 
@@ -38,6 +55,11 @@ tool::string request::get_effective_url() const {
   tool::chars asked = url;
   if (int64_t hash = asked.index_of('#'); hash >= 0) out += asked.sub(size_t(hash));
   return out;
+}
+
+void request::add_progress_callback(progress_callback f) {
+  tool::auto_lock guard(data_lock_);
+  progress_callbacks.push(std::move(f));
 }
 
 tool::bytes request::data_bytes() const {

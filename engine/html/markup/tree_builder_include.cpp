@@ -51,7 +51,11 @@ bool tree_builder::load_include(const attribute_list& attributes, bool self_clos
   }
   tool::handle<request> r(new request(src, request::document_data));
   r->requester = static_cast<element*>(document_.ptr());
-  view_->load_request_sync(r.ptr(), true);
+  if (!view_->load_request_sync(r.ptr(), true)) {
+    debug_printf(debug_source::dom, debug_severity::warning, "<include> of %s not loaded: its request did not complete at (%s(%d))\n",
+                 src.c_str(), in_.url.c_str(), in_.line);
+    return false;
+  }
   tool::bytes loaded = r->data_bytes();
   if (loaded.empty()) return false;
   if (!in_.include_allowed(loaded.length)) {

@@ -27,7 +27,7 @@ http_connection::~http_connection() = default;
 
 tool::handle<http_connection> http_connection::send(html::request* r, size_t response_limit) {
   dispatch* d = dispatch::current();
-  tool::url target = request_target(*r);
+  tool::url target = r->parse_target_url();
   tool::handle<http_connection> chosen;
   // The list holds the newest entity first.
   entity* root = d->root();
@@ -55,11 +55,11 @@ bool http_connection::is_idle_for(const tool::url& target) {
 }
 
 void http_connection::start(html::request* r) {
-  tool::url target = request_target(*r);
+  tool::url target = r->parse_target_url();
   target.port = port_of(target);
   // A method or target that would break the request line is never sent.
   if (!is_request_line_safe(r->method) || !is_request_line_safe(request_line_target(target))) {
-    http::fail(*r, 0);
+    r->fail(0);
     return;
   }
   begin_response(r);
@@ -100,9 +100,9 @@ void http_connection::end_request(int32_t code, bool failed) {
   tool::handle<html::request> r = std::move(request_);
   if (!r) return;
   if (failed)
-    http::fail(*r, code);
+    r->fail(code);
   else
-    finish(*r, code);
+    r->finish(code);
 }
 
 void http_connection::shutdown() {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "html/markup/request.h"
-#include "html/net/request_calls.h"
+#include "html/net/response_limit.h"
 #include "tool/async/pipe_connection.h"
 #include "tool/async/timer.h"
 #include "tool/url/url.h"

@@ -24,8 +24,8 @@ bool is_redirect_status(int32_t status) {
 
 // A redirect elsewhere carries no credentials of the origin it leaves.
 void drop_credentials(html::request& r, tool::url& next) {
-  remove_request_header(r, "Authorization");
-  remove_request_header(r, "Cookie");
+  r.request_headers.remove("Authorization");
+  r.request_headers.remove("Cookie");
   next.user.clear();
   next.password.clear();
 }
@@ -42,7 +42,7 @@ bool http_connection::is_request_line_safe(tool::chars text) {
 void http_connection::send_request() {
   connected_once_ = true;
   html::request& r = *request_;
-  prepare_for_send(r);
+  r.prepare_for_send();
   // The request's data receives the response; the body stays here for a redirect.
   body_ = std::move(r.data);
   r.data.clear();
@@ -52,7 +52,7 @@ void http_connection::send_request() {
     r.request_headers.set(tool::string("Content-Length"), tool::string(count));
   }
   tool::string headers;
-  if (!compose_headers(r, headers)) {
+  if (!r.compose_headers(headers)) {
     request_.reset();  // the request failed on its header
     shutdown();
     return;
@@ -96,17 +96,19 @@ bool http_connection::follow_redirect(tool::chars location) {
   if (!same_origin) drop_credentials(r, next);
   r.real_url = next.compose();
   r.data.clear();  // the redirect response's own body
-  remove_request_header(r, "Content-Length");
+  r.request_headers.remove("Content-Length");
   if (status_ == 303 && r.method != "HEAD") {
     // See Other is fetched with GET, without anything of the original body.
     r.method = "GET";
     r.parameters.clear();
-    remove_request_header(r, "Content-Type");
+    r.request_headers.remove("Content-Type");
   } else {
     r.data = body_;
   }
   tool::handle<http_connection> onward(new http_connection(get_dispatcher()));
   onward->response_limit_ = response_limit_;
+  // An abort now stops the onward connection.
+  r.pending_operation = onward.ptr();
   onward->start(&r);
   return true;
 }

@@ -1,6 +1,7 @@
-// Reading a response with http-parser: headers into the request, the body appended as it
-// comes, interim 1xx responses skipped, and the end of the message completing the request,
-// following a redirect, or keeping the connection for the next request.
+// Reading a response with http-parser: headers into the request (a chunked body's trailer
+// left out), the body appended as it comes, interim 1xx responses skipped, and the end of the
+// message completing the request, following a redirect, or keeping the connection for the
+// next request.
 #include "html/net/http_connection.h"
 
 #include <http_parser.h>
@@ -21,14 +22,18 @@ struct http_connection::callbacks {
     of(p)->status_text_.append(tool::chars(at, n));
     return 0;
   }
+  // Fields after the header block are a chunked body's trailer, which never joins the headers
+  // (RFC 7230, 4.1.2): status_ is set once the block is complete.
   static int header_field(http_parser* p, const char* at, size_t n) {
     http_connection* c = of(p);
+    if (c->status_ != 0) return 0;
     if (c->value_started_) c->store_header();
     c->header_name_.append(tool::chars(at, n));
     return 0;
   }
   static int header_value(http_parser* p, const char* at, size_t n) {
     http_connection* c = of(p);
+    if (c->status_ != 0) return 0;
     c->header_value_.append(tool::chars(at, n));
     c->value_started_ = true;
     return 0;
@@ -61,11 +66,13 @@ struct http_connection::callbacks {
       c->end_request(response_too_large, true);
       return -1;
     }
-    append_data(*c->request_, tool::bytes(reinterpret_cast<const uint8_t*>(at), n));
+    c->request_->append_data(tool::bytes(reinterpret_cast<const uint8_t*>(at), n));
     return 0;
   }
   static int message_complete(http_parser* p) {
     http_connection* c = of(p);
+    // A message that ends without a header block of its own is no response: feed fails it.
+    if (c->status_ == 0) return -1;
     if (c->is_interim()) {
       // 100 Continue and the like come before the response itself.
       c->request_->response_headers.clear();
@@ -116,7 +123,7 @@ void http_connection::store_header() {
 void http_connection::complete_message() {
   tool::handle<http_connection> hold(this);
   tool::string location = request_->response_headers.get(tool::string("Location"));
-  if (!follow_redirect(location)) finish(*request_, status_);
+  if (!follow_redirect(location)) request_->finish(status_);
   request_.reset();
   if (keep_alive_)
     go_idle();
@@ -128,12 +135,17 @@ void http_connection::feed(tool::bytes data) {
   tool::handle<http_connection> hold(this);
   size_t parsed = http_parser_execute(parser_.get(), &callbacks::settings, reinterpret_cast<const char*>(data.start), data.length);
   if (parser_->upgrade || HTTP_PARSER_ERRNO(parser_.get()) != HPE_OK || parsed != data.length) {
+    // A header block that failed before its end left whatever headers the boundaries of the
+    // reads let through: none of them are kept.
+    if (request_ && status_ == 0) request_->response_headers.clear();
     end_request(bad_response, true);
     shutdown();
   }
 }
 
 void http_connection::on_data(tool::bytes data) {
+  // Only on_closed ends the stream: for http-parser, no bytes would mean the end.
+  if (data.empty()) return;
   if (!request_) {
     shutdown();  // bytes on an idle connection
     return;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "html/markup/user_agent.h"
+
 namespace http {
 
 namespace {
@@ -13,7 +15,7 @@ std::mutex session_lock;
 HINTERNET session_handle = nullptr;
 
 HINTERNET open_configured(DWORD access, const char* proxies, const char* bypass, DWORD timeout_ms) {
-  HINTERNET h = InternetOpenA(user_agent().c_str(), access, proxies, bypass, 0);
+  HINTERNET h = InternetOpenA(html::user_agent().c_str(), access, proxies, bypass, 0);
   if (!h) return nullptr;
   BOOL decoding = TRUE;
   InternetSetOptionA(h, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout_ms, sizeof timeout_ms);

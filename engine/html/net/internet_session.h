@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "html/net/request_calls.h"
+#include "html/net/response_limit.h"
+#include "tool/text/slice.h"
 #include "windows.h"
 #include "wininet.h"
 

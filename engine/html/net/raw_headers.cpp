@@ -5,7 +5,7 @@
 
 namespace http {
 
-void split_raw_headers(tool::chars block, tool::dictionary<tool::string, tool::string>& headers) {
+void split_raw_headers(tool::chars block, html::header_map& headers) {
   while (!block.empty()) {
     int64_t end = block.index_of(tool::chars("\r\n"));
     tool::chars line = end < 0 ? block : block.head(size_t(end));

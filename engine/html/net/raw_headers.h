@@ -3,11 +3,11 @@
 // status line) are skipped and a repeated name keeps its last value.
 #pragma once
 
-#include "tool/containers/dictionary.h"
+#include "html/markup/request.h"
 #include "tool/text/string.h"
 
 namespace http {
 
-void split_raw_headers(tool::chars block, tool::dictionary<tool::string, tool::string>& headers);
+void split_raw_headers(tool::chars block, html::header_map& headers);
 
 }  // namespace http

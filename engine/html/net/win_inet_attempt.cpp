@@ -6,8 +6,8 @@
 
 #include "html/net/http_text.h"
 #include "html/net/raw_headers.h"
-#include "html/net/request_calls.h"
 #include "html/net/win_inet_task.h"
+#include "html/view/view.h"
 #include "winuser.h"
 
 namespace html {
@@ -48,11 +48,14 @@ const char* null_when_empty(const tool::string& s) { return s.is_empty() ? nullp
 
 bool is_followed_status(int status) { return status == 301 || status == 302 || status == 303; }
 
+// A request made without a view is wanted by whoever holds it.
+bool attempt_is_wanted(const request& r) { return !r.notify_view.get_proxy() || r.notify_view; }
+
 }  // namespace
 
 task::attempt_result task::attempt(HINTERNET internet) {
   request& r = *request_;
-  tool::url target = http::request_target(r);
+  tool::url target = r.parse_target_url();
   if (target.host.is_empty()) {
     end(0, true);
     return attempt_result::done;
@@ -74,7 +77,7 @@ task::attempt_result task::attempt(HINTERNET internet) {
     return attempt_result::done;
   }
   tool::string headers;
-  if (!http::compose_headers(r, headers)) {
+  if (!r.compose_headers(headers)) {
     InternetCloseHandle(request_handle);  // the request failed on its header: nothing is sent
     return attempt_result::done;
   }
@@ -128,51 +131,62 @@ bool task::follow_redirect(HINTERNET request_handle, int status) {
   if (r.redirect_count >= max_redirects) return false;
   tool::string location = query_info_text(request_handle, HTTP_QUERY_LOCATION, 1024);
   if (location.is_empty()) return false;
-  tool::url current = http::request_target(r);
+  tool::url current = r.parse_target_url();
   tool::url next(tool::url::combine(current.compose(), location));
   if (next.scheme != "http" && next.scheme != "https") return false;
   bool same_origin = next.scheme == current.scheme && next.host == current.host && next.port == current.port;
   if (!same_origin) {
-    http::remove_request_header(r, "Authorization");
-    http::remove_request_header(r, "Cookie");
     next.user.clear();
     next.password.clear();
   }
-  if (status == 303 && r.method != "HEAD") {
-    r.method = "GET";
-    r.parameters.clear();
-    r.data.clear();
-    http::remove_request_header(r, "Content-Type");
-    http::remove_request_header(r, "Content-Length");
-  }
-  r.real_url = next.compose();
-  ++r.redirect_count;
-  return true;
+  return r.update_while_pending([&] {
+    if (!same_origin) {
+      r.request_headers.remove("Authorization");
+      r.request_headers.remove("Cookie");
+    }
+    if (status == 303 && r.method != "HEAD") {
+      r.method = "GET";
+      r.parameters.clear();
+      r.data.clear();
+      r.request_headers.remove("Content-Type");
+      r.request_headers.remove("Content-Length");
+    }
+    r.real_url = next.compose();
+    ++r.redirect_count;
+  });
 }
 
 void task::read_response(HINTERNET request_handle, int status) {
   request& r = *request_;
   tool::string type = query_info_text(request_handle, HTTP_QUERY_CONTENT_TYPE, 1024);
-  if (!type.is_empty() && !http::accept_content_type(r, type)) {
-    end(status, true);  // the kind refuses it: a failure that keeps the status
-    return;
-  }
   tool::string length_text = query_info_text(request_handle, HTTP_QUERY_CONTENT_LENGTH, 1024);
-  if (!length_text.is_empty()) {
-    unsigned long long length = std::strtoull(length_text.c_str(), nullptr, 10);
-    if (length > options_.response_limit) {
-      end(ERROR_FILE_TOO_LARGE, true);
+  unsigned long long length = length_text.is_empty() ? 0 : std::strtoull(length_text.c_str(), nullptr, 10);
+  tool::string raw = query_raw_headers(request_handle);
+  int32_t refused = 0;
+  bool pending = r.update_while_pending([&] {
+    if (!type.is_empty() && !r.accept_content_type(type)) {
+      refused = status;  // the kind refuses it: a failure that keeps the status
       return;
     }
-    r.expected_length = length > INT32_MAX ? request::not_set : int32_t(length);
+    if (length > options_.response_limit) {
+      refused = ERROR_FILE_TOO_LARGE;
+      return;
+    }
+    if (!length_text.is_empty()) r.expected_length = length > INT32_MAX ? request::not_set : int32_t(length);
+    http::split_raw_headers(raw, r.response_headers);
+    // The body sent makes way for the response's.
+    r.data.clear();
+    if (r.expected_length > 0) r.data.reserve(size_t(r.expected_length));
+  });
+  // Not pending: the request belongs to whoever completed it.
+  if (!pending) return;
+  if (refused) {
+    end(refused, true);
+    return;
   }
-  tool::string raw = query_raw_headers(request_handle);
-  http::split_raw_headers(raw, r.response_headers);
-  r.data.clear();
-  if (r.expected_length > 0) r.data.reserve(size_t(r.expected_length));
   uint8_t block[read_size];
   for (;;) {
-    if (!http::is_wanted(r)) {
+    if (!attempt_is_wanted(r)) {
       end(status, true);
       return;
     }
@@ -186,9 +200,9 @@ void task::read_response(HINTERNET request_handle, int status) {
       end(ERROR_FILE_TOO_LARGE, true);
       return;
     }
-    http::append_data(r, tool::bytes(block, got));
+    r.append_data(tool::bytes(block, got));
   }
-  http::append_data(r, tool::bytes());
+  r.append_data(tool::bytes());
   end(status, false);
 }
 

@@ -2,7 +2,6 @@
 // either side.
 #include "html/net/win_inet_task.h"
 
-#include "html/net/request_calls.h"
 #include "tool/async/dispatch.h"
 
 namespace html {
@@ -14,7 +13,7 @@ task::~task() { close_connection(); }
 
 tool::handle<task> task::send(request* r, const http::system_loader_options& options) {
   tool::handle<task> t(new task(tool::async::dispatch::current(), r, options));
-  if (!t->start()) http::fail(*r, 0);
+  if (!t->start()) r->fail(0);
   return t;
 }
 
@@ -39,9 +38,9 @@ void task::close_connection() {
 void task::end(int32_t code, bool failed) {
   if (stopped_) return;
   if (failed)
-    http::fail(*request_, code);
+    request_->fail(code);
   else
-    http::finish_decoded(*request_, code);
+    request_->finish(code);
 }
 
 void task::run() {
@@ -52,8 +51,11 @@ void task::run() {
   HINTERNET internet = own ? own : http::shared_internet_handle(options_);
   if (!internet) {
     end(int32_t(GetLastError()), true);
-  } else {
-    http::prepare_for_send(r);
+  } else if (r.update_while_pending([&] {
+               // Both handles decode the body as it arrives.
+               r.decoded = true;
+               r.prepare_for_send();
+             })) {
     while (attempt(internet) == attempt_result::redirected) {}
   }
   close_connection();
@@ -61,7 +63,7 @@ void task::run() {
 }
 
 void task::completed(bool cancelled) {
-  if (cancelled && !stopped_) http::fail(*request_, 0);
+  if (cancelled && !stopped_) request_->fail(0);
 }
 
 const void* task::get_type_id() const { return tool::resource_x<task>::type_id(); }

@@ -9,6 +9,8 @@ namespace html {
 
 view::view() : media_vars(media_vars_provider::get_media_vars()) {}
 
+void view::before_final_release() { weakable::destroy(); }
+
 void view::request_update(element* e, int kind) {
   if (!e) return;
   if (!e->is_connected()) {

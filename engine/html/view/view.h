@@ -7,6 +7,11 @@
 #include "gool/font.h"
 #include "gool/geom.h"
 #include "html/view/media_vars.h"
+#include "html/view/pump.h"
+#include "html/view/view_callback.h"
+#include "tool/codecs/cabinet_mounts.h"
+#include "tool/functor.h"
+#include "tool/lock.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 #include "tool/weak.h"
@@ -24,10 +29,13 @@ class request;
 class style;
 struct method_params;
 
-class view : public tool::resource, public tool::weakable {
+class view : public tool::resource, public tool::weakable, public pump {
 public:
   // Starts with a copy of the process's media variables.
   view();
+  // Cuts the weak handles off before anything of the view dies, so that a loader thread
+  // posting to the view through its weak handle either finishes first or finds it gone.
+  void before_final_release() override;
 
   // Asks for an update of an element: 0 nothing, 1 restyle, 2 to 5 queued (5 re-measures and
   // redraws).
@@ -82,7 +90,8 @@ public:
   // Requests (view_requests.cpp). Issues a request: the requester's behaviors see it (the
   // root's first), then the view serves it; true when it was answered at once. With wait set the
   // calling thread then waits, up to 60 seconds of the view's clock, for another thread to
-  // complete it.
+  // complete it. A wait that cannot end (the loader works on this very thread) or that runs
+  // out aborts the request and answers false; its data is then never changed again.
   virtual bool load_request_sync(request* r, bool wait);
   // The completion of a request on the view's thread; true when a callback consumed it.
   virtual bool on_request_complete(request* r);
@@ -92,13 +101,58 @@ public:
   // takes it.
   virtual bool notify_data_requested(element* e, request* r);
   virtual bool notify_data_arrived(element* e, request* r);
-  // Serves a request from the view's sources; true when it was answered at once. The base view
-  // has no sources.
-  virtual bool serve_request(request*) { return false; }
+  // Serves a request from the view's sources in their order (view_serving.cpp): the archives
+  // mounted here and on the parent views, the host handler, the document's aliases and
+  // archives, the parent view, the application's hook, the network, the local schemes. True
+  // when it was answered (or refused) at once, false when it was left pending.
+  virtual bool serve_request(request* r);
+  // Mounts the data of a document or style-sheet request that is a zip archive; false for
+  // other kinds and for an archive that could not be mounted.
+  virtual bool mount_archive_data(request* r);
+  // Serves the request from the view's own sources and completes it at once; false when it
+  // was not answered at once.
+  virtual bool load_request_async(request* r);
+  // Turns a document request's data into the view's document. Documents are loaded by the
+  // windowed views; the base loads nothing.
+  virtual bool load_request(request*) { return false; }
+  // The completion of a served request on the view's thread (view_completion.cpp): the
+  // callbacks, the host, the requesting element or the document take it.
+  bool on_request_done(request* r) override;
   // The view's clock, in milliseconds.
   virtual uint32_t get_tick_count() const;
   // The parser has built the view's document.
   virtual void on_document_parsed(document*) {}
+
+  // Mounts (view_mounts.cpp): an archive under a URL prefix (made to end in "/"), replacing
+  // one mounted there before.
+  void add_mount(const tool::string& prefix, const tool::handle<tool::cabinet>& archive);
+  // Looks the URL up in the archives mounted here, else on the parent views: true once a
+  // prefix matched, with a copy of the item's bytes in out when it is a file there.
+  bool find_mounted_data(tool::chars url, tool::array<uint8_t>& out) const;
+
+  void set_parent_view(view* parent) { parent_view = parent; }
+  view* get_parent_view() const { return parent_view.ptr(); }
+  void set_window_delegate(view_callback* delegate) { host_delegate = delegate; }
+
+  // Posted work (view_posted.cpp). Queues a functor for the view's thread and asks for an
+  // idle pass; false when only_once is set and this very functor is queued already.
+  bool post_functor(tool::functor* f, bool only_once);
+  void call(std::function<void()> f, bool wait) override;
+  // Runs the queued functors on the view's thread, oldest first, in at most 32 passes; with
+  // requeue set, a functor that is not done is queued again.
+  void drain_posted(bool requeue);
+  // Asks the window for an idle pass, under the view's lock.
+  void schedule_idle_locked();
+  // The window's wake-up; from any thread. The base view has no window.
+  virtual void schedule_idle() {}
+  // Records the element as the pending restyle root (an enclosing root wins), asking for an
+  // idle pass when there was none; false when the element has no style of its own yet.
+  virtual bool request_restyle(element* e);
+
+  // Markup put into a live document (view_fragments.cpp) with a fragment mode; empty input
+  // and 8-bit input read as UTF-8, input whose first byte is 0 and second is not as UTF-16LE.
+  // An empty base URL is the document's. The result slot is set to not set (0x80000000).
+  bool insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result);
 
   // Media variables (media_vars.cpp): the view's own on top of its copy of the process's;
   // changing them makes the document's media queries evaluate again.
@@ -114,6 +168,16 @@ public:
 
   // The kind of window: 1 tooltip, 2 popup, 3 tool window, 4 child, 5 frame, 6 dialog, 7 print.
   uint8_t window_kind = 0;
+  // The root of the pending style re-resolution.
+  tool::weak_handle<element> restyle_root;
+  // Guards posted_functors and the idle scheduling.
+  tool::mutex lock;
+  tool::array<tool::handle<tool::functor>> posted_functors;
+  // The host's window delegate.
+  tool::handle<view_callback> host_delegate;
+  tool::weak_handle<view> parent_view;
+  // Archives mounted under URL prefixes ending in "/".
+  tool::cabinet_mounts mounts;
   int32_t blur_behind = 0;
   media_var_table media_vars;
   // The element under the mouse.

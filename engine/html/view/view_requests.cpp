@@ -2,6 +2,8 @@
 // behaviors of the elements that asked for them.
 #include <synchapi.h>
 
+#include <thread>
+
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
@@ -39,17 +41,28 @@ bool view::load_request_sync(request* r, bool wait) {
   if (!wait) return false;
   // Elapsed time, so that the wrap of the 32-bit clock cannot end the wait early.
   uint32_t start = get_tick_count();
-  for (;;) {
+  // A loader on this thread's loop makes no progress while the thread sleeps here.
+  bool can_end = r->loader_thread != std::this_thread::get_id();
+  while (can_end) {
     if (r->is_done()) return true;
     Sleep(1);
-    if (get_tick_count() - start > request_wait_ms) return false;
+    if (get_tick_count() - start > request_wait_ms) break;
   }
+  // Given up: the abort stops the loader and takes the completion, so that bytes a loader
+  // thread still appends never reach the data that the caller may read.
+  r->abort();
+  return r->is_done() && r->status != 0;
 }
 
 bool view::on_request_complete(request* r) {
   tool::handle<request> keep(r);
+  r->detach_from_view();
   r->done.exchange(1);
   r->add_requester(this, nullptr);
+  if (host_delegate && host_delegate->request_complete(this, r)) {
+    r->handled = 1;
+    return true;
+  }
   return r->run_callbacks();
 }
 

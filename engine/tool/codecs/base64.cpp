@@ -1,6 +1,7 @@
 // Groups of three bytes give four characters, most significant bits first; a final group of
 // one or two bytes is completed with "=". The line counter only counts complete groups, so
 // a line feed also ends input whose length is a multiple of 60, but never a padded group.
+// Decoding gathers six bits per alphabet character and writes each full byte.
 #include "tool/codecs/base64.h"
 
 #include "tool/containers/array.h"
@@ -9,10 +10,35 @@ namespace tool {
 
 namespace {
 
-const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int line_length = 80;
 
+// The six bits of an alphabet character, or -1.
+constexpr struct sextet_table {
+  int8_t of[256];
+  constexpr sextet_table() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = -1;
+    for (int i = 0; i < 64; ++i) of[uint8_t(alphabet[i])] = int8_t(i);
+  }
+} sextets;
+
 }  // namespace
+
+void base64_decode(chars text, array<uint8_t>& out) {
+  out.reserve(out.length() + text.length / 4 * 3 + 3);
+  uint32_t bits = 0;
+  int held = 0;
+  for (char c : text) {
+    int v = sextets.of[uint8_t(c)];
+    if (v < 0) continue;
+    bits = bits << 6 | uint32_t(v);
+    held += 6;
+    if (held >= 8) {
+      held -= 8;
+      out.push(uint8_t(bits >> held));
+    }
+  }
+}
 
 void base64_encode(bytes data, array<char>& out) {
   size_t full = data.length / 3 * 3;

@@ -15,13 +15,17 @@ constexpr size_t chunk = 64 * 1024;
 
 bool is_folder_name(chars name) { return name.empty() || name.last() == '/' || name.last() == '\\'; }
 
-// The whole uncompressed bytes of the open entry; false on a read error.
-bool read_all(unzFile archive, array<uint8_t>& data) {
+// The whole uncompressed bytes of the open entry, taken from the budget; false on a read
+// error and when the bytes would pass the budget.
+bool read_all(unzFile archive, array<uint8_t>& data, size_t& budget) {
   for (;;) {
     size_t have = data.length();
     if (!data.resize(have + chunk)) return false;
     int n = unzReadCurrentFile(archive, data.data() + have, unsigned(chunk));
-    data.resize(have + (n > 0 ? size_t(n) : 0));
+    size_t got = n > 0 ? size_t(n) : 0;
+    data.resize(have + got);
+    if (got > budget) return false;
+    budget -= got;
     if (n <= 0) return n == 0;
   }
 }
@@ -48,7 +52,7 @@ bool cabinet::get_item(chars name, bytes& data, bool& directory) const {
 }
 
 // Reads the current entry; false when reading must stop.
-bool cabinet::read_entry(void* opened, const char* password) {
+bool cabinet::read_entry(void* opened, const char* password, size_t& budget) {
   unzFile archive = opened;
   unz_file_info info;
   char name_buffer[max_name + 1];
@@ -63,7 +67,7 @@ bool cabinet::read_entry(void* opened, const char* password) {
     return false;
   }
   array<uint8_t> data;
-  bool read = read_all(archive, data);
+  bool read = read_all(archive, data, budget);
   bool checked = unzCloseCurrentFile(archive) == UNZ_OK;
   if (!read || !checked) {
     damaged_ = true;
@@ -72,7 +76,8 @@ bool cabinet::read_entry(void* opened, const char* password) {
   return add_item(name, static_cast<array<uint8_t>&&>(data), uint32_t(info.external_fa), false);
 }
 
-size_t cabinet::open_from_memory(array<uint8_t>&& zip, const char* password) {
+size_t cabinet::open_from_memory(array<uint8_t>&& zip, const char* password, size_t max_unpacked) {
+  size_t budget = max_unpacked;
   zip_memory_file file{static_cast<array<uint8_t>&&>(zip)};
   zlib_filefunc_def table;
   file.fill_table(table);
@@ -82,7 +87,7 @@ size_t cabinet::open_from_memory(array<uint8_t>&& zip, const char* password) {
   unz_global_info global;
   if (unzGetGlobalInfo(archive, &global) == UNZ_OK && unzGoToFirstFile(archive) == UNZ_OK) {
     for (uLong i = 0; i < global.number_entry; ++i) {
-      if (!read_entry(archive, password)) break;
+      if (!read_entry(archive, password, budget)) break;
       if (i + 1 < global.number_entry && unzGoToNextFile(archive) != UNZ_OK) break;
     }
   }

@@ -24,9 +24,10 @@ public:
   };
 
   // Reads the entries of the zip bytes into items, the first entry of a name winning.
-  // Reading stops at the first damaged entry, which is not kept (damaged() is then set).
+  // Reading stops at the first damaged entry, which is not kept (damaged() is then set), and
+  // at the entry whose bytes would take the unpacked total past max_unpacked (likewise).
   // Answers the number of items in the cabinet afterwards.
-  size_t open_from_memory(array<uint8_t>&& zip, const char* password);
+  size_t open_from_memory(array<uint8_t>&& zip, const char* password, size_t max_unpacked = SIZE_MAX);
 
   // Stores an item under its name, replacing one of the same name in place.
   bool add_item(const string& name, array<uint8_t>&& data, uint32_t attributes, bool directory);
@@ -67,7 +68,7 @@ private:
   }
   static array<uint8_t> write_memory(produce_fn produce, void* context);
   static bool write_file(const char* path, produce_fn produce, void* context);
-  bool read_entry(void* archive, const char* password);
+  bool read_entry(void* archive, const char* password, size_t& budget);
 
   hash_table<string, handle<item>> items_{32};
   bool damaged_ = false;

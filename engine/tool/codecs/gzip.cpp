@@ -27,6 +27,19 @@ void feed(z_stream& z, bytes& rest) {
 
 bool input_left(const z_stream& z, bytes rest) { return z.avail_in != 0 || !rest.empty(); }
 
+// The output room to start with. A gzip stream names its size (modulo 2^32) in its last four
+// bytes, and deflate never expands more than 1032 times: within that, the named size and one
+// byte more, so that the stream can end without the buffer growing; else the input's size.
+size_t first_inflate_room(bytes in, bool zlib_format) {
+  constexpr size_t shortest_gzip = 18;
+  constexpr size_t most_expansion = 1032;
+  if (zlib_format || in.length < shortest_gzip) return in.length;
+  const uint8_t* trailer = in.start + in.length - 4;
+  size_t named = size_t(trailer[0]) | size_t(trailer[1]) << 8 | size_t(trailer[2]) << 16 | size_t(trailer[3]) << 24;
+  size_t bound = in.length > SIZE_MAX / most_expansion ? SIZE_MAX : in.length * most_expansion;
+  return (named < bound ? named : bound) + 1;
+}
+
 // Grows buf geometrically, never past cap; false when it is already at cap.
 bool grow(array<uint8_t>& buf, size_t cap) {
   if (buf.length() >= cap) return false;
@@ -78,7 +91,7 @@ bool gunzip(bytes in, array<uint8_t>& out, size_t max_output) {
   return true;
 }
 
-bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_format) {
+bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_format, size_t max_output) {
   z_stream z{};
   int window = zlib_format ? zlib_window : gzip_window;
   int r = compress ? deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY)
@@ -86,17 +99,26 @@ bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_form
   if (r != Z_OK) return false;
 
   // zlib writes straight into the output's spare room: all of a compressed stream fits in
-  // deflateBound; an inflated one grows geometrically from the input's size.
+  // deflateBound; an inflated one grows geometrically from the input's size. At the cap a
+  // one-byte probe tells a stream that ends there from one that goes on.
   size_t produced = out.length();
-  size_t first = compress ? deflateBound(&z, uLong(in.length)) : in.length;
-  out.resize(produced + (first < 1024 ? 1024 : first));
+  size_t cap = max_output > SIZE_MAX - produced ? SIZE_MAX : produced + max_output;
+  size_t first = compress ? deflateBound(&z, uLong(in.length)) : first_inflate_room(in, zlib_format);
+  if (first < 1024) first = 1024;
+  out.resize(produced + (first < max_output ? first : max_output));
+  bool over_cap = false;
   auto step = [&](int flush) {
-    if (produced == out.length() && !grow(out, SIZE_MAX)) return Z_MEM_ERROR;
-    size_t room = out.length() - produced;
-    z.next_out = out.data() + produced;
+    uint8_t probe;
+    bool at_cap = produced == out.length() && !grow(out, cap);
+    size_t room = at_cap ? 1 : out.length() - produced;
+    z.next_out = at_cap ? &probe : out.data() + produced;
     z.avail_out = uInt(room < UINT_MAX ? room : UINT_MAX);
     uInt before = z.avail_out;
     int result = compress ? deflate(&z, flush) : inflate(&z, flush);
+    if (at_cap) {
+      over_cap = z.avail_out == 0;
+      return over_cap ? Z_MEM_ERROR : result;
+    }
     produced += before - z.avail_out;
     return result;
   };
@@ -112,7 +134,7 @@ bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_form
     deflateEnd(&z);
   else
     inflateEnd(&z);
-  return r == Z_STREAM_END;
+  return r == Z_STREAM_END && !over_cap;
 }
 
 }  // namespace tool

@@ -19,7 +19,9 @@ class array;
 bool gunzip(bytes in, array<uint8_t>& out, size_t max_output);
 
 // Compresses (compress set) or decompresses the whole input, appending to out; the zlib
-// format when zlib_format is set, else gzip. True when the stream reached its end.
-bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_format);
+// format when zlib_format is set, else gzip. True when the stream reached its end; false
+// for damaged or cut data and when the output would pass max_output bytes (out then holds
+// what was made up to that point).
+bool zlib_transform(bool compress, bytes in, array<uint8_t>& out, bool zlib_format, size_t max_output = SIZE_MAX);
 
 }  // namespace tool

@@ -289,8 +289,15 @@ void array<T>::assign(slice<T> s) {
     return;
   }
   resize(0);
-  if (!resize(s.length)) return;
-  for (size_t i = 0; i < s.length; ++i) data()[i] = s.start[i];
+  if constexpr (plain) {
+    // Copied whole: no item is made first only to be overwritten.
+    if (s.length == 0 || (s.length > capacity() && !reallocate(s.length, 0))) return;
+    std::memcpy(static_cast<void*>(data()), s.start, s.length * sizeof(T));
+    block_->length = int64_t(s.length);
+  } else {
+    if (!resize(s.length)) return;
+    for (size_t i = 0; i < s.length; ++i) data()[i] = s.start[i];
+  }
 }
 
 template <class T>

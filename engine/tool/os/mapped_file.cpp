@@ -7,6 +7,7 @@
 #include <memoryapi.h>
 #include <errhandlingapi.h>
 #include <synchapi.h>
+#include <winerror.h>
 
 #include "tool/os/system_functions.h"
 #include "tool/url/url.h"
@@ -38,14 +39,14 @@ ustring final_path_of(HANDLE file) {
 
 }  // namespace
 
-const uint8_t* mm_file::open(wchars path_or_url) {
+const uint8_t* mm_file::open(wchars path_or_url, bool final_path) {
   close();
   read_only = 1;
   ustring opened = url::to_file_path_w(path_or_url);
   file = CreateFileW(opened.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                      nullptr);
   if (!is_open(file)) return nullptr;
-  path = final_path_of(file);
+  path = final_path ? final_path_of(file) : ustring();
   if (path.is_empty()) path = opened;
 
   DWORD high = 0;
@@ -55,14 +56,37 @@ const uint8_t* mm_file::open(wchars path_or_url) {
     return nullptr;
   }
   size = low;
+  if (size > 0 && size <= read_limit) {
+    if (!read_whole()) close();
+    return data;
+  }
   mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (is_open(mapping)) data = static_cast<const uint8_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
   if (!data) close();
   return data;
 }
 
+// A file that shrank meanwhile keeps what could be read; one that became empty fails, as an
+// empty file does.
+bool mm_file::read_whole() {
+  copy_.reset(new uint8_t[size]);
+  uint32_t have = 0;
+  for (DWORD got = 0; have < size; have += got) {
+    if (!ReadFile(file, copy_.get() + have, size - have, &got, nullptr)) return false;
+    if (got == 0) break;
+  }
+  if (have == 0) {
+    SetLastError(ERROR_FILE_INVALID);
+    return false;
+  }
+  size = have;
+  data = copy_.get();
+  return true;
+}
+
 bool mm_file::close() {
-  if (data) UnmapViewOfFile(data);
+  if (data && !copy_) UnmapViewOfFile(data);
+  copy_.reset();
   data = nullptr;
   size = 0;
   if (is_open(mapping)) CloseHandle(mapping);

@@ -1,11 +1,14 @@
 // Read access to a whole file as one block of memory: the file is opened, mapped whole and
-// kept mapped until it is closed. The runner maps its own executable, "file:" requests are
-// served from mapped files, and archives on disk are read through it.
+// kept mapped until it is closed; a small file is read into memory instead, since mapping
+// and unmapping a few pages costs more than copying them. The runner maps its own
+// executable, "file:" requests are served from these blocks, and archives on disk are read
+// through it.
 #pragma once
 
 #include <windef.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "tool/text/string.h"
 
@@ -20,8 +23,9 @@ public:
 
   // Maps the file named by a path or a "file:"/"home:" URL and answers its bytes; null when it
   // is missing or unreadable, empty, 4 GiB or larger, or cannot be mapped. A file opened
-  // before is closed first.
-  const uint8_t* open(wchars path_or_url);
+  // before is closed first. Without final_path, path is the path opened (asking the system
+  // for the final one costs a call per file).
+  const uint8_t* open(wchars path_or_url, bool final_path = true);
   // Unmaps and closes; answers whether closing the file succeeded (false when none was open).
   bool close();
 
@@ -31,6 +35,13 @@ public:
   uint32_t size = 0;
   uint8_t read_only = 1;
   ustring path;  // the system's final path of the file when it can tell, else the path opened
+
+  // Files up to this size are read rather than mapped.
+  static constexpr uint32_t read_limit = 64 * 1024;
+
+private:
+  bool read_whole();
+  std::unique_ptr<uint8_t[]> copy_;
 };
 
 }  // namespace tool

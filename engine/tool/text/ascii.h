@@ -15,6 +15,12 @@ constexpr bool is_letter(C c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// A letter in lower case; any other character unchanged.
+template <class C>
+constexpr C to_lower(C c) {
+  return c >= 'A' && c <= 'Z' ? C(c - 'A' + 'a') : c;
+}
+
 // Space, tab, line feed, vertical tab, form feed and carriage return.
 template <class C>
 constexpr bool is_space(C c) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,17 @@ TEST(CharMarks, contain_compares_the_ids_of_the_set) {
   EXPECT_NE(html::char_mark_names().find(tool::chars("velko-mark-new")), 0);
 }
 
+// Filling the registry to its last id runs in a child process: the other tests of this process
+// still find ids free for the marks they name.
 TEST(CharMarks, ids_past_254_never_match) {
-  std::vector<std::string> names = first_marks(255);
-  EXPECT_TRUE(html::marks_contain(0xFE, names[254].c_str()));
-  EXPECT_FALSE(html::marks_contain(0xFF, names[255].c_str()));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::vector<std::string> names = first_marks(255);
+        bool ok = html::marks_contain(0xFE, names[254].c_str()) && !html::marks_contain(0xFF, names[255].c_str());
+        std::_Exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ seen look_up_names(int thread, int rounds) {
     html::intern_tag_name_slice(own.c_str());
     html::attribute_id_of(tool::string(own.c_str()));
     html::css_property_id_of(own.c_str());
-    html::marks_contain(0x01, own.c_str());
+    // Marks have 254 ids for the whole process: each thread names only a few.
+    if (i % 20 == 0) html::marks_contain(0x01, own.c_str());
     int32_t br = html::tag::id_br;
     s.builtins_held &= html::tag_name_of(br) == "br" && html::tag_kind(html::tag::id_body) == 2 &&
                        html::attribute_id_of_cstr("id") == html::attribute::id_id &&

@@ -31,6 +31,7 @@ TEST_F(HttpConnection, CraftedResponses) {
       {"header name split across reads",
        {"HTTP/1.1 200 OK\r\nX-Spl", "it-Name: joined\r\nContent-Length: 2\r\n\r\nok"},
        200, true, "ok", "X-Split-Name=joined"},
+      {"chunked trailer left out", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-A: head\r\n\r\n2\r\nok\r\n0\r\nX-A: tail\r\n\r\n"}, 200, true, "ok", "X-A=head"},
       {"chunked body", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\none\r\n", "4\r\n two\r\n0\r\n\r\n"}, 200, true, "one two", nullptr},
       {"body until the end of the stream", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nto the ", "end"}, 200, true, "to the end", nullptr},
       {"interim 100 skipped", {"HTTP/1.1 100 Continue\r\nX-Interim: yes\r\n\r\n", "HTTP/1.1 201 Created\r\nContent-Length: 3\r\n\r\nnew"}, 201, true, "new", "X-Interim=<none>"},
@@ -41,6 +42,8 @@ TEST_F(HttpConnection, CraftedResponses) {
       {"cut headers", {"HTTP/1.1 200 OK\r\nContent-Le"}, 520, false, "", nullptr},
       {"no response at all", {}, 520, false, "", nullptr},
       {"malformed status line", {"HTTP/1.1 abc\r\n\r\n"}, 520, false, "", nullptr},
+      // However the reads cut it, a header block that fails keeps none of its headers.
+      {"malformed header block", {"HTTP/1.1 200 OK\r\nX-Whole: yes\r\nX", "-Bad name\r\n\r\n"}, 520, false, "", "X-Whole=<none>"},
       {"bad chunk size", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"}, 520, false, "", nullptr},
       {"upgrade", {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"}, 520, false, "", nullptr},
       {"declared length past the bound", {"HTTP/1.1 200 OK\r\nContent-Length: 2000\r\n\r\n"}, 223, false, "", nullptr, "GET", 1000},
@@ -184,10 +187,13 @@ TEST_F(HttpConnectionOrigin, ChunkedAndClosingResponses) {
   auto cut = make_request(url("/cut"));
   ASSERT_TRUE(fetch(cut.ptr()));
   EXPECT_EQ(cut->status, 520);
-  // Content-Encoding is left to the request's completion.
+  // The request's completion decodes the body by its Content-Encoding, which then goes.
   auto packed = make_request(url("/gzip"));
   ASSERT_TRUE(fetch(packed.ptr()));
-  EXPECT_EQ(header_of(*packed, "Content-Encoding"), "gzip");
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "packed text ";
+  EXPECT_EQ(body_of(*packed), text);
+  EXPECT_EQ(header_of(*packed, "Content-Encoding"), "<none>");
 }
 
 TEST_F(HttpConnectionOrigin, KeepAliveReuseAndIdleClose) {

@@ -10,7 +10,7 @@
 #include "html/net/websocket_frames.h"
 #include "html/net/websocket_handshake.h"
 #include "html/net/websocket_peer.h"
-#include "platform/winapi/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace net_test {
 namespace {

@@ -118,11 +118,25 @@ TEST(Request, a_waiting_load_gives_up_after_sixty_seconds_of_the_views_clock) {
     EXPECT_EQ(w.result(5000), 1);
   }
   {
+    // A loader thread still appends when the wait gives up: the request is aborted, and its
+    // data never changes after that.
     tool::handle<request> r(new request("http://x/slower.htm", request::document_data));
+    std::atomic<bool> stop{false};
+    std::atomic<int> appends{0};
+    std::thread feeder([&] {
+      for (; !stop; ++appends) r->append_data(tool::bytes(reinterpret_cast<const uint8_t*>("more"), 4));
+    });
     waiter w(v.ptr(), r.ptr());
     EXPECT_EQ(w.result(50), -1);
     winapi_testing::advance_clock(61000);
     EXPECT_EQ(w.result(5000), 0);
+    EXPECT_TRUE(r->is_done());
+    EXPECT_EQ(r->status, 0);
+    size_t kept = r->data_bytes().length;
+    for (int seen = appends; appends < seen + 100;) std::this_thread::yield();
+    EXPECT_EQ(r->data_bytes().length, kept);
+    stop = true;
+    feeder.join();
   }
   {
     // Near the wrap of the 32-bit clock the elapsed time still counts.

@@ -42,4 +42,25 @@ TEST(Base64, line_feed_after_every_80_characters_of_whole_groups) {
   EXPECT_EQ(long_text[161], '\n');
 }
 
+std::string decode_base64(const char* text) {
+  tool::array<uint8_t> out;
+  tool::base64_decode(text, out);
+  return std::string(reinterpret_cast<const char*>(out.data()), out.length());
+}
+
+TEST(Base64, DecodesSkippingWhatIsNotInTheAlphabet) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},          {"Zg==", "f"},           {"Zm8=", "fo"},       {"Zm9vYmFy", "foobar"},
+      {"+/8=", "\xFB\xFF"}, {"Zm9v\r\nYm Fy", "foobar"}, {"Zm9vY", "foo"}, {"Z", ""},
+      {"=Zg", "f"},      {"-_*", ""},
+  };
+  for (auto [in, expected] : cases) EXPECT_EQ(decode_base64(in), expected) << "input \"" << in << "\"";
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[size_t(i)] = char(i);
+  tool::array<char> text;
+  tool::base64_encode(tool::bytes(reinterpret_cast<const uint8_t*>(all.data()), all.size()), text);
+  text.push('\0');
+  EXPECT_EQ(decode_base64(text.data()), all) << "what the encoder wrote, line feeds included";
+}
+
 }  // namespace

@@ -187,4 +187,17 @@ TEST(Cabinet, write_to_file) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(empty.data()), 4), "PK\5\6");
 }
 
+// The bound stops reading at the entry that would pass it; what was read before stays.
+TEST(Cabinet, ReadingStopsAtTheUnpackedBound) {
+  entries list{{{"a.txt", std::string(1000, 'a'), 0}, {"b.txt", std::string(5000, 'b'), 0}, {"c.txt", "c", 0}}};
+  array<uint8_t> zip = cabinet::write_to_memory(list);
+  tool::handle<cabinet> whole(new cabinet);
+  EXPECT_EQ(whole->open_from_memory(array<uint8_t>(zip), nullptr, 6001), 3u);
+  EXPECT_FALSE(whole->damaged());
+  tool::handle<cabinet> bounded(new cabinet);
+  EXPECT_EQ(bounded->open_from_memory(array<uint8_t>(zip), nullptr, 5999), 1u);
+  EXPECT_TRUE(bounded->damaged());
+  EXPECT_EQ(item_text(*bounded, "b.txt"), "<missing>");
+}
+
 }  // namespace

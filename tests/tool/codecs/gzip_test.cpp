@@ -124,4 +124,24 @@ TEST(ZlibTransform, empty_and_highly_compressed_streams) {
   EXPECT_FALSE(tool::zlib_transform(false, as_bytes("nonsense"), out, true));
 }
 
+// A cap bounds what one call adds; a stream that ends exactly at it still decodes.
+TEST(ZlibTransform, StopsAtItsCap) {
+  std::string text = fixture("text.txt");
+  std::string gz = fixture("text.txt.gz");
+  array<uint8_t> out;
+  out.push('>');
+  EXPECT_TRUE(tool::zlib_transform(false, as_bytes(gz), out, false, text.size())) << "exactly at the cap";
+  EXPECT_EQ(as_string(out), ">" + text);
+  out.clear();
+  EXPECT_FALSE(tool::zlib_transform(false, as_bytes(gz), out, false, text.size() - 1));
+  EXPECT_LE(out.length(), text.size() - 1);
+  out.clear();
+  EXPECT_FALSE(tool::zlib_transform(false, as_bytes(fixture("zeros-1MiB.gz")), out, false, 100000)) << "a bomb";
+  out.clear();
+  EXPECT_FALSE(tool::zlib_transform(false, as_bytes(gz), out, false, 0));
+  array<uint8_t> empty_gzip;
+  tool::zlib_transform(true, bytes(), empty_gzip, false);
+  EXPECT_TRUE(tool::zlib_transform(false, empty_gzip, out, false, 0)) << "nothing to write";
+}
+
 }  // namespace

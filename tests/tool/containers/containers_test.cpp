@@ -122,17 +122,15 @@ TEST(Dictionary, positional_items_are_found_under_the_default_key) {
   EXPECT_EQ(d.size(), 9u);
 }
 
-// Removing keeps the order of the rest and their lookups, with and without the index.
-TEST(Dictionary, remove_keeps_order_and_lookups) {
-  for (int count : {4, 40}) {
+TEST(Dictionary, RemovingKeepsTheOrderOfTheRest) {
+  for (int n : {4, 40}) {
     tool::dictionary<string, int> d;
-    for (int i = 0; i < count; ++i) d.set(string(std::to_string(i).c_str()), i);
-    EXPECT_TRUE(d.remove(string("2"))) << count;
-    EXPECT_FALSE(d.remove(string("2"))) << count;
-    EXPECT_EQ(d.size(), size_t(count - 1));
-    EXPECT_EQ(d.get_index(string("2")), -1);
-    EXPECT_EQ(d.get_index(string("3")), 2) << count;
-    EXPECT_EQ(d.value_at(int64_t(count) - 2), count - 1) << count;
+    for (int i = 0; i < n; ++i) d.set(string(std::to_string(i).c_str()), i);
+    EXPECT_TRUE(d.remove(string("2")));
+    EXPECT_FALSE(d.remove(string("2")));
+    EXPECT_EQ(d.size(), size_t(n - 1));
+    EXPECT_EQ(d.value_at(2), 3) << n;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(d.get_index(string(std::to_string(i).c_str())), i == 2 ? -1 : i < 2 ? i : i - 1);
   }
 }
 

@@ -74,6 +74,8 @@ TEST_F(MappedFile, path_is_the_final_path) {
   tool::mm_file f;
   ASSERT_NE(f.open((folder_ / "link.txt").u16string().c_str()), nullptr);
   EXPECT_EQ(path_of(f), target.string()) << "links resolved";
+  ASSERT_NE(f.open((folder_ / "link.txt").u16string().c_str(), false), nullptr);
+  EXPECT_EQ(path_of(f), (folder_ / "link.txt").string()) << "without the final path: the path opened";
 
   // A final path longer than the first 260-character buffer.
   fs::path deep = folder_;
@@ -82,6 +84,21 @@ TEST_F(MappedFile, path_is_the_final_path) {
   ASSERT_GT(long_file.string().size(), 260u);
   ASSERT_NE(f.open(long_file.u16string().c_str()), nullptr);
   EXPECT_EQ(path_of(f), long_file.string());
+}
+
+// Small files are read into memory, larger ones mapped; both read the same.
+TEST_F(MappedFile, SmallFilesAreReadAndLargeOnesMapped) {
+  std::string small(tool::mm_file::read_limit, 's');
+  std::string large(tool::mm_file::read_limit + 1, 'l');
+  tool::mm_file f;
+  ASSERT_NE(f.open(make("small", small).u16string().c_str()), nullptr);
+  EXPECT_EQ(f.mapping, nullptr);
+  EXPECT_EQ(text_of(f), small);
+  ASSERT_NE(f.open(make("large", large).u16string().c_str()), nullptr);
+  EXPECT_NE(f.mapping, nullptr);
+  EXPECT_EQ(text_of(f), large);
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(f.data, nullptr);
 }
 
 }  // namespace

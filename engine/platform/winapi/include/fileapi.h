@@ -48,6 +48,11 @@ typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share_mode, LPSECURITY_ATTRIBUTES attributes,
                    DWORD disposition, DWORD flags_and_attributes, HANDLE template_file);
 DWORD GetFileSize(HANDLE file, LPDWORD size_high);
+// Synchronous reads only (overlapped must be null): up to the count from the file's position,
+// fewer at its end (0 there).
+struct _OVERLAPPED;
+typedef struct _OVERLAPPED* LPOVERLAPPED;
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytes_to_read, LPDWORD bytes_read, LPOVERLAPPED overlapped);
 
 // Temporary files. The temporary folder is private to the user (mode 0700, checked to be the
 // user's own): $XDG_RUNTIME_DIR/velko-temp, else /tmp/velko-temp-UID. The path ends with "/".

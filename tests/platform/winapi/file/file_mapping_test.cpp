@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/winapi/temp_folder.h"
+#include "support/temp_folder.h"
 #include "windows.h"
 
 namespace {

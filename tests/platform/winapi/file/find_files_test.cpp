@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/winapi/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/winapi/test_text.h"
 #include "windows.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/winapi/temp_folder.h"
+#include "support/temp_folder.h"
 #include "windows.h"
 
 namespace {

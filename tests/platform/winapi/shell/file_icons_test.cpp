@@ -4,7 +4,7 @@
 #include "commctrl.h"
 #include "commoncontrols.h"
 #include "platform/winapi/cursors/icon_pixels.h"
-#include "platform/winapi/temp_folder.h"
+#include "support/temp_folder.h"
 #include "windows.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/winapi/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/winapi/test_text.h"
 #include "windows.h"
 

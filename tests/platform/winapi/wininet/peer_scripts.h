@@ -103,6 +103,10 @@ class Origin(BaseHTTPRequestHandler):
                 self.reply(302, b"", [("Location", "/chain/%d" % (n - 1))])
         elif head == "gzip":
             self.reply(200, gzip.compress(b"packed text " * 200), [("Content-Encoding", "gzip")])
+        elif head == "gzip-file":
+            # a gzip file sent with Content-Encoding gzip: unpacked once, it is still a gzip file
+            self.reply(200, gzip.compress(gzip.compress(b"packed file " * 200)), [("Content-Encoding", "gzip")],
+                       "application/gzip")
         elif head == "deflate":
             self.reply(200, zlib.compress(b"deflated text " * 200), [("Content-Encoding", "deflate")])
         elif head == "bad-gzip":

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "external/uv-tls/test_certificates.h"
-#include "platform/winapi/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/winapi/wininet/peer_scripts.h"
 #include "platform/winapi/wininet/python_peer.h"
 #include "windows.h"

@@ -1,0 +1,31 @@
+// The process-wide engine options that the request layer reads, kept in one store with their
+// defaults; the engine's C interface sets them (engine_api::set_engine_option).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine_api {
+
+namespace option {
+enum : uint32_t {
+  // The system HTTP loader's connect time-out, in milliseconds (10,000).
+  connect_timeout = 2,
+  // What the system HTTP loader does with a certificate of an unknown authority: 0 fail,
+  // 1 ask through the system dialog, 2 accept; other values as 0 (default 1).
+  unknown_authority = 3,
+  // The largest response read, in mebibytes (128).
+  largest_response = 15,
+  // The network loader of new views: 0 the system HTTP loader, else the engine's own (0).
+  network_loader = 18,
+};
+}  // namespace option
+
+// The option's value; 0 for an option not kept here.
+uint64_t get_engine_option(uint32_t option);
+// Stores an option kept here; false, with nothing changed, for any other.
+bool store_engine_option(uint32_t option, uint64_t value);
+// The largest response in bytes.
+size_t largest_response_bytes();
+
+}  // namespace engine_api

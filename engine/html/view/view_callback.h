@@ -1,0 +1,26 @@
+// The host's handler of a window's requests (its window delegate): it may supply a request's
+// data at once, keep the request to supply it later, or refuse it; and it sees each completed
+// request before the request's own callbacks do. The embedding interface connects it to the
+// host's callback; the base supplies nothing and consumes nothing.
+#pragma once
+
+#include "tool/resource.h"
+
+namespace html {
+
+class request;
+class view;
+
+class view_callback : public tool::resource {
+public:
+  // True when the host supplied the data (copied into the request). A host that will supply
+  // it later sets the request's host_delay to 1 and answers false; one that refuses it
+  // aborts the request.
+  virtual bool load_request(view*, request*) { return false; }
+  // True when the host consumed the completion.
+  virtual bool request_complete(view*, request*) { return false; }
+
+  tool::chars get_type_name() const override { return tool::chars("html.view_callback"); }
+};
+
+}  // namespace html

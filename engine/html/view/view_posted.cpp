@@ -1,0 +1,83 @@
+// Work posted to a view from any thread and run later on the view's own thread: the functor
+// queue, the waits built on it, and the pending restyle root. The queue is taken whole under
+// the view's lock and run outside it, so posted work may post again.
+#include <synchapi.h>
+
+#include "html/dom/element.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+#include "tool/time/ticks.h"
+
+namespace html {
+
+namespace {
+
+constexpr int drain_passes = 32;
+constexpr uint64_t call_wait_ms = 20000;
+
+}  // namespace
+
+void view::schedule_idle_locked() {
+  tool::auto_lock guard(lock);
+  schedule_idle();
+}
+
+bool view::post_functor(tool::functor* f, bool only_once) {
+  tool::handle<tool::functor> keep(f);
+  tool::auto_lock guard(lock);
+  if (only_once) {
+    for (const tool::handle<tool::functor>& queued : posted_functors) {
+      if (queued.ptr() == f) {
+        schedule_idle();
+        return false;
+      }
+    }
+  }
+  posted_functors.push(keep);
+  schedule_idle();
+  return true;
+}
+
+void view::call(std::function<void()> f, bool wait) {
+  tool::handle<tool::function_functor> posted(new tool::function_functor(std::move(f)));
+  post_functor(posted.ptr(), false);
+  if (!wait) return;
+  uint64_t start = tool::ticks_ms();
+  while (!posted->is_done()) {
+    Sleep(1);
+    if (tool::ticks_ms() - start > call_wait_ms) return;
+  }
+}
+
+void view::drain_posted(bool requeue) {
+  tool::handle<view> keep(this);
+  for (int pass = 0; pass < drain_passes; ++pass) {
+    tool::array<tool::handle<tool::functor>> taken;
+    {
+      tool::auto_lock guard(lock);
+      taken = std::move(posted_functors);
+    }
+    if (taken.is_empty()) return;
+    for (tool::handle<tool::functor>& f : taken) {
+      if (f->invoke() || !requeue) continue;
+      tool::auto_lock guard(lock);
+      if (posted_functors.is_empty()) schedule_idle();
+      posted_functors.push(f);
+    }
+  }
+}
+
+bool view::request_restyle(element* e) {
+  if (!e) return false;
+  element* root = restyle_root.ptr();
+  if (!root) {
+    restyle_root = e;
+    schedule_idle_locked();
+  } else if (root != e && root->is_inside(e, false)) {
+    restyle_root = e;
+  }
+  // Until styles are dropped here, the answer says whether the element had a style to drop.
+  return e->computed_style.ptr() != style::placeholder();
+}
+
+}  // namespace html

@@ -1,0 +1,100 @@
+// Work posted to a view: functors queued from any thread and drained on the view's, the
+// waits built on them, and the pending restyle root that state changes record.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "html/dom/document.h"
+#include "html/dom/dom_fixture.h"
+#include "request_fixture.h"
+#include "tool/functor.h"
+
+namespace {
+
+using request_test::test_view;
+
+// A functor that is done after a given number of runs.
+class counting_functor : public tool::functor {
+public:
+  explicit counting_functor(int runs_needed) : needed(runs_needed) {}
+  bool invoke() override { return ++runs >= needed; }
+  int needed;
+  int runs = 0;
+};
+
+TEST(ViewPosted, FunctorsRunOldestFirstOnTheDrain) {
+  tool::handle<test_view> v(new test_view());
+  std::string order;
+  v->call([&] { order += "a"; }, false);
+  v->call([&] { order += "b"; }, false);
+  EXPECT_EQ(order, "");
+  EXPECT_EQ(v->idle_requests.load(), 2);
+  v->drain_posted(true);
+  EXPECT_EQ(order, "ab");
+  // Posted while draining: run by a later pass of the same drain.
+  v->call(
+      [&] {
+        v->call([&] { order += "d"; }, false);
+        order += "c";
+      },
+      false);
+  v->drain_posted(true);
+  EXPECT_EQ(order, "abcd");
+}
+
+TEST(ViewPosted, OnlyOnceKeepsOneQueuedCopy) {
+  tool::handle<test_view> v(new test_view());
+  tool::handle<counting_functor> f(new counting_functor(1));
+  EXPECT_TRUE(v->post_functor(f.ptr(), true));
+  EXPECT_FALSE(v->post_functor(f.ptr(), true));
+  EXPECT_TRUE(v->post_functor(f.ptr(), false));
+  v->drain_posted(true);
+  EXPECT_EQ(f->runs, 2);
+}
+
+TEST(ViewPosted, AFunctorNotDoneRunsAgainAtMostThirtyTwoTimesADrain) {
+  tool::handle<test_view> v(new test_view());
+  tool::handle<counting_functor> f(new counting_functor(100));
+  v->post_functor(f.ptr(), false);
+  v->drain_posted(true);
+  EXPECT_EQ(f->runs, 32);
+  v->drain_posted(false);
+  EXPECT_EQ(f->runs, 33) << "without requeueing it is dropped";
+  v->drain_posted(true);
+  EXPECT_EQ(f->runs, 33);
+}
+
+TEST(ViewPosted, ACallFromAnotherThreadWaitsForTheDrain) {
+  tool::handle<test_view> v(new test_view());
+  std::atomic<bool> returned{false};
+  int ran = 0;
+  std::thread caller([&] {
+    v->call([&] { ++ran; }, true);
+    returned = true;
+  });
+  while (v->idle_requests.load() == 0) std::this_thread::yield();
+  EXPECT_FALSE(returned.load());
+  v->drain_posted(true);
+  caller.join();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(ViewPosted, TheRestyleRootKeepsTheOutermostElement) {
+  tool::handle<test_view> v(new test_view("file:///tmp/a.htm"));
+  html::element_handle tree = dom_test::build_element("div#outer(p#inner(span#deep))");
+  v->doc->append_child(tree, nullptr);
+  html::element* inner = dom_test::by_id(tree.ptr(), "inner");
+  html::element* deep = dom_test::by_id(tree.ptr(), "deep");
+  EXPECT_FALSE(v->request_restyle(inner)) << "no style of its own yet";
+  EXPECT_EQ(v->restyle_root.ptr(), inner);
+  EXPECT_EQ(v->idle_requests.load(), 1);
+  v->request_restyle(deep);
+  EXPECT_EQ(v->restyle_root.ptr(), inner);
+  v->request_restyle(tree.ptr());
+  EXPECT_EQ(v->restyle_root.ptr(), tree.ptr());
+  EXPECT_EQ(v->idle_requests.load(), 1) << "one idle pass for the pending root";
+}
+
+}  // namespace
