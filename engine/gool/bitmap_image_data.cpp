@@ -9,7 +9,7 @@ namespace gool {
 
 bitmap::bitmap(const image_data& data, bool with_alpha)
     : bitmap(size{data.width, data.height}, with_alpha, true) {
-  bitmap_registry::enter(this);
+  application::enter_bitmap(this);
   tool::tslice<argb> px = pixels_for_write();
   if (px.length == 0) return;
   tool::handle<BGR32_space_converter> converter(new BGR32_space_converter(width_, height_));

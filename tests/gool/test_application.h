@@ -44,7 +44,7 @@ public:
     calls.push_back("create font");
     return new test_font(tool::ustring(family));
   }
-  bool get_system_font(system_font& out) override {
+  bool get_system_font(tool::wchars, system_font& out) override {
     out.family = tool::ustring(u"Sans");
     out.size = 12;
     return has_system_font;
