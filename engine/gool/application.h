@@ -61,7 +61,10 @@ public:
   virtual tool::slice<tool::ustring> get_arguments() { return arguments_.to_slice(); }
 
   virtual bool is_initialized() const = 0;
-  virtual tool::handle<font> create_font(tool::wchars family, float size, int weight, bool italic) = 0;
+  // design_metrics 1 takes advances from the font's design metrics, 0 from its GDI-compatible
+  // ones (the sub-pixel positioning flag of the font key).
+  virtual tool::handle<font> create_font(tool::wchars family, float size, int weight, bool italic,
+                                         int design_metrics = 1) = 0;
   virtual void clear_font_cache() = 0;
   // The families the system links to the script of a character for a language: true when
   // the list was filled.

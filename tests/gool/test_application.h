@@ -40,7 +40,7 @@ public:
     calls.push_back("release bitmaps");
     application::release_bitmap_caches();
   }
-  tool::handle<font> create_font(tool::wchars family, float, int, bool) override {
+  tool::handle<font> create_font(tool::wchars family, float, int, bool, int) override {
     calls.push_back("create font");
     return new test_font(tool::ustring(family));
   }

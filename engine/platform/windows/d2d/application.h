@@ -12,6 +12,7 @@
 #include "gool/path.h"
 #include "gool/text_layout.h"
 #include "platform/windows/application.h"
+#include "platform/windows/d2d/font_pool.h"
 #include "tool/os/com_asset.h"
 
 namespace d2d {
@@ -51,9 +52,16 @@ public:
   application* get_main_application() override;
 
   // Fonts, paths and surfaces of the back end.
-  tool::handle<gool::font> create_font(tool::wchars family, float size, int weight, bool italic) override;
+  // The pooled, realized font of the key; null when it cannot be realized.
+  tool::handle<gool::font> create_font(tool::wchars family, float size, int weight, bool italic,
+                                       int design_metrics = 1) override;
   void clear_font_cache() override;
+  // The family a list resolves to (generic families, the system font, installed families; the
+  // system font when nothing matches), with the collection that holds it.
+  tool::ustring font_fallback(tool::wchars list, int weight, bool italic, com::asset<IDWriteFontCollection>& collection);
   tool::ustring resolve_font_family(tool::wchars family) override;
+  // The "en-us" names of the installed families, in collection order.
+  void enum_font_families(tool::array<tool::ustring>& out) override;
   bool add_memory_font(tool::bytes data, tool::wchars family, int weight, bool italic) override;
   void for_each_font(tool::function_ref<bool(tool::wchars family)> visit) override;
   bool realize_font(gool::font* f) override;
@@ -77,6 +85,7 @@ private:
   com::asset<ID2D1Factory2> factory2_;
   com::asset<ID3D11Device> d3d_device_;
   com::asset<IDWriteFontCollection> system_fonts_;
+  font_pool fonts_;
 };
 
 // The Direct2D application of a system that offers the colour-glyph DirectWrite factory: one

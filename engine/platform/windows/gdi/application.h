@@ -17,7 +17,7 @@ public:
   ~application() override;
 
   bool is_initialized() const override { return gdiplus_token_ != 0; }
-  tool::handle<gool::font> create_font(tool::wchars, float, int, bool) override { return nullptr; }
+  tool::handle<gool::font> create_font(tool::wchars, float, int, bool, int) override { return nullptr; }
   void clear_font_cache() override {}
   tool::ustring resolve_font_family(tool::wchars family) override { return tool::ustring(family); }
   bool add_memory_font(tool::bytes, tool::wchars, int, bool) override { return false; }
