@@ -78,7 +78,9 @@ application_plus::~application_plus() { write_factory4_.release(); }
 
 void application::before_final_release() {
   mswin::application::before_final_release();
+  clear_font_cache();
   system_fonts_.release();
+  memory_fonts_.clear();
   write_factory_.release();
   factory1_.release();
   factory_.release();

@@ -13,6 +13,7 @@
 #include "gool/text_layout.h"
 #include "platform/windows/application.h"
 #include "platform/windows/d2d/font_pool.h"
+#include "platform/windows/d2d/memory_fonts.h"
 #include "tool/os/com_asset.h"
 
 namespace d2d {
@@ -62,7 +63,14 @@ public:
   tool::ustring resolve_font_family(tool::wchars family) override;
   // The "en-us" names of the installed families, in collection order.
   void enum_font_families(tool::array<tool::ustring>& out) override;
+  // Keeps the bytes as a face of the family (the first data of a weight and style wins); false
+  // when DirectWrite refuses them.
   bool add_memory_font(tool::bytes data, tool::wchars family, int weight, bool italic) override;
+  // Puts a face's bytes into the memory-font holder and makes its collection.
+  bool build_memory_font_collection(memory_font_face& face);
+  // The memory face of the family closest to the weight and style; null when the family has
+  // none.
+  const memory_font_face* find_memory_font_face(tool::wchars family, int weight, bool italic);
   void for_each_font(tool::function_ref<bool(tool::wchars family)> visit) override;
   bool realize_font(gool::font* f) override;
   tool::handle<gool::path> create_path() override;
@@ -78,6 +86,8 @@ protected:
   bool initialize(com::asset<IDWriteFactory> write_factory);
 
 private:
+  memory_font_holder memory_fonts_;
+  memory_font_registry memory_families_;
   com::asset<ID2D1Device> d2d_device_;
   com::asset<ID2D1Factory> factory_;
   com::asset<IDWriteFactory> write_factory_;

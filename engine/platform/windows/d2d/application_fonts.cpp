@@ -88,6 +88,10 @@ tool::ustring application::font_fallback(tool::wchars list, int weight, bool ita
       }
     if (names_system_font(token)) {
       result = system_font_name();
+    } else if (const memory_font_face* face = find_memory_font_face(token, weight, italic)) {
+      collection = face->collection;
+      result = tool::ustring(token);
+      return true;
     } else {
       tool::ustring name(token);
       UINT32 index = 0;
@@ -119,7 +123,9 @@ bool application::realize_font(gool::font* f) {
   tool::ustring name = font_fallback(target->family.to_slice(), target->weight, target->italic != 0, collection);
   UINT32 index = 0;
   BOOL exists = FALSE;
-  if (collection.ptr() == system_fonts_.ptr() && (FAILED(collection->FindFamilyName(name.c_str(), &index, &exists)) || !exists))
+  // A memory collection holds its one family at index 0.
+  if (collection.ptr() == system_fonts_.ptr() &&
+      (FAILED(collection->FindFamilyName(name.c_str(), &index, &exists)) || !exists))
     index = 0;
   com::asset<IDWriteFontFamily> family;
   com::asset<IDWriteFont> matched;
@@ -143,8 +149,7 @@ void application::enum_font_families(tool::array<tool::ustring>& out) {
   }
 }
 
-// Memory fonts and the per-character fallback search come with in-memory fonts.
-bool application::add_memory_font(tool::bytes, tool::wchars, int, bool) { return false; }
+// The per-character fallback search of the landed form has no caller yet.
 void application::for_each_font(tool::function_ref<bool(tool::wchars)>) {}
 
 }  // namespace d2d
