@@ -74,7 +74,11 @@ public:
   virtual tool::ustring resolve_font_family(tool::wchars family) = 0;
   // Installs font file bytes under a family name with the weight and italic flag they declare.
   virtual bool add_memory_font(tool::bytes data, tool::wchars family, int weight, bool italic) = 0;
-  virtual void for_each_font(tool::function_ref<bool(tool::wchars family)> visit) = 0;
+  // The fallback search for a character: out becomes the first font of the family list (then
+  // of the script's default families, then the system's) that has it, with the current font's
+  // size and style. False only when the back end has no fonts at all.
+  virtual bool for_each_font(tool::handle<font>& out, tool::wchars list, font* current, tool::wchars language,
+                             int script_class, char32_t ch) = 0;
   // The font of the system's interface named "system", "system-caption", "system-menu" or
   // "system-status" (any other name is the message font).
   virtual bool get_system_font(tool::wchars name, system_font& out) = 0;

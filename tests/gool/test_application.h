@@ -61,7 +61,7 @@ public:
     installed_fonts.push_back({std::string(family.begin(), family.end()), data.length, weight, italic});
     return accept_fonts;
   }
-  void for_each_font(tool::function_ref<bool(tool::wchars)>) override {}
+  bool for_each_font(tool::handle<font>&, tool::wchars, font*, tool::wchars, int, char32_t) override { return false; }
   void enum_font_families(tool::array<tool::ustring>&) override {}
   tool::handle<path> create_path() override { return nullptr; }
   application* get_main_application() override { return this; }

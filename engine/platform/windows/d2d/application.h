@@ -71,7 +71,11 @@ public:
   // The memory face of the family closest to the weight and style; null when the family has
   // none.
   const memory_font_face* find_memory_font_face(tool::wchars family, int weight, bool italic);
-  void for_each_font(tool::function_ref<bool(tool::wchars family)> visit) override;
+  bool for_each_font(tool::handle<gool::font>& out, tool::wchars list, gool::font* current, tool::wchars language,
+                     int script_class, char32_t ch) override;
+  // The first installed family (in collection order) with an "en-us" name that has the
+  // character; empty when none has it.
+  tool::ustring find_system_family_with_char(char32_t ch);
   bool realize_font(gool::font* f) override;
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t flags, gool::bitmap* target, uint32_t options) override;

@@ -4,8 +4,8 @@
 // application lock.
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/family_lists.h"
 #include "tool/text/ustring_ignore_case.h"
-#include "tool/text/string_convert.h"
 
 namespace d2d {
 
@@ -23,37 +23,6 @@ constexpr generic_family generic_families[] = {
     {u"cursive", u"vladimir script,freestyle script"},
     {u"fantasy", u"jokeman,comic sans ms"},
 };
-
-bool names_system_font(tool::wchars token) {
-  tool::wchars prefix(u"system");
-  return token.length >= prefix.length && token.head(prefix.length) == prefix;
-}
-
-// Calls visit with each trimmed token of a list split at "," and ";" until it answers true.
-template <class Visit>
-bool for_each_family_token(tool::wchars list, Visit visit) {
-  size_t start = 0;
-  for (size_t i = 0; i <= list.length; ++i) {
-    if (i < list.length && list[i] != u',' && list[i] != u';') continue;
-    tool::wchars token = tool::trim(list.sub(start, i - start));
-    start = i + 1;
-    if (!token.empty() && visit(token)) return true;
-  }
-  return false;
-}
-
-tool::ustring english_family_name(IDWriteFontFamily* family) {
-  com::asset<IDWriteLocalizedStrings> names;
-  UINT32 index = 0, length = 0;
-  BOOL exists = FALSE;
-  if (FAILED(family->GetFamilyNames(names.target())) || FAILED(names->FindLocaleName(u"en-us", &index, &exists)) ||
-      !exists || FAILED(names->GetStringLength(index, &length)))
-    return {};
-  if (length > 255) length = 255;
-  char16_t buffer[256];
-  if (FAILED(names->GetString(index, buffer, length + 1))) return {};
-  return tool::ustring(tool::wchars(buffer, length));
-}
 
 }  // namespace
 
@@ -148,8 +117,5 @@ void application::enum_font_families(tool::array<tool::ustring>& out) {
     if (!name.to_slice().empty()) out.push(name);
   }
 }
-
-// The per-character fallback search of the landed form has no caller yet.
-void application::for_each_font(tool::function_ref<bool(tool::wchars)>) {}
 
 }  // namespace d2d

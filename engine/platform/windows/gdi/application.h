@@ -21,7 +21,9 @@ public:
   void clear_font_cache() override {}
   tool::ustring resolve_font_family(tool::wchars family) override { return tool::ustring(family); }
   bool add_memory_font(tool::bytes, tool::wchars, int, bool) override { return false; }
-  void for_each_font(tool::function_ref<bool(tool::wchars)>) override {}
+  bool for_each_font(tool::handle<gool::font>&, tool::wchars, gool::font*, tool::wchars, int, char32_t) override {
+    return false;
+  }
   tool::handle<gool::path> create_path() override { return nullptr; }
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t, gool::bitmap*, uint32_t) override { return nullptr; }
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap*) override { return nullptr; }
