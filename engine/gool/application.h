@@ -97,8 +97,10 @@ public:
   virtual tool::handle<graphics> create_image_graphics(uint32_t flags, image* target, uint32_t options);
   // A new bitmap of that size with an alpha channel.
   virtual tool::handle<bitmap> create_bitmap(size sz);
-  // A surface that draws straight into the bitmap's pixels.
-  virtual tool::handle<graphics> create_bits_graphics(bitmap* target) = 0;
+  // A surface that draws into the bitmap's pixels (they are written when the surface goes),
+  // cleared to the colour first unless it is keep_bitmap_content.
+  static constexpr uint32_t keep_bitmap_content = 0x00AFAFAF;
+  virtual tool::handle<graphics> create_bits_graphics(bitmap* target, uint32_t clear_color = keep_bitmap_content) = 0;
   virtual tool::handle<text_layout> create_text_layout(tool::wchars text, font* f, sizef box) = 0;
   virtual void* get_wic_factory() = 0;
   virtual int backend_kind() const { return 0; }

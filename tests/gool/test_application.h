@@ -71,7 +71,7 @@ public:
   int run_message_loop() override { return 0; }
   void finish() override {}
   void quit(int) override {}
-  tool::handle<graphics> create_bits_graphics(bitmap*) override { return nullptr; }
+  tool::handle<graphics> create_bits_graphics(bitmap*, uint32_t) override { return nullptr; }
   tool::handle<text_layout> create_text_layout(tool::wchars, font*, sizef) override { return nullptr; }
   void* get_wic_factory() override { return nullptr; }
   tool::handle<tool::resource> create_frame_window(tool::wchars, const rect&) override { return nullptr; }

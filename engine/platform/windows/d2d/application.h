@@ -79,7 +79,7 @@ public:
   bool realize_font(gool::font* f) override;
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t flags, gool::bitmap* target, uint32_t options) override;
-  tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target) override;
+  tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
   tool::handle<gool::text_layout> create_text_layout(tool::wchars text, gool::font* f, gool::sizef box) override;
   tool::handle<tool::resource> create_frame_window(tool::wchars url, const gool::rect& place) override;
   tool::handle<tool::resource> create_dialog_window(tool::wchars url, const gool::rect& place, void* owner) override;
