@@ -10,9 +10,6 @@
 namespace mswin::testing {
 namespace {
 
-constexpr gool::argb white = 0xFFFFFFFF;
-constexpr gool::argb red = 0xFFFF0000;
-constexpr gool::argb blue = 0xFF0000FF;
 
 class Direct2DGraphics : public Direct2DSurfaceFixture {};
 

@@ -12,6 +12,11 @@
 
 namespace mswin::testing {
 
+constexpr gool::argb white = 0xFFFFFFFF;
+constexpr gool::argb red = 0xFFFF0000;
+constexpr gool::argb green = 0xFF00FF00;
+constexpr gool::argb blue = 0xFF0000FF;
+
 class Direct2DSurfaceFixture : public ApplicationFixture {
 protected:
   d2d::application* app() { return static_cast<d2d::application*>(application::instance()); }
