@@ -61,6 +61,7 @@ void graphics::before_final_release() {
   state_.fill_brush.release();
   saved_.clear();
   plain_stroke_style_.release();
+  halo_stroke_style_.release();
   clear_brush_caches();
   release_hook();
   gool::graphics::before_final_release();

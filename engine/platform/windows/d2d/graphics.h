@@ -6,6 +6,7 @@
 #pragma once
 
 #include <d2d1.h>
+#include <dwrite.h>
 
 #include <memory>
 #include <vector>
@@ -137,6 +138,11 @@ public:
   // The Direct2D copy of a bitmap on this target, made or refreshed when the pixels changed;
   // null for a bitmap without pixels or larger than the target allows.
   ID2D1Bitmap* device_bitmap_of(gool::bitmap* b);
+  // A glyph run in a colour, and with a halo of a radius (text shadows): n = the radius
+  // rounded, n + 1 fills and n strokes of widths 1 to n in the colour faded by n.
+  void draw_glyph_run(const DWRITE_GLYPH_RUN& run, DWRITE_MEASURING_MODE mode, gool::pointf origin, gool::argb color);
+  void draw_glyph_run_with_halo(const DWRITE_GLYPH_RUN& run, DWRITE_MEASURING_MODE mode, gool::pointf origin,
+                                gool::argb color, float radius);
   // Numbers the surface among all surfaces of the process, for the bitmaps' device links.
   uint64_t surface_serial();
 
@@ -163,6 +169,8 @@ protected:
   ID2D1StrokeStyle* current_stroke_style();
   // Flat caps, square dash caps, miter joins, solid: made once per surface.
   ID2D1StrokeStyle* plain_stroke_style();
+  // Round caps for the halo's strokes, made once per surface.
+  ID2D1StrokeStyle* halo_stroke_style();
   void draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash);
   // The brushes of the state with the state's opacity applied; null when there is none.
   ID2D1Brush* fill_brush();
@@ -198,6 +206,7 @@ private:
   std::vector<gradient_entry<gool::linear_brush>> linear_cache_;
   std::vector<gradient_entry<gool::radial_brush>> radial_cache_;
   com::asset<ID2D1StrokeStyle> plain_stroke_style_;
+  com::asset<ID2D1StrokeStyle> halo_stroke_style_;
   uint64_t serial_ = 0;
 };
 
