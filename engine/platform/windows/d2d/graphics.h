@@ -6,12 +6,14 @@
 #pragma once
 
 #include <d2d1.h>
+#include <d2d1_1.h>
 #include <dwrite.h>
 
 #include <memory>
 #include <vector>
 
 #include "gool/brush.h"
+#include "gool/filter_graph.h"
 #include "gool/graphics.h"
 #include "tool/os/com_asset.h"
 
@@ -186,9 +188,14 @@ protected:
 
 private:
   struct layer_entry {
-    com::asset<ID2D1Layer> layer;
-    bool filter = false;
+    com::asset<ID2D1Layer> layer;  // null: an axis-aligned clip
+    // A filter layer's: the target to return to, the chain's output and where it goes.
+    com::asset<ID2D1RenderTarget> saved_target;
+    com::asset<ID2D1Effect> filter_output;
+    gool::point origin{};
   };
+  // Redirects drawing into an offscreen target of the area; false when none can be made.
+  bool begin_offscreen(layer_entry& entry, const gool::rect& area, const gool::layer_filter& filter);
   template <class Brush>
   struct gradient_entry {
     uint32_t hash;
