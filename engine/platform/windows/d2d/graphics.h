@@ -173,11 +173,14 @@ protected:
   ID2D1StrokeStyle* plain_stroke_style();
   // Round caps for the halo's strokes, made once per surface.
   ID2D1StrokeStyle* halo_stroke_style();
+  // A solid stroke style of the caps kept in the slot, made on first use.
+  ID2D1StrokeStyle* kept_stroke_style(com::asset<ID2D1StrokeStyle>& slot, D2D1_CAP_STYLE cap);
   void draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash);
   // The brushes of the state with the state's opacity applied; null when there is none.
   ID2D1Brush* fill_brush();
   ID2D1Brush* stroke_brush();
   com::asset<ID2D1Brush> linear_gradient(gool::linear_brush* b);
+  void set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine& transform);
   com::asset<ID2D1Brush> radial_gradient(gool::radial_brush* b);
   com::asset<ID2D1Brush> image_brush(gool::image* img, D2D1_EXTEND_MODE extend);
   void push_layer(const D2D1_RECT_F& bounds, ID2D1Geometry* mask, float opacity, ID2D1Brush* opacity_brush);

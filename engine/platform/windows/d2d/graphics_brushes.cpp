@@ -110,24 +110,21 @@ com::asset<ID2D1Brush> graphics::radial_gradient(gool::radial_brush* b) {
   });
 }
 
-void graphics::set_fill_linear_gradient(gool::linear_brush* b) {
-  com::asset<ID2D1Brush> brush = b ? linear_gradient(b) : nullptr;
-  if (brush && !is_identity(b->get_transform())) {
-    gool::affine t = b->get_transform();
+// A gradient fill carries the value's transform; a stroke does not.
+void graphics::set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine& t) {
+  if (brush && !is_identity(t)) {
     D2D1_MATRIX_3X2_F m{t.m11, t.m12, t.m21, t.m22, t.dx, t.dy};
     brush->SetTransform(&m);
   }
   state_.fill_brush = std::move(brush);
 }
 
+void graphics::set_fill_linear_gradient(gool::linear_brush* b) {
+  set_gradient_fill(b ? linear_gradient(b) : nullptr, b ? b->get_transform() : gool::affine{});
+}
+
 void graphics::set_fill_radial_gradient(gool::radial_brush* b) {
-  com::asset<ID2D1Brush> brush = b ? radial_gradient(b) : nullptr;
-  if (brush && !is_identity(b->get_transform())) {
-    gool::affine t = b->get_transform();
-    D2D1_MATRIX_3X2_F m{t.m11, t.m12, t.m21, t.m22, t.dx, t.dy};
-    brush->SetTransform(&m);
-  }
-  state_.fill_brush = std::move(brush);
+  set_gradient_fill(b ? radial_gradient(b) : nullptr, b ? b->get_transform() : gool::affine{});
 }
 
 void graphics::set_stroke_linear_gradient(gool::linear_brush* b) { state_.stroke_brush = b ? linear_gradient(b) : nullptr; }

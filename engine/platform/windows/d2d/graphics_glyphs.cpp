@@ -54,13 +54,6 @@ void graphics::draw_glyph_run_with_halo(const DWRITE_GLYPH_RUN& run, DWRITE_MEAS
   }
 }
 
-ID2D1StrokeStyle* graphics::halo_stroke_style() {
-  if (!halo_stroke_style_) {
-    D2D1_STROKE_STYLE_PROPERTIES props{D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_SQUARE,
-                                       D2D1_LINE_JOIN_MITER, 4.0f, D2D1_DASH_STYLE_SOLID, 0.0f};
-    if (ID2D1Factory* f = factory()) f->CreateStrokeStyle(&props, nullptr, 0, halo_stroke_style_.target());
-  }
-  return halo_stroke_style_.ptr();
-}
+ID2D1StrokeStyle* graphics::halo_stroke_style() { return kept_stroke_style(halo_stroke_style_, D2D1_CAP_STYLE_ROUND); }
 
 }  // namespace d2d

@@ -65,14 +65,16 @@ void graphics::draw_line_color(gool::pointf start, gool::pointf end, gool::argb 
   if (brush) target_->DrawLine(shape_point(start), shape_point(end), brush.ptr(), width, plain_stroke_style());
 }
 
-ID2D1StrokeStyle* graphics::plain_stroke_style() {
-  if (!plain_stroke_style_) {
-    D2D1_STROKE_STYLE_PROPERTIES props{D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_SQUARE,
-                                       D2D1_LINE_JOIN_MITER, 4.0f, D2D1_DASH_STYLE_SOLID, 0.0f};
-    if (ID2D1Factory* f = factory()) f->CreateStrokeStyle(&props, nullptr, 0, plain_stroke_style_.target());
+ID2D1StrokeStyle* graphics::kept_stroke_style(com::asset<ID2D1StrokeStyle>& slot, D2D1_CAP_STYLE cap) {
+  if (!slot) {
+    D2D1_STROKE_STYLE_PROPERTIES props{cap, cap, D2D1_CAP_STYLE_SQUARE, D2D1_LINE_JOIN_MITER, 4.0f,
+                                       D2D1_DASH_STYLE_SOLID, 0.0f};
+    if (ID2D1Factory* f = factory()) f->CreateStrokeStyle(&props, nullptr, 0, slot.target());
   }
-  return plain_stroke_style_.ptr();
+  return slot.ptr();
 }
+
+ID2D1StrokeStyle* graphics::plain_stroke_style() { return kept_stroke_style(plain_stroke_style_, D2D1_CAP_STYLE_FLAT); }
 
 // A dash of d pixels and a gap of step - d along a line of the given thickness: the caps add
 // half a thickness at each end of a dash, so the pattern takes that off.
