@@ -1,5 +1,6 @@
 // The Direct2D surface (d2d::graphics on a 1920 x 1080 bitmap) against the same work done
-// without it, in one run: a scene of bordered rounded rectangles, gradients, images and glyph
+// without it, in one run (the scene includes making the surface and writing its pixels back;
+// the other figures draw on one surface made before the loop): a scene of bordered rounded rectangles, gradients, images and glyph
 // runs against cairo drawing it directly; 10,000 solid and half-transparent fills against
 // pixman on the same pixels; 10,000 glyph runs against cairo_show_glyphs with cairo's FreeType
 // fonts; a full-frame clear against memset of the frame's bytes.
@@ -170,12 +171,12 @@ void BM_scene_cairo(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 
+// One surface for the whole run: what is measured is the drawing, not making the surface.
 void d2d_fill_run(benchmark::State& state, gool::argb color) {
   bench_scene& s = scene();
-  for (auto _ : state) {
-    tool::handle<gool::graphics> g = s.app->create_bits_graphics(s.frame.ptr(), gool::application::keep_bitmap_content);
+  tool::handle<gool::graphics> g = s.app->create_bits_graphics(s.frame.ptr(), gool::application::keep_bitmap_content);
+  for (auto _ : state)
     for (const bench_rect& r : s.fill_rects) g->fill_rect_color({r.x, r.y, r.x + r.w, r.y + r.h}, color);
-  }
   state.SetItemsProcessed(state.iterations() * fills);
 }
 
@@ -188,9 +189,7 @@ void pixman_fill_run(benchmark::State& state, bool translucent) {
   pixman_color_t opaque{0x3333, 0x6666, 0x9999, 0xFFFF};
   pixman_color_t half{0x1999, 0x3333, 0x4CCC, 0x8000};
   pixman_image_t* solid = pixman_image_create_solid_fill(&half);
-  for (auto _ : state) {
-    // A frame copy in and out stands for what the surface's DIB costs: the pixels are the bitmap's.
-    std::vector<uint32_t> copy(s.bits(), s.bits() + size_t(width) * height);
+  for (auto _ : state)
     for (const bench_rect& r : s.fill_rects) {
       pixman_rectangle16_t rect{int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h)};
       if (translucent)
@@ -198,8 +197,6 @@ void pixman_fill_run(benchmark::State& state, bool translucent) {
       else
         pixman_image_fill_rectangles(PIXMAN_OP_OVER, image, &opaque, 1, &rect);
     }
-    std::memcpy(s.bits(), copy.data(), copy.size() * 4);
-  }
   pixman_image_unref(solid);
   pixman_image_unref(image);
   state.SetItemsProcessed(state.iterations() * fills);
@@ -212,13 +209,12 @@ void BM_glyphs_d2d(benchmark::State& state) {
   bench_scene& s = scene();
   DWRITE_GLYPH_RUN run{static_cast<d2d::font*>(s.font.ptr())->face(), 14.0f, UINT32(s.glyphs.size()), s.glyphs.data(),
                        nullptr, nullptr, FALSE, 0};
-  for (auto _ : state) {
-    tool::handle<gool::graphics> gg = s.app->create_bits_graphics(s.frame.ptr(), 0xFFFFFFFF);
-    auto* g = static_cast<d2d::graphics*>(gg.ptr());
+  tool::handle<gool::graphics> gg = s.app->create_bits_graphics(s.frame.ptr(), 0xFFFFFFFF);
+  auto* g = static_cast<d2d::graphics*>(gg.ptr());
+  for (auto _ : state)
     for (int i = 0; i < glyph_runs; ++i)
       g->draw_glyph_run(run, DWRITE_MEASURING_MODE_NATURAL, {float(s.fill_rects[size_t(i)].x), float(s.fill_rects[size_t(i)].y + 14)},
                         0xFF000000);
-  }
   state.SetItemsProcessed(state.iterations() * glyph_runs);
 }
 
@@ -227,13 +223,11 @@ void BM_glyphs_cairo(benchmark::State& state) {
   cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.bits()),
                                                                  CAIRO_FORMAT_ARGB32, width, height, width * 4);
   std::vector<cairo_glyph_t> placed = s.cairo_glyphs;
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_font_face(cr, s.cairo_face);
+  cairo_set_font_size(cr, 14);
+  cairo_set_source_rgb(cr, 0, 0, 0);
   for (auto _ : state) {
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_font_face(cr, s.cairo_face);
-    cairo_set_font_size(cr, 14);
-    cairo_set_source_rgb(cr, 0, 0, 0);
     for (int i = 0; i < glyph_runs; ++i) {
       const bench_rect& r = s.fill_rects[size_t(i)];
       for (size_t k = 0; k < placed.size(); ++k) {
@@ -242,15 +236,16 @@ void BM_glyphs_cairo(benchmark::State& state) {
       }
       cairo_show_glyphs(cr, placed.data(), int(placed.size()));
     }
-    cairo_destroy(cr);
   }
+  cairo_destroy(cr);
   cairo_surface_destroy(surface);
   state.SetItemsProcessed(state.iterations() * glyph_runs);
 }
 
 void BM_clear_d2d(benchmark::State& state) {
   bench_scene& s = scene();
-  for (auto _ : state) tool::handle<gool::graphics> g = s.app->create_bits_graphics(s.frame.ptr(), 0xFF102030);
+  tool::handle<gool::graphics> g = s.app->create_bits_graphics(s.frame.ptr(), 0xFF102030);
+  for (auto _ : state) g->clear_rect({0, 0, width, height});
   state.SetBytesProcessed(state.iterations() * width * height * 4);
 }
 

@@ -62,6 +62,7 @@ void graphics::before_final_release() {
   saved_.clear();
   plain_stroke_style_.release();
   halo_stroke_style_.release();
+  color_brush_.release();
   clear_brush_caches();
   release_hook();
   gool::graphics::before_final_release();
@@ -70,6 +71,7 @@ void graphics::before_final_release() {
 void graphics::set_target(ID2D1RenderTarget* target) {
   if (target) target->AddRef();
   target_ = com::asset<ID2D1RenderTarget>::adopt(target);
+  color_brush_.release();  // made on the target it was made for
 }
 
 ID2D1Factory* graphics::factory() const {

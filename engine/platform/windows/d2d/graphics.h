@@ -168,6 +168,9 @@ protected:
 
   ID2D1Factory* factory() const;
   com::asset<ID2D1Brush> solid_brush(gool::argb color);
+  // The surface's one brush for the colour operations, set to the colour; null without a
+  // target. (Brushes kept in the state are made apart with solid_brush.)
+  ID2D1Brush* color_brush(gool::argb color);
   ID2D1StrokeStyle* current_stroke_style();
   // Flat caps, square dash caps, miter joins, solid: made once per surface.
   ID2D1StrokeStyle* plain_stroke_style();
@@ -217,6 +220,7 @@ private:
   std::vector<gradient_entry<gool::radial_brush>> radial_cache_;
   com::asset<ID2D1StrokeStyle> plain_stroke_style_;
   com::asset<ID2D1StrokeStyle> halo_stroke_style_;
+  com::asset<ID2D1SolidColorBrush> color_brush_;
   uint64_t serial_ = 0;
 };
 

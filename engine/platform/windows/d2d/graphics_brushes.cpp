@@ -64,6 +64,16 @@ com::asset<ID2D1Brush> graphics::solid_brush(gool::argb color) {
   return com::asset<ID2D1Brush>::adopt(brush.detach());
 }
 
+ID2D1Brush* graphics::color_brush(gool::argb color) {
+  D2D1_COLOR_F c = brush_color(color);
+  if (color_brush_) {
+    color_brush_->SetColor(&c);
+    return color_brush_.ptr();
+  }
+  if (!target_ || FAILED(target_->CreateSolidColorBrush(&c, nullptr, color_brush_.target()))) return nullptr;
+  return color_brush_.ptr();
+}
+
 void graphics::set_fill_color(std::optional<gool::argb> color) {
   if (!color || *color == 0) {
     state_.fill_brush.release();

@@ -30,8 +30,8 @@ com::asset<ID2D1Geometry> glyph_outline(ID2D1Factory* factory, const DWRITE_GLYP
 
 void graphics::draw_glyph_run(const DWRITE_GLYPH_RUN& run, DWRITE_MEASURING_MODE mode, gool::pointf origin,
                               gool::argb color) {
-  com::asset<ID2D1Brush> brush = solid_brush(color);
-  if (brush && run.fontFace) target_->DrawGlyphRun({origin.x, origin.y}, &run, brush.ptr(), mode);
+  ID2D1Brush* brush = color_brush(color);
+  if (brush && run.fontFace) target_->DrawGlyphRun({origin.x, origin.y}, &run, brush, mode);
 }
 
 void graphics::draw_glyph_run_with_halo(const DWRITE_GLYPH_RUN& run, DWRITE_MEASURING_MODE mode, gool::pointf origin,
@@ -46,11 +46,11 @@ void graphics::draw_glyph_run_with_halo(const DWRITE_GLYPH_RUN& run, DWRITE_MEAS
   uint32_t alpha = ((128u / uint32_t(n)) * (color >> 24)) >> 8;
   if (alpha == 0) return;
   com::asset<ID2D1Geometry> outline = glyph_outline(factory(), run, origin);
-  com::asset<ID2D1Brush> brush = solid_brush((alpha << 24) | (color & 0xFFFFFF));
+  ID2D1Brush* brush = color_brush((alpha << 24) | (color & 0xFFFFFF));
   if (!outline || !brush) return;
   for (int i = 0; i <= n; ++i) {
-    if (i > 0) target_->DrawGeometry(outline.ptr(), brush.ptr(), float(i), halo_stroke_style());
-    target_->FillGeometry(outline.ptr(), brush.ptr());
+    if (i > 0) target_->DrawGeometry(outline.ptr(), brush, float(i), halo_stroke_style());
+    target_->FillGeometry(outline.ptr(), brush);
   }
 }
 

@@ -23,10 +23,10 @@ bool has_figures(ID2D1PathGeometry* g) {
 }  // namespace
 
 void graphics::fill_rect_color(const gool::rect& r, gool::argb color) {
-  com::asset<ID2D1Brush> brush = solid_brush(color);
+  ID2D1Brush* brush = color_brush(color);
   if (!brush) return;
   D2D1_RECT_F area = shape_rect(r);
-  target_->FillRectangle(&area, brush.ptr());
+  target_->FillRectangle(&area, brush);
 }
 
 void graphics::fill_rect_brush(const gool::rectf& r, gool::brush* b) {
@@ -42,27 +42,27 @@ void graphics::fill_rect_brush(const gool::rectf& r, gool::brush* b) {
 }
 
 void graphics::fill_round_rect_color(const gool::rectf& r, gool::sizef radii, gool::argb color) {
-  com::asset<ID2D1Brush> brush = solid_brush(color);
+  ID2D1Brush* brush = color_brush(color);
   if (!brush) return;
   D2D1_ROUNDED_RECT rr{{r.left, r.top, r.right, r.bottom}, radii.width, radii.height};
-  target_->FillRoundedRectangle(&rr, brush.ptr());
+  target_->FillRoundedRectangle(&rr, brush);
 }
 
 void graphics::fill_path_color(gool::path* p, gool::argb color) {
-  com::asset<ID2D1Brush> brush = solid_brush(color);
+  ID2D1Brush* brush = color_brush(color);
   ID2D1PathGeometry* g = p ? static_cast<path*>(p)->geometry() : nullptr;
-  if (brush && g) target_->FillGeometry(g, brush.ptr());
+  if (brush && g) target_->FillGeometry(g, brush);
 }
 
 void graphics::stroke_path_color(gool::path* p, gool::argb color, float width) {
-  com::asset<ID2D1Brush> brush = solid_brush(color);
+  ID2D1Brush* brush = color_brush(color);
   ID2D1PathGeometry* g = p ? static_cast<path*>(p)->geometry() : nullptr;
-  if (brush && g) target_->DrawGeometry(g, brush.ptr(), width, plain_stroke_style());
+  if (brush && g) target_->DrawGeometry(g, brush, width, plain_stroke_style());
 }
 
 void graphics::draw_line_color(gool::pointf start, gool::pointf end, gool::argb color, float width) {
-  com::asset<ID2D1Brush> brush = solid_brush(color);
-  if (brush) target_->DrawLine(shape_point(start), shape_point(end), brush.ptr(), width, plain_stroke_style());
+  if (ID2D1Brush* brush = color_brush(color))
+    target_->DrawLine(shape_point(start), shape_point(end), brush, width, plain_stroke_style());
 }
 
 ID2D1StrokeStyle* graphics::kept_stroke_style(com::asset<ID2D1StrokeStyle>& slot, D2D1_CAP_STYLE cap) {
@@ -80,7 +80,7 @@ ID2D1StrokeStyle* graphics::plain_stroke_style() { return kept_stroke_style(plai
 // half a thickness at each end of a dash, so the pattern takes that off.
 void graphics::draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash) {
   if ((color >> 24) == 0 || thickness <= 0 || dash <= 0) return;
-  com::asset<ID2D1Brush> brush = solid_brush(color);
+  ID2D1Brush* brush = color_brush(color);
   ID2D1Factory* f = factory();
   if (!brush || !f) return;
   float step = 2.0f * float(dash);
@@ -90,7 +90,7 @@ void graphics::draw_dash_run(gool::pointf from, gool::pointf to, float thickness
                                      D2D1_DASH_STYLE_CUSTOM, -0.5f};
   com::asset<ID2D1StrokeStyle> style;
   if (FAILED(f->CreateStrokeStyle(&props, pattern, 2, style.target()))) return;
-  target_->DrawLine(shape_point(from), shape_point(to), brush.ptr(), thickness, style.ptr());
+  target_->DrawLine(shape_point(from), shape_point(to), brush, thickness, style.ptr());
 }
 
 void graphics::draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash) {
