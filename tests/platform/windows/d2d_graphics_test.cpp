@@ -191,6 +191,13 @@ TEST_F(Direct2DGraphics, TransformsAndStates) {
     EXPECT_EQ(g.clip_box, (gool::rect{-10, -14, 10, 6}));
     EXPECT_EQ(g.get_transform(), (gool::affine{1, 0, 0, 1, 5, 7}));
     EXPECT_EQ(g.get_image_interpolation(), 0);
+    // A bitmap surface is a transparent target: grayscale text unless ClearType is asked for.
+    g.set_text_grayscale();
+    EXPECT_FALSE(g.is_text_cleartype());
+    g.set_text_cleartype();
+    EXPECT_TRUE(g.is_text_cleartype());
+    g.set_tags(77);
+    EXPECT_EQ(g.get_tags(), 77u);
   });
   EXPECT_PIXEL(b.ptr(), 12, 12, red);
   EXPECT_PIXEL(b.ptr(), 2, 2, blue);

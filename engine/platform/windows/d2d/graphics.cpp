@@ -122,6 +122,16 @@ void graphics::restore_state() {
   if (state_.block && target_) target_->RestoreDrawingState(state_.block.ptr());
 }
 
+void graphics::set_tags(uint32_t tag) {
+  if (target_) target_->SetTags(tag, 0);
+}
+
+uint32_t graphics::get_tags() const {
+  D2D1_TAG first = 0;
+  if (target_) target_->GetTags(&first, nullptr);
+  return uint32_t(first);
+}
+
 void graphics::set_scale(float s) {
   scale_ = s;
   scale({s, s}, {0, 0});

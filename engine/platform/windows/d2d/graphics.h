@@ -41,6 +41,8 @@ public:
   void clear_counter() override { counter_ = 0; }
   void unwind_all() override;
   void* get_native_target() override { return target_.ptr(); }
+  void set_tags(uint32_t tag) override;
+  uint32_t get_tags() const override;
   void set_scale(float s) override;
   float get_scale() const override { return scale_; }
   void clear_rect(const gool::rect& r) override;
