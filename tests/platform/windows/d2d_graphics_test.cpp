@@ -147,6 +147,13 @@ TEST_F(Direct2DGraphics, DashedRunsTakeCapsByThickness) {
   }
   EXPECT_PIXEL(b.ptr(), 12, 0, white);
   EXPECT_PIXEL(b.ptr(), 5, 31, white);
+  // From a thickness of 3 the dash caps are round: a dash's corner is only partly covered.
+  auto round = draw(30, 40, white, [](d2d::graphics& g) { g.draw_dashes_vertical({10, 0, 16, 40}, red, 12); });
+  EXPECT_PIXEL(round.ptr(), 13, 6, red);
+  EXPECT_TRUE(near(at(round.ptr(), 10, 0), white, 16));  // outside the round end
+  gool::argb corner = at(round.ptr(), 10, 11);
+  EXPECT_NE(corner, red) << std::hex << corner;
+  EXPECT_PIXEL(round.ptr(), 13, 17, white);  // the gap
 }
 
 TEST_F(Direct2DGraphics, TransformsAndStates) {
