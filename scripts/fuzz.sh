@@ -15,6 +15,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 # Undefined behaviour stops a run like a memory fault, instead of scrolling past in the log.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# Leaks inside the system libraries' one-time set-up are not the engine's.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}
 status=0
 for t in "${targets[@]}"; do
   corpus=fuzz/corpus/$t

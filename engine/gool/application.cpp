@@ -14,10 +14,16 @@ namespace gool {
 
 namespace {
 std::atomic<application*> registered{nullptr};
-}
+std::atomic<application::source_function> application_source{nullptr};
+}  // namespace
 
-application* application::current() { return registered.load(std::memory_order_acquire); }
+application* application::current() {
+  if (application* app = registered.load(std::memory_order_acquire)) return app;
+  source_function source = application_source.load(std::memory_order_acquire);
+  return source ? source() : nullptr;
+}
 void application::set_current(application* app) { registered.store(app, std::memory_order_release); }
+void application::set_source(source_function source) { application_source.store(source, std::memory_order_release); }
 
 application::application() = default;
 
@@ -43,14 +49,14 @@ tool::handle<bitmap> application::create_bitmap(size sz) { return new bitmap(sz,
 tool::bytes application::get_builtin_resource(tool::wchars path) { return tool::builtin_resource(path); }
 
 void application::release_bitmap_caches() {
-  bitmap_registry::drop_all_caches();
+  drop_bitmap_caches();
   pixel_storage::release_reserve();
 }
 
 font* application::get_default_font() {
   if (!default_font_) {
     system_font sf;
-    if (!get_system_font(sf)) return nullptr;
+    if (!get_system_font(u"system", sf)) return nullptr;
     tool::handle<font> f = create_font(sf.family.to_slice(), sf.size, sf.weight, sf.italic);
     default_font_ = f.detach();
   }

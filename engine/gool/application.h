@@ -1,6 +1,6 @@
 // The graphics back end's process-wide object: it creates fonts, paths, bitmaps, text
 // layouts, surfaces and windows and runs the message loop. The interface itself supplies the
-// shutdown order, bitmaps, the default font, the built-in resources and the registry of live
+// shutdown order, bitmaps, the default font, the built-in resources and the list of live
 // bitmaps whose device copies it drops when the device changes.
 #pragma once
 
@@ -23,21 +23,6 @@ class image;
 class path;
 class text_layout;
 
-// The process-wide circular list of live bitmaps, in insertion order, linked through the
-// bitmaps' registry_prev and registry_next. Bitmaps of every thread enter and leave it, so
-// each operation takes the registry's lock (a bitmap's destructor should leave first, before
-// it tears anything down, so that a walk never meets a half-destroyed bitmap).
-class bitmap_registry {
-public:
-  static void enter(bitmap* b);
-  // Harmless for a bitmap that is not listed.
-  static void leave(bitmap* b);
-  static bool contains(const bitmap* b);
-  static size_t count();
-  // Asks each listed bitmap, in list order, to drop its device-dependent copies.
-  static void drop_all_caches();
-};
-
 class application : public tool::resource, public tool::weakable {
 public:
   struct system_font {
@@ -50,32 +35,53 @@ public:
   application();
   ~application() override;
 
-  // The application of the process, registered by the back end that made it (not counted);
-  // null until then.
+  // The application of the process: one set by set_current (tests register their own; not
+  // counted), else the one the window layer's source makes on first use; null when no back end
+  // can start. The document layer and the image readers reach the application only here.
   static application* current();
   static void set_current(application* app);
+  using source_function = application* (*)();
+  static void set_source(source_function source);
+
+  // The live bitmaps of the process, in insertion order: a circular list through the bitmaps'
+  // registry_prev and registry_next that the application keeps. Bitmaps of every thread enter
+  // and leave it, so each operation takes the list's lock (a bitmap's destructor leaves first,
+  // before it tears anything down, so that a walk never meets a half-destroyed bitmap).
+  static void enter_bitmap(bitmap* b);
+  // Harmless for a bitmap that is not listed.
+  static void leave_bitmap(bitmap* b);
+  static bool lists_bitmap(const bitmap* b);
+  static size_t bitmap_count();
+  // Asks each listed bitmap, in list order, to drop its device-dependent copies.
+  static void drop_bitmap_caches();
   void before_final_release() override;
 
-  tool::slice<tool::ustring> get_arguments() const { return arguments_.to_slice(); }
+  // The program's arguments (the Windows application fills them from the command line when
+  // nothing was stored).
+  virtual tool::slice<tool::ustring> get_arguments() { return arguments_.to_slice(); }
 
   virtual bool is_initialized() const = 0;
-  virtual tool::handle<font> create_font(tool::wchars family, float size, int weight, bool italic) = 0;
+  // design_metrics 1 takes advances from the font's design metrics, 0 from its GDI-compatible
+  // ones (the sub-pixel positioning flag of the font key).
+  virtual tool::handle<font> create_font(tool::wchars family, float size, int weight, bool italic,
+                                         int design_metrics = 1) = 0;
   virtual void clear_font_cache() = 0;
-  // A font of the fallback chain that has the character, when the back end links fonts.
-  virtual bool font_link_fallback(font*, char32_t /*ch*/, tool::handle<font>& /*out*/) { return false; }
+  // The families the system links to the script of a character for a language: true when
+  // the list was filled.
+  virtual bool font_link_fallback(tool::wchars /*language*/, char32_t /*ch*/, tool::array<tool::ustring>& /*families*/) {
+    return false;
+  }
   virtual tool::ustring resolve_font_family(tool::wchars family) = 0;
   // Installs font file bytes under a family name with the weight and italic flag they declare.
   virtual bool add_memory_font(tool::bytes data, tool::wchars family, int weight, bool italic) = 0;
-  virtual void for_each_font(tool::function_ref<bool(tool::wchars family)> visit) = 0;
-  virtual bool get_system_font(system_font& out) = 0;
-  // A named system font ("system", "system-menu", ...): size in points, weight and italic.
-  // None is known until the system font comes from the window layer.
-  struct named_system_font {
-    float points = 0;
-    int weight = 400;
-    bool italic = false;
-  };
-  virtual bool get_system_font(tool::wchars /*name*/, named_system_font& /*out*/) { return false; }
+  // The fallback search for a character: out becomes the first font of the family list (then
+  // of the script's default families, then the system's) that has it, with the current font's
+  // size and style. False only when the back end has no fonts at all.
+  virtual bool for_each_font(tool::handle<font>& out, tool::wchars list, font* current, tool::wchars language,
+                             int script_class, char32_t ch) = 0;
+  // The font of the system's interface named "system", "system-caption", "system-menu" or
+  // "system-status" (any other name is the message font).
+  virtual bool get_system_font(tool::wchars name, system_font& out) = 0;
   virtual void enum_font_families(tool::array<tool::ustring>& out) = 0;
   virtual tool::handle<path> create_path() = 0;
   virtual application* get_main_application() = 0;
@@ -91,8 +97,10 @@ public:
   virtual tool::handle<graphics> create_image_graphics(uint32_t flags, image* target, uint32_t options);
   // A new bitmap of that size with an alpha channel.
   virtual tool::handle<bitmap> create_bitmap(size sz);
-  // A surface that draws straight into the bitmap's pixels.
-  virtual tool::handle<graphics> create_bits_graphics(bitmap* target) = 0;
+  // A surface that draws into the bitmap's pixels (they are written when the surface goes),
+  // cleared to the colour first unless it is keep_bitmap_content.
+  static constexpr uint32_t keep_bitmap_content = 0x00AFAFAF;
+  virtual tool::handle<graphics> create_bits_graphics(bitmap* target, uint32_t clear_color = keep_bitmap_content) = 0;
   virtual tool::handle<text_layout> create_text_layout(tool::wchars text, font* f, sizef box) = 0;
   virtual void* get_wic_factory() = 0;
   virtual int backend_kind() const { return 0; }
@@ -114,6 +122,7 @@ public:
 protected:
   // The back end keeps the program's arguments here when it starts.
   void set_arguments(tool::slice<tool::ustring> args) { arguments_ = tool::array<tool::ustring>(args); }
+  bool has_arguments() const { return !arguments_.is_empty(); }
 
 private:
   tool::array<tool::ustring> arguments_;

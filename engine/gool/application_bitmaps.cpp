@@ -1,4 +1,4 @@
-// The registry of live bitmaps: a circular doubly linked list through the bitmaps themselves,
+// The application's list of live bitmaps: a circular doubly linked list through the bitmaps themselves,
 // anchored at its first member, under one lock because bitmaps come and go on any thread.
 // The lock is recursive, so a bitmap released while the list is walked can leave it.
 #include "gool/application.h"
@@ -24,7 +24,7 @@ anchor& the_anchor() {
 
 }  // namespace
 
-void bitmap_registry::enter(bitmap* b) {
+void application::enter_bitmap(bitmap* b) {
   anchor& a = the_anchor();
   tool::auto_lock guard(a.lock);
   if (b->registry_next) return;
@@ -41,7 +41,7 @@ void bitmap_registry::enter(bitmap* b) {
   ++a.count;
 }
 
-void bitmap_registry::leave(bitmap* b) {
+void application::leave_bitmap(bitmap* b) {
   anchor& a = the_anchor();
   tool::auto_lock guard(a.lock);
   if (!b->registry_next) return;
@@ -56,19 +56,19 @@ void bitmap_registry::leave(bitmap* b) {
   --a.count;
 }
 
-bool bitmap_registry::contains(const bitmap* b) {
+bool application::lists_bitmap(const bitmap* b) {
   anchor& a = the_anchor();
   tool::auto_lock guard(a.lock);
   return b->registry_next != nullptr;
 }
 
-size_t bitmap_registry::count() {
+size_t application::bitmap_count() {
   anchor& a = the_anchor();
   tool::auto_lock guard(a.lock);
   return a.count;
 }
 
-void bitmap_registry::drop_all_caches() {
+void application::drop_bitmap_caches() {
   anchor& a = the_anchor();
   tool::auto_lock guard(a.lock);
   // Dropping a bitmap's caches may release other bitmaps (its mirrored copy), which leave the

@@ -63,7 +63,7 @@ argb over(argb s, argb d) {
 
 bitmap::bitmap(size sz, bool with_alpha, bool allocate)
     : width_(sz.width), height_(sz.height), alpha_(with_alpha), serial_(next_serial()) {
-  if (width_ > 0 && height_ > 0) bitmap_registry::enter(this);
+  if (width_ > 0 && height_ > 0) application::enter_bitmap(this);
   if (allocate) allocate_storage(true);
 }
 
@@ -72,12 +72,12 @@ bitmap::bitmap(const bitmap& other)
       serial_(next_serial()) {
   scale_x = other.scale_x;
   scale_y = other.scale_y;
-  bitmap_registry::enter(this);
+  application::enter_bitmap(this);
 }
 
 bitmap::bitmap(const dib32& dib, bool with_alpha)
     : width_(dib.width()), height_(dib.height()), alpha_(with_alpha), serial_(next_serial()) {
-  bitmap_registry::enter(this);
+  application::enter_bitmap(this);
   if (!dib.bits() || !allocate_storage(false)) return;
   tool::tslice<argb> px = pixels_for_write();
   std::memcpy(px.start, dib.bits(), px.length * 4);
@@ -88,7 +88,7 @@ bitmap::bitmap(const dib32& dib, bool with_alpha)
 }
 
 bitmap::bitmap(HBITMAP hbitmap, bool with_alpha) : alpha_(with_alpha), serial_(next_serial()) {
-  bitmap_registry::enter(this);
+  application::enter_bitmap(this);
   BITMAP info{};
   if (!GetObjectW(hbitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return;
   width_ = info.bmWidth;
@@ -109,7 +109,7 @@ bitmap::bitmap(HBITMAP hbitmap, bool with_alpha) : alpha_(with_alpha), serial_(n
 }
 
 bitmap::~bitmap() {
-  bitmap_registry::leave(this);
+  application::leave_bitmap(this);
   drop_caches();
 }
 

@@ -46,6 +46,9 @@ public:
   bitmap(const dib32& dib, bool with_alpha);
   bitmap(HBITMAP__* hbitmap, bool with_alpha);
   explicit bitmap(const image_data& data, bool with_alpha = true);
+  // Straight R, G, B, A bytes of the rectangle clipped to the bitmap, drawn through the
+  // application's bits surface; empty when the rectangle misses the bitmap or nothing draws.
+  image_data to_image_data(rect area);
   ~bitmap() override;
   bitmap& operator=(const bitmap&) = delete;
 

@@ -3,8 +3,10 @@
 // before any pixel is decoded or allocated.
 #include <wincodec.h>
 
+#include "gool/application.h"
 #include "gool/bitmap.h"
 #include "gool/image_reader.h"
+#include "tool/os/com_asset.h"
 
 namespace gool {
 
@@ -12,50 +14,22 @@ namespace {
 
 constexpr UINT max_side = 24000;
 
-// Holds one reference to a COM object and releases it.
-template <class T>
-class com_ref {
-public:
-  com_ref() = default;
-  com_ref(const com_ref&) = delete;
-  com_ref& operator=(const com_ref&) = delete;
-  ~com_ref() {
-    if (p_) p_->Release();
-  }
-  T** out() { return &p_; }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-
-private:
-  T* p_ = nullptr;
-};
-
-// The process's imaging factory, made on first use and kept; it stands in for the
-// application's until a back end supplies one.
-IWICImagingFactory* imaging_factory() {
-  static IWICImagingFactory* factory = [] {
-    IWICImagingFactory* made = nullptr;
-    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                     reinterpret_cast<void**>(&made));
-    return made;
-  }();
-  return factory;
-}
-
 }  // namespace
 
 tool::handle<image> wic_reader::read() {
-  IWICImagingFactory* factory = imaging_factory();
+  // One factory serves the process: the application's.
+  application* app = application::current();
+  auto* factory = app ? static_cast<IWICImagingFactory*>(app->get_wic_factory()) : nullptr;
   if (!factory || left > UINT32_MAX) return nullptr;
-  com_ref<IWICStream> stream;
-  com_ref<IWICBitmapDecoder> decoder;
-  com_ref<IWICBitmapFrameDecode> frame;
-  com_ref<IWICFormatConverter> converter;
-  if (FAILED(factory->CreateStream(stream.out())) ||
+  com::asset<IWICStream> stream;
+  com::asset<IWICBitmapDecoder> decoder;
+  com::asset<IWICBitmapFrameDecode> frame;
+  com::asset<IWICFormatConverter> converter;
+  if (FAILED(factory->CreateStream(stream.target())) ||
       FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(cursor), DWORD(left))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-      FAILED(decoder->GetFrame(0, frame.out())) || FAILED(factory->CreateFormatConverter(converter.out())) ||
-      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+      FAILED(factory->CreateDecoderFromStream(stream.ptr(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.target())) ||
+      FAILED(decoder->GetFrame(0, frame.target())) || FAILED(factory->CreateFormatConverter(converter.target())) ||
+      FAILED(converter->Initialize(frame.ptr(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                    WICBitmapPaletteTypeCustom)))
     return nullptr;
   UINT width = 0, height = 0;

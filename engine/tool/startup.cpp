@@ -13,6 +13,10 @@
 #include "html/markup/name_registries.h"
 #include "html/net/internet_session.h"
 #include "html/view/current_view.h"
+#include "platform/windows/application.h"
+#include "platform/windows/backend_choice.h"
+#include "platform/windows/d2d/system_functions.h"
+#include "platform/windows/system_functions.h"
 #include "html/dom/state_names.h"
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
@@ -62,6 +66,19 @@ const registration table[] = {
     {"WinINet root handle", [] {}, http::close_shared_internet_handle},
     // Style sheets: the master document is made on first use and let go of first at exit.
     {"master style document", [] {}, html::release_master_document},
+    // The window layer and the graphics back ends.
+    {"window layer functions and thread slot", mswin::system_functions::build, mswin::system_functions::release},
+    {"OS version code and default graphics layer", mswin::build_graphics_layer, [] {}},
+    {"application lock",
+     [] {
+       mswin::build_application_lock();
+       mswin::install_application_source();
+     },
+     [] {
+       gool::application::set_source(nullptr);
+       mswin::release_application_lock();
+     }},
+    {"Direct2D and printing functions", d2d::system_functions::build, d2d::system_functions::release},
 };
 
 struct sequence {

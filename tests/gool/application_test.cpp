@@ -63,7 +63,7 @@ TEST(Application, BitmapsAndImageSurfaces) {
   ASSERT_TRUE(b);
   EXPECT_EQ(b->get_size(), (size{4, 3}));
   EXPECT_TRUE(b->has_alpha());
-  EXPECT_TRUE(bitmap_registry::contains(b.ptr()));
+  EXPECT_TRUE(application::lists_bitmap(b.ptr()));
 
   app->create_image_graphics(0, b.ptr(), 0);
   EXPECT_EQ(app->bitmap_graphics_target, b.ptr());
@@ -86,7 +86,7 @@ TEST(Application, ReleasingBitmapCachesGivesKeptPixelsBack) {
   EXPECT_EQ(pixel_storage::reserved_bytes(), 0u);
 }
 
-TEST(BitmapRegistry, ReleaseVisitsInOrderWhileBitmapsLeave) {
+TEST(ApplicationBitmapList, ReleaseVisitsInOrderWhileBitmapsLeave) {
   std::vector<int> log;
   tool::handle<noting_bitmap> first = new noting_bitmap(1, &log);
   tool::handle<noting_bitmap> second = new noting_bitmap(2, &log);
@@ -94,28 +94,28 @@ TEST(BitmapRegistry, ReleaseVisitsInOrderWhileBitmapsLeave) {
   // The first lets go of the only reference to the second while the list is walked.
   first->released_on_drop = second.ptr();
   second.reset();
-  size_t before = bitmap_registry::count();
+  size_t before = application::bitmap_count();
 
   tool::handle<test_application> app = new test_application;
   app->release_bitmap_caches();
   EXPECT_EQ(log, (std::vector<int>{1, 3}));
-  EXPECT_EQ(bitmap_registry::count(), before - 1);
+  EXPECT_EQ(application::bitmap_count(), before - 1);
 
   third.reset();
-  EXPECT_EQ(bitmap_registry::count(), before - 2);
-  EXPECT_TRUE(bitmap_registry::contains(first.ptr()));
+  EXPECT_EQ(application::bitmap_count(), before - 2);
+  EXPECT_TRUE(application::lists_bitmap(first.ptr()));
 }
 
-TEST(BitmapRegistry, ThreadsMakeAndDropBitmapsWhileCachesAreReleased) {
-  size_t before = bitmap_registry::count();
+TEST(ApplicationBitmapList, ThreadsMakeAndDropBitmapsWhileCachesAreReleased) {
+  size_t before = application::bitmap_count();
   std::vector<std::thread> makers;
   for (int t = 0; t < 4; ++t)
     makers.emplace_back([] {
       for (int i = 0; i < 500; ++i) tool::handle<bitmap> b = new bitmap({1, 1}, true, false);
     });
-  for (int i = 0; i < 200; ++i) bitmap_registry::drop_all_caches();
+  for (int i = 0; i < 200; ++i) application::drop_bitmap_caches();
   for (std::thread& t : makers) t.join();
-  EXPECT_EQ(bitmap_registry::count(), before);
+  EXPECT_EQ(application::bitmap_count(), before);
 }
 
 }  // namespace

@@ -181,12 +181,12 @@ TEST(Bitmap, FromWindowsBitmap) {
 
 TEST(Bitmap, RegistryHoldsSizedBitmapsAndEveryCopy) {
   tool::handle<bitmap> empty(new bitmap(size{0, 0}, true, false));
-  EXPECT_FALSE(bitmap_registry::contains(empty.ptr()));
+  EXPECT_FALSE(application::lists_bitmap(empty.ptr()));
   tool::handle<bitmap> copy(new bitmap(*empty));
-  EXPECT_TRUE(bitmap_registry::contains(copy.ptr()));
-  size_t before = bitmap_registry::count();
-  { tool::handle<bitmap> b(new bitmap(size{1, 1}, true, false)); EXPECT_EQ(bitmap_registry::count(), before + 1); }
-  EXPECT_EQ(bitmap_registry::count(), before);
+  EXPECT_TRUE(application::lists_bitmap(copy.ptr()));
+  size_t before = application::bitmap_count();
+  { tool::handle<bitmap> b(new bitmap(size{1, 1}, true, false)); EXPECT_EQ(application::bitmap_count(), before + 1); }
+  EXPECT_EQ(application::bitmap_count(), before);
 }
 
 TEST(Bitmap, MirroredAndTransposedCopiesAreCachedUntilDropped) {

@@ -16,10 +16,11 @@ namespace gool::test_doubles {
 
 class test_font : public font {
 public:
-  explicit test_font(tool::ustring family) : family(family) {}
-  float ch_width() override { return zero_width; }
-  tool::ustring family;
-  float zero_width = 8;
+  // The ch unit of every test font is 8 pixels.
+  explicit test_font(tool::ustring name) {
+    family = name;
+    zero_advance = 8;
+  }
 };
 
 class test_application : public application {
@@ -42,11 +43,11 @@ public:
     calls.push_back("release bitmaps");
     application::release_bitmap_caches();
   }
-  tool::handle<font> create_font(tool::wchars family, float, int, bool) override {
+  tool::handle<font> create_font(tool::wchars family, float, int, bool, int) override {
     calls.push_back("create font");
     return new test_font(tool::ustring(family));
   }
-  bool get_system_font(system_font& out) override {
+  bool get_system_font(tool::wchars, system_font& out) override {
     out.family = tool::ustring(u"Sans");
     out.size = 12;
     return has_system_font;
@@ -63,7 +64,7 @@ public:
     installed_fonts.push_back({std::string(family.begin(), family.end()), data.length, weight, italic});
     return accept_fonts;
   }
-  void for_each_font(tool::function_ref<bool(tool::wchars)>) override {}
+  bool for_each_font(tool::handle<font>&, tool::wchars, font*, tool::wchars, int, char32_t) override { return false; }
   void enum_font_families(tool::array<tool::ustring>&) override {}
   tool::handle<path> create_path() override { return nullptr; }
   application* get_main_application() override { return this; }
@@ -73,7 +74,7 @@ public:
   int run_message_loop() override { return 0; }
   void finish() override {}
   void quit(int) override {}
-  tool::handle<graphics> create_bits_graphics(bitmap*) override { return nullptr; }
+  tool::handle<graphics> create_bits_graphics(bitmap*, uint32_t) override { return nullptr; }
   tool::handle<text_layout> create_text_layout(tool::wchars, font*, sizef) override { return nullptr; }
   void* get_wic_factory() override { return nullptr; }
   tool::handle<tool::resource> create_frame_window(tool::wchars, const rect&) override { return nullptr; }

@@ -28,9 +28,9 @@ bool font_is_length(const tool::value& v) {
 // A "system*" name: the application's font of that name, when it knows one.
 void font_from_system(tool::wchars name, style& font) {
   gool::application* app = gool::application::current();
-  gool::application::named_system_font sf;
+  gool::application::system_font sf;
   if (!app || !app->get_system_font(name, sf)) return;
-  font.font_size = length(length::thousandths(double(sf.points) * 1000), length::pt);
+  font.font_size = length(length::thousandths(double(sf.size) * 1000), length::pt);
   font.font_weight = sf.weight;
   font.font_style = sf.italic ? 1 : 0;
   font.font_is_system = true;

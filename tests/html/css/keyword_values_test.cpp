@@ -125,10 +125,9 @@ TEST(KeywordValues, IntegerReaders) {
 // An application that knows one named system font.
 class font_application : public gool::test_doubles::test_application {
 public:
-  using test_application::get_system_font;
-  bool get_system_font(tool::wchars name, named_system_font& out) override {
+  bool get_system_font(tool::wchars name, system_font& out) override {
     if (!(name == tool::wchars(u"system-caption"))) return false;
-    out = {9.5f, 700, true};
+    out = {u"Caption Sans", 9.5f, 700, true};
     return true;
   }
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "oleauto.h"
+#include "unknwn.h"
 #include "windef.h"
 
 struct IMultiLanguage {
@@ -27,3 +28,38 @@ struct IMultiLanguage {
 // {275C23E2-3747-11D0-9FEA-00AA003F8646} and {275C23E1-3747-11D0-9FEA-00AA003F8646}.
 extern const CLSID CLSID_CMultiLanguage;
 extern const IID IID_IMultiLanguage;
+
+// Font linking: the code pages of text and the fonts the system links to a script. No class
+// of the layer implements it (MultiLanguage is not registered); callers take their fallback.
+typedef BYTE SCRIPT_ID;
+typedef unsigned long long SCRIPT_IDS;
+#define SCRIPTCONTF_FIXED_FONT 0x1
+#define SCRIPTCONTF_PROPORTIONAL_FONT 0x2
+#define MAX_MIMEFACE_NAME 32
+
+typedef struct tagSCRIPFONTINFO {
+  SCRIPT_IDS scripts;
+  WCHAR wszFont[MAX_MIMEFACE_NAME];
+} SCRIPTFONTINFO;
+
+struct IMLangCodePages : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetCharCodePages(WCHAR ch, DWORD* code_pages) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetStrCodePages(const WCHAR* text, long length, DWORD priority_code_pages,
+                                                    DWORD* code_pages, long* processed) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CodePageToCodePages(UINT code_page, DWORD* code_pages) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CodePagesToCodePage(DWORD code_pages, UINT default_code_page, UINT* code_page) = 0;
+};
+
+struct IMLangFontLink2 : IMLangCodePages {
+  virtual HRESULT STDMETHODCALLTYPE GetFontCodePages(HDC hdc, void* font, DWORD* code_pages) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ReleaseFont(void* font) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ResetFontMapping() = 0;
+  virtual HRESULT STDMETHODCALLTYPE MapFont(HDC hdc, DWORD code_pages, WCHAR ch, void** font) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetFontUnicodeRanges(HDC hdc, UINT* count, void* ranges) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetScriptFontInfo(SCRIPT_ID script, DWORD flags, UINT* count,
+                                                      SCRIPTFONTINFO* fonts) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CodePageToScriptID(UINT code_page, SCRIPT_ID* script) = 0;
+};
+
+// {DCCFC162-2B38-11D2-B7EC-00C04F8F5D9A}
+extern const IID IID_IMLangFontLink2;

@@ -8,48 +8,15 @@
 #include <sstream>
 
 #include "platform/winapi/dwrite/dwrite_fixture.h"
-#include "support/source_tree.h"
+#include "support/fonttools_reading.h"
 #include "winapi_testing.h"
 
 using namespace dwrite_test;
 
 namespace {
 
-struct reference {
-  std::map<std::string, long> metrics;
-  struct glyph {
-    long id, advance, x_min, y_min, x_max, y_max;
-  };
-  std::map<UINT32, glyph> glyphs;
-};
-
-reference read_with_fonttools(const std::string& file, const std::vector<UINT32>& characters) {
-  std::string command = "/usr/bin/python3 " + test_source_path("platform/winapi/dwrite/fixtures/font_metrics.py") +
-                        " '" + file + "'";
-  for (UINT32 c : characters) command += " " + std::to_string(c);
-  reference out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::istringstream in(line);
-    std::string kind;
-    in >> kind;
-    if (kind == "metric") {
-      std::string name;
-      long value;
-      in >> name >> value;
-      out.metrics[name] = value;
-    } else if (kind == "glyph") {
-      UINT32 code;
-      reference::glyph g;
-      in >> code >> g.id >> g.advance >> g.x_min >> g.y_min >> g.x_max >> g.y_max;
-      out.glyphs[code] = g;
-    }
-  }
-  pclose(pipe);
-  return out;
-}
+using test_support::font_reference;
+using test_support::read_with_fonttools;
 
 class FontMetrics : public testing::TestWithParam<const char16_t*> {};
 
@@ -59,7 +26,7 @@ TEST_P(FontMetrics, EqualWhatFontToolsReadsFromTheSameFile) {
   std::string file = winapi_testing::font_file_path(f.get());
   ASSERT_FALSE(file.empty());
   std::vector<UINT32> characters{'H', 'x', 'g', 'A', ' ', 0xE9, '1', 0x2014};
-  reference ref = read_with_fonttools(file, characters);
+  font_reference ref = read_with_fonttools(file, characters);
   ASSERT_EQ(ref.metrics.size(), 10u) << "fontTools did not run: " << file;
 
   DWRITE_FONT_METRICS m;
@@ -79,7 +46,7 @@ TEST_P(FontMetrics, EqualWhatFontToolsReadsFromTheSameFile) {
   for (UINT32 c : characters) {
     SCOPED_TRACE(c);
     ASSERT_TRUE(ref.glyphs.count(c));
-    const reference::glyph& g = ref.glyphs[c];
+    const font_reference::glyph& g = ref.glyphs[c];
     UINT16 id = 0;
     ASSERT_EQ(f->GetGlyphIndices(&c, 1, &id), S_OK);
     EXPECT_EQ(id, g.id);

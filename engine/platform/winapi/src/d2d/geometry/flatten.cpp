@@ -10,7 +10,8 @@ namespace winapi::d2d {
 void flatten_cubic(point p0, point p1, point p2, point p3, double tolerance, std::vector<point>& out) {
   double dd = std::max(length(p0 - p1 * 2 + p2), length(p1 - p2 * 2 + p3));
   double wanted = std::sqrt(0.75 * dd / std::max(tolerance, 1e-6));
-  int n = std::isfinite(wanted) ? std::clamp(int(std::ceil(wanted)), 1, max_pieces) : max_pieces;
+  // Clamped as a double first: a huge curve would not fit an int.
+  int n = std::isfinite(wanted) ? int(std::clamp(std::ceil(wanted), 1.0, double(max_pieces))) : max_pieces;
   for (int i = 1; i < n; ++i) {
     double t = double(i) / n, u = 1 - t;
     double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

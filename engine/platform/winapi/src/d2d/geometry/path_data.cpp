@@ -138,6 +138,8 @@ void append_arc(figure& f, point end, double rx, double ry, double rotation_degr
   double sweep = to - from;
   if (clockwise && sweep < 0) sweep += 2 * pi;
   if (!clockwise && sweep > 0) sweep -= 2 * pi;
+  // End points that are no numbers leave no arc to split.
+  if (!std::isfinite(sweep)) return add_line_to(f, end);
   affine m{rx * cs, rx * sn, -ry * sn, ry * cs, centre.x, centre.y};
   int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (pi / 2) - 1e-9)));
   for (int i = 0; i < pieces; ++i) add_unit_arc(f, m, from + sweep * i / pieces, from + sweep * (i + 1) / pieces);

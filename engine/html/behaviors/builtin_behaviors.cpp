@@ -1,0 +1,67 @@
+// The registration order of the built-in behavior factories and their one-time registration.
+#include "html/behaviors/builtin_behaviors.h"
+
+#include <atomic>
+#include <iterator>
+
+#include "api/key_codes.h"
+#include "tool/lock.h"
+
+namespace html {
+
+namespace {
+
+builtin_behavior builtin_behavior_rows[] = {
+    {"clickable", nullptr}, {"button", nullptr}, {"check", nullptr}, {"radio", nullptr}, {"switch", nullptr},
+    {"label", nullptr}, {"toggle", nullptr},
+    {"frame", nullptr}, {"history", nullptr}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
+    {"hyperlink", nullptr},
+    {"selectable", nullptr},
+    {"textarea", nullptr}, {"edit", nullptr}, {"password", nullptr},
+    {"select", nullptr}, {"select-multiple", nullptr}, {"select-checkmarks", nullptr}, {"tree", nullptr},
+    {"tree-view", nullptr}, {"tree-checkmarks", nullptr}, {"dropdown-select", nullptr},
+    {"dropdown-multi-select", nullptr},
+    {"file-icon", nullptr}, {"shell-icon", nullptr}, {"file-thumbnail", nullptr},
+    {"calendar", nullptr}, {"date", nullptr}, {"time", nullptr},
+    {"masked-edit", nullptr},
+    {"slider", nullptr}, {"progress", nullptr},
+    {"menu-bar", nullptr}, {"menu", nullptr}, {"popup-menu", nullptr}, {"popup-selector", nullptr},
+    {"number", nullptr}, {"integer", nullptr}, {"decimal", nullptr},
+    {"swipe", nullptr}, {"swipe-touch", nullptr},
+    {"scroll-bar", nullptr},
+    {"column-resizer", nullptr},
+    {"expandable-list", nullptr}, {"collapsible-list", nullptr}, {"details", nullptr},
+    {"virtual-list", nullptr},
+    {"sticky-scroll", nullptr}, {"marquee", nullptr},
+    {"lottie", nullptr},
+    {"richtext", nullptr},
+    {"plaintext", nullptr},
+    {"terminal", nullptr},
+    {"output", nullptr},
+    {"video", nullptr}, {"custom-video", nullptr}, {"video-coordinator", nullptr},
+    {"pager", nullptr}, {"page-box", nullptr}, {"page-content-box", nullptr},
+    {"reactor", nullptr},
+};
+
+std::atomic<bool> behaviors_registered{false};
+
+}  // namespace
+
+tool::slice<builtin_behavior> builtin_behaviors() {
+  return {builtin_behavior_rows, std::size(builtin_behavior_rows)};
+}
+
+bool builtin_behaviors_registered() { return behaviors_registered.load(std::memory_order_acquire); }
+
+bool register_builtin_behaviors() {
+  static tool::mutex registration_lock;
+  tool::auto_lock guard(registration_lock);
+  if (behaviors_registered.load(std::memory_order_acquire)) return false;
+  behaviors_registered.store(true, std::memory_order_release);
+  engine_api::init_key_code_table();
+  for (const builtin_behavior& row : builtin_behavior_rows)
+    if (row.register_factory) row.register_factory(row.name);
+  return true;
+}
+
+}  // namespace html

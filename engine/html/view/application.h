@@ -1,0 +1,22 @@
+// The document engine's layer of the process-wide application, between the graphics
+// interface's application and the Windows one: the shutdown of the style tables. (The name
+// tables come from start-up; the built-in behaviors register through the Windows layer.)
+#pragma once
+
+#include "gool/application.h"
+
+namespace html {
+
+class application : public gool::application {
+public:
+  void before_final_release() override;
+  // Enumerates nothing until a back end does.
+  void enum_font_families(tool::array<tool::ustring>& /*out*/) override {}
+  // Shows no dialog here.
+  bool print_setup_dialog(void* /*owner_window*/) override { return false; }
+  // Keeps the arguments.
+  bool start() override;
+  application* get_main_application() override { return this; }
+};
+
+}  // namespace html

@@ -1,0 +1,59 @@
+// The Windows application: construction (pointer input, the built-in behaviors), shutdown,
+// the command line as the argument list, OLE at start and the imaging factory.
+#include "platform/windows/application.h"
+
+#include <ole.h>
+#include <shellapi.h>
+
+#include "html/behaviors/builtin_behaviors.h"
+#include "platform/windows/backend_choice.h"
+#include "platform/windows/command_line.h"
+#include "platform/windows/system_functions.h"
+
+namespace mswin {
+
+const void* application::type_id() {
+  static const char id = 0;
+  return &id;
+}
+
+application::application() {
+  if (system_functions::enable_mouse_in_pointer().bind()) system_functions::enable_mouse_in_pointer()(TRUE);
+  html::register_builtin_behaviors();
+}
+
+// Every COM object the application made is released here, whatever the shutdown path.
+application::~application() {
+  font_link_.release();
+  imaging_factory_.release();
+}
+
+void application::before_final_release() {
+  tool::auto_lock guard(application_lock());
+  forget_instance(this);
+  html::application::before_final_release();
+}
+
+tool::slice<tool::ustring> application::get_arguments() {
+  if (!has_arguments()) {
+    tool::array<tool::ustring> args;
+    for_each_command_line_argument([&](tool::wchars arg) { args.push(tool::ustring(arg)); });
+    set_arguments(args.to_slice());
+  }
+  return html::application::get_arguments();
+}
+
+bool application::start() {
+  OleInitialize(nullptr);
+  return html::application::start();
+}
+
+void* application::get_wic_factory() {
+  tool::auto_lock guard(application_lock());
+  if (!imaging_factory_)
+    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                     imaging_factory_.target_void());
+  return imaging_factory_.ptr();
+}
+
+}  // namespace mswin

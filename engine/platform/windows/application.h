@@ -1,0 +1,71 @@
+// The Windows layer of the process-wide application: OLE, pointer input, the process command
+// line, system colours and fonts, and the imaging factory; base of the Direct2D and GDI+
+// applications. `instance` makes the one application of the process, choosing its back end.
+#pragma once
+
+#include <mlang.h>
+#include <wincodec.h>
+
+#include "html/view/application.h"
+#include "tool/os/com_asset.h"
+
+namespace mswin {
+
+class application : public html::application {
+public:
+  application();
+  ~application() override;
+
+  // The application of the process, made on the first call under the application lock with
+  // the back end that the graphics layer and the command line choose; null when no back end
+  // can start (and again on every call while none can).
+  static application* instance();
+  // Reads the back-end switches of the process command line into the graphics layer and the
+  // themes flag.
+  static void parse_switches();
+  // Lets go of the process's application; its final release clears the instance, so the next
+  // `instance` makes a new one.
+  static void release_instance();
+
+  static const void* type_id();
+  const void* get_type_id() const override { return type_id(); }
+  bool is_of_type(const void* id) const override { return id == type_id() || id == nullptr; }
+  tool::chars get_type_name() const override { return tool::chars("win.application"); }
+
+  void before_final_release() override;
+  tool::slice<tool::ustring> get_arguments() override;
+  bool start() override;
+  // The imaging factory, made on the first call and kept (not counted for the caller); null
+  // when it cannot be made, and the next call tries again.
+  void* get_wic_factory() override;
+  bool get_system_font(tool::wchars name, system_font& out) override;
+  bool font_link_fallback(tool::wchars language, char32_t ch, tool::array<tool::ustring>& families) override;
+
+  // The message loop and its quit come with the window classes; until then nothing runs.
+  int run_message_loop() override { return 0; }
+  void finish() override {}
+  void quit(int /*exit_code*/) override {}
+  void get_printers(tool::array<tool::ustring>& /*out*/) override {}
+
+private:
+  // Clears the instance when it is this object (its final release).
+  static void forget_instance(application* app);
+
+  com::asset<IWICImagingFactory> imaging_factory_;
+  com::asset<IMLangFontLink2> font_link_;
+};
+
+// Makes `instance` the graphics interface's source of the process's application (start-up).
+void install_application_source();
+
+// The accent colour (alpha 255), computed on first use and kept until reset; the dispatcher
+// resets it when the system's settings or colorization change.
+uint32_t accent_color();
+void reset_accent_color();
+// The accent colour as a system of that version code gives it, without the cache.
+uint32_t accent_color_for(int os_code);
+// The system-colour resolver the window classes install into the graphics layer's hook:
+// 0xFF000026 is the accent colour, every other code the graphics layer's default.
+uint32_t resolve_system_color(uint32_t code);
+
+}  // namespace mswin

@@ -1,0 +1,77 @@
+// The process's one application: the back-end switches of the command line and the creation
+// under the application lock, Direct2D first when the graphics layer asks for it, else GDI+.
+#include "platform/windows/application.h"
+#include "platform/windows/backend_choice.h"
+#include "platform/windows/command_line.h"
+#include "platform/windows/d2d/application.h"
+#include "platform/windows/gdi/application.h"
+
+namespace mswin {
+
+namespace {
+
+// Counted once while it is the instance.
+application* the_instance = nullptr;
+
+struct backend_switch {
+  const char16_t* text;
+  int layer;  // 0: the themes switch
+};
+
+constexpr backend_switch backend_switches[] = {
+    {u"trovex-gfx=gdi", gdi_plus_layer},   {u"trovex-gfx=d2d-warp", d2d_warp_layer},
+    {u"trovex-gfx=d2d", d2d_layer},        {u"trovex-gfx=skia", skia_layer},
+    {u"trovex-gfx=skia-opengl", skia_opengl_layer}, {u"ux-theming", 0},
+};
+
+void apply_backend_switch(tool::wchars arg) {
+  for (const backend_switch& s : backend_switches) {
+    if (arg != tool::wchars(s.text)) continue;
+    if (s.layer)
+      set_graphics_layer(s.layer);
+    else
+      set_uses_platform_themes(false);
+    return;
+  }
+}
+
+tool::handle<application> make_backend() {
+  int layer = graphics_layer();
+  if (layer == d2d_warp_layer || layer == d2d_layer) {
+    if (tool::handle<application> app = d2d::application::create()) return app;
+  }
+  return gdi::application::create();
+}
+
+gool::application* process_application() { return application::instance(); }
+
+}  // namespace
+
+void application::parse_switches() {
+  for_each_command_line_argument([](tool::wchars arg) { apply_backend_switch(arg); });
+}
+
+application* application::instance() {
+  tool::auto_lock guard(application_lock());
+  if (the_instance) return the_instance;
+  parse_switches();
+  if (tool::handle<application> app = make_backend()) the_instance = app.detach();
+  return the_instance;
+}
+
+void application::release_instance() {
+  application* app = nullptr;
+  {
+    tool::auto_lock guard(application_lock());
+    app = the_instance;
+  }
+  if (app) app->release();
+}
+
+void application::forget_instance(application* app) {
+  if (the_instance == app) the_instance = nullptr;
+}
+
+void install_application_source() { gool::application::set_source(process_application); }
+
+}  // namespace mswin

@@ -1,0 +1,117 @@
+// The Direct2D and DirectWrite application: the factories, devices and system font collection
+// that every Direct2D surface, font and window of the process shares. `create` makes it, or
+// nothing when a factory or the font collection cannot be made.
+#pragma once
+
+#include <d2d1_1.h>
+#include <d3d11.h>
+#include <dwrite_3.h>
+
+#include "gool/font.h"
+#include "gool/graphics.h"
+#include "gool/path.h"
+#include "gool/text_layout.h"
+#include "platform/windows/application.h"
+#include "platform/windows/d2d/font_pool.h"
+#include "platform/windows/d2d/memory_fonts.h"
+#include "tool/os/com_asset.h"
+
+namespace d2d {
+
+class application : public mswin::application {
+public:
+  // A plain Direct2D application, or the one that also holds the colour-glyph factory when
+  // the system offers it; null when Direct2D cannot start.
+  static tool::handle<mswin::application> create();
+  ~application() override;
+
+  static const void* type_id();
+  const void* get_type_id() const override { return type_id(); }
+  bool is_of_type(const void* id) const override {
+    return id == type_id() || mswin::application::is_of_type(id);
+  }
+  tool::chars get_type_name() const override { return tool::chars("d2d.application"); }
+  void before_final_release() override;
+
+  // The devices, made on first request under the application lock and kept (not counted for
+  // the caller); null when they cannot be made.
+  ID3D11Device* get_d3d_device();
+  ID2D1Device* get_d2d_device();
+
+  ID2D1Factory* factory() const { return factory_.ptr(); }
+  ID2D1Factory1* factory1() const { return factory1_.ptr(); }
+  ID2D1Factory2* factory2() const { return factory2_.ptr(); }
+  IDWriteFactory* write_factory() const { return write_factory_.ptr(); }
+  IDWriteFontCollection* system_fonts() const { return system_fonts_.ptr(); }
+  // Null in a plain Direct2D application.
+  virtual IDWriteFactory4* write_factory4() const { return nullptr; }
+
+  bool is_initialized() const override;
+  bool has_gpu_device() const override { return bool(factory1_); }
+  bool is_render_ready() const override { return bool(factory1_); }
+  int backend_kind() const override;
+  application* get_main_application() override;
+
+  // Fonts, paths and surfaces of the back end.
+  // The pooled, realized font of the key; null when it cannot be realized.
+  tool::handle<gool::font> create_font(tool::wchars family, float size, int weight, bool italic,
+                                       int design_metrics = 1) override;
+  void clear_font_cache() override;
+  // The family a list resolves to (generic families, the system font, installed families; the
+  // system font when nothing matches), with the collection that holds it.
+  tool::ustring font_fallback(tool::wchars list, int weight, bool italic, com::asset<IDWriteFontCollection>& collection);
+  tool::ustring resolve_font_family(tool::wchars family) override;
+  // The "en-us" names of the installed families, in collection order.
+  void enum_font_families(tool::array<tool::ustring>& out) override;
+  // Keeps the bytes as a face of the family (the first data of a weight and style wins); false
+  // when DirectWrite refuses them.
+  bool add_memory_font(tool::bytes data, tool::wchars family, int weight, bool italic) override;
+  // Puts a face's bytes into the memory-font holder and makes its collection.
+  bool build_memory_font_collection(memory_font_face& face);
+  // The memory face of the family closest to the weight and style; null when the family has
+  // none.
+  const memory_font_face* find_memory_font_face(tool::wchars family, int weight, bool italic);
+  bool for_each_font(tool::handle<gool::font>& out, tool::wchars list, gool::font* current, tool::wchars language,
+                     int script_class, char32_t ch) override;
+  // The first installed family (in collection order) with an "en-us" name that has the
+  // character; empty when none has it.
+  tool::ustring find_system_family_with_char(char32_t ch);
+  bool realize_font(gool::font* f) override;
+  tool::handle<gool::path> create_path() override;
+  tool::handle<gool::graphics> create_bitmap_graphics(uint32_t flags, gool::bitmap* target, uint32_t options) override;
+  tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
+  tool::handle<gool::text_layout> create_text_layout(tool::wchars text, gool::font* f, gool::sizef box) override;
+  tool::handle<tool::resource> create_frame_window(tool::wchars url, const gool::rect& place) override;
+  tool::handle<tool::resource> create_dialog_window(tool::wchars url, const gool::rect& place, void* owner) override;
+
+protected:
+  application() = default;
+  // Steps 3 to 6 of the creation over a DirectWrite factory; false when a step fails.
+  bool initialize(com::asset<IDWriteFactory> write_factory);
+
+private:
+  memory_font_holder memory_fonts_;
+  memory_font_registry memory_families_;
+  com::asset<ID2D1Device> d2d_device_;
+  com::asset<ID2D1Factory> factory_;
+  com::asset<IDWriteFactory> write_factory_;
+  com::asset<ID2D1Factory1> factory1_;
+  com::asset<ID2D1Factory2> factory2_;
+  com::asset<ID3D11Device> d3d_device_;
+  com::asset<IDWriteFontCollection> system_fonts_;
+  font_pool fonts_;
+};
+
+// The Direct2D application of a system that offers the colour-glyph DirectWrite factory: one
+// object serves as both factories.
+class application_plus : public application {
+public:
+  IDWriteFactory4* write_factory4() const override { return write_factory4_.ptr(); }
+  ~application_plus() override;
+
+private:
+  friend class application;
+  com::asset<IDWriteFactory4> write_factory4_;
+};
+
+}  // namespace d2d

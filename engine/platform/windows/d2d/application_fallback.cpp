@@ -1,0 +1,159 @@
+// The fallback search for a character: the document's families in order (generic families
+// expand to their lists, "!" is the system font), then the script's default families, each
+// accepted only when it has the character (past the second step any family is taken). Every
+// list ends in "!", so a search always ends with a font.
+#include "platform/windows/backend_choice.h"
+#include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/fallback_lists.h"
+#include "platform/windows/d2d/family_lists.h"
+#include "tool/text/ustring_ignore_case.h"
+#include "tool/unicode/script_class.h"
+
+namespace d2d {
+
+namespace {
+
+struct generic_fallback {
+  const char16_t* name;
+  const char16_t* list;  // null: the script's list
+  bool serif;
+};
+
+constexpr generic_fallback generic_fallbacks[] = {
+    {u"monospace", u"consolas,courier new,!", false},
+    {u"sans-serif", nullptr, false},
+    {u"serif", nullptr, true},
+    {u"cursive", u"vladimir script,freestyle script,sans-serif", false},
+    {u"fantasy", u"jokeman,comic sans ms,sans-serif", false},
+};
+
+constexpr int unchecked_depth = 2;
+
+}  // namespace
+
+class fallback_search {
+public:
+  fallback_search(application* app, tool::handle<gool::font>& out, gool::font* current, tool::wchars language,
+                  int script_class, char32_t ch)
+      : app_(app), out_(out), current_(current), language_(language), script_class_(script_class), ch_(ch) {}
+
+  bool step(tool::wchars list) {
+    ++depth_;
+    bool result = false;
+    bool decided = for_each_family_token(list, [&](tool::wchars token) { return try_token(token, result); });
+    return decided ? result : step(default_fallback_list(script_class_, language_, false));
+  }
+
+private:
+  // True when the token decided the search (its outcome in result).
+  bool try_token(tool::wchars token, bool& result) {
+    for (const generic_fallback& g : generic_fallbacks) {
+      if (!tool::ustring_ignore_case::equal(token, tool::wchars(g.name))) continue;
+      result = step(g.list ? tool::wchars(g.list) : default_fallback_list(script_class_, language_, g.serif));
+      return true;
+    }
+    if (names_system_font(token)) {
+      tool::ustring list = system_family();
+      list.append(tool::wchars(u",!"));
+      result = step(list.to_slice());
+      return true;
+    }
+    if (token == tool::wchars(u"!")) {
+      result = take_system_font();
+      return true;
+    }
+    return try_family(token, result);
+  }
+
+  bool take_system_font() {
+    out_ = make(system_family().to_slice());
+    if (out_ && out_->has_glyph(ch_)) return true;
+    tool::ustring family = app_->find_system_family_with_char(ch_);
+    if (family.to_slice().empty()) {
+      out_ = current_;
+      return true;
+    }
+    out_ = make(family.to_slice());
+    return bool(out_);
+  }
+
+  bool try_family(tool::wchars token, bool& result) {
+    com::asset<IDWriteFontFamily> family = find_family(token);
+    com::asset<IDWriteFont> matched;
+    if (!family || FAILED(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT(current_->weight), DWRITE_FONT_STRETCH_NORMAL,
+                                                      current_->italic ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL,
+                                                      matched.target())))
+      return false;
+    BOOL has = FALSE;
+    if (ch_ != 0 && depth_ <= unchecked_depth && (FAILED(matched->HasCharacter(UINT32(ch_), &has)) || !has))
+      return false;
+    out_ = make(token);
+    if (out_) static_cast<font*>(out_.ptr())->bind_dwrite_font(matched.ptr());
+    result = bool(out_);
+    return true;
+  }
+
+  com::asset<IDWriteFontFamily> find_family(tool::wchars token) {
+    com::asset<IDWriteFontFamily> family;
+    if (const memory_font_face* face = app_->find_memory_font_face(token, current_->weight, current_->italic != 0)) {
+      face->collection->GetFontFamily(0, family.target());
+      return family;
+    }
+    tool::ustring name(token);
+    UINT32 index = 0;
+    BOOL exists = FALSE;
+    IDWriteFontCollection* system = app_->system_fonts();
+    if (SUCCEEDED(system->FindFamilyName(name.c_str(), &index, &exists)) && exists)
+      system->GetFontFamily(index, family.target());
+    return family;
+  }
+
+  tool::handle<gool::font> make(tool::wchars family) {
+    return app_->create_font(family, current_->size, current_->weight, current_->italic != 0,
+                             current_->design_metrics);
+  }
+
+  tool::ustring system_family() {
+    gool::application::system_font sf;
+    return app_->get_system_font(u"system", sf) ? sf.family : tool::ustring();
+  }
+
+  application* app_;
+  tool::handle<gool::font>& out_;
+  gool::font* current_;
+  tool::wchars language_;
+  int script_class_;
+  char32_t ch_;
+  int depth_ = 0;
+};
+
+bool application::for_each_font(tool::handle<gool::font>& out, tool::wchars list, gool::font* current,
+                                 tool::wchars language, int script_class, char32_t ch) {
+  tool::auto_lock guard(mswin::application_lock());
+  if (!system_fonts_ || !current) return false;
+  if (script_class == 0 && ch != 0) script_class = tool::script_class_of(ch);
+  fallback_search search(this, out, current, language, script_class, ch);
+  return search.step(list);
+}
+
+tool::ustring application::find_system_family_with_char(char32_t ch) {
+  tool::auto_lock guard(mswin::application_lock());
+  if (!system_fonts_) return {};
+  UINT32 count = system_fonts_->GetFontFamilyCount();
+  for (UINT32 i = 0; i < count; ++i) {
+    com::asset<IDWriteFontFamily> family;
+    com::asset<IDWriteFont> first;
+    BOOL has = FALSE;
+    if (FAILED(system_fonts_->GetFontFamily(i, family.target()))) continue;
+    tool::ustring name = english_family_name(family.ptr());
+    if (name.to_slice().empty() ||
+        FAILED(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+                                            DWRITE_FONT_STYLE_NORMAL, first.target())) ||
+        FAILED(first->HasCharacter(UINT32(ch), &has)) || !has)
+      continue;
+    return name;
+  }
+  return {};
+}
+
+}  // namespace d2d

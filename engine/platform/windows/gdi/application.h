@@ -1,0 +1,39 @@
+// The GDI+ application: the Windows application drawn through GDI+ and Uniscribe. It exists
+// only once GdiplusStartup has succeeded; its drawing and fonts come with the GDI+ back end.
+#pragma once
+
+#include "gool/font.h"
+#include "gool/graphics.h"
+#include "gool/path.h"
+#include "gool/text_layout.h"
+#include "platform/windows/application.h"
+
+namespace gdi {
+
+class application : public mswin::application {
+public:
+  // Starts GDI+; null (and no object) when it cannot start.
+  static tool::handle<mswin::application> create();
+  ~application() override;
+
+  bool is_initialized() const override { return gdiplus_token_ != 0; }
+  tool::handle<gool::font> create_font(tool::wchars, float, int, bool, int) override { return nullptr; }
+  void clear_font_cache() override {}
+  tool::ustring resolve_font_family(tool::wchars family) override { return tool::ustring(family); }
+  bool add_memory_font(tool::bytes, tool::wchars, int, bool) override { return false; }
+  bool for_each_font(tool::handle<gool::font>&, tool::wchars, gool::font*, tool::wchars, int, char32_t) override {
+    return false;
+  }
+  tool::handle<gool::path> create_path() override { return nullptr; }
+  tool::handle<gool::graphics> create_bitmap_graphics(uint32_t, gool::bitmap*, uint32_t) override { return nullptr; }
+  tool::handle<gool::graphics> create_bits_graphics(gool::bitmap*, uint32_t) override { return nullptr; }
+  tool::handle<gool::text_layout> create_text_layout(tool::wchars, gool::font*, gool::sizef) override { return nullptr; }
+  tool::handle<tool::resource> create_frame_window(tool::wchars, const gool::rect&) override { return nullptr; }
+  tool::handle<tool::resource> create_dialog_window(tool::wchars, const gool::rect&, void*) override { return nullptr; }
+  bool realize_font(gool::font*) override { return false; }
+
+private:
+  ULONG_PTR gdiplus_token_ = 0;
+};
+
+}  // namespace gdi

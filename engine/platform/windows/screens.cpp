@@ -1,0 +1,75 @@
+// Describing monitors: their rectangles from the window manager, their names from the display
+// devices (adapter n drives monitor n), their resolution when the system reports it.
+#include "platform/windows/screens.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/windows/system_functions.h"
+
+namespace mswin {
+
+namespace {
+
+constexpr int effective_dpi = 0;  // MDT_EFFECTIVE_DPI
+
+gool::rect screen_rect(const RECT& r) { return {int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
+
+BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  reinterpret_cast<std::vector<HMONITOR>*>(data)->push_back(monitor);
+  return TRUE;
+}
+
+tool::ustring device_text(const WCHAR* text, size_t capacity) {
+  size_t n = 0;
+  while (n < capacity && text[n]) ++n;
+  return tool::ustring(tool::wchars(text, n));
+}
+
+}  // namespace
+
+tool::ustring get_monitor_name(int n) {
+  DISPLAY_DEVICEW device{};
+  device.cb = sizeof(device);
+  if (n < 0 || !EnumDisplayDevicesW(nullptr, DWORD(n), &device, 0)) {
+    std::string name = "monitor " + std::to_string(n);
+    std::u16string wide(name.begin(), name.end());
+    return tool::ustring(tool::wchars(wide.data(), wide.size()));
+  }
+  WCHAR adapter[32];
+  std::copy(std::begin(device.DeviceName), std::end(device.DeviceName), adapter);
+  EnumDisplayDevicesW(adapter, 0, &device, 0);  // on failure the adapter's own description stays
+  return device_text(device.DeviceString, std::size(device.DeviceString));
+}
+
+bool get_screen_info(int n, html::screen_info& info) {
+  std::vector<HMONITOR> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&monitors));
+  if (n < 0) {
+    int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    info.monitor = info.work_area = {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                     y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    return true;
+  }
+  if (size_t(n) >= monitors.size()) return false;
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
+  if (!GetMonitorInfoW(monitors[size_t(n)], &mi)) return false;
+  info.monitor = screen_rect(mi.rcMonitor);
+  info.work_area = screen_rect(mi.rcWork);
+  info.primary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  info.device_name = get_monitor_name(n);
+  auto& dpi_for_monitor = system_functions::get_dpi_for_monitor();
+  UINT x = 0, y = 0;
+  if (dpi_for_monitor.bind() && SUCCEEDED(dpi_for_monitor(monitors[size_t(n)], effective_dpi, &x, &y))) {
+    info.dpi_x = int(x);
+    info.dpi_y = int(y);
+  }
+  return true;
+}
+
+}  // namespace mswin

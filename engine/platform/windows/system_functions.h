@@ -1,0 +1,71 @@
+// The window layer's lazily bound system functions, in the order the start-up registration
+// builds them, and its thread-local slot. Test each proxy with `bind` before calling it and
+// take the caller's fallback when it answers false.
+#pragma once
+
+#include <windows.h>
+
+#include "tool/os/func_proxy.h"
+
+namespace mswin::system_functions {
+
+using enable_mouse_in_pointer_proxy = tool::func_proxy<BOOL(BOOL)>;
+using enum_printers_proxy = tool::func_proxy<BOOL(DWORD, LPWSTR, DWORD, LPBYTE, DWORD, LPDWORD, LPDWORD)>;
+using is_composition_active_proxy = tool::func_proxy<BOOL()>;
+using system_metrics_for_dpi_proxy = tool::func_proxy<int(int, UINT)>;
+using register_session_notification_proxy = tool::func_proxy<BOOL(HWND, DWORD)>;
+using dpi_for_monitor_proxy = tool::func_proxy<HRESULT(HMONITOR, int, UINT*, UINT*)>;
+using adjust_window_rect_for_dpi_proxy = tool::func_proxy<BOOL(LPRECT, DWORD, BOOL, DWORD, UINT)>;
+using notify_icon_rect_proxy = tool::func_proxy<HRESULT(const void*, RECT*)>;
+using item_from_parsing_name_proxy = tool::func_proxy<HRESULT(LPCWSTR, void*, REFIID, void**)>;
+using extend_frame_proxy = tool::func_proxy<HRESULT(HWND, const void*)>;
+using set_window_attribute_proxy = tool::func_proxy<HRESULT(HWND, DWORD, const void*, DWORD)>;
+using get_window_attribute_proxy = tool::func_proxy<HRESULT(HWND, DWORD, void*, DWORD)>;
+using colorization_color_proxy = tool::func_proxy<HRESULT(DWORD*, BOOL*)>;
+using window_composition_attribute_proxy = tool::func_proxy<BOOL(HWND, void*)>;
+using raw_element_provider_proxy = tool::func_proxy<LRESULT(HWND, WPARAM, LPARAM, void*)>;
+using host_provider_proxy = tool::func_proxy<HRESULT(HWND, void**)>;
+using raise_automation_event_proxy = tool::func_proxy<HRESULT(void*, int)>;
+using clients_listening_proxy = tool::func_proxy<BOOL()>;
+using pointer_type_proxy = tool::func_proxy<BOOL(uint32_t, DWORD*)>;
+using class_devices_proxy = tool::func_proxy<HANDLE(const GUID*, LPCWSTR, HWND, DWORD)>;
+using enum_device_info_proxy = tool::func_proxy<BOOL(HANDLE, DWORD, void*)>;
+using device_id_proxy = tool::func_proxy<DWORD(DWORD, LPWSTR, ULONG, ULONG)>;
+
+// "user32.dll"
+enable_mouse_in_pointer_proxy& enable_mouse_in_pointer();
+system_metrics_for_dpi_proxy& get_system_metrics_for_dpi();
+adjust_window_rect_for_dpi_proxy& adjust_window_rect_ex_for_dpi();
+window_composition_attribute_proxy& set_window_composition_attribute();
+pointer_type_proxy& get_pointer_type();
+// "winspool.drv", "uxtheme.dll", "wtsapi32.dll", "shcore.dll"
+enum_printers_proxy& enum_printers();
+is_composition_active_proxy& is_composition_active();
+register_session_notification_proxy& wts_register_session_notification();
+dpi_for_monitor_proxy& get_dpi_for_monitor();
+// "shell32.dll"
+notify_icon_rect_proxy& shell_notify_icon_get_rect();
+item_from_parsing_name_proxy& sh_create_item_from_parsing_name();
+// "dwmapi.dll"
+extend_frame_proxy& dwm_extend_frame_into_client_area();
+set_window_attribute_proxy& dwm_set_window_attribute();
+get_window_attribute_proxy& dwm_get_window_attribute();
+colorization_color_proxy& dwm_get_colorization_color();
+// "uiautomationcore.dll"
+raw_element_provider_proxy& uia_return_raw_element_provider();
+host_provider_proxy& uia_host_provider_from_hwnd();
+raise_automation_event_proxy& uia_raise_automation_event();
+clients_listening_proxy& uia_clients_are_listening();
+// "SetupAPI.dll"
+class_devices_proxy& setup_di_get_class_devs();
+enum_device_info_proxy& setup_di_enum_device_info();
+device_id_proxy& cm_get_device_id();
+
+// The window layer's thread-local slot (the popup message hook of each user-interface thread).
+DWORD thread_slot();
+
+// Start-up registration 27 builds them all, in the table's order; the release runs at exit.
+void build();
+void release();
+
+}  // namespace mswin::system_functions

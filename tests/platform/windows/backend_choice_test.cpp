@@ -1,0 +1,111 @@
+// Which application the process gets: the switches of the command line over the layer that
+// the reported version chooses, creation from many threads, and factories that fail.
+#include <thread>
+#include <vector>
+
+#include "platform/windows/application_fixture.h"
+#include "platform/windows/d2d/application.h"
+
+namespace mswin::testing {
+namespace {
+
+struct version {
+  DWORD major, minor, build;
+  WORD service_pack;
+};
+
+constexpr version windows_11{10, 0, 22631, 0};
+constexpr version windows_7{6, 1, 7600, 0};
+constexpr version windows_7_sp1{6, 1, 7601, 1};
+constexpr version vista{6, 0, 6002, 2};
+
+struct choice_case {
+  const char* name;
+  version system;
+  const char16_t* command_line;
+  int layer;             // after the switches
+  const char* app_type;  // null: no application (GDI+ does not start here)
+};
+
+const choice_case choice_cases[] = {
+    {"Windows 11 default", windows_11, u"velko.exe", d2d_layer, "d2d.application"},
+    {"gdi switch on Windows 11", windows_11, u"velko.exe trovex-gfx=gdi", gdi_plus_layer, nullptr},
+    {"gdi switch with blanks", windows_11, u"velko.exe \"  trovex-gfx=gdi\t \"", gdi_plus_layer, nullptr},
+    {"capitals change nothing", windows_11, u"velko.exe TROVEX-GFX=GDI", d2d_layer, "d2d.application"},
+    {"skia is served by GDI+", windows_11, u"velko.exe trovex-gfx=skia", skia_layer, nullptr},
+    {"skia-opengl is served by GDI+", windows_11, u"velko.exe trovex-gfx=skia-opengl", skia_opengl_layer, nullptr},
+    {"the later switch decides (gdi)", windows_11, u"velko.exe trovex-gfx=d2d trovex-gfx=gdi", gdi_plus_layer, nullptr},
+    {"the later switch decides (d2d)", windows_11, u"velko.exe trovex-gfx=gdi trovex-gfx=d2d", d2d_layer,
+     "d2d.application"},
+    {"warp switch", windows_11, u"velko.exe trovex-gfx=d2d-warp", d2d_warp_layer, "d2d.application"},
+    {"Windows 7 without service pack", windows_7, u"velko.exe", d2d_warp_layer, "d2d.application"},
+    {"Windows 7 SP1", windows_7_sp1, u"velko.exe", d2d_layer, "d2d.application"},
+    {"Vista", vista, u"velko.exe", gdi_plus_layer, nullptr},
+    {"d2d switch on Vista", vista, u"velko.exe trovex-gfx=d2d", d2d_layer, "d2d.application"},
+};
+
+class BackendChoice : public ApplicationFixture {};
+
+TEST_F(BackendChoice, SwitchesAndVersionsChooseTheApplication) {
+  for (const choice_case& c : choice_cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    winapi_testing::set_version(c.system.major, c.system.minor, c.system.build, c.system.service_pack);
+    choose_default_layer();
+    winapi_testing::set_command_line(c.command_line);
+    application* app = application::instance();
+    EXPECT_EQ(graphics_layer(), c.layer);
+    if (c.app_type) {
+      ASSERT_NE(app, nullptr);
+      EXPECT_EQ(std::string(app->get_type_name().start, app->get_type_name().length), c.app_type);
+    } else {
+      EXPECT_EQ(app, nullptr);
+      // Nothing could start, so every call answers null again.
+      EXPECT_EQ(application::instance(), nullptr);
+    }
+  }
+}
+
+TEST_F(BackendChoice, ThemesSwitchClearsTheFlag) {
+  winapi_testing::set_command_line(u"velko.exe ux-theming");
+  application::parse_switches();
+  EXPECT_FALSE(uses_platform_themes());
+}
+
+TEST_F(BackendChoice, EightThreadsMakeOneApplication) {
+  std::vector<application*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = application::instance(); });
+  for (std::thread& t : threads) t.join();
+  ASSERT_NE(seen[0], nullptr);
+  for (application* app : seen) EXPECT_EQ(app, seen[0]);
+  EXPECT_EQ(seen[0]->get_ref_count(), 1);
+  // The graphics interface reaches the same object.
+  EXPECT_EQ(gool::application::current(), seen[0]);
+}
+
+TEST_F(BackendChoice, FailingCreationsLeaveNoDirect2DApplication) {
+  for (auto which : {winapi_testing::graphics_creation::direct2d_factory,
+                     winapi_testing::graphics_creation::directwrite_factory,
+                     winapi_testing::graphics_creation::system_font_collection}) {
+    reset();
+    winapi_testing::fail_graphics_creation(which, true);
+    EXPECT_EQ(d2d::application::create(), nullptr);
+    // GDI+ cannot start either, so the process has no application.
+    EXPECT_EQ(application::instance(), nullptr);
+    winapi_testing::fail_graphics_creation(which, false);
+    EXPECT_NE(application::instance(), nullptr);
+  }
+}
+
+TEST_F(BackendChoice, ReleasedApplicationIsMadeAgain) {
+  application* first = application::instance();
+  ASSERT_NE(first, nullptr);
+  application::release_instance();
+  application* second = application::instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(application::instance(), second);
+}
+
+}  // namespace
+}  // namespace mswin::testing

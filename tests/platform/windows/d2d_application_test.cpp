@@ -1,0 +1,66 @@
+// The Direct2D application: its identity, factories and lazily made devices.
+#include "platform/windows/application_fixture.h"
+#include "platform/windows/d2d/application.h"
+
+namespace mswin::testing {
+namespace {
+
+class Direct2DApplication : public ApplicationFixture {
+protected:
+  d2d::application* app() { return static_cast<d2d::application*>(application::instance()); }
+};
+
+TEST_F(Direct2DApplication, IdentityAndFactories) {
+  d2d::application* a = app();
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->is_of_type(d2d::application::type_id()));
+  EXPECT_TRUE(a->is_of_type(application::type_id()));
+  EXPECT_TRUE(a->is_of_type(nullptr));
+  static const char other = 0;
+  EXPECT_FALSE(a->is_of_type(&other));
+  EXPECT_EQ(a->get_type_name(), tool::chars("d2d.application"));
+  // No colour-glyph factory here: a plain application.
+  EXPECT_EQ(a->write_factory4(), nullptr);
+  EXPECT_NE(a->write_factory(), nullptr);
+  EXPECT_NE(a->system_fonts(), nullptr);
+  EXPECT_NE(a->factory1(), nullptr);
+  EXPECT_TRUE(a->has_gpu_device());
+  EXPECT_TRUE(a->is_render_ready());
+  EXPECT_TRUE(a->is_initialized());
+  EXPECT_EQ(a->get_main_application(), a);
+}
+
+TEST_F(Direct2DApplication, HardwareDeviceFailureLowersTheLayer) {
+  d2d::application* a = app();
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(graphics_layer(), d2d_layer);
+  ID3D11Device* device = a->get_d3d_device();
+  EXPECT_NE(device, nullptr);  // the software rasterizer's
+  EXPECT_EQ(graphics_layer(), d2d_warp_layer);
+  EXPECT_EQ(a->get_d3d_device(), device);
+  EXPECT_EQ(a->backend_kind(), d2d_warp_layer);
+  // Devices for Direct2D come with direct surfaces; until then there is none.
+  EXPECT_EQ(a->get_d2d_device(), nullptr);
+}
+
+TEST_F(Direct2DApplication, NoDeviceAtAllStillLowersTheLayer) {
+  winapi_testing::fail_graphics_creation(winapi_testing::graphics_creation::software_direct3d, true);
+  d2d::application* a = app();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->get_d3d_device(), nullptr);
+  EXPECT_EQ(graphics_layer(), d2d_warp_layer);
+  // Not kept: the next request tries again.
+  winapi_testing::fail_graphics_creation(winapi_testing::graphics_creation::software_direct3d, false);
+  EXPECT_NE(a->get_d3d_device(), nullptr);
+}
+
+TEST_F(Direct2DApplication, ImagingFactoryIsMadeOnceAndServesTheImageReader) {
+  application* a = app();
+  ASSERT_NE(a, nullptr);
+  void* factory = a->get_wic_factory();
+  ASSERT_NE(factory, nullptr);
+  EXPECT_EQ(a->get_wic_factory(), factory);
+}
+
+}  // namespace
+}  // namespace mswin::testing

@@ -1,0 +1,85 @@
+// Filter layers on the Direct2D surface in pixels: blurred and shadowed content, a filter
+// that adds no effect, and deviations and colour amounts that mean nothing.
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+#include "gool/filter_graph.h"
+#include "platform/windows/d2d_surface_fixture.h"
+
+namespace mswin::testing {
+namespace {
+
+class test_filter : public gool::layer_filter {
+public:
+  explicit test_filter(std::function<bool(gool::filter_graph_builder&)> make) : make_(std::move(make)) {}
+  bool build(gool::filter_graph_builder& b) const override { return make_(b); }
+
+private:
+  std::function<bool(gool::filter_graph_builder&)> make_;
+};
+
+class Direct2DFilters : public Direct2DSurfaceFixture {
+protected:
+  tool::handle<gool::bitmap> filtered(const std::function<bool(gool::filter_graph_builder&)>& make) {
+    tool::handle<test_filter> filter(new test_filter(make));
+    return draw(120, 70, white, [&](d2d::graphics& g) {
+      g.push_filter_layer({10, 10, 110, 60}, filter.ptr());
+      g.fill_rect_color({40, 20, 80, 50}, red);
+      g.pop_layer();
+      EXPECT_EQ(g.layer_depth(), 0);
+      g.fill_rect_color({0, 65, 5, 70}, blue);  // drawing goes to the surface again
+    });
+  }
+};
+
+TEST_F(Direct2DFilters, BlurSoftensTheEdges) {
+  ASSERT_NE(app(), nullptr);
+  auto b = filtered([](gool::filter_graph_builder& f) { return f.blur(4); });
+  EXPECT_PIXEL(b.ptr(), 60, 35, red);
+  gool::argb edge = at(b.ptr(), 40, 35);
+  EXPECT_EQ(edge & 0xFF0000, 0xFF0000u);
+  EXPECT_GT(edge & 0xFF, 0x40u) << std::hex << edge;
+  EXPECT_LT(edge & 0xFF, 0xC0u) << std::hex << edge;
+  EXPECT_NE(at(b.ptr(), 36, 35), white);  // ink spreads past the edge
+  EXPECT_PIXEL(b.ptr(), 20, 35, white);
+  EXPECT_PIXEL(b.ptr(), 2, 67, blue);
+}
+
+TEST_F(Direct2DFilters, DropShadowGoesUnderTheContent) {
+  ASSERT_NE(app(), nullptr);
+  auto b = filtered([](gool::filter_graph_builder& f) { return f.drop_shadow(2, 3, 0, 0xFF000000); });
+  EXPECT_PIXEL(b.ptr(), 60, 35, red);
+  EXPECT_PIXEL(b.ptr(), 81, 35, 0xFF000000);  // right of the content
+  EXPECT_PIXEL(b.ptr(), 60, 51, 0xFF000000);  // below it
+  EXPECT_PIXEL(b.ptr(), 39, 35, white);
+}
+
+TEST_F(Direct2DFilters, ColourMatricesAndAFilterWithoutEffects) {
+  ASSERT_NE(app(), nullptr);
+  auto inverted = filtered([](gool::filter_graph_builder& f) { return f.invert(1); });
+  EXPECT_PIXEL(inverted.ptr(), 60, 35, 0xFF00FFFF);
+  auto gray = filtered([](gool::filter_graph_builder& f) { return f.grayscale(1); });
+  gool::argb g = at(gray.ptr(), 60, 35);
+  EXPECT_TRUE(near(g, 0xFF4C4C4C, 3)) << std::hex << g;
+  auto none = filtered([](gool::filter_graph_builder&) { return true; });
+  EXPECT_PIXEL(none.ptr(), 60, 35, white);
+  auto refused = filtered([](gool::filter_graph_builder&) { return false; });
+  EXPECT_PIXEL(refused.ptr(), 60, 35, white);
+}
+
+TEST_F(Direct2DFilters, AmountsThatMeanNothingFinishQuickly) {
+  ASSERT_NE(app(), nullptr);
+  auto start = std::chrono::steady_clock::now();
+  for (float x : {1e9f, -5.0f, INFINITY, std::nanf("")}) {
+    SCOPED_TRACE(x);
+    filtered([x](gool::filter_graph_builder& f) {
+      return f.blur(x) && f.drop_shadow(x, x, x, 0x80000000) && f.hue_rotate(x) && f.saturate(x) &&
+             f.contrast(x) && f.brightness(x) && f.opacity(x) && f.sepia(x);
+    });
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+}  // namespace
+}  // namespace mswin::testing

@@ -1,0 +1,274 @@
+// The Direct2D surface in pixels: fills, clips, layers, gradients, transforms, dashed runs,
+// shapes with the state's brushes, and input that means nothing.
+#include <cmath>
+#include <limits>
+
+#include "gool/brush.h"
+#include "platform/windows/d2d/path.h"
+#include "platform/windows/d2d_surface_fixture.h"
+
+namespace mswin::testing {
+namespace {
+
+
+class Direct2DGraphics : public Direct2DSurfaceFixture {};
+
+TEST_F(Direct2DGraphics, FillsAndHalfTransparentFills) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(10, 10, white, [](d2d::graphics& g) {
+    g.fill_rect_color({2, 2, 8, 8}, red);
+    g.fill_rect_color({0, 8, 10, 10}, 0x80FF0000);
+  });
+  EXPECT_PIXEL(b.ptr(), 5, 5, red);
+  EXPECT_PIXEL(b.ptr(), 2, 2, red);
+  EXPECT_PIXEL(b.ptr(), 1, 1, white);
+  EXPECT_PIXEL(b.ptr(), 8, 5, white);
+  EXPECT_PIXEL(b.ptr(), 5, 9, 0xFFFF7F7F);
+  // A transparent clear leaves premultiplied transparency.
+  auto t = draw(4, 4, 0, [](d2d::graphics& g) { g.fill_rect_color({0, 0, 2, 4}, 0x80FF0000); });
+  EXPECT_PIXEL(t.ptr(), 0, 0, 0x80800000);
+  EXPECT_PIXEL(t.ptr(), 3, 0, 0x00000000);
+}
+
+TEST_F(Direct2DGraphics, KeepingTheBitmapsContent) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(6, 6, blue, [](d2d::graphics&) {});
+  draw_on(b.ptr(), gool::application::keep_bitmap_content, [](d2d::graphics& g) { g.fill_rect_color({0, 0, 3, 6}, red); });
+  EXPECT_PIXEL(b.ptr(), 1, 1, red);
+  EXPECT_PIXEL(b.ptr(), 4, 1, blue);
+}
+
+TEST_F(Direct2DGraphics, ClipsNestAndCount) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(10, 10, white, [](d2d::graphics& g) {
+    g.push_clip_rect({0, 0, 5, 10});
+    g.push_clip_rect({0, 0, 10, 5});
+    EXPECT_EQ(g.layer_depth(), 2);
+    EXPECT_EQ(g.layer_count_ref().layer_count, 2);
+    g.fill_rect_color({0, 0, 10, 10}, red);
+    g.pop_clip();
+    g.fill_rect_color({0, 0, 10, 10}, 0xFF00FF00);
+    g.pop_clip();
+    g.pop_clip();  // nothing left: no change
+    EXPECT_EQ(g.layer_count_ref().layer_count, 0);
+    EXPECT_EQ(g.layer_depth(), 0);
+  });
+  EXPECT_PIXEL(b.ptr(), 2, 7, 0xFF00FF00);
+  EXPECT_PIXEL(b.ptr(), 7, 2, white);
+  EXPECT_PIXEL(b.ptr(), 7, 7, white);
+  EXPECT_PIXEL(b.ptr(), 2, 2, 0xFF00FF00);
+}
+
+TEST_F(Direct2DGraphics, PathClipsAndOpacityLayers) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(20, 20, white, [](d2d::graphics& g) {
+    tool::handle<d2d::path> circle(new d2d::path);
+    circle->start_figure({20, 10});
+    circle->add_arc({10, 10}, {10, 10}, 0, 6.2831853f);
+    circle->close_figure();
+    g.push_clip_path(circle.ptr());
+    g.fill_rect_color({0, 0, 20, 20}, red);
+    g.pop_clip();
+    g.push_rect_layer({0, 0, 20, 4}, 128);
+    g.fill_rect_color({0, 0, 20, 20}, blue);
+    g.pop_layer();
+  });
+  EXPECT_PIXEL(b.ptr(), 10, 10, red);
+  EXPECT_PIXEL(b.ptr(), 1, 18, white);  // outside the circle
+  EXPECT_PIXEL(b.ptr(), 1, 1, 0xFF7F7FFF);
+}
+
+TEST_F(Direct2DGraphics, GradientsFillBetweenTheirStops) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<gool::linear_brush> linear(new gool::linear_brush({0, 0}, {100, 0}));
+  linear->stops().push({red, 0});
+  linear->stops().push({blue, 1});
+  float numbers[6] = {50, 50, 0, 0, 50, 50};
+  tool::handle<gool::radial_brush> radial(new gool::radial_brush(numbers));
+  radial->stops().push({red, 0});
+  radial->stops().push({blue, 1});
+  auto b = draw(100, 100, white, [&](d2d::graphics& g) {
+    g.fill_rect_brush({0, 0, 100, 50}, linear.ptr());
+    g.fill_rect_brush({0, 50, 100, 100}, radial.ptr());
+  });
+  EXPECT_PIXEL(b.ptr(), 0, 10, red);
+  EXPECT_TRUE(near(at(b.ptr(), 99, 10), blue, 8));
+  gool::argb middle = at(b.ptr(), 50, 10);
+  EXPECT_GT((middle >> 16) & 0xFF, 0x40u);
+  EXPECT_GT(middle & 0xFF, 0x40u);
+  EXPECT_TRUE(near(at(b.ptr(), 50, 51), red, 12)) << std::hex << at(b.ptr(), 50, 51);  // the centre
+  EXPECT_GT(at(b.ptr(), 50, 98) & 0xFF, 0xE0u);  // near the radius: blue
+  // Coinciding end points paint the last stop.
+  tool::handle<gool::linear_brush> point(new gool::linear_brush({5, 5}, {5, 5}));
+  point->stops().push({red, 0});
+  point->stops().push({blue, 1});
+  auto p = draw(10, 10, white, [&](d2d::graphics& g) { g.fill_rect_brush({0, 0, 10, 10}, point.ptr()); });
+  EXPECT_PIXEL(p.ptr(), 1, 1, blue);
+}
+
+TEST_F(Direct2DGraphics, ShapesUseTheStateBrushes) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(20, 20, white, [](d2d::graphics& g) {
+    g.set_fill_color(0x80FF0000);
+    EXPECT_EQ(g.get_fill_color(), std::optional<gool::argb>(0x80FF0000));
+    g.set_fill_color(red);
+    g.rectangle({0, 0}, {10, 10}, true, true);  // no stroke brush: fill only
+    g.set_stroke_color(blue);
+    g.set_stroke_width(0);
+    g.draw_line({0, 15}, {20, 15});  // width 0 draws nothing
+    g.set_stroke_width(2);
+    g.draw_line({0, 18}, {20, 18});
+    g.set_fill_color(std::nullopt);
+    EXPECT_EQ(g.get_fill_color(), std::nullopt);
+    g.ellipse({15, 5}, {4, 4}, true, false);  // no fill brush: nothing
+    tool::handle<d2d::path> empty(new d2d::path);
+    g.draw_path(empty.ptr(), true, true);
+  });
+  EXPECT_PIXEL(b.ptr(), 5, 5, red);
+  EXPECT_PIXEL(b.ptr(), 10, 15, white);
+  EXPECT_PIXEL(b.ptr(), 10, 17, blue);
+  EXPECT_PIXEL(b.ptr(), 15, 5, white);
+}
+
+TEST_F(Direct2DGraphics, DashedRunsTakeCapsByThickness) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(30, 40, white, [](d2d::graphics& g) {
+    g.draw_dashes_vertical({10, 0, 12, 40}, red, 2);
+    g.draw_dashes_horizontal({0, 30, 30, 32}, 0x00FF0000, 2);  // no alpha: nothing
+  });
+  for (int y : {0, 1, 4, 5, 8, 9}) {
+    SCOPED_TRACE(y);
+    EXPECT_PIXEL(b.ptr(), 10, y, red);
+    EXPECT_PIXEL(b.ptr(), 11, y, red);
+  }
+  for (int y : {2, 3, 6, 7}) {
+    SCOPED_TRACE(y);
+    EXPECT_PIXEL(b.ptr(), 10, y, white);
+  }
+  EXPECT_PIXEL(b.ptr(), 12, 0, white);
+  EXPECT_PIXEL(b.ptr(), 5, 31, white);
+  // From a thickness of 3 the dash caps are round: a dash's corner is only partly covered.
+  auto round = draw(30, 40, white, [](d2d::graphics& g) { g.draw_dashes_vertical({10, 0, 16, 40}, red, 12); });
+  EXPECT_PIXEL(round.ptr(), 13, 6, red);
+  EXPECT_TRUE(near(at(round.ptr(), 10, 0), white, 16));  // outside the round end
+  gool::argb corner = at(round.ptr(), 10, 11);
+  EXPECT_NE(corner, red) << std::hex << corner;
+  EXPECT_PIXEL(round.ptr(), 13, 17, white);  // the gap
+}
+
+TEST_F(Direct2DGraphics, TransformsAndStates) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(20, 20, white, [](d2d::graphics& g) {
+    g.save_state();
+    g.translate({10, 10});
+    g.fill_rect_color({0, 0, 5, 5}, red);
+    g.restore_state();
+    EXPECT_EQ(g.get_transform(), gool::affine{});
+    g.fill_rect_color({0, 0, 5, 5}, blue);
+    EXPECT_EQ(g.state_depth(), 0);
+
+    struct aligned_case {
+      gool::affine m;
+      bool unaligned;
+    };
+    const aligned_case cases[] = {
+        {{}, false},
+        {{1, 0, 0, 1, 10.005f, 3}, false},
+        {{1, 0, 0, 1, 0.5f, 0}, true},
+        {{2, 0, 0, 2, 0, 0}, true},
+        {{0, 1, -1, 0, 0, 0}, false},
+    };
+    for (const aligned_case& c : cases) {
+      g.set_transform(c.m);
+      EXPECT_EQ(g.is_transform_unaligned(), c.unaligned) << c.m.m11 << " " << c.m.dx;
+    }
+    g.set_transform({2, 0, 0, 2, 0, 0});
+    EXPECT_NEAR(g.world_to_screen_length(10), 20, 1e-4);
+    g.set_transform({});
+    g.rotate(0.5f, {3, 4});
+    EXPECT_NEAR(g.world_to_screen_length(10), 10, 1e-4);
+    g.set_transform({0, 0, 0, 0, 1, 1});
+    gool::pointf p{7, 9};
+    g.screen_to_world_points({&p, 1});
+    EXPECT_EQ(p.x, 7);
+    EXPECT_EQ(p.y, 9);
+    g.set_transform({});
+    g.set_offset({5, 7});
+    g.set_offset({5, 7});
+    EXPECT_EQ(g.clip_box, (gool::rect{-10, -14, 10, 6}));
+    EXPECT_EQ(g.get_transform(), (gool::affine{1, 0, 0, 1, 5, 7}));
+    EXPECT_EQ(g.get_image_interpolation(), 0);
+    // A bitmap surface is a transparent target: grayscale text unless ClearType is asked for.
+    g.set_text_grayscale();
+    EXPECT_FALSE(g.is_text_cleartype());
+    g.set_text_cleartype();
+    EXPECT_TRUE(g.is_text_cleartype());
+    g.set_tags(77);
+    EXPECT_EQ(g.get_tags(), 77u);
+  });
+  EXPECT_PIXEL(b.ptr(), 12, 12, red);
+  EXPECT_PIXEL(b.ptr(), 2, 2, blue);
+  EXPECT_PIXEL(b.ptr(), 7, 7, white);
+}
+
+TEST_F(Direct2DGraphics, PathsHitTestAndCombine) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<d2d::path> a(new d2d::path);
+  a->add_rect({0, 0, 10, 10});
+  gool::rectf single;
+  EXPECT_TRUE(a->is_single_rect(single));
+  EXPECT_TRUE(a->fill_contains({5, 5}));
+  EXPECT_FALSE(a->fill_contains({15, 5}));
+  EXPECT_EQ(a->stroke_contains({10, 5}, 2), 1);
+  EXPECT_EQ(a->stroke_contains({5, 5}, 2), 0);
+  tool::handle<d2d::path> b(new d2d::path);
+  b->add_rect({5, 5, 20, 20});
+  tool::handle<d2d::path> both = a->combine(D2D1_COMBINE_MODE_INTERSECT, b.ptr());
+  gool::rectf bounds = both->get_bounds();
+  EXPECT_NEAR(bounds.left, 5, 0.01);
+  EXPECT_NEAR(bounds.right, 10, 0.01);
+  tool::handle<d2d::path> either = a->combine(D2D1_COMBINE_MODE_UNION, b.ptr());
+  EXPECT_TRUE(either->fill_contains({15, 15}));
+  EXPECT_TRUE(either->fill_contains({2, 2}));
+  // Adding to a used path reopens it with its figures.
+  a->begin_figure({30, 30}, true);
+  a->line_to({40, 30});
+  a->line_to({40, 40});
+  a->close_figure();
+  EXPECT_TRUE(a->fill_contains({5, 5}));
+  EXPECT_TRUE(a->fill_contains({38, 32}));
+  EXPECT_FALSE(a->is_single_rect(single));
+}
+
+TEST_F(Direct2DGraphics, InputThatMeansNothingDrawsNothingWrong) {
+  ASSERT_NE(app(), nullptr);
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::nanf("");
+  auto b = draw(10, 10, white, [&](d2d::graphics& g) {
+    tool::handle<d2d::path> p(new d2d::path);
+    p->begin_figure({0, 0}, true);
+    p->line_to({1e30f, 5});
+    p->line_to({nan, inf});
+    p->line_to({-1e12f, -1e12f});
+    p->close_figure();
+    g.fill_path_color(p.ptr(), red);
+    g.stroke_path_color(p.ptr(), red, inf);
+    g.fill_rect_color({INT32_MIN, INT32_MIN, INT32_MAX, 0}, red);
+    g.fill_round_rect_color({0, 0, nan, 5}, {inf, 2}, red);
+    g.draw_line_color({nan, 0}, {5, 5}, red, -3);
+    g.draw_dashes_vertical({0, 0, 0, 10}, red, 0);
+    g.draw_dashes_horizontal({0, 0, 10, 1000000}, red, -5);
+    g.set_transform({nan, 0, 0, inf, 0, 0});
+    g.fill_rect_color({0, 0, 10, 10}, red);
+    g.set_transform({});
+    g.push_clip_rect({5, 5, -5, -5});
+    g.pop_clip();
+    g.polygon({}, true, true);
+    g.draw_image_at(nullptr, {0, 0});
+    g.fill_path_color(nullptr, red);
+  });
+  EXPECT_PIXEL(b.ptr(), 9, 9, white);
+}
+
+}  // namespace
+}  // namespace mswin::testing

@@ -1,0 +1,34 @@
+// Monitors described for scripts and the view: the virtual screen, each monitor's rectangles,
+// primary flag and name, and indexes past the monitors.
+#include <gtest/gtest.h>
+
+#include "platform/windows/screens.h"
+#include "winapi_testing.h"
+
+namespace {
+
+TEST(Screens, MonitorsAndTheVirtualScreen) {
+  winapi_testing::reset_monitors();
+  html::screen_info first;
+  ASSERT_TRUE(mswin::get_screen_info(0, first));
+  EXPECT_EQ(first.monitor, (gool::rect{0, 0, 1920, 1080}));
+  EXPECT_EQ(first.work_area, (gool::rect{0, 0, 1920, 1040}));
+  EXPECT_TRUE(first.primary);
+  EXPECT_EQ(first.device_name, tool::ustring(u"Generic Monitor"));
+  html::screen_info none;
+  EXPECT_FALSE(mswin::get_screen_info(1, none));
+  EXPECT_EQ(mswin::get_monitor_name(1), tool::ustring(u"monitor 1"));
+
+  winapi_testing::add_monitor({1920, -200, 3200, 824}, {1920, -200, 3200, 800});
+  html::screen_info second;
+  ASSERT_TRUE(mswin::get_screen_info(1, second));
+  EXPECT_EQ(second.monitor, (gool::rect{1920, -200, 3200, 824}));
+  EXPECT_FALSE(second.primary);
+  html::screen_info all;
+  ASSERT_TRUE(mswin::get_screen_info(-1, all));
+  EXPECT_EQ(all.monitor, (gool::rect{0, -200, 3200, 1080}));
+  EXPECT_EQ(all.work_area, all.monitor);
+  winapi_testing::reset_monitors();
+}
+
+}  // namespace
