@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gool/geom.h"
+#include "html/view/event_handler.h"
 #include "tool/function_ref.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
@@ -14,7 +15,7 @@ class request;
 class selection_context;
 class view;
 
-class ctl : public tool::resource {
+class ctl : public tool::resource, public event_handler {
 public:
   virtual tool::string get_name() const { return {}; }
   // True only for behaviors supplied by a host extension.
@@ -37,7 +38,7 @@ public:
   virtual bool on_data_request(view*, element*, request*) { return false; }
   virtual bool on_data_arrived(view*, element*, request*) { return false; }
 
-  // The groups of events the behavior is offered.
+  // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;
   uint32_t subscriptions = 0;
   tool::handle<ctl> next;

@@ -19,6 +19,7 @@ class css_content;
 class ctl;
 class document_fragment;
 class element_class;
+class event;
 class layout_data;
 class request;
 class selection_context;
@@ -331,6 +332,16 @@ public:
   virtual bool on_data_arrived(view* v, request* r);
   selection_context* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
+
+  // Events routed to the element (element_events.cpp): each hands the event to the view, which
+  // offers it to the element's listeners and behaviors; true when one of them took it.
+  virtual bool handle_mouse_event(view* v, event& e);
+  virtual bool handle_key_event(view* v, event& e);
+  virtual bool handle_command_event(view* v, event& e);
+  virtual bool handle_behavior_event(view* v, event& e);
+  // A point of the view in the element's coordinates; until elements have boxes in the view,
+  // every element sits at its origin.
+  virtual gool::point view_to_element_point(view*, gool::point p) const { return p; }
 
   // Holders.
   void add_line_number(int line);

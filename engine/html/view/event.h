@@ -19,7 +19,10 @@ class event_proxy;
 
 // Event groups, answered by get_group.
 namespace event_group {
-enum : int { plain = 0, mouse = 1, key = 2, scroll = 8, behavior = 0x100, command = 0x8000 };
+enum : int {
+  plain = 0, mouse = 1, key = 2, focus = 4, scroll = 8, behavior = 0x100, exchange = 0x1000, gesture = 0x2000,
+  command = 0x8000
+};
 }
 
 // The identity of one event kind, answered by its get_type_id.
@@ -35,6 +38,11 @@ public:
   static constexpr int type_mask = 0xFFF;
   static constexpr int code_bit_16 = 0x10000;  // looked through by is_change_event
   static constexpr int code_bit_17 = 0x20000;  // kept in the record, never answered by get_code
+  // Routing bits of the code: travelling down towards the target, taken by some handler, and
+  // (for commands) reported as not available.
+  static constexpr int sinking = 0x8000;
+  static constexpr int handled = code_bit_16;
+  static constexpr int not_available = code_bit_17;
 
   event(element* target, int code);
   ~event() override;
@@ -52,6 +60,8 @@ public:
   virtual int get_group() const { return event_group::plain; }
   int get_type() const { return code & type_mask; }
   int get_code() const { return code & ~code_bit_17; }
+  bool is_handled() const { return (code & handled) != 0; }
+  bool is_sinking() const { return (code & sinking) != 0; }
 
   virtual void set_reason(int64_t) {}
   virtual int get_reason() const { return -1; }

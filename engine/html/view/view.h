@@ -2,12 +2,17 @@
 // the base bodies here are what a view does when it has nothing of its own to add.
 #pragma once
 
+#include <windef.h>
+
 #include <cstdint>
 
 #include "gool/geom.h"
+#include "html/behaviors/ctl.h"
+#include "html/view/event_handler.h"
 #include "html/view/media_vars.h"
 #include "html/view/pump.h"
 #include "html/view/view_callback.h"
+#include "tool/async/dispatch.h"
 #include "tool/codecs/cabinet_mounts.h"
 #include "tool/functor.h"
 #include "tool/lock.h"
@@ -26,7 +31,7 @@ class document;
 class element;
 class request;
 
-class view : public tool::resource, public tool::weakable, public pump {
+class view : public tool::resource, public tool::weakable, public pump, public event_handler {
 public:
   // Starts with a copy of the process's media variables.
   view();
@@ -138,6 +143,27 @@ public:
   // idle pass when there was none; false when the element has no style of its own yet.
   virtual bool request_restyle(element* e);
 
+  // Runs the function on the view's thread: at once when called there, else through the
+  // posted work, waiting up to 20 seconds of the clock for it; false when the wait gave up
+  // (the function still runs at the next drain).
+  bool run_on_ui_thread(const std::function<void()>& f);
+  // The dispatcher of the thread that made the view, which the view belongs to.
+  tool::handle<tool::async::dispatch> dispatcher;
+
+  // The registry of views (view_registry.h): the view registered under a window handle, or
+  // null; and the wake-up of the root of the most recently registered view, the dispatchers'
+  // hook for a thread whose loop needs pumping.
+  static tool::handle<view> from_hwnd(HWND hwnd);
+  static void wake_last_root_view();
+  // Ends the view's window; the base view has none.
+  virtual void destroy_window() {}
+  void set_detached_from_owner(bool on) { detached_from_owner = on; }
+  bool is_detached_from_owner() const { return detached_from_owner != 0; }
+  void set_quit_on_destroy(bool on) { quit_on_destroy = on; }
+  bool is_quit_on_destroy() const { return quit_on_destroy != 0; }
+  uint8_t detached_from_owner = 0;
+  uint8_t quit_on_destroy = 0;
+
   // Markup put into a live document (view_fragments.cpp) with a fragment mode; empty input
   // and 8-bit input read as UTF-8, input whose first byte is 0 and second is not as UTF-16LE.
   // An empty base URL is the document's. The result slot is set to not set (0x80000000).
@@ -154,6 +180,17 @@ public:
   // The window's blur-behind mode (low eight bits) and whether its surface is transparent.
   virtual int get_blur_behind() const { return blur_behind; }
   virtual bool is_transparent() const { return false; }
+
+  // Event routing (dispatch.h). The element hook of every group: unless the element is
+  // disabled, its behaviors subscribed to the group, in chain order, until the element leaves
+  // the view; true when one took the event.
+  virtual bool on_element_event(element* e, event& ev);
+  // The element that takes every propagating event aimed outside it; null for none.
+  void set_modal_root(element* e);
+  tool::handle<ctl> window_behaviors;
+  tool::weak_handle<element> modal_root;
+  // Raised whenever an element leaves the view, so that walks know their cached answers aged.
+  uint32_t removal_count = 0;
 
   // The kind of window: 1 tooltip, 2 popup, 3 tool window, 4 child, 5 frame, 6 dialog, 7 print.
   uint8_t window_kind = 0;

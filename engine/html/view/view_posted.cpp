@@ -1,11 +1,13 @@
 // Work posted to a view from any thread and run later on the view's own thread: the functor
 // queue, the waits built on it, and the pending restyle root. The queue is taken whole under
 // the view's lock and run outside it, so posted work may post again.
+#include <processthreadsapi.h>
 #include <synchapi.h>
 
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
+#include "tool/async/thread_slot.h"
 #include "tool/time/ticks.h"
 
 namespace html {
@@ -47,6 +49,23 @@ void view::call(std::function<void()> f, bool wait) {
     Sleep(1);
     if (tool::ticks_ms() - start > call_wait_ms) return;
   }
+}
+
+bool view::run_on_ui_thread(const std::function<void()>& f) {
+  // The calling thread's dispatcher, read without making one for a thread that has none.
+  if (TlsGetValue(tool::async::dispatcher_slot()) == dispatcher.ptr()) {
+    f();
+    return true;
+  }
+  // The limit counts from the call, before the view's thread can see the work.
+  uint64_t start = tool::ticks_ms();
+  tool::handle<tool::function_functor> posted(new tool::function_functor(f));
+  post_functor(posted.ptr(), false);
+  while (!posted->is_done()) {
+    if (tool::ticks_ms() - start > call_wait_ms) return false;
+    Sleep(1);
+  }
+  return true;
 }
 
 void view::drain_posted(bool requeue) {
