@@ -16,6 +16,7 @@ namespace html {
 class element;
 class event_target;
 class event_proxy;
+struct event_def;
 
 // Event groups, answered by get_group.
 namespace event_group {
@@ -72,12 +73,15 @@ public:
   void set_data(const tool::value& v) { data = v; }
   tool::value get_data() const { return data; }
 
-  // The event's name from the event-name table of the view's events.
+  // The event's name: the first row of the event-name table for its group, code and reason;
+  // empty without one.
   virtual tool::ustring get_event_name() const;
-  // The short and the dashed name from the event-name table; false when it has none.
+  // The row's name and second name; without a row the event name alone, and whether it is not
+  // empty.
   bool get_event_names(tool::ustring& name, tool::ustring& dashed_name) const;
   const tool::ustring& get_name() const { return name; }
-  // prefix, the event name, then "." and the name field when that is not empty.
+  // "~" while sinking, the prefix, the event name, then "." and the namespace (the name field)
+  // when that is not empty.
   tool::ustring get_full_event_name(tool::wchars prefix) const;
 
   virtual void set_command_value(const tool::value&) {}
@@ -119,6 +123,8 @@ public:
   int code;
   tool::handle<element> target;
   tool::value data;
+  // The modifier keys (key state): 0x1 Ctrl, 0x2 Shift, 0x4 Alt, 0x8 right Shift, 0x10 Meta,
+  // 0x20 extended key, 0x40 touch. A new record starts with the recorded key state.
   int flags = 0;
   int status = 0;
   tool::handle<tool::resource> source_object;
@@ -133,9 +139,15 @@ protected:
 
 private:
   friend class event_proxy;
+  const event_def* find_def() const;
   event_proxy* script_proxy_ = nullptr;
 };
 
 using event_handle = tool::handle<event>;
+
+// The key state of the latest mouse input, which every new record starts with: one value for
+// the process, written and read by the UI threads of every view, hence atomic.
+void record_key_state(uint32_t key_state);
+uint32_t recorded_key_state();
 
 }  // namespace html
