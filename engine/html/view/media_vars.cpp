@@ -6,6 +6,7 @@
 #include "html/view/view.h"
 #include "tool/global_lock.h"
 #include "tool/lock.h"
+#include "tool/os/locale.h"
 #include "tool/os/os_version.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value_objects.h"
@@ -52,13 +53,35 @@ tool::value blur_behind_value(int mode) {
   }
 }
 
-}  // namespace
-
-const media_var_table& media_vars_provider::get_media_vars() {
+// The table itself; the caller holds the global lock.
+media_var_table& global_media_vars_locked() {
   static media_var_table* table = nullptr;
-  tool::auto_lock guard(tool::global_lock());
   if (!table) table = new media_var_table(build_global_media_vars());  // lives until exit
   return *table;
+}
+
+}  // namespace
+
+media_var_table media_vars_provider::get_media_vars() {
+  tool::auto_lock guard(tool::global_lock());
+  return global_media_vars_locked();
+}
+
+void set_global_media_vars(const tool::value& map) {
+  tool::function_value* items = map.is_map() ? map.get_function() : nullptr;
+  if (!items) return;
+  tool::ustring language, country;
+  {
+    tool::auto_lock guard(tool::global_lock());
+    media_var_table& table = global_media_vars_locked();
+    for (const auto& item : items->items.items()) {
+      tool::ustring name = item.key.to_string();
+      if (name == tool::ustring(u"lang")) language = item.val.to_string();
+      if (name == tool::ustring(u"country")) country = item.val.to_string();
+      table.set(name, item.val);
+    }
+  }
+  if (!language.is_empty() && !country.is_empty()) tool::set_current_language(language, country);
 }
 
 void view::init_media_vars() {

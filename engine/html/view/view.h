@@ -168,6 +168,9 @@ public:
   // and 8-bit input read as UTF-8, input whose first byte is 0 and second is not as UTF-16LE.
   // An empty base URL is the document's. The result slot is set to not set (0x80000000).
   bool insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result);
+  // Wide markup in place of the element's content, as UTF-8 (each surrogate pair one character,
+  // a lone surrogate U+FFFD).
+  bool insert_html_text(element* at, tool::wchars markup, tool::chars base_url);
 
   // Media variables (media_vars.cpp): the view's own on top of its copy of the process's;
   // changing them makes the document's media queries evaluate again.
