@@ -38,6 +38,9 @@ public:
   virtual bool on_data_request(view*, element*, request*) { return false; }
   virtual bool on_data_arrived(view*, element*, request*) { return false; }
 
+  // An element timer of the behavior's element expired; true keeps it running.
+  virtual bool on_timer(view*, element*, uint64_t /*key*/, uint32_t /*kind*/) { return false; }
+
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;
   uint32_t subscriptions = 0;

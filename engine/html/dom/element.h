@@ -339,6 +339,10 @@ public:
   virtual bool handle_key_event(view* v, event& e);
   virtual bool handle_command_event(view* v, event& e);
   virtual bool handle_behavior_event(view* v, event& e);
+  // A record queued for direct delivery to the element; the element's defaults answer it.
+  virtual bool handle_size_event(view*, event&) { return false; }
+  // An element timer expired: the behaviors are asked in chain order; true keeps it running.
+  virtual bool handle_timer_event(view* v, uint64_t key, uint32_t kind);
   // A point of the view in the element's coordinates; until elements have boxes in the view,
   // every element sits at its origin.
   virtual gool::point view_to_element_point(view*, gool::point p) const { return p; }
