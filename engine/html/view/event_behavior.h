@@ -10,6 +10,7 @@ class event_behavior : public event {
 public:
   static constexpr int type_change = 2;
   static constexpr int type_visual_state_change = 0x11;
+  static constexpr int type_media_change = 0x18;
   static constexpr int type_animation = 0xA0;
   static constexpr int type_image_load = 30;
   static constexpr int type_image_error = 31;

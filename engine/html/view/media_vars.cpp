@@ -3,6 +3,9 @@
 #include "html/view/media_vars.h"
 
 #include "html/dom/document.h"
+#include "html/view/current_view.h"
+#include "html/view/event_behavior.h"
+#include "html/view/view_delegate.h"
 #include "html/view/view.h"
 #include "tool/global_lock.h"
 #include "tool/lock.h"
@@ -112,6 +115,31 @@ void view::set_media_vars_text(tool::wchars text, bool reset, bool force) {
   }
   media_changed(force);
 }
+
+bool view::media_vars_match(tool::wchars list) const {
+  while (!list.empty()) {
+    int64_t comma = list.index_of(u',');
+    tool::wchars piece = tool::trim(comma < 0 ? list : list.head(size_t(comma)));
+    list.prune(comma < 0 ? list.length : size_t(comma) + 1);
+    tool::ustring name(piece);
+    if (media_vars.exists(name) && media_vars.get(name).get_bool()) return true;
+  }
+  return false;
+}
+
+bool view::on_media_change() {
+  current_view_scope scope(this);
+  init_media_vars();
+  media_changed(true);
+  if (document* d = get_document()) {
+    event_behavior change(d, event_behavior::type_media_change);
+    change.set_source(d);
+    post_event(change, false);
+  }
+  return true;
+}
+
+void view::post_media_update() { post_functor(make_view_delegate(this, &view::on_media_change), true); }
 
 void view::media_changed(bool) {
   document* d = get_document();

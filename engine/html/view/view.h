@@ -237,6 +237,13 @@ public:
   virtual void set_media_vars(const tool::value& map, bool reset, bool force);
   virtual void set_media_vars_text(tool::wchars names, bool reset, bool force);
   void media_changed(bool force);
+  // Whether any name of a comma-separated list is a true variable of the view.
+  bool media_vars_match(tool::wchars list) const;
+  // The system's settings changed: the view's variables are made again, the document's media
+  // queries evaluate again and the document gets "mediachange", posted.
+  virtual bool on_media_change();
+  // Queues on_media_change for the view's thread (from the window layer).
+  void post_media_update();
   // The window's blur-behind mode (low eight bits) and whether its surface is transparent.
   virtual int get_blur_behind() const { return blur_behind; }
   virtual bool is_transparent() const { return false; }

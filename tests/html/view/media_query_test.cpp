@@ -134,6 +134,20 @@ TEST(MediaVars, GlobalVariablesReachLaterViewsWhileViewsAreMadeOnOtherThreads) {
   tool::set_current_language(language, country);
 }
 
+TEST(MediaVars, ListsMatchATrueVariableAndAMediaChangeIsPostedToTheDocument) {
+  tool::handle<media_view> v(new media_view());
+  v->init_media_vars();
+  v->set_media_vars_text(u"wide", false, false);
+  EXPECT_TRUE(v->media_vars_match(u" narrow , wide"));
+  EXPECT_FALSE(v->media_vars_match(u"print, narrow,,"));
+  int32_t version = v->doc->media_version();
+  v->post_media_update();
+  EXPECT_EQ(v->doc->media_version(), version) << "nothing before the idle pass";
+  v->do_idle();
+  EXPECT_NE(v->doc->media_version(), version);
+  EXPECT_EQ(v->count_pending(), 0u) << "the posted change event ran in a later pass of the same drain";
+}
+
 TEST(MediaQuery, names_are_the_documents_variables_and_all_holds) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
