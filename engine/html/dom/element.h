@@ -343,6 +343,9 @@ public:
   virtual bool handle_size_event(view*, event&) { return false; }
   // An element timer expired: the behaviors are asked in chain order; true keeps it running.
   virtual bool handle_timer_event(view* v, uint64_t key, uint32_t kind);
+  // The resolution changed: every element of the subtree, generated content included, has its
+  // style invalidated once, after its descendants (element_events.cpp; walked without recursion).
+  void notify_resolution_change(view* v);
   // A point of the view in the element's coordinates; until elements have boxes in the view,
   // every element sits at its origin.
   virtual gool::point view_to_element_point(view*, gool::point p) const { return p; }

@@ -141,6 +141,11 @@ bool view::on_media_change() {
 
 void view::post_media_update() { post_functor(make_view_delegate(this, &view::on_media_change), true); }
 
+void view::on_resolution_change(int, int) {
+  if (document* d = get_document()) d->notify_resolution_change(this);
+  post_media_update();
+}
+
 void view::media_changed(bool) {
   document* d = get_document();
   if (!d) return;

@@ -223,7 +223,7 @@ TEST(EventDispatch, MenuItemsTakeTheirCommandStates) {
   EXPECT_EQ(t.v->restyle_root.ptr() != nullptr, true) << "items are restyled, answered or not";
 }
 
-TEST(EventDispatch, TheDeepestOfAHundredThousandLevelsIsReachedOnASmallStack) {
+TEST(EventDispatch, AHundredThousandLevelsAreRoutedAndRestyledOnASmallStack) {
   test_support::run_on_small_stack(
       [] {
         tool::handle<logging_view> v(new logging_view());
@@ -241,6 +241,8 @@ TEST(EventDispatch, TheDeepestOfAHundredThousandLevelsIsReachedOnASmallStack) {
         html::event_key k(e, 0);
         ctx.dispatch_key_event(e, k);
         EXPECT_EQ(v->log.text, "viewv topv leafv leaf^ top^ view^");
+        v->on_resolution_change(144, 144);
+        v->do_idle();
         v->doc->dispose_node(v.ptr());
       },
       1 << 20);
