@@ -66,9 +66,8 @@ void offer_to_window_behaviors(view* v, element* target, event& e) {
 }
 
 // The event parents of from that belong to the view, from itself upwards, ending before stop.
-element_list collect_upwards(view* v, element* from, const element* stop) {
+element_list collect_upwards(view* v, view_membership& members, element* from, const element* stop) {
   element_list chain;
-  view_membership members(v);
   for (element* e = from; e && e != stop && members.belongs(e); e = event_parent(v, e)) chain.push(element_handle(e));
   return chain;
 }
@@ -105,8 +104,8 @@ void set_element_position(view* v, element* at, event& e) {
 
 }  // namespace
 
+// The callers hold the element: the collected chain, the bubbling walk or the routed target.
 void dispatch_context::deliver(element* to, event& e) {
-  element_handle hold(to);
   if (!call_element_operation(v, to, e)) return;
   e.code |= event::handled;
   if (!handled_by) handled_by = to;
@@ -114,20 +113,20 @@ void dispatch_context::deliver(element* to, event& e) {
 
 bool dispatch_context::sink(element* from, event& e) {
   if (!e.does_bubble()) {
-    view_membership members(v);
+    element_handle hold(from);
     if (members.belongs(from)) deliver(from, e);
     return e.is_handled();
   }
-  element_list chain = collect_upwards(v, from, nullptr);
-  chain_membership members(v, chain);
+  element_list chain = collect_upwards(v, members, from, nullptr);
+  chain_membership chain_members(v, chain);
   for (size_t i = chain.length(); i-- > 0;)
-    if (members.still_belongs(i)) deliver(chain[i].ptr(), e);
+    if (chain_members.still_belongs(i)) deliver(chain[i].ptr(), e);
   return e.is_handled();
 }
 
 bool dispatch_context::bubble(element* from, event& e) {
-  view_membership members(v);
   if (!e.does_bubble()) {
+    element_handle hold(from);
     if (members.belongs(from)) deliver(from, e);
     return e.is_handled();
   }
@@ -144,12 +143,10 @@ bool dispatch_context::route(element* target, event& e, bool retarget) {
   e.code |= event::sinking;
   offer_to_view(v, target, e);
   offer_to_window_behaviors(v, target, e);
-  view_membership members(v);
   if (target && members.belongs(target)) {
     if (e.does_bubble()) {
       sink(event_parent(v, target), e);
-      view_membership again(v);
-      if (again.belongs(target)) deliver(target, e);
+      if (members.belongs(target)) deliver(target, e);
     } else {
       deliver(target, e);
     }
@@ -171,7 +168,8 @@ bool dispatch_context::dispatch(element* target, event& e, bool retarget) {
 }
 
 bool sink_mouse_event(view* v, element* from, element* stop, event& e) {
-  element_list chain = collect_upwards(v, from, stop);
+  view_membership members(v);
+  element_list chain = collect_upwards(v, members, from, stop);
   for (size_t i = chain.length(); i-- > 0;) {
     element* at = chain[i].ptr();
     set_element_position(v, at, e);

@@ -4,6 +4,7 @@
 // elements. The passes walk a collected chain, never the native stack, so any depth is fine.
 #pragma once
 
+#include "html/view/view_membership.h"
 #include "tool/resource.h"
 
 namespace html {
@@ -15,7 +16,7 @@ class view;
 // One dispatch: the routing view, and the first element whose handler answered true.
 class dispatch_context {
 public:
-  explicit dispatch_context(view* v) : v(v) {}
+  explicit dispatch_context(view* v) : v(v), members(v) {}
 
   // Entry points for key, command and behavior events: a live modal root gets a propagating
   // event aimed outside it first; when nobody there takes it, the target gets it.
@@ -35,6 +36,8 @@ public:
   tool::handle<element> handled_by;
 
 private:
+  // Who belongs to the view, cached along the walks of this dispatch.
+  view_membership members;
   bool dispatch(element* target, event& e, bool retarget);
   // The element's operation for the event's group; records handled_by.
   void deliver(element* to, event& e);

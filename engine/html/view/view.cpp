@@ -49,7 +49,7 @@ void view::on_element_removed(element* e, bool close_popups) {
 void view::set_modal_root(element* e) { modal_root = e; }
 
 bool view::on_element_event(element* e, event& ev) {
-  if (e->has_state(state::disabled)) return false;
+  if (!e->behaviors || e->has_state(state::disabled)) return false;
   uint32_t bit = uint32_t(ev.get_group());
   bool taken = false;
   element_handle hold(e);

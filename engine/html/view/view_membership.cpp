@@ -25,10 +25,17 @@ document* connected_owner(const element* e) {
 bool view_membership::belongs(element* e) {
   if (!e) return false;
   document* owner;
-  if (last && removals == v->removal_count && last->parent() == e && last->is_connected() && !e->is_document())
+  bool current = removals == v->removal_count;
+  if (current && e == first)
+    owner = first_owner;
+  else if (current && last && last->parent() == e && last->is_connected() && !e->is_document())
     owner = last_owner;
   else
     owner = connected_owner(e);
+  if (!current || !first) {
+    first = e;
+    first_owner = owner;
+  }
   removals = v->removal_count;
   last = e;
   last_owner = owner;

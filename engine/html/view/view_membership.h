@@ -14,7 +14,8 @@ class view;
 class view_membership {
 public:
   explicit view_membership(view* v) : v(v) {}
-  // Best asked for an element and then for its event parent.
+  // Best asked for an element and then for its event parent; the first element asked is
+  // remembered too, since a routing asks about its target again after walking up from it.
   bool belongs(element* e);
 
 private:
@@ -22,6 +23,8 @@ private:
   uint32_t removals = 0;
   const element* last = nullptr;
   document* last_owner = nullptr;
+  const element* first = nullptr;
+  document* first_owner = nullptr;
 };
 
 }  // namespace html
