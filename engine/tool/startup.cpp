@@ -17,6 +17,7 @@
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/d2d/system_functions.h"
 #include "platform/windows/system_functions.h"
+#include "html/view/view_registry.h"
 #include "html/dom/state_names.h"
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
@@ -52,6 +53,8 @@ const registration table[] = {
     {"attribute-name registry", [] { attribute_names_object.build(); }, [] { attribute_names_object.release(); }},
     // markup and view
     {"current view thread slot", [] { html::current_view_slot(); }, [] { TlsFree(html::current_view_slot()); }},
+    // views
+    {"view registry and its lock", html::build_view_registry, html::release_view_registry},
     {"placeholder style", html::dom_objects::build_placeholder_style, html::dom_objects::release_placeholder_style},
     {"default layout data", html::dom_objects::build_default_layout_data,
      html::dom_objects::release_default_layout_data},

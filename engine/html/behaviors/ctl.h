@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gool/geom.h"
+#include "html/view/event_handler.h"
 #include "tool/function_ref.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
@@ -26,7 +27,7 @@ class request;
 class selection_context;
 class view;
 
-class ctl : public tool::resource {
+class ctl : public tool::resource, public event_handler {
 public:
   virtual tool::string get_name() const { return {}; }
   // True only for behaviors supplied by a host extension.
@@ -55,8 +56,10 @@ public:
   virtual bool on_method_call(view*, element*, method_params&) { return false; }
   // A style variable the behavior supplies for its element; true with the value.
   virtual bool get_style_variable(view*, element*, uint32_t /*name_id*/, tool::value& /*io*/) { return false; }
+  // An element timer of the behavior's element expired; true keeps it running.
+  virtual bool on_timer(view*, element*, uint64_t /*key*/, uint32_t /*kind*/) { return false; }
 
-  // The groups of events the behavior is offered.
+  // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;
   uint32_t subscriptions = 0;
   tool::handle<ctl> next;

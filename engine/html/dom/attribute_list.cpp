@@ -2,6 +2,7 @@
 // first item of a name wins.
 #include "html/dom/attribute_list.h"
 
+#include "html/css/length.h"
 #include "html/markup/attribute_names.h"
 #include "tool/text/text_ops.h"
 #include "tool/url/url.h"
@@ -105,6 +106,35 @@ bool attribute_list::remove(uint32_t name) {
     return true;
   }
   return false;
+}
+
+length attribute_list::get_length(uint32_t name, const length& default_length, int number_mode) const {
+  const attribute_item* item = find(name);
+  if (!item) return default_length;
+  length parsed;
+  parsed.parse(item->value.to_slice(), number_mode);
+  return parsed.is_undefined() ? default_length : parsed;
+}
+
+attribute_item& attribute_list::item_at_mut(size_t position) {
+  // One per thread: each UI thread may write the item it was handed.
+  static thread_local attribute_item empty_item{0xFFFFFFFFu, {}};
+  if (position < items.length()) return items[position];
+  empty_item = attribute_item{0xFFFFFFFFu, {}};
+  return empty_item;
+}
+
+void attribute_list::resize(size_t count) {
+  for (size_t i = count; i < items.length(); ++i) {
+    uint32_t name = normal_name_id(items[i].name);
+    // The class slices point into a value about to go.
+    if (name == attribute::id_class) class_names.clear();
+    if (is_at_name(name)) --at_count;
+  }
+  size_t before = items.length();
+  items.resize(count);
+  for (size_t i = before; i < count; ++i) items[i].name = 0xFFFFFFFFu;
+  hash = 0;
 }
 
 void attribute_list::assign(const attribute_list& o) {

@@ -15,6 +15,8 @@ class value;
 
 namespace html {
 
+class length;
+
 struct attribute_item {
   uint32_t name = 0;
   tool::ustring value;
@@ -59,6 +61,13 @@ public:
   bool set(uint32_t name, const tool::ustring& value);
   bool set_slice(uint32_t name, tool::wchars value) { return set(name, tool::ustring(value)); }
   bool remove(uint32_t name);
+  // The value read as a CSS length, bare numbers by the mode (html::length::parse_mode); the
+  // default when absent or unreadable.
+  length get_length(uint32_t name, const length& default_length, int number_mode) const;
+  // The item at a position; out of range, a shared empty item (unknown name, empty value).
+  attribute_item& item_at_mut(size_t position);
+  // Sets the number of items: new ones have an unknown name and an empty value.
+  void resize(size_t count);
   // Sets attributes from a value: a string names one with an empty value; a pair (an array or
   // a script object of two items) gives a name and its value; a map or a script object with
   // units 1 gives one per key. False, with nothing set, for any other value.

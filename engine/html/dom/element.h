@@ -30,6 +30,7 @@ class ctl;
 class document_fragment;
 class element_class;
 struct image_ref;
+class event;
 class layout_data;
 class request;
 class selection_context;
@@ -346,9 +347,24 @@ public:
   // Images (element_images.cpp). An image the element may show arrived or was replaced: the
   // element updates when its style shows it, then its behaviors are told.
   virtual void on_image_changed(view* v, const image_ref& img);
-  // The images the computed style shows, mirrored as it asks; none until styles carry images.
   // A request made for the element finished: its data-taking behaviors are offered the data.
   virtual void on_request_complete(view* v, request* r);
+  // Events routed to the element (element_events.cpp): each hands the event to the view, which
+  // offers it to the element's listeners and behaviors; true when one of them took it.
+  virtual bool handle_mouse_event(view* v, event& e);
+  virtual bool handle_key_event(view* v, event& e);
+  virtual bool handle_command_event(view* v, event& e);
+  virtual bool handle_behavior_event(view* v, event& e);
+  // A record queued for direct delivery to the element; the element's defaults answer it.
+  virtual bool handle_size_event(view*, event&) { return false; }
+  // An element timer expired: the behaviors are asked in chain order; true keeps it running.
+  virtual bool handle_timer_event(view* v, uint64_t key, uint32_t kind);
+  // The resolution changed: every element of the subtree, generated content included, has its
+  // style invalidated once, after its descendants (element_events.cpp; walked without recursion).
+  void notify_resolution_change(view* v);
+  // A point of the view in the element's coordinates; until elements have boxes in the view,
+  // every element sits at its origin.
+  virtual gool::point view_to_element_point(view*, gool::point p) const { return p; }
 
   // Holders.
   void add_line_number(int line);

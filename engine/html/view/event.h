@@ -16,10 +16,14 @@ namespace html {
 class element;
 class event_target;
 class event_proxy;
+struct event_def;
 
 // Event groups, answered by get_group.
 namespace event_group {
-enum : int { plain = 0, mouse = 1, key = 2, scroll = 8, behavior = 0x100, command = 0x8000 };
+enum : int {
+  plain = 0, mouse = 1, key = 2, focus = 4, scroll = 8, behavior = 0x100, exchange = 0x1000, gesture = 0x2000,
+  command = 0x8000
+};
 }
 
 // The identity of one event kind, answered by its get_type_id.
@@ -35,6 +39,11 @@ public:
   static constexpr int type_mask = 0xFFF;
   static constexpr int code_bit_16 = 0x10000;  // looked through by is_change_event
   static constexpr int code_bit_17 = 0x20000;  // kept in the record, never answered by get_code
+  // Routing bits of the code: travelling down towards the target, taken by some handler, and
+  // (for commands) reported as not available.
+  static constexpr int sinking = 0x8000;
+  static constexpr int handled = code_bit_16;
+  static constexpr int not_available = code_bit_17;
 
   event(element* target, int code);
   ~event() override;
@@ -52,6 +61,8 @@ public:
   virtual int get_group() const { return event_group::plain; }
   int get_type() const { return code & type_mask; }
   int get_code() const { return code & ~code_bit_17; }
+  bool is_handled() const { return (code & handled) != 0; }
+  bool is_sinking() const { return (code & sinking) != 0; }
 
   virtual void set_reason(int64_t) {}
   virtual int get_reason() const { return -1; }
@@ -62,12 +73,15 @@ public:
   void set_data(const tool::value& v) { data = v; }
   tool::value get_data() const { return data; }
 
-  // The event's name from the event-name table of the view's events.
+  // The event's name: the first row of the event-name table for its group, code and reason;
+  // empty without one.
   virtual tool::ustring get_event_name() const;
-  // The short and the dashed name from the event-name table; false when it has none.
+  // The row's name and second name; without a row the event name alone, and whether it is not
+  // empty.
   bool get_event_names(tool::ustring& name, tool::ustring& dashed_name) const;
   const tool::ustring& get_name() const { return name; }
-  // prefix, the event name, then "." and the name field when that is not empty.
+  // "~" while sinking, the prefix, the event name, then "." and the namespace (the name field)
+  // when that is not empty.
   tool::ustring get_full_event_name(tool::wchars prefix) const;
 
   virtual void set_command_value(const tool::value&) {}
@@ -109,6 +123,8 @@ public:
   int code;
   tool::handle<element> target;
   tool::value data;
+  // The modifier keys (key state): 0x1 Ctrl, 0x2 Shift, 0x4 Alt, 0x8 right Shift, 0x10 Meta,
+  // 0x20 extended key, 0x40 touch. A new record starts with the recorded key state.
   int flags = 0;
   int status = 0;
   tool::handle<tool::resource> source_object;
@@ -123,9 +139,15 @@ protected:
 
 private:
   friend class event_proxy;
+  const event_def* find_def() const;
   event_proxy* script_proxy_ = nullptr;
 };
 
 using event_handle = tool::handle<event>;
+
+// The key state of the latest mouse input, which every new record starts with: one value for
+// the process, written and read by the UI threads of every view, hence atomic.
+void record_key_state(uint32_t key_state);
+uint32_t recorded_key_state();
 
 }  // namespace html

@@ -9,6 +9,9 @@ namespace html {
 class event_behavior : public event {
 public:
   static constexpr int type_change = 2;
+  static constexpr int type_visual_state_change = 0x11;
+  static constexpr int type_media_change = 0x18;
+  static constexpr int type_animation = 0xA0;
   static constexpr int type_image_load = 30;
   static constexpr int type_image_error = 31;
   static constexpr int type_custom = 0xF0;  // named by its own name field
@@ -35,6 +38,7 @@ public:
   tool::handle<element> source;
   int64_t reason = 0;
   tool::ustring behavior_name;
+  // Direct delivery: a queued record with this set goes to its target's own entry only.
   uint8_t mark = 0;
   uint8_t transient_mark = 0;  // a copy starts at 0
   uint8_t bubbling = bubbling_by_type;

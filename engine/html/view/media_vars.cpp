@@ -3,9 +3,13 @@
 #include "html/view/media_vars.h"
 
 #include "html/dom/document.h"
+#include "html/view/current_view.h"
+#include "html/view/event_behavior.h"
+#include "html/view/view_delegate.h"
 #include "html/view/view.h"
 #include "tool/global_lock.h"
 #include "tool/lock.h"
+#include "tool/os/locale.h"
 #include "tool/os/os_version.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value_objects.h"
@@ -52,13 +56,35 @@ tool::value blur_behind_value(int mode) {
   }
 }
 
-}  // namespace
-
-const media_var_table& media_vars_provider::get_media_vars() {
+// The table itself; the caller holds the global lock.
+media_var_table& global_media_vars_locked() {
   static media_var_table* table = nullptr;
-  tool::auto_lock guard(tool::global_lock());
   if (!table) table = new media_var_table(build_global_media_vars());  // lives until exit
   return *table;
+}
+
+}  // namespace
+
+media_var_table media_vars_provider::get_media_vars() {
+  tool::auto_lock guard(tool::global_lock());
+  return global_media_vars_locked();
+}
+
+void set_global_media_vars(const tool::value& map) {
+  tool::function_value* items = map.is_map() ? map.get_function() : nullptr;
+  if (!items) return;
+  tool::ustring language, country;
+  {
+    tool::auto_lock guard(tool::global_lock());
+    media_var_table& table = global_media_vars_locked();
+    for (const auto& item : items->items.items()) {
+      tool::ustring name = item.key.to_string();
+      if (name == tool::ustring(u"lang")) language = item.val.to_string();
+      if (name == tool::ustring(u"country")) country = item.val.to_string();
+      table.set(name, item.val);
+    }
+  }
+  if (!language.is_empty() && !country.is_empty()) tool::set_current_language(language, country);
 }
 
 void view::init_media_vars() {
@@ -88,6 +114,36 @@ void view::set_media_vars_text(tool::wchars text, bool reset, bool force) {
     if (!piece.empty()) media_vars.set(tool::ustring(piece), tool::value::make_bool(true));
   }
   media_changed(force);
+}
+
+bool view::media_vars_match(tool::wchars list) const {
+  while (!list.empty()) {
+    int64_t comma = list.index_of(u',');
+    tool::wchars piece = tool::trim(comma < 0 ? list : list.head(size_t(comma)));
+    list.prune(comma < 0 ? list.length : size_t(comma) + 1);
+    tool::ustring name(piece);
+    if (media_vars.exists(name) && media_vars.get(name).get_bool()) return true;
+  }
+  return false;
+}
+
+bool view::on_media_change() {
+  current_view_scope scope(this);
+  init_media_vars();
+  media_changed(true);
+  if (document* d = get_document()) {
+    event_behavior change(d, event_behavior::type_media_change);
+    change.set_source(d);
+    post_event(change, false);
+  }
+  return true;
+}
+
+void view::post_media_update() { post_functor(make_view_delegate(this, &view::on_media_change), true); }
+
+void view::on_resolution_change(int, int) {
+  if (document* d = get_document()) d->notify_resolution_change(this);
+  post_media_update();
 }
 
 void view::media_changed(bool) {

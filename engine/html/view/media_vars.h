@@ -13,8 +13,14 @@ using media_var_table = tool::dictionary<tool::ustring, tool::value>;
 
 class media_vars_provider {
 public:
-  // The process's table: "engine", its version, "os" and the platform's names.
-  static const media_var_table& get_media_vars();
+  // A copy of the process's table ("engine", its version, "os" and the platform's names),
+  // taken under the global lock that its writer holds.
+  static media_var_table get_media_vars();
 };
+
+// Adds or replaces process variables from the items of a map value, under the global lock;
+// "lang" and "country" given together (not empty) also become the process's language and
+// country. Views made later start from the new table; existing ones keep their copies.
+void set_global_media_vars(const tool::value& map);
 
 }  // namespace html

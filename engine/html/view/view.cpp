@@ -3,11 +3,14 @@
 #include "html/view/view.h"
 
 #include "gool/resolution_provider.h"
+#include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
+#include "html/view/event.h"
+#include "html/view/view_membership.h"
 
 namespace html {
 
-view::view() : media_vars(media_vars_provider::get_media_vars()) {}
+view::view() : dispatcher(tool::async::dispatch::current()), media_vars(media_vars_provider::get_media_vars()) {}
 
 void view::before_final_release() { weakable::destroy(); }
 
@@ -26,6 +29,7 @@ void view::request_update(element* e, int kind) {
 }
 
 void view::on_element_removed(element* e, bool close_popups) {
+  ++removal_count;
   if (e->has_state(state::owns_popup | state::popup) || close_popups) close_popups_inside(e);
   element* p = e->parent();
   bool live_parent = p && !p->is_disposed();
@@ -40,6 +44,20 @@ void view::on_element_removed(element* e, bool close_popups) {
   }
   element* layer_root = e->layer_root_link.ptr();
   if (layer_root && !layer_root->is_disposed()) request_update(layer_root, 4);
+}
+
+void view::set_modal_root(element* e) { modal_root = e; }
+
+bool view::on_element_event(element* e, event& ev) {
+  if (!e->behaviors || e->has_state(state::disabled)) return false;
+  uint32_t bit = uint32_t(ev.get_group());
+  bool taken = false;
+  element_handle hold(e);
+  visit_behaviors(e->behaviors, [&](ctl* b) {
+    if ((b->subscriptions & bit) && offer_event(*b, this, e, ev)) taken = true;
+    return !view_membership(this).belongs(e);
+  });
+  return taken;
 }
 
 gool::resolution_provider& view::get_resolution_provider() { return gool::default_resolution_provider(); }

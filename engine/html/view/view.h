@@ -2,14 +2,21 @@
 // the base bodies here are what a view does when it has nothing of its own to add.
 #pragma once
 
+#include <windef.h>
+
 #include <cstdint>
 
 #include "gool/font.h"
 #include "gool/geom.h"
+#include "html/behaviors/ctl.h"
+#include "html/view/event.h"
+#include "html/view/event_handler.h"
 #include "html/view/media_vars.h"
 #include "html/view/pump.h"
 #include "html/view/view_callback.h"
+#include "tool/async/dispatch.h"
 #include "tool/codecs/cabinet_mounts.h"
+#include "tool/function_ref.h"
 #include "tool/functor.h"
 #include "tool/lock.h"
 #include "tool/resource.h"
@@ -25,11 +32,12 @@ namespace html {
 class animation;
 class document;
 class element;
+class event_behavior;
 class request;
 class style;
 struct method_params;
 
-class view : public tool::resource, public tool::weakable, public pump {
+class view : public tool::resource, public tool::weakable, public pump, public event_handler {
 public:
   // Starts with a copy of the process's media variables.
   view();
@@ -149,10 +157,88 @@ public:
   // idle pass when there was none; false when the element has no style of its own yet.
   virtual bool request_restyle(element* e);
 
+  // Runs the function on the view's thread: at once when called there, else through the
+  // posted work, waiting up to 20 seconds of the clock for it; false when the wait gave up
+  // (the function still runs at the next drain).
+  bool run_on_ui_thread(const std::function<void()>& f);
+  // The dispatcher of the thread that made the view, which the view belongs to.
+  tool::handle<tool::async::dispatch> dispatcher;
+
+  // The registry of views (view_registry.h): the view registered under a window handle, or
+  // null; and the wake-up of the root of the most recently registered view, the dispatchers'
+  // hook for a thread whose loop needs pumping.
+  static tool::handle<view> from_hwnd(HWND hwnd);
+  static void wake_last_root_view();
+  // Ends the view's window; the base view has none.
+  virtual void destroy_window() {}
+  void set_detached_from_owner(bool on) { detached_from_owner = on; }
+  bool is_detached_from_owner() const { return detached_from_owner != 0; }
+  void set_quit_on_destroy(bool on) { quit_on_destroy = on; }
+  bool is_quit_on_destroy() const { return quit_on_destroy != 0; }
+  uint8_t detached_from_owner = 0;
+  uint8_t quit_on_destroy = 0;
+
+  // Events handed to the view (view_events.cpp). Delivers a behavior event now: one that
+  // does not propagate to its target only, else through the tree; true when handled.
+  virtual bool send_event(event& e);
+  // Queues a copy of the event for the next idle pass, from any thread; coalescing first drops
+  // a queued duplicate, so the newest copy waits at the end.
+  void post_event(const event_behavior& e, bool coalesce);
+  // Posts "visualstatechange" for the element, coalesced, with the visibility as reason.
+  void notify_visibility_change(element* e, uint8_t visible);
+  // One drained record: a direct record to its target's own entry, else run_script_task.
+  void run_task(event& e);
+  // Sends the record; the script-enabled view runs it as a script task.
+  virtual void run_script_task(event& e);
+
+  // Idle work (view_idle.cpp). The posted events and functors, plus one each for pending
+  // restyle-free work of the thread's dispatcher.
+  size_t count_pending();
+  // The idle pass: the pending restyle, then the drain and the dispatcher's work; true when
+  // nothing is pending afterwards.
+  virtual bool on_idle();
+  // The idle pass unless the view is being destroyed (then true at once).
+  bool do_idle();
+  // The end of the outermost input batch: pending updates and hover follow the batch.
+  virtual void on_input_batch_end() {}
+  int input_batch_depth = 0;
+  bool destroying = false;
+  bool stepping = false;
+
+  // Timers (view_timers.cpp). Arms a timer of the element (replacing one of the same key and
+  // kind) and answers its id, unique in the process and above 1000.
+  uint64_t set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind);
+  void kill_element_timer(element* e, uint64_t key, uint32_t kind);
+  // Kills, newest first, every timer of the element whose key and kind the predicate accepts.
+  void kill_timers_where(element* e, tool::function_ref<bool(uint64_t key, uint32_t kind)> predicate);
+  // Kills every timer; answers how many there were.
+  size_t clear_element_timers();
+  // A window timer expired; false when it is not one of the view's or ended now.
+  bool on_timer(uint64_t timer_id);
+  // The window's timer: a zero interval stops it. The base view has no window.
+  virtual void set_window_timer(uint64_t /*id*/, uint32_t /*ms*/, uint64_t* /*cookie*/) {}
+  // The view's own timers (no element); true keeps them armed.
+  virtual bool on_view_timer(uint64_t /*key*/, uint32_t /*kind*/) { return false; }
+  struct timer_record {
+    tool::weak_handle<element> target;
+    bool for_element = false;
+    uint64_t id = 0;
+    uint64_t key = 0;
+    uint32_t interval = 0;
+    uint32_t due = 0;
+    uint32_t kind = 0;
+    uint64_t window_cookie = 0;
+    tool::handle<tool::resource> extra;
+  };
+  tool::array<timer_record> element_timers;
+
   // Markup put into a live document (view_fragments.cpp) with a fragment mode; empty input
   // and 8-bit input read as UTF-8, input whose first byte is 0 and second is not as UTF-16LE.
   // An empty base URL is the document's. The result slot is set to not set (0x80000000).
   bool insert_html(element* at, tool::bytes markup, int mode, tool::chars base_url, int32_t& result);
+  // Wide markup in place of the element's content, as UTF-8 (each surrogate pair one character,
+  // a lone surrogate U+FFFD).
+  bool insert_html_text(element* at, tool::wchars markup, tool::chars base_url);
 
   // Media variables (media_vars.cpp): the view's own on top of its copy of the process's;
   // changing them makes the document's media queries evaluate again.
@@ -162,17 +248,39 @@ public:
   virtual void set_media_vars(const tool::value& map, bool reset, bool force);
   virtual void set_media_vars_text(tool::wchars names, bool reset, bool force);
   void media_changed(bool force);
+  // Whether any name of a comma-separated list is a true variable of the view.
+  bool media_vars_match(tool::wchars list) const;
+  // The system's settings changed: the view's variables are made again, the document's media
+  // queries evaluate again and the document gets "mediachange", posted.
+  virtual bool on_media_change();
+  // Queues on_media_change for the view's thread (from the window layer).
+  void post_media_update();
+  // The window's resolution changed: the document's styles are invalidated and the media
+  // variables made again later.
+  void on_resolution_change(int x_dpi, int y_dpi);
   // The window's blur-behind mode (low eight bits) and whether its surface is transparent.
   virtual int get_blur_behind() const { return blur_behind; }
   virtual bool is_transparent() const { return false; }
+
+  // Event routing (dispatch.h). The element hook of every group: unless the element is
+  // disabled, its behaviors subscribed to the group, in chain order, until the element leaves
+  // the view; true when one took the event.
+  virtual bool on_element_event(element* e, event& ev);
+  // The element that takes every propagating event aimed outside it; null for none.
+  void set_modal_root(element* e);
+  tool::handle<ctl> window_behaviors;
+  tool::weak_handle<element> modal_root;
+  // Raised whenever an element leaves the view, so that walks know their cached answers aged.
+  uint32_t removal_count = 0;
 
   // The kind of window: 1 tooltip, 2 popup, 3 tool window, 4 child, 5 frame, 6 dialog, 7 print.
   uint8_t window_kind = 0;
   // The root of the pending style re-resolution.
   tool::weak_handle<element> restyle_root;
-  // Guards posted_functors and the idle scheduling.
+  // Guards posted_functors, posted_events and the idle scheduling.
   tool::mutex lock;
   tool::array<tool::handle<tool::functor>> posted_functors;
+  tool::array<tool::handle<event>> posted_events;
   // The host's window delegate.
   tool::handle<view_callback> host_delegate;
   tool::weak_handle<view> parent_view;

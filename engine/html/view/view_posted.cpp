@@ -1,11 +1,15 @@
-// Work posted to a view from any thread and run later on the view's own thread: the functor
-// queue, the waits built on it, and the pending restyle root. The queue is taken whole under
-// the view's lock and run outside it, so posted work may post again.
+// Work posted to a view from any thread and run later on the view's own thread: the event and
+// functor queues, the waits built on them, and the pending restyle root. The queues are taken
+// whole under the view's lock and run outside it, so posted work may post again.
+#include <processthreadsapi.h>
 #include <synchapi.h>
 
 #include "html/dom/element.h"
 #include "html/style/style.h"
+#include "html/view/event_behavior.h"
+#include "html/view/input_batch_scope.h"
 #include "html/view/view.h"
+#include "tool/async/thread_slot.h"
 #include "tool/time/ticks.h"
 
 namespace html {
@@ -49,16 +53,64 @@ void view::call(std::function<void()> f, bool wait) {
   }
 }
 
+bool view::run_on_ui_thread(const std::function<void()>& f) {
+  // The calling thread's dispatcher, read without making one for a thread that has none.
+  if (TlsGetValue(tool::async::dispatcher_slot()) == dispatcher.ptr()) {
+    f();
+    return true;
+  }
+  // The limit counts from the call, before the view's thread can see the work.
+  uint64_t start = tool::ticks_ms();
+  tool::handle<tool::function_functor> posted(new tool::function_functor(f));
+  post_functor(posted.ptr(), false);
+  while (!posted->is_done()) {
+    if (tool::ticks_ms() - start > call_wait_ms) return false;
+    Sleep(1);
+  }
+  return true;
+}
+
+namespace {
+
+// During the animation step an animation-end record waits for the step to end.
+bool waits_for_animation_step(const event& e) {
+  return e.get_group() == event_group::behavior && e.code == event_behavior::type_animation &&
+         static_cast<const event_behavior&>(e).reason == 0;
+}
+
+}  // namespace
+
+void view::run_task(event& e) {
+  element* target = e.target.ptr();
+  if (e.get_group() == event_group::behavior && static_cast<event_behavior&>(e).mark) {
+    if (target) target->handle_size_event(this, e);
+    return;
+  }
+  run_script_task(e);
+}
+
 void view::drain_posted(bool requeue) {
   tool::handle<view> keep(this);
   for (int pass = 0; pass < drain_passes; ++pass) {
-    tool::array<tool::handle<tool::functor>> taken;
+    input_batch_scope batch(this, false);
+    tool::array<tool::handle<event>> events;
+    tool::array<tool::handle<tool::functor>> functors;
     {
       tool::auto_lock guard(lock);
-      taken = std::move(posted_functors);
+      events = std::move(posted_events);
+      functors = std::move(posted_functors);
     }
-    if (taken.is_empty()) return;
-    for (tool::handle<tool::functor>& f : taken) {
+    if (events.is_empty() && functors.is_empty()) return;
+    for (tool::handle<event>& e : events) {
+      if (stepping && waits_for_animation_step(*e)) {
+        tool::auto_lock guard(lock);
+        posted_events.push(e);
+        continue;
+      }
+      run_task(*e);
+    }
+    if (destroying) continue;
+    for (tool::handle<tool::functor>& f : functors) {
       if (f->invoke() || !requeue) continue;
       tool::auto_lock guard(lock);
       if (posted_functors.is_empty()) schedule_idle();

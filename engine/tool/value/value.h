@@ -265,6 +265,12 @@ public:
   ustring to_list_text() const;
   // Reads a number with an optional unit from the front of text; text is consumed as read.
   static value parse_number(wchars& text);
+  // The typed value that the shape of text gives (value_literal.cpp): undefined for empty text;
+  // "true", "false", "null", "unset", "initial", "inherit"; a whole integer (int, or int64
+  // past 32 bits), float, date or number with a unit; else the untrimmed text as a string.
+  static void parse_literal(value& out, wchars text);
+  // The display text as UTF-8 without a byte-order mark.
+  static string to_utf8(const value& v);
   static value from_number_unit(double number, wchars unit);
 
 private:

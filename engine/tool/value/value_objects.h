@@ -20,6 +20,9 @@ public:
 // positional ones {undefined, value}.
 class function_value : public resource, public memory::pooled_object {
 public:
+  // The value stored under the symbol name; undefined when there is none.
+  value get_named_arg(wchars name) const;
+
   ustring name;
   dictionary<value, value> items;
 };

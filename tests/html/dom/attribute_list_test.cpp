@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "html/css/length.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/name_registries.h"
 
@@ -157,6 +158,30 @@ TEST(AttributeList, at_count_counts_attributes_named_with_an_at_sign) {
   EXPECT_EQ(copy.at_count, 1);
   list.remove(at_name);
   EXPECT_EQ(list.at_count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AttributeList, LengthsPositionsAndResizing) {
+  html::init_name_registries(true);
+  attribute_list list;
+  list.set(attr::id_id, ustring(u"12"));
+  list.set(attr::id_class, ustring(u"a b"));
+  list.set(attr::id_name, ustring(u"wide"));
+  html::length fallback(5, html::length::px);
+  EXPECT_EQ(list.get_length(attr::id_id, fallback, html::length::mode_pixels).unit(), html::length::ppx);
+  EXPECT_EQ(list.get_length(attr::id_name, fallback, 0), fallback) << "unreadable";
+  EXPECT_EQ(list.get_length(attr::id_style, fallback, 0), fallback) << "absent";
+  EXPECT_EQ(list.item_at_mut(1).name, attr::id_class);
+  EXPECT_EQ(list.item_at_mut(9).name, 0xFFFFFFFFu);
+  list.resize(1);
+  EXPECT_TRUE(list.class_names.is_empty());
+  list.resize(2);
+  EXPECT_EQ(list.item_at_mut(1).name, 0xFFFFFFFFu);
+  EXPECT_TRUE(list.item_at_mut(1).value.is_empty());
+  EXPECT_TRUE(list.has(0)) << "an unknown name counts as id 0";
 }
 
 }  // namespace

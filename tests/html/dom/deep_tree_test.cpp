@@ -3,9 +3,6 @@
 // thread with a 1 MiB stack, less than 100,000 of the smallest frames take, so any walk that
 // recurses once per level overflows. LeakSanitizer at exit checks that it was all freed.
 #include <gtest/gtest.h>
-#include <pthread.h>
-
-#include <functional>
 
 #include "html/markup/attribute_names.h"
 #include "html/dom/document.h"
@@ -13,6 +10,7 @@
 #include "html/markup/tags.h"
 #include "html/dom/text.h"
 #include "html/dom/tree_invariants.h"
+#include "support/small_stack.h"
 
 namespace {
 
@@ -20,6 +18,7 @@ using html::element;
 using html::element_handle;
 using html::node;
 using html::node_handle;
+using test_support::run_on_small_stack;
 
 constexpr int depth = 100000;
 
@@ -31,21 +30,6 @@ element* appended_chain(element* e, int levels) {
     e = child.ptr();
   }
   return e;
-}
-
-// Runs f on a new thread whose stack is `bytes` long, and waits for it.
-void run_on_small_stack(std::function<void()> f, size_t bytes) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, bytes);
-  pthread_t thread;
-  auto body = [](void* arg) -> void* {
-    (*static_cast<std::function<void()>*>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, body, &f), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
 }
 
 void build_walk_copy_and_release() {

@@ -127,13 +127,14 @@ TEST(Event, behavior_names_come_from_their_own_field_for_custom_events_only) {
   EXPECT_EQ(narrow(custom.get_event_name()), "refresh");
   EXPECT_EQ(narrow(custom.get_full_event_name(u"on")), "onrefresh.all");
 
-  // Other names live in the view's event-name table, which is not here yet.
+  // Other codes take their name from the event-name table.
   html::event_behavior click(nullptr, 0);
   click.behavior_name = u"refresh";
-  EXPECT_TRUE(click.get_event_name().is_empty());
+  EXPECT_EQ(narrow(click.get_event_name()), "click");
   ustring short_name = u"x", dashed = u"y";
-  EXPECT_FALSE(click.get_event_names(short_name, dashed));
-  EXPECT_TRUE(short_name.is_empty() && dashed.is_empty());
+  EXPECT_TRUE(click.get_event_names(short_name, dashed));
+  EXPECT_EQ(narrow(short_name), "click");
+  EXPECT_EQ(narrow(dashed), "click");
 }
 
 TEST(Event, hit_test_answers_numbers_and_exact_region_names) {

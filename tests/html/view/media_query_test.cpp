@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "html/dom/document.h"
 #include "html/markup/name_registries.h"
@@ -10,6 +13,7 @@
 #include "html/view/view.h"
 #include "tool/eval/compiler.h"
 #include "tool/eval/conduit.h"
+#include "tool/os/locale.h"
 
 namespace {
 
@@ -99,6 +103,49 @@ TEST(MediaVars, set_from_text_or_a_map_and_the_document_evaluates_again) {
   v->set_media_vars(map, false, false);
   EXPECT_EQ(text_of(t, u"width"), "640");
   EXPECT_EQ(t.size(), 3u);
+}
+
+TEST(MediaVars, GlobalVariablesReachLaterViewsWhileViewsAreMadeOnOtherThreads) {
+  tool::handle<media_view> before(new media_view());
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> makers;
+  for (int i = 0; i < 4; ++i)
+    makers.emplace_back([&] {
+      while (!stop) tool::handle<media_view>(new media_view());
+    });
+  tool::ustring language, country;
+  tool::get_current_language(language, country);
+  for (int i = 0; i < 50; ++i) {
+    tool::value map = tool::value::make_map();
+    map.set_map_item(tool::value::make_string(u"kiosk"), tool::value::make_int(i));
+    map.set_map_item(tool::value::make_string(u"lang"), tool::value::make_string(u"fr"));
+    map.set_map_item(tool::value::make_string(u"country"), tool::value::make_string(u"CA"));
+    html::set_global_media_vars(map);
+  }
+  stop = true;
+  for (std::thread& t : makers) t.join();
+  tool::handle<media_view> after(new media_view());
+  EXPECT_EQ(text_of(after->get_media_vars(), u"kiosk"), "49");
+  EXPECT_EQ(text_of(after->get_media_vars(), u"lang"), "fr");
+  EXPECT_EQ(text_of(before->get_media_vars(), u"kiosk"), "<none>") << "a view keeps its own copy";
+  tool::ustring now_language, now_country;
+  tool::get_current_language(now_language, now_country);
+  EXPECT_TRUE(now_language == tool::ustring(u"fr") && now_country == tool::ustring(u"CA"));
+  tool::set_current_language(language, country);
+}
+
+TEST(MediaVars, ListsMatchATrueVariableAndAMediaChangeIsPostedToTheDocument) {
+  tool::handle<media_view> v(new media_view());
+  v->init_media_vars();
+  v->set_media_vars_text(u"wide", false, false);
+  EXPECT_TRUE(v->media_vars_match(u" narrow , wide"));
+  EXPECT_FALSE(v->media_vars_match(u"print, narrow,,"));
+  int32_t version = v->doc->media_version();
+  v->post_media_update();
+  EXPECT_EQ(v->doc->media_version(), version) << "nothing before the idle pass";
+  v->do_idle();
+  EXPECT_NE(v->doc->media_version(), version);
+  EXPECT_EQ(v->count_pending(), 0u) << "the posted change event ran in a later pass of the same drain";
 }
 
 TEST(MediaQuery, names_are_the_documents_variables_and_all_holds) {

@@ -173,6 +173,26 @@ TEST(RequestDelivery, MarkupIsReadAsUtf8OrUtf16) {
   }
 }
 
+TEST(RequestDelivery, WideMarkupKeepsCharactersAboveTheBasicPlane) {
+  const char16_t lone_low[] = {u'<', u'b', u'>', 0xDE00, u'x', u'<', u'/', u'b', u'>', 0};
+  const char16_t leading_nul[] = {0, u'<', u'i', u'>', u'y', u'<', u'/', u'i', u'>', 0};
+  struct wide_case {
+    const char* name;
+    std::u16string text;
+    const char* tree;
+  } cases[] = {
+      {"a pair is one character", u"<i>\U0001F600</i>", "i(\"\xF0\x9F\x98\x80\")"},
+      {"a lone low surrogate", std::u16string(lone_low), "b(\"\xEF\xBF\xBDx\")"},
+      {"a high surrogate at the end", std::u16string(u"<b>z</b>") + char16_t(0xD83D), "b(\"z\") \"\xEF\xBF\xBD\""},
+      {"a leading U+0000", std::u16string(leading_nul, 9), "\"\xEF\xBF\xBD\" i(\"y\")"},
+  };
+  for (const wide_case& c : cases) {
+    delivery_fixture f;
+    EXPECT_TRUE(f.v->insert_html_text(f.target, tool::wchars(c.text.data(), c.text.size()), "")) << c.name;
+    EXPECT_EQ(dom_test::describe_children(f.target), c.tree) << c.name;
+  }
+}
+
 TEST(RequestDelivery, StateChangesRestyleWhatTheSelectorsTest) {
   delivery_fixture f;
   f.v->restyle_root.reset();

@@ -1,0 +1,59 @@
+// Routing of events through the element tree: the view's own handler, its window-level
+// behaviors, the sinking pass from the root down to the target and the bubbling pass back up,
+// with the modal root taking propagating events aimed outside it and input moved off disabled
+// elements. The passes walk a collected chain, never the native stack, so any depth is fine.
+#pragma once
+
+#include "html/view/view_membership.h"
+#include "tool/resource.h"
+
+namespace html {
+
+class element;
+class event;
+class view;
+
+// One dispatch: the routing view, and the first element whose handler answered true.
+class dispatch_context {
+public:
+  explicit dispatch_context(view* v) : v(v), members(v) {}
+
+  // Entry points for key, command and behavior events: a live modal root gets a propagating
+  // event aimed outside it first; when nobody there takes it, the target gets it.
+  bool dispatch_key_event(element* target, event& e) { return dispatch(target, e, true); }
+  bool dispatch_command_event(element* target, event& e) { return dispatch(target, e, true); }
+  bool dispatch_behavior_event(element* target, event& e, bool retarget) { return dispatch(target, e, retarget); }
+
+  // One routing: view, window-level behaviors, sinking ancestors, target, bubbling ancestors,
+  // window-level behaviors, view. True when the event ends handled.
+  bool route(element* target, event& e, bool retarget);
+  // The passes on their own: the event parents of the element from the root down (the
+  // element itself excluded), and the element and its event parents upwards.
+  bool sink(element* from, event& e);
+  bool bubble(element* from, event& e);
+
+  view* v;
+  tool::handle<element> handled_by;
+
+private:
+  // Who belongs to the view, cached along the walks of this dispatch.
+  view_membership members;
+  bool dispatch(element* target, event& e, bool retarget);
+  // The element's operation for the event's group; records handled_by.
+  void deliver(element* to, event& e);
+};
+
+// The mouse passes, from the root down to the element and from it up, both ending before stop
+// (null: the root is included). Each element sees the event in its own coordinates.
+bool sink_mouse_event(view* v, element* from, element* stop, event& e);
+bool bubble_mouse_event(view* v, element* from, element* stop, event& e);
+
+// The element that input aimed at e goes to: the nearest element above the outermost disabled
+// one on e's event-parent chain, e itself when none is disabled, null when the root is.
+element* input_target_above_disabled(view* v, element* e);
+
+// The element that events leave e for: a popup's owner, the owner set on the element, else
+// its parent.
+element* event_parent(view* v, const element* e);
+
+}  // namespace html

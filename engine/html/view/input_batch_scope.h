@@ -1,0 +1,24 @@
+// A batch of input work on a view: timers, posted work and idle passes run inside one, and the
+// outermost scope's end (or any end asked to flush even when nested) brings the view up to
+// date once for the whole batch.
+#pragma once
+
+#include "tool/resource.h"
+
+namespace html {
+
+class view;
+
+class input_batch_scope {
+public:
+  input_batch_scope(view* v, bool flush_even_when_nested);
+  ~input_batch_scope();
+  input_batch_scope(const input_batch_scope&) = delete;
+  input_batch_scope& operator=(const input_batch_scope&) = delete;
+
+private:
+  tool::handle<view> v;
+  bool flush_when_nested;
+};
+
+}  // namespace html

@@ -1,0 +1,40 @@
+// The idle pass the window runs when it wakes: the pending restyle, the drain of posted work
+// inside one input batch, and the thread dispatcher's work; and the count of pending work from
+// which the window decides how to wake itself.
+#include "html/dom/element.h"
+#include "html/view/input_batch_scope.h"
+#include "html/view/view.h"
+
+namespace html {
+
+size_t view::count_pending() {
+  size_t count;
+  {
+    tool::auto_lock guard(lock);
+    count = posted_events.length() + posted_functors.length();
+  }
+  if (dispatcher && dispatcher->has_pending_work()) ++count;
+  return count;
+}
+
+bool view::on_idle() {
+  if (element* root = restyle_root.ptr()) {
+    element_handle hold(root);
+    restyle_root.reset();
+    root->update_state_styles(this);
+  }
+  if (count_pending() != 0) {
+    input_batch_scope batch(this, true);
+    drain_posted(true);
+    if (dispatcher && dispatcher->pump()) schedule_idle_locked();
+  }
+  return count_pending() == 0;
+}
+
+bool view::do_idle() {
+  if (destroying) return true;
+  tool::handle<view> keep(this);
+  return on_idle();
+}
+
+}  // namespace html

@@ -1,0 +1,33 @@
+// The process's registry of views by window handle: an array of strong view handles indexed by
+// a hash table on the handle, under one lock. Walkers copy the array under the lock and call
+// the views after leaving it, so the lock is never held while a view takes its own.
+#pragma once
+
+#include <windef.h>
+
+#include "tool/containers/array.h"
+#include "tool/resource.h"
+
+namespace html {
+
+class view;
+
+// Registration 10 of the start-up sequence: the registry, its lock, and the dispatchers' wake
+// hook that pumps a view's thread through its root view.
+void build_view_registry();
+void release_view_registry();
+
+// Registers the view under the window handle, replacing the view registered there before.
+void attach_hwnd(view* v, HWND hwnd);
+// Forgets the handle; the views registered after it keep being found. An unknown handle
+// changes nothing.
+void detach_hwnd(HWND hwnd);
+// The registered views, most recent last.
+tool::array<tool::handle<view>> registered_views();
+
+// Destroys the windows of the views whose parent is v; the second leaves out those detached
+// from their owner.
+void destroy_child_views(view* v);
+void destroy_unpinned_child_views(view* v);
+
+}  // namespace html
