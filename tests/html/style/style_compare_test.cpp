@@ -1,0 +1,128 @@
+// Comparing computed styles: change kinds, equality with its normalised markers, the box
+// geometry test, and the bag's style pool with its sweep.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "html/css/style_bag.h"
+#include "html/style/style.h"
+
+namespace html {
+namespace {
+
+using tool::handle;
+using edit = std::function<void(style&)>;
+
+handle<style> made(const edit& e) {
+  handle<style> s(new style());
+  s->display = style::display_block;
+  if (e) e(*s);
+  return s;
+}
+
+TEST(StyleCompare, ChangeKinds) {
+  struct row {
+    const char* name;
+    edit old_edit, new_edit;
+    int kind;
+  } rows[] = {
+      {"display and colour", nullptr, [](style& s) { s.display = style::display_inline, s.color = 1; }, 5},
+      {"colour only", nullptr, [](style& s) { s.color = 1; }, 2},
+      {"behavior", [](style& s) { s.behavior = tool::string("button"); }, nullptr, 5},
+      {"absolute with another top",
+       [](style& s) { s.position = style::absolute, s.top = length(1000, length::px); },
+       [](style& s) { s.position = style::absolute, s.top = length(2000, length::px); }, 3},
+      {"static with another left", [](style& s) { s.left = length(1000, length::px); },
+       [](style& s) { s.left = length(2000, length::px); }, 2},
+      {"padding", nullptr, [](style& s) { s.padding[1] = length(3000, length::px); }, 4},
+      {"font size", nullptr, [](style& s) { s.font_size = length(12000, length::pt); }, 5},
+      {"line height set in the old record", [](style& s) { s.line_height = length(2000, length::px); },
+       [](style& s) { s.line_height = length(3000, length::px); }, 4},
+      {"line height set in the new record only", nullptr,
+       [](style& s) { s.line_height = length(2000, length::px); }, 2},
+      {"equal", nullptr, nullptr, 0},
+      {"font style not set against normal", nullptr, [](style& s) { s.font_style = 0; }, 0},
+      {"opacity not set against 255", nullptr, [](style& s) { s.opacity = 255; }, 0},
+      {"opacity 128", nullptr, [](style& s) { s.opacity = 128; }, 2},
+      {"name only", nullptr, [](style& s) { s.name = tool::string("n"); }, 0},
+  };
+  for (const row& r : rows) {
+    handle<style> a = made(r.old_edit), b = made(r.new_edit);
+    EXPECT_EQ(style::change_kind(a.ptr(), b.ptr()), r.kind) << r.name;
+  }
+  handle<style> a = made(nullptr);
+  EXPECT_EQ(style::change_kind(a.ptr(), a.ptr()), 0);
+  handle<style> sized = made([](style& s) { s.font_size = length(12000, length::pt); });
+  EXPECT_FALSE(a->metrics_differ(*sized)) << "a field the old record does not set is not compared";
+}
+
+TEST(StyleCompare, BoxGeometry) {
+  rect_style a, b;
+  a.border_style[0] = 1;
+  EXPECT_TRUE(a.used_border_width(0).is_keyword(length::kw_medium));
+  b.border_style[0] = 0;
+  b.border_width[0] = length(5000, length::px);
+  length none = b.used_border_width(0);
+  EXPECT_EQ(none.unit(), length::ppx);
+  EXPECT_EQ(none.stored(), 0);
+  rect_style c, d;
+  d.background_color = 0x00FF00FF;
+  EXPECT_FALSE(c.box_differs(d)) << "colours are not geometry";
+  d.visibility = 0;
+  EXPECT_FALSE(c.box_differs(d)) << "visibility not set counts as visible";
+  d.margin[2] = length(1000, length::px);
+  EXPECT_TRUE(c.box_differs(d));
+
+  rect_style h;
+  h.height = length(100000, length::px);
+  EXPECT_FALSE(h.height_depends_on_content());
+  h.max_height = length::make_keyword(length::kw_max_content);
+  EXPECT_TRUE(h.height_depends_on_content());
+  EXPECT_TRUE(rect_style().height_depends_on_content());
+}
+
+TEST(StylePool, EqualRecordsShareOneAndTheSweepKeepsTheHeld) {
+  handle<style_bag> bag(new style_bag());
+  handle<style> a = made([](style& s) { s.color = 7; });
+  handle<style> first = bag->intern_style(*a);
+  EXPECT_NE(first.ptr(), a.ptr()) << "the pool keeps its own copy";
+  EXPECT_EQ(bag->intern_style(*made([](style& s) { s.color = 7; })).ptr(), first.ptr());
+
+  // 99 more records, every third held outside the pool.
+  std::vector<handle<style>> held{first};
+  for (int i = 1; i < 100; ++i) {
+    handle<style> p = bag->intern_style(*made([i](style& s) { s.z_index = i; }));
+    if (i % 3 == 0) held.push_back(p);
+  }
+  EXPECT_EQ(bag->style_pool().size(), 100u);
+  bag->intern_style(*made([](style& s) { s.z_index = 1000; }));
+  EXPECT_EQ(bag->style_pool().size(), held.size() + 1) << "the 101st addition swept";
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_EQ(bag->style_pool().item_at(int64_t(i)).ptr(), held[i].ptr()) << "survivors keep their order";
+
+  handle<style_bag> full(new style_bag());
+  std::vector<handle<style>> all;
+  for (int i = 0; i < 101; ++i) all.push_back(full->intern_style(*made([i](style& s) { s.z_index = i; })));
+  EXPECT_EQ(full->style_pool().size(), 101u) << "nothing to drop: the sweep changes nothing";
+}
+
+TEST(StylePool, SharedByThreads) {
+  handle<style_bag> bag(new style_bag());
+  std::vector<std::thread> threads;
+  std::vector<handle<style>> seen(6);
+  for (size_t t = 0; t < seen.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 300; ++i) {
+        handle<style> s = bag->intern_style(*made([i](style& r) { r.z_index = i % 40; }));
+        if (i == 299) seen[t] = s;
+        ASSERT_EQ(s->z_index, i % 40);
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  for (const handle<style>& s : seen) EXPECT_EQ(s.ptr(), seen[0].ptr());
+}
+
+}  // namespace
+}  // namespace html
