@@ -72,8 +72,8 @@ int32_t style::get_appearance(uint32_t& out) const {
   return appearance;
 }
 
-bool style::apply_to(style* target, int group_flags, bool use_linked) const {
-  merge_defined(target, use_linked ? linked.ptr() : this, group_flags);
+bool style::apply_to(context*, style* target, int group_flags, bool important) const {
+  merge_defined(target, important ? linked.ptr() : this, group_flags);
   return bool(linked);
 }
 

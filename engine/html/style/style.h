@@ -105,7 +105,8 @@ public:
   bool has_linked_style() const override { return bool(linked); }
   bool is_computed_style() const override { return true; }
   void definition(tool::value& out) const override;
-  bool apply_to(style* target, int flags, bool use_linked) const;
+  // Merges this record, or in the important pass its linked one, into the target.
+  bool apply_to(context* ctx, style* target, int flags, bool important) const override;
 
   tool::string name;
   uint8_t unshareable = 0;

@@ -155,7 +155,7 @@ TEST(StyleMerge, GroupsAndDefinedFields) {
   handle<style> linked_owner = fresh();
   linked_owner->linked = source;
   handle<style> target = fresh();
-  EXPECT_TRUE(linked_owner->apply_to(target.ptr(), style::merge_all, true));
+  EXPECT_TRUE(linked_owner->apply_to(nullptr, target.ptr(), style::merge_all, true));
   EXPECT_EQ(target->background_color, source->background_color);
 }
 
