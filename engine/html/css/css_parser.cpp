@@ -27,9 +27,9 @@ bool dispatch_at_rule(css_parser& p, style_bag* bag, tool::wchars name) {
   else if (name == tool::wchars(u"include")) parse_include_rule(p);
   else if (name == tool::wchars(u"font-face")) parse_font_face_rule(p);
   else if (name == tool::wchars(u"if")) parse_if_rule(p, bag);
-  // Image maps and @supports are read with the value functions and the property dispatcher;
-  // until then their blocks are passed over.
-  else if (name == tool::wchars(u"image-map") || name == tool::wchars(u"supports")) skip_block(p, 0);
+  else if (name == tool::wchars(u"supports")) parse_supports_rule(p, bag);
+  // Image maps are read with the value functions; until then their blocks are passed over.
+  else if (name == tool::wchars(u"image-map")) skip_block(p, 0);
   else return false;
   return true;
 }
