@@ -102,6 +102,10 @@ public:
   // the pool still holds go every 101st addition. Under the bag's own lock, since the master
   // sheet's bags serve every UI thread.
   tool::handle<style> intern_style(const style& s);
+  // The pooled style of the rules written for one class name (their first test is that class)
+  // whose states are all in the state word, applied in the element's context; null when no
+  // rule is.
+  tool::handle<style> class_style(tool::wchars class_name, uint64_t state, element* e);
   // The pooled records let go of their realised fonts, the last first: a deep restyle's part.
   void drop_pooled_fonts();
   uint32_t rule_counter() const { return rule_counter_; }

@@ -6,7 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "html/css/css_parser.h"
 #include "html/css/style_bag.h"
+#include "html/css/style_def.h"
+#include "html/markup/name_registries.h"
 #include "html/style/style.h"
 
 namespace html {
@@ -122,6 +125,37 @@ TEST(StylePool, SharedByThreads) {
     });
   for (std::thread& th : threads) th.join();
   for (const handle<style>& s : seen) EXPECT_EQ(s.ptr(), seen[0].ptr());
+}
+
+TEST(StylePool, ClassStyleSharedByThreads) {
+  init_name_registries(true);
+  handle<style_bag> bag(new style_bag());
+  std::u16string sheet = u".slider { width: 5px } .slider:hover { height: 7px } div.slider { margin-left: 1px } .other { width: 9px }";
+  css_parser p(tool::string("K"), tool::wchars(sheet.c_str(), sheet.size()), nullptr, tool::string("t.css"), 1);
+  parse_style_sheet(p, tool::wchars(), false, bag.ptr());
+  uint64_t hover = 0;
+  ASSERT_TRUE(element_state_bits_of(tool::chars("hover"), hover));
+
+  std::vector<std::thread> threads;
+  std::vector<handle<style>> plain(6), hovered(6);
+  for (size_t t = 0; t < plain.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) {
+        plain[t] = bag->class_style(tool::wchars(u"slider"), 0, nullptr);
+        hovered[t] = bag->class_style(tool::wchars(u"slider"), hover, nullptr);
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  for (size_t t = 0; t < plain.size(); ++t) {
+    EXPECT_EQ(plain[t].ptr(), plain[0].ptr());
+    EXPECT_EQ(hovered[t].ptr(), hovered[0].ptr());
+  }
+  ASSERT_TRUE(plain[0]);
+  EXPECT_EQ(plain[0]->width.stored(), 5000);
+  EXPECT_TRUE(plain[0]->height.is_undefined()) << "the hover rule needs the hover state";
+  EXPECT_EQ(plain[0]->margin[0].stored(), 1000) << "type tests are not looked at";
+  EXPECT_EQ(hovered[0]->height.stored(), 7000);
+  EXPECT_FALSE(bag->class_style(tool::wchars(u"none-such"), 0, nullptr));
 }
 
 }  // namespace
