@@ -6,7 +6,7 @@
 // outside the measured loop.
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
-#include <litehtml.h>
+#include <litehtml/litehtml.h>
 
 #include <cstdint>
 #include <cstdio>

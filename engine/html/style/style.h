@@ -82,6 +82,11 @@ public:
     return appearance == appearance_none ? style_set_base : style_set;
   }
 
+  // 1 left, 2 center or 3 right, after direction and mapping.
+  int get_horizontal_align() const;
+  // The content's vertical alignment; the default where the style names none.
+  int get_vertical_align(int default_value) const;
+
   // Merging and inheritance.
   static void merge_defined(style* target, const style* source, int flags);
   void inherit(view* v, element* e, const style& parent);

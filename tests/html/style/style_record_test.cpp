@@ -215,3 +215,40 @@ TEST(StyleInherit, RemFollowsTheDocumentElement) {
 
 }  // namespace
 }  // namespace html
+
+namespace html {
+namespace {
+
+TEST(StyleQueries, HorizontalAndVerticalAlignment) {
+  struct row {
+    const char* name;
+    int32_t align, direction;
+    uint32_t mapping;
+    int expected;
+  } rows[] = {
+      {"start in rtl", 5, 1, 0, 3},
+      {"end in ltr", 6, 0, 0, 3},
+      {"unset in rtl", style_marker::not_set, 1, 0, 3},
+      {"unset", style_marker::not_set, style_marker::not_set, 0, 1},
+      {"left mirrored", 1, 0, 3u << 27, 3},
+      {"center", 2, 1, 3u << 27, 2},
+  };
+  for (const row& r : rows) {
+    style s;
+    s.horizontal_align = r.align, s.direction = r.direction, s.mapping = r.mapping;
+    EXPECT_EQ(s.get_horizontal_align(), r.expected) << r.name;
+  }
+  style inline_box;
+  inline_box.display = style::display_inline;
+  inline_box.vertical_align = 1;
+  EXPECT_EQ(inline_box.get_vertical_align(7), 7);
+  style block;
+  block.display = style::display_block;
+  block.vertical_align = 3;
+  EXPECT_EQ(block.get_vertical_align(7), 3);
+  block.content_vertical_align = 2;
+  EXPECT_EQ(block.get_vertical_align(7), 2);
+}
+
+}  // namespace
+}  // namespace html
