@@ -77,7 +77,7 @@ cursor* cursor::stock(int index) {
 
 tool::handle<cursor> cursor::from_bytes(tool::bytes data, tool::chars url) {
   HCURSOR handle = nullptr;
-  if (!load_through_temp_file(data, handle)) return nullptr;
+  if (data.empty() || !load_through_temp_file(data, handle)) return nullptr;
   if (handle) return new cursor(-1, handle, url);
   tool::handle<image> decoded = image::create_from_bytes(data, url, nullptr);
   if (!decoded || !decoded->is_bitmap()) return nullptr;

@@ -1,15 +1,16 @@
-// qar-pack: packs the files under a folder into a resource archive, named by their paths
-// relative to the folder ("/" separators, UTF-8 file names). Text and other compressible files
-// are stored LZF-packed, the rest as they are.
+// qar-pack: packs the files under one or more folders into a resource archive, named by their
+// paths relative to their folder ("/" separators, UTF-8 file names). Text and other
+// compressible files are stored LZF-packed, the rest as they are.
 //
-//   qar-pack ARCHIVE FOLDER        writes the archive
-//   qar-pack --cpp SOURCE FOLDER   writes a C++ source defining the engine's built-in archive
+//   qar-pack ARCHIVE FOLDER...        writes the archive
+//   qar-pack --cpp SOURCE FOLDER...   writes a C++ source defining the engine's built-in archive
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tool/containers/array.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: qar-pack ARCHIVE FOLDER\n       qar-pack --cpp SOURCE FOLDER\n");
+  std::fprintf(stderr, "usage: qar-pack ARCHIVE FOLDER...\n       qar-pack --cpp SOURCE FOLDER...\n");
   return 2;
 }
 
@@ -37,20 +38,24 @@ tool::ustring wide_of(const std::string& utf8) {
   return tool::ustring(wide.to_slice());
 }
 
-bool pack_folder(const fs::path& folder, tool::array<uint8_t>& archive) {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    if (e.is_regular_file()) files.push_back(e.path());
+// The entry name and the file, for every file under the folders, in name order.
+std::vector<std::pair<std::string, fs::path>> list_files(const std::vector<fs::path>& folders) {
+  std::vector<std::pair<std::string, fs::path>> files;
+  for (const fs::path& folder : folders)
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) files.emplace_back(e.path().lexically_relative(folder).generic_string(), e.path());
   std::sort(files.begin(), files.end());
+  return files;
+}
 
+bool pack_folders(const std::vector<fs::path>& folders, tool::array<uint8_t>& archive) {
   tool::qar_writer writer;
-  for (const fs::path& file : files) {
+  for (const auto& [name, file] : list_files(folders)) {
     std::string content;
     if (!read_file(file, content)) {
       std::fprintf(stderr, "qar-pack: cannot read %s\n", file.c_str());
       return false;
     }
-    std::string name = file.lexically_relative(folder).generic_string();
     writer.add(wide_of(name), tool::bytes(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
   }
   if (writer.write(archive)) return true;
@@ -79,16 +84,18 @@ bool write_source(const char* path, const tool::array<uint8_t>& archive) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool source = argc == 4 && std::string(argv[1]) == "--cpp";
-  if (argc != 3 && !source) return usage();
-  const char* output = argv[argc - 2];
-  fs::path folder = argv[argc - 1];
-  if (!fs::is_directory(folder)) {
-    std::fprintf(stderr, "qar-pack: %s is not a folder\n", folder.c_str());
-    return 1;
-  }
+  bool source = argc >= 2 && std::string(argv[1]) == "--cpp";
+  int first = source ? 2 : 1;
+  if (argc < first + 2) return usage();
+  const char* output = argv[first];
+  std::vector<fs::path> folders(argv + first + 1, argv + argc);
+  for (const fs::path& folder : folders)
+    if (!fs::is_directory(folder)) {
+      std::fprintf(stderr, "qar-pack: %s is not a folder\n", folder.c_str());
+      return 1;
+    }
   tool::array<uint8_t> archive;
-  if (!pack_folder(folder, archive)) return 1;
+  if (!pack_folders(folders, archive)) return 1;
   bool written = source ? write_source(output, archive) : write_archive(output, archive);
   if (!written) std::fprintf(stderr, "qar-pack: cannot write %s\n", output);
   return written ? 0 : 1;

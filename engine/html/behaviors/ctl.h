@@ -10,6 +10,7 @@
 namespace html {
 
 class element;
+struct image_ref;
 class request;
 class selection_context;
 class view;
@@ -36,6 +37,9 @@ public:
   // when the behavior subscribes to data (subscription_data); true takes the request.
   virtual bool on_data_request(view*, element*, request*) { return false; }
   virtual bool on_data_arrived(view*, element*, request*) { return false; }
+
+  // An image the element may show has arrived or was replaced.
+  virtual void on_image_changed(view*, element*, const image_ref&) {}
 
   // The groups of events the behavior is offered.
   static constexpr uint32_t subscription_data = 0x80;

@@ -90,15 +90,11 @@ void parse_font_face_rule(css_parser& p) {
   };
   if (p.scanner.css_next_name_token() != u'{') return fail();
   font_face face;
-  for (;;) {
-    int t = p.scanner.css_next_name_token();
-    if (t == u';') continue;
-    if (t == u'}' || t == css_token::end) break;
-    if (t != css_token::name) return fail();
-    tool::ustring name(p.scanner.token_text());
+  for (tool::ustring name;;) {
+    block_declaration d = next_block_declaration(p, name);
+    if (d == block_declaration::ended) break;
     tool::value v;
-    if (p.scanner.css_next_name_token() != u':' || !css_parse_value_token(p.doc, p.source_url, p.scanner, v))
-      return fail();
+    if (d == block_declaration::malformed || !css_parse_value_token(p.doc, p.source_url, p.scanner, v)) return fail();
     if (name == u"font-family") {
       if (!v.is_string()) return fail();
       face.family = v.get_string();

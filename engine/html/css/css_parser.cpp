@@ -28,8 +28,7 @@ bool dispatch_at_rule(css_parser& p, style_bag* bag, tool::wchars name) {
   else if (name == tool::wchars(u"font-face")) parse_font_face_rule(p);
   else if (name == tool::wchars(u"if")) parse_if_rule(p, bag);
   else if (name == tool::wchars(u"supports")) parse_supports_rule(p, bag);
-  // Image maps are read with the value functions; until then their blocks are passed over.
-  else if (name == tool::wchars(u"image-map")) skip_block(p, 0);
+  else if (name == tool::wchars(u"image-map")) parse_image_map_rule(p);
   else return false;
   return true;
 }
@@ -88,6 +87,15 @@ int skip_declaration(css_parser& p) {
     int t = p.scanner.css_next_token();
     if (t == css_token::end || t == u';' || t == u'}') return t;
   }
+}
+
+block_declaration next_block_declaration(css_parser& p, tool::ustring& name) {
+  int t = p.scanner.css_next_name_token();
+  while (t == u';') t = p.scanner.css_next_name_token();
+  if (t == u'}' || t == css_token::end) return block_declaration::ended;
+  if (t != css_token::name) return block_declaration::malformed;
+  name = p.scanner.token_text();
+  return p.scanner.css_next_name_token() == u':' ? block_declaration::named : block_declaration::malformed;
 }
 
 int skip_block(css_parser& p, int depth) {

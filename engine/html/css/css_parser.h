@@ -80,6 +80,11 @@ void parse_rule_list_with_key_copy(css_parser& p, style_bag* bag);
 bool parse_declarations(css_parser& p, style_prop_list* list);
 // Value tokens up to and including ";" or "}"; answers that token (0 at the end).
 int skip_declaration(css_parser& p);
+// Inside the braces of a block at-rule (@font-face, @image-map): the next "name:" with stray
+// ";" passed over. `named` gives the name; `ended` the "}" or the end of the text; `malformed`
+// any other token, or a name without ":".
+enum class block_declaration { named, ended, malformed };
+block_declaration next_block_declaration(css_parser& p, tool::ustring& name);
 // Name tokens counting braces from depth (0 outside a block, 1 inside one) to the "}" that
 // closes the next block or the current one; answers the last token.
 int skip_block(css_parser& p, int depth);
@@ -105,6 +110,7 @@ tool::handle<style_bag> parse_set_rule(css_parser& p, style_bag* parent);
 void parse_import_rule(css_parser& p);
 void parse_include_rule(css_parser& p);
 void parse_font_face_rule(css_parser& p);
+void parse_image_map_rule(css_parser& p);
 
 class mixin;
 // After a mixin's name in a block: the optional "(" arguments ")", bound to the mixin's

@@ -67,11 +67,23 @@ tool::handle<style_bag> get_master_style_bag() {
   return tool::handle<style_bag>(&current_master()->get_style_bag());
 }
 
+tool::handle<document> get_master_document() {
+  tool::auto_lock global(tool::global_lock());
+  tool::auto_lock registries(registry_lock());
+  return tool::handle<document>(current_master());
+}
+
 void load_master_styles(tool::bytes utf8, bool append) {
   tool::auto_lock global(tool::global_lock());
   tool::auto_lock registries(registry_lock());
   tool::handle<document> d = new_master_document(host_url);
-  if (append) d->get_style_bag().share_content_of(current_master()->get_style_bag());
+  if (append) {
+    // The extended master keeps the built-in maps and the records of their pictures.
+    document* current = current_master();
+    d->get_style_bag().share_content_of(current->get_style_bag());
+    d->image_records = current->image_records;
+    d->image_maps = current->image_maps;
+  }
   parse_into(*d, utf8, host_url);
   publish(d.ptr());
 }

@@ -8,10 +8,13 @@
 
 namespace html {
 
+class document;
 class style_bag;
 
 // Parses the built-in "ux-master.css" on first use; an empty bag when the engine carries none.
 tool::handle<style_bag> get_master_style_bag();
+// The private document that holds the master sheet and its built-in image maps.
+tool::handle<document> get_master_document();
 // The host's styles (UTF-8): appended to the master's, or in place of them. A new master is
 // built beside the current one and then swapped in, so that other threads keep matching
 // against the master they hold.

@@ -17,15 +17,6 @@ namespace html {
 
 namespace {
 
-constexpr tool::chars builtin_scheme("trovex:");
-
-tool::bytes builtin_sheet_bytes(const tool::string& url) {
-  if (!url.to_slice().starts_with(builtin_scheme)) return tool::bytes();
-  tool::ustring name = tool::ustring::construct_utf8(
-      tool::bytes(reinterpret_cast<const uint8_t*>(url.c_str()) + builtin_scheme.length, url.length() - builtin_scheme.length));
-  return tool::builtin_resource(name);
-}
-
 bool is_remote(const tool::string& url) {
   tool::url u(url.to_slice());
   return u.scheme == "http" || u.scheme == "https";
@@ -38,6 +29,14 @@ bool is_local_resource(const tool::string& url) {
 
 }  // namespace
 
+tool::bytes builtin_url_bytes(tool::chars url) {
+  constexpr tool::chars builtin_scheme("trovex:");
+  if (!url.starts_with(builtin_scheme)) return tool::bytes();
+  tool::ustring name = tool::ustring::construct_utf8(
+      tool::bytes(reinterpret_cast<const uint8_t*>(url.start) + builtin_scheme.length, url.length - builtin_scheme.length));
+  return tool::builtin_resource(name);
+}
+
 tool::string css_resolve_url(const tool::string& base, const tool::string& reference) {
   return tool::url::combine(base.to_slice(), reference.to_slice());
 }
@@ -46,7 +45,7 @@ bool fetch_style_sheet(document* d, const tool::string& url, const tool::string&
                        tool::ustring& text) {
   view* v = d ? d->get_document_view() : nullptr;
   if (!v) {
-    text = tool::ustring::construct_utf8(builtin_sheet_bytes(url));
+    text = tool::ustring::construct_utf8(builtin_url_bytes(url.to_slice()));
     return !text.is_empty();
   }
   tool::handle<request> r(new request(url.to_slice(), request::style_sheet_data));

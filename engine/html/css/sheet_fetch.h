@@ -22,6 +22,8 @@ struct font_face {
   int32_t weight = INT32_MIN;
 };
 
+// The built-in resource a "trovex:" URL names; empty for other URLs and unknown names.
+tool::bytes builtin_url_bytes(tool::chars url);
 // The reference joined with the base URL as documents join them.
 tool::string css_resolve_url(const tool::string& base, const tool::string& reference);
 // The sheet's text when its bytes are there at once. A sheet from the network is parsed when

@@ -23,6 +23,8 @@ document::document(const document& source)
       document_url(source.document_url),
       view_link(source.view_link),
       isolated(true),
+      image_records(source.image_records),
+      image_maps(source.image_maps),
       entities(source.entities),
       style_block_counter(source.style_block_counter) {
   reclass(block_vertical::instance());
@@ -64,6 +66,9 @@ void document::begin_disposal(view* v, disposal_stack& stack) {
   styles.clear();
   expressions.clear();
   evaluation_guard.clear();
+  image_records.clear();
+  image_maps.clear();
+  cursors.clear();
 }
 
 view* document::get_document_view() const {

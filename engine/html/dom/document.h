@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+#include "gool/cursor.h"
 #include "html/dom/element.h"
+#include "html/dom/image_map.h"
+#include "html/dom/image_rec.h"
 #include "html/css/style_bag.h"
 #include "html/view/view.h"
 #include "tool/containers/dictionary.h"
@@ -53,8 +56,9 @@ public:
 
   // Tag ids 0xFFFFFFFE and above give tag 0.
   document(tool::wchars url, uint32_t tag);
-  // The copy that cloning makes: the source's URL, view link, entities and style block counter,
-  // its element part and clones of its children; everything else fresh, and isolated.
+  // The copy that cloning makes: the source's URL, view link, image records and maps (shared),
+  // entities and style block counter, its element part and clones of its children; everything
+  // else fresh (no cursors), and isolated.
   document(const document& source);
   document& operator=(const document&) = delete;
   ~document() override;
@@ -146,6 +150,41 @@ public:
   // it carries, then the document restyles.
   void on_style_sheet_data(view* v, request* r);
 
+  // Images, image maps and cursors (document_images.cpp, document_image_maps.cpp,
+  // document_cursors.cpp). Records are kept by absolute URL, path text or fragment key.
+  using image_record_table = tool::dictionary<tool::string, tool::handle<image_rec>>;
+  // The record of an image URL, resolved against the document; a frame's document takes the
+  // top document's record when that one has it. Empty for an empty URL.
+  image_ref get_image_record(tool::chars url);
+  // Lets go of a reference; its record leaves the table when nobody else holds it.
+  void release_image_record(image_ref& ref);
+  // A new record under the key (replacing one there), with the record of the text before the
+  // first "#" as its base, made when missing.
+  static image_ref make_image_record(image_record_table& records, const tool::string& key, gool::image* img);
+  // Builds a map from a parsed @image-map statement and enters it under its name; false, with an
+  // earlier map of that name kept, when the definition breaks the grid rules.
+  bool define_image_map(tool::wchars name, tool::slice<image_map_source_def> sources, int32_t& columns, int32_t& rows,
+                        tool::slice<tool::value> items);
+  // The map of that name here, else (for other documents than the master) the master's.
+  tool::handle<image_map> find_image_map(tool::wchars name) const;
+  // A fragment of a map by area name or by cell, kept as a record under "map(area)" or
+  // "map(column,row)"; two null handles when no map has that name.
+  image_ref get_image_map_fragment_by_name(tool::wchars map, tool::wchars area);
+  image_ref get_image_map_fragment_by_cell(tool::wchars map, int32_t column, int32_t row);
+  // The cursor of a URL, fetched once through the view (an image with a hot spot, else a cursor
+  // file); a failed fetch stores nothing, so a later call tries again.
+  tool::handle<gool::cursor> load_cursor(tool::chars url, const gool::point* hot_spot);
+  // A request made for the document finished: images, style sheets and cursors go to their
+  // handlers, and the view hears once every counted request is in.
+  void on_request_complete(view* v, request* r) override;
+  void on_image_data(view* v, request* r);
+  void on_cursor_data(view* v, request* r);
+  // Publishes a decoded image under its own URL and tells the elements.
+  void set_image(view* v, gool::image* img);
+  // A deep restyle: every image drops its cached renderings.
+  void drop_render_caches(view* v);
+  void invalidate_style(view* v, bool deep) override;
+
   // Mounts an archive under a URL prefix (made to end in "/"), replacing one mounted there.
   void add_mount(const tool::string& prefix, const tool::handle<tool::cabinet>& archive);
   // Serves a URL from the first archive whose prefix begins it, here or up the frame chain.
@@ -189,6 +228,10 @@ public:
   int32_t own_media_version = 0;
   // Set in copies: variables are not looked up in the view.
   bool isolated = false;
+  image_record_table image_records;
+  tool::hash_table<tool::ustring, tool::handle<image_map>> image_maps;
+  // By absolute URL; a null cursor is kept for a fetch that decoded to nothing.
+  tool::hash_table<tool::string, tool::handle<gool::cursor>> cursors;
   tool::hash_table<tool::string, tool::ustring> entities;
   // Elements by id: a cache, where a dead entry counts as absent.
   tool::hash_table<tool::ustring, tool::weak_handle<element>> ids;
@@ -205,6 +248,8 @@ public:
 
 private:
   element* find_child_with_tag(uint32_t t) const;
+  // Repaints the document and tells every element below it, without recursion.
+  void announce_image(view* v, const image_ref& img);
   element* find_or_append_child(tool::weak_handle<element>& cache, uint32_t t);
   // Puts a fresh block record in place of the element's shared default one.
   void install_layout_data();

@@ -12,6 +12,10 @@
 #include "tool/resource.h"
 #include "tool/weak.h"
 
+namespace gool {
+class image;
+}
+
 namespace html {
 
 class animation;
@@ -19,6 +23,7 @@ class css_content;
 class ctl;
 class document_fragment;
 class element_class;
+struct image_ref;
 class layout_data;
 class request;
 class selection_context;
@@ -322,6 +327,15 @@ public:
   void on_data_requested(view* v, request* r);
   selection_context* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
+
+  // Images (element_images.cpp). An image the element may show arrived or was replaced: the
+  // element updates when its style shows it, then its behaviors are told.
+  virtual void on_image_changed(view* v, const image_ref& img);
+  // The images the computed style shows, mirrored as it asks; none until styles carry images.
+  virtual gool::image* foreground_image(view*) { return nullptr; }
+  virtual gool::image* background_image(view*) { return nullptr; }
+  // A request made for the element finished: its data-taking behaviors are offered the data.
+  virtual void on_request_complete(view* v, request* r);
 
   // Holders.
   void add_line_number(int line);

@@ -64,6 +64,13 @@ public:
   // Set once a style of the view converted a viewport length, so that resizing restyles.
   bool uses_viewport_units = false;
 
+  // Documents and their resources. Every request a document counted has been delivered; the
+  // windowed view sends the document the "complete" event.
+  virtual void on_document_complete(document*) {}
+  // 1 while the view loads a document, is sized or is destroyed; 0, 255 and -1 mean not busy.
+  int32_t busy_state = 0;
+  bool is_busy() const { return busy_state != 0 && busy_state != 255 && busy_state != -1; }
+
   // Diagnostics of work done for this view (html::debug_printf). Until the view keeps messages
   // for a sink of its own, both go to the process channel.
   virtual void debug_output(int source, int severity, tool::wchars text) { debug_output_direct(source, severity, text); }

@@ -76,6 +76,15 @@ public:
   slice<item> items() const { return items_.to_slice(); }
   bool has_index() const { return chains_ != 0; }
   size_t chain_count() const { return chains_; }
+  // Takes the key's item out, keeping the order of the others; false when absent. Linear in
+  // the item count: for tables that lose items rarely.
+  bool remove(const K& key) {
+    int64_t i = find(key);
+    if (i < 0) return false;
+    items_.remove(size_t(i));
+    rebuild_index();
+    return true;
+  }
   void clear() {
     items_.release();
     index_.release();

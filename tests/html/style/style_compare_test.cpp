@@ -160,3 +160,51 @@ TEST(StylePool, ClassStyleSharedByThreads) {
 
 }  // namespace
 }  // namespace html
+
+#include "html/dom/document.h"
+#include "html/markup/istream.h"
+#include "html/markup/tags.h"
+#include "html/markup/tree_builder.h"
+#include "html/style/matched_styles.h"
+
+namespace html {
+namespace {
+
+// Matched rules applied, inherited and pooled down a parsed page, as the cascade does.
+void cascade_subtree(style_bag& bag, element* e, const style& parent, std::vector<std::pair<element*, handle<style>>>& out) {
+  matched_styles matched;
+  bag.collect_matching(e, nullptr, matched, 0);
+  style computed;
+  for (bool important : {false, true})
+    for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, style::merge_all, important);
+  computed.inherit(nullptr, e, parent);
+  out.push_back({e, bag.intern_style(computed)});
+  const style& mine = *out.back().second;
+  for (element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) cascade_subtree(bag, c, mine, out);
+}
+
+TEST(StylePool, CascadeOfAPageSharesEqualRecords) {
+  init_name_registries(true);
+  handle<document> doc(new document(u"test://p.htm", tag::id_html));
+  std::string page = "<html><body><div class=a><p>x</p><p class=b>y</p></div><div class=a><p>z</p></div></body></html>";
+  istream in(tool::bytes(reinterpret_cast<const uint8_t*>(page.data()), page.size()), "test://p.htm", false);
+  parse_document(nullptr, in, doc.ptr());
+  handle<style_bag> bag(new style_bag());
+  std::u16string sheet = u"div { display: block; width: 10px; font-size: 10pt } .a p { color: red } p.b { font-size: 2em !important } p { font-size: 3em }";
+  css_parser p(tool::string("K"), tool::wchars(sheet.c_str(), sheet.size()), nullptr, tool::string("t.css"), 1);
+  parse_style_sheet(p, tool::wchars(), false, bag.ptr());
+  std::vector<std::pair<element*, handle<style>>> styled;
+  style root;
+  cascade_subtree(*bag, doc.ptr(), root, styled);
+  std::vector<style*> paragraphs;
+  for (auto& [e, s] : styled)
+    if (e->tag_id() == tag::id_p) paragraphs.push_back(s.ptr());
+  ASSERT_EQ(paragraphs.size(), 3u);
+  EXPECT_EQ(paragraphs[0], paragraphs[2]) << "the two plain paragraphs share one record";
+  EXPECT_NE(paragraphs[0], paragraphs[1]);
+  EXPECT_EQ(paragraphs[1]->font_size.stored(), 20000) << "2em of 10pt, important";
+  EXPECT_TRUE(color_is_set(paragraphs[1]->color));
+}
+
+}  // namespace
+}  // namespace html

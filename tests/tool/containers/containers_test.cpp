@@ -122,6 +122,20 @@ TEST(Dictionary, positional_items_are_found_under_the_default_key) {
   EXPECT_EQ(d.size(), 9u);
 }
 
+// Removing keeps the order of the rest and their lookups, with and without the index.
+TEST(Dictionary, remove_keeps_order_and_lookups) {
+  for (int count : {4, 40}) {
+    tool::dictionary<string, int> d;
+    for (int i = 0; i < count; ++i) d.set(string(std::to_string(i).c_str()), i);
+    EXPECT_TRUE(d.remove(string("2"))) << count;
+    EXPECT_FALSE(d.remove(string("2"))) << count;
+    EXPECT_EQ(d.size(), size_t(count - 1));
+    EXPECT_EQ(d.get_index(string("2")), -1);
+    EXPECT_EQ(d.get_index(string("3")), 2) << count;
+    EXPECT_EQ(d.value_at(int64_t(count) - 2), count - 1) << count;
+  }
+}
+
 TEST(Pool, interns_equal_items_once) {
   tool::pool<ustring> p;
   ustring a(u"width"), b(u"wid");

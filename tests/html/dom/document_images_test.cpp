@@ -1,0 +1,275 @@
+// The document's image records and cursors in a view that counts its requests: one record and
+// one request per URL, fragments of multi-part images, frames sharing their top document's
+// records, arrivals told to every element (down a very deep chain too), the pending count,
+// failures, releasing, copies and disposal.
+#include <gtest/gtest.h>
+
+#include "dom_fixture.h"
+#include "element_fixture.h"
+#include "html/dom/document.h"
+#include "html/markup/tags.h"
+#include "document_image_fixture.h"
+
+namespace {
+
+using html::image_ref;
+using html::request;
+using image_test::cells_bitmap;
+using image_test::image_counter;
+using image_test::image_view;
+using image_test::encoded_png;
+
+struct DocumentImages : ::testing::Test {
+  DocumentImages() {
+    v->shown = d.ptr();
+    d->attach_view(v.ptr());
+    d->append_child(a, nullptr);
+    d->append_child(b, nullptr);
+    a->attach_behavior(v.ptr(), told_a.ptr());
+    b->attach_behavior(v.ptr(), told_b.ptr());
+    v->sources["http://x/dir/a.png"] = encoded_png(cells_bitmap(2, 1, 3, 4).ptr());
+  }
+  ~DocumentImages() override { d->attach_view(nullptr); }
+
+  tool::handle<request> image_request(const char* url) {
+    tool::handle<request> r = new request(tool::chars(url), request::image_data);
+    r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(v->sources["http://x/dir/a.png"].data()),
+                               v->sources["http://x/dir/a.png"].size()));
+    r->done = 1;
+    return r;
+  }
+
+  tool::handle<image_view> v = new image_view();
+  tool::handle<html::document> d = new html::document(tool::wchars(u"http://x/dir/page.htm"), html::tag::id_html);
+  html::element_handle a = dom_test::build_element("div#a");
+  html::element_handle b = dom_test::build_element("div#b");
+  tool::handle<image_counter> told_a = new image_counter();
+  tool::handle<image_counter> told_b = new image_counter();
+};
+
+TEST_F(DocumentImages, OneRecordAndOneRequestPerUrl) {
+  image_ref first = d->get_image_record("a.png");
+  image_ref second = d->get_image_record("http://x/dir/a.png");
+  EXPECT_EQ(first.rec, second.rec);
+  EXPECT_EQ(std::string(first.rec->url.c_str()), "http://x/dir/a.png");
+  EXPECT_FALSE(first.ensure_loaded(v.ptr(), a.ptr()));
+  EXPECT_FALSE(second.ensure_loaded(v.ptr(), b.ptr()));
+  EXPECT_EQ(v->count_served("http://x/dir/a.png"), 1);
+  ASSERT_TRUE(first.get_image());
+  EXPECT_EQ(first.get_image()->get_size(), (gool::size{6, 4}));
+  EXPECT_EQ(first.rec->state, 1);
+  // Backslashes become slashes; an empty URL gives the shared empty record.
+  EXPECT_EQ(std::string(d->get_image_record("sub\\b.png").rec->url.c_str()), "http://x/dir/sub/b.png");
+  image_ref empty = d->get_image_record("");
+  EXPECT_TRUE(empty.rec && empty.rec->url.is_empty() && !empty.base);
+  EXPECT_EQ(d->image_records.size(), 2u);
+}
+
+TEST_F(DocumentImages, FragmentsOfAMultiPartImageShareItsBaseRecord) {
+  v->sources["http://x/dir/icons.png#close"] = v->sources["http://x/dir/a.png"];
+  image_ref close = d->get_image_record("icons.png#close");
+  ASSERT_TRUE(close.base);
+  EXPECT_EQ(std::string(close.base->url.c_str()), "http://x/dir/icons.png");
+  EXPECT_EQ(d->image_records.size(), 2u);
+  EXPECT_FALSE(close.ensure_loaded(v.ptr(), a.ptr()));
+  ASSERT_TRUE(close.base->image);
+  EXPECT_EQ(close.get_image(), close.base->image.ptr()->get_fragment("close").ptr());
+  // The base is there: a second fragment is cut from it without a request.
+  image_ref open = d->get_image_record("icons.png#open");
+  EXPECT_EQ(open.base, close.base);
+  EXPECT_TRUE(open.ensure_loaded(v.ptr(), a.ptr()));
+  EXPECT_TRUE(open.get_image());
+  EXPECT_EQ(v->served.size(), 1u);
+}
+
+TEST_F(DocumentImages, AFrameSharesItsTopDocumentsRecords) {
+  html::element_handle frame = dom_test::build_element("frame");
+  tool::handle<html::document> inner = new html::document(tool::wchars(u"http://x/dir/inner.htm"), html::tag::id_html);
+  d->append_child(frame, nullptr);
+  frame->append_child(inner, nullptr);
+  image_ref top = d->get_image_record("a.png");
+  EXPECT_EQ(inner->get_image_record("a.png").rec, top.rec);
+  EXPECT_TRUE(inner->image_records.size() == 0);
+  image_ref own = inner->get_image_record("b.png");
+  EXPECT_TRUE(inner->image_records.exists(tool::string("http://x/dir/b.png")));
+  EXPECT_FALSE(d->image_records.exists(tool::string("http://x/dir/b.png")));
+  // Data for an image only the top document knows goes to the top document.
+  inner->on_image_data(v.ptr(), image_request("http://x/dir/a.png").ptr());
+  EXPECT_TRUE(top.get_image());
+}
+
+TEST_F(DocumentImages, APendingImageArrivesAndEveryElementIsTold) {
+  v->later.insert("http://x/dir/a.png");
+  image_ref ref = d->get_image_record("a.png");
+  EXPECT_TRUE(ref.ensure_loaded(v.ptr(), a.ptr()));
+  EXPECT_TRUE(ref.ensure_loaded(v.ptr(), b.ptr()));
+  ASSERT_EQ(v->pending.size(), 1u);
+  tool::handle<request> r = v->pending[0];
+  r->data.assign(image_request("x").ptr()->data_bytes());
+  r->done = 1;
+  d->pending_resources = 1;
+  d->on_request_complete(v.ptr(), r.ptr());
+  EXPECT_EQ(r->handled, 1);
+  ASSERT_TRUE(ref.get_image());
+  EXPECT_FALSE(ref.ensure_loaded(v.ptr(), a.ptr()));
+  EXPECT_EQ(told_a->told, 1);
+  EXPECT_EQ(told_b->told, 1);
+  EXPECT_EQ(told_a->last.rec, ref.rec);
+  EXPECT_EQ(v->refreshes, 1);
+  EXPECT_EQ(v->completes, 1);
+  // Delivered once: a second completion of the same request is not routed again.
+  d->on_request_complete(v.ptr(), r.ptr());
+  EXPECT_EQ(told_a->told, 1);
+  EXPECT_EQ(d->pending_resources, 0);
+  // A busy view takes the image without telling anyone.
+  v->busy_state = 1;
+  d->on_image_data(v.ptr(), image_request("http://x/dir/c.png").ptr());
+  EXPECT_TRUE(d->get_image_record("c.png").get_image());
+  EXPECT_EQ(told_a->told, 1);
+  EXPECT_EQ(v->refreshes, 1);
+}
+
+TEST_F(DocumentImages, ThePendingCountTellsTheViewOnceAtZero) {
+  d->pending_resources = 2;
+  const int32_t kinds[] = {request::image_data, request::cursor_data, request::image_data, request::document_data};
+  std::vector<int32_t> counts;
+  std::vector<int> completes;
+  for (int32_t kind : kinds) {
+    tool::handle<request> r = new request(tool::chars("http://x/dir/z.cur"), kind);
+    r->done = 1;
+    d->on_request_complete(v.ptr(), r.ptr());
+    counts.push_back(d->pending_resources);
+    completes.push_back(v->completes);
+  }
+  // The document request is not counted; the third image takes the count below zero.
+  EXPECT_EQ(counts, (std::vector<int32_t>{1, 0, -1, -1}));
+  EXPECT_EQ(completes, (std::vector<int>{0, 1, 1, 1}));
+  // A count never raised goes to -1 and tells nothing.
+  tool::handle<html::document> fresh = new html::document(tool::wchars(u"http://x/f.htm"), html::tag::id_html);
+  fresh->on_request_complete(v.ptr(), image_request("http://x/f.png").ptr());
+  EXPECT_EQ(fresh->pending_resources, -1);
+  EXPECT_EQ(v->completes, 1);
+}
+
+TEST_F(DocumentImages, FailuresLeaveTheRecordWaitingWithoutNewRequests) {
+  struct {
+    const char* url;
+    const char* bytes;  // null: the fetch brings nothing
+    bool first_answer;
+  } cases[] = {{"http://x/dir/bad.png", "not an image", false}, {"http://x/dir/missing.png", nullptr, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    if (c.bytes) v->sources[c.url] = c.bytes;
+    image_ref ref = d->get_image_record(c.url);
+    EXPECT_EQ(ref.ensure_loaded(v.ptr(), a.ptr()), c.first_answer);
+    EXPECT_FALSE(ref.get_image());
+    EXPECT_EQ(ref.rec->state, 1);
+    // Still on its way, as far as the record can tell, and never asked for again.
+    EXPECT_TRUE(ref.ensure_loaded(v.ptr(), a.ptr()));
+    EXPECT_EQ(v->count_served(c.url), 1);
+  }
+  // A later publication fills the record and tells the elements.
+  tool::handle<gool::bitmap> late = cells_bitmap(1, 1, 2, 2);
+  late->url = "http://x/dir/missing.png";
+  d->set_image(v.ptr(), late.ptr());
+  EXPECT_EQ(d->get_image_record("missing.png").get_image(), late.ptr());
+  EXPECT_EQ(told_b->told, 1);
+}
+
+TEST_F(DocumentImages, DrawnSchemesAreNeverRequested) {
+  for (const char* url : {"stock:arrow-down", "icon:0 0 10 10;M0 0L1 1", "path:M0 0L10 10"}) {
+    image_ref ref = d->get_image_record(url);
+    EXPECT_FALSE(ref.ensure_loaded(v.ptr(), a.ptr())) << url;
+    // Asked for again before the painting code draws such pictures: waiting, still no request.
+    ref.ensure_loaded(v.ptr(), a.ptr());
+    EXPECT_EQ(ref.rec->state, 1) << url;
+  }
+  EXPECT_TRUE(v->served.empty());
+}
+
+TEST_F(DocumentImages, ARecordLeavesTheTableWhenItsLastHolderReleasesIt) {
+  image_ref first = d->get_image_record("a.png");
+  image_ref second = d->get_image_record("a.png");
+  d->release_image_record(second);
+  EXPECT_FALSE(second.rec);
+  EXPECT_TRUE(d->image_records.exists(tool::string("http://x/dir/a.png")));
+  d->release_image_record(first);
+  EXPECT_FALSE(d->image_records.exists(tool::string("http://x/dir/a.png")));
+  html::image_rec* old = first.rec.ptr();
+  EXPECT_NE(d->get_image_record("a.png").rec.ptr(), old);
+}
+
+TEST_F(DocumentImages, CursorsByKind) {
+  v->sources["http://x/dir/hand.png"] = v->sources["http://x/dir/a.png"];
+  v->sources["http://x/dir/junk.cur"] = "junk";
+  gool::point hot{1, 1};
+  EXPECT_TRUE(d->load_cursor("hand.png", &hot));
+  EXPECT_FALSE(d->load_cursor("junk.cur", nullptr));
+  EXPECT_EQ(v->kinds, (std::vector<int>{request::image_data, request::cursor_data}));
+  // Stored, a null one included: answered without a request from now on.
+  EXPECT_TRUE(d->load_cursor("hand.png", &hot));
+  EXPECT_FALSE(d->load_cursor("junk.cur", nullptr));
+  EXPECT_EQ(v->served.size(), 2u);
+  // A fetch that brings nothing is tried again on the next call.
+  EXPECT_FALSE(d->load_cursor("gone.cur", nullptr));
+  EXPECT_FALSE(d->load_cursor("gone.cur", nullptr));
+  EXPECT_EQ(v->count_served("http://x/dir/gone.cur"), 2);
+  EXPECT_EQ(d->cursors.size(), 2u);
+  // Cursor data that arrives later replaces the entry.
+  tool::handle<request> r = new request(tool::chars("http://x/dir/junk.cur"), request::cursor_data);
+  d->on_cursor_data(v.ptr(), r.ptr());
+  EXPECT_TRUE(d->cursors.exists(tool::string("http://x/dir/junk.cur")));
+  // No view: no cursor.
+  tool::handle<html::document> alone = new html::document(tool::wchars(u"http://x/f.htm"), html::tag::id_html);
+  EXPECT_FALSE(alone->load_cursor("hand.png", &hot));
+}
+
+TEST_F(DocumentImages, AnArrivalReachesTheBottomOfAVeryDeepChain) {
+  html::element* leaf = element_fixture::chain_below(a.ptr(), 100000);
+  tool::handle<image_counter> deep = new image_counter();
+  leaf->attach_behavior(v.ptr(), deep.ptr());
+  d->on_image_data(v.ptr(), image_request("http://x/dir/a.png").ptr());
+  EXPECT_EQ(deep->told, 1);
+  EXPECT_EQ(told_b->told, 1);
+}
+
+TEST_F(DocumentImages, CopiesShareRecordsAndMapsButNotCursors) {
+  image_ref ref = d->get_image_record("a.png");
+  int32_t columns = 1, rows = 1;
+  ASSERT_TRUE(d->define_image_map(u"m", {}, columns, rows, {}));
+  gool::point hot{0, 0};
+  v->sources["http://x/dir/hand.png"] = v->sources["http://x/dir/a.png"];
+  ASSERT_TRUE(d->load_cursor("hand.png", &hot));
+  tool::handle<html::document> copy(static_cast<html::document*>(d->clone_node().ptr()));
+  EXPECT_EQ(copy->image_records.size(), d->image_records.size());
+  EXPECT_EQ(copy->get_image_record("a.png").rec, ref.rec);
+  EXPECT_EQ(copy->find_image_map(u"m"), d->find_image_map(u"m"));
+  EXPECT_EQ(copy->cursors.size(), 0u);
+  d->dispose_node(v.ptr());
+  EXPECT_EQ(d->image_records.size(), 0u);
+  EXPECT_EQ(d->image_maps.size(), 0u);
+  EXPECT_EQ(d->cursors.size(), 0u);
+  EXPECT_EQ(copy->get_image_record("a.png").rec, ref.rec);
+}
+
+// Counts the drops of its cached renderings.
+class document_images_dropping_image : public gool::bitmap {
+public:
+  document_images_dropping_image() : gool::bitmap(gool::size{1, 1}, true, true) {}
+  void drop_caches() override { ++drops; }
+  int drops = 0;
+};
+
+TEST_F(DocumentImages, ADeepRestyleDropsTheImagesCachedRenderings) {
+  tool::handle<document_images_dropping_image> img = new document_images_dropping_image();
+  d->get_image_record("a.png").rec->image = img;
+  d->get_image_record("b.png");
+  d->drop_render_caches(v.ptr());
+  EXPECT_EQ(img->drops, 1);
+  d->invalidate_style(v.ptr(), false);
+  EXPECT_EQ(img->drops, 1);
+  d->invalidate_style(v.ptr(), true);
+  EXPECT_EQ(img->drops, 2);
+}
+
+}  // namespace
