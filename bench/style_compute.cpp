@@ -39,17 +39,20 @@ struct style_sequence {
   }
 };
 
-const char* const page_tags[] = {"div", "p", "span", "section", "em", "b", "ul", "li"};
+// Blocks (the first four) hold blocks and inline leaves; inline leaves hold text only, so that
+// both parsers build the tree as written.
+const char* const page_tags[] = {"div", "section", "article", "p", "span", "em", "b", "i"};
 
 void add_children(style_sequence& s, std::string& out, int& left, int depth) {
   for (int n = int(s.pick(6)) + 1; n > 0 && left > 0; --n) {
-    const char* tag = page_tags[s.pick(8)];
+    bool leaf = depth >= 10 || s.pick(3) == 0;
+    const char* tag = page_tags[leaf ? 4 + s.pick(4) : s.pick(3)];
     --left;
     out += std::string("<") + tag;
     if (s.pick(2)) out += " class=\"k" + std::to_string(s.pick(40)) + "\"";
     out += ">";
-    if (depth < 10 && s.pick(3)) add_children(s, out, left, depth + 1);
-    else out += "text";
+    if (leaf) out += "text";
+    else add_children(s, out, left, depth + 1);
     out += std::string("</") + tag + ">";
   }
 }
@@ -112,7 +115,7 @@ struct our_styles {
     for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, true);
     computed.inherit(nullptr, e, parent);
     tool::handle<html::style> pooled = bag.intern_style(computed);
-    ++elements;
+    held.push_back(pooled);
     for (html::element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) style_subtree(bag, c, *pooled);
   }
 
@@ -122,7 +125,7 @@ struct our_styles {
     html::css_parser p(tool::string("B"), sheet.to_slice(), nullptr, tool::string("bench.css"), 1);
     html::parse_style_sheet(p, tool::wchars(), false, bag.ptr());
     bag->sort_rules();
-    elements = 0;
+    held.clear();
     html::style root;
     root.font_size = html::length(12000, html::length::pt);
     style_subtree(*bag, doc.ptr(), root);
@@ -131,7 +134,8 @@ struct our_styles {
 
   tool::handle<html::document> doc;
   tool::ustring sheet;
-  size_t elements = 0;
+  // Every element's record, as elements hold them: the pool keeps what is in use.
+  std::vector<tool::handle<html::style>> held;
 };
 
 // The least litehtml asks of its host to build a styled tree: no drawing, fixed font metrics.
@@ -207,14 +211,14 @@ int main(int argc, char** argv) {
   our_ready = &our_page;
   tool::handle<html::style_bag> bag = our_page.run();
   size_t records = bag->style_pool().size();
-  std::printf("%zu elements styled, %zu distinct pooled records, %zu bytes per record\n", our_page.elements, records,
+  std::printf("%zu elements styled, %zu distinct pooled records, %zu bytes per record\n", our_page.held.size(), records,
               sizeof(html::style));
   return run_with_ratios(argc, argv, [&](cpu_times& times) {
     double ours_ms = times["ours"];
     double peer_ms = times["peer_litehtml"] - times["peer_gumbo_parse"];
-    double n = double(our_page.elements);
+    double n = double(our_page.held.size());
     std::printf("styling %zu elements under %d rules: ours %.2f us per element, litehtml less its gumbo parse %.2f us\n",
-                our_page.elements, sheet_rules, ours_ms * 1e3 / n, peer_ms * 1e3 / n);
+                our_page.held.size(), sheet_rules, ours_ms * 1e3 / n, peer_ms * 1e3 / n);
     std::printf("%-48s %6.2fx\n", "time to litehtml less its gumbo parse (medians)", peer_ms > 0 ? ours_ms / peer_ms : 0.0);
     times.print_ratio("time to litehtml including its parse", "ours", "peer_litehtml");
   });

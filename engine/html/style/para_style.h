@@ -6,6 +6,7 @@
 
 #include "gool/color.h"
 #include "html/css/length.h"
+#include "html/dom/image_rec.h"
 #include "html/style/style_markers.h"
 #include "tool/text/string.h"
 
@@ -24,6 +25,7 @@ public:
 
   int32_t text_align = style_marker::not_set;
   length text_indent;
+  image_ref list_style_image;
   int32_t list_style_position = style_marker::not_set;
   int32_t list_style_type = style_marker::not_set;
   gool::color_ref list_marker_color = gool::color_unset;

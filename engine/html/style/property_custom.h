@@ -97,5 +97,8 @@ tool::value get_tab_size(const style& s);
 tool::value get_page_break_before(const style& s);
 tool::value get_page_break_after(const style& s);
 tool::value get_page_break_inside(const style& s);
+tool::value get_background_image(const style& s);
+tool::value get_foreground_image(const style& s);
+tool::value get_list_style_image(const style& s);
 
 }  // namespace html::property_custom

@@ -99,5 +99,8 @@ tool::value get_tab_size(const style& s) { return integer_or_undefined(s.tab_siz
 tool::value get_page_break_before(const style& s) { return integer_or_undefined(s.page_break_before); }
 tool::value get_page_break_after(const style& s) { return integer_or_undefined(s.page_break_after); }
 tool::value get_page_break_inside(const style& s) { return integer_or_undefined(s.page_break_inside); }
+tool::value get_background_image(const style& s) { return image_ref_to_value(s.background.image); }
+tool::value get_foreground_image(const style& s) { return image_ref_to_value(s.foreground.image); }
+tool::value get_list_style_image(const style& s) { return image_ref_to_value(s.list_style_image); }
 
 }  // namespace html::property_custom

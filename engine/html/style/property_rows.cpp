@@ -56,6 +56,13 @@ void reset_border_side(style& t, const style& f) {
   t.border_style[side] = f.border_style[side];
 }
 
+// Rows whose writers come with the image value grammars: read back only.
+property_row read_only(const keyword_table& (*table)(), int32_t& (*int_field)(style&), length& (*length_field)(style&)) {
+  property_row r;
+  r.kind = row_kind::custom, r.table = table, r.int_field = int_field, r.length_field = length_field;
+  return r;
+}
+
 constexpr row_kind kw_bool = row_kind::keyword_bool;
 constexpr row_kind kw_set = row_kind::keyword_set;
 constexpr row_kind len2 = row_kind::length_dip;
@@ -193,6 +200,31 @@ void fill_box_rows(table_t& t) {
   t[143] = lengths(len2, VELKO_LEN(outline_shift_y));
 }
 
+// The background rows and their foreground twins.
+void fill_image_layer_rows(table_t& t) {
+  t[53] = read_only(image_attachment_keywords, VELKO_INT(background.attachment), nullptr);
+  t[55] = custom(nullptr, get_background_image, nullptr);
+  t[57] = read_only(nullptr, nullptr, VELKO_LEN(background.position[1]));
+  t[58] = read_only(nullptr, nullptr, VELKO_LEN(background.position[0]));
+  t[59] = read_only(nullptr, nullptr, VELKO_LEN(background.position[2]));
+  t[60] = read_only(nullptr, nullptr, VELKO_LEN(background.position[3]));
+  t[68] = read_only(nullptr, nullptr, VELKO_LEN(background.size[0]));
+  t[69] = read_only(nullptr, nullptr, VELKO_LEN(background.size[1]));
+  t[70] = keyword(kw_set, clip_keywords, VELKO_INT(background.clip));
+  t[71] = read_only(nullptr, VELKO_INT(background.image_frame), nullptr);
+  t[111] = custom(nullptr, get_list_style_image, nullptr);
+  t[193] = read_only(image_attachment_keywords, VELKO_INT(foreground.attachment), nullptr);
+  t[195] = custom(nullptr, get_foreground_image, nullptr);
+  t[197] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[1]));
+  t[198] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[0]));
+  t[199] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[2]));
+  t[200] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[3]));
+  t[203] = read_only(nullptr, nullptr, VELKO_LEN(foreground.size[0]));
+  t[204] = read_only(nullptr, nullptr, VELKO_LEN(foreground.size[1]));
+  t[205] = keyword(kw_set, clip_keywords, VELKO_INT(foreground.clip));
+  t[206] = read_only(nullptr, VELKO_INT(foreground.image_frame), nullptr);
+}
+
 void fill_corner_rows(table_t& t) {
   auto all_radii = VELKO_RESET(for (int i = 0; i < 8; ++i) t.border_radius[i] = f.border_radius[i]);
   t[145] = custom(set_border_radius, nullptr, all_radii);
@@ -280,6 +312,7 @@ const table_t& property_table() {
     fill_text_rows(t);
     fill_box_rows(t);
     fill_corner_rows(t);
+    fill_image_layer_rows(t);
     fill_svg_and_element_rows(t);
     return t;
   }();

@@ -8,6 +8,7 @@
 #include "gool/color.h"
 #include "gool/cursor.h"
 #include "html/css/length.h"
+#include "html/style/image_layer.h"
 #include "html/style/style_markers.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
@@ -34,8 +35,12 @@ public:
   bool equals(const rect_style& o) const;
   uint32_t hash() const;
   static void merge_defined(rect_style& target, const rect_style& source, bool with_background);
+  // Lays the set parts of one image layer over another.
+  static void merge_image_part(image_layer& target, const image_layer& source);
 
   gool::color_ref background_color = gool::color_unset;
+  image_layer background;
+  image_layer foreground;
   gool::color_ref foreground_color = gool::color_unset;
   length border_width[4];
   gool::color_ref border_color[4] = {gool::color_unset, gool::color_unset, gool::color_unset, gool::color_unset};

@@ -86,6 +86,10 @@ public:
   int get_horizontal_align() const;
   // The content's vertical alignment; the default where the style names none.
   int get_vertical_align(int default_value) const;
+  // Whether the background paints the whole box without letting anything through.
+  bool has_opaque_background() const;
+  // Asks for the list marker, background and foreground images the style names.
+  void load_images(view* v, element* e) const;
 
   // Merging and inheritance.
   static void merge_defined(style* target, const style* source, int flags);

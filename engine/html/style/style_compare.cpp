@@ -77,12 +77,13 @@ bool char_style::equals(const char_style& o) const {
 
 bool para_style::equals(const para_style& o) const {
   return ints_equal(*this, o, para_ints) && exactly_equal(*this, o, para_strings) &&
-         same_int(appearance, o.appearance) && list_marker_color == o.list_marker_color &&
+         same_int(appearance, o.appearance) && list_marker_color == o.list_marker_color && list_style_image == o.list_style_image &&
          text_indent.equals(o.text_indent) && list_marker_size.equals(o.list_marker_size);
 }
 
 bool rect_style::equals(const rect_style& o) const {
   if (background_color != o.background_color || opacity_or_opaque(opacity) != opacity_or_opaque(o.opacity)) return false;
+  if (!background.equals(o.background) || !foreground.equals(o.foreground)) return false;
   if (!exactly_equal(*this, o, rect_colors) || !exactly_equal(*this, o, rect_strings)) return false;
   for (int i = 0; i < 4; ++i)
     if (border_color[i] != o.border_color[i] || !same_int(border_style[i], o.border_style[i])) return false;

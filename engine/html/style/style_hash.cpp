@@ -65,6 +65,8 @@ uint32_t para_style::hash() const {
   s.add(list_marker_color);
   s.add(text_indent);
   s.add(list_marker_size);
+  s.add(list_style_image.rec.ptr());
+  s.add(list_style_image.base.ptr());
   return s.h;
 }
 
@@ -72,6 +74,7 @@ uint32_t rect_style::hash() const {
   style_hasher s;
   s.add(background_color);
   s.add(opacity);
+  s.h = tool::hash_combine(tool::hash_combine(s.h, background.hash()), foreground.hash());
   s.add_all(*this, rect_colors);
   s.add_all(border_color);
   s.add_all(border_style);

@@ -84,14 +84,25 @@ void para_style::merge_defined(const para_style& s) {
   carry(list_marker_color, s.list_marker_color);
   carry(text_indent, s.text_indent);
   carry(list_marker_size, s.list_marker_size);
+  if (s.list_style_image.rec) list_style_image = s.list_style_image;
+}
+
+void rect_style::merge_image_part(image_layer& t, const image_layer& s) {
+  if (s.image.rec) t.image = s.image;
+  carry_all(t.position, s.position);
+  carry_all(t.size, s.size);
+  for (auto f : {&image_layer::repeat, &image_layer::attachment, &image_layer::clip, &image_layer::image_frame}) carry(t.*f, s.*f);
+  if (s.transformation_set) t.transformation_set = s.transformation_set;
 }
 
 void rect_style::merge_defined(rect_style& t, const rect_style& s, bool with_background) {
   bool same_record = &t == &s;
   if (with_background) {
     if (!same_record) carry(t.background_color, s.background_color);
+    merge_image_part(t.background, s.background);
     carry_opacity(t.opacity, s.opacity);
   }
+  merge_image_part(t.foreground, s.foreground);
   if (!same_record) {
     carry_all(t, s, rect_colors);
     carry_all(t.border_color, s.border_color);

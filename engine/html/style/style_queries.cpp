@@ -1,6 +1,8 @@
-// Questions layout asks of a computed style: the resolved horizontal alignment (start and end
-// follow the direction, the mapping may mirror left and right) and the vertical alignment of
-// the content.
+// Questions layout and painting ask of a computed style: the resolved horizontal alignment
+// (start and end follow the direction, the mapping may mirror left and right), the vertical
+// alignment of the content, whether the background covers the box opaquely, and the loading
+// of the images the style names.
+#include "gool/image.h"
 #include "html/style/style.h"
 
 namespace html {
@@ -8,6 +10,28 @@ namespace html {
 namespace {
 
 constexpr uint32_t mirrored_horizontal_group = 3;
+
+// A layer image that covers the box: loaded, without transparency, and repeated, stretched or
+// sized to cover.
+bool layer_covers_opaquely(const image_layer& layer) {
+  gool::image* img = layer.image.get_image();
+  if (!img || !img->is_valid() || img->has_alpha()) return false;
+  if (layer.repeat == 1 || layer.repeat == 4) return true;
+  return layer.size[0].is_keyword(length::kw_cover) && layer.size[1].is_keyword(length::kw_cover);
+}
+
+bool is_nonzero_length(const length& l) { return !l.is_undefined() && l.stored() != 0; }
+
+// A border side lets nothing through: none, zero wide, or solid in a colour that is not
+// fully transparent.
+bool border_side_is_opaque(const rect_style& r, int side) {
+  int32_t st = r.border_style[side];
+  if (!int_is_set(st) || st == 0) return true;
+  if (!r.border_width[side].is_undefined() && r.border_width[side].stored() == 0) return true;
+  gool::color_ref c = r.border_color[side];
+  if (!color_is_set(c) || (gool::is_packed(c) && (c >> 24) == 0xFF)) return false;
+  return st == 1;
+}
 
 }  // namespace
 
@@ -29,6 +53,22 @@ int style::get_vertical_align(int default_value) const {
   if (display == display_inline || display == display_inline_block) return default_value;
   int32_t v = int_is_set(vertical_align) ? vertical_align : default_value;
   return v != 0 ? v : default_value;
+}
+
+bool style::has_opaque_background() const {
+  if (opacity != style_marker::opacity_not_set && opacity != 255) return false;
+  if (color_is_set(background_color) && (gool::resolve_color(background_color) >> 24) == 0xFF) return true;
+  if (!layer_covers_opaquely(background)) return false;
+  for (int corner = 0; corner < 4; ++corner)
+    if (is_nonzero_length(border_radius[corner * 2]) && is_nonzero_length(border_radius[corner * 2 + 1])) return false;
+  for (int side = 0; side < 4; ++side)
+    if (!border_side_is_opaque(*this, side)) return false;
+  return true;
+}
+
+void style::load_images(view* v, element* e) const {
+  for (const image_ref* ref : {&list_style_image, &background.image, &foreground.image})
+    if (ref->rec) ref->ensure_loaded(v, e);
 }
 
 }  // namespace html

@@ -9,8 +9,14 @@
 #include "html/css/css_parser.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
+#include "html/dom/document.h"
+#include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
+#include "html/markup/tags.h"
+#include "html/markup/tree_builder.h"
+#include "html/style/matched_styles.h"
 #include "html/style/style.h"
+#include "html/style/style_property.h"
 
 namespace html {
 namespace {
@@ -158,17 +164,6 @@ TEST(StylePool, ClassStyleSharedByThreads) {
   EXPECT_FALSE(bag->class_style(tool::wchars(u"none-such"), 0, nullptr));
 }
 
-}  // namespace
-}  // namespace html
-
-#include "html/dom/document.h"
-#include "html/markup/istream.h"
-#include "html/markup/tags.h"
-#include "html/markup/tree_builder.h"
-#include "html/style/matched_styles.h"
-
-namespace html {
-namespace {
 
 // Matched rules applied, inherited and pooled down a parsed page, as the cascade does.
 void cascade_subtree(style_bag& bag, element* e, const style& parent, std::vector<std::pair<element*, handle<style>>>& out) {
@@ -204,6 +199,43 @@ TEST(StylePool, CascadeOfAPageSharesEqualRecords) {
   EXPECT_NE(paragraphs[0], paragraphs[1]);
   EXPECT_EQ(paragraphs[1]->font_size.stored(), 20000) << "2em of 10pt, important";
   EXPECT_TRUE(color_is_set(paragraphs[1]->color));
+}
+
+
+TEST(StyleCompare, ImageLayersAndOpaqueBackgrounds) {
+  style a, b;
+  b.background.clip = 2;
+  EXPECT_FALSE(style::equals(a, b)) << "layers differing only in clip";
+  b.background.clip = style_marker::not_set;
+  b.background.repeat = 0;
+  EXPECT_TRUE(style::equals(a, b)) << "a keyword not set counts as 0";
+
+  style over;
+  over.foreground.position[0] = length(5000, length::px);
+  over.foreground.clip = 3;
+  over.background.attachment = 1;
+  style target;
+  target.foreground.clip = 1;
+  target.background.attachment = 2;
+  style::merge_defined(&target, &over, style::merge_box);
+  EXPECT_EQ(target.foreground.clip, 3);
+  EXPECT_TRUE(target.foreground.position[0].equals(over.foreground.position[0]));
+  EXPECT_EQ(target.background.attachment, 2) << "the background group stays without its flag";
+  style::merge_defined(&target, &over, style::merge_box_with_background);
+  EXPECT_EQ(target.background.attachment, 1);
+  EXPECT_EQ(get_style_property(target, 193).type(), tool::value::t_undefined);
+  tool::value attachment = get_style_property(target, 53);
+  EXPECT_TRUE(attachment.to_string() == tool::ustring(u"fixed"));
+
+  style s;
+  s.background_color = gool::make_packed(10, 20, 30);
+  s.border_style[0] = 3;
+  EXPECT_TRUE(s.has_opaque_background()) << "an opaque colour, whatever the borders";
+  s.opacity = 128;
+  EXPECT_FALSE(s.has_opaque_background());
+  style clear;
+  clear.background_color = gool::make_packed(10, 20, 30, 0);
+  EXPECT_FALSE(clear.has_opaque_background()) << "a transparent colour and no image";
 }
 
 }  // namespace
