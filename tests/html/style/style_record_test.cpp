@@ -213,11 +213,6 @@ TEST(StyleInherit, RemFollowsTheDocumentElement) {
   EXPECT_EQ(child->font_size.stored(), 40000);
 }
 
-}  // namespace
-}  // namespace html
-
-namespace html {
-namespace {
 
 TEST(StyleQueries, HorizontalAndVerticalAlignment) {
   struct row {
