@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "html/dom/attribute_list.h"
+#include "html/dom/state_flags.h"
+#include "html/markup/attribute_names.h"
 #include "html/style/keyword_tables.h"
 #include "html/style/matched_styles.h"
 #include "html/style/style.h"
@@ -61,6 +63,29 @@ TEST(MatchedStyles, ApplyOffersBlocksInOrder) {
   EXPECT_EQ(target.flags, style::has_after);
   m.apply(&target, nullptr, true);
   EXPECT_EQ(target.width.stored(), 1000) << "the important pass applies important declarations only";
+}
+
+
+TEST(PresentationalAttributes, MergeAndStateFlags) {
+  attribute_list a, b;
+  a.set(attribute::id_class, tool::ustring(u"x"));
+  a.set(attribute::id_id, tool::ustring(u"one"));
+  b.set(attribute::id_class, tool::ustring(u"p q"));
+  b.set(attribute::id_lang, tool::ustring(u"en"));
+  a.merge(b);
+  EXPECT_EQ(a.size(), 3u);
+  EXPECT_EQ(a.class_names.length(), 2u) << "the merged class is read again";
+  EXPECT_TRUE(a.get(attribute::id_lang) == tool::ustring(u"en"));
+
+  uint64_t word = 0x400;
+  set_state_flags(word, 0x200);
+  EXPECT_EQ(word, 0x200u);
+  set_state_flags(word, 1ull << 31);
+  EXPECT_EQ(word, 0x200u | 1ull << 31);
+  set_state_flags(word, 0x40);
+  EXPECT_EQ(word, 0x240u) << "0x40 clears bit 31";
+  set_state_flags(word, 1ull << 40);
+  EXPECT_EQ(word, 0x240u) << "bits outside the mask are not set";
 }
 
 }  // namespace
