@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "gool/resolution_provider.h"
+#include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
 #include "html/markup/tags.h"
 #include "html/style/css_content.h"
+#include "html/style/style_interning.h"
 
 namespace html {
 namespace {
@@ -37,6 +39,23 @@ TEST(StyleAccessors, PixelsToDips) {
   EXPECT_EQ(d.x, 200.f);
   EXPECT_EQ(d.y, 100.f);
   p.set_resolution(96, 96);
+}
+
+
+TEST(StyleInterning, PoolsShareEqualItems) {
+  tool::handle<document> d(new document(tool::wchars(u"test://i.htm"), tag::id_html));
+  tool::ustring a = intern_string_ci_w(d.ptr(), tool::wchars(u"Arial"));
+  tool::ustring b = intern_string_ci_w(d.ptr(), tool::wchars(u"arial"));
+  EXPECT_EQ(a.c_str(), b.c_str()) << "case-blind: one pooled string";
+  tool::ustring c = intern_string_w(tool::wchars(u"Arial"));
+  tool::ustring e = intern_string_w(tool::wchars(u"arial"));
+  EXPECT_NE(c.c_str(), e.c_str()) << "exact: two strings";
+  EXPECT_EQ(intern_string_a(d.ptr(), tool::chars("spin")).c_str(), intern_string_a(d.ptr(), tool::chars("spin")).c_str());
+  tool::value one = intern_content_value(tool::value::make_int(1));
+  tool::value again = intern_content_value(tool::value::make_int(1));
+  tool::value other = intern_content_value(tool::value::make_float(1.0));
+  EXPECT_TRUE(one.equals(again));
+  EXPECT_NE(other.type(), one.type()) << "an integer and a float are different items";
 }
 
 }  // namespace
