@@ -68,6 +68,14 @@ public:
   virtual bool add_memory_font(tool::bytes data, tool::wchars family, int weight, bool italic) = 0;
   virtual void for_each_font(tool::function_ref<bool(tool::wchars family)> visit) = 0;
   virtual bool get_system_font(system_font& out) = 0;
+  // A named system font ("system", "system-menu", ...): size in points, weight and italic.
+  // None is known until the system font comes from the window layer.
+  struct named_system_font {
+    float points = 0;
+    int weight = 400;
+    bool italic = false;
+  };
+  virtual bool get_system_font(tool::wchars /*name*/, named_system_font& /*out*/) { return false; }
   virtual void enum_font_families(tool::array<tool::ustring>& out) = 0;
   virtual tool::handle<path> create_path() = 0;
   virtual application* get_main_application() = 0;

@@ -99,6 +99,11 @@ public:
   void apply_color_scheme(argb c0, argb c1, argb c2, argb c3, argb c4);
   void apply_color_shades(argb color);
   void adjust_contrast_brightness_gamma(float contrast, float brightness, float gamma);
+  // Straight alpha times k >> 8 (k 0..254); the bitmap then has an alpha channel.
+  void scale_alpha(int k);
+  // Every colour with its HSV saturation (0..1) or hue (degrees) replaced; alpha is kept.
+  void replace_saturation(double saturation);
+  void replace_hue(double degrees);
   void blur(int radius_x, int radius_y);
 
   // Windows cursors and shell icons (cursor_bitmaps.cpp). to_hicon makes a cursor handle with

@@ -1,6 +1,6 @@
 // Tone operations of image filters on a bitmap's own pixels: recolouring by a five-colour
-// scheme or by shades of one colour, and contrast, brightness and gamma. Each un-premultiplies
-// a pixel, works on its straight R, G, B bytes, premultiplies again and leaves alpha alone.
+// scheme or by shades of one colour, contrast, brightness and gamma, opacity, and saturation
+// and hue. Each un-premultiplies a pixel, works on its straight bytes and premultiplies again.
 #include <cmath>
 
 #include "gool/bitmap.h"
@@ -99,6 +99,41 @@ void bitmap::adjust_contrast_brightness_gamma(float contrast, float brightness, 
     c.g = adjust(c.g);
     c.b = adjust(c.b);
   });
+}
+
+void bitmap::scale_alpha(int k) {
+  for_each_straight_pixel(*this, [&](channels& c) { c.a = c.a * k >> 8; });
+  alpha_ = true;
+}
+
+namespace {
+
+// Replaces one HSV component of every pixel; runs of one colour are converted once.
+template <class F>
+void for_each_hsv_pixel(bitmap& bmp, F change) {
+  channels last_in{-1, -1, -1, -1}, last_out{};
+  for_each_straight_pixel(bmp, [&](channels& c) {
+    if (c.r == last_in.r && c.g == last_in.g && c.b == last_in.b) {
+      c.r = last_out.r, c.g = last_out.g, c.b = last_out.b;
+      return;
+    }
+    last_in = c;
+    hsv h = rgb_bytes_to_hsv(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b));
+    change(h);
+    rgb_bytes out = hsv_to_rgb_bytes(h.hue, h.saturation, h.value);
+    c.r = out.red, c.g = out.green, c.b = out.blue;
+    last_out = c;
+  });
+}
+
+}  // namespace
+
+void bitmap::replace_saturation(double saturation) {
+  for_each_hsv_pixel(*this, [&](hsv& h) { h.saturation = saturation; });
+}
+
+void bitmap::replace_hue(double degrees) {
+  for_each_hsv_pixel(*this, [&](hsv& h) { h.hue = degrees; });
 }
 
 }  // namespace gool

@@ -85,5 +85,7 @@ std::optional<color_ref> color_by_name(tool::chars name);
 argb resolve_color(color_ref c);
 // "transparent", "rgb(r,g,b)" or "rgba(r,g,b,a%)"; empty for unset.
 tool::ustring color_to_string(color_ref c);
+// "rgb(r,g,b)" for an opaque ARGB colour, else "rgba(r,g,b,a%)".
+tool::ustring argb_to_css_text(argb c);
 
 }  // namespace gool

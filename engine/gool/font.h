@@ -6,6 +6,10 @@
 
 namespace gool {
 
-class font : public tool::resource_x<font> {};
+class font : public tool::resource_x<font> {
+public:
+  // The advance width of the digit zero, in pixels: the size of the "ch" unit.
+  virtual float ch_width() = 0;
+};
 
 }  // namespace gool

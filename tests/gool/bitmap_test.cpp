@@ -210,7 +210,10 @@ public:
     ++applied;
     for (argb& p : b.pixels_for_write()) p += n;
   }
-  bool same_as(const image_filter& o) const override { return static_cast<const add_filter&>(o).n == n; }
+  int type_code() const override { return none; }
+  tool::handle<image_filter> clone() const override { return new add_filter(n); }
+  bool equals(const image_filter& o) const override { return static_cast<const add_filter&>(o).n == n; }
+  void to_css_text(tool::array<char16_t>&) const override {}
   argb n;
   static inline int applied = 0;
 };

@@ -17,7 +17,9 @@ namespace gool::test_doubles {
 class test_font : public font {
 public:
   explicit test_font(tool::ustring family) : family(family) {}
+  float ch_width() override { return zero_width; }
   tool::ustring family;
+  float zero_width = 8;
 };
 
 class test_application : public application {

@@ -6,8 +6,19 @@
 #include "tool/function_ref.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
+#include "tool/value/value.h"
 
 namespace html {
+
+// A method call offered to behaviors and window controls: by name from CSS expressions (call
+// kind 255), with its arguments; the one that handles it sets the result.
+struct method_params {
+  static constexpr int by_name = 255;
+  int call_kind = by_name;
+  tool::string name;
+  tool::slice<tool::value> arguments;
+  tool::value result;
+};
 
 class element;
 struct image_ref;
@@ -40,6 +51,10 @@ public:
 
   // An image the element may show has arrived or was replaced.
   virtual void on_image_changed(view*, element*, const image_ref&) {}
+  // A method call; true when handled, with the result set.
+  virtual bool on_method_call(view*, element*, method_params&) { return false; }
+  // A style variable the behavior supplies for its element; true with the value.
+  virtual bool get_style_variable(view*, element*, uint32_t /*name_id*/, tool::value& /*io*/) { return false; }
 
   // The groups of events the behavior is offered.
   static constexpr uint32_t subscription_data = 0x80;

@@ -37,6 +37,13 @@ bool fraction_channel(const tool::value& v, uint8_t& out) {
 
 }  // namespace
 
+bool fraction_from_value(const tool::value& v, double& out) {
+  double percent = 0;
+  if (percentage_of(v, percent)) return out = percent / 100.0, true;
+  if (v.type() == tool::value::t_float) return out = v.raw_double(), true;
+  return false;
+}
+
 gool::color_ref parse_color_name_value(tool::wchars text) {
   if (text.empty()) return gool::color_unset;
   if (text == tool::wchars(u"inherit")) return gool::color_inherit;

@@ -22,5 +22,7 @@ gool::color_ref parse_color_name_value(tool::wchars text);
 bool color_channel_from_value(const tool::value& v, uint8_t& out);
 // An alpha channel: as a colour channel, except that an integer n gives (-n) mod 256.
 bool alpha_from_value(const tool::value& v, uint8_t& out);
+// A fraction: a percentage (a length of units %, or a "length" call) over 100, or a float.
+bool fraction_from_value(const tool::value& v, double& out);
 
 }  // namespace html

@@ -72,6 +72,8 @@ public:
   // The stored number: thousandths, or the keyword or step code.
   int32_t stored() const { return int32_t(main_.number); }
   bool is_undefined() const { return main_.unit == undefined; }
+  // The counted expression object of a calc length, else null.
+  tool::resource* expression() const { return main_.unit == calc ? main_.expression : nullptr; }
   bool is_keyword(int32_t code) const { return main_.unit == keyword && stored() == code; }
 
   length get_min() const { return bound(min_); }
@@ -85,6 +87,7 @@ public:
   // As the style code compares: undefined equals only undefined, zeros of any two units are
   // equal, expressions compare by their programs.
   bool equals(const length& o) const;
+  // Mixes units and payloads: lengths equal either way with the same units hash alike.
   uint32_t hash() const;
 
   // Text. parse and parse_keyword clear the length first; unreadable text leaves it undefined.
@@ -105,6 +108,8 @@ public:
   int to_screen_pixels() const;
   int to_pixels(const length& font, gool::size reference, gool::resolution_provider* provider) const;
   int resolve_font_size(view* v, const length& parent);
+  // Thousandths of a point for the units measured in points; false for the others.
+  bool points(int64_t& out) const;
 
   // The keyword text of a code, or null.
   static const char16_t* keyword_name(int32_t code);

@@ -49,6 +49,8 @@ int64_t font_points(const length& font) {
 
 }  // namespace
 
+bool length::points(int64_t& out) const { return to_points(main_.unit, stored(), out); }
+
 int length::to_screen_pixels() const {
   int64_t v = stored();
   switch (main_.unit) {

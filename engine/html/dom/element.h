@@ -9,16 +9,22 @@
 
 #include "html/dom/attribute_list.h"
 #include "html/dom/node.h"
+#include "html/style/var_map.h"
 #include "tool/resource.h"
 #include "tool/weak.h"
 
 namespace gool {
 class image;
 }
+namespace tool::eval {
+class conduit;
+}
 
 namespace html {
 
 class animation;
+class pixels;
+struct method_params;
 class css_content;
 class ctl;
 class document_fragment;
@@ -332,8 +338,6 @@ public:
   // element updates when its style shows it, then its behaviors are told.
   virtual void on_image_changed(view* v, const image_ref& img);
   // The images the computed style shows, mirrored as it asks; none until styles carry images.
-  virtual gool::image* foreground_image(view*) { return nullptr; }
-  virtual gool::image* background_image(view*) { return nullptr; }
   // A request made for the element finished: its data-taking behaviors are offered the data.
   virtual void on_request_complete(view* v, request* r);
 
@@ -398,6 +402,39 @@ public:
   tool::weak_handle<element> owner_link;
   // The element's own script-set style.
   tool::handle<style_prop_map> runtime_style;
+
+  // What CSS values ask of an element: variables, sizes, images and behavior calls. Until
+  // layout, painting and behaviors answer, the bodies are neutral (nothing, 0, false).
+  enum value_flag : uint8_t {
+    // Box-relative and viewport lengths convert to 0 (the element is being measured).
+    zero_box_lengths = 1 << 6,
+  };
+  uint8_t value_flags = 0;
+  // CSS variables set on the element by the host or scripts.
+  var_map css_variables;
+  // A style variable: behaviors first, then the element's own variables, the given style's,
+  // the used style's, then up the layout parents (found without recursion).
+  bool resolve_css_variable(view* v, uint32_t name_id, tool::value& io, const style* s);
+  // Runs a compiled calc() expression for the element along one axis (css/calc_env.cpp): a
+  // length result becomes a "ppx" length of whole pixels, anything else an integer; undefined
+  // when the element is already evaluating that expression, or when it fails.
+  tool::value make_calc_env(view* v, tool::eval::conduit* expression, pixels& converter, bool horizontal);
+  virtual bool on_image_changed(view*, gool::image*) { return false; }
+  // Offers a method call to the behaviors in chain order; true when one handled it.
+  virtual bool call_behavior_method(view* v, method_params& call);
+  virtual const style* ensure_style(view* v) { return style_for_view(v); }
+  virtual bool get_value_through_view(view*, tool::value&) { return false; }
+  virtual gool::size get_size() const { return {}; }
+  virtual int get_width_value(view*) { return 0; }
+  virtual int get_height_value(view*) { return 0; }
+  virtual int get_min_content_width(view*) { return 0; }
+  virtual int get_max_content_width(view*) { return 0; }
+  virtual int get_min_content_height(view*) { return 0; }
+  virtual int get_max_content_height(view*) { return 0; }
+  // Left, top, right and bottom of the border box, in pixels.
+  virtual gool::rect border_box(view*) { return {}; }
+  virtual tool::handle<gool::image> foreground_image(view*);
+  virtual tool::handle<gool::image> background_image(view*);
 
 private:
   const element_class* klass_;

@@ -27,7 +27,18 @@ constexpr keyword_table content_isolate_table{{content_isolate_rows, std::size(c
 constexpr keyword_row font_style_rows[] = {{0, u"normal"}, {1, u"italic"}, {2, u"oblique"}};
 constexpr keyword_table font_style_table{{font_style_rows, std::size(font_style_rows)}, u"font-style"};
 
+constexpr keyword_row flow_rows[] = {
+    {0, u"default"},          {1, u"vertical"},      {2, u"horizontal"},  {3, u"horizontal-wrap"},
+    {3, u"horizontal-flow"},  {3, u"h-flow"},        {4, u"vertical-wrap"}, {4, u"vertical-flow"},
+    {4, u"v-flow"},           {5, u"grid"},          {13, u"columns"},    {7, u"table"},
+    {8, u"table-fixed"},      {11, u"table-row"},    {9, u"stack"},       {14, u"null"},
+    {10, u"text"},            {16, u"svg"},          {17, u"svg-element"},
+};
+constexpr keyword_table flow_table{{flow_rows, std::size(flow_rows)}, u"flow"};
+
 }  // namespace
+
+const keyword_table& flow_names() { return flow_table; }
 
 bool parse_keyword(int32_t& out, tool::wchars word, tool::slice<keyword_row> rows) {
   if (equal_ignoring_case(word, tool::wchars(u"inherit"))) return out = keyword_marker::inherit, true;

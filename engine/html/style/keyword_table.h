@@ -54,4 +54,7 @@ bool parse_font_style_value(int32_t& out, const tool::value& v);
 int32_t font_style_from_value(const tool::value& v);
 tool::value font_style_to_value(int32_t n);
 
+// "flow": the layout flows, several names to a code (default 0 ... svg-element 17).
+const keyword_table& flow_names();
+
 }  // namespace html

@@ -7,12 +7,14 @@
 #include <cstdint>
 
 #include "html/css/length.h"
+#include "html/css/transition_def.h"
 #include "html/style/char_style.h"
 #include "html/style/handler_list.h"
 #include "html/style/para_style.h"
 #include "html/style/rect_style.h"
 #include "html/style/style_markers.h"
 #include "html/style/style_prop_bag.h"
+#include "html/style/var_map.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 
@@ -124,10 +126,20 @@ public:
   mutable uint32_t hash_ = 0;
   // The realised font, filled by the view on first use.
   tool::handle<tool::resource> font;
+  tool::handle<transition_def> transition;
   handler_list_v aspects;
+  // The variables declared for the element, and the second name-value list of the bags.
+  var_map vars;
+  var_map vars2;
   // A style whose properties count as important.
   tool::handle<style> linked;
   uint32_t flags = 0;
+  // The font came from a "system*" name of the font shorthand.
+  bool font_is_system = false;
+
+  // Stores a copy of a parsed transition item under each property it names; false, with nothing
+  // changed, for an item that sets no easing, duration or delay in either direction.
+  bool add_transition_item(const transition_item& item);
 };
 
 }  // namespace html

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "html/style/id_value.h"
 #include "html/style/style_prop_bag.h"
 #include "tool/containers/array.h"
 #include "tool/containers/dictionary.h"
@@ -17,12 +18,6 @@
 namespace html {
 
 class style_bag;
-
-struct id_value {
-  uint32_t id = 0;
-  tool::value value;
-  bool operator==(const id_value& o) const { return id == o.id && value == o.value; }
-};
 
 // The entry of a property in a description map, keyed by its name; an important value is
 // wrapped in a "!important" call. A later entry of the name replaces an earlier one.

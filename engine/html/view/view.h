@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gool/font.h"
 #include "gool/geom.h"
 #include "html/view/media_vars.h"
 #include "tool/resource.h"
@@ -20,6 +21,8 @@ class animation;
 class document;
 class element;
 class request;
+class style;
+struct method_params;
 
 class view : public tool::resource, public tool::weakable {
 public:
@@ -117,6 +120,14 @@ public:
   tool::weak_handle<element> hover_element;
   // Changes batched and not yet reported.
   int batched_changes = 0;
+
+  // What CSS values ask of a view; neutral until the window layer answers.
+  // The font of a computed style.
+  virtual tool::handle<gool::font> get_font(const style*) { return nullptr; }
+  // The work area of the view's screen: what the root's percentages are of.
+  virtual gool::rect get_work_area() { return {}; }
+  // Offers a method call to the window's controls; true when one handled it.
+  virtual bool notify_window_ctls(method_params&) { return false; }
 };
 
 }  // namespace html

@@ -244,9 +244,12 @@ public:
   void apply(gool::bitmap& b) const override {
     for (gool::argb& p : b.pixels_for_write()) p = color;
   }
-  bool same_as(const gool::image_filter& o) const override {
+  int type_code() const override { return 0; }
+  tool::handle<gool::image_filter> clone() const override { return new image_map_paint_filter(color); }
+  bool equals(const gool::image_filter& o) const override {
     return static_cast<const image_map_paint_filter&>(o).color == color;
   }
+  void to_css_text(tool::array<char16_t>&) const override {}
   gool::argb color;
 };
 

@@ -1,0 +1,28 @@
+// What CSS values ask of an element: its style variables, walked up the layout parents without
+// recursion, method calls offered to its behaviors, and the images painting will supply.
+#include "gool/image.h"
+#include "html/behaviors/ctl.h"
+#include "html/dom/element.h"
+#include "html/style/style.h"
+
+namespace html {
+
+bool element::resolve_css_variable(view* v, uint32_t name_id, tool::value& io, const style* s) {
+  for (element* e = this; e; e = e->get_layout_parent(), s = nullptr) {
+    if (visit_behaviors(e->behaviors, [&](ctl* b) { return b->get_style_variable(v, e, name_id, io); })) return true;
+    if (e->css_variables.get(name_id, io)) return true;
+    if (s && s->vars.get(name_id, io)) return true;
+    const style* used = e->current_style();
+    if (used && used->vars.get(name_id, io)) return true;
+  }
+  return false;
+}
+
+bool element::call_behavior_method(view* v, method_params& call) {
+  return visit_behaviors(behaviors, [&](ctl* b) { return b->on_method_call(v, this, call); });
+}
+
+tool::handle<gool::image> element::foreground_image(view*) { return nullptr; }
+tool::handle<gool::image> element::background_image(view*) { return nullptr; }
+
+}  // namespace html
