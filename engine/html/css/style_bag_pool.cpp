@@ -9,7 +9,10 @@
 namespace html {
 
 uint32_t style_pool_traits::hash(const style& s) { return s.hash(); }
-bool style_pool_traits::equal(const style& a, const style& b) { return style::equals(a, b); }
+// Records whose transitions differ stay apart, so that no element loses its own transitions.
+bool style_pool_traits::equal(const style& a, const style& b) {
+  return style::equals(a, b) && style::same_transitions(a, b);
+}
 
 tool::handle<style> style_bag::intern_style(const style& s) {
   tool::auto_lock guard(style_pool_lock_);

@@ -1,6 +1,7 @@
 // The computed-property reader: each row's field as a value, undefined where not set.
 #include <string>
 
+#include "html/markup/attribute_names.h"
 #include "html/markup/css_property_names.h"
 #include "html/style/property_rows.h"
 #include "html/style/style.h"
@@ -36,8 +37,12 @@ tool::value get_style_property(const style& cs, uint32_t id) {
 }
 
 tool::value get_style_property_by_name(const style& s, tool::chars name) {
-  if (!name.length || name[0] == '-') return tool::value();
+  if (!name.length) return tool::value();
   std::string text(name.start, name.length);
+  if (name[0] == '-') {
+    const tool::value* v = s.vars.find(attribute_id_of_cstr(text.c_str()));
+    return v ? *v : tool::value();
+  }
   int32_t id = css_property_id_scan(text.c_str());
   return id < 0 ? tool::value() : get_style_property(s, uint32_t(id));
 }

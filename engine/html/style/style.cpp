@@ -8,7 +8,17 @@
 namespace html {
 
 style::style(const style& o)
-    : style_prop_bag(), char_style(o), para_style(o), rect_style(o), name(o.name), merged(o.merged), flags(o.flags) {
+    : style_prop_bag(),
+      char_style(o),
+      para_style(o),
+      rect_style(o),
+      name(o.name),
+      merged(o.merged),
+      transition(o.transition),
+      vars(o.vars),
+      vars2(o.vars2),
+      flags(o.flags),
+      font_is_system(o.font_is_system) {
   aspects.shared = o.aspects.shared;
 }
 
@@ -20,7 +30,11 @@ void style::assign(style& target, const style& source) {
   static_cast<char_style&>(target) = source;
   static_cast<para_style&>(target) = source;
   static_cast<rect_style&>(target) = source;
+  target.vars = source.vars;
+  target.vars2 = source.vars2;
+  target.transition = source.transition;
   target.flags = source.flags;
+  target.font_is_system = source.font_is_system;
   target.aspects.shared = source.aspects.shared;
   target.aspects.owned = 0;
 }

@@ -103,6 +103,8 @@ public:
   bool metrics_differ(const style& other) const;
   static bool equals(const style& lhs, const style& rhs);
   static bool differs(const style& lhs, const style& rhs) { return !equals(lhs, rhs); }
+  // The same transition definitions: one object, or equal entries and raw longhands.
+  static bool same_transitions(const style& a, const style& b);
   // 0 same record, 5 rebuild, 3 position, 4 metrics, 2 repaint, 0 equal.
   static int change_kind(const style* old_style, const style* new_style);
   // Cached once computed; equal records may still hash apart.
@@ -118,6 +120,7 @@ public:
   void definition(tool::value& out) const override;
   // Merges this record, or in the important pass its linked one, into the target.
   bool apply_to(context* ctx, style* target, int flags, bool important) const override;
+  void apply_second_map(context*, style* target) const override { target->vars2.merge(vars2); }
 
   tool::string name;
   uint8_t unshareable = 0;

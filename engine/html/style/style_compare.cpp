@@ -101,8 +101,21 @@ bool rect_style::equals(const rect_style& o) const {
 
 bool style::equals(const style& a, const style& b) {
   if (&a == &b) return true;
-  return a.flags == b.flags && a.char_style::equals(b) && a.para_style::equals(b) && a.rect_style::equals(b) &&
-         a.aspects.equals(b.aspects);
+  return a.flags == b.flags && a.font_is_system == b.font_is_system && a.char_style::equals(b) &&
+         a.para_style::equals(b) && a.rect_style::equals(b) && a.aspects.equals(b.aspects) && a.vars.equals(b.vars) &&
+         a.vars2.equals(b.vars2);
+}
+
+bool style::same_transitions(const style& a, const style& b) {
+  const transition_def* x = a.transition.ptr();
+  const transition_def* y = b.transition.ptr();
+  if (x == y) return true;
+  if (!x || !y || x->entries.size() != y->entries.size()) return false;
+  for (size_t i = 0; i < x->entries.size(); ++i)
+    if (!(x->entries.item_at(int64_t(i)) == y->entries.item_at(int64_t(i)))) return false;
+  for (auto raw : {&transition_def::delay, &transition_def::duration, &transition_def::property, &transition_def::timing})
+    if (!(x->*raw).equals(y->*raw)) return false;
+  return true;
 }
 
 bool style::needs_rebuild(const style& o) const {

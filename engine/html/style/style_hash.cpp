@@ -98,7 +98,8 @@ uint32_t style::hash() const {
   if (hash_) return hash_;
   uint32_t h = tool::hash_of(name);
   h = hash_combine(hash_combine(hash_combine(h, char_style::hash()), para_style::hash()), rect_style::hash());
-  uint32_t r = hash_combine(hash_combine(h, flags), aspects.hash());
+  uint32_t r = hash_combine(hash_combine(hash_combine(h, flags), aspects.hash()), vars.hash());
+  if (!vars2.is_empty()) r = hash_combine(r, vars2.hash());
   hash_ = r;
   return r;
 }

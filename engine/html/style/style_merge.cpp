@@ -132,6 +132,9 @@ void style::merge_defined(style* target, const style* source, int group_flags) {
   if (group_flags & merge_para) target->para_style::merge_defined(*source);
   if (group_flags & (merge_box_with_background | merge_box))
     rect_style::merge_defined(*target, *source, group_flags & merge_box_with_background);
+  if ((group_flags & merge_char) && source->font_is_system) target->font_is_system = true;
+  if (group_flags == merge_all && !source->vars.is_empty()) target->vars.merge(source->vars);
+  if ((group_flags == merge_all || (group_flags & merge_transition)) && source->transition) target->transition = source->transition;
 }
 
 }  // namespace html

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "html/css/style_bag.h"
+#include "html/markup/attribute_names.h"
 #include "html/markup/css_property_names.h"
 #include "html/style/keyword_table.h"
+#include "html/style/style.h"
 #include "html/style/style_property.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value_objects.h"
@@ -44,6 +46,8 @@ bool style_prop_list::set_property(uint32_t id, const tool::value& v, uint8_t wh
 }
 
 bool style_prop_list::apply_to(context* ctx, style* target, int, bool important_pass) const {
+  if (!important_pass)
+    for (const auto& v : vars.items()) target->vars.set(attribute_id_of(v.key), v.val);
   const tool::array<id_value>& list = important_pass ? important : properties;
   style_bag* scope = important_pass ? nullptr : owner.ptr();
   for (const id_value& d : list) {
@@ -51,6 +55,10 @@ bool style_prop_list::apply_to(context* ctx, style* target, int, bool important_
     set_style_property(ctx, *target, d.id, values, scope);
   }
   return important_pass && !important.is_empty();
+}
+
+void style_prop_list::apply_second_map(context*, style* target) const {
+  for (const auto& v : vars2.items()) target->vars2.set(attribute_id_of(v.key), v.val);
 }
 
 bool style_prop_list::set_property_values(uint32_t id, tool::slice<tool::value> values, uint8_t which) {

@@ -11,6 +11,7 @@
 #include "html/css/style_def.h"
 #include "html/dom/document.h"
 #include "html/markup/istream.h"
+#include "html/markup/attribute_names.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 #include "html/markup/tree_builder.h"
@@ -236,6 +237,41 @@ TEST(StyleCompare, ImageLayersAndOpaqueBackgrounds) {
   style clear;
   clear.background_color = gool::make_packed(10, 20, 30, 0);
   EXPECT_FALSE(clear.has_opaque_background()) << "a transparent colour and no image";
+}
+
+
+TEST(StylePool, TransitionsKeepRecordsApart) {
+  handle<style_bag> bag(new style_bag());
+  handle<style> a = made(nullptr), b = made(nullptr);
+  b->transition = new transition_def();
+  b->transition->duration = tool::value::make_int(5);
+  EXPECT_TRUE(style::equals(*a, *b)) << "equality leaves transitions out";
+  EXPECT_EQ(style::change_kind(a.ptr(), b.ptr()), 0);
+  handle<style> pa = bag->intern_style(*a), pb = bag->intern_style(*b);
+  EXPECT_NE(pa.ptr(), pb.ptr()) << "the pool keeps each element's transitions";
+  handle<style> c = made(nullptr);
+  c->transition = new transition_def();
+  c->transition->duration = tool::value::make_int(5);
+  EXPECT_EQ(bag->intern_style(*c).ptr(), pb.ptr()) << "equal definitions share";
+}
+
+TEST(StyleCompare, VariablesMergeCompareAndReadBack) {
+  uint32_t id = attribute_id_of_cstr("--accent");
+  handle<style> source = made(nullptr), target = made(nullptr);
+  source->vars.set(id, tool::value::make_int(3));
+  style::merge_defined(target.ptr(), source.ptr(), 126);
+  EXPECT_TRUE(target->vars.is_empty()) << "126 carries no variables";
+  style::merge_defined(target.ptr(), source.ptr(), style::merge_all);
+  EXPECT_TRUE(style::equals(*target, *source));
+  uint32_t h = target->vars.hash();
+  EXPECT_FALSE(target->vars.set(id, tool::value::make_int(3))) << "the same value changes nothing";
+  EXPECT_EQ(target->vars.hash(), h);
+  EXPECT_TRUE(target->vars.set(id, tool::value::make_int(4)));
+  EXPECT_FALSE(style::equals(*target, *source));
+  EXPECT_EQ(get_style_property_by_name(*target, tool::chars("--accent")).get_int32(), 4);
+  EXPECT_TRUE(get_style_property_by_name(*target, tool::chars("--other")).is_undefined());
+  handle<style> copy(new style(*source));
+  EXPECT_TRUE(copy->vars.equals(source->vars));
 }
 
 }  // namespace
