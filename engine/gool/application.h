@@ -74,8 +74,10 @@ public:
     float points = 0;
     int weight = 400;
     bool italic = false;
+    tool::ustring family;
   };
-  virtual bool get_system_font(tool::wchars /*name*/, named_system_font& /*out*/) { return false; }
+  // Read from the system's non-client metrics (system_font.h).
+  virtual bool get_system_font(tool::wchars name, named_system_font& out);
   virtual void enum_font_families(tool::array<tool::ustring>& out) = 0;
   virtual tool::handle<path> create_path() = 0;
   virtual application* get_main_application() = 0;

@@ -2,19 +2,12 @@
 // "system-status", and the message font for "system" and every other name.
 #pragma once
 
+#include "gool/application.h"
 #include "tool/text/slice.h"
-#include "tool/text/string.h"
 
 namespace gool {
 
-struct system_font_info {
-  tool::ustring family;
-  float points = 0;
-  int weight = 400;
-  bool italic = false;
-};
-
-// False when the system does not answer its metrics.
-bool system_font(tool::chars name, system_font_info& out);
+// False when the system does not answer its metrics. The application's named lookup.
+bool read_system_font(tool::wchars name, application::named_system_font& out);
 
 }  // namespace gool

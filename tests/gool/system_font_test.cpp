@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "gool/resolution_provider.h"
 #include "winapi_testing.h"
@@ -37,17 +38,18 @@ TEST(SystemFont, ChosenByNameInPoints) {
       {"menu", u"Message Sans", 9.f},
   };
   for (const row& r : rows) {
-    gool::system_font_info f;
-    ASSERT_TRUE(gool::system_font(tool::chars(r.name), f)) << r.name;
+    gool::application::named_system_font f;
+    std::u16string name(r.name, r.name + std::strlen(r.name));
+    ASSERT_TRUE(gool::read_system_font(tool::wchars(name.c_str()), f)) << r.name;
     EXPECT_TRUE(f.family == tool::ustring(r.family)) << r.name;
     EXPECT_EQ(f.points, r.points) << r.name;
   }
-  gool::system_font_info message;
-  gool::system_font(tool::chars("system"), message);
+  gool::application::named_system_font message;
+  gool::read_system_font(tool::wchars(u"system"), message);
   EXPECT_TRUE(message.italic);
   winapi_testing::set_nonclient_metrics(nullptr);
-  gool::system_font_info own;
-  ASSERT_TRUE(gool::system_font(tool::chars("system"), own));
+  gool::application::named_system_font own;
+  ASSERT_TRUE(gool::read_system_font(tool::wchars(u"system"), own));
   EXPECT_FALSE(own.family.is_empty()) << "the layer's own metrics name fontconfig's sans family";
 }
 

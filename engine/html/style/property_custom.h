@@ -6,6 +6,7 @@
 namespace html::property_custom {
 
 // Writers, by the property they serve.
+bool set_font(const property_input& in);
 bool set_font_family(const property_input& in);
 bool set_font_weight(const property_input& in);
 bool set_font_variant_ligatures(const property_input& in);

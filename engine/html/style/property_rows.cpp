@@ -78,6 +78,9 @@ void fill_text_rows(table_t& t) {
   t[3] = keyword(kw_bool, layer_keywords, VELKO_INT(layer));
   t[4] = keyword(kw_set, clear_keywords, VELKO_INT(clear));
   t[6] = color(VELKO_COLOR(color));
+  t[7] = custom(set_font, nullptr,
+                VELKO_RESET(t.font_family = f.font_family, t.font_size = f.font_size, t.font_weight = f.font_weight,
+                            t.font_style = f.font_style, t.line_height = f.line_height));
   t[8] = custom(set_font_family, get_font_family, VELKO_RESET(t.font_family = f.font_family));
   t[9] = lengths(len2, VELKO_LEN(font_size));
   t[10] = keyword(kw_set, font_style_keywords, VELKO_INT(font_style));

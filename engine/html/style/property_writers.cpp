@@ -3,6 +3,8 @@
 // texts go to the document's pools, and the numeric properties that saturate outside numbers.
 #include <cmath>
 
+#include "gool/system_font.h"
+#include "html/css/font_shorthand.h"
 #include "html/css/style_bag.h"
 #include "html/style/keyword_tables.h"
 #include "html/style/property_custom.h"
@@ -118,6 +120,25 @@ void append_family(tool::array<char16_t>& out, const tool::value& v) {
 }
 
 }  // namespace
+
+bool set_font(const property_input& in) {
+  style& s = in.target;
+  s.font_family = tool::ustring();
+  s.font_size.clear();
+  s.font_weight = s.font_style = style_marker::not_set;
+  tool::ustring family;
+  font_from_values(in.items, s, family);
+  if (!family.is_empty()) s.font_family = intern_string_ci_w(in.doc, family.to_slice());
+  if (!s.font_family.is_empty() && !s.font_size.is_undefined()) return true;
+  // The rest from the system's message font; its size, in points, becomes dips.
+  gool::application::named_system_font system;
+  gool::application* app = gool::application::current();
+  if (!(app ? app->get_system_font(tool::wchars(u"system"), system) : gool::read_system_font(tool::wchars(u"system"), system)))
+    return true;
+  if (s.font_family.is_empty()) s.font_family = intern_string_ci_w(in.doc, system.family.to_slice());
+  if (s.font_size.is_undefined()) s.font_size = length::from_number(double(system.points) * 96.0 / 72.0, length::dip);
+  return true;
+}
 
 bool set_font_family(const property_input& in) {
   if (is_inherit_value(in.item(0))) {

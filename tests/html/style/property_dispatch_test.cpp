@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
+#include "gool/resolution_provider.h"
 #include "html/css/css_parser.h"
 #include "html/markup/css_property_names.h"
 #include "html/style/keyword_tables.h"
@@ -14,6 +16,8 @@
 #include "html/style/style_prop_list.h"
 #include "html/style/style_property.h"
 #include "tool/value/value_objects.h"
+#include "winapi_testing.h"
+#include "windows.h"
 
 namespace html {
 namespace {
@@ -206,6 +210,26 @@ TEST(PropertyBags, PassesDescriptionAndImportance) {
   tool::value width = description.get_item(tool::value::make_symbol(tool::wchars(u"width")));
   tool::ustring width_text = width.to_string();
   EXPECT_EQ(std::string(width_text.begin(), width_text.end()), "2px");
+}
+
+
+TEST(PropertyDispatch, FontTakesWhatItLacksFromTheSystemMessageFont) {
+  NONCLIENTMETRICSW m = {};
+  m.cbSize = sizeof m;
+  const char16_t face[] = u"Message Face";
+  std::memcpy(m.lfMessageFont.lfFaceName, face, sizeof face);
+  m.lfMessageFont.lfHeight = -12;
+  winapi_testing::set_nonclient_metrics(&m);
+  gool::default_resolution_provider().set_resolution(96, 96);
+
+  handle<style> sized = styled(u"font: 14px");
+  EXPECT_TRUE(sized->font_family == tool::ustring(u"Message Face")) << "no family: the system's";
+  EXPECT_TRUE(sized->font_size.equals(px(14)));
+  handle<style> named = styled(u"font: bold Arial");
+  EXPECT_TRUE(named->font_family == tool::ustring(u"Arial"));
+  EXPECT_EQ(named->font_weight, 700);
+  EXPECT_TRUE(named->font_size.equals(length::from_number(12, length::dip))) << "9 points as 12 dips";
+  winapi_testing::set_nonclient_metrics(nullptr);
 }
 
 }  // namespace
