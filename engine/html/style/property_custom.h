@@ -1,12 +1,18 @@
 // The writers and readers of the property rows that are more than one field of one kind.
 #pragma once
 
+#include "html/css/transition_def.h"
 #include "html/style/property_rows.h"
 
 namespace html::property_custom {
 
 // Writers, by the property they serve.
 bool set_font(const property_input& in);
+// "transition-delay", "-duration", "-property" and "-timing-function": the raw longhand value.
+template <tool::value transition_def::*raw>
+bool set_transition_longhand(const property_input& in);
+template <tool::value transition_def::*raw>
+tool::value get_transition_longhand(const style& s);
 bool set_font_family(const property_input& in);
 bool set_font_weight(const property_input& in);
 bool set_font_variant_ligatures(const property_input& in);

@@ -42,6 +42,15 @@ tool::value cursor_value(const gool::cursor* c) {
 
 }  // namespace
 
+template <tool::value transition_def::*raw>
+tool::value get_transition_longhand(const style& s) {
+  return s.transition ? s.transition.ptr()->*raw : tool::value();
+}
+template tool::value get_transition_longhand<&transition_def::delay>(const style&);
+template tool::value get_transition_longhand<&transition_def::duration>(const style&);
+template tool::value get_transition_longhand<&transition_def::property>(const style&);
+template tool::value get_transition_longhand<&transition_def::timing>(const style&);
+
 tool::value get_float_(const style& s) { return s.float_; }
 tool::value get_font_family(const style& s) { return tool::value::make_string_shared(s.font_family, 0); }
 tool::value get_content(const style& s) { return s.content; }

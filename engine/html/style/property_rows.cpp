@@ -275,6 +275,10 @@ void fill_svg_and_element_rows(table_t& t) {
   t[209] = custom(set_role, get_role, VELKO_RESET(t.role = f.role));
   t[216] = custom(set_animation_name, get_animation_name, VELKO_RESET(t.animation_name = f.animation_name, t.animation_scope = f.animation_scope));
   t[215] = custom(nullptr, get_animation_name, nullptr);
+  t[211] = custom(set_transition_longhand<&transition_def::delay>, get_transition_longhand<&transition_def::delay>, nullptr);
+  t[212] = custom(set_transition_longhand<&transition_def::duration>, get_transition_longhand<&transition_def::duration>, nullptr);
+  t[213] = custom(set_transition_longhand<&transition_def::property>, get_transition_longhand<&transition_def::property>, nullptr);
+  t[214] = custom(set_transition_longhand<&transition_def::timing>, get_transition_longhand<&transition_def::timing>, nullptr);
   t[217] = custom(set_animation_duration, get_animation_duration, VELKO_RESET(t.animation_duration = f.animation_duration));
   t[218] = custom(set_animation_delay, get_animation_delay, VELKO_RESET(t.animation_delay = f.animation_delay));
   t[219] = custom(set_animation_iteration_count, get_animation_iteration_count,

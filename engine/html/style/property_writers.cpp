@@ -140,6 +140,18 @@ bool set_font(const property_input& in) {
   return true;
 }
 
+template <tool::value transition_def::*raw>
+bool set_transition_longhand(const property_input& in) {
+  style& s = in.target;
+  if (!s.transition) s.transition = new transition_def();
+  s.transition.ptr()->*raw = in.items.length < 2 ? in.item(0) : all_items_array(in);
+  return true;
+}
+template bool set_transition_longhand<&transition_def::delay>(const property_input&);
+template bool set_transition_longhand<&transition_def::duration>(const property_input&);
+template bool set_transition_longhand<&transition_def::property>(const property_input&);
+template bool set_transition_longhand<&transition_def::timing>(const property_input&);
+
 bool set_font_family(const property_input& in) {
   if (is_inherit_value(in.item(0))) {
     in.target.font_family = tool::ustring(u"inherit");

@@ -148,6 +148,11 @@ TEST(PropertyDispatch, RowsWriteTheirFieldsAndReadBack) {
       {"unset keyword", u"display: block; position: unset",
        [](const style& s) { return s.display == 3 && s.position == style_marker::not_set; }, nullptr, nullptr},
       {"aspect", u"aspect: toggle url(a.js)", [](const style& s) { return s.aspects.size() == 1; }, nullptr, nullptr},
+      {"transition longhand", u"transition-duration: 2s",
+       [](const style& s) { return s.transition && s.transition->duration.type() == tool::value::t_duration; },
+       "transition-duration", "2s"},
+      {"transition longhand list", u"transition-property: width, height",
+       [](const style& s) { return s.transition && s.transition->property.is_array(); }, nullptr, nullptr},
   };
   for (const row& r : rows) {
     handle<style> s = styled(r.text);
