@@ -5,7 +5,9 @@
 
 #include "gool/color.h"
 #include "gool/cursor.h"
+#include "html/css/gradient.h"
 #include "html/css/length.h"
+#include "html/css/shadow_def.h"
 #include "html/style/style_markers.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
@@ -52,13 +54,16 @@ public:
   int32_t text_decoration_style = style_marker::not_set;
   gool::color_ref text_decoration_color = gool::color_unset;
   length text_decoration_thickness;
+  tool::handle<shadow_def> text_shadow;
   int32_t tab_size = style_marker::not_set;
   uint32_t mapping = 0;
   gool::color_ref fill = gool::color_unset;
+  tool::handle<gradient> fill_paint;
   tool::string fill_ref;
   int32_t fill_opacity = style_marker::opacity_not_set;
   int32_t fill_rule = style_marker::not_set;
   gool::color_ref stroke = gool::color_unset;
+  tool::handle<gradient> stroke_paint;
   tool::string stroke_ref;
   length stroke_width;
   int32_t stroke_linecap = style_marker::not_set;

@@ -73,6 +73,11 @@ bool set_zoom(const property_input& in);
 
 // Readers, by the kind of field they read.
 tool::value get_float_(const style& s);
+tool::value get_text_shadow(const style& s);
+tool::value get_box_shadow(const style& s);
+tool::value get_transform(const style& s);
+tool::value get_background_gradient(const style& s);
+tool::value get_foreground_gradient(const style& s);
 tool::value get_font_family(const style& s);
 tool::value get_content(const style& s);
 tool::value get_miterlimit(const style& s);

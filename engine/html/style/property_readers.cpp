@@ -2,6 +2,7 @@
 // opacity or integer: stored values, strings with their marks, arrays and the cursors.
 #include "html/style/property_custom.h"
 #include "html/style/style.h"
+#include "html/style/style_objects.h"
 
 namespace html::property_custom {
 
@@ -52,6 +53,11 @@ template tool::value get_transition_longhand<&transition_def::property>(const st
 template tool::value get_transition_longhand<&transition_def::timing>(const style&);
 
 tool::value get_float_(const style& s) { return s.float_; }
+tool::value get_text_shadow(const style& s) { return shadow_list_to_value(s.text_shadow.ptr()); }
+tool::value get_box_shadow(const style& s) { return shadow_list_to_value(s.box_shadow.ptr()); }
+tool::value get_transform(const style& s) { return s.transforms ? transforms_to_value(*s.transforms) : tool::value(); }
+tool::value get_background_gradient(const style& s) { return s.background_gradient ? s.background_gradient->to_value() : tool::value(); }
+tool::value get_foreground_gradient(const style& s) { return s.foreground_gradient ? s.foreground_gradient->to_value() : tool::value(); }
 tool::value get_font_family(const style& s) { return tool::value::make_string_shared(s.font_family, 0); }
 tool::value get_content(const style& s) { return s.content; }
 tool::value get_miterlimit(const style& s) { return float_or_undefined(s.stroke_miterlimit); }

@@ -303,6 +303,11 @@ void fill_svg_and_element_rows(table_t& t) {
   t[246] = keyword(kw_set, popup_attachment_keywords, VELKO_INT(popup_attachment));
   t[247] = custom(set_zoom, get_zoom, VELKO_RESET(t.zoom = f.zoom));
   t[5] = custom(nullptr, get_float_, nullptr);
+  t[27] = custom(nullptr, get_text_shadow, nullptr);
+  t[163] = custom(nullptr, get_transform, nullptr);
+  t[167] = custom(nullptr, get_box_shadow, nullptr);
+  t[239] = custom(nullptr, get_background_gradient, nullptr);
+  t[240] = custom(nullptr, get_foreground_gradient, nullptr);
   t[164] = custom(nullptr, get_page_break_before, nullptr);
   t[165] = custom(nullptr, get_page_break_after, nullptr);
   t[166] = custom(nullptr, get_page_break_inside, nullptr);

@@ -7,7 +7,9 @@
 
 #include "gool/color.h"
 #include "gool/cursor.h"
+#include "html/css/gradient.h"
 #include "html/css/length.h"
+#include "html/css/shadow_def.h"
 #include "html/style/image_layer.h"
 #include "html/style/style_markers.h"
 #include "tool/text/string.h"
@@ -39,8 +41,10 @@ public:
   static void merge_image_part(image_layer& target, const image_layer& source);
 
   gool::color_ref background_color = gool::color_unset;
+  tool::handle<gradient> background_gradient;
   image_layer background;
   image_layer foreground;
+  tool::handle<gradient> foreground_gradient;
   gool::color_ref foreground_color = gool::color_unset;
   length border_width[4];
   gool::color_ref border_color[4] = {gool::color_unset, gool::color_unset, gool::color_unset, gool::color_unset};
@@ -101,6 +105,7 @@ public:
   int32_t popup_position = style_marker::not_set;
   tool::value popup_animation;
   int32_t popup_attachment = style_marker::not_set;
+  tool::handle<shadow_def> box_shadow;
   tool::weak_handle<style_bag> animation_scope;
   tool::string animation_name;
   int32_t animation_delay = style_marker::duration_not_set;

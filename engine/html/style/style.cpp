@@ -15,6 +15,7 @@ style::style(const style& o)
       name(o.name),
       merged(o.merged),
       transition(o.transition),
+      transforms(o.transforms),
       vars(o.vars),
       vars2(o.vars2),
       flags(o.flags),
@@ -33,6 +34,7 @@ void style::assign(style& target, const style& source) {
   target.vars = source.vars;
   target.vars2 = source.vars2;
   target.transition = source.transition;
+  target.transforms = source.transforms;
   target.flags = source.flags;
   target.font_is_system = source.font_is_system;
   target.aspects.shared = source.aspects.shared;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "html/css/length.h"
+#include "html/css/transform.h"
 #include "html/css/transition_def.h"
 #include "html/style/char_style.h"
 #include "html/style/handler_list.h"
@@ -130,6 +131,7 @@ public:
   // The realised font, filled by the view on first use.
   tool::handle<tool::resource> font;
   tool::handle<transition_def> transition;
+  tool::handle<html::transforms> transforms;
   handler_list_v aspects;
   // The variables declared for the element, and the second name-value list of the bags.
   var_map vars;

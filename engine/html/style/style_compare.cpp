@@ -5,6 +5,7 @@
 
 #include "html/style/style.h"
 #include "html/style/style_fields.h"
+#include "html/style/style_objects.h"
 
 namespace html {
 
@@ -72,7 +73,9 @@ bool char_style::equals(const char_style& o) const {
   if (!exactly_equal(*this, o, char_colors) || !exactly_equal(*this, o, char_strings)) return false;
   if (!lengths_equal(*this, o, char_plain_lengths) || !lengths_equal(*this, o, char_font_lengths)) return false;
   if (!values_equal(*this, o, char_values)) return false;
-  return font_family == o.font_family && cursor == o.cursor && mapping == o.mapping;
+  return font_family == o.font_family && cursor == o.cursor && mapping == o.mapping &&
+         shadows_equal(text_shadow.ptr(), o.text_shadow.ptr()) && gradients_equal(fill_paint.ptr(), o.fill_paint.ptr()) &&
+         gradients_equal(stroke_paint.ptr(), o.stroke_paint.ptr());
 }
 
 bool para_style::equals(const para_style& o) const {
@@ -84,6 +87,10 @@ bool para_style::equals(const para_style& o) const {
 bool rect_style::equals(const rect_style& o) const {
   if (background_color != o.background_color || opacity_or_opaque(opacity) != opacity_or_opaque(o.opacity)) return false;
   if (!background.equals(o.background) || !foreground.equals(o.foreground)) return false;
+  if (!gradients_equal(background_gradient.ptr(), o.background_gradient.ptr()) ||
+      !gradients_equal(foreground_gradient.ptr(), o.foreground_gradient.ptr()) ||
+      !shadows_equal(box_shadow.ptr(), o.box_shadow.ptr()))
+    return false;
   if (!exactly_equal(*this, o, rect_colors) || !exactly_equal(*this, o, rect_strings)) return false;
   for (int i = 0; i < 4; ++i)
     if (border_color[i] != o.border_color[i] || !same_int(border_style[i], o.border_style[i])) return false;
@@ -102,7 +109,8 @@ bool rect_style::equals(const rect_style& o) const {
 bool style::equals(const style& a, const style& b) {
   if (&a == &b) return true;
   return a.flags == b.flags && a.font_is_system == b.font_is_system && a.char_style::equals(b) &&
-         a.para_style::equals(b) && a.rect_style::equals(b) && a.aspects.equals(b.aspects) && a.vars.equals(b.vars) &&
+         a.para_style::equals(b) && a.rect_style::equals(b) && a.aspects.equals(b.aspects) &&
+         transforms_equal(a.transforms.ptr(), b.transforms.ptr()) && a.vars.equals(b.vars) &&
          a.vars2.equals(b.vars2);
 }
 

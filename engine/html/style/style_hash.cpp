@@ -5,6 +5,7 @@
 
 #include "html/style/style.h"
 #include "html/style/style_fields.h"
+#include "html/style/style_objects.h"
 #include "tool/containers/hash.h"
 
 namespace html {
@@ -54,6 +55,8 @@ uint32_t char_style::hash() const {
   s.add_all(*this, char_strings);
   s.add(cursor.ptr());
   s.add(mapping);
+  s.h = hash_combine(s.h, shadows_hash(text_shadow.ptr()));
+  for (const gradient* g : {fill_paint.ptr(), stroke_paint.ptr()}) s.h = hash_combine(s.h, g ? g->hash() : 0);
   return s.h;
 }
 
@@ -75,6 +78,8 @@ uint32_t rect_style::hash() const {
   s.add(background_color);
   s.add(opacity);
   s.h = tool::hash_combine(tool::hash_combine(s.h, background.hash()), foreground.hash());
+  for (const gradient* g : {background_gradient.ptr(), foreground_gradient.ptr()}) s.h = hash_combine(s.h, g ? g->hash() : 0);
+  s.h = hash_combine(s.h, shadows_hash(box_shadow.ptr()));
   s.add_all(*this, rect_colors);
   s.add_all(border_color);
   s.add_all(border_style);
@@ -98,6 +103,7 @@ uint32_t style::hash() const {
   if (hash_) return hash_;
   uint32_t h = tool::hash_of(name);
   h = hash_combine(hash_combine(hash_combine(h, char_style::hash()), para_style::hash()), rect_style::hash());
+  if (transforms) h = hash_combine(h, transforms_hash(*transforms));
   uint32_t r = hash_combine(hash_combine(hash_combine(h, flags), aspects.hash()), vars.hash());
   if (!vars2.is_empty()) r = hash_combine(r, vars2.hash());
   hash_ = r;

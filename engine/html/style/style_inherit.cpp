@@ -6,6 +6,7 @@
 #include "html/dom/document.h"
 #include "html/style/style.h"
 #include "html/style/style_fields.h"
+#include "html/style/style_objects.h"
 #include "tool/format/saturate.h"
 
 namespace html {
@@ -85,6 +86,9 @@ void char_style::inherit(view* v, element* e, const style& parent_record, const 
   for (auto f : char_ints) inherit_int(this->*f, p.*f);
   for (auto f : char_bit_sets) inherit_int(this->*f, p.*f);
   if (!cursor || cursor.ptr() == gool::cursor::inherit_marker()) cursor = p.cursor;
+  if (!text_shadow || is_inherit_shadow(text_shadow.ptr())) text_shadow = p.text_shadow;
+  if (!fill_paint) fill_paint = p.fill_paint;
+  if (!stroke_paint) stroke_paint = p.stroke_paint;
   for (auto f : char_plain_lengths)
     if (length_inherits(this->*f)) this->*f = p.*f;
   for (auto f : char_strings)
@@ -129,6 +133,7 @@ void rect_style::inherit_marked(const style& p) {
     if (int_is_inherit(this->*f)) this->*f = p.*f;
   for (auto f : rect_values)
     if (value_is_inherit(this->*f)) this->*f = p.*f;
+  if (is_inherit_shadow(box_shadow.ptr())) box_shadow = p.box_shadow;
 }
 
 void style::inherit(view* v, element* e, const style& parent) {

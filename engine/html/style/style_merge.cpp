@@ -74,6 +74,9 @@ void char_style::merge_defined(const char_style& s, bool same_record) {
   carry_all(*this, s, char_values);
   carry_all(*this, s, char_strings);
   carry(cursor, s.cursor);
+  carry(text_shadow, s.text_shadow);
+  carry(fill_paint, s.fill_paint);
+  carry(stroke_paint, s.stroke_paint);
   if (s.mapping) mapping = s.mapping;
 }
 
@@ -101,8 +104,11 @@ void rect_style::merge_defined(rect_style& t, const rect_style& s, bool with_bac
     if (!same_record) carry(t.background_color, s.background_color);
     merge_image_part(t.background, s.background);
     carry_opacity(t.opacity, s.opacity);
+    carry(t.background_gradient, s.background_gradient);
   }
   merge_image_part(t.foreground, s.foreground);
+  carry(t.foreground_gradient, s.foreground_gradient);
+  carry(t.box_shadow, s.box_shadow);
   if (!same_record) {
     carry_all(t, s, rect_colors);
     carry_all(t.border_color, s.border_color);
@@ -135,6 +141,7 @@ void style::merge_defined(style* target, const style* source, int group_flags) {
   if ((group_flags & merge_char) && source->font_is_system) target->font_is_system = true;
   if (group_flags == merge_all && !source->vars.is_empty()) target->vars.merge(source->vars);
   if ((group_flags == merge_all || (group_flags & merge_transition)) && source->transition) target->transition = source->transition;
+  if ((group_flags & merge_transforms) && source->transforms) target->transforms = source->transforms;
 }
 
 }  // namespace html

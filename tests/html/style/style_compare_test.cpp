@@ -274,5 +274,47 @@ TEST(StyleCompare, VariablesMergeCompareAndReadBack) {
   EXPECT_TRUE(copy->vars.equals(source->vars));
 }
 
+
+handle<transforms> translated(double x) {
+  handle<transforms> t(new transforms());
+  tool::handle<x_translation> item(new x_translation());
+  item->x = length::from_number(x, length::px);
+  t->items.push(item);
+  return t;
+}
+
+TEST(StyleCompare, ShadowsGradientsAndTransforms) {
+  handle<style> a = made(nullptr), b = made(nullptr);
+  a->transforms = translated(5);
+  b->transforms = translated(5);
+  EXPECT_TRUE(style::equals(*a, *b)) << "equal transform lists";
+  EXPECT_EQ(a->hash(), b->hash());
+  b->transforms = translated(6);
+  EXPECT_FALSE(style::equals(*a, *b));
+  handle<style> copy(new style(*a));
+  EXPECT_EQ(copy->transforms.ptr(), a->transforms.ptr()) << "a copy shares the list";
+  EXPECT_EQ(get_style_property(*a, 163).array_items().length, 1u);
+
+  handle<style> parent = made(nullptr), child = made(nullptr);
+  parent->text_shadow = new shadow_def();
+  parent->text_shadow->offset_x = length::from_number(2, length::px);
+  parent->text_shadow->kind = shadow_def::inset;
+  child->text_shadow = new shadow_def(*shadow_def::none());
+  child->box_shadow = new shadow_def(*shadow_def::none());
+  parent->box_shadow = parent->text_shadow;
+  child->inherit(nullptr, nullptr, *parent);
+  EXPECT_EQ(child->text_shadow.ptr(), parent->text_shadow.ptr()) << "the empty shadow inherits";
+  EXPECT_EQ(child->box_shadow.ptr(), parent->box_shadow.ptr());
+  tool::value shadow = get_style_property(*child, 27);
+  ASSERT_EQ(shadow.array_items().length, 4u) << "inset, x, y and blur";
+  EXPECT_TRUE(shadow.array_items()[0].is_symbol());
+
+  handle<style> plain = made(nullptr), shadowed = made(nullptr);
+  shadowed->box_shadow = new shadow_def(*parent->box_shadow);
+  EXPECT_FALSE(style::equals(*plain, *shadowed));
+  plain->box_shadow = new shadow_def(*parent->box_shadow);
+  EXPECT_TRUE(style::equals(*plain, *shadowed)) << "shadows compare by their fields";
+}
+
 }  // namespace
 }  // namespace html
