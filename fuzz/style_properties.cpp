@@ -2,6 +2,7 @@
 // read by the declaration parser, applied by the dispatcher to a scratch record, inherited,
 // read back property by property, described, and interned in a style pool.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "html/css/css_parser.h"
@@ -11,12 +12,20 @@
 #include "html/style/style.h"
 #include "html/style/style_prop_list.h"
 #include "html/style/style_property.h"
+#include "winapi_testing.h"
+#include "windows.h"
 
 namespace {
 
 html::style_bag* fuzz_pool_bag() {
   static html::style_bag* bag = [] {
     html::init_name_registries(true);
+    // The "font" row asks for the system font: fixed metrics keep fontconfig out of the run.
+    static NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    std::memcpy(metrics.lfMessageFont.lfFaceName, u"Fuzz Sans", sizeof u"Fuzz Sans");
+    metrics.lfMessageFont.lfHeight = -12;
+    winapi_testing::set_nonclient_metrics(&metrics);
     auto* b = new html::style_bag();
     b->add_ref();
     return b;
