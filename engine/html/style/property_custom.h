@@ -58,6 +58,8 @@ bool set_behavior(const property_input& in);
 bool set_role(const property_input& in);
 bool set_animation_name(const property_input& in);
 bool set_animation_duration(const property_input& in);
+bool set_animation_timing_function(const property_input& in);
+bool set_animation(const property_input& in);
 bool set_animation_delay(const property_input& in);
 bool set_animation_iteration_count(const property_input& in);
 bool set_prototype(const property_input& in);

@@ -274,7 +274,13 @@ void fill_svg_and_element_rows(table_t& t) {
   t[207] = custom(nullptr, get_foreground_image_cursor, nullptr);
   t[209] = custom(set_role, get_role, VELKO_RESET(t.role = f.role));
   t[216] = custom(set_animation_name, get_animation_name, VELKO_RESET(t.animation_name = f.animation_name, t.animation_scope = f.animation_scope));
-  t[215] = custom(nullptr, get_animation_name, nullptr);
+  t[215] = custom(set_animation, get_animation_name,
+                  VELKO_RESET(t.animation_name = f.animation_name, t.animation_delay = f.animation_delay,
+                              t.animation_duration = f.animation_duration,
+                              t.animation_iteration_count = f.animation_iteration_count,
+                              t.animation_timing_function = f.animation_timing_function,
+                              t.animation_fill_mode = f.animation_fill_mode, t.animation_direction = f.animation_direction));
+  t[221] = custom(set_animation_timing_function, nullptr, VELKO_RESET(t.animation_timing_function = f.animation_timing_function));
   t[211] = custom(set_transition_longhand<&transition_def::delay>, get_transition_longhand<&transition_def::delay>, nullptr);
   t[212] = custom(set_transition_longhand<&transition_def::duration>, get_transition_longhand<&transition_def::duration>, nullptr);
   t[213] = custom(set_transition_longhand<&transition_def::property>, get_transition_longhand<&transition_def::property>, nullptr);

@@ -387,6 +387,44 @@ bool set_animation_name(const property_input& in) {
   return true;
 }
 
+bool set_animation_timing_function(const property_input& in) {
+  in.target.animation_timing_function = ease::from_value(in.item(0));
+  return true;
+}
+
+// Each item in turn: a count, a duration (the first the duration, the second the delay), a fill
+// mode, a direction, an easing, else a name.
+bool set_animation(const property_input& in) {
+  style& s = in.target;
+  s.animation_delay = s.animation_duration = style_marker::duration_not_set;
+  s.animation_iteration_count = 0;
+  s.animation_timing_function = ease::easing();
+  s.animation_fill_mode = s.animation_direction = style_marker::not_set;
+  int durations = 0;
+  for (const tool::value& v : in.items) {
+    if (int32_t count = iteration_count_from_value(v)) {
+      s.animation_iteration_count = count;
+      continue;
+    }
+    int32_t ms = duration_ms_from_value(v);
+    if (ms != style_marker::duration_not_set) {
+      if (durations == 0) s.animation_duration = ms;
+      else if (durations == 1) s.animation_delay = ms;
+      ++durations;
+      continue;
+    }
+    if (parse_animation_fill_mode_value(s.animation_fill_mode, v) || parse_animation_direction_value(s.animation_direction, v)) continue;
+    ease::easing e = ease::from_value(v);
+    if (e.curve) {
+      s.animation_timing_function = e;
+    } else if (v.is_string()) {
+      s.animation_name = pooled_text(in, v);
+      s.animation_scope = in.scope;
+    }
+  }
+  return true;
+}
+
 bool set_animation_duration(const property_input& in) {
   in.target.animation_duration = duration_ms_from_value(in.item(0));
   return true;

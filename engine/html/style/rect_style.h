@@ -7,6 +7,7 @@
 
 #include "gool/color.h"
 #include "gool/cursor.h"
+#include "html/css/easing.h"
 #include "html/css/gradient.h"
 #include "html/css/length.h"
 #include "html/css/shadow_def.h"
@@ -111,6 +112,8 @@ public:
   int32_t animation_delay = style_marker::duration_not_set;
   int32_t animation_duration = style_marker::duration_not_set;
   int32_t animation_iteration_count = 0;
+  // No curve: not set.
+  ease::easing animation_timing_function;
   int32_t animation_fill_mode = style_marker::not_set;
   int32_t animation_direction = style_marker::not_set;
   int32_t animation_play_state = style_marker::not_set;

@@ -103,6 +103,7 @@ bool rect_style::equals(const rect_style& o) const {
   for (auto f : rect_durations)
     if (!same_duration(this->*f, o.*f)) return false;
   return role == o.role && foreground_image_cursor == o.foreground_image_cursor &&
+         animation_timing_function == o.animation_timing_function &&
          iteration_count_of(animation_iteration_count) == iteration_count_of(o.animation_iteration_count);
 }
 

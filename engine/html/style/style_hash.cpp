@@ -96,6 +96,10 @@ uint32_t rect_style::hash() const {
   s.add(role);
   s.add(foreground_image_cursor.ptr());
   s.add(animation_iteration_count);
+  s.add(reinterpret_cast<const void*>(animation_timing_function.curve));
+  s.add(uint64_t(animation_timing_function.reversed));
+  const ease::ease_params& e = animation_timing_function.params;
+  for (float f : {e.x1, e.y1, e.x2, e.y2}) s.add(f);
   return s.h;
 }
 

@@ -127,6 +127,7 @@ void rect_style::merge_defined(rect_style& t, const rect_style& s, bool with_bac
   carry(t.foreground_image_cursor, s.foreground_image_cursor);
   for (auto f : rect_durations) carry_duration(t.*f, s.*f);
   if (s.animation_iteration_count != 0) t.animation_iteration_count = s.animation_iteration_count;
+  if (s.animation_timing_function.curve) t.animation_timing_function = s.animation_timing_function;
   if (style_bag* scope = s.animation_scope.ptr()) t.animation_scope = scope;
 }
 

@@ -148,6 +148,12 @@ TEST(PropertyDispatch, RowsWriteTheirFieldsAndReadBack) {
       {"unset keyword", u"display: block; position: unset",
        [](const style& s) { return s.display == 3 && s.position == style_marker::not_set; }, nullptr, nullptr},
       {"aspect", u"aspect: toggle url(a.js)", [](const style& s) { return s.aspects.size() == 1; }, nullptr, nullptr},
+      {"animation shorthand", u"animation: 2s 1s spin ease-in alternate",
+       [](const style& s) {
+         return s.animation_duration == 2000 && s.animation_delay == 1000 && s.animation_name == tool::string("spin") &&
+                s.animation_direction == 2 && s.animation_timing_function.curve != nullptr;
+       },
+       "animation-name", "spin"},
       {"transition longhand", u"transition-duration: 2s",
        [](const style& s) { return s.transition && s.transition->duration.type() == tool::value::t_duration; },
        "transition-duration", "2s"},
