@@ -91,6 +91,10 @@ public:
   int get_vertical_align(int default_value) const;
   // Whether the background paints the whole box without letting anything through.
   bool has_opaque_background() const;
+  // The corner radii in device pixels for a box, fitted to it when a corner is rounded (radii
+  // not declared keep what the caller set); whether one is.
+  bool resolve_corner_radii(view* v, element* e, corner_radius& top_left, corner_radius& top_right,
+                            corner_radius& bottom_right, corner_radius& bottom_left, gool::size box) const;
   // Asks for the list marker, background and foreground images the style names.
   void load_images(view* v, element* e) const;
 

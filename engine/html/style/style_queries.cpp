@@ -3,6 +3,8 @@
 // alignment of the content, whether the background covers the box opaquely, and the loading
 // of the images the style names.
 #include "gool/image.h"
+#include "html/css/pixels.h"
+#include "tool/format/saturate.h"
 #include "html/style/style.h"
 
 namespace html {
@@ -18,6 +20,14 @@ bool layer_covers_opaquely(const image_layer& layer) {
   if (!img || !img->is_valid() || img->has_alpha()) return false;
   if (layer.repeat == 1 || layer.repeat == 4) return true;
   return layer.size[0].is_keyword(length::kw_cover) && layer.size[1].is_keyword(length::kw_cover);
+}
+
+int32_t corner_pixels(view* v, element* e, const length& l, gool::size box, bool horizontal) {
+  pixels p(v, e);
+  p.value = l;
+  p.reference_width = box.width;
+  p.reference_height = box.height;
+  return tool::saturate_int32(tool::round_half_away(double(horizontal ? p.width() : p.height())));
 }
 
 bool is_nonzero_length(const length& l) { return !l.is_undefined() && l.stored() != 0; }
@@ -64,6 +74,23 @@ bool style::has_opaque_background() const {
   for (int side = 0; side < 4; ++side)
     if (!border_side_is_opaque(*this, side)) return false;
   return true;
+}
+
+bool style::resolve_corner_radii(view* v, element* e, corner_radius& top_left, corner_radius& top_right,
+                                 corner_radius& bottom_right, corner_radius& bottom_left, gool::size box) const {
+  corner_radius* corners[4] = {&top_left, &top_right, &bottom_right, &bottom_left};
+  bool rounded = false;
+  for (int c = 0; c < 4; ++c) {
+    const length& x = border_radius[c * 2];
+    const length& y = border_radius[c * 2 + 1];
+    if (x.is_undefined()) continue;
+    corners[c]->x = corner_pixels(v, e, x, box, true);
+    if (corners[c]->x == 0 || y.is_undefined()) continue;
+    corners[c]->y = corner_pixels(v, e, y, box, false);
+    rounded |= corners[c]->y != 0;
+  }
+  if (rounded) fit_corner_radii(box, top_left, top_right, bottom_right, bottom_left);
+  return rounded;
 }
 
 void style::load_images(view* v, element* e) const {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gool/resolution_provider.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
@@ -243,6 +244,21 @@ TEST(StyleQueries, HorizontalAndVerticalAlignment) {
   EXPECT_EQ(block.get_vertical_align(7), 3);
   block.content_vertical_align = 2;
   EXPECT_EQ(block.get_vertical_align(7), 2);
+}
+
+
+TEST(StyleQueries, CornerRadiiInPixels) {
+  gool::default_resolution_provider().set_resolution(96, 96);
+  style s;
+  corner_radius tl{7, 7}, tr{7, 7}, br{7, 7}, bl{7, 7};
+  s.border_radius[0] = length(10000, length::px);
+  s.border_radius[1] = length(0, length::px);
+  EXPECT_FALSE(s.resolve_corner_radii(nullptr, nullptr, tl, tr, br, bl, gool::size{100, 100})) << "y of 0: not rounded";
+  EXPECT_EQ(tl.x, 10);
+  EXPECT_EQ(tr.x, 7) << "radii not declared keep the caller's";
+  s.border_radius[1] = length(50000, length::percent);
+  EXPECT_TRUE(s.resolve_corner_radii(nullptr, nullptr, tl, tr, br, bl, gool::size{100, 40}));
+  EXPECT_EQ(tl.y, 20) << "a percentage of the box height";
 }
 
 }  // namespace
