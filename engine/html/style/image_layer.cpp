@@ -21,6 +21,7 @@ bool image_layer::equals(const image_layer& o) const {
   return image == o.image && int_or_zero(repeat) == int_or_zero(o.repeat) &&
          int_or_zero(attachment) == int_or_zero(o.attachment) && image_layer_lengths_equal(position, o.position, 4) &&
          image_layer_lengths_equal(size, o.size, 2) && transformation_set == o.transformation_set &&
+         (transformation == o.transformation || gool::image_filter::chains_equal(transformation.ptr(), o.transformation.ptr())) &&
          int_or_zero(clip) == int_or_zero(o.clip) && int_or_zero(image_frame) == int_or_zero(o.image_frame);
 }
 
@@ -29,6 +30,8 @@ uint32_t image_layer::hash() const {
   for (int32_t v : {repeat, attachment, transformation_set, clip, image_frame}) h = tool::hash_combine(h, tool::hash_uint32(uint32_t(v)));
   for (const length& l : position) h = tool::hash_combine(h, l.hash());
   for (const length& l : size) h = tool::hash_combine(h, l.hash());
+  for (const gool::image_filter* f = transformation.ptr(); f; f = f->next.ptr())
+    h = tool::hash_combine(h, tool::hash_combine(uint32_t(f->type_code()), f->hash()));
   return h;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gool/image_filter.h"
 #include "html/css/length.h"
 #include "html/dom/image_rec.h"
 #include "html/style/style_markers.h"
@@ -21,7 +22,8 @@ struct image_layer {
   length position[4];
   // width, height
   length size[2];
-  // 1 when a transformation is given.
+  // The image's filter chain, and 1 when it adds to the chain it is merged over ("~").
+  tool::handle<gool::image_filter> transformation;
   int32_t transformation_set = 0;
   int32_t clip = style_marker::not_set;
   int32_t image_frame = style_marker::not_set;

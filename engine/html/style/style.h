@@ -16,6 +16,7 @@
 #include "html/style/style_markers.h"
 #include "html/style/style_prop_bag.h"
 #include "html/style/var_map.h"
+#include "tool/function_ref.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 
@@ -123,6 +124,8 @@ public:
   bool has_linked_style() const override { return bool(linked); }
   bool is_computed_style() const override { return true; }
   void definition(tool::value& out) const override;
+  // Every property that reads back as a value, by id: its registered name and the value.
+  void for_each_property(tool::function_ref<void(const tool::string& name, const tool::value& v)> visit) const;
   // Merges this record, or in the important pass its linked one, into the target.
   bool apply_to(context* ctx, style* target, int flags, bool important) const override;
   void apply_second_map(context*, style* target) const override { target->vars2.merge(vars2); }

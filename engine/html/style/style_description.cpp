@@ -18,6 +18,17 @@ void describe_properties(tool::value& map, const style& s, bool important) {
 
 }  // namespace
 
+void style::for_each_property(tool::function_ref<void(const tool::string& name, const tool::value& v)> visit) const {
+  for (uint32_t id = 0; id < uint32_t(css_property::builtin_count); ++id) {
+    tool::value v = get_style_property(*this, id);
+    if (!v.is_undefined()) visit(css_property_name_of(int32_t(id)), v);
+  }
+}
+
+namespace {
+
+}  // namespace
+
 void style::definition(tool::value& out) const {
   out = tool::value::make_map();
   describe_properties(out, *this, false);

@@ -95,7 +95,24 @@ void rect_style::merge_image_part(image_layer& t, const image_layer& s) {
   carry_all(t.position, s.position);
   carry_all(t.size, s.size);
   for (auto f : {&image_layer::repeat, &image_layer::attachment, &image_layer::clip, &image_layer::image_frame}) carry(t.*f, s.*f);
-  if (s.transformation_set) t.transformation_set = s.transformation_set;
+  if (!s.transformation) return;
+  if (!s.transformation_set && !t.transformation_set) {
+    t.transformation = s.transformation;
+    return;
+  }
+  // Additive: a copy of the target's chain, then a copy of the source's.
+  t.transformation_set = 1;
+  tool::handle<gool::image_filter> head;
+  gool::image_filter* tail = nullptr;
+  for (const gool::image_filter* chain : {t.transformation.ptr(), s.transformation.ptr()})
+    for (const gool::image_filter* f = chain; f; f = f->next.ptr()) {
+      tool::handle<gool::image_filter> copy = f->clone();
+      copy->next = nullptr;
+      if (tail) tail->next = copy;
+      else head = copy;
+      tail = copy.ptr();
+    }
+  t.transformation = head;
 }
 
 void rect_style::merge_defined(rect_style& t, const rect_style& s, bool with_background) {

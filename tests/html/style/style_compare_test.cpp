@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "gool/image_filters.h"
 #include "html/css/css_parser.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
@@ -314,6 +316,29 @@ TEST(StyleCompare, ShadowsGradientsAndTransforms) {
   EXPECT_FALSE(style::equals(*plain, *shadowed));
   plain->box_shadow = new shadow_def(*parent->box_shadow);
   EXPECT_TRUE(style::equals(*plain, *shadowed)) << "shadows compare by their fields";
+}
+
+
+TEST(StyleMerge, AdditiveLayerChainsAppend) {
+  style target, source;
+  target.background.transformation = new gool::image_filter_flip_x();
+  source.background.transformation = new gool::image_filter_flip_y();
+  style shared = target;
+  style::merge_defined(&shared, &source, style::merge_box_with_background);
+  EXPECT_EQ(shared.background.transformation.ptr(), source.background.transformation.ptr()) << "no mark: the source's chain";
+  source.background.transformation_set = 1;
+  style::merge_defined(&target, &source, style::merge_box_with_background);
+  ASSERT_TRUE(target.background.transformation);
+  EXPECT_EQ(target.background.transformation->type_code(), gool::image_filter::flip_x);
+  ASSERT_TRUE(target.background.transformation->next);
+  EXPECT_EQ(target.background.transformation->next->type_code(), gool::image_filter::flip_y);
+  EXPECT_EQ(target.background.transformation_set, 1);
+  EXPECT_FALSE(source.background.transformation->next) << "the source's chain is copied, not changed";
+
+  target.display = style::display_block;
+  std::string names;
+  target.for_each_property([&](const tool::string& name, const tool::value&) { names += std::string(name.c_str()) + " "; });
+  EXPECT_EQ(names, "display font-family ") << "the family reads back even when empty";
 }
 
 }  // namespace
