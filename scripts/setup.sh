@@ -30,6 +30,9 @@ packages=(
   libhttp-parser-dev python3-websockets libwebsockets-dev
   # the constraint solver's peer in its differential test
   python3-kiwisolver
+  # computed style: the reference hash its record hashing is checked against, and the styling
+  # benchmark's peer
+  libmurmurhash-dev liblitehtml-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "gool/bitmap.h"
+#include "tool/startup.h"
 #include "windows.h"
 
 namespace gool {
@@ -55,6 +56,14 @@ cursor::cursor(int stock_index, HICON__* handle, tool::chars url)
 cursor::~cursor() {
   if (handle) DestroyCursor(handle);
 }
+
+namespace {
+constinit tool::startup::slot<tool::handle<cursor>> inherit_cursor_object;
+}  // namespace
+
+cursor* cursor::inherit_marker() { return inherit_cursor_object.get().ptr(); }
+void cursor::build_inherit_marker() { inherit_cursor_object.build(new cursor(-1, nullptr, tool::chars(""))); }
+void cursor::release_inherit_marker() { inherit_cursor_object.release(); }
 
 tool::chars cursor::get_type_name() const { return tool::chars("gool.cursor"); }
 

@@ -30,6 +30,10 @@ public:
   // 0 to 13 the system cursors, 14 and 15 the program's "DRAG-COPY" and "DRAG-MOVE", 16 no
   // cursor (null handle); null above 16. The same object for every request of an index.
   static cursor* stock(int index);
+  // The default cursor, with no shape: what a declared "inherit" stores in a style's cursor.
+  static cursor* inherit_marker();
+  static void build_inherit_marker();
+  static void release_inherit_marker();
   // A cursor file (.cur, .ani) or, failing that, an image with the hot spot at (0, 0).
   static tool::handle<cursor> from_bytes(tool::bytes data, tool::chars url);
   static tool::handle<cursor> from_bitmap(bitmap* bmp, point hot_spot, tool::chars url);

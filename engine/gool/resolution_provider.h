@@ -40,8 +40,10 @@ public:
   // 1/96-inch units to pixels, truncated toward zero.
   point dips_to_pixels(double x, double y);
   pointf pixels_to_dips_f(pointf pixels);
+  pointf pixels_to_dips(point pixels) { return pixels_to_dips_f(pointf{float(pixels.x), float(pixels.y)}); }
   // pixels_to_dips_f when the provider scales; otherwise the pixels unchanged.
   pointf to_dips_f(pointf pixels);
+  pointf to_dips(point pixels) { return to_dips_f(pointf{float(pixels.x), float(pixels.y)}); }
 
 protected:
   ~resolution_provider() = default;

@@ -7,7 +7,9 @@
 #include <iterator>
 
 #include "api/global_loader_hook.h"
+#include "gool/cursor.h"
 #include "html/css/master_style_sheet.h"
+#include "html/style/none_keyword.h"
 #include "html/dom/dom_objects.h"
 #include "html/markup/user_agent.h"
 #include "html/markup/name_registries.h"
@@ -65,6 +67,9 @@ const registration table[] = {
     {"state and pseudo-class names", html::build_pseudo_class_names, html::release_pseudo_class_names},
     {"default element", html::dom_objects::build_default_element, html::dom_objects::release_default_element},
     {"CSS script name table", eval::build_name_table, eval::release_name_table},
+    // computed style: the "none" constants and the cursor a declared "inherit" stores
+    {"none keyword constants", html::build_none_keywords, html::release_none_keywords},
+    {"default cursor", gool::cursor::build_inherit_marker, gool::cursor::release_inherit_marker},
     // network loaders
     {"WinINet root handle", [] {}, http::close_shared_internet_handle},
     // Style sheets: the master document is made on first use and let go of first at exit.

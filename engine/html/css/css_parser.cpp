@@ -27,9 +27,8 @@ bool dispatch_at_rule(css_parser& p, style_bag* bag, tool::wchars name) {
   else if (name == tool::wchars(u"include")) parse_include_rule(p);
   else if (name == tool::wchars(u"font-face")) parse_font_face_rule(p);
   else if (name == tool::wchars(u"if")) parse_if_rule(p, bag);
+  else if (name == tool::wchars(u"supports")) parse_supports_rule(p, bag);
   else if (name == tool::wchars(u"image-map")) parse_image_map_rule(p);
-  // @supports is read with the property dispatcher; until then its block is passed over.
-  else if (name == tool::wchars(u"supports")) skip_block(p, 0);
   else return false;
   return true;
 }

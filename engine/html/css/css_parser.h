@@ -99,6 +99,8 @@ bool is_blank(tool::wchars text);
 // The at-rules.
 void parse_media_rule(css_parser& p, style_bag* bag);
 void parse_if_rule(css_parser& p, style_bag* bag);
+// The block is read when every declaration the condition needs is accepted by the dispatcher.
+void parse_supports_rule(css_parser& p, style_bag* bag);
 void parse_const_rule(css_parser& p, style_bag* bag);
 void parse_mixin_rule(css_parser& p, style_bag* bag);
 void parse_keyframes_rule(css_parser& p, style_bag* bag);

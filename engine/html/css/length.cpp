@@ -1,10 +1,13 @@
-// Copying, comparing and clearing CSS lengths: an expression part holds a counted reference, so
-// every copy takes one and every clear gives it back; other parts compare by number.
+// Storing, copying, comparing, hashing and clearing CSS lengths: an expression part holds a
+// counted reference, so every copy takes one and every clear gives it back; other parts compare
+// by number.
 #include "html/css/length.h"
 
 #include <cmath>
 
 #include "tool/containers/hash.h"
+#include "tool/eval/conduit.h"
+#include "tool/format/saturate.h"
 #include "tool/resource.h"
 
 namespace html {
@@ -23,6 +26,31 @@ void drop(length::part& p) {
 bool same(const length::part& a, const length::part& b) {
   if (a.unit != b.unit) return false;
   return a.unit == length::calc ? a.expression == b.expression : a.number == b.number;
+}
+
+const tool::eval::conduit* program_of(const length::part& p) {
+  return p.unit == length::calc ? dynamic_cast<const tool::eval::conduit*>(p.expression) : nullptr;
+}
+
+// A part as the style code compares it: expressions by their programs.
+bool part_equals(const length::part& a, const length::part& b) {
+  if (a.unit != b.unit) return false;
+  if (a.unit != length::calc) return int32_t(a.number) == int32_t(b.number);
+  if (a.expression == b.expression) return true;
+  const tool::eval::conduit* pa = program_of(a);
+  const tool::eval::conduit* pb = program_of(b);
+  return pa && pb && pa->equals(*pb);
+}
+
+// Equal expressions hash alike, so that the style pool finds records that share none.
+uint32_t part_payload_hash(const length::part& p) {
+  if (p.unit != length::calc) return uint32_t(p.number);
+  const tool::eval::conduit* program = program_of(p);
+  return program ? program->hash() : 0;
+}
+
+uint32_t combine_part(uint32_t h, const length::part& p) {
+  return tool::hash_combine(tool::hash_combine(h, tool::hash_uint32(part_payload_hash(p))), tool::hash_uint32(uint32_t(p.unit)));
 }
 
 }  // namespace
@@ -46,7 +74,37 @@ void length::clear() { drop(main_), drop(min_), drop(max_); }
 
 length length::from_int(int value, int32_t unit) {
   if (unit == font_step || unit == keyword) return length(value, unit);
-  return length(int32_t(std::lround(double(value) * 1000.0)), unit);
+  return length(thousandths(double(value) * 1000.0), unit);
+}
+
+length length::from_number(double x, int32_t unit) {
+  length l;
+  l.set_number(x, unit);
+  return l;
+}
+
+void length::set_number(double x, int32_t unit) {
+  clear();
+  if (std::isnan(x)) return;
+  main_.unit = unit;
+  main_.number = unit == font_step || unit == keyword ? tool::saturate_int32(x) : thousandths(x * 1000.0);
+}
+
+int32_t length::to_fixed(double x) { return std::isnan(x) ? INT32_MIN : thousandths(x * 1000.0); }
+
+bool length::equals(const length& o) const {
+  if (is_undefined() || o.is_undefined()) return is_undefined() && o.is_undefined();
+  bool zero = main_.unit != calc && stored() == 0;
+  if (zero && o.main_.unit != calc && o.stored() == 0) return true;
+  return part_equals(main_, o.main_) && part_equals(min_, o.min_) && part_equals(max_, o.max_);
+}
+
+uint32_t length::hash() const {
+  uint32_t h = tool::hash_combine(61, tool::hash_uint32(part_payload_hash(main_)));
+  h = tool::hash_combine(h, tool::hash_uint32(uint32_t(main_.unit)));
+  if (min_.unit != undefined) h = combine_part(h, min_);
+  if (max_.unit != undefined) h = combine_part(h, max_);
+  return h;
 }
 
 length length::bound(const part& p) {
@@ -60,15 +118,6 @@ void length::set_bound(part& to, const part& from) {
   hold(from);
   drop(to);
   to = from;
-}
-
-uint32_t length::hash() const {
-  uint32_t h = 0;
-  for (const part* p : {&main_, &min_, &max_}) {
-    uint64_t payload = p->unit == calc ? uint64_t(reinterpret_cast<uintptr_t>(p->expression)) : uint64_t(p->number);
-    h = tool::hash_combine(h, tool::hash_combine(tool::hash_of(uint32_t(p->unit)), tool::hash_of(payload)));
-  }
-  return h;
 }
 
 bool length::operator==(const length& o) const {

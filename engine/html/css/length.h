@@ -57,9 +57,15 @@ public:
   length& operator=(const length& o);
   ~length() { clear(); }
 
-  // The integer stored unchanged for numbers and keywords, else in thousandths (rounded).
+  // The integer stored unchanged for numbers and keywords, else in thousandths (saturated).
   static length from_int(int value, int32_t unit);
-  static length make_ppx(int value) { return length(value * 1000, ppx); }
+  static length make_ppx(int value) { return length(thousandths(double(value) * 1000.0), ppx); }
+  // A number in a unit: truncated for font steps and keywords, else in thousandths; both
+  // saturate, and NaN leaves the length undefined.
+  static length from_number(double x, int32_t unit);
+  void set_number(double x, int32_t unit);
+  // Thousandths of a number, saturated; the not-set marker for NaN.
+  static int32_t to_fixed(double x);
   static length make_keyword(int32_t code) { return length(code, keyword); }
 
   int32_t unit() const { return main_.unit; }
@@ -76,7 +82,13 @@ public:
   void set_max(const length& l) { set_bound(max_, l.main_); }
 
   void clear();
+  // Exact: same units, numbers and expression objects.
   bool operator==(const length& o) const;
+  // As the style code compares: undefined equals only undefined, zeros of any two units are
+  // equal, expressions compare by their programs.
+  bool equals(const length& o) const;
+  // Mixes units and payloads: lengths equal either way with the same units hash alike.
+  uint32_t hash() const;
 
   // Text. parse and parse_keyword clear the length first; unreadable text leaves it undefined.
   void parse(tool::wchars text, int mode);
@@ -98,8 +110,6 @@ public:
   int resolve_font_size(view* v, const length& parent);
   // Thousandths of a point for the units measured in points; false for the others.
   bool points(int64_t& out) const;
-  // Mixes unit and payloads; equal lengths hash alike.
-  uint32_t hash() const;
 
   // The keyword text of a code, or null.
   static const char16_t* keyword_name(int32_t code);

@@ -65,7 +65,10 @@ tool::handle<keyframes> style_bag::find_keyframes(tool::chars name) const {
 void style_bag::clear() {
   rule_counter_ = 0;
   sorted_count_ = 0;
-  style_pool_.clear();
+  {
+    tool::auto_lock guard(style_pool_lock_);
+    style_pool_.clear();
+  }
   style_sets_.clear();
   rules_.release();
 }

@@ -11,6 +11,7 @@
 #include "tool/containers/handle_pool.h"
 #include "tool/containers/hash_table.h"
 #include "tool/eval/const_resolver.h"
+#include "tool/lock.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
 #include "tool/weak.h"
@@ -25,6 +26,13 @@ class mixin;
 class style;
 class style_def;
 class style_prop_list;
+
+// The style pool's view of a record: its cached hash and full equality.
+struct style_pool_traits {
+  static uint32_t hash(const style& s);
+  static bool equal(const style& a, const style& b);
+};
+using style_pool_t = tool::handle_pool<style, style_pool_traits>;
 
 class style_bag : public tool::resource,
                   public trovex::om::iasset,
@@ -89,7 +97,17 @@ public:
 
   style_bag* get_parent() const { return parent_.ptr(); }
   void set_parent(style_bag* parent) { parent_ = parent; }
-  tool::handle_pool<style>& style_pool() { return style_pool_; }
+  style_pool_t& style_pool() { return style_pool_; }
+  // The pooled record equal to s, a copy of s pooled when there is none; records that only
+  // the pool still holds go every 101st addition. Under the bag's own lock, since the master
+  // sheet's bags serve every UI thread.
+  tool::handle<style> intern_style(const style& s);
+  // The pooled style of the rules written for one class name (their first test is that class)
+  // whose states are all in the state word, applied in the element's context; null when no
+  // rule is.
+  tool::handle<style> class_style(tool::wchars class_name, uint64_t state, element* e);
+  // The pooled records let go of their realised fonts, the last first: a deep restyle's part.
+  void drop_pooled_fonts();
   uint32_t rule_counter() const { return rule_counter_; }
   uint32_t level() const { return level_; }
   const rule_list& rules() const { return rules_; }
@@ -117,7 +135,8 @@ private:
 
   // Declared in the order of building, so that members are destroyed in reverse; sized in
   // the constructor, where the pooled and held types are complete.
-  tool::handle_pool<style> style_pool_;
+  style_pool_t style_pool_;
+  tool::mutex style_pool_lock_;
   uint32_t rule_counter_ = 0;
   rule_list rules_;
   // How many leading rules are known to be in order.

@@ -65,6 +65,9 @@ public:
   }
   int32_t get_appearance(uint32_t& out) const override { return declarations ? declarations->get_appearance(out) : not_set; }
   bool has_linked_style() const override { return declarations && declarations->has_linked_style(); }
+  bool apply_to(context* ctx, style* target, int flags, bool important) const override {
+    return declarations && declarations->apply_to(ctx, target, flags, important);
+  }
   bool is_style_rule() const override { return true; }
   // {type: "style-rule", selector, file, lineNo, properties}.
   void definition(tool::value& out) const override;

@@ -146,6 +146,12 @@ void attribute_list::assign(const attribute_list& o) {
   hash = 0;
 }
 
+void attribute_list::merge(const attribute_list& o) {
+  if (this == &o) return;
+  for (size_t i = o.items.length(); i-- > 0;) set(o.items[i].name, o.items[i].value);
+  hash = 0;
+}
+
 bool attribute_list::differs(const attribute_list& o) const {
   if (hash && o.hash && hash != o.hash) return true;
   if (items.length() != o.items.length()) return true;

@@ -74,6 +74,9 @@ public:
   bool set_from_value(const tool::value& v);
   // Takes the other list's items (sharing their strings) with what is derived from them.
   void assign(const attribute_list& o);
+  // Lays the other list over this one, its last item first: present names take the new value,
+  // absent ones are appended.
+  void merge(const attribute_list& o);
   // Whether the lists differ item by item; the class names and the "@" count are derived and
   // not compared.
   bool differs(const attribute_list& o) const;

@@ -131,6 +131,7 @@ void document::invalidate_style(view* v, bool deep) {
 void document::drop_render_caches(view*) {
   for (const auto& item : image_records.items())
     if (item.val && item.val->image) item.val->image->drop_caches();
+  styles.drop_pooled_fonts();
 }
 
 }  // namespace html

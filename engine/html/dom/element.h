@@ -180,6 +180,9 @@ public:
   virtual bool visit_child_nodes(node_visitor visitor);
   css_content* get_css_content();
   css_content* generated() const { return generated_content.ptr(); }
+  // The generated ::marker and ::shade elements; null without them. No reference is added.
+  element* get_marker_element() const;
+  element* get_shade_element() const;
 
   // Owner and copies.
   virtual element* get_owner_element() const { return owner_link.ptr(); }

@@ -97,8 +97,8 @@ bool element::has_corner_offsets(view* v) {
   const style* s = get_style(v);
   if (s->position == style::unset || s->position <= style::relative) return false;
   auto set = [](const length& l) { return !l.is_undefined() && !l.is_keyword(length::kw_auto); };
-  return (set(s->offsets[style::left]) && set(s->offsets[style::top])) ||
-         (set(s->offsets[style::right]) && set(s->offsets[style::bottom]));
+  return (set(s->left) && set(s->top)) ||
+         (set(s->right) && set(s->bottom));
 }
 
 int element::get_float_side(view* v) {
@@ -114,7 +114,7 @@ namespace {
 int flex_sum(const style* s, const length& size, int first_side, int second_side) {
   int sum = flex_amount(size);
   for (int side : {first_side, second_side})
-    sum += flex_amount(s->margins[side]) + flex_amount(s->used_border_width(side)) +
+    sum += flex_amount(s->margin[side]) + flex_amount(s->used_border_width(side)) +
            flex_amount(s->used_padding(side));
   return sum;
 }
@@ -123,12 +123,12 @@ int flex_sum(const style* s, const length& size, int first_side, int second_side
 
 int element::get_horizontal_flex_sum(view* v) {
   const style* s = get_style(v);
-  return flex_sum(s, s->width, style::left, style::right);
+  return flex_sum(s, s->width, style::side_left, style::side_right);
 }
 
 int element::get_vertical_flex_sum(view* v) {
   const style* s = get_style(v);
-  return flex_sum(s, s->height, style::top, style::bottom);
+  return flex_sum(s, s->height, style::side_top, style::side_bottom);
 }
 
 }  // namespace html

@@ -5,16 +5,17 @@
 #include <cstdint>
 
 #include "html/dom/element.h"
+#include "html/layout/scrollbar.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
 
 namespace html {
 
-// The requested and current scroll positions and the scrollbar internals of an element.
+// The requested and current scroll positions and the scrollbars of an element.
 struct scroll_ctx {
   int32_t requested_x = 0, requested_y = 0;
   int32_t x = 0, y = 0;
-  tool::handle<tool::resource> scrollbars;
+  tool::handle<scrollbar> vertical, horizontal;
 };
 
 class layout_data : public tool::resource {
@@ -35,6 +36,13 @@ public:
 
   // The shared default record.
   static layout_data* default_data();
+
+  scrollbar* vscrollbar() const { return scroll.vertical.ptr(); }
+  scrollbar* hscrollbar() const { return scroll.horizontal.ptr(); }
+  // Whether the point lies on the vertical or the horizontal scrollbar, edges included.
+  bool point_on_scrollbar(gool::point p) const {
+    return (vscrollbar() && vscrollbar()->contains(p)) || (hscrollbar() && hscrollbar()->contains(p));
+  }
 
   int32_t content_width = 0, content_height = 0;
   int32_t x = 0, y = 0;

@@ -1,6 +1,7 @@
-// The cascade accumulator of one element, its collecting side: the declaration blocks that
-// matched in cascade order with the flag of where they came from, the pseudo-elements that
-// matching rules ask the element to generate, and the rules that style marked text.
+// The cascade accumulator of one element: the declaration blocks that matched in cascade order
+// with where they came from and whether they are important, the pseudo-elements that matching
+// rules ask the element to generate, the rules that style marked text, and the flags the
+// applied record takes. Applying offers the blocks to a computed style in order.
 #pragma once
 
 #include <cstdint>
@@ -11,29 +12,46 @@
 
 namespace html {
 
+class context;
+class style;
 class style_def;
 
 class matched_styles {
 public:
   struct entry {
     tool::handle<style_prop_bag> block;
-    // 1 for the rules of a style set that applies after the document's own.
+    // 1 for the rules of a style set that applies after the document's own; 127 for blocks
+    // added by code; 3 for whole computed styles.
     uint8_t origin = 0;
+    uint8_t important = 0;
   };
   struct mark_rule {
     uint32_t code = 0;
     tool::handle<style_def> rule;
   };
 
-  // Code of the entries of the mark-rule list.
+  // Code of the entries of the mark-rule list, and of blocks added by code.
   static constexpr uint32_t mark_rule_code = 127;
+  static constexpr uint8_t code_origin = 127;
+  static constexpr uint8_t computed_origin = 3;
 
-  void add(style_prop_bag* block, uint8_t origin) { entries.push(entry{block, origin}); }
+  void add(style_prop_bag* block, uint8_t origin) { entries.push(entry{block, origin, 0}); }
+  // A block added by code, important or not.
+  void add_block(style_prop_bag* block, bool important) { entries.push(entry{block, code_origin, uint8_t(important)}); }
+  // A whole computed style; an animator's working copy marks the accumulator as animated.
+  void add_style(style* s);
+  // Offers the entries to the target in order (the important pass offers every entry, the
+  // normal pass those not marked important) and gives the target the accumulated flags;
+  // true when a block applied something.
+  bool apply(style* target, context* ctx, bool important_pass) const;
 
   tool::array<entry> entries;
   // The pseudo-element codes of rules that matched the element itself.
   uint32_t pseudo_element_mask = 0;
   tool::array<mark_rule> mark_rules;
+  bool has_animated_style = false;
+  // What the applied record's flags become.
+  uint32_t flags = 0;
 };
 
 }  // namespace html

@@ -1,23 +1,34 @@
-// The computed style of an element. One shared default instance, the placeholder, stands in every
-// style field of an element whose style has not been computed yet.
+// The computed style of an element: the character, paragraph and box parts plus the record's
+// own fields, filled by the property dispatcher, completed by inheritance, then pooled and
+// shared read-only between elements whose styles are equal. One shared default instance, the
+// placeholder, stands in every style field of an element whose style has not been computed.
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
-#include "gool/color.h"
 #include "html/css/length.h"
+#include "html/css/transform.h"
 #include "html/css/transition_def.h"
+#include "html/style/char_style.h"
+#include "html/style/handler_list.h"
+#include "html/style/para_style.h"
+#include "html/style/rect_style.h"
+#include "html/style/style_markers.h"
+#include "html/style/style_prop_bag.h"
 #include "html/style/var_map.h"
+#include "tool/function_ref.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 
 namespace html {
 
-class style : public tool::resource {
+class element;
+class view;
+
+class style : public style_prop_bag, public char_style, public para_style, public rect_style {
 public:
   // Marks an enumerated field that holds no value.
-  static constexpr int32_t unset = INT32_MIN;
+  static constexpr int32_t unset = style_marker::not_set;
 
   enum display_code : int32_t {
     display_none = 0, display_inline, display_inline_block, display_block, display_contents,
@@ -30,9 +41,20 @@ public:
     overflow_none = -1, overflow_visible = 0, overflow_hidden, overflow_scroll, overflow_auto,
     overflow_hidden_scroll, overflow_scroll_indicator,
   };
-  enum side : int { left = 0, top = 1, right = 2, bottom = 3 };
-  // The generated-content flags.
-  enum : uint8_t { has_before = 1, has_after = 2, has_marker = 4, has_shade = 8 };
+  enum side : int { side_left = 0, side_top = 1, side_right = 2, side_bottom = 3 };
+  // Bits of flags: rules for these pseudo-elements matched.
+  enum : uint32_t { has_before = 1u << 24, has_after = 1u << 25, has_marker = 1u << 26, has_shade = 1u << 27 };
+  // Groups of merge_defined.
+  enum merge_group : int {
+    merge_char = 0x01, merge_para = 0x02, merge_box_with_background = 0x04, merge_box = 0x08,
+    merge_transition = 0x20, merge_transforms = 0x40, merge_all = 127,
+  };
+
+  style() = default;
+  style(const style& o);
+  style& operator=(const style&) = delete;
+  // The target takes the source's fields; its private working fields stay its own.
+  static void assign(style& target, const style& source);
 
   // The shared default record; every field unset.
   static style* placeholder();
@@ -50,30 +72,11 @@ public:
   // The box-sizing mode of an axis (0 horizontal, 1 vertical): box-sizing when set, else 1 for
   // scrolling overflow on that axis.
   int32_t box_mode(int axis) const;
+  // Layout's used border width: the box part's, but none where the box mode counts it inside.
   length used_border_width(int side) const;
   length used_padding(int side) const;
-  // The "float" value, 0 when none.
-  int32_t float_value() const { return float_code; }
-
-  length width, height, min_width, min_height, max_width, max_height;
-  length margins[4], paddings[4], border_widths[4], offsets[4];
-  int32_t border_styles[4] = {unset, unset, unset, unset};
-  int32_t display = unset;
-  int32_t visibility = unset;
-  int32_t position = unset;
-  int32_t z_index = unset;
-  int32_t overflow_x = unset, overflow_y = unset;
-  int32_t overscroll_x = unset, overscroll_y = unset;
-  int32_t opacity = 255;
-  int32_t direction = unset;
-  int32_t box_sizing = unset;
-  int32_t float_code = 0;
-  tool::ustring behavior;
-  tool::string style_set;
-  tool::string style_set_base;
-  int32_t appearance = unset;
-  int32_t content_isolate = unset;
-  uint8_t generated_content = 0;
+  // The "float" side, 0 when none.
+  int32_t float_value() const;
 
   // The "appearance" code that drops the control's own look for its base set.
   static constexpr int32_t appearance_none = 1;
@@ -83,19 +86,69 @@ public:
     return appearance == appearance_none ? style_set_base : style_set;
   }
 
-  // Font, colour, zoom, transition and variables: the first fields of the full record.
-  gool::color_ref color = gool::color_unset;
-  tool::ustring font_family;
-  length font_size;
-  int32_t font_style = unset;
-  int32_t font_weight = unset;
-  length line_height;
+  // 1 left, 2 center or 3 right, after direction and mapping.
+  int get_horizontal_align() const;
+  // The content's vertical alignment; the default where the style names none.
+  int get_vertical_align(int default_value) const;
+  // Whether the background paints the whole box without letting anything through.
+  bool has_opaque_background() const;
+  // The corner radii in device pixels for a box, fitted to it when a corner is rounded (radii
+  // not declared keep what the caller set); whether one is.
+  bool resolve_corner_radii(view* v, element* e, corner_radius& top_left, corner_radius& top_right,
+                            corner_radius& bottom_right, corner_radius& bottom_left, gool::size box) const;
+  // Asks for the list marker, background and foreground images the style names.
+  void load_images(view* v, element* e) const;
+
+  // Merging and inheritance.
+  static void merge_defined(style* target, const style* source, int flags);
+  void inherit(view* v, element* e, const style& parent);
+
+  // Comparison: the change tests ask the old record with the new one as other.
+  bool needs_rebuild(const style& other) const;
+  bool position_differs(const style& other) const;
+  bool metrics_differ(const style& other) const;
+  static bool equals(const style& lhs, const style& rhs);
+  static bool differs(const style& lhs, const style& rhs) { return !equals(lhs, rhs); }
+  // The same transition definitions: one object, or equal entries and raw longhands.
+  static bool same_transitions(const style& a, const style& b);
+  // 0 same record, 5 rebuild, 3 position, 4 metrics, 2 repaint, 0 equal.
+  static int change_kind(const style* old_style, const style* new_style);
+  // Cached once computed; equal records may still hash apart.
+  uint32_t hash() const;
+
+  // The bag interface.
+  bool get_style_set(tool::string& out) const override;
+  bool get_style_set_base(tool::string& out) const override;
+  uint32_t get_content_isolate(uint32_t& out) const override;
+  int32_t get_appearance(uint32_t& out) const override;
+  bool has_linked_style() const override { return bool(linked); }
+  bool is_computed_style() const override { return true; }
+  void definition(tool::value& out) const override;
+  // Every property that reads back as a value, by id: its registered name and the value.
+  void for_each_property(tool::function_ref<void(const tool::string& name, const tool::value& v)> visit) const;
+  // Merges this record, or in the important pass its linked one, into the target.
+  bool apply_to(context* ctx, style* target, int flags, bool important) const override;
+  void apply_second_map(context*, style* target) const override { target->vars2.merge(vars2); }
+
+  tool::string name;
+  uint8_t unshareable = 0;
+  uint8_t animator_copy = 0;
+  uint8_t merged = 0;
+  mutable uint32_t hash_ = 0;
+  // The realised font, filled by the view on first use.
+  tool::handle<tool::resource> font;
+  tool::handle<transition_def> transition;
+  tool::handle<html::transforms> transforms;
+  handler_list_v aspects;
+  // The variables declared for the element, and the second name-value list of the bags.
+  var_map vars;
+  var_map vars2;
+  // A style whose properties count as important.
+  tool::handle<style> linked;
+  uint32_t flags = 0;
   // The font came from a "system*" name of the font shorthand.
   bool font_is_system = false;
-  // +infinity when not set.
-  float zoom = std::numeric_limits<float>::infinity();
-  tool::handle<transition_def> transition;
-  var_map vars;
+
   // Stores a copy of a parsed transition item under each property it names; false, with nothing
   // changed, for an item that sets no easing, duration or delay in either direction.
   bool add_transition_item(const transition_item& item);

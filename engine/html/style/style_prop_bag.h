@@ -15,10 +15,19 @@ class value;
 
 namespace html {
 
+class context;
+class style;
+
 class style_prop_bag : public tool::resource {
 public:
   static constexpr int32_t not_set = INT32_MIN;
   static constexpr uint32_t isolate_not_set = 255;
+
+  // Applies the normal or the important declarations to the target, evaluated in the context;
+  // the important pass answers whether there were any. Group flags serve computed styles.
+  virtual bool apply_to(context* /*ctx*/, style* /*target*/, int /*flags*/, bool /*important*/) const { return false; }
+  // Merges the bag's second name-value list into the target's.
+  virtual void apply_second_map(context* /*ctx*/, style* /*target*/) const {}
 
   // The declared "style-set" and "style-set-base" names, when there are any.
   virtual bool get_style_set(tool::string& /*out*/) const { return false; }

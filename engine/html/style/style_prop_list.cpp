@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "html/css/style_bag.h"
+#include "html/markup/attribute_names.h"
 #include "html/markup/css_property_names.h"
 #include "html/style/keyword_table.h"
+#include "html/style/style.h"
+#include "html/style/style_property.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value_objects.h"
 
@@ -42,6 +45,22 @@ bool style_prop_list::set_property(uint32_t id, const tool::value& v, uint8_t wh
   return true;
 }
 
+bool style_prop_list::apply_to(context* ctx, style* target, int, bool important_pass) const {
+  if (!important_pass)
+    for (const auto& v : vars.items()) target->vars.set(attribute_id_of(v.key), v.val);
+  const tool::array<id_value>& list = important_pass ? important : properties;
+  style_bag* scope = important_pass ? nullptr : owner.ptr();
+  for (const id_value& d : list) {
+    tool::slice<tool::value> values = d.value.is_array() ? d.value.array_items() : tool::slice<tool::value>(&d.value, 1);
+    set_style_property(ctx, *target, d.id, values, scope);
+  }
+  return important_pass && !important.is_empty();
+}
+
+void style_prop_list::apply_second_map(context*, style* target) const {
+  for (const auto& v : vars2.items()) target->vars2.set(attribute_id_of(v.key), v.val);
+}
+
 bool style_prop_list::set_property_values(uint32_t id, tool::slice<tool::value> values, uint8_t which) {
   if (values.length == 1) return set_property(id, values[0], which);
   return set_property(id, tool::value::make_array_of(values, tool::value::list_space_4), which);
@@ -69,19 +88,20 @@ int32_t style_prop_list::get_appearance(uint32_t& out) const {
   return appearance;
 }
 
+void set_property_entry(tool::value& map, uint32_t id, const tool::value& v, bool is_important) {
+  tool::string name = css_property_name_of(int32_t(id));
+  tool::value key = tool::value::make_symbol_cstr(name.c_str());
+  if (!is_important) return map.set_map_item(key, v);
+  auto* call = new tool::function_value();
+  call->name = u"!important";
+  call->items.push_value(v);
+  map.set_map_item(key, tool::value::make_function(call));
+}
+
 tool::value style_prop_list::properties_to_value() const {
   tool::value map = tool::value::make_map();
-  auto put = [&](const id_value& item, bool is_important) {
-    tool::string name = css_property_name_of(int32_t(item.id));
-    tool::value key = tool::value::make_symbol_cstr(name.c_str());
-    if (!is_important) return map.set_map_item(key, item.value);
-    auto* call = new tool::function_value();
-    call->name = u"!important";
-    call->items.push_value(item.value);
-    map.set_map_item(key, tool::value::make_function(call));
-  };
-  for (const id_value& item : properties) put(item, false);
-  for (const id_value& item : important) put(item, true);
+  for (const id_value& item : properties) set_property_entry(map, item.id, item.value, false);
+  for (const id_value& item : important) set_property_entry(map, item.id, item.value, true);
   return map;
 }
 

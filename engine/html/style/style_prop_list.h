@@ -19,6 +19,10 @@ namespace html {
 
 class style_bag;
 
+// The entry of a property in a description map, keyed by its name; an important value is
+// wrapped in a "!important" call. A later entry of the name replaces an earlier one.
+void set_property_entry(tool::value& map, uint32_t id, const tool::value& v, bool is_important);
+
 class style_prop_list : public style_prop_bag {
 public:
   // Which declarations set_property adds to.
@@ -36,6 +40,9 @@ public:
   uint32_t get_content_isolate(uint32_t& out) const override;
   int32_t get_appearance(uint32_t& out) const override;
   bool has_linked_style() const override { return !important.is_empty(); }
+  // Every declaration of the pass through the dispatcher, in order: the last of an id wins.
+  bool apply_to(context* ctx, style* target, int flags, bool important_pass) const override;
+  void apply_second_map(context* ctx, style* target) const override;
   bool is_property_list() const override { return true; }
   void definition(tool::value& out) const override;
 

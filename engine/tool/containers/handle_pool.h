@@ -27,15 +27,10 @@ public:
 
   // The index of the pooled item equal to item; a copy of item is pooled when none is
   // (-1 when there is no memory for it).
-  int intern(const T& item) {
-    uint32_t h = Traits::hash(item);
-    auto& bucket = buckets_[h % buckets_.length()];
-    for (const entry& e : bucket)
-      if (e.hash == h && Traits::equal(*items_[size_t(e.index)], item)) return e.index;
-    int index = int(items_.push(handle<T>(new T(item))));
-    if (index >= 0) bucket.push(entry{h, index});
-    return index;
-  }
+  int intern(const T& item) { return intern_hashed(item, Traits::hash(item), false); }
+  // As intern, but every 101st addition first drops the items that only the pool still holds;
+  // the survivors keep their order under new indexes, so an index is good until the next call.
+  int intern_sweeping(const T& item) { return intern_hashed(item, Traits::hash(item), true); }
 
   // The pooled item at index; a shared null handle out of range.
   const handle<T>& item_at(int64_t index) const { return items_.at(index); }
@@ -47,13 +42,48 @@ public:
     items_.release();
   }
 
+  // Additions since the last sweep.
+  uint32_t additions() const { return additions_; }
+
 private:
+  static constexpr uint32_t sweep_period = 100;
+
   struct entry {
     uint32_t hash;
     int index;
   };
+
+  int intern_hashed(const T& item, uint32_t h, bool sweeping) {
+    auto& bucket = buckets_[h % buckets_.length()];
+    for (const entry& e : bucket)
+      if (e.hash == h && Traits::equal(*items_[size_t(e.index)], item)) return e.index;
+    if (sweeping && ++additions_ > sweep_period) {
+      additions_ = 0;
+      sweep();
+    }
+    int index = int(items_.push(handle<T>(new T(item))));
+    if (index >= 0) buckets_[h % buckets_.length()].push(entry{h, index});
+    return index;
+  }
+
+  // Rebuilds the pool from the items someone else holds too, when there is an item to drop.
+  void sweep() {
+    bool droppable = false;
+    for (const handle<T>& it : items_) droppable |= it->get_ref_count() == 1;
+    if (!droppable) return;
+    for (auto& b : buckets_) b.release();
+    array<handle<T>> old(static_cast<array<handle<T>>&&>(items_));
+    for (handle<T>& it : old) {
+      if (it->get_ref_count() == 1) continue;
+      uint32_t h = Traits::hash(*it);
+      int index = int(items_.push(it));
+      buckets_[h % buckets_.length()].push(entry{h, index});
+    }
+  }
+
   array<array<entry>> buckets_;
   array<handle<T>> items_;
+  uint32_t additions_ = 0;
 };
 
 }  // namespace tool

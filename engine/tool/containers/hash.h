@@ -39,6 +39,9 @@ inline uint32_t hash_uint32(uint32_t k) {
 
 inline uint32_t hash_combine(uint32_t seed, uint32_t h) { return (seed >> 2) + (seed << 6) + 0x9E3779B9u + h; }
 
+// MurmurHash3, x86 32-bit variant, seed 37: the hash of byte strings such as compiled programs.
+uint32_t murmur_hash(const void* bytes, size_t count);
+
 // hash_of: the key hash the containers use.
 inline uint32_t hash_of(chars s) { return elf_hash(s.start, s.length); }
 inline uint32_t hash_of(wchars s) { return elf_hash(s.start, s.length); }

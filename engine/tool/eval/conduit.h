@@ -29,6 +29,11 @@ public:
   uint32_t add_constant(const value& v);
   value constant(uint32_t index);
 
+  // The program's hash: its code and constants, cached once computed, then the chained
+  // program's. Programs are equal when code, constants and chained programs are.
+  uint32_t hash() const;
+  bool equals(const conduit& other) const;
+
   array<uint8_t> code;
   string source_name;
 
@@ -58,8 +63,13 @@ private:
     return uint64_t(uint32_t(document_uid)) << 31 | (uint32_t(version) & 0x7FFFFFFFu);
   }
 
-  pool<value, constant_traits> constants_;
+  uint32_t own_hash() const;
+
+  // mutable: compiled programs are shared between threads that only read them, and each lock
+  // guards the additions of its own pool.
+  mutable pool<value, constant_traits> constants_;
   std::atomic<uint64_t> media_cache_{0};
+  mutable std::atomic<uint32_t> hash_{0};
 };
 
 }  // namespace tool::eval

@@ -228,3 +228,32 @@ TEST_F(StyleSheetParser, OwnerKeysOrderSegmentsAndStyleKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StyleSheetParser, SupportsAsksTheDispatcher) {
+  struct row {
+    const char16_t* text;
+    const char* rules;
+    const char* messages;
+  } rows[] = {
+      {u"@supports (display: block) { a { width: 1px } }", "a/KA{width:1px}", ""},
+      {u"@supports not (display: block) { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}", ""},
+      {u"@supports (display: bogus) { a { width: 1px } }", "", ""},
+      {u"@supports (display: block) or (text-wrap: 1) { a { width: 1px } }", "a/KA{width:1px}", ""},
+      {u"@supports (display: block) and (text-wrap: 1) { a { width: 1px } }", "", ""},
+      {u"@supports ((display: block)) { a { width: 1px } }", "a/KA{width:1px}", ""},
+      {u"@supports ((display: block) or (x: 1)) { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}",
+       "W @supports: expecting ')' at (t.css(1))\n"},
+      {u"@supports display: block { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}",
+       "W @supports: expecting ( at (t.css(1))\n"},
+  };
+  for (const row& r : rows) {
+    SetUp();
+    parse(r.text);
+    EXPECT_EQ(rules(), r.rules) << std::string(r.text, r.text + std::char_traits<char16_t>::length(r.text));
+    EXPECT_EQ(take_messages(), r.messages) << std::string(r.text, r.text + std::char_traits<char16_t>::length(r.text));
+  }
+}
+
+}  // namespace

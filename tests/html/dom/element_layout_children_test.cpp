@@ -128,12 +128,12 @@ TEST(ElementLayoutChildren, BlockContainerIsFoundByOverflowButNotByNone) {
 TEST(ElementLayoutChildren, FlexSumsCountStarLengthsOutsideTheDeclaredSize) {
   tool::handle<style> s(new style());
   s->width = length(2000, length::flex);
-  s->margins[style::left] = length(1000, length::flex);
-  s->margins[style::right] = length(-500, length::flex);  // negative counts as 0
-  s->paddings[style::left] = length(500, length::flex);
-  s->border_widths[style::right] = length(250, length::flex);
-  s->border_styles[style::right] = 1;
-  s->border_widths[style::left] = length(4000, length::flex);  // no border style: no width
+  s->margin[style::side_left] = length(1000, length::flex);
+  s->margin[style::side_right] = length(-500, length::flex);  // negative counts as 0
+  s->padding[style::side_left] = length(500, length::flex);
+  s->border_width[style::side_right] = length(250, length::flex);
+  s->border_style[style::side_right] = 1;
+  s->border_width[style::side_left] = length(4000, length::flex);  // no border style: no width
   s->height = length(10000, length::px);
   element_handle e = make(tag::id_div);
   e->used_style = s.ptr();

@@ -1,0 +1,225 @@
+// Computed styles for the 10,000 elements of a generated page under a 2,000-rule sheet of the
+// properties the dispatcher handles: ours matched with the bag's rules, applied, inherited and
+// pooled element by element; litehtml building its styled element tree from the same page with
+// the sheet in it. litehtml also parses the markup (with gumbo): a gumbo parse of the same text
+// is measured beside it and subtracted from its time, while our document is parsed once,
+// outside the measured loop.
+#include <benchmark/benchmark.h>
+#include <gumbo.h>
+#include <litehtml/litehtml.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "html/css/css_parser.h"
+#include "html/css/style_bag.h"
+#include "html/dom/document.h"
+#include "html/markup/istream.h"
+#include "html/markup/name_registries.h"
+#include "html/markup/tags.h"
+#include "html/markup/tree_builder.h"
+#include "html/style/matched_styles.h"
+#include "html/style/style.h"
+#include "ratio_reporter.h"
+#include "tool/debug_output.h"
+
+namespace {
+
+constexpr int page_elements = 10000;
+constexpr int sheet_rules = 2000;
+
+// A fixed linear congruential sequence: every run styles the same page with the same sheet.
+struct style_sequence {
+  uint32_t state = 4242;
+  uint32_t pick(uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 9) % n;
+  }
+};
+
+// Blocks (the first four) hold blocks and inline leaves; inline leaves hold text only, so that
+// both parsers build the tree as written.
+const char* const page_tags[] = {"div", "section", "article", "p", "span", "em", "b", "i"};
+
+void add_children(style_sequence& s, std::string& out, int& left, int depth) {
+  for (int n = int(s.pick(6)) + 1; n > 0 && left > 0; --n) {
+    bool leaf = depth >= 10 || s.pick(3) == 0;
+    const char* tag = page_tags[leaf ? 4 + s.pick(4) : s.pick(3)];
+    --left;
+    out += std::string("<") + tag;
+    if (s.pick(2)) out += " class=\"k" + std::to_string(s.pick(40)) + "\"";
+    out += ">";
+    if (leaf) out += "text";
+    else add_children(s, out, left, depth + 1);
+    out += std::string("</") + tag + ">";
+  }
+}
+
+std::string style_sheet_text() {
+  style_sequence s;
+  s.state = 99;
+  const char* declarations[] = {
+      "width: 10px", "height: 2em", "margin: 1px 2px", "padding: 3px", "color: #336699", "display: block",
+      "font-size: 120%", "border-left: 1px solid red", "text-align: center", "line-height: 1.4", "opacity: 0.5",
+      "position: relative", "left: 4px", "white-space: nowrap", "visibility: visible", "min-width: 5px",
+      "background-color: #eee", "border-width: 2px", "letter-spacing: 1px", "z-index: 3"};
+  std::string sheet;
+  for (int i = 0; i < sheet_rules; ++i) {
+    std::string selector;
+    switch (s.pick(4)) {
+      case 0: selector = page_tags[s.pick(8)]; break;
+      case 1: selector = ".k" + std::to_string(s.pick(40)); break;
+      case 2: selector = std::string(page_tags[s.pick(8)]) + ".k" + std::to_string(s.pick(40)); break;
+      default: selector = std::string(page_tags[s.pick(8)]) + " .k" + std::to_string(s.pick(40)); break;
+    }
+    sheet += selector + " {";
+    for (int d = int(s.pick(4)) + 1; d > 0; --d) sheet += std::string(" ") + declarations[s.pick(20)] + ";";
+    sheet += " }\n";
+  }
+  return sheet;
+}
+
+const std::string& style_sheet() {
+  static const std::string text = style_sheet_text();
+  return text;
+}
+
+const std::string& styled_page() {
+  static const std::string text = [] {
+    style_sequence s;
+    std::string body;
+    int left = page_elements - 5;  // html, head, style, title, body
+    while (left > 0) add_children(s, body, left, 0);
+    return "<html><head><title>t</title><style>" + style_sheet() + "</style></head><body>" + body + "</body></html>";
+  }();
+  return text;
+}
+
+struct our_styles {
+  our_styles() {
+    doc = new html::document(u"bench://styled.htm", html::tag::id_html);
+    doc->style_switch = false;  // the sheet is parsed into a bag of its own in each run
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(styled_page().data()), styled_page().size()),
+                     "bench://styled.htm", false);
+    html::parse_document(nullptr, in, doc.ptr());
+    sheet = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(style_sheet().data()), style_sheet().size()));
+  }
+
+  void style_subtree(html::style_bag& bag, html::element* e, const html::style& parent) {
+    html::matched_styles matched;
+    bag.collect_matching(e, nullptr, matched, 0);
+    html::style computed;
+    for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, false);
+    for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, true);
+    computed.inherit(nullptr, e, parent);
+    tool::handle<html::style> pooled = bag.intern_style(computed);
+    held.push_back(pooled);
+    for (html::element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) style_subtree(bag, c, *pooled);
+  }
+
+  // Parses the sheet into a new bag and styles every element; the bag's pool is the result.
+  tool::handle<html::style_bag> run() {
+    tool::handle<html::style_bag> bag(new html::style_bag());
+    html::css_parser p(tool::string("B"), sheet.to_slice(), nullptr, tool::string("bench.css"), 1);
+    html::parse_style_sheet(p, tool::wchars(), false, bag.ptr());
+    bag->sort_rules();
+    held.clear();
+    html::style root;
+    root.font_size = html::length(12000, html::length::pt);
+    style_subtree(*bag, doc.ptr(), root);
+    return bag;
+  }
+
+  tool::handle<html::document> doc;
+  tool::ustring sheet;
+  // Every element's record, as elements hold them: the pool keeps what is in use.
+  std::vector<tool::handle<html::style>> held;
+};
+
+// The least litehtml asks of its host to build a styled tree: no drawing, fixed font metrics.
+class quiet_container : public litehtml::document_container {
+public:
+  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int, litehtml::font_style, unsigned int,
+                                 litehtml::font_metrics* fm) override {
+    if (fm) fm->height = size, fm->ascent = size * 4 / 5, fm->descent = size / 5, fm->x_height = size / 2;
+    return 1;
+  }
+  void delete_font(litehtml::uint_ptr) override {}
+  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr) override { return int(std::char_traits<char>::length(text)) * 7; }
+  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color, const litehtml::position&) override {}
+  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int get_default_font_size() const override { return 16; }
+  const litehtml::tchar_t* get_default_font_name() const override { return "sans-serif"; }
+  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
+  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
+  void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override { sz.width = sz.height = 0; }
+  void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
+  void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
+  void set_caption(const litehtml::tchar_t*) override {}
+  void set_base_url(const litehtml::tchar_t*) override {}
+  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+  void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
+  void set_cursor(const litehtml::tchar_t*) override {}
+  void transform_text(litehtml::tstring&, litehtml::text_transform) override {}
+  void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+  void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
+  void del_clip() override {}
+  void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, 1024, 768); }
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>&) override {
+    return nullptr;
+  }
+  void get_media_features(litehtml::media_features& media) const override {
+    media.type = litehtml::media_type_screen, media.width = media.device_width = 1024;
+    media.height = media.device_height = 768, media.color = 8, media.resolution = 96;
+  }
+  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override { language = "en", culture = ""; }
+};
+
+our_styles* our_ready = nullptr;
+
+void ours(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(our_ready->run());
+}
+
+void peer_litehtml(benchmark::State& state) {
+  quiet_container container;
+  litehtml::context context;
+  for (auto _ : state) benchmark::DoNotOptimize(litehtml::document::createFromString(styled_page().c_str(), &container, &context));
+}
+
+void peer_gumbo_parse(benchmark::State& state) {
+  for (auto _ : state) {
+    GumboOutput* out = gumbo_parse(styled_page().c_str());
+    benchmark::DoNotOptimize(out);
+    gumbo_destroy_output(&kGumboDefaultOptions, out);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_litehtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_gumbo_parse)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  tool::set_debug_output(nullptr, nullptr);
+  html::init_name_registries(true);
+  our_styles our_page;
+  our_ready = &our_page;
+  tool::handle<html::style_bag> bag = our_page.run();
+  size_t records = bag->style_pool().size();
+  std::printf("%zu elements styled, %zu distinct pooled records, %zu bytes per record\n", our_page.held.size(), records,
+              sizeof(html::style));
+  return run_with_ratios(argc, argv, [&](cpu_times& times) {
+    double ours_ms = times["ours"];
+    double peer_ms = times["peer_litehtml"] - times["peer_gumbo_parse"];
+    double n = double(our_page.held.size());
+    std::printf("styling %zu elements under %d rules: ours %.2f us per element, litehtml less its gumbo parse %.2f us\n",
+                our_page.held.size(), sheet_rules, ours_ms * 1e3 / n, peer_ms * 1e3 / n);
+    std::printf("%-48s %6.2fx\n", "time to litehtml less its gumbo parse (medians)", peer_ms > 0 ? ours_ms / peer_ms : 0.0);
+    times.print_ratio("time to litehtml including its parse", "ours", "peer_litehtml");
+  });
+}

@@ -1,0 +1,352 @@
+// The CSS property table by id. Rows whose parsers or field types come with the value grammars
+// of images, gradients, filters, shadows, transitions, transforms and the flow stay empty and
+// refuse their declarations until those land.
+#include "html/style/property_rows.h"
+
+#include <array>
+
+#include "html/css/style_bag.h"
+#include "html/markup/css_property_names.h"
+#include "html/style/keyword_tables.h"
+#include "html/style/property_custom.h"
+#include "html/style/style.h"
+
+namespace html {
+
+namespace {
+
+using namespace property_custom;
+
+#define VELKO_INT(expr) [](style& s) -> int32_t& { return s.expr; }
+#define VELKO_LEN(expr) [](style& s) -> length& { return s.expr; }
+#define VELKO_COLOR(expr) [](style& s) -> gool::color_ref& { return s.expr; }
+#define VELKO_RESET(...) [](style& t, const style& f) { __VA_ARGS__; }
+
+property_row keyword(row_kind kind, const keyword_table& (*table)(), int32_t& (*f)(style&)) {
+  property_row r;
+  r.kind = kind, r.table = table, r.int_field = f;
+  return r;
+}
+property_row lengths(row_kind kind, length& (*f)(style&)) {
+  property_row r;
+  r.kind = kind, r.length_field = f;
+  return r;
+}
+property_row color(gool::color_ref& (*f)(style&)) {
+  property_row r;
+  r.kind = row_kind::color, r.color_field = f;
+  return r;
+}
+property_row opacity(int32_t& (*f)(style&)) {
+  property_row r;
+  r.kind = row_kind::opacity, r.int_field = f;
+  return r;
+}
+property_row custom(bool (*set)(const property_input&), tool::value (*get)(const style&),
+                    void (*reset)(style&, const style&)) {
+  property_row r;
+  r.kind = row_kind::custom, r.set = set, r.get = get, r.reset = reset;
+  return r;
+}
+
+template <int side>
+void reset_border_side(style& t, const style& f) {
+  t.border_width[side] = f.border_width[side];
+  t.border_color[side] = f.border_color[side];
+  t.border_style[side] = f.border_style[side];
+}
+
+// Rows whose writers come with the image value grammars: read back only.
+property_row read_only(const keyword_table& (*table)(), int32_t& (*int_field)(style&), length& (*length_field)(style&)) {
+  property_row r;
+  r.kind = row_kind::custom, r.table = table, r.int_field = int_field, r.length_field = length_field;
+  return r;
+}
+
+constexpr row_kind kw_bool = row_kind::keyword_bool;
+constexpr row_kind kw_set = row_kind::keyword_set;
+constexpr row_kind len2 = row_kind::length_dip;
+constexpr row_kind len0 = row_kind::length_number;
+constexpr row_kind new_len = row_kind::length_new;
+
+using table_t = std::array<property_row, css_property::builtin_count>;
+
+void fill_text_rows(table_t& t) {
+  t[0] = keyword(kw_bool, direction_keywords, VELKO_INT(direction));
+  t[1] = keyword(kw_bool, display_keywords, VELKO_INT(display));
+  t[2] = keyword(kw_bool, visibility_keywords, VELKO_INT(visibility));
+  t[3] = keyword(kw_bool, layer_keywords, VELKO_INT(layer));
+  t[4] = keyword(kw_set, clear_keywords, VELKO_INT(clear));
+  t[6] = color(VELKO_COLOR(color));
+  t[7] = custom(set_font, nullptr,
+                VELKO_RESET(t.font_family = f.font_family, t.font_size = f.font_size, t.font_weight = f.font_weight,
+                            t.font_style = f.font_style, t.line_height = f.line_height));
+  t[8] = custom(set_font_family, get_font_family, VELKO_RESET(t.font_family = f.font_family));
+  t[9] = lengths(len2, VELKO_LEN(font_size));
+  t[10] = keyword(kw_set, font_style_keywords, VELKO_INT(font_style));
+  t[12] = custom(set_font_variant_ligatures, nullptr, VELKO_RESET(t.font_variant_ligatures = f.font_variant_ligatures));
+  t[12].table = font_variant_ligatures_keywords, t[12].int_field = VELKO_INT(font_variant_ligatures);
+  t[13] = keyword(row_kind::keyword_keep, font_variant_caps_keywords, VELKO_INT(font_variant_caps));
+  t[13].write_only = true;
+  t[14] = custom(set_font_weight, get_font_weight, VELKO_RESET(t.font_weight = f.font_weight));
+  t[15] = keyword(kw_set, font_rendering_mode_keywords, VELKO_INT(font_rendering_mode));
+  t[16] = custom(set_letter_spacing, nullptr, VELKO_RESET(t.letter_spacing = f.letter_spacing));
+  t[16].length_field = VELKO_LEN(letter_spacing);
+  t[17] = lengths(row_kind::length_factor, VELKO_LEN(line_height));
+  t[18] = lengths(len2, VELKO_LEN(baseline_shift));
+  t[19] = keyword(kw_set, text_align_keywords, VELKO_INT(text_align));
+  t[21] = keyword(kw_set, text_decoration_style_keywords, VELKO_INT(text_decoration_style));
+  t[22] = custom(set_text_decoration_line, nullptr, VELKO_RESET(t.text_decoration_line = f.text_decoration_line));
+  t[22].table = text_decoration_keywords, t[22].int_field = VELKO_INT(text_decoration_line);
+  t[23] = color(VELKO_COLOR(text_decoration_color));
+  t[24] = lengths(len2, VELKO_LEN(text_decoration_thickness));
+  t[25] = lengths(new_len, VELKO_LEN(text_indent));
+  t[26] = keyword(kw_set, text_overflow_keywords, VELKO_INT(text_overflow));
+  t[28] = keyword(kw_set, text_transform_keywords, VELKO_INT(text_transform));
+  t[29] = keyword(kw_set, white_space_keywords, VELKO_INT(white_space));
+  t[31] = keyword(kw_set, overflow_wrap_keywords, VELKO_INT(word_wrap));
+  t[32] = keyword(kw_set, word_break_keywords, VELKO_INT(word_break));
+  t[33] = custom(set_tab_size, get_tab_size, VELKO_RESET(t.tab_size = f.tab_size));
+  t[34] = color(VELKO_COLOR(text_selection_color));
+  t[35] = color(VELKO_COLOR(text_selection_background_color));
+  t[36] = color(VELKO_COLOR(text_selection_caret_color));
+  t[37] = custom(set_text_selection, nullptr,
+                 VELKO_RESET(t.text_selection_color = f.text_selection_color,
+                             t.text_selection_background_color = f.text_selection_background_color));
+  t[38] = keyword(kw_set, content_isolate_keywords, VELKO_INT(content_isolate));
+}
+
+void fill_box_rows(table_t& t) {
+  t[39] = lengths(new_len, VELKO_LEN(min_height));
+  t[40] = lengths(new_len, VELKO_LEN(min_width));
+  t[41] = lengths(new_len, VELKO_LEN(max_height));
+  t[42] = lengths(new_len, VELKO_LEN(max_width));
+  t[43] = lengths(len2, VELKO_LEN(height));
+  t[44] = lengths(len2, VELKO_LEN(width));
+  t[45] = custom(set_size, nullptr, VELKO_RESET(t.width = f.width, t.height = f.height));
+  t[46] = keyword(kw_set, box_sizing_keywords, VELKO_INT(box_sizing));
+  t[47] = keyword(kw_set, clip_box_keywords, VELKO_INT(clip_box));
+  t[48] = keyword(kw_set, vertical_align_keywords, VELKO_INT(vertical_align));
+  t[49] = keyword(kw_set, vertical_align_keywords, VELKO_INT(content_vertical_align));
+  t[50] = keyword(kw_set, text_align_keywords, VELKO_INT(horizontal_align));
+  t[51] = keyword(kw_set, text_align_keywords, VELKO_INT(horizontal_align));
+  t[73] = custom(set_border, nullptr, VELKO_RESET(reset_border_side<0>(t, f), reset_border_side<1>(t, f),
+                                                  reset_border_side<2>(t, f), reset_border_side<3>(t, f)));
+  t[74] = custom(set_border_side<3>, nullptr, reset_border_side<3>);
+  t[75] = color(VELKO_COLOR(border_color[3]));
+  t[76] = keyword(kw_set, border_style_keywords, VELKO_INT(border_style[3]));
+  t[77] = lengths(len2, VELKO_LEN(border_width[3]));
+  t[80] = custom(set_border_side<0>, nullptr, reset_border_side<0>);
+  t[81] = color(VELKO_COLOR(border_color[0]));
+  t[82] = keyword(kw_set, border_style_keywords, VELKO_INT(border_style[0]));
+  t[83] = lengths(len2, VELKO_LEN(border_width[0]));
+  t[84] = custom(set_border_side<2>, nullptr, reset_border_side<2>);
+  t[85] = color(VELKO_COLOR(border_color[2]));
+  t[86] = keyword(kw_set, border_style_keywords, VELKO_INT(border_style[2]));
+  t[87] = lengths(len2, VELKO_LEN(border_width[2]));
+  t[89] = custom(set_border_side<1>, nullptr, reset_border_side<1>);
+  t[90] = color(VELKO_COLOR(border_color[1]));
+  t[91] = keyword(kw_set, border_style_keywords, VELKO_INT(border_style[1]));
+  t[92] = lengths(len2, VELKO_LEN(border_width[1]));
+  t[78] = keyword(kw_set, border_collapse_keywords, VELKO_INT(border_collapse));
+  t[79] = custom(set_border_color, nullptr, VELKO_RESET(for (int i = 0; i < 4; ++i) t.border_color[i] = f.border_color[i]));
+  t[88] = custom(set_border_style, nullptr, VELKO_RESET(for (int i = 0; i < 4; ++i) t.border_style[i] = f.border_style[i]));
+  t[93] = custom(set_border_width, nullptr, VELKO_RESET(for (int i = 0; i < 4; ++i) t.border_width[i] = f.border_width[i]));
+  t[94] = custom(set_margin, nullptr, VELKO_RESET(for (int i = 0; i < 4; ++i) t.margin[i] = f.margin[i]));
+  t[95] = lengths(len2, VELKO_LEN(margin[3]));
+  t[96] = lengths(len2, VELKO_LEN(margin[0]));
+  t[97] = lengths(len2, VELKO_LEN(margin[2]));
+  t[98] = lengths(len2, VELKO_LEN(margin[1]));
+  t[99] = custom(set_margin_inline, nullptr, VELKO_RESET(t.margin[0] = f.margin[0], t.margin[2] = f.margin[2]));
+  t[100] = custom(set_margin_inline_side<true>, nullptr, t[99].reset);
+  t[101] = custom(set_margin_inline_side<false>, nullptr, t[99].reset);
+  t[102] = custom(set_padding, nullptr, VELKO_RESET(for (int i = 0; i < 4; ++i) t.padding[i] = f.padding[i]));
+  t[103] = lengths(len2, VELKO_LEN(padding[3]));
+  t[104] = lengths(len2, VELKO_LEN(padding[0]));
+  t[105] = lengths(len2, VELKO_LEN(padding[2]));
+  t[106] = lengths(len2, VELKO_LEN(padding[1]));
+  t[107] = custom(set_padding_inline, nullptr, VELKO_RESET(t.padding[0] = f.padding[0], t.padding[2] = f.padding[2]));
+  t[108] = custom(set_padding_inline_side<true>, nullptr, t[107].reset);
+  t[109] = custom(set_padding_inline_side<false>, nullptr, t[107].reset);
+  t[112] = keyword(kw_set, list_style_position_keywords, VELKO_INT(list_style_position));
+  t[113] = keyword(kw_set, list_style_type_keywords, VELKO_INT(list_style_type));
+  t[114] = color(VELKO_COLOR(list_marker_color));
+  t[115] = lengths(len2, VELKO_LEN(list_marker_size));
+  t[116] = keyword(kw_set, border_style_keywords, VELKO_INT(list_marker_style));
+  t[120] = custom(set_overscroll_behavior, nullptr,
+                  VELKO_RESET(t.overscroll_behavior_x = f.overscroll_behavior_x, t.overscroll_behavior_y = f.overscroll_behavior_y));
+  t[121] = keyword(kw_set, overscroll_behavior_keywords, VELKO_INT(overscroll_behavior_x));
+  t[122] = keyword(kw_set, overscroll_behavior_keywords, VELKO_INT(overscroll_behavior_y));
+  t[123] = custom(nullptr, get_cursor, nullptr);
+  t[124] = color(VELKO_COLOR(outline_color));
+  t[125] = lengths(len2, VELKO_LEN(outline_width));
+  t[126] = keyword(kw_set, border_style_keywords, VELKO_INT(outline_style));
+  t[127] = lengths(len2, VELKO_LEN(outline_offset));
+  t[128] = custom(set_outline, nullptr,
+                  VELKO_RESET(t.outline_style = f.outline_style, t.outline_width = f.outline_width,
+                              t.outline_offset = f.outline_offset, t.outline_color = f.outline_color));
+  t[129] = keyword(kw_set, image_rendering_mode_keywords, VELKO_INT(image_rendering));
+  t[130] = custom(set_z_index, nullptr, VELKO_RESET(t.z_index = f.z_index));
+  t[130].int_field = VELKO_INT(z_index);
+  t[131] = keyword(kw_set, position_keywords, VELKO_INT(position));
+  t[132] = lengths(len2, VELKO_LEN(left));
+  t[133] = lengths(len2, VELKO_LEN(right));
+  t[134] = lengths(len2, VELKO_LEN(top));
+  t[135] = lengths(len2, VELKO_LEN(bottom));
+  t[136] = custom(set_content, get_content, VELKO_RESET(t.content = f.content));
+  t[137] = custom(set_border_spacing, nullptr, VELKO_RESET(t.border_spacing_x = f.border_spacing_x, t.border_spacing_y = f.border_spacing_y));
+  t[138] = lengths(new_len, VELKO_LEN(border_spacing_x));
+  t[139] = lengths(new_len, VELKO_LEN(border_spacing_y));
+  t[140] = opacity(VELKO_INT(opacity));
+  t[141] = custom(set_outline_shift, nullptr, VELKO_RESET(t.outline_shift_x = f.outline_shift_x, t.outline_shift_y = f.outline_shift_y));
+  t[142] = lengths(len2, VELKO_LEN(outline_shift_x));
+  t[143] = lengths(len2, VELKO_LEN(outline_shift_y));
+}
+
+// The background rows and their foreground twins.
+void fill_image_layer_rows(table_t& t) {
+  t[53] = read_only(image_attachment_keywords, VELKO_INT(background.attachment), nullptr);
+  t[55] = custom(nullptr, get_background_image, nullptr);
+  t[57] = read_only(nullptr, nullptr, VELKO_LEN(background.position[1]));
+  t[58] = read_only(nullptr, nullptr, VELKO_LEN(background.position[0]));
+  t[59] = read_only(nullptr, nullptr, VELKO_LEN(background.position[2]));
+  t[60] = read_only(nullptr, nullptr, VELKO_LEN(background.position[3]));
+  t[68] = read_only(nullptr, nullptr, VELKO_LEN(background.size[0]));
+  t[69] = read_only(nullptr, nullptr, VELKO_LEN(background.size[1]));
+  t[70] = keyword(kw_set, clip_keywords, VELKO_INT(background.clip));
+  t[71] = read_only(nullptr, VELKO_INT(background.image_frame), nullptr);
+  t[111] = custom(nullptr, get_list_style_image, nullptr);
+  t[193] = read_only(image_attachment_keywords, VELKO_INT(foreground.attachment), nullptr);
+  t[195] = custom(nullptr, get_foreground_image, nullptr);
+  t[197] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[1]));
+  t[198] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[0]));
+  t[199] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[2]));
+  t[200] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[3]));
+  t[203] = read_only(nullptr, nullptr, VELKO_LEN(foreground.size[0]));
+  t[204] = read_only(nullptr, nullptr, VELKO_LEN(foreground.size[1]));
+  t[205] = keyword(kw_set, clip_keywords, VELKO_INT(foreground.clip));
+  t[206] = read_only(nullptr, VELKO_INT(foreground.image_frame), nullptr);
+}
+
+void fill_corner_rows(table_t& t) {
+  auto all_radii = VELKO_RESET(for (int i = 0; i < 8; ++i) t.border_radius[i] = f.border_radius[i]);
+  t[145] = custom(set_border_radius, nullptr, all_radii);
+  t[146] = custom(set_corner_radius<1>, nullptr, VELKO_RESET(t.border_radius[2] = f.border_radius[2], t.border_radius[3] = f.border_radius[3]));
+  t[147] = custom(set_corner_radius<2>, nullptr, VELKO_RESET(t.border_radius[4] = f.border_radius[4], t.border_radius[5] = f.border_radius[5]));
+  t[148] = custom(set_corner_radius<3>, nullptr, VELKO_RESET(t.border_radius[6] = f.border_radius[6], t.border_radius[7] = f.border_radius[7]));
+  t[149] = custom(set_corner_radius<0>, nullptr, VELKO_RESET(t.border_radius[0] = f.border_radius[0], t.border_radius[1] = f.border_radius[1]));
+  t[150] = lengths(len2, VELKO_LEN(border_radius[2]));
+  t[151] = lengths(len2, VELKO_LEN(border_radius[3]));
+  t[152] = lengths(len2, VELKO_LEN(border_radius[4]));
+  t[153] = lengths(len2, VELKO_LEN(border_radius[5]));
+  t[154] = lengths(len2, VELKO_LEN(border_radius[6]));
+  t[155] = lengths(len2, VELKO_LEN(border_radius[7]));
+  t[156] = lengths(len2, VELKO_LEN(border_radius[0]));
+  t[157] = lengths(len2, VELKO_LEN(border_radius[1]));
+  t[160] = custom(set_transform_origin, nullptr,
+                  VELKO_RESET(t.transform_origin_x = f.transform_origin_x, t.transform_origin_y = f.transform_origin_y));
+  t[161] = lengths(new_len, VELKO_LEN(transform_origin_x));
+  t[162] = lengths(new_len, VELKO_LEN(transform_origin_y));
+}
+
+void fill_svg_and_element_rows(table_t& t) {
+  t[168] = custom(set_fill, nullptr, VELKO_RESET(t.fill = f.fill, t.fill_ref = f.fill_ref));
+  t[168].color_field = VELKO_COLOR(fill);
+  t[169] = opacity(VELKO_INT(fill_opacity));
+  t[170] = keyword(kw_set, fill_rule_keywords, VELKO_INT(fill_rule));
+  t[171] = custom(set_stroke, nullptr, VELKO_RESET(t.stroke = f.stroke, t.stroke_ref = f.stroke_ref));
+  t[171].color_field = VELKO_COLOR(stroke);
+  t[172] = lengths(len0, VELKO_LEN(stroke_width));
+  t[173] = keyword(kw_set, stroke_linecap_keywords, VELKO_INT(stroke_linecap));
+  t[174] = keyword(kw_set, stroke_join_keywords, VELKO_INT(stroke_linejoin));
+  t[175] = custom(set_stroke_miterlimit, get_miterlimit, VELKO_RESET(t.stroke_miterlimit = f.stroke_miterlimit));
+  t[176] = custom(set_stroke_dasharray, get_stroke_dasharray, VELKO_RESET(t.stroke_dasharray = f.stroke_dasharray));
+  t[177] = lengths(new_len, VELKO_LEN(stroke_dashoffset));
+  t[178] = opacity(VELKO_INT(stroke_opacity));
+  t[179] = color(VELKO_COLOR(stroke));
+  t[180] = opacity(VELKO_INT(stroke_opacity));
+  t[186] = custom(set_flow_rows, get_flow_rows, VELKO_RESET(t.flow_rows = f.flow_rows));
+  t[187] = custom(set_flow_columns, get_flow_columns, VELKO_RESET(t.flow_columns = f.flow_columns));
+  t[189] = custom(nullptr, get_scroll_manner_x, nullptr);
+  t[190] = custom(nullptr, get_scroll_manner_y, nullptr);
+  t[191] = custom(set_behavior, get_behavior, VELKO_RESET(t.behavior = f.behavior));
+  t[194] = color(VELKO_COLOR(foreground_color));
+  t[207] = custom(nullptr, get_foreground_image_cursor, nullptr);
+  t[209] = custom(set_role, get_role, VELKO_RESET(t.role = f.role));
+  t[216] = custom(set_animation_name, get_animation_name, VELKO_RESET(t.animation_name = f.animation_name, t.animation_scope = f.animation_scope));
+  t[215] = custom(set_animation, get_animation_name,
+                  VELKO_RESET(t.animation_name = f.animation_name, t.animation_delay = f.animation_delay,
+                              t.animation_duration = f.animation_duration,
+                              t.animation_iteration_count = f.animation_iteration_count,
+                              t.animation_timing_function = f.animation_timing_function,
+                              t.animation_fill_mode = f.animation_fill_mode, t.animation_direction = f.animation_direction));
+  t[221] = custom(set_animation_timing_function, nullptr, VELKO_RESET(t.animation_timing_function = f.animation_timing_function));
+  t[211] = custom(set_transition_longhand<&transition_def::delay>, get_transition_longhand<&transition_def::delay>, nullptr);
+  t[212] = custom(set_transition_longhand<&transition_def::duration>, get_transition_longhand<&transition_def::duration>, nullptr);
+  t[213] = custom(set_transition_longhand<&transition_def::property>, get_transition_longhand<&transition_def::property>, nullptr);
+  t[214] = custom(set_transition_longhand<&transition_def::timing>, get_transition_longhand<&transition_def::timing>, nullptr);
+  t[217] = custom(set_animation_duration, get_animation_duration, VELKO_RESET(t.animation_duration = f.animation_duration));
+  t[218] = custom(set_animation_delay, get_animation_delay, VELKO_RESET(t.animation_delay = f.animation_delay));
+  t[219] = custom(set_animation_iteration_count, get_animation_iteration_count,
+                  VELKO_RESET(t.animation_iteration_count = f.animation_iteration_count));
+  t[220] = keyword(kw_set, animation_direction_keywords, VELKO_INT(animation_direction));
+  t[222] = keyword(kw_set, animation_fill_mode_keywords, VELKO_INT(animation_fill_mode));
+  t[223] = keyword(kw_set, animation_play_state_keywords, VELKO_INT(animation_play_state));
+  t[224] = custom(set_prototype, get_prototype, VELKO_RESET(t.prototype_name = f.prototype_name, t.prototype_url = f.prototype_url));
+  t[225] = custom(set_aspect, get_aspect, VELKO_RESET(t.aspects = f.aspects));
+  t[228] = custom(set_vertical_scrollbar, get_vertical_scrollbar, VELKO_RESET(t.vertical_scrollbar = f.vertical_scrollbar));
+  t[229] = custom(set_horizontal_scrollbar, get_horizontal_scrollbar, VELKO_RESET(t.horizontal_scrollbar = f.horizontal_scrollbar));
+  t[230] = custom(set_context_menu, get_context_menu,
+                  VELKO_RESET(t.context_menu_selector = f.context_menu_selector, t.context_menu_url = f.context_menu_url));
+  t[231] = custom(set_style_set, get_style_set, VELKO_RESET(t.style_set = f.style_set));
+  t[232] = custom(set_style_set_base, nullptr, VELKO_RESET(t.style_set_base = f.style_set_base));
+  t[233] = keyword(kw_set, appearance_keywords, VELKO_INT(appearance));
+  t[234] = keyword(kw_set, pointer_events_keywords, VELKO_INT(pointer_events));
+  t[235] = custom(set_hit_margin, get_hit_margin, VELKO_RESET(for (int i = 0; i < 4; ++i) t.hit_margin[i] = f.hit_margin[i]));
+  t[236] = custom(set_accept_drop, get_accept_drop, VELKO_RESET(t.accept_drop = f.accept_drop));
+  t[242] = custom(nullptr, get_popup_position, nullptr);
+  t[245] = custom(set_popup_animation, nullptr, VELKO_RESET(t.popup_animation = f.popup_animation));
+  t[246] = keyword(kw_set, popup_attachment_keywords, VELKO_INT(popup_attachment));
+  t[247] = custom(set_zoom, get_zoom, VELKO_RESET(t.zoom = f.zoom));
+  t[5] = custom(nullptr, get_float_, nullptr);
+  t[27] = custom(nullptr, get_text_shadow, nullptr);
+  t[163] = custom(nullptr, get_transform, nullptr);
+  t[167] = custom(nullptr, get_box_shadow, nullptr);
+  t[239] = custom(nullptr, get_background_gradient, nullptr);
+  t[240] = custom(nullptr, get_foreground_gradient, nullptr);
+  t[164] = custom(nullptr, get_page_break_before, nullptr);
+  t[165] = custom(nullptr, get_page_break_after, nullptr);
+  t[166] = custom(nullptr, get_page_break_inside, nullptr);
+}
+
+#undef VELKO_INT
+#undef VELKO_LEN
+#undef VELKO_COLOR
+#undef VELKO_RESET
+
+const table_t& property_table() {
+  static const table_t table = [] {
+    table_t t{};
+    fill_text_rows(t);
+    fill_box_rows(t);
+    fill_corner_rows(t);
+    fill_image_layer_rows(t);
+    fill_svg_and_element_rows(t);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const tool::value& property_input::item(size_t i) const {
+  static const tool::value undefined;
+  return i < items.length ? items[i] : undefined;
+}
+
+const property_row& property_row_of(uint32_t id) {
+  static const property_row empty;
+  return id < css_property::builtin_count ? property_table()[id] : empty;
+}
+
+}  // namespace html

@@ -1,0 +1,77 @@
+// The property dispatcher: unpacks value lists, handles "initial", and runs the property's
+// row, which writes its fields through the row's kind or its own writer.
+#include "html/dom/document_context.h"
+#include "html/style/property_rows.h"
+#include "html/style/style.h"
+#include "html/style/style_property.h"
+#include "html/style/value_parsers.h"
+
+namespace html {
+
+namespace {
+
+constexpr uint32_t color_property_id = 6;
+constexpr gool::color_ref current_color_marker = gool::color_unset + 3;
+
+bool is_value_list(const tool::value& v) { return v.is_array() && v.units() == tool::value::list_space_4; }
+
+// "initial": the row's fields as a new record has them.
+void reset_row(const property_row& row, style& target) {
+  style& fresh = *style::placeholder();
+  if (row.reset) return row.reset(target, fresh);
+  if (row.kind == row_kind::custom) return;
+  if (row.int_field) row.int_field(target) = row.int_field(fresh);
+  if (row.length_field) row.length_field(target) = row.length_field(fresh);
+  if (row.color_field) row.color_field(target) = row.color_field(fresh);
+}
+
+bool run_row(uint32_t id, const property_row& row, const property_input& in) {
+  const tool::value& first = in.item(0);
+  switch (row.kind) {
+    case row_kind::none: return false;
+    case row_kind::keyword_bool: return parse_keyword_value(row.table(), row.int_field(in.target), first);
+    case row_kind::keyword_keep: parse_keyword_value(row.table(), row.int_field(in.target), first); return true;
+    case row_kind::keyword_set: row.int_field(in.target) = keyword_from_value(row.table(), first); return true;
+    case row_kind::length_dip: parse_length_value(row.length_field(in.target), first, length::mode_dip); return true;
+    case row_kind::length_number:
+    case row_kind::length_new: parse_length_value(row.length_field(in.target), first, length::mode_number); return true;
+    case row_kind::length_factor: parse_length_value(row.length_field(in.target), first, length::mode_fraction); return true;
+    case row_kind::color: {
+      gool::color_ref& c = row.color_field(in.target);
+      parse_color_value(c, first);
+      if (id == color_property_id && c == current_color_marker) c = gool::color_unset;
+      return true;
+    }
+    case row_kind::opacity: row.int_field(in.target) = parse_opacity_value(first); return true;
+    case row_kind::custom: return row.set && row.set(in);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool set_style_property(context* ctx, style& target, uint32_t id, tool::slice<tool::value> values, style_bag* scope) {
+  if (!values.length) return true;
+  // Value lists stand for their items; the common case of none needs no copy.
+  tool::array<tool::value> flat;
+  bool has_list = false;
+  for (const tool::value& v : values) has_list |= is_value_list(v);
+  if (has_list) {
+    for (const tool::value& v : values) {
+      if (!is_value_list(v)) flat.push(v);
+      else
+        for (const tool::value& item : v.array_items()) flat.push(item);
+    }
+    values = flat.to_slice();
+  }
+  const property_row& row = property_row_of(id);
+  property_input in{target, values, ctx, ctx ? ctx->get_document() : nullptr, scope};
+  const tool::value& first = in.item(0);
+  if (first.type() == tool::value::t_null && first.units() == tool::value::null_initial) {
+    reset_row(row, target);
+    return true;
+  }
+  return run_row(id, row, in);
+}
+
+}  // namespace html
