@@ -3,7 +3,8 @@
 // engine's HTTP client and the system loader against libcurl's easy interface; 10,000
 // WebSocket echo round trips of 1 KiB and one 16 MiB message against libwebsockets' client.
 // The keep-alive GETs also go through a view's request pump to the loader engine option 18
-// chooses, completions delivered on the view's thread.
+// chooses, completions delivered on the view's thread; and libcurl's easy GETs also run on a
+// pool thread of the loop, as the system loader's do, to tell the thread hops from the rest.
 // Every client waits in its event loop's poll, none spins. Real time: all of them wait on
 // sockets.
 #include <benchmark/benchmark.h>
@@ -150,6 +151,34 @@ void BM_curl_easy_keep_alive_gets(benchmark::State& state) {
       if (!client.get(small)) state.SkipWithError("failed");
 }
 
+// libcurl's easy interface with the system loader's threads: each GET on a pool thread of the
+// loop, its end awaited in the loop. What the thread hops alone cost.
+void BM_curl_easy_pool_keep_alive_gets(benchmark::State& state) {
+  struct pool_get {
+    uv_work_t work;
+    curl_client* client;
+    const std::string* url;
+    bool ok = false, done = false;
+  };
+  tool::handle<tool::async::dispatch> d(tool::async::dispatch::current());
+  curl_client client(true);
+  std::string small = http_url("/small");
+  for (auto _ : state)
+    for (int i = 0; i < gets; ++i) {
+      pool_get g{{}, &client, &small};
+      g.work.data = &g;
+      uv_queue_work(
+          d->uv_loop(), &g.work,
+          [](uv_work_t* w) {
+            auto* p = static_cast<pool_get*>(w->data);
+            p->ok = p->client->get(*p->url);
+          },
+          [](uv_work_t* w, int) { static_cast<pool_get*>(w->data)->done = true; });
+      run_until(d.ptr(), [&] { return g.done; });
+      if (!g.ok) state.SkipWithError("failed");
+    }
+}
+
 void BM_curl_easy_100_mib(benchmark::State& state) {
   curl_client client(true);
   std::string large = http_url("/large");
@@ -190,6 +219,7 @@ BENCHMARK_TEMPLATE(BM_view_keep_alive_gets, 0)->Name("BM_view_loader_keep_alive_
 BENCHMARK_TEMPLATE(BM_keep_alive_gets, engine_get)->Name("BM_engine_keep_alive_gets")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_keep_alive_gets, loader_get)->Name("BM_loader_keep_alive_gets")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_curl_easy_keep_alive_gets)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_curl_easy_pool_keep_alive_gets)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_100_mib, engine_get)->Name("BM_engine_100_mib")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_100_mib, loader_get)->Name("BM_loader_100_mib")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_curl_easy_100_mib)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -329,6 +359,10 @@ int main(int argc, char** argv) {
                   "BM_curl_easy_keep_alive_gets/real_time");
     t.print_ratio("system loader, 1,000 keep-alive GETs / libcurl easy", "BM_loader_keep_alive_gets/real_time",
                   "BM_curl_easy_keep_alive_gets/real_time");
+    t.print_ratio("libcurl easy on a pool thread, 1,000 keep-alive GETs / libcurl easy", "BM_curl_easy_pool_keep_alive_gets/real_time",
+                  "BM_curl_easy_keep_alive_gets/real_time");
+    t.print_ratio("system loader, 1,000 keep-alive GETs / libcurl easy on a pool thread", "BM_loader_keep_alive_gets/real_time",
+                  "BM_curl_easy_pool_keep_alive_gets/real_time");
     t.print_ratio("view's pump, engine client, 1,000 keep-alive GETs / libcurl easy", "BM_view_engine_keep_alive_gets/real_time",
                   "BM_curl_easy_keep_alive_gets/real_time");
     t.print_ratio("view's pump, system loader, 1,000 keep-alive GETs / libcurl easy", "BM_view_loader_keep_alive_gets/real_time",

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "html/css/keyframes.h"
@@ -16,6 +15,7 @@
 #include "html/markup/tags.h"
 #include "html/style/style_prop_list.h"
 #include "sheet_dump.h"
+#include "support/thread_cpu_time.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -202,14 +202,16 @@ TEST_F(StyleSheetParser, NestingAndSizesAreBounded) {
   std::u16string many;
   for (int i = 0; i < 10000; ++i) many += u"a" + std::u16string(i % 7, u'b') + u", ";
   many += u"z { color: red }";
-  auto t0 = std::chrono::steady_clock::now();
+  // This thread's CPU time, which a loaded machine does not stretch: only work that grows
+  // faster than the text goes past the bound.
+  double started = test_support::thread_cpu_seconds();
   parse(many);
   EXPECT_EQ(doc->get_style_bag().rules().length(), 10001u);
   std::u16string blocks;
   for (int i = 0; i < 10000; ++i) blocks += u"@media screen { p { color: red } }\n";
   parse(blocks);
   EXPECT_EQ(doc->get_style_bag().rules().length(), 20001u);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+  EXPECT_LT(test_support::thread_cpu_seconds() - started, 5.0);
 }
 
 TEST_F(StyleSheetParser, OwnerKeysOrderSegmentsAndStyleKeys) {

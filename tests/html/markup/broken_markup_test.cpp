@@ -2,7 +2,6 @@
 // in time that grows linearly with its size.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <random>
 #include <string>
 
@@ -12,10 +11,12 @@
 #include "html/markup/tags.h"
 #include "tool/text/text_ops.h"
 #include "markup_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
 using markup_test::parse_markup;
+using test_support::thread_cpu_seconds;
 
 // The loader parses inside a mutation scope, which takes every change: so does this view.
 class loading_view : public html::view {
@@ -46,12 +47,6 @@ struct deep_case {
   std::string markup;
   size_t depth;  // of the last branch
 };
-
-double thread_cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 // Parses each case in the view, within a time that only linear work can keep to under the
 // sanitizers, and checks the depth of its last branch. The time is this thread's CPU time, so

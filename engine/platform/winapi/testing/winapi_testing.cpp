@@ -24,6 +24,7 @@
 
 #include "wininet/certificate_checks.h"
 #include "wininet/error_dialog.h"
+#include "wininet/http_transfer.h"
 
 #include <algorithm>
 
@@ -220,5 +221,7 @@ std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 void set_nonclient_metrics(const NONCLIENTMETRICSW* metrics) { winapi::user::set_nonclient_metrics(metrics); }
 
 void report_hardware_direct2d(bool on) { winapi::d2d::report_hardware(on); }
+
+int internet_calls_waiting() { return winapi::wininet::http_transfer::waiting_calls(); }
 
 }  // namespace winapi_testing

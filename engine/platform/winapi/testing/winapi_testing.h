@@ -173,4 +173,8 @@ void set_nonclient_metrics(const NONCLIENTMETRICSW* metrics);
 // Off (the start), windows draw in software only.
 void report_hardware_direct2d(bool on);
 
+// WinINet calls (HttpSendRequest, InternetReadFile) of the process that wait on the network
+// right now: a test that must act while a call is blocked waits for this.
+int internet_calls_waiting();
+
 }  // namespace winapi_testing

@@ -115,40 +115,39 @@ TEST_F(WininetFailures, ASilentServerFailsTheWaitAfterTheReceiveTimeOut) {
 
 // InternetCloseHandle from another thread ends the blocked call promptly, whether it closes
 // the request or the internet handle it came from; the handle object stays valid until that
-// call has returned.
+// call has returned. The server goes silent, after the request or after the response's head,
+// so that the call blocks for good; the close comes once the layer says a call waits.
 TEST_F(WininetFailures, ClosingFromAnotherThreadCancelsABlockedCall) {
-  auto origin = start_origin();
   enum blocked_in { reading, sending, reading_parent_closed };
   for (blocked_in where : {reading, sending, reading_parent_closed}) {
     SCOPED_TRACE(where == sending ? "HttpSendRequestA" : where == reading ? "InternetReadFile" : "parent closed");
-    std::unique_ptr<socket_server> silent;
-    int port = origin->port();
-    if (where == sending) {
-      silent = std::make_unique<socket_server>([](int fd) {
-        read_request(fd);
-        read_exactly(fd, 1);
-      });
-      port = silent->port();
-    }
+    socket_server silent([where](int fd) {
+      read_request(fd);
+      if (where != sending) send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+      read_exactly(fd, 1);  // until the client goes
+    });
     HINTERNET internet = InternetOpenA("velko-test/1.0", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    HINTERNET r = open_request(port, "/endless", {}, internet);
-    std::atomic<bool> blocked{false};
+    HINTERNET r = open_request(silent.port(), "/", {}, internet);
+    std::atomic<bool> sent{false}, returned{false};
+    bool blocked_call_ok = true;
     DWORD error = 0;
     std::thread client([&] {
-      if (where != sending && !send(r)) return;
-      blocked = true;
-      char block[4096];
-      DWORD got = 0;
-      while (where == sending ? send(r) : InternetReadFile(r, block, sizeof block, &got)) {
+      if (where == sending || send(r)) {
+        sent = true;
+        char block[4096];
+        DWORD got = 0;
+        blocked_call_ok = where == sending ? send(r) : InternetReadFile(r, block, sizeof block, &got);
+        error = GetLastError();
       }
-      error = GetLastError();
+      returned = true;
     });
-    while (!blocked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The send of a reading case has returned before sent is set: a waiting call is the read.
+    while (!returned && (!sent || winapi_testing::internet_calls_waiting() == 0)) std::this_thread::yield();
     auto closed_at = clock_type::now();
     EXPECT_TRUE(InternetCloseHandle(where == reading_parent_closed ? internet : r));
     client.join();
     EXPECT_LT(clock_type::now() - closed_at, std::chrono::milliseconds(500));
+    EXPECT_FALSE(blocked_call_ok);
     EXPECT_EQ(error, DWORD(ERROR_INTERNET_OPERATION_CANCELLED));
     EXPECT_FALSE(InternetCloseHandle(r));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));

@@ -19,6 +19,14 @@ namespace {
 constexpr int poll_ms = 50;
 constexpr long receive_buffer = 64 * 1024;
 
+std::atomic<int> transfer_waits{0};
+
+// Counts a call as waiting from the start of its wait to its end.
+struct transfer_wait_count {
+  transfer_wait_count() { transfer_waits.fetch_add(1); }
+  ~transfer_wait_count() { transfer_waits.fetch_sub(1); }
+};
+
 }  // namespace
 
 struct http_transfer::callbacks {
@@ -177,8 +185,11 @@ void http_transfer::wake() {
   if (slot_.multi) curl_multi_wakeup(slot_.multi);
 }
 
+int http_transfer::waiting_calls() { return transfer_waits.load(); }
+
 template <class Goal>
 DWORD http_transfer::wait(Goal reached) {
+  transfer_wait_count counted;
   touch();  // the time-out counts while a call waits, not while the caller was away
   for (;;) {
     int running = 0;

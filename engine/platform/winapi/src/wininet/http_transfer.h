@@ -54,6 +54,8 @@ public:
   DWORD read(void* buffer, DWORD size, DWORD& got);
   // Ends the current wait; from any thread.
   void wake();
+  // How many calls of the process wait on the network right now (for tests).
+  static int waiting_calls();
 
   const response_headers& headers() const { return headers_; }
   const transfer_spec& spec() const { return spec_; }
