@@ -104,4 +104,35 @@ void transforms::apply(view* v, element* e, gool::affine& m) const {
     if (item) item->apply(v, e, m);
 }
 
+tool::handle<transforms> transforms::neutral() const {
+  tool::handle<transforms> out = new transforms;
+  for (const auto& item : items) out->items.push(item ? item->make_default() : item);
+  return out;
+}
+
+tool::handle<transforms> transforms::clone() const {
+  tool::handle<transforms> out = new transforms;
+  for (const auto& item : items) out->items.push(item ? item->clone() : item);
+  return out;
+}
+
+bool transforms::same_shape(const transforms& other) const {
+  if (items.length() != other.items.length()) return false;
+  for (size_t i = 0; i < items.length(); ++i) {
+    const transform_t *a = items[i].ptr(), *b = other.items[i].ptr();
+    if (!a || !b ? a != b : a->type_code() != b->type_code()) return false;
+  }
+  return true;
+}
+
+bool transforms::equals(const transforms* other) const {
+  if (!other) return equals(neutral().ptr());
+  if (items.length() != other->items.length()) return false;
+  for (size_t i = 0; i < items.length(); ++i) {
+    const transform_t *mine = items[i].ptr(), *theirs = other->items[i].ptr();
+    if (!mine || !theirs ? mine != theirs : !theirs->equals(*mine)) return false;
+  }
+  return true;
+}
+
 }  // namespace html

@@ -116,6 +116,13 @@ public:
   // Item i, or null when out of range.
   const tool::handle<transform_t>& at(int64_t i) const;
   void apply(view* v, element* e, gool::affine& m) const;
+  // Each item's default-constructed sibling: what the list blends from when none is set.
+  tool::handle<transforms> neutral() const;
+  tool::handle<transforms> clone() const;
+  // The same count and the same kind at every position, so the lists blend item by item.
+  bool same_shape(const transforms& other) const;
+  // Item by item in order; a null other stands for this list's neutral list.
+  bool equals(const transforms* other) const;
 
   tool::array<tool::handle<transform_t>> items;
 };

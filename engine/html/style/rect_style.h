@@ -7,6 +7,7 @@
 
 #include "gool/color.h"
 #include "gool/cursor.h"
+#include "gool/path_image.h"
 #include "html/css/easing.h"
 #include "html/css/gradient.h"
 #include "html/css/length.h"
@@ -51,6 +52,8 @@ public:
   gool::color_ref border_color[4] = {gool::color_unset, gool::color_unset, gool::color_unset, gool::color_unset};
   int32_t border_style[4] = {style_marker::not_set, style_marker::not_set, style_marker::not_set, style_marker::not_set};
   length border_radius[8];
+  // Set by "border-shape" alone: merges do not carry it and children do not inherit it.
+  tool::handle<gool::path_image> border_shape;
   length padding[4];
   length margin[4];
   length hit_margin[4];

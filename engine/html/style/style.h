@@ -99,6 +99,10 @@ public:
   // Asks for the list marker, background and foreground images the style names.
   void load_images(view* v, element* e) const;
 
+  // Whether scrolling along the axis (0 x, 1 y) animates: the "animation" argument of the
+  // axis's scroll manner, true without one.
+  bool is_animation_enabled(int axis) const;
+
   // Merging and inheritance.
   static void merge_defined(style* target, const style* source, int flags);
   void inherit(view* v, element* e, const style& parent);

@@ -89,7 +89,8 @@ bool rect_style::equals(const rect_style& o) const {
   if (!background.equals(o.background) || !foreground.equals(o.foreground)) return false;
   if (!gradients_equal(background_gradient.ptr(), o.background_gradient.ptr()) ||
       !gradients_equal(foreground_gradient.ptr(), o.foreground_gradient.ptr()) ||
-      !shadows_equal(box_shadow.ptr(), o.box_shadow.ptr()))
+      !shadows_equal(box_shadow.ptr(), o.box_shadow.ptr()) ||
+      !gool::path_image::same_path(border_shape.ptr(), o.border_shape.ptr()))
     return false;
   if (!exactly_equal(*this, o, rect_colors) || !exactly_equal(*this, o, rect_strings)) return false;
   for (int i = 0; i < 4; ++i)

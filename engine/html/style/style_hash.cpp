@@ -85,6 +85,7 @@ uint32_t rect_style::hash() const {
   s.add_all(border_style);
   for (auto f : rect_side_lengths) s.add_all(this->*f);
   s.add_all(border_radius);
+  if (border_shape) s.add(border_shape->source);
   s.add_all(hit_margin);
   s.add_all(*this, rect_lengths);
   s.add_all(*this, rect_ints);

@@ -55,17 +55,11 @@ tool::value shadow_list_to_value(const shadow_def* first) {
 
 bool gradients_equal(const gradient* a, const gradient* b) { return a == b || (a && b && a->equals(*b)); }
 
-bool transforms_equal(const transforms* a, const transforms* b) {
-  if (a == b) return true;
-  if (!a || !b || a->items.length() != b->items.length()) return false;
-  for (size_t i = 0; i < a->items.length(); ++i)
-    if (!a->items[i]->equals(*b->items[i])) return false;
-  return true;
-}
+bool transforms_equal(const transforms* a, const transforms* b) { return a == b || (a && b && a->equals(b)); }
 
 uint32_t transforms_hash(const transforms& t) {
   uint32_t h = uint32_t(t.items.length());
-  for (size_t i = t.items.length(); i-- > 0;) h = tool::hash_combine(h, t.items[i]->hash());
+  for (size_t i = t.items.length(); i-- > 0;) h = tool::hash_combine(h, t.items[i] ? t.items[i]->hash() : 0);
   return tool::hash_uint32(h);
 }
 

@@ -49,6 +49,8 @@ public:
   // The declared properties as a map of name to value, the important ones wrapped in a
   // "!important" call; a later declaration of a name replaces an earlier one.
   tool::value properties_to_value() const;
+  // Normal declaration n, or a shared empty one past the end.
+  const id_value& item_at(int64_t n) const { return properties.at(n); }
 
   tool::array<id_value> properties;
   tool::array<id_value> important;

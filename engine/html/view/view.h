@@ -178,6 +178,11 @@ public:
   uint8_t detached_from_owner = 0;
   uint8_t quit_on_destroy = 0;
 
+  // The first boolean window flag, kept for the style code.
+  bool get_flag_1() const { return flag_1 != 0; }
+  void set_flag_1(bool on) { flag_1 = on; }
+  uint8_t flag_1 = 0;
+
   // Events handed to the view (view_events.cpp). Delivers a behavior event now: one that
   // does not propagate to its target only, else through the tree; true when handled.
   virtual bool send_event(event& e);

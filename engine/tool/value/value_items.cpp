@@ -45,4 +45,31 @@ const value& at_value(slice<value> items, size_t index) {
 
 const value& get_argument(const function_value& f, const value& key) { return f.items.get(key); }
 
+value item_at(const value& v, size_t n) {
+  switch (v.type()) {
+    case value::t_array: return at_value(v.array_items(), n);
+    case value::t_map:
+    case value::t_function: {
+      const dictionary<value, value>& items = v.get_function()->items;
+      return n < items.size() ? items.item_at(int64_t(n)).val : value();
+    }
+    case value::t_object: {
+      qjs::object_proxy* object = v.get_object();
+      return object && n <= size_t(INT32_MAX) ? object->get_item(value::make_int(int32_t(n))) : value();
+    }
+    default: return value();
+  }
+}
+
+void set_item(value& v, const value& key, const value& item) {
+  if (v.is_undefined()) v = value::make_map(new function_value);
+  if (v.is_map() || v.is_function()) v.get_function()->items.set(key, item);
+}
+
+value make_map_from_pairs(slice<named_item> pairs) {
+  value map = value::make_map(new function_value);
+  for (const named_item& p : pairs) set_item(map, value::make_symbol_cstr(string(p.name).c_str()), p.item);
+  return map;
+}
+
 }  // namespace tool

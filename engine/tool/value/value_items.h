@@ -37,4 +37,17 @@ const value& at_value(slice<value> items, size_t index);
 // The item stored under key, or the shared undefined value.
 const value& get_argument(const function_value& f, const value& key);
 
+// Item n: of an array, the n-th item of a map or function value, what a script object gives
+// for the index; undefined otherwise.
+value item_at(const value& v, size_t n);
+// Sets key to item in a map or function value; an undefined value first becomes an empty
+// map. Other values stay as they are.
+void set_item(value& v, const value& key, const value& item);
+struct named_item {
+  chars name;
+  const value& item;
+};
+// A new map holding each pair in order, keyed by the name as a symbol.
+value make_map_from_pairs(slice<named_item> pairs);
+
 }  // namespace tool

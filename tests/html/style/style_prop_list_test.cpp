@@ -31,6 +31,9 @@ TEST(StylePropList, DeclarationsAreKeptInOrderWithTheirSummary) {
   list->set_property(id_width, value::make_int(2), style_prop_list::normal);
   list->set_property(id_color, text(u"red"), style_prop_list::important_part);
   ASSERT_EQ(list->properties.length(), 2u) << "never merged";
+  EXPECT_EQ(list->item_at(1).value.get_int32(), 2);
+  EXPECT_EQ(list->item_at(2).id, 0u) << "past the end: the shared empty entry";
+  EXPECT_TRUE(list->item_at(-1).value.is_undefined());
   EXPECT_TRUE(list->has_linked_style());
 
   uint32_t isolate = 77, appearance = 77;

@@ -105,4 +105,36 @@ TEST(ValueItems, reads_past_the_end_give_undefined) {
   EXPECT_TRUE(tool::get_argument(f, str(u"page-animation")).is_undefined());
 }
 
+TEST(ValueItems, item_at_set_item_and_maps_from_pairs) {
+  value one = value::make_int(1), two = value::make_int(2);
+  tool::named_item pairs[] = {{"a", one}, {"b", two}, {"a", two}};
+  value map = tool::make_map_from_pairs(tool::slice<tool::named_item>(pairs, 3));
+  ASSERT_TRUE(map.is_map());
+  EXPECT_EQ(map.get_function()->items.size(), 2u) << "a later pair of a name replaces the value";
+  EXPECT_EQ(map.get_function()->get_named_arg(u"a"), two);
+
+  value list = array_of({7, 8});
+  const struct {
+    const char* name;
+    const value& from;
+    size_t n;
+    value expected;
+  } rows[] = {
+      {"array item", list, 1, value::make_int(8)},
+      {"array past the end", list, 2, value()},
+      {"map item by position", map, 1, two},
+      {"map past the end", map, 5, value()},
+      {"a number has no items", one, 0, value()},
+  };
+  for (const auto& r : rows) EXPECT_EQ(tool::item_at(r.from, r.n), r.expected) << r.name;
+
+  value grown;
+  tool::set_item(grown, str(u"k"), one);
+  ASSERT_TRUE(grown.is_map()) << "undefined becomes a map";
+  EXPECT_EQ(tool::item_at(grown, 0), one);
+  value number = two;
+  tool::set_item(number, str(u"k"), one);
+  EXPECT_EQ(number, two) << "other values stay";
+}
+
 }  // namespace
