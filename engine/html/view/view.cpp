@@ -4,7 +4,8 @@
 
 #include "gool/resolution_provider.h"
 #include "html/behaviors/ctl.h"
-#include "html/dom/element.h"
+#include "html/dom/document.h"
+#include "html/markup/request.h"
 #include "html/view/event.h"
 #include "html/view/view_membership.h"
 

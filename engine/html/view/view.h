@@ -33,7 +33,9 @@ class animation;
 class document;
 class element;
 class event_behavior;
+class istream;
 class request;
+struct window_params;
 class style;
 struct method_params;
 
@@ -41,6 +43,7 @@ class view : public tool::resource, public tool::weakable, public pump, public e
 public:
   // Starts with a copy of the process's media variables.
   view();
+  ~view() override;
   // Cuts the weak handles off before anything of the view dies, so that a loader thread
   // posting to the view through its weak handle either finishes first or finds it gone.
   void before_final_release() override;
@@ -64,7 +67,7 @@ public:
   virtual void remove_animation(element*, animation*) {}
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
-  virtual document* get_document() const { return nullptr; }
+  virtual document* get_document() const;
   // Repaints the rectangle of the element; an empty one means its whole box with effects.
   virtual void refresh_element(element*, const gool::rect&) {}
   // The kind of window frame; 0 for none.
@@ -73,7 +76,8 @@ public:
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
   virtual tool::ustring get_theme() const { return {}; }
-  virtual bool is_debug_mode() const { return false; }
+  // The view's own setting, else the process default (engine option 10).
+  virtual bool is_debug_mode() const;
 
   // The resolution of the view's window: the process default until views get their own.
   virtual gool::resolution_provider& get_resolution_provider();
@@ -83,9 +87,6 @@ public:
   // Set once a style of the view converted a viewport length, so that resizing restyles.
   bool uses_viewport_units = false;
 
-  // Documents and their resources. Every request a document counted has been delivered; the
-  // windowed view sends the document the "complete" event.
-  virtual void on_document_complete(document*) {}
   // 1 while the view loads a document, is sized or is destroyed; 0, 255 and -1 mean not busy.
   int32_t busy_state = 0;
   bool is_busy() const { return busy_state != 0 && busy_state != 255 && busy_state != -1; }
@@ -120,16 +121,11 @@ public:
   // Serves the request from the view's own sources and completes it at once; false when it
   // was not answered at once.
   virtual bool load_request_async(request* r);
-  // Turns a document request's data into the view's document. Documents are loaded by the
-  // windowed views; the base loads nothing.
-  virtual bool load_request(request*) { return false; }
   // The completion of a served request on the view's thread (view_completion.cpp): the
   // callbacks, the host, the requesting element or the document take it.
   bool on_request_done(request* r) override;
   // The view's clock, in milliseconds.
   virtual uint32_t get_tick_count() const;
-  // The parser has built the view's document.
-  virtual void on_document_parsed(document*) {}
 
   // Mounts (view_mounts.cpp): an archive under a URL prefix (made to end in "/"), replacing
   // one mounted there before.
@@ -292,6 +288,51 @@ public:
   tool::weak_handle<element> hover_element;
   // Changes batched and not yet reported.
   int batched_changes = 0;
+
+  // Document loading (view_loading.cpp). A URL served at once (archive, mount, host, data,
+  // file) becomes the view's document; false when nothing was served.
+  bool load_url(tool::chars url);
+  // Turns a request's data into the view's document; always true.
+  virtual bool load_request(request* r);
+  // Applies the window's creation parameters and loads its first document.
+  void apply_creation_params(const window_params& params);
+  // The first document: the given data under the URL, else the URL loaded and waited for.
+  virtual bool load_initial_document(const window_params& params);
+  // Replaces the document by one parsed from the stream, unless the old one refuses to close.
+  void load_document_from_stream(istream& in);
+  // Closes and unloads the document; false when it refused to close (only when not forced).
+  bool unload_document(bool forced);
+  // The window is being destroyed: child windows, requests, behaviors and the document go.
+  virtual void on_destroy();
+  // The document notifications, in loading order.
+  virtual bool on_close_request(element* target, int reason);
+  virtual bool on_document_before_unload(document* d);
+  virtual bool on_document_unload(document* d);
+  virtual void on_document_created(document* d);
+  void send_unload_event(document* d, int code);
+  virtual void on_document_parsed(document* d);
+  virtual void on_document_ready(document* d, bool replaced);
+  // Every request the document counted has been delivered.
+  virtual void on_document_complete(document* d);
+  // The window setup taken from the document; the window services fill them.
+  virtual void update_window_from_document(document*) {}
+  virtual void apply_root_attribute(document*) {}
+  // The script layer's global object; the plain view has none.
+  virtual tool::value get_script_global() { return {}; }
+  void set_window_kind(int kind) { window_kind = uint8_t(kind); }
+  void set_debug_mode(bool on) { debug_mode = on ? 1 : 0; }
+
+  tool::handle<document> current_document;
+  // The request whose data is being turned into a document.
+  tool::handle<request> current_request;
+  // Right-to-left window layout, from the creation parameters.
+  uint8_t rtl = 0;
+  // Neither 0, 255 nor -1: a resize restyles the document; a new document sets 0.
+  int32_t restyle_on_resize = 255;
+  // 1 on, 0 off, 255 the process default.
+  int32_t debug_mode = 255;
+  // 255 not set, else whether the window is layered.
+  int32_t layered_style = 255;
 
   // What CSS values ask of a view; neutral until the window layer answers.
   // The font of a computed style.
