@@ -6,12 +6,16 @@
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
+#include "html/style/style.h"
+#include "html/view/debug_sink.h"
 #include "html/view/event.h"
 #include "html/view/view_membership.h"
 
 namespace html {
 
 view::view() : dispatcher(tool::async::dispatch::current()), media_vars(media_vars_provider::get_media_vars()) {}
+
+view::~view() = default;
 
 void view::before_final_release() { weakable::destroy(); }
 

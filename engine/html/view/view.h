@@ -37,6 +37,7 @@ class istream;
 class request;
 struct window_params;
 class style;
+class view_debug_output;
 struct method_params;
 
 class view : public tool::resource, public tool::weakable, public pump, public event_handler {
@@ -93,7 +94,7 @@ public:
 
   // Diagnostics of work done for this view (html::debug_printf). Until the view keeps messages
   // for a sink of its own, both go to the process channel.
-  virtual void debug_output(int source, int severity, tool::wchars text) { debug_output_direct(source, severity, text); }
+  virtual void debug_output(int source, int severity, tool::wchars text);
   virtual void debug_output_direct(int source, int severity, tool::wchars text);
 
   // Requests (view_requests.cpp). Issues a request: the requester's behaviors see it (the
@@ -333,6 +334,39 @@ public:
   int32_t debug_mode = 255;
   // 255 not set, else whether the window is layered.
   int32_t layered_style = 255;
+
+  // Locale, theme and default font (view_locale.cpp). The process's language and country as
+  // "language-country", lower case, computed once.
+  virtual tool::ustring get_system_locale();
+  // The parent view's theme; none without a parent.
+  virtual tool::ustring get_view_theme();
+  // The view's own locale, else the system's.
+  virtual tool::ustring get_locale();
+  // Stores the locale and posts "inputlangchange" to the focused element, else the document.
+  virtual void set_locale(tool::wchars name);
+  // The style every font of the view's documents starts from: the application's "system" font,
+  // right-to-left in a right-to-left window; made once.
+  virtual style* get_default_font();
+  tool::ustring locale;
+  tool::handle<style> default_style;
+  tool::weak_handle<element> focus_element;
+
+  // Debug output (view_debug_output.cpp). Attaches the sink, which first gets the kept
+  // messages, oldest first; null detaches.
+  void set_debug_output(view_debug_output* sink);
+  struct debug_record {
+    int subsystem = 0;
+    int severity = 0;
+    tool::ustring text;
+  };
+  static constexpr size_t debug_queue_size = 200;
+  tool::array<debug_record> debug_queue{debug_queue_size};
+  size_t debug_read = 0;
+  size_t debug_write = 0;
+  size_t debug_count = 0;
+  bool debug_full = false;
+  tool::handle<view_debug_output> debug_sink;
+  tool::handle<view_debug_output> host_debug_sink;
 
   // What CSS values ask of a view; neutral until the window layer answers.
   // The font of a computed style.

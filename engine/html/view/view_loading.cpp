@@ -15,8 +15,6 @@
 
 namespace html {
 
-view::~view() = default;
-
 document* view::get_document() const { return current_document.ptr(); }
 
 bool view::is_debug_mode() const {
