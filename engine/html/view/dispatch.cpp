@@ -159,28 +159,62 @@ bool dispatch_context::route(element* target, event& e, bool retarget) {
   return e.is_handled();
 }
 
+namespace {
+
+// The chain of one routing: on the stack up to a common depth, in one array beyond it.
+class dispatch_chain_buffer {
+public:
+  void push(element* e) {
+    if (count_ < inline_capacity) {
+      inline_items_[count_] = e;
+    } else {
+      if (count_ == inline_capacity) spill_.assign(tool::slice<element*>(inline_items_, inline_capacity));
+      spill_.push(e);
+    }
+    ++count_;
+  }
+  tool::slice<element*> items() const {
+    return count_ > inline_capacity ? spill_.to_slice() : tool::slice<element*>(const_cast<element**>(inline_items_), count_);
+  }
+
+private:
+  static constexpr size_t inline_capacity = 64;
+  element* inline_items_[inline_capacity];
+  size_t count_ = 0;
+  tool::array<element*> spill_;
+};
+
+}  // namespace
+
 // The chain holds raw pointers: while the view's removal count stays, no element left the
 // view, so each is still held by the tree under the guarded root (and the caller holds the
 // target). Once something was removed, the passes go on over a fresh, held walk up from the
 // target, delivering only to elements still met on it.
 void dispatch_context::route_through_chain(element* target, event& e) {
-  tool::array<element*> chain;
-  // A connected element's tree parent (neither a document) has its owner, so belongs too.
+  dispatch_chain_buffer buffer;
+  // The event parent of an element without owner or popup state is its tree parent, given
+  // only while it is connected; that parent (neither a document) has its owner, so belongs too.
   for (element* at = target;;) {
-    chain.push(at);
-    element* next = event_parent(v, at);
+    buffer.push(at);
+    element* next = at->get_owner_element();
+    bool tree_step = false;
+    if (!next) {
+      next = at->owner_or_parent(v);
+      tree_step = !at->has_state(state::popup);
+    }
     if (!next) break;
-    bool same_owner = next == at->parent() && at->is_connected() && !at->is_document() && !next->is_document();
+    bool same_owner = tree_step && !at->is_document() && !next->is_document();
     if (!same_owner && !members.belongs(next)) break;
     at = next;
   }
+  tool::slice<element*> chain = buffer.items();
   int group = e.get_group();
-  element_handle root(chain.last());
+  element_handle root(chain[chain.length - 1]);
   uint32_t removals = v->removal_count;
   bool intact = true;
-  for (size_t i = chain.length(); i-- > 1;) {
+  for (size_t i = chain.length; i-- > 1;) {
     if (v->removal_count != removals) {
-      sink_after_removal(target, chain.to_slice().head(i + 1), e);
+      sink_after_removal(target, chain.head(i + 1), e);
       intact = false;
       break;
     }
@@ -192,7 +226,7 @@ void dispatch_context::route_through_chain(element* target, event& e) {
     bubble(target, e);
     return;
   }
-  for (size_t k = 0; k < chain.length(); ++k) {
+  for (size_t k = 0; k < chain.length; ++k) {
     if (v->removal_count != removals) {
       bubble_after_removal(target, chain[k - 1], e);
       return;
