@@ -142,6 +142,7 @@ public:
   // Posted work (view_posted.cpp). Queues a functor for the view's thread and asks for an
   // idle pass; false when only_once is set and this very functor is queued already.
   bool post_functor(tool::functor* f, bool only_once);
+  bool post_functor_handle(tool::handle<tool::functor>&& f, bool only_once);
   void call(std::function<void()> f, bool wait) override;
   // Runs the queued functors on the view's thread, oldest first, in at most 32 passes; with
   // requeue set, a functor that is not done is queued again.
