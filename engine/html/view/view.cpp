@@ -13,7 +13,10 @@
 
 namespace html {
 
-view::view() : dispatcher(tool::async::dispatch::current()), media_vars(media_vars_provider::get_media_vars()) {}
+view::view()
+    : dips_scaling(gool::default_resolution_provider().is_scaling() ? 1 : 0),
+      dispatcher(tool::async::dispatch::current()),
+      media_vars(media_vars_provider::get_media_vars()) {}
 
 view::~view() = default;
 
@@ -65,6 +68,5 @@ bool view::on_element_event(element* e, event& ev) {
   return taken;
 }
 
-gool::resolution_provider& view::get_resolution_provider() { return gool::default_resolution_provider(); }
 
 }  // namespace html

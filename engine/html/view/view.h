@@ -8,6 +8,7 @@
 
 #include "gool/font.h"
 #include "gool/geom.h"
+#include "gool/resolution_provider.h"
 #include "html/behaviors/ctl.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
@@ -23,10 +24,6 @@
 #include "tool/text/string.h"
 #include "tool/weak.h"
 
-namespace gool {
-class resolution_provider;
-}
-
 namespace html {
 
 class animation;
@@ -40,7 +37,11 @@ class style;
 class view_debug_output;
 struct method_params;
 
-class view : public tool::resource, public tool::weakable, public pump, public event_handler {
+class view : public tool::resource,
+             public tool::weakable,
+             public pump,
+             public event_handler,
+             public gool::resolution_provider {
 public:
   // Starts with a copy of the process's media variables.
   view();
@@ -80,8 +81,21 @@ public:
   // The view's own setting, else the process default (engine option 10).
   virtual bool is_debug_mode() const;
 
-  // The resolution of the view's window: the process default until views get their own.
-  virtual gool::resolution_provider& get_resolution_provider();
+  // The resolution of the view's window: the view itself, which answers the screen's until a
+  // resolution is set on it (view_resolution.cpp).
+  virtual gool::resolution_provider& get_resolution_provider() { return *this; }
+  // Stores the override; a loaded document re-resolves its styles.
+  void set_resolution(int x, int y) override;
+  // The screen's resolution while no override is set; markers in the override read as 0.
+  gool::point get_resolution() override;
+  void query_resolution() override;
+  // Forgets the override; a loaded document is queued for a full update.
+  void reset_resolution();
+  bool uses_dips_scaling() const { return dips_scaling != 0; }
+  static constexpr int32_t resolution_unset = INT32_MIN;
+  int32_t dpi_override[2] = {resolution_unset, resolution_unset};
+  int32_t dpi_reserved[2] = {resolution_unset, resolution_unset};
+  uint8_t dips_scaling = 0;
   // A script that a style sheet includes; the base view runs none and answers false.
   virtual bool include_script(document*, tool::chars /*url*/, tool::chars /*type*/) { return false; }
 
