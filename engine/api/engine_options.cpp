@@ -17,6 +17,7 @@ kept_option options_kept[] = {
     {option::unknown_authority, 1},
     {option::largest_response, 128},
     {option::network_loader, 0},
+    {option::debug_mode, 0},
 };
 
 std::atomic<uint64_t>* find_option(uint32_t number) {

@@ -14,6 +14,8 @@ enum : uint32_t {
   // What the system HTTP loader does with a certificate of an unknown authority: 0 fail,
   // 1 ask through the system dialog, 2 accept; other values as 0 (default 1).
   unknown_authority = 3,
+  // Debug mode of views that do not set their own: 0 off, else on (0).
+  debug_mode = 10,
   // The largest response read, in mebibytes (128).
   largest_response = 15,
   // The network loader of new views: 0 the system HTTP loader, else the engine's own (0).

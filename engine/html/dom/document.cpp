@@ -1,6 +1,7 @@
 // Building, copying and disposing of documents, and the small questions answered through the
 // document's two links (its parent element when it is a frame's document, else its view).
 #include "html/dom/document.h"
+#include "html/markup/request.h"
 
 #include "html/markup/attribute_names.h"
 #include "html/dom/element_class.h"

@@ -245,6 +245,8 @@ public:
   int32_t style_block_counter = 64;
   int32_t ready_state = ready_unset;
   bool debug_mode = false;
+  // The request whose data the document was made from.
+  tool::handle<request> current_request;
 
 private:
   element* find_child_with_tag(uint32_t t) const;

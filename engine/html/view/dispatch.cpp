@@ -3,6 +3,8 @@
 // routed in the same order a recursive walk would take, without its stack.
 #include "html/view/dispatch.h"
 
+#include <algorithm>
+
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
 #include "html/view/event_handler.h"
@@ -42,8 +44,8 @@ bool offer_event(event_handler& h, view* v, element* target, event& e) {
 
 namespace {
 
-bool call_element_operation(view* v, element* to, event& e) {
-  switch (e.get_group()) {
+bool call_element_operation(view* v, element* to, event& e, int group) {
+  switch (group) {
     case event_group::mouse: return to->handle_mouse_event(v, e);
     case event_group::key: return to->handle_key_event(v, e);
     case event_group::command: return to->handle_command_event(v, e);
@@ -105,8 +107,10 @@ void set_element_position(view* v, element* at, event& e) {
 }  // namespace
 
 // The callers hold the element: the collected chain, the bubbling walk or the routed target.
-void dispatch_context::deliver(element* to, event& e) {
-  if (!call_element_operation(v, to, e)) return;
+void dispatch_context::deliver(element* to, event& e) { deliver_in_group(to, e, e.get_group()); }
+
+void dispatch_context::deliver_in_group(element* to, event& e, int group) {
+  if (!call_element_operation(v, to, e, group)) return;
   e.code |= event::handled;
   if (!handled_by) handled_by = to;
 }
@@ -143,19 +147,135 @@ bool dispatch_context::route(element* target, event& e, bool retarget) {
   e.code |= event::sinking;
   offer_to_view(v, target, e);
   offer_to_window_behaviors(v, target, e);
-  if (target && members.belongs(target)) {
-    if (e.does_bubble()) {
-      sink(event_parent(v, target), e);
-      if (members.belongs(target)) deliver(target, e);
-    } else {
-      deliver(target, e);
-    }
+  if (target && members.belongs(target) && e.does_bubble()) {
+    route_through_chain(target, e);
+  } else {
+    if (target && members.belongs(target)) deliver(target, e);
+    e.code &= ~event::sinking;
+    if (target) bubble(target, e);
   }
-  e.code &= ~event::sinking;
-  if (target) bubble(target, e);
   offer_to_window_behaviors(v, target, e);
   offer_to_view(v, target, e);
   return e.is_handled();
+}
+
+namespace {
+
+// The chain of one routing: on the stack up to a common depth, in one array beyond it.
+class dispatch_chain_buffer {
+public:
+  void push(element* e) {
+    if (count_ < inline_capacity) {
+      inline_items_[count_] = e;
+    } else {
+      if (count_ == inline_capacity) spill_.assign(tool::slice<element*>(inline_items_, inline_capacity));
+      spill_.push(e);
+    }
+    ++count_;
+  }
+  tool::slice<element*> items() const {
+    return count_ > inline_capacity ? spill_.to_slice() : tool::slice<element*>(const_cast<element**>(inline_items_), count_);
+  }
+
+private:
+  static constexpr size_t inline_capacity = 64;
+  element* inline_items_[inline_capacity];
+  size_t count_ = 0;
+  tool::array<element*> spill_;
+};
+
+}  // namespace
+
+// The chain holds raw pointers: while the view's removal count stays, no element left the
+// view, so each is still held by the tree under the guarded root (and the caller holds the
+// target). Once something was removed, the passes go on over a fresh, held walk up from the
+// target, delivering only to elements still met on it.
+void dispatch_context::route_through_chain(element* target, event& e) {
+  dispatch_chain_buffer buffer;
+  // The event parent of an element without owner or popup state is its tree parent, given
+  // only while it is connected; that parent (neither a document) has its owner, so belongs too.
+  for (element* at = target;;) {
+    buffer.push(at);
+    element* next = at->get_owner_element();
+    bool tree_step = false;
+    if (!next) {
+      next = at->owner_or_parent(v);
+      tree_step = !at->has_state(state::popup);
+    }
+    if (!next) break;
+    bool same_owner = tree_step && !at->is_document() && !next->is_document();
+    if (!same_owner && !members.belongs(next)) break;
+    at = next;
+  }
+  tool::slice<element*> chain = buffer.items();
+  int group = e.get_group();
+  element_handle root(chain[chain.length - 1]);
+  uint32_t removals = v->removal_count;
+  bool intact = true;
+  for (size_t i = chain.length; i-- > 1;) {
+    if (v->removal_count != removals) {
+      sink_after_removal(target, chain.head(i + 1), e);
+      intact = false;
+      break;
+    }
+    deliver_in_group(chain[i], e, group);
+  }
+  if (members.belongs(target)) deliver(target, e);
+  e.code &= ~event::sinking;
+  if (!intact || v->removal_count != removals) {
+    bubble(target, e);
+    return;
+  }
+  for (size_t k = 0; k < chain.length; ++k) {
+    if (v->removal_count != removals) {
+      bubble_after_removal(target, chain[k - 1], e);
+      return;
+    }
+    deliver_in_group(chain[k], e, group);
+  }
+}
+
+namespace {
+
+// The event parents above the target that belong to the view, held, and their addresses sorted
+// for lookups that never touch an element that may be gone.
+struct dispatch_fresh_chain {
+  element_list held;
+  tool::array<element*> sorted;
+  void collect(view* v, view_membership& members, element* target) {
+    held = collect_upwards(v, members, target, nullptr);
+    sorted.clear();
+    for (const element_handle& h : held) sorted.push(h.ptr());
+    std::sort(sorted.begin(), sorted.end());
+  }
+  bool contains(element* e) const { return std::binary_search(sorted.begin(), sorted.end(), e); }
+};
+
+}  // namespace
+
+// rest: the chain from the target (index 0) up to the next element to sink through.
+void dispatch_context::sink_after_removal(element* target, tool::slice<element*> rest, event& e) {
+  dispatch_fresh_chain fresh;
+  uint32_t removals = v->removal_count;
+  fresh.collect(v, members, target);
+  for (size_t i = rest.length; i-- > 1;) {
+    if (v->removal_count != removals) {
+      removals = v->removal_count;
+      fresh.collect(v, members, target);
+    }
+    if (fresh.contains(rest[i])) deliver(rest[i], e);
+  }
+}
+
+void dispatch_context::bubble_after_removal(element* target, element* last_delivered, event& e) {
+  dispatch_fresh_chain fresh;
+  fresh.collect(v, members, target);
+  for (size_t k = 0; k < fresh.held.length(); ++k)
+    if (fresh.held[k].ptr() == last_delivered) {
+      element_handle at(fresh.held[k]);
+      bubble(event_parent(v, at.ptr()), e);
+      return;
+    }
 }
 
 bool dispatch_context::dispatch(element* target, event& e, bool retarget) {

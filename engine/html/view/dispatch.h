@@ -39,8 +39,13 @@ private:
   // Who belongs to the view, cached along the walks of this dispatch.
   view_membership members;
   bool dispatch(element* target, event& e, bool retarget);
+  // The passes of a propagating event through its target's chain, collected once.
+  void route_through_chain(element* target, event& e);
+  void sink_after_removal(element* target, tool::slice<element*> rest, event& e);
+  void bubble_after_removal(element* target, element* last_delivered, event& e);
   // The element's operation for the event's group; records handled_by.
   void deliver(element* to, event& e);
+  void deliver_in_group(element* to, event& e, int group);
 };
 
 // The mouse passes, from the root down to the element and from it up, both ending before stop

@@ -14,6 +14,15 @@ public:
   static constexpr int type_animation = 0xA0;
   static constexpr int type_image_load = 30;
   static constexpr int type_image_error = 31;
+  static constexpr int type_content_change = 0x15;
+  static constexpr int type_input_lang_change = 0x19;
+  static constexpr int type_document_complete = 0x98;
+  static constexpr int type_document_created = 0xC0;
+  static constexpr int type_document_close_request = 0xC1;
+  static constexpr int type_document_unload = 0xC2;
+  static constexpr int type_document_ready = 0xC3;
+  static constexpr int type_document_parsed = 0xC4;
+  static constexpr int type_document_before_unload = 0xC6;
   static constexpr int type_custom = 0xF0;  // named by its own name field
   static constexpr uint8_t bubbling_by_type = 255;
 

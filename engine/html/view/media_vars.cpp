@@ -141,7 +141,8 @@ bool view::on_media_change() {
 
 void view::post_media_update() { post_functor(make_view_delegate(this, &view::on_media_change), true); }
 
-void view::on_resolution_change(int, int) {
+void view::on_resolution_change(int x_dpi, int y_dpi) {
+  set_resolution(x_dpi, y_dpi);
   if (document* d = get_document()) d->notify_resolution_change(this);
   post_media_update();
 }

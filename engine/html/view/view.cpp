@@ -4,13 +4,21 @@
 
 #include "gool/resolution_provider.h"
 #include "html/behaviors/ctl.h"
-#include "html/dom/element.h"
+#include "html/dom/document.h"
+#include "html/markup/request.h"
+#include "html/style/style.h"
+#include "html/view/debug_sink.h"
 #include "html/view/event.h"
 #include "html/view/view_membership.h"
 
 namespace html {
 
-view::view() : dispatcher(tool::async::dispatch::current()), media_vars(media_vars_provider::get_media_vars()) {}
+view::view()
+    : dips_scaling(gool::default_resolution_provider().is_scaling() ? 1 : 0),
+      dispatcher(tool::async::dispatch::current()),
+      media_vars(media_vars_provider::get_media_vars()) {}
+
+view::~view() = default;
 
 void view::before_final_release() { weakable::destroy(); }
 
@@ -60,6 +68,5 @@ bool view::on_element_event(element* e, event& ev) {
   return taken;
 }
 
-gool::resolution_provider& view::get_resolution_provider() { return gool::default_resolution_provider(); }
 
 }  // namespace html

@@ -8,6 +8,7 @@
 
 #include "gool/font.h"
 #include "gool/geom.h"
+#include "gool/resolution_provider.h"
 #include "html/behaviors/ctl.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
@@ -23,24 +24,28 @@
 #include "tool/text/string.h"
 #include "tool/weak.h"
 
-namespace gool {
-class resolution_provider;
-}
-
 namespace html {
 
 class animation;
 class document;
 class element;
 class event_behavior;
+class istream;
 class request;
+struct window_params;
 class style;
+class view_debug_output;
 struct method_params;
 
-class view : public tool::resource, public tool::weakable, public pump, public event_handler {
+class view : public tool::resource,
+             public tool::weakable,
+             public pump,
+             public event_handler,
+             public gool::resolution_provider {
 public:
   // Starts with a copy of the process's media variables.
   view();
+  ~view() override;
   // Cuts the weak handles off before anything of the view dies, so that a loader thread
   // posting to the view through its weak handle either finishes first or finds it gone.
   void before_final_release() override;
@@ -64,7 +69,7 @@ public:
   virtual void remove_animation(element*, animation*) {}
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
-  virtual document* get_document() const { return nullptr; }
+  virtual document* get_document() const;
   // Repaints the rectangle of the element; an empty one means its whole box with effects.
   virtual void refresh_element(element*, const gool::rect&) {}
   // The kind of window frame; 0 for none.
@@ -73,26 +78,37 @@ public:
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
   virtual tool::ustring get_theme() const { return {}; }
-  virtual bool is_debug_mode() const { return false; }
+  // The view's own setting, else the process default (engine option 10).
+  virtual bool is_debug_mode() const;
 
-  // The resolution of the view's window: the process default until views get their own.
-  virtual gool::resolution_provider& get_resolution_provider();
+  // The resolution of the view's window: the view itself, which answers the screen's until a
+  // resolution is set on it (view_resolution.cpp).
+  virtual gool::resolution_provider& get_resolution_provider() { return *this; }
+  // Stores the override; a loaded document re-resolves its styles.
+  void set_resolution(int x, int y) override;
+  // The screen's resolution while no override is set; markers in the override read as 0.
+  gool::point get_resolution() override;
+  void query_resolution() override;
+  // Forgets the override; a loaded document is queued for a full update.
+  void reset_resolution();
+  bool uses_dips_scaling() const { return dips_scaling != 0; }
+  static constexpr int32_t resolution_unset = INT32_MIN;
+  int32_t dpi_override[2] = {resolution_unset, resolution_unset};
+  int32_t dpi_reserved[2] = {resolution_unset, resolution_unset};
+  uint8_t dips_scaling = 0;
   // A script that a style sheet includes; the base view runs none and answers false.
   virtual bool include_script(document*, tool::chars /*url*/, tool::chars /*type*/) { return false; }
 
   // Set once a style of the view converted a viewport length, so that resizing restyles.
   bool uses_viewport_units = false;
 
-  // Documents and their resources. Every request a document counted has been delivered; the
-  // windowed view sends the document the "complete" event.
-  virtual void on_document_complete(document*) {}
   // 1 while the view loads a document, is sized or is destroyed; 0, 255 and -1 mean not busy.
   int32_t busy_state = 0;
   bool is_busy() const { return busy_state != 0 && busy_state != 255 && busy_state != -1; }
 
   // Diagnostics of work done for this view (html::debug_printf). Until the view keeps messages
   // for a sink of its own, both go to the process channel.
-  virtual void debug_output(int source, int severity, tool::wchars text) { debug_output_direct(source, severity, text); }
+  virtual void debug_output(int source, int severity, tool::wchars text);
   virtual void debug_output_direct(int source, int severity, tool::wchars text);
 
   // Requests (view_requests.cpp). Issues a request: the requester's behaviors see it (the
@@ -120,16 +136,11 @@ public:
   // Serves the request from the view's own sources and completes it at once; false when it
   // was not answered at once.
   virtual bool load_request_async(request* r);
-  // Turns a document request's data into the view's document. Documents are loaded by the
-  // windowed views; the base loads nothing.
-  virtual bool load_request(request*) { return false; }
   // The completion of a served request on the view's thread (view_completion.cpp): the
   // callbacks, the host, the requesting element or the document take it.
   bool on_request_done(request* r) override;
   // The view's clock, in milliseconds.
   virtual uint32_t get_tick_count() const;
-  // The parser has built the view's document.
-  virtual void on_document_parsed(document*) {}
 
   // Mounts (view_mounts.cpp): an archive under a URL prefix (made to end in "/"), replacing
   // one mounted there before.
@@ -145,6 +156,7 @@ public:
   // Posted work (view_posted.cpp). Queues a functor for the view's thread and asks for an
   // idle pass; false when only_once is set and this very functor is queued already.
   bool post_functor(tool::functor* f, bool only_once);
+  bool post_functor_handle(tool::handle<tool::functor>&& f, bool only_once);
   void call(std::function<void()> f, bool wait) override;
   // Runs the queued functors on the view's thread, oldest first, in at most 32 passes; with
   // requeue set, a functor that is not done is queued again.
@@ -297,6 +309,84 @@ public:
   tool::weak_handle<element> hover_element;
   // Changes batched and not yet reported.
   int batched_changes = 0;
+
+  // Document loading (view_loading.cpp). A URL served at once (archive, mount, host, data,
+  // file) becomes the view's document; false when nothing was served.
+  bool load_url(tool::chars url);
+  // Turns a request's data into the view's document; always true.
+  virtual bool load_request(request* r);
+  // Applies the window's creation parameters and loads its first document.
+  void apply_creation_params(const window_params& params);
+  // The first document: the given data under the URL, else the URL loaded and waited for.
+  virtual bool load_initial_document(const window_params& params);
+  // Replaces the document by one parsed from the stream, unless the old one refuses to close.
+  void load_document_from_stream(istream& in);
+  // Closes and unloads the document; false when it refused to close (only when not forced).
+  bool unload_document(bool forced);
+  // The window is being destroyed: child windows, requests, behaviors and the document go.
+  virtual void on_destroy();
+  // The document notifications, in loading order.
+  virtual bool on_close_request(element* target, int reason);
+  virtual bool on_document_before_unload(document* d);
+  virtual bool on_document_unload(document* d);
+  virtual void on_document_created(document* d);
+  void send_unload_event(document* d, int code);
+  virtual void on_document_parsed(document* d);
+  virtual void on_document_ready(document* d, bool replaced);
+  // Every request the document counted has been delivered.
+  virtual void on_document_complete(document* d);
+  // The window setup taken from the document; the window services fill them.
+  virtual void update_window_from_document(document*) {}
+  virtual void apply_root_attribute(document*) {}
+  // The script layer's global object; the plain view has none.
+  virtual tool::value get_script_global() { return {}; }
+  void set_window_kind(int kind) { window_kind = uint8_t(kind); }
+  void set_debug_mode(bool on) { debug_mode = on ? 1 : 0; }
+
+  tool::handle<document> current_document;
+  // The request whose data is being turned into a document.
+  tool::handle<request> current_request;
+  // Right-to-left window layout, from the creation parameters.
+  uint8_t rtl = 0;
+  // Neither 0, 255 nor -1: a resize restyles the document; a new document sets 0.
+  int32_t restyle_on_resize = 255;
+  // 1 on, 0 off, 255 the process default.
+  int32_t debug_mode = 255;
+  // 255 not set, else whether the window is layered.
+  int32_t layered_style = 255;
+
+  // Locale, theme and default font (view_locale.cpp). The process's language and country as
+  // "language-country", lower case, computed once.
+  virtual tool::ustring get_system_locale();
+  // The parent view's theme; none without a parent.
+  virtual tool::ustring get_view_theme();
+  // The view's own locale, else the system's.
+  virtual tool::ustring get_locale();
+  // Stores the locale and posts "inputlangchange" to the focused element, else the document.
+  virtual void set_locale(tool::wchars name);
+  // The style every font of the view's documents starts from: the application's "system" font,
+  // right-to-left in a right-to-left window; made once.
+  virtual style* get_default_font();
+  tool::ustring locale;
+  tool::handle<style> default_style;
+  tool::weak_handle<element> focus_element;
+
+  // Debug output (view_debug_output.cpp). Attaches the sink, which first gets the kept
+  // messages, oldest first; null detaches.
+  void set_debug_output(view_debug_output* sink);
+  struct debug_record {
+    int subsystem = 0;
+    int severity = 0;
+    tool::ustring text;
+  };
+  static constexpr size_t debug_queue_size = 200;
+  tool::array<debug_record> debug_queue{debug_queue_size};
+  size_t debug_read = 0;
+  size_t debug_write = 0;
+  size_t debug_count = 0;
+  bool debug_full = false;
+  tool::handle<view_debug_output> debug_sink;
+  tool::handle<view_debug_output> host_debug_sink;
 
   // What CSS values ask of a view; neutral until the window layer answers.
   // The font of a computed style.

@@ -26,26 +26,31 @@ void view::schedule_idle_locked() {
   schedule_idle();
 }
 
-bool view::post_functor(tool::functor* f, bool only_once) {
-  tool::handle<tool::functor> keep(f);
+bool view::post_functor(tool::functor* f, bool only_once) { return post_functor_handle(tool::handle<tool::functor>(f), only_once); }
+
+bool view::post_functor_handle(tool::handle<tool::functor>&& f, bool only_once) {
   tool::auto_lock guard(lock);
   if (only_once) {
     for (const tool::handle<tool::functor>& queued : posted_functors) {
-      if (queued.ptr() == f) {
+      if (queued == f) {
         schedule_idle();
         return false;
       }
     }
   }
-  posted_functors.push(keep);
+  posted_functors.push(std::move(f));
   schedule_idle();
   return true;
 }
 
 void view::call(std::function<void()> f, bool wait) {
-  tool::handle<tool::function_functor> posted(new tool::function_functor(std::move(f)));
+  auto* made = new tool::function_functor(std::move(f));
+  if (!wait) {
+    post_functor_handle(tool::handle<tool::functor>(made), false);
+    return;
+  }
+  tool::handle<tool::function_functor> posted(made);
   post_functor(posted.ptr(), false);
-  if (!wait) return;
   uint64_t start = tool::ticks_ms();
   while (!posted->is_done()) {
     Sleep(1);

@@ -174,14 +174,18 @@ TEST(EventDispatch, WindowBehaviorsSeeOnlyTheGroupsTheySubscribeTo) {
 // A behavior that removes an element when it is asked during the sinking pass.
 class removing_behavior : public html::ctl {
 public:
-  removing_behavior(dispatch_log& log, element* victim) : log(log), victim(victim) { subscriptions = 0x2; }
+  removing_behavior(dispatch_log& log, element* victim, bool when_sinking = true)
+      : log(log), victim(victim), when_sinking(when_sinking) {
+    subscriptions = 0x2;
+  }
   bool on_key(html::view* v, element*, event& e) override {
     log.note("remover", e);
-    if (e.is_sinking() && victim) std::exchange(victim, nullptr)->remove_from_parent(false, v);
+    if (e.is_sinking() == when_sinking && victim) std::exchange(victim, nullptr)->remove_from_parent(false, v);
     return false;
   }
   dispatch_log& log;
   element* victim;
+  bool when_sinking;
 };
 
 TEST(EventDispatch, AnElementRemovedDuringTheRouteEndsThePassesThere) {
@@ -193,6 +197,28 @@ TEST(EventDispatch, AnElementRemovedDuringTheRouteEndsThePassesThere) {
   ctx.dispatch_key_event(t.by_id("c"), e);
   EXPECT_EQ(t.v->log.text, "viewv winv bodyv removerv win^ view^")
       << "b and c left the view with b, so neither is called and bubbling ends at once";
+}
+
+TEST(EventDispatch, RemovalsDuringThePassesEndTheWalkOrLetItGoOn) {
+  struct removal_case {
+    const char* victim;
+    bool when_sinking;
+    const char* log;
+  };
+  // Nothing but the tree holds the victims: an element that removes itself is gone at once.
+  const removal_case cases[] = {
+      {"b", false, "viewv winv bodyv av removerv cv c^ remover^ win^ view^"},
+      {"x", false, "viewv winv bodyv av removerv cv c^ remover^ a^ body^ win^ view^"},
+      {"x", true, "viewv winv bodyv av removerv cv c^ remover^ a^ body^ win^ view^"},
+  };
+  for (const removal_case& c : cases) {
+    dispatch_tree t;
+    t.by_id("b")->behaviors = new removing_behavior(t.v->log, t.by_id(c.victim), c.when_sinking);
+    html::dispatch_context ctx(t.v.ptr());
+    html::event_key e(t.by_id("c"), 0);
+    ctx.dispatch_key_event(t.by_id("c"), e);
+    EXPECT_EQ(t.v->log.text, c.log) << c.victim << c.when_sinking;
+  }
 }
 
 TEST(EventDispatch, MousePassesStopBelowTheCommonAncestor) {

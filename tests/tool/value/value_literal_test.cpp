@@ -41,9 +41,12 @@ TEST(ValueLiteral, TypesFromTheShapeOfText) {
     value v;
     value::parse_literal(v, c.text);
     EXPECT_EQ(v.type(), c.type) << std::string(text.begin(), text.end());
-    if (c.type != value::t_string && c.type != value::t_int && c.type != value::t_int64 && c.type != value::t_float && c.type != value::t_bool)
+    if (c.type != value::t_string && c.type != value::t_int && c.type != value::t_int64 && c.type != value::t_float && c.type != value::t_bool) {
       EXPECT_EQ(v.units() & (c.type == value::t_date ? 1u : ~0u), c.units) << std::string(text.begin(), text.end());
-    if (c.shown) EXPECT_EQ(value::to_utf8(v), tool::string(c.shown)) << std::string(text.begin(), text.end());
+    }
+    if (c.shown) {
+      EXPECT_EQ(value::to_utf8(v), tool::string(c.shown)) << std::string(text.begin(), text.end());
+    }
   }
   value px;
   value::parse_literal(px, u"10px");

@@ -1,0 +1,37 @@
+// The end of a view's window: owned windows go, requests are aborted for good, window-level
+// behaviors detach, the document is unloaded without asking, and the queues empty.
+#include "html/behaviors/ctl.h"
+#include "html/dom/document.h"
+#include "html/view/view_registry.h"
+
+namespace html {
+
+void view::on_destroy() {
+  destroying = true;
+  if (is_quit_on_destroy())
+    destroy_child_views(this);
+  else
+    destroy_unpinned_child_views(this);
+  abort_pending_requests();
+  tool::handle<document> d = current_document;
+  for (tool::handle<ctl> c = window_behaviors; c; c = c->next) c->on_detached(this, d.ptr());
+  window_behaviors = nullptr;
+  int32_t saved_busy = busy_state;
+  busy_state = 1;
+  tool::handle<view> keep(this);
+  unload_document(true);
+  {
+    tool::auto_lock guard(lock);
+    posted_events.clear();
+    posted_functors.clear();
+  }
+  clear_element_timers();
+  host_delegate = nullptr;
+  hover_element.reset();
+  modal_root.reset();
+  restyle_root.reset();
+  media_vars.clear();
+  busy_state = saved_busy;
+}
+
+}  // namespace html
