@@ -115,4 +115,22 @@ tool::value get_background_image(const style& s);
 tool::value get_foreground_image(const style& s);
 tool::value get_list_style_image(const style& s);
 
+// The image layer rows; the foreground flag picks the layer.
+enum class layer_size { both, width, height };
+template <bool foreground>
+bool set_layer_attachment(const property_input& in);
+template <bool foreground>
+bool set_layer_position(const property_input& in);
+// Sides 0 left, 1 top, 2 right, 3 bottom.
+template <bool foreground, int side>
+bool set_layer_position_side(const property_input& in);
+template <bool foreground>
+bool set_layer_repeat(const property_input& in);
+template <bool foreground>
+tool::value get_layer_repeat(const style& s);
+template <bool foreground, layer_size which>
+bool set_layer_size(const property_input& in);
+template <bool foreground>
+bool set_layer_frame(const property_input& in);
+
 }  // namespace html::property_custom

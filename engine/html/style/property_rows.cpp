@@ -56,13 +56,6 @@ void reset_border_side(style& t, const style& f) {
   t.border_style[side] = f.border_style[side];
 }
 
-// Rows whose writers come with the image value grammars: read back only.
-property_row read_only(const keyword_table& (*table)(), int32_t& (*int_field)(style&), length& (*length_field)(style&)) {
-  property_row r;
-  r.kind = row_kind::custom, r.table = table, r.int_field = int_field, r.length_field = length_field;
-  return r;
-}
-
 constexpr row_kind kw_bool = row_kind::keyword_bool;
 constexpr row_kind kw_set = row_kind::keyword_set;
 constexpr row_kind len2 = row_kind::length_dip;
@@ -203,29 +196,66 @@ void fill_box_rows(table_t& t) {
   t[143] = lengths(len2, VELKO_LEN(outline_shift_y));
 }
 
-// The background rows and their foreground twins.
+// Parsed rows that read back through their fields, which are also what "initial" restores.
+property_row parsed(bool (*set)(const property_input&), const keyword_table& (*table)(), int32_t& (*int_field)(style&),
+                    length& (*length_field)(style&)) {
+  property_row r;
+  r.kind = row_kind::custom, r.set = set, r.table = table, r.int_field = int_field, r.length_field = length_field;
+  return r;
+}
+
+// The background rows (first ids) or their foreground twins.
+struct image_layer_ids {
+  uint32_t attachment, position, position_side[4], repeat, size, width, height, frame;
+};
+constexpr image_layer_ids background_ids{53, 56, {58, 57, 59, 60}, 61, 67, 68, 69, 71};
+constexpr image_layer_ids foreground_ids{193, 196, {198, 197, 199, 200}, 201, 202, 203, 204, 206};
+
+template <bool fg>
+image_layer& layer_field(style& s) {
+  return fg ? s.foreground : s.background;
+}
+template <bool fg>
+const image_layer& layer_field(const style& s) {
+  return fg ? s.foreground : s.background;
+}
+
+template <bool fg>
+void fill_image_layer(table_t& t, const image_layer_ids& id) {
+  t[id.attachment] = parsed(set_layer_attachment<fg>, image_attachment_keywords,
+                            [](style& s) -> int32_t& { return layer_field<fg>(s).attachment; }, nullptr);
+  t[id.position] = custom(set_layer_position<fg>, nullptr,
+                          VELKO_RESET(for (int i = 0; i < 4; ++i) layer_field<fg>(t).position[i] =
+                                          layer_field<fg>(f).position[i]));
+  t[id.position_side[0]] = parsed(set_layer_position_side<fg, 0>, nullptr, nullptr,
+                                  [](style& s) -> length& { return layer_field<fg>(s).position[0]; });
+  t[id.position_side[1]] = parsed(set_layer_position_side<fg, 1>, nullptr, nullptr,
+                                  [](style& s) -> length& { return layer_field<fg>(s).position[1]; });
+  t[id.position_side[2]] = parsed(set_layer_position_side<fg, 2>, nullptr, nullptr,
+                                  [](style& s) -> length& { return layer_field<fg>(s).position[2]; });
+  t[id.position_side[3]] = parsed(set_layer_position_side<fg, 3>, nullptr, nullptr,
+                                  [](style& s) -> length& { return layer_field<fg>(s).position[3]; });
+  t[id.repeat] = custom(set_layer_repeat<fg>, get_layer_repeat<fg>, nullptr);
+  t[id.repeat].int_field = [](style& s) -> int32_t& { return layer_field<fg>(s).repeat; };
+  t[id.size] = custom(set_layer_size<fg, layer_size::both>, nullptr,
+                      VELKO_RESET(layer_field<fg>(t).size[0] = layer_field<fg>(f).size[0],
+                                  layer_field<fg>(t).size[1] = layer_field<fg>(f).size[1]));
+  t[id.width] = parsed(set_layer_size<fg, layer_size::width>, nullptr, nullptr,
+                       [](style& s) -> length& { return layer_field<fg>(s).size[0]; });
+  t[id.height] = parsed(set_layer_size<fg, layer_size::height>, nullptr, nullptr,
+                        [](style& s) -> length& { return layer_field<fg>(s).size[1]; });
+  t[id.frame] = parsed(set_layer_frame<fg>, nullptr, [](style& s) -> int32_t& { return layer_field<fg>(s).image_frame; },
+                       nullptr);
+}
+
 void fill_image_layer_rows(table_t& t) {
-  t[53] = read_only(image_attachment_keywords, VELKO_INT(background.attachment), nullptr);
+  fill_image_layer<false>(t, background_ids);
+  fill_image_layer<true>(t, foreground_ids);
   t[55] = custom(nullptr, get_background_image, nullptr);
-  t[57] = read_only(nullptr, nullptr, VELKO_LEN(background.position[1]));
-  t[58] = read_only(nullptr, nullptr, VELKO_LEN(background.position[0]));
-  t[59] = read_only(nullptr, nullptr, VELKO_LEN(background.position[2]));
-  t[60] = read_only(nullptr, nullptr, VELKO_LEN(background.position[3]));
-  t[68] = read_only(nullptr, nullptr, VELKO_LEN(background.size[0]));
-  t[69] = read_only(nullptr, nullptr, VELKO_LEN(background.size[1]));
   t[70] = keyword(kw_set, clip_keywords, VELKO_INT(background.clip));
-  t[71] = read_only(nullptr, VELKO_INT(background.image_frame), nullptr);
   t[111] = custom(nullptr, get_list_style_image, nullptr);
-  t[193] = read_only(image_attachment_keywords, VELKO_INT(foreground.attachment), nullptr);
   t[195] = custom(nullptr, get_foreground_image, nullptr);
-  t[197] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[1]));
-  t[198] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[0]));
-  t[199] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[2]));
-  t[200] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[3]));
-  t[203] = read_only(nullptr, nullptr, VELKO_LEN(foreground.size[0]));
-  t[204] = read_only(nullptr, nullptr, VELKO_LEN(foreground.size[1]));
   t[205] = keyword(kw_set, clip_keywords, VELKO_INT(foreground.clip));
-  t[206] = read_only(nullptr, VELKO_INT(foreground.image_frame), nullptr);
 }
 
 void fill_corner_rows(table_t& t) {
