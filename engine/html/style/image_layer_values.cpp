@@ -3,8 +3,8 @@
 // local lengths that reach the layer only when the whole value was read.
 #include "html/style/image_layer_values.h"
 
-#include "html/css/element_context.h"
 #include "html/style/image_layer.h"
+#include "html/style/value_parsers.h"
 
 namespace html {
 
@@ -23,10 +23,8 @@ int layer_edge_side(const tool::value& v) {
   return -1;
 }
 
-bool layer_is_length_item(const tool::value& v) { return v.type() == tool::value::t_length || is_length_function_value(v); }
-
 bool layer_is_offset_item(const tool::value& v) {
-  return layer_is_length_item(v) || (v.type() == tool::value::t_int && v.units() == 0 && v.get_int() == 0);
+  return is_length_item_value(v) || (v.type() == tool::value::t_int && v.units() == 0 && v.get_int() == 0);
 }
 
 bool layer_is_horizontal_side(int side) { return side == side_left || side == side_right; }

@@ -1,9 +1,12 @@
 // The writers of the image layer rows, one template per property for the background layer and
-// its foreground twin.
+// its foreground twin, and the layers' colours and gradients.
+#include "gool/color_value.h"
 #include "html/css/keyword_values.h"
+#include "html/style/gradient_values.h"
 #include "html/style/image_layer_values.h"
 #include "html/style/property_custom.h"
 #include "html/style/style.h"
+#include "html/style/value_parsers.h"
 
 namespace html::property_custom {
 
@@ -14,7 +17,29 @@ image_layer& layer_of(style& s) {
   return foreground ? s.foreground : s.background;
 }
 
+// Two colours along one axis: top to bottom, or left to right.
+tool::handle<gradient> layer_two_colour_gradient(bool vertical, gool::color_ref from, gool::color_ref to) {
+  tool::handle<linear_gradient> g(new linear_gradient());
+  g->start_x.set_percent(0), g->start_y.set_percent(0);
+  (vertical ? g->end_x : g->end_y).set_percent(0);
+  (vertical ? g->end_y : g->end_x).set_percent(100);
+  g->add_stop(0, from);
+  g->add_stop(1, to);
+  return g.ptr();
+}
+
 }  // namespace
+
+// Four colours are the corners, clockwise from the top-left; equal pairs make a gradient.
+bool set_background_color(const property_input& in) {
+  parse_color_value(in.target.background_color, in.item(0));
+  if (in.items.length != 4) return true;
+  gool::color_ref c[4] = {in.target.background_color, value_to_color_ref(in.item(1)), value_to_color_ref(in.item(2)),
+                          value_to_color_ref(in.item(3))};
+  if (c[0] == c[1] && c[2] == c[3]) in.target.background_gradient = layer_two_colour_gradient(true, c[0], c[2]);
+  else if (c[0] == c[3] && c[1] == c[2]) in.target.background_gradient = layer_two_colour_gradient(false, c[0], c[2]);
+  return true;
+}
 
 template <bool foreground>
 bool set_layer_attachment(const property_input& in) {
@@ -57,6 +82,19 @@ bool set_layer_size(const property_input& in) {
 }
 
 template <bool foreground>
+bool set_layer_gradient(const property_input& in) {
+  tool::handle<gradient>& target = foreground ? in.target.foreground_gradient : in.target.background_gradient;
+  const tool::value& v = in.item(0);
+  if (v.type() != tool::value::t_resource) {
+    parse_gradient_value(target, v);
+    return true;
+  }
+  auto* given = dynamic_cast<gradient*>(v.get_resource());
+  if (given && given->kind() != gradient::kind_none) target = given;
+  return true;
+}
+
+template <bool foreground>
 bool set_layer_frame(const property_input& in) {
   return parse_image_frame_value(layer_of<foreground>(in.target).image_frame, in.item(0));
 }
@@ -73,7 +111,8 @@ bool set_layer_frame(const property_input& in) {
   template bool set_layer_size<fg, layer_size::both>(const property_input&);   \
   template bool set_layer_size<fg, layer_size::width>(const property_input&);  \
   template bool set_layer_size<fg, layer_size::height>(const property_input&); \
-  template bool set_layer_frame<fg>(const property_input&);
+  template bool set_layer_frame<fg>(const property_input&);            \
+  template bool set_layer_gradient<fg>(const property_input&);
 VELKO_LAYER_WRITERS(false)
 VELKO_LAYER_WRITERS(true)
 #undef VELKO_LAYER_WRITERS

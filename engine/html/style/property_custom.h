@@ -132,5 +132,9 @@ template <bool foreground, layer_size which>
 bool set_layer_size(const property_input& in);
 template <bool foreground>
 bool set_layer_frame(const property_input& in);
+// A gradient object as it is, else a gradient call or "none".
+template <bool foreground>
+bool set_layer_gradient(const property_input& in);
+bool set_background_color(const property_input& in);
 
 }  // namespace html::property_custom

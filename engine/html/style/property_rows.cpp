@@ -251,6 +251,9 @@ void fill_image_layer(table_t& t, const image_layer_ids& id) {
 void fill_image_layer_rows(table_t& t) {
   fill_image_layer<false>(t, background_ids);
   fill_image_layer<true>(t, foreground_ids);
+  t[54] = custom(set_background_color, nullptr,
+                 VELKO_RESET(t.background_color = f.background_color, t.background_gradient = f.background_gradient));
+  t[54].color_field = VELKO_COLOR(background_color);
   t[55] = custom(nullptr, get_background_image, nullptr);
   t[70] = keyword(kw_set, clip_keywords, VELKO_INT(background.clip));
   t[111] = custom(nullptr, get_list_style_image, nullptr);
@@ -280,7 +283,7 @@ void fill_corner_rows(table_t& t) {
 }
 
 void fill_svg_and_element_rows(table_t& t) {
-  t[168] = custom(set_fill, nullptr, VELKO_RESET(t.fill = f.fill, t.fill_ref = f.fill_ref));
+  t[168] = custom(set_fill, nullptr, VELKO_RESET(t.fill = f.fill, t.fill_ref = f.fill_ref, t.fill_paint = f.fill_paint));
   t[168].color_field = VELKO_COLOR(fill);
   t[169] = opacity(VELKO_INT(fill_opacity));
   t[170] = keyword(kw_set, fill_rule_keywords, VELKO_INT(fill_rule));
@@ -342,8 +345,8 @@ void fill_svg_and_element_rows(table_t& t) {
   t[27] = custom(nullptr, get_text_shadow, nullptr);
   t[163] = custom(nullptr, get_transform, nullptr);
   t[167] = custom(nullptr, get_box_shadow, nullptr);
-  t[239] = custom(nullptr, get_background_gradient, nullptr);
-  t[240] = custom(nullptr, get_foreground_gradient, nullptr);
+  t[239] = custom(set_layer_gradient<false>, get_background_gradient, VELKO_RESET(t.background_gradient = f.background_gradient));
+  t[240] = custom(set_layer_gradient<true>, get_foreground_gradient, VELKO_RESET(t.foreground_gradient = f.foreground_gradient));
   t[164] = custom(nullptr, get_page_break_before, nullptr);
   t[165] = custom(nullptr, get_page_break_after, nullptr);
   t[166] = custom(nullptr, get_page_break_inside, nullptr);

@@ -6,6 +6,7 @@
 #include "gool/application.h"
 #include "html/css/font_shorthand.h"
 #include "html/css/style_bag.h"
+#include "html/style/gradient_values.h"
 #include "html/style/keyword_tables.h"
 #include "html/style/property_custom.h"
 #include "html/style/style.h"
@@ -330,7 +331,8 @@ bool set_transform_origin(const property_input& in) {
 }
 
 bool set_fill(const property_input& in) {
-  if (!parse_color_value(in.target.fill, in.item(0))) set_reference(in, in.target.fill_ref);
+  if (!parse_color_value(in.target.fill, in.item(0)) && !set_reference(in, in.target.fill_ref))
+    parse_gradient_value(in.target.fill_paint, in.item(0));
   return true;
 }
 
