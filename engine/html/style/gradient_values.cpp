@@ -176,4 +176,16 @@ bool parse_radial_size_keyword(const tool::value& v, int32_t& size) {
   return false;
 }
 
+tool::handle<gradient> corner_colour_gradient(const gool::color_ref (&c)[4]) {
+  bool vertical = c[0] == c[1] && c[2] == c[3];
+  if (!vertical && !(c[0] == c[3] && c[1] == c[2])) return nullptr;
+  tool::handle<linear_gradient> g(new linear_gradient());
+  g->start_x.set_percent(0), g->start_y.set_percent(0);
+  (vertical ? g->end_x : g->end_y).set_percent(0);
+  (vertical ? g->end_y : g->end_x).set_percent(100);
+  g->add_stop(0, c[0]);
+  g->add_stop(1, c[2]);
+  return g.ptr();
+}
+
 }  // namespace html

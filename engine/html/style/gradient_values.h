@@ -21,5 +21,8 @@ bool parse_radial_shape_prelude(const tool::value& arg, int32_t& shape, int32_t&
 // The argument after the centre: a shape word with a size keyword, or one or two radii.
 bool parse_radial_size(const tool::value& arg, int32_t& shape, int32_t& size, length& rx, length& ry);
 bool parse_radial_size_keyword(const tool::value& v, int32_t& size);
+// Corner colours (top-left, top-right, bottom-right, bottom-left) equal along one edge pair
+// make a two-colour gradient top to bottom, or left to right; null otherwise.
+tool::handle<gradient> corner_colour_gradient(const gool::color_ref (&corners)[4]);
 
 }  // namespace html

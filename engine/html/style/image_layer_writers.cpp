@@ -2,7 +2,9 @@
 // its foreground twin, and the layers' colours and gradients.
 #include "gool/color_value.h"
 #include "html/css/keyword_values.h"
+#include "html/dom/document.h"
 #include "html/style/gradient_values.h"
+#include "html/style/image_shorthands.h"
 #include "html/style/image_layer_values.h"
 #include "html/style/property_custom.h"
 #include "html/style/style.h"
@@ -17,17 +19,6 @@ image_layer& layer_of(style& s) {
   return foreground ? s.foreground : s.background;
 }
 
-// Two colours along one axis: top to bottom, or left to right.
-tool::handle<gradient> layer_two_colour_gradient(bool vertical, gool::color_ref from, gool::color_ref to) {
-  tool::handle<linear_gradient> g(new linear_gradient());
-  g->start_x.set_percent(0), g->start_y.set_percent(0);
-  (vertical ? g->end_x : g->end_y).set_percent(0);
-  (vertical ? g->end_y : g->end_x).set_percent(100);
-  g->add_stop(0, from);
-  g->add_stop(1, to);
-  return g.ptr();
-}
-
 }  // namespace
 
 // Four colours are the corners, clockwise from the top-left; equal pairs make a gradient.
@@ -36,9 +27,30 @@ bool set_background_color(const property_input& in) {
   if (in.items.length != 4) return true;
   gool::color_ref c[4] = {in.target.background_color, value_to_color_ref(in.item(1)), value_to_color_ref(in.item(2)),
                           value_to_color_ref(in.item(3))};
-  if (c[0] == c[1] && c[2] == c[3]) in.target.background_gradient = layer_two_colour_gradient(true, c[0], c[2]);
-  else if (c[0] == c[3] && c[1] == c[2]) in.target.background_gradient = layer_two_colour_gradient(false, c[0], c[2]);
+  if (tool::handle<gradient> g = corner_colour_gradient(c)) in.target.background_gradient = g;
   return true;
+}
+
+template <bool foreground>
+bool set_layer_shorthand(const property_input& in) {
+  image_layer& layer = layer_of<foreground>(in.target);
+  layer.position[2] = layer.position[3] = length();
+  (foreground ? parse_foreground_value : parse_background_value)(in.doc, in.target, in.items);
+  return true;
+}
+
+template <bool foreground>
+bool set_layer_image(const property_input& in) {
+  return in.doc && in.doc->image_ref_from_value(layer_of<foreground>(in.target).image, in.item(0));
+}
+
+bool set_list_style(const property_input& in) {
+  parse_list_style_value(in.doc, in.target, in.items);
+  return true;
+}
+
+bool set_list_style_image(const property_input& in) {
+  return in.doc && in.doc->image_ref_from_value(in.target.list_style_image, in.item(0));
 }
 
 template <bool foreground>
@@ -112,7 +124,9 @@ bool set_layer_frame(const property_input& in) {
   template bool set_layer_size<fg, layer_size::width>(const property_input&);  \
   template bool set_layer_size<fg, layer_size::height>(const property_input&); \
   template bool set_layer_frame<fg>(const property_input&);            \
-  template bool set_layer_gradient<fg>(const property_input&);
+  template bool set_layer_gradient<fg>(const property_input&);          \
+  template bool set_layer_shorthand<fg>(const property_input&);         \
+  template bool set_layer_image<fg>(const property_input&);
 VELKO_LAYER_WRITERS(false)
 VELKO_LAYER_WRITERS(true)
 #undef VELKO_LAYER_WRITERS

@@ -136,5 +136,12 @@ bool set_layer_frame(const property_input& in);
 template <bool foreground>
 bool set_layer_gradient(const property_input& in);
 bool set_background_color(const property_input& in);
+// "background" and "foreground" (the shorthands), and the image of a layer or list marker.
+template <bool foreground>
+bool set_layer_shorthand(const property_input& in);
+template <bool foreground>
+bool set_layer_image(const property_input& in);
+bool set_list_style(const property_input& in);
+bool set_list_style_image(const property_input& in);
 
 }  // namespace html::property_custom

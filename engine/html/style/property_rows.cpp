@@ -254,10 +254,19 @@ void fill_image_layer_rows(table_t& t) {
   t[54] = custom(set_background_color, nullptr,
                  VELKO_RESET(t.background_color = f.background_color, t.background_gradient = f.background_gradient));
   t[54].color_field = VELKO_COLOR(background_color);
-  t[55] = custom(nullptr, get_background_image, nullptr);
+  t[52] = custom(set_layer_shorthand<false>, nullptr,
+                 VELKO_RESET(t.background = f.background, t.background_color = f.background_color,
+                             t.background_gradient = f.background_gradient));
+  t[55] = custom(set_layer_image<false>, get_background_image, VELKO_RESET(t.background.image = f.background.image));
   t[70] = keyword(kw_set, clip_keywords, VELKO_INT(background.clip));
-  t[111] = custom(nullptr, get_list_style_image, nullptr);
-  t[195] = custom(nullptr, get_foreground_image, nullptr);
+  t[110] = custom(set_list_style, nullptr,
+                  VELKO_RESET(t.list_style_image = f.list_style_image, t.list_style_position = f.list_style_position,
+                              t.list_style_type = f.list_style_type));
+  t[111] = custom(set_list_style_image, get_list_style_image, VELKO_RESET(t.list_style_image = f.list_style_image));
+  t[192] = custom(set_layer_shorthand<true>, nullptr,
+                  VELKO_RESET(t.foreground = f.foreground, t.foreground_color = f.foreground_color,
+                              t.foreground_gradient = f.foreground_gradient));
+  t[195] = custom(set_layer_image<true>, get_foreground_image, VELKO_RESET(t.foreground.image = f.foreground.image));
   t[205] = keyword(kw_set, clip_keywords, VELKO_INT(foreground.clip));
 }
 
