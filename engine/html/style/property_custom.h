@@ -144,4 +144,20 @@ bool set_layer_image(const property_input& in);
 bool set_list_style(const property_input& in);
 bool set_list_style_image(const property_input& in);
 
+// Overflow, scroll manners, float, page breaks, mapping, popup points and drag-and-drop.
+bool set_overflow(const property_input& in);
+template <bool vertical>
+bool set_overflow_axis(const property_input& in);
+bool set_scroll_manner(const property_input& in);
+template <bool vertical>
+bool set_scroll_manner_axis(const property_input& in);
+bool set_float(const property_input& in);
+bool set_mapping(const property_input& in);
+bool set_popup_position(const property_input& in);
+bool set_draggable(const property_input& in);
+bool set_drop(const property_input& in);
+// 0 before, 1 after, 2 inside.
+template <int which>
+bool set_page_break(const property_input& in);
+
 }  // namespace html::property_custom

@@ -309,8 +309,8 @@ void fill_svg_and_element_rows(table_t& t) {
   t[180] = opacity(VELKO_INT(stroke_opacity));
   t[186] = custom(set_flow_rows, get_flow_rows, VELKO_RESET(t.flow_rows = f.flow_rows));
   t[187] = custom(set_flow_columns, get_flow_columns, VELKO_RESET(t.flow_columns = f.flow_columns));
-  t[189] = custom(nullptr, get_scroll_manner_x, nullptr);
-  t[190] = custom(nullptr, get_scroll_manner_y, nullptr);
+  t[189] = custom(set_scroll_manner_axis<false>, get_scroll_manner_x, VELKO_RESET(t.scroll_manner_x = f.scroll_manner_x));
+  t[190] = custom(set_scroll_manner_axis<true>, get_scroll_manner_y, VELKO_RESET(t.scroll_manner_y = f.scroll_manner_y));
   t[191] = custom(set_behavior, get_behavior, VELKO_RESET(t.behavior = f.behavior));
   t[194] = color(VELKO_COLOR(foreground_color));
   t[207] = custom(nullptr, get_foreground_image_cursor, nullptr);
@@ -346,19 +346,31 @@ void fill_svg_and_element_rows(table_t& t) {
   t[234] = keyword(kw_set, pointer_events_keywords, VELKO_INT(pointer_events));
   t[235] = custom(set_hit_margin, get_hit_margin, VELKO_RESET(for (int i = 0; i < 4; ++i) t.hit_margin[i] = f.hit_margin[i]));
   t[236] = custom(set_accept_drop, get_accept_drop, VELKO_RESET(t.accept_drop = f.accept_drop));
-  t[242] = custom(nullptr, get_popup_position, nullptr);
+  t[242] = custom(set_popup_position, get_popup_position,
+                  VELKO_RESET(t.popup_position = f.popup_position, t.popup_position_2 = f.popup_position_2));
   t[245] = custom(set_popup_animation, nullptr, VELKO_RESET(t.popup_animation = f.popup_animation));
   t[246] = keyword(kw_set, popup_attachment_keywords, VELKO_INT(popup_attachment));
   t[247] = custom(set_zoom, get_zoom, VELKO_RESET(t.zoom = f.zoom));
-  t[5] = custom(nullptr, get_float_, nullptr);
+  t[5] = custom(set_float, get_float_, VELKO_RESET(t.float_ = f.float_));
   t[27] = custom(nullptr, get_text_shadow, nullptr);
   t[163] = custom(nullptr, get_transform, nullptr);
   t[167] = custom(nullptr, get_box_shadow, nullptr);
   t[239] = custom(set_layer_gradient<false>, get_background_gradient, VELKO_RESET(t.background_gradient = f.background_gradient));
   t[240] = custom(set_layer_gradient<true>, get_foreground_gradient, VELKO_RESET(t.foreground_gradient = f.foreground_gradient));
-  t[164] = custom(nullptr, get_page_break_before, nullptr);
-  t[165] = custom(nullptr, get_page_break_after, nullptr);
-  t[166] = custom(nullptr, get_page_break_inside, nullptr);
+  t[164] = custom(set_page_break<0>, get_page_break_before, VELKO_RESET(t.page_break_before = f.page_break_before));
+  t[165] = custom(set_page_break<1>, get_page_break_after, VELKO_RESET(t.page_break_after = f.page_break_after));
+  t[166] = custom(set_page_break<2>, get_page_break_inside, VELKO_RESET(t.page_break_inside = f.page_break_inside));
+  t[117] = custom(set_overflow, nullptr,
+                  VELKO_RESET(t.overflow_x = f.overflow_x, t.overflow_y = f.overflow_y, t.scroll_manner_x = f.scroll_manner_x,
+                              t.scroll_manner_y = f.scroll_manner_y));
+  t[118] = parsed(set_overflow_axis<false>, overflow_keywords, VELKO_INT(overflow_x), nullptr);
+  t[118].reset = VELKO_RESET(t.overflow_x = f.overflow_x, t.scroll_manner_x = f.scroll_manner_x);
+  t[119] = parsed(set_overflow_axis<true>, overflow_keywords, VELKO_INT(overflow_y), nullptr);
+  t[119].reset = VELKO_RESET(t.overflow_y = f.overflow_y, t.scroll_manner_y = f.scroll_manner_y);
+  t[188] = custom(set_scroll_manner, nullptr, VELKO_RESET(t.scroll_manner_x = f.scroll_manner_x, t.scroll_manner_y = f.scroll_manner_y));
+  t[237] = custom(set_draggable, nullptr, VELKO_RESET(t.draggable = f.draggable));
+  t[238] = custom(set_drop, nullptr, VELKO_RESET(t.drop = f.drop));
+  t[241] = custom(set_mapping, nullptr, VELKO_RESET(t.mapping = f.mapping));
 }
 
 #undef VELKO_INT
