@@ -152,6 +152,8 @@ bool set_scroll_manner(const property_input& in);
 template <bool vertical>
 bool set_scroll_manner_axis(const property_input& in);
 bool set_float(const property_input& in);
+// A refused value stores no transforms.
+bool set_transform(const property_input& in);
 bool set_mapping(const property_input& in);
 bool set_popup_position(const property_input& in);
 bool set_draggable(const property_input& in);

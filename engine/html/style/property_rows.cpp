@@ -353,7 +353,7 @@ void fill_svg_and_element_rows(table_t& t) {
   t[247] = custom(set_zoom, get_zoom, VELKO_RESET(t.zoom = f.zoom));
   t[5] = custom(set_float, get_float_, VELKO_RESET(t.float_ = f.float_));
   t[27] = custom(nullptr, get_text_shadow, nullptr);
-  t[163] = custom(nullptr, get_transform, nullptr);
+  t[163] = custom(set_transform, get_transform, VELKO_RESET(t.transforms = f.transforms));
   t[167] = custom(nullptr, get_box_shadow, nullptr);
   t[239] = custom(set_layer_gradient<false>, get_background_gradient, VELKO_RESET(t.background_gradient = f.background_gradient));
   t[240] = custom(set_layer_gradient<true>, get_foreground_gradient, VELKO_RESET(t.foreground_gradient = f.foreground_gradient));

@@ -12,6 +12,7 @@
 #include "html/style/style.h"
 #include "html/style/style_interning.h"
 #include "html/style/style_values.h"
+#include "html/style/transform_values.h"
 #include "html/style/value_parsers.h"
 #include "tool/format/saturate.h"
 #include "tool/text/string_convert.h"
@@ -338,6 +339,11 @@ bool set_fill(const property_input& in) {
 
 bool set_stroke(const property_input& in) {
   if (!parse_color_value(in.target.stroke, in.item(0))) set_reference(in, in.target.stroke_ref);
+  return true;
+}
+
+bool set_transform(const property_input& in) {
+  parse_transform_value(in.target.transforms, in.items);
   return true;
 }
 
