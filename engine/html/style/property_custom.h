@@ -152,6 +152,11 @@ bool set_scroll_manner(const property_input& in);
 template <bool vertical>
 bool set_scroll_manner_axis(const property_input& in);
 bool set_float(const property_input& in);
+// "cursor" and "foreground-image-cursor", "font-variant", "text-decoration".
+template <bool foreground>
+bool set_cursor(const property_input& in);
+bool set_font_variant(const property_input& in);
+bool set_text_decoration(const property_input& in);
 // A refused value stores no transforms.
 bool set_transform(const property_input& in);
 bool set_mapping(const property_input& in);

@@ -77,6 +77,8 @@ void fill_text_rows(table_t& t) {
   t[8] = custom(set_font_family, get_font_family, VELKO_RESET(t.font_family = f.font_family));
   t[9] = lengths(len2, VELKO_LEN(font_size));
   t[10] = keyword(kw_set, font_style_keywords, VELKO_INT(font_style));
+  t[11] = custom(set_font_variant, nullptr,
+                 VELKO_RESET(t.font_variant_ligatures = f.font_variant_ligatures, t.font_variant_caps = f.font_variant_caps));
   t[12] = custom(set_font_variant_ligatures, nullptr, VELKO_RESET(t.font_variant_ligatures = f.font_variant_ligatures));
   t[12].table = font_variant_ligatures_keywords, t[12].int_field = VELKO_INT(font_variant_ligatures);
   t[13] = keyword(row_kind::keyword_keep, font_variant_caps_keywords, VELKO_INT(font_variant_caps));
@@ -88,6 +90,10 @@ void fill_text_rows(table_t& t) {
   t[17] = lengths(row_kind::length_factor, VELKO_LEN(line_height));
   t[18] = lengths(len2, VELKO_LEN(baseline_shift));
   t[19] = keyword(kw_set, text_align_keywords, VELKO_INT(text_align));
+  t[20] = custom(set_text_decoration, nullptr,
+                 VELKO_RESET(t.text_decoration_line = f.text_decoration_line, t.text_decoration_style = f.text_decoration_style,
+                             t.text_decoration_color = f.text_decoration_color,
+                             t.text_decoration_thickness = f.text_decoration_thickness));
   t[21] = keyword(kw_set, text_decoration_style_keywords, VELKO_INT(text_decoration_style));
   t[22] = custom(set_text_decoration_line, nullptr, VELKO_RESET(t.text_decoration_line = f.text_decoration_line));
   t[22].table = text_decoration_keywords, t[22].int_field = VELKO_INT(text_decoration_line);
@@ -170,7 +176,7 @@ void fill_box_rows(table_t& t) {
                   VELKO_RESET(t.overscroll_behavior_x = f.overscroll_behavior_x, t.overscroll_behavior_y = f.overscroll_behavior_y));
   t[121] = keyword(kw_set, overscroll_behavior_keywords, VELKO_INT(overscroll_behavior_x));
   t[122] = keyword(kw_set, overscroll_behavior_keywords, VELKO_INT(overscroll_behavior_y));
-  t[123] = custom(nullptr, get_cursor, nullptr);
+  t[123] = custom(set_cursor<false>, get_cursor, VELKO_RESET(t.cursor = f.cursor));
   t[124] = color(VELKO_COLOR(outline_color));
   t[125] = lengths(len2, VELKO_LEN(outline_width));
   t[126] = keyword(kw_set, border_style_keywords, VELKO_INT(outline_style));
@@ -313,7 +319,7 @@ void fill_svg_and_element_rows(table_t& t) {
   t[190] = custom(set_scroll_manner_axis<true>, get_scroll_manner_y, VELKO_RESET(t.scroll_manner_y = f.scroll_manner_y));
   t[191] = custom(set_behavior, get_behavior, VELKO_RESET(t.behavior = f.behavior));
   t[194] = color(VELKO_COLOR(foreground_color));
-  t[207] = custom(nullptr, get_foreground_image_cursor, nullptr);
+  t[207] = custom(set_cursor<true>, get_foreground_image_cursor, VELKO_RESET(t.foreground_image_cursor = f.foreground_image_cursor));
   t[209] = custom(set_role, get_role, VELKO_RESET(t.role = f.role));
   t[216] = custom(set_animation_name, get_animation_name, VELKO_RESET(t.animation_name = f.animation_name, t.animation_scope = f.animation_scope));
   t[215] = custom(set_animation, get_animation_name,
