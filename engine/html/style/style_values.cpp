@@ -7,7 +7,6 @@
 #include "html/css/color_text.h"
 #include "html/css/length.h"
 #include "html/style/keyword_table.h"
-#include "tool/format/number_parse.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value.h"
 #include "tool/value/value_objects.h"
