@@ -115,3 +115,28 @@ TEST(ImageLayerValues, SidesSizesAttachmentsAndFrames) {
 
 }  // namespace
 }  // namespace html
+
+namespace html {
+namespace {
+
+// Odd declaration text for every structured row: nothing crashes, and each record stays
+// comparable and readable.
+TEST(ImageLayerValues, OddTextOnTheStructuredRows) {
+  const char* names[] = {"background", "foreground", "background-position", "background-size", "background-gradient",
+                         "transform", "cursor", "text-decoration", "font-variant", "overflow", "mapping",
+                         "popup-position", "float", "list-style", "background-color", "background-image-frame"};
+  const char* values[] = {"", ",,,", "linear-gradient()", "radial-gradient(,,)", "translate()", "matrix(1e400,1,1,1,1,1)",
+                          "url() 99999999999 -99999999999", "left left left left left", "image-map()", "none none none none",
+                          "inherit(margin)", "rotate(1,2,3,4)", "\"url(\"", "calc(1px + )", "red red red red red red"};
+  for (const char* name : names)
+    for (const char* value : values) {
+      std::string text = std::string(name) + ": " + value;
+      std::u16string wide(text.begin(), text.end());
+      auto s = testing::styled(wide.c_str());
+      EXPECT_TRUE(style::equals(*s, *s)) << text;
+      testing::read_back(*s, name);
+    }
+}
+
+}  // namespace
+}  // namespace html
