@@ -171,6 +171,11 @@ public:
   // "map(column,row)"; two null handles when no map has that name.
   image_ref get_image_map_fragment_by_name(tool::wchars map, tool::wchars area);
   image_ref get_image_map_fragment_by_cell(tool::wchars map, int32_t column, int32_t row);
+
+  // An image value of a style (document_image_values.cpp): "none" clears the target; url, path
+  // and icon strings, "url(...)" text and image-map(...) calls resolve to records. False, with
+  // the target unchanged, for anything else.
+  bool image_ref_from_value(image_ref& target, const tool::value& v);
   // The cursor of a URL, fetched once through the view (an image with a hot spot, else a cursor
   // file); a failed fetch stores nothing, so a later call tries again.
   tool::handle<gool::cursor> load_cursor(tool::chars url, const gool::point* hot_spot);

@@ -115,4 +115,56 @@ tool::value get_background_image(const style& s);
 tool::value get_foreground_image(const style& s);
 tool::value get_list_style_image(const style& s);
 
+// The image layer rows; the foreground flag picks the layer.
+enum class layer_size { both, width, height };
+template <bool foreground>
+bool set_layer_attachment(const property_input& in);
+template <bool foreground>
+bool set_layer_position(const property_input& in);
+// Sides 0 left, 1 top, 2 right, 3 bottom.
+template <bool foreground, int side>
+bool set_layer_position_side(const property_input& in);
+template <bool foreground>
+bool set_layer_repeat(const property_input& in);
+template <bool foreground>
+tool::value get_layer_repeat(const style& s);
+template <bool foreground, layer_size which>
+bool set_layer_size(const property_input& in);
+template <bool foreground>
+bool set_layer_frame(const property_input& in);
+// A gradient object as it is, else a gradient call or "none".
+template <bool foreground>
+bool set_layer_gradient(const property_input& in);
+bool set_background_color(const property_input& in);
+// "background" and "foreground" (the shorthands), and the image of a layer or list marker.
+template <bool foreground>
+bool set_layer_shorthand(const property_input& in);
+template <bool foreground>
+bool set_layer_image(const property_input& in);
+bool set_list_style(const property_input& in);
+bool set_list_style_image(const property_input& in);
+
+// Overflow, scroll manners, float, page breaks, mapping, popup points and drag-and-drop.
+bool set_overflow(const property_input& in);
+template <bool vertical>
+bool set_overflow_axis(const property_input& in);
+bool set_scroll_manner(const property_input& in);
+template <bool vertical>
+bool set_scroll_manner_axis(const property_input& in);
+bool set_float(const property_input& in);
+// "cursor" and "foreground-image-cursor", "font-variant", "text-decoration".
+template <bool foreground>
+bool set_cursor(const property_input& in);
+bool set_font_variant(const property_input& in);
+bool set_text_decoration(const property_input& in);
+// A refused value stores no transforms.
+bool set_transform(const property_input& in);
+bool set_mapping(const property_input& in);
+bool set_popup_position(const property_input& in);
+bool set_draggable(const property_input& in);
+bool set_drop(const property_input& in);
+// 0 before, 1 after, 2 inside.
+template <int which>
+bool set_page_break(const property_input& in);
+
 }  // namespace html::property_custom

@@ -56,13 +56,6 @@ void reset_border_side(style& t, const style& f) {
   t.border_style[side] = f.border_style[side];
 }
 
-// Rows whose writers come with the image value grammars: read back only.
-property_row read_only(const keyword_table& (*table)(), int32_t& (*int_field)(style&), length& (*length_field)(style&)) {
-  property_row r;
-  r.kind = row_kind::custom, r.table = table, r.int_field = int_field, r.length_field = length_field;
-  return r;
-}
-
 constexpr row_kind kw_bool = row_kind::keyword_bool;
 constexpr row_kind kw_set = row_kind::keyword_set;
 constexpr row_kind len2 = row_kind::length_dip;
@@ -84,6 +77,8 @@ void fill_text_rows(table_t& t) {
   t[8] = custom(set_font_family, get_font_family, VELKO_RESET(t.font_family = f.font_family));
   t[9] = lengths(len2, VELKO_LEN(font_size));
   t[10] = keyword(kw_set, font_style_keywords, VELKO_INT(font_style));
+  t[11] = custom(set_font_variant, nullptr,
+                 VELKO_RESET(t.font_variant_ligatures = f.font_variant_ligatures, t.font_variant_caps = f.font_variant_caps));
   t[12] = custom(set_font_variant_ligatures, nullptr, VELKO_RESET(t.font_variant_ligatures = f.font_variant_ligatures));
   t[12].table = font_variant_ligatures_keywords, t[12].int_field = VELKO_INT(font_variant_ligatures);
   t[13] = keyword(row_kind::keyword_keep, font_variant_caps_keywords, VELKO_INT(font_variant_caps));
@@ -95,6 +90,10 @@ void fill_text_rows(table_t& t) {
   t[17] = lengths(row_kind::length_factor, VELKO_LEN(line_height));
   t[18] = lengths(len2, VELKO_LEN(baseline_shift));
   t[19] = keyword(kw_set, text_align_keywords, VELKO_INT(text_align));
+  t[20] = custom(set_text_decoration, nullptr,
+                 VELKO_RESET(t.text_decoration_line = f.text_decoration_line, t.text_decoration_style = f.text_decoration_style,
+                             t.text_decoration_color = f.text_decoration_color,
+                             t.text_decoration_thickness = f.text_decoration_thickness));
   t[21] = keyword(kw_set, text_decoration_style_keywords, VELKO_INT(text_decoration_style));
   t[22] = custom(set_text_decoration_line, nullptr, VELKO_RESET(t.text_decoration_line = f.text_decoration_line));
   t[22].table = text_decoration_keywords, t[22].int_field = VELKO_INT(text_decoration_line);
@@ -177,7 +176,7 @@ void fill_box_rows(table_t& t) {
                   VELKO_RESET(t.overscroll_behavior_x = f.overscroll_behavior_x, t.overscroll_behavior_y = f.overscroll_behavior_y));
   t[121] = keyword(kw_set, overscroll_behavior_keywords, VELKO_INT(overscroll_behavior_x));
   t[122] = keyword(kw_set, overscroll_behavior_keywords, VELKO_INT(overscroll_behavior_y));
-  t[123] = custom(nullptr, get_cursor, nullptr);
+  t[123] = custom(set_cursor<false>, get_cursor, VELKO_RESET(t.cursor = f.cursor));
   t[124] = color(VELKO_COLOR(outline_color));
   t[125] = lengths(len2, VELKO_LEN(outline_width));
   t[126] = keyword(kw_set, border_style_keywords, VELKO_INT(outline_style));
@@ -203,29 +202,78 @@ void fill_box_rows(table_t& t) {
   t[143] = lengths(len2, VELKO_LEN(outline_shift_y));
 }
 
-// The background rows and their foreground twins.
+// Parsed rows that read back through their fields, which are also what "initial" restores.
+property_row parsed(bool (*set)(const property_input&), const keyword_table& (*table)(), int32_t& (*int_field)(style&),
+                    length& (*length_field)(style&)) {
+  property_row r;
+  r.kind = row_kind::custom, r.set = set, r.table = table, r.int_field = int_field, r.length_field = length_field;
+  return r;
+}
+
+// The background rows (first ids) or their foreground twins.
+struct image_layer_ids {
+  uint32_t attachment, position, position_side[4], repeat, size, width, height, frame;
+};
+constexpr image_layer_ids background_ids{53, 56, {58, 57, 59, 60}, 61, 67, 68, 69, 71};
+constexpr image_layer_ids foreground_ids{193, 196, {198, 197, 199, 200}, 201, 202, 203, 204, 206};
+
+template <bool fg>
+image_layer& layer_field(style& s) {
+  return fg ? s.foreground : s.background;
+}
+template <bool fg>
+const image_layer& layer_field(const style& s) {
+  return fg ? s.foreground : s.background;
+}
+
+template <bool fg>
+void fill_image_layer(table_t& t, const image_layer_ids& id) {
+  t[id.attachment] = parsed(set_layer_attachment<fg>, image_attachment_keywords,
+                            [](style& s) -> int32_t& { return layer_field<fg>(s).attachment; }, nullptr);
+  t[id.position] = custom(set_layer_position<fg>, nullptr,
+                          VELKO_RESET(for (int i = 0; i < 4; ++i) layer_field<fg>(t).position[i] =
+                                          layer_field<fg>(f).position[i]));
+  t[id.position_side[0]] = parsed(set_layer_position_side<fg, 0>, nullptr, nullptr,
+                                  [](style& s) -> length& { return layer_field<fg>(s).position[0]; });
+  t[id.position_side[1]] = parsed(set_layer_position_side<fg, 1>, nullptr, nullptr,
+                                  [](style& s) -> length& { return layer_field<fg>(s).position[1]; });
+  t[id.position_side[2]] = parsed(set_layer_position_side<fg, 2>, nullptr, nullptr,
+                                  [](style& s) -> length& { return layer_field<fg>(s).position[2]; });
+  t[id.position_side[3]] = parsed(set_layer_position_side<fg, 3>, nullptr, nullptr,
+                                  [](style& s) -> length& { return layer_field<fg>(s).position[3]; });
+  t[id.repeat] = custom(set_layer_repeat<fg>, get_layer_repeat<fg>, nullptr);
+  t[id.repeat].int_field = [](style& s) -> int32_t& { return layer_field<fg>(s).repeat; };
+  t[id.size] = custom(set_layer_size<fg, layer_size::both>, nullptr,
+                      VELKO_RESET(layer_field<fg>(t).size[0] = layer_field<fg>(f).size[0],
+                                  layer_field<fg>(t).size[1] = layer_field<fg>(f).size[1]));
+  t[id.width] = parsed(set_layer_size<fg, layer_size::width>, nullptr, nullptr,
+                       [](style& s) -> length& { return layer_field<fg>(s).size[0]; });
+  t[id.height] = parsed(set_layer_size<fg, layer_size::height>, nullptr, nullptr,
+                        [](style& s) -> length& { return layer_field<fg>(s).size[1]; });
+  t[id.frame] = parsed(set_layer_frame<fg>, nullptr, [](style& s) -> int32_t& { return layer_field<fg>(s).image_frame; },
+                       nullptr);
+}
+
 void fill_image_layer_rows(table_t& t) {
-  t[53] = read_only(image_attachment_keywords, VELKO_INT(background.attachment), nullptr);
-  t[55] = custom(nullptr, get_background_image, nullptr);
-  t[57] = read_only(nullptr, nullptr, VELKO_LEN(background.position[1]));
-  t[58] = read_only(nullptr, nullptr, VELKO_LEN(background.position[0]));
-  t[59] = read_only(nullptr, nullptr, VELKO_LEN(background.position[2]));
-  t[60] = read_only(nullptr, nullptr, VELKO_LEN(background.position[3]));
-  t[68] = read_only(nullptr, nullptr, VELKO_LEN(background.size[0]));
-  t[69] = read_only(nullptr, nullptr, VELKO_LEN(background.size[1]));
+  fill_image_layer<false>(t, background_ids);
+  fill_image_layer<true>(t, foreground_ids);
+  t[54] = custom(set_background_color, nullptr,
+                 VELKO_RESET(t.background_color = f.background_color, t.background_gradient = f.background_gradient));
+  t[54].color_field = VELKO_COLOR(background_color);
+  t[52] = custom(set_layer_shorthand<false>, nullptr,
+                 VELKO_RESET(t.background = f.background, t.background_color = f.background_color,
+                             t.background_gradient = f.background_gradient));
+  t[55] = custom(set_layer_image<false>, get_background_image, VELKO_RESET(t.background.image = f.background.image));
   t[70] = keyword(kw_set, clip_keywords, VELKO_INT(background.clip));
-  t[71] = read_only(nullptr, VELKO_INT(background.image_frame), nullptr);
-  t[111] = custom(nullptr, get_list_style_image, nullptr);
-  t[193] = read_only(image_attachment_keywords, VELKO_INT(foreground.attachment), nullptr);
-  t[195] = custom(nullptr, get_foreground_image, nullptr);
-  t[197] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[1]));
-  t[198] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[0]));
-  t[199] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[2]));
-  t[200] = read_only(nullptr, nullptr, VELKO_LEN(foreground.position[3]));
-  t[203] = read_only(nullptr, nullptr, VELKO_LEN(foreground.size[0]));
-  t[204] = read_only(nullptr, nullptr, VELKO_LEN(foreground.size[1]));
+  t[110] = custom(set_list_style, nullptr,
+                  VELKO_RESET(t.list_style_image = f.list_style_image, t.list_style_position = f.list_style_position,
+                              t.list_style_type = f.list_style_type));
+  t[111] = custom(set_list_style_image, get_list_style_image, VELKO_RESET(t.list_style_image = f.list_style_image));
+  t[192] = custom(set_layer_shorthand<true>, nullptr,
+                  VELKO_RESET(t.foreground = f.foreground, t.foreground_color = f.foreground_color,
+                              t.foreground_gradient = f.foreground_gradient));
+  t[195] = custom(set_layer_image<true>, get_foreground_image, VELKO_RESET(t.foreground.image = f.foreground.image));
   t[205] = keyword(kw_set, clip_keywords, VELKO_INT(foreground.clip));
-  t[206] = read_only(nullptr, VELKO_INT(foreground.image_frame), nullptr);
 }
 
 void fill_corner_rows(table_t& t) {
@@ -250,7 +298,7 @@ void fill_corner_rows(table_t& t) {
 }
 
 void fill_svg_and_element_rows(table_t& t) {
-  t[168] = custom(set_fill, nullptr, VELKO_RESET(t.fill = f.fill, t.fill_ref = f.fill_ref));
+  t[168] = custom(set_fill, nullptr, VELKO_RESET(t.fill = f.fill, t.fill_ref = f.fill_ref, t.fill_paint = f.fill_paint));
   t[168].color_field = VELKO_COLOR(fill);
   t[169] = opacity(VELKO_INT(fill_opacity));
   t[170] = keyword(kw_set, fill_rule_keywords, VELKO_INT(fill_rule));
@@ -267,11 +315,11 @@ void fill_svg_and_element_rows(table_t& t) {
   t[180] = opacity(VELKO_INT(stroke_opacity));
   t[186] = custom(set_flow_rows, get_flow_rows, VELKO_RESET(t.flow_rows = f.flow_rows));
   t[187] = custom(set_flow_columns, get_flow_columns, VELKO_RESET(t.flow_columns = f.flow_columns));
-  t[189] = custom(nullptr, get_scroll_manner_x, nullptr);
-  t[190] = custom(nullptr, get_scroll_manner_y, nullptr);
+  t[189] = custom(set_scroll_manner_axis<false>, get_scroll_manner_x, VELKO_RESET(t.scroll_manner_x = f.scroll_manner_x));
+  t[190] = custom(set_scroll_manner_axis<true>, get_scroll_manner_y, VELKO_RESET(t.scroll_manner_y = f.scroll_manner_y));
   t[191] = custom(set_behavior, get_behavior, VELKO_RESET(t.behavior = f.behavior));
   t[194] = color(VELKO_COLOR(foreground_color));
-  t[207] = custom(nullptr, get_foreground_image_cursor, nullptr);
+  t[207] = custom(set_cursor<true>, get_foreground_image_cursor, VELKO_RESET(t.foreground_image_cursor = f.foreground_image_cursor));
   t[209] = custom(set_role, get_role, VELKO_RESET(t.role = f.role));
   t[216] = custom(set_animation_name, get_animation_name, VELKO_RESET(t.animation_name = f.animation_name, t.animation_scope = f.animation_scope));
   t[215] = custom(set_animation, get_animation_name,
@@ -304,19 +352,31 @@ void fill_svg_and_element_rows(table_t& t) {
   t[234] = keyword(kw_set, pointer_events_keywords, VELKO_INT(pointer_events));
   t[235] = custom(set_hit_margin, get_hit_margin, VELKO_RESET(for (int i = 0; i < 4; ++i) t.hit_margin[i] = f.hit_margin[i]));
   t[236] = custom(set_accept_drop, get_accept_drop, VELKO_RESET(t.accept_drop = f.accept_drop));
-  t[242] = custom(nullptr, get_popup_position, nullptr);
+  t[242] = custom(set_popup_position, get_popup_position,
+                  VELKO_RESET(t.popup_position = f.popup_position, t.popup_position_2 = f.popup_position_2));
   t[245] = custom(set_popup_animation, nullptr, VELKO_RESET(t.popup_animation = f.popup_animation));
   t[246] = keyword(kw_set, popup_attachment_keywords, VELKO_INT(popup_attachment));
   t[247] = custom(set_zoom, get_zoom, VELKO_RESET(t.zoom = f.zoom));
-  t[5] = custom(nullptr, get_float_, nullptr);
+  t[5] = custom(set_float, get_float_, VELKO_RESET(t.float_ = f.float_));
   t[27] = custom(nullptr, get_text_shadow, nullptr);
-  t[163] = custom(nullptr, get_transform, nullptr);
+  t[163] = custom(set_transform, get_transform, VELKO_RESET(t.transforms = f.transforms));
   t[167] = custom(nullptr, get_box_shadow, nullptr);
-  t[239] = custom(nullptr, get_background_gradient, nullptr);
-  t[240] = custom(nullptr, get_foreground_gradient, nullptr);
-  t[164] = custom(nullptr, get_page_break_before, nullptr);
-  t[165] = custom(nullptr, get_page_break_after, nullptr);
-  t[166] = custom(nullptr, get_page_break_inside, nullptr);
+  t[239] = custom(set_layer_gradient<false>, get_background_gradient, VELKO_RESET(t.background_gradient = f.background_gradient));
+  t[240] = custom(set_layer_gradient<true>, get_foreground_gradient, VELKO_RESET(t.foreground_gradient = f.foreground_gradient));
+  t[164] = custom(set_page_break<0>, get_page_break_before, VELKO_RESET(t.page_break_before = f.page_break_before));
+  t[165] = custom(set_page_break<1>, get_page_break_after, VELKO_RESET(t.page_break_after = f.page_break_after));
+  t[166] = custom(set_page_break<2>, get_page_break_inside, VELKO_RESET(t.page_break_inside = f.page_break_inside));
+  t[117] = custom(set_overflow, nullptr,
+                  VELKO_RESET(t.overflow_x = f.overflow_x, t.overflow_y = f.overflow_y, t.scroll_manner_x = f.scroll_manner_x,
+                              t.scroll_manner_y = f.scroll_manner_y));
+  t[118] = parsed(set_overflow_axis<false>, overflow_keywords, VELKO_INT(overflow_x), nullptr);
+  t[118].reset = VELKO_RESET(t.overflow_x = f.overflow_x, t.scroll_manner_x = f.scroll_manner_x);
+  t[119] = parsed(set_overflow_axis<true>, overflow_keywords, VELKO_INT(overflow_y), nullptr);
+  t[119].reset = VELKO_RESET(t.overflow_y = f.overflow_y, t.scroll_manner_y = f.scroll_manner_y);
+  t[188] = custom(set_scroll_manner, nullptr, VELKO_RESET(t.scroll_manner_x = f.scroll_manner_x, t.scroll_manner_y = f.scroll_manner_y));
+  t[237] = custom(set_draggable, nullptr, VELKO_RESET(t.draggable = f.draggable));
+  t[238] = custom(set_drop, nullptr, VELKO_RESET(t.drop = f.drop));
+  t[241] = custom(set_mapping, nullptr, VELKO_RESET(t.mapping = f.mapping));
 }
 
 #undef VELKO_INT

@@ -6,11 +6,14 @@
 #include "gool/application.h"
 #include "html/css/font_shorthand.h"
 #include "html/css/style_bag.h"
+#include "html/style/gradient_values.h"
 #include "html/style/keyword_tables.h"
 #include "html/style/property_custom.h"
 #include "html/style/style.h"
 #include "html/style/style_interning.h"
 #include "html/style/style_values.h"
+#include "html/style/text_values.h"
+#include "html/style/transform_values.h"
 #include "html/style/value_parsers.h"
 #include "tool/format/saturate.h"
 #include "tool/text/string_convert.h"
@@ -330,12 +333,33 @@ bool set_transform_origin(const property_input& in) {
 }
 
 bool set_fill(const property_input& in) {
-  if (!parse_color_value(in.target.fill, in.item(0))) set_reference(in, in.target.fill_ref);
+  if (!parse_color_value(in.target.fill, in.item(0)) && !set_reference(in, in.target.fill_ref))
+    parse_gradient_value(in.target.fill_paint, in.item(0));
   return true;
 }
 
 bool set_stroke(const property_input& in) {
   if (!parse_color_value(in.target.stroke, in.item(0))) set_reference(in, in.target.stroke_ref);
+  return true;
+}
+
+template <bool foreground>
+bool set_cursor(const property_input& in) {
+  return parse_cursor_value(in.doc, foreground ? in.target.foreground_image_cursor : in.target.cursor, in.items);
+}
+template bool set_cursor<false>(const property_input&);
+template bool set_cursor<true>(const property_input&);
+
+bool set_font_variant(const property_input& in) { return parse_font_variant_value(in.target, in.items); }
+
+bool set_text_decoration(const property_input& in) {
+  style& s = in.target;
+  return parse_text_decoration_value(s.text_decoration_line, s.text_decoration_style, s.text_decoration_color,
+                                     s.text_decoration_thickness, in.items);
+}
+
+bool set_transform(const property_input& in) {
+  parse_transform_value(in.target.transforms, in.items);
   return true;
 }
 

@@ -19,7 +19,6 @@ bool is_value_list(const tool::value& v) { return v.is_array() && v.units() == t
 void reset_row(const property_row& row, style& target) {
   style& fresh = *style::placeholder();
   if (row.reset) return row.reset(target, fresh);
-  if (row.kind == row_kind::custom) return;
   if (row.int_field) row.int_field(target) = row.int_field(fresh);
   if (row.length_field) row.length_field(target) = row.length_field(fresh);
   if (row.color_field) row.color_field(target) = row.color_field(fresh);

@@ -2,10 +2,11 @@
 // single words.
 #include "html/style/style_values.h"
 
+#include <algorithm>
+
 #include "html/css/color_text.h"
 #include "html/css/length.h"
 #include "html/style/keyword_table.h"
-#include "tool/format/number_parse.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value.h"
 #include "tool/value/value_objects.h"
@@ -53,11 +54,17 @@ bool parse_font_weight_value(int32_t& out, const tool::value& v) {
   static constexpr word words[] = {{u"bold", 700}, {u"normal", 400}, {u"bolder", 900}, {u"lighter", 200}};
   for (const word& w : words)
     if (text == tool::wchars(w.text)) return out = w.weight, true;
-  if (text.empty() || !(text[0] == u'-' || text[0] == u'+' || (text[0] >= u'0' && text[0] <= u'9'))) return false;
-  int32_t n = 0;
-  tool::wchars rest = text;
-  if (!tool::parse_int32(rest, n, 10) || !rest.empty()) return false;
-  return out = n, true;
+  // A whole signed decimal, saturated to 32 bits rather than wrapped.
+  bool negative = !text.empty() && text[0] == u'-';
+  size_t i = !text.empty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+  if (i == text.length) return false;
+  int64_t n = 0;
+  for (; i < text.length; ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return false;
+    n = std::min<int64_t>(n * 10 + (text[i] - u'0'), int64_t(INT32_MAX) + 1);
+  }
+  n = negative ? -n : std::min<int64_t>(n, INT32_MAX);
+  return out = int32_t(n), true;
 }
 
 tool::value word_to_value(tool::wchars word) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gool/color_value.h"
+#include "html/css/element_context.h"
 #include "html/style/keyword_tables.h"
 #include "html/style/style.h"
 #include "tool/format/number_parse.h"
@@ -42,6 +43,8 @@ void set_radii(rect_style& r, tool::slice<tool::value> items, bool x_too) {
 }  // namespace
 
 bool is_none_value(const tool::value& v) { return is_null_kind(v, tool::value::null_none); }
+bool is_length_item_value(const tool::value& v) { return v.type() == tool::value::t_length || is_length_function_value(v); }
+bool is_color_item_value(const tool::value& v) { return v.type() == tool::value::t_color || is_color_function_value(v); }
 bool is_auto_value(const tool::value& v) {
   return is_null_kind(v, tool::value::null_auto) || is_keyword_length(v, length::kw_auto);
 }

@@ -18,6 +18,9 @@ class rect_style;
 class style;
 
 bool is_none_value(const tool::value& v);
+// A length item (a length or a length() call), and a colour item (a colour or a colour call).
+bool is_length_item_value(const tool::value& v);
+bool is_color_item_value(const tool::value& v);
 // The null kind, or the keyword length of the same name (is_inherit_value: style_values.h).
 bool is_auto_value(const tool::value& v);
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "gool/resolution_provider.h"
-#include "html/css/css_parser.h"
 #include "html/markup/css_property_names.h"
+#include "html/style/declared_style.h"
 #include "html/style/keyword_tables.h"
 #include "html/style/style.h"
 #include "html/style/style_prop_list.h"
@@ -24,26 +24,9 @@ namespace {
 
 using tool::handle;
 
-handle<style_prop_list> declared(const char16_t* text) {
-  handle<style_prop_list> list(new style_prop_list());
-  std::u16string block = std::u16string(text) + u"}";
-  css_parser p(tool::string("t"), tool::wchars(block.c_str()), nullptr, tool::string("test.css"), 1);
-  parse_declarations(p, list.ptr());
-  return list;
-}
-
-handle<style> styled(const char16_t* text) {
-  handle<style> s(new style());
-  declared(text)->apply_to(nullptr, s.ptr(), style::merge_all, false);
-  return s;
-}
-
-std::string read_back(const style& s, const char* property) {
-  tool::value v = get_style_property_by_name(s, tool::chars(property));
-  if (v.is_undefined()) return "undefined";
-  tool::ustring text = v.to_string();
-  return std::string(text.begin(), text.end());
-}
+using testing::declared;
+using testing::read_back;
+using testing::styled;
 
 length px(double n) { return length::from_number(n, length::px); }
 length dip(double n) { return length::from_number(n, length::dip); }
