@@ -2,6 +2,8 @@
 // conversion of a CSS or script value into an easing record.
 #pragma once
 
+#include <cstddef>
+
 namespace tool {
 class value;
 }
