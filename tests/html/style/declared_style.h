@@ -2,7 +2,11 @@
 // read back as text, for the tests of the property rows.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "html/css/css_parser.h"
 #include "html/style/style.h"
@@ -34,5 +38,23 @@ inline std::string read_back(const style& s, const char* property) {
 
 // Declaration text for failure messages (the tests write ASCII).
 inline std::string narrow_text(const char16_t* text) { return std::string(text, text + std::char_traits<char16_t>::length(text)); }
+
+// A row of the property tables: declaration text, a check of the fields it sets and, when
+// property is given, the text that property reads back as.
+struct property_row {
+  const char* name;
+  const char16_t* text;
+  std::function<bool(const style&)> fields;
+  const char* property;
+  const char* value;
+};
+
+inline void check_property_rows(std::initializer_list<property_row> rows) {
+  for (const property_row& r : rows) {
+    tool::handle<style> s = styled(r.text);
+    EXPECT_TRUE(r.fields(*s)) << r.name;
+    if (r.property) EXPECT_EQ(read_back(*s, r.property), r.value) << r.name;
+  }
+}
 
 }  // namespace html::testing

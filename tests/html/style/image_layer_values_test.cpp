@@ -53,13 +53,7 @@ TEST(ImageLayerValues, RefusedPositionsKeepTheLayer) {
 }
 
 TEST(ImageLayerValues, SidesSizesAttachmentsAndFrames) {
-  struct row {
-    const char* name;
-    const char16_t* text;
-    std::function<bool(const style&)> fields;
-    const char* property;
-    const char* value;
-  } rows[] = {
+  testing::check_property_rows({
       {"side coordinate", u"background-position-top: bottom", [](const style& s) { return s.background.position[1].equals(layer_pct(100)); },
        "background-position-top", "100%"},
       {"side length", u"foreground-position-right: 7px", [](const style& s) { return s.foreground.position[2].equals(layer_px(7)); },
@@ -105,12 +99,7 @@ TEST(ImageLayerValues, SidesSizesAttachmentsAndFrames) {
        nullptr},
       {"initial restores the position", u"foreground-position: 1px 2px; foreground-position: initial",
        [](const style& s) { return s.foreground.position[1].is_undefined(); }, nullptr, nullptr},
-  };
-  for (const row& r : rows) {
-    auto s = styled(r.text);
-    EXPECT_TRUE(r.fields(*s)) << r.name;
-    if (r.property) EXPECT_EQ(read_back(*s, r.property), r.value) << r.name;
-  }
+  });
 }
 
 }  // namespace

@@ -32,13 +32,7 @@ length px(double n) { return length::from_number(n, length::px); }
 length dip(double n) { return length::from_number(n, length::dip); }
 
 TEST(PropertyDispatch, RowsWriteTheirFieldsAndReadBack) {
-  struct row {
-    const char* name;
-    const char16_t* text;
-    std::function<bool(const style&)> fields;
-    const char* property;
-    const char* value;
-  } rows[] = {
+  testing::check_property_rows({
       {"display", u"display: inline-block", [](const style& s) { return s.display == 2; }, "display", "inline-block"},
       {"display inherit", u"display: inherit", [](const style& s) { return s.display == style_marker::inherit; }, "display", "inherit"},
       {"visibility none", u"visibility: none", [](const style& s) { return s.visibility == 3; }, "visibility", "none"},
@@ -142,12 +136,7 @@ TEST(PropertyDispatch, RowsWriteTheirFieldsAndReadBack) {
        "transition-duration", "2s"},
       {"transition longhand list", u"transition-property: width, height",
        [](const style& s) { return s.transition && s.transition->property.is_array(); }, nullptr, nullptr},
-  };
-  for (const row& r : rows) {
-    handle<style> s = styled(r.text);
-    EXPECT_TRUE(r.fields(*s)) << r.name;
-    if (r.property) EXPECT_EQ(read_back(*s, r.property), r.value) << r.name;
-  }
+  });
 }
 
 TEST(PropertyDispatch, RefusalsAndRowsWithoutHandlers) {

@@ -13,13 +13,7 @@ using testing::read_back;
 using testing::styled;
 
 TEST(TextValues, CursorsVariantsWeightsAndDecorations) {
-  struct row {
-    const char* name;
-    const char16_t* text;
-    std::function<bool(const style&)> fields;
-    const char* property;
-    const char* value;
-  } rows[] = {
+  testing::check_property_rows({
       {"stock cursor", u"cursor: pointer", [](const style& s) { return s.cursor == gool::cursor::stock(13); }, "cursor", "pointer"},
       {"cursor names compare exactly", u"cursor: Pointer", [](const style& s) { return !s.cursor; }, "cursor", "undefined"},
       {"cursor no", u"cursor: no", [](const style& s) { return s.cursor == gool::cursor::stock(10); }, nullptr, nullptr},
@@ -59,12 +53,7 @@ TEST(TextValues, CursorsVariantsWeightsAndDecorations) {
       {"initial", u"text-decoration: underline red; text-decoration: initial",
        [](const style& s) { return s.text_decoration_line == style_marker::not_set && s.text_decoration_color == gool::color_unset; },
        nullptr, nullptr},
-  };
-  for (const row& r : rows) {
-    auto s = styled(r.text);
-    EXPECT_TRUE(r.fields(*s)) << r.name;
-    if (r.property) EXPECT_EQ(read_back(*s, r.property), r.value) << r.name;
-  }
+  });
 }
 
 }  // namespace
