@@ -80,7 +80,9 @@ TEST(LengthStorage, StyleEquality) {
   for (const row& r : rows) {
     EXPECT_EQ(r.a.equals(r.b), r.equal) << r.name;
     EXPECT_EQ(r.b.equals(r.a), r.equal) << r.name;
-    if (r.equal && r.a.unit() == r.b.unit()) EXPECT_EQ(r.a.hash(), r.b.hash()) << r.name;
+    if (r.equal && r.a.unit() == r.b.unit()) {
+      EXPECT_EQ(r.a.hash(), r.b.hash()) << r.name;
+    }
   }
   EXPECT_FALSE(length(0, length::px) == length(0, length::percent)) << "operator== stays exact";
 }

@@ -85,7 +85,9 @@ TEST(TransformLists, EqualityAndShape) {
       EXPECT_EQ(b->equals(a.ptr()), c.equal);
       EXPECT_EQ(a->same_shape(*b), c.same_shape);
       EXPECT_EQ(html::transforms_equal(a.ptr(), b.ptr()), c.equal);
-      if (c.equal) EXPECT_EQ(html::transforms_hash(*a), html::transforms_hash(*b));
+      if (c.equal) {
+        EXPECT_EQ(html::transforms_hash(*a), html::transforms_hash(*b));
+      }
     }
   }
 }

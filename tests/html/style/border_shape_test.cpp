@@ -33,7 +33,9 @@ TEST(BorderShape, ComparedAndHashedByPathText) {
     handle<style> a = shaped(r.a), b = shaped(r.b);
     EXPECT_EQ(style::equals(*a, *b), r.equal);
     EXPECT_EQ(style::equals(*b, *a), r.equal);
-    if (r.equal) EXPECT_EQ(a->hash(), b->hash());
+    if (r.equal) {
+      EXPECT_EQ(a->hash(), b->hash());
+    }
   }
   handle<style> a = shaped("M1 1");
   handle<style> copy(new style(*a));

@@ -53,7 +53,9 @@ inline void check_property_rows(std::initializer_list<property_row> rows) {
   for (const property_row& r : rows) {
     tool::handle<style> s = styled(r.text);
     EXPECT_TRUE(r.fields(*s)) << r.name;
-    if (r.property) EXPECT_EQ(read_back(*s, r.property), r.value) << r.name;
+    if (r.property) {
+      EXPECT_EQ(read_back(*s, r.property), r.value) << r.name;
+    }
   }
 }
 

@@ -66,7 +66,9 @@ TEST(ImageShorthands, BackgroundLayerAndColours) {
   for (const row& r : colours) {
     auto c = f.apply(r.text);
     EXPECT_EQ(c->background_color, r.color) << narrow_text(r.text);
-    if (r.kind < 0) EXPECT_EQ(c->background_gradient.ptr(), null_gradient::instance()) << narrow_text(r.text);
+    if (r.kind < 0) {
+      EXPECT_EQ(c->background_gradient.ptr(), null_gradient::instance()) << narrow_text(r.text);
+    }
     else EXPECT_EQ(c->background_gradient->kind(), r.kind) << narrow_text(r.text);
   }
   auto five = f.apply(u"background: red lime blue white black 10px");

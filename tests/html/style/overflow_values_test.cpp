@@ -74,9 +74,13 @@ TEST(OverflowValues, RowsFieldsAndResults) {
   for (const row& r : rows) {
     tool::handle<style> s(new style());
     bool accepted = overflow_accepted(r.text, *s);
-    if (std::u16string(r.text).find(u';') == std::u16string::npos) EXPECT_EQ(accepted, r.accepted) << r.name;
+    if (std::u16string(r.text).find(u';') == std::u16string::npos) {
+      EXPECT_EQ(accepted, r.accepted) << r.name;
+    }
     EXPECT_TRUE(r.fields(*s)) << r.name;
-    if (r.property) EXPECT_EQ(read_back(*s, r.property), r.value) << r.name;
+    if (r.property) {
+      EXPECT_EQ(read_back(*s, r.property), r.value) << r.name;
+    }
   }
   EXPECT_EQ(read_back(*styled(u"overflow-x: auto; overflow-x: initial"), "overflow-x"), "undefined");
 }

@@ -295,7 +295,9 @@ TEST(RequestCompletion, ContentIsDecodedByItsEncoding) {
     EXPECT_EQ(request_test::text_of(r->data_bytes()), c.expected_body) << c.name;
     EXPECT_EQ(r->response_headers.exists("CONTENT-ENCODING"), c.header_kept) << c.name;
     EXPECT_EQ(r->response_headers.size(), c.header_kept ? 3u : 2u) << c.name;
-    if (!c.header_kept) EXPECT_EQ(r->response_headers.key_at(1).text, tool::string("Content-Length")) << c.name;
+    if (!c.header_kept) {
+      EXPECT_EQ(r->response_headers.key_at(1).text, tool::string("Content-Length")) << c.name;
+    }
   }
 }
 

@@ -60,7 +60,9 @@ inline ptr<IDWriteFont> font(const char16_t* family, DWRITE_FONT_WEIGHT weight =
 inline ptr<IDWriteFontFace> face(const char16_t* family, DWRITE_FONT_WEIGHT weight = DWRITE_FONT_WEIGHT_NORMAL) {
   ptr<IDWriteFontFace> out;
   ptr<IDWriteFont> f = font(family, weight);
-  if (f) EXPECT_EQ(f->CreateFontFace(out.out()), S_OK);
+  if (f) {
+    EXPECT_EQ(f->CreateFontFace(out.out()), S_OK);
+  }
   return out;
 }
 

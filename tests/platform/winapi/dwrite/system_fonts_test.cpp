@@ -116,7 +116,9 @@ TEST(SystemFonts, CharactersComeFromTheFacesCharacterMap) {
   bool covered = false;
   for (size_t i = 0; i < ranges.size(); ++i) {
     EXPECT_LE(ranges[i].first, ranges[i].last);
-    if (i) EXPECT_GT(ranges[i].first, ranges[i - 1].last + 1) << "ascending and merged";
+    if (i) {
+      EXPECT_GT(ranges[i].first, ranges[i - 1].last + 1) << "ascending and merged";
+    }
     covered |= ranges[i].first <= 0x4E2D && 0x4E2D <= ranges[i].last;
   }
   EXPECT_TRUE(covered);
