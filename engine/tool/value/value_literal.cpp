@@ -2,6 +2,7 @@
 // keywords, whole integers, floating-point numbers, dates, numbers with units, else the text
 // itself as a string.
 #include "tool/format/number_parse.h"
+#include "tool/text/ascii.h"
 #include "tool/text/string_convert.h"
 #include "tool/text/text_ops.h"
 #include "tool/time/date_time.h"
@@ -38,7 +39,7 @@ bool literal_integer(wchars text, value& out) {
   size_t digits = text.length - ((text[0] == u'-' || text[0] == u'+') ? 1 : 0);
   if (digits == 0 || digits > 18) return false;
   for (char16_t c : text.sub(text.length - digits))
-    if (c < u'0' || c > u'9') return false;
+    if (!ascii::is_digit(c)) return false;
   wchars rest = text;
   int64_t n = 0;
   if (!parse_int(rest, n, 10) || !rest.empty()) return false;
