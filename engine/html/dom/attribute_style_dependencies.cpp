@@ -37,9 +37,7 @@ bool element::attribute_affects_style(uint32_t attribute_id, bool& deep) const {
     if (r.deep) deep = true;
     return true;
   }
-  if (found) return true;
-  // Generated content that reads the attribute restyles with it.
-  return false;
+  return found;
 }
 
 bool element::attribute_affects_layout(uint32_t attribute_id) const {
