@@ -2,25 +2,22 @@
 // to ASCII case, and values lose the blanks around them.
 #pragma once
 
+#include "tool/text/ascii.h"
 #include "tool/text/slice.h"
 #include "tool/url/url.h"
 
 namespace http {
 
-inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 inline bool same_header_name(tool::chars a, tool::chars b) {
   if (a.length != b.length) return false;
   for (size_t i = 0; i < a.length; ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    if (tool::ascii::to_lower(a[i]) != tool::ascii::to_lower(b[i])) return false;
   return true;
 }
 
-inline bool is_header_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 inline tool::chars trim_header_text(tool::chars s) {
-  while (s.length && is_header_blank(s.first())) s = s.sub(1);
-  while (s.length && is_header_blank(s.last())) s.length--;
+  while (s.length && tool::ascii::is_space(s.first())) s = s.sub(1);
+  while (s.length && tool::ascii::is_space(s.last())) s.length--;
   return s;
 }
 
