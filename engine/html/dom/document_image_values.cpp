@@ -18,15 +18,14 @@ image_ref image_value_url_record(document& d, tool::wchars url) {
 int32_t image_value_int(const tool::value& v) { return tool::saturate_int32(v.get_double()); }
 
 bool image_value_from_map_call(document& d, image_ref& target, const tool::function_value& call) {
-  tool::array<tool::value> args;
-  for (const auto& item : call.items.items()) args.push(item.val);
-  if (args.length() < 1 || args.length() > 3) return false;
-  tool::ustring map = args[0].to_string();
-  if (args.length() == 3) {
-    target = d.get_image_map_fragment_by_cell(map.to_slice(), image_value_int(args[1]), image_value_int(args[2]));
+  auto args = call.items.items();
+  if (args.length < 1 || args.length > 3) return false;
+  tool::ustring map = args[0].val.to_string();
+  if (args.length == 3) {
+    target = d.get_image_map_fragment_by_cell(map.to_slice(), image_value_int(args[1].val), image_value_int(args[2].val));
     return true;
   }
-  tool::ustring area = args.length() == 2 ? args[1].to_string() : tool::ustring();
+  tool::ustring area = args.length == 2 ? args[1].val.to_string() : tool::ustring();
   target = d.get_image_map_fragment_by_name(map.to_slice(), area.to_slice());
   return true;
 }
@@ -44,8 +43,7 @@ bool document::image_ref_from_value(image_ref& target, const tool::value& v) {
       default: break;
     }
     constexpr tool::wchars open(u"url(");
-    if (text.length <= open.length || tool::wchars(text.start, open.length) != open || text[text.length - 1] != u')')
-      return false;
+    if (text.length <= open.length || !text.starts_with(open) || !text.ends_with(tool::wchars(u")"))) return false;
     target = image_value_url_record(*this, tool::wchars(text.start + open.length, text.length - open.length - 1));
     return true;
   }

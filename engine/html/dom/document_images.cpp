@@ -28,6 +28,14 @@ tool::handle<image_rec> document_images_find(const document::image_record_table&
   return i < 0 ? nullptr : records.value_at(i);
 }
 
+// The record under the key, entered when there is none yet.
+image_ref document_images_record_of(document::image_record_table& records, const tool::string& key) {
+  image_ref ref;
+  ref.rec = document_images_find(records, key);
+  if (!ref.rec) ref = document::make_image_record(records, key, nullptr);
+  return ref;
+}
+
 }  // namespace
 
 image_ref document::make_image_record(image_record_table& records, const tool::string& key, gool::image* img) {
@@ -59,11 +67,7 @@ image_ref document::get_image_record(tool::chars url) {
       return ref;
     }
   }
-  if (tool::handle<image_rec> own = document_images_find(image_records, key)) {
-    ref.rec = own;
-    return ref;
-  }
-  return make_image_record(image_records, key, nullptr);
+  return document_images_record_of(image_records, key);
 }
 
 void document::release_image_record(image_ref& ref) {
@@ -98,9 +102,7 @@ void document::on_image_data(view* v, request* r) {
     return;
   }
   tool::handle<gool::image> img = gool::image::create_from_bytes(r->data_bytes(), r->url.to_slice(), this);
-  image_ref ref;
-  ref.rec = document_images_find(image_records, r->url);
-  if (!ref.rec) ref = make_image_record(image_records, r->url, nullptr);
+  image_ref ref = document_images_record_of(image_records, r->url);
   ref.rec->image = img;
   ref.rec->state = image_rec::requested;
   announce_image(v, ref);
@@ -108,9 +110,7 @@ void document::on_image_data(view* v, request* r) {
 
 void document::set_image(view* v, gool::image* img) {
   if (!img) return;
-  image_ref ref;
-  ref.rec = document_images_find(image_records, img->url);
-  if (!ref.rec) ref = make_image_record(image_records, img->url, nullptr);
+  image_ref ref = document_images_record_of(image_records, img->url);
   ref.rec->image = img;
   announce_image(v, ref);
 }

@@ -8,6 +8,7 @@
 #include "element_fixture.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
+#include "tool/value/value.h"
 #include "document_image_fixture.h"
 
 namespace {
@@ -63,6 +64,29 @@ TEST_F(DocumentImages, OneRecordAndOneRequestPerUrl) {
   image_ref empty = d->get_image_record("");
   EXPECT_TRUE(empty.rec && empty.rec->url.is_empty() && !empty.base);
   EXPECT_EQ(d->image_records.size(), 2u);
+}
+
+TEST_F(DocumentImages, StyleImageValuesNameRecordsOrNothing) {
+  image_ref a_png = d->get_image_record("a.png");
+  struct image_value_case {
+    tool::value v;
+    bool taken;
+    bool names_a_png;
+  } cases[] = {
+      {tool::value::make_string(u"a.png", tool::value::string_url), true, true},
+      {tool::value::make_string(u"url(a.png)"), true, true},
+      {tool::value::make_string(u"url("), false, false},
+      {tool::value::make_string(u"url(a.png"), false, false},
+      {tool::value::make_string(u"a.png"), false, false},
+      {tool::value::make_string(u"p", tool::value::string_path), true, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    image_ref target = a_png;
+    EXPECT_EQ(d->image_ref_from_value(target, cases[i].v), cases[i].taken);
+    // A value that is not taken leaves the target as it was.
+    EXPECT_EQ(target.rec == a_png.rec, cases[i].taken ? cases[i].names_a_png : true);
+  }
 }
 
 TEST_F(DocumentImages, FragmentsOfAMultiPartImageShareItsBaseRecord) {
