@@ -6,23 +6,13 @@
 #include "platform/windows/application.h"
 #include "platform/windows/backend_choice.h"
 #include "tool/os/locale.h"
+#include "tool/unicode/utf16.h"
 
 namespace mswin {
 
 namespace {
 
 constexpr UINT max_linked_fonts = 64;
-
-size_t encode_utf16(char32_t ch, char16_t (&units)[2]) {
-  if (ch < 0x10000) {
-    units[0] = char16_t(ch);
-    return 1;
-  }
-  ch -= 0x10000;
-  units[0] = char16_t(0xD800 + (ch >> 10));
-  units[1] = char16_t(0xDC00 + (ch & 0x3FF));
-  return 2;
-}
 
 UINT default_ansi_code_page(tool::wchars language) {
   DWORD code_page = 0;
@@ -47,7 +37,7 @@ bool application::font_link_fallback(tool::wchars language, char32_t ch, tool::a
     link = font_link_.ptr();
   }
   char16_t units[2];
-  long length = long(encode_utf16(ch, units));
+  long length = tool::utf16_encode(ch, units);
   DWORD locale_pages = 0, text_pages = 0;
   long processed = 0;
   if (FAILED(link->CodePageToCodePages(default_ansi_code_page(language), &locale_pages)) ||

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "tool/text/ascii.h"
 #include "tool/unicode/uchar_class.h"
 
 namespace tool {
 
 namespace {
-
-bool is_ascii_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Exponent digits stop counting here: anything larger is out of range either way.
 constexpr int64_t exponent_cap = 1'000'000;
@@ -34,10 +33,10 @@ bool read_float_w(wchars& s, float& out) {
   float sum = 0;
   bool any = false;
   int64_t fraction_digits = 0;
-  for (; p < end && is_ascii_digit(*p); ++p, any = true) sum = sum * 10 + float(*p - u'0');
+  for (; p < end && ascii::is_digit(*p); ++p, any = true) sum = sum * 10 + float(*p - u'0');
   if (p < end && *p == u'.' && !(p + 1 < end && p[1] == u'.')) {
     const char16_t* dot = p++;
-    for (; p < end && is_ascii_digit(*p); ++p, any = true, ++fraction_digits) sum = sum * 10 + float(*p - u'0');
+    for (; p < end && ascii::is_digit(*p); ++p, any = true, ++fraction_digits) sum = sum * 10 + float(*p - u'0');
     if (!any) p = dot;
   }
   if (!any) {
@@ -49,8 +48,8 @@ bool read_float_w(wchars& s, float& out) {
     const char16_t* q = p + 1;
     bool exponent_negative = false;
     if (q < end && (*q == u'+' || *q == u'-')) exponent_negative = *q++ == u'-';
-    if (q < end && is_ascii_digit(*q)) {
-      for (; q < end && is_ascii_digit(*q); ++q)
+    if (q < end && ascii::is_digit(*q)) {
+      for (; q < end && ascii::is_digit(*q); ++q)
         if (exponent < exponent_cap) exponent = exponent * 10 + (*q - u'0');
       if (exponent_negative) exponent = -exponent;
       p = q;
