@@ -208,20 +208,13 @@ bool match_chain(style_def* subject, element* from, element* scope) {
   return matched;
 }
 
-bool equal_ignoring_case(tool::wchars a, tool::wchars b) {
-  if (a.length != b.length) return false;
-  for (size_t i = 0; i < a.length; ++i)
-    if (tool::char_to_lower(a[i]) != tool::char_to_lower(b[i])) return false;
-  return true;
-}
-
 // Whether word is one of the words of text split at each space.
 bool has_word(tool::wchars text, tool::wchars word, bool ignore_case) {
   if (text.empty()) return false;
   for (;;) {
     int64_t space = text.index_of(u' ');
     tool::wchars w = space < 0 ? text : text.head(size_t(space));
-    if (ignore_case ? equal_ignoring_case(w, word) : w == word) return true;
+    if (ignore_case ? tool::equal_ignoring_case(w, word) : w == word) return true;
     if (space < 0) return false;
     text.prune(size_t(space) + 1);
   }
@@ -235,7 +228,7 @@ bool attribute_test_passes(const element& e, const style_def::attribute_test& t)
   switch (t.op) {
     case 0: return true;
     case u'=': return value == test;
-    case u'#': return equal_ignoring_case(value, test);
+    case u'#': return tool::equal_ignoring_case(value, test);
     case u'~':
       if (t.name == attribute::id_class) {
         for (tool::wchars name : e.attributes.class_names)

@@ -10,13 +10,6 @@ namespace html {
 
 namespace {
 
-bool equal_ignoring_case(tool::wchars a, tool::wchars b) {
-  if (a.length != b.length) return false;
-  for (size_t i = 0; i < a.length; ++i)
-    if (tool::char_to_lower(a[i]) != tool::char_to_lower(b[i])) return false;
-  return true;
-}
-
 constexpr keyword_row appearance_rows[] = {{0, u"auto"}, {1, u"none"}, {2, u"default"}};
 constexpr keyword_table appearance_table{{appearance_rows, std::size(appearance_rows)}, u"appearance"};
 
@@ -41,9 +34,9 @@ constexpr keyword_table flow_table{{flow_rows, std::size(flow_rows)}, u"flow"};
 const keyword_table& flow_names() { return flow_table; }
 
 bool parse_keyword(int32_t& out, tool::wchars word, tool::slice<keyword_row> rows) {
-  if (equal_ignoring_case(word, tool::wchars(u"inherit"))) return out = keyword_marker::inherit, true;
+  if (tool::equal_ignoring_case(word, tool::wchars(u"inherit"))) return out = keyword_marker::inherit, true;
   for (const keyword_row& r : rows)
-    if (equal_ignoring_case(word, tool::wchars(r.name))) return out = r.code, true;
+    if (tool::equal_ignoring_case(word, tool::wchars(r.name))) return out = r.code, true;
   return false;
 }
 

@@ -42,9 +42,6 @@ public:
     items_.release();
   }
 
-  // Additions since the last sweep.
-  uint32_t additions() const { return additions_; }
-
 private:
   static constexpr uint32_t sweep_period = 100;
 

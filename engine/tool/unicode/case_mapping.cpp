@@ -54,4 +54,11 @@ char32_t char_to_lower(char32_t c) {
                    &case_row::second});
 }
 
+bool equal_ignoring_case(wchars a, wchars b) {
+  if (a.length != b.length) return false;
+  for (size_t i = 0; i < a.length; ++i)
+    if (char_to_lower(a[i]) != char_to_lower(b[i])) return false;
+  return true;
+}
+
 }  // namespace tool

@@ -74,4 +74,28 @@ TEST(HandlePool, clearing_and_destruction_release_the_items) {
   EXPECT_EQ(kept->get_ref_count(), 1);
 }
 
+TEST(HandlePool, sweeping_drops_the_items_only_the_pool_holds) {
+  int before = item::alive;
+  {
+    tool::handle_pool<item> pool;
+    tool::handle<item> kept_a, kept_b;
+    for (int k = 0; k < 100; ++k) {
+      int index = pool.intern_sweeping(item(k));
+      EXPECT_EQ(index, k);
+      if (k == 5) kept_a = pool.item_at(index);
+      if (k == 50) kept_b = pool.item_at(index);
+    }
+    EXPECT_EQ(pool.intern_sweeping(item(5)), 5) << "a pooled item is found, not added";
+    EXPECT_EQ(pool.size(), 100u) << "no sweep before the 101st addition";
+    EXPECT_EQ(pool.intern_sweeping(item(100)), 2) << "the 101st addition sweeps first";
+    EXPECT_EQ(pool.size(), 3u);
+    EXPECT_EQ(item::alive, before + 3);
+    EXPECT_EQ(pool.item_at(0).ptr(), kept_a.ptr()) << "survivors keep their order";
+    EXPECT_EQ(pool.item_at(1).ptr(), kept_b.ptr());
+    EXPECT_EQ(pool.intern_sweeping(item(50)), 1) << "survivors are found under their new indexes";
+    EXPECT_EQ(pool.intern_sweeping(item(7)), 3) << "a dropped item is pooled again";
+  }
+  EXPECT_EQ(item::alive, before);
+}
+
 }  // namespace

@@ -44,5 +44,20 @@ TEST(CaseMapping, BlocksAreSortedByLetter) {
   }
 }
 
+TEST(CaseMapping, EqualIgnoringCase) {
+  struct Case {
+    const char16_t *a, *b;
+    bool equal;
+  } cases[] = {
+      {u"none", u"NoNe", true},  {u"", u"", true},        {u"\u0410b", u"\u0430B", true},
+      {u"none", u"non", false},  {u"ab", u"ac", false},   {u"\u00DF", u"SS", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.equal);
+    EXPECT_EQ(equal_ignoring_case(wchars(k.a), wchars(k.b)), k.equal);
+    EXPECT_EQ(equal_ignoring_case(wchars(k.b), wchars(k.a)), k.equal);
+  }
+}
+
 }  // namespace
 }  // namespace tool
