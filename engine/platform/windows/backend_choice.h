@@ -31,7 +31,7 @@ void set_uses_platform_themes(bool on);
 // A recursive critical section.
 tool::mutex& application_lock();
 
-// Start-up registration 31 (the version code and the default layer) and 32 (the lock).
+// Made at start-up: the version code and the default layer, then the lock.
 void build_graphics_layer();
 void build_application_lock();
 void release_application_lock();

@@ -64,7 +64,7 @@ device_id_proxy& cm_get_device_id();
 // The window layer's thread-local slot (the popup message hook of each user-interface thread).
 DWORD thread_slot();
 
-// Start-up registration 27 builds them all, in the table's order; the release runs at exit.
+// The start-up sequence builds them all, in the table's order; the release runs at exit.
 void build();
 void release();
 

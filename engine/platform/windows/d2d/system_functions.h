@@ -37,7 +37,7 @@ devmode_to_ticket_proxy& pt_convert_dev_mode_to_print_ticket();
 open_provider_proxy& pt_open_provider();
 close_provider_proxy& pt_close_provider();
 
-// Start-up registration 38 builds them all; the release runs at exit.
+// The start-up sequence builds them all; the release runs at exit.
 void build();
 void release();
 
