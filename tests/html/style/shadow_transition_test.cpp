@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "html/css/easing_curves.h"
 #include "html/markup/css_property_names.h"
@@ -116,6 +118,25 @@ TEST(TransitionValues, EffectsNoneAndRefusals) {
   EXPECT_EQ(merged->effect, blend->effect);
   tool::handle<style> copy(new style(*blend));
   EXPECT_EQ(copy->effect, blend->effect);
+}
+
+TEST(TransitionValues, EffectPoolSharedByThreads) {
+  std::vector<std::thread> threads;
+  std::vector<tool::handle<animated_effect>> seen(4);
+  for (size_t t = 0; t < seen.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 150; ++i) {
+        // Many distinct effects make the pool sweep while the others intern.
+        std::string ms = std::to_string(i % 120);
+        std::u16string text = u"transition: slide-left " + std::u16string(ms.begin(), ms.end()) + u"ms";
+        auto s = styled(text.c_str());
+        ASSERT_TRUE(s->effect);
+        ASSERT_EQ(s->effect->item.forward_duration, i % 120);
+        if (i == 149) seen[t] = s->effect;
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  for (const auto& e : seen) EXPECT_EQ(e.ptr(), seen[0].ptr());
 }
 
 TEST(BorderShapeRow, PathTextAndRadiusRelease) {
