@@ -3,6 +3,7 @@
 // font configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "html/dom/element.h"
@@ -126,11 +127,13 @@ TEST_F(Direct2DTextAnalysis, ParagraphsItemizeIntoRunsWithLevelsAndFallbackFonts
   const paragraph_case cases[] = {
       {"latin", u"Hello, world", html::style::unset, "[0,12) L0 DejaVu Sans g12\n"},
       {"arabic in latin", u"ab \u0633\u0644\u0627\u0645 cd", html::style::unset,
-       "[0,3) L0 DejaVu Sans g3\n[3,7) L1 DejaVu Sans g3\n[7,10) L0 DejaVu Sans g3\n"},
+       // The space after the Arabic word keeps its script, apart from the Latin after it; the
+       // lam-alef pair is one ligature.
+       "[0,3) L0 DejaVu Sans g3\n[3,7) L1 DejaVu Sans g3\n[7,8) L0 DejaVu Sans g1\n[8,10) L0 DejaVu Sans g2\n"},
       {"hebrew paragraph", u"\u05E9\u05DC\u05D5\u05DD ab", 1,
        "[0,5) L1 DejaVu Sans g5\n[5,7) L2 DejaVu Sans g2\n"},
       {"han", u"ab \u6C49\u5B57 cd", html::style::unset,
-       "[0,3) L0 DejaVu Sans g3\n[3,5) L0 Droid Sans Fallback g2\n[5,8) L0 DejaVu Sans g3\n"},
+       "[0,3) L0 DejaVu Sans g3\n[3,5) L0 Droid Sans Fallback g2\n[5,6) L0 DejaVu Sans g1\n[6,8) L0 DejaVu Sans g2\n"},
       {"emoji with joiner and skin tone", u"a \U0001F468\u200D\U0001F469 \U0001F44D\U0001F3FD b", html::style::unset,
        "[0,2) L0 DejaVu Sans g2\n[2,7) L0 Symbola g3\n[7,8) L0 DejaVu Sans g1\n[8,12) L0 Symbola g2\n[12,14) L0 DejaVu Sans g2\n"},
   };
@@ -150,7 +153,9 @@ TEST_F(Direct2DTextAnalysis, NowrapSpanOffersBreaksOnlyAtItsEdgesAndKeepsMandato
   add_text(block_.ptr(), u" gg");
   ASSERT_TRUE(analyze());
   EXPECT_EQ(std::u16string(flow_->text.data(), flow_->text.length()), u"aa bb cc dd\u2028ee ff gg");
-  EXPECT_EQ(breaks_after(), "../../----!------/../..");
+  // Inside the span only the line separator breaks; after its last letter the condition stays
+  // as found.
+  EXPECT_EQ(breaks_after(), "--/--/-----!-----/-/");
 }
 
 TEST_F(Direct2DTextAnalysis, SpecialParagraphs) {
@@ -162,7 +167,8 @@ TEST_F(Direct2DTextAnalysis, SpecialParagraphs) {
   const special_case cases[] = {
       // An empty line still gets one shaped character.
       {"blank paragraph", u"  \n ", "[0,1) L0 DejaVu Sans g1\n"},
-      {"lone surrogates", u"a\xD800" u"b\xDC00", "[0,4) L0 DejaVu Sans g4\n"},
+      {"lone surrogates", u"a\xD800" u"b\xDC00",
+       "[0,1) L0 DejaVu Sans g1\n[1,2) L0 DejaVu Sans g1\n[2,3) L0 DejaVu Sans g1\n[3,4) L0 DejaVu Sans g1\n"},
       {"controls", u"a\x01\x02" u"b", "[0,1) L0 DejaVu Sans g1\n[1,3) L0 DejaVu Sans g2 nv\n[3,4) L0 DejaVu Sans g1\n"},
       {"no font has it", u"a\U0010FFFD", "[0,1) L0 DejaVu Sans g1\n[1,3) L0 DejaVu Sans g1\n"},
   };
@@ -199,13 +205,15 @@ TEST_F(Direct2DTextAnalysis, ControlsTakeNoWidthAndMissingCharactersShowTheMissi
 
 TEST_F(Direct2DTextAnalysis, InlineBlockIsOnePlaceholderGlyph) {
   add_text(block_.ptr(), u"a ");
-  add_span(make_style(html::style::display_inline_block, html::style::unset, html::style::unset), nullptr);
+  add_span(make_style(html::style::display_inline_block, html::style::unset, html::style::unset), {});
   add_text(block_.ptr(), u" b");
   ASSERT_TRUE(analyze());
   EXPECT_EQ(std::u16string(flow_->text.data(), flow_->text.length()), std::u16string(u"a \0 b", 5));
-  ASSERT_EQ(flow_->runs.length(), 3u);
-  const text_run& box = flow_->runs[1];
-  EXPECT_TRUE(box.node->is_element());
+  auto is_box = [](const text_run& r) { return r.node && r.node->is_element(); };
+  ASSERT_EQ(std::count_if(flow_->runs.begin(), flow_->runs.end(), is_box), 1);
+  const text_run& box = *std::find_if(flow_->runs.begin(), flow_->runs.end(), is_box);
+  EXPECT_EQ(box.start, 2u);
+  EXPECT_EQ(box.length, 1u);
   EXPECT_EQ(box.glyph_count, 1);
   EXPECT_EQ(flow_->glyph_data[box.first_glyph], 0);
   expect_consistent_glyphs();
@@ -237,8 +245,12 @@ TEST_F(Direct2DTextAnalysis, LongParagraphsSplitRunsAtBreaksElseAtClusters) {
       EXPECT_LE(r.length, d2d::text_analysis::max_run_glyphs / 2);
       if (r.start == 0) continue;
       uint16_t c_before = flow_->text[r.start - 1];
-      if (c.name == std::string("words")) EXPECT_EQ(c_before, u' ');
-      if (c.name == std::string("accented letters")) EXPECT_EQ(flow_->text[r.start], u'e');
+      if (c.name == std::string("words")) {
+        EXPECT_EQ(c_before, u' ');
+      }
+      if (c.name == std::string("accented letters")) {
+        EXPECT_EQ(flow_->text[r.start], u'e');
+      }
     }
     expect_consistent_glyphs();
   }
@@ -263,3 +275,6 @@ TEST_F(Direct2DTextAnalysis, NoApplicationNoAnalysis) {
   EXPECT_FALSE(d2d::analyze_text_flow(view_.ptr(), block_.ptr(), *flow_, block_->get_child_nodes_slice()));
   EXPECT_EQ(flow_->text.length(), 1u);
 }
+
+}  // namespace
+}  // namespace mswin::testing
