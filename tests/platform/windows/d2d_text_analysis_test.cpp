@@ -267,6 +267,33 @@ TEST_F(Direct2DTextAnalysis, RightToLeftRunsAreShapedRightToLeft) {
   EXPECT_EQ(flow_->glyph_data[0], f->glyph_index(0x5D0));
 }
 
+TEST_F(Direct2DTextAnalysis, LigatureSettingsAndRenderingModeReachShapingAndPlacements) {
+  struct feature_case {
+    const char* name;
+    int32_t ligatures, rendering_mode;
+    size_t glyphs;
+    bool whole_pixels;
+  };
+  const feature_case cases[] = {
+      {"ligatures as the font has them", html::style::unset, html::style::unset, 2, false},
+      {"no ligatures", 255, html::style::unset, 3, false},
+      {"no common ligatures", 1, html::style::unset, 3, false},
+      {"classic rendering", html::style::unset, 1, 2, true},
+  };
+  for (const feature_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_paragraph(html::style::unset);
+    block_->used_style->font_variant_ligatures = c.ligatures;
+    block_->used_style->font_rendering_mode = c.rendering_mode;
+    add_text(block_.ptr(), u"fi.");
+    ASSERT_TRUE(analyze());
+    EXPECT_EQ(flow_->glyph_data.length(), c.glyphs);
+    bool whole = true;
+    for (float a : flow_->advances) whole = whole && a == float(int(a));
+    EXPECT_EQ(whole, c.whole_pixels);
+  }
+}
+
 TEST_F(Direct2DTextAnalysis, NoApplicationNoAnalysis) {
   add_text(block_.ptr(), u"abc");
   application::release_instance();
