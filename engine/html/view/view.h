@@ -36,6 +36,10 @@ struct window_params;
 class style;
 class view_debug_output;
 struct method_params;
+class node;
+namespace tflow {
+class text_flow;
+}
 
 class view : public tool::resource,
              public tool::weakable,
@@ -395,6 +399,10 @@ public:
   virtual gool::rect get_work_area() { return {}; }
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
+
+  // Text analysis: the graphics back end itemizes and shapes a paragraph's nodes into its text
+  // flow; false when it cannot.
+  virtual bool analyze_text_flow(element*, tflow::text_flow&, tool::slice<tool::handle<node>>) { return false; }
 };
 
 }  // namespace html
