@@ -12,6 +12,7 @@
 #include "html/behaviors/ctl.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
+#include "html/view/hotkeys.h"
 #include "html/view/media_vars.h"
 #include "html/view/pump.h"
 #include "html/view/view_callback.h"
@@ -33,14 +34,16 @@ class event_behavior;
 class istream;
 class request;
 struct window_params;
+struct window_attributes;
 class style;
 class view_debug_output;
 struct method_params;
 
 class view : public tool::resource,
              public tool::weakable,
-             public pump,
              public event_handler,
+             public hotkeys<view>,
+             public pump,
              public gool::resolution_provider {
 public:
   // Starts with a copy of the process's media variables.
@@ -203,6 +206,15 @@ public:
   void post_event(const event_behavior& e, bool coalesce);
   // Posts "visualstatechange" for the element, coalesced, with the visibility as reason.
   void notify_visibility_change(element* e, uint8_t visible);
+  // Element notifications (view_notifications.cpp). Calls the view-notification hook of each
+  // behavior of the element, in chain order.
+  void notify_element_ctls(element* e, int arg);
+  // Takes the "current" state from every layout child of the element (generated ones
+  // included), so that "current" stays exclusive among siblings; true.
+  bool clear_current_children(element* e);
+  // The window moved: the popups and child windows follow it. The base view has none.
+  virtual void on_move() { move_child_windows(); }
+  virtual void move_child_windows() {}
   // One drained record: a direct record to its target's own entry, else run_script_task.
   void run_task(event& e);
   // Sends the record; the script-enabled view runs it as a script task.
@@ -393,6 +405,27 @@ public:
   virtual tool::handle<gool::font> get_font(const style*) { return nullptr; }
   // The work area of the view's screen: what the root's percentages are of.
   virtual gool::rect get_work_area() { return {}; }
+  // Window attributes of the root element (view_window_rect.cpp). The record from the root;
+  // untouched without one.
+  void read_window_attributes(window_attributes& out);
+  // The outer rectangle, in screen pixels, that a new window for the parameters starts with.
+  gool::rect compute_initial_window_rect(const window_params& params);
+  // The window operations the first rectangle uses; a view without a window has no frame,
+  // draws no caption controls and keeps no rectangle.
+  virtual gool::rect get_window_rect() { return {}; }
+  virtual void set_window_rect(const gool::rect&) {}
+  virtual void enable_window_frame(int /*kind*/) {}
+  virtual int get_window_controls_mode() { return 0; }
+  // The frame's thickness on each side (left, top, right, bottom).
+  virtual gool::rect get_frame_margins() { return {}; }
+  // The work area of a monitor (monitor 0 when it does not exist; a negative number the whole
+  // virtual screen), and of the monitor that holds the point.
+  virtual gool::rect get_screen_work_area(int screen);
+  virtual gool::rect get_work_area_at(gool::point p);
+  // System hot keys of the window: registers the combination under the id and answers the
+  // registration (0 when refused); a view without a window registers none.
+  virtual uint32_t register_hotkey(uint32_t /*id*/, int32_t /*key_code*/, uint32_t /*modifiers*/) { return 0; }
+  virtual bool unregister_hotkey(uint32_t /*registration*/) { return false; }
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
 };
