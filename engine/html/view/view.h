@@ -422,6 +422,23 @@ public:
   // virtual screen), and of the monitor that holds the point.
   virtual gool::rect get_screen_work_area(int screen);
   virtual gool::rect get_work_area_at(gool::point p);
+  // The window's show state: 0 no window yet, 1 shown, 2 minimized, 3 maximized, 4 not
+  // visible, 5 full screen. The base view has no window.
+  virtual int get_window_state() { return 0; }
+  virtual bool set_window_state(int /*state*/) { return false; }
+  // The show state changed: popups close and the root's "window-state" attribute tells it
+  // (view_window_state.cpp).
+  virtual void on_state_change();
+  // The element that takes every propagating event aimed outside it; null for none.
+  element* get_modal_root() const;
+  view_callback* get_host_delegate() const { return host_delegate.ptr(); }
+  // While set, the script layer runs no further script elements of a document becoming ready.
+  void set_halt_scripts(bool on) { halt_scripts = on ? 1 : 0; }
+  bool get_halt_scripts() const { return halt_scripts != 0; }
+  uint8_t halt_scripts = 0;
+  // An interactive move or resize of the window is in progress.
+  virtual bool is_in_size_move() const { return in_size_move != 0; }
+  uint8_t in_size_move = 0;
   // System hot keys of the window: registers the combination under the id and answers the
   // registration (0 when refused); a view without a window registers none.
   virtual uint32_t register_hotkey(uint32_t /*id*/, int32_t /*key_code*/, uint32_t /*modifiers*/) { return 0; }

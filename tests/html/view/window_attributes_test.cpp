@@ -188,4 +188,25 @@ TEST(WindowAttributes, NegativeAlignmentCentresOnTheParentWindow) {
   EXPECT_EQ(v->frame, 4);
 }
 
+// A window whose show state the test sets.
+class state_view : public window_view {
+public:
+  int get_window_state() override { return state; }
+  int state = 0;
+};
+
+TEST(WindowAttributes, TheShowStateIsWrittenToTheRoot) {
+  tool::handle<state_view> v(new state_view());
+  const std::pair<int, const char*> cases[] = {{0, "hidden"}, {1, "shown"},       {2, "minimized"}, {3, "maximized"},
+                                               {4, "hidden"}, {5, "full-screen"}, {9, ""}};
+  for (auto [state, text] : cases) {
+    v->state = state;
+    v->on_state_change();
+    tool::ustring written = v->doc->attributes.get(html::attribute_id_of_cstr("window-state"));
+    EXPECT_EQ(std::string(written.to_slice().start, written.to_slice().start + written.length()),
+              std::string(text))
+        << state;
+  }
+}
+
 }  // namespace
