@@ -2,6 +2,8 @@
 // into a view, the rest lines of "name=value" set as the root's and its first child's CSS
 // variables (a value "^name" becomes attr(name), "<name" parent-attr(name)), so variables that
 // lead to each other are reached; then the record is read and the first rectangle computed.
+// The same lines, as text, are also the view's media variables (a comma-separated list) and
+// the list that is matched against them.
 #include <cstdint>
 
 #include "html/dom/document.h"
@@ -15,9 +17,14 @@
 
 namespace {
 
-tool::value window_attributes_variable(tool::chars text) {
+tool::ustring window_attributes_wide(tool::chars text) {
   tool::ustring wide;
   for (char c : text) wide += char16_t(uint8_t(c));
+  return wide;
+}
+
+tool::value window_attributes_variable(tool::chars text) {
+  tool::ustring wide = window_attributes_wide(text);
   if (!text.empty() && (text[0] == '^' || text[0] == '<')) {
     auto* call = new tool::function_value;
     call->name = text[0] == '^' ? u"attr" : u"parent-attr";
@@ -54,8 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r->data.assign(rest.head(markup_length));
   v->load_request(r.ptr());
   html::document* root = v->get_document();
+  tool::chars lines(reinterpret_cast<const char*>(rest.start) + markup_length, rest.length - markup_length);
+  tool::ustring media_text = window_attributes_wide(lines);
+  v->set_media_vars_text(media_text.to_slice(), data[1] & 1, true);
+  v->media_vars_match(media_text.to_slice());
   if (root) {
-    tool::chars lines(reinterpret_cast<const char*>(rest.start) + markup_length, rest.length - markup_length);
     window_attributes_set_variables(root, lines);
     if (html::element* child = root->get_first_element_child()) window_attributes_set_variables(child, lines);
   }

@@ -112,6 +112,8 @@ public:
   // Diagnostics of work done for this view (html::debug_printf). Until the view keeps messages
   // for a sink of its own, both go to the process channel.
   virtual void debug_output(int source, int severity, tool::wchars text);
+  // The same for UTF-8 text.
+  virtual void debug_output_utf8(int source, int severity, tool::bytes text);
   virtual void debug_output_direct(int source, int severity, tool::wchars text);
 
   // Requests (view_requests.cpp). Issues a request: the requester's behaviors see it (the
@@ -431,14 +433,22 @@ public:
   virtual void on_state_change();
   // The element that takes every propagating event aimed outside it; null for none.
   element* get_modal_root() const;
-  view_callback* get_host_delegate() const { return host_delegate.ptr(); }
+  // The delegate that answers the view's requests: its own, else its parent view's.
+  view_callback* get_host_delegate(request* /*r*/) {
+    if (host_delegate) return host_delegate.ptr();
+    view* parent = get_parent_view();
+    return parent ? parent->get_host_delegate(nullptr) : nullptr;
+  }
   // While set, the script layer runs no further script elements of a document becoming ready.
   void set_halt_scripts(bool on) { halt_scripts = on ? 1 : 0; }
   bool get_halt_scripts() const { return halt_scripts != 0; }
   uint8_t halt_scripts = 0;
   // An interactive move or resize of the window is in progress.
   virtual bool is_in_size_move() const { return in_size_move != 0; }
+  virtual void on_replacement_start() { in_size_move = 1; }
+  virtual void on_replacement_end() { in_size_move = 0; }
   uint8_t in_size_move = 0;
+  virtual int get_default_font_weight() { return 400; }
   // System hot keys of the window: registers the combination under the id and answers the
   // registration (0 when refused); a view without a window registers none.
   virtual uint32_t register_hotkey(uint32_t /*id*/, int32_t /*key_code*/, uint32_t /*modifiers*/) { return 0; }
