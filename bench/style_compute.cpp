@@ -24,6 +24,7 @@
 #include "html/style/style.h"
 #include "litehtml_container.h"
 #include "ratio_reporter.h"
+#include "style_walk.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -108,18 +109,6 @@ struct our_styles {
     sheet = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(style_sheet().data()), style_sheet().size()));
   }
 
-  void style_subtree(html::style_bag& bag, html::element* e, const html::style& parent) {
-    html::matched_styles matched;
-    bag.collect_matching(e, nullptr, matched, 0);
-    html::style computed;
-    for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, false);
-    for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, true);
-    computed.inherit(nullptr, e, parent);
-    tool::handle<html::style> pooled = bag.intern_style(computed);
-    held.push_back(pooled);
-    for (html::element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) style_subtree(bag, c, *pooled);
-  }
-
   // Parses the sheet into a new bag and styles every element; the bag's pool is the result.
   tool::handle<html::style_bag> run() {
     tool::handle<html::style_bag> bag(new html::style_bag());
@@ -129,7 +118,7 @@ struct our_styles {
     held.clear();
     html::style root;
     root.font_size = html::length(12000, html::length::pt);
-    style_subtree(*bag, doc.ptr(), root);
+    style_subtree(*bag, doc.ptr(), root, held);
     return bag;
   }
 

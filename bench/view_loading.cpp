@@ -1,7 +1,7 @@
 // Loading a page into a view: a generated page (20 sections with floats and paragraphs, 2,000
 // striped rows, a 300 by 6 table, about 310 KB) and a 0.5 KB hello page, each loaded through
 // the view's request path (parse, document events, idle pass) with the style of every element
-// resolved, against litehtml building its styled tree from the same bytes. The markup parse
+// resolved from the document's sheets, against litehtml building its styled tree from the same bytes. The markup parse
 // alone and the load without styles are measured beside it, so the view's own share shows.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "html/view/view.h"
 #include "litehtml_container.h"
 #include "ratio_reporter.h"
+#include "style_walk.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -44,11 +45,12 @@ const std::string& big_page() {
     for (int i = 0; i < 20; ++i) {
       s += "<section id=\"s" + std::to_string(i) + "\"><h2>Section " + std::to_string(i) + "</h2>";
       s += "<div class=\"aside\">Aside " + std::to_string(i) + "</div>";
-      for (int p = 0; p < 8; ++p) s += "<p>" + words + words + "<em>" + std::to_string(p) + "</em></p>";
+      for (int p = 0; p < 12; ++p) s += "<p>" + words + words + "<em>" + std::to_string(p) + "</em></p>";
       s += "</section>";
     }
     for (int r = 0; r < 2000; ++r)
-      s += std::string("<div class=\"row ") + (r % 2 ? "odd" : "even") + "\"><span>Row " + std::to_string(r) +
+      s += std::string("<div class=\"row ") + (r % 2 ? "odd" : "even") + "\" title=\"row " + std::to_string(r) +
+           " of the list\"><span>Row " + std::to_string(r) +
            "</span><span>value " + std::to_string(r * 7) + "</span></div>";
     s += "<table>";
     for (int r = 0; r < 300; ++r) {
@@ -66,6 +68,8 @@ const std::string& hello_page() {
                                   "body { margin: 8px; } h1 { font-size: 200%; } p { color: #333; }" +
                                   "</style></head><body><h1>Hello, world</h1><p>A small page with a heading, "
                                   "a paragraph and a list.</p><ul><li>one</li><li>two</li><li>three</li></ul>"
+                                  "<p>A second paragraph says a little more, so that the page weighs what a "
+                                  "greeting page of a small application does, with its styles and its markup.</p>"
                                   "<p>It ends here, in <b>bold</b> and <i>italic</i> words.</p></body></html>";
   return text;
 }
@@ -82,19 +86,16 @@ void load_into(html::view* v, const std::string& page) {
   v->do_idle();
 }
 
-// Resolves the style of every element, depth first without recursion; answers the count.
+// Styles every element of the view's document from the document's own sheets; answers the
+// count.
 size_t resolve_every_style(html::view* v) {
-  size_t n = 0;
-  std::vector<html::element*> stack{v->get_document()};
-  while (!stack.empty()) {
-    html::element* e = stack.back();
-    stack.pop_back();
-    if (!e) continue;
-    benchmark::DoNotOptimize(e->get_style(v));
-    ++n;
-    for (html::element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) stack.push_back(c);
-  }
-  return n;
+  std::vector<tool::handle<html::style>> held;
+  html::document* d = v->get_document();
+  html::style root;
+  root.font_size = html::length(12000, html::length::pt);
+  d->get_style_bag().sort_rules();
+  style_subtree(d->get_style_bag(), d, root, held);
+  return held.size();
 }
 
 void run_load(benchmark::State& state, const std::string& page, bool styled) {
@@ -157,9 +158,9 @@ int main(int argc, char** argv) {
                   parsed = std::string("ours_") + which + "_parsed";
       double total = times[styled];
       if (total <= 0) continue;
-      std::printf("%s: parse %.0f%%, the view's own loading %.0f%%, style resolution %.0f%% of %.3f ms\n", which,
+      std::printf("%s: parse %.0f%%, the view's own loading %.0f%%, style resolution %.0f%% of %.3f %s\n", which,
                   100 * times[parsed] / total, 100 * (times[loaded] - times[parsed]) / total,
-                  100 * (total - times[loaded]) / total, total);
+                  100 * (total - times[loaded]) / total, total, which[0] == 'p' ? "ms" : "us");
     }
     times.print_ratio("page loaded and styled, to litehtml", "ours_page_styled", "peer_litehtml_page");
     times.print_ratio("hello page loaded and styled, to litehtml", "ours_hello_styled", "peer_litehtml_hello");
