@@ -50,6 +50,9 @@ public:
   virtual bool on_data_request(view*, element*, request*) { return false; }
   virtual bool on_data_arrived(view*, element*, request*) { return false; }
 
+  // The view's notification of the element (view::notify_element_ctls); nothing by default.
+  virtual void on_view_notify(view*, element*) {}
+
   // An image the element may show has arrived or was replaced.
   virtual void on_image_changed(view*, element*, const image_ref&) {}
   // A method call; true when handled, with the result set.

@@ -206,6 +206,10 @@ public:
   int get_pseudo_kind() const;
 
   // Predicates over the computed style.
+  // The width the element's content asks for within a container of that width, and its height
+  // at a width; layout answers them, an element without layout 0.
+  virtual int resolve_width(view*, int /*container_width*/) { return 0; }
+  virtual int resolve_height(view*, int /*width*/) { return 0; }
   virtual bool is_layout_box() const { return false; }
   virtual bool is_text_block() const { return false; }
   bool is_hidden_by_own_style() const;

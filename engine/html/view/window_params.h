@@ -24,6 +24,17 @@ struct window_params {
   uint64_t data_length = 0;
   uint8_t layered = 0;
   uint8_t quit_on_destroy = 0;
+  // The first rectangle, in device pixels: not_given, or given_as_zero that counts as 0.
+  static constexpr int32_t not_given = INT32_MIN;
+  static constexpr int32_t given_as_zero = INT32_MIN + 1;
+  int32_t x = not_given;
+  int32_t y = not_given;
+  int32_t width = not_given;
+  int32_t height = not_given;
+  // 0 none, 1 to 9 on the work area, -1 to -9 on the parent window (numeric-keypad anchors).
+  int32_t alignment = 0;
+  // The monitor number; negative for the whole virtual screen.
+  int32_t screen = not_given;
 };
 
 }  // namespace html
