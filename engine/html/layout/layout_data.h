@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "html/dom/element.h"
+#include "html/layout/positioned_children.h"
 #include "html/layout/scrollbar.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
@@ -60,7 +62,12 @@ public:
   int32_t margins[4] = {};
   uint32_t word = 0;
   tool::handle<tool::resource> floats;
-  tool::array<element_handle> positioned_children;
+  // The positioned members registered with this element as their layer root; made on first use.
+  std::unique_ptr<positioned_children> positioned;
+  // The box size at the last size-change notification.
+  int32_t notified_width = 0, notified_height = 0;
+  // The foreground image's box relative to the content box: left, top, right, bottom.
+  int16_t foreground_box[4] = {};
   tool::handle<tool::resource> handle_a, handle_b;
   scroll_ctx scroll;
   tool::handle<tool::resource> cached;

@@ -73,6 +73,7 @@ enum : int32_t {
   id_link = 84,
   id_script = 85,
   id_option = 88,
+  id_fieldset = 94,
   id_include = 103,
   id_template = 125,
   id_svg = 126,
