@@ -20,8 +20,7 @@ bool deferred_layout_scrolls(const style* s, const layout_data& d) {
   auto scrolls = [](int32_t o) {
     return o == style::overflow_scroll || o == style::overflow_auto || o == style::overflow_scroll_indicator;
   };
-  return scrolls(s->overflow_x) || scrolls(s->overflow_y) || (d.hscrollbar() && d.hscrollbar()->is_active()) ||
-         (d.vscrollbar() && d.vscrollbar()->is_active());
+  return scrolls(s->overflow_x) || scrolls(s->overflow_y) || d.hscrollbar() || d.vscrollbar();
 }
 
 // Holds the view (not counted) and the element; dispatches the size change when the queue

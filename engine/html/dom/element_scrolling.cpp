@@ -17,10 +17,7 @@ namespace {
 enum overscroll_setting : int32_t { overscroll_contain = 1, overscroll_none = 2 };
 
 scrollbar* scroll_bar(const layout_data& d, int axis) { return axis == 0 ? d.hscrollbar() : d.vscrollbar(); }
-bool scroll_bar_active(const layout_data& d, int axis) {
-  scrollbar* b = scroll_bar(d, axis);
-  return b && b->is_active();
-}
+bool scroll_bar_active(const layout_data& d, int axis) { return scroll_bar(d, axis) != nullptr; }
 
 int32_t& scroll_current(scroll_ctx& c, int axis) { return axis == 0 ? c.x : c.y; }
 int32_t& scroll_requested(scroll_ctx& c, int axis) { return axis == 0 ? c.requested_x : c.requested_y; }

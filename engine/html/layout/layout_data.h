@@ -39,8 +39,9 @@ public:
   // The shared default record.
   static layout_data* default_data();
 
-  scrollbar* vscrollbar() const { return scroll.vertical.ptr(); }
-  scrollbar* hscrollbar() const { return scroll.horizontal.ptr(); }
+  // The active scrollbars; an inactive one counts as absent.
+  scrollbar* vscrollbar() const { return scroll.vertical && scroll.vertical->is_active() ? scroll.vertical.ptr() : nullptr; }
+  scrollbar* hscrollbar() const { return scroll.horizontal && scroll.horizontal->is_active() ? scroll.horizontal.ptr() : nullptr; }
   // Whether the point lies on the vertical or the horizontal scrollbar, edges included.
   bool point_on_scrollbar(gool::point p) const {
     return (vscrollbar() && vscrollbar()->contains(p)) || (hscrollbar() && hscrollbar()->contains(p));
