@@ -29,14 +29,14 @@ gool::point positions_placed_in_root(view* v, element* root, element* e) {
   return root->to_content_coords(v, at);
 }
 
-positions_step positions_up(view* v, element* e) {
+// d is the walk's owner document (found once: it takes a climb); the walk ends there.
+positions_step positions_up(view* v, element* e, document* d) {
   positions_step step;
   if (e->has_state(state::popup) || e->is_popup_root()) {
     step.offset = e->get_offset_position(v);
     step.popup = true;
     return step;
   }
-  document* d = e->get_owner_document();
   if (e->is_position_fixed(v)) {
     if (!d || d == e) return {e->get_offset_position(v)};
     e->update_layer_root(v);
@@ -58,14 +58,12 @@ positions_step positions_up(view* v, element* e) {
 }  // namespace
 
 gool::point element::get_position_in_document(view* v) {
+  document* d = get_owner_document();
   gool::point sum;
-  for (element* e = this; e;) {
-    positions_step step = positions_up(v, e);
+  for (element* e = this; e && e != d;) {
+    positions_step step = positions_up(v, e, d);
     sum = positions_add(sum, step.offset);
-    if (step.popup) {
-      document* d = e->get_owner_document();
-      if (d && d != e) sum = positions_sub(sum, d->get_position_in_view(v));
-    }
+    if (step.popup && d) sum = positions_sub(sum, d->get_position_in_view(v));
     e = step.next;
   }
   return sum;
@@ -94,8 +92,9 @@ void element::get_transform_matrix(view* v, gool::affine& m) {
 
 void element::get_transform_to_view(view* v, gool::affine& m) {
   // Each level maps through its own transform first, then moves into the next level.
-  for (element* e = this; e;) {
-    positions_step step = positions_up(v, e);
+  document* d = get_owner_document();
+  for (element* e = this; e && e != d;) {
+    positions_step step = positions_up(v, e, d);
     if (!step.popup) e->get_transform_matrix(v, m);
     m.multiply(gool::affine{1, 0, 0, 1, float(step.offset.x), float(step.offset.y)});
     e = step.next;
