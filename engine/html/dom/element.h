@@ -484,8 +484,6 @@ public:
   virtual bool fit_content_height(view* v, int h, bool collapsed);
   virtual bool align_content_vertically(view* v);
   virtual bool align_content_horizontally(view* v);
-  // Sizes and places the ::marker (pseudo 3) or ::shade (4) box over the padding box.
-  void layout_overlay_pseudo(view* v, int pseudo);
   // Copies the box size to the notified size and, when the view wants it, posts one coalesced
   // size-change notification.
   void notify_size_change(view* v);
@@ -529,7 +527,7 @@ public:
   virtual int get_vertical_box_edges_for(view* v, bool halve_borders);
   virtual int get_outer_min_width(view* v);
 
-  // Width and height resolution (element_sizes.cpp, element_layout_width.cpp).
+  // Width and height resolution (element_sizes.cpp).
   virtual bool has_intrinsic_widths() const;
   virtual bool has_intrinsic_heights() const;
   virtual int get_min_content_width(view* v);

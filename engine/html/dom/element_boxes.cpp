@@ -17,6 +17,12 @@ gool::rect box_grown(gool::rect r, int32_t left, int32_t top, int32_t right, int
   return {r.left - left, r.top - top, r.right + right, r.bottom + bottom};
 }
 
+// Grown by a per-side record of the layout data: left, top, right, bottom.
+template <class T>
+gool::rect box_grown_by(gool::rect r, const T (&sides)[4]) {
+  return box_grown(r, sides[0], sides[1], sides[2], sides[3]);
+}
+
 gool::rect box_moved(gool::rect r, gool::point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
 
 int32_t box_px(view* v, element* e, const length& l, bool horizontal) {
@@ -60,23 +66,17 @@ gool::rect element::content_box(view* v, int kind) {
 
 gool::rect element::padding_box(view* v, int kind) {
   gool::rect r = content_box(v, kind);
-  if (!has_layout_data()) return r;
-  const int32_t* p = layout->paddings;
-  return box_grown(r, p[0], p[1], p[2], p[3]);
+  return has_layout_data() ? box_grown_by(r, layout->paddings) : r;
 }
 
 gool::rect element::border_box(view* v, int kind) {
   gool::rect r = padding_box(v, kind);
-  if (!has_layout_data()) return r;
-  const int16_t* b = layout->borders;
-  return box_grown(r, b[0], b[1], b[2], b[3]);
+  return has_layout_data() ? box_grown_by(r, layout->borders) : r;
 }
 
 gool::rect element::margin_box(view* v, int kind) {
   gool::rect r = border_box(v, kind);
-  if (!has_layout_data()) return r;
-  const int32_t* m = layout->margins;
-  return box_grown(r, m[0], m[1], m[2], m[3]);
+  return has_layout_data() ? box_grown_by(r, layout->margins) : r;
 }
 
 gool::rect element::outline_box(view* v, int kind) {
