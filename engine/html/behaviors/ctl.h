@@ -65,6 +65,8 @@ public:
   virtual bool wants_size_notification(view*, element*) { return false; }
   virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
   virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
+  // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
+  virtual int get_type() const { return 1; }
 
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;

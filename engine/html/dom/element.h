@@ -624,6 +624,14 @@ public:
   gool::pointf scroll_position_in_dips(view* v);
   gool::pointf pixels_per_dip(view* v) const;
 
+  // Control kinds and resources (element_resources.cpp).
+  // The first kind a behavior names; else 33 for a tooltip popup, 34 for a hidden input, 0.
+  virtual int get_control_kind();
+  int get_control_kind_styled(view* v);
+  // fn(url, image) for the foreground and then the background image of the element and of each
+  // element below it, in document order (walked without recursion).
+  void for_each_image(view* v, tool::function_ref<void(const tool::string& url, gool::image* img)> fn);
+
 private:
   const element_class* klass_;
 };
