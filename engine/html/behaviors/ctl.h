@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gool/geom.h"
+#include "html/dom/scroll_info.h"
 #include "html/view/event_handler.h"
 #include "tool/function_ref.h"
 #include "tool/resource.h"
@@ -61,6 +62,14 @@ public:
   virtual bool get_style_variable(view*, element*, uint32_t /*name_id*/, tool::value& /*io*/) { return false; }
   // An element timer of the behavior's element expired; true keeps it running.
   virtual bool on_timer(view*, element*, uint64_t /*key*/, uint32_t /*kind*/) { return false; }
+
+  // Geometry: whether the behavior wants its element's size changes; a chance to adjust the
+  // element's scroll info (true ends the walk); overscroll flags offered (true when handled).
+  virtual bool wants_size_notification(view*, element*) { return false; }
+  virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
+  virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
+  // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
+  virtual int get_type() const { return 1; }
 
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;

@@ -26,6 +26,7 @@ enum : uint32_t {
   id_href = 6,
   id_src = 7,
   id_sandbox = 8,
+  id_type = 12,
   id_lang = 13,
   id_forlang = 14,
   id_tabindex = 45,

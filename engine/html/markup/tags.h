@@ -38,6 +38,7 @@ enum : int32_t {
 enum : int32_t {
   id_unknown = 0,
   id_br = 22,
+  id_input = 23,
   id_button = 25,
   id_select = 26,
   id_plaintext = 30,
@@ -73,6 +74,8 @@ enum : int32_t {
   id_link = 84,
   id_script = 85,
   id_option = 88,
+  id_widget = 91,
+  id_fieldset = 94,
   id_include = 103,
   id_template = 125,
   id_svg = 126,

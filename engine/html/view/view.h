@@ -463,6 +463,30 @@ public:
   // Text analysis: the graphics back end itemizes and shapes a paragraph's nodes into its text
   // flow; false when it cannot.
   virtual bool analyze_text_flow(element*, tflow::text_flow&, tool::slice<tool::handle<node>>) { return false; }
+  // Geometry (view_geometry.cpp). Defers the measurement of the large scrollable containers
+  // within depth levels of the element: each is measured once, by timer 5 after 20 ms; true
+  // when one was deferred.
+  bool defer_measurement(element* e, int flags, int depth);
+  // Marks the element as deferred and arms its timer, once.
+  void defer_element_measurement(element* e);
+  static constexpr uint64_t deferred_measure_timer = 5;
+  static constexpr uint32_t deferred_measure_delay = 20;
+  // A height was asked of the element that differs from the notified one.
+  virtual void on_element_height_requested(element*, int) {}
+  // The element is laid out for a width that differs from its laid-out width.
+  virtual void on_layout_width_change(element*, bool, int) {}
+  // Whether a behavior or a script of the element listens to size changes.
+  virtual bool wants_size_notification(element* e);
+  // Sends "sizechange" to the element (its behaviors' size hooks come with the behaviors).
+  virtual void notify_size_changed(element* e);
+  // The last word on a hit of the element's box; the base view accepts every hit.
+  virtual bool confirm_hit(element*, gool::point) { return true; }
+  // The element the view shows at the top: the document.
+  virtual element* get_root_element() const;
+  tool::weak_handle<element> mouse_capture;
+  // Where the client area starts on the screen, and its size.
+  virtual gool::point get_client_origin() const { return {}; }
+  virtual gool::size get_client_size() const { return {}; }
 };
 
 }  // namespace html
