@@ -189,6 +189,7 @@ void add_direction(element& e, tool::handle<style_prop_list>& out) {
 
 // "styleset": "document#name", a trailing "!" on the name forcing the set.
 void assign_style_set(element& e) {
+  if (!e.attributes.has(ids::get().a_styleset)) return;
   document* d = e.get_owner_document();
   tool::string base = d ? d->get_base_url().compose() : tool::string();
   tool::string url = e.attributes.get_url(base.to_slice(), ids::get().a_styleset);

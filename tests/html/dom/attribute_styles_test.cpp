@@ -7,6 +7,7 @@
 #include "html/dom/document_context.h"
 #include "html/dom/dom_fixture.h"
 #include "html/dom/element.h"
+#include "html/dom/holders.h"
 #include "html/markup/markup_fixture.h"
 #include "html/markup/name_registries.h"
 #include "html/style/declared_style.h"
@@ -136,6 +137,16 @@ TEST_F(AttributeStyles, dir_sets_direction_and_the_state) {
 TEST_F(AttributeStyles, an_element_without_mapped_attributes_answers_no_list) {
   load("legacy_table.htm");
   expect_no_list({"bare"});
+}
+
+TEST_F(AttributeStyles, styleset_names_a_set_of_a_document_and_may_force_it) {
+  load("legacy_table.htm");
+  html::element* e = element("styled");
+  expect_no_list({"styled"});
+  ASSERT_TRUE(e->style_set);
+  EXPECT_TRUE(e->style_set->name == "menu");
+  EXPECT_TRUE(e->style_set->url == "http://x/sets.css") << e->style_set->url.c_str();
+  EXPECT_EQ(e->style_set->flag, 1);
 }
 
 TEST_F(AttributeStyles, nested_lists_take_markers_and_margins_by_level) {
