@@ -1,6 +1,6 @@
 // Computed styles for the 10,000 elements of a generated page under a 2,000-rule sheet of the
-// properties the dispatcher handles: ours matched with the bag's rules, applied, inherited and
-// pooled element by element; litehtml building its styled element tree from the same page with
+// properties the dispatcher handles: ours matched with the bag's rules, applied over the tag's
+// built-in declarations, inherited and pooled element by element; litehtml building its styled element tree from the same page with
 // the sheet in it. litehtml also parses the markup (with gumbo): a gumbo parse of the same text
 // is measured beside it and subtracted from its time, while our document is parsed once,
 // outside the measured loop.
@@ -105,12 +105,16 @@ struct our_styles {
                      "bench://styled.htm", false);
     html::parse_document(nullptr, in, doc.ptr());
     sheet = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(style_sheet().data()), style_sheet().size()));
+    // The built-in lists, looked up once as the cascade's per-tag cache would.
+    for (int32_t tag = 0; tag < html::tag::builtin_count; ++tag) tag_defaults.push_back(html::tag_default_style(tag, false));
   }
 
   void style_subtree(html::style_bag& bag, html::element* e, const html::style& parent) {
     html::matched_styles matched;
     bag.collect_matching(e, nullptr, matched, 0);
     html::style computed;
+    if (const html::style_prop_list* defaults = tag_defaults[e->tag_id() < tag_defaults.size() ? e->tag_id() : 0].ptr())
+      defaults->apply_to(nullptr, &computed, html::style::merge_all, false);
     for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, false);
     for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, true);
     computed.inherit(nullptr, e, parent);
@@ -134,6 +138,7 @@ struct our_styles {
 
   tool::handle<html::document> doc;
   tool::ustring sheet;
+  std::vector<tool::handle<html::style_prop_list>> tag_defaults;
   // Every element's record, as elements hold them: the pool keeps what is in use.
   std::vector<tool::handle<html::style>> held;
 };
