@@ -91,6 +91,7 @@ TEST_F(Tags, registering_a_known_name_keeps_its_columns) {
   EXPECT_EQ(html::tag_kind(id), 2);
   EXPECT_EQ(html::tag_content_model(id), 2);
   EXPECT_EQ(html::tag_parse_flags(id), 3);
+  html::run_tag_styles_builder();  // registering "p" again dropped its built-in style
 }
 
 TEST_F(Tags, odd_ids_read_as_row_zero_or_outside) {

@@ -15,7 +15,11 @@ namespace {
 
 class TagDefaultStyles : public ::testing::Test {
 protected:
-  void SetUp() override { html::init_name_registries(true); }
+  // Other tests may re-register tags, which drops their lists: start from fresh ones.
+  void SetUp() override {
+    html::init_name_registries(true);
+    html::build_default_tag_styles();
+  }
 };
 
 tool::handle<html::style> apply_list(const html::style_prop_list& list, html::context* ctx = nullptr) {
