@@ -1,6 +1,6 @@
 // Computed styles for the 10,000 elements of a generated page under a 2,000-rule sheet of the
-// properties the dispatcher handles: ours matched with the bag's rules, applied, inherited and
-// pooled element by element; litehtml building its styled element tree from the same page with
+// properties the dispatcher handles: ours matched with the bag's rules, applied over the tag's
+// built-in declarations, inherited and pooled element by element; litehtml building its styled element tree from the same page with
 // the sheet in it. litehtml also parses the markup (with gumbo): a gumbo parse of the same text
 // is measured beside it and subtracted from its time, while our document is parsed once,
 // outside the measured loop.

@@ -41,6 +41,9 @@ class style_bag;
 class style_set_holder;
 class style_prop_map;
 class text;
+// presentational attributes as style
+class context;
+class style_prop_list;
 
 using element_handle = tool::handle<element>;
 using element_list = tool::array<element_handle>;
@@ -386,6 +389,21 @@ public:
   void set_style_set(const tool::string& name, const tool::string& url, uint8_t flag);
   void set_style_bag(style_bag* bag);
   style_set_holder* resolve_style_set();
+
+  // Presentational attributes as style (element_attribute_styles.cpp): the declarations the
+  // element's attributes imply, added to out (made on first use; left empty when none apply).
+  // Also sets the tree-node, expanded, collapsed and direction states the attributes decide.
+  virtual style_prop_list* collect_attribute_styles(tool::handle<style_prop_list>& out, view* v, context* ctx);
+  // The list of out, made empty first when there is none.
+  static style_prop_list& attribute_style_list(tool::handle<style_prop_list>& out);
+  // The SVG presentation attributes of a list as declarations of the same-named properties.
+  static void apply_svg_presentation_attributes(view* v, context* ctx, element* e, const attribute_list& a,
+                                                tool::handle<style_prop_list>& out);
+  // "align" left or right as "float"; "valign" as "vertical-align".
+  void apply_align_as_float(tool::handle<style_prop_list>& out) const;
+  void apply_valign(tool::handle<style_prop_list>& out) const;
+  // The element when it is a TABLE, else its nearest TABLE ancestor; null when none.
+  static element* enclosing_table(element* e);
 
   // Debug mode: set on the element's document or one up the frame chain, else the top view's.
   bool is_debug_mode() const;
