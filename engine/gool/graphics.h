@@ -128,6 +128,9 @@ public:
   virtual void push_filter_layer(const rect& area, tool::resource* filter) = 0;
   virtual void pop_layer() = 0;
   virtual int layer_depth() const = 0;
+  // Unwinds saved states, closing the layers each opened, down to a level save_state gave;
+  // returns the depth reached.
+  int pop_to_level(int level);
 
   virtual void set_line_cap(int cap) = 0;
   virtual int get_line_cap() const = 0;
