@@ -10,6 +10,7 @@
 #include "gool/geom.h"
 #include "gool/resolution_provider.h"
 #include "html/behaviors/ctl.h"
+#include "html/paint/box_shadow.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
 #include "html/view/media_vars.h"
@@ -395,6 +396,9 @@ public:
   virtual gool::rect get_work_area() { return {}; }
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
+
+  // Painting: the shadow bitmaps of this view's boxes, by shadow key.
+  box_shadow_cache box_shadows;
 };
 
 }  // namespace html
