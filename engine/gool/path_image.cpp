@@ -2,6 +2,7 @@
 // element the graphics is painting.
 #include "gool/path_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,12 @@ namespace {
 tool::value path_image_source_value(const tool::string& text, uint16_t units) {
   return tool::value::make_string_shared(
       tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(text.c_str()), text.length())), units);
+}
+
+// Truncated toward zero, within the int range; not-a-number reads as 0.
+int path_image_whole(float v) {
+  if (!(v == v)) return 0;
+  return int(std::clamp(v, -2.0e9f, 2.0e9f));
 }
 
 }  // namespace
@@ -48,13 +55,13 @@ size path_image::get_intrinsic_size() const {
   tool::handle<path> p = self->get_path(nullptr, {0, 0}, {0, 0});
   if (!p || box_dependent_) return {10, 10};
   rectf b = p->get_bounds();
-  return {int(b.right - b.left), int(b.bottom - b.top)};
+  return {path_image_whole(b.right - b.left), path_image_whole(b.bottom - b.top)};
 }
 
 void path_image::draw(graphics* gx, rectf dst, rect, uint8_t opacity) {
   if (!gx) return;
   float dw = std::fabs(dst.right - dst.left), dh = std::fabs(dst.bottom - dst.top);
-  tool::handle<path> p = get_path(gx->get_application(), {int(dw), int(dh)}, {0, 0});
+  tool::handle<path> p = get_path(gx->get_application(), {path_image_whole(dw), path_image_whole(dh)}, {0, 0});
   if (!p || !gx->current_style) return;
   rectf bounds = p->get_bounds();
   float nw = box_dependent_ ? 10.0f : bounds.right - bounds.left;
@@ -93,7 +100,7 @@ void path_image::draw_tiled(graphics* gx, rect clip, rect src, point offset, siz
 void boxed_path_image::draw(graphics* gx, rectf dst, rect, uint8_t opacity) {
   if (!gx) return;
   float dw = std::fabs(dst.right - dst.left), dh = std::fabs(dst.bottom - dst.top);
-  tool::handle<path> p = get_path(gx->get_application(), {int(dw), int(dh)}, {0, 0});
+  tool::handle<path> p = get_path(gx->get_application(), {path_image_whole(dw), path_image_whole(dh)}, {0, 0});
   float vw = float(view_box.right - view_box.left), vh = float(view_box.bottom - view_box.top);
   if (!p || !gx->current_style || dw <= 0 || dh <= 0 || vw <= 0 || vh <= 0) return;
   gx->save_state();

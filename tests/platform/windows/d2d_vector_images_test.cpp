@@ -28,6 +28,9 @@ TEST_F(Direct2DVectorImages, PathImagesFitTheDestination) {
   // outline, in the element's colour.
   tool::handle<gool::path_image> square(new gool::path_image("M0 0 H10 V10 H0 Z"));
   EXPECT_EQ(square->get_size(), (gool::size{10, 10}));
+  // Bounds beyond the int range give a size within it.
+  tool::handle<gool::path_image> huge(new gool::path_image("M0 0 L1e30 1e30"));
+  EXPECT_GT(huge->get_size().width, 1000000);
   auto b = drawn(square.ptr(), {10, 10, 30, 30});
   EXPECT_PIXEL(b.ptr(), 20, 20, white);
   EXPECT_PIXEL(b.ptr(), 5, 5, white);
