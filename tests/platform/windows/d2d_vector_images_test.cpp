@@ -1,5 +1,8 @@
 // Path images, named icons and stock glyphs drawn in pixels, in the colour of the element
 // being painted: nothing outside element painting, fitted to the destination inside it.
+#include <thread>
+#include <vector>
+
 #include "gool/path_image.h"
 #include "gool/stock_image.h"
 #include "html/style/style.h"
@@ -116,6 +119,22 @@ TEST_F(Direct2DVectorImages, StockGlyphs) {
   auto circle = drawn(gool::stock_image::by_name("circle").ptr(), {0, 0, 40, 40});
   EXPECT_PIXEL(circle.ptr(), 20, 20, white);
   EXPECT_FALSE(near(at(circle.ptr(), 20, 0), white, 40));
+}
+
+TEST_F(Direct2DVectorImages, ThreadsAskingFirstShareOneImage) {
+  const char* names[] = {"chevron-up-hollow", "arrow-ne-hollow", "frame", "cross-x"};
+  for (const char* name : names) {
+    gool::stock_image* seen[4] = {};
+    std::vector<std::thread> threads;
+    for (auto& slot : seen) threads.emplace_back([&slot, name] { slot = gool::stock_image::by_name(name).ptr(); });
+    for (std::thread& t : threads) t.join();
+    for (gool::stock_image* s : seen) EXPECT_EQ(s, seen[0]) << name;
+  }
+  bool found[4] = {};
+  std::vector<std::thread> threads;
+  for (bool& slot : found) threads.emplace_back([&slot] { slot = bool(gool::boxed_path_image::named("cog")); });
+  for (std::thread& t : threads) t.join();
+  for (bool f : found) EXPECT_TRUE(f);
 }
 
 }  // namespace
