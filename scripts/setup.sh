@@ -35,6 +35,8 @@ packages=(
   # computed style: the reference hash its record hashing is checked against, and the styling
   # benchmark's peer
   libmurmurhash-dev liblitehtml-dev
+  # painting: the glyph font the named icon table is converted from
+  fonts-fork-awesome
 )
 
 missing=()

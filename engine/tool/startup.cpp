@@ -8,6 +8,7 @@
 
 #include "api/global_loader_hook.h"
 #include "gool/cursor.h"
+#include "gool/image_caches.h"
 #include "html/css/master_style_sheet.h"
 #include "html/style/none_keyword.h"
 #include "html/dom/dom_objects.h"
@@ -93,6 +94,8 @@ const registration table[] = {
        mswin::release_application_lock();
      }},
     {"Direct2D and printing functions", d2d::system_functions::build, d2d::system_functions::release},
+    // painting: the named icon table and the stock glyph images
+    {"image caches", gool::build_image_caches, gool::release_image_caches},
 };
 
 struct sequence {

@@ -158,6 +158,12 @@ public:
   image_ref get_image_record(tool::chars url);
   // Lets go of a reference; its record leaves the table when nobody else holds it.
   void release_image_record(image_ref& ref);
+  // Records of images drawn from path data, keyed by the text itself: a path image, or for the
+  // icon form a boxed path image when the text starts with "left top width height;".
+  image_ref get_path_image_record(tool::chars text);
+  image_ref get_icon_image_record(tool::chars text);
+  // The image an icon text names: boxed when it starts with a box, else a plain path image.
+  static tool::handle<gool::image> make_icon_image(tool::chars text);
   // A new record under the key (replacing one there), with the record of the text before the
   // first "#" as its base, made when missing.
   static image_ref make_image_record(image_record_table& records, const tool::string& key, gool::image* img);

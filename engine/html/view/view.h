@@ -10,6 +10,7 @@
 #include "gool/geom.h"
 #include "gool/resolution_provider.h"
 #include "html/behaviors/ctl.h"
+#include "html/paint/box_shadow.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
 #include "html/view/hotkeys.h"
@@ -487,6 +488,8 @@ public:
   // Where the client area starts on the screen, and its size.
   virtual gool::point get_client_origin() const { return {}; }
   virtual gool::size get_client_size() const { return {}; }
+  // Painting: the shadow bitmaps of this view's boxes, by shadow key.
+  box_shadow_cache box_shadows;
 };
 
 }  // namespace html
