@@ -12,6 +12,7 @@
 #include "html/behaviors/ctl.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
+#include "html/view/iwindow.h"
 #include "html/view/media_vars.h"
 #include "html/view/pump.h"
 #include "html/view/view_callback.h"
@@ -37,7 +38,8 @@ class style;
 class view_debug_output;
 struct method_params;
 
-class view : public tool::resource,
+class view : public iwindow,
+             public tool::resource,
              public tool::weakable,
              public pump,
              public event_handler,
@@ -72,8 +74,6 @@ public:
   virtual document* get_document() const;
   // Repaints the rectangle of the element; an empty one means its whole box with effects.
   virtual void refresh_element(element*, const gool::rect&) {}
-  // The kind of window frame; 0 for none.
-  virtual int get_frame_type() const { return 0; }
 
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
@@ -290,8 +290,6 @@ public:
   // Raised whenever an element leaves the view, so that walks know their cached answers aged.
   uint32_t removal_count = 0;
 
-  // The kind of window: 1 tooltip, 2 popup, 3 tool window, 4 child, 5 frame, 6 dialog, 7 print.
-  uint8_t window_kind = 0;
   // The root of the pending style re-resolution.
   tool::weak_handle<element> restyle_root;
   // Guards posted_functors, posted_events and the idle scheduling.
@@ -340,7 +338,6 @@ public:
   virtual void apply_root_attribute(document*) {}
   // The script layer's global object; the plain view has none.
   virtual tool::value get_script_global() { return {}; }
-  void set_window_kind(int kind) { window_kind = uint8_t(kind); }
   void set_debug_mode(bool on) { debug_mode = on ? 1 : 0; }
 
   tool::handle<document> current_document;
@@ -352,8 +349,6 @@ public:
   int32_t restyle_on_resize = 255;
   // 1 on, 0 off, 255 the process default.
   int32_t debug_mode = 255;
-  // 255 not set, else whether the window is layered.
-  int32_t layered_style = 255;
 
   // Locale, theme and default font (view_locale.cpp). The process's language and country as
   // "language-country", lower case, computed once.
@@ -395,6 +390,13 @@ public:
   virtual gool::rect get_work_area() { return {}; }
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
+
+  // The native window (iwindow): registered under its handle while attached.
+  void attach_hwnd(HWND handle) override;
+  void detach_hwnd(HWND handle) override;
+  // Serves the due timers and the idle work of every view of the calling thread, on every
+  // 16th call: the safety pump of paints and frame ticks.
+  static void tick_thread_views();
 };
 
 }  // namespace html

@@ -2,6 +2,8 @@
 // document as a URL or as markup bytes with that URL for a base.
 #pragma once
 
+#include <windef.h>
+
 #include <cstdint>
 
 #include "tool/resource.h"
@@ -24,6 +26,25 @@ struct window_params {
   uint64_t data_length = 0;
   uint8_t layered = 0;
   uint8_t quit_on_destroy = 0;
+
+  // The native window: caption, place (0x80000000 and 0x80000001 not set; a client size when
+  // client_size is set), parent handle (taken over the parent view's when use_parent_hwnd is
+  // set), styles, and the host's window procedure with its parameter.
+  static constexpr int32_t not_set = INT32_MIN;
+  tool::ustring caption;
+  int32_t x = not_set, y = not_set, width = not_set, height = not_set;
+  uint8_t client_size = 0;
+  uint8_t use_parent_hwnd = 0;
+  HWND parent_hwnd = nullptr;
+  uint32_t style = 0;
+  uint32_t ex_style = 0;
+  using host_window_proc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, void* param, int* handled);
+  host_window_proc host_proc = nullptr;
+  void* host_param = nullptr;
+  // The window draws without a redirection bitmap; the host asked with its creation message.
+  uint8_t no_redirection = 0;
+  uint8_t host_option = 0;
+  uint8_t secondary_kind = 0;
 };
 
 }  // namespace html
