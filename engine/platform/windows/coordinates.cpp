@@ -1,5 +1,7 @@
-// Screen and window coordinates. ScreenToClient and ClientToScreen mirror right-to-left
-// windows themselves, so only the other two cases mirror here: every point is mirrored once.
+// Screen and window coordinates. A right-to-left window's points are mirrored once, by pixel:
+// the client area's rightmost pixel is x = 0 and its leftmost x = W - 1. (The system's own
+// mapping of such windows counts from the client area's right edge, which puts the leftmost
+// pixel at x = W, outside the area; so the client case measures from that edge itself.)
 #include "platform/windows/coordinates.h"
 
 namespace mswin {
@@ -23,10 +25,20 @@ bool coordinates_origin(HWND hwnd, bool client, POINT& origin) {
   return true;
 }
 
+bool is_right_to_left(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
+
+// The screen position of a right-to-left window's client origin: the right edge of its
+// client area, as the system maps it.
+POINT right_to_left_client_origin(HWND hwnd) {
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  return origin;
+}
+
 }  // namespace
 
 void mirror_for_layout(HWND hwnd, POINT& p) {
-  if (!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) return;
+  if (!is_right_to_left(hwnd)) return;
   RECT client{};
   GetClientRect(hwnd, &client);
   p.x = (client.right - client.left) - 1 - (p.x - client.left);
@@ -35,7 +47,12 @@ void mirror_for_layout(HWND hwnd, POINT& p) {
 void screen_to_window(HWND hwnd, POINT& p, bool to_client) {
   POINT origin{};
   if (!coordinates_origin(hwnd, to_client, origin)) {
-    ScreenToClient(hwnd, &p);
+    if (!is_right_to_left(hwnd)) {
+      ScreenToClient(hwnd, &p);
+      return;
+    }
+    origin = right_to_left_client_origin(hwnd);
+    p = {origin.x - 1 - p.x, p.y - origin.y};
     return;
   }
   p.x -= origin.x;
@@ -46,7 +63,12 @@ void screen_to_window(HWND hwnd, POINT& p, bool to_client) {
 void window_to_screen(HWND hwnd, POINT& p, bool from_client) {
   POINT origin{};
   if (!coordinates_origin(hwnd, from_client, origin)) {
-    ClientToScreen(hwnd, &p);
+    if (!is_right_to_left(hwnd)) {
+      ClientToScreen(hwnd, &p);
+      return;
+    }
+    origin = right_to_left_client_origin(hwnd);
+    p = {origin.x - 1 - p.x, p.y + origin.y};
     return;
   }
   mirror_for_layout(hwnd, p);

@@ -29,6 +29,11 @@ gool::rect initial_window_rect(window& w, const html::window_params& params) {
   gool::rect area = w.get_work_area();
   int width = frame_is_set(params.width) ? params.width : area.width() / 2;
   int height = frame_is_set(params.height) ? params.height : area.height() / 2;
+  if (params.client_size && frame_is_set(params.width) && w.get_window_controls_mode() == 0) {
+    gool::rect margins = w.get_frame_margins();
+    width += margins.left + margins.right;
+    height += margins.top + margins.bottom;
+  }
   width = std::min(width, area.width());
   height = std::min(height, area.height());
   gool::point at{frame_is_set(params.x) ? params.x : (area.left + area.right) / 2 - width / 2,
@@ -67,6 +72,9 @@ bool create_frame_native_window(window& w, frame_state& state, const WCHAR* clas
   state.creating = false;
   w.set_hwnd(hwnd);
   w.apply_creation_params(params);
+  // The document's bytes belong to the caller: they are read by now.
+  w.params.data = nullptr;
+  w.params.data_length = 0;
   if (!window::tri_state_true(w.placement_set)) {
     gool::rect r = initial_window_rect(w, params);
     SetWindowPos(hwnd, nullptr, r.left, r.top, std::abs(r.right - r.left), std::abs(r.bottom - r.top),

@@ -18,7 +18,8 @@ public:
 };
 
 // The outer window rectangle (screen pixels) of a new window without an explicit place:
-// the parameters' size (else half the work area) in the work area, centred unless x is given.
+// the parameters' size (else half the work area; a client size grown by the frame) in the
+// work area, centred unless x is given.
 gool::rect initial_window_rect(window& w, const html::window_params& params);
 
 // Creates the native window of the frame; false when CreateWindowExW failed (an error box

@@ -8,11 +8,7 @@
 
 namespace mswin {
 
-window::window(const html::window_params& creation) : params(creation) {
-  params.data = nullptr;
-  params.data_length = 0;
-  set_window_kind(creation.kind);
-}
+window::window(const html::window_params& creation) : params(creation) { set_window_kind(creation.kind); }
 
 window::~window() { window_cursor.reset(); }
 

@@ -1,0 +1,72 @@
+// Engine windows on the null display: the Direct2D application, the manual clock, frame
+// windows made from parameters, and the pump that dispatches what the thread's queue holds.
+#pragma once
+
+#include <vector>
+
+#include "application_fixture.h"
+#include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/window.h"
+#include "platform/windows/window_classes.h"
+
+namespace mswin::testing {
+
+class WindowFixture : public ApplicationFixture {
+protected:
+  void SetUp() override {
+    ApplicationFixture::SetUp();
+    winapi_testing::use_manual_clock(true);
+    app = dynamic_cast<d2d::application*>(application::instance());
+    ASSERT_NE(app, nullptr);
+  }
+  void TearDown() override {
+    for (HWND hwnd : windows)
+      if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    windows.clear();
+    pump();
+    winapi_testing::report_hardware_direct2d(false);
+    winapi_testing::use_manual_clock(false);
+    app = nullptr;
+    ApplicationFixture::TearDown();
+  }
+
+  // A shown frame window of the size (client pixels); the test owns it until TearDown.
+  template <class Window = d2d::frame_window>
+  tool::handle<Window> make_frame(int width = 200, int height = 100) {
+    html::window_params params;
+    params.kind = 5;
+    params.style = WS_OVERLAPPEDWINDOW;
+    params.x = 50;
+    params.y = 40;
+    params.width = width;
+    params.height = height;
+    params.client_size = 1;
+    tool::handle<Window> w(new Window(params));
+    w->create_window();
+    if (w->get_hwnd()) windows.push_back(w->get_hwnd());
+    return w;
+  }
+
+  // Dispatches every message the queue has now; the number dispatched.
+  static int pump() {
+    MSG msg;
+    int n = 0;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      ++n;
+    }
+    return n;
+  }
+
+  // Moves the clock on and dispatches what came due.
+  static void advance(DWORD ms) {
+    winapi_testing::advance_clock(ms);
+    pump();
+  }
+
+  d2d::application* app = nullptr;
+  std::vector<HWND> windows;
+};
+
+}  // namespace mswin::testing
