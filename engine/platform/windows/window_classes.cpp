@@ -49,6 +49,7 @@ void unregister_child_class() {
   child_class_atom = 0;
   DeleteObject(child_class_brush);
   child_class_brush = nullptr;
+  if (gool::system_color_callback == &resolve_system_color) gool::system_color_callback = &gool::default_system_color;
 }
 
 LRESULT CALLBACK child_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

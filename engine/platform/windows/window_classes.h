@@ -21,6 +21,7 @@ inline constexpr const WCHAR* child_class_name = u"Z-QUORN-CHILD";
 
 // Registers the messages and the class and installs the accent-colour resolver when the
 // system offers the colorization colour; a second call does nothing. True when registered.
+// Unregistering puts the graphics layer's own resolver back.
 bool register_child_class();
 void unregister_child_class();
 bool is_child_class_registered();

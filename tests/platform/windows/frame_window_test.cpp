@@ -2,6 +2,8 @@
 // painting into the backing image, lost and failing targets, closing and quitting.
 #include <thread>
 
+#include "gool/bitmap.h"
+#include "html/view/current_view.h"
 #include "platform/windows/dispatcher.h"
 #include "window_fixture.h"
 
@@ -174,6 +176,41 @@ TEST_F(FrameWindow, WhoisAnswersOnlyItsOwnThread) {
   }
   other.join();
   EXPECT_EQ(from_other, 0);
+}
+
+// Paints a bitmap at the client origin, through whatever copy the surface has of it.
+class bitmap_painting_frame : public d2d::frame_window {
+public:
+  using d2d::frame_window::frame_window;
+  void paint(html::element*, bool) override {
+    if (shown) current_graphics->draw_image_at_int(shown.ptr(), {0, 0});
+  }
+  tool::handle<gool::bitmap> shown;
+};
+
+TEST_F(FrameWindow, BitmapGraphicsDrawsOnTheWindowsDevice) {
+  auto w = make_frame<bitmap_painting_frame>(100, 60);
+  HWND hwnd = w->get_hwnd();
+  ShowWindow(hwnd, SW_SHOW);
+  tool::handle<gool::bitmap> b(new gool::bitmap({20, 10}, true, true));
+  {
+    html::current_view_scope current(w.ptr());
+    tool::handle<gool::graphics> g = app->create_bitmap_graphics(0, b.ptr(), 0xFFFF0000);
+    ASSERT_TRUE(g);
+    g->fill_rect_color({10, 0, 20, 10}, 0xFF0000FF);
+  }
+  EXPECT_EQ(b->pixels()[0] >> 24, 0u);  // the result stays on the device
+  {
+    html::current_view_scope current(w.ptr());
+    tool::handle<gool::graphics> g = app->create_bitmap_graphics(0, b.ptr(), 0);
+    ASSERT_TRUE(g);  // continues from the first result
+  }
+  w->shown = b;
+  winapi_testing::window_pixels image = painted(hwnd);
+  EXPECT_EQ(image.at(2, 2), 0xFFFF0000u);
+  EXPECT_EQ(image.at(15, 5), 0xFF0000FFu);
+  EXPECT_EQ(image.at(50, 30), 0xFFFFFFFFu);
+  EXPECT_FALSE(app->create_bitmap_graphics(0, b.ptr(), 0));  // no current view
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "gool/system_colors.h"
 #include "html/view/view_registry.h"
 #include "platform/windows/ansi_chars.h"
 #include "platform/windows/coordinates.h"
@@ -92,6 +93,14 @@ TEST_F(WindowServices, SafetyPumpServesOnlyTheCallingThreadsViews) {
   theirs->hwnd = nullptr;
   done = true;
   other.join();
+}
+
+TEST_F(WindowServices, ClassRegistrationInstallsTheAccentResolver) {
+  ASSERT_TRUE(is_child_class_registered());
+  EXPECT_EQ(gool::system_color_callback, &resolve_system_color);
+  EXPECT_EQ(gool::system_color_callback(gool::system_color_tag + 0x26), accent_color());
+  EXPECT_NE(messages().whois, 0u);
+  EXPECT_NE(messages().whois, messages().idle);
 }
 
 }  // namespace
