@@ -25,55 +25,39 @@ bool coordinates_origin(HWND hwnd, bool client, POINT& origin) {
   return true;
 }
 
-bool is_right_to_left(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
+bool coordinates_rtl(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
 
-// The screen position of a right-to-left window's client origin: the right edge of its
-// client area, as the system maps it.
-POINT right_to_left_client_origin(HWND hwnd) {
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  return origin;
-}
-
-}  // namespace
-
-void mirror_for_layout(HWND hwnd, POINT& p) {
-  if (!is_right_to_left(hwnd)) return;
+void coordinates_mirror(HWND hwnd, POINT& p) {
   RECT client{};
   GetClientRect(hwnd, &client);
   p.x = (client.right - client.left) - 1 - (p.x - client.left);
 }
 
-void screen_to_window(HWND hwnd, POINT& p, bool to_client) {
+// Screen to window coordinates (direction -1) or back (+1).
+void coordinates_map(HWND hwnd, POINT& p, bool client, int direction) {
+  bool mirrored = coordinates_rtl(hwnd);
   POINT origin{};
-  if (!coordinates_origin(hwnd, to_client, origin)) {
-    if (!is_right_to_left(hwnd)) {
-      ScreenToClient(hwnd, &p);
-      return;
-    }
-    origin = right_to_left_client_origin(hwnd);
-    p = {origin.x - 1 - p.x, p.y - origin.y};
+  if (!coordinates_origin(hwnd, client, origin)) {
+    // The system puts a right-to-left window's client origin at the area's right edge.
+    ClientToScreen(hwnd, &origin);
+    p.x = mirrored ? origin.x - 1 - p.x : p.x + direction * origin.x;
+    p.y += direction * origin.y;
     return;
   }
-  p.x -= origin.x;
-  p.y -= origin.y;
-  mirror_for_layout(hwnd, p);
+  if (mirrored && direction > 0) coordinates_mirror(hwnd, p);
+  p.x += direction * origin.x;
+  p.y += direction * origin.y;
+  if (mirrored && direction < 0) coordinates_mirror(hwnd, p);
 }
 
-void window_to_screen(HWND hwnd, POINT& p, bool from_client) {
-  POINT origin{};
-  if (!coordinates_origin(hwnd, from_client, origin)) {
-    if (!is_right_to_left(hwnd)) {
-      ClientToScreen(hwnd, &p);
-      return;
-    }
-    origin = right_to_left_client_origin(hwnd);
-    p = {origin.x - 1 - p.x, p.y + origin.y};
-    return;
-  }
-  mirror_for_layout(hwnd, p);
-  p.x += origin.x;
-  p.y += origin.y;
+}  // namespace
+
+void mirror_for_layout(HWND hwnd, POINT& p) {
+  if (coordinates_rtl(hwnd)) coordinates_mirror(hwnd, p);
 }
+
+void screen_to_window(HWND hwnd, POINT& p, bool to_client) { coordinates_map(hwnd, p, to_client, -1); }
+
+void window_to_screen(HWND hwnd, POINT& p, bool from_client) { coordinates_map(hwnd, p, from_client, +1); }
 
 }  // namespace mswin

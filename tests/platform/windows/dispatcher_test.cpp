@@ -9,7 +9,10 @@
 namespace mswin::testing {
 namespace {
 
-class CentralDispatcher : public WindowFixture {};
+class CentralDispatcher : public WindowFixture {
+public:
+  using WindowFixture::make_plain_window;
+};
 
 class recording_window : public d2d::window {
 public:
@@ -54,16 +57,7 @@ LRESULT CALLBACK dispatcher_plain_proc(HWND hwnd, UINT message, WPARAM wparam, L
 }
 
 HWND dispatcher_plain_window() {
-  static ATOM atom = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = dispatcher_plain_proc;
-    wc.lpszClassName = u"velko-dispatcher-plain";
-    return RegisterClassExW(&wc);
-  }();
-  return atom ? CreateWindowExW(0, u"velko-dispatcher-plain", u"", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100,
-                                nullptr, nullptr, nullptr, nullptr)
-              : nullptr;
+  return CentralDispatcher::make_plain_window(u"velko-dispatcher-plain", dispatcher_plain_proc, WS_POPUP | WS_VISIBLE);
 }
 
 struct dispatcher_case {

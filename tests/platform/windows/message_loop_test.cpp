@@ -10,7 +10,10 @@
 namespace mswin::testing {
 namespace {
 
-class MessageLoop : public WindowFixture {};
+class MessageLoop : public WindowFixture {
+public:
+  using WindowFixture::make_plain_window;
+};
 
 thread_local int loop_test_dispatched = 0;
 LRESULT CALLBACK loop_counting_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -19,15 +22,7 @@ LRESULT CALLBACK loop_counting_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
 }
 
 HWND loop_counting_window() {
-  static ATOM atom = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = loop_counting_proc;
-    wc.lpszClassName = u"velko-loop-counting";
-    return RegisterClassExW(&wc);
-  }();
-  return atom ? CreateWindowExW(0, u"velko-loop-counting", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)
-              : nullptr;
+  return MessageLoop::make_plain_window(u"velko-loop-counting", loop_counting_proc, WS_POPUP, {0, 0, 10, 10});
 }
 
 LRESULT CALLBACK loop_consuming_filter(int code, WPARAM, LPARAM lparam) {

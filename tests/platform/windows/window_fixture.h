@@ -47,6 +47,17 @@ protected:
     return w;
   }
 
+  // A window of a test's own class (registered on first use) with the procedure.
+  static HWND make_plain_window(LPCWSTR class_name, WNDPROC proc, DWORD style, RECT r = {100, 100, 300, 200}) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = class_name;
+    RegisterClassExW(&wc);  // fails harmlessly once registered
+    return CreateWindowExW(0, class_name, u"", style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                           nullptr, nullptr, nullptr);
+  }
+
   // Dispatches every message the queue has now; the number dispatched.
   static int pump() {
     MSG msg;
