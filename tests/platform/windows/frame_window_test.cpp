@@ -1,5 +1,6 @@
 // Frame windows of the Direct2D back end on the null display: creation, the first rectangle,
 // painting into the backing image, lost and failing targets, closing and quitting.
+#include <algorithm>
 #include <thread>
 
 #include "gool/bitmap.h"
@@ -145,6 +146,33 @@ TEST_F(FrameWindow, QuitOnDestroyEndsTheLoop) {
   PostMessageW(w->get_hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(app->run_message_loop(), 0);
   EXPECT_FALSE(IsWindow(windows.back()));
+}
+
+LRESULT frame_closing_host(HWND hwnd, UINT message, WPARAM, LPARAM, void* param, int* handled) {
+  auto* seen = static_cast<std::vector<UINT>*>(param);
+  seen->push_back(message);
+  if (message == WM_SIZE && seen->size() < 64) SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  *handled = 0;
+  return 0;
+}
+
+TEST_F(FrameWindow, CloseDuringCreationStopsItsSetUp) {
+  std::vector<UINT> seen;
+  html::window_params params;
+  params.kind = 5;
+  params.style = WS_OVERLAPPEDWINDOW;
+  params.host_proc = frame_closing_host;
+  params.host_param = &seen;
+  params.url = "data:text/html,<p>never</p>";
+  tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
+  EXPECT_FALSE(w->create_window());
+  HWND hwnd = w->get_hwnd();  // attached by WM_CREATE
+  ASSERT_NE(hwnd, nullptr);
+  windows.push_back(hwnd);
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_TRUE(w->close_requested);
+  EXPECT_EQ(w->get_document(), nullptr);  // the creation parameters were not applied
+  EXPECT_NE(std::find(seen.begin(), seen.end(), UINT(WM_CLOSE)), seen.end());
 }
 
 TEST_F(FrameWindow, ChildClassGetsItsViewThroughTheDispatcher) {

@@ -3,10 +3,12 @@
 #include <atomic>
 #include <thread>
 
+#include "api/key_codes.h"
 #include "gool/system_colors.h"
 #include "html/view/view_registry.h"
 #include "platform/windows/ansi_chars.h"
 #include "platform/windows/coordinates.h"
+#include "platform/windows/key_state.h"
 #include "window_fixture.h"
 
 namespace mswin::testing {
@@ -93,6 +95,18 @@ TEST_F(WindowServices, SafetyPumpServesOnlyTheCallingThreadsViews) {
   theirs->hwnd = nullptr;
   done = true;
   other.join();
+}
+
+TEST_F(WindowServices, KeyStateTellsTheShiftKeysApart) {
+  winapi_testing::key(VK_RSHIFT, true);
+  EXPECT_EQ(get_key_state_async(0), 0x02u | 0x08u);
+  winapi_testing::key(VK_RSHIFT, false);
+  winapi_testing::key(VK_LSHIFT, true);
+  EXPECT_EQ(get_key_state_async(LPARAM(1) << 24), 0x02u | 0x20u);
+  winapi_testing::reset_input();
+  pump();
+  EXPECT_EQ(map_key_code(VK_CONTROL, LPARAM(1) << 24), engine_api::engine_key_code(VK_RCONTROL));
+  EXPECT_EQ(map_key_code(VK_MENU, 0), engine_api::engine_key_code(VK_LMENU));
 }
 
 TEST_F(WindowServices, ClassRegistrationInstallsTheAccentResolver) {
