@@ -22,13 +22,8 @@ constexpr int wake_round_trips = 1000;
 
 tool::handle<d2d::frame_window> bench_frame(int width, int height) {
   mswin::application::instance();
-  html::window_params params;
-  params.kind = 5;
+  html::window_params params = mswin::frame_window_params({0, 0, width, height}, true);
   params.style = WS_POPUP;
-  params.x = 0;
-  params.y = 0;
-  params.width = width;
-  params.height = height;
   tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
   w->create_window();
   SetWindowPos(w->get_hwnd(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

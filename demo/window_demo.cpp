@@ -38,13 +38,9 @@ int run_window_demo(const char* png_path) {
     std::puts("window: no Direct2D back end");
     return 1;
   }
-  html::window_params params;
-  params.kind = 5;
+  html::window_params params = mswin::frame_window_params({0, 0, 480, 320}, true);
   params.caption = u"velko";
-  params.style = WS_OVERLAPPEDWINDOW;
-  params.width = 480;
-  params.height = 320;
-  params.client_size = 1;
+  params.x = params.y = html::window_params::not_set;
   tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
   if (!w->create_window()) {
     std::puts("window: the frame window could not be made");

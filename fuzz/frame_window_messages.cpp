@@ -31,13 +31,7 @@ void frame_pump(int limit) {
 }
 
 void frame_open(frame_set& s) {
-  html::window_params params;
-  params.kind = 5;
-  params.style = WS_OVERLAPPEDWINDOW;
-  params.width = 160;
-  params.height = 90;
-  params.client_size = 1;
-  s.frame = new d2d::frame_window(params);
+  s.frame = new d2d::frame_window(mswin::frame_window_params({0, 0, 160, 90}, true));
   s.frame->create_window();
   HWND hwnd = s.frame->get_hwnd();
   if (!hwnd) return;
@@ -111,12 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ready) return 0;
   static pointed structures;
   input in{data, std::min<size_t>(size, 4096)};
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, dib);
+  fuzz_dc target;
+  HDC dc = target.dc;
   frame_set s;
   frame_open(s);
   while (in.more()) frame_operation(in, s, structures, dc);
@@ -129,7 +119,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
   winapi_testing::fail_next_end_draw(S_OK);
-  DeleteDC(dc);
-  DeleteObject(dib);
   return 0;
 }

@@ -67,3 +67,24 @@ inline void point_at_structures(UINT message, WPARAM& wparam, LPARAM& lparam, po
 }
 
 inline constexpr size_t known_message_count = sizeof known_messages / sizeof *known_messages;
+
+// A 16 x 16 memory device context for the messages that take one (WM_ERASEBKGND,
+// WM_PRINTCLIENT), freed at the end of the input.
+struct fuzz_dc {
+  fuzz_dc() {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, dib);
+  }
+  ~fuzz_dc() {
+    DeleteDC(dc);
+    DeleteObject(dib);
+  }
+  fuzz_dc(const fuzz_dc&) = delete;
+  fuzz_dc& operator=(const fuzz_dc&) = delete;
+  HBITMAP dib = nullptr;
+  HDC dc = nullptr;
+};

@@ -209,12 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   input in{data, std::min<size_t>(size, 4096)};
   std::vector<HWND> windows;
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, dib);
+  fuzz_dc target;
+  HDC dc = target.dc;
   bool posted = false;
   while (in.more()) {
     one_operation(in, windows, structures, dc);
@@ -232,7 +228,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
   KillTimer(nullptr, 0);
-  DeleteDC(dc);
-  DeleteObject(dib);
   return 0;
 }

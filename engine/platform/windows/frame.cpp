@@ -25,6 +25,20 @@ void frame_report_failure(DWORD error) {
 
 }  // namespace
 
+html::window_params frame_window_params(const gool::rect& place, bool client) {
+  html::window_params params;
+  params.kind = 5;
+  params.style = WS_OVERLAPPEDWINDOW;
+  if (!place.is_empty()) {
+    params.x = place.left;
+    params.y = place.top;
+    params.width = place.width();
+    params.height = place.height();
+    params.client_size = client ? 1 : 0;
+  }
+  return params;
+}
+
 gool::rect initial_window_rect(window& w, const html::window_params& params) {
   gool::rect area = w.get_work_area();
   int width = frame_is_set(params.width) ? params.width : area.width() / 2;

@@ -17,6 +17,10 @@ public:
   bool close_requested = false;
 };
 
+// The parameters of an overlapped frame window (kind 5) at the place; an empty place leaves
+// position and size to the first rectangle. With client set the size is the client area's.
+html::window_params frame_window_params(const gool::rect& place, bool client);
+
 // The outer window rectangle (screen pixels) of a new window without an explicit place:
 // the parameters' size (else half the work area; a client size grown by the frame) in the
 // work area, centred unless x is given.

@@ -33,15 +33,7 @@ protected:
   // A shown frame window of the size (client pixels); the test owns it until TearDown.
   template <class Window = d2d::frame_window>
   tool::handle<Window> make_frame(int width = 200, int height = 100) {
-    html::window_params params;
-    params.kind = 5;
-    params.style = WS_OVERLAPPEDWINDOW;
-    params.x = 50;
-    params.y = 40;
-    params.width = width;
-    params.height = height;
-    params.client_size = 1;
-    tool::handle<Window> w(new Window(params));
+    tool::handle<Window> w(new Window(frame_window_params({50, 40, 50 + width, 40 + height}, true)));
     w->create_window();
     if (w->get_hwnd()) windows.push_back(w->get_hwnd());
     return w;

@@ -10,16 +10,9 @@ namespace d2d {
 namespace {
 
 html::window_params windows_params_for(tool::wchars url, const gool::rect& place, uint16_t kind) {
-  html::window_params params;
+  html::window_params params = mswin::frame_window_params(place, false);
   params.kind = kind;
   params.url = tool::to_utf8_bom(url, false);
-  if (!place.is_empty()) {
-    params.x = place.left;
-    params.y = place.top;
-    params.width = place.width();
-    params.height = place.height();
-  }
-  params.style = WS_OVERLAPPEDWINDOW;
   return params;
 }
 
