@@ -5,6 +5,7 @@
 #include "html/dom/document.h"
 #include "html/dom/document_context.h"
 #include "html/dom/element.h"
+#include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
 #include "html/style/keyword_tables.h"
 #include "html/style/presentational_attributes.h"

@@ -14,6 +14,7 @@
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
 #include "html/view/hotkeys.h"
+#include "html/view/iwindow.h"
 #include "html/view/media_vars.h"
 #include "html/view/pump.h"
 #include "html/view/view_callback.h"
@@ -44,7 +45,8 @@ namespace tflow {
 class text_flow;
 }
 
-class view : public tool::resource,
+class view : public iwindow,
+             public tool::resource,
              public tool::weakable,
              public event_handler,
              public hotkeys<view>,
@@ -80,8 +82,6 @@ public:
   virtual document* get_document() const;
   // Repaints the rectangle of the element; an empty one means its whole box with effects.
   virtual void refresh_element(element*, const gool::rect&) {}
-  // The kind of window frame; 0 for none.
-  virtual int get_frame_type() const { return 0; }
 
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
@@ -309,8 +309,6 @@ public:
   // Raised whenever an element leaves the view, so that walks know their cached answers aged.
   uint32_t removal_count = 0;
 
-  // The kind of window: 1 tooltip, 2 popup, 3 tool window, 4 child, 5 frame, 6 dialog, 7 print.
-  uint8_t window_kind = 0;
   // The root of the pending style re-resolution.
   tool::weak_handle<element> restyle_root;
   // Guards posted_functors, posted_events and the idle scheduling.
@@ -359,7 +357,6 @@ public:
   virtual void apply_root_attribute(document*) {}
   // The script layer's global object; the plain view has none.
   virtual tool::value get_script_global() { return {}; }
-  void set_window_kind(int kind) { window_kind = uint8_t(kind); }
   void set_debug_mode(bool on) { debug_mode = on ? 1 : 0; }
 
   tool::handle<document> current_document;
@@ -371,8 +368,6 @@ public:
   int32_t restyle_on_resize = 255;
   // 1 on, 0 off, 255 the process default.
   int32_t debug_mode = 255;
-  // 255 not set, else whether the window is layered.
-  int32_t layered_style = 255;
 
   // Locale, theme and default font (view_locale.cpp). The process's language and country as
   // "language-country", lower case, computed once.
@@ -419,10 +414,11 @@ public:
   gool::rect compute_initial_window_rect(const window_params& params);
   // The window operations the first rectangle uses; a view without a window has no frame,
   // draws no caption controls and keeps no rectangle.
-  virtual gool::rect get_window_rect() { return {}; }
   virtual void set_window_rect(const gool::rect&) {}
   virtual void enable_window_frame(int /*kind*/) {}
-  virtual int get_window_controls_mode() { return 0; }
+  // 0: the system draws the frame; else the window draws its own and works in window
+  // coordinates.
+  virtual int get_window_controls_mode() const { return 0; }
   // The frame's thickness on each side (left, top, right, bottom).
   virtual gool::rect get_frame_margins() { return {}; }
   // The work area of a monitor (monitor 0 when it does not exist; a negative number the whole
@@ -485,11 +481,14 @@ public:
   // The element the view shows at the top: the document.
   virtual element* get_root_element() const;
   tool::weak_handle<element> mouse_capture;
-  // Where the client area starts on the screen, and its size.
-  virtual gool::point get_client_origin() const { return {}; }
-  virtual gool::size get_client_size() const { return {}; }
   // Painting: the shadow bitmaps of this view's boxes, by shadow key.
   box_shadow_cache box_shadows;
+  // The native window (iwindow): registered under its handle while attached.
+  void attach_hwnd(HWND handle) override;
+  void detach_hwnd(HWND handle) override;
+  // Serves the due timers and the idle work of every view of the calling thread, on every
+  // 16th call: the safety pump of paints and frame ticks.
+  static void tick_thread_views();
 };
 
 }  // namespace html
