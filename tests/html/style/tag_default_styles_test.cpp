@@ -57,9 +57,9 @@ TEST_F(TagDefaultStyles, every_builtin_tag_has_a_list_the_dispatcher_takes) {
         refused.insert(html::css_property_name_of(int32_t(d.id)).c_str());
     }
   }
-  // Only "flow" may refuse: its row is still to come, and even then it has no word for the
-  // row groups' "table-body" (layout takes their kind from "display").
-  EXPECT_TRUE(refused.empty() || refused == std::set<std::string>{"flow"});
+  // Only "flow" refuses: it has no word for the row groups' "table-body" (layout takes their
+  // kind from "display").
+  EXPECT_EQ(refused, std::set<std::string>{"flow"});
 }
 
 TEST_F(TagDefaultStyles, tags_read_back_their_built_in_look) {
@@ -102,11 +102,18 @@ TEST_F(TagDefaultStyles, tags_read_back_their_built_in_look) {
       {"li", "display", "list-item"},
       {"template", "display", "none"},
       {"_unknown", "display", "inline"},
+      {"tr", "flow", "table-row"},
   };
   for (const expectation& c : cases) {
     int32_t tag = html::intern_tag_name(c.tag, false);
     EXPECT_EQ(html::testing::read_back(*tag_style(tag), c.property), c.value) << c.tag << " " << c.property;
   }
+}
+
+TEST_F(TagDefaultStyles, images_take_the_image_flow_and_row_groups_none) {
+  for (const char* name : {"img", "picture", "icon"})
+    EXPECT_EQ(tag_style(html::intern_tag_name(name, false))->flow, 15) << name;
+  EXPECT_EQ(tag_style(html::tag::id_tbody)->flow, tag_style(html::intern_tag_name("_unknown", false))->flow);
 }
 
 TEST_F(TagDefaultStyles, colours_are_system_references_until_resolved) {
