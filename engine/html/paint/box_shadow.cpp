@@ -15,6 +15,7 @@
 #include "gool/path.h"
 #include "gool/premultiply.h"
 #include "html/css/shadow_def.h"
+#include "tool/containers/hash.h"
 
 namespace html {
 
@@ -25,15 +26,6 @@ constexpr int shadow_max_blur = 1024;
 constexpr int shadow_max_spread = 1024;
 constexpr int shadow_max_offset = gool::application::max_bitmap_side;
 
-uint32_t shadow_mix(uint32_t x) {
-  x += ~(x << 16);
-  x ^= x >> 5;
-  x *= 9;
-  x ^= x >> 13;
-  x += ~(x << 9);
-  x ^= x >> 17;
-  return x;
-}
 
 int shadow_rx(const box_shadow_params& k, int corner) { return k.radii[corner * 2]; }
 int shadow_ry(const box_shadow_params& k, int corner) { return k.radii[corner * 2 + 1]; }
@@ -109,7 +101,7 @@ uint32_t hash_of(const box_shadow_params& k) {
                               uint32_t(k.radii[2]), uint32_t(k.radii[3]), uint32_t(k.radii[4]), uint32_t(k.radii[5]),
                               uint32_t(k.radii[6]), uint32_t(k.radii[7]), uint32_t(k.width), uint32_t(k.height)};
   uint32_t h = 13;
-  for (uint32_t w : words) h = (h >> 2) + shadow_mix(w) + 0x9E3779B9u + (h << 6);
+  for (uint32_t w : words) h = tool::hash_combine(h, tool::hash_uint32(w));
   return h;
 }
 
