@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gool/color_value.h"
 #include "html/css/element_context.h"
 #include "html/css/pixels.h"
 #include "html/style/style.h"
@@ -62,18 +63,15 @@ private:
   pixels& measure_;
 };
 
-gool::argb filter_element_color(view* v, element* e) {
-  const style* s = e ? e->get_style(v) : nullptr;
-  return s ? gool::resolve_color(s->color) : gool::argb(0xFF000000u);
-}
-
 bool filter_drop_shadow(element_context& context, filter_lengths& measure, tool::slice<tool::value> args,
                         gool::argb color, gool::filter_graph_builder& builder) {
   length found[4];
   int count = 0;
   for (const tool::value& a : args) {
     if (filter_is_color_argument(a)) {
-      color = color_from_value(context, a);
+      // The word currentcolor is the element's colour, which the shadow starts with.
+      if (a.type() != tool::value::t_color || value_to_color_ref(a) != gool::system_color_ref(gool::system_color_current))
+        color = color_from_value(context, a);
       continue;
     }
     length l = length_from_value_in(context, a);
@@ -92,6 +90,10 @@ bool build_filter_graph(view* v, element* e, tool::slice<tool::value> list, gool
                         bool device_pixels) {
   filter_lengths measure(v, e, device_pixels);
   element_context context(v, e);
+  // currentcolor and the shadow's default colour are the element's colour.
+  const style* own = e ? e->get_style(v) : nullptr;
+  context.set_style(own);
+  gool::argb color = own ? gool::resolve_color(own->color) : gool::argb(0xFF000000u);
   for (const tool::value& item : list) {
     if (!item.is_function()) continue;
     const tool::function_value& call = *item.get_function();
@@ -110,7 +112,7 @@ bool build_filter_graph(view* v, element* e, tool::slice<tool::value> list, gool
     else if (name == tool::wchars(u"hue-rotate")) made = builder.hue_rotate(filter_angle(first));
     else if (name == tool::wchars(u"invert")) made = builder.invert(1.0f);
     else if (name == tool::wchars(u"drop-shadow"))
-      made = filter_drop_shadow(context, measure, args.to_slice(), filter_element_color(v, e), builder);
+      made = filter_drop_shadow(context, measure, args.to_slice(), color, builder);
     if (!made) return false;
   }
   return true;

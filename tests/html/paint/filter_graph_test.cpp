@@ -6,6 +6,7 @@
 #include <string>
 
 #include "html/css/call_value.h"
+#include "html/markup/tags.h"
 #include "html/style/declared_style.h"
 #include "html/style/style.h"
 #include "platform/windows/d2d_surface_fixture.h"
@@ -104,6 +105,19 @@ TEST(FilterGraph, AFailingOperationFailsTheChain) {
   b.refuse = "sepia";
   EXPECT_FALSE(html::build_filter_graph(nullptr, nullptr, list->items.to_slice(), b, true));
   EXPECT_EQ(b.calls, "blur(2.000) sepia(1.000)");
+}
+
+TEST(FilterGraph, ShadowsTakeTheElementsColour) {
+  html::element_handle e(new html::element(html::tag::id_div));
+  e->used_style = html::testing::styled(u"color: #00FF00");
+  for (const char16_t* declaration : {u"filter: drop-shadow(1px, 1px)", u"filter: drop-shadow(1px, 1px, currentcolor)"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(declaration)));
+    tool::handle<html::filter_v::list_t> list = filter_list(declaration);
+    ASSERT_TRUE(list);
+    recording_builder b;
+    EXPECT_TRUE(html::build_filter_graph(nullptr, e.ptr(), list->items.to_slice(), b, true));
+    EXPECT_EQ(b.calls, "drop_shadow(1.000,1.000,0.000,255.0,0.000,255.0,0.000)");
+  }
 }
 
 class FilterGraphPixels : public Direct2DSurfaceFixture {
