@@ -1,10 +1,12 @@
-// Gradient brushes for a box: where the line or the circle falls, stops as written, the null
-// gradient, and gradients filled into a Direct2D surface read back in pixels.
+// Gradient brushes for a box: where the line or the circle falls, mirrored backgrounds, stops
+// as written, the null gradient, and gradients filled into a Direct2D surface read back in pixels.
 #include "html/paint/gradient_brush.h"
 
 #include <cmath>
 #include <numbers>
 
+#include "html/markup/tags.h"
+#include "html/style/style.h"
 #include "platform/windows/d2d_surface_fixture.h"
 
 namespace mswin::testing {
@@ -68,6 +70,24 @@ TEST(GradientBrush, RadialCentresAndRadii) {
     EXPECT_NEAR(b->numbers()[4], r.r, 0.01);
     EXPECT_NEAR(b->numbers()[5], r.r, 0.01);
   }
+}
+
+TEST(GradientBrush, MirroredBackgroundsFlipHorizontally) {
+  html::element_handle e(new html::element(html::tag::id_div));
+  e->used_style = new html::style();
+  e->used_style->mapping = 3u << 12;  // background-image: left-to-right
+  html::linear_gradient across;
+  across.angle = 0;
+  tool::handle<gool::linear_brush> l = html::make_linear_brush(nullptr, {0, 0, 100, 50}, e.ptr(), across);
+  EXPECT_NEAR(l->start().x, 100, 0.01);
+  EXPECT_NEAR(l->end().x, 0, 0.01);
+  EXPECT_NEAR(l->start().y, 25, 0.01);
+  html::radial_gradient circle;
+  circle.shape = html::radial_gradient::shape_circle;
+  circle.center_x = gradient_px(20), circle.center_y = gradient_px(30);
+  tool::handle<gool::radial_brush> r = html::make_radial_brush(nullptr, {10, 0, 110, 100}, e.ptr(), circle);
+  EXPECT_NEAR(r->numbers()[0], 90.5, 0.01);  // 29.5 from the left edge becomes 29.5 from the right
+  EXPECT_NEAR(r->numbers()[1], 29.5, 0.01);
 }
 
 TEST(GradientBrush, StopsAsWrittenAndTheNullGradient) {
