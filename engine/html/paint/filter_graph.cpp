@@ -63,11 +63,12 @@ private:
   pixels& measure_;
 };
 
-bool filter_drop_shadow(element_context& context, filter_lengths& measure, tool::slice<tool::value> args,
+bool filter_drop_shadow(element_context& context, filter_lengths& measure, const tool::function_value& call,
                         gool::argb color, gool::filter_graph_builder& builder) {
   length found[4];
   int count = 0;
-  for (const tool::value& a : args) {
+  for (const auto& item : call.items.items()) {
+    const tool::value& a = item.val;
     if (filter_is_color_argument(a)) {
       // The word currentcolor is the element's colour, which the shadow starts with.
       if (a.type() != tool::value::t_color || value_to_color_ref(a) != gool::system_color_ref(gool::system_color_current))
@@ -97,9 +98,7 @@ bool build_filter_graph(view* v, element* e, tool::slice<tool::value> list, gool
   for (const tool::value& item : list) {
     if (!item.is_function()) continue;
     const tool::function_value& call = *item.get_function();
-    tool::array<tool::value> args;
-    for (const auto& a : call.items.items()) args.push(a.val);
-    tool::value first = args.length() ? args[0] : tool::value();
+    tool::value first = call.items.items().length ? call.items.items()[0].val : tool::value();
     tool::wchars name = call.name.to_slice();
     bool made = true;
     if (name == tool::wchars(u"blur")) made = builder.blur(measure.horizontal(length_from_value_in(context, first)));
@@ -112,7 +111,7 @@ bool build_filter_graph(view* v, element* e, tool::slice<tool::value> list, gool
     else if (name == tool::wchars(u"hue-rotate")) made = builder.hue_rotate(filter_angle(first));
     else if (name == tool::wchars(u"invert")) made = builder.invert(1.0f);
     else if (name == tool::wchars(u"drop-shadow"))
-      made = filter_drop_shadow(context, measure, args.to_slice(), color, builder);
+      made = filter_drop_shadow(context, measure, call, color, builder);
     if (!made) return false;
   }
   return true;
