@@ -91,6 +91,11 @@ TEST(ImageFilters, ColorizeTintsByLuminance) {
   EXPECT_EQ(px[1], 0xFFFE0000u) << "black becomes the colour: 255 x 255 >> 8";
   EXPECT_EQ(px[2], 0xFFFE8080u) << "grey 128 + (255 x 127 >> 8)";
   EXPECT_EQ(px[3] >> 24, 0x80u) << "alpha kept";
+  EXPECT_NEAR(int(px[3] >> 16 & 0xFF), 127, 1) << "254 from the straight black, premultiplied again";
+  EXPECT_EQ(px[3] & 0xFFFF, 0u);
+  tool::handle<bitmap> empty(new bitmap(size{0, 0}, true, false));
+  image_filter_colorize(opaque_red).apply(*empty);
+  EXPECT_TRUE(empty->pixels().length == 0);
   EXPECT_EQ(filter_text(image_filter_colorize(0x800A141E)), "colorize(rgba(10,20,30,50%))");
   image_filter_colorize x(opaque_red), y(opaque_red);
   x.next = new image_filter_flip_x;

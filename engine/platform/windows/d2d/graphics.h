@@ -206,8 +206,10 @@ protected:
 private:
   struct layer_entry {
     com::asset<ID2D1Layer> layer;  // null: an axis-aligned clip
-    // A filter layer's: the target to return to, the chain's output and where it goes.
+    // A filter layer's: the target to return to, the chain's output (null: the content as
+    // drawn, when the chain could not be built) and where it goes.
     com::asset<ID2D1RenderTarget> saved_target;
+    com::asset<ID2D1Image> content;
     com::asset<ID2D1Effect> filter_output;
     gool::point origin{};
   };
