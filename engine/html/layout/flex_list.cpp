@@ -23,12 +23,13 @@ flex_list::flex_list(int32_t capacity) {
 
 void flex_list::append(int32_t min, int32_t value, int32_t weight) {
   min = layout_length_or_zero(min);
-  weight = std::max(0, layout_length_or_zero(weight));
+  // The total never passes the range, so a walk's weights always add up to it.
+  weight = std::clamp(layout_length_or_zero(weight), 0, layout_length_max - total_weight);
   int32_t max = no_limit;
   if (value != no_limit) max = std::max(min, layout_length_or_zero(value));
   items.push(item{min, max, min, weight});
   total_min = clamp_layout_length(int64_t(total_min) + min);
-  total_weight = clamp_layout_length(int64_t(total_weight) + weight);
+  total_weight += weight;
 }
 
 int32_t flex_list::result_at(int32_t index) const {
