@@ -43,6 +43,8 @@ protected:
 
 class document : public element {
 public:
+  // A document lays its children out in vertical flow.
+  int get_layout_kind() const override { return 1; }
   // The counts that read this marker count as 0.
   static constexpr int32_t count_unset = INT32_MIN;
   static constexpr int32_t ready_unset = 255;

@@ -34,6 +34,7 @@ class element_class;
 struct image_ref;
 class event;
 class layout_data;
+class block_layout_data;
 class request;
 class selection_context;
 class style;
@@ -337,7 +338,7 @@ public:
   virtual void drop_layout(view*) {}
   virtual void refresh(view*, int) {}
   virtual void request_update(view* v, int kind);
-  virtual int get_layout_kind() const { return 0; }
+  virtual int get_layout_kind() const;
   virtual int get_tooltip_mode() const { return 0; }
   virtual view* find_own_popup(view*) const { return nullptr; }
 
@@ -511,8 +512,12 @@ public:
   void notify_size_change(view* v);
   // What the layout kinds fill; the element's own bodies lay nothing out.
   virtual void create_layout_object(view*) {}
-  virtual int layout_for_width(view*, int) { return 0; }
-  virtual int layout_for_height(view*, int) { return 0; }
+  // Re-classes the element to the class of a layout kind (a kind without a class of its own
+  // becomes html::block) and returns its block record: the one it has when it already is of that
+  // kind, else a fresh one (layout/morph_to_layout_kind.cpp).
+  block_layout_data& morph_to_layout_kind(view* v, int kind);
+  virtual int layout_for_width(view* v, int w);
+  virtual int layout_for_height(view* v, int h);
   virtual void measure_intrinsic_widths(view*) {}
   virtual void setup_scrolling(view*) {}
   virtual void layout_positioned_children(view*) {}

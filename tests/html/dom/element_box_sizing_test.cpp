@@ -190,7 +190,7 @@ TEST(ElementDeferredLayout, SizeChangesCoalesceIntoOneNotification) {
 TEST(ElementDeferredLayout, EnsureLayoutBuildsOnceAndNotWhileBuilding) {
   handle<geo_element> lone(new geo_element());
   lone->used_style = block_style();
-  EXPECT_EQ(lone->ensure_layout(nullptr), 0);
+  EXPECT_EQ(lone->ensure_layout(nullptr), kind_null);
   EXPECT_TRUE(lone->has_flag(flag::has_layout_object) && lone->has_flag(flag::layout_current));
   for (uint32_t blocking : {uint32_t(flag::layout_building), uint32_t(flag::disposed)}) {
     lone->internal_flags = blocking;
