@@ -17,6 +17,7 @@
 
 namespace gool {
 class image;
+class graphics;
 }
 namespace tool::eval {
 class conduit;
@@ -478,6 +479,16 @@ public:
   virtual bool get_value_through_view(view*, tool::value&) { return false; }
   virtual tool::handle<gool::image> foreground_image(view*);
   virtual tool::handle<gool::image> background_image(view*);
+
+  // ---- Box painting (html/paint/): background, foreground, border and outline at the content
+  // origin in graphics coordinates ----
+  virtual void draw_background(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_foreground(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_border(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_own_outline(view* v, gool::graphics* gx, gool::point origin);
+  // Image elements run the foreground painter without foreground properties.
+  virtual bool is_image_block() const { return false; }
+  // ---- end of box painting ----
 
 
   // ---- Geometry: box sizing, sizes, scrolling, positioning, boxes and hit testing ----
