@@ -488,6 +488,9 @@ public:
   virtual void draw_own_outline(view* v, gool::graphics* gx, gool::point origin);
   // Image elements run the foreground painter without foreground properties.
   virtual bool is_image_block() const { return false; }
+  // The outline pass: the element's own outline (with `own`) and those of its descendants that
+  // its overflow does not clip (with `descendants`), under its transform (with `transform`).
+  void draw_outline(view* v, gool::graphics* gx, gool::point position, bool descendants, bool own, bool transform);
   // ---- end of box painting ----
 
 

@@ -8,6 +8,7 @@
 #include "gool/animated_image.h"
 #include "gool/graphics.h"
 #include "gool/image.h"
+#include "gool/resolution_provider.h"
 #include "html/css/pixels.h"
 #include "html/layout/layout_data.h"
 #include "html/markup/tags.h"

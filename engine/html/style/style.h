@@ -130,6 +130,10 @@ public:
                                             element* e) const;
   // The outline around a border box.
   void draw_outline_box(view* v, gool::graphics* gx, const gool::rect& box, element* e) const;
+  // A box from the style alone (scrollbar parts): background, box shadows, border and foreground
+  // layer; the rectangle includes the margins, or is already the border box.
+  void draw_styled_box(view* v, gool::graphics* gx, const gool::rect& r, element* e) const;
+  void draw_styled_border_box(view* v, gool::graphics* gx, const gool::rect& r, element* e) const;
   // Whether a side has a border: a set style other than none, and no explicit zero width.
   bool side_has_border(int side) const;
   // ---- end of box painting ----

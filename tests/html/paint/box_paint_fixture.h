@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "gool/bitmap.h"
 #include "html/dom/element.h"
@@ -78,12 +80,18 @@ protected:
     for (int y = 0; y < actual->height(); ++y)
       for (int x = 0; x < actual->width(); ++x)
         if (!near(at(actual, x, y), at(expected, x, y), tolerance))
-          return ::testing::AssertionFailure() << std::hex << "pixel (" << std::dec << x << ", " << y << ") is 0x"
-                                               << std::hex << at(actual, x, y) << ", expected 0x" << at(expected, x, y);
+          return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << hex_of(at(actual, x, y))
+                                               << ", expected " << hex_of(at(expected, x, y));
     return ::testing::AssertionSuccess();
   }
 
 private:
+  static std::string hex_of(gool::argb c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(c));
+    return text;
+  }
+
   html::element_handle element_;
   tool::handle<html::style> style_;
 };
