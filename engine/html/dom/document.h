@@ -217,6 +217,8 @@ public:
   tool::pool<tool::ustring> wide_pool;
   tool::handle_pool<tool::function_value> function_values;
   doc_style_bag styles{*this};
+  // The "style" attribute moves into the element's runtime style when it is styled.
+  bool parse_style_attributes = true;
   // Set only for the private document that holds the master style sheet.
   bool is_master = false;
   tool::url document_url;

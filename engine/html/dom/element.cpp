@@ -335,12 +335,6 @@ bool element::visit_layout_children(tool::function_ref<bool(element*)> visitor) 
   return false;
 }
 
-const style* element::style_for_view(view*) {
-  // Style computation replaces the placeholder once the cascade exists; a disposed element keeps
-  // answering the placeholder.
-  return used_style.ptr();
-}
-
 void element::request_update(view* v, int kind) {
   if (v) v->request_update(this, kind);
 }

@@ -26,12 +26,14 @@ class animation;
 class pixels;
 struct method_params;
 class css_content;
+class document;
 class ctl;
 class document_fragment;
 class element_class;
 struct image_ref;
 class event;
 class layout_data;
+class matched_styles;
 class request;
 class selection_context;
 class style;
@@ -109,6 +111,8 @@ enum : uint32_t {
   deferred_layout_allowed = 0x8000, deferred_layout_pending = 0x10000,
   synthetic_structure = 0x20000, states_changed = 0x40000, computing_style = 0x2000000, disposed = 0x4000000,
   letter_spacing = 0x8000000, style_computed_guard = 0x10000000, inline_style_stale = 0x20000000,
+  // A layout child with a transform; its own bit, so that the parent never looks restyle-pending.
+  transformed_child = 0x40000000,
 };
 }  // namespace flag
 
@@ -304,13 +308,15 @@ public:
   // Style and layout, as far as the tree needs them.
   const style* get_style(view* v) { return style_for_view(v); }
   const style* current_style() const { return used_style.ptr(); }
-  virtual void drop_style_resources() {}
+  virtual void drop_style_resources();
   // Hands the element to the view's pending restyle.
   virtual void request_restyle(view* v);
-  // Marks the element's style (with deep, its subtree's) out of date, and brings the styles of
-  // the element and its unstyled children up to date; the style computation gives them bodies.
-  virtual void invalidate_style(view*, bool /*deep*/) {}
-  virtual void update_state_styles(view*) {}
+  // Bits of box_flags: the ::marker and ::shade boxes.
+  static constexpr uint32_t box_marker_bit = 1u << 11, box_shade_bit = 1u << 12;
+  // Drops the element's style and layout (with deep, its subtree's, styled or not).
+  virtual void invalidate_style(view* v, bool deep);
+  // Brings the styles of the element and of every unstyled element below it up to date.
+  virtual void update_state_styles(view* v);
   // Style sets and the attributes that style sheets read (css/style_sets.cpp).
   // The style set of that name in the document's sheets, else in the master sheet; "none"
   // names none.
@@ -321,9 +327,9 @@ public:
   // The element or its nearest ancestor matching the selector text, below the document;
   // levels > 0 tests at most that many (dom/selector_query.cpp).
   element* closest(tool::wchars text, int levels);
-  virtual void unbind_subtree(view*) {}
-  virtual void drop_layout(view*) {}
-  virtual void refresh(view*, int) {}
+  virtual void unbind_subtree(view* v);
+  virtual void drop_layout(view*);
+  virtual void refresh(view* v, int);
   virtual void request_update(view* v, int kind);
   virtual int get_layout_kind() const { return 0; }
   virtual int get_tooltip_mode() const { return 0; }
@@ -397,7 +403,7 @@ public:
   // Laid out: the element has its own computed style and a layout record that is set up.
   bool is_laid_out() const;
   int ensure_layout(view*) { return get_layout_kind(); }
-  virtual void restyle_now(view*) {}
+  virtual void restyle_now(view* v);
   // Drops the measured min- and max-content sizes of the element's own layout record.
   virtual void drop_intrinsic_sizes();
 
@@ -463,6 +469,42 @@ public:
   virtual gool::rect border_box(view*) { return {}; }
   virtual tool::handle<gool::image> foreground_image(view*);
   virtual tool::handle<gool::image> background_image(view*);
+
+  // Style application (element_style.cpp, element_style_adjust.cpp). compute_style styles
+  // unstyled layout ancestors first, top-down in a loop, then cascades the element (or takes
+  // its previous sibling's equal style) and reports a changed style with notify.
+  const style* compute_style(view* v, document* d, bool notify, bool no_sharing);
+  void compute_style_in_context(view* v, document* d);
+  // Fills the accumulator in cascade order; answers whether the result must stay private.
+  bool cascade_style(const style*& parent_style, view* v, document* d, matched_styles& out);
+  const style* find_style_sharing_sibling(view* v, document* d);
+  virtual void adjust_computed_style(view* v, document* d, style* s);
+  virtual const style* get_inherited_style_source(view* v);
+  // Moves the "style" attribute into the runtime style; false when there is none.
+  bool parse_style_attribute();
+  const style* resolve_used_style(view* v, document* d, bool notify);
+  // Reactions to a recomputed style (element_style_changes.cpp): behaviors, pseudo-elements,
+  // layer roots and the smallest update that covers the change.
+  virtual void on_style_computed(view* v, document* d);
+  void sync_pseudo_elements(view* v, const style* n);
+  // CSS functions and variables of the element (element_css_functions.cpp). attr() reads the
+  // element (a pseudo-element its generator), parent-attr() the parent; a string stays as is.
+  tool::ustring eval_attr_function(view* v, const tool::value& val);
+  // The attribute's text; "value" reads the element's value when it has one.
+  tool::ustring attribute_text(view* v, const tool::string& name);
+  // A colour variable restyles the element at once, any other invalidates its style.
+  bool set_css_variable(view* v, const tool::string& name, const tool::value& value);
+  bool set_css_variables(view* v, const tool::value& map);
+  // The element's own value: a behavior's, else the typed "value" attribute (element_value.cpp).
+  virtual bool get_own_value(view* v, tool::value& out);
+  // The "value" attribute typed by "as"; false without one.
+  bool get_value_attribute(tool::value& out) const;
+  // Each displayed layout child is restyled now.
+  void restyle_children(view* v);
+  // Clears the element's styles and marks it for a restyle, with every styled element below.
+  void drop_subtree_styles();
+  // Unbinds this element alone: focus, hover and capture go to the parent, the style goes.
+  void unbind_from_view(view* v);
 
 private:
   const element_class* klass_;
