@@ -114,6 +114,8 @@ public:
   // An element's id attribute was set: the element takes the id's entry, unless the document
   // itself holds that id.
   void on_id_set(element* e, tool::wchars new_id);
+  // The element no longer carries the id: its entry goes when it names the element.
+  void on_id_removed(element* e, tool::wchars old_id);
 
   // Keeps an element alive outside the tree (a popup, a tooltip), parented here when it has
   // no parent of its own.

@@ -345,9 +345,10 @@ tool::ustring element_match_key(const node* n) {
   tool::ustring key;
   if (e->attributes.try_get(attribute::id_id, key)) return key;
   if (e->attributes.try_get(attribute_id_of(tool::string("key")), key)) return key;
+  tool::value own;
   if ((e->tag_id() == tag::id_button || e->tag_id() == tag::id_option) &&
-      e->attributes.try_get(attribute_id_of(tool::string("value")), key))
-    return key;
+      const_cast<element*>(e)->get_own_value(nullptr, own))
+    return own.to_string();
   return e->attributes.get(attribute::id_name);
 }
 

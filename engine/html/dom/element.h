@@ -499,6 +499,18 @@ public:
   virtual bool get_own_value(view* v, tool::value& out);
   // The "value" attribute typed by "as"; false without one.
   bool get_value_attribute(tool::value& out) const;
+  // Attribute writes with their consequences (element_attribute_changes.cpp); true when
+  // something changed. Replacing removes what the list lacks, then sets the list's items.
+  bool set_attribute(uint32_t id, const tool::ustring& text, view* v);
+  bool remove_attribute(uint32_t id, view* v);
+  bool replace_attributes(const attribute_list& list, view* v);
+  void notify_attribute_change(view* v, uint32_t id);
+  // The element's own reactions; true for an attribute it reacts to.
+  virtual bool on_attribute_set(uint32_t id, const tool::ustring& value);
+  virtual bool on_attribute_removed(uint32_t id, const tool::ustring& old_value);
+  // The cached language or theme forgotten through the subtree, its behaviors told.
+  virtual void on_lang_changed(view* v);
+  virtual void on_theme_changed(view* v);
   // Each displayed layout child is restyled now.
   void restyle_children(view* v);
   // Clears the element's styles and marks it for a restyle, with every styled element below.
@@ -507,6 +519,7 @@ public:
   void unbind_from_view(view* v);
 
 private:
+  bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
   const element_class* klass_;
 };
 

@@ -26,6 +26,17 @@ void restyle_clear_fields(element* e) {
   e->computed_style = style::placeholder();
 }
 
+// The element children and the generated elements, which inherit the element's style.
+void restyle_style_children(const element* e, element_list& out) {
+  css_content* g = e->generated();
+  if (g && g->before) out.push(g->before);
+  for (const node_handle& c : e->children)
+    if (c->is_element()) out.push(element_handle(static_cast<element*>(c.ptr())));
+  if (!g) return;
+  for (const element_handle& x : {g->after, g->marker, g->shade})
+    if (x) out.push(x);
+}
+
 }  // namespace
 
 void element::drop_style_resources() {
@@ -68,7 +79,7 @@ void element::restyle_now(view* v) {
 
 void element::restyle_children(view* v) {
   element_list kids;
-  collect_children_with_generated(kids);
+  restyle_style_children(this, kids);
   for (const element_handle& c : kids) {
     const style& s = *c->used_style;
     if (s.is_placeholder() || !int_is_set(s.display) || s.display == style::display_none ||
@@ -100,7 +111,7 @@ void element::invalidate_style(view* v, bool deep) {
     e->theme = tool::ustring();
     e->drop_layout(v);
     e->drop_style_resources();
-    e->collect_children_with_generated(order);
+    restyle_style_children(e, order);
   }
 }
 

@@ -133,6 +133,8 @@ void element::compute_style_in_context(view* v, document* d) {
   tool::handle<style> s(new style());
   element_context ctx(v, this);
   ctx.set_style(s.ptr());
+  // Rules written for pseudo-elements ask the element to generate them.
+  acc.flags |= acc.pseudo_element_mask & (style::has_before | style::has_after | style::has_marker | style::has_shade);
   acc.apply(s.ptr(), &ctx, false);
   for (const matched_styles::entry& e : acc.entries)
     if (e.block && e.block->has_linked_style()) {

@@ -340,11 +340,12 @@ TEST(Document, IdsAreFoundInDocumentOrderAndCachedOnTheWay) {
   EXPECT_EQ(d->find_by_id(u"missing"), nullptr);
   EXPECT_EQ(d->ids(tool::ustring(u"last")).ptr(), last);
 
-  // A cached element that died counts as absent; one that left the tree but lives is kept.
+  // A cached element that died counts as absent, and so does one that left the tree: the
+  // walk finds the element that still carries the id.
   element_handle kept(second);
   second->remove_from_parent(true, nullptr);
   d->ids(tool::ustring(u"twin")) = tool::weak_handle<element>(second);
-  EXPECT_EQ(d->find_by_id(u"twin"), second);
+  EXPECT_EQ(d->find_by_id(u"twin"), first);
   {
     element_handle gone = build_element("p#gone");
     d->ids(tool::ustring(u"inner")) = tool::weak_handle<element>(gone.ptr());

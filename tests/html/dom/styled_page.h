@@ -24,6 +24,8 @@ struct styled_page {
     html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "test://page.htm",
                      false);
     html::parse_document(view.ptr(), in, doc.ptr());
+    // The document's own children count as connected once numbered.
+    doc->number_children();
     view->log.clear();
   }
   ~styled_page() {
