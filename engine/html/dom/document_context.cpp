@@ -9,6 +9,9 @@ namespace html {
 document_context::document_context(const element* e)
     : document_(e ? e->get_owner_document() : nullptr), view_(document_ ? document_->get_document_view() : nullptr) {}
 
+document_context::document_context(const element*, document* d)
+    : document_(d), view_(d ? d->get_document_view() : nullptr) {}
+
 document_context::~document_context() = default;
 
 // Contexts are used on the view's thread, whose dispatcher is the current one.

@@ -92,10 +92,19 @@ void element::restyle_children(view* v) {
 
 void element::update_state_styles(view* v) {
   element_handle hold(this);
-  style_for_view(v);
+  document* d = get_owner_document();
+  if (!d) return;
+  if (used_style->is_placeholder()) compute_style(v, d, true, false);
   descendant_walker w(this);
-  for (element* e = nullptr; w.next(e);)
-    if (e->used_style->is_placeholder()) e->style_for_view(v);
+  for (element* e = nullptr; w.next(e);) {
+    // A frame's document styles its own tree.
+    if (e->is_document()) {
+      e->update_state_styles(v);
+      w.skip_children = true;
+    } else if (e->used_style->is_placeholder() && !e->is_disposed()) {
+      e->compute_style(v, d, true, false);
+    }
+  }
 }
 
 void element::invalidate_style(view* v, bool deep) {

@@ -1,6 +1,8 @@
 // How an element gets its computed style: unstyled ancestors first, the cascade in its fixed
 // order, sharing an equal style with the previous sibling, interning in the document's pool,
 // and the "style" attribute moving to the runtime style.
+#include <utility>
+
 #include "html/css/css_parser.h"
 #include "html/css/element_context.h"
 #include "html/css/master_style_sheet.h"
@@ -32,17 +34,20 @@ struct style_computing_scope {
 };
 
 // Styles the unstyled layout ancestors from the top down, so that no computation recurses
-// into its parent's.
-void style_ancestors_top_down(element* e, view* v) {
+// into its parent's; each is styled in the document it lies in (d for e's own).
+void style_ancestors_top_down(element* e, view* v, document* d) {
   element* lp = e->get_layout_parent();
   if (!lp || !lp->used_style->is_placeholder()) return;
-  tool::array<element*> chain;
+  tool::array<std::pair<element*, document*>> chain;
   for (; lp && lp->used_style->is_placeholder() && !lp->is_disposed() && !lp->has_flag(flag::computing_style);
-       lp = lp->get_layout_parent())
-    chain.push(lp);
+       lp = lp->get_layout_parent()) {
+    if (lp->is_document()) d = static_cast<document*>(lp);
+    chain.push({lp, d});
+    if (lp->is_document()) d = lp->parent() ? lp->parent()->get_owner_document() : nullptr;
+  }
   for (size_t i = chain.length(); i-- > 0;)
-    if (chain[i]->used_style->is_placeholder())
-      if (document* d = chain[i]->get_owner_document()) chain[i]->compute_style(v, d, true, false);
+    if (chain[i].first->used_style->is_placeholder() && chain[i].second)
+      chain[i].first->compute_style(v, chain[i].second, true, false);
 }
 
 // Layout parent states the element takes over: direction and editability.
@@ -96,7 +101,7 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   style_computing_scope computing(this);
   if (!has_flag(flag::states_derived)) derive_attribute_states();
   if (element* lp = get_layout_parent()) {
-    style_ancestors_top_down(this, v);
+    style_ancestors_top_down(this, v, d);
     if (!computed_style->is_placeholder()) return computed_style.ptr();
     inherit_parent_states(this, lp);
   }
@@ -131,7 +136,7 @@ void element::compute_style_in_context(view* v, document* d) {
   const style* parent = nullptr;
   bool must_stay_private = cascade_style(parent, v, d, acc);
   tool::handle<style> s(new style());
-  element_context ctx(v, this);
+  element_context ctx(v, this, d);
   ctx.set_style(s.ptr());
   // Rules written for pseudo-elements ask the element to generate them.
   acc.flags |= acc.pseudo_element_mask & (style::has_before | style::has_after | style::has_marker | style::has_shade);
@@ -197,7 +202,7 @@ const style* element::resolve_used_style(view* v, document* d, bool notify) {
     computed_style = copy;
   }
   if (runtime_style) {
-    element_context ctx(v, this);
+    element_context ctx(v, this, d);
     ctx.set_style(computed_style.ptr());
     runtime_style->apply_to(&ctx, computed_style.ptr(), style::merge_all, false);
     runtime_style->apply_to(&ctx, computed_style.ptr(), style::merge_all, true);
