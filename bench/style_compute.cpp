@@ -1,6 +1,6 @@
 // Computed styles for the 10,000 elements of a generated page under a 2,000-rule sheet of the
-// properties the dispatcher handles: ours matched with the bag's rules, applied, inherited and
-// pooled element by element; litehtml building its styled element tree from the same page with
+// properties the dispatcher handles: ours matched with the bag's rules, applied over the tag's
+// built-in declarations, inherited and pooled element by element; litehtml building its styled element tree from the same page with
 // the sheet in it. litehtml also parses the markup (with gumbo): a gumbo parse of the same text
 // is measured beside it and subtracted from its time, while our document is parsed once,
 // outside the measured loop.
@@ -22,7 +22,9 @@
 #include "html/markup/tree_builder.h"
 #include "html/style/matched_styles.h"
 #include "html/style/style.h"
+#include "litehtml_container.h"
 #include "ratio_reporter.h"
+#include "style_walk.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -107,18 +109,6 @@ struct our_styles {
     sheet = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(style_sheet().data()), style_sheet().size()));
   }
 
-  void style_subtree(html::style_bag& bag, html::element* e, const html::style& parent) {
-    html::matched_styles matched;
-    bag.collect_matching(e, nullptr, matched, 0);
-    html::style computed;
-    for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, false);
-    for (const auto& entry : matched.entries) entry.block->apply_to(nullptr, &computed, html::style::merge_all, true);
-    computed.inherit(nullptr, e, parent);
-    tool::handle<html::style> pooled = bag.intern_style(computed);
-    held.push_back(pooled);
-    for (html::element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) style_subtree(bag, c, *pooled);
-  }
-
   // Parses the sheet into a new bag and styles every element; the bag's pool is the result.
   tool::handle<html::style_bag> run() {
     tool::handle<html::style_bag> bag(new html::style_bag());
@@ -128,7 +118,7 @@ struct our_styles {
     held.clear();
     html::style root;
     root.font_size = html::length(12000, html::length::pt);
-    style_subtree(*bag, doc.ptr(), root);
+    style_subtree(*bag, doc.ptr(), root, held);
     return bag;
   }
 
@@ -136,46 +126,6 @@ struct our_styles {
   tool::ustring sheet;
   // Every element's record, as elements hold them: the pool keeps what is in use.
   std::vector<tool::handle<html::style>> held;
-};
-
-// The least litehtml asks of its host to build a styled tree: no drawing, fixed font metrics.
-class quiet_container : public litehtml::document_container {
-public:
-  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int, litehtml::font_style, unsigned int,
-                                 litehtml::font_metrics* fm) override {
-    if (fm) fm->height = size, fm->ascent = size * 4 / 5, fm->descent = size / 5, fm->x_height = size / 2;
-    return 1;
-  }
-  void delete_font(litehtml::uint_ptr) override {}
-  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr) override { return int(std::char_traits<char>::length(text)) * 7; }
-  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color, const litehtml::position&) override {}
-  int pt_to_px(int pt) const override { return pt * 96 / 72; }
-  int get_default_font_size() const override { return 16; }
-  const litehtml::tchar_t* get_default_font_name() const override { return "sans-serif"; }
-  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
-  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
-  void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override { sz.width = sz.height = 0; }
-  void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
-  void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
-  void set_caption(const litehtml::tchar_t*) override {}
-  void set_base_url(const litehtml::tchar_t*) override {}
-  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
-  void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
-  void set_cursor(const litehtml::tchar_t*) override {}
-  void transform_text(litehtml::tstring&, litehtml::text_transform) override {}
-  void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
-  void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
-  void del_clip() override {}
-  void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, 1024, 768); }
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
-  }
-  void get_media_features(litehtml::media_features& media) const override {
-    media.type = litehtml::media_type_screen, media.width = media.device_width = 1024;
-    media.height = media.device_height = 768, media.color = 8, media.resolution = 96;
-  }
-  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override { language = "en", culture = ""; }
 };
 
 our_styles* our_ready = nullptr;

@@ -1,11 +1,13 @@
 // Shows what the engine can do so far, until the runner exists: a JSON round trip through
-// the tagged value, the engine's lenient value text, and dates in ISO and locale forms.
+// the tagged value, the engine's lenient value text, dates in ISO and locale forms, and a
+// frame window whose image is written as a PNG.
 #include <cstdio>
 
 #include "tool/time/date_time.h"
 #include "tool/value/json.h"
 #include "tool/text/string_convert.h"
 #include "tool/value/value.h"
+#include "window_demo.h"
 
 namespace {
 
@@ -40,5 +42,5 @@ int main() {
   std::printf("\n%-12s %s\n", "ISO", moment.to_iso(tool::date_time::ISO_DATE | tool::date_time::ISO_TIME | tool::date_time::ISO_SECONDS).c_str());
   print_wide("long date", moment.format_locale(true, 1));
   print_wide("picture", moment.format_date_picture(u"dddd, d MMMM yyyy"));
-  return 0;
+  return run_window_demo("velko-window.png");
 }

@@ -22,7 +22,10 @@ public:
   void apply(gool::bitmap& b) const override {
     for (gool::argb& p : b.pixels_for_write()) p ^= 0x00FFFFFFu;
   }
-  bool same_as(const gool::image_filter&) const override { return true; }
+  int type_code() const override { return 0; }
+  tool::handle<gool::image_filter> clone() const override { return new fuzz_invert_filter(); }
+  bool equals(const gool::image_filter&) const override { return true; }
+  void to_css_text(tool::array<char16_t>&) const override {}
 };
 
 void image_map_fuzz_exercise(gool::image* img) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_bytes.h"
+#include "window_message_picks.h"
 #include "winapi_testing.h"
 #include "windows.h"
 
@@ -19,66 +20,6 @@ namespace {
 using input = fuzz_bytes;
 
 UINT whois, idle, tray;
-
-const UINT known_messages[] = {
-    WM_CREATE, WM_DESTROY, WM_MOVE, WM_SIZE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_ENABLE, WM_SETTEXT,
-    WM_GETTEXT, WM_GETTEXTLENGTH, WM_PAINT, WM_CLOSE, WM_QUIT, WM_ERASEBKGND, WM_SHOWWINDOW, WM_SETTINGCHANGE,
-    WM_SETCURSOR, WM_MOUSEACTIVATE, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_GETOBJECT,
-    WM_INPUTLANGCHANGE, WM_CONTEXTMENU, WM_STYLECHANGING, WM_STYLECHANGED, WM_DISPLAYCHANGE, WM_GETICON, WM_SETICON,
-    WM_NCCREATE, WM_NCDESTROY, WM_NCCALCSIZE, WM_NCHITTEST, WM_NCACTIVATE, WM_GETDLGCODE, WM_NCMOUSEMOVE,
-    WM_NCLBUTTONDOWN, WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSCHAR, WM_UNICHAR, WM_COMMAND,
-    WM_SYSCOMMAND, WM_TIMER, WM_HSCROLL, WM_VSCROLL, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
-    WM_MOUSEWHEEL, WM_XBUTTONDOWN, WM_MOUSEHWHEEL, WM_PARENTNOTIFY, WM_SIZING, WM_CAPTURECHANGED, WM_MOVING,
-    WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_DPICHANGED, WM_GETDPISCALEDSIZE, WM_HOTKEY, WM_PRINTCLIENT,
-    WM_THEMECHANGED, WM_APP + 0xAF, WM_USER,
-};
-
-// Storage for the structures that messages point to. Posted messages are dispatched later,
-// so the structures live as long as the process; the second thread has its own set.
-struct pointed {
-  CREATESTRUCTW create{};
-  RECT rect{};
-  NCCALCSIZE_PARAMS calc{};
-  WINDOWPOS pos{};
-  MINMAXINFO minmax{};
-  STYLESTRUCT style{};
-  WCHAR text[64]{};
-  void* element = nullptr;
-};
-
-// Gives the message's pointer parameter a valid structure; other parameters stay random.
-void point_at_structures(UINT message, WPARAM& wparam, LPARAM& lparam, pointed& p, HDC dc) {
-  auto at = [&](auto* object) { lparam = reinterpret_cast<LPARAM>(object); };
-  if (message == WM_CREATE || message == WM_NCCREATE) {
-    p.create = {};
-    p.create.lpszName = u"fuzz";
-    p.create.lpszClass = u"fuzz-window";
-    at(&p.create);
-  } else if (message == WM_NCCALCSIZE) {
-    p.calc = {};
-    p.calc.lppos = &p.pos;
-    if (wparam) at(&p.calc);
-    else at(&p.rect);
-  } else if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED) {
-    at(&p.pos);
-  } else if (message == WM_GETMINMAXINFO) {
-    at(&p.minmax);
-  } else if (message == WM_STYLECHANGING || message == WM_STYLECHANGED) {
-    at(&p.style);
-  } else if (message == WM_SETTEXT || message == WM_SETTINGCHANGE) {
-    p.text[63] = 0;
-    at(p.text);
-  } else if (message == WM_GETTEXT) {
-    wparam %= 64;
-    at(p.text);
-  } else if (message == WM_SIZING || message == WM_MOVING || message == WM_DPICHANGED) {
-    at(&p.rect);
-  } else if (message == WM_ERASEBKGND || message == WM_PRINTCLIENT) {
-    if (wparam & 1) wparam = reinterpret_cast<WPARAM>(dc);
-  } else if (message == whois) {
-    at(&p.element);
-  }
-}
 
 UINT pick_message(input& in) {
   switch (in.small(4)) {
@@ -135,7 +76,7 @@ class poster {
         UINT message = known_messages[(seed >> 8) % (sizeof known_messages / sizeof *known_messages)];
         WPARAM w = seed >> 4;
         LPARAM l = LPARAM(seed);
-        point_at_structures(message, w, l, structures_, nullptr);
+        point_at_structures(message, w, l, structures_, nullptr, whois);
         PostMessageW(to, message, w, l);
       }
       std::lock_guard<std::mutex> guard(lock_);
@@ -178,7 +119,7 @@ void one_operation(input& in, std::vector<HWND>& windows, pointed& p, HDC dc) {
       UINT message = pick_message(in);
       WPARAM w = in.word();
       LPARAM l = LPARAM(int32_t(in.word()));
-      point_at_structures(message, w, l, p, dc);
+      point_at_structures(message, w, l, p, dc, whois);
       if (in.small(2)) SendMessageW(hwnd, message, w, l);
       else PostMessageW(hwnd, message, w, l);
       break;
@@ -268,12 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   input in{data, std::min<size_t>(size, 4096)};
   std::vector<HWND> windows;
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, dib);
+  fuzz_dc target;
+  HDC dc = target.dc;
   bool posted = false;
   while (in.more()) {
     one_operation(in, windows, structures, dc);
@@ -291,7 +228,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
   KillTimer(nullptr, 0);
-  DeleteDC(dc);
-  DeleteObject(dib);
   return 0;
 }

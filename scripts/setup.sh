@@ -23,6 +23,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
   # the text analyzer: shaping, bidirectional levels, and the Unicode test data it is checked by
   libharfbuzz-dev libfribidi-dev unicode-data
+  # text analysis of paragraphs: the monochrome emoji font that fallback finds for emoji sequences
+  fonts-symbola
   # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
   libgumbo-dev debian-reference-en
   # the engine's HTTP and WebSocket clients: the response parser, the WebSocket peers of the
@@ -33,6 +35,8 @@ packages=(
   # computed style: the reference hash its record hashing is checked against, and the styling
   # benchmark's peer
   libmurmurhash-dev liblitehtml-dev
+  # painting: the glyph font the named icon table is converted from
+  fonts-fork-awesome
 )
 
 missing=()

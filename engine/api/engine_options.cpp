@@ -18,6 +18,7 @@ kept_option options_kept[] = {
     {option::largest_response, 128},
     {option::network_loader, 0},
     {option::debug_mode, 0},
+    {option::composition_windows, 255},
 };
 
 std::atomic<uint64_t>* find_option(uint32_t number) {

@@ -20,6 +20,8 @@ enum : uint32_t {
   largest_response = 15,
   // The network loader of new views: 0 the system HTTP loader, else the engine's own (0).
   network_loader = 18,
+  // Composition windows: 0 off, else on where the system has them (255, not set).
+  composition_windows = 20,
 };
 }  // namespace option
 

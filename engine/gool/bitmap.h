@@ -101,6 +101,8 @@ public:
   // Pixel operations of filters and shadows (bitmap_ops.cpp).
   void apply_color_scheme(argb c0, argb c1, argb c2, argb c3, argb c4);
   void apply_color_shades(argb color);
+  // Each colour moved from the colour (black) toward white by its luminance; alpha is kept.
+  void colorize(argb color);
   void adjust_contrast_brightness_gamma(float contrast, float brightness, float gamma);
   // Straight alpha times k >> 8 (k 0..254); the bitmap then has an alpha channel.
   void scale_alpha(int k);

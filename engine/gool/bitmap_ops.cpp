@@ -82,6 +82,16 @@ void bitmap::apply_color_shades(argb color) {
   apply_color_scheme(shades[0], shades[1], shades[2], shades[3], shades[4]);
 }
 
+void bitmap::colorize(argb color) {
+  const int tint[3] = {int(color >> 16 & 0xFF), int(color >> 8 & 0xFF), int(color & 0xFF)};
+  for_each_straight_pixel(*this, [&](channels& c) {
+    int luminance = (c.g * 151 + c.r * 77 + c.b * 28) >> 8;
+    c.r = uint8_t(luminance + ((tint[0] * (255 - luminance)) >> 8));
+    c.g = uint8_t(luminance + ((tint[1] * (255 - luminance)) >> 8));
+    c.b = uint8_t(luminance + ((tint[2] * (255 - luminance)) >> 8));
+  });
+}
+
 void bitmap::adjust_contrast_brightness_gamma(float contrast, float brightness, float gamma) {
   int64_t d = scaled_256(contrast), e = scaled_256(brightness) - 128;
   bool with_gamma = gamma != 1.0f;

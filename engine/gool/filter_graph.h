@@ -28,7 +28,7 @@ protected:
 
 class layer_filter : public tool::resource_x<layer_filter> {
 public:
-  // Builds the chain; false leaves the layer without a filter output (its content is dropped).
+  // Builds the chain; false (or a chain of no effects) leaves the content as drawn, unfiltered.
   virtual bool build(filter_graph_builder& builder) const = 0;
 };
 

@@ -43,6 +43,31 @@ struct rect_t {
     if (other.right > right) right = other.right;
     if (other.bottom > bottom) bottom = other.bottom;
   }
+
+  // Anchors numbered as a numeric keypad, y growing downwards: 7 8 9 along the top, 4 5 6
+  // through the middle, 1 2 3 along the bottom. Other codes give the centre.
+  point_t<T> anchor_point(int code) const {
+    if (code < 1 || code > 9) code = 5;
+    int column = (code - 1) % 3, row = (code - 1) / 3;
+    T x = column == 0 ? left : column == 1 ? (left + right) / 2 : right;
+    T y = row == 2 ? top : row == 1 ? (top + bottom) / 2 : bottom;
+    return {x, y};
+  }
+  // Moves the rectangle, size unchanged, so that its own anchor point lies on p.
+  void place_at(point_t<T> p, int code) {
+    point_t<T> a = anchor_point(code);
+    offset(p.x - a.x, p.y - a.y);
+  }
+  void offset(T dx, T dy) { left += dx, right += dx, top += dy, bottom += dy; }
+  // Cuts a side longer than the area's to the area's, then moves the rectangle inside it.
+  void fit_into(const rect_t& area) {
+    if (width() > area.width()) right = left + area.width();
+    if (height() > area.height()) bottom = top + area.height();
+    if (right > area.right) offset(area.right - right, 0);
+    if (bottom > area.bottom) offset(0, area.bottom - bottom);
+    if (left < area.left) offset(area.left - left, 0);
+    if (top < area.top) offset(0, area.top - top);
+  }
 };
 
 using point = point_t<int>;

@@ -16,6 +16,7 @@
 #include "tool/weak.h"
 
 namespace html {
+class element;
 class style;
 }
 
@@ -128,6 +129,9 @@ public:
   virtual void push_filter_layer(const rect& area, tool::resource* filter) = 0;
   virtual void pop_layer() = 0;
   virtual int layer_depth() const = 0;
+  // Unwinds saved states, closing the layers each opened, down to a level save_state gave;
+  // returns the depth reached.
+  int pop_to_level(int level);
 
   virtual void set_line_cap(int cap) = 0;
   virtual int get_line_cap() const = 0;
@@ -182,6 +186,15 @@ public:
   virtual void draw_image_opacity(image* img, const rectf& destination, const rect& source, uint8_t opacity) = 0;
   virtual void draw_image_nine_part(image* img, const rect& destination, const nine_part& parts, const rect& source);
   virtual void release_hook() {}
+
+  // Vector images drawn inside an element take their colours from it: element painting sets
+  // these for the element in hand (both null outside element painting).
+  const html::element* current_element = nullptr;
+  const html::style* current_style = nullptr;
+  // Sets the fill and stroke from the current style for an image of that size: the stroke in
+  // the element's colour, the fill too when `filled`; opacity scales both. Returns the stroke
+  // width in device pixels.
+  float set_paint_from_style(sizef image_size, bool filled, uint8_t opacity, float scale);
 };
 
 // The back-end code of a back-end name ("raster" 1, "direct2d" 3, ...), 0 when unknown.

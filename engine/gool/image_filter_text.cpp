@@ -19,6 +19,12 @@ void image_filter_color_schema_1::to_css_text(tool::array<char16_t>& out) const 
   filter_put(out, u")");
 }
 
+void image_filter_colorize::to_css_text(tool::array<char16_t>& out) const {
+  filter_put(out, u"colorize(");
+  filter_put(out, argb_to_css_text(color));
+  filter_put(out, u")");
+}
+
 void image_filter_color_schema_5::to_css_text(tool::array<char16_t>& out) const {
   filter_put(out, u"color-schema(");
   for (int i = 0; i < 5; ++i) {

@@ -24,6 +24,7 @@ uint32_t filter_mix(float f) { return tool::hash_uint32(f == 0 ? 0u : std::bit_c
 
 tool::handle<image_filter> image_filter_none::clone() const { return filter_copy(*this); }
 tool::handle<image_filter> image_filter_color_schema_1::clone() const { return filter_copy(*this); }
+tool::handle<image_filter> image_filter_colorize::clone() const { return filter_copy(*this); }
 tool::handle<image_filter> image_filter_color_schema_5::clone() const { return filter_copy(*this); }
 tool::handle<image_filter> image_filter_contrast_brightness_gamma::clone() const { return filter_copy(*this); }
 tool::handle<image_filter> image_filter_opacity::clone() const { return filter_copy(*this); }
@@ -69,6 +70,8 @@ bool image_filter_number_t::equals(const image_filter& o) const {
 uint32_t image_filter_number_t::hash() const { return filter_mix(number); }
 
 void image_filter_color_schema_1::apply(bitmap& bmp) const { bmp.apply_color_shades(color); }
+
+void image_filter_colorize::apply(bitmap& bmp) const { bmp.colorize(color); }
 
 void image_filter_color_schema_5::apply(bitmap& bmp) const {
   bmp.apply_color_scheme(colors[0], colors[1], colors[2], colors[3], colors[4]);

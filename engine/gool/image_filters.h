@@ -1,6 +1,7 @@
 // The image filters of the image-transformation properties: none, color-schema with one or five
-// colours, contrast-brightness-gamma, opacity, hue, saturation, flip-x and flip-y. Each changes
-// a bitmap's own pixels through pixels_for_write, so that copies sharing the storage keep theirs.
+// colours, colorize, contrast-brightness-gamma, opacity, hue, saturation, flip-x and flip-y. Each
+// changes a bitmap's own pixels through pixels_for_write, so that copies sharing the storage keep
+// theirs.
 #pragma once
 
 #include "gool/color.h"
@@ -32,6 +33,16 @@ public:
   int color_count() const override { return 1; }
   tool::handle<image_filter> clone() const override;
   bool equals(const image_filter& o) const override { return o.color_count() == 1 && image_filter_color_t::equals(o); }
+  void apply(bitmap& bmp) const override;
+  void to_css_text(tool::array<char16_t>& out) const override;
+};
+
+// Recolours toward one colour by luminance: white stays white, black becomes the colour.
+class image_filter_colorize : public image_filter_color_t {
+public:
+  explicit image_filter_colorize(argb c = 0xFF000000u) : image_filter_color_t(c) {}
+  int type_code() const override { return colorize; }
+  tool::handle<image_filter> clone() const override;
   void apply(bitmap& bmp) const override;
   void to_css_text(tool::array<char16_t>& out) const override;
 };

@@ -5,6 +5,7 @@
 
 #include "gool/geom.h"
 #include "tool/resource.h"
+#include "tool/text/slice.h"
 
 namespace gool {
 
@@ -19,11 +20,24 @@ public:
   virtual void close_figure() = 0;
   virtual bool is_figure_open() const = 0;
   virtual pointf get_last_point() const = 0;
+  virtual void cubic_to(pointf end, pointf control1, pointf control2) = 0;
+  // Raised to the cubic of the same curve unless the back end has its own.
+  virtual void quadratic_to(pointf end, pointf control);
+  // An SVG elliptical arc from the last point, as cubic segments unless the back end has its
+  // own; rotation in radians.
+  virtual void arc_to(pointf end, sizef radii, float rotation, bool large_arc, bool sweep, bool relative);
+  // Empties the path.
+  virtual void reset() = 0;
+  virtual rectf get_bounds() = 0;
 
   void add_arc(pointf centre, sizef radii, float start, float sweep);
   void tangent_arc_to(pointf point1, pointf point2, float radius);
   // Corner radii in the order top-left, top-right, bottom-right, bottom-left.
   void add_rounded_rect(pointf origin, sizef size, const sizef radii[4]);
+  // Resets the path and fills it from a line of path data for a box of that size at that
+  // origin; true when the figures depend on the box. A syntax error keeps what was added
+  // before it and answers false.
+  bool parse_box_path(tool::chars data, size box, point origin);
 };
 
 }  // namespace gool

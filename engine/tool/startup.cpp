@@ -8,6 +8,7 @@
 
 #include "api/global_loader_hook.h"
 #include "gool/cursor.h"
+#include "gool/image_caches.h"
 #include "html/css/master_style_sheet.h"
 #include "html/style/none_keyword.h"
 #include "html/dom/dom_objects.h"
@@ -21,6 +22,9 @@
 #include "platform/windows/system_functions.h"
 #include "html/view/view_registry.h"
 #include "html/dom/state_names.h"
+// per-tag default styles
+#include "html/markup/tags.h"
+#include "html/style/tag_default_styles.h"
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
@@ -64,6 +68,9 @@ const registration table[] = {
     {"user-agent text", html::build_user_agent_text, html::release_user_agent_text},
     {"global loader hook", engine_api::build_global_loader_hook, engine_api::release_global_loader_hook},
     {"tag, CSS property and character-mark registries", html::build_registry_objects, html::release_registry_objects},
+    // per-tag default styles: built when the registries are filled, dropped before they go
+    {"per-tag default style builder", [] { html::set_tag_styles_builder(html::build_default_tag_styles); },
+     html::release_tag_default_styles},
     {"state and pseudo-class names", html::build_pseudo_class_names, html::release_pseudo_class_names},
     {"default element", html::dom_objects::build_default_element, html::dom_objects::release_default_element},
     {"CSS script name table", eval::build_name_table, eval::release_name_table},
@@ -87,6 +94,8 @@ const registration table[] = {
        mswin::release_application_lock();
      }},
     {"Direct2D and printing functions", d2d::system_functions::build, d2d::system_functions::release},
+    // painting: the named icon table and the stock glyph images
+    {"image caches", gool::build_image_caches, gool::release_image_caches},
 };
 
 struct sequence {

@@ -83,6 +83,27 @@ TEST(ImageFilters, SchemaContrastAndFlips) {
   EXPECT_NE(white->pixels()[0], 0xFFFFFFFFu);
 }
 
+TEST(ImageFilters, ColorizeTintsByLuminance) {
+  tool::handle<bitmap> b = filter_bitmap({0xFFFFFFFF, 0xFF000000, 0xFF808080, 0x80000000});
+  image_filter_colorize(opaque_red).apply(*b);
+  std::vector<argb> px = filter_pixels(*b);
+  EXPECT_EQ(px[0], 0xFFFFFFFFu) << "white stays white";
+  EXPECT_EQ(px[1], 0xFFFE0000u) << "black becomes the colour: 255 x 255 >> 8";
+  EXPECT_EQ(px[2], 0xFFFE8080u) << "grey 128 + (255 x 127 >> 8)";
+  EXPECT_EQ(px[3] >> 24, 0x80u) << "alpha kept";
+  EXPECT_NEAR(int(px[3] >> 16 & 0xFF), 127, 1) << "254 from the straight black, premultiplied again";
+  EXPECT_EQ(px[3] & 0xFFFF, 0u);
+  tool::handle<bitmap> empty(new bitmap(size{0, 0}, true, false));
+  image_filter_colorize(opaque_red).apply(*empty);
+  EXPECT_TRUE(empty->pixels().length == 0);
+  EXPECT_EQ(filter_text(image_filter_colorize(0x800A141E)), "colorize(rgba(10,20,30,50%))");
+  image_filter_colorize x(opaque_red), y(opaque_red);
+  x.next = new image_filter_flip_x;
+  EXPECT_TRUE(x.equals(y));
+  EXPECT_EQ(x.hash(), y.hash());
+  EXPECT_FALSE(x.equals(image_filter_color_schema_1(opaque_red)));
+}
+
 TEST(ImageFilters, FilteredCopiesLeaveTheirSourceAlone) {
   tool::handle<bitmap> source = filter_bitmap({1, 2, 3, 4}, 2);
   tool::handle<bitmap> sharing(new bitmap(*source));

@@ -40,8 +40,12 @@ TEST(DefaultSystemColor, UnmappedCodesGiveTheCodeWithAlphaZero) {
     EXPECT_EQ(system(code), gool::make_argb(uint8_t(code), 0, 0, 0)) << code;
 }
 
-TEST(DefaultSystemColor, IsTheInitialCallback) {
-  EXPECT_EQ(gool::system_color_callback, &gool::default_system_color);
+// The window classes install a resolver of their own while an application lives (tests of
+// this program keep one); it answers every code but the accent colour as the default does.
+TEST(DefaultSystemColor, IsTheInitialCallbackOrBehindTheInstalledOne) {
+  ASSERT_NE(gool::system_color_callback, nullptr);
+  for (uint32_t code : {0u, 4u, 14u, 25u, 48u})
+    EXPECT_EQ(gool::system_color_callback(gool::system_color_tag + code), gool::default_system_color(gool::system_color_tag + code)) << code;
   EXPECT_EQ(gool::resolve_color(gool::parse_color("highlighttext")), 0xFFFFFFFFu);
 }
 

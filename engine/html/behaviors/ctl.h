@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gool/geom.h"
+#include "html/dom/scroll_info.h"
 #include "html/view/event_handler.h"
 #include "tool/function_ref.h"
 #include "tool/resource.h"
@@ -50,6 +51,9 @@ public:
   virtual bool on_data_request(view*, element*, request*) { return false; }
   virtual bool on_data_arrived(view*, element*, request*) { return false; }
 
+  // The view's notification of the element (view::notify_element_ctls); nothing by default.
+  virtual void on_view_notify(view*, element*) {}
+
   // An image the element may show has arrived or was replaced.
   virtual void on_image_changed(view*, element*, const image_ref&) {}
   // A method call; true when handled, with the result set.
@@ -66,6 +70,13 @@ public:
   // The element's style changed by the given level; heard only with subscription_style.
   virtual void on_style_changed(view*, element*, int /*level*/) {}
   static constexpr uint32_t subscription_style = 0x800;
+  // Geometry: whether the behavior wants its element's size changes; a chance to adjust the
+  // element's scroll info (true ends the walk); overscroll flags offered (true when handled).
+  virtual bool wants_size_notification(view*, element*) { return false; }
+  virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
+  virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
+  // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
+  virtual int get_type() const { return 1; }
 
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;

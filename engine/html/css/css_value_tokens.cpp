@@ -61,7 +61,8 @@ int css_scanner::read_number() {
   }
   if (token_.length() == 1 && token_[0] == u'.') return css_token::error;
   for (const unit_row& u : units) {
-    if (remaining() < u.length || !rest().starts_with(tool::wchars(u.text, u.length))) continue;
+    // The first character rules out most units before a comparison is called.
+    if (remaining() < u.length || *cursor != u.text[0] || !rest().starts_with(tool::wchars(u.text, u.length))) continue;
     for (size_t i = 0; i < u.length; ++i) append(*cursor++);
     return u.kind;
   }

@@ -115,8 +115,10 @@ bool length::parse_keyword(tool::wchars text) {
   if (text == tool::wchars(u"*")) return set_main(flex, 1000), true;
   if (text == tool::wchars(u"smaller")) return set_main(font_step, -1), true;
   if (text == tool::wchars(u"larger")) return set_main(font_step, 1), true;
+  if (text.empty()) return false;
+  // Every word of a declared value is tried here: the first letter rules out most rows cheaply.
   for (const length_keyword_row& r : keyword_rows) {
-    if (text != tool::wchars(r.text)) continue;
+    if (r.text[0] != text[0] || text != tool::wchars(r.text)) continue;
     if (r.code == kw_none || r.code == kw_inherit || r.code == kw_cover || r.code == kw_contain) return false;
     set_main(keyword, r.code);
     return true;

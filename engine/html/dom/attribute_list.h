@@ -64,6 +64,9 @@ public:
   // The value read as a CSS length, bare numbers by the mode (html::length::parse_mode); the
   // default when absent or unreadable.
   length get_length(uint32_t name, const length& default_length, int number_mode) const;
+  // The value read as words of the "window-corners" table (window_attributes.cpp): not set
+  // when absent or unrecognised.
+  int32_t get_window_corners(uint32_t name) const;
   // The item at a position; out of range, a shared empty item (unknown name, empty value).
   attribute_item& item_at_mut(size_t position);
   // Sets the number of items: new ones have an unknown name and an empty value.

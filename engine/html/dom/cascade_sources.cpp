@@ -4,7 +4,11 @@
 
 #include <atomic>
 
+#include "html/dom/document.h"
+#include "html/dom/document_context.h"
+#include "html/style/matched_styles.h"
 #include "html/style/style.h"
+#include "html/style/style_prop_list.h"
 
 namespace html {
 
@@ -18,7 +22,11 @@ void ensure_application_object() {
   if (application_hook hook = cascade_application_hook.load(std::memory_order_relaxed)) hook();
 }
 
-void add_attribute_styles(element*, view*, matched_styles&) {}
+void add_attribute_styles(element* e, view* v, document* d, matched_styles& out) {
+  document_context ctx(e, d);
+  tool::handle<style_prop_list> list;
+  if (style_prop_list* found = e->collect_attribute_styles(list, v, &ctx)) out.add(found, 0);
+}
 
 const style* detached_base_style() {
   static const tool::handle<style> base = [] {

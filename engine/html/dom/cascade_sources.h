@@ -16,8 +16,8 @@ void set_application_hook(application_hook hook);
 void ensure_application_object();
 
 // Adds the declarations the element's presentational attributes give, in the attributes'
-// step of the cascade; nothing until the presentational attribute styles join it.
-void add_attribute_styles(element* e, view* v, matched_styles& out);
+// step of the cascade.
+void add_attribute_styles(element* e, view* v, document* d, matched_styles& out);
 
 // What an element outside any view inherits from: Verdana 10pt.
 const style* detached_base_style();

@@ -43,6 +43,8 @@ protected:
 
 class document : public element {
 public:
+  // A document lays its children out in vertical flow.
+  int get_layout_kind() const override { return 1; }
   // The counts that read this marker count as 0.
   static constexpr int32_t count_unset = INT32_MIN;
   static constexpr int32_t ready_unset = 255;
@@ -160,6 +162,12 @@ public:
   image_ref get_image_record(tool::chars url);
   // Lets go of a reference; its record leaves the table when nobody else holds it.
   void release_image_record(image_ref& ref);
+  // Records of images drawn from path data, keyed by the text itself: a path image, or for the
+  // icon form a boxed path image when the text starts with "left top width height;".
+  image_ref get_path_image_record(tool::chars text);
+  image_ref get_icon_image_record(tool::chars text);
+  // The image an icon text names: boxed when it starts with a box, else a plain path image.
+  static tool::handle<gool::image> make_icon_image(tool::chars text);
   // A new record under the key (replacing one there), with the record of the text before the
   // first "#" as its base, made when missing.
   static image_ref make_image_record(image_record_table& records, const tool::string& key, gool::image* img);

@@ -7,12 +7,16 @@
 namespace html {
 
 document_context::document_context(const element* e)
-    : document_(e ? e->get_owner_document() : nullptr), view_(document_ ? document_->get_document_view() : nullptr) {}
+    : document_(e ? e->get_owner_document() : nullptr),
+      view_(document_ ? document_->get_document_view() : nullptr),
+      tag_(e ? int32_t(e->tag_id()) : -1) {}
 
 document_context::document_context(const element*, document* d)
     : document_(d), view_(d ? d->get_document_view() : nullptr) {}
 
 document_context::~document_context() = default;
+
+bool document_context::wants_exact_tag_style() const { return document_ && document_->is_svg_root(); }
 
 // Contexts are used on the view's thread, whose dispatcher is the current one.
 tool::async::dispatch* document_context::get_view_object() const {

@@ -2,6 +2,8 @@
 // their view and the view's thread dispatcher.
 #pragma once
 
+#include <cstdint>
+
 #include "tool/resource.h"
 
 namespace tool::async {
@@ -20,6 +22,10 @@ public:
   virtual view* get_view() const = 0;
   // The dispatcher of the view's thread; null without a view.
   virtual tool::async::dispatch* get_view_object() const = 0;
+  // The tag whose built-in declarations "initial" restores; -1 without an element.
+  virtual int32_t get_element_tag() const { return -1; }
+  // Whether the tag's own list is asked for even when it has none (SVG documents).
+  virtual bool wants_exact_tag_style() const { return false; }
 
 protected:
   ~context() = default;
@@ -37,10 +43,13 @@ public:
   document* get_document() const override { return document_.ptr(); }
   view* get_view() const override { return view_.ptr(); }
   tool::async::dispatch* get_view_object() const override;
+  int32_t get_element_tag() const override { return tag_; }
+  bool wants_exact_tag_style() const override;
 
 private:
   tool::handle<document> document_;
   tool::handle<view> view_;
+  int32_t tag_;
 };
 
 }  // namespace html

@@ -39,7 +39,9 @@ bool document::image_ref_from_value(image_ref& target, const tool::value& v) {
     switch (v.units()) {
       case tool::value::string_url: return target = image_value_url_record(*this, text), true;
       case tool::value::string_path:
-      case tool::value::string_icon: return target = image_ref(), true;
+        return target = get_path_image_record(tool::to_utf8_bom(text, false).to_slice()), true;
+      case tool::value::string_icon:
+        return target = get_icon_image_record(tool::to_utf8_bom(text, false).to_slice()), true;
       default: break;
     }
     constexpr tool::wchars open(u"url(");

@@ -2,6 +2,7 @@
 // by every element and style that names it, so that each image is fetched and decoded once per
 // document; and the arrival of image data, which every element below the document is told of.
 #include "gool/image.h"
+#include "gool/path_image.h"
 #include "html/dom/document.h"
 #include "html/dom/element_walker.h"
 #include "html/markup/request.h"
@@ -51,6 +52,24 @@ image_ref document::make_image_record(image_record_table& records, const tool::s
   return ref;
 }
 
+// A frame's document takes the top document's record for the key when that one has it;
+// otherwise the document's own, made with the image `make` gives when missing.
+template <class Make>
+image_ref document_images_lookup(document& d, const tool::string& key, Make make) {
+  image_ref ref;
+  view* v = d.get_document_view();
+  document* top = v ? v->get_document() : nullptr;
+  if (d.parent() && top && top != &d) {
+    if (tool::handle<image_rec> shared = document_images_find(top->image_records, key)) {
+      ref.rec = shared;
+      return ref;
+    }
+  }
+  ref.rec = document_images_find(d.image_records, key);
+  if (!ref.rec) ref = document::make_image_record(d.image_records, key, make().ptr());
+  return ref;
+}
+
 image_ref document::get_image_record(tool::chars url) {
   image_ref ref;
   if (url.empty()) {
@@ -59,15 +78,22 @@ image_ref document::get_image_record(tool::chars url) {
   }
   tool::string key = tool::url::combine(document_url.href.to_slice(), url);
   key.replace_char('\\', '/');
-  view* v = get_document_view();
-  document* top = v ? v->get_document() : nullptr;
-  if (parent() && top && top != this) {
-    if (tool::handle<image_rec> shared = document_images_find(top->image_records, key)) {
-      ref.rec = shared;
-      return ref;
-    }
-  }
-  return document_images_record_of(image_records, key);
+  return document_images_lookup(*this, key, [] { return tool::handle<gool::image>(); });
+}
+
+image_ref document::get_path_image_record(tool::chars text) {
+  tool::string key(text);
+  return document_images_lookup(*this, key, [&] { return tool::handle<gool::image>(new gool::path_image(key)); });
+}
+
+image_ref document::get_icon_image_record(tool::chars text) {
+  return document_images_lookup(*this, tool::string(text), [&] { return make_icon_image(text); });
+}
+
+tool::handle<gool::image> document::make_icon_image(tool::chars text) {
+  if (text.index_of(';') >= 0)
+    if (tool::handle<gool::boxed_path_image> boxed = gool::boxed_path_image::parse(text)) return boxed.ptr();
+  return new gool::path_image(tool::string(text));
 }
 
 void document::release_image_record(image_ref& ref) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "gool/affine.h"
 #include "html/dom/attribute_list.h"
 #include "html/dom/node.h"
+#include "html/dom/scroll_info.h"
 #include "html/style/var_map.h"
 #include "tool/resource.h"
 #include "tool/weak.h"
@@ -34,6 +36,7 @@ struct image_ref;
 class event;
 class layout_data;
 class matched_styles;
+class block_layout_data;
 class request;
 class selection_context;
 class style;
@@ -41,6 +44,9 @@ class style_bag;
 class style_set_holder;
 class style_prop_map;
 class text;
+// presentational attributes as style
+class context;
+class style_prop_list;
 
 using element_handle = tool::handle<element>;
 using element_list = tool::array<element_handle>;
@@ -109,7 +115,10 @@ enum : uint32_t {
   parent_readonly = 0x8, parent_disabled = 0x10, children_numbered = 0x80, window_root = 0x100,
   generated_for_style = 0x400, restyle_requested = 0x1000, has_layout_object = 0x2000,
   deferred_layout_allowed = 0x8000, deferred_layout_pending = 0x10000,
-  synthetic_structure = 0x20000, states_changed = 0x40000, computing_style = 0x2000000, disposed = 0x4000000,
+  synthetic_structure = 0x20000, states_changed = 0x40000,
+  // Geometry: a size-change notification is posted; the layout object is current; the layout
+  // object is being built (ensure_layout answers 0 meanwhile).
+  size_notify_pending = 0x400000, layout_current = 0x800000, layout_building = 0x1000000, computing_style = 0x2000000, disposed = 0x4000000,
   letter_spacing = 0x8000000, style_computed_guard = 0x10000000, inline_style_stale = 0x20000000,
   // A layout child with a transform; its own bit, so that the parent never looks restyle-pending.
   transformed_child = 0x40000000,
@@ -210,6 +219,10 @@ public:
   int get_pseudo_kind() const;
 
   // Predicates over the computed style.
+  // The width the element's content asks for within a container of that width, and its height
+  // at a width; layout answers them, an element without layout 0.
+  virtual int resolve_width(view*, int /*container_width*/) { return 0; }
+  virtual int resolve_height(view*, int /*width*/) { return 0; }
   virtual bool is_layout_box() const { return false; }
   virtual bool is_text_block() const { return false; }
   bool is_hidden_by_own_style() const;
@@ -311,8 +324,6 @@ public:
   virtual void drop_style_resources();
   // Hands the element to the view's pending restyle.
   virtual void request_restyle(view* v);
-  // Bits of box_flags: the ::marker and ::shade boxes.
-  static constexpr uint32_t box_marker_bit = 1u << 11, box_shade_bit = 1u << 12;
   // Drops the element's style and layout (with deep, its subtree's, styled or not).
   virtual void invalidate_style(view* v, bool deep);
   // Brings the styles of the element and of every unstyled element below it up to date.
@@ -331,7 +342,7 @@ public:
   virtual void drop_layout(view*);
   virtual void refresh(view* v, int);
   virtual void request_update(view* v, int kind);
-  virtual int get_layout_kind() const { return 0; }
+  virtual int get_layout_kind() const;
   virtual int get_tooltip_mode() const { return 0; }
   virtual view* find_own_popup(view*) const { return nullptr; }
 
@@ -371,9 +382,6 @@ public:
   // The resolution changed: every element of the subtree, generated content included, has its
   // style invalidated once, after its descendants (element_events.cpp; walked without recursion).
   void notify_resolution_change(view* v);
-  // A point of the view in the element's coordinates; until elements have boxes in the view,
-  // every element sits at its origin.
-  virtual gool::point view_to_element_point(view*, gool::point p) const { return p; }
 
   // Holders.
   void add_line_number(int line);
@@ -386,6 +394,21 @@ public:
   void set_style_set(const tool::string& name, const tool::string& url, uint8_t flag);
   void set_style_bag(style_bag* bag);
   style_set_holder* resolve_style_set();
+
+  // Presentational attributes as style (element_attribute_styles.cpp): the declarations the
+  // element's attributes imply, added to out (made on first use; left empty when none apply).
+  // Also sets the tree-node, expanded, collapsed and direction states the attributes decide.
+  virtual style_prop_list* collect_attribute_styles(tool::handle<style_prop_list>& out, view* v, context* ctx);
+  // The list of out, made empty first when there is none.
+  static style_prop_list& attribute_style_list(tool::handle<style_prop_list>& out);
+  // The SVG presentation attributes of a list as declarations of the same-named properties.
+  static void apply_svg_presentation_attributes(view* v, context* ctx, element* e, const attribute_list& a,
+                                                tool::handle<style_prop_list>& out);
+  // "align" left or right as "float"; "valign" as "vertical-align".
+  void apply_align_as_float(tool::handle<style_prop_list>& out) const;
+  void apply_valign(tool::handle<style_prop_list>& out) const;
+  // The element when it is a TABLE, else its nearest TABLE ancestor; null when none.
+  static element* enclosing_table(element* e);
 
   // Debug mode: set on the element's document or one up the frame chain, else the top view's.
   bool is_debug_mode() const;
@@ -402,7 +425,6 @@ public:
   // computation and layout exist, ensure_layout and restyle_now leave things as they are.
   // Laid out: the element has its own computed style and a layout record that is set up.
   bool is_laid_out() const;
-  int ensure_layout(view*) { return get_layout_kind(); }
   virtual void restyle_now(view* v);
   // Drops the measured min- and max-content sizes of the element's own layout record.
   virtual void drop_intrinsic_sizes();
@@ -458,15 +480,6 @@ public:
   virtual bool call_behavior_method(view* v, method_params& call);
   virtual const style* ensure_style(view* v) { return style_for_view(v); }
   virtual bool get_value_through_view(view*, tool::value&) { return false; }
-  virtual gool::size get_size() const { return {}; }
-  virtual int get_width_value(view*) { return 0; }
-  virtual int get_height_value(view*) { return 0; }
-  virtual int get_min_content_width(view*) { return 0; }
-  virtual int get_max_content_width(view*) { return 0; }
-  virtual int get_min_content_height(view*) { return 0; }
-  virtual int get_max_content_height(view*) { return 0; }
-  // Left, top, right and bottom of the border box, in pixels.
-  virtual gool::rect border_box(view*) { return {}; }
   virtual tool::handle<gool::image> foreground_image(view*);
   virtual tool::handle<gool::image> background_image(view*);
 
@@ -518,6 +531,185 @@ public:
   // Unbinds this element alone: focus, hover and capture go to the parent, the style goes.
   void unbind_from_view(view* v);
 
+  // ---- Geometry: box sizing, sizes, scrolling, positioning, boxes and hit testing ----
+  // Bits of box_flags: the ::marker and ::shade boxes are sized; the element, not its scrollbar,
+  // owns the y or the x scroll position.
+  enum box_flag : uint32_t {
+    marker_laid_out = 1u << 11, shade_laid_out = 1u << 12, y_position_owned = 1u << 16,
+    x_position_owned = 1u << 17,
+  };
+  // Whether the element has a layout record of its own (not the shared default one).
+  bool has_layout_data() const;
+
+  // Box sizing and deferred layout (element_box_sizing.cpp, element_deferred_layout.cpp).
+  // Makes the style and the layout object current; 0 for a disposed element and while the
+  // layout object is being built, else the layout kind.
+  int ensure_layout(view* v);
+  // The same over the layout subtree, generated content included (walked without recursion).
+  void ensure_layout_deep(view* v);
+  virtual int layout_height(view* v, int h);
+  // Ends a deferred measurement; always true.
+  virtual bool commit_height_change(view* v);
+  virtual void layout_outer_width(view* v, int w);
+  virtual void layout_outer_height(view* v, int h);
+  virtual void set_border_box_width(view* v, int w, bool collapsed);
+  virtual void set_border_box_height(view* v, int h, bool collapsed);
+  virtual void fit_content_width(view* v, int w, bool collapsed);
+  virtual bool fit_content_height(view* v, int h, bool collapsed);
+  virtual bool align_content_vertically(view* v);
+  virtual bool align_content_horizontally(view* v);
+  // Copies the box size to the notified size and, when the view wants it, posts one coalesced
+  // size-change notification.
+  void notify_size_change(view* v);
+  // What the layout kinds fill; the element's own bodies lay nothing out.
+  virtual void create_layout_object(view*) {}
+  // Re-classes the element to the class of a layout kind (a kind without a class of its own
+  // becomes html::block) and returns its block record: the one it has when it already is of that
+  // kind, else a fresh one (layout/morph_to_layout_kind.cpp).
+  block_layout_data& morph_to_layout_kind(view* v, int kind);
+  virtual int layout_for_width(view* v, int w);
+  virtual int layout_for_height(view* v, int h);
+  virtual void measure_intrinsic_widths(view*) {}
+  virtual void setup_scrolling(view*) {}
+  virtual void layout_positioned_children(view*) {}
+  virtual int get_replaced_width(view*) { return INT32_MIN; }
+  virtual int get_replaced_height(view*) { return INT32_MIN; }
+  virtual element* find_child_element_at(view*, gool::point&, int /*mode*/, bool /*strict*/) { return nullptr; }
+  // The element's transform as a matrix multiplied into m; false without one (painting fills).
+  virtual bool compute_transform(view*, gool::affine&) { return false; }
+
+  // Geometry accessors (element_geometry.cpp, element_edges.cpp).
+  virtual gool::point get_offset_position(view* v);
+  virtual gool::size get_size() const;
+  virtual gool::size get_min_content_size() const;
+  virtual void set_position(gool::point p);
+  virtual void set_x(int x);
+  virtual void set_y(int y);
+  virtual int place_at_outer(gool::point& p);
+  virtual int place_x_at_outer(int x);
+  virtual int place_y_at_outer(int y);
+  virtual int move_by(view* v, gool::point& delta, bool halve_borders);
+  virtual void place_at_margin_box(gool::point& p);
+  virtual void set_size(gool::size s);
+  virtual void set_border_box_size(gool::size& s);
+  gool::point to_content_coords(view* v, gool::point p);
+  virtual gool::point apply_transform_to_point(view* v, gool::point p);
+  // A singular transform (|determinant| <= 1e-7) leaves the point unchanged.
+  virtual gool::point apply_inverse_transform_to_point(view* v, gool::point p);
+  virtual gool::rect get_content_rect() const;
+  virtual int get_horizontal_edges(view* v);
+  virtual int get_horizontal_box_edges(view* v);
+  virtual int get_vertical_edges(view* v);
+  virtual int get_vertical_box_edges(view* v);
+  virtual int get_horizontal_box_edges_for(view* v, bool halve_borders);
+  virtual int get_vertical_box_edges_for(view* v, bool halve_borders);
+  virtual int get_outer_min_width(view* v);
+
+  // Width and height resolution (element_sizes.cpp).
+  virtual bool has_intrinsic_widths() const;
+  virtual bool has_intrinsic_heights() const;
+  virtual int get_min_content_width(view* v);
+  virtual int get_max_content_width(view* v);
+  virtual int get_min_content_height(view* v);
+  virtual int get_max_content_height(view* v);
+  virtual int resolve_width(view* v, bool use_declared);
+  virtual int resolve_height(view* v, bool use_declared);
+  virtual int get_min_width(view* v);
+  virtual int get_max_width(view* v);
+  virtual int get_width_value(view* v);
+  virtual int get_min_height(view* v);
+  virtual int get_max_height(view* v);
+  virtual int get_height_value(view* v);
+  virtual int layout_width(view* v, int w);
+  // Both resolutions: axis 0 horizontal, 1 vertical.
+  int resolve_axis(view* v, int axis, bool use_declared);
+  int constrained_width(view* v, int container_width);
+  int constrained_height(view* v, gool::size base);
+  // The declared size in pixels, or 0x80000000 when the style does not determine it; raised to
+  // the limits, and capped at the maximum one.
+  void declared_width(int& out, view* v, int container_width);
+  void declared_height(int& out, view* v, gool::size base);
+
+  // Scroll positions (element_scrolling.cpp).
+  enum overscroll_flag : int { over_top = 1, over_bottom = 2, over_start = 4, over_end = 8 };
+  virtual gool::point get_scroll_position(view* v);
+  virtual gool::point get_requested_scroll_position() const;
+  virtual gool::point get_content_origin(view* v);
+  virtual void scroll_x_to(view* v, int x, bool elastic);
+  virtual void scroll_y_to(view* v, int y, bool elastic);
+  virtual bool has_horizontal_scrollbar(view* v) const;
+  virtual bool has_vertical_scrollbar(view* v) const;
+  virtual bool can_scroll_x(view* v, const scroll_info& info);
+  virtual bool can_scroll_y(view* v, const scroll_info& info);
+  virtual gool::rect get_viewport_rect(view* v);
+  virtual bool get_scroll_info(view* v, scroll_info& out);
+  // Both axes: 0 horizontal, 1 vertical.
+  void scroll_axis_to(view* v, int axis, int to, bool elastic);
+  bool scroll_setting(view* v, int axis, bool consider_overflow);
+  bool scroll_setting_x(view* v, bool consider_overflow);
+  bool scroll_setting_y(view* v, bool consider_overflow);
+  int check_overscroll(view* v, gool::point* corrected);
+
+  // Positioning contexts and hit testing (element_positioning.cpp, element_hit_test.cpp).
+  virtual element* get_containing_block(view* v);
+  virtual element* get_parent_block(view* v);
+  virtual element* get_positioning_root(view* v);
+  virtual element* get_layer_root(view* v);
+  virtual element* get_offset_parent(view* v);
+  virtual bool establishes_block_context(view* v);
+  element* update_layer_root(view* v);
+  // The view's root element; the owner document without a view.
+  element* view_root_or_document(view* v) const;
+  // The block whose content places e: null without a layout parent; a float's parent block;
+  // else the first layout ancestor that is not an inline box of a text block or a table row.
+  static element* find_block_container(view* v, element* e);
+  virtual element* hit_test_box(view* v, gool::point& p, int mode, bool strict);
+  virtual element* find_element_at(view* v, gool::point& p, int mode, bool strict);
+  virtual bool is_hit_testable(view* v, int mode);
+  virtual bool hit_test_foreground_image(view* v, gool::point p);
+  virtual bool hit_test_handler(view* v, gool::point p);
+  void invalidate_positioned_bounds(view* v);
+
+  // Derived rectangles and positions (element_boxes.cpp, element_positions.cpp).
+  // Kinds: 0 own box, 1 parent, 2 parent (second form), 3 document, 4 view, 5 screen,
+  // 6 ancestor view.
+  gool::rect content_box(view* v, int kind);
+  gool::rect padding_box(view* v, int kind);
+  gool::rect border_box(view* v, int kind = 0);
+  gool::rect margin_box(view* v, int kind);
+  gool::rect outline_box(view* v, int kind);
+  // Left, top, right and bottom, summed in 32 bits (saturated).
+  struct extents {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const extents&) const = default;
+  };
+  extents outer_extents() const;
+  extents inner_extents() const;
+  extents outline_extents(view* v);
+  virtual gool::point get_position_in_document(view* v);
+  virtual gool::point get_position_in_view(view* v);
+  virtual gool::point get_screen_position(view* v);
+  virtual gool::point get_offset_from(view* v, element* other);
+  virtual gool::point get_relative_offset(view* v, element* stop);
+  virtual gool::point get_offset_position_b(view* v) { return get_offset_position(v); }
+  virtual void get_transform_matrix(view* v, gool::affine& m);
+  virtual void get_transform_to_view(view* v, gool::affine& m);
+  virtual gool::point element_to_view_point(view* v, gool::point p);
+  // A singular mapping (|determinant| <= 1e-7) leaves the point unchanged.
+  virtual gool::point view_to_element_point(view* v, gool::point p);
+  // Device-independent units (1/96 inch) for scripts.
+  gool::sizef border_box_size_in_dips(view* v);
+  gool::pointf scroll_position_in_dips(view* v);
+  gool::pointf pixels_per_dip(view* v) const;
+
+  // Control kinds and resources (element_resources.cpp).
+  // The first kind a behavior names; else 33 for a tooltip popup, 34 for a hidden input, 0.
+  virtual int get_control_kind();
+  int get_control_kind_styled(view* v);
+  // fn(url, image) for the foreground and then the background image of the element and of each
+  // element below it, in document order (walked without recursion).
+  void for_each_image(view* v, tool::function_ref<void(const tool::string& url, gool::image* img)> fn);
+
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
   const element_class* klass_;
@@ -526,6 +718,10 @@ private:
 // The identity key for tree matching: "id", else "key", else the value of BUTTON and OPTION,
 // else "name"; empty for a node that is not an element.
 tool::ustring element_match_key(const node* n);
+
+// A point mapped back through an affine matrix, truncated; a singular matrix (|determinant| at
+// most 1e-7) leaves it unchanged.
+gool::point invert_affine_point(const gool::affine& m, gool::point p);
 
 // The process-wide element of tag 0 (a placeholder for spanned table slots).
 element* default_element();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "html/dom/element.h"
+#include "html/layout/layout_kind.h"
 
 namespace html {
 
@@ -21,6 +22,11 @@ public:
   // Offers the element's child nodes (generated content first) to the visitor.
   virtual bool visit_child_nodes(element& e, node_visitor visitor) const;
   virtual void collect_element_children(const element&, element_list&) const {}
+
+  // The layout protocol, per kind: the kind number and the two passes over the layout children.
+  virtual int layout_kind() const { return kind_null; }
+  virtual int layout_for_width(element&, view*, int) const { return 0; }
+  virtual int layout_for_height(element&, view*, int) const { return 0; }
 };
 
 class block : public element_class {
@@ -33,6 +39,7 @@ public:
   const void* type_id() const override { return block_type_id(); }
   bool is_of_type(const void* id) const override { return id == block_type_id() || element_class::is_of_type(id); }
   tool::chars type_name() const override { return tool::chars("html.block"); }
+  int layout_kind() const override { return kind_block; }
   bool visit_child_nodes(element& e, node_visitor visitor) const override;
   void collect_element_children(const element& e, element_list& out) const override;
 };
@@ -45,6 +52,7 @@ public:
   const void* type_id() const override { return block_vertical_type_id(); }
   bool is_of_type(const void* id) const override { return id == block_vertical_type_id() || block::is_of_type(id); }
   tool::chars type_name() const override { return tool::chars("html.block_vertical"); }
+  int layout_kind() const override { return kind_vertical; }
 };
 
 }  // namespace html

@@ -16,6 +16,11 @@ bool element::handle_command_event(view* v, event& e) { return v && v->on_elemen
 bool element::handle_behavior_event(view* v, event& e) { return v && v->on_element_event(this, e); }
 
 bool element::handle_timer_event(view* v, uint64_t key, uint32_t kind) {
+  // The deferred measurement ends once, by its own timer.
+  if (key == view::deferred_measure_timer && kind == 1 && has_flag(flag::deferred_layout_pending)) {
+    commit_height_change(v);
+    return false;
+  }
   bool keep = false;
   visit_behaviors(behaviors, [&](ctl* b) {
     keep |= b->on_timer(v, this, key, kind);

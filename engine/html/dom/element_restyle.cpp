@@ -43,7 +43,7 @@ void element::drop_style_resources() {
   if (generated_content) generated_content->drop_styles();
   theme = tool::ustring();
   internal_flags &= ~flag::inherited_states_cached;
-  box_flags &= ~box_marker_bit;
+  box_flags &= ~marker_laid_out;
   restyle_clear_fields(this);
 }
 
@@ -127,8 +127,8 @@ void element::invalidate_style(view* v, bool deep) {
 void element::drop_layout(view*) {
   if (!has_flag(flag::has_layout_object)) return;
   layout->reset_layout();
-  box_flags &= ~(box_marker_bit | box_shade_bit);
-  internal_flags &= ~(flag::has_layout_object | flag::inherited_states_cached);
+  box_flags &= ~(marker_laid_out | shade_laid_out);
+  internal_flags &= ~(flag::has_layout_object | flag::layout_current | flag::inherited_states_cached);
 }
 
 void element::refresh(view* v, int) {

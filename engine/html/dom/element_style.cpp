@@ -164,10 +164,10 @@ bool element::cascade_style(const style*& parent_style, view* v, document* d, ma
   parent_style = get_inherited_style_source(v);
   ensure_application_object();
   tool::handle<style_bag> master = get_master_style_bag();
-  if (tool::handle<tool::resource> defaults = tag_default_style(int32_t(tag_id()), true))
-    if (auto* block = dynamic_cast<style_prop_bag*>(defaults.ptr())) out.add(block, 0);
+  if (tool::handle<style_prop_list> defaults = tag_default_style(int32_t(tag_id()), d->is_svg_root()))
+    out.add(defaults.ptr(), 0);
   if (d->is_document_fragment()) return false;
-  add_attribute_styles(this, v, out);
+  add_attribute_styles(this, v, d, out);
   if (master) master->collect_matching(this, nullptr, out, 0);
   size_t own_from = out.entries.length();
   doc_style_bag& bag = d->get_style_bag();

@@ -2,6 +2,8 @@
 // screen, a fragment of an arrived document image is cut from it, anything else is requested
 // through the view (or, without one, read from the built-in resources) and decoded.
 
+#include "gool/path_image.h"
+#include "gool/stock_image.h"
 #include "html/css/sheet_fetch.h"
 #include "html/dom/document.h"
 #include "html/dom/image_map.h"
@@ -34,8 +36,20 @@ tool::mutex& image_loading_built_in_lock() {
   return *m;
 }
 
-// Schemes whose pictures are drawn by the engine itself and never fetched.
-bool image_loading_is_drawn(const tool::url& u) { return u.scheme == "stock" || u.scheme == "icon" || u.scheme == "path"; }
+// Stock glyphs, icons and path images are drawn by the engine itself and never fetched: the
+// image is made from the URL's path; null for other schemes (and unknown stock names).
+bool image_loading_drawn_image(const tool::url& u, tool::handle<gool::image>& out) {
+  tool::chars path = u.path.to_slice();
+  if (u.scheme == "stock")
+    out = gool::stock_image::by_name(path).ptr();
+  else if (u.scheme == "icon")
+    out = document::make_icon_image(path);
+  else if (u.scheme == "path")
+    out = new gool::path_image(tool::url::unescape(path));
+  else
+    return false;
+  return true;
+}
 
 // The request's bytes decoded into the record, or into the base record with the record taking
 // the fragment its anchor names.
@@ -77,8 +91,10 @@ bool image_ref::ensure_loaded(view* v, element* e) const {
   if (base) base->state = image_rec::requested;
   if (rec->url.is_empty()) return false;
   tool::url u(rec->url.to_slice());
-  // Stock glyphs, icons and path images are drawn by the painting code.
-  if (image_loading_is_drawn(u)) return false;
+  if (tool::handle<gool::image> drawn; image_loading_drawn_image(u, drawn)) {
+    rec->image = drawn;
+    return false;
+  }
   if (base && base->image) {
     rec->image = base->image->get_fragment(u.anchor.to_slice());
     return true;

@@ -18,6 +18,7 @@ void layout_data::reset_layout() {
   set_up = false;
   drop_intrinsic_sizes();
   cached.reset();
+  if (positioned) positioned->clear();
 }
 
 int32_t layout_data::drop_intrinsic_sizes() {

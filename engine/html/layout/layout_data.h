@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "html/dom/element.h"
+#include "html/layout/positioned_children.h"
 #include "html/layout/scrollbar.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
@@ -37,8 +39,9 @@ public:
   // The shared default record.
   static layout_data* default_data();
 
-  scrollbar* vscrollbar() const { return scroll.vertical.ptr(); }
-  scrollbar* hscrollbar() const { return scroll.horizontal.ptr(); }
+  // The active scrollbars; an inactive one counts as absent.
+  scrollbar* vscrollbar() const { return scroll.vertical && scroll.vertical->is_active() ? scroll.vertical.ptr() : nullptr; }
+  scrollbar* hscrollbar() const { return scroll.horizontal && scroll.horizontal->is_active() ? scroll.horizontal.ptr() : nullptr; }
   // Whether the point lies on the vertical or the horizontal scrollbar, edges included.
   bool point_on_scrollbar(gool::point p) const {
     return (vscrollbar() && vscrollbar()->contains(p)) || (hscrollbar() && hscrollbar()->contains(p));
@@ -60,7 +63,12 @@ public:
   int32_t margins[4] = {};
   uint32_t word = 0;
   tool::handle<tool::resource> floats;
-  tool::array<element_handle> positioned_children;
+  // The positioned members registered with this element as their layer root; made on first use.
+  std::unique_ptr<positioned_children> positioned;
+  // The box size at the last size-change notification.
+  int32_t notified_width = 0, notified_height = 0;
+  // The foreground image's box relative to the content box: left, top, right, bottom.
+  int16_t foreground_box[4] = {};
   tool::handle<tool::resource> handle_a, handle_b;
   scroll_ctx scroll;
   tool::handle<tool::resource> cached;

@@ -7,6 +7,9 @@
 
 namespace html {
 
+class element;
+class view;
+
 class scrollbar : public tool::resource {
 public:
   tool::chars get_type_name() const override { return tool::chars("html.scrollbar"); }
@@ -14,7 +17,15 @@ public:
   // Edges included.
   bool contains(gool::point p) const { return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom; }
 
+  // An inactive scrollbar counts as absent.
+  bool is_active() const { return active; }
+  int get_value() const { return value; }
+  // Takes the element's new scroll position on its axis.
+  void set_value(view*, element*, int v, bool /*elastic*/) { value = v; }
+
   gool::rect box;
+  bool active = true;
+  int value = 0;
 };
 
 }  // namespace html

@@ -26,6 +26,7 @@ enum : uint32_t {
   id_href = 6,
   id_src = 7,
   id_sandbox = 8,
+  id_type = 12,
   id_lang = 13,
   id_forlang = 14,
   id_tabindex = 45,
@@ -41,7 +42,7 @@ enum : uint32_t {
   id_theme = 125,
   builtin_count = 127,
   // Attribute changes and element values.
-  id_key = 5, id_type = 12, id_alt = 29, id_value = 31, id_dir = 67, id_start = 69, id_as = 124,
+  id_key = 5, id_alt = 29, id_value = 31, id_dir = 67, id_start = 69, id_as = 124,
 };
 
 }  // namespace attribute

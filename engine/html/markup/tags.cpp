@@ -61,7 +61,7 @@ const tag::tag_def* row_of(int32_t id) {
 
 bool register_tag(tool::chars name, int32_t kind, int32_t content_model, int32_t flags) {
   lower_name lower(name);
-  tool::handle<tool::resource> dropped;  // released after the lock
+  tool::handle<style_prop_list> dropped;  // released after the lock
   tool::auto_lock guard(registry_lock());
   size_t count = rows().size();
   tag::tag_def& row = rows()[size_t(find_or_add(lower.text(), true))];
@@ -109,7 +109,7 @@ int32_t tag_parse_flags(int32_t id) {
   return row ? row->flags : 0;
 }
 
-tool::handle<tool::resource> tag_default_style(int32_t id, bool exact) {
+tool::handle<style_prop_list> tag_default_style(int32_t id, bool exact) {
   tool::auto_lock guard(registry_lock());
   tag_table& table = rows();
   if (table.size() == 0) return nullptr;
@@ -118,19 +118,19 @@ tool::handle<tool::resource> tag_default_style(int32_t id, bool exact) {
   return table[0].default_style;
 }
 
-void set_tag_default_style(int32_t id, tool::handle<tool::resource> style) {
+void set_tag_default_style(int32_t id, tool::handle<style_prop_list> style) {
   tool::auto_lock guard(registry_lock());
   if (id >= 0 && size_t(id) < rows().size()) std::swap(rows()[size_t(id)].default_style, style);
 }
 
-void set_tag_styles_builder(tag_styles_builder builder) { styles_builder.store(builder); }
+tag_styles_builder set_tag_styles_builder(tag_styles_builder builder) { return styles_builder.exchange(builder); }
 
 void run_tag_styles_builder() {
   if (tag_styles_builder builder = styles_builder.load()) builder();
 }
 
 void release_tag_default_styles() {
-  tool::array<tool::handle<tool::resource>> dropped;  // released after the lock
+  tool::array<tool::handle<style_prop_list>> dropped;  // released after the lock
   tool::auto_lock guard(registry_lock());
   tag_table& table = rows();
   for (size_t i = 0; i < table.size(); ++i)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "tool/containers/hash_table.h"
+#include "html/style/style_prop_list.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 
@@ -38,6 +39,7 @@ enum : int32_t {
 enum : int32_t {
   id_unknown = 0,
   id_br = 22,
+  id_input = 23,
   id_button = 25,
   id_select = 26,
   id_plaintext = 30,
@@ -73,6 +75,8 @@ enum : int32_t {
   id_link = 84,
   id_script = 85,
   id_option = 88,
+  id_widget = 91,
+  id_fieldset = 94,
   id_include = 103,
   id_template = 125,
   id_svg = 126,
@@ -87,7 +91,7 @@ struct tag_def {
   int32_t content_model = content_normal;
   int32_t flags = 0;
   // The tag's built-in declaration list, made by the style code; null until then.
-  tool::handle<tool::resource> default_style;
+  tool::handle<style_prop_list> default_style;
 };
 
 }  // namespace tag
@@ -116,13 +120,14 @@ int32_t tag_parse_flags(int32_t id);
 
 // The built-in style of the row the id clamps to (negative ids to row 0, ids past the end to
 // the last row); when that row has none and exact is false, row 0's.
-tool::handle<tool::resource> tag_default_style(int32_t id, bool exact);
+tool::handle<style_prop_list> tag_default_style(int32_t id, bool exact);
 // Stores a row's built-in style; an id outside the table is ignored.
-void set_tag_default_style(int32_t id, tool::handle<tool::resource> style);
+void set_tag_default_style(int32_t id, tool::handle<style_prop_list> style);
 // The style code's builder of every row's default style, run by init_tag_table outside the
-// lock once the tags are registered. None until the style code sets it.
+// lock once the tags are registered. None until the style code sets it; answers the builder
+// it replaced.
 using tag_styles_builder = void (*)();
-void set_tag_styles_builder(tag_styles_builder builder);
+tag_styles_builder set_tag_styles_builder(tag_styles_builder builder);
 // Runs the builder when one is set; called without the lock held.
 void run_tag_styles_builder();
 

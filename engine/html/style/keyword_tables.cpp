@@ -75,6 +75,15 @@ constexpr keyword_row popup_attachment_rows[] = {
     {5, u"right-middle"}, {6, u"right-bottom"},  {9, u"bottom-left"}, {8, u"bottom-center"},
     {7, u"bottom-right"}, {12, u"left-top"},     {11, u"left-middle"}, {10, u"left-bottom"}};
 
+// The window's and the popups' own vocabularies.
+constexpr keyword_row window_corners_rows[] = {{0, u"default"}, {1, u"not-round"}, {2, u"round-small"}, {3, u"round"}};
+constexpr keyword_row blur_behind_rows[] = {{0, u"none"},        {2, u"dark"},             {1, u"light"},
+                                            {16, u"ultra"},      {0, u"source-auto"},      {256, u"source-windows"},
+                                            {512, u"source-desktop"}};
+constexpr keyword_row animation_axis_rows[] = {{0, u"vertical"}, {1, u"horizontal"}};
+constexpr keyword_row animation_heading_rows[] = {{0, u"start-to-end"}, {1, u"end-to-start"}};
+constexpr keyword_row animation_type_rows[] = {{0, u"none"}, {1, u"blend"}, {2, u"inflate"}, {3, u"slide"}, {4, u"roll"}};
+
 // Flags of one item of a flag list: inherit, unset as the not-set marker, or a keyword's
 // number; false for an item that is skipped.
 bool keyword_flag_of(const keyword_table& table, const tool::value& item, int32_t& v) {
@@ -144,6 +153,11 @@ VELKO_KEYWORD_VOCABULARY(vertical_align, u"vertical-align")
 VELKO_KEYWORD_VOCABULARY(text_align, u"text-align")
 VELKO_KEYWORD_VOCABULARY(float, u"float")
 VELKO_KEYWORD_VOCABULARY(popup_attachment, u"popup-attachment")
+VELKO_KEYWORD_VOCABULARY(window_corners, u"window-corners")
+VELKO_KEYWORD_VOCABULARY(blur_behind, u"blur-behind")
+VELKO_KEYWORD_VOCABULARY(animation_axis, u"animation-axis")
+VELKO_KEYWORD_VOCABULARY(animation_heading, u"animation-heading")
+VELKO_KEYWORD_VOCABULARY(animation_type, u"animation-type")
 
 #undef VELKO_KEYWORD_VOCABULARY
 

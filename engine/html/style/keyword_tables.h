@@ -58,6 +58,12 @@ VELKO_KEYWORD_VOCABULARY(text_align)
 VELKO_KEYWORD_VOCABULARY(float)
 // The attachment points of a popup, clockwise from the top-left corner.
 VELKO_KEYWORD_VOCABULARY(popup_attachment)
+// The window's rounded corners and blur-behind backdrop (word lists), and a popup's animation.
+VELKO_KEYWORD_VOCABULARY(window_corners)
+VELKO_KEYWORD_VOCABULARY(blur_behind)
+VELKO_KEYWORD_VOCABULARY(animation_axis)
+VELKO_KEYWORD_VOCABULARY(animation_heading)
+VELKO_KEYWORD_VOCABULARY(animation_type)
 
 // Stored numbers back as values that print as their keyword.
 tool::value display_to_value(int32_t n);

@@ -167,4 +167,17 @@ bool set_drop(const property_input& in);
 template <int which>
 bool set_page_break(const property_input& in);
 
+// Filters, image transformations, shadows, "transition", the border shape and the flow.
+template <bool backdrop>
+bool set_filter(const property_input& in);
+template <bool foreground>
+bool set_image_transformation(const property_input& in);
+template <bool box>
+bool set_shadow(const property_input& in);
+bool set_transition(const property_input& in);
+bool set_border_shape(const property_input& in);
+tool::value get_border_shape(const style& s);
+bool set_flow(const property_input& in);
+tool::value get_flow(const style& s);
+
 }  // namespace html::property_custom

@@ -1,6 +1,5 @@
-// The CSS property table by id. Rows whose parsers or field types come with the value grammars
-// of images, gradients, filters, shadows, transitions, transforms and the flow stay empty and
-// refuse their declarations until those land.
+// The CSS property table by id. Rows without a handler stay empty and refuse their
+// declarations.
 #include "html/style/property_rows.h"
 
 #include <array>
@@ -277,8 +276,8 @@ void fill_image_layer_rows(table_t& t) {
 }
 
 void fill_corner_rows(table_t& t) {
-  auto all_radii = VELKO_RESET(for (int i = 0; i < 8; ++i) t.border_radius[i] = f.border_radius[i]);
-  t[145] = custom(set_border_radius, nullptr, all_radii);
+  static constexpr auto all_radii = VELKO_RESET(for (int i = 0; i < 8; ++i) t.border_radius[i] = f.border_radius[i]);
+  t[145] = custom(set_border_radius, nullptr, VELKO_RESET(all_radii(t, f), t.border_shape = f.border_shape));
   t[146] = custom(set_corner_radius<1>, nullptr, VELKO_RESET(t.border_radius[2] = f.border_radius[2], t.border_radius[3] = f.border_radius[3]));
   t[147] = custom(set_corner_radius<2>, nullptr, VELKO_RESET(t.border_radius[4] = f.border_radius[4], t.border_radius[5] = f.border_radius[5]));
   t[148] = custom(set_corner_radius<3>, nullptr, VELKO_RESET(t.border_radius[6] = f.border_radius[6], t.border_radius[7] = f.border_radius[7]));
@@ -358,9 +357,20 @@ void fill_svg_and_element_rows(table_t& t) {
   t[246] = keyword(kw_set, popup_attachment_keywords, VELKO_INT(popup_attachment));
   t[247] = custom(set_zoom, get_zoom, VELKO_RESET(t.zoom = f.zoom));
   t[5] = custom(set_float, get_float_, VELKO_RESET(t.float_ = f.float_));
-  t[27] = custom(nullptr, get_text_shadow, nullptr);
+  t[27] = custom(set_shadow<false>, get_text_shadow, VELKO_RESET(t.text_shadow = f.text_shadow));
   t[163] = custom(set_transform, get_transform, VELKO_RESET(t.transforms = f.transforms));
-  t[167] = custom(nullptr, get_box_shadow, nullptr);
+  t[167] = custom(set_shadow<true>, get_box_shadow, VELKO_RESET(t.box_shadow = f.box_shadow));
+  t[158] = custom(set_filter<false>, nullptr, VELKO_RESET(t.filter = f.filter));
+  t[159] = custom(set_filter<true>, nullptr, VELKO_RESET(t.backdrop_filter = f.backdrop_filter));
+  t[226] = custom(set_image_transformation<false>, nullptr,
+                  VELKO_RESET(t.background.transformation = f.background.transformation,
+                              t.background.transformation_set = f.background.transformation_set));
+  t[227] = custom(set_image_transformation<true>, nullptr,
+                  VELKO_RESET(t.foreground.transformation = f.foreground.transformation,
+                              t.foreground.transformation_set = f.foreground.transformation_set));
+  t[210] = custom(set_transition, nullptr, VELKO_RESET(t.transition = f.transition, t.effect = f.effect));
+  t[144] = custom(set_border_shape, get_border_shape, VELKO_RESET(t.border_shape = f.border_shape));
+  t[185] = custom(set_flow, get_flow, VELKO_RESET(t.flow = f.flow, t.flow_template = f.flow_template));
   t[239] = custom(set_layer_gradient<false>, get_background_gradient, VELKO_RESET(t.background_gradient = f.background_gradient));
   t[240] = custom(set_layer_gradient<true>, get_foreground_gradient, VELKO_RESET(t.foreground_gradient = f.foreground_gradient));
   t[164] = custom(set_page_break<0>, get_page_break_before, VELKO_RESET(t.page_break_before = f.page_break_before));

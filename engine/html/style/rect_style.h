@@ -12,6 +12,7 @@
 #include "html/css/gradient.h"
 #include "html/css/length.h"
 #include "html/css/shadow_def.h"
+#include "html/style/filter_values.h"
 #include "html/style/image_layer.h"
 #include "html/style/style_markers.h"
 #include "tool/text/string.h"
@@ -75,6 +76,8 @@ public:
   int32_t content_vertical_align = style_marker::not_set;
   int32_t horizontal_align = style_marker::not_set;
   int32_t flow = style_marker::not_set;
+  // The "grid", "row" or "columns" call of a flow given as a template; undefined otherwise.
+  tool::value flow_template;
   tool::value flow_columns;
   tool::value flow_rows;
   int32_t overflow_x = style_marker::not_set;
@@ -110,6 +113,8 @@ public:
   tool::value popup_animation;
   int32_t popup_attachment = style_marker::not_set;
   tool::handle<shadow_def> box_shadow;
+  tool::handle<filter_v::list_t> filter;
+  tool::handle<filter_v::list_t> backdrop_filter;
   tool::weak_handle<style_bag> animation_scope;
   tool::string animation_name;
   int32_t animation_delay = style_marker::duration_not_set;

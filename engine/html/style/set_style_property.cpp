@@ -1,6 +1,7 @@
 // The property dispatcher: unpacks value lists, handles "initial", and runs the property's
 // row, which writes its fields through the row's kind or its own writer.
 #include "html/dom/document_context.h"
+#include "html/markup/tags.h"
 #include "html/style/property_rows.h"
 #include "html/style/style.h"
 #include "html/style/style_property.h"
@@ -15,13 +16,28 @@ constexpr gool::color_ref current_color_marker = gool::color_unset + 3;
 
 bool is_value_list(const tool::value& v) { return v.is_array() && v.units() == tool::value::list_space_4; }
 
-// "initial": the row's fields as a new record has them.
+bool is_initial(const tool::value& v) { return v.type() == tool::value::t_null && v.units() == tool::value::null_initial; }
+
+// "initial": the row's fields as a new record has them, then the declarations of the
+// property in the built-in list of the context's element's tag.
 void reset_row(const property_row& row, style& target) {
   style& fresh = *style::placeholder();
   if (row.reset) return row.reset(target, fresh);
   if (row.int_field) row.int_field(target) = row.int_field(fresh);
   if (row.length_field) row.length_field(target) = row.length_field(fresh);
   if (row.color_field) row.color_field(target) = row.color_field(fresh);
+}
+
+void restore_tag_default(context* ctx, style& target, uint32_t id) {
+  int32_t tag = ctx ? ctx->get_element_tag() : -1;
+  if (tag < 0) return;
+  tool::handle<style_prop_list> list = tag_default_style(tag, ctx->wants_exact_tag_style());
+  if (!list) return;
+  for (const id_value& d : list->properties) {
+    if (d.id != id || is_initial(d.value)) continue;
+    tool::slice<tool::value> values = d.value.is_array() ? d.value.array_items() : tool::slice<tool::value>(&d.value, 1);
+    set_style_property(ctx, target, id, values, nullptr);
+  }
 }
 
 bool run_row(uint32_t id, const property_row& row, const property_input& in) {
@@ -66,8 +82,9 @@ bool set_style_property(context* ctx, style& target, uint32_t id, tool::slice<to
   const property_row& row = property_row_of(id);
   property_input in{target, values, ctx, ctx ? ctx->get_document() : nullptr, scope};
   const tool::value& first = in.item(0);
-  if (first.type() == tool::value::t_null && first.units() == tool::value::null_initial) {
+  if (is_initial(first)) {
     reset_row(row, target);
+    restore_tag_default(ctx, target, id);
     return true;
   }
   return run_row(id, row, in);

@@ -21,6 +21,7 @@ style::style(const style& o)
       flags(o.flags),
       font_is_system(o.font_is_system) {
   aspects.shared = o.aspects.shared;
+  effect = o.effect;
 }
 
 void style::assign(style& target, const style& source) {

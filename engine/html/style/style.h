@@ -9,6 +9,7 @@
 #include "html/css/length.h"
 #include "html/css/transform.h"
 #include "html/css/transition_def.h"
+#include "html/style/animated_effect.h"
 #include "html/style/char_style.h"
 #include "html/style/handler_list.h"
 #include "html/style/para_style.h"
@@ -156,6 +157,10 @@ public:
   // Stores a copy of a parsed transition item under each property it names; false, with nothing
   // changed, for an item that sets no easing, duration or delay in either direction.
   bool add_transition_item(const transition_item& item);
+
+  // Value grammars: "transition" clears the effect and the transitions, then sets one of them.
+  tool::handle<animated_effect> effect;
+  static void parse_transition_value(style& s, tool::slice<tool::value> items);
 };
 
 }  // namespace html

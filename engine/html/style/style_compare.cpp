@@ -89,7 +89,8 @@ bool rect_style::equals(const rect_style& o) const {
   if (!background.equals(o.background) || !foreground.equals(o.foreground)) return false;
   if (!gradients_equal(background_gradient.ptr(), o.background_gradient.ptr()) ||
       !gradients_equal(foreground_gradient.ptr(), o.foreground_gradient.ptr()) ||
-      !shadows_equal(box_shadow.ptr(), o.box_shadow.ptr()) ||
+      !shadows_equal(box_shadow.ptr(), o.box_shadow.ptr()) || !filter_v::list_t::equal(filter.ptr(), o.filter.ptr()) ||
+      !filter_v::list_t::equal(backdrop_filter.ptr(), o.backdrop_filter.ptr()) || !flow_template.equals(o.flow_template) ||
       !gool::path_image::same_path(border_shape.ptr(), o.border_shape.ptr()))
     return false;
   if (!exactly_equal(*this, o, rect_colors) || !exactly_equal(*this, o, rect_strings)) return false;
@@ -113,6 +114,7 @@ bool style::equals(const style& a, const style& b) {
   return a.flags == b.flags && a.font_is_system == b.font_is_system && a.char_style::equals(b) &&
          a.para_style::equals(b) && a.rect_style::equals(b) && a.aspects.equals(b.aspects) &&
          transforms_equal(a.transforms.ptr(), b.transforms.ptr()) && a.vars.equals(b.vars) &&
+         (a.effect == b.effect || (a.effect && b.effect && *a.effect == *b.effect)) &&
          a.vars2.equals(b.vars2);
 }
 
@@ -131,7 +133,7 @@ bool style::same_transitions(const style& a, const style& b) {
 bool style::needs_rebuild(const style& o) const {
   if (display_differs(display, o.display)) return true;
   if (int_or_zero(visibility) != int_or_zero(o.visibility)) return true;
-  if (int_is_set(flow) && int_or_zero(flow) != int_or_zero(o.flow)) return true;
+  if (int_is_set(flow) && (int_or_zero(flow) != int_or_zero(o.flow) || !flow_template.equals(o.flow_template))) return true;
   if (!content.is_undefined() && !content.equals(o.content)) return true;
   if (display_differs(overflow_x, o.overflow_x) || display_differs(overflow_y, o.overflow_y)) return true;
   if (flags != o.flags) return true;

@@ -109,6 +109,7 @@ uint32_t style::hash() const {
   uint32_t h = tool::hash_of(name);
   h = hash_combine(hash_combine(hash_combine(h, char_style::hash()), para_style::hash()), rect_style::hash());
   if (transforms) h = hash_combine(h, transforms_hash(*transforms));
+  if (effect) h = hash_combine(h, tool::hash_uint32(effect->hash()));
   uint32_t r = hash_combine(hash_combine(hash_combine(h, flags), aspects.hash()), vars.hash());
   if (!vars2.is_empty()) r = hash_combine(r, vars2.hash());
   hash_ = r;

@@ -26,6 +26,10 @@ void carry(length& to, const length& from) {
 void carry(tool::value& to, const tool::value& from) {
   if (!from.is_undefined()) to = from;
 }
+template <class C, class OC>
+void carry(tool::string_t<C, OC>& to, const tool::string_t<C, OC>& from) {
+  tool::string_t<C, OC>::assign_if_nonempty(to, from);
+}
 template <class S>
 void carry(S& to, const S& from)
   requires requires { from.is_empty(); }
@@ -126,6 +130,10 @@ void rect_style::merge_defined(rect_style& t, const rect_style& s, bool with_bac
   merge_image_part(t.foreground, s.foreground);
   carry(t.foreground_gradient, s.foreground_gradient);
   carry(t.box_shadow, s.box_shadow);
+  carry(t.filter, s.filter);
+  carry(t.backdrop_filter, s.backdrop_filter);
+  // A set flow brings its template, or the lack of one.
+  if (int_is_set(s.flow)) t.flow_template = s.flow_template;
   if (!same_record) {
     carry_all(t, s, rect_colors);
     carry_all(t.border_color, s.border_color);
@@ -158,7 +166,10 @@ void style::merge_defined(style* target, const style* source, int group_flags) {
     rect_style::merge_defined(*target, *source, group_flags & merge_box_with_background);
   if ((group_flags & merge_char) && source->font_is_system) target->font_is_system = true;
   if (group_flags == merge_all && !source->vars.is_empty()) target->vars.merge(source->vars);
-  if ((group_flags == merge_all || (group_flags & merge_transition)) && source->transition) target->transition = source->transition;
+  if (group_flags == merge_all || (group_flags & merge_transition)) {
+    if (source->transition) target->transition = source->transition;
+    if (source->effect) target->effect = source->effect;
+  }
   if ((group_flags & merge_transforms) && source->transforms) target->transforms = source->transforms;
 }
 

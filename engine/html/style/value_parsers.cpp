@@ -11,6 +11,7 @@
 #include "html/style/style.h"
 #include "tool/format/number_parse.h"
 #include "tool/format/saturate.h"
+#include "tool/text/text_ops.h"
 
 namespace html {
 
@@ -56,7 +57,14 @@ bool parse_color_value(gool::color_ref& out, const tool::value& v) {
   return out != gool::color_unset;
 }
 
+bool parse_border_shape_value(rect_style& r, tool::slice<tool::value> items) {
+  if (!items.length || !items[0].is_string() || items[0].units() != tool::value::string_path) return false;
+  r.border_shape = new gool::path_image(tool::to_utf8_bom(items[0].get_chars(), false));
+  return true;
+}
+
 bool parse_border_radius_value(rect_style& r, tool::slice<tool::value> declared) {
+  r.border_shape = nullptr;
   // The sheet parser pairs the items around "/" (a slash list); spread the pair out again.
   tool::array<tool::value> spread;
   for (const tool::value& v : declared) {

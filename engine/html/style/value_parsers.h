@@ -1,5 +1,5 @@
 // The value parsers shared by the property rows: the keyword tests, plain lengths and colours,
-// corner radii, the border and outline shorthands, the transform origin, and the numeric
+// the border shape and corner radii, the border and outline shorthands, the transform origin, and the numeric
 // parsers of opacities, miter limits, durations and iteration counts. Parsers answer whether
 // they accepted the value; shorthands place each item where it fits and skip the rest.
 #pragma once
@@ -31,6 +31,8 @@ bool parse_length_value(length& out, const tool::value& v, int mode);
 // it is set afterwards.
 bool parse_color_value(gool::color_ref& out, const tool::value& v);
 
+// A path string becomes the border shape; anything else is refused and changes nothing.
+bool parse_border_shape_value(rect_style& r, tool::slice<tool::value> items);
 // Corners 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left; axes 0 x, 1 y.
 bool parse_border_radius_value(rect_style& r, tool::slice<tool::value> items);
 bool parse_corner_radius_value(rect_style& r, int corner, tool::slice<tool::value> items);

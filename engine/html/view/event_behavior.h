@@ -16,6 +16,7 @@ public:
   static constexpr int type_image_error = 31;
   static constexpr int type_content_change = 0x15;
   static constexpr int type_input_lang_change = 0x19;
+  static constexpr int type_current_state_change = 0x1D;
   static constexpr int type_document_complete = 0x98;
   static constexpr int type_document_created = 0xC0;
   static constexpr int type_document_close_request = 0xC1;

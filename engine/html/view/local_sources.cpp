@@ -29,11 +29,10 @@ bool serve_builtin(view* v, request* r, const tool::url& u) {
   if (found.start) {
     r->data.assign(found);
     r->ok = true;
-  } else {
-    r->status = not_found;
+    v->on_request_complete(r);
+    return true;
   }
-  v->on_request_complete(r);
-  return true;
+  return answer_failed(v, r, not_found);
 }
 
 bool serve_data_url(view* v, request* r, tool::chars url_text) {
@@ -109,14 +108,18 @@ bool serve_home(view* v, request* r, tool::chars url_text) {
 bool serve_local_request(view* v, request* r, tool::chars url_text, const tool::url& u) {
   r->done.store(1, std::memory_order_release);
   if (u.scheme == "trovex") return serve_builtin(v, r, u);
-  if (u.scheme == "res") {
-    r->status = not_found;
-    return true;
-  }
+  if (u.scheme == "res") return answer_failed(v, r, not_found);
   if (u.scheme == "data") return serve_data_url(v, r, url_text);
   if (u.scheme == "home") return serve_home(v, r, url_text);
   if (u.is_local()) return serve_file(v, r, local_file_path(url_text), spelled_path(url_text));
-  r->status = not_found;
+  return answer_failed(v, r, not_found);
+}
+
+bool answer_failed(view* v, request* r, int32_t status) {
+  r->done.store(1, std::memory_order_release);
+  r->status = status;
+  r->ok = false;
+  v->on_request_complete(r);
   return true;
 }
 

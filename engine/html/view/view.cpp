@@ -1,10 +1,12 @@
 // What a view does by default when the tree asks for an update (restyle or queue it) or an element
-// leaves (close its popups, move the hover to the parent, refresh the parent and layer root).
+// leaves (close its popups, move the hover to the parent, refresh the parent and layer root, and
+// take it out of the layer root's positioned members).
 #include "html/view/view.h"
 
 #include "gool/resolution_provider.h"
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
+#include "html/layout/layout_data.h"
 #include "html/markup/request.h"
 #include "html/style/style.h"
 #include "html/view/debug_sink.h"
@@ -51,10 +53,13 @@ void view::on_element_removed(element* e, bool close_popups) {
     request_update(p, 5);
   }
   element* layer_root = e->layer_root_link.ptr();
-  if (layer_root && !layer_root->is_disposed()) request_update(layer_root, 4);
+  if (!layer_root || layer_root->is_disposed()) return;
+  request_update(layer_root, 4);
+  if (layer_root->has_layout_data() && layer_root->layout->positioned) layer_root->layout->positioned->remove(e);
 }
 
 void view::set_modal_root(element* e) { modal_root = e; }
+element* view::get_modal_root() const { return modal_root.ptr(); }
 
 bool view::on_element_event(element* e, event& ev) {
   if (!e->behaviors || e->has_state(state::disabled)) return false;

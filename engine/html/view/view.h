@@ -10,8 +10,11 @@
 #include "gool/geom.h"
 #include "gool/resolution_provider.h"
 #include "html/behaviors/ctl.h"
+#include "html/paint/box_shadow.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
+#include "html/view/hotkeys.h"
+#include "html/view/iwindow.h"
 #include "html/view/media_vars.h"
 #include "html/view/pump.h"
 #include "html/view/view_callback.h"
@@ -33,14 +36,21 @@ class event_behavior;
 class istream;
 class request;
 struct window_params;
+struct window_attributes;
 class style;
 class view_debug_output;
 struct method_params;
+class node;
+namespace tflow {
+class text_flow;
+}
 
-class view : public tool::resource,
+class view : public iwindow,
+             public tool::resource,
              public tool::weakable,
-             public pump,
              public event_handler,
+             public hotkeys<view>,
+             public pump,
              public gool::resolution_provider {
 public:
   // Starts with a copy of the process's media variables.
@@ -72,8 +82,6 @@ public:
   virtual document* get_document() const;
   // Repaints the rectangle of the element; an empty one means its whole box with effects.
   virtual void refresh_element(element*, const gool::rect&) {}
-  // The kind of window frame; 0 for none.
-  virtual int get_frame_type() const { return 0; }
 
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
@@ -109,6 +117,8 @@ public:
   // Diagnostics of work done for this view (html::debug_printf). Until the view keeps messages
   // for a sink of its own, both go to the process channel.
   virtual void debug_output(int source, int severity, tool::wchars text);
+  // The same for UTF-8 text.
+  virtual void debug_output_utf8(int source, int severity, tool::bytes text);
   virtual void debug_output_direct(int source, int severity, tool::wchars text);
 
   // Requests (view_requests.cpp). Issues a request: the requester's behaviors see it (the
@@ -203,6 +213,15 @@ public:
   void post_event(const event_behavior& e, bool coalesce);
   // Posts "visualstatechange" for the element, coalesced, with the visibility as reason.
   void notify_visibility_change(element* e, uint8_t visible);
+  // Element notifications (view_notifications.cpp). Calls the view-notification hook of each
+  // behavior of the element, in chain order.
+  void notify_element_ctls(element* e, int arg);
+  // Takes the "current" state from every layout child of the element (generated ones
+  // included), so that "current" stays exclusive among siblings; true.
+  bool clear_current_children(element* e);
+  // The window moved: the popups and child windows follow it. The base view has none.
+  virtual void on_move() { move_child_windows(); }
+  virtual void move_child_windows() {}
   // One drained record: a direct record to its target's own entry, else run_script_task.
   void run_task(event& e);
   // Sends the record; the script-enabled view runs it as a script task.
@@ -290,8 +309,6 @@ public:
   // Raised whenever an element leaves the view, so that walks know their cached answers aged.
   uint32_t removal_count = 0;
 
-  // The kind of window: 1 tooltip, 2 popup, 3 tool window, 4 child, 5 frame, 6 dialog, 7 print.
-  uint8_t window_kind = 0;
   // The root of the pending style re-resolution.
   tool::weak_handle<element> restyle_root;
   // Guards posted_functors, posted_events and the idle scheduling.
@@ -340,7 +357,6 @@ public:
   virtual void apply_root_attribute(document*) {}
   // The script layer's global object; the plain view has none.
   virtual tool::value get_script_global() { return {}; }
-  void set_window_kind(int kind) { window_kind = uint8_t(kind); }
   void set_debug_mode(bool on) { debug_mode = on ? 1 : 0; }
 
   tool::handle<document> current_document;
@@ -352,8 +368,6 @@ public:
   int32_t restyle_on_resize = 255;
   // 1 on, 0 off, 255 the process default.
   int32_t debug_mode = 255;
-  // 255 not set, else whether the window is layered.
-  int32_t layered_style = 255;
 
   // Locale, theme and default font (view_locale.cpp). The process's language and country as
   // "language-country", lower case, computed once.
@@ -395,8 +409,88 @@ public:
   virtual tool::handle<gool::font> get_font(const style*) { return nullptr; }
   // The work area of the view's screen: what the root's percentages are of.
   virtual gool::rect get_work_area() { return {}; }
+  // Window attributes of the root element (view_window_rect.cpp). The record from the root;
+  // untouched without one.
+  void read_window_attributes(window_attributes& out);
+  // The outer rectangle, in screen pixels, that a new window for the parameters starts with.
+  gool::rect compute_initial_window_rect(const window_params& params);
+  // The window operations the first rectangle uses; a view without a window has no frame,
+  // draws no caption controls and keeps no rectangle.
+  virtual void set_window_rect(const gool::rect&) {}
+  virtual void enable_window_frame(int /*kind*/) {}
+  // 0: the system draws the frame; else the window draws its own and works in window
+  // coordinates.
+  virtual int get_window_controls_mode() const { return 0; }
+  // The frame's thickness on each side (left, top, right, bottom).
+  virtual gool::rect get_frame_margins() { return {}; }
+  // The work area of a monitor (monitor 0 when it does not exist; a negative number the whole
+  // virtual screen), and of the monitor that holds the point.
+  virtual gool::rect get_screen_work_area(int screen);
+  virtual gool::rect get_work_area_at(gool::point p);
+  // The window's show state: 0 no window yet, 1 shown, 2 minimized, 3 maximized, 4 not
+  // visible, 5 full screen. The base view has no window.
+  virtual int get_window_state() { return 0; }
+  virtual bool set_window_state(int /*state*/) { return false; }
+  // The show state changed: popups close and the root's "window-state" attribute tells it
+  // (view_window_state.cpp).
+  virtual void on_state_change();
+  // The element that takes every propagating event aimed outside it; null for none.
+  element* get_modal_root() const;
+  // The delegate that answers the view's requests: its own, else its parent view's.
+  view_callback* get_host_delegate(request* /*r*/) {
+    if (host_delegate) return host_delegate.ptr();
+    view* parent = get_parent_view();
+    return parent ? parent->get_host_delegate(nullptr) : nullptr;
+  }
+  // While set, the script layer runs no further script elements of a document becoming ready.
+  void set_halt_scripts(bool on) { halt_scripts = on ? 1 : 0; }
+  bool get_halt_scripts() const { return halt_scripts != 0; }
+  uint8_t halt_scripts = 0;
+  // An interactive move or resize of the window is in progress.
+  virtual bool is_in_size_move() const { return in_size_move != 0; }
+  virtual void on_replacement_start() { in_size_move = 1; }
+  virtual void on_replacement_end() { in_size_move = 0; }
+  uint8_t in_size_move = 0;
+  virtual int get_default_font_weight() { return 400; }
+  // System hot keys of the window: registers the combination under the id and answers the
+  // registration (0 when refused); a view without a window registers none.
+  virtual uint32_t register_hotkey(uint32_t /*id*/, int32_t /*key_code*/, uint32_t /*modifiers*/) { return 0; }
+  virtual bool unregister_hotkey(uint32_t /*registration*/) { return false; }
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
+
+  // Text analysis: the graphics back end itemizes and shapes a paragraph's nodes into its text
+  // flow; false when it cannot.
+  virtual bool analyze_text_flow(element*, tflow::text_flow&, tool::slice<tool::handle<node>>) { return false; }
+  // Geometry (view_geometry.cpp). Defers the measurement of the large scrollable containers
+  // within depth levels of the element: each is measured once, by timer 5 after 20 ms; true
+  // when one was deferred.
+  bool defer_measurement(element* e, int flags, int depth);
+  // Marks the element as deferred and arms its timer, once.
+  void defer_element_measurement(element* e);
+  static constexpr uint64_t deferred_measure_timer = 5;
+  static constexpr uint32_t deferred_measure_delay = 20;
+  // A height was asked of the element that differs from the notified one.
+  virtual void on_element_height_requested(element*, int) {}
+  // The element is laid out for a width that differs from its laid-out width.
+  virtual void on_layout_width_change(element*, bool, int) {}
+  // Whether a behavior or a script of the element listens to size changes.
+  virtual bool wants_size_notification(element* e);
+  // Sends "sizechange" to the element (its behaviors' size hooks come with the behaviors).
+  virtual void notify_size_changed(element* e);
+  // The last word on a hit of the element's box; the base view accepts every hit.
+  virtual bool confirm_hit(element*, gool::point) { return true; }
+  // The element the view shows at the top: the document.
+  virtual element* get_root_element() const;
+  tool::weak_handle<element> mouse_capture;
+  // Painting: the shadow bitmaps of this view's boxes, by shadow key.
+  box_shadow_cache box_shadows;
+  // The native window (iwindow): registered under its handle while attached.
+  void attach_hwnd(HWND handle) override;
+  void detach_hwnd(HWND handle) override;
+  // Serves the due timers and the idle work of every view of the calling thread, on every
+  // 16th call: the safety pump of paints and frame ticks.
+  static void tick_thread_views();
 };
 
 }  // namespace html

@@ -6,6 +6,11 @@
 
 namespace html {
 
+void view::debug_output_utf8(int source, int severity, tool::bytes text) {
+  tool::ustring wide = tool::ustring::construct_utf8(text);
+  debug_output(source, severity, wide.to_slice());
+}
+
 void view::debug_output(int source, int severity, tool::wchars text) {
   if (debug_sink) {
     // A message the sink itself issues takes the other way, not back into the sink.

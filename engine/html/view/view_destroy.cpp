@@ -1,5 +1,6 @@
-// The end of a view's window: owned windows go, requests are aborted for good, window-level
-// behaviors detach, the document is unloaded without asking, and the queues empty.
+// The end of a view's window: owned windows go, requests are aborted for good, hot keys are
+// unregistered, window-level behaviors detach, the document is unloaded without asking, and
+// the queues empty.
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
 #include "html/view/view_registry.h"
@@ -13,6 +14,8 @@ void view::on_destroy() {
   else
     destroy_unpinned_child_views(this);
   abort_pending_requests();
+  for (const tool::handle<hotkey>& k : hotkey_table.values()) unregister_hotkey(k->registration);
+  hotkey_table.clear();
   tool::handle<document> d = current_document;
   for (tool::handle<ctl> c = window_behaviors; c; c = c->next) c->on_detached(this, d.ptr());
   window_behaviors = nullptr;

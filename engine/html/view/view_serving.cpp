@@ -47,11 +47,7 @@ bool refuse(view* v, request* r, tool::chars url, const document* judge) {
   tool::string shown(url);
   debug_printf(debug_source::dom, debug_severity::warning, "\"%s\" refused: the remote document %s may not load it\n",
                shown.c_str(), judge->get_url().href.c_str());
-  r->done.store(1, std::memory_order_release);
-  r->status = refused_status;
-  r->ok = false;
-  v->on_request_complete(r);
-  return true;
+  return answer_failed(v, r, refused_status);
 }
 
 // The last added alias whose key begins the URL rewrites it.
@@ -65,10 +61,10 @@ tool::string apply_aliases(const document& d, const tool::string& url) {
 }
 
 // Answers a request with the bytes a source found; no bytes (an archive's missing item) is
-// a 404.
+// a 404, completed like any other answer so that nobody waits for it.
 void answer_with_bytes(view* v, request* r, tool::array<uint8_t>& bytes, bool set_status) {
   if (bytes.is_empty()) {
-    r->status = archive_miss;
+    answer_failed(v, r, archive_miss);
     return;
   }
   r->mapped.close();

@@ -2,6 +2,8 @@
 // document as a URL or as markup bytes with that URL for a base.
 #pragma once
 
+#include <windef.h>
+
 #include <cstdint>
 
 #include "tool/resource.h"
@@ -24,6 +26,34 @@ struct window_params {
   uint64_t data_length = 0;
   uint8_t layered = 0;
   uint8_t quit_on_destroy = 0;
+  // The first rectangle, in device pixels: not_given, or given_as_zero that counts as 0.
+  static constexpr int32_t not_given = INT32_MIN;
+  static constexpr int32_t given_as_zero = INT32_MIN + 1;
+  int32_t x = not_given;
+  int32_t y = not_given;
+  int32_t width = not_given;
+  int32_t height = not_given;
+  // 0 none, 1 to 9 on the work area, -1 to -9 on the parent window (numeric-keypad anchors).
+  int32_t alignment = 0;
+  // The monitor number; negative for the whole virtual screen.
+  int32_t screen = not_given;
+
+  // The native window: caption, place (x, y, width and height above; a client size when client_size
+  // is set), parent handle (taken over the parent view's when use_parent_hwnd is
+  // set), styles, and the host's window procedure with its parameter.
+  tool::ustring caption;
+  uint8_t client_size = 0;
+  uint8_t use_parent_hwnd = 0;
+  HWND parent_hwnd = nullptr;
+  uint32_t style = 0;
+  uint32_t ex_style = 0;
+  using host_window_proc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, void* param, int* handled);
+  host_window_proc host_proc = nullptr;
+  void* host_param = nullptr;
+  // The window draws without a redirection bitmap; the host asked with its creation message.
+  uint8_t no_redirection = 0;
+  uint8_t host_option = 0;
+  uint8_t secondary_kind = 0;
 };
 
 }  // namespace html

@@ -9,6 +9,8 @@
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/system_functions.h"
+#include "platform/windows/window.h"
+#include "platform/windows/window_classes.h"
 
 namespace mswin {
 
@@ -20,10 +22,12 @@ const void* application::type_id() {
 application::application() {
   if (system_functions::enable_mouse_in_pointer().bind()) system_functions::enable_mouse_in_pointer()(TRUE);
   html::register_builtin_behaviors();
+  register_child_class();
 }
 
 // Every COM object the application made is released here, whatever the shutdown path.
 application::~application() {
+  unregister_child_class();
   font_link_.release();
   imaging_factory_.release();
 }
@@ -55,5 +59,7 @@ void* application::get_wic_factory() {
                      imaging_factory_.target_void());
   return imaging_factory_.ptr();
 }
+
+tool::handle<window> application::create_window_object(const html::window_params&) { return nullptr; }
 
 }  // namespace mswin

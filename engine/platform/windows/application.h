@@ -9,7 +9,13 @@
 #include "html/view/application.h"
 #include "tool/os/com_asset.h"
 
+namespace html {
+struct window_params;
+}
+
 namespace mswin {
+
+class window;
 
 class application : public html::application {
 public:
@@ -41,10 +47,15 @@ public:
   bool get_system_font(tool::wchars name, system_font& out) override;
   bool font_link_fallback(tool::wchars language, char32_t ch, tool::array<tool::ustring>& families) override;
 
-  // The message loop and its quit come with the window classes; until then nothing runs.
-  int run_message_loop() override { return 0; }
+  // The message loop of the calling thread: messages through the filter hooks, translation
+  // and dispatch; an empty queue gives the idle work a turn and waits at most 8 ms for input.
+  // Returns the code of the WM_QUIT that ends it.
+  int run_message_loop() override;
   void finish() override {}
-  void quit(int /*exit_code*/) override {}
+  // Ends the calling thread's loop once the messages queued before it are dispatched.
+  void quit(int exit_code) override;
+  // The back end's window object for the parameters, without a native window yet; null here.
+  virtual tool::handle<window> create_window_object(const html::window_params& params);
   void get_printers(tool::array<tool::ustring>& /*out*/) override {}
 
 private:

@@ -75,6 +75,10 @@ public:
   bool set_length(size_t n, bool keep = true);
   bool make_unique();
   void assign(slice<C> s);
+  // Shares the source's text unless it is empty, so that a value not given keeps the old one.
+  static void assign_if_nonempty(string_t& target, const string_t& source) {
+    if (source.length()) target = source;
+  }
   void append(slice<C> s);
   void append(C c) {
     // the shared empty block has capacity 0, so it never takes this path

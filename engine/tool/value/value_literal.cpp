@@ -33,17 +33,23 @@ bool literal_keyword(wchars text, value& out) {
   return false;
 }
 
-// A decimal integer with an optional sign and nothing else. Longer digit runs than 64 bits
-// hold are left to the floating-point reading, since the integer reader wraps.
+// A decimal integer with an optional sign and nothing else, read with an overflow check so
+// that every value of 64 bits stays an integer; longer runs are left to the float reading.
 bool literal_integer(wchars text, value& out) {
-  size_t digits = text.length - ((text[0] == u'-' || text[0] == u'+') ? 1 : 0);
-  if (digits == 0 || digits > 18) return false;
-  for (char16_t c : text.sub(text.length - digits))
+  bool negative = text[0] == u'-';
+  wchars digits = text.sub((negative || text[0] == u'+') ? 1 : 0);
+  if (digits.empty()) return false;
+  // The magnitude may reach 2^63 only when negative.
+  const uint64_t limit = uint64_t(INT64_MAX) + (negative ? 1 : 0);
+  uint64_t n = 0;
+  for (char16_t c : digits) {
     if (!ascii::is_digit(c)) return false;
-  wchars rest = text;
-  int64_t n = 0;
-  if (!parse_int(rest, n, 10) || !rest.empty()) return false;
-  out = n >= INT32_MIN && n <= INT32_MAX ? value::make_int(int32_t(n)) : value::make_int64(n);
+    uint64_t digit = uint64_t(c - u'0');
+    if (n > (limit - digit) / 10) return false;
+    n = n * 10 + digit;
+  }
+  int64_t signed_n = negative ? int64_t(0 - n) : int64_t(n);
+  out = signed_n >= INT32_MIN && signed_n <= INT32_MAX ? value::make_int(int32_t(signed_n)) : value::make_int64(signed_n);
   return true;
 }
 

@@ -32,6 +32,12 @@ public:
     calls.push_back("arc " + pt(centre) + " r " + num(radii.width) + "," + num(radii.height) + " from " + num(start) +
                     " sweep " + num(sweep));
   }
+  void cubic_to(pointf end, pointf control1, pointf control2) override {
+    calls.push_back("cubic " + pt(end) + " " + pt(control1) + " " + pt(control2));
+    last = end;
+  }
+  void reset() override { calls.clear(); }
+  rectf get_bounds() override { return {}; }
   void close_figure() override {
     calls.push_back("close");
     open = false;

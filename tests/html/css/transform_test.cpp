@@ -30,7 +30,7 @@ gool::pointf map_point(const html::transform_t& t, html::view* v, html::element*
 TEST(TransformValues, TranslationResolvesAgainstTheBorderBox) {
   value_view view;
   tool::handle<sized_element> e(new sized_element);
-  e->box = {10, 10, 210, 50};  // 200 x 40
+  e->size = {200, 40};
   html::x_translation t;
   t.x = css_length(u"50%");
   t.y = css_length(u"10px");

@@ -46,17 +46,15 @@ public:
   tool::handle<gool::test_doubles::test_font> font;
 };
 
-// An element whose size and border box the test gives.
+// An element whose size (its border box, without edges) the test gives.
 class sized_element : public html::element {
 public:
   sized_element() : html::element(html::tag::id_div) {}
   gool::size get_size() const override { return size; }
-  gool::rect border_box(html::view*) override { return box; }
   int get_width_value(html::view*) override { return size.width; }
   int get_height_value(html::view*) override { return size.height; }
   int get_min_content_height(html::view*) override { return 17; }
   gool::size size;
-  gool::rect box;
 };
 
 // A style with a font size in points and, when given, a zoom.

@@ -6,6 +6,7 @@
 
 #include "dom_fixture.h"
 #include "element_fixture.h"
+#include "gool/path_image.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
 #include "tool/value/value.h"
@@ -78,7 +79,7 @@ TEST_F(DocumentImages, StyleImageValuesNameRecordsOrNothing) {
       {tool::value::make_string(u"url("), false, false},
       {tool::value::make_string(u"url(a.png"), false, false},
       {tool::value::make_string(u"a.png"), false, false},
-      {tool::value::make_string(u"p", tool::value::string_path), true, false},
+      {tool::value::make_string(u"M0 0", tool::value::string_path), true, false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -200,15 +201,48 @@ TEST_F(DocumentImages, FailuresLeaveTheRecordWaitingWithoutNewRequests) {
   EXPECT_EQ(told_b->told, 1);
 }
 
-TEST_F(DocumentImages, DrawnSchemesAreNeverRequested) {
-  for (const char* url : {"stock:arrow-down", "icon:0 0 10 10;M0 0L1 1", "path:M0 0L10 10"}) {
-    image_ref ref = d->get_image_record(url);
-    EXPECT_FALSE(ref.ensure_loaded(v.ptr(), a.ptr())) << url;
-    // Asked for again before the painting code draws such pictures: waiting, still no request.
-    ref.ensure_loaded(v.ptr(), a.ptr());
-    EXPECT_EQ(ref.rec->state, 1) << url;
+TEST_F(DocumentImages, DrawnSchemesAreMadeHereAndNeverRequested) {
+  struct drawn_case {
+    const char* url;
+    const char* type;  // null: nothing to draw
+    const char* source;
+  } cases[] = {
+      {"stock:arrow-down", "gool.stock_image", nullptr},
+      {"stock:no-such-glyph", nullptr, nullptr},
+      {"icon:0 0 10 10;M0 0L1 1", "gool.stock_icon", "M0 0L1 1"},
+      {"icon:M0 0L1 1", "gool.path_image", "M0 0L1 1"},
+      {"path:M0%200L10%2010", "gool.path_image", "M0 0L10 10"},
+  };
+  for (const drawn_case& c : cases) {
+    image_ref ref = d->get_image_record(c.url);
+    EXPECT_FALSE(ref.ensure_loaded(v.ptr(), a.ptr())) << c.url;
+    gool::image* img = ref.get_image();
+    ASSERT_EQ(img != nullptr, c.type != nullptr) << c.url;
+    if (!img) continue;
+    EXPECT_EQ(std::string(img->get_type_name().start, img->get_type_name().length), c.type) << c.url;
+    if (c.source) EXPECT_EQ(std::string(static_cast<gool::path_image*>(img)->source.c_str()), c.source) << c.url;
   }
   EXPECT_TRUE(v->served.empty());
+}
+
+TEST_F(DocumentImages, PathAndIconRecordsAreKeyedByTheirText) {
+  image_ref path = d->get_path_image_record("M0 0 L5 5");
+  EXPECT_EQ(path.rec, d->get_path_image_record("M0 0 L5 5").rec);
+  ASSERT_TRUE(path.get_image());
+  EXPECT_TRUE(path.get_image()->is_vector());
+  struct icon_case {
+    const char* text;
+    bool boxed;
+  } icons[] = {{"0 0 24 24;M0 0L24 24", true}, {"M0 0L24 24", false}, {"0 0 24;M0 0", false}};
+  for (const icon_case& c : icons) {
+    image_ref icon = d->get_icon_image_record(c.text);
+    ASSERT_TRUE(icon.get_image()) << c.text;
+    EXPECT_EQ(icon.get_image()->get_type_name() == tool::chars("gool.stock_icon"), c.boxed) << c.text;
+  }
+  // Style values of the path and icon kinds reach the same records.
+  image_ref target;
+  EXPECT_TRUE(d->image_ref_from_value(target, tool::value::make_string(u"M0 0 L5 5", tool::value::string_path)));
+  EXPECT_EQ(target.rec, path.rec);
 }
 
 TEST_F(DocumentImages, ARecordLeavesTheTableWhenItsLastHolderReleasesIt) {

@@ -525,7 +525,6 @@ TEST(Document, DebugModeComesFromTheDocumentsUpTheChainElseTheTopView) {
 
 TEST(Document, IsFocusableByTheFirstThreeTestsOnly) {
   document_handle d = make_document();
-  tool::handle<style> unstyled = d->used_style;
   element_fixture::show(d.ptr());
   // No tab index and no overflow: an element would not take focus, the document does.
   EXPECT_TRUE(d->is_focusable(nullptr));
@@ -536,7 +535,8 @@ TEST(Document, IsFocusableByTheFirstThreeTestsOnly) {
     EXPECT_FALSE(d->is_focusable(nullptr)) << std::hex << s;
   }
   d->state = 0;
-  d->used_style = unstyled;
+  // A computed style without tab index or overflow.
+  d->used_style = new style();
   EXPECT_FALSE(d->is_focusable(nullptr));
 }
 

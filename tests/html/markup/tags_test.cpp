@@ -91,6 +91,7 @@ TEST_F(Tags, registering_a_known_name_keeps_its_columns) {
   EXPECT_EQ(html::tag_kind(id), 2);
   EXPECT_EQ(html::tag_content_model(id), 2);
   EXPECT_EQ(html::tag_parse_flags(id), 3);
+  html::run_tag_styles_builder();  // registering "p" again dropped its built-in style
 }
 
 TEST_F(Tags, odd_ids_read_as_row_zero_or_outside) {
@@ -116,19 +117,20 @@ TEST_F(Tags, odd_ids_read_as_row_zero_or_outside) {
   }
 }
 
-// Stands for a declaration list of the style code.
-class style_record : public tool::resource {};
+// Stands for a built-in declaration list.
+using style_record = html::style_prop_list;
 
 TEST_F(Tags, default_styles_clamp_the_id_and_fall_back_to_row_zero) {
+  int32_t unstyled = html::intern_tag_name_slice("velko-test-unstyled-row");
   int32_t last = html::intern_tag_name_slice("velko-test-last-row");
-  tool::handle<tool::resource> zero(new style_record), body(new style_record), last_style(new style_record);
+  tool::handle<style_record> zero(new style_record), body(new style_record), last_style(new style_record);
   html::set_tag_default_style(0, zero);
   html::set_tag_default_style(html::tag::id_body, body);
   html::set_tag_default_style(last, last_style);
 
   EXPECT_TRUE(html::tag_default_style(html::tag::id_body, true) == body);
-  EXPECT_TRUE(html::tag_default_style(html::tag::id_br, true).is_null()) << "exact: the row's own";
-  EXPECT_TRUE(html::tag_default_style(html::tag::id_br, false) == zero) << "else row 0's";
+  EXPECT_TRUE(html::tag_default_style(unstyled, true).is_null()) << "exact: the row's own";
+  EXPECT_TRUE(html::tag_default_style(unstyled, false) == zero) << "else row 0's";
   EXPECT_TRUE(html::tag_default_style(-1, true) == zero);
   EXPECT_TRUE(html::tag_default_style(-7, true) == zero);
   EXPECT_TRUE(html::tag_default_style(last + 1000, true) == last_style) << "past the end: the last row";
@@ -149,17 +151,17 @@ TEST_F(Tags, default_styles_clamp_the_id_and_fall_back_to_row_zero) {
 int builder_runs = 0;
 
 TEST_F(Tags, init_tag_table_runs_the_style_builder_once_the_tags_exist) {
-  html::set_tag_styles_builder([] {
+  html::tag_styles_builder installed = html::set_tag_styles_builder([] {
     ++builder_runs;
     html::set_tag_default_style(html::tag::id_p, new style_record);
   });
   builder_runs = 0;
   html::init_tag_table();
-  html::set_tag_styles_builder(nullptr);
+  html::set_tag_styles_builder(installed);
   EXPECT_EQ(builder_runs, 1);
   EXPECT_FALSE(html::tag_default_style(html::tag::id_p, true).is_null());
   EXPECT_EQ(html::intern_tag_name("p", false), html::tag::id_p) << "a second registration keeps the ids";
-  html::set_tag_default_style(html::tag::id_p, nullptr);
+  html::init_tag_table();  // the installed builder's lists again
 }
 
 }  // namespace

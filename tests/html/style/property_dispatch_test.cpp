@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "gool/resolution_provider.h"
 #include "html/markup/css_property_names.h"
 #include "html/style/declared_style.h"
 #include "html/style/keyword_tables.h"
+#include "html/style/property_rows.h"
 #include "html/style/style.h"
 #include "html/style/style_prop_list.h"
 #include "html/style/style_property.h"
@@ -160,6 +162,15 @@ TEST(PropertyDispatch, RefusalsAndRowsWithoutHandlers) {
   }
   EXPECT_TRUE(get_style_property_by_name(*fresh, tool::chars("no-such-property-anywhere")).is_undefined());
   EXPECT_EQ(css_property_id_scan("no-such-property-anywhere"), -1) << "reading by name registers nothing";
+}
+
+TEST(PropertyDispatch, EveryOtherRowHasAWriter) {
+  const std::set<uint32_t> without = {30, 62, 63, 64, 65, 66, 72, 181, 182, 183, 184, 208, 243, 244};
+  for (uint32_t id = 0; id < uint32_t(css_property::builtin_count); ++id) {
+    const property_row& row = property_row_of(id);
+    bool writes = row.kind != row_kind::none && (row.kind != row_kind::custom || row.set);
+    EXPECT_EQ(writes, !without.count(id)) << css_property_name_of(int32_t(id)).c_str();
+  }
 }
 
 TEST(PropertyDispatch, ValueListsStandForTheirItems) {

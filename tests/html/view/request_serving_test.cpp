@@ -76,6 +76,8 @@ protected:
       return false;
     });
     bool answered = v->serve_request(r.ptr());
+    // An answer at once is a completed request: nobody may be left waiting for it.
+    EXPECT_EQ(answered, r->is_done()) << url;
     std::string out = std::string(answered ? "answered" : "pending") + " " + std::to_string(r->status) +
                       (r->ok ? " ok" : " -") + " completions=" + std::to_string(completions) + " [" +
                       request_test::text_of(r->data_bytes()) + "]";
@@ -116,23 +118,23 @@ TEST_F(RequestServing, EverySourceInItsOrder) {
       {"view archive", "this://app/index.htm", 0, false, "answered 200 ok completions=1 [<p>index</p>] resources=- sheets=-"},
       {"view archive, item with #", "this://app/hash#name.htm", 0, false,
        "answered 200 ok completions=1 [<p>named</p>] resources=- sheets=-"},
-      {"view archive, missing item", "this://app/missing.htm", 0, false, "answered 404 - completions=0 [] resources=- sheets=-"},
-      {"view archive, directory", "this://app/dir/", 0, false, "answered 404 - completions=0 [] resources=- sheets=-"},
-      {"view archive, empty item", "this://app/empty.htm", 0, false, "answered 404 - completions=0 [] resources=- sheets=-"},
+      {"view archive, missing item", "this://app/missing.htm", 0, false, "answered 404 - completions=1 [] resources=- sheets=-"},
+      {"view archive, directory", "this://app/dir/", 0, false, "answered 404 - completions=1 [] resources=- sheets=-"},
+      {"view archive, empty item", "this://app/empty.htm", 0, false, "answered 404 - completions=1 [] resources=- sheets=-"},
       {"host supplies", "host:answer", 5, false, "answered 0 ok completions=1 [<p>host</p>] resources=- sheets=-"},
       {"host keeps it", "host:later", 1, true, "pending 0 - completions=0 [] busy incomplete resources=1 sheets=-"},
       {"alias to a document archive", "alias:sub/page.htm", 0, false,
        "answered 0 ok completions=1 [<p>page</p>] resources=- sheets=-"},
-      {"alias, missing item", "alias:nothing.htm", 0, false, "answered 404 - completions=0 [] resources=- sheets=-"},
+      {"alias, missing item", "alias:nothing.htm", 0, false, "answered 404 - completions=1 [] resources=- sheets=-"},
       {"application hook", "hook:x", 5, false, "answered 0 ok completions=1 [<p>hooked</p>] resources=- sheets=-"},
       {"network style sheet", "http://net.test/a.css", 2, true, "pending 0 - completions=0 [] busy incomplete resources=1 sheets=1"},
       {"network image", "https://net.test/i.png", 1, false, "pending 0 - completions=0 [] resources=1 sheets=-"},
       {"network script", "http://net.test:8080/s.js", 4, false, "pending 0 - completions=0 [] resources=- sheets=-"},
-      {"a host without a port", "foo://net.test/x", 0, false, "answered 404 - completions=0 [] resources=- sheets=-"},
+      {"a host without a port", "foo://net.test/x", 0, false, "answered 404 - completions=1 [] resources=- sheets=-"},
       {"built-in resource", "trovex:color-selector.css", 2, false,
        "answered 0 ok completions=1 [" + builtin_sheet + "] resources=- sheets=-"},
       {"built-in resource missing", "trovex:none.css", 2, false, "answered 404 - completions=1 [] resources=- sheets=-"},
-      {"res", "res:icon", 5, false, "answered 404 - completions=0 [] resources=- sheets=-"},
+      {"res", "res:icon", 5, false, "answered 404 - completions=1 [] resources=- sheets=-"},
       {"data", "data:text/plain,a%20b", 5, false, "answered 0 ok completions=1 [a b] type=text/plain resources=- sheets=-"},
       {"data, base64 only", "data:;base64,SGVs bG8=", 5, false, "answered 0 ok completions=1 [Hello] resources=- sheets=-"},
       {"data without a comma", "data:text/plain", 5, false, "answered 0 ok completions=1 [] resources=- sheets=-"},
@@ -172,7 +174,7 @@ TEST_F(RequestServing, AZipDocumentMountsItsArchive) {
   serve(file_url("site.zip#sub/page.htm"), 0, false);
   // The entry's relative URLs are answered by the mounted archive, before the files.
   EXPECT_EQ(serve(file_url("site.zip/index.htm"), 0, false), "answered 200 ok completions=1 [<p>index</p>] resources=- sheets=-");
-  EXPECT_EQ(serve(file_url("site.zip/gone.htm"), 0, false), "answered 404 - completions=0 [] resources=- sheets=-");
+  EXPECT_EQ(serve(file_url("site.zip/gone.htm"), 0, false), "answered 404 - completions=1 [] resources=- sheets=-");
 }
 
 TEST_F(RequestServing, ParentViewsServeWhatAChildCannot) {

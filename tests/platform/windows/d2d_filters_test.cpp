@@ -62,10 +62,12 @@ TEST_F(Direct2DFilters, ColourMatricesAndAFilterWithoutEffects) {
   auto gray = filtered([](gool::filter_graph_builder& f) { return f.grayscale(1); });
   gool::argb g = at(gray.ptr(), 60, 35);
   EXPECT_TRUE(near(g, 0xFF4C4C4C, 3)) << std::hex << g;
+  // No effect, or a chain that could not be built: the content as drawn.
   auto none = filtered([](gool::filter_graph_builder&) { return true; });
-  EXPECT_PIXEL(none.ptr(), 60, 35, white);
-  auto refused = filtered([](gool::filter_graph_builder&) { return false; });
-  EXPECT_PIXEL(refused.ptr(), 60, 35, white);
+  EXPECT_PIXEL(none.ptr(), 60, 35, red);
+  EXPECT_PIXEL(none.ptr(), 20, 35, white);
+  auto refused = filtered([](gool::filter_graph_builder& f) { return f.invert(1) && false; });
+  EXPECT_PIXEL(refused.ptr(), 60, 35, red);
 }
 
 TEST_F(Direct2DFilters, AmountsThatMeanNothingFinishQuickly) {

@@ -211,6 +211,33 @@ TEST_F(Direct2DGraphics, TransformsAndStates) {
   EXPECT_PIXEL(b.ptr(), 7, 7, white);
 }
 
+TEST_F(Direct2DGraphics, PopToLevelClosesTheLayersOfEveryState) {
+  ASSERT_NE(app(), nullptr);
+  auto b = draw(20, 20, white, [](d2d::graphics& g) {
+    g.push_clip_rect({0, 0, 20, 10});  // the outer state's own clip stays
+    int level = g.save_state();
+    g.layer_count_ref().layer_count = 0;
+    g.translate({10, 0});
+    g.push_clip_rect({0, 0, 5, 20});
+    g.save_state();
+    g.layer_count_ref().layer_count = 0;
+    g.push_rect_layer({0, 0, 20, 20}, 128);
+    ++g.layer_count_ref().layer_count;
+    g.push_clip_rect({0, 0, 2, 20});
+    EXPECT_EQ(g.pop_to_level(level), level);
+    EXPECT_EQ(g.layer_depth(), 1);
+    EXPECT_EQ(g.get_transform(), gool::affine{});
+    g.fill_rect_color({0, 0, 20, 20}, red);
+    // A count above the layers really open stops at the first failed pop.
+    g.save_state();
+    g.layer_count_ref().layer_count = 5;
+    EXPECT_EQ(g.pop_to_level(level), level);
+    EXPECT_EQ(g.layer_depth(), 0);
+  });
+  EXPECT_PIXEL(b.ptr(), 15, 5, red);
+  EXPECT_PIXEL(b.ptr(), 15, 15, white);
+}
+
 TEST_F(Direct2DGraphics, PathsHitTestAndCombine) {
   ASSERT_NE(app(), nullptr);
   tool::handle<d2d::path> a(new d2d::path);

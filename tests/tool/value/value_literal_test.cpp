@@ -25,6 +25,13 @@ TEST(ValueLiteral, TypesFromTheShapeOfText) {
       {u"2147483648", value::t_int64, 0, "2147483648"},
       {u"-2147483648", value::t_int, 0, "-2147483648"},
       {u"99999999999999999999", value::t_float, 0, nullptr},
+      // Nineteen digits that fit in 64 bits stay integers; one past either end becomes a float.
+      {u"1234567890123456789", value::t_int64, 0, "1234567890123456789"},
+      {u"9223372036854775807", value::t_int64, 0, "9223372036854775807"},
+      {u"-9223372036854775808", value::t_int64, 0, "-9223372036854775808"},
+      {u"+0009223372036854775807", value::t_int64, 0, "9223372036854775807"},
+      {u"9223372036854775808", value::t_float, 0, nullptr},
+      {u"-9223372036854775809", value::t_float, 0, nullptr},
       {u"1.5", value::t_float, 0, "1.5"},
       {u"true", value::t_bool, 0, "true"},
       {u"True", value::t_string, 0, "True"},

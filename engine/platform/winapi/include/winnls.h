@@ -35,6 +35,7 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR source, int source_l
 int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR source, int source_length, LPSTR target,
                         int target_length, LPCSTR default_char, LPBOOL used_default_char);
 BOOL GetCPInfo(UINT code_page, LPCPINFO info);
+BOOL IsDBCSLeadByteEx(UINT code_page, BYTE byte);
 BOOL IsValidCodePage(UINT code_page);
 UINT GetACP();
 UINT GetOEMCP();

@@ -83,6 +83,11 @@ public:
   tool::handle<gool::text_layout> create_text_layout(tool::wchars text, gool::font* f, gool::sizef box) override;
   tool::handle<tool::resource> create_frame_window(tool::wchars url, const gool::rect& place) override;
   tool::handle<tool::resource> create_dialog_window(tool::wchars url, const gool::rect& place, void* owner) override;
+  // Windows of the back end (application_windows.cpp): a window object without a native
+  // window, and frames and dialogs with theirs (a failed creation leaves no handle).
+  tool::handle<mswin::window> create_window_object(const html::window_params& params) override;
+  tool::handle<mswin::window> create_frame_window(const html::window_params& params);
+  tool::handle<mswin::window> create_dialog_window(const html::window_params& params);
 
 protected:
   application() = default;

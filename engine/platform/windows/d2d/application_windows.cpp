@@ -1,13 +1,51 @@
-// The Direct2D application's windows: frame and dialog windows come with the window classes
-// and the message loop; until then none is made.
+// The Direct2D application's windows: window objects for host-created windows, and frame and
+// dialog windows with their native windows. Composition windows need a system this layer does
+// not offer, so every frame and dialog is a plain Direct2D window.
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/window.h"
+#include "tool/text/text_ops.h"
 
 namespace d2d {
 
-tool::handle<tool::resource> application::create_frame_window(tool::wchars, const gool::rect&) { return nullptr; }
+namespace {
 
-tool::handle<tool::resource> application::create_dialog_window(tool::wchars, const gool::rect&, void*) {
-  return nullptr;
+html::window_params windows_params_for(tool::wchars url, const gool::rect& place, uint16_t kind) {
+  html::window_params params = mswin::frame_window_params(place, false);
+  params.kind = kind;
+  params.url = tool::to_utf8_bom(url, false);
+  return params;
+}
+
+template <class Window>
+tool::handle<Window> windows_create(const html::window_params& params) {
+  tool::handle<Window> w(new Window(params));
+  w->create_window();
+  return w;
+}
+
+}  // namespace
+
+tool::handle<mswin::window> application::create_window_object(const html::window_params& params) {
+  return tool::handle<mswin::window>(new window(params));
+}
+
+tool::handle<mswin::window> application::create_frame_window(const html::window_params& params) {
+  return windows_create<frame_window>(params);
+}
+
+tool::handle<mswin::window> application::create_dialog_window(const html::window_params& params) {
+  return windows_create<dialog_window>(params);
+}
+
+tool::handle<tool::resource> application::create_frame_window(tool::wchars url, const gool::rect& place) {
+  return create_frame_window(windows_params_for(url, place, 5));
+}
+
+tool::handle<tool::resource> application::create_dialog_window(tool::wchars url, const gool::rect& place, void* owner) {
+  html::window_params params = windows_params_for(url, place, 6);
+  params.parent_hwnd = static_cast<HWND>(owner);
+  params.use_parent_hwnd = owner != nullptr;
+  return create_dialog_window(params);
 }
 
 tool::handle<gool::text_layout> application::create_text_layout(tool::wchars, gool::font*, gool::sizef) {

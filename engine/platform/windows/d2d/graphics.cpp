@@ -87,18 +87,8 @@ gool::application* graphics::get_application() {
 tool::handle<gool::path> graphics::create_path() { return new path; }
 
 void graphics::unwind_all() {
-  for (;;) {
-    while (state_.record.layer_count > 0) {
-      if (layers_.empty()) {
-        state_.record.layer_count = 0;
-        break;
-      }
-      pop_layer();
-      --state_.record.layer_count;
-    }
-    if (saved_.empty()) break;
-    restore_state();
-  }
+  pop_to_level(0);
+  state_.record.layer_count = 0;
   while (!layers_.empty()) pop_layer();
 }
 

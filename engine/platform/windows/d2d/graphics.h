@@ -26,6 +26,9 @@ namespace d2d {
 class application;
 class path;
 
+// A 0xAARRGGBB word as Direct2D's straight-alpha colour.
+D2D1_COLOR_F brush_color(gool::argb c);
+
 class graphics : public gool::graphics {
 public:
   explicit graphics(bool transparent_target);
@@ -142,6 +145,11 @@ public:
   // The Direct2D copy of a bitmap on this target, made or refreshed when the pixels changed;
   // null for a bitmap without pixels or larger than the target allows.
   ID2D1Bitmap* device_bitmap_of(gool::bitmap* b);
+  // A device bitmap drawn on this surface's device becomes the bitmap's copy here, current for
+  // its pixels as they are now (the pixels themselves stay as they were).
+  void keep_device_bitmap(gool::bitmap* b, com::asset<ID2D1Bitmap> device);
+  // The bitmap's copy on this surface when it is current, else null; never uploads.
+  ID2D1Bitmap* current_device_bitmap(gool::bitmap* b);
   // A glyph run in a colour, and with a halo of a radius (text shadows): n = the radius
   // rounded, n + 1 fills and n strokes of widths 1 to n in the colour faded by n.
   void draw_glyph_run(const DWRITE_GLYPH_RUN& run, DWRITE_MEASURING_MODE mode, gool::pointf origin, gool::argb color);
@@ -188,6 +196,7 @@ protected:
   void set_gradient_fill(com::asset<ID2D1Brush> brush, const gool::affine& transform);
   com::asset<ID2D1Brush> radial_gradient(gool::radial_brush* b);
   com::asset<ID2D1Brush> image_brush(gool::image* img, D2D1_EXTEND_MODE extend);
+  ID2D1Bitmap* add_link(gool::bitmap* b, uint64_t surface, uint32_t generation, com::asset<ID2D1Bitmap> device);
   void push_layer(const D2D1_RECT_F& bounds, ID2D1Geometry* mask, float opacity, ID2D1Brush* opacity_brush);
 
   com::asset<ID2D1RenderTarget> target_;
@@ -197,8 +206,10 @@ protected:
 private:
   struct layer_entry {
     com::asset<ID2D1Layer> layer;  // null: an axis-aligned clip
-    // A filter layer's: the target to return to, the chain's output and where it goes.
+    // A filter layer's: the target to return to, the chain's output (null: the content as
+    // drawn, when the chain could not be built) and where it goes.
     com::asset<ID2D1RenderTarget> saved_target;
+    com::asset<ID2D1Image> content;
     com::asset<ID2D1Effect> filter_output;
     gool::point origin{};
   };

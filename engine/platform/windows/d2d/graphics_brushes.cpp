@@ -8,14 +8,14 @@
 
 namespace d2d {
 
-namespace {
-
-constexpr size_t gradient_cache_limit = 512;
-
 D2D1_COLOR_F brush_color(gool::argb c) {
   return {float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f,
           float(c >> 24) / 255.0f};
 }
+
+namespace {
+
+constexpr size_t gradient_cache_limit = 512;
 
 gool::argb color_word(const D2D1_COLOR_F& c) {
   auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f) & 0xFF; };

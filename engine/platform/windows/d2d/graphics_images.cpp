@@ -70,18 +70,38 @@ ID2D1Bitmap* graphics::device_bitmap_of(gool::bitmap* b) {
     }
     return link->bitmap.ptr();
   }
+  com::asset<ID2D1Bitmap> device;
+  D2D1_BITMAP_PROPERTIES props = premultiplied_bgra();
+  if (FAILED(target_->CreateBitmap({UINT32(b->width()), UINT32(b->height())}, px.start, pitch, &props, device.target())))
+    return nullptr;
+  return add_link(b, surface, generation, std::move(device));
+}
+
+ID2D1Bitmap* graphics::add_link(gool::bitmap* b, uint64_t surface, uint32_t generation, com::asset<ID2D1Bitmap> device) {
   tool::handle<device_bitmap_link> made(new device_bitmap_link);
   made->surface = surface;
   made->generation = generation;
-  D2D1_BITMAP_PROPERTIES props = premultiplied_bgra();
-  if (FAILED(target_->CreateBitmap({UINT32(b->width()), UINT32(b->height())}, px.start, pitch, &props,
-                                   made->bitmap.target())))
-    return nullptr;
+  made->bitmap = std::move(device);
   int slot = b->device_link_position;
   b->device_links[slot] = made.ptr();
   b->device_link_position = (slot + 1) % device_link_slots;
   if (b->device_link_count < device_link_slots) ++b->device_link_count;
   return made->bitmap.ptr();
+}
+
+void graphics::keep_device_bitmap(gool::bitmap* b, com::asset<ID2D1Bitmap> device) {
+  uint64_t surface = surface_serial();
+  if (device_bitmap_link* link = find_link(b, surface)) {
+    link->bitmap = std::move(device);
+    link->generation = b->get_generation();
+    return;
+  }
+  add_link(b, surface, b->get_generation(), std::move(device));
+}
+
+ID2D1Bitmap* graphics::current_device_bitmap(gool::bitmap* b) {
+  device_bitmap_link* link = find_link(b, surface_serial());
+  return link && link->generation == b->get_generation() ? link->bitmap.ptr() : nullptr;
 }
 
 com::asset<ID2D1Brush> graphics::image_brush(gool::image* img, D2D1_EXTEND_MODE extend) {

@@ -43,11 +43,10 @@ void graphics::pop_layer() {
   target_->EndDraw();
   set_target(entry.saved_target.ptr());
   com::asset<ID2D1DeviceContext> context;
-  if (entry.filter_output && SUCCEEDED(target_->QueryInterface(IID_ID2D1DeviceContext, context.target_void()))) {
-    com::asset<ID2D1Image> output;
-    entry.filter_output->GetOutput(output.target());
-    context->DrawImage(output.ptr(), D2D1_POINT_2F{float(entry.origin.x), float(entry.origin.y)});
-  }
+  if (FAILED(target_->QueryInterface(IID_ID2D1DeviceContext, context.target_void()))) return;
+  com::asset<ID2D1Image> output = entry.content;
+  if (entry.filter_output) entry.filter_output->GetOutput(output.target());
+  if (output) context->DrawImage(output.ptr(), D2D1_POINT_2F{float(entry.origin.x), float(entry.origin.y)});
 }
 
 void graphics::push_rect_layer(const gool::rect& r, uint8_t opacity) {
@@ -88,6 +87,7 @@ bool graphics::begin_offscreen(layer_entry& entry, const gool::rect& area, const
   context->Clear(&transparent);
   filter_builder builder(context.ptr(), image.ptr());
   if (filter.build(builder)) entry.filter_output = builder.tail();
+  entry.content = std::move(image);
   return true;
 }
 

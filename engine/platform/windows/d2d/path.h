@@ -23,13 +23,13 @@ public:
   gool::pointf get_last_point() const override { return current_; }
 
   void begin_figure(gool::pointf at, bool filled);
-  void cubic_to(gool::pointf end, gool::pointf control1, gool::pointf control2);
+  void cubic_to(gool::pointf end, gool::pointf control1, gool::pointf control2) override;
   // A closed filled figure around the rectangle; a path of exactly one such figure is
   // remembered as that rectangle.
   void add_rect(const gool::rectf& r);
   // Fill rule: even-odd when true, non-zero when false.
   void set_even_odd(bool on);
-  void reset();
+  void reset() override;
   // Ends any open figure and completes the geometry.
   void close_path();
 
@@ -38,7 +38,7 @@ public:
   bool fill_contains(gool::pointf p);
   // 1 inside a stroke of that width, 0 outside, 255 when the test fails.
   int stroke_contains(gool::pointf p, float width);
-  gool::rectf get_bounds();
+  gool::rectf get_bounds() override;
   // A new path holding the combination of the two (mode: union, intersect, xor, exclude).
   tool::handle<path> combine(D2D1_COMBINE_MODE mode, path* other);
   // The one rectangle this path is made of, when it is.

@@ -137,3 +137,13 @@ TEST(MultiByte, CodePageInformation) {
   EXPECT_EQ(GetACP(), 65001u);
   EXPECT_EQ(GetOEMCP(), 65001u);
 }
+
+TEST(MultiByte, LeadBytesOfDoubleBytePages) {
+  struct {
+    UINT code_page;
+    BYTE byte;
+    BOOL lead;
+  } cases[] = {{932, 0x82, TRUE},  {932, 0x41, FALSE}, {932, 0xA0, FALSE}, {932, 0xE0, TRUE}, {936, 0xC4, TRUE},
+               {949, 0xB0, TRUE},  {950, 0xA4, TRUE},  {1252, 0xE9, FALSE}, {1361, 0x84, FALSE}};
+  for (const auto& c : cases) EXPECT_EQ(IsDBCSLeadByteEx(c.code_page, c.byte), c.lead) << c.code_page << " " << int(c.byte);
+}

@@ -61,3 +61,11 @@ BOOL IsValidCodePage(UINT code_page) {
 
 UINT GetACP() { return CP_UTF8; }
 UINT GetOEMCP() { return CP_UTF8; }
+
+BOOL IsDBCSLeadByteEx(UINT code_page, BYTE byte) {
+  CPINFO info;
+  if (!GetCPInfo(code_page, &info)) return FALSE;
+  for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2)
+    if (byte >= info.LeadByte[i] && byte <= info.LeadByte[i + 1]) return TRUE;
+  return FALSE;
+}

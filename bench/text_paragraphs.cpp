@@ -1,0 +1,136 @@
+// Itemizing and shaping 1 MB of paragraphs (the GPL's paragraphs repeated, every fifth word in
+// Hebrew letters) through the Direct2D back end's text analysis, against Pango's PangoLayout
+// laying out the same paragraphs without wrapping, with the same font at the same size, in the
+// same run. The paragraphs are built as elements once, before timing.
+#include <pango/pangocairo.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "html/dom/element.h"
+#include "html/dom/text.h"
+#include "html/layout/text_flow.h"
+#include "html/markup/tags.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+#include "platform/windows/application.h"
+#include "platform/windows/d2d/text_analysis.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+constexpr size_t paragraphs_bytes = 1 << 20;
+
+class paragraphs_view : public html::view {
+public:
+  tool::handle<gool::font> get_font(const html::style* s) override {
+    return mswin::application::instance()->create_font(s->font_family.to_slice(), 16.0f, 400, false);
+  }
+};
+
+struct paragraphs_corpus {
+  std::vector<std::u16string> texts;
+  std::vector<std::string> utf8;
+  tool::handle<paragraphs_view> view{new paragraphs_view};
+  std::vector<html::element_handle> blocks;
+
+  paragraphs_corpus() {
+    std::ifstream in("/usr/share/common-licenses/GPL-3", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::u16string> source;
+    int word = 0;
+    std::u16string paragraph;
+    for (size_t i = 0; i <= bytes.size(); ++i) {
+      if (i == bytes.size() || (bytes[i] == '\n' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+        if (!paragraph.empty()) source.push_back(paragraph);
+        paragraph.clear();
+        continue;
+      }
+      char16_t c = char16_t(uint8_t(bytes[i]));
+      if (c == u'\n') c = u' ';
+      if (c == u' ') ++word;
+      paragraph += word % 5 == 4 && c >= u'a' && c <= u'z' ? char16_t(0x05D0 + (c - u'a')) : c;
+    }
+    size_t total = 0;
+    tool::handle<html::style> block_style(new html::style());
+    block_style->display = html::style::display_block;
+    block_style->visibility = html::style::visible;
+    block_style->font_family = tool::ustring(u"DejaVu Sans");
+    for (size_t i = 0; total < paragraphs_bytes && !source.empty(); ++i) {
+      const std::u16string& t = source[i % source.size()];
+      texts.push_back(t);
+      total += t.size();
+      html::element_handle p(new html::element(html::tag::id_p));
+      p->used_style = block_style;
+      p->append_child(html::node_handle(new html::text(tool::wchars(t.data(), t.size()))), nullptr);
+      blocks.push_back(p);
+      std::string u;
+      for (char16_t c : t) {
+        if (c < 0x80) {
+          u += char(c);
+        } else {
+          u += char(0xC0 | (c >> 6));
+          u += char(0x80 | (c & 0x3F));
+        }
+      }
+      utf8.push_back(u);
+    }
+  }
+};
+
+paragraphs_corpus& paragraphs_shared() {
+  static paragraphs_corpus c;
+  return c;
+}
+
+void BM_text_flow_analysis(benchmark::State& state) {
+  paragraphs_corpus& c = paragraphs_shared();
+  for (auto _ : state) {
+    size_t glyphs = 0;
+    for (html::element_handle& p : c.blocks) {
+      tool::handle<html::tflow::text_flow> flow(new html::tflow::text_flow());
+      d2d::analyze_text_flow(c.view.ptr(), p.ptr(), *flow, p->get_child_nodes_slice());
+      glyphs += flow->glyph_data.length();
+    }
+    benchmark::DoNotOptimize(glyphs);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(paragraphs_bytes));
+}
+
+void BM_pango_layout(benchmark::State& state) {
+  paragraphs_corpus& c = paragraphs_shared();
+  PangoFontMap* map = pango_cairo_font_map_new();
+  PangoContext* context = pango_font_map_create_context(map);
+  PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+  pango_font_description_set_absolute_size(font, 16.0 * PANGO_SCALE);
+  for (auto _ : state) {
+    int width = 0;
+    for (const std::string& text : c.utf8) {
+      PangoLayout* layout = pango_layout_new(context);
+      pango_layout_set_font_description(layout, font);
+      pango_layout_set_text(layout, text.data(), int(text.size()));
+      int w = 0, h = 0;
+      pango_layout_get_size(layout, &w, &h);
+      width += w;
+      g_object_unref(layout);
+    }
+    benchmark::DoNotOptimize(width);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(paragraphs_bytes));
+  pango_font_description_free(font);
+  g_object_unref(context);
+  g_object_unref(map);
+}
+
+BENCHMARK(BM_text_flow_analysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pango_layout)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_with_ratios(argc, argv, [](cpu_times& t) {
+    t.print_ratio("itemize and shape 1 MB of paragraphs / PangoLayout", "BM_text_flow_analysis", "BM_pango_layout");
+  });
+}

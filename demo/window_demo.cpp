@@ -1,0 +1,64 @@
+// The window part of the demonstration: a frame window of the Direct2D back end on the chosen
+// display (VELKO_DISPLAY: null by default, sdl for a real window), the message loop until the
+// window quits, and the window's backing image written as a PNG.
+#include "window_demo.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "gool/png_encode.h"
+#include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/window.h"
+#include "winapi_testing.h"
+
+namespace {
+
+bool demo_write_bytes(void* context, const uint8_t* bytes, size_t count) {
+  return std::fwrite(bytes, 1, count, static_cast<std::FILE*>(context)) == count;
+}
+
+bool demo_write_png(const winapi_testing::window_pixels& image, const char* path) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::vector<const uint8_t*> rows(size_t(image.height));
+  for (int y = 0; y < image.height; ++y)
+    rows[size_t(y)] = reinterpret_cast<const uint8_t*>(image.pixels.data() + size_t(y) * size_t(image.width));
+  bool written = gool::png::encode_rows(rows.data(), uint32_t(image.width), uint32_t(image.height), demo_write_bytes, f);
+  return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+int run_window_demo(const char* png_path) {
+  auto* app = dynamic_cast<d2d::application*>(mswin::application::instance());
+  if (!app) {
+    std::puts("window: no Direct2D back end");
+    return 1;
+  }
+  html::window_params params = mswin::frame_window_params({0, 0, 480, 320}, true);
+  params.caption = u"velko";
+  params.x = params.y = html::window_params::not_given;
+  tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
+  if (!w->create_window()) {
+    std::puts("window: the frame window could not be made");
+    return 1;
+  }
+  HWND hwnd = w->get_hwnd();
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  // On a real display the window stays for two seconds; headless it quits at once.
+  bool real = std::strcmp(winapi_testing::display_name(), "null") != 0;
+  UINT stay_ms = real ? 2000 : 0;
+  SetTimer(hwnd, 1, stay_ms, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+  int code = app->run_message_loop();
+  winapi_testing::window_pixels image = winapi_testing::backing_image(hwnd);
+  bool written = demo_write_png(image, png_path);
+  std::printf("\n%-12s %dx%d frame window on the %s display, %s, loop ended with %d\n", "window", image.width,
+              image.height, winapi_testing::display_name(), w->get_graphics_backend_name(), code);
+  std::printf("%-12s %s %s\n", "  image", written ? "wrote" : "could not write", png_path);
+  DestroyWindow(hwnd);
+  return written ? 0 : 1;
+}

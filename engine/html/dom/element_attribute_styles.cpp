@@ -1,0 +1,241 @@
+// Presentational attributes as style: the declarations legacy HTML attributes imply ("align",
+// "border", list "type", FONT and BODY colours ...), by tag, then "dir" and "styleset" of any
+// element. The cascade applies the list beneath the author's rules.
+#include "html/dom/attribute_styles.h"
+#include "html/dom/document.h"
+#include "html/dom/document_context.h"
+#include "html/dom/element.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/tags.h"
+#include "html/style/keyword_tables.h"
+#include "html/style/presentational_attributes.h"
+#include "html/style/style_prop_list.h"
+
+namespace html {
+
+namespace {
+
+using namespace attribute_styles;
+
+// Nesting of UL, OL and DIR among the element and its ancestors.
+int list_nesting_level(const element* e) {
+  int level = 0;
+  for (; e; e = e->parent())
+    if (e->tag == tag_id::ul || e->tag == tag_id::ol || e->tag == tag_id::dir) ++level;
+  return level;
+}
+
+void add_list_levels(element& e, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  int level = list_nesting_level(&e);
+  if (level >= 2) {
+    add_declaration(out, id.margin_top, tool::value::make_length(0, tool::value::unit_px));
+    add_declaration(out, id.margin_bottom, tool::value::make_length(0, tool::value::unit_px));
+  }
+  if (e.tag == tag_id::ul) {
+    int32_t marker = level <= 1 ? 1 : level == 2 ? 2 : 3;  // disc, circle, square
+    add_declaration(out, id.list_style_type, keyword_to_value(list_style_type_keywords(), marker));
+  }
+  tool::ustring type;
+  if (e.tag == tag_id::dir || !e.attributes.try_get(id.a_type, type)) return;
+  int32_t marker = list_marker_of_type(type.to_slice());
+  if (marker >= 0) add_declaration(out, id.list_style_type, keyword_to_value(list_style_type_keywords(), marker));
+}
+
+// The four border styles solid and widths n dip.
+void add_table_border(int32_t n, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  for (int side = 0; side < 4; ++side) {
+    add_declaration(out, id.border_style[side], keyword_to_value(border_style_keywords(), 1));
+    add_declaration(out, id.border_width[side], tool::value::make_length(n, tool::value::unit_dip));
+  }
+}
+
+void add_table_size(const attribute_list& a, uint32_t attribute, uint32_t property, tool::handle<style_prop_list>& out) {
+  tool::ustring text;
+  attribute_number n;
+  if (!a.try_get(attribute, text) || !read_attribute_number(text.to_slice(), n) || n.value == 0) return;
+  add_declaration(out, property,
+                  n.percent ? tool::value::make_length(double(n.value) / 100, tool::value::unit_flex)
+                            : tool::value::make_length(double(n.value), tool::value::unit_dip));
+}
+
+void add_table_rules(element& e, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  int32_t border;
+  if (read_attribute_integer(e.attributes, id.a_border, border)) add_table_border(border, out);
+  add_table_size(e.attributes, id.a_width, id.width, out);
+  add_table_size(e.attributes, id.a_height, id.height, out);
+  e.apply_align_as_float(out);
+}
+
+void add_cell_rules(element& e, tool::handle<style_prop_list>& out) {
+  element* table = element::enclosing_table(&e);
+  if (!table) return;
+  const ids& id = ids::get();
+  int32_t n;
+  if (read_attribute_integer(table->attributes, id.a_border, n)) add_table_border(n, out);
+  if (read_attribute_integer(table->attributes, id.a_cellspacing, n))
+    for (int side = 0; side < 4; ++side)
+      add_declaration(out, id.padding[side], tool::value::make_length(n, tool::value::unit_dip));
+  add_color(e.attributes, id.a_bgcolor, id.background_color, out);
+  if (e.attributes.get_bool(id.a_nowrap, false))
+    add_declaration(out, id.white_space, keyword_to_value(white_space_keywords(), 1));
+  add_text_align(e.attributes, out);
+  e.apply_valign(out);
+}
+
+void add_font_rules(element& e, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  tool::ustring text;
+  if (e.attributes.try_get(id.a_face, text)) add_declaration(out, id.font_family, tool::value::make_string(text.to_slice()));
+  if (e.attributes.try_get(id.a_size, text)) {
+    int32_t size;
+    if (font_size_number(text.to_slice(), size)) add_declaration(out, id.font_size, tool::value::make_length_keyword(size + 1));
+  }
+  add_color(e.attributes, id.a_color, id.color, out);
+  add_color(e.attributes, id.a_bgcolor, id.background_color, out);
+}
+
+// Image-like tags and CANVAS: "width" and "height" as lengths.
+void add_replaced_size(element& e, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  length w = presentational::width_length(e.attributes), h = presentational::height_length(e.attributes);
+  if (!w.is_undefined()) add_declaration(out, id.width, w.to_value());
+  if (!h.is_undefined()) add_declaration(out, id.height, h.to_value());
+  add_color(e.attributes, id.a_bgcolor, id.background_color, out);
+}
+
+// OPTION and OPTIONS: tree nodes are expanded or collapsed by "expanded".
+void set_option_states(element& e) {
+  if (e.state & (state::expanded | state::collapsed)) return;
+  bool present = e.attributes.has(attribute::id_expanded);
+  bool node = present;
+  for (const node_handle& child : e.children)
+    if (child->is_element() && static_cast<element*>(child.ptr())->tag == tag_id::option) node = true;
+  if (!node && !present) return;
+  if (node) e.state |= state::tree_node;
+  else e.state &= ~state::tree_node;
+  bool expanded = present && e.attributes.get_bool(attribute::id_expanded, false);
+  if (expanded) e.state = (e.state | state::expanded) & ~state::collapsed;
+  else if (node) e.state = (e.state | state::collapsed) & ~state::expanded;
+}
+
+bool is_inside_svg(const element& e) {
+  for (const element* p = e.parent(); p; p = p->parent())
+    if (p->is_svg()) return true;
+  return false;
+}
+
+void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  switch (e.tag) {
+    case tag_id::option:
+    case tag_id::options: set_option_states(e); return;
+    case tag_id::ul:
+    case tag_id::ol: return add_list_levels(e, out);
+    case tag_id::table: return add_table_rules(e, out);
+    case tag_id::td:
+    case tag_id::th: return add_cell_rules(e, out);
+    case tag_id::tbody:
+    case tag_id::thead:
+    case tag_id::tfoot:
+      if (!e.parent()) return;
+      add_declaration(out, id.border_spacing_x, tool::value::make_null(tool::value::null_inherit));
+      add_declaration(out, id.border_spacing_y, tool::value::make_null(tool::value::null_inherit));
+      return;
+    case tag_id::body:
+      add_color(e.attributes, id.a_bgcolor, id.background_color, out);
+      add_color(e.attributes, id.a_text, id.color, out);
+      return;
+    case tag_id::font: return add_font_rules(e, out);
+    case tag_id::canvas:
+      e.apply_align_as_float(out);
+      return add_replaced_size(e, out);
+    case tag_id::img:
+    case tag_id::video:
+    case tag_id::picture:
+    case tag_id::icon:
+      e.apply_align_as_float(out);
+      return add_replaced_size(e, out);
+    case tag_id::svg:
+      e.apply_align_as_float(out);
+      add_replaced_size(e, out);
+      return element::apply_svg_presentation_attributes(v, ctx, &e, e.attributes, out);
+    case tag_id::text:
+      if (e.has_state(state::synthetic) || !is_inside_svg(e)) return;
+      add_declaration(out, id.width, tool::value::make_length_keyword(length::kw_max_content));
+      return element::apply_svg_presentation_attributes(v, ctx, &e, e.attributes, out);
+    case tag_id::use: return apply_use_attributes(e, v, ctx, out);
+    default: break;
+  }
+  if (is_svg_shape_tag(e.tag)) return element::apply_svg_presentation_attributes(v, ctx, &e, e.attributes, out);
+  if (e.tag == tag_id::p || e.tag == tag_id::div || (e.tag >= tag_id::h1 && e.tag <= tag_id::h6))
+    add_text_align(e.attributes, out);
+}
+
+void add_direction(element& e, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  tool::ustring dir;
+  if (!e.attributes.try_get(id.a_dir, dir)) return;
+  if (dir.to_slice() == tool::wchars(u"ltr")) {
+    add_declaration(out, id.direction, keyword_to_value(direction_keywords(), 0));
+    e.state = (e.state | state::ltr) & ~state::rtl;
+  } else if (dir.to_slice() == tool::wchars(u"rtl")) {
+    add_declaration(out, id.direction, keyword_to_value(direction_keywords(), 1));
+    e.state = (e.state | state::rtl) & ~state::ltr;
+  }
+  if (e.state & (state::ltr | state::rtl)) add_declaration(out, id.horizontal_align, keyword_to_value(text_align_keywords(), 5));
+}
+
+// "styleset": "document#name", a trailing "!" on the name forcing the set.
+void assign_style_set(element& e) {
+  if (!e.attributes.has(ids::get().a_styleset)) return;
+  document* d = e.get_owner_document();
+  tool::string base = d ? d->get_base_url().compose() : tool::string();
+  tool::string url = e.attributes.get_url(base.to_slice(), ids::get().a_styleset);
+  tool::chars text = url.to_slice();
+  int64_t hash = text.index_of('#');
+  if (hash < 0) return;
+  tool::chars name = text.sub(size_t(hash) + 1);
+  uint8_t forced = name.ends_with(tool::chars("!"));
+  if (forced) name = name.head(name.length - 1);
+  e.set_style_set(tool::string(name), tool::string(text.head(size_t(hash))), forced);
+}
+
+}  // namespace
+
+style_prop_list* element::collect_attribute_styles(tool::handle<style_prop_list>& out, view* v, context* ctx) {
+  add_rules_of_tag(*this, v, ctx, out);
+  if (has_state(state::popup)) add_declaration(out, ids::get().cursor, tool::value::make_symbol(u"default"));
+  add_direction(*this, out);
+  assign_style_set(*this);
+  return out.ptr();
+}
+
+style_prop_list& element::attribute_style_list(tool::handle<style_prop_list>& out) {
+  if (!out) out = new style_prop_list();
+  return *out;
+}
+
+void element::apply_align_as_float(tool::handle<style_prop_list>& out) const {
+  tool::ustring align;
+  if (!attributes.try_get(ids::get().a_align, align)) return;
+  int32_t side = align.to_slice() == tool::wchars(u"left") ? 1 : align.to_slice() == tool::wchars(u"right") ? 2 : 0;
+  if (side) add_declaration(out, ids::get().float_, keyword_to_value(float_keywords(), side));
+}
+
+void element::apply_valign(tool::handle<style_prop_list>& out) const {
+  tool::ustring text;
+  int32_t n = keyword_marker::not_set;
+  if (attributes.try_get(ids::get().a_valign, text) && parse_vertical_align(n, text.to_slice()))
+    add_declaration(out, ids::get().vertical_align, keyword_to_value(vertical_align_keywords(), n));
+}
+
+element* element::enclosing_table(element* e) {
+  for (; e; e = e->parent())
+    if (e->tag == tag_id::table) return e;
+  return nullptr;
+}
+
+}  // namespace html

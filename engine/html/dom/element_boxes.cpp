@@ -1,0 +1,120 @@
+// The rectangles derived from an element's layout record: content, padding, border, margin and
+// outline (hit) boxes in a chosen coordinate space, and the per-side extents around the content.
+#include "html/dom/element.h"
+#include "html/dom/element_lengths.h"
+#include "html/layout/layout_data.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+#include "tool/format/saturate.h"
+
+namespace html {
+
+namespace {
+
+enum box_kind : int { box_own = 0, box_parent = 1, box_parent_b = 2, box_document = 3, box_view = 4, box_screen = 5 };
+
+gool::rect box_grown(gool::rect r, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return {r.left - left, r.top - top, r.right + right, r.bottom + bottom};
+}
+
+// Grown by a per-side record of the layout data: left, top, right, bottom.
+template <class T>
+gool::rect box_grown_by(gool::rect r, const T (&sides)[4]) {
+  return box_grown(r, sides[0], sides[1], sides[2], sides[3]);
+}
+
+gool::rect box_moved(gool::rect r, gool::point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+
+int32_t box_px(view* v, element* e, const length& l, bool horizontal) {
+  return int_or_zero(element_pixels(v, e, l, {}, horizontal));
+}
+
+// The corner of a box of that kind; the own box starts at 0, 0.
+gool::point box_corner(view* v, element* e, int kind) {
+  switch (kind) {
+    case box_parent: return e->get_offset_position(v);
+    case box_parent_b: return e->get_offset_position_b(v);
+    case box_document: return e->get_position_in_document(v);
+    case box_view: return e->get_position_in_view(v);
+    case box_screen: return e->get_screen_position(v);
+    default: return {};
+  }
+}
+
+// The outline grows the border box by twice its width plus one, then by its offset plus one,
+// and is moved by its shifts; the border box stays covered.
+gool::rect box_with_outline(view* v, element* e, gool::rect border) {
+  const style* s = e->get_style(v);
+  if (!int_is_set(s->outline_style) || s->outline_style == 0) return border;
+  int32_t width = box_px(v, e, s->outline_width, true) * 2 + 1;
+  int32_t offset = box_px(v, e, s->outline_offset, true) + 1;
+  gool::rect r = box_grown(border, width + offset, width + offset, width + offset, width + offset);
+  r = box_moved(r, {box_px(v, e, s->outline_shift_x, true), box_px(v, e, s->outline_shift_y, false)});
+  r.unite(border);
+  return r;
+}
+
+}  // namespace
+
+gool::rect element::content_box(view* v, int kind) {
+  gool::size s = get_size();
+  // The boxes of inline elements follow their caret positions, which come with text layout.
+  if (kind == box_own || (!is_layout_box() && !is_table_row() && is_inline_box(v))) return {0, 0, s.width, s.height};
+  gool::point at = box_corner(v, this, kind);
+  return {at.x, at.y, at.x + s.width, at.y + s.height};
+}
+
+gool::rect element::padding_box(view* v, int kind) {
+  gool::rect r = content_box(v, kind);
+  return has_layout_data() ? box_grown_by(r, layout->paddings) : r;
+}
+
+gool::rect element::border_box(view* v, int kind) {
+  gool::rect r = padding_box(v, kind);
+  return has_layout_data() ? box_grown_by(r, layout->borders) : r;
+}
+
+gool::rect element::margin_box(view* v, int kind) {
+  gool::rect r = border_box(v, kind);
+  return has_layout_data() ? box_grown_by(r, layout->margins) : r;
+}
+
+gool::rect element::outline_box(view* v, int kind) {
+  gool::rect border = border_box(v, kind);
+  const style* s = get_style(v);
+  bool hit_margins = false;
+  for (const length& l : s->hit_margin) hit_margins |= !l.is_undefined();
+  gool::rect r = hit_margins ? box_grown(border, box_px(v, this, s->hit_margin[0], true), box_px(v, this, s->hit_margin[1], false),
+                                         box_px(v, this, s->hit_margin[2], true), box_px(v, this, s->hit_margin[3], false))
+                             : box_with_outline(v, this, border);
+  gool::rect content = content_box(v, kind);
+  for (element* g : {get_marker_element(), get_shade_element()})
+    if (g && g != this) r.unite(box_moved(g->outline_box(v, box_parent), {content.left, content.top}));
+  return r;
+}
+
+element::extents element::inner_extents() const {
+  extents e;
+  if (!has_layout_data()) return e;
+  const layout_data& d = *layout;
+  // Summed in 32 bits (saturated): a large negative margin stays negative.
+  int32_t* out[4] = {&e.left, &e.top, &e.right, &e.bottom};
+  for (int side = 0; side < 4; ++side)
+    *out[side] = tool::clamp_int32(int64_t(d.borders[side]) + d.inner_borders[side] + d.paddings[side] + d.inner_paddings[side]);
+  return e;
+}
+
+element::extents element::outer_extents() const {
+  extents e = inner_extents();
+  if (!has_layout_data()) return e;
+  const int32_t* m = layout->margins;
+  auto sum = [](int32_t a, int32_t b) { return tool::clamp_int32(int64_t(a) + b); };
+  return {sum(e.left, m[0]), sum(e.top, m[1]), sum(e.right, m[2]), sum(e.bottom, m[3])};
+}
+
+element::extents element::outline_extents(view* v) {
+  gool::rect border = border_box(v, box_own), outline = outline_box(v, box_own);
+  return {border.left - outline.left, border.top - outline.top, outline.right - border.right, outline.bottom - border.bottom};
+}
+
+}  // namespace html

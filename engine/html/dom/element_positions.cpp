@@ -1,0 +1,137 @@
+// Where an element is in its document, its view and on the screen, and the matrix that maps its
+// own coordinates to the view's. Both walk up from the element, level by level, without
+// recursion: to the layer root for a positioned element, else to its block container.
+#include <cmath>
+
+#include "html/dom/document.h"
+#include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+gool::point positions_add(gool::point a, gool::point b) { return {a.x + b.x, a.y + b.y}; }
+gool::point positions_sub(gool::point a, gool::point b) { return {a.x - b.x, a.y - b.y}; }
+
+// One step up: the offset of e in the next level's content and that level; null ends the walk
+// (with the final offset). Popups end at their own offset; fixed elements at their document.
+struct positions_step {
+  gool::point offset;
+  element* next = nullptr;
+  bool popup = false;
+};
+
+gool::point positions_placed_in_root(view* v, element* root, element* e) {
+  gool::point at = root->layout->positioned ? root->layout->positioned->get_positioned_child_position(e) : gool::point{};
+  return root->to_content_coords(v, at);
+}
+
+// d is the walk's owner document (found once: it takes a climb); the walk ends there.
+positions_step positions_up(view* v, element* e, document* d) {
+  positions_step step;
+  if (e->has_state(state::popup) || e->is_popup_root()) {
+    step.offset = e->get_offset_position(v);
+    step.popup = true;
+    return step;
+  }
+  if (e->is_position_fixed(v)) {
+    if (!d || d == e) return {e->get_offset_position(v)};
+    e->update_layer_root(v);
+    step.offset = d->has_layout_data() && d->layout->positioned ? d->layout->positioned->get_positioned_child_position(e) : gool::point{};
+    return step;
+  }
+  if (e->is_positioned(v) && d) {
+    element* root = e->update_layer_root(v);
+    if (root && root->has_layout_data()) return {positions_placed_in_root(v, root, e), root};
+  }
+  element* c = element::find_block_container(v, e);
+  if (!c) return step;
+  gool::rect viewport = c->get_viewport_rect(v);
+  step.offset = positions_add({viewport.left, viewport.top}, c->to_content_coords(v, e->get_offset_position(v)));
+  step.next = c;
+  return step;
+}
+
+}  // namespace
+
+gool::point element::get_position_in_document(view* v) {
+  document* d = get_owner_document();
+  gool::point sum;
+  for (element* e = this; e && e != d;) {
+    positions_step step = positions_up(v, e, d);
+    sum = positions_add(sum, step.offset);
+    if (step.popup && d) sum = positions_sub(sum, d->get_position_in_view(v));
+    e = step.next;
+  }
+  return sum;
+}
+
+gool::point element::get_position_in_view(view* v) {
+  document* d = get_owner_document();
+  gool::point own = get_position_in_document(v);
+  return d && d != this ? positions_add(d->get_position_in_view(v), own) : own;
+}
+
+gool::point element::get_screen_position(view* v) {
+  gool::point origin = v ? v->get_client_origin() : gool::point{};
+  return positions_add(origin, get_position_in_view(v));
+}
+
+gool::point element::get_offset_from(view* v, element* other) {
+  if (other == this) return {};
+  return positions_sub(get_position_in_view(v), other->get_position_in_view(v));
+}
+
+void element::get_transform_matrix(view* v, gool::affine& m) {
+  gool::affine own;
+  if (has_layout_data() && compute_transform(v, own)) m.multiply(own);
+}
+
+void element::get_transform_to_view(view* v, gool::affine& m) {
+  // Each level maps through its own transform first, then moves into the next level.
+  document* d = get_owner_document();
+  for (element* e = this; e && e != d;) {
+    positions_step step = positions_up(v, e, d);
+    if (!step.popup) e->get_transform_matrix(v, m);
+    m.multiply(gool::affine{1, 0, 0, 1, float(step.offset.x), float(step.offset.y)});
+    e = step.next;
+  }
+}
+
+gool::point element::element_to_view_point(view* v, gool::point p) {
+  gool::affine m;
+  get_transform_to_view(v, m);
+  float x = float(p.x), y = float(p.y);
+  m.map(x, y);
+  return {int(std::trunc(x)), int(std::trunc(y))};
+}
+
+gool::point element::view_to_element_point(view* v, gool::point p) {
+  gool::affine m;
+  get_transform_to_view(v, m);
+  return invert_affine_point(m, p);
+}
+
+gool::sizef element::border_box_size_in_dips(view* v) {
+  gool::rect r = border_box(v, 4);
+  gool::pointf px{float(std::abs(r.width())), float(std::abs(r.height()))};
+  gool::pointf d = v ? v->get_resolution_provider().to_dips_f(px) : px;
+  return {d.x, d.y};
+}
+
+gool::pointf element::scroll_position_in_dips(view* v) {
+  gool::point p = get_scroll_position(v);
+  gool::pointf px{float(p.x), float(p.y)};
+  return v ? v->get_resolution_provider().pixels_to_dips_f(px) : px;
+}
+
+gool::pointf element::pixels_per_dip(view* v) const {
+  if (!v) return {1, 1};
+  gool::point r = v->get_resolution_provider().get_resolution();
+  return {float(r.x) / 96, float(r.y) / 96};
+}
+
+}  // namespace html

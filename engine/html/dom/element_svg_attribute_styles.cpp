@@ -1,0 +1,72 @@
+// SVG presentation attributes as style: "fill", "stroke", "opacity", "transform" and the like
+// become declarations of the same-named properties, their text read as that property's CSS
+// value (only up to the first ";", so an attribute never declares anything else); USE takes
+// them from the element it references as well.
+#include "html/css/css_scanner.h"
+#include "html/css/css_value_parser.h"
+#include "html/dom/attribute_styles.h"
+#include "html/dom/document.h"
+#include "html/dom/document_context.h"
+#include "html/dom/element.h"
+#include "html/style/keyword_tables.h"
+#include "html/style/style_prop_list.h"
+
+namespace html {
+
+namespace {
+
+using namespace attribute_styles;
+
+void add_svg_value(context* ctx, uint32_t property, tool::wchars text, tool::handle<style_prop_list>& out) {
+  document* d = ctx ? ctx->get_document() : nullptr;
+  tool::string base = d ? d->get_base_url().compose() : tool::string();
+  css_scanner scanner(text, base, 1);
+  value_list values;
+  bool important = false;
+  if (!css_parse_value_list(d, base, scanner, values, important, nullptr, list_form_plain) || values.is_empty()) return;
+  element::attribute_style_list(out).set_property_values(property, values.to_slice(), style_prop_list::normal);
+}
+
+// "alignment-baseline" and "dominant-baseline" as a "vertical-align" keyword.
+int32_t svg_baseline_keyword(tool::wchars text) {
+  if (text == tool::wchars(u"auto")) return 0;
+  if (text == tool::wchars(u"middle") || text == tool::wchars(u"central")) return 2;
+  if (text == tool::wchars(u"hanging") || text == tool::wchars(u"text-top")) return 7;
+  if (text == tool::wchars(u"text-bottom")) return 8;
+  return 6;  // baseline
+}
+
+}  // namespace
+
+void element::apply_svg_presentation_attributes(view*, context* ctx, element*, const attribute_list& a,
+                                                tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  for (size_t i = a.size(); i-- > 0;) {
+    const attribute_item& item = a.items[i];
+    if (item.name == id.a_alignment_baseline || item.name == id.a_dominant_baseline) {
+      int32_t n = svg_baseline_keyword(item.value.to_slice());
+      add_declaration(out, id.vertical_align, keyword_to_value(vertical_align_keywords(), n));
+      continue;
+    }
+    for (const svg_attribute& s : id.svg)
+      if (item.name == s.attribute) add_svg_value(ctx, s.property, item.value.to_slice(), out);
+  }
+}
+
+namespace attribute_styles {
+
+void apply_use_attributes(element& e, view* v, context* ctx, tool::handle<style_prop_list>& out) {
+  tool::ustring href;
+  element* target = nullptr;
+  document* d = e.get_owner_document();
+  if (d && e.attributes.try_get(ids::get().a_xlink_href, href) && href.to_slice().starts_with(tool::wchars(u"#")))
+    target = d->find_by_id(href.to_slice().sub(1));
+  if (!target) return;
+  attribute_list merged = e.attributes;
+  for (const attribute_item& item : target->attributes.items) merged.set(item.name, item.value);
+  element::apply_svg_presentation_attributes(v, ctx, &e, merged, out);
+}
+
+}  // namespace attribute_styles
+
+}  // namespace html

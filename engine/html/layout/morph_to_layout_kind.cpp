@@ -1,0 +1,45 @@
+// Re-classing an element to a layout kind. The element keeps its identity; only its class and,
+// when it changes kind or has no block record yet, its layout record change. Kinds whose class
+// belongs to a later layout (grids, tables, stacks, images, SVG, text) lay out as html::block.
+#include "html/dom/element_class.h"
+#include "html/layout/kinds/block_horizontal.h"
+#include "html/layout/kinds/block_horizontal_wrap.h"
+#include "html/layout/kinds/block_vertical_wrap.h"
+#include "html/layout/kinds/null_layout.h"
+#include "html/layout/layout_data.h"
+
+namespace html {
+
+namespace {
+
+const element_class& morph_class_of_kind(int kind) {
+  switch (kind) {
+    case kind_vertical: return block_vertical::instance();
+    case kind_horizontal: return block_horizontal::instance();
+    case kind_horizontal_wrap: return block_horizontal_wrap::instance();
+    case kind_vertical_wrap: return block_vertical_wrap::instance();
+    case kind_null: return null_layout::instance();
+    default: return block::instance();
+  }
+}
+
+}  // namespace
+
+int element::get_layout_kind() const { return klass().layout_kind(); }
+
+int element::layout_for_width(view* v, int w) { return klass().layout_for_width(*this, v, w); }
+
+int element::layout_for_height(view* v, int h) { return klass().layout_for_height(*this, v, h); }
+
+block_layout_data& element::morph_to_layout_kind(view*, int kind) {
+  const element_class& k = morph_class_of_kind(kind);
+  internal_flags |= flag::has_layout_object;
+  bool has_block_record = layout && layout->is_of_type(block_layout_data::block_type_id());
+  if (&klass() == &k && has_block_record) return static_cast<block_layout_data&>(*layout);
+  reclass(k);
+  tool::handle<layout_data> fresh(new block_layout_data());
+  layout = fresh;
+  return static_cast<block_layout_data&>(*layout);
+}
+
+}  // namespace html

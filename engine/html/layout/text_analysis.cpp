@@ -1,0 +1,66 @@
+// Run-list operations of the text analysis record. Sinks report ranges mostly in text order,
+// so searching on from the current run keeps a whole analysis linear.
+#include "html/layout/text_analysis.h"
+
+#include "html/dom/element.h"
+#include "html/style/style.h"
+
+namespace html::tflow {
+
+int32_t text_analysis::seek_run(uint32_t position) {
+  if (runs.is_empty()) return current = -1;
+  auto holds = [&](int32_t i) { return position >= runs[i].start && position < runs[i].end(); };
+  if (current >= 0 && holds(current)) return current;
+  int32_t from = current >= 0 && position > runs[current].start ? current : 0;
+  for (int32_t i = from; i >= 0; i = runs[i].next)
+    if (holds(i)) return current = i;
+  return current = 0;
+}
+
+int32_t text_analysis::split_run_at(uint32_t position) {
+  if (current < 0) return -1;
+  text_run& run = runs[current];
+  if (position <= run.start || position >= run.end()) return current;
+  text_run piece = run;
+  uint32_t cut = position - run.start;
+  piece.start = position;
+  piece.length = run.length - cut;
+  piece.node_offset = run.node_offset + int32_t(cut);
+  run.length = cut;
+  int32_t index = int32_t(runs.push(std::move(piece)));
+  runs[current].next = index;
+  if (last_added_ == current) last_added_ = index;
+  return current = index;
+}
+
+int32_t text_analysis::take_run(uint32_t& remaining) {
+  if (current < 0 || remaining == 0) return -1;
+  int32_t taken = current;
+  if (runs[taken].length > remaining) {
+    split_run_at(runs[taken].start + remaining);
+  } else {
+    current = runs[taken].next;
+  }
+  uint32_t n = runs[taken].length;
+  remaining = n < remaining ? remaining - n : 0;
+  return taken;
+}
+
+void text_analysis::add_run(node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark) {
+  text_run run;
+  run.node = n;
+  run.start = start;
+  run.length = length;
+  run.node_offset = node_offset;
+  run.char_mark = mark;
+  run.next = -1;
+  element* e = n ? (n->is_element() ? static_cast<element*>(n) : n->parent()) : nullptr;
+  const style* s = e ? e->get_style(view_) : nullptr;
+  run.set_level(s && s->direction == 1 ? 1 : 0);
+  int32_t index = int32_t(runs.push(std::move(run)));
+  if (last_added_ >= 0) runs[last_added_].next = index;
+  last_added_ = index;
+  if (current < 0) current = index;
+}
+
+}  // namespace html::tflow

@@ -1,0 +1,120 @@
+// The analysis record as the analyzer's source and sink, and the operation that runs it. Each
+// sink call sets its attribute on the run pieces of its range, splitting runs at the edges.
+#include "platform/windows/d2d/text_analysis.h"
+
+#include <cstring>
+
+#include "html/dom/element.h"
+#include "html/style/style.h"
+#include "platform/windows/d2d/application.h"
+
+namespace d2d {
+
+text_analysis::text_analysis(html::view* v, html::element* block, html::tflow::text_flow& flow)
+    : html::tflow::text_analysis(v), block_(block), flow_(flow) {}
+
+HRESULT text_analysis::QueryInterface(REFIID id, void** out) {
+  if (!out) return E_POINTER;
+  if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDWriteTextAnalysisSource)) {
+    *out = static_cast<IDWriteTextAnalysisSource*>(this);
+  } else if (IsEqualIID(id, IID_IDWriteTextAnalysisSink)) {
+    *out = static_cast<IDWriteTextAnalysisSink*>(this);
+  } else {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+HRESULT text_analysis::GetTextAtPosition(UINT32 position, const WCHAR** out, UINT32* length) {
+  bool inside = position < text_length;
+  *out = inside ? text + position : nullptr;
+  *length = inside ? text_length - position : 0;
+  return S_OK;
+}
+
+HRESULT text_analysis::GetTextBeforePosition(UINT32 position, const WCHAR** out, UINT32* length) {
+  bool inside = position > 0 && position <= text_length;
+  *out = inside ? text : nullptr;
+  *length = inside ? position : 0;
+  return S_OK;
+}
+
+DWRITE_READING_DIRECTION text_analysis::GetParagraphReadingDirection() {
+  return direction == 1 ? DWRITE_READING_DIRECTION_RIGHT_TO_LEFT : DWRITE_READING_DIRECTION_LEFT_TO_RIGHT;
+}
+
+HRESULT text_analysis::GetLocaleName(UINT32 position, UINT32* length, const WCHAR** locale) {
+  int32_t i = seek_run(position);
+  if (i < 0 || !runs[i].node) {
+    *locale = nullptr;
+    *length = 0;
+    return S_OK;
+  }
+  tool::ustring lang = runs[i].node->get_lang();
+  if (locales_.is_empty() || !(locales_.last() == lang)) locales_.push(std::move(lang));
+  *locale = locales_.last().c_str();
+  *length = position < text_length ? text_length - position : 0;
+  return S_OK;
+}
+
+HRESULT text_analysis::GetNumberSubstitution(UINT32 position, UINT32* length,
+                                             IDWriteNumberSubstitution** substitution) {
+  *substitution = nullptr;
+  *length = position < text_length ? text_length - position : 0;
+  return S_OK;
+}
+
+template <class F>
+void text_analysis::for_each_piece(uint32_t position, uint32_t length, F f) {
+  if (seek_run(position) < 0) return;
+  split_run_at(position);
+  for (int32_t i = take_run(length); i >= 0; i = take_run(length)) f(runs[i]);
+}
+
+void text_analysis::set_range_font(uint32_t start, uint32_t end, gool::font* f) {
+  for_each_piece(start, end - start, [&](html::tflow::text_run& r) { r.font = f; });
+}
+
+HRESULT text_analysis::SetScriptAnalysis(UINT32 position, UINT32 length, const DWRITE_SCRIPT_ANALYSIS* analysis) {
+  if (!analysis) return E_INVALIDARG;
+  bool no_visual = analysis->shapes == DWRITE_SCRIPT_SHAPES_NO_VISUAL;
+  for_each_piece(position, length, [&](html::tflow::text_run& r) { r.set_script(analysis->script, no_visual); });
+  return S_OK;
+}
+
+HRESULT text_analysis::SetBidiLevel(UINT32 position, UINT32 length, UINT8, UINT8 resolved_level) {
+  for_each_piece(position, length, [&](html::tflow::text_run& r) { r.set_level(resolved_level); });
+  return S_OK;
+}
+
+HRESULT text_analysis::SetNumberSubstitution(UINT32 position, UINT32 length, IDWriteNumberSubstitution* substitution) {
+  for_each_piece(position, length, [&](html::tflow::text_run& r) { r.set_number_substitution(substitution != nullptr); });
+  return S_OK;
+}
+
+HRESULT text_analysis::SetLineBreakpoints(UINT32 position, UINT32 length, const DWRITE_LINE_BREAKPOINT* breakpoints) {
+  if (!breakpoints) return E_INVALIDARG;
+  size_t size = break_flags.length();
+  if (position >= size) return S_OK;
+  size_t n = length < size - position ? length : size - position;
+  static_assert(sizeof(DWRITE_LINE_BREAKPOINT) == 1);
+  std::memcpy(break_flags.data() + position, breakpoints, n);
+  return S_OK;
+}
+
+bool analyze_text_flow(html::view* v, html::element* block, html::tflow::text_flow& flow,
+                       tool::slice<html::node_handle> nodes) {
+  mswin::application* app = mswin::application::instance();
+  if (!app || !app->is_of_type(application::type_id())) return false;
+  IDWriteFactory* factory = static_cast<application*>(app)->write_factory();
+  com::asset<IDWriteTextAnalyzer> analyzer;
+  if (!factory || FAILED(factory->CreateTextAnalyzer(analyzer.target())) || !analyzer) return false;
+  tool::handle<text_analysis> analysis(new text_analysis(v, block, flow));
+  if (!analysis->itemize(analyzer.ptr(), nodes)) return false;
+  analysis->shape_runs(analyzer.ptr());
+  return true;
+}
+
+}  // namespace d2d

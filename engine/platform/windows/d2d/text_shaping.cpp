@@ -1,0 +1,172 @@
+// Shaping a paragraph's runs into the text flow's glyph arrays: one GetGlyphs call per run (with
+// one retry on a short buffer), then placements, natural or GDI-compatible by the element's
+// font-rendering-mode. A run that cannot be shaped keeps no glyphs; the others go on.
+#include <algorithm>
+#include <vector>
+
+#include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+#include "platform/windows/d2d/font.h"
+#include "platform/windows/d2d/text_analysis.h"
+
+namespace d2d {
+namespace {
+
+constexpr size_t shaping_stack_entries = 256;
+constexpr uint32_t shaping_max_features = 16;
+
+uint32_t shaping_estimate(uint32_t n) { return n * 3 / 2 + 16; }
+
+// A buffer on the stack for up to 256 entries, on the heap beyond.
+template <class T>
+class shaping_buffer {
+public:
+  T* get(size_t n) {
+    if (n <= shaping_stack_entries) return local_;
+    heap_.resize(n);
+    return heap_.data();
+  }
+
+private:
+  T local_[shaping_stack_entries];
+  std::vector<T> heap_;
+};
+
+void shaping_add_feature(DWRITE_FONT_FEATURE* out, uint32_t& count, const char* tag, bool on) {
+  if (count < shaping_max_features)
+    out[count++] = {DWRITE_MAKE_OPENTYPE_TAG(tag[0], tag[1], tag[2], tag[3]), on ? 1u : 0u};
+}
+
+// The typographic features of font-variant-ligatures and font-variant-caps.
+uint32_t shaping_features(const html::style& s, DWRITE_FONT_FEATURE* out) {
+  uint32_t count = 0;
+  int32_t ligatures = s.font_variant_ligatures;
+  if (ligatures > 0 && ligatures <= 255) {
+    shaping_add_feature(out, count, "liga", !(ligatures & 1));
+    shaping_add_feature(out, count, "clig", !(ligatures & 1));
+    shaping_add_feature(out, count, "dlig", !(ligatures & 2));
+    shaping_add_feature(out, count, "hlig", !(ligatures & 4));
+    shaping_add_feature(out, count, "calt", !(ligatures & 8));
+  }
+  static const char* const caps[][2] = {{"smcp", nullptr}, {"smcp", "c2sc"}, {"pcap", nullptr},
+                                        {"pcap", "c2pc"},  {"unic", nullptr}, {"titl", nullptr}};
+  int32_t c = s.font_variant_caps;
+  if (c >= 1 && c <= 6)
+    for (const char* tag : caps[c - 1])
+      if (tag) shaping_add_feature(out, count, tag, true);
+  return count;
+}
+
+// An inline element's advance: its border box and horizontal margins.
+float shaping_placeholder_width(html::view* v, html::element* e) {
+  float width = float(e->border_box(v).width());
+  if (e->layout) width += float(e->layout->margins[0] + e->layout->margins[2]);
+  return width;
+}
+
+}  // namespace
+
+void text_analysis::shape_runs(IDWriteTextAnalyzer* analyzer) {
+  uint32_t n = uint32_t(flow_.text.length());
+  uint32_t size = n ? shaping_estimate(n) : 0;
+  flow_.glyph_data.resize(size);
+  flow_.glyph_offsets.resize(size);
+  flow_.natural_advances.resize(size);
+  flow_.cluster_map.resize(n);
+  uint32_t counter = 0;
+  for (html::tflow::text_run& run : flow_.runs) {
+    run.first_glyph = counter;
+    run.glyph_count = 0;
+    if (run.element()) shape_run(analyzer, run, counter);
+  }
+  flow_.glyph_data.resize(counter);
+  flow_.glyph_offsets.resize(counter);
+  flow_.natural_advances.resize(counter);
+  flow_.advances = flow_.natural_advances;
+}
+
+void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter) {
+  html::view* v = get_view();
+  html::element* e = run.element();
+  if (run.length == 1 && flow_.text[run.start] == 0) {
+    size_t need = counter + 1;
+    if (flow_.glyph_data.length() < need) {
+      flow_.glyph_data.resize(need);
+      flow_.glyph_offsets.resize(need);
+      flow_.natural_advances.resize(need);
+    }
+    flow_.glyph_data[counter] = 0;
+    flow_.glyph_offsets[counter] = {};
+    flow_.natural_advances[counter] = shaping_placeholder_width(v, e);
+    flow_.cluster_map[run.start] = 0;
+    run.glyph_count = 1;
+    ++counter;
+    return;
+  }
+  const html::style* s = run.get_style(v);
+  auto* f = static_cast<d2d::font*>(run.font.ptr());
+  IDWriteFontFace* face = f ? f->face() : nullptr;
+  if (!s || !face) return;
+  tool::ustring lang = e->get_lang();
+  uint32_t free = std::min(uint32_t(flow_.glyph_data.length()) - counter, max_run_glyphs);
+  if (free < run.length) {
+    free = std::min(shaping_estimate(run.length), max_run_glyphs);
+    flow_.glyph_data.resize(std::max<size_t>(flow_.glyph_data.length(), counter + free));
+  }
+  DWRITE_FONT_FEATURE features[shaping_max_features];
+  DWRITE_TYPOGRAPHIC_FEATURES feature_set{features, shaping_features(*s, features)};
+  const DWRITE_TYPOGRAPHIC_FEATURES* feature_list[1] = {&feature_set};
+  UINT32 ranges = feature_set.featureCount ? 1 : 0;
+  DWRITE_SCRIPT_ANALYSIS analysis{run.script(),
+                                  run.is_no_visual() ? DWRITE_SCRIPT_SHAPES_NO_VISUAL : DWRITE_SCRIPT_SHAPES_DEFAULT};
+  const WCHAR* text_start = flow_.text.data() + run.start;
+  UINT16* cluster_map = flow_.cluster_map.data() + run.start;
+  shaping_buffer<DWRITE_SHAPING_TEXT_PROPERTIES> text_buffer;
+  shaping_buffer<DWRITE_SHAPING_GLYPH_PROPERTIES> glyph_buffer;
+  DWRITE_SHAPING_TEXT_PROPERTIES* text_properties = text_buffer.get(run.length);
+  DWRITE_SHAPING_GLYPH_PROPERTIES* glyph_properties = nullptr;
+  UINT32 count = 0;
+  HRESULT hr = E_NOT_SUFFICIENT_BUFFER;
+  for (int attempt = 0; attempt < 2 && hr == E_NOT_SUFFICIENT_BUFFER; ++attempt) {
+    if (attempt == 1) {
+      // The second estimate never passes what 16-bit cluster offsets can reach.
+      free = std::min(shaping_estimate(free), max_run_glyphs);
+      flow_.glyph_data.resize(std::max<size_t>(flow_.glyph_data.length(), counter + free));
+    }
+    glyph_properties = glyph_buffer.get(free);
+    hr = analyzer->GetGlyphs(text_start, run.length, face, run.is_sideways(), run.is_rtl(), &analysis, lang.c_str(),
+                             nullptr, ranges ? feature_list : nullptr, ranges ? &run.length : nullptr, ranges, free,
+                             cluster_map, text_properties, flow_.glyph_data.data() + counter, glyph_properties, &count);
+  }
+  if (FAILED(hr)) return;
+  size_t need = counter + count;
+  if (flow_.natural_advances.length() < need) {
+    flow_.natural_advances.resize(need);
+    flow_.glyph_offsets.resize(need);
+  }
+  static_assert(sizeof(html::tflow::glyph_offset) == sizeof(DWRITE_GLYPH_OFFSET));
+  float* advances = flow_.natural_advances.data() + counter;
+  auto* offsets = reinterpret_cast<DWRITE_GLYPH_OFFSET*>(flow_.glyph_offsets.data() + counter);
+  const UINT16* glyphs = flow_.glyph_data.data() + counter;
+  int32_t mode = s->font_rendering_mode;
+  if (mode == 1 || mode == 2) {
+    gool::point dpi = v->get_resolution();
+    float pixels_per_dip = dpi.x > 0 ? float(dpi.x) / 96.0f : 1.0f;
+    hr = analyzer->GetGdiCompatibleGlyphPlacements(text_start, cluster_map, text_properties, run.length, glyphs,
+                                                   glyph_properties, count, face, f->size, pixels_per_dip, nullptr,
+                                                   FALSE, run.is_sideways(), run.is_rtl(), &analysis, lang.c_str(),
+                                                   nullptr, nullptr, 0, advances, offsets);
+  } else {
+    hr = analyzer->GetGlyphPlacements(text_start, cluster_map, text_properties, run.length, glyphs, glyph_properties,
+                                      count, face, f->size, run.is_sideways(), run.is_rtl(), &analysis, lang.c_str(),
+                                      nullptr, nullptr, 0, advances, offsets);
+  }
+  if (FAILED(hr)) return;
+  if (run.is_no_visual()) std::fill(advances, advances + count, 0.0f);
+  run.glyph_count = int32_t(count);
+  counter += count;
+}
+
+}  // namespace d2d

@@ -1,0 +1,63 @@
+// The native windows of the Direct2D back end: the window's cached surface and render mode,
+// the painting of its client area, and the frame class with its window procedure.
+#pragma once
+
+#include "platform/windows/d2d/window_graphics.h"
+#include "platform/windows/frame.h"
+#include "platform/windows/window.h"
+
+namespace d2d {
+
+class window : public mswin::window {
+public:
+  explicit window(const html::window_params& params);
+  ~window() override;
+
+  // The cached surface, else a new one (in software when the render mode's one cannot be
+  // made); null when none can be made.
+  window_graphics* get_graphics();
+  void reset_graphics() override { graphics_.reset(); }
+  void set_transparent(bool on);
+
+  // Painting (window_painting.cpp).
+  bool render_to_window(const gool::rect& area) override;
+  bool paint_window(html::element* e, gool::graphics* g);
+  bool draw_with_graphics(gool::graphics* g, const gool::rect& area);
+  bool create_dc_graphics(HDC dc, const gool::rect& area) override;
+  void clear_frame_background(ID2D1RenderTarget* target);
+
+  void on_size(gool::size size) override;
+  bool is_direct2d_window() const { return true; }
+  int get_graphics_backend_id() const { return render_mode; }
+  const char* get_graphics_backend_name() const;
+
+  // The frame class: "Z-QUORN-FRAME", registered on first use.
+  static const WCHAR* frame_class_name();
+  static bool register_frame_class();
+
+  // 3 hardware Direct2D, 2 Direct2D on WARP, 1 and 0 the layered step-downs.
+  int32_t render_mode;
+  // 0, 255 and -1 not set.
+  int32_t transparency = 255;
+  int32_t first_frame = 255;
+  int32_t applied_accent = -1;
+  // True while the scroll bars change the client area.
+  bool updating_scrollbars = false;
+
+private:
+  // One attempt of render_to_window; S_OK, or the EndDraw failure.
+  HRESULT render_attempt(gool::rect& area);
+  // A repaint of the area from the next idle pass, after a paint that could not finish.
+  void repaint_later(const gool::rect& area);
+  tool::handle<window_graphics> graphics_;
+};
+
+// The window procedure of frames and dialogs: creation attaches the object passed as creation
+// data, the host's procedure sees each message after the dispatcher, and a close destroys the
+// window unless it was refused.
+LRESULT CALLBACK frame_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+using frame_window = mswin::frame<window>;
+using dialog_window = mswin::dialog<window>;
+
+}  // namespace d2d

@@ -1,0 +1,81 @@
+// Creation of a frame's native window: the place from the parameters (CW_USEDEFAULT when the
+// size is not given, grown by the frame when a client size is given), CreateWindowExW with the
+// window object as creation data, then attachment, the creation parameters and the first
+// rectangle unless the window was placed meanwhile.
+#include "platform/windows/frame.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace mswin {
+
+namespace {
+
+bool frame_is_set(int32_t v) { return v != html::window_params::not_given && v != html::window_params::given_as_zero; }
+
+// The layer has no system message texts, so the error number stands alone.
+void frame_report_failure(DWORD error) {
+  char text[512];
+  std::snprintf(text, sizeof text, "%s failed with error %d: %s", "CreateWindowEx", int(error), "");
+  WCHAR wide[512] = {};
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 512);
+  MessageBoxW(nullptr, wide, u"Error", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+html::window_params frame_window_params(const gool::rect& place, bool client) {
+  html::window_params params;
+  params.kind = 5;
+  params.style = WS_OVERLAPPEDWINDOW;
+  if (!place.is_empty()) {
+    params.x = place.left;
+    params.y = place.top;
+    params.width = place.width();
+    params.height = place.height();
+    params.client_size = client ? 1 : 0;
+  }
+  return params;
+}
+
+bool create_frame_native_window(window& w, frame_state& state, const WCHAR* class_name) {
+  const html::window_params& params = w.params;
+  state.host_proc = params.host_proc;
+  state.host_param = params.host_param;
+  state.creating = true;
+  state.close_requested = false;
+  HWND parent = params.parent_hwnd;
+  if (params.parent && !params.use_parent_hwnd) parent = params.parent->get_hwnd();
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
+  if (frame_is_set(params.width) && frame_is_set(params.height) && params.width >= 1 && params.height >= 1) {
+    x = frame_is_set(params.x) ? params.x : 0;
+    y = frame_is_set(params.y) ? params.y : 0;
+    RECT r{x, y, x + params.width, y + params.height};
+    if (params.client_size) AdjustWindowRectEx(&r, params.style, FALSE, params.ex_style);
+    x = r.left;
+    y = r.top;
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+  }
+  HWND hwnd = CreateWindowExW(params.ex_style, class_name, params.caption.c_str(), params.style, x, y, width, height,
+                              parent, nullptr, GetModuleHandleW(nullptr), static_cast<html::view*>(&w));
+  if (!hwnd) {
+    frame_report_failure(GetLastError());
+    return false;
+  }
+  if (state.close_requested) return false;
+  state.creating = false;
+  w.set_hwnd(hwnd);
+  w.apply_creation_params(params);
+  // The document's bytes belong to the caller: they are read by now.
+  w.params.data = nullptr;
+  w.params.data_length = 0;
+  if (!window::tri_state_true(w.placement_set)) {
+    gool::rect r = w.compute_initial_window_rect(params);
+    SetWindowPos(hwnd, nullptr, r.left, r.top, std::abs(r.right - r.left), std::abs(r.bottom - r.top),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return true;
+}
+
+}  // namespace mswin

@@ -1,0 +1,150 @@
+// The Windows window of one view: its native handle, the wake-up that drains posted work, the
+// window timers, geometry and paint entry, and the operations the central dispatcher calls.
+// The operations of later window services answer "not handled" here, so the message falls to
+// DefWindowProcW.
+#pragma once
+
+#include <windows.h>
+
+#include "gool/cursor.h"
+#include "gool/graphics.h"
+#include "html/view/window_params.h"
+#include "xdomjs/xview.h"
+
+namespace mswin {
+
+// The one timer procedure of all engine windows: the wake-up runs the idle pass, any other
+// identifier is a view timer. A timer of a window without a view is killed.
+void CALLBACK window_timer_proc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+
+class window : public qjs::xview {
+public:
+  explicit window(const html::window_params& params);
+  ~window() override;
+
+  tool::chars get_type_name() const override { return tool::chars("xdom.xview"); }
+
+  // The native window: its class gets double clicks and redraws, and whether it is a child
+  // window is recorded before the view registers it.
+  void attach_hwnd(HWND handle) override;
+  void detach_hwnd(HWND handle) override;
+  // The element under the cursor when the cursor is over this window or one of this thread's
+  // engine windows that shows an element of this view.
+  html::element* element_under_cursor();
+  // The element that another window of this thread shows ("TrovexWhois"); null for windows of
+  // other threads and for windows that are not engine windows.
+  html::element* element_from_hwnd(HWND other);
+
+  // Timers and the wake-up.
+  void set_window_timer(uint64_t id, uint32_t ms, uint64_t* cookie) override;
+  void schedule_idle() override;
+  // Disarms the wake-up once nothing is pending or the window goes.
+  void stop_wakeup();
+  static constexpr UINT_PTR wakeup_timer_id = 0xFFFFFFAC;
+  static constexpr size_t wakeup_timer_limit = 100;
+  static constexpr UINT wakeup_delay_ms = 10;
+  static constexpr UINT minimum_timer_ms = 10;
+  UINT_PTR wakeup_timer = 0;
+
+  // Geometry and state.
+  gool::point get_window_position() override;
+  gool::point get_client_origin() override;
+  gool::size get_client_size() override;
+  gool::size get_window_size() override;
+  void invalidate_rect(const gool::rect& area);
+  void update_rect(const gool::rect& area) override { invalidate_rect(area); }
+  void update_now();
+  bool is_shown();
+  void enable(bool on);
+  bool is_enabled();
+  // The frame around the client area: left, top, right and bottom widths.
+  gool::rect get_frame_margins() override;
+  // Moves the window's frame to the rectangle and marks the placement as set.
+  bool set_window_rect(const gool::rect& place, bool client);
+  void set_window_rect(const gool::rect& place) override { set_window_rect(place, false); }
+  void destroy_window() override;
+  gool::rect get_work_area() override;
+
+  // Painting: WM_PAINT and WM_PRINTCLIENT.
+  virtual void on_paint();
+  virtual bool create_dc_graphics(HDC, const gool::rect&) { return false; }
+  virtual void reset_graphics() {}
+  virtual void forward_to_surface(UINT, WPARAM, LPARAM) {}
+  // The per-frame work of animations (the painting layer fills these).
+  // Paints the document (from the element, all of it when null) on the current graphics; the
+  // painting layer fills it, so a paint shows the frame's background until then.
+  virtual void paint(html::element* /*from*/, bool /*update*/) {}
+  // Drops the device-dependent caches of the element tree after a lost surface.
+  void notify_surface_lost();
+  virtual void on_animation_frame() {}
+  virtual bool has_animations() { return false; }
+  virtual void check_visibility() {}
+
+  // What the dispatcher calls; these services answer "not handled" until they exist.
+  virtual void on_move() {}
+  virtual void on_activate(int /*kind*/) {}
+  virtual bool on_set_focus(HWND /*previous*/) { return false; }
+  virtual bool on_kill_focus(HWND /*next*/) { return false; }
+  virtual void set_os_cursor(gool::cursor*) {}
+  virtual bool get_min_size(gool::size& /*out*/) { return false; }
+  virtual bool get_max_size(gool::size& /*out*/) { return false; }
+  virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
+  virtual LRESULT on_nc_hit_test(WPARAM, LPARAM, int* /*handled*/) { return 0; }
+  virtual LRESULT on_nc_calc_size(WPARAM, LPARAM, int* /*handled*/) { return 0; }
+  virtual bool on_context_menu(gool::point /*screen_to_client*/) { return false; }
+  virtual bool on_sizing(int /*edge*/, RECT& /*place*/) { return false; }
+  virtual bool on_moving(RECT& /*place*/) { return false; }
+  virtual void on_replacement_start(int /*kind*/) {}
+  virtual void on_replacement_end(int /*kind*/) {}
+  virtual void on_dpi_change(int x_dpi, int y_dpi, const RECT& /*suggested*/) { on_resolution_change(x_dpi, y_dpi); }
+  virtual bool on_window_key(int /*kind*/, uint32_t /*key_code*/, uint32_t /*key_state*/, int /*platform_key*/) {
+    return false;
+  }
+  virtual bool on_window_mouse(int /*kind*/, uint32_t /*buttons*/, uint32_t /*key_state*/, gool::point /*at*/,
+                               int /*device*/) {
+    return false;
+  }
+  virtual bool on_ime_message(UINT, WPARAM, LPARAM) { return false; }
+  virtual bool on_command(WPARAM) { return false; }
+  virtual bool on_scroll_message(bool /*vertical*/, WPARAM) { return false; }
+  virtual void on_hotkey(WPARAM) {}
+  virtual bool on_tray_icon_click(gool::point /*screen*/, int /*button*/, int /*count*/) { return false; }
+  virtual uint8_t on_taskbar_created() { return 0; }
+  virtual void on_window_pos_changed(const WINDOWPOS*) {}
+  virtual void set_capture(html::element*) {}
+  // The element at a point of the view (its hit test comes with the view's input).
+  virtual html::element* find_element_at(gool::point) { return nullptr; }
+
+  // State the dispatcher keeps on the window.
+  int32_t message_time = 0;
+  gool::point last_mouse{};
+  uint8_t non_client_mouse = 0;
+  int32_t focus_change_guard = 0;
+  uint8_t touch_emulation = 0;
+  uint8_t no_paint = 0;
+  // Tri-states: 0 false, 1 true, 255 not set.
+  int32_t ole_initialised_here = 255;
+  int32_t destroying_window = 255;
+  int32_t placement_set = 255;
+  // The native window had WS_CHILD when it was attached.
+  uint8_t is_child = 0;
+  tool::handle<gool::cursor> window_cursor;
+
+  // Tri-state test: neither 0, 255 nor -1.
+  static bool tri_state_true(int32_t v) { return v != 0 && v != 255 && v != -1; }
+  bool is_destroying_window() const { return tri_state_true(destroying_window); }
+
+  // Set while a paint runs; a second paint is refused meanwhile.
+  bool painting = false;
+  // The surface element painting draws on during a paint.
+  tool::handle<gool::graphics> current_graphics;
+  // The union of the areas invalidated since the last paint.
+  gool::rect dirty_area{};
+  // Keeps the creation parameters that apply_creation_params and the first rectangle read.
+  html::window_params params;
+  // A destroy asked while a message was handled; the window procedure gives it effect after.
+  bool destroy_pending = false;
+  tool::mutex pump_lock;
+};
+
+}  // namespace mswin

@@ -1,0 +1,308 @@
+// The Direct2D back end's text analysis of paragraphs built from elements with set styles: runs
+// with their bidi levels and fonts, break conditions, glyphs and placements, under the suite's
+// font configuration.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "html/dom/element.h"
+#include "html/dom/text.h"
+#include "html/layout/text_flow.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/tags.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+#include "platform/windows/application_fixture.h"
+#include "platform/windows/d2d/text_analysis.h"
+
+namespace mswin::testing {
+namespace {
+
+using html::tflow::text_flow;
+using html::tflow::text_run;
+
+// Fonts by the style's family list at 16 px, as a window's view would give them.
+class analysis_view : public html::view {
+public:
+  tool::handle<gool::font> get_font(const html::style* s) override {
+    tool::wchars family = s && !s->font_family.is_empty() ? s->font_family.to_slice() : tool::wchars(u"DejaVu Sans");
+    return application::instance()->create_font(family, 16.0f, 400, false);
+  }
+};
+
+std::string text_analysis_utf8(tool::wchars w) {
+  std::string s;
+  for (char16_t c : w) s += c >= 0x20 && c < 0x80 ? char(c) : '?';
+  return s;
+}
+
+class Direct2DTextAnalysis : public ApplicationFixture {
+protected:
+  void SetUp() override {
+    ApplicationFixture::SetUp();
+    view_ = new analysis_view;
+    fresh_paragraph(html::style::unset);
+  }
+
+  void fresh_paragraph(int32_t direction) {
+    block_ = new html::element(html::tag::id_p);
+    block_->used_style = make_style(html::style::display_block, html::style::unset, direction);
+    flow_ = new text_flow();
+  }
+
+  static tool::handle<html::style> make_style(int32_t display, int32_t white_space, int32_t direction) {
+    tool::handle<html::style> s(new html::style());
+    s->display = display;
+    s->visibility = html::style::visible;
+    s->white_space = white_space;
+    s->direction = direction;
+    s->font_family = tool::ustring(u"DejaVu Sans");
+    return s;
+  }
+
+  void add_text(html::element* parent, tool::wchars chars) {
+    parent->append_child(html::node_handle(new html::text(chars)), nullptr);
+  }
+  html::element* add_span(tool::handle<html::style> s, tool::wchars chars) {
+    html::element_handle span(new html::element(html::tag::id_div));
+    if (chars) add_text(span.ptr(), chars);
+    block_->append_child(span, nullptr);
+    // Appending drops the style; the test's style stands in for a computed one.
+    span->used_style = s;
+    return span.ptr();
+  }
+
+  bool analyze() { return d2d::analyze_text_flow(view_.ptr(), block_.ptr(), *flow_, block_->get_child_nodes_slice()); }
+
+  // One line per run: its range, level, font family, glyph count and no-visual mark.
+  std::string runs() const {
+    std::string out;
+    for (const text_run& r : flow_->runs) {
+      out += "[" + std::to_string(r.start) + "," + std::to_string(r.end()) + ") L" + std::to_string(r.level()) + " " +
+             (r.font ? text_analysis_utf8(r.font->family_name()) : std::string("-")) + " g" +
+             std::to_string(r.glyph_count) + (r.is_no_visual() ? " nv" : "") + "\n";
+    }
+    return out;
+  }
+
+  // The break condition after each unit: '.' neutral, '/' can, '-' may not, '!' must.
+  std::string breaks_after() const {
+    std::string out;
+    for (uint8_t f : flow_->char_flags) out += "./-!"[html::tflow::char_flag::after(f)];
+    return out;
+  }
+
+  // The glyph count adds up, each run's cluster map stays inside its glyphs and never falls.
+  void expect_consistent_glyphs() const {
+    uint32_t next = 0;
+    for (const text_run& r : flow_->runs) {
+      SCOPED_TRACE(r.start);
+      EXPECT_EQ(r.first_glyph, next);
+      EXPECT_LE(r.glyph_count, int32_t(d2d::text_analysis::max_run_glyphs));
+      next += uint32_t(r.glyph_count);
+      if (r.glyph_count == 0) continue;
+      for (uint32_t i = r.start; i < r.end(); ++i) {
+        EXPECT_LT(flow_->cluster_map[i], uint32_t(r.glyph_count));
+        if (i > r.start && !r.is_rtl()) EXPECT_GE(flow_->cluster_map[i], flow_->cluster_map[i - 1]);
+      }
+    }
+    EXPECT_EQ(flow_->glyph_data.length(), next);
+    EXPECT_EQ(flow_->natural_advances.length(), next);
+    EXPECT_EQ(flow_->advances.length(), next);
+    EXPECT_EQ(flow_->glyph_offsets.length(), next);
+  }
+
+  tool::handle<analysis_view> view_;
+  html::element_handle block_;
+  tool::handle<text_flow> flow_;
+};
+
+TEST_F(Direct2DTextAnalysis, ParagraphsItemizeIntoRunsWithLevelsAndFallbackFonts) {
+  struct paragraph_case {
+    const char* name;
+    const char16_t* text;
+    int32_t direction;
+    const char* runs;
+  };
+  const paragraph_case cases[] = {
+      {"latin", u"Hello, world", html::style::unset, "[0,12) L0 DejaVu Sans g12\n"},
+      {"arabic in latin", u"ab \u0633\u0644\u0627\u0645 cd", html::style::unset,
+       // The space after the Arabic word keeps its script, apart from the Latin after it; the
+       // lam-alef pair is one ligature.
+       "[0,3) L0 DejaVu Sans g3\n[3,7) L1 DejaVu Sans g3\n[7,8) L0 DejaVu Sans g1\n[8,10) L0 DejaVu Sans g2\n"},
+      {"hebrew paragraph", u"\u05E9\u05DC\u05D5\u05DD ab", 1,
+       "[0,5) L1 DejaVu Sans g5\n[5,7) L2 DejaVu Sans g2\n"},
+      {"han", u"ab \u6C49\u5B57 cd", html::style::unset,
+       "[0,3) L0 DejaVu Sans g3\n[3,5) L0 Droid Sans Fallback g2\n[5,6) L0 DejaVu Sans g1\n[6,8) L0 DejaVu Sans g2\n"},
+      {"emoji with joiner and skin tone", u"a \U0001F468\u200D\U0001F469 \U0001F44D\U0001F3FD b", html::style::unset,
+       "[0,2) L0 DejaVu Sans g2\n[2,7) L0 Symbola g3\n[7,8) L0 DejaVu Sans g1\n[8,12) L0 Symbola g2\n[12,14) L0 DejaVu Sans g2\n"},
+  };
+  for (const paragraph_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_paragraph(c.direction);
+    add_text(block_.ptr(), c.text);
+    ASSERT_TRUE(analyze());
+    EXPECT_EQ(runs(), c.runs);
+    expect_consistent_glyphs();
+  }
+}
+
+TEST_F(Direct2DTextAnalysis, NowrapSpanOffersBreaksOnlyAtItsEdgesAndKeepsMandatoryOnes) {
+  add_text(block_.ptr(), u"aa bb ");
+  add_span(make_style(html::style::display_inline, 1, html::style::unset), u"cc dd\u2028ee ff");
+  add_text(block_.ptr(), u" gg");
+  ASSERT_TRUE(analyze());
+  EXPECT_EQ(std::u16string(flow_->text.data(), flow_->text.length()), u"aa bb cc dd\u2028ee ff gg");
+  // Inside the span only the line separator breaks; after its last letter the condition stays
+  // as found.
+  EXPECT_EQ(breaks_after(), "--/--/-----!-----/-/");
+}
+
+TEST_F(Direct2DTextAnalysis, SpecialParagraphs) {
+  struct special_case {
+    const char* name;
+    const char16_t* text;
+    const char* runs;
+  };
+  const special_case cases[] = {
+      // An empty line still gets one shaped character.
+      {"blank paragraph", u"  \n ", "[0,1) L0 DejaVu Sans g1\n"},
+      {"lone surrogates", u"a\xD800" u"b\xDC00",
+       "[0,1) L0 DejaVu Sans g1\n[1,2) L0 DejaVu Sans g1\n[2,3) L0 DejaVu Sans g1\n[3,4) L0 DejaVu Sans g1\n"},
+      {"controls", u"a\x01\x02" u"b", "[0,1) L0 DejaVu Sans g1\n[1,3) L0 DejaVu Sans g2 nv\n[3,4) L0 DejaVu Sans g1\n"},
+      {"no font has it", u"a\U0010FFFD", "[0,1) L0 DejaVu Sans g1\n[1,3) L0 DejaVu Sans g1\n"},
+  };
+  for (const special_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_paragraph(html::style::unset);
+    add_text(block_.ptr(), c.text);
+    ASSERT_TRUE(analyze());
+    EXPECT_EQ(runs(), c.runs);
+    expect_consistent_glyphs();
+  }
+}
+
+TEST_F(Direct2DTextAnalysis, LoneSurrogateIsOneClusterShownAsTheReplacementCharacter) {
+  add_text(block_.ptr(), u"\xD800");
+  ASSERT_TRUE(analyze());
+  ASSERT_EQ(flow_->glyph_data.length(), 1u);
+  tool::handle<gool::font> f = view_->get_font(block_->get_style(view_.ptr()));
+  EXPECT_EQ(flow_->glyph_data[0], f->glyph_index(0xFFFD));
+  EXPECT_NE(flow_->glyph_data[0], 0);
+}
+
+TEST_F(Direct2DTextAnalysis, ControlsTakeNoWidthAndMissingCharactersShowTheMissingGlyph) {
+  add_text(block_.ptr(), u"\x01\U0010FFFD");
+  ASSERT_TRUE(analyze());
+  ASSERT_EQ(flow_->runs.length(), 2u);
+  const text_run& control = flow_->runs[0];
+  const text_run& missing = flow_->runs[1];
+  EXPECT_EQ(flow_->advances[control.first_glyph], 0.0f);
+  ASSERT_EQ(missing.glyph_count, 1);
+  EXPECT_EQ(flow_->glyph_data[missing.first_glyph], 0);
+  EXPECT_GT(flow_->advances[missing.first_glyph], 0.0f);
+}
+
+TEST_F(Direct2DTextAnalysis, InlineBlockIsOnePlaceholderGlyph) {
+  add_text(block_.ptr(), u"a ");
+  add_span(make_style(html::style::display_inline_block, html::style::unset, html::style::unset), {});
+  add_text(block_.ptr(), u" b");
+  ASSERT_TRUE(analyze());
+  EXPECT_EQ(std::u16string(flow_->text.data(), flow_->text.length()), std::u16string(u"a \0 b", 5));
+  auto is_box = [](const text_run& r) { return r.node && r.node->is_element(); };
+  ASSERT_EQ(std::count_if(flow_->runs.begin(), flow_->runs.end(), is_box), 1);
+  const text_run& box = *std::find_if(flow_->runs.begin(), flow_->runs.end(), is_box);
+  EXPECT_EQ(box.start, 2u);
+  EXPECT_EQ(box.length, 1u);
+  EXPECT_EQ(box.glyph_count, 1);
+  EXPECT_EQ(flow_->glyph_data[box.first_glyph], 0);
+  expect_consistent_glyphs();
+}
+
+TEST_F(Direct2DTextAnalysis, LongParagraphsSplitRunsAtBreaksElseAtClusters) {
+  struct long_case {
+    const char* name;
+    std::u16string text;
+  };
+  std::u16string words;
+  while (words.size() < 100000) words += u"word ";
+  const long_case cases[] = {
+      {"one long word", std::u16string(100000, u'x')},
+      {"words", words},
+      {"accented letters", [] {
+         std::u16string s;
+         while (s.size() < 100000) s += u"e\u0301";
+         return s;
+       }()},
+  };
+  for (const long_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_paragraph(html::style::unset);
+    add_text(block_.ptr(), tool::wchars(c.text.data(), c.text.size()));
+    ASSERT_TRUE(analyze());
+    ASSERT_GT(flow_->runs.length(), 3u);
+    for (const text_run& r : flow_->runs) {
+      EXPECT_LE(r.length, d2d::text_analysis::max_run_glyphs / 2);
+      if (r.start == 0) continue;
+      uint16_t c_before = flow_->text[r.start - 1];
+      if (c.name == std::string("words")) {
+        EXPECT_EQ(c_before, u' ');
+      }
+      if (c.name == std::string("accented letters")) {
+        EXPECT_EQ(flow_->text[r.start], u'e');
+      }
+    }
+    expect_consistent_glyphs();
+  }
+}
+
+TEST_F(Direct2DTextAnalysis, RightToLeftRunsAreShapedRightToLeft) {
+  fresh_paragraph(1);
+  add_text(block_.ptr(), u"\u05D0\u05D1\u05D2");
+  ASSERT_TRUE(analyze());
+  ASSERT_EQ(flow_->runs.length(), 1u);
+  EXPECT_EQ(flow_->runs[0].level(), 1);
+  // Logical order: the first character's glyph comes first.
+  tool::handle<gool::font> f = view_->get_font(block_->get_style(view_.ptr()));
+  EXPECT_EQ(flow_->glyph_data[0], f->glyph_index(0x5D0));
+}
+
+TEST_F(Direct2DTextAnalysis, LigatureSettingsAndRenderingModeReachShapingAndPlacements) {
+  struct feature_case {
+    const char* name;
+    int32_t ligatures, rendering_mode;
+    size_t glyphs;
+    bool whole_pixels;
+  };
+  const feature_case cases[] = {
+      {"ligatures as the font has them", html::style::unset, html::style::unset, 2, false},
+      {"no ligatures", 255, html::style::unset, 3, false},
+      {"no common ligatures", 1, html::style::unset, 3, false},
+      {"classic rendering", html::style::unset, 1, 2, true},
+  };
+  for (const feature_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_paragraph(html::style::unset);
+    block_->used_style->font_variant_ligatures = c.ligatures;
+    block_->used_style->font_rendering_mode = c.rendering_mode;
+    add_text(block_.ptr(), u"fi.");
+    ASSERT_TRUE(analyze());
+    EXPECT_EQ(flow_->glyph_data.length(), c.glyphs);
+    bool whole = true;
+    for (float a : flow_->advances) whole = whole && a == float(int(a));
+    EXPECT_EQ(whole, c.whole_pixels);
+  }
+}
+
+TEST_F(Direct2DTextAnalysis, NoApplicationNoAnalysis) {
+  add_text(block_.ptr(), u"abc");
+  application::release_instance();
+  set_graphics_layer(0);
+  flow_->text.push(u'z');
+  EXPECT_FALSE(d2d::analyze_text_flow(view_.ptr(), block_.ptr(), *flow_, block_->get_child_nodes_slice()));
+  EXPECT_EQ(flow_->text.length(), 1u);
+}
+
+}  // namespace
+}  // namespace mswin::testing

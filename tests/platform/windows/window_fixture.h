@@ -1,0 +1,79 @@
+// Engine windows on the null display: the Direct2D application, the manual clock, frame
+// windows made from parameters, and the pump that dispatches what the thread's queue holds.
+#pragma once
+
+#include <vector>
+
+#include "application_fixture.h"
+#include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/window.h"
+#include "platform/windows/window_classes.h"
+
+namespace mswin::testing {
+
+class WindowFixture : public ApplicationFixture {
+protected:
+  void SetUp() override {
+    ApplicationFixture::SetUp();
+    winapi_testing::use_manual_clock(true);
+    app = dynamic_cast<d2d::application*>(application::instance());
+    ASSERT_NE(app, nullptr);
+  }
+  void TearDown() override {
+    for (HWND hwnd : windows)
+      if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    windows.clear();
+    pump();
+    winapi_testing::report_hardware_direct2d(false);
+    winapi_testing::use_manual_clock(false);
+    app = nullptr;
+    ApplicationFixture::TearDown();
+  }
+
+  // A shown frame window of the size (client pixels); the test owns it until TearDown.
+  template <class Window = d2d::frame_window>
+  tool::handle<Window> make_frame(int width = 200, int height = 100) {
+    gool::rect client{50, 40, 50 + width, 40 + height};
+    tool::handle<Window> w(new Window(frame_window_params(client, true)));
+    w->create_window();
+    // Without a document the first rectangle takes the size as the outer one: place the
+    // client area as asked.
+    if (w->get_hwnd()) w->set_window_rect(client, true);
+    if (w->get_hwnd()) windows.push_back(w->get_hwnd());
+    return w;
+  }
+
+  // A window of a test's own class (registered on first use) with the procedure.
+  static HWND make_plain_window(LPCWSTR class_name, WNDPROC proc, DWORD style, RECT r = {100, 100, 300, 200}) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = class_name;
+    RegisterClassExW(&wc);  // fails harmlessly once registered
+    return CreateWindowExW(0, class_name, u"", style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                           nullptr, nullptr, nullptr);
+  }
+
+  // Dispatches every message the queue has now; the number dispatched.
+  static int pump() {
+    MSG msg;
+    int n = 0;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      ++n;
+    }
+    return n;
+  }
+
+  // Moves the clock on and dispatches what came due.
+  static void advance(DWORD ms) {
+    winapi_testing::advance_clock(ms);
+    pump();
+  }
+
+  d2d::application* app = nullptr;
+  std::vector<HWND> windows;
+};
+
+}  // namespace mswin::testing
