@@ -121,6 +121,10 @@ public:
   // no parent of its own.
   void adopt_floating_element(element* e);
 
+  // ---- Accessibility and the document's place in its view (document_accessibility.cpp) ----
+  // The text of the first "head>title", else the element's answer.
+  bool get_accessible_name(view* v, tool::ustring& out) override;
+
   // Named text entities: this document's, then those up the frame chain, then the built-in
   // names. The first definition of a name stays.
   bool resolve_entity(tool::chars name, tool::ustring& out) const;
