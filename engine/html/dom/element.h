@@ -628,6 +628,9 @@ public:
   gool::rect border_box(view* v, int kind = 0);
   gool::rect margin_box(view* v, int kind);
   gool::rect outline_box(view* v, int kind);
+  // Where shadows and outlines of the element reach: the border box grown by the painted outline
+  // and the outer box shadows (element_boxes.cpp).
+  gool::rect effects_box(view* v, int kind);
   // Left, top, right and bottom, summed in 32 bits (saturated).
   struct extents {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
