@@ -19,7 +19,8 @@ bool read_attribute(element* e, tool::chars name, tool::ustring& out) {
   if (property < 0) return false;
   tool::value v = get_style_property(*s, uint32_t(property));
   if (v.is_undefined()) return false;
-  out = v.is_string() ? v.get_string() : v.to_string();
+  // attr() and parent-attr() read the element's (or its parent's) attribute.
+  out = v.is_function() ? e->eval_attr_function(nullptr, v) : v.is_string() ? v.get_string() : v.to_string();
   return true;
 }
 

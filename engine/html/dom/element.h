@@ -722,6 +722,9 @@ public:
   // Loads a context menu from the URL (element_context_menu.cpp): the document keeps the parsed
   // menu as a floating element and the event carries it as its source; null when nothing loaded.
   element* get_context_menu(view* v, tool::chars url, event& e);
+  // The script views of the style rules that match the element, in cascade order (for
+  // inspectors); false without a document.
+  bool matched_style_rules(view* v, tool::value& out);
 
   // ---- Accessibility (element_accessibility.cpp, element_accessible_names.cpp) ----
   // Navigation directions of accessible_navigate.

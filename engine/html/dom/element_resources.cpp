@@ -6,6 +6,8 @@
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
+#include "html/css/style_def.h"
+#include "html/style/matched_styles.h"
 #include "html/style/style.h"
 #include "tool/text/string_convert.h"
 #include "tool/text/text_ops.h"
@@ -69,6 +71,23 @@ bool element::attribute_url(tool::chars name, tool::string& out) {
     out = tool::url::combine_slice_w(base, v.get_chars());
   else
     tool::wide_to_ansi(out, v.to_string().to_slice());
+  return true;
+}
+
+bool element::matched_style_rules(view* v, tool::value& out) {
+  document* d = get_owner_document();
+  if (!d) return false;
+  matched_styles matched;
+  const style* parent_style = nullptr;
+  cascade_style(parent_style, v, d, matched);
+  tool::array<tool::value> rules;
+  for (const matched_styles::entry& e : matched.entries) {
+    if (!e.block || !e.block->is_style_rule()) continue;
+    tool::value rule;
+    e.block->definition(rule);
+    rules.push(rule);
+  }
+  out = tool::value::make_array_of(rules.to_slice());
   return true;
 }
 

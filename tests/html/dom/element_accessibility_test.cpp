@@ -9,6 +9,7 @@
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/layout_kind.h"
 #include "html/view/event.h"
 
 namespace html {

@@ -10,6 +10,7 @@
 #include "html/dom/document.h"
 #include "html/markup/attribute_names.h"
 #include "html/view/event_behavior.h"
+#include "styled_page.h"
 
 namespace html {
 namespace {
@@ -134,6 +135,29 @@ TEST(ElementBehaviorDispatch, TargetsAreFoundWithinTheScopeThatAtNames) {
   for (auto& c : cases)
     EXPECT_EQ(behavior::resolve_for_target(find(scene.root, c.id), scene.view.ptr()), find(scene.root, c.target))
         << c.id;
+}
+
+TEST(ElementBehaviorDispatch, MatchedRulesInCascadeOrder) {
+  dom_test::styled_page page(
+      "<html><head><style>#x { color: blue } p { color: red } div p { margin: 1px } span { color: green }</style>"
+      "</head><body><div><p#x style=\"color: olive\">a</p></div></body></html>");
+  tool::value rules;
+  ASSERT_TRUE(page.at("x")->matched_style_rules(page.view.ptr(), rules));
+  ASSERT_TRUE(rules.is_array());
+  std::string text(tool::value::to_utf8(rules).c_str());
+  // The selectors of the page's own rules, in the order reported (the master sheet's come first).
+  std::string selectors;
+  const std::string key = "\"selector\"\t:\"";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    size_t from = at + key.size();
+    if (text.find("test://page.htm", from) == text.find("\"file\"", from) + 9)
+      selectors += text.substr(from, text.find('"', from) - from) + "; ";
+  }
+  EXPECT_EQ(selectors, "p; div p; #x; ") << text;
+  EXPECT_EQ(text.find("olive"), std::string::npos) << "the style attribute is no rule";
+  tool::value none;
+  element_handle loose = tree("p");
+  EXPECT_FALSE(loose->matched_style_rules(nullptr, none));
 }
 
 }  // namespace
