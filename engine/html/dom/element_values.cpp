@@ -4,6 +4,7 @@
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
 #include "html/style/style.h"
+#include "html/view/view.h"
 
 namespace html {
 
@@ -19,7 +20,12 @@ bool element::resolve_css_variable(view* v, uint32_t name_id, tool::value& io, c
 }
 
 bool element::call_behavior_method(view* v, method_params& call) {
-  return visit_behaviors(behaviors, [&](ctl* b) { return b->on_method_call(v, this, call); });
+  if (visit_behaviors(behaviors, [&](ctl* b) {
+        return (b->subscriptions & ctl::subscription_methods) && b->on_method_call(v, this, call);
+      }))
+    return true;
+  if (call.call_kind == method_params::click && v && is_focusable(v)) v->set_focus_guarded(this, 0, 0);
+  return false;
 }
 
 namespace {
