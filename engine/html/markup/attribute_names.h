@@ -43,6 +43,11 @@ enum : uint32_t {
   builtin_count = 127,
 };
 
+// Attributes the layout factory reads.
+enum : uint32_t {
+  id_fixedlayout = 26,
+};
+
 }  // namespace attribute
 
 // The name's id, registering it when new. A full registry answers 0, the id of a name it
