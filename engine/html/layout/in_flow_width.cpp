@@ -46,6 +46,8 @@ int element::in_flow_width(view* v, gool::size container, int distribute) {
   const int32_t cw = container.width;
   const int32_t outer = clamp_layout_length(int64_t(d.margins[0]) + d.margins[2] + d.borders[0] + d.borders[2] +
                                             d.paddings[0] + d.paddings[2]);
+  // up: the upper bound the display kind sets; upper: the one "max-width" makes of it, which
+  // also bounds the content's flexible share.
   int32_t weight = 0, up = INT32_MIN, preferred = 0;
   int32_t lo = clamp_layout_length(int64_t(d.inner_borders[0]) + d.inner_borders[2] + d.inner_paddings[0] + d.inner_paddings[2]);
   bool floats = in_flow_floats(s);
@@ -132,7 +134,7 @@ int element::in_flow_width(view* v, gool::size container, int distribute) {
     // Only the content flexes: it takes what the edges leave, within its bounds.
     if (weight == 0) return result;
     int32_t share = clamp_layout_length(int64_t(avail) - outer);
-    int32_t cap = up == INT32_MIN ? INT32_MAX : std::max(result, up);
+    int32_t cap = upper == INT32_MIN ? INT32_MAX : std::max(result, upper);
     return share >= cap ? cap : std::max(result, share);
   }
   flex_list list(7);
@@ -140,7 +142,7 @@ int element::in_flow_width(view* v, gool::size container, int distribute) {
   list.append(d.margins[0], bound(0), edge_weights[0]);
   list.append(d.borders[0], bound(2), edge_weights[1]);
   list.append(d.paddings[0], bound(6), edge_weights[2]);
-  list.append(result, up == INT32_MIN ? flex_list::no_limit : std::max(result, up), weight);
+  list.append(result, upper == INT32_MIN ? flex_list::no_limit : std::max(result, upper), weight);
   list.append(d.paddings[2], bound(7), edge_weights[3]);
   list.append(d.borders[2], bound(3), edge_weights[4]);
   list.append(d.margins[2], bound(1), edge_weights[5]);
