@@ -521,7 +521,8 @@ public:
   virtual int layout_for_height(view* v, int h);
   virtual void measure_intrinsic_widths(view* v);
   virtual void setup_scrolling(view*) {}
-  virtual void layout_positioned_children(view*) {}
+  // Places the positioned members registered with the element (layout/positioned_layout.cpp).
+  virtual void layout_positioned_children(view* v);
   // The size a behavior gives the element, asked in chain order; 0x80000000 when none answers.
   virtual int get_replaced_width(view* v);
   virtual int get_replaced_height(view* v);
@@ -724,6 +725,14 @@ public:
   static bool bottom_edge_open(view* v, element* e);
   static bool top_margin_passes(view* v, element* c);
   static bool bottom_margin_passes(view* v, element* c);
+
+  // ---- Positioned placement (layout/positioned_layout.cpp) ----
+  // Sizes a positioned element and gives its position relative to the root it is registered with.
+  gool::point layout_positioned(view* v, element* owner);
+  // The origin of the element's layout parent in the ancestor, scrolling taken off.
+  gool::point origin_in(view* v, element* ancestor);
+  // The element's offset in the ancestor through its containing blocks.
+  gool::point offset_in(view* v, element* ancestor);
 
 private:
   const element_class* klass_;

@@ -132,6 +132,7 @@ int block::layout_for_width(element& e, view* v, int w) const {
     }
     int32_t child_width = c->in_flow_width(v, content, INT32_MIN);
     html::layout_data& cd = *c->layout;
+    if (int_is_set(cs->position) && cs->position > style::position_static) c->update_layer_root(v);
     if (int_is_set(cs->position) && cs->position > style::relative) {
       // Out of flow: only the static position; the stacking root places it.
       c->set_position({cd.borders[0] + cd.margins[0] + cd.paddings[0],

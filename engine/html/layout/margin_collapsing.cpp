@@ -6,6 +6,7 @@
 #include "html/dom/element.h"
 #include "html/layout/anonymous_block.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/layout_kind.h"
 #include "html/layout/layout_length.h"
 #include "html/layout/layout_pixels.h"
 #include "html/markup/tags.h"

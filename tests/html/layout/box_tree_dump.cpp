@@ -55,6 +55,12 @@ void dump_line(std::string& out, html::view* v, html::element* e, int depth) {
   dump_quad(out, "padding", d.paddings);
   dump_quad(out, "inner-border", d.inner_borders);
   dump_quad(out, "inner-padding", d.inner_paddings);
+  // A positioned element: where its stacking root places it.
+  html::element* root = e->layer_root_link.ptr();
+  if (root && root->has_layout_data() && root->layout->positioned) {
+    gool::point at = root->layout->positioned->get_positioned_child_position(e);
+    out += " placed " + std::to_string(at.x) + "," + std::to_string(at.y) + " in " + dump_name(root);
+  }
   out += "\n";
 }
 
