@@ -134,17 +134,6 @@ void element::style_inline_children(view* v) {
     }
 }
 
-void element::drop_layout(view*) {
-  if (!has_flag(flag::has_layout_object)) return;
-  if (has_layout_data() && layout->is_of_type(block_layout_data::block_type_id())) {
-    auto& d = static_cast<block_layout_data&>(*layout);
-    for (size_t i = d.layout_children.length(); i-- > 0;) d.layout_children[i]->reset_owner();
-    d.layout_children.clear();
-    d.drop_intrinsic_sizes();
-  }
-  internal_flags &= ~(flag::has_layout_object | flag::layout_current);
-}
-
 void element::create_layout_object(view* v) {
   element* lp = get_layout_parent();
   // The depth comes from the layout parent's, never from a walk up.
