@@ -45,14 +45,14 @@ TEST(LayoutFactory, ChoicesShowInTheBoxTree) {
 }
 
 TEST(LayoutFactory, PopupShownElementIsBuiltEvenWhenNotDisplayed) {
-  tool::handle<html::document> doc = layout_test::styled_document("<div id=p style='display:none'><p>x</p></div>");
-  html::element* popup = doc->find_by_id(tool::wchars(u"p"));
+  layout_test::laid_out r = layout_test::load("<div id=p style='display:none'><p>x</p></div>", 300, 200);
+  html::element* popup = r.by_id(u"p");
   ASSERT_NE(popup, nullptr);
-  popup->ensure_layout(nullptr);
+  popup->ensure_layout(r.view.ptr());
   EXPECT_FALSE(popup->has_layout_data());
   popup->state |= html::state::popup;
   popup->internal_flags &= ~html::flag::layout_current;
-  popup->ensure_layout(nullptr);
+  popup->ensure_layout(r.view.ptr());
   ASSERT_TRUE(popup->has_layout_data());
   EXPECT_EQ(popup->get_layout_kind(), html::kind_block);
   EXPECT_EQ(static_cast<html::block_layout_data&>(*popup->layout).layout_children.length(), 1u);

@@ -1,6 +1,6 @@
-// Test support for layout: markup parsed into a document, every element styled from its tag's
-// display and its own "style" attribute (declarations through the style-sheet parser), laid
-// out as the root of a view at a client size, and dumped as its box tree.
+// Test support for layout: markup parsed into a document in a view, styled by the style
+// application (tag defaults, the master sheet, the page's sheets and "style" attributes), laid
+// out as the root of the view at a client size, and dumped as its box tree.
 #pragma once
 
 #include <string>
@@ -11,14 +11,18 @@
 namespace layout_test {
 
 struct laid_out {
+  laid_out() = default;
+  laid_out(laid_out&&) = default;
+  ~laid_out();
   tool::handle<html::view> view;
   tool::handle<html::document> doc;
   std::string dump;
+  html::element* by_id(const char16_t* id) const;
 };
 
-// Parses and styles the markup without laying it out.
-tool::handle<html::document> styled_document(const std::string& markup);
-// Parses, styles and lays the document out at width x height.
+// Parses and styles the markup in a view of that client size without laying it out.
+laid_out load(const std::string& markup, int width, int height);
+// The same, laid out at width x height and dumped.
 laid_out lay_out(const std::string& markup, int width, int height);
 
 }  // namespace layout_test

@@ -89,16 +89,16 @@ TEST(UsedSizes, AvailableAndReferenceWidths) {
 }
 
 TEST(UsedSizes, TextOverflowNeedsAMeasuredWidth) {
-  tool::handle<html::document> doc =
-      layout_test::styled_document("<div id=t style='overflow-x:hidden;white-space:nowrap;text-overflow:ellipsis'></div>");
-  html::element* t = doc->find_by_id(tool::wchars(u"t"));
+  layout_test::laid_out r =
+      layout_test::load("<div id=t style='overflow-x:hidden;white-space:nowrap;text-overflow:ellipsis'></div>", 300, 200);
+  html::element* t = r.by_id(u"t");
   ASSERT_NE(t, nullptr);
-  t->ensure_layout(nullptr);
-  EXPECT_FALSE(t->has_text_overflow(nullptr));
+  t->ensure_layout(r.view.ptr());
+  EXPECT_FALSE(t->has_text_overflow(r.view.ptr()));
   t->layout->max_content_width = 300;
   t->layout->content_width = 120;
-  EXPECT_TRUE(t->has_text_overflow(nullptr));
-  EXPECT_FALSE(t->has_multiline_text_overflow(nullptr));
+  EXPECT_TRUE(t->has_text_overflow(r.view.ptr()));
+  EXPECT_FALSE(t->has_multiline_text_overflow(r.view.ptr()));
 }
 
 }  // namespace
