@@ -38,11 +38,7 @@ TEST(DeepGeometry, WalksUseNoStackPerLevel) {
         in_document = leaf->get_position_in_document(nullptr);
       },
       1 << 20);
-  // Layout objects are rebuilt down to the depth limit; the levels below keep what they had.
-  element* limit = root.ptr();
-  for (int i = 0; i < element::max_layout_depth; ++i) limit = limit->get_first_element_child();
-  EXPECT_TRUE(limit->has_flag(flag::layout_current));
-  EXPECT_FALSE(leaf->has_flag(flag::layout_current));
+  EXPECT_TRUE(leaf->has_flag(flag::layout_current));
   EXPECT_EQ(relative_sum.x, geometry_depth + 1);
   EXPECT_EQ(in_document.y, geometry_depth);
   EXPECT_EQ(in_document.x, geometry_depth);
