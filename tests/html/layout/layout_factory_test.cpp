@@ -10,6 +10,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_kind.h"
 #include "layout_fixture.h"
+#include "support/small_stack.h"
 
 namespace {
 
@@ -74,10 +75,12 @@ TEST(LayoutFactory, RebuildingKeepsOneCopyOfEachChild) {
 }
 
 TEST(LayoutFactory, ElementsPastTheDepthLimitGetNoLayoutObject) {
-  const int depth = html::element::max_layout_depth + 20;
+  // Ten thousand levels lay out on a thread with the default 8 MiB stack.
+  const int depth = 10000;
   std::string markup;
-  for (int i = 0; i < depth; ++i) markup += "<div>";
-  layout_test::laid_out r = layout_test::lay_out(markup, 300, 200);
+  for (int i = 0; i < depth; ++i) markup += "<div style='margin:1px'>";
+  layout_test::laid_out r;
+  test_support::run_on_small_stack([&] { r = layout_test::lay_out(markup, 300, 200); }, 8 << 20);
   // The document is level 0 and the BODY level 1 ; count the boxes down the chain.
   int boxes = 0, levels = 0;
   for (html::element* e = r.doc.ptr(); e; e = e->get_first_element_child()) {

@@ -13,6 +13,7 @@ namespace layout_test {
 struct laid_out {
   laid_out() = default;
   laid_out(laid_out&&) = default;
+  laid_out& operator=(laid_out&&) = default;
   ~laid_out();
   tool::handle<html::view> view;
   tool::handle<html::document> doc;
