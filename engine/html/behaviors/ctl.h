@@ -79,6 +79,9 @@ public:
   virtual bool wants_size_notification(view*, element*) { return false; }
   virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
   virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
+  // The replaced size the behavior gives its element; true with the size.
+  virtual bool get_intrinsic_width(view*, element*, int& /*out*/) { return false; }
+  virtual bool get_intrinsic_height(view*, element*, int& /*out*/) { return false; }
   // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
   virtual int get_type() const { return 1; }
 

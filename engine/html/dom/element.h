@@ -576,19 +576,22 @@ public:
   // Copies the box size to the notified size and, when the view wants it, posts one coalesced
   // size-change notification.
   void notify_size_change(view* v);
-  // What the layout kinds fill; the element's own bodies lay nothing out.
-  virtual void create_layout_object(view*) {}
+  // The layout-object factory: chooses the layout kind from the style, re-classes the element
+  // and lists its layout children (layout/layout_factory.cpp).
+  virtual void create_layout_object(view* v);
   // Re-classes the element to the class of a layout kind (a kind without a class of its own
   // becomes html::block) and returns its block record: the one it has when it already is of that
   // kind, else a fresh one (layout/morph_to_layout_kind.cpp).
   block_layout_data& morph_to_layout_kind(view* v, int kind);
   virtual int layout_for_width(view* v, int w);
   virtual int layout_for_height(view* v, int h);
-  virtual void measure_intrinsic_widths(view*) {}
+  virtual void measure_intrinsic_widths(view* v);
   virtual void setup_scrolling(view*) {}
-  virtual void layout_positioned_children(view*) {}
-  virtual int get_replaced_width(view*) { return INT32_MIN; }
-  virtual int get_replaced_height(view*) { return INT32_MIN; }
+  // Places the positioned members registered with the element (layout/positioned_layout.cpp).
+  virtual void layout_positioned_children(view* v);
+  // The size a behavior gives the element, asked in chain order; 0x80000000 when none answers.
+  virtual int get_replaced_width(view* v);
+  virtual int get_replaced_height(view* v);
   virtual element* find_child_element_at(view*, gool::point&, int /*mode*/, bool /*strict*/) { return nullptr; }
   // The element's transform as a matrix multiplied into m; false without one (painting fills).
   virtual bool compute_transform(view*, gool::affine&) { return false; }
@@ -782,6 +785,77 @@ public:
   virtual int get_aria_live();
   // Visible, or a menu or popup (which stay in the tree while hidden).
   bool is_accessible_visible(view* v) const override;
+  // ---- Layout factory (layout/layout_factory.cpp) ----
+  // Layout recurses once per level: elements nested deeper than this get no layout object.
+  static constexpr uint16_t max_layout_depth = 1000;
+  // The element's depth among layout boxes, taken from its layout parent's when it is built.
+  uint16_t layout_depth = 0;
+  // Takes the next inline run off the front of nodes (advancing it past the run).
+  tool::slice<node_handle> take_inline_run(view* v, tool::slice<node_handle>& nodes, bool strict);
+  // Computes the styles of the inline child elements and their unstyled descendants.
+  void style_inline_children(view* v);
+  // Inline with static or relative position, inline-block or inline-table.
+  bool is_in_normal_flow(view* v);
+  // Lays the element out as the root of a view at that size (layout/root_layout.cpp).
+  void layout_as_root(view* v, gool::size size);
+
+  // ---- Used sizes (layout/used_sizes.cpp) ----
+  // Bits of box_flags: a child asked for the element's reference width or height.
+  enum reference_flag : uint32_t { width_from_parent = 1u << 13, height_from_parent = 1u << 14 };
+  // The width and height the element's box gets from its style, its intrinsic sizes and the
+  // space available; percentages resolve against base.
+  int used_width(view* v, int base);
+  int used_height(view* v, gool::size base);
+  // What the percentages of the element's children resolve against (walked up without
+  // recursion).
+  int reference_width(view* v);
+  int reference_height(view* v);
+  // Clipped single-line or multi-line text with an ellipsis asked for.
+  bool has_text_overflow(view* v);
+  bool has_multiline_text_overflow(view* v);
+  // Whether a relayout may stop at the element.
+  bool is_relayout_boundary(view* v);
+
+  // ---- Box edges and the block container (layout/box_edges.cpp, layout/block_*.cpp) ----
+  // The pixel bounds of the edges' max parts (unset without one): margin start and end, outer
+  // border, inner border, outer padding, inner padding.
+  struct edge_bounds {
+    int32_t at[10];
+  };
+  // Resolves the used margins, borders and paddings of one axis against a reference size into
+  // the layout record: each border and padding outside or inside the declared size by the
+  // axis' box mode.
+  edge_bounds resolve_horizontal_edges(view* v, gool::size reference);
+  edge_bounds resolve_vertical_edges(view* v, gool::size reference);
+  // The content width the element gets as an in-flow child of a container of that content
+  // size; distribute is the width its edges and content share (INT32_MIN: the container's).
+  // Writes the flexed horizontal margins, borders and paddings (layout/in_flow_width.cpp).
+  int in_flow_width(view* v, gool::size container, int distribute);
+  // The gap between two neighbouring in-flow children (previous null before the first, next
+  // null after the last): value unset when the margin collapses through the container's edge;
+  // weight the flex weight of the gap (layout/margin_collapsing.cpp).
+  struct collapsed_gap {
+    int32_t value, bound, weight;
+  };
+  static collapsed_gap collapsed_margin(view* v, element* container, element* previous, element* next);
+  // The margin of one edge with the margins collapsing through it from the first (last)
+  // children below, and its flex weight.
+  static std::pair<int32_t, int32_t> top_margin_chain(view* v, element* e);
+  static std::pair<int32_t, int32_t> bottom_margin_chain(view* v, element* e);
+  // Whether the margins of e's first (last) child collapse through e's edge, and whether c's
+  // own margin may take part in such a collapse.
+  static bool top_edge_open(view* v, element* e);
+  static bool bottom_edge_open(view* v, element* e);
+  static bool top_margin_passes(view* v, element* c);
+  static bool bottom_margin_passes(view* v, element* c);
+
+  // ---- Positioned placement (layout/positioned_layout.cpp) ----
+  // Sizes a positioned element and gives its position relative to the root it is registered with.
+  gool::point layout_positioned(view* v, element* owner);
+  // The origin of the element's layout parent in the ancestor, scrolling taken off.
+  gool::point origin_in(view* v, element* ancestor);
+  // The element's offset in the ancestor through its containing blocks.
+  gool::point offset_in(view* v, element* ancestor);
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);

@@ -27,6 +27,7 @@ public:
   virtual int layout_kind() const { return kind_null; }
   virtual int layout_for_width(element&, view*, int) const { return 0; }
   virtual int layout_for_height(element&, view*, int) const { return 0; }
+  virtual void measure_intrinsic_widths(element&, view*) const {}
 };
 
 class block : public element_class {
@@ -42,6 +43,10 @@ public:
   int layout_kind() const override { return kind_block; }
   bool visit_child_nodes(element& e, node_visitor visitor) const override;
   void collect_element_children(const element& e, element_list& out) const override;
+  // The block container's passes: children stacked with collapsed margins (layout/block_*.cpp).
+  int layout_for_width(element& e, view* v, int w) const override;
+  int layout_for_height(element& e, view* v, int h) const override;
+  void measure_intrinsic_widths(element& e, view* v) const override;
 };
 
 class block_vertical : public block {
@@ -53,6 +58,8 @@ public:
   bool is_of_type(const void* id) const override { return id == block_vertical_type_id() || block::is_of_type(id); }
   tool::chars type_name() const override { return tool::chars("html.block_vertical"); }
   int layout_kind() const override { return kind_vertical; }
+  // The vertical flow's height pass (layout/vertical_flow.cpp).
+  int layout_for_height(element& e, view* v, int h) const override;
 };
 
 }  // namespace html

@@ -31,6 +31,8 @@ int element::layout_for_width(view* v, int w) { return klass().layout_for_width(
 
 int element::layout_for_height(view* v, int h) { return klass().layout_for_height(*this, v, h); }
 
+void element::measure_intrinsic_widths(view* v) { klass().measure_intrinsic_widths(*this, v); }
+
 block_layout_data& element::morph_to_layout_kind(view*, int kind) {
   const element_class& k = morph_class_of_kind(kind);
   internal_flags |= flag::has_layout_object;

@@ -501,6 +501,10 @@ public:
   // Serves the due timers and the idle work of every view of the calling thread, on every
   // 16th call: the safety pump of paints and frame ticks.
   static void tick_thread_views();
+
+  // Layout: the width a child may take, its parent's reference width or, for an element
+  // without a parent, the client width (layout/used_sizes.cpp).
+  int available_width(element* e);
 };
 
 }  // namespace html
