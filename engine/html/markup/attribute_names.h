@@ -43,6 +43,12 @@ enum : uint32_t {
   builtin_count = 127,
 };
 
+// Table spans.
+enum : uint32_t {
+  id_rowspan = 37,
+  id_colspan = 38,
+};
+
 }  // namespace attribute
 
 // The name's id, registering it when new. A full registry answers 0, the id of a name it
