@@ -37,6 +37,7 @@ class event;
 class layout_data;
 class matched_styles;
 class block_layout_data;
+class table_layout_data;
 class request;
 class selection_context;
 class style;
@@ -572,6 +573,7 @@ public:
   // already of that kind with that data (layout/table/).
   void morph_to_table_body(view* v);
   void morph_to_table_row(view* v);
+  table_layout_data& morph_to_table(view* v, bool fixed);
   virtual int layout_for_width(view* v, int w);
   virtual int layout_for_height(view* v, int h);
   virtual void measure_intrinsic_widths(view*) {}

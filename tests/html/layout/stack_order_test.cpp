@@ -39,10 +39,11 @@ TEST(StackOrder, SortsChildrenByZIndexThenDocumentOrder) {
     element_list children;
     for (int32_t z : c.z) {
       handle<element> child(new element(tag::id_div));
+      stack->append_child(child, nullptr);
+      // Set after the insertion, which asks for a fresh style.
       handle<style> s(new style());
       s->z_index = z;
       child->used_style = s;
-      stack->append_child(child, nullptr);
       children.push(child);
     }
     // Sorting starts from any order.

@@ -38,7 +38,8 @@ struct grid_doc {
       start = end + 1;
     }
   }
-  void add_row(const std::string& cells) {
+  // A TR with its cells.
+  static handle<element> make_row(const std::string& cells) {
     handle<element> tr(new element(html::tag::id_tr));
     size_t i = 0;
     while (i < cells.size()) {
@@ -48,6 +49,10 @@ struct grid_doc {
       if (end > i) tr->append_child(make_cell(cells.substr(i, end - i)), nullptr);
       i = end;
     }
+    return tr;
+  }
+  void add_row(const std::string& cells) {
+    handle<element> tr = make_row(cells);
     body->append_child(tr, nullptr);
     tr->morph_to_table_row(nullptr);
     data().add_child(nullptr, body.ptr(), tr.ptr());

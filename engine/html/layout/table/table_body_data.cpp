@@ -21,7 +21,8 @@ const void* table_row_layout_data::row_type_id() {
   return &id;
 }
 
-void table_body_layout_data::add_child(view*, element* body, element* row) {
+void table_body_layout_data::add_child(view* v, element* body, element* row) {
+  if (!row->is_table_row()) row->morph_to_table_row(v);
   if (grid.add_row(row) < 0) return;
   if (!row->parent()) row->set_parent_link(body);
   row->set_parent(body);

@@ -17,6 +17,10 @@ public:
 
   // A row arrives: it joins the grid, is parented to the row group and its cells are placed.
   void add_child(view* v, element* body, element* row);
+  int32_t append_layout_child(view* v, element* body, element* row) override {
+    add_child(v, body, row);
+    return unset;
+  }
   // Lets go of the rows and empties the grid.
   void clear_children();
   // Forgets the content sizes and the measures of every column.

@@ -13,6 +13,14 @@ public:
   const void* get_type_id() const override { return table_type_id(); }
   bool is_of_type(const void* id) const override { return id == table_type_id() || block_layout_data::is_of_type(id); }
 
+  // A child arrives: row groups are sorted in (a TBODY before the footers), rows go to the last
+  // row group or to a new anonymous one, captions and anything else join the flow.
+  int32_t append_layout_child(view* v, element* table, element* child) override;
+  // Lets go of the children and empties the columns.
+  void reset_layout() override;
+  // Forgets the content sizes, the columns' measures and those of every row group.
+  void drop_measures();
+
   tool::handle<html::table_columns> table_columns{new html::table_columns()};
   // The largest left and right outer extents among the layout children, found while measuring.
   int32_t children_left_extent = 0, children_right_extent = 0;
