@@ -38,6 +38,7 @@ class event;
 class layout_data;
 class matched_styles;
 class block_layout_data;
+class table_layout_data;
 class request;
 class selection_context;
 class style;
@@ -212,9 +213,10 @@ public:
   bool is_svg() const;
   bool is_template() const;
   bool is_inside_svg() const;
-  virtual bool is_table() const { return false; }
-  virtual bool is_table_body() const { return false; }
-  virtual bool is_table_row() const { return false; }
+  // The table kinds answer from the element's class (layout/table/table_kind_tests.cpp).
+  virtual bool is_table() const;
+  virtual bool is_table_body() const;
+  virtual bool is_table_row() const;
   bool is_table_cell() const;
   bool is_body() const;
   int get_pseudo_kind() const;
@@ -583,6 +585,11 @@ public:
   // becomes html::block) and returns its block record: the one it has when it already is of that
   // kind, else a fresh one (layout/morph_to_layout_kind.cpp).
   block_layout_data& morph_to_layout_kind(view* v, int kind);
+  // Tables: re-classing to a row group or a row with fresh layout data, unless the element is
+  // already of that kind with that data (layout/table/).
+  void morph_to_table_body(view* v);
+  void morph_to_table_row(view* v);
+  table_layout_data& morph_to_table(view* v, bool fixed);
   virtual int layout_for_width(view* v, int w);
   virtual int layout_for_height(view* v, int h);
   virtual void measure_intrinsic_widths(view* v);

@@ -28,6 +28,14 @@ public:
   virtual int layout_for_width(element&, view*, int) const { return 0; }
   virtual int layout_for_height(element&, view*, int) const { return 0; }
   virtual void measure_intrinsic_widths(element&, view*) const {}
+
+  // Tables: the kinds' type tests; the row group's step once its rows have arrived; making sure
+  // the element is laid out before it is painted on its own (true when it is).
+  virtual bool is_table() const { return false; }
+  virtual bool is_table_body() const { return false; }
+  virtual bool is_table_row() const { return false; }
+  virtual void finish_layout_setup(element&, view*) const {}
+  virtual bool ensure_laid_out(element&, view*) const { return true; }
 };
 
 class block : public element_class {

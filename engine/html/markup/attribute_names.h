@@ -50,6 +50,12 @@ enum : uint32_t {
   id_fixedlayout = 26,
 };
 
+// Table spans.
+enum : uint32_t {
+  id_rowspan = 37,
+  id_colspan = 38,
+};
+
 }  // namespace attribute
 
 // The name's id, registering it when new. A full registry answers 0, the id of a name it
