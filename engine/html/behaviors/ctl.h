@@ -68,6 +68,12 @@ public:
   virtual bool wants_size_notification(view*, element*) { return false; }
   virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
   virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
+  // ---- State changes offered to controls ----
+  // "current" or "checked" changing on the element (or on an element below it, origin): true
+  // takes the change over; bits may be narrowed.
+  virtual bool set_state(view*, element*, element* /*origin*/, uint64_t& /*bits*/) { return false; }
+  virtual bool clear_state(view*, element*, element* /*origin*/, uint64_t& /*bits*/) { return false; }
+
   // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
   virtual int get_type() const { return 1; }
 

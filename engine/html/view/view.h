@@ -489,6 +489,25 @@ public:
   // Serves the due timers and the idle work of every view of the calling thread, on every
   // 16th call: the safety pump of paints and frame ticks.
   static void tick_thread_views();
+
+  // ---- Element states and focus (view_states.cpp) ----
+  // Queues the function for the view's thread among the posted functors.
+  void post_callback(std::function<void()> f);
+  // Whether the view's window is the active one; the base view has no window.
+  virtual bool is_active_window() const { return false; }
+  // Focuses the element (null: none) for a reason (0 code, 1 mouse, 2 and 3 keyboard, 4 access
+  // key). The base view moves the focus element and its focus states; the focus manager adds
+  // its records, vetoes and navigation.
+  virtual bool set_focus_guarded(element* e, int reason, bool force);
+  // The focus element lies inside a subtree being disabled: focus moves away, looking from
+  // start on; the base view has no navigation and leaves nothing focused.
+  virtual void move_focus_out_of(element* disabled_root, element* start);
+  // Popups anchored at the element close, newest first; true when there was one. A popup shown
+  // for the element follows its disabled state; the element's own popup window closes. The
+  // base view has no popups.
+  virtual bool close_popups_anchored_at(element*) { return false; }
+  virtual void enable_popup_of(element*, bool) {}
+  virtual void close_popup(element*) {}
 };
 
 }  // namespace html
