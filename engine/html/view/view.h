@@ -508,6 +508,20 @@ public:
   virtual bool close_popups_anchored_at(element*) { return false; }
   virtual void enable_popup_of(element*, bool) {}
   virtual void close_popup(element*) {}
+
+  // ---- Smooth and inertial scrolling (view_scroll_animation.cpp) ----
+  // The element's running scroll animator is reused, else a new one is started: a smooth move
+  // of an axis to a position, or a fling of an axis with a velocity from an input source
+  // (sources 2, 3 and 5 are elastic).
+  void smooth_scroll_axis_to(element* e, int axis, int to);
+  void smooth_scroll_x_to(element* e, int x) { smooth_scroll_axis_to(e, 0, x); }
+  void smooth_scroll_y_to(element* e, int y) { smooth_scroll_axis_to(e, 1, y); }
+  void start_inertial_scroll(element* e, int axis, float velocity, int source);
+  void start_inertial_scroll_x(element* e, float velocity, int source) { start_inertial_scroll(e, 0, velocity, source); }
+  void start_inertial_scroll_y(element* e, float velocity, int source) { start_inertial_scroll(e, 1, velocity, source); }
+  // Adds the animation to the front of the element's chain, notes its start time and starts
+  // it; the view's animation loop steps it.
+  virtual void start_element_animation(element* e, animation* a);
 };
 
 }  // namespace html
