@@ -51,10 +51,6 @@ bool state_focus_within(view* v, element* e) {
 
 }  // namespace
 
-void element::request_restyle(view* v) {
-  if (v) v->request_restyle(this);
-}
-
 void remove_state_bits_replacing(element& e, uint64_t bits) {
   bool replace = (bits & state_expand_pair) != state_expand_pair;
   uint64_t had = e.state;
