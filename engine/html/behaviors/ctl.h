@@ -82,6 +82,12 @@ public:
   // The replaced size the behavior gives its element; true with the size.
   virtual bool get_intrinsic_width(view*, element*, int& /*out*/) { return false; }
   virtual bool get_intrinsic_height(view*, element*, int& /*out*/) { return false; }
+  // ---- State changes offered to controls ----
+  // "current" or "checked" changing on the element (or on an element below it, origin): true
+  // takes the change over; bits may be narrowed.
+  virtual bool set_state(view*, element*, element* /*origin*/, uint64_t& /*bits*/) { return false; }
+  virtual bool clear_state(view*, element*, element* /*origin*/, uint64_t& /*bits*/) { return false; }
+
   // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
   virtual int get_type() const { return 1; }
 

@@ -78,6 +78,11 @@ public:
   void clear_listeners() { listeners_.release(); }
   tool::array<tool::handle<tool::resource>>& listeners() { return listeners_; }
 
+  // ---- Listener flags: which kinds of listeners the owner has (set by note_listener) ----
+  enum listener_flag : uint8_t { size_change_listener = 1, visual_state_listener = 2, content_change_listener = 4 };
+  uint8_t listener_flags = 0;
+  bool has_listener_flag(uint8_t f) const { return (listener_flags & f) != 0; }
+
 protected:
   ~event_target() = default;
 
@@ -124,6 +129,9 @@ enum : uint32_t {
   letter_spacing = 0x8000000, style_computed_guard = 0x10000000, inline_style_stale = 0x20000000,
   // A layout child with a transform; its own bit, so that the parent never looks restyle-pending.
   transformed_child = 0x40000000,
+  // ---- State changes ----
+  // The element's styles are being recomputed as a group: state changes request no restyle.
+  restyle_deferred = 0x100000,
 };
 }  // namespace flag
 
@@ -301,6 +309,22 @@ public:
   // when one of the bits is set already; both answer false without a document.
   bool set_state(view* v, uint64_t bits);
   bool clear_state(view* v, uint64_t bits);
+  // ---- State changes with controls and focus (element_state_entry.cpp, element_focus_states.cpp) ----
+  // The entry points of the host and scripts: an empty set answers false; "focus" with a view
+  // focuses through the view; "current" and "checked" are offered to the controls of the element
+  // and its layout ancestors first, any of which may take the change over.
+  bool apply_state_bits(uint64_t bits, view* v, const tool::value& data);
+  bool remove_state_bits(uint64_t bits, view* v);
+  // The focus bits on a focus change: focus, with tab-focus when it came by keyboard; losing
+  // removes focus, active and tab-focus.
+  void gain_focus_states(view* v, bool by_keyboard);
+  void lose_focus_states(view* v);
+  // The element's default handling of focus records; answers what the controls answer.
+  bool handle_focus_event(view* v, event& e);
+  // A listener of the group and code was added to the element (sets its listener flags).
+  void note_listener(int group, int code);
+  // The default handling of behavior records sent to the element directly; not handled here.
+  virtual bool handle_click_default(view*, event&) { return false; }
   uint64_t effective_state() override;
   const style* style_for_view(view* v) override;
   bool is_disabled();

@@ -459,10 +459,7 @@ public:
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
 
-  // ---- Focus, popups and parsed elements that element resources ask for (view_elements.cpp) ----
-  // Moves the focus to the element; the base view only records it (the input layer sends the
-  // focus events). by_mouse and flags tell how the focus moved.
-  virtual bool set_focus_guarded(element* e, int by_mouse, int flags);
+  // ---- Popups and parsed elements that element resources ask for (view_elements.cpp) ----
   // Closes the transient popups (tooltips); the base view has none.
   virtual void dismiss_popups() {}
   // Parses UTF-8 markup against the document's URL into a new, parentless element: the first
@@ -505,6 +502,38 @@ public:
   // Layout: the width a child may take, its parent's reference width or, for an element
   // without a parent, the client width (layout/used_sizes.cpp).
   int available_width(element* e);
+  // ---- Element states and focus (view_states.cpp) ----
+  // Queues the function for the view's thread among the posted functors.
+  void post_callback(std::function<void()> f);
+  // Whether the view's window is the active one; the base view has no window.
+  virtual bool is_active_window() const { return false; }
+  // Focuses the element (null: none) for a reason (0 code, 1 mouse, 2 and 3 keyboard, 4 access
+  // key). The base view moves the focus element and its focus states; the focus manager adds
+  // its records, vetoes and navigation.
+  virtual bool set_focus_guarded(element* e, int reason, bool force);
+  // The focus element lies inside a subtree being disabled: focus moves away, looking from
+  // start on; the base view has no navigation and leaves nothing focused.
+  virtual void move_focus_out_of(element* disabled_root, element* start);
+  // Popups anchored at the element close, newest first; true when there was one. A popup shown
+  // for the element follows its disabled state; the element's own popup window closes. The
+  // base view has no popups.
+  virtual bool close_popups_anchored_at(element*) { return false; }
+  virtual void enable_popup_of(element*, bool) {}
+  virtual void close_popup(element*) {}
+
+  // ---- Smooth and inertial scrolling (view_scroll_animation.cpp) ----
+  // The element's running scroll animator is reused, else a new one is started: a smooth move
+  // of an axis to a position, or a fling of an axis with a velocity from an input source
+  // (sources 2, 3 and 5 are elastic).
+  void smooth_scroll_axis_to(element* e, int axis, int to);
+  void smooth_scroll_x_to(element* e, int x) { smooth_scroll_axis_to(e, 0, x); }
+  void smooth_scroll_y_to(element* e, int y) { smooth_scroll_axis_to(e, 1, y); }
+  void start_inertial_scroll(element* e, int axis, float velocity, int source);
+  void start_inertial_scroll_x(element* e, float velocity, int source) { start_inertial_scroll(e, 0, velocity, source); }
+  void start_inertial_scroll_y(element* e, float velocity, int source) { start_inertial_scroll(e, 1, velocity, source); }
+  // Adds the animation to the front of the element's chain, notes its start time and starts
+  // it; the view's animation loop steps it.
+  virtual void start_element_animation(element* e, animation* a);
 };
 
 }  // namespace html
