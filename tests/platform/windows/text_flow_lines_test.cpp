@@ -328,6 +328,58 @@ TEST_F(TextFlowLines, TextBesideFloatsMovesDownWhereNothingFits) {
   EXPECT_GT(floats->asked_width, 30);
 }
 
+// Records where floats are placed; each left float narrows the span by 50 pixels.
+class lines_float_record : public html::floats_ctx {
+public:
+  html::float_span free_span(int32_t y) override { return {50 * int32_t(placed.size()), 100000}; }
+  void place_left_float(html::view*, int32_t y, html::element*) override { placed.push_back(y); }
+  std::vector<int32_t> placed;
+};
+
+TEST_F(TextFlowLines, FloatsInALineArePlacedAtOnceOrAfterIt) {
+  struct float_case {
+    const char* name;
+    std::u16string before;
+    int width;
+    std::vector<int32_t> placed;
+    float first_line_left;
+  };
+  const float_case cases[] = {
+      // First in the line: placed at its top, and the line starts beside it.
+      {"leading float", u"", 200, {0}, 50},
+      // Fits beside the text already in the line: placed at once.
+      {"float that fits", u"aa ", 200, {0}, 50},
+      // Not enough room left: placed after the line, at its bottom.
+      {"float that does not fit", u"aaaaaaaaaaaa ", 150, {19}, 0},
+  };
+  for (const float_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    html::element_handle outer(new html::element(html::tag::id_div));
+    tool::handle<html::layout_data> data(new html::block_layout_data());
+    outer->layout = data;
+    tool::handle<lines_float_record> floats(new lines_float_record());
+    data->floats = floats.ptr();
+    view_->floats_cache = outer.ptr();
+    if (!c.before.empty()) add_text(block_.ptr(), c.before);
+    tool::handle<html::style> fs = text_style(html::style::display_block);
+    fs->float_ = tool::value::make_int(1);
+    tool::handle<lines_sized_box> f(new lines_sized_box());
+    block_->append_child(f, nullptr);
+    f->used_style = fs;
+    f->computed_style = fs;
+    tool::handle<html::layout_data> fd(new html::block_layout_data());
+    fd->content_width = 50;
+    f->layout = fd;
+    f->internal_flags |= html::flag::has_layout_object | html::flag::layout_current;
+    add_text(block_.ptr(), u"bb cc");
+    layout(c.width);
+    EXPECT_EQ(floats->placed, c.placed);
+    ASSERT_FALSE(flow_->lines.is_empty());
+    EXPECT_NEAR(line_edges(flow_->lines[0]).first, c.first_line_left, 0.01);
+  }
+}
+
 TEST_F(TextFlowLines, IntrinsicWidthsAndLetterSpacing) {
   add_text(block_.ptr(), u"aa bbbb c\u2028dd");
   layout(1000);
