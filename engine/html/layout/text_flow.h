@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "gool/font.h"
+#include "html/dom/bookmark.h"
+#include "html/dom/text_position.h"
 #include "html/layout/floats_ctx.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/text_run.h"
@@ -117,6 +119,30 @@ public:
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
   void apply_letter_spacing(view* v, html::element* block);
+
+  // Positions (text_flow_positions.cpp). Flow indexes are indexes into text.
+  uint32_t glyph_of_char(uint32_t index) const;
+  // The first character of the cluster holding the glyph; with after, its last.
+  uint32_t char_of_glyph(uint32_t glyph, bool after) const;
+  bool next_cluster_start(uint32_t index, uint32_t& out) const;
+  bool previous_cluster_start(uint32_t index, uint32_t& out) const;
+  // The line holding the index; -1 without one.
+  int32_t line_of_char(uint32_t index) const;
+  uint32_t last_caret_char() const;
+  // The flow index of a position; -1 when no run of its node is in the flow.
+  int32_t char_index_of(html::element* block, const bookmark& b, bool adjust_after, bool& rtl) const;
+  bookmark bookmark_at(uint32_t index, bool after) const;
+  // The caret position under a point of the block's content.
+  bookmark position_at_point(view* v, gool::point p);
+  bool get_text_position(view* v, html::element* block, const bookmark& b, text_position& out) const;
+  // Kinds: 0 left, 1 right, 2 next character, 3 previous character, 8 line start, 9 line end,
+  // 10 first position, 11 last position. The text passed over by kind 2 goes to text.
+  bool move_caret(view* v, html::element* block, bookmark& b, int kind, tool::array<char16_t>* text) const;
+  bool contains_position(const bookmark& b) const;
+  // The run holding the index (the last one past the end).
+  int32_t run_of_char(uint32_t index) const;
+  // The visually first or last caret position of the line.
+  bookmark line_end_position(int32_t line, bool last) const;
 
   uint8_t layout_busy = 0;
   tool::array<tool::handle<html::element>> inline_elements;

@@ -452,3 +452,110 @@ TEST_F(TextFlowLines, DeeplyNestedInlineElementsLayOut) {
 
 }  // namespace
 }  // namespace mswin::testing
+
+namespace mswin::testing {
+namespace {
+
+class TextFlowPositions : public TextFlowLines {
+protected:
+  html::bookmark at(html::node* n, int32_t pos, bool after) {
+    html::bookmark b;
+    b.target = n;
+    b.pos = pos;
+    b.after = after;
+    return b;
+  }
+  static std::string text_of(const html::bookmark& b) {
+    if (!b.is_valid()) return "none";
+    return std::to_string(b.pos) + (b.after ? "a" : "b");
+  }
+};
+
+TEST_F(TextFlowPositions, PointsMapToCaretPositionsAndBack) {
+  add_text(block_.ptr(), u"abc def");
+  layout(1000);
+  html::node* t = block_->get_child_nodes_slice()[0].ptr();
+  float a = flow_->advances[0];
+  int mid = flow_->lines[0].top + flow_->lines[0].height / 2;
+  struct point_case {
+    const char* name;
+    float x;
+    const char* position;
+  } cases[] = {
+      {"left half of b", a + a * 0.25f, "1b"},
+      {"right half of b", a + a * 0.75f, "1a"},
+      {"left of the text", -20, "0b"},
+      {"right of the text", 900, "6a"},
+  };
+  for (auto& c : cases) EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), {int(c.x), mid})), c.position) << c.name;
+  // Each caret box maps back to its position.
+  for (int32_t i = 0; i < 7; ++i) {
+    html::text_position tp;
+    ASSERT_TRUE(flow_->get_text_position(view_.ptr(), block_.ptr(), at(t, i, false), tp));
+    EXPECT_EQ(tp.line, 0);
+    EXPECT_LT(tp.caret_box.top, tp.caret_box.bottom);
+    html::bookmark back = flow_->position_at_point(view_.ptr(), {tp.caret_box.left + 1, mid});
+    EXPECT_EQ(text_of(back), std::to_string(i) + "b") << i;
+  }
+}
+
+TEST_F(TextFlowPositions, RightToLeftTextHitsFromItsRightEdge) {
+  block_style_->direction = 1;
+  add_text(block_.ptr(), u"\u05D0\u05D1\u05D2");
+  layout(300);
+  int mid = flow_->lines[0].height / 2;
+  // The first letter is rightmost: its right half is before it, its left half after it.
+  float a = flow_->advances[0];
+  EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), {int(300 - a * 0.25f), mid})), "0b");
+  EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), {int(300 - a * 0.75f), mid})), "0a");
+}
+
+TEST_F(TextFlowPositions, CaretMovesByCharacterLineAndParagraph) {
+  html::element_handle holder(new html::element(html::tag::id_div));
+  holder->append_child(block_, nullptr);
+  block_->used_style = block_style_;
+  block_style_->white_space = 3;
+  add_text(block_.ptr(), u"aa bb cc\ndd\n");
+  layout(60);
+  html::node* t = block_->get_child_nodes_slice()[0].ptr();
+  ASSERT_EQ(lines(), "aa bb |cc/|dd/");
+  struct move_case {
+    const char* name;
+    int32_t pos;
+    bool after;
+    int kind;
+    const char* result;
+  } cases[] = {
+      {"next character from before", 0, false, 2, "0a"},
+      {"next character from after", 0, true, 2, "2b"},
+      {"previous character", 4, false, 3, "3b"},
+      {"previous character from the end", 10, true, 3, "10b"},
+      {"line end after a wrapped space", 1, false, 9, "5a"},
+      {"line end before a line end", 6, false, 9, "8b"},
+      {"line start", 7, false, 8, "6b"},
+      {"first position", 7, false, 10, "0b"},
+      {"last position before the final line end", 0, false, 11, "10a"},
+      {"right", 3, false, 1, "3a"},
+      {"left", 3, false, 0, "2b"},
+  };
+  for (auto& c : cases) {
+    html::bookmark b = at(t, c.pos, c.after);
+    EXPECT_TRUE(flow_->move_caret(view_.ptr(), block_.ptr(), b, c.kind, nullptr)) << c.name;
+    EXPECT_EQ(b.target.ptr(), t) << c.name;
+    EXPECT_EQ(text_of(b), c.result) << c.name;
+  }
+  // Moving on character by character passes every character once and then leaves the block.
+  html::bookmark b = at(t, 0, false);
+  tool::array<char16_t> passed;
+  int steps = 0;
+  while (b.target.ptr() == t && steps < 100) {
+    flow_->move_caret(view_.ptr(), block_.ptr(), b, 2, &passed);
+    ++steps;
+  }
+  EXPECT_EQ(std::u16string(passed.data(), passed.length()), u"aa bb cc\ndd");
+  EXPECT_EQ(b.target.ptr(), holder.ptr());
+  EXPECT_TRUE(b.after);
+}
+
+}  // namespace
+}  // namespace mswin::testing
