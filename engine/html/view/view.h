@@ -9,6 +9,7 @@
 #include "gool/font.h"
 #include "gool/geom.h"
 #include "gool/resolution_provider.h"
+#include "html/layout/floats_ctx.h"
 #include "html/behaviors/ctl.h"
 #include "html/paint/box_shadow.h"
 #include "html/view/event.h"
@@ -80,8 +81,9 @@ public:
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
   virtual document* get_document() const;
-  // Repaints the rectangle of the element; an empty one means its whole box with effects.
-  virtual void refresh_element(element*, const gool::rect&) {}
+  // Repaints the rectangle of the element (own coordinates); an empty one means its whole box
+  // with its outline (view_refresh.cpp).
+  virtual void refresh_element(element* e, const gool::rect& area);
 
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
@@ -406,7 +408,7 @@ public:
 
   // What CSS values ask of a view; neutral until the window layer answers.
   // The font of a computed style.
-  virtual tool::handle<gool::font> get_font(const style*) { return nullptr; }
+  virtual tool::handle<gool::font> get_font(const style* s) { return make_style_font(s); }
   // The work area of the view's screen: what the root's percentages are of.
   virtual gool::rect get_work_area() { return {}; }
   // Window attributes of the root element (view_window_rect.cpp). The record from the root;
@@ -465,6 +467,20 @@ public:
   // Parses UTF-8 markup against the document's URL into a new, parentless element: the first
   // element the markup makes. False without a document or when the markup makes no element.
   virtual bool parse_element(tool::bytes markup, tool::handle<element>& out);
+
+  // Layout services (view_fonts.cpp, view_floats.cpp). The font of a computed style at the
+  // view's resolution, kept in the style.
+  tool::handle<gool::font> make_style_font(const style* s);
+  // The block whose floats context is in use; set by block layout while it lays out a
+  // formatting context, else taken from the element asking.
+  tool::weak_handle<element> floats_cache;
+  // The span at y (element coordinates) left free by the floats of the element's block.
+  float_span get_float_free_span(element* e, int32_t y);
+  // Place a float at or below y and answer the free span for the element at y.
+  float_span place_left_float(element* f, int32_t y, element* e);
+  float_span place_right_float(element* f, int32_t y, element* e);
+  // Side 1 left, 2 right.
+  float_span place_float(element* f, int32_t y, element* e, int side);
 
   // Text analysis: the graphics back end itemizes and shapes a paragraph's nodes into its text
   // flow; false when it cannot.
