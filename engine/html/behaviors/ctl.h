@@ -78,6 +78,12 @@ public:
   // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
   virtual int get_type() const { return 1; }
 
+  // Text and markup of the element, when the behavior keeps them: true when it answered or
+  // took the new content; the bases answer false.
+  virtual bool get_text(view*, element*, tool::ustring&) { return false; }
+  virtual bool set_text(view*, element*, tool::wchars) { return false; }
+  virtual bool set_html(view*, element*, tool::bytes) { return false; }
+
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;
   uint32_t subscriptions = 0;

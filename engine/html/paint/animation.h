@@ -8,6 +8,9 @@ namespace html {
 
 class animation : public tool::resource {
 public:
+  // The animators style changes start (made by the installed animator_factory).
+  enum animator_kind : int { other = 0, effect_animator = 1, property_animator = 2, keyframes_animator = 3 };
+  virtual int kind() const { return other; }
   tool::handle<animation> next;
 };
 

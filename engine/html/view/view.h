@@ -77,6 +77,11 @@ public:
   virtual void on_element_script_hook(element*) {}
   virtual void on_element_disposed(element*) {}
   virtual void remove_animation(element*, animation*) {}
+  // ---- Animations that style changes start (element_animations.cpp) ----
+  virtual void add_animation(element*, animation*) {}
+  virtual bool animations_suspended() const { return false; }
+  // The element whose animations are being updated; not held.
+  element* updating_animations_of = nullptr;
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
   virtual document* get_document() const;
@@ -164,7 +169,8 @@ public:
   void set_window_delegate(view_callback* delegate) { host_delegate = delegate; }
 
   // Posted work (view_posted.cpp). Queues a functor for the view's thread and asks for an
-  // idle pass; false when only_once is set and this very functor is queued already.
+  // idle pass; false when only_once is set and this functor, or one equal to it, is queued
+  // already.
   bool post_functor(tool::functor* f, bool only_once);
   bool post_functor_handle(tool::handle<tool::functor>&& f, bool only_once);
   void call(std::function<void()> f, bool wait) override;
