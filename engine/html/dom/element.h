@@ -17,6 +17,7 @@
 
 namespace gool {
 class image;
+class graphics;
 }
 namespace tool::eval {
 class conduit;
@@ -482,6 +483,19 @@ public:
   virtual bool get_value_through_view(view*, tool::value&) { return false; }
   virtual tool::handle<gool::image> foreground_image(view*);
   virtual tool::handle<gool::image> background_image(view*);
+
+  // ---- Box painting (html/paint/): background, foreground, border and outline at the content
+  // origin in graphics coordinates ----
+  virtual void draw_background(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_foreground(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_border(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_own_outline(view* v, gool::graphics* gx, gool::point origin);
+  // Image elements run the foreground painter without foreground properties.
+  virtual bool is_image_block() const { return false; }
+  // The outline pass: the element's own outline (with `own`) and those of its descendants that
+  // its overflow does not clip (with `descendants`), under its transform (with `transform`).
+  void draw_outline(view* v, gool::graphics* gx, gool::point position, bool descendants, bool own, bool transform);
+  // ---- end of box painting ----
 
   // Style application (element_style.cpp, element_style_adjust.cpp). compute_style styles
   // unstyled layout ancestors first, top-down in a loop, then cascades the element (or takes
