@@ -736,8 +736,7 @@ public:
   bool clear_style_property(view* v, uint32_t id);
   // Stored from the last pair to the first.
   bool set_style_properties(view* v, tool::slice<std::pair<uint32_t, tool::value>> list);
-  // Calls the member with (v, flag) later, from the view's queue; an equal call queued already
-  // is not queued again.
+  // Calls the member with (v, flag) later, from the view's queue.
   using deferred_method = bool (element::*)(view*, bool);
   bool post_method(view* v, deferred_method method, bool flag);
   // Re-runs the scrolling set-up (posted when the overflow of a new style differs).

@@ -1,4 +1,5 @@
-// Small element helpers: deferred updates, value holders, runtime style changes, calls posted to the view's queue and attribute text read as typed values.
+// Small element helpers: deferred updates, value holders, runtime style changes, calls posted
+// to the view's queue and attribute text read as typed values.
 #include <charconv>
 
 #include "html/css/css_parser.h"

@@ -169,8 +169,7 @@ public:
   void set_window_delegate(view_callback* delegate) { host_delegate = delegate; }
 
   // Posted work (view_posted.cpp). Queues a functor for the view's thread and asks for an
-  // idle pass; false when only_once is set and this functor, or one equal to it, is queued
-  // already.
+  // idle pass; false when only_once is set and this very functor is queued already.
   bool post_functor(tool::functor* f, bool only_once);
   bool post_functor_handle(tool::handle<tool::functor>&& f, bool only_once);
   void call(std::function<void()> f, bool wait) override;

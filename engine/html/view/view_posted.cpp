@@ -33,7 +33,7 @@ bool view::post_functor_handle(tool::handle<tool::functor>&& f, bool only_once) 
   tool::auto_lock guard(lock);
   if (only_once) {
     for (const tool::handle<tool::functor>& queued : posted_functors) {
-      if (queued == f || queued->equals(*f)) {
+      if (queued == f) {
         schedule_idle();
         return false;
       }

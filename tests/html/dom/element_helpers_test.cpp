@@ -94,17 +94,17 @@ struct posted_probe : html::element {
   std::string calls;
 };
 
-TEST(ElementHelpers, PostedCallsRunOnceFromTheQueue) {
+TEST(ElementHelpers, PostedCallsRunFromTheQueue) {
   styled_page page("<div id=box></div>");
   tool::handle<posted_probe> e(new posted_probe());
   html::view* v = page.view.ptr();
   auto m = static_cast<html::element::deferred_method>(&posted_probe::poke);
   EXPECT_TRUE(e->post_method(v, m, true));
-  EXPECT_FALSE(e->post_method(v, m, true)) << "an equal call is queued once";
+  EXPECT_TRUE(e->post_method(v, m, true)) << "each call is a new delegate";
   EXPECT_TRUE(e->post_method(v, m, false));
   EXPECT_EQ(e->calls, "");
   page.view->drain_posted(false);
-  EXPECT_EQ(e->calls, "TF");
+  EXPECT_EQ(e->calls, "TTF");
 }
 
 }  // namespace
