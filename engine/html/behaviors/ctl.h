@@ -104,6 +104,10 @@ public:
   virtual bool get_accessible_focus(view*, element*, element*&) { return false; }
   virtual bool get_accessible_state(view*, element*, uint64_t&) { return false; }
   virtual bool is_accessible_container(view*, element*) { return false; }
+  // New text or markup for the element, when the behavior keeps them: true when it took the
+  // content; the bases answer false.
+  virtual bool set_text(view*, element*, tool::wchars) { return false; }
+  virtual bool set_html(view*, element*, tool::bytes) { return false; }
 
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;

@@ -789,8 +789,6 @@ public:
   element* find_block_box_ancestor(view* v);
   // A popup root's owner element, else the layout parent: where events go up from the element.
   element* owner_or_layout_parent(view* v) const;
-  // The element's value as text: a behavior's text, else a lone text child's, else its text.
-  tool::ustring get_value_text(view* v);
   // Up and down within a block, left and right within horizontal flow, next and previous, first
   // and last child: the rendered neighbour, or null.
   virtual element* accessible_navigate(int direction);
@@ -887,6 +885,55 @@ public:
   gool::point origin_in(view* v, element* ancestor);
   // The element's offset in the ancestor through its containing blocks.
   gool::point offset_in(view* v, element* ancestor);
+  // ---- Helpers (element_helpers.cpp) ----
+  // Defers the measurement when the view takes it (true); else recomputes the style now.
+  bool update_or_defer(view* v, bool flag);
+  void remove_value_holders();
+  // Runtime style changes: the handler edits the runtime style (made when missing); when it
+  // answers a change the element restyles. Setting "zoom" invalidates the style first.
+  bool apply_inline_style(view* v, tool::function_ref<bool(style_prop_map&)> handler);
+  bool set_style_property(view* v, tool::chars name, tool::wchars text);
+  bool set_style_property(view* v, uint32_t id, const tool::value& value);
+  bool clear_style_property(view* v, uint32_t id);
+  // Stored from the last pair to the first.
+  bool set_style_properties(view* v, tool::slice<std::pair<uint32_t, tool::value>> list);
+  // Calls the member with (v, flag) later, from the view's queue.
+  using deferred_method = bool (element::*)(view*, bool);
+  bool post_method(view* v, deferred_method method, bool flag);
+  // Re-runs the scrolling set-up (posted when the overflow of a new style differs).
+  bool setup_scrolling_b(view* v, bool);
+
+  // ---- Text, value and content (element_text_content.cpp) ----
+  // The DOM text: a BR gives CR LF, an "alt" attribute its text; the children's text unless an
+  // atomic inline element (without deep) shows its "value" instead. Comments give nothing.
+  void append_text(tool::array<char16_t>& out, bool deep) const;
+  // A behavior's text, else the only text child's characters, else the deep DOM text.
+  tool::ustring get_value_text(view* v);
+  // The children go through the element core (parents unlinked, views told), then one text
+  // node takes their place.
+  void set_text_content(tool::wchars text, view* v);
+  // The behaviors first; else the content is replaced by the markup (UTF-8, or UTF-16 when
+  // the first byte is 0), read against the document URL.
+  bool set_html(view* v, tool::bytes markup);
+  // The ordinal a list marker shows: the parent's "start" plus the items back to the first one
+  // with a non-zero "value", saturated to 32 bits; 0 without a parent.
+  int32_t list_item_number();
+  tool::string get_document_url() const;
+
+  // The style of the element's text under the character mark (::mark rules naming it); the
+  // element's own style when it has none.
+  tool::handle<style> compute_pseudo_style(view* v, uint32_t mark);
+
+  // ---- Animations that style changes start (element_animations.cpp) ----
+  // The gate of on_style_computed: a first style starts only keyframe animations; a change
+  // starts animators once the document is ready and the element was drawn.
+  void animate_style_change(view* v, document* d, const style* started_from, const style* previous, int level);
+  // Effect, property transitions and keyframes from the starting style s to computed_style.
+  void update_animations(view* v, document* d, const style* s, int level);
+  // Runtime style set by the host: the view is the owner document's; a list value's items are
+  // stored as the property's values.
+  bool set_runtime_style_property(uint32_t id, const tool::value& value);
+  bool set_runtime_style_values(uint32_t id, const tool::value& list);
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
@@ -900,6 +947,17 @@ tool::ustring element_match_key(const node* n);
 // A point mapped back through an affine matrix, truncated; a singular matrix (|determinant| at
 // most 1e-7) leaves it unchanged.
 gool::point invert_affine_point(const gool::affine& m, gool::point p);
+
+// Attribute text as the type "as" names: "numeric" an integer, else a float, else the text;
+// "integer" and "float" that number or the text; "string" (and the empty text) the text.
+tool::value typed_attribute_value(tool::wchars text, tool::wchars kind);
+
+// List-item ordinals are cached for numbering in order; a change of attributes or styles
+// forgets them.
+void forget_list_numbers();
+
+// Whether a property the new style transitions reads differently in the two styles.
+bool transitions_affect(const style& from, const style& to);
 
 // The process-wide element of tag 0 (a placeholder for spanned table slots).
 element* default_element();

@@ -37,6 +37,9 @@ public:
   // The view time of the start, set just before start.
   uint32_t start_time = 0;
 
+  // The animators style changes start (made by the installed animator_factory).
+  enum animator_kind : int { other = 0, effect_animator = 1, property_animator = 2, keyframes_animator = 3 };
+  virtual int kind() const { return other; }
   tool::handle<animation> next;
 };
 

@@ -78,6 +78,11 @@ public:
   virtual void on_element_script_hook(element*) {}
   virtual void on_element_disposed(element*) {}
   virtual void remove_animation(element*, animation*) {}
+  // ---- Animations that style changes start (element_animations.cpp) ----
+  virtual void add_animation(element*, animation*) {}
+  virtual bool animations_suspended() const { return false; }
+  // The element whose animations are being updated; not held.
+  element* updating_animations_of = nullptr;
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
   virtual document* get_document() const;
