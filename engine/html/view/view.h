@@ -43,6 +43,7 @@ struct method_params;
 class node;
 namespace tflow {
 class text_flow;
+struct text_run;
 }
 
 class view : public iwindow,
@@ -483,6 +484,11 @@ public:
   tool::weak_handle<element> mouse_capture;
   // Painting: the shadow bitmaps of this view's boxes, by shadow key.
   box_shadow_cache box_shadows;
+
+  // Glyph runs: draws one shaped run of the text flow at its baseline origin in the colour,
+  // with the style's text shadows. The base view has no back end and draws nothing.
+  virtual void draw_text_run(gool::graphics* /*g*/, const tflow::text_flow& /*flow*/, const tflow::text_run& /*run*/,
+                             gool::pointf /*origin*/, gool::argb /*color*/, const style* /*s*/) {}
   // The native window (iwindow): registered under its handle while attached.
   void attach_hwnd(HWND handle) override;
   void detach_hwnd(HWND handle) override;
