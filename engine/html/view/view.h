@@ -77,7 +77,6 @@ public:
   virtual element* get_popup_root_for(element*) { return nullptr; }
   virtual void on_element_script_hook(element*) {}
   virtual void on_element_disposed(element*) {}
-  virtual void remove_animation(element*, animation*) {}
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
   virtual document* get_document() const;
@@ -484,6 +483,39 @@ public:
   tool::weak_handle<element> mouse_capture;
   // Painting: the shadow bitmaps of this view's boxes, by shadow key.
   box_shadow_cache box_shadows;
+
+  // Animations (view_animations.cpp). Starts one with the element's used style as the new
+  // style and its previous computed style as the old one.
+  virtual void start_element_animation(element* e, animation* a);
+  // Links the animation at the head of the element's chain and starts it; true when it runs,
+  // false when it finished at once (it is removed again).
+  virtual bool add_animation(element* e, animation* a, const style* new_style, const style* old_style);
+  // Removes one animation of the element, or all of them when a is null.
+  virtual void remove_animation(element* e, animation* a);
+  // Removes the element's animations that the predicate accepts.
+  virtual void remove_element_animations(element* e, tool::function_ref<bool(animation*)> accept);
+  virtual void stop_all_animations();
+  virtual void stop_stoppable_animations();
+  // Steps every due animation at view time now; 16 when something was stepped in a window.
+  virtual int step_animations(uint32_t now);
+  // The per-frame entry: visibility, the dispatcher's work, then a step per 8 ms quantum.
+  virtual void check_visibility();
+  virtual bool has_animations() const { return !animated_elements.is_empty(); }
+  // Asks for a frame; the base view only keeps the flag (true when it was not yet set).
+  virtual bool request_animation_frame();
+  // Clears the request and runs the frame's work; whether a frame was requested meanwhile.
+  virtual bool on_animation_frame();
+  virtual uint32_t get_time() const { return get_tick_count(); }
+  // The window's side of frames: whether it is shown, its visibility changed, and the
+  // repaint of what a step invalidated. The base view has no window.
+  virtual bool is_shown() { return false; }
+  virtual void on_visibility_changed(bool) {}
+  virtual void update_now() {}
+  // Elements with animations; an element is listed once per animation added.
+  tool::array<tool::handle<element>> animated_elements;
+  uint32_t last_step_quantum = 0;
+  int32_t visibility_state = 255;
+  uint8_t frame_requested = 0;
 
   // Glyph runs: draws one shaped run of the text flow at its baseline origin in the colour,
   // with the style's text shadows. The base view has no back end and draws nothing.
