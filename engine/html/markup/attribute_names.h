@@ -40,6 +40,9 @@ enum : uint32_t {
   id_rel = 78,
   id_media = 83,
   id_theme = 125,
+  // List numbering.
+  id_value = 31,
+  id_start = 69,
   builtin_count = 127,
 };
 
