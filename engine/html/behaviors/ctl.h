@@ -63,6 +63,13 @@ public:
   // An element timer of the behavior's element expired; true keeps it running.
   virtual bool on_timer(view*, element*, uint64_t /*key*/, uint32_t /*kind*/) { return false; }
 
+  // Changes of the element the behavior hears of; the bases do nothing.
+  virtual void on_attribute_changed(view*, element*, uint32_t /*attribute_id*/) {}
+  virtual void on_lang_changed(view*, element*) {}
+  virtual void on_theme_changed(view*, element*) {}
+  // The element's style changed by the given level; heard only with subscription_style.
+  virtual void on_style_changed(view*, element*, int /*level*/) {}
+  static constexpr uint32_t subscription_style = 0x800;
   // Geometry: whether the behavior wants its element's size changes; a chance to adjust the
   // element's scroll info (true ends the walk); overscroll flags offered (true when handled).
   virtual bool wants_size_notification(view*, element*) { return false; }

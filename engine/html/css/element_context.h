@@ -15,6 +15,7 @@ class style;
 class element_context : public document_context {
 public:
   element_context(view* v, element* e) : document_context(e), view_(v), element_(e) {}
+  element_context(view* v, element* e, document* d) : document_context(e, d), view_(v), element_(e) {}
 
   view* get_view() const override { return view_; }
   element* get_element() const { return element_.ptr(); }

@@ -299,12 +299,13 @@ bool is_generated_node(const element* e) {
 }
 
 bool style_def::match_in_scope(element* e, element* scope) {
+  // The element's own test first: finding the document for the media condition climbs the tree.
+  if (!match_compound(e, scope)) return false;
   if (condition) {
     document* d = e->get_owner_document();
     view* v = d ? d->get_document_view() : nullptr;
     if (!d || !v || !media_condition_holds(v, d, condition.ptr())) return false;
   }
-  if (!match_compound(e, scope)) return false;
   element* from = e;
   if (has_pseudo_element() && is_generated_node(e)) from = e->get_layout_parent();
   if (!left) return true;

@@ -116,6 +116,8 @@ public:
   // An element's id attribute was set: the element takes the id's entry, unless the document
   // itself holds that id.
   void on_id_set(element* e, tool::wchars new_id);
+  // The element no longer carries the id: its entry goes when it names the element.
+  void on_id_removed(element* e, tool::wchars old_id);
 
   // Keeps an element alive outside the tree (a popup, a tooltip), parented here when it has
   // no parent of its own.
@@ -225,6 +227,8 @@ public:
   tool::pool<tool::ustring> wide_pool;
   tool::handle_pool<tool::function_value> function_values;
   doc_style_bag styles{*this};
+  // The "style" attribute moves into the element's runtime style when it is styled.
+  bool parse_style_attributes = true;
   // Set only for the private document that holds the master style sheet.
   bool is_master = false;
   tool::url document_url;

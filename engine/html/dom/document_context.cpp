@@ -11,6 +11,9 @@ document_context::document_context(const element* e)
       view_(document_ ? document_->get_document_view() : nullptr),
       tag_(e ? int32_t(e->tag_id()) : -1) {}
 
+document_context::document_context(const element*, document* d)
+    : document_(d), view_(d ? d->get_document_view() : nullptr) {}
+
 document_context::~document_context() = default;
 
 bool document_context::wants_exact_tag_style() const { return document_ && document_->is_svg_root(); }

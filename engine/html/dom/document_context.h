@@ -36,6 +36,8 @@ protected:
 class document_context : public context {
 public:
   explicit document_context(const element* e);
+  // The element's document known already: no climb to find it.
+  document_context(const element* e, document* d);
   ~document_context();
 
   document* get_document() const override { return document_.ptr(); }

@@ -1,15 +1,29 @@
-// Elements by id. The id table is a cache filled by the walks that look ids up: an entry is
-// never removed when its element leaves, and an entry whose element died counts as absent.
+// Elements by id. The id table is a cache filled by the walks that look ids up: an entry
+// counts only while its element lives in this document under that id, and a change or removal
+// of "id" drops the element's old entry.
 #include "html/markup/attribute_names.h"
 #include "html/dom/descendant_walker.h"
 #include "html/dom/document.h"
 
 namespace html {
 
+namespace {
+
+// Whether the element still lies in the document: every link up to it is a live child link.
+bool document_ids_holds(const document* d, element* e) {
+  for (node* x = e; x != d; x = x->parent())
+    if (!x || (x->is_element() && static_cast<element*>(x)->is_disposed()) || !x->is_connected()) return false;
+  return true;
+}
+
+}  // namespace
+
 element* document::find_by_id(tool::wchars id) {
   tool::weak_handle<element> cached;
+  // A cached element answers only while it still carries the id in this document.
   if (ids.find(id, cached))
-    if (element* e = cached.ptr()) return e;
+    if (element* e = cached.ptr())
+      if (document_ids_holds(this, e) && e->attributes.get(attribute::id_id) == id) return e;
   descendant_walker walker(this);
   for (element* e; walker.next(e);) {
     // A frame's document keeps its ids to itself.
@@ -20,6 +34,11 @@ element* document::find_by_id(tool::wchars id) {
     if (item->value == id) return e;
   }
   return nullptr;
+}
+
+void document::on_id_removed(element* e, tool::wchars old_id) {
+  tool::weak_handle<element> cached;
+  if (ids.find(old_id, cached) && cached.ptr() == e) ids.remove(old_id);
 }
 
 void document::on_id_set(element* e, tool::wchars new_id) {

@@ -335,12 +335,6 @@ bool element::visit_layout_children(tool::function_ref<bool(element*)> visitor) 
   return false;
 }
 
-const style* element::style_for_view(view*) {
-  // Style computation replaces the placeholder once the cascade exists; a disposed element keeps
-  // answering the placeholder.
-  return used_style.ptr();
-}
-
 void element::request_update(view* v, int kind) {
   if (v) v->request_update(this, kind);
 }
@@ -351,9 +345,10 @@ tool::ustring element_match_key(const node* n) {
   tool::ustring key;
   if (e->attributes.try_get(attribute::id_id, key)) return key;
   if (e->attributes.try_get(attribute_id_of(tool::string("key")), key)) return key;
+  tool::value own;
   if ((e->tag_id() == tag::id_button || e->tag_id() == tag::id_option) &&
-      e->attributes.try_get(attribute_id_of(tool::string("value")), key))
-    return key;
+      const_cast<element*>(e)->get_own_value(nullptr, own))
+    return own.to_string();
   return e->attributes.get(attribute::id_name);
 }
 

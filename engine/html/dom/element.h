@@ -29,12 +29,14 @@ class animation;
 class pixels;
 struct method_params;
 class css_content;
+class document;
 class ctl;
 class document_fragment;
 class element_class;
 struct image_ref;
 class event;
 class layout_data;
+class matched_styles;
 class block_layout_data;
 class request;
 class selection_context;
@@ -119,6 +121,8 @@ enum : uint32_t {
   // object is being built (ensure_layout answers 0 meanwhile).
   size_notify_pending = 0x400000, layout_current = 0x800000, layout_building = 0x1000000, computing_style = 0x2000000, disposed = 0x4000000,
   letter_spacing = 0x8000000, style_computed_guard = 0x10000000, inline_style_stale = 0x20000000,
+  // A layout child with a transform; its own bit, so that the parent never looks restyle-pending.
+  transformed_child = 0x40000000,
 };
 }  // namespace flag
 
@@ -318,13 +322,13 @@ public:
   // Style and layout, as far as the tree needs them.
   const style* get_style(view* v) { return style_for_view(v); }
   const style* current_style() const { return used_style.ptr(); }
-  virtual void drop_style_resources() {}
+  virtual void drop_style_resources();
   // Hands the element to the view's pending restyle.
   virtual void request_restyle(view* v);
-  // Marks the element's style (with deep, its subtree's) out of date, and brings the styles of
-  // the element and its unstyled children up to date; the style computation gives them bodies.
-  virtual void invalidate_style(view*, bool /*deep*/) {}
-  virtual void update_state_styles(view*) {}
+  // Drops the element's style and layout (with deep, its subtree's, styled or not).
+  virtual void invalidate_style(view* v, bool deep);
+  // Brings the styles of the element and of every unstyled element below it up to date.
+  virtual void update_state_styles(view* v);
   // Style sets and the attributes that style sheets read (css/style_sets.cpp).
   // The style set of that name in the document's sheets, else in the master sheet; "none"
   // names none.
@@ -335,9 +339,9 @@ public:
   // The element or its nearest ancestor matching the selector text, below the document;
   // levels > 0 tests at most that many (dom/selector_query.cpp).
   element* closest(tool::wchars text, int levels);
-  virtual void unbind_subtree(view*) {}
-  virtual void drop_layout(view*) {}
-  virtual void refresh(view*, int) {}
+  virtual void unbind_subtree(view* v);
+  virtual void drop_layout(view*);
+  virtual void refresh(view* v, int);
   virtual void request_update(view* v, int kind);
   virtual int get_layout_kind() const;
   virtual int get_tooltip_mode() const { return 0; }
@@ -422,7 +426,7 @@ public:
   // computation and layout exist, ensure_layout and restyle_now leave things as they are.
   // Laid out: the element has its own computed style and a layout record that is set up.
   bool is_laid_out() const;
-  virtual void restyle_now(view*) {}
+  virtual void restyle_now(view* v);
   // Drops the measured min- and max-content sizes of the element's own layout record.
   virtual void drop_intrinsic_sizes();
 
@@ -480,6 +484,53 @@ public:
   virtual tool::handle<gool::image> foreground_image(view*);
   virtual tool::handle<gool::image> background_image(view*);
 
+  // Style application (element_style.cpp, element_style_adjust.cpp). compute_style styles
+  // unstyled layout ancestors first, top-down in a loop, then cascades the element (or takes
+  // its previous sibling's equal style) and reports a changed style with notify.
+  const style* compute_style(view* v, document* d, bool notify, bool no_sharing);
+  void compute_style_in_context(view* v, document* d);
+  // Fills the accumulator in cascade order; answers whether the result must stay private.
+  bool cascade_style(const style*& parent_style, view* v, document* d, matched_styles& out);
+  const style* find_style_sharing_sibling(view* v, document* d);
+  virtual void adjust_computed_style(view* v, document* d, style* s);
+  virtual const style* get_inherited_style_source(view* v);
+  // Moves the "style" attribute into the runtime style; false when there is none.
+  bool parse_style_attribute();
+  const style* resolve_used_style(view* v, document* d, bool notify);
+  // Reactions to a recomputed style (element_style_changes.cpp): behaviors, pseudo-elements,
+  // layer roots and the smallest update that covers the change.
+  virtual void on_style_computed(view* v, document* d);
+  void sync_pseudo_elements(view* v, const style* n);
+  // CSS functions and variables of the element (element_css_functions.cpp). attr() reads the
+  // element (a pseudo-element its generator), parent-attr() the parent; a string stays as is.
+  tool::ustring eval_attr_function(view* v, const tool::value& val);
+  // The attribute's text; "value" reads the element's value when it has one.
+  tool::ustring attribute_text(view* v, const tool::string& name);
+  // A colour variable restyles the element at once, any other invalidates its style.
+  bool set_css_variable(view* v, const tool::string& name, const tool::value& value);
+  bool set_css_variables(view* v, const tool::value& map);
+  // The element's own value: a behavior's, else the typed "value" attribute (element_value.cpp).
+  virtual bool get_own_value(view* v, tool::value& out);
+  // The "value" attribute typed by "as"; false without one.
+  bool get_value_attribute(tool::value& out) const;
+  // Attribute writes with their consequences (element_attribute_changes.cpp); true when
+  // something changed. Replacing removes what the list lacks, then sets the list's items.
+  bool set_attribute(uint32_t id, const tool::ustring& text, view* v);
+  bool remove_attribute(uint32_t id, view* v);
+  bool replace_attributes(const attribute_list& list, view* v);
+  void notify_attribute_change(view* v, uint32_t id);
+  // The element's own reactions; true for an attribute it reacts to.
+  virtual bool on_attribute_set(uint32_t id, const tool::ustring& value);
+  virtual bool on_attribute_removed(uint32_t id, const tool::ustring& old_value);
+  // The cached language or theme forgotten through the subtree, its behaviors told.
+  virtual void on_lang_changed(view* v);
+  virtual void on_theme_changed(view* v);
+  // Each displayed layout child is restyled now.
+  void restyle_children(view* v);
+  // Clears the element's styles and marks it for a restyle, with every styled element below.
+  void drop_subtree_styles();
+  // Unbinds this element alone: focus, hover and capture go to the parent, the style goes.
+  void unbind_from_view(view* v);
 
   // ---- List markers (paint/list_item_number.cpp, paint/list_marker_drawing.cpp) ----
   // The item's number in its list: the list's "start" (1 by default) counted on over the run of
@@ -670,6 +721,7 @@ public:
   void for_each_image(view* v, tool::function_ref<void(const tool::string& url, gool::image* img)> fn);
 
 private:
+  bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
   const element_class* klass_;
 };
 

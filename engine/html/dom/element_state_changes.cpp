@@ -33,10 +33,6 @@ void restyle_for_states(element* e, view* v, uint64_t changed) {
 
 }  // namespace
 
-void element::request_restyle(view* v) {
-  if (v) v->request_restyle(this);
-}
-
 bool element::set_state(view* v, uint64_t bits) {
   bits &= state::public_bits;
   if (state & bits) return true;

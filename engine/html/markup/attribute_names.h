@@ -44,6 +44,8 @@ enum : uint32_t {
   id_value = 31,
   id_start = 69,
   builtin_count = 127,
+  // Attribute changes and element values.
+  id_key = 5, id_alt = 29, id_value = 31, id_dir = 67, id_start = 69, id_as = 124,
 };
 
 }  // namespace attribute

@@ -381,6 +381,8 @@ public:
   // The style every font of the view's documents starts from: the application's "system" font,
   // right-to-left in a right-to-left window; made once.
   virtual style* get_default_font();
+  // A behavior of that name the view makes for the element; none in the base view.
+  virtual tool::handle<ctl> create_behavior(element*, tool::chars) { return nullptr; }
   tool::ustring locale;
   tool::handle<style> default_style;
   tool::weak_handle<element> focus_element;

@@ -4,6 +4,7 @@
 #include <processthreadsapi.h>
 #include <synchapi.h>
 
+#include "html/dom/common_ancestors.h"
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/view/event_behavior.h"
@@ -132,6 +133,9 @@ bool view::request_restyle(element* e) {
     schedule_idle_locked();
   } else if (root != e && root->is_inside(e, false)) {
     restyle_root = e;
+  } else if (!e->is_inside(root, false)) {
+    // Two pending subtrees apart: the pass starts where both lie.
+    if (element* both = common_parent_ancestor(root, e)) restyle_root = both;
   }
   // Until styles are dropped here, the answer says whether the element had a style to drop.
   return e->computed_style.ptr() != style::placeholder();

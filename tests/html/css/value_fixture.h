@@ -28,7 +28,8 @@ public:
 
 class value_view : public html::view {
 public:
-  value_view() : font(new gool::test_doubles::test_font(u"test")) {}
+  // Lives on the test's stack: the reference it starts with keeps handles from deleting it.
+  value_view() : font(new gool::test_doubles::test_font(u"test")) { add_ref(); }
   gool::resolution_provider& get_resolution_provider() override { return provider; }
   gool::rect get_work_area() override { return work_area; }
   tool::handle<gool::font> get_font(const html::style*) override { return font; }

@@ -340,11 +340,12 @@ TEST(Document, IdsAreFoundInDocumentOrderAndCachedOnTheWay) {
   EXPECT_EQ(d->find_by_id(u"missing"), nullptr);
   EXPECT_EQ(d->ids(tool::ustring(u"last")).ptr(), last);
 
-  // A cached element that died counts as absent; one that left the tree but lives is kept.
+  // A cached element that died counts as absent, and so does one that left the tree: the
+  // walk finds the element that still carries the id.
   element_handle kept(second);
   second->remove_from_parent(true, nullptr);
   d->ids(tool::ustring(u"twin")) = tool::weak_handle<element>(second);
-  EXPECT_EQ(d->find_by_id(u"twin"), second);
+  EXPECT_EQ(d->find_by_id(u"twin"), first);
   {
     element_handle gone = build_element("p#gone");
     d->ids(tool::ustring(u"inner")) = tool::weak_handle<element>(gone.ptr());
@@ -524,7 +525,6 @@ TEST(Document, DebugModeComesFromTheDocumentsUpTheChainElseTheTopView) {
 
 TEST(Document, IsFocusableByTheFirstThreeTestsOnly) {
   document_handle d = make_document();
-  tool::handle<style> unstyled = d->used_style;
   element_fixture::show(d.ptr());
   // No tab index and no overflow: an element would not take focus, the document does.
   EXPECT_TRUE(d->is_focusable(nullptr));
@@ -535,7 +535,8 @@ TEST(Document, IsFocusableByTheFirstThreeTestsOnly) {
     EXPECT_FALSE(d->is_focusable(nullptr)) << std::hex << s;
   }
   d->state = 0;
-  d->used_style = unstyled;
+  // A computed style without tab index or overflow.
+  d->used_style = new style();
   EXPECT_FALSE(d->is_focusable(nullptr));
 }
 

@@ -332,6 +332,10 @@ std::string recording_view::take() {
   return out;
 }
 
+void recording_view::refresh_element(element* e, const gool::rect&) {
+  if (record_repaints) record("repaint " + label(e));
+}
+
 void recording_view::request_update(element* e, int kind) {
   record("update " + label(e) + " " + std::to_string(kind));
 }

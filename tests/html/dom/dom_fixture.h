@@ -74,6 +74,10 @@ public:
   void remove_animation(html::element* e, html::animation* a) override;
   void queue_update(html::element* e, int kind) override;
 
+  // Style application: repaints ("repaint <label>") are recorded while this is set.
+  bool record_repaints = false;
+  void refresh_element(html::element* e, const gool::rect& area) override;
+
 private:
   void record(std::string entry) { log.push_back(std::move(entry)); }
 };

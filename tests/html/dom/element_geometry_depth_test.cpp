@@ -26,8 +26,10 @@ TEST(DeepGeometry, WalksUseNoStackPerLevel) {
     e->set_position({0, 1});
     e->reclass(block::instance());
     if (element* c = e->get_first_element_child()) static_cast<block_layout_data&>(*e->layout).layout_children.push(element_handle(c));
-    e->internal_flags &= ~flag::layout_current;
+    // Laid out already, so that the walk keeps the layout children set here.
+    e->internal_flags |= flag::has_layout_object | flag::layout_current;
   }
+  leaf->internal_flags &= ~flag::layout_current;
   gool::point relative_sum, in_document;
   test_support::run_on_small_stack(
       [&] {

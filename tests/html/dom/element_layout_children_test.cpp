@@ -11,13 +11,16 @@
 namespace html {
 namespace {
 
+// Attaching drops an element's style, so the tests give styles once the tree is built.
+void set_display(element* e, int32_t display) {
+  tool::handle<style> s(new style());
+  s->display = display;
+  e->used_style = s.ptr();
+}
+
 element_handle make(uint32_t tag, int32_t display = style::unset) {
   element_handle e(new element(tag));
-  if (display != style::unset) {
-    tool::handle<style> s(new style());
-    s->display = display;
-    e->used_style = s.ptr();
-  }
+  if (display != style::unset) set_display(e.ptr(), display);
   return e;
 }
 
@@ -57,6 +60,8 @@ TEST(ElementLayoutChildren, DisplayContentsIsReplacedByItsChildren) {
   contents->append_child(node_handle(c.ptr()), nullptr);
   root->append_child(node_handle(a.ptr()), nullptr);
   root->append_child(node_handle(contents.ptr()), nullptr);
+  set_display(contents.ptr(), style::display_contents);
+  set_display(inner.ptr(), style::display_contents);
   node_list out;
   root->collect_layout_children(nullptr, out);
   ASSERT_EQ(out.length(), 3u);

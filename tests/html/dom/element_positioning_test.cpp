@@ -224,7 +224,8 @@ TEST(ElementDips, ScriptSizesFollowTheResolution) {
       {144, false, 150, 75, 20, 1.5f},
   };
   for (auto& c : cases) {
-    tool::handle<value_fixture::value_view> v(new value_fixture::value_view());
+    value_fixture::value_view view;
+    value_fixture::value_view* v = &view;
     v->set_dpi(c.dpi);
     v->provider.scaling = c.scaling;
     tool::handle<geometry_fixture::geo_element> e(new geometry_fixture::geo_element());
@@ -232,11 +233,11 @@ TEST(ElementDips, ScriptSizesFollowTheResolution) {
     d.borders[0] = d.borders[2] = 5;
     d.borders[1] = d.borders[3] = 5;
     d.scroll.y = 30;
-    gool::sizef box = e->border_box_size_in_dips(v.ptr());
+    gool::sizef box = e->border_box_size_in_dips(v);
     EXPECT_FLOAT_EQ(box.width, c.box_w) << c.dpi;
     EXPECT_FLOAT_EQ(box.height, c.box_h) << c.dpi;
-    EXPECT_FLOAT_EQ(e->scroll_position_in_dips(v.ptr()).y, c.scroll_y) << c.dpi;
-    EXPECT_FLOAT_EQ(e->pixels_per_dip(v.ptr()).x, c.per_dip) << c.dpi;
+    EXPECT_FLOAT_EQ(e->scroll_position_in_dips(v).y, c.scroll_y) << c.dpi;
+    EXPECT_FLOAT_EQ(e->pixels_per_dip(v).x, c.per_dip) << c.dpi;
   }
 }
 

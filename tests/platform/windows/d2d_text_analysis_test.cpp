@@ -66,9 +66,10 @@ protected:
   }
   html::element* add_span(tool::handle<html::style> s, tool::wchars chars) {
     html::element_handle span(new html::element(html::tag::id_div));
-    span->used_style = s;
     if (chars) add_text(span.ptr(), chars);
     block_->append_child(span, nullptr);
+    // Appending drops the style; the test's style stands in for a computed one.
+    span->used_style = s;
     return span.ptr();
   }
 

@@ -1,0 +1,160 @@
+// Writing attributes with their consequences: the element's own reactions (id table, link,
+// language, theme, disabled and read-only), the restyle that the sheets' selectors ask for, a
+// re-measure for size attributes, and the behaviors told. Subtree walks are loops.
+#include "html/behaviors/ctl.h"
+#include "html/dom/descendant_walker.h"
+#include "html/dom/document.h"
+#include "html/dom/element.h"
+#include "html/markup/attribute_names.h"
+#include "html/style/style.h"
+#include "html/style/style_prop_list.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+// Descendants read "disabled" and "readonly" through their ancestors again.
+void forget_inherited_states(element* e) {
+  e->internal_flags &= ~flag::inherited_states_cached;
+  descendant_walker w(e);
+  for (element* d = nullptr; w.next(d);) d->internal_flags &= ~flag::inherited_states_cached;
+}
+
+void set_state_bit(element* e, uint64_t bit, bool on) {
+  e->state = on ? e->state | bit : e->state & ~bit;
+  forget_inherited_states(e);
+}
+
+// The box that repaints and re-measures for a change inside it.
+element* attribute_change_box(element* e) {
+  for (element* x = e; x; x = x->get_layout_parent())
+    if (x->is_layout_box()) return x;
+  return e;
+}
+
+}  // namespace
+
+bool element::on_attribute_set(uint32_t id, const tool::ustring& value) {
+  view* v = get_document_view();
+  switch (id) {
+    case attribute::id_style: internal_flags |= flag::inline_style_stale; return true;
+    case attribute::id_id:
+      if (document* d = get_owner_document()) d->on_id_set(this, value.to_slice());
+      return true;
+    case attribute::id_href: set_state_bit(this, state::link, !value.is_empty()); return true;
+    case attribute::id_lang:
+    case attribute::id_dir:
+      if (v) invalidate_style(v, false), on_lang_changed(v);
+      else lang = tool::ustring();
+      return true;
+    case attribute::id_disabled: set_state_bit(this, state::disabled, is_true_text(value.to_slice())); return true;
+    case attribute::id_readonly: set_state_bit(this, state::readonly, is_true_text(value.to_slice())); return true;
+    case attribute::id_theme:
+      if (v) invalidate_style(v, false), on_theme_changed(v);
+      else theme = tool::ustring();
+      return true;
+    default: return false;
+  }
+}
+
+bool element::on_attribute_removed(uint32_t id, const tool::ustring& old_value) {
+  switch (id) {
+    case attribute::id_id:
+      if (document* d = get_owner_document()) d->on_id_removed(this, old_value.to_slice());
+      return true;
+    case attribute::id_href: set_state_bit(this, state::link, false); return true;
+    case attribute::id_disabled: set_state_bit(this, state::disabled, false); return true;
+    case attribute::id_readonly: set_state_bit(this, state::readonly, false); return true;
+    // Removing "dir" reacts as setting it: the direction falls back to the inherited one.
+    case attribute::id_lang:
+    case attribute::id_dir:
+    case attribute::id_theme: return on_attribute_set(id, tool::ustring());
+    default: return false;
+  }
+}
+
+bool element::set_attribute(uint32_t id, const tool::ustring& text, view* v) {
+  tool::ustring old;
+  bool had = attributes.try_get(id, old);
+  if (!attributes.set(id, text)) return false;
+  return after_attribute_change(id, had ? &old : nullptr, true, v);
+}
+
+bool element::remove_attribute(uint32_t id, view* v) {
+  tool::ustring old;
+  if (!attributes.try_get(id, old) || !attributes.remove(id)) return false;
+  return after_attribute_change(id, &old, false, v);
+}
+
+bool element::after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v) {
+  if (id == attribute::id_style) runtime_style = nullptr;
+  if (element* p = parent()) p->renumber_children();
+  if (!is_connected()) return true;
+  if (id == attribute::id_id && old)
+    if (document* d = get_owner_document()) d->on_id_removed(this, old->to_slice());
+  bool result = set ? on_attribute_set(id, attributes.get(id)) : on_attribute_removed(id, *old);
+  bool deep = false;
+  if (set && attribute_affects_layout(id)) {
+    if (view* target = v ? v : get_document_view()) target->request_update(attribute_change_box(this), 4);
+    return result;
+  }
+  if (attribute_affects_style(id, deep)) {
+    if (v && !v->defer_to_mutation_scope(this, 4)) return notify_attribute_change(v, id), result;
+    if (!v) v = get_document_view();
+    if (!v) return result;
+    element* box = attribute_change_box(this);
+    v->refresh_element(box, box->border_box(v));
+    if (deep) invalidate_style(v, true);
+    else request_restyle(v);
+    v->request_update(box, deep ? 5 : 2);
+    if (element* next = get_next_element_sibling())
+      if (!next->computed_style->is_placeholder()) next->request_restyle(v);
+  }
+  if (v) notify_attribute_change(v, id);
+  return result;
+}
+
+bool element::replace_attributes(const attribute_list& list, view* v) {
+  bool changed = false;
+  for (size_t i = attributes.size(); i-- > 0;) {
+    uint32_t id = attributes.items[i].name;
+    if (!list.has(id)) changed |= remove_attribute(id, v);
+  }
+  for (size_t i = list.size(); i-- > 0;) changed |= set_attribute(list.items[i].name, list.items[i].value, v);
+  return changed;
+}
+
+void element::notify_attribute_change(view* v, uint32_t id) {
+  visit_behaviors(behaviors, [&](ctl* b) {
+    b->on_attribute_changed(v, this, id);
+    return false;
+  });
+}
+
+void element::on_lang_changed(view* v) {
+  element_handle hold(this);
+  descendant_walker w(this);
+  for (element* e = this; e; e = w.next(e) ? e : nullptr) {
+    e->lang = tool::ustring();
+    if (v)
+      visit_behaviors(e->behaviors, [&](ctl* b) {
+        b->on_lang_changed(v, e);
+        return false;
+      });
+  }
+}
+
+void element::on_theme_changed(view* v) {
+  element_handle hold(this);
+  descendant_walker w(this);
+  for (element* e = this; e; e = w.next(e) ? e : nullptr) {
+    e->theme = tool::ustring();
+    visit_behaviors(e->behaviors, [&](ctl* b) {
+      b->on_theme_changed(v, e);
+      return false;
+    });
+  }
+}
+
+}  // namespace html

@@ -1,0 +1,238 @@
+// How an element gets its computed style: unstyled ancestors first, the cascade in its fixed
+// order, sharing an equal style with the previous sibling, interning in the document's pool,
+// and the "style" attribute moving to the runtime style.
+#include <utility>
+
+#include "html/css/css_parser.h"
+#include "html/css/element_context.h"
+#include "html/css/master_style_sheet.h"
+#include "html/css/style_bag.h"
+#include "html/css/style_sets.h"
+#include "html/dom/cascade_sources.h"
+#include "html/dom/document.h"
+#include "html/dom/element.h"
+#include "html/dom/holders.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/tags.h"
+#include "html/style/matched_styles.h"
+#include "html/style/style.h"
+#include "html/style/style_prop_list.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+// Releases the computing mark on every way out of compute_style.
+struct style_computing_scope {
+  element* e;
+  uint32_t was;
+  explicit style_computing_scope(element* el) : e(el), was(el->internal_flags & flag::computing_style) {
+    e->internal_flags |= flag::computing_style;
+  }
+  ~style_computing_scope() { e->internal_flags = (e->internal_flags & ~flag::computing_style) | was; }
+};
+
+// Styles the unstyled layout ancestors from the top down, so that no computation recurses
+// into its parent's; each is styled in the document it lies in (d for e's own).
+void style_ancestors_top_down(element* e, view* v, document* d) {
+  element* lp = e->get_layout_parent();
+  if (!lp || !lp->used_style->is_placeholder()) return;
+  tool::array<std::pair<element*, document*>> chain;
+  for (; lp && lp->used_style->is_placeholder() && !lp->is_disposed() && !lp->has_flag(flag::computing_style);
+       lp = lp->get_layout_parent()) {
+    if (lp->is_document()) d = static_cast<document*>(lp);
+    chain.push({lp, d});
+    if (lp->is_document()) d = lp->parent() ? lp->parent()->get_owner_document() : nullptr;
+  }
+  for (size_t i = chain.length(); i-- > 0;)
+    if (chain[i].first->used_style->is_placeholder() && chain[i].second)
+      chain[i].first->compute_style(v, chain[i].second, true, false);
+}
+
+// Layout parent states the element takes over: direction and editability.
+void inherit_parent_states(element* e, const element* parent) {
+  if (parent->has_state(state::ltr)) e->state = (e->state | state::ltr) & ~state::rtl;
+  else if (parent->has_state(state::rtl)) e->state = (e->state | state::rtl) & ~state::ltr;
+  if (parent->has_state(state::content_editable))
+    e->state = (e->state | state::content_editable) & ~state::content_non_editable;
+}
+
+bool style_shows_images(const style& s, const element& e) {
+  if (e.has_state(state::popup)) return true;
+  return int_is_set(s.display) && s.display != style::display_none && s.visibility != style::collapse &&
+         s.visibility != style::visibility_none;
+}
+
+// The style set the element's own blocks name, else the one its parent passes down.
+tool::string cascade_style_set_name(const matched_styles& acc, size_t from, const style& parent) {
+  tool::string set, base;
+  uint32_t appearance = uint32_t(parent.appearance);
+  bool named = false;
+  for (size_t i = from; i < acc.entries.length(); ++i) {
+    const style_prop_bag* b = acc.entries[i].block.ptr();
+    if (!b) continue;
+    named |= b->get_style_set(set);
+    named |= b->get_style_set_base(base);
+    b->get_appearance(appearance);
+  }
+  if (!named) return parent.effective_style_set();
+  return int32_t(appearance) == style::appearance_none && !base.is_empty() ? base : set;
+}
+
+bool same_style_set(element* a, element* b) {
+  style_set_holder* x = a->resolve_style_set();
+  style_set_holder* y = b->resolve_style_set();
+  return x == y || (x && y && x->name == y->name && x->url == y->url);
+}
+
+}  // namespace
+
+const style* element::style_for_view(view* v) {
+  if (!used_style->is_placeholder() || is_disposed() || has_flag(flag::computing_style)) return used_style.ptr();
+  document* d = get_owner_document();
+  if (!d) return used_style.ptr();
+  return compute_style(v ? v : d->get_document_view(), d, true, false), used_style.ptr();
+}
+
+const style* element::compute_style(view* v, document* d, bool notify, bool no_sharing) {
+  if (is_disposed()) return style::placeholder();
+  element_handle hold(this);
+  style_computing_scope computing(this);
+  if (!has_flag(flag::states_derived)) derive_attribute_states();
+  if (element* lp = get_layout_parent()) {
+    style_ancestors_top_down(this, v, d);
+    if (!computed_style->is_placeholder()) return computed_style.ptr();
+    inherit_parent_states(this, lp);
+  }
+  uint64_t before = state;
+  const style* shared = no_sharing ? nullptr : find_style_sharing_sibling(v, d);
+  if (shared) {
+    computed_style = const_cast<style*>(shared);
+    used_style = computed_style;
+  } else if (!d) {
+    return used_style.ptr();
+  } else {
+    compute_style_in_context(v, d);
+  }
+  internal_flags &= ~flag::restyle_requested;
+  if (d && d->is_document_fragment()) return (used_style = computed_style).ptr();
+  const style& n = *computed_style;
+  const style& p = *previous_style;
+  bool dropped = false;
+  if (int_or_zero(n.display) != int_or_zero(p.display) || int_or_zero(n.flow) != int_or_zero(p.flow)) {
+    drop_layout(v);
+    dropped = true;
+  }
+  if (style_shows_images(n, *this)) n.load_images(v, this);
+  if (generated_content) sync_pseudo_elements(v, &n);
+  bool incomplete_changed = ((before ^ state) & state::incomplete) != 0;
+  if (notify && (dropped || incomplete_changed || (&n != &p && style::differs(n, p)))) on_style_computed(v, d);
+  return computed_style.ptr();
+}
+
+void element::compute_style_in_context(view* v, document* d) {
+  matched_styles acc;
+  const style* parent = nullptr;
+  bool must_stay_private = cascade_style(parent, v, d, acc);
+  tool::handle<style> s(new style());
+  element_context ctx(v, this, d);
+  ctx.set_style(s.ptr());
+  // Rules written for pseudo-elements ask the element to generate them.
+  acc.flags |= acc.pseudo_element_mask & (style::has_before | style::has_after | style::has_marker | style::has_shade);
+  acc.apply(s.ptr(), &ctx, false);
+  for (const matched_styles::entry& e : acc.entries)
+    if (e.block && e.block->has_linked_style()) {
+      acc.apply(s.ptr(), &ctx, true);
+      break;
+    }
+  // The element's own variables win over the rules'.
+  s->vars.merge(css_variables);
+  adjust_computed_style(v, d, s.ptr());
+  s->inherit(v, this, *parent);
+  if (s->unshareable || runtime_style || must_stay_private || !css_variables.is_empty()) {
+    s->unshareable = 1;
+    computed_style = s;
+  } else {
+    computed_style = d->get_style_bag().intern_style(*s);
+  }
+  // Animators layer on a private copy once "Input and animation" starts any.
+  used_style = computed_style;
+}
+
+bool element::cascade_style(const style*& parent_style, view* v, document* d, matched_styles& out) {
+  parent_style = get_inherited_style_source(v);
+  ensure_application_object();
+  tool::handle<style_bag> master = get_master_style_bag();
+  if (tool::handle<style_prop_list> defaults = tag_default_style(int32_t(tag_id()), d->is_svg_root()))
+    out.add(defaults.ptr(), 0);
+  if (d->is_document_fragment()) return false;
+  add_attribute_styles(this, v, d, out);
+  if (master) master->collect_matching(this, nullptr, out, 0);
+  size_t own_from = out.entries.length();
+  doc_style_bag& bag = d->get_style_bag();
+  bag.collect_matching(this, nullptr, out, 0);
+  tool::string set_name = cascade_style_set_name(out, own_from, *parent_style);
+  if (!set_name.is_empty() && !collect_style_set_rules(bag, this, out, set_name) && master)
+    collect_style_set_rules(*master, this, out, set_name);
+  if (style_set_holder* holder = resolve_style_set()) collect_holder_sets(this, holder, d, out);
+  if (d->parse_style_attributes) parse_style_attribute();
+  if (runtime_style) out.add_block(runtime_style.ptr(), false);
+  return out.has_animated_style;
+}
+
+bool element::parse_style_attribute() {
+  tool::ustring text;
+  if (!attributes.try_get(attribute::id_style, text)) return false;
+  document* d = get_owner_document();
+  tool::handle<style_prop_map> map(new style_prop_map());
+  tool::string url = d ? d->get_base_url().compose() : tool::string();
+  tool::ustring block = text + tool::wchars(u"}");
+  css_parser p(tool::string(), block.to_slice(), d, url, 1);
+  parse_declarations(p, map.ptr());
+  runtime_style = map;
+  attributes.remove(attribute::id_style);
+  return true;
+}
+
+const style* element::resolve_used_style(view* v, document* d, bool notify) {
+  if (!computed_style->unshareable) {
+    tool::handle<style> copy(new style(*computed_style));
+    copy->unshareable = 1;
+    computed_style = copy;
+  }
+  if (runtime_style) {
+    element_context ctx(v, this, d);
+    ctx.set_style(computed_style.ptr());
+    runtime_style->apply_to(&ctx, computed_style.ptr(), style::merge_all, false);
+    runtime_style->apply_to(&ctx, computed_style.ptr(), style::merge_all, true);
+  }
+  if (notify) on_style_computed(v, d);
+  else used_style = computed_style;
+  return computed_style.ptr();
+}
+
+const style* element::find_style_sharing_sibling(view*, document*) {
+  element* p = parent();
+  if (!p || tag_id() == 0 || has_flag(flag::synthetic_structure)) return nullptr;
+  element* c = get_previous_element_sibling();
+  if (!c || c->tag != tag || c->get_layout_kind() != get_layout_kind()) return nullptr;
+  const style* s = c->used_style.ptr();
+  if (s->is_placeholder() || s->unshareable || s->animator_copy) return nullptr;
+  if (runtime_style || c->runtime_style || animations || c->animations || behaviors || c->behaviors) return nullptr;
+  if (!css_variables.is_empty() || !c->css_variables.is_empty()) return nullptr;
+  // "ready" only says that the candidate was styled already.
+  if (((state ^ c->state) & ~state::ready) != 0) return nullptr;
+  // A style that rests on the place among siblings is the candidate's alone.
+  if (c->has_flag(flag::sibling_tested | flag::position_tested) || has_flag(flag::position_tested)) return nullptr;
+  if (attributes.differs(c->attributes) || !same_style_set(this, c)) return nullptr;
+  return s;
+}
+
+const style* element::get_inherited_style_source(view* v) {
+  if (element* lp = get_layout_parent()) return lp->style_for_view(v);
+  if (!v) v = get_document_view();
+  return v ? v->get_default_font() : detached_base_style();
+}
+
+}  // namespace html

@@ -1,0 +1,149 @@
+// What an element does once its style was recomputed: it rebinds its behaviors to the
+// "behavior" list, keeps its pseudo-elements in step with the style, and asks the view for the
+// smallest update that covers the difference between the old style and the new one.
+#include "html/behaviors/ctl.h"
+#include "html/behaviors/ctl_factory.h"
+#include "html/dom/document.h"
+#include "html/dom/element.h"
+#include "html/dom/text.h"
+#include "html/markup/tags.h"
+#include "html/style/css_content.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+bool style_displayed(const style& s) {
+  return int_is_set(s.display) && s.display != style::display_none && s.visibility != style::visibility_none;
+}
+
+// The names of a "behavior" list, split at spaces.
+tool::array<tool::string> behavior_names(const tool::string& list) {
+  tool::array<tool::string> out;
+  tool::chars rest = list.to_slice();
+  size_t start = 0;
+  for (size_t i = 0; i <= rest.length; ++i)
+    if (i == rest.length || rest[i] == ' ') {
+      if (i > start) out.push(tool::string(rest.sub(start, i)));
+      start = i + 1;
+    }
+  return out;
+}
+
+bool names_contain(const tool::array<tool::string>& names, const tool::string& name) {
+  for (const tool::string& n : names)
+    if (n == name) return true;
+  return false;
+}
+
+// Detaches what the new list drops and attaches what it adds; "none" or an empty list drops
+// every behavior, and a "video" behavior makes the whole chain anew.
+void sync_behaviors(element* e, view* v, const tool::string& list) {
+  tool::array<tool::string> current;
+  visit_behaviors(e->behaviors, [&](ctl* b) {
+    tool::string name = b->get_name();
+    if (!name.is_empty() && name[0] != ' ') current.push(name);
+    return false;
+  });
+  tool::array<tool::string> wanted = behavior_names(list);
+  bool drop_all = e->is_disposed() || wanted.is_empty() || list == tool::chars("none");
+  bool recreate = !drop_all && names_contain(current, tool::string("video"));
+  for (const tool::string& name : current)
+    if (drop_all || recreate || !names_contain(wanted, name)) e->detach_behavior_by_name(v, name.to_slice());
+  if (drop_all) return;
+  for (const tool::string& name : wanted)
+    if (recreate || !names_contain(current, name))
+      e->attach_behavior_by_name(v, create_behavior(v, e, name.to_slice()));
+}
+
+// Repaints the union of the element's outline and ink boxes in its clipping ancestor.
+void repaint_ink_area(element* e, view* v) {
+  if (!v) return;
+  if (element* clip = e->find_clip_ancestor()) v->refresh_element(clip, e->border_box(v));
+}
+
+}  // namespace
+
+void element::on_style_computed(view* v, document* d) {
+  tool::handle<style> p = previous_style;
+  tool::handle<style> n = computed_style;
+  if (!n->is_placeholder()) {
+    previous_style = n;
+    if (shown_style->is_placeholder() || !style_displayed(*n)) shown_style = n;
+  }
+  if (element* lp = get_layout_parent()) {
+    if (n->transforms) lp->internal_flags |= flag::transformed_child;
+    if (!n->letter_spacing.is_undefined()) {
+      lp->internal_flags |= flag::letter_spacing;
+      internal_flags |= flag::letter_spacing;
+    }
+  }
+  if (!(n->behavior == p->behavior) || int_or_zero(n->display) != int_or_zero(p->display) ||
+      style_displayed(*n) != style_displayed(*p)) {
+    element_handle hold(this);
+    uint32_t guard = internal_flags & flag::style_computed_guard;
+    internal_flags |= flag::style_computed_guard;
+    sync_behaviors(this, v, n->behavior);
+    if (!is_disposed() && parent() && computed_style->is_placeholder()) compute_style(v, d, false, false);
+    internal_flags = (internal_flags & ~flag::style_computed_guard) | guard;
+    if (is_disposed() || !parent()) return;
+  }
+  if (int_is_set(n->position) && n->position != style::position_static && n->z_index != p->z_index)
+    layer_root_link.reset();
+  sync_pseudo_elements(v, n.ptr());
+  const style& used = *used_style;
+  int level = p->is_placeholder() ? 0 : style::change_kind(p.ptr(), &used);
+  switch (level) {
+    case 2: repaint_ink_area(this, v); break;
+    case 3: repaint_ink_area(this, v), request_update(v, 3); break;
+    case 4:
+    case 5: request_update(v, level); break;
+    default: break;
+  }
+  if (level != 0) {
+    if (float_or_zero(p->zoom) != float_or_zero(used.zoom)) invalidate_style(v, false);
+    if (style_displayed(*p) != style_displayed(used) && v)
+      if (element* up = parent()) v->request_update(up, 5);
+  }
+  if (used_style->is_placeholder() && v) v->queue_update(this, 1);
+  if (!is_document()) state |= state::ready;
+}
+
+void element::sync_pseudo_elements(view* v, const style* n) {
+  css_content* gc = get_css_content();
+  bool changed = false;
+  if (!n->content.is_undefined()) {
+    tool::ustring text = eval_attr_function(v, n->content);
+    if (!gc->generated_text || !(gc->generated_text->get_text() == text)) {
+      gc->generated_text = new html::text(text);
+      gc->generated_text->set_parent(this);
+      changed = true;
+    }
+  } else if (gc->generated_text) {
+    gc->generated_text = nullptr;
+    changed = true;
+  }
+  auto keep = [&](element_handle& slot, uint32_t pseudo_tag, bool wanted, bool counts) {
+    if (wanted && !slot) {
+      slot = new element(pseudo_tag);
+      slot->set_parent(this);
+      slot->internal_flags |= flag::generated_for_style;
+      changed |= counts;
+    } else if (!wanted && slot && slot->tag == pseudo_tag) {
+      element_handle gone = std::move(slot);
+      gone->dispose_node(v);
+      changed |= counts;
+    }
+  };
+  if (!has_flag(flag::synthetic_structure)) {
+    keep(gc->after, tag::id_after, (n->flags & style::has_after) != 0, true);
+    keep(gc->before, tag::id_before, (n->flags & style::has_before) != 0, true);
+  }
+  keep(gc->marker, tag::id_marker, (n->flags & style::has_marker) != 0, false);
+  keep(gc->shade, tag::id_shade, (n->flags & style::has_shade) != 0, false);
+  if (changed) drop_layout(v);
+}
+
+}  // namespace html

@@ -1,0 +1,173 @@
+// Restyling: what a changed style asks of the view, read from the recording view, the behavior
+// lists, generated pseudo-elements, and the invalidations of attribute changes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/behaviors/ctl_factory.h"
+#include "html/dom/styled_page.h"
+#include "html/markup/attribute_names.h"
+#include "html/style/css_content.h"
+
+namespace {
+
+using dom_test::styled_page;
+
+const char* restyle_sheet =
+    "<style>"
+    "p, div { display: block } .red { color: red } .gone { display: none } .wide { width: 50px }"
+    "#pos { position: absolute; left: 1px } #pos.moved { left: 9px }"
+    "p:checked { color: blue } [data-k=on] { font-size: 30pt }"
+    "p:disabled { color: gray }"
+    "</style>";
+
+// Changes the element without notifications, restyles it through the view's queue and answers
+// what the restyle asked of the view.
+std::string restyled(styled_page& page, html::element* e) {
+  page.view->log.clear();
+  e->request_restyle(page.view.ptr());
+  page.view->on_idle();
+  return page.view->take();
+}
+
+TEST(ElementRestyle, UpdateKindsOfStyleChanges) {
+  struct row {
+    const char* name;
+    const char* target;
+    void (*change)(html::element*);
+    const char* expected;
+  } rows[] = {
+      {"colour", "t", [](html::element* e) { e->attributes.set(html::attribute::id_class, u"red"); }, "repaint html"},
+      {"display", "t", [](html::element* e) { e->attributes.set(html::attribute::id_class, u"gone"); },
+       "update p#t 5; update div#box 5"},
+      {"width", "t", [](html::element* e) { e->attributes.set(html::attribute::id_class, u"wide"); }, "update p#t 4"},
+      {"left of a positioned element", "pos",
+       [](html::element* e) { e->attributes.set(html::attribute::id_class, u"moved"); }, "repaint html; update p#pos 3"},
+      {"a state bit", "t", [](html::element* e) { e->state |= html::state::checked; }, "repaint html"},
+      {"an attribute a rule selects on", "t",
+       [](html::element* e) { e->attributes.set(html::attribute_id_of_cstr("data-k"), u"on"); }, "update p#t 5"},
+  };
+  for (const row& r : rows) {
+    styled_page page(std::string(restyle_sheet) + "<div id=box><p id=t>x</p><p id=pos>y</p></div>");
+    page.style_all();
+    page.view->record_repaints = true;
+    html::element* e = page.at(r.target);
+    r.change(e);
+    EXPECT_EQ(restyled(page, e), r.expected) << r.name;
+  }
+}
+
+TEST(ElementRestyle, EachElementIsStyledOnce) {
+  styled_page page(std::string(restyle_sheet) + "<div id=box><p id=t>x</p><p id=u>y</p></div>");
+  page.style_all();
+  html::element* box = page.at("box");
+  html::element* u = page.at("u");
+  const html::style* before = u->used_style.ptr();
+  box->attributes.set(html::attribute::id_class, u"red");
+  box->restyle_now(page.view.ptr());
+  EXPECT_FALSE(u->used_style->is_placeholder());
+  EXPECT_NE(u->used_style.ptr(), before) << "the children inherit the new colour";
+  EXPECT_EQ(page.property("u", "color"), "rgb(255,0,0)");
+  const html::style* after = u->used_style.ptr();
+  page.view->on_idle();
+  EXPECT_EQ(u->used_style.ptr(), after) << "the queue does not redo what restyling now did";
+}
+
+TEST(ElementRestyle, AttributeChangesInvalidate) {
+  styled_page page(std::string(restyle_sheet) + "<div id=box lang=en><p id=t>x</p><p id=t2>z</p></div>");
+  page.style_all();
+  html::element* box = page.at("box");
+  html::element* t = page.at("t");
+  EXPECT_EQ(t->get_lang(), u"en");
+  box->set_attribute(html::attribute::id_lang, u"de", page.view.ptr());
+  EXPECT_EQ(t->get_lang(), u"de") << "the cached language of the subtree was forgotten";
+  // "disabled" on an ancestor: descendants read their inherited states again.
+  EXPECT_FALSE(t->is_disabled());
+  box->set_attribute(html::attribute::id_disabled, u"", page.view.ptr());
+  EXPECT_TRUE(box->has_state(html::state::disabled));
+  EXPECT_TRUE(t->is_disabled());
+  box->remove_attribute(html::attribute::id_disabled, page.view.ptr());
+  EXPECT_FALSE(t->is_disabled());
+  // An attribute a rule selects on restyles the element.
+  page.view->log.clear();
+  t->set_attribute(html::attribute_id_of_cstr("data-k"), u"on", page.view.ptr());
+  EXPECT_EQ(page.view->take(), "update p#t 5") << "a deep restyle re-lays the element out";
+  EXPECT_FALSE(t->set_attribute(html::attribute_id_of_cstr("data-k"), u"on", page.view.ptr())) << "same value";
+  EXPECT_EQ(page.view->take(), "");
+  EXPECT_EQ(page.property("t", "font-size"), "30pt");
+}
+
+TEST(ElementRestyle, IdsFollowIdChanges) {
+  styled_page page("<div id=a>x</div><p id=b>y</p>");
+  html::element* a = page.at("a");
+  EXPECT_EQ(page.doc->find_by_id(u"a"), a);
+  a->set_attribute(html::attribute::id_id, u"c", page.view.ptr());
+  EXPECT_EQ(page.doc->find_by_id(u"a"), nullptr) << "the old id no longer names the element";
+  EXPECT_EQ(page.doc->find_by_id(u"c"), a);
+  a->remove_attribute(html::attribute::id_id, page.view.ptr());
+  EXPECT_EQ(page.doc->find_by_id(u"c"), nullptr);
+  html::element_handle b(page.at("b"));
+  EXPECT_EQ(page.doc->find_by_id(u"b"), b.ptr());
+  b->remove_from_parent(false, page.view.ptr());
+  EXPECT_EQ(page.doc->find_by_id(u"b"), nullptr) << "an element that left the document";
+}
+
+// A behavior that records its attachment in a shared log.
+std::string behavior_log;
+
+class named_behavior : public html::ctl {
+public:
+  explicit named_behavior(const char* n) : name_(n) {}
+  tool::string get_name() const override { return tool::string(name_); }
+  bool on_attached(html::view*, html::element*) override { return behavior_log += "+" + std::string(name_), true; }
+  void on_detached(html::view*, html::element*) override { behavior_log += "-" + std::string(name_); }
+
+private:
+  const char* name_;
+};
+
+class named_factory : public html::ctl_factory {
+public:
+  explicit named_factory(const char* n) : name_(n) {}
+  tool::handle<html::ctl> create(html::element*) override { return new named_behavior(name_); }
+
+private:
+  const char* name_;
+};
+
+TEST(ElementRestyle, BehaviorListsAttachAndDetachByName) {
+  for (const char* n : {"test-a", "test-b", "test-c"}) html::register_ctl_factory(tool::chars(n), new named_factory(n));
+  styled_page page(
+      "<style>.ab { behavior: test-a test-b } .bc { behavior: test-b test-c } .none { behavior: none }</style>"
+      "<div id=d class=ab>x</div>");
+  behavior_log.clear();
+  page.style_all();
+  EXPECT_EQ(behavior_log, "+test-a+test-b");
+  html::element* d = page.at("d");
+  struct row {
+    const char16_t* cls;
+    const char* expected;
+  } rows[] = {{u"bc", "-test-a+test-c"}, {u"none", "-test-c-test-b"}};
+  for (const row& r : rows) {
+    behavior_log.clear();
+    d->attributes.set(html::attribute::id_class, r.cls);
+    restyled(page, d);
+    EXPECT_EQ(behavior_log, r.expected);
+  }
+}
+
+TEST(ElementRestyle, ContentCreatesAndDisposesPseudoElements) {
+  styled_page page("<style>p { content: \"gen\" } p.before::before { color: red }</style><p id=p class=before>x</p>");
+  html::element* p = page.at("p");
+  page.style_of(p);
+  ASSERT_TRUE(p->generated());
+  ASSERT_TRUE(p->generated()->generated_text);
+  EXPECT_EQ(p->generated()->generated_text->get_text(), u"gen");
+  EXPECT_TRUE(p->generated()->before);
+  p->attributes.set(html::attribute::id_class, u"plain");
+  restyled(page, p);
+  EXPECT_FALSE(p->generated()->before) << "the rule no longer asks for ::before";
+  EXPECT_TRUE(p->generated()->generated_text);
+}
+
+}  // namespace

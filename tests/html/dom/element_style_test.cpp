@@ -1,0 +1,113 @@
+// Styles of parsed documents with their sheets: the cascade's order, the "style" attribute
+// moving to the runtime style, per-tag adjustment, sibling sharing and interning.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/dom/document.h"
+#include "html/dom/dom_fixture.h"
+#include "html/dom/styled_page.h"
+#include "html/markup/attribute_names.h"
+#include "html/style/style.h"
+
+namespace {
+
+using dom_test::styled_page;
+
+TEST(ElementStyle, CascadeOrderOnAFormPage) {
+  styled_page page(
+      "<style>"
+      "input { color: blue; width: 10px }"
+      "#name { color: green !important; height: 5px }"
+      "form input { width: 20px }"
+      "</style>"
+      "<form><input id=name style='color: red; width: 30px; height: 7px'><input id=other></form>");
+  struct row {
+    const char* id;
+    const char* property;
+    const char* value;
+  } rows[] = {
+      {"name", "color", "rgb(0,128,0)"},  // an important rule beats the runtime style
+      {"name", "width", "30px"},          // the runtime style beats rules
+      {"name", "height", "7px"},
+      {"other", "color", "rgb(0,0,255)"},
+      {"other", "width", "20px"},  // the more specific rule
+  };
+  for (const row& r : rows) EXPECT_EQ(page.property(r.id, r.property), r.value) << r.id << " " << r.property;
+  html::element* name = page.at("name");
+  EXPECT_FALSE(name->attributes.has(html::attribute::id_style)) << "the attribute moved to the runtime style";
+  EXPECT_TRUE(name->runtime_style);
+  EXPECT_TRUE(name->computed_style->unshareable) << "a runtime style keeps the record private";
+}
+
+TEST(ElementStyle, InheritanceFromTheViewBase) {
+  styled_page page("<style>ul { color: red } li { font-size: 2em }</style><ul id=list><li id=a><b id=in>x</b></li></ul>");
+  EXPECT_EQ(page.property("in", "color"), "rgb(255,0,0)");
+  const html::style* base = page.view->get_default_font();
+  EXPECT_EQ(page.style_of(page.at("a"))->font_size.stored(), 2 * base->font_size.stored()) << "2em of the view's font";
+}
+
+TEST(ElementStyle, SiblingSharing) {
+  styled_page page(
+      "<style>li { color: red } li.x { color: blue } p:first-child { color: green }</style>"
+      "<ul><li id=a>1</li><li id=b>2</li><li id=c class=x>3</li><li id=d style='width: 1px'>4</li></ul>"
+      "<div><p id=p1>1</p><p id=p2>2</p></div>");
+  page.style_all();
+  EXPECT_EQ(page.at("a")->used_style.ptr(), page.at("b")->used_style.ptr()) << "identical siblings share";
+  EXPECT_NE(page.at("b")->used_style.ptr(), page.at("c")->used_style.ptr()) << "attributes differ";
+  EXPECT_NE(page.at("a")->used_style.ptr(), page.at("d")->used_style.ptr()) << "a runtime style";
+  EXPECT_EQ(page.property("p1", "color"), "rgb(0,128,0)");
+  EXPECT_NE(page.property("p2", "color"), "rgb(0,128,0)") << "a position-dependent style is not lent";
+}
+
+TEST(ElementStyle, InterningSharesEqualStylesAcrossTheDocument) {
+  styled_page page("<style>em { color: red }</style><div><em id=a>1</em></div><p><em id=b>2</em></p>");
+  page.style_all();
+  EXPECT_EQ(page.at("a")->used_style.ptr(), page.at("b")->used_style.ptr());
+  EXPECT_FALSE(page.at("a")->used_style->unshareable);
+}
+
+TEST(ElementStyle, AdjustmentsPerTag) {
+  styled_page page(
+      "<style>div { margin-left: auto; margin-right: 5px } td, tr, table, tbody { display: block }"
+      " span { border-collapse: collapse; border-spacing: 4px }</style>"
+      "<div id=d>x</div><table id=t><tbody id=tb><tr id=r><td id=c>1</td></tr></tbody></table><span id=s>s</span>");
+  html::element* d = page.at("d");
+  page.style_of(d);
+  EXPECT_EQ(d->used_style->margin[html::style::side_left].unit(), html::length::flex);
+  EXPECT_EQ(d->used_style->margin[html::style::side_left].stored(), 10) << "auto is 0.01*";
+  EXPECT_EQ(page.property("d", "margin-right"), "5px");
+  struct row {
+    const char* id;
+    int display;
+  } rows[] = {{"t", html::style::display_table}, {"tb", html::style::display_table_body},
+              {"r", html::style::display_table_row}, {"c", html::style::display_table_cell}};
+  for (const row& r : rows) EXPECT_EQ(page.style_of(page.at(r.id))->display, r.display) << r.id;
+  EXPECT_EQ(page.style_of(page.at("tb"))->overflow_x, html::style::overflow_none);
+  EXPECT_EQ(page.style_of(page.at("s"))->border_spacing_x.stored(), 0);
+  EXPECT_EQ(page.style_of(page.doc.ptr())->overflow_x, html::style::overflow_auto) << "the HTML root scrolls by default";
+}
+
+TEST(ElementStyle, ParentStatesAndTheSecondComputation) {
+  styled_page page("<div id=ed><p id=p>x</p></div>");
+  html::element* ed = page.at("ed");
+  ed->state |= html::state::content_editable | html::state::rtl;
+  html::element* p = page.at("p");
+  p->state |= html::state::content_non_editable;
+  page.style_of(p);
+  EXPECT_TRUE(p->has_state(html::state::content_editable));
+  EXPECT_FALSE(p->has_state(html::state::content_non_editable));
+  EXPECT_TRUE(p->has_state(html::state::rtl));
+  // A computation that finds the style set after styling the parent returns it as it is.
+  const html::style* first = p->computed_style.ptr();
+  EXPECT_EQ(p->compute_style(page.view.ptr(), page.doc.ptr(), true, false), first);
+}
+
+TEST(ElementStyle, DisposedElementsKeepThePlaceholder) {
+  styled_page page("<div id=a>x</div>");
+  html::element_handle a(page.at("a"));
+  a->remove_from_parent(true, page.view.ptr());
+  EXPECT_TRUE(a->style_for_view(page.view.ptr())->is_placeholder());
+}
+
+}  // namespace
