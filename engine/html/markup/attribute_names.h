@@ -40,9 +40,6 @@ enum : uint32_t {
   id_rel = 78,
   id_media = 83,
   id_theme = 125,
-  // List numbering.
-  id_value = 31,
-  id_start = 69,
   builtin_count = 127,
   // Attribute changes and element values.
   id_key = 5, id_alt = 29, id_value = 31, id_dir = 67, id_start = 69, id_as = 124,
