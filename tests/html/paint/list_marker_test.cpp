@@ -73,13 +73,15 @@ struct numbered_list {
   explicit numbered_list(const std::vector<int32_t>& types) {
     list->used_style = list_item_style(html::list_type::none);
     list->used_style->display = html::style::display_block;
-    for (int32_t t : types) {
-      html::element_handle item(new html::element(html::tag::id_div));
-      item->used_style = list_item_style(t);
-      item->layout = new html::layout_data();
-      list->append_child(item, nullptr);
-      items.push_back(item.ptr());
-    }
+    for (int32_t t : types) add(t);
+  }
+  // Styles are set after insertion, which drops them.
+  void add(int32_t type) {
+    html::element_handle item(new html::element(html::tag::id_div));
+    list->append_child(item, nullptr);
+    item->used_style = list_item_style(type);
+    item->layout = new html::layout_data();
+    items.push_back(item.ptr());
   }
   std::vector<int32_t> numbers(html::view* v) {
     std::vector<int32_t> out;
@@ -123,14 +125,7 @@ TEST(ListItemNumber, StartValueAndRunsOfOneType) {
 TEST(ListItemNumber, OnePaintWalksTheListOnce) {
   tool::handle<html::view> v(new html::view());
   std::vector<int32_t> types(20000, html::list_type::decimal);
-  numbered_list l({});
-  for (size_t i = 0; i < types.size(); ++i) {
-    html::element_handle item(new html::element(html::tag::id_div));
-    item->used_style = list_item_style(html::list_type::decimal);
-    item->layout = new html::layout_data();
-    l.list->append_child(item, nullptr);
-    l.items.push_back(item.ptr());
-  }
+  numbered_list l(types);
   // In one paint each item starts from the number its predecessor found.
   v->list_numbering_stamp = 1;
   std::vector<int32_t> first = l.numbers(v.ptr());

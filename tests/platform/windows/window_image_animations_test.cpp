@@ -55,9 +55,11 @@ protected:
     s.w->current_document = s.doc;
     s.doc->attach_view(s.w.ptr());
     s.e = new imaged_element();
+    s.doc->append_child(html::element_handle(s.e.ptr()), s.w.ptr());
+    // Set once the restyle that insertion asks for has run: the test's styles then stay.
+    s.w->do_idle();
     s.e->used_style = shown_style();
     s.e->computed_style = s.e->used_style;
-    s.doc->append_child(html::element_handle(s.e.ptr()), s.w.ptr());
     return s;
   }
   void TearDown() override {
@@ -125,9 +127,11 @@ TEST_F(WindowImageAnimations, AFrameFixedByStyleStays) {
   // Painting with the frame fixed shows it without an animator; once the setting goes, the
   // next paint plays the image again.
   fixed->background.image_frame = 3;
+  // The animator's end restyled the element: the test puts its style back.
+  a.e->computed_style = fixed;
   EXPECT_FALSE(html::image_animator::play(a.w.ptr(), a.e.ptr(), false));
   EXPECT_EQ(shown_in(img.ptr(), a.w.ptr()), played_blue);
-  a.e->computed_style = shown_style();
+  a.e->used_style = a.e->computed_style = shown_style();
   EXPECT_TRUE(html::image_animator::play(a.w.ptr(), a.e.ptr(), false));
   EXPECT_EQ(shown_in(img.ptr(), a.w.ptr()), played_red) << "on from the fixed frame";
   run_for(40);
