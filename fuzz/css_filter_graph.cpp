@@ -23,7 +23,9 @@ public:
   bool opacity(float a) override { return seen(a); }
   bool saturate(float a) override { return seen(a); }
   bool sepia(float a) override { return seen(a); }
-  bool drop_shadow(float dx, float dy, float b, gool::argb) override { return seen(dx) && seen(dy) && seen(b); }
+  bool drop_shadow(float dx, float dy, float b, float s, gool::argb) override {
+    return seen(dx) && seen(dy) && seen(b) && seen(s);
+  }
 
 private:
   static bool seen(float x) {

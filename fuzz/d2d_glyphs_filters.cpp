@@ -30,7 +30,7 @@ public:
         case 7: b.saturate(x); break;
         case 8: b.sepia(x); break;
         default: b.drop_shadow(x, in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(),
-                               in.ConsumeIntegral<uint32_t>()); break;
+                               in.ConsumeFloatingPoint<float>(), in.ConsumeIntegral<uint32_t>()); break;
       }
     }
     return program_.empty() || program_[0] & 1;

@@ -20,7 +20,8 @@ public:
   virtual bool opacity(float amount) = 0;
   virtual bool saturate(float amount) = 0;
   virtual bool sepia(float amount) = 0;
-  virtual bool drop_shadow(float dx, float dy, float blur, argb color) = 0;
+  // The content's shadow, grown (or shrunk, for a negative spread) by spread pixels first.
+  virtual bool drop_shadow(float dx, float dy, float blur, float spread, argb color) = 0;
 
 protected:
   ~filter_graph_builder() = default;

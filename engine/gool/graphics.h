@@ -99,8 +99,10 @@ public:
   virtual void draw_image_in_rect_int(image* img, const rect& destination) = 0;
   // Stretches the source part of the image over destination.
   virtual void draw_image_part(image* img, const rectf& destination, const rect& source, uint8_t opacity = 255) = 0;
-  virtual void draw_dashes_vertical(const rect& r, argb color, int dash) = 0;
-  virtual void draw_dashes_horizontal(const rect& r, argb color, int dash) = 0;
+  // Dashes of length dash along the rectangle's middle, one every period pixels (0: twice the
+  // dash), the rectangle's thickness wide.
+  virtual void draw_dashes_vertical(const rect& r, argb color, int dash, int period = 0) = 0;
+  virtual void draw_dashes_horizontal(const rect& r, argb color, int dash, int period = 0) = 0;
   virtual void draw_line_with_caps(pointf start, pointf end, const line_end_cap& start_cap, const line_end_cap& end_cap);
   virtual void draw_line(pointf start, pointf end) = 0;
   virtual void draw_line_color(pointf start, pointf end, argb color, float width) = 0;

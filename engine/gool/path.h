@@ -28,6 +28,8 @@ public:
   virtual void arc_to(pointf end, sizef radii, float rotation, bool large_arc, bool sweep, bool relative);
   // Empties the path.
   virtual void reset() = 0;
+  // Fill rule: even-odd when true (a figure inside another cuts a hole), non-zero when false.
+  virtual void set_even_odd(bool on) = 0;
   virtual rectf get_bounds() = 0;
 
   void add_arc(pointf centre, sizef radii, float start, float sweep);

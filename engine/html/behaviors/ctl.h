@@ -5,6 +5,7 @@
 #include "gool/geom.h"
 #include "html/dom/scroll_info.h"
 #include "html/view/event_handler.h"
+#include "tool/containers/array.h"
 #include "tool/function_ref.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
@@ -16,6 +17,8 @@ namespace html {
 // kind 255), with its arguments; the one that handles it sets the result.
 struct method_params {
   static constexpr int by_name = 255;
+  // A click: an element nobody handles it for takes the focus when it can.
+  static constexpr int click = 0;
   int call_kind = by_name;
   tool::string name;
   tool::slice<tool::value> arguments;
@@ -23,6 +26,7 @@ struct method_params {
 };
 
 class element;
+class node;
 struct image_ref;
 class request;
 class selection_context;
@@ -77,6 +81,20 @@ public:
   virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
   // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
   virtual int get_type() const { return 1; }
+
+  // ---- Method calls and accessibility ----
+  // Method calls (on_method_call) are offered only with this subscription bit.
+  static constexpr uint32_t subscription_methods = 0x200;
+  // The element's text when the behavior holds it (an editor's content); true with it.
+  virtual bool get_text(view*, element*, tool::ustring&) { return false; }
+  // What screen readers ask, answered where the behavior has its own notion: the value as text,
+  // the accessible children (true: the list is filled), the focused item, the state word
+  // adjusted, and whether the element is a container of items that hit tests stop at.
+  virtual bool get_value_text(view*, element*, tool::ustring&) { return false; }
+  virtual bool get_accessible_children(view*, element*, tool::array<tool::handle<node>>&) { return false; }
+  virtual bool get_accessible_focus(view*, element*, element*&) { return false; }
+  virtual bool get_accessible_state(view*, element*, uint64_t&) { return false; }
+  virtual bool is_accessible_container(view*, element*) { return false; }
 
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;

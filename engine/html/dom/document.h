@@ -123,6 +123,15 @@ public:
   // no parent of its own.
   void adopt_floating_element(element* e);
 
+  // ---- Accessibility and the document's place in its view (document_accessibility.cpp) ----
+  // The text of the first "head>title", else the element's answer.
+  bool get_accessible_name(view* v, tool::ustring& out) override;
+  // Isolated copies sit at the origin; a root document is moved so that its effects box starts
+  // at the view's origin; a frame's document sits where its frame element's document shows it.
+  gool::point get_position_in_view(view* v) override;
+  // A root document adds its root offsets to the translation.
+  void get_transform_to_view(view* v, gool::affine& m) override;
+
   // Named text entities: this document's, then those up the frame chain, then the built-in
   // names. The first definition of a name stays.
   bool resolve_entity(tool::chars name, tool::ustring& out) const;

@@ -18,6 +18,7 @@
 namespace gool {
 class graphics;
 class image;
+class graphics;
 }
 namespace tool::eval {
 class conduit;
@@ -477,12 +478,26 @@ public:
   // when the element is already evaluating that expression, or when it fails.
   tool::value make_calc_env(view* v, tool::eval::conduit* expression, pixels& converter, bool horizontal);
   virtual bool on_image_changed(view*, gool::image*) { return false; }
-  // Offers a method call to the behaviors in chain order; true when one handled it.
+  // Offers a method call to the behaviors that take method calls, in chain order; true when one
+  // handled it. An unhandled click gives a focusable element the focus.
   virtual bool call_behavior_method(view* v, method_params& call);
   virtual const style* ensure_style(view* v) { return style_for_view(v); }
   virtual bool get_value_through_view(view*, tool::value&) { return false; }
   virtual tool::handle<gool::image> foreground_image(view*);
   virtual tool::handle<gool::image> background_image(view*);
+
+  // ---- Box painting (html/paint/): background, foreground, border and outline at the content
+  // origin in graphics coordinates ----
+  virtual void draw_background(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_foreground(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_border(view* v, gool::graphics* gx, gool::point origin);
+  virtual void draw_own_outline(view* v, gool::graphics* gx, gool::point origin);
+  // Image elements run the foreground painter without foreground properties.
+  virtual bool is_image_block() const { return false; }
+  // The outline pass: the element's own outline (with `own`) and those of its descendants that
+  // its overflow does not clip (with `descendants`), under its transform (with `transform`).
+  void draw_outline(view* v, gool::graphics* gx, gool::point position, bool descendants, bool own, bool transform);
+  // ---- end of box painting ----
 
   // Style application (element_style.cpp, element_style_adjust.cpp). compute_style styles
   // unstyled layout ancestors first, top-down in a loop, then cascades the element (or takes
@@ -688,6 +703,9 @@ public:
   gool::rect border_box(view* v, int kind = 0);
   gool::rect margin_box(view* v, int kind);
   gool::rect outline_box(view* v, int kind);
+  // Where shadows and outlines of the element reach: the border box grown by the painted outline
+  // and the outer box shadows (element_boxes.cpp).
+  gool::rect effects_box(view* v, int kind);
   // Left, top, right and bottom, summed in 32 bits (saturated).
   struct extents {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -719,6 +737,61 @@ public:
   // fn(url, image) for the foreground and then the background image of the element and of each
   // element below it, in document order (walked without recursion).
   void for_each_image(view* v, tool::function_ref<void(const tool::string& url, gool::image* img)> fn);
+
+  // ---- Element resources named by attributes or style (element_resources.cpp) ----
+  // The URL the attribute names, resolved against the document; else the style variable of that
+  // name (a url() as it is, another string resolved, anything else as text). False without a
+  // document or either.
+  bool attribute_url(tool::chars name, tool::string& out);
+  // Loads a context menu from the URL (element_context_menu.cpp): the document keeps the parsed
+  // menu as a floating element and the event carries it as its source; null when nothing loaded.
+  element* get_context_menu(view* v, tool::chars url, event& e);
+  // The script views of the style rules that match the element, in cascade order (for
+  // inspectors); false without a document.
+  bool matched_style_rules(view* v, tool::value& out);
+
+  // ---- Accessibility (element_accessibility.cpp, element_accessible_names.cpp) ----
+  // Navigation directions of accessible_navigate.
+  enum accessible_direction : int {
+    nav_up = 1, nav_down = 2, nav_left = 3, nav_right = 4, nav_next = 5, nav_previous = 6, nav_first_child = 7,
+    nav_last_child = 8,
+  };
+  // Live-region codes of get_aria_live.
+  enum aria_live : int { live_off = 0, live_polite = 1, live_assertive = 2 };
+  // The element lays its children out as a block, or side by side (its layout kind's class).
+  bool is_block() const;
+  bool is_horizontal_flow() const;
+  // The nearest block box from the element up (itself included); the topmost element when none.
+  element* find_block_box_ancestor(view* v);
+  // A popup root's owner element, else the layout parent: where events go up from the element.
+  element* owner_or_layout_parent(view* v) const;
+  // The element's value as text: a behavior's text, else a lone text child's, else its text.
+  tool::ustring get_value_text(view* v);
+  // Up and down within a block, left and right within horizontal flow, next and previous, first
+  // and last child: the rendered neighbour, or null.
+  virtual element* accessible_navigate(int direction);
+  // "aria-label", else the texts "aria-labelledby" names, else what the control kind implies
+  // (a link's or button's text, a label's for an input), else an option's first rendered child.
+  virtual bool get_accessible_name(view* v, tool::ustring& out);
+  // "aria-description", else the texts "aria-describedby" names; false when empty.
+  virtual bool get_accessible_description(view* v, tool::ustring& out);
+  // A behavior's value text; an option without one answers its nesting depth among options.
+  virtual bool get_accessible_value(view* v, tool::ustring& out);
+  // A behavior's children (then false), else the child nodes screen readers see (true).
+  virtual bool get_accessible_children(view* v, node_list& out);
+  // A behavior's focused item, else the element when it has the focus, else null.
+  virtual element* get_accessible_focus(view* v);
+  virtual bool is_accessible_container(view* v);
+  // The state word as a behavior adjusts it; always true.
+  virtual bool get_accessible_states(view* v, uint64_t& out);
+  // The element under the point, widened to its block box and up to the nearest container whose
+  // behaviors say so.
+  virtual element* accessible_hit_test(view* v, gool::point p);
+  // Sends the default-action behavior event; true when handled.
+  virtual bool do_accessible_default_action(view* v);
+  virtual int get_aria_live();
+  // Visible, or a menu or popup (which stay in the tree while hidden).
+  bool is_accessible_visible(view* v) const override;
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);

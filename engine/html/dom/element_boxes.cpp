@@ -1,5 +1,9 @@
 // The rectangles derived from an element's layout record: content, padding, border, margin and
 // outline (hit) boxes in a chosen coordinate space, and the per-side extents around the content.
+#include <algorithm>
+#include <cstdlib>
+
+#include "html/css/shadow_def.h"
 #include "html/dom/element.h"
 #include "html/dom/element_lengths.h"
 #include "html/layout/layout_data.h"
@@ -54,7 +58,38 @@ gool::rect box_with_outline(view* v, element* e, gool::rect border) {
   return r;
 }
 
+// The outline as painting spreads it: twice its width plus thirty, its offset plus one, moved
+// by its shifts on both sides.
+gool::rect box_with_painted_outline(view* v, element* e, const style* s, gool::rect border) {
+  if (!int_is_set(s->outline_style) || s->outline_style == 0) return border;
+  int32_t grow = box_px(v, e, s->outline_width, true) * 2 + 30 + box_px(v, e, s->outline_offset, true) + 1;
+  int32_t shift_x = std::abs(box_px(v, e, s->outline_shift_x, true));
+  int32_t shift_y = std::abs(box_px(v, e, s->outline_shift_y, false));
+  return box_grown(border, grow + shift_x, grow + shift_y, grow + shift_x, grow + shift_y);
+}
+
 }  // namespace
+
+gool::rect element::effects_box(view* v, int kind) {
+  gool::rect border = border_box(v, kind);
+  const style* s = get_style(v);
+  if (!s) return border;
+  gool::rect r = box_with_painted_outline(v, this, s, border);
+  r.unite(border);
+  gool::size base{border.width(), border.height()};
+  // Each outer shadow covers the border box moved by its offsets and grown by its spread and
+  // blur (a negative blur counts as 0).
+  for (const shadow_def* sh = s->box_shadow.ptr(); sh; sh = sh->next.ptr()) {
+    if (sh->kind == shadow_def::inset) continue;
+    int32_t blur = std::max(0, int_or_zero(element_pixels(v, this, sh->blur, base, true)));
+    int32_t spread = int_or_zero(element_pixels(v, this, sh->spread, base, true));
+    gool::point by{int_or_zero(element_pixels(v, this, sh->offset_x, base, true)),
+                   int_or_zero(element_pixels(v, this, sh->offset_y, base, false))};
+    int32_t grow = std::max(0, blur + spread);
+    r.unite(box_grown(box_moved(border, by), grow, grow, grow, grow));
+  }
+  return r;
+}
 
 gool::rect element::content_box(view* v, int kind) {
   gool::size s = get_size();

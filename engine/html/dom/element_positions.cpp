@@ -101,6 +101,28 @@ void element::get_transform_to_view(view* v, gool::affine& m) {
   }
 }
 
+gool::point document::get_position_in_view(view* v) {
+  if (isolated) return {};
+  element* frame = get_layout_parent();
+  if (!frame) {
+    gool::rect effects = effects_box(v, 0);
+    return {-effects.left, -effects.top};
+  }
+  // Within the frame element's content, then where the frame's own document shows that.
+  positions_step step = positions_up(v, this, frame->get_owner_document());
+  return step.next ? positions_add(step.offset, step.next->get_position_in_view(v)) : step.offset;
+}
+
+void document::get_transform_to_view(view* v, gool::affine& m) {
+  if (isolated || get_layout_parent()) {
+    element::get_transform_to_view(v, m);
+    return;
+  }
+  if (!has_layout_data()) return;
+  m.dx += float(layout->borders[0]) + float(layout->paddings[0]);
+  m.dy += float(layout->borders[1]) + float(layout->paddings[1]);
+}
+
 gool::point element::element_to_view_point(view* v, gool::point p) {
   gool::affine m;
   get_transform_to_view(v, m);

@@ -4,6 +4,7 @@
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
 #include "html/style/style.h"
+#include "html/view/view.h"
 
 namespace html {
 
@@ -19,10 +20,40 @@ bool element::resolve_css_variable(view* v, uint32_t name_id, tool::value& io, c
 }
 
 bool element::call_behavior_method(view* v, method_params& call) {
-  return visit_behaviors(behaviors, [&](ctl* b) { return b->on_method_call(v, this, call); });
+  if (visit_behaviors(behaviors, [&](ctl* b) {
+        return (b->subscriptions & ctl::subscription_methods) && b->on_method_call(v, this, call);
+      }))
+    return true;
+  if (call.call_kind == method_params::click && v && is_focusable(v)) v->set_focus_guarded(this, 0, 0);
+  return false;
 }
 
-tool::handle<gool::image> element::foreground_image(view*) { return nullptr; }
-tool::handle<gool::image> element::background_image(view*) { return nullptr; }
+namespace {
+
+// The "mapping" groups of the two image kinds, and their mirrored and transposed modes.
+constexpr int values_background_image_group = 4, values_foreground_image_group = 6;
+constexpr uint32_t values_mapping_mirrored = 3, values_mapping_transposed = 4;
+
+tool::handle<gool::image> values_mapped_image(const style& s, const image_ref& ref, int group) {
+  gool::image* img = ref.get_image();
+  if (!img) return nullptr;
+  uint32_t mode = (s.mapping >> (3 * group)) & 7;
+  if (mode == values_mapping_mirrored) return img->get_mirrored();
+  if (mode == values_mapping_transposed) return img->get_transposed();
+  return img;
+}
+
+}  // namespace
+
+// The style's images, mirrored or transposed as its mapping asks; animators and behaviors that
+// replace them come with element animation.
+tool::handle<gool::image> element::foreground_image(view* v) {
+  const style* s = get_style(v);
+  return s ? values_mapped_image(*s, s->foreground.image, values_foreground_image_group) : nullptr;
+}
+tool::handle<gool::image> element::background_image(view* v) {
+  const style* s = get_style(v);
+  return s ? values_mapped_image(*s, s->background.image, values_background_image_group) : nullptr;
+}
 
 }  // namespace html

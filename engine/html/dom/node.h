@@ -124,6 +124,8 @@ public:
   virtual bool test_char_mark(int, tool::chars) const { return false; }
   virtual void append_text(tool::array<char16_t>&) const {}
   virtual void append_text_of_children(tool::array<char16_t>& out) const { append_text(out); }
+  // Whether screen readers see the node: a visible one (elements add their own exceptions).
+  virtual bool is_accessible_visible(view* v) const { return is_visible(v); }
   virtual void emit_html(tool::array<char16_t>& out) const = 0;
   virtual tool::handle<node> split_at(view* v, int position, bool force) = 0;
   virtual int merge_with_next_sibling(view* v) = 0;

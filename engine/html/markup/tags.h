@@ -77,6 +77,7 @@ enum : int32_t {
   id_option = 88,
   id_widget = 91,
   id_fieldset = 94,
+  id_popup = 102,
   id_include = 103,
   id_template = 125,
   id_svg = 126,

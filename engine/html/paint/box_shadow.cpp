@@ -248,9 +248,20 @@ tool::handle<gool::shadow_bitmap> make_inset_shadow_bitmap(gool::application* ap
 tool::handle<gool::shadow_bitmap> box_shadow_cache::get(gool::application* app, const box_shadow_request& r,
                                                          bool& stretchable) {
   box_shadow_params key = box_shadow_key(r, stretchable);
+  return find_or_make(app, key, r.borders, stretchable);
+}
+
+tool::handle<gool::shadow_bitmap> box_shadow_cache::get_outer(gool::application* app, const box_shadow_params& key,
+                                                               bool stretchable) {
+  const int no_borders[4] = {};
+  return find_or_make(app, key, no_borders, stretchable);
+}
+
+tool::handle<gool::shadow_bitmap> box_shadow_cache::find_or_make(gool::application* app, const box_shadow_params& key,
+                                                                 const int borders[4], bool stretchable) {
   tool::handle<gool::shadow_bitmap> found;
   if (table_.find(key, found)) return found;
-  found = key.inset ? make_inset_shadow_bitmap(app, r.borders, key, stretchable)
+  found = key.inset ? make_inset_shadow_bitmap(app, borders, key, stretchable)
                     : make_outer_shadow_bitmap(app, key, stretchable);
   if (!found) return nullptr;
   if (table_.size() >= capacity) table_.clear();

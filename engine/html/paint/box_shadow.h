@@ -53,10 +53,14 @@ class box_shadow_cache {
 public:
   // The bitmap of the request, made on a miss; null when none can be made.
   tool::handle<gool::shadow_bitmap> get(gool::application* app, const box_shadow_request& r, bool& stretchable);
+  // The outer shadow of a key the caller made (an outline's glow), made on a miss.
+  tool::handle<gool::shadow_bitmap> get_outer(gool::application* app, const box_shadow_params& key, bool stretchable);
   size_t size() const { return table_.size(); }
   static constexpr size_t capacity = 32;
 
 private:
+  tool::handle<gool::shadow_bitmap> find_or_make(gool::application* app, const box_shadow_params& key,
+                                                 const int borders[4], bool stretchable);
   tool::hash_table<box_shadow_params, tool::handle<gool::shadow_bitmap>> table_{32};
 };
 

@@ -81,8 +81,8 @@ bool filter_drop_shadow(element_context& context, filter_lengths& measure, const
   }
   float x = measure.horizontal(found[0]), y = measure.vertical(found[1]);
   float blur = count > 2 ? measure.horizontal(found[2]) : 0.0f;
-  // The back ends' shadow has no spread: a spread length is accepted and not drawn.
-  return builder.drop_shadow(x, y, blur, color);
+  float spread = count > 3 ? measure.horizontal(found[3]) : 0.0f;
+  return builder.drop_shadow(x, y, blur, spread, color);
 }
 
 }  // namespace

@@ -21,6 +21,11 @@
 #include "tool/resource.h"
 #include "tool/text/string.h"
 
+namespace gool {
+class graphics;
+class path;
+}
+
 namespace html {
 
 class element;
@@ -99,6 +104,39 @@ public:
                             corner_radius& bottom_right, corner_radius& bottom_left, gool::size box) const;
   // Asks for the list marker, background and foreground images the style names.
   void load_images(view* v, element* e) const;
+
+  // ---- Box painting (html/paint/): backgrounds, image layers, borders and outlines ----
+  // Boxes are integer rectangles in graphics coordinates; the element may be null (a box painted
+  // from the style alone).
+  // The background clipped to the rounded box or the border shape.
+  void draw_background_box(view* v, gool::graphics* gx, const gool::rect& box, element* e) const;
+  // Colour, background image layer and gradient (over the image) into the rectangle.
+  void fill_background_rect(view* v, gool::graphics* gx, const gool::rect& box, element* e) const;
+  // Colour and gradient filling the path; false, painting nothing, when there is an image.
+  bool fill_background_path(view* v, gool::graphics* gx, gool::path* p, element* e) const;
+  // Foreground colour, gradient and image, clipped by foreground-clip's rounded box.
+  void draw_foreground_layer(view* v, gool::graphics* gx, gool::rect box, element* e) const;
+  // One image layer placed, sized and repeated in the box (the area its clip names).
+  void draw_image_layer(view* v, gool::graphics* gx, const image_layer& layer, const gool::rect& box,
+                        bool foreground, element* e) const;
+  // The border of a box with four painted side widths (left, top, right, bottom).
+  void draw_border_box(view* v, gool::graphics* gx, const gool::rect& box, const int widths[4], element* e) const;
+  void draw_straight_border(view* v, gool::graphics* gx, const gool::rect& box, const int widths[4], element* e) const;
+  // Every shadow of box-shadow around (or inside) the border box, first to last.
+  void draw_box_shadows(view* v, gool::graphics* gx, const gool::rect& box, const int borders[4], element* e) const;
+  // A path of the box with its corner radii when a corner is rounded; else null and out_rect
+  // is the box.
+  tool::handle<gool::path> rounded_box_path(view* v, gool::graphics* gx, const gool::rect& box, gool::rect& out_rect,
+                                            element* e) const;
+  // The outline around a border box.
+  void draw_outline_box(view* v, gool::graphics* gx, const gool::rect& box, element* e) const;
+  // A box from the style alone (scrollbar parts): background, box shadows, border and foreground
+  // layer; the rectangle includes the margins, or is already the border box.
+  void draw_styled_box(view* v, gool::graphics* gx, const gool::rect& r, element* e) const;
+  void draw_styled_border_box(view* v, gool::graphics* gx, const gool::rect& r, element* e) const;
+  // Whether a side has a border: a set style other than none, and no explicit zero width.
+  bool side_has_border(int side) const;
+  // ---- end of box painting ----
 
   // Whether scrolling along the axis (0 x, 1 y) animates: the "animation" argument of the
   // axis's scroll manner, true without one.

@@ -459,6 +459,16 @@ public:
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
 
+  // ---- Focus, popups and parsed elements that element resources ask for (view_elements.cpp) ----
+  // Moves the focus to the element; the base view only records it (the input layer sends the
+  // focus events). by_mouse and flags tell how the focus moved.
+  virtual bool set_focus_guarded(element* e, int by_mouse, int flags);
+  // Closes the transient popups (tooltips); the base view has none.
+  virtual void dismiss_popups() {}
+  // Parses UTF-8 markup against the document's URL into a new, parentless element: the first
+  // element the markup makes. False without a document or when the markup makes no element.
+  virtual bool parse_element(tool::bytes markup, tool::handle<element>& out);
+
   // Text analysis: the graphics back end itemizes and shapes a paragraph's nodes into its text
   // flow; false when it cannot.
   virtual bool analyze_text_flow(element*, tflow::text_flow&, tool::slice<tool::handle<node>>) { return false; }

@@ -37,6 +37,7 @@ public:
     last = end;
   }
   void reset() override { calls.clear(); }
+  void set_even_odd(bool on) override { calls.push_back(on ? "even-odd" : "non-zero"); }
   rectf get_bounds() override { return {}; }
   void close_figure() override {
     calls.push_back("close");

@@ -31,6 +31,7 @@ tool::handle<tool::eval::conduit> calc_program(const char16_t* text) {
 // length of the name it was called by, "again" evaluates the same expression again.
 class host_behavior : public html::ctl {
 public:
+  host_behavior() { subscriptions = subscription_methods; }
   bool on_method_call(html::view* v, html::element* e, html::method_params& call) override {
     calls.push_back(std::string(call.name.c_str()));
     if (call.name == "twice" && call.arguments.length == 1) {

@@ -28,8 +28,8 @@ public:
   bool opacity(float a) override { return add("opacity", {a}); }
   bool saturate(float a) override { return add("saturate", {a}); }
   bool sepia(float a) override { return add("sepia", {a}); }
-  bool drop_shadow(float dx, float dy, float b, gool::argb c) override {
-    return add("drop_shadow", {dx, dy, b, float(c >> 24), float(c >> 16 & 0xFF), float(c >> 8 & 0xFF), float(c & 0xFF)});
+  bool drop_shadow(float dx, float dy, float b, float s, gool::argb c) override {
+    return add("drop_shadow", {dx, dy, b, s, float(c >> 24), float(c >> 16 & 0xFF), float(c >> 8 & 0xFF), float(c & 0xFF)});
   }
 
 private:
@@ -64,8 +64,8 @@ TEST(FilterGraph, EachFunctionCallsItsOperation) {
       {u"filter: hue-rotate(0.5rad)", "hue_rotate(0.500)"},
       {u"filter: invert(0)", "invert(1.000)"},  // the argument is not read
       {u"filter: blur(3px)", "blur(3.000)"},
-      {u"filter: drop-shadow(2px, 3px, red)", "drop_shadow(2.000,3.000,0.000,255.0,255.0,0.000,0.000)"},
-      {u"filter: drop-shadow(2px, 3px, 4px, 5px)", "drop_shadow(2.000,3.000,4.000,255.0,0.000,0.000,0.000)"},
+      {u"filter: drop-shadow(2px, 3px, red)", "drop_shadow(2.000,3.000,0.000,0.000,255.0,255.0,0.000,0.000)"},
+      {u"filter: drop-shadow(2px, 3px, 4px, 5px)", "drop_shadow(2.000,3.000,4.000,5.000,255.0,0.000,0.000,0.000)"},
       {u"filter: none", ""},
   };
   for (const row& r : rows) {
@@ -116,7 +116,7 @@ TEST(FilterGraph, ShadowsTakeTheElementsColour) {
     ASSERT_TRUE(list);
     recording_builder b;
     EXPECT_TRUE(html::build_filter_graph(nullptr, e.ptr(), list->items.to_slice(), b, true));
-    EXPECT_EQ(b.calls, "drop_shadow(1.000,1.000,0.000,255.0,0.000,255.0,0.000)");
+    EXPECT_EQ(b.calls, "drop_shadow(1.000,1.000,0.000,0.000,255.0,0.000,255.0,0.000)");
   }
 }
 

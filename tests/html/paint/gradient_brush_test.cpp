@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "html/dom/element.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
 #include "platform/windows/d2d_surface_fixture.h"

@@ -48,7 +48,7 @@ TEST_F(Direct2DFilters, BlurSoftensTheEdges) {
 
 TEST_F(Direct2DFilters, DropShadowGoesUnderTheContent) {
   ASSERT_NE(app(), nullptr);
-  auto b = filtered([](gool::filter_graph_builder& f) { return f.drop_shadow(2, 3, 0, 0xFF000000); });
+  auto b = filtered([](gool::filter_graph_builder& f) { return f.drop_shadow(2, 3, 0, 0, 0xFF000000); });
   EXPECT_PIXEL(b.ptr(), 60, 35, red);
   EXPECT_PIXEL(b.ptr(), 81, 35, 0xFF000000);  // right of the content
   EXPECT_PIXEL(b.ptr(), 60, 51, 0xFF000000);  // below it
@@ -70,13 +70,51 @@ TEST_F(Direct2DFilters, ColourMatricesAndAFilterWithoutEffects) {
   EXPECT_PIXEL(refused.ptr(), 60, 35, red);
 }
 
+TEST_F(Direct2DFilters, DropShadowSpreadGrowsOrShrinksTheShadow) {
+  ASSERT_NE(app(), nullptr);
+  // Content (40, 20) to (80, 50); the shadow moved 0, 3 and grown by 4 on every side.
+  auto grown = filtered([](gool::filter_graph_builder& f) { return f.drop_shadow(0, 3, 0, 4, 0xFF000000); });
+  EXPECT_PIXEL(grown.ptr(), 37, 35, 0xFF000000);
+  EXPECT_PIXEL(grown.ptr(), 83, 35, 0xFF000000);
+  EXPECT_PIXEL(grown.ptr(), 60, 55, 0xFF000000);
+  EXPECT_PIXEL(grown.ptr(), 35, 35, white);
+  EXPECT_PIXEL(grown.ptr(), 60, 35, red);
+  // A negative spread shrinks it under the content: only the moved part shows below.
+  auto shrunk = filtered([](gool::filter_graph_builder& f) { return f.drop_shadow(0, 6, 0, -3, 0xFF000000); });
+  EXPECT_PIXEL(shrunk.ptr(), 60, 51, 0xFF000000);
+  EXPECT_PIXEL(shrunk.ptr(), 41, 51, white);
+  EXPECT_PIXEL(shrunk.ptr(), 60, 54, white);
+}
+
+TEST_F(Direct2DFilters, BrightnessScalesAndSepiaFollowsItsAmount) {
+  ASSERT_NE(app(), nullptr);
+  struct row {
+    const char* what;
+    std::function<bool(gool::filter_graph_builder&)> make;
+    gool::argb expected;
+  } rows[] = {
+      {"brightness 0.5 halves", [](gool::filter_graph_builder& f) { return f.brightness(0.5f); }, 0xFF800000},
+      {"brightness 0 blackens", [](gool::filter_graph_builder& f) { return f.brightness(0); }, 0xFF000000},
+      {"brightness 1 keeps", [](gool::filter_graph_builder& f) { return f.brightness(1); }, red},
+      {"sepia 0 keeps", [](gool::filter_graph_builder& f) { return f.sepia(0); }, red},
+      {"sepia 1 tones", [](gool::filter_graph_builder& f) { return f.sepia(1); }, 0xFF645945},
+      {"sepia 0.5 half way", [](gool::filter_graph_builder& f) { return f.sepia(0.5f); }, 0xFFB22C22},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto b = filtered(r.make);
+    EXPECT_PIXEL(b.ptr(), 60, 35, r.expected);
+    EXPECT_PIXEL(b.ptr(), 20, 35, white);
+  }
+}
+
 TEST_F(Direct2DFilters, AmountsThatMeanNothingFinishQuickly) {
   ASSERT_NE(app(), nullptr);
   auto start = std::chrono::steady_clock::now();
   for (float x : {1e9f, -5.0f, INFINITY, std::nanf("")}) {
     SCOPED_TRACE(x);
     filtered([x](gool::filter_graph_builder& f) {
-      return f.blur(x) && f.drop_shadow(x, x, x, 0x80000000) && f.hue_rotate(x) && f.saturate(x) &&
+      return f.blur(x) && f.drop_shadow(x, x, x, x, 0x80000000) && f.hue_rotate(x) && f.saturate(x) &&
              f.contrast(x) && f.brightness(x) && f.opacity(x) && f.sepia(x);
     });
   }

@@ -10,6 +10,7 @@ extern const CLSID CLSID_D2D1Saturation;
 extern const CLSID CLSID_D2D1Shadow;
 extern const CLSID CLSID_D2D12DAffineTransform;
 extern const CLSID CLSID_D2D1Composite;
+extern const CLSID CLSID_D2D1Morphology;
 
 typedef enum D2D1_BORDER_MODE {
   D2D1_BORDER_MODE_SOFT = 0,  // the output grows by the blur and fades to transparent
@@ -61,6 +62,19 @@ typedef enum D2D1_2DAFFINETRANSFORM_PROP {
   D2D1_2DAFFINETRANSFORM_PROP_SHARPNESS = 3,           // FLOAT
   D2D1_2DAFFINETRANSFORM_PROP_FORCE_DWORD = 0xffffffff,
 } D2D1_2DAFFINETRANSFORM_PROP;
+
+typedef enum D2D1_MORPHOLOGY_PROP {
+  D2D1_MORPHOLOGY_PROP_MODE = 0,    // D2D1_MORPHOLOGY_MODE, erode
+  D2D1_MORPHOLOGY_PROP_WIDTH = 1,   // UINT32 kernel width, 1 to 100
+  D2D1_MORPHOLOGY_PROP_HEIGHT = 2,  // UINT32 kernel height, 1 to 100
+  D2D1_MORPHOLOGY_PROP_FORCE_DWORD = 0xffffffff,
+} D2D1_MORPHOLOGY_PROP;
+
+typedef enum D2D1_MORPHOLOGY_MODE {
+  D2D1_MORPHOLOGY_MODE_ERODE = 0,   // each channel the least under the kernel
+  D2D1_MORPHOLOGY_MODE_DILATE = 1,  // each channel the greatest under the kernel
+  D2D1_MORPHOLOGY_MODE_FORCE_DWORD = 0xffffffff,
+} D2D1_MORPHOLOGY_MODE;
 
 typedef enum D2D1_COMPOSITE_PROP {
   D2D1_COMPOSITE_PROP_MODE = 0,  // D2D1_COMPOSITE_MODE, source over

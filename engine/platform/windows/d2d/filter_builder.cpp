@@ -1,6 +1,10 @@
 // The filter functions as Direct2D effects: Gaussian blur with hard borders, colour matrices,
-// hue rotation, saturation, and the drop shadow as shadow, shift and composite.
+// hue rotation, saturation, and the drop shadow as spread (a morphology), shadow, shift and
+// composite.
 #include "platform/windows/d2d/filter_builder.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace d2d {
 
@@ -45,9 +49,10 @@ bool filter_builder::blur(float deviation) {
   return true;
 }
 
+// Brightness scales the colour channels.
 bool filter_builder::brightness(float x) {
   D2D1_MATRIX_5X4_F m = identity_matrix();
-  m.m[4][0] = m.m[4][1] = m.m[4][2] = x;
+  m.m[0][0] = m.m[1][1] = m.m[2][2] = std::isfinite(x) ? std::max(x, 0.0f) : 1.0f;
   return color_matrix(m);
 }
 
@@ -98,15 +103,36 @@ bool filter_builder::saturate(float x) {
   return true;
 }
 
-bool filter_builder::sepia(float) {
-  D2D1_MATRIX_5X4_F m{{{0.393f, 0.349f, 0.272f, 0}, {0.769f, 0.686f, 0.534f, 0}, {0.189f, 0.168f, 0.131f, 0},
-                       {0, 0, 0, 1}, {0, 0, 0, 0}}};
+// Sepia blends from the identity to the sepia tone by the amount (0 to 1).
+bool filter_builder::sepia(float x) {
+  static constexpr float tone[3][3] = {{0.393f, 0.349f, 0.272f}, {0.769f, 0.686f, 0.534f}, {0.189f, 0.168f, 0.131f}};
+  float a = std::isfinite(x) ? std::clamp(x, 0.0f, 1.0f) : 1.0f;
+  D2D1_MATRIX_5X4_F m = identity_matrix();
+  for (int in = 0; in < 3; ++in)
+    for (int out = 0; out < 3; ++out) m.m[in][out] = (in == out ? 1 - a : 0) + tone[in][out] * a;
   return color_matrix(m);
 }
 
-bool filter_builder::drop_shadow(float dx, float dy, float blur, gool::argb color) {
+// The spread as a morphology kernel: dilating for a positive one, eroding for a negative one;
+// Direct2D's kernels reach at most 100 pixels across.
+com::asset<ID2D1Effect> filter_builder::spread_of(float spread) {
+  com::asset<ID2D1Effect> grown = make(CLSID_D2D1Morphology);
+  if (!grown) return nullptr;
+  UINT32 kernel = UINT32(std::min(std::fabs(spread), 49.0f)) * 2 + 1;
+  grown->SetValue(D2D1_MORPHOLOGY_PROP_MODE, spread > 0 ? D2D1_MORPHOLOGY_MODE_DILATE : D2D1_MORPHOLOGY_MODE_ERODE);
+  grown->SetValue(D2D1_MORPHOLOGY_PROP_WIDTH, kernel);
+  grown->SetValue(D2D1_MORPHOLOGY_PROP_HEIGHT, kernel);
+  return grown;
+}
+
+bool filter_builder::drop_shadow(float dx, float dy, float blur, float spread, gool::argb color) {
   com::asset<ID2D1Effect> shadow = make(CLSID_D2D1Shadow);
   if (!shadow) return false;
+  if (std::isfinite(spread) && std::fabs(spread) >= 1) {
+    com::asset<ID2D1Effect> grown = spread_of(spread);
+    if (!grown) return false;
+    shadow->SetInputEffect(0, grown.ptr());
+  }
   D2D1_VECTOR_4F c{float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
                    float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f};
   shadow->SetValue(D2D1_SHADOW_PROP_COLOR, c);

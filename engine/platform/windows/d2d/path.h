@@ -28,7 +28,7 @@ public:
   // remembered as that rectangle.
   void add_rect(const gool::rectf& r);
   // Fill rule: even-odd when true, non-zero when false.
-  void set_even_odd(bool on);
+  void set_even_odd(bool on) override;
   void reset() override;
   // Ends any open figure and completes the geometry.
   void close_path();

@@ -9,7 +9,9 @@
 
 namespace winapi::d2d {
 
-enum class effect_kind { gaussian_blur, color_matrix, hue_rotation, saturation, shadow, affine_transform, composite };
+enum class effect_kind {
+  gaussian_blur, color_matrix, hue_rotation, saturation, shadow, affine_transform, composite, morphology,
+};
 
 struct property_slot {
   D2D1_PROPERTY_TYPE type;
@@ -35,6 +37,9 @@ struct effect_values {
   float sharpness = 1;
   // Composite.
   UINT32 composite_mode = D2D1_COMPOSITE_MODE_SOURCE_OVER;
+  // Morphology.
+  UINT32 morphology_mode = D2D1_MORPHOLOGY_MODE_ERODE;
+  UINT32 kernel_width = 1, kernel_height = 1;
 };
 
 // The address of property `index` of the kind in `values`, with its slot; null when the kind
@@ -64,6 +69,9 @@ HRESULT render_color(effect_kind kind, const effect_values& v, const effect_grap
 HRESULT affine_bounds(const effect_values& v, const effect_graph& graph, int depth, pixel_rect& out);
 HRESULT render_affine(const effect_values& v, const effect_graph& graph, ID2D1Device* device, const pixel_rect& wanted,
                       int depth, rendered_image& out);
+HRESULT morphology_bounds(const effect_values& v, const effect_graph& graph, int depth, pixel_rect& out);
+HRESULT render_morphology(const effect_values& v, const effect_graph& graph, ID2D1Device* device,
+                          const pixel_rect& wanted, int depth, rendered_image& out);
 HRESULT render_composite(const effect_graph& graph, ID2D1Device* device, const pixel_rect& wanted, int depth,
                          rendered_image& out);
 

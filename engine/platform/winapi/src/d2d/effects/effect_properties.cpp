@@ -45,6 +45,11 @@ void* property_of(effect_kind kind, effect_values& v, UINT32 index, property_slo
       return nullptr;
     case effect_kind::composite:
       return index == D2D1_COMPOSITE_PROP_MODE ? slot_of(v.composite_mode, D2D1_PROPERTY_TYPE_ENUM, slot) : nullptr;
+    case effect_kind::morphology:
+      if (index == D2D1_MORPHOLOGY_PROP_MODE) return slot_of(v.morphology_mode, D2D1_PROPERTY_TYPE_ENUM, slot);
+      if (index == D2D1_MORPHOLOGY_PROP_WIDTH) return slot_of(v.kernel_width, D2D1_PROPERTY_TYPE_UINT32, slot);
+      if (index == D2D1_MORPHOLOGY_PROP_HEIGHT) return slot_of(v.kernel_height, D2D1_PROPERTY_TYPE_UINT32, slot);
+      return nullptr;
   }
   return nullptr;
 }
@@ -54,6 +59,7 @@ HRESULT effect_bounds(effect_kind kind, const effect_values& v, const effect_gra
     case effect_kind::gaussian_blur: return blur_bounds(v, graph, depth, false, out);
     case effect_kind::shadow: return blur_bounds(v, graph, depth, true, out);
     case effect_kind::affine_transform: return affine_bounds(v, graph, depth, out);
+    case effect_kind::morphology: return morphology_bounds(v, graph, depth, out);
     case effect_kind::composite: {
       pixel_rect a, b;
       HRESULT hr = graph.input_bounds(0, depth, a);
@@ -72,6 +78,7 @@ HRESULT render_effect(effect_kind kind, const effect_values& v, const effect_gra
     case effect_kind::shadow: return render_blur(v, graph, device, wanted, depth, true, out);
     case effect_kind::affine_transform: return render_affine(v, graph, device, wanted, depth, out);
     case effect_kind::composite: return render_composite(graph, device, wanted, depth, out);
+    case effect_kind::morphology: return render_morphology(v, graph, device, wanted, depth, out);
     default: return render_color(kind, v, graph, device, wanted, depth, out);
   }
 }

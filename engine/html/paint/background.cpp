@@ -1,0 +1,108 @@
+// Backgrounds and foregrounds of boxes: the area background-clip or foreground-clip names,
+// filled with colour, then the image layer, then the gradient over it; clipped to the rounded
+// box or border shape, as one path fill when no image needs a clip layer.
+#include <memory>
+
+#include "gool/graphics.h"
+#include "gool/path.h"
+#include "gool/path_image.h"
+#include "html/dom/element.h"
+#include "html/paint/box_paint.h"
+#include "html/paint/gradient_brush.h"
+#include "html/style/style.h"
+
+namespace html {
+
+namespace {
+
+bool background_gradient_counts(const tool::handle<gradient>& g) { return g && !g->stops.is_empty(); }
+
+bool background_paints(const style& s) {
+  return paint_color_shows(s.background_color) || s.background.image.get_image() ||
+         background_gradient_counts(s.background_gradient);
+}
+
+gool::rectf background_rectf(const gool::rect& r) {
+  return {float(r.left), float(r.top), float(r.right), float(r.bottom)};
+}
+
+void background_fill_gradient(view* v, gool::graphics* gx, const gool::rect& box, element* e,
+                              const tool::handle<gradient>& g) {
+  if (!background_gradient_counts(g) || box.is_empty()) return;
+  if (tool::handle<gool::brush> b = make_gradient_brush(v, background_rectf(box), e, *g))
+    gx->fill_rect_brush(background_rectf(box), b.ptr());
+}
+
+}  // namespace
+
+void element::draw_background(view* v, gool::graphics* gx, gool::point origin) {
+  const style* s = get_style(v);
+  if (!s || !background_paints(*s)) return;
+  s->draw_background_box(v, gx, paint_moved(paint_area(v, this, s->background.clip), origin), this);
+}
+
+void element::draw_foreground(view* v, gool::graphics* gx, gool::point origin) {
+  const style* s = get_style(v);
+  if (!s) return;
+  bool paints = paint_color_shows(s->foreground_color) || s->foreground.image.get_image() ||
+                background_gradient_counts(s->foreground_gradient) || is_image_block() || behaviors;
+  if (!paints) return;
+  s->draw_foreground_layer(v, gx, paint_moved(paint_area(v, this, s->foreground.clip), origin), this);
+}
+
+void style::draw_background_box(view* v, gool::graphics* gx, const gool::rect& box, element* e) const {
+  tool::handle<gool::path> shape;
+  gool::rect rect = box;
+  if (border_shape)
+    shape = border_shape->get_path(gx->get_application(), {box.width(), box.height()}, {box.left, box.top});
+  else
+    shape = rounded_box_path(v, gx, box, rect, e);
+  if (!shape) {
+    fill_background_rect(v, gx, rect, e);
+    return;
+  }
+  if (fill_background_path(v, gx, shape.ptr(), e)) return;
+  // An image is clipped to the shape by a path layer.
+  paint_path_layer clip(gx, shape.ptr());
+  fill_background_rect(v, gx, rect, e);
+}
+
+void style::fill_background_rect(view* v, gool::graphics* gx, const gool::rect& box, element* e) const {
+  if (paint_color_shows(background_color)) gx->fill_rect_color(box, gool::resolve_color(background_color));
+  draw_image_layer(v, gx, background, box, false, e);
+  background_fill_gradient(v, gx, box, e, background_gradient);
+}
+
+bool style::fill_background_path(view* v, gool::graphics* gx, gool::path* p, element* e) const {
+  if (background.image.get_image()) return false;
+  if (paint_color_shows(background_color)) {
+    int level = gx->save_state();
+    gx->layer_count_ref().layer_count = 0;
+    gx->set_fill_color(gool::resolve_color(background_color));
+    gx->set_stroke_color(std::nullopt);
+    gx->draw_path(p, true, false);
+    gx->pop_to_level(level);
+  }
+  if (background_gradient_counts(background_gradient)) {
+    int level = gx->save_state();
+    gx->layer_count_ref().layer_count = 0;
+    if (tool::handle<gool::brush> b = make_gradient_brush(v, p->get_bounds(), e, *background_gradient)) {
+      gx->set_fill_brush(b.ptr());
+      gx->set_stroke_color(std::nullopt);
+      gx->draw_path(p, true, false);
+    }
+    gx->pop_to_level(level);
+  }
+  return true;
+}
+
+void style::draw_foreground_layer(view* v, gool::graphics* gx, gool::rect box, element* e) const {
+  tool::handle<gool::path> shape;
+  if (int_is_set(foreground.clip)) shape = rounded_box_path(v, gx, box, box, e);
+  paint_path_layer clip(gx, shape.ptr());
+  if (paint_color_shows(foreground_color)) gx->fill_rect_color(box, gool::resolve_color(foreground_color));
+  background_fill_gradient(v, gx, box, e, foreground_gradient);
+  draw_image_layer(v, gx, foreground, box, true, e);
+}
+
+}  // namespace html
