@@ -99,7 +99,24 @@ void BM_text_flow_analysis(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(paragraphs_bytes));
 }
 
-void BM_pango_layout(benchmark::State& state) {
+// Shaping and breaking into lines at 600 px.
+void BM_text_flow_lines(benchmark::State& state) {
+  paragraphs_corpus& c = paragraphs_shared();
+  for (auto _ : state) {
+    int height = 0;
+    for (html::element_handle& p : c.blocks) {
+      tool::handle<html::tflow::text_flow> flow(new html::tflow::text_flow());
+      d2d::analyze_text_flow(c.view.ptr(), p.ptr(), *flow, p->get_child_nodes_slice());
+      p->layout = flow;
+      flow->content_width = 600;
+      height += flow->layout_lines(c.view.ptr(), p.ptr());
+    }
+    benchmark::DoNotOptimize(height);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(paragraphs_bytes));
+}
+
+void pango_paragraphs(benchmark::State& state, int width) {
   paragraphs_corpus& c = paragraphs_shared();
   PangoFontMap* map = pango_cairo_font_map_new();
   PangoContext* context = pango_font_map_create_context(map);
@@ -111,6 +128,7 @@ void BM_pango_layout(benchmark::State& state) {
       PangoLayout* layout = pango_layout_new(context);
       pango_layout_set_font_description(layout, font);
       pango_layout_set_text(layout, text.data(), int(text.size()));
+      if (width > 0) pango_layout_set_width(layout, width * PANGO_SCALE);
       int w = 0, h = 0;
       pango_layout_get_size(layout, &w, &h);
       width += w;
@@ -124,13 +142,19 @@ void BM_pango_layout(benchmark::State& state) {
   g_object_unref(map);
 }
 
+void BM_pango_layout(benchmark::State& state) { pango_paragraphs(state, 0); }
+void BM_pango_lines(benchmark::State& state) { pango_paragraphs(state, 600); }
+
 BENCHMARK(BM_text_flow_analysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pango_layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_text_flow_lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pango_lines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return run_with_ratios(argc, argv, [](cpu_times& t) {
     t.print_ratio("itemize and shape 1 MB of paragraphs / PangoLayout", "BM_text_flow_analysis", "BM_pango_layout");
+    t.print_ratio("shape and break 1 MB of paragraphs at 600 px / PangoLayout", "BM_text_flow_lines", "BM_pango_lines");
   });
 }

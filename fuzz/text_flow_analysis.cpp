@@ -2,7 +2,10 @@
 // spans (random white-space and direction, inline-block placeholders) holding random UTF-16
 // (lone surrogates, controls, bidi embeddings and isolates, emoji sequences, long runs of one
 // character up to 100,000 units). The runs must cover the text in order, and every run's glyphs
-// and cluster map must stay inside the glyph arrays.
+// and cluster map must stay inside the glyph arrays. The paragraph is then broken into lines at
+// a random width: the lines must cover the text in order, their items stay inside the glyphs.
+// Random points are hit-tested, and caret moves of every kind from them must leave the
+// paragraph within a bounded number of steps.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -61,6 +64,14 @@ tool::handle<html::style> fuzz_style(FuzzedDataProvider& in, int32_t display) {
   s->font_rendering_mode = in.ConsumeIntegralInRange(-1, 2);
   static const char16_t* const families[] = {u"DejaVu Sans", u"Liberation Serif", u"monospace", u"NoSuchFamily"};
   s->font_family = tool::ustring(families[in.ConsumeIntegralInRange(0, 3)]);
+  s->text_transform = in.ConsumeIntegralInRange(-1, 3);
+  s->tab_size = in.ConsumeIntegralInRange(-1, 9);
+  s->word_wrap = in.ConsumeIntegralInRange(-1, 2);
+  s->word_break = in.ConsumeIntegralInRange(-1, 2);
+  s->text_align = in.ConsumeIntegralInRange(-1, 6);
+  s->vertical_align = in.ConsumeIntegralInRange(-1, 9);
+  if (in.ConsumeBool()) s->letter_spacing = html::length(in.ConsumeIntegralInRange(-5000, 5000), html::length::px);
+  if (in.ConsumeBool()) s->line_height = html::length(in.ConsumeIntegralInRange(0, 300000), in.ConsumeBool() ? html::length::px : html::length::percent);
   return s;
 }
 
@@ -111,5 +122,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (next_char != flow->text.length() || next_glyph != flow->glyph_data.length() ||
       flow->advances.length() != next_glyph || flow->char_flags.length() != flow->text.length())
     std::abort();
+  block->layout = flow;
+  flow->content_width = in.ConsumeIntegralInRange(0, 2000);
+  flow->apply_letter_spacing(view.ptr(), block.ptr());
+  flow->layout_lines(view.ptr(), block.ptr());
+  uint32_t line_char = 0;
+  for (const html::tflow::text_line& l : flow->lines) {
+    if (l.first_char != line_char || l.end_char <= l.first_char || l.height < 0) std::abort();
+    line_char = l.end_char;
+  }
+  if (line_char != flow->text.length()) std::abort();
+  for (const html::tflow::line_item& it : flow->line_items)
+    if (it.first_glyph + it.glyph_count > next_glyph) std::abort();
+  int min_width = 0, max_width = 0;
+  flow->measure_intrinsic_widths(view.ptr(), block.ptr(), min_width, max_width);
+  static const int kinds[] = {0, 1, 2, 3, 8, 9, 10, 11};
+  for (int probes = 0; probes < 4 && in.remaining_bytes(); ++probes) {
+    gool::point p{in.ConsumeIntegralInRange(-50, 2100), in.ConsumeIntegralInRange(-50, 5000)};
+    html::bookmark b = flow->position_at_point(view.ptr(), p);
+    html::text_position tp;
+    flow->get_text_position(view.ptr(), block.ptr(), b, tp);
+    int kind = kinds[in.ConsumeIntegralInRange(0, 7)];
+    // Every kind reaches the paragraph's edge, or stays put, within one step per character.
+    for (size_t step = 0; b.is_valid() && b.target->parent() && step <= flow->text.length() + 2; ++step) {
+      html::bookmark before = b;
+      if (!flow->move_caret(view.ptr(), block.ptr(), b, kind, nullptr)) break;
+      if (kind >= 8 && step > 1) break;
+      if (b.target == before.target && b.pos == before.pos && b.after == before.after) break;
+      if (step == flow->text.length() + 2 && (kind == 2 || kind == 3)) std::abort();
+    }
+  }
   return 0;
 }

@@ -79,6 +79,15 @@ public:
   virtual bool wants_size_notification(view*, element*) { return false; }
   virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
   virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
+  // The replaced size the behavior gives its element; true with the size.
+  virtual bool get_intrinsic_width(view*, element*, int& /*out*/) { return false; }
+  virtual bool get_intrinsic_height(view*, element*, int& /*out*/) { return false; }
+  // ---- State changes offered to controls ----
+  // "current" or "checked" changing on the element (or on an element below it, origin): true
+  // takes the change over; bits may be narrowed.
+  virtual bool set_state(view*, element*, element* /*origin*/, uint64_t& /*bits*/) { return false; }
+  virtual bool clear_state(view*, element*, element* /*origin*/, uint64_t& /*bits*/) { return false; }
+
   // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
   virtual int get_type() const { return 1; }
 
@@ -95,6 +104,10 @@ public:
   virtual bool get_accessible_focus(view*, element*, element*&) { return false; }
   virtual bool get_accessible_state(view*, element*, uint64_t&) { return false; }
   virtual bool is_accessible_container(view*, element*) { return false; }
+  // New text or markup for the element, when the behavior keeps them: true when it took the
+  // content; the bases answer false.
+  virtual bool set_text(view*, element*, tool::wchars) { return false; }
+  virtual bool set_html(view*, element*, tool::bytes) { return false; }
 
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;

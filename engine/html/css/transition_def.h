@@ -12,6 +12,8 @@
 
 namespace html {
 
+class style;
+
 // One parsed transition item: the property it names, then the forward and backward timing.
 // Durations and delays are milliseconds, unset_time when not given.
 struct transition_item {
@@ -38,6 +40,11 @@ public:
   // -1 otherwise.
   int64_t entry_for(uint32_t property_id, bool create);
   const transition_item* find(uint32_t property_id) const;
+
+  // ---- Whether a change transitions (paint/css_transition.cpp) ----
+  // True when a property of an entry differs between the two styles; "display" and
+  // "visibility" never count.
+  bool differs(const style& old_style, const style& new_style) const;
 
   tool::dictionary<uint32_t, transition_item> entries;
   tool::value delay, duration, property, timing;

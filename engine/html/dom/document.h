@@ -45,6 +45,9 @@ class document : public element {
 public:
   // A document lays its children out in vertical flow.
   int get_layout_kind() const override { return 1; }
+  // The root layout: a vertical block whose inline runs lay out in anonymous "TEXT" blocks
+  // (layout/root_layout.cpp).
+  void create_layout_object(view* v) override;
   // The counts that read this marker count as 0.
   static constexpr int32_t count_unset = INT32_MIN;
   static constexpr int32_t ready_unset = 255;

@@ -175,19 +175,6 @@ tool::ustring element::get_text() const {
   return tool::ustring(buffer.to_slice());
 }
 
-void element::set_text(const tool::ustring& s, view* v) {
-  node_handle t(new text(s.to_slice()));
-  if (v) {
-    dispose_children(v);
-    append_child(t, v);
-    return;
-  }
-  // The text's parent link is set when this element is next attached.
-  for (size_t i = children.length(); i-- > 0;) children[i]->detach_from_parent(this);
-  children.clear();
-  children.push(t);
-}
-
 bool element::is_br() const { return tag_id() == tag::id_br; }
 
 node* element::get_first_child() const { return children.is_empty() ? nullptr : children[0].ptr(); }

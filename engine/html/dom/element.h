@@ -39,6 +39,7 @@ class event;
 class layout_data;
 class matched_styles;
 class block_layout_data;
+class table_layout_data;
 class request;
 class selection_context;
 class style;
@@ -77,6 +78,11 @@ public:
   // Drops every listener registration.
   void clear_listeners() { listeners_.release(); }
   tool::array<tool::handle<tool::resource>>& listeners() { return listeners_; }
+
+  // ---- Listener flags: which kinds of listeners the owner has (set by note_listener) ----
+  enum listener_flag : uint8_t { size_change_listener = 1, visual_state_listener = 2, content_change_listener = 4 };
+  uint8_t listener_flags = 0;
+  bool has_listener_flag(uint8_t f) const { return (listener_flags & f) != 0; }
 
 protected:
   ~event_target() = default;
@@ -124,6 +130,9 @@ enum : uint32_t {
   letter_spacing = 0x8000000, style_computed_guard = 0x10000000, inline_style_stale = 0x20000000,
   // A layout child with a transform; its own bit, so that the parent never looks restyle-pending.
   transformed_child = 0x40000000,
+  // ---- State changes ----
+  // The element's styles are being recomputed as a group: state changes request no restyle.
+  restyle_deferred = 0x100000,
 };
 }  // namespace flag
 
@@ -213,9 +222,10 @@ public:
   bool is_svg() const;
   bool is_template() const;
   bool is_inside_svg() const;
-  virtual bool is_table() const { return false; }
-  virtual bool is_table_body() const { return false; }
-  virtual bool is_table_row() const { return false; }
+  // The table kinds answer from the element's class (layout/table/table_kind_tests.cpp).
+  virtual bool is_table() const;
+  virtual bool is_table_body() const;
+  virtual bool is_table_row() const;
   bool is_table_cell() const;
   bool is_body() const;
   int get_pseudo_kind() const;
@@ -300,6 +310,22 @@ public:
   // when one of the bits is set already; both answer false without a document.
   bool set_state(view* v, uint64_t bits);
   bool clear_state(view* v, uint64_t bits);
+  // ---- State changes with controls and focus (element_state_entry.cpp, element_focus_states.cpp) ----
+  // The entry points of the host and scripts: an empty set answers false; "focus" with a view
+  // focuses through the view; "current" and "checked" are offered to the controls of the element
+  // and its layout ancestors first, any of which may take the change over.
+  bool apply_state_bits(uint64_t bits, view* v, const tool::value& data);
+  bool remove_state_bits(uint64_t bits, view* v);
+  // The focus bits on a focus change: focus, with tab-focus when it came by keyboard; losing
+  // removes focus, active and tab-focus.
+  void gain_focus_states(view* v, bool by_keyboard);
+  void lose_focus_states(view* v);
+  // The element's default handling of focus records; answers what the controls answer.
+  bool handle_focus_event(view* v, event& e);
+  // A listener of the group and code was added to the element (sets its listener flags).
+  void note_listener(int group, int code);
+  // The default handling of behavior records sent to the element directly; not handled here.
+  virtual bool handle_click_default(view*, event&) { return false; }
   uint64_t effective_state() override;
   const style* style_for_view(view* v) override;
   bool is_disabled();
@@ -586,19 +612,27 @@ public:
   // Copies the box size to the notified size and, when the view wants it, posts one coalesced
   // size-change notification.
   void notify_size_change(view* v);
-  // What the layout kinds fill; the element's own bodies lay nothing out.
-  virtual void create_layout_object(view*) {}
+  // The layout-object factory: chooses the layout kind from the style, re-classes the element
+  // and lists its layout children (layout/layout_factory.cpp).
+  virtual void create_layout_object(view* v);
   // Re-classes the element to the class of a layout kind (a kind without a class of its own
   // becomes html::block) and returns its block record: the one it has when it already is of that
   // kind, else a fresh one (layout/morph_to_layout_kind.cpp).
   block_layout_data& morph_to_layout_kind(view* v, int kind);
+  // Tables: re-classing to a row group or a row with fresh layout data, unless the element is
+  // already of that kind with that data (layout/table/).
+  void morph_to_table_body(view* v);
+  void morph_to_table_row(view* v);
+  table_layout_data& morph_to_table(view* v, bool fixed);
   virtual int layout_for_width(view* v, int w);
   virtual int layout_for_height(view* v, int h);
-  virtual void measure_intrinsic_widths(view*) {}
+  virtual void measure_intrinsic_widths(view* v);
   virtual void setup_scrolling(view*) {}
-  virtual void layout_positioned_children(view*) {}
-  virtual int get_replaced_width(view*) { return INT32_MIN; }
-  virtual int get_replaced_height(view*) { return INT32_MIN; }
+  // Places the positioned members registered with the element (layout/positioned_layout.cpp).
+  virtual void layout_positioned_children(view* v);
+  // The size a behavior gives the element, asked in chain order; 0x80000000 when none answers.
+  virtual int get_replaced_width(view* v);
+  virtual int get_replaced_height(view* v);
   virtual element* find_child_element_at(view*, gool::point&, int /*mode*/, bool /*strict*/) { return nullptr; }
   // The element's transform as a matrix multiplied into m; false without one (painting fills).
   virtual bool compute_transform(view*, gool::affine&) { return false; }
@@ -765,8 +799,6 @@ public:
   element* find_block_box_ancestor(view* v);
   // A popup root's owner element, else the layout parent: where events go up from the element.
   element* owner_or_layout_parent(view* v) const;
-  // The element's value as text: a behavior's text, else a lone text child's, else its text.
-  tool::ustring get_value_text(view* v);
   // Up and down within a block, left and right within horizontal flow, next and previous, first
   // and last child: the rendered neighbour, or null.
   virtual element* accessible_navigate(int direction);
@@ -792,6 +824,126 @@ public:
   virtual int get_aria_live();
   // Visible, or a menu or popup (which stay in the tree while hidden).
   bool is_accessible_visible(view* v) const override;
+  // ---- Layout factory (layout/layout_factory.cpp) ----
+  // Layout recurses once per level: elements nested deeper than this get no layout object.
+  static constexpr uint16_t max_layout_depth = 1000;
+  // The element's depth among layout boxes, taken from its layout parent's when it is built.
+  uint16_t layout_depth = 0;
+  // Takes the next inline run off the front of nodes (advancing it past the run).
+  tool::slice<node_handle> take_inline_run(view* v, tool::slice<node_handle>& nodes, bool strict);
+  // Computes the styles of the inline child elements and their unstyled descendants.
+  void style_inline_children(view* v);
+  // Inline with static or relative position, inline-block or inline-table.
+  bool is_in_normal_flow(view* v);
+  // Lays the element out as the root of a view at that size (layout/root_layout.cpp).
+  void layout_as_root(view* v, gool::size size);
+
+  // ---- Used sizes (layout/used_sizes.cpp) ----
+  // Bits of box_flags: a child asked for the element's reference width or height.
+  enum reference_flag : uint32_t { width_from_parent = 1u << 13, height_from_parent = 1u << 14 };
+  // The width and height the element's box gets from its style, its intrinsic sizes and the
+  // space available; percentages resolve against base.
+  int used_width(view* v, int base);
+  int used_height(view* v, gool::size base);
+  // What the percentages of the element's children resolve against (walked up without
+  // recursion).
+  int reference_width(view* v);
+  int reference_height(view* v);
+  // Clipped single-line or multi-line text with an ellipsis asked for.
+  bool has_text_overflow(view* v);
+  bool has_multiline_text_overflow(view* v);
+  // Whether a relayout may stop at the element.
+  bool is_relayout_boundary(view* v);
+
+  // ---- Box edges and the block container (layout/box_edges.cpp, layout/block_*.cpp) ----
+  // The pixel bounds of the edges' max parts (unset without one): margin start and end, outer
+  // border, inner border, outer padding, inner padding.
+  struct edge_bounds {
+    int32_t at[10];
+  };
+  // Resolves the used margins, borders and paddings of one axis against a reference size into
+  // the layout record: each border and padding outside or inside the declared size by the
+  // axis' box mode.
+  edge_bounds resolve_horizontal_edges(view* v, gool::size reference);
+  edge_bounds resolve_vertical_edges(view* v, gool::size reference);
+  // The content width the element gets as an in-flow child of a container of that content
+  // size; distribute is the width its edges and content share (INT32_MIN: the container's).
+  // Writes the flexed horizontal margins, borders and paddings (layout/in_flow_width.cpp).
+  int in_flow_width(view* v, gool::size container, int distribute);
+  // The gap between two neighbouring in-flow children (previous null before the first, next
+  // null after the last): value unset when the margin collapses through the container's edge;
+  // weight the flex weight of the gap (layout/margin_collapsing.cpp).
+  struct collapsed_gap {
+    int32_t value, bound, weight;
+  };
+  static collapsed_gap collapsed_margin(view* v, element* container, element* previous, element* next);
+  // The margin of one edge with the margins collapsing through it from the first (last)
+  // children below, and its flex weight.
+  static std::pair<int32_t, int32_t> top_margin_chain(view* v, element* e);
+  static std::pair<int32_t, int32_t> bottom_margin_chain(view* v, element* e);
+  // Whether the margins of e's first (last) child collapse through e's edge, and whether c's
+  // own margin may take part in such a collapse.
+  static bool top_edge_open(view* v, element* e);
+  static bool bottom_edge_open(view* v, element* e);
+  static bool top_margin_passes(view* v, element* c);
+  static bool bottom_margin_passes(view* v, element* c);
+
+  // ---- Positioned placement (layout/positioned_layout.cpp) ----
+  // Sizes a positioned element and gives its position relative to the root it is registered with.
+  gool::point layout_positioned(view* v, element* owner);
+  // The origin of the element's layout parent in the ancestor, scrolling taken off.
+  gool::point origin_in(view* v, element* ancestor);
+  // The element's offset in the ancestor through its containing blocks.
+  gool::point offset_in(view* v, element* ancestor);
+  // ---- Helpers (element_helpers.cpp) ----
+  // Defers the measurement when the view takes it (true); else recomputes the style now.
+  bool update_or_defer(view* v, bool flag);
+  void remove_value_holders();
+  // Runtime style changes: the handler edits the runtime style (made when missing); when it
+  // answers a change the element restyles. Setting "zoom" invalidates the style first.
+  bool apply_inline_style(view* v, tool::function_ref<bool(style_prop_map&)> handler);
+  bool set_style_property(view* v, tool::chars name, tool::wchars text);
+  bool set_style_property(view* v, uint32_t id, const tool::value& value);
+  bool clear_style_property(view* v, uint32_t id);
+  // Stored from the last pair to the first.
+  bool set_style_properties(view* v, tool::slice<std::pair<uint32_t, tool::value>> list);
+  // Calls the member with (v, flag) later, from the view's queue.
+  using deferred_method = bool (element::*)(view*, bool);
+  bool post_method(view* v, deferred_method method, bool flag);
+  // Re-runs the scrolling set-up (posted when the overflow of a new style differs).
+  bool setup_scrolling_b(view* v, bool);
+
+  // ---- Text, value and content (element_text_content.cpp) ----
+  // The DOM text: a BR gives CR LF, an "alt" attribute its text; the children's text unless an
+  // atomic inline element (without deep) shows its "value" instead. Comments give nothing.
+  void append_text(tool::array<char16_t>& out, bool deep) const;
+  // A behavior's text, else the only text child's characters, else the deep DOM text.
+  tool::ustring get_value_text(view* v);
+  // The children go through the element core (parents unlinked, views told), then one text
+  // node takes their place.
+  void set_text_content(tool::wchars text, view* v);
+  // The behaviors first; else the content is replaced by the markup (UTF-8, or UTF-16 when
+  // the first byte is 0), read against the document URL.
+  bool set_html(view* v, tool::bytes markup);
+  // The ordinal a list marker shows: the parent's "start" plus the items back to the first one
+  // with a non-zero "value", saturated to 32 bits; 0 without a parent.
+  int32_t list_item_number();
+  tool::string get_document_url() const;
+
+  // The style of the element's text under the character mark (::mark rules naming it); the
+  // element's own style when it has none.
+  tool::handle<style> compute_pseudo_style(view* v, uint32_t mark);
+
+  // ---- Animations that style changes start (element_animations.cpp) ----
+  // The gate of on_style_computed: a first style starts only keyframe animations; a change
+  // starts animators once the document is ready and the element was drawn.
+  void animate_style_change(view* v, document* d, const style* started_from, const style* previous, int level);
+  // Effect, property transitions and keyframes from the starting style s to computed_style.
+  void update_animations(view* v, document* d, const style* s, int level);
+  // Runtime style set by the host: the view is the owner document's; a list value's items are
+  // stored as the property's values.
+  bool set_runtime_style_property(uint32_t id, const tool::value& value);
+  bool set_runtime_style_values(uint32_t id, const tool::value& list);
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
@@ -805,6 +957,17 @@ tool::ustring element_match_key(const node* n);
 // A point mapped back through an affine matrix, truncated; a singular matrix (|determinant| at
 // most 1e-7) leaves it unchanged.
 gool::point invert_affine_point(const gool::affine& m, gool::point p);
+
+// Attribute text as the type "as" names: "numeric" an integer, else a float, else the text;
+// "integer" and "float" that number or the text; "string" (and the empty text) the text.
+tool::value typed_attribute_value(tool::wchars text, tool::wchars kind);
+
+// List-item ordinals are cached for numbering in order; a change of attributes or styles
+// forgets them.
+void forget_list_numbers();
+
+// Whether a property the new style transitions reads differently in the two styles.
+bool transitions_affect(const style& from, const style& to);
 
 // The process-wide element of tag 0 (a placeholder for spanned table slots).
 element* default_element();

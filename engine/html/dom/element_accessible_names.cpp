@@ -39,15 +39,6 @@ bool names_of_referenced(element* e, view* v, tool::wchars ids, tool::ustring& o
 
 }  // namespace
 
-tool::ustring element::get_value_text(view* v) {
-  tool::ustring out;
-  if (visit_behaviors(behaviors, [&](ctl* b) { return b->get_text(v, this, out); })) return out;
-  if (children.length() == 1 && children[0]->is_text()) return children[0]->get_text();
-  tool::array<char16_t> text;
-  append_text(text);
-  return tool::ustring(text.to_slice());
-}
-
 bool element::get_accessible_name(view* v, tool::ustring& out) {
   tool::ustring setting;
   if (behavior::read_attribute(this, "aria-label", setting) && !setting.is_empty()) {

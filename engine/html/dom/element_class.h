@@ -27,6 +27,15 @@ public:
   virtual int layout_kind() const { return kind_null; }
   virtual int layout_for_width(element&, view*, int) const { return 0; }
   virtual int layout_for_height(element&, view*, int) const { return 0; }
+  virtual void measure_intrinsic_widths(element&, view*) const {}
+
+  // Tables: the kinds' type tests; the row group's step once its rows have arrived; making sure
+  // the element is laid out before it is painted on its own (true when it is).
+  virtual bool is_table() const { return false; }
+  virtual bool is_table_body() const { return false; }
+  virtual bool is_table_row() const { return false; }
+  virtual void finish_layout_setup(element&, view*) const {}
+  virtual bool ensure_laid_out(element&, view*) const { return true; }
 };
 
 class block : public element_class {
@@ -42,6 +51,10 @@ public:
   int layout_kind() const override { return kind_block; }
   bool visit_child_nodes(element& e, node_visitor visitor) const override;
   void collect_element_children(const element& e, element_list& out) const override;
+  // The block container's passes: children stacked with collapsed margins (layout/block_*.cpp).
+  int layout_for_width(element& e, view* v, int w) const override;
+  int layout_for_height(element& e, view* v, int h) const override;
+  void measure_intrinsic_widths(element& e, view* v) const override;
 };
 
 class block_vertical : public block {
@@ -53,6 +66,8 @@ public:
   bool is_of_type(const void* id) const override { return id == block_vertical_type_id() || block::is_of_type(id); }
   tool::chars type_name() const override { return tool::chars("html.block_vertical"); }
   int layout_kind() const override { return kind_vertical; }
+  // The vertical flow's height pass (layout/vertical_flow.cpp).
+  int layout_for_height(element& e, view* v, int h) const override;
 };
 
 }  // namespace html

@@ -1,15 +1,21 @@
-// Changing an element's states with their consequences: the change is marked, and when the
-// element's matched selectors test one of the bits, the nearest layout box (or table row)
-// around it is repainted and restyled. The consequences particular to single states
-// (exclusive pairs, focus, disabled, read-only, popups) are their own code's; "current" is
-// exclusive among the children of a layout parent and announced by a posted event.
+// Changing an element's states with their consequences: the change is marked, exclusive pairs
+// stay exclusive, and when the element's matched selectors test one of the bits, the nearest
+// layout box (or table row) around it is repainted and restyled. "current" is exclusive among
+// the children of a layout parent and announced by a posted event; disabling moves the focus
+// out; popups close with the states that own them; disabled and read-only changes reach the
+// whole subtree (element_disabled_change.cpp).
 #include "html/dom/element.h"
+#include "html/dom/element_state_consequences.h"
+#include "html/dom/state_flags.h"
 #include "html/view/event_behavior.h"
 #include "html/view/view.h"
 
 namespace html {
 
 namespace {
+
+constexpr uint64_t state_expand_pair = state::expanded | state::collapsed;
+constexpr uint64_t state_check_pair = state::checked | state::unchecked;
 
 // The element whose styles depend on the change: the nearest layout box or table row from e
 // up its layout parents, else the topmost; the parent of that when selectors of e's next
@@ -24,41 +30,93 @@ element* state_restyle_root(element* e) {
   return root;
 }
 
-void restyle_for_states(element* e, view* v, uint64_t changed) {
-  if (!v || !(changed & e->style_state_mask)) return;
+void restyle_for_states(element* e, view* v, uint64_t affected) {
+  if (!v || !(affected & e->style_state_mask) || e->has_flag(flag::restyle_deferred)) return;
   element* root = state_restyle_root(e);
   v->refresh_element(root, gool::rect());
   v->request_update(root, 1);
 }
 
+// Each bit of a pair changing makes both count as changed.
+uint64_t state_affected_bits(uint64_t bits) {
+  if (bits & state_expand_pair) bits |= state_expand_pair;
+  if (bits & state_check_pair) bits |= state_check_pair;
+  return bits;
+}
+
+bool state_focus_within(view* v, element* e) {
+  element* focused = v ? v->focus_element.ptr() : nullptr;
+  return focused && focused->is_inside(e, true);
+}
+
 }  // namespace
+
+void remove_state_bits_replacing(element& e, uint64_t bits) {
+  bool replace = (bits & state_expand_pair) != state_expand_pair;
+  uint64_t had = e.state;
+  e.state &= ~bits;
+  if (!replace) return;
+  if ((bits & state::expanded) && (had & state::expanded)) e.state |= state::collapsed;
+  if ((bits & state::collapsed) && (had & state::collapsed)) e.state |= state::expanded;
+}
 
 bool element::set_state(view* v, uint64_t bits) {
   bits &= state::public_bits;
   if (state & bits) return true;
+  uint64_t affected = state_affected_bits(bits);
+  if (bits & state_expand_pair) request_update(v, 5);
   // "current" is exclusive among the children of a layout parent.
   bool becomes_current = v && (bits & state::current) && get_owner_document();
   if (becomes_current)
     if (element* p = get_layout_parent()) v->clear_current_children(p);
-  state |= bits;
+  if ((bits & state::disabled) && state_focus_within(v, this)) v->move_focus_out_of(this, get_layout_parent());
+  uint64_t before = state;
+  set_state_flags(state, bits);
   internal_flags |= flag::states_changed;
-  if (!get_owner_document()) return false;
-  restyle_for_states(this, v, bits);
+  if (!get_owner_document()) {
+    note_inherited_state_change(*this, before);
+    return false;
+  }
+  if (v && (bits & state::disabled) && has_flag(flag::restyle_deferred) && (affected & style_state_mask)) {
+    v->refresh_element(this, gool::rect());
+    v->request_restyle(this);
+  }
+  restyle_for_states(this, v, affected);
   if (becomes_current) {
     event_behavior change(this, event_behavior::type_current_state_change);
     change.set_source(this);
     v->post_event(change, false);
   }
+  note_inherited_state_change(*this, before);
+  if (bits & state::disabled) run_disabled_change(*this, v, true);
+  if (bits & state::readonly) run_readonly_change(*this, v, true);
   return true;
 }
 
 bool element::clear_state(view* v, uint64_t bits) {
   bits &= state::public_bits;
   internal_flags |= flag::states_changed;
-  uint64_t changed = state & bits;
-  state &= ~bits;
-  if (!get_owner_document()) return false;
-  if (changed) restyle_for_states(this, v, changed);
+  uint64_t before = state;
+  if (!get_owner_document()) {
+    remove_state_bits_replacing(*this, bits);
+    note_inherited_state_change(*this, before);
+    return false;
+  }
+  // The root keeps "owns-focus" while its window is active.
+  if (v && (bits & state::owns_focus) && v->get_root_element() == this && v->is_active_window())
+    bits &= ~state::owns_focus;
+  // A popup anchored here keeps "owns-popup" until its dismissal reports back.
+  if (v && (bits & state::owns_popup) && v->close_popups_anchored_at(this)) bits &= ~state::owns_popup;
+  if (!(state & bits)) return true;
+  if (v && (state & bits & state::popup)) {
+    v->close_popup(this);
+    if (bits == state::popup) return true;
+  }
+  restyle_for_states(this, v, state_affected_bits(bits));
+  remove_state_bits_replacing(*this, bits);
+  note_inherited_state_change(*this, before);
+  if (bits & state::disabled) run_disabled_change(*this, v, false);
+  if (bits & state::readonly) run_readonly_change(*this, v, false);
   return true;
 }
 

@@ -69,6 +69,7 @@ void repaint_ink_area(element* e, view* v) {
 void element::on_style_computed(view* v, document* d) {
   tool::handle<style> p = previous_style;
   tool::handle<style> n = computed_style;
+  tool::handle<style> started_from = shown_style;
   if (!n->is_placeholder()) {
     previous_style = n;
     if (shown_style->is_placeholder() || !style_displayed(*n)) shown_style = n;
@@ -93,8 +94,14 @@ void element::on_style_computed(view* v, document* d) {
   if (int_is_set(n->position) && n->position != style::position_static && n->z_index != p->z_index)
     layer_root_link.reset();
   sync_pseudo_elements(v, n.ptr());
-  const style& used = *used_style;
+  if (!p->is_placeholder() && (p->display != n->display || p->list_style_type != n->list_style_type)) forget_list_numbers();
+  if (!p->is_placeholder() && (p->overflow_x != n->overflow_x || p->overflow_y != n->overflow_y))
+    post_method(v, &element::setup_scrolling_b, true);
+  // Held: starting an animator may compute the style again.
+  tool::handle<style> used_hold = used_style;
+  const style& used = *used_hold;
   int level = p->is_placeholder() ? 0 : style::change_kind(p.ptr(), &used);
+  if (d) animate_style_change(v, d, started_from.ptr(), p.ptr(), level);
   switch (level) {
     case 2: repaint_ink_area(this, v); break;
     case 3: repaint_ink_area(this, v), request_update(v, 3); break;

@@ -9,16 +9,9 @@ namespace html {
 namespace {
 
 tool::value value_typed_by_as(const tool::ustring& text, const tool::ustring& as) {
+  if (as == u"string" || as == u"integer" || as == u"float" || as == u"numeric")
+    return typed_attribute_value(text.to_slice(), as.to_slice());
   tool::value v;
-  if (as == u"string") return tool::value::make_string(text.to_slice());
-  if (as == u"integer" || as == u"float" || as == u"numeric") {
-    tool::value::parse_literal(v, text.to_slice());
-    bool number = v.type() == tool::value::t_int || v.type() == tool::value::t_int64 || v.type() == tool::value::t_float;
-    if (!number) return {};
-    if (as == u"integer" && v.type() == tool::value::t_float) return {};
-    if (as == u"float" && v.type() != tool::value::t_float) return tool::value::make_float(v.get_double());
-    return v;
-  }
   tool::value::parse_literal(v, text.to_slice());
   return v;
 }

@@ -24,7 +24,7 @@ bool element::call_behavior_method(view* v, method_params& call) {
         return (b->subscriptions & ctl::subscription_methods) && b->on_method_call(v, this, call);
       }))
     return true;
-  if (call.call_kind == method_params::click && v && is_focusable(v)) v->set_focus_guarded(this, 0, 0);
+  if (call.call_kind == method_params::click && v && is_focusable(v)) v->set_focus_guarded(this, 0, false);
   return false;
 }
 

@@ -21,13 +21,14 @@ void positioned_children::add(element* e) {
   if (previous && previous->layout && previous->layout->positioned) previous->layout->positioned->remove(e);
   e->layer_root_link = owner;
   entries.push(positioned_entry{element_handle(e), 0, 0});
-  bounds_known = false;
+  bounds_known = positions_valid = order_valid = false;
 }
 
 void positioned_children::remove(element* e) {
   if (!e) return;
   if (e->layer_root_link.ptr() == owner) e->layer_root_link.reset();
   int64_t i = positioned_index_of(entries, e);
+  positions_valid = order_valid = false;
   if (i < 0) return;
   bounds_known = false;
   entries.remove(size_t(i));
@@ -53,6 +54,5 @@ gool::point positioned_children::get_positioned_child_position(const element* e)
   return i < 0 ? gool::point{} : gool::point{entries[size_t(i)].x, entries[size_t(i)].y};
 }
 
-element* positioned_children::find_element_at(view*, gool::point, gool::point, int) const { return nullptr; }
 
 }  // namespace html

@@ -38,13 +38,22 @@ public:
   void place(const element* e, gool::point at);
   // The place stored for e; (0, 0) when e is not a member.
   gool::point get_positioned_child_position(const element* e) const;
-  // The member under a point (content and box coordinates of the owner); placement and stacking
-  // come with the layout kinds, until then no member is placed and none is found.
-  element* find_element_at(view* v, gool::point content_point, gool::point box_point, int mode) const;
+  // The member under a point (content and box coordinates of the owner), topmost first; members
+  // below the owner's normal children (negative "z-index") are not asked here.
+  element* find_element_at(view* v, gool::point content_point, gool::point box_point, int mode);
+
+  // Places every member against the owner (members that left it or moved to another root are
+  // handed over), then marks the positions valid.
+  void update_positions(view* v);
+  // Orders the members by "z-index", members without one and ties in document order.
+  void sort_by_z(view* v);
 
   // Cleared by every change of the members: the next ink box measures them again.
   bool bounds_known = false;
   gool::rect bounds;
+  // Cleared by every add and remove: positions and order are computed again when next needed.
+  bool positions_valid = false;
+  bool order_valid = false;
 
 private:
   element* owner;

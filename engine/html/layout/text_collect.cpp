@@ -1,4 +1,5 @@
-// The walk over a paragraph's inline content and the two white-space variants. The walk keeps
+// The walk over a paragraph's inline content, character classes, text-transform and the two
+// white-space variants. The walk keeps
 // its own stack, so nesting depth costs heap, never call stack.
 #include "html/layout/text_collect.h"
 
@@ -7,7 +8,9 @@
 
 #include "html/dom/element.h"
 #include "html/dom/text.h"
+#include "html/markup/tags.h"
 #include "html/style/style.h"
+#include "tool/unicode/case_mapping.h"
 
 namespace html::tflow {
 namespace {
@@ -17,17 +20,62 @@ struct collect_frame {
   size_t next = 0;
 };
 
-bool collect_is_plain_inline(view* v, element* e) {
+bool collect_is_br(const node* n) { return n && n->is_element() && static_cast<const element*>(n)->tag == tag::id_br; }
+
+}  // namespace
+
+bool is_inline_flow(view* v, element* e) {
   const style* s = e->get_style(v);
   return s && s->display == style::display_inline && !e->is_out_of_flow(v) && e->get_float_side(v) == 0;
 }
 
-}  // namespace
-
 bool is_collapsible_space(char16_t c) { return c < 0x100 && c != 0xA0 && std::iswspace(wint_t(c)); }
 
-void collect_text(view* v, element* /*block*/, tool::slice<node_handle> nodes, text_piece_sink sink) {
+int char_class(char16_t c) {
+  if (c < 0x80) {
+    if (c == '\r') return 5;
+    if (c == '\n') return 6;
+    if (c <= 0x20) return 0;
+    if (c >= '0' && c <= '9') return 2;
+    if (c == '"' || c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}') return 3;
+    if ((c >= '!' && c <= '/') || (c >= ':' && c <= '?') || c == '\\' || c == '^' || c == '|') return 4;
+    return 1;
+  }
+  if (c == 0xAD) return 7;
+  if (c == 0xA0) return 11;
+  if (c >= 0x590 && c <= 0x7FF) return 9;
+  if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0xAC00 && c <= 0xD7AF)) return 14;
+  if ((c >= 0x2004 && c <= 0x2007) || c == 0x2009 || c == 0x200B) return 10;
+  if (c == 0x200E) return 12;
+  if (c == 0x200F) return 13;
+  if (c >= 0xD800 && c <= 0xDFFF) return 15;
+  if (c >= 0xFF10 && c <= 0xFF19) return 2;
+  if (c >= 0xFF21 && c <= 0xFF3A) return 1;
+  return c >= 0x3000 ? 8 : 1;
+}
+
+void apply_text_transform(int32_t transform, char16_t* text, size_t length, char16_t& previous) {
+  for (size_t i = 0; i < length; ++i) {
+    char16_t c = text[i];
+    int before = char_class(previous);
+    bool word_start = before == 0 || (before >= 3 && before <= 6);
+    bool upper = transform == 2 || (transform == 1 && word_start);
+    previous = c;
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    char32_t mapped = upper ? tool::char_to_upper(c) : transform == 3 ? tool::char_to_lower(c) : c;
+    if (mapped < 0x10000) text[i] = char16_t(mapped);
+  }
+}
+
+void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes, text_piece_sink sink) {
   static const char16_t placeholder = 0;
+  const style* bs = block ? block->get_style(v) : nullptr;
+  int32_t ws = bs ? bs->white_space : style::unset;
+  bool collapse = ws != 2 && ws != 3;
+  int32_t transform = bs && bs->text_transform > 0 && bs->text_transform <= 3 ? bs->text_transform : 0;
+  bool after_break = false;
+  char16_t previous = u' ';
+  tool::array<char16_t> transformed;
   std::vector<collect_frame> stack{{nodes, 0}};
   while (!stack.empty()) {
     collect_frame& top = stack.back();
@@ -35,24 +83,51 @@ void collect_text(view* v, element* /*block*/, tool::slice<node_handle> nodes, t
       stack.pop_back();
       continue;
     }
-    node* n = top.nodes[top.next++].ptr();
+    size_t index = top.next++;
+    node* n = top.nodes[index].ptr();
     if (!n || n->is_comment()) continue;
     if (n->is_text()) {
       auto* t = static_cast<text*>(n);
-      tool::slice<uint64_t> marks = t->marks.length() == size_t(t->length()) ? t->marks.to_slice() : tool::slice<uint64_t>();
-      sink(t->chars.to_slice(), marks, n);
+      tool::wchars chars = t->chars.to_slice();
+      tool::slice<uint64_t> marks = t->marks.length() == chars.length ? t->marks.to_slice() : tool::slice<uint64_t>();
+      if (collapse && n->is_blank() && (index == 0 || collect_is_br(top.nodes[index - 1].ptr()))) continue;
+      if (collapse && after_break) {
+        size_t lead = 0;
+        while (lead < chars.length && is_collapsible_space(chars[lead])) ++lead;
+        chars = chars.sub(lead);
+        if (marks) marks = marks.sub(lead);
+        after_break = chars.length == 0;
+      }
+      if (transform) {
+        transformed.assign(chars);
+        apply_text_transform(transform, transformed.data(), transformed.length(), previous);
+        sink(transformed.to_slice(), {}, n);
+      } else {
+        if (chars.length) previous = chars[chars.length - 1];
+        sink(chars, marks, n);
+      }
       continue;
     }
     if (!n->is_element()) continue;
     auto* e = static_cast<element*>(n);
     const style* s = e->get_style(v);
     if (!s || e->is_display_none(v) || s->visibility == style::hidden) continue;
-    if (collect_is_plain_inline(v, e)) {
+    if (collect_is_br(e)) {
+      after_break = true;
+    } else if (is_inline_flow(v, e)) {
       stack.push_back({e->get_child_nodes_slice(), 0});
       continue;
     }
+    if (block) e->set_parent(block);
     sink(tool::wchars(&placeholder, 1), {}, n);
   }
+}
+
+white_space_variant::white_space_variant(text_analysis& analysis, tool::array<char16_t>& out, bool collapse, tool::wchars lang)
+    : analysis_(analysis), out_(out), collapse_(collapse) {
+  auto starts = [&](const char16_t* prefix) { return lang.length >= 2 && lang[0] == prefix[0] && lang[1] == prefix[1]; };
+  if (starts(u"ja")) backslash_ = 0xA5;
+  if (starts(u"ko")) backslash_ = 0x20A9;
 }
 
 void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks, node* n) {
@@ -74,6 +149,7 @@ void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks,
       if (i + 1 < text.length && text[i + 1] == '\n') continue;
       c = '\n';
     }
+    if (c == u'\\') c = backslash_;
     emit(c, n, int32_t(i), mark);
   }
 }

@@ -22,16 +22,31 @@ namespace tflow {
 using text_piece_sink = tool::function_ref<void(tool::wchars, tool::slice<uint64_t>, node*)>;
 
 // Walks the nodes in document order with an explicit stack, descending into plain inline
-// elements; hidden elements and comments give nothing, any other element a placeholder.
-void collect_text(view* v, element* block, tool::slice<node_handle> nodes, text_piece_sink sink);
+// elements; hidden elements and comments give nothing, a br or any other element a
+// placeholder (the element's layout parent becomes the block). With white space collapsing,
+// text after a br loses its leading white space and blank text at the start or after a br is
+// skipped; the block's text-transform is applied to copies handed out without marks.
+void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes, text_piece_sink sink);
+
+// The character class of a UTF-16 unit: 0 controls and space, 1 letters and the rest, 2
+// digits, 3 quotes and brackets, 4 punctuation, 5 CR, 6 LF, 7 soft hyphen, 8 from U+3000, 9
+// Hebrew and Arabic, 10 narrow spaces and U+200B, 11 no-break space, 12 LRM, 13 RLM, 14
+// Hangul, 15 surrogates.
+int char_class(char16_t c);
+
+// Applies a text-transform (1 capitalize, 2 uppercase, 3 lowercase) to the text in place;
+// previous is the character before it, and becomes its last one. Mappings that would change
+// a character's length in UTF-16 units are not applied.
+void apply_text_transform(int32_t transform, char16_t* text, size_t length, char16_t& previous);
 
 // Appends pieces to the text and adds their runs to the analysis.
 class white_space_variant {
 public:
   // collapse: white space runs become one space, none at the start or the end of the text;
   // else line ends (CR, LF, CR LF) become one LF and everything else is kept.
-  white_space_variant(text_analysis& analysis, tool::array<char16_t>& out, bool collapse)
-      : analysis_(analysis), out_(out), collapse_(collapse) {}
+  // The language picks the sign a backslash shows as: the yen sign for "ja", the won sign for
+  // "ko".
+  white_space_variant(text_analysis& analysis, tool::array<char16_t>& out, bool collapse, tool::wchars lang = {});
 
   void append(tool::wchars text, tool::slice<uint64_t> marks, node* n);
   void append_placeholder(node* n);
@@ -47,6 +62,7 @@ private:
   text_analysis& analysis_;
   tool::array<char16_t>& out_;
   bool collapse_;
+  char16_t backslash_ = u'\\';
   // The first unit of a collapsed white-space run not yet written.
   bool space_pending_ = false;
   node* space_node_ = nullptr;
@@ -58,6 +74,9 @@ private:
   int32_t run_offset_ = 0;
   uint64_t run_mark_ = 0;
 };
+
+// A plain inline element: display inline, neither floating nor out of flow.
+bool is_inline_flow(view* v, element* e);
 
 // Whether the unit is white space that collapses: below U+0100, not U+00A0.
 bool is_collapsible_space(char16_t c);

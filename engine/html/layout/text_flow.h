@@ -1,15 +1,25 @@
 // A text block's paragraph as one flat text: its runs, break flags and glyph measures as the
-// graphics back end's text analysis fills them. An atomic inline element stands in the text as
-// one character U+0000.
+// graphics back end's text analysis fills them, and after layout its line items and lines. An
+// atomic inline element stands in the text as one character U+0000.
 #pragma once
 
 #include <cstdint>
 
+#include "gool/font.h"
+#include "html/dom/bookmark.h"
+#include "html/dom/text_position.h"
+#include "html/layout/floats_ctx.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/text_run.h"
 #include "tool/containers/array.h"
 
-namespace html::tflow {
+namespace html {
+
+class element;
+class style;
+class view;
+
+namespace tflow {
 
 // Break and white-space flags of one UTF-16 unit, in the layout of DWRITE_LINE_BREAKPOINT.
 namespace char_flag {
@@ -30,6 +40,60 @@ struct glyph_offset {
   float ascender_offset = 0;
 };
 
+// A laid-out piece of a run within one line.
+struct line_item {
+  tool::handle<html::style> item_style;
+  node_handle node;
+  tool::handle<gool::font> font;
+  // The left edge; for a right-to-left item its right edge.
+  float x = 0;
+  uint32_t first_glyph = 0;
+  uint32_t glyph_count = 0;
+  uint8_t level = 0;
+  uint8_t run_flag = 0;
+  uint8_t valign = 0;
+  int32_t line = 0;
+  uint64_t pseudo = 0;
+
+  bool is_rtl() const { return (level & 1) != 0; }
+  // The node when it is an element, else its parent.
+  html::element* element() const;
+  // The atomic inline element the item stands for: one glyph of an element that is not a
+  // plain inline one; else null.
+  html::element* inline_element(view* v) const;
+};
+
+struct text_line {
+  int32_t top = 0;
+  int32_t baseline = 0;
+  int32_t height = 0;
+  // Inclusive range in line_items; both 0 without items.
+  int32_t first_item = 0;
+  int32_t last_item = 0;
+  uint32_t first_char = 0;
+  uint32_t end_char = 0;
+};
+
+// A walk over the text by clusters.
+struct flow_cursor {
+  uint32_t pos = 0;
+  int32_t run = -1;
+  uint32_t run_end = 0;
+};
+
+// What next_segment found: the text up to a break opportunity, or one atomic inline element.
+struct flow_segment {
+  uint32_t end = 0;
+  float width = 0;
+  // White space after the segment's last visible cluster.
+  float space = 0;
+  html::element* inline_element = nullptr;
+  bool mandatory_break = false;
+};
+
+// An element's border box with its horizontal margins.
+float margin_box_width(view* v, html::element* e);
+
 class text_flow : public html::layout_data {
 public:
   static const void* text_flow_type_id();
@@ -37,6 +101,51 @@ public:
   bool is_of_type(const void* id) const override { return id == text_flow_type_id() || layout_data::is_of_type(id); }
   tool::chars get_type_name() const override { return tool::chars("html.text_flow"); }
 
+  // Cluster walking (text_flow_cursor.cpp).
+  void seek(flow_cursor& c, uint32_t pos) const;
+  void next_cluster(flow_cursor& c) const;
+  uint32_t glyph_index(const flow_cursor& c) const;
+  // The natural advances from a's glyph up to b's; 0 when b is not after a.
+  float width_between(const flow_cursor& a, const flow_cursor& b) const;
+  // The atomic inline element at the cursor, its layout made current; else null.
+  html::element* inline_element_at(view* v, const flow_cursor& c) const;
+  bool is_breakable_space(uint32_t pos) const;
+  // Whether the text may break after the unit: 0 no, 1 may, 2 must.
+  int break_after(uint32_t pos) const;
+
+  // Line layout (text_flow_lines.cpp). Lays out every line; the content height with the top
+  // and bottom edges.
+  int layout_lines(view* v, html::element* block);
+  // Intrinsic widths (text_flow_measure.cpp).
+  void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
+  void apply_letter_spacing(view* v, html::element* block);
+
+  // Positions (text_flow_positions.cpp). Flow indexes are indexes into text.
+  uint32_t glyph_of_char(uint32_t index) const;
+  // The first character of the cluster holding the glyph; with after, its last.
+  uint32_t char_of_glyph(uint32_t glyph, bool after) const;
+  bool next_cluster_start(uint32_t index, uint32_t& out) const;
+  bool previous_cluster_start(uint32_t index, uint32_t& out) const;
+  // The line holding the index; -1 without one.
+  int32_t line_of_char(uint32_t index) const;
+  uint32_t last_caret_char() const;
+  // The flow index of a position; -1 when no run of its node is in the flow.
+  int32_t char_index_of(html::element* block, const bookmark& b, bool adjust_after, bool& rtl) const;
+  bookmark bookmark_at(uint32_t index, bool after) const;
+  // The caret position under a point of the block's content.
+  bookmark position_at_point(view* v, gool::point p);
+  bool get_text_position(view* v, html::element* block, const bookmark& b, text_position& out) const;
+  // Kinds: 0 left, 1 right, 2 next character, 3 previous character, 8 line start, 9 line end,
+  // 10 first position, 11 last position. The text passed over by kind 2 goes to text.
+  bool move_caret(view* v, html::element* block, bookmark& b, int kind, tool::array<char16_t>* text) const;
+  bool contains_position(const bookmark& b) const;
+  // The run holding the index (the last one past the end).
+  int32_t run_of_char(uint32_t index) const;
+  // The visually first or last caret position of the line.
+  bookmark line_end_position(int32_t line, bool last) const;
+
+  uint8_t layout_busy = 0;
+  tool::array<tool::handle<html::element>> inline_elements;
   tool::array<char16_t> text;
   // In text order; each run's `next` is the following entry.
   tool::array<text_run> runs;
@@ -47,6 +156,41 @@ public:
   tool::array<float> natural_advances;
   tool::array<float> advances;
   tool::array<glyph_offset> glyph_offsets;
+  tool::array<line_item> line_items;
+  tool::array<text_line> lines;
+  uint8_t hit_test_busy = 0;
+
+  // Line layout steps, public for the tests of each (text_flow_lines.cpp, text_flow_build.cpp).
+  struct line_fit {
+    uint32_t end = 0;
+    float_span span;
+    float first_width = 0;
+    float width = 0;
+    tool::array<html::element*> left_floats, right_floats;
+  };
+  bool fit_line(view* v, html::element* block, bool wrap, int32_t y, uint32_t start, int pass, line_fit& out);
+  void next_segment(view* v, html::element* block, flow_cursor& c, float limit, uint32_t line_start, flow_segment& out);
+  // Builds the line and answers its height.
+  int32_t build_line(view* v, html::element* block, bool collapse, int32_t y, const line_fit& fit, uint32_t start);
+  // The runs of [start, end) in visual order.
+  void visual_run_order(uint32_t start, uint32_t end, tool::array<int32_t>& out) const;
+  // The glyphs of the run's part within [start, end).
+  void run_glyphs(int32_t run, uint32_t start, uint32_t end, uint32_t& first, uint32_t& count) const;
+  // Moves the line's atomic inline elements onto it by their vertical-align.
+  void place_inline_boxes(view* v, html::element* block, const text_line& line);
+  void justify_line(view* v, html::element* block, uint32_t start, uint32_t end, float left, float right);
+  // The advance of the tab at pos, column counted from the line start (line_x pixels in).
+  float tab_advance(view* v, html::element* block, uint32_t line_start, uint32_t pos);
+
+private:
+  // The visual order of the line being built, kept between lines.
+  tool::array<int32_t> order_;
+  // The column reached after the last tab measured, so that a line of many tabs is counted
+  // once.
+  uint32_t tab_line_ = UINT32_MAX;
+  uint32_t tab_pos_ = 0;
+  int64_t tab_column_ = 0;
 };
 
-}  // namespace html::tflow
+}  // namespace tflow
+}  // namespace html

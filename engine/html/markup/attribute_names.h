@@ -45,6 +45,17 @@ enum : uint32_t {
   id_key = 5, id_alt = 29, id_value = 31, id_dir = 67, id_start = 69, id_as = 124,
 };
 
+// Attributes the layout factory reads.
+enum : uint32_t {
+  id_fixedlayout = 26,
+};
+
+// Table spans.
+enum : uint32_t {
+  id_rowspan = 37,
+  id_colspan = 38,
+};
+
 }  // namespace attribute
 
 // The name's id, registering it when new. A full registry answers 0, the id of a name it

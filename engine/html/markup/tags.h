@@ -86,6 +86,11 @@ enum : int32_t {
   builtin_count = 148,
 };
 
+// Table parts without a role elsewhere.
+enum : int32_t {
+  id_caption = 75,
+};
+
 struct tag_def {
   tool::string name;
   int32_t kind = kind_new;

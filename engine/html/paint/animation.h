@@ -59,6 +59,10 @@ public:
   uint32_t start_time = 0;
   uint32_t next_step_time = 0;
   tool::array<end_callback> end_callbacks;
+
+  // The animators style changes start (made by the installed animator_factory).
+  enum animator_kind : int { other = 0, effect_animator = 1, property_animator = 2, keyframes_animator = 3 };
+  virtual int kind() const { return other; }
   tool::handle<animation> next;
 };
 

@@ -55,10 +55,9 @@ int32_t element::list_item_number(view* v) {
   for (element* item = this; item; item = item->get_previous_element_sibling()) {
     if (item != this && !same_list_run(v, item, type)) break;
     int64_t value = 0;
-    // A "value" sets the number outright; the list's start no longer counts.
+    // A "value" adds to the list's start, as the DOM's numbering does.
     if (list_number_attribute(item, attribute::id_value, value) && value != 0) {
-      number = list_number_sum(value, counted);
-      found = true;
+      counted = list_number_sum(counted, value);
       break;
     }
     list_marker* known = item != this && stamp ? list_marker_of(item) : nullptr;

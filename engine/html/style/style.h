@@ -178,8 +178,8 @@ public:
   uint8_t animator_copy = 0;
   uint8_t merged = 0;
   mutable uint32_t hash_ = 0;
-  // The realised font, filled by the view on first use.
-  tool::handle<tool::resource> font;
+  // The realised font, filled by the view on first use (a cache: set through const records).
+  mutable tool::handle<tool::resource> font;
   tool::handle<transition_def> transition;
   tool::handle<html::transforms> transforms;
   handler_list_v aspects;

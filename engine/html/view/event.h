@@ -17,6 +17,7 @@ class element;
 class event_target;
 class event_proxy;
 struct event_def;
+class subscription;
 
 // Event groups, answered by get_group.
 namespace event_group {
@@ -112,6 +113,11 @@ public:
   virtual bool set_mouse_extra(int32_t) { return false; }
   // Whether part is the event-target part of the target element.
   virtual bool is_for_element(const event_target* part) const;
+
+  // Whether the listener is to be called for this event, and the element it is given: the
+  // target, or for a delegated listener the nearest element from the target up (within root,
+  // else the target's document) that matches its selector (subscription.cpp).
+  bool find_subscriber_target(const subscription& s, tool::handle<element>& current, element* root) const;
 
   // The window hit-test code that a handler of the mouse hit-test event left in the data.
   int get_hit_test_code() const;

@@ -9,6 +9,7 @@
 #include "gool/font.h"
 #include "gool/geom.h"
 #include "gool/resolution_provider.h"
+#include "html/layout/floats_ctx.h"
 #include "html/behaviors/ctl.h"
 #include "html/paint/box_shadow.h"
 #include "html/view/event.h"
@@ -77,11 +78,16 @@ public:
   virtual element* get_popup_root_for(element*) { return nullptr; }
   virtual void on_element_script_hook(element*) {}
   virtual void on_element_disposed(element*) {}
+  // ---- Animations that style changes start (element_animations.cpp) ----
+  virtual bool animations_suspended() const { return false; }
+  // The element whose animations are being updated; not held.
+  element* updating_animations_of = nullptr;
   // Adds an element to the pending updates, keeping the highest kind per element.
   virtual void queue_update(element*, int) {}
   virtual document* get_document() const;
-  // Repaints the rectangle of the element; an empty one means its whole box with effects.
-  virtual void refresh_element(element*, const gool::rect&) {}
+  // Repaints the rectangle of the element (own coordinates); an empty one means its whole box
+  // with its outline (view_refresh.cpp).
+  virtual void refresh_element(element* e, const gool::rect& area);
 
   // What documents without a reading of their own take from the view; the base has none.
   virtual tool::ustring get_lang() const { return {}; }
@@ -406,7 +412,7 @@ public:
 
   // What CSS values ask of a view; neutral until the window layer answers.
   // The font of a computed style.
-  virtual tool::handle<gool::font> get_font(const style*) { return nullptr; }
+  virtual tool::handle<gool::font> get_font(const style* s) { return make_style_font(s); }
   // The work area of the view's screen: what the root's percentages are of.
   virtual gool::rect get_work_area() { return {}; }
   // Window attributes of the root element (view_window_rect.cpp). The record from the root;
@@ -459,15 +465,26 @@ public:
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
 
-  // ---- Focus, popups and parsed elements that element resources ask for (view_elements.cpp) ----
-  // Moves the focus to the element; the base view only records it (the input layer sends the
-  // focus events). by_mouse and flags tell how the focus moved.
-  virtual bool set_focus_guarded(element* e, int by_mouse, int flags);
+  // ---- Popups and parsed elements that element resources ask for (view_elements.cpp) ----
   // Closes the transient popups (tooltips); the base view has none.
   virtual void dismiss_popups() {}
   // Parses UTF-8 markup against the document's URL into a new, parentless element: the first
   // element the markup makes. False without a document or when the markup makes no element.
   virtual bool parse_element(tool::bytes markup, tool::handle<element>& out);
+
+  // Layout services (view_fonts.cpp, view_floats.cpp). The font of a computed style at the
+  // view's resolution, kept in the style.
+  tool::handle<gool::font> make_style_font(const style* s);
+  // The block whose floats context is in use; set by block layout while it lays out a
+  // formatting context, else taken from the element asking.
+  tool::weak_handle<element> floats_cache;
+  // The span at y (element coordinates) left free by the floats of the element's block.
+  float_span get_float_free_span(element* e, int32_t y);
+  // Place a float at or below y and answer the free span for the element at y.
+  float_span place_left_float(element* f, int32_t y, element* e);
+  float_span place_right_float(element* f, int32_t y, element* e);
+  // Side 1 left, 2 right.
+  float_span place_float(element* f, int32_t y, element* e, int side);
 
   // Text analysis: the graphics back end itemizes and shapes a paragraph's nodes into its text
   // flow; false when it cannot.
@@ -543,6 +560,39 @@ public:
   // Serves the due timers and the idle work of every view of the calling thread, on every
   // 16th call: the safety pump of paints and frame ticks.
   static void tick_thread_views();
+
+  // Layout: the width a child may take, its parent's reference width or, for an element
+  // without a parent, the client width (layout/used_sizes.cpp).
+  int available_width(element* e);
+  // ---- Element states and focus (view_states.cpp) ----
+  // Queues the function for the view's thread among the posted functors.
+  void post_callback(std::function<void()> f);
+  // Whether the view's window is the active one; the base view has no window.
+  virtual bool is_active_window() const { return false; }
+  // Focuses the element (null: none) for a reason (0 code, 1 mouse, 2 and 3 keyboard, 4 access
+  // key). The base view moves the focus element and its focus states; the focus manager adds
+  // its records, vetoes and navigation.
+  virtual bool set_focus_guarded(element* e, int reason, bool force);
+  // The focus element lies inside a subtree being disabled: focus moves away, looking from
+  // start on; the base view has no navigation and leaves nothing focused.
+  virtual void move_focus_out_of(element* disabled_root, element* start);
+  // Popups anchored at the element close, newest first; true when there was one. A popup shown
+  // for the element follows its disabled state; the element's own popup window closes. The
+  // base view has no popups.
+  virtual bool close_popups_anchored_at(element*) { return false; }
+  virtual void enable_popup_of(element*, bool) {}
+  virtual void close_popup(element*) {}
+
+  // ---- Smooth and inertial scrolling (view_scroll_animation.cpp) ----
+  // The element's running scroll animator is reused, else a new one is started: a smooth move
+  // of an axis to a position, or a fling of an axis with a velocity from an input source
+  // (sources 2, 3 and 5 are elastic).
+  void smooth_scroll_axis_to(element* e, int axis, int to);
+  void smooth_scroll_x_to(element* e, int x) { smooth_scroll_axis_to(e, 0, x); }
+  void smooth_scroll_y_to(element* e, int y) { smooth_scroll_axis_to(e, 1, y); }
+  void start_inertial_scroll(element* e, int axis, float velocity, int source);
+  void start_inertial_scroll_x(element* e, float velocity, int source) { start_inertial_scroll(e, 0, velocity, source); }
+  void start_inertial_scroll_y(element* e, float velocity, int source) { start_inertial_scroll(e, 1, velocity, source); }
 };
 
 }  // namespace html

@@ -1,5 +1,5 @@
-// What element resources ask of the base view: moving the focus, and parsing a loaded piece of
-// markup (a context menu) into an element of its own.
+// What element resources ask of the base view: parsing a loaded piece of markup (a context
+// menu) into an element of its own.
 #include "html/dom/document.h"
 #include "html/markup/istream.h"
 #include "html/markup/tags.h"
@@ -7,11 +7,6 @@
 #include "html/view/view.h"
 
 namespace html {
-
-bool view::set_focus_guarded(element* e, int, int) {
-  focus_element = e;
-  return true;
-}
 
 bool view::parse_element(tool::bytes markup, tool::handle<element>& out) {
   document* d = get_document();

@@ -10,6 +10,7 @@
 #include "html/dom/document.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_kind.h"
+#include "html/markup/attribute_names.h"
 #include "html/view/event.h"
 
 namespace html {

@@ -190,7 +190,8 @@ TEST(ElementDeferredLayout, SizeChangesCoalesceIntoOneNotification) {
 TEST(ElementDeferredLayout, EnsureLayoutBuildsOnceAndNotWhileBuilding) {
   handle<geo_element> lone(new geo_element());
   lone->used_style = block_style();
-  EXPECT_EQ(lone->ensure_layout(nullptr), kind_null);
+  // A displayed element without children is built as an empty block.
+  EXPECT_EQ(lone->ensure_layout(nullptr), kind_block);
   EXPECT_TRUE(lone->has_flag(flag::has_layout_object) && lone->has_flag(flag::layout_current));
   for (uint32_t blocking : {uint32_t(flag::layout_building), uint32_t(flag::disposed)}) {
     lone->internal_flags = blocking;

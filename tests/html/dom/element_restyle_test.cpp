@@ -18,7 +18,7 @@ const char* restyle_sheet =
     "p, div { display: block } .red { color: red } .gone { display: none } .wide { width: 50px }"
     "#pos { position: absolute; left: 1px } #pos.moved { left: 9px }"
     "p:checked { color: blue } [data-k=on] { font-size: 30pt }"
-    "p:disabled { color: gray }"
+    "p:disabled { color: gray } p:lang(de) { color: green }"
     "</style>";
 
 // Changes the element without notifications, restyles it through the view's queue and answers
@@ -46,6 +46,12 @@ TEST(ElementRestyle, UpdateKindsOfStyleChanges) {
       {"a state bit", "t", [](html::element* e) { e->state |= html::state::checked; }, "repaint html"},
       {"an attribute a rule selects on", "t",
        [](html::element* e) { e->attributes.set(html::attribute_id_of_cstr("data-k"), u"on"); }, "update p#t 5"},
+      {"lang", "box",
+       [](html::element* e) { e->set_attribute(html::attribute::id_lang, u"de", e->get_owner_document()->get_document_view()); },
+       "repaint html; repaint html"},
+      {"disabled on an ancestor", "box",
+       [](html::element* e) { e->set_attribute(html::attribute::id_disabled, u"", e->get_owner_document()->get_document_view()); },
+       "repaint html; repaint html"},
   };
   for (const row& r : rows) {
     styled_page page(std::string(restyle_sheet) + "<div id=box><p id=t>x</p><p id=pos>y</p></div>");

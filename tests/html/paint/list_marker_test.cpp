@@ -105,7 +105,7 @@ TEST(ListItemNumber, StartValueAndRunsOfOneType) {
       {"plain", {d, d, d}, nullptr, -1, nullptr, {1, 2, 3}},
       {"start 5", {d, d, d}, "5", -1, nullptr, {5, 6, 7}},
       {"value 10 goes on", {d, d, d}, nullptr, 0, "10", {10, 11, 12}},
-      {"value replaces the start", {d, d, d}, "5", 1, "10", {5, 10, 11}},
+      {"a value adds to the start", {d, d, d}, "5", 1, "10", {5, 14, 15}},
       {"a value of 0 counts as none", {d, d}, nullptr, 1, "0", {1, 2}},
       {"another type breaks the run", {d, d, r, d}, "3", -1, nullptr, {3, 4, 3, 3}},
       {"start beyond 64 bits saturates", {d, d}, "99999999999999999999999", -1, nullptr, {INT32_MAX, INT32_MAX}},

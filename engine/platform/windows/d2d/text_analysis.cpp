@@ -52,8 +52,8 @@ HRESULT text_analysis::GetLocaleName(UINT32 position, UINT32* length, const WCHA
     *length = 0;
     return S_OK;
   }
-  tool::ustring lang = runs[i].node->get_lang();
-  if (locales_.is_empty() || !(locales_.last() == lang)) locales_.push(std::move(lang));
+  const tool::ustring& lang = lang_of(runs[i].node.ptr());
+  if (locales_.is_empty() || !(locales_.last() == lang)) locales_.push(lang);
   *locale = locales_.last().c_str();
   *length = position < text_length ? text_length - position : 0;
   return S_OK;
@@ -102,6 +102,17 @@ HRESULT text_analysis::SetLineBreakpoints(UINT32 position, UINT32 length, const 
   static_assert(sizeof(DWRITE_LINE_BREAKPOINT) == 1);
   std::memcpy(break_flags.data() + position, breakpoints, n);
   return S_OK;
+}
+
+const tool::ustring& text_analysis::lang_of(html::node* n) {
+  html::element* e = n->is_element() ? static_cast<html::element*>(n) : n->parent();
+  if (!e) return lang_ = n->get_lang();
+  if (e != lang_element_) {
+    bool inherits = lang_element_ && e->parent() == lang_element_ && e->get_lang_attr().is_empty();
+    if (!inherits) lang_ = e->get_lang();
+    lang_element_ = e;
+  }
+  return lang_;
 }
 
 bool analyze_text_flow(html::view* v, html::element* block, html::tflow::text_flow& flow,

@@ -69,7 +69,13 @@ private:
   // Shaping steps (text_shaping.cpp).
   void shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter);
 
+  // The language of a run's node. Nested inline elements without a language of their own
+  // take their parent's, so a deep chain is read once instead of once per level.
+  const tool::ustring& lang_of(html::node* n);
+
   html::element* block_;
+  html::element* lang_element_ = nullptr;
+  tool::ustring lang_;
   html::tflow::text_flow& flow_;
   tool::ustring language_;
   // The locale texts handed to the analyzer stay alive until the analysis ends.

@@ -59,13 +59,6 @@ uint32_t shaping_features(const html::style& s, DWRITE_FONT_FEATURE* out) {
   return count;
 }
 
-// An inline element's advance: its border box and horizontal margins.
-float shaping_placeholder_width(html::view* v, html::element* e) {
-  float width = float(e->border_box(v).width());
-  if (e->layout) width += float(e->layout->margins[0] + e->layout->margins[2]);
-  return width;
-}
-
 }  // namespace
 
 void text_analysis::shape_runs(IDWriteTextAnalyzer* analyzer) {
@@ -99,7 +92,7 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
     }
     flow_.glyph_data[counter] = 0;
     flow_.glyph_offsets[counter] = {};
-    flow_.natural_advances[counter] = shaping_placeholder_width(v, e);
+    flow_.natural_advances[counter] = html::tflow::margin_box_width(v, e);
     flow_.cluster_map[run.start] = 0;
     run.glyph_count = 1;
     ++counter;
@@ -109,8 +102,9 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   auto* f = static_cast<d2d::font*>(run.font.ptr());
   IDWriteFontFace* face = f ? f->face() : nullptr;
   if (!s || !face) return;
-  tool::ustring lang = e->get_lang();
-  uint32_t free = std::min(uint32_t(flow_.glyph_data.length()) - counter, max_run_glyphs);
+  tool::ustring lang = lang_of(run.node.ptr());
+  // The run's own estimate bounds its buffers, so that many short runs cost linear work.
+  uint32_t free = std::min({uint32_t(flow_.glyph_data.length()) - counter, max_run_glyphs, shaping_estimate(run.length)});
   if (free < run.length) {
     free = std::min(shaping_estimate(run.length), max_run_glyphs);
     flow_.glyph_data.resize(std::max<size_t>(flow_.glyph_data.length(), counter + free));

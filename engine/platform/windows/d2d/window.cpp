@@ -3,6 +3,7 @@
 #include "platform/windows/d2d/window.h"
 
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/dispatcher.h"
 
 namespace d2d {
@@ -27,6 +28,11 @@ int window_initial_render_mode() {
 window::window(const html::window_params& params) : mswin::window(params), render_mode(window_initial_render_mode()) {}
 
 window::~window() { graphics_.reset(); }
+
+bool window::analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
+                               tool::slice<tool::handle<html::node>> nodes) {
+  return d2d::analyze_text_flow(this, block, flow, nodes);
+}
 
 window_graphics* window::get_graphics() {
   if (graphics_ || !hwnd) return graphics_.ptr();

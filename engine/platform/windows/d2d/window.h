@@ -34,6 +34,10 @@ public:
   int get_graphics_backend_id() const { return render_mode; }
   const char* get_graphics_backend_name() const;
 
+  // Paragraphs of the window's documents are itemized and shaped through DirectWrite.
+  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
+                         tool::slice<tool::handle<html::node>> nodes) override;
+
   // The frame class: "Z-QUORN-FRAME", registered on first use.
   static const WCHAR* frame_class_name();
   static bool register_frame_class();

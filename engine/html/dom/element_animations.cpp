@@ -1,0 +1,84 @@
+// The animators a new style starts: an effect transition, property transitions and keyframe
+// animations, made by the installed animator factory. Nothing starts before the document is
+// ready, while the view suspends animations, or while behaviors are being attached.
+#include "html/dom/document.h"
+#include "html/dom/element.h"
+#include "html/paint/animator_factory.h"
+#include "html/style/style.h"
+#include "html/style/style_property.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+animation* animations_first_of(const element* e, int kind) {
+  for (animation* a = e->animations.ptr(); a; a = a->next.ptr())
+    if (a->kind() == kind) return a;
+  return nullptr;
+}
+
+bool animations_have_transitions(const style& s) { return s.transition && !s.transition->entries.is_empty(); }
+
+}  // namespace
+
+bool transitions_affect(const style& from, const style& to) {
+  if (!animations_have_transitions(to)) return false;
+  for (const auto& entry : to.transition->entries.items())
+    if (!(get_style_property(from, entry.key) == get_style_property(to, entry.key))) return true;
+  return false;
+}
+
+void element::animate_style_change(view* v, document* d, const style* started_from, const style* previous, int level) {
+  if (!v || has_flag(flag::style_computed_guard) || v->animations_suspended() || v->updating_animations_of == this) return;
+  const style& n = *computed_style;
+  if (previous->is_placeholder()) {
+    if (!started_from->is_placeholder() || n.animation_name.is_empty()) return;
+    level = 0;
+  } else if (d->ready_state == document::ready_unset || d->ready_state == 0 || started_from->is_placeholder()) {
+    return;
+  }
+  element_handle hold(this);
+  element* outer = v->updating_animations_of;
+  v->updating_animations_of = this;
+  update_animations(v, d, started_from, level);
+  v->updating_animations_of = outer;
+}
+
+void element::update_animations(view* v, document* d, const style* s, int level) {
+  animator_factory* f = installed_animator_factory();
+  if (!f) return;
+  tool::handle<style> n = computed_style;
+  auto start = [&](int kind, const style* from) {
+    if (tool::handle<animation> a = f->create(kind, v, this, n.ptr(), from)) v->add_animation(this, a.ptr(), n.ptr(), from);
+  };
+  if (n->effect && n->effect->effect_code != 0 && level == 2) {
+    animation* running = animations_first_of(this, animation::effect_animator);
+    if (!running) return start(animation::effect_animator, s);
+    if (!f->retarget(running, v, this, n.ptr(), s)) v->remove_animation(this, running);
+    return;
+  }
+  animation* property = animations_first_of(this, animation::property_animator);
+  if (transitions_affect(*s, *n)) {
+    const style* from = s;
+    tool::handle<style> animated;
+    if (property) {
+      animated = used_style;
+      from = animated.ptr();
+      v->remove_animation(this, property);
+    }
+    start(animation::property_animator, from);
+    if (used_style->is_placeholder()) compute_style(v, d, false, false);
+  } else if (!animations_have_transitions(*n) && animations_have_transitions(*s)) {
+    if (property) v->remove_animation(this, property);
+    if (used_style->is_placeholder()) compute_style(v, d, false, false);
+  }
+  const tool::string& was = s->animation_name;
+  const tool::string& now = n->animation_name;
+  if (was == now) return;
+  if (!was.is_empty())
+    if (animation* k = animations_first_of(this, animation::keyframes_animator)) v->remove_animation(this, k);
+  if (!now.is_empty()) start(animation::keyframes_animator, s);
+}
+
+}  // namespace html

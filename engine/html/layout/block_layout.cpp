@@ -1,0 +1,200 @@
+// The block container's two passes: the width pass stacks the in-flow children one below the
+// other with collapsed margins, each as wide as its in-flow width, places floats at the side and
+// gives out-of-flow children their static position; the height pass settles the box's height.
+#include <algorithm>
+
+#include "html/dom/element_class.h"
+#include "html/layout/anonymous_block.h"
+#include "html/layout/layout_data.h"
+#include "html/layout/layout_length.h"
+#include "html/layout/vertical_flow.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+// A child the block skips: not displayed (anonymous wrappers always are) or without a box.
+bool block_skips(view* v, element* c) {
+  if (!is_anonymous_block(c) && c->get_style(v)->is_display_none()) return true;
+  return !c->has_layout_data();
+}
+
+int32_t block_flex(const length& l) { return l.unit() == length::flex ? std::max(0, l.stored()) : 0; }
+
+// The "*" weights of the height and the vertical edges.
+int64_t block_vertical_weight(const style* s) {
+  int64_t w = block_flex(s->height);
+  for (int side : {style::side_top, style::side_bottom})
+    w += block_flex(s->margin[side]) + block_flex(s->border_width[side]) + block_flex(s->padding[side]);
+  return w;
+}
+
+// The content rectangle less the inner borders and paddings.
+gool::size block_inner_size(element& e, view* v) {
+  gool::rect r = e.get_viewport_rect(v);
+  const layout_data& d = *e.layout;
+  int64_t w = std::abs(int64_t(r.width())) - d.inner_borders[0] - d.inner_borders[2] - d.inner_paddings[0] - d.inner_paddings[2];
+  int64_t h = std::abs(int64_t(r.height())) - d.inner_borders[1] - d.inner_borders[3] - d.inner_paddings[1] - d.inner_paddings[3];
+  return {clamp_layout_length(std::max<int64_t>(w, 0)), clamp_layout_length(std::max<int64_t>(h, 0))};
+}
+
+// A floated child: sized by its used sizes and put at the left or the right side at y.
+void block_place_float(element& e, view* v, element* c, int32_t y, gool::size inner, int32_t left) {
+  const layout_data& d = *e.layout;
+  gool::size ref{d.content_width, d.content_height};
+  c->resolve_horizontal_edges(v, ref);
+  c->resolve_vertical_edges(v, ref);
+  int32_t w = c->used_width(v, ref.width);
+  c->layout_width(v, w);
+  c->layout_height(v, c->used_height(v, ref));
+  const layout_data& cd = *c->layout;
+  int32_t x = left + cd.margins[0] + cd.borders[0] + cd.paddings[0];
+  if (c->get_float_side(v) == 2)
+    x = clamp_layout_length(int64_t(left) + inner.width - w - cd.margins[2] - cd.borders[2] - cd.paddings[2] - cd.paddings[0]);
+  c->set_position({x, clamp_layout_length(int64_t(y) + cd.margins[1] + cd.borders[1] + cd.paddings[1])});
+}
+
+}  // namespace
+
+void block::measure_intrinsic_widths(element& e, view* v) const {
+  if (!e.has_layout_data()) return;
+  auto& d = static_cast<block_layout_data&>(*e.layout);
+  d.min_content_height = d.max_content_height = html::layout_data::unset;
+  int32_t minimum = 0, maximum = 0;
+  for (size_t i = 0; i < d.layout_children.length(); ++i) {
+    element_handle c = d.layout_children[i];
+    size_t count = d.layout_children.length();
+    c->ensure_layout(v);
+    if (block_skips(v, c.ptr())) continue;
+    c->resolve_horizontal_edges(v, {});
+    if (c->is_out_of_flow(v)) continue;
+    int32_t edges = c->get_horizontal_edges(v);
+    minimum = std::max(minimum, clamp_layout_length(int64_t(edges) + c->constrained_width(v, 0)));
+    int32_t declared = INT32_MIN;
+    c->declared_width(declared, v, 0);
+    int32_t wanted = declared == INT32_MIN ? layout_length_or_zero(c->get_max_content_width(v)) : declared;
+    maximum = std::max(maximum, clamp_layout_length(int64_t(wanted) + edges));
+    // A child list changed meanwhile: measure again from the start.
+    if (d.layout_children.length() != count) i = size_t(-1), minimum = maximum = 0;
+  }
+  maximum = std::max(maximum, minimum);
+  int32_t inner = 0;
+  const style* s = e.get_style(v);
+  if (s->box_mode(0) != 0 || s->box_mode(1) != 0) {
+    element* p = e.parent();
+    gool::size ref = p ? p->get_size() : (v ? v->get_client_size() : gool::size{});
+    e.resolve_horizontal_edges(v, ref);
+    e.resolve_vertical_edges(v, ref);
+    inner = d.inner_borders[0] + d.inner_borders[2] + d.inner_paddings[0] + d.inner_paddings[2];
+  }
+  d.min_content_width = clamp_layout_length(int64_t(minimum) + inner);
+  d.max_content_width = clamp_layout_length(int64_t(maximum) + inner);
+}
+
+int block::layout_for_width(element& e, view* v, int w) const {
+  if (!e.has_layout_data() || !e.layout->is_of_type(block_layout_data::block_type_id())) return 0;
+  auto& d = static_cast<block_layout_data&>(*e.layout);
+  int32_t previous_width = d.content_width;
+  d.content_width = w;
+  gool::size inner = block_inner_size(e, v);
+  int32_t cw = inner.width;
+  if (d.min_content_width != html::layout_data::unset && d.min_content_height != html::layout_data::unset && d.laid_out_width == cw) {
+    if (w != previous_width) e.align_content_horizontally(v);
+    return layout_length_or_zero(d.min_content_height);
+  }
+  d.laid_out_width = cw;
+  d.laid_out_height = 0;
+  d.min_content_height = d.max_content_height = html::layout_data::unset;
+  const style* s = e.get_style(v);
+  if (d.min_content_width == html::layout_data::unset || (e.box_flags & element::width_from_parent)) e.measure_intrinsic_widths(v);
+  if (int_is_set(s->overflow_x) && s->overflow_x > style::overflow_hidden) cw = std::max(cw, d.min_content_width);
+
+  const int32_t top = d.inner_borders[1] + d.inner_paddings[1];
+  const int32_t left = d.inner_borders[0] + d.inner_paddings[0];
+  int64_t y = top, extra = 0, flexible = 0;
+  int32_t widest = layout_length_or_zero(d.min_content_width);
+  element* previous = nullptr;
+  const gool::size content{cw, inner.height};
+  const int align = s->get_horizontal_align();
+  for (size_t i = 0; i < d.layout_children.length(); ++i) {
+    element_handle hold = d.layout_children[i];
+    element* c = hold.ptr();
+    c->ensure_layout(v);
+    if (block_skips(v, c)) continue;
+    const style* cs = c->get_style(v);
+    if (c->get_float_side(v) != 0) {
+      int32_t at = clamp_layout_length(y + (previous ? previous->layout->margins[3] : 0));
+      block_place_float(e, v, c, at, inner, left);
+      widest = std::max(widest, c->constrained_width(v, 0));
+      continue;
+    }
+    int32_t child_width = c->in_flow_width(v, content, INT32_MIN);
+    html::layout_data& cd = *c->layout;
+    if (int_is_set(cs->position) && cs->position > style::position_static) c->update_layer_root(v);
+    if (int_is_set(cs->position) && cs->position > style::relative) {
+      // Out of flow: only the static position; the stacking root places it.
+      c->set_position({cd.borders[0] + cd.margins[0] + cd.paddings[0],
+                       clamp_layout_length(y + cd.borders[1] + cd.margins[1] + cd.paddings[1])});
+      continue;
+    }
+    if (cs->visibility == style::collapse) {
+      c->layout_width(v, child_width);
+      cd.content_height = 0;
+      continue;
+    }
+    if (c->is_popup_root()) continue;
+    flexible += block_vertical_weight(cs);
+    c->resolve_vertical_edges(v, {});
+    element::collapsed_gap gap = element::collapsed_margin(v, &e, previous, c);
+    y += gap.value == INT32_MIN ? 0 : gap.value;
+    y += cd.borders[1] + cd.paddings[1];
+    c->set_y(clamp_layout_length(y));
+    int64_t free = int64_t(cw) - cd.borders[2] - cd.margins[2] - cd.paddings[2] - cd.paddings[0] - cd.margins[0] -
+                   cd.borders[0] - child_width;
+    if (free < 0 && s->overflow_x == style::overflow_none) free = 0;
+    int64_t x = int64_t(cd.borders[0]) + cd.margins[0] + cd.paddings[0] + left;
+    if (align == 3) x += free;
+    else if (align == 2) x += free / 2;
+    c->set_x(clamp_layout_length(x));
+    c->layout_width(v, child_width);
+    int32_t hc = c->used_height(v, content);
+    y += hc;
+    int32_t declared = INT32_MIN;
+    c->declared_height(declared, v, content);
+    if (declared != INT32_MIN) extra += std::max<int64_t>(0, int64_t(declared) - hc);
+    y += cd.borders[3] + cd.paddings[3];
+    previous = c;
+    if (flexible > 0) cd.content_height = hc;
+    else c->layout_height(v, hc);
+    widest = std::max(widest, c->constrained_width(v, w));
+  }
+  if (previous) {
+    element::collapsed_gap gap = element::collapsed_margin(v, &e, previous, nullptr);
+    y += gap.value == INT32_MIN ? 0 : gap.value;
+  }
+  y += d.inner_borders[3] + d.inner_paddings[3];
+  d.min_content_height = clamp_layout_length(y);
+  d.max_content_height = clamp_layout_length(y + extra);
+  d.extent_height = d.min_content_height;
+  d.vertical_flow = flexible > 0;
+  d.extent_width = widest;
+  return std::max(widest, 0);
+}
+
+int block::layout_for_height(element& e, view* v, int h) const {
+  if (!e.has_layout_data()) return 0;
+  html::layout_data& d = *e.layout;
+  d.content_height = h;
+  if (d.is_of_type(block_layout_data::block_type_id()) && static_cast<block_layout_data&>(d).vertical_flow)
+    return layout_vertical_flow(e, v, h);
+  int32_t hc = std::abs(e.get_viewport_rect(v).height());
+  if (hc != d.laid_out_height) {
+    d.laid_out_height = hc;
+    e.align_content_vertically(v);
+  }
+  return d.content_width;
+}
+
+}  // namespace html

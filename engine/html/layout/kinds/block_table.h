@@ -1,0 +1,27 @@
+// The class of tables in automatic layout: a vertical flow of row groups and captions that
+// sorts its children into row groups as they arrive and shares its width among the columns of
+// its row groups before they are laid out.
+#pragma once
+
+#include "html/layout/kinds/kind_class.h"
+
+namespace html {
+
+class table_layout_data;
+
+class block_table : public kind_class<block_vertical, kind_table> {
+public:
+  using layout_data = table_layout_data;
+
+  static const block_table& instance();
+  tool::chars type_name() const override { return tool::chars("html.block_table"); }
+  bool is_table() const override { return true; }
+  virtual bool is_fixed_layout() const { return false; }
+  // Column widths and positions from the table's width, run before the row groups are laid out.
+  void prepare_children_layout(element& e, view* v) const;
+
+  // The table's data, null when the element has none.
+  static layout_data* data_of(const element& e);
+};
+
+}  // namespace html

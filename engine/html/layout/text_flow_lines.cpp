@@ -1,0 +1,205 @@
+// Breaking a paragraph into lines beside floats: segments up to break opportunities are fitted
+// into the span the floats leave free, floats met in a line are placed at once or after it,
+// and a line where nothing fits moves down to the first band wide enough for its first
+// segment. Each line is fitted and built once, so the work stays linear in the text.
+#include <algorithm>
+#include <cmath>
+
+#include "html/css/pixels.h"
+#include "html/dom/element.h"
+#include "html/layout/text_flow.h"
+#include "html/markup/tags.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html::tflow {
+namespace {
+
+// Restores the flag however the layout ends.
+struct lines_busy_scope {
+  explicit lines_busy_scope(uint8_t& flag) : flag_(flag), saved_(flag) { flag = 1; }
+  ~lines_busy_scope() { flag_ = saved_; }
+  uint8_t& flag_;
+  uint8_t saved_;
+};
+
+bool lines_ws_collapses(int32_t ws) { return ws == 0 || ws == 1 || !int_is_set(ws) || ws == style_marker::inherit; }
+bool lines_ws_wraps(int32_t ws) { return ws == 0 || ws == 3 || !int_is_set(ws) || ws == style_marker::inherit; }
+
+// Lays an atomic inline element out at its used size.
+void lines_layout_atomic(view* v, element* e) {
+  e->measure_intrinsic_widths(v);
+  e->layout_width(v, e->resolve_width(v, true));
+  e->layout_height(v, e->resolve_height(v, true));
+}
+
+// The block's floats context and the block's offset from the element asking.
+floats_ctx* lines_floats_of(view* v, element* block, gool::point& offset) {
+  element* b = v->floats_cache ? v->floats_cache.ptr() : block->get_parent_block(v);
+  if (!b || !b->has_layout_data()) return nullptr;
+  offset = block->get_offset_from(v, b);
+  return dynamic_cast<floats_ctx*>(b->layout->floats.ptr());
+}
+
+}  // namespace
+
+float margin_box_width(view* v, element* e) {
+  float width = float(e->border_box(v).width());
+  if (e->has_layout_data()) width += float(e->layout->margins[0] + e->layout->margins[2]);
+  return width;
+}
+
+int text_flow::layout_lines(view* v, element* block) {
+  lines_busy_scope busy(layout_busy);
+  line_items.clear();
+  lines.clear();
+  advances = natural_advances;
+  tab_line_ = UINT32_MAX;
+  if (text.is_empty()) return 0;
+  const style* s = block->get_style(v);
+  int32_t ws = s ? s->white_space : style::unset;
+  bool collapse = lines_ws_collapses(ws), wrap = lines_ws_wraps(ws);
+  element::extents inner = block->inner_extents();
+  int32_t y = inner.top;
+  uint32_t n = uint32_t(text.length());
+  line_fit fit;
+  for (uint32_t start = 0; start < n;) {
+    if (!fit_line(v, block, wrap, y, start, 0, fit)) {
+      gool::point o;
+      if (floats_ctx* ctx = lines_floats_of(v, block, o))
+        y = std::max(y, ctx->find_band(v, y + o.y, int32_t(std::ceil(fit.first_width + 0.5f)), block) - o.y);
+      fit_line(v, block, wrap, y, start, 1, fit);
+    }
+    // A line always moves on, even when nothing in it had width.
+    if (fit.end <= start) fit.end = start + 1;
+    y += build_line(v, block, collapse, y, fit, start);
+    for (element* f : fit.left_floats) v->place_left_float(f, y, block);
+    for (element* f : fit.right_floats) v->place_right_float(f, y, block);
+    start = fit.end;
+  }
+  return y + inner.bottom;
+}
+
+bool text_flow::fit_line(view* v, element* block, bool wrap, int32_t y, uint32_t start, int pass, line_fit& out) {
+  const style* s = block->get_style(v);
+  out.end = start;
+  out.width = 0;
+  out.first_width = 0;
+  out.left_floats.clear();
+  out.right_floats.clear();
+  out.span = v->get_float_free_span(block, y);
+  if (start == 0 && s && !s->text_indent.is_undefined()) {
+    pixels px(v, block);
+    px.value = s->text_indent;
+    px.reference_width = out.span.right - out.span.left;
+    int32_t indent = int32_t(std::lround(px.width()));
+    if (s->direction == 1)
+      out.span.right -= indent;
+    else
+      out.span.left += indent;
+  }
+  float available = float(std::max(out.span.right - out.span.left, 0));
+  float limit = s && s->word_break == 2 ? 1.0f : s && s->word_wrap == 1 ? available : 10000.0f;
+  bool taken = false, fitted = false, first = true;
+  float sum = 0;
+  flow_cursor c;
+  seek(c, start);
+  uint32_t n = uint32_t(text.length());
+  flow_segment seg;
+  while (c.pos < n) {
+    next_segment(v, block, c, limit, start, seg);
+    if (element* e = seg.inline_element; e && e->get_float_side(v) != 0) {
+      float w = margin_box_width(v, e);
+      bool deferred = !out.left_floats.is_empty() || !out.right_floats.is_empty();
+      if (!deferred && (!fitted || sum + w <= available)) {
+        out.span = e->get_float_side(v) == 1 ? v->place_left_float(e, y, block) : v->place_right_float(e, y, block);
+        available = float(std::max(out.span.right - out.span.left, 0));
+      } else {
+        (e->get_float_side(v) == 1 ? out.left_floats : out.right_floats).push(e);
+      }
+      out.end = seg.end;
+      taken = true;
+      continue;
+    }
+    if (first) out.first_width = seg.width;
+    first = false;
+    if (wrap && sum + seg.width > available) {
+      if (fitted || pass == 0) break;
+      // Alone and too wide: its own width, so that alignment still places it.
+      out.end = seg.end;
+      out.width = seg.width;
+      return true;
+    }
+    out.width = sum + seg.width;
+    sum = out.width + seg.space;
+    out.end = seg.end;
+    taken = fitted = true;
+    if (seg.mandatory_break) break;
+  }
+  return taken;
+}
+
+void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limit, uint32_t line_start, flow_segment& out) {
+  out = flow_segment();
+  uint32_t n = uint32_t(text.length());
+  if (element* e = inline_element_at(v, c)) {
+    out.inline_element = e;
+    bool br = e->tag == tag::id_br;
+    if (!br && !e->is_out_of_flow(v) && e->get_float_side(v) == 0) {
+      lines_layout_atomic(v, e);
+      out.width = margin_box_width(v, e);
+    }
+    next_cluster(c);
+    out.end = c.pos;
+    out.mandatory_break = br || (out.end < n && out.end > 0 && break_after(out.end - 1) == 2);
+    return;
+  }
+  float pending = 0;
+  bool has = false;
+  while (c.pos < n) {
+    flow_cursor next = c;
+    next_cluster(next);
+    float w = width_between(c, next);
+    if (is_breakable_space(c.pos)) {
+      if (text[c.pos] == u'\t') w = tab_advance(v, block, line_start, c.pos);
+      pending += w;
+    } else {
+      if (has && limit <= out.width + pending + w) break;
+      out.width += pending + w;
+      pending = 0;
+      has = true;
+    }
+    c = next;
+    int rule = break_after(c.pos - 1);
+    if (rule == 0 && c.pos < n && text[c.pos] != 0) continue;
+    out.mandatory_break = rule == 2;
+    break;
+  }
+  out.end = c.pos;
+  out.space = pending;
+}
+
+float text_flow::tab_advance(view* v, element* block, uint32_t line_start, uint32_t pos) {
+  const style* s = block->get_style(v);
+  int32_t size = s && int_is_set(s->tab_size) && s->tab_size != style_marker::inherit ? s->tab_size : 8;
+  if (tab_line_ != line_start || pos < tab_pos_) {
+    tab_line_ = line_start;
+    tab_pos_ = line_start;
+    tab_column_ = 0;
+  }
+  // A tab-size of 0 (or less) makes tabs advance nothing.
+  auto advance_of = [&](int64_t column) -> int64_t { return size > 0 ? size - column % size : 0; };
+  for (uint32_t i = tab_pos_; i < pos; ++i) tab_column_ += text[i] == u'\t' ? advance_of(tab_column_) : 1;
+  int64_t columns = advance_of(tab_column_);
+  tab_column_ += columns;
+  tab_pos_ = pos + 1;
+  tool::handle<gool::font> f = v->get_font(s);
+  float w = f ? float(columns) * f->ch_width() : 0.0f;
+  flow_cursor c;
+  seek(c, pos);
+  uint32_t g = glyph_index(c);
+  if (g < advances.length()) advances[g] = w;
+  return w;
+}
+
+}  // namespace html::tflow

@@ -1,0 +1,76 @@
+// A paragraph's intrinsic widths (its widest unbreakable segment, and its widest line between
+// mandatory breaks) and the letter spacing added to the natural advances after shaping.
+#include <algorithm>
+#include <cmath>
+
+#include "html/css/pixels.h"
+#include "html/dom/element.h"
+#include "html/layout/text_flow.h"
+#include "html/style/style.h"
+
+namespace html::tflow {
+
+void text_flow::measure_intrinsic_widths(view* v, element* block, int& min_width, int& max_width) {
+  const style* s = block->get_style(v);
+  int32_t ws = s ? s->white_space : style::unset;
+  bool lines_only = int_is_set(ws) && ws != style_marker::inherit && ws != 0 && ws != 3;
+  float widest_segment = 0, widest_line = 0, line = 0;
+  uint32_t n = uint32_t(text.length()), line_start = 0;
+  tab_line_ = UINT32_MAX;
+  flow_cursor c;
+  seek(c, 0);
+  flow_segment seg;
+  while (c.pos < n) {
+    uint32_t at = c.pos;
+    next_segment(v, block, c, 10000.0f, line_start, seg);
+    if (c.pos <= at) break;
+    float own = seg.width;
+    if (seg.inline_element && !seg.inline_element->is_out_of_flow(v)) own = float(seg.inline_element->resolve_width(v, true));
+    widest_segment = std::max(widest_segment, own);
+    widest_line = std::max(widest_line, line + seg.width + (lines_only ? seg.space : 0));
+    line += seg.width + seg.space;
+    if (seg.mandatory_break) {
+      line = 0;
+      line_start = c.pos;
+    }
+  }
+  max_width = int(std::ceil(widest_line));
+  min_width = lines_only ? max_width : int(std::ceil(widest_segment));
+  if (!lines_only && s && (s->word_wrap == 1 || s->word_break == 2)) min_width = 10;
+}
+
+void text_flow::apply_letter_spacing(view* v, element* /*block*/) {
+  uint32_t n = uint32_t(text.length());
+  flow_cursor c;
+  seek(c, 0);
+  const style* spaced_style = nullptr;
+  float spacing = 0;
+  while (c.pos < n) {
+    const text_run& r = runs[c.run];
+    flow_cursor next = c;
+    next_cluster(next);
+    if (text[c.pos] == 0 && r.node && r.node->is_element()) {
+      c = next;
+      continue;
+    }
+    const style* s = r.get_style(v);
+    if (s != spaced_style) {
+      spaced_style = s;
+      spacing = 0;
+      if (s && !s->letter_spacing.is_undefined()) {
+        pixels px(v, r.element());
+        px.value = s->letter_spacing;
+        spacing = px.height();
+      }
+    }
+    if (spacing != 0 && next.pos < n) {
+      const style* after = runs[next.run].get_style(v);
+      bool joins = after == s || (after && !after->letter_spacing.is_undefined());
+      uint32_t last = glyph_index(next);
+      if (joins && last > glyph_index(c) && last - 1 < natural_advances.length()) natural_advances[last - 1] += spacing;
+    }
+    c = next;
+  }
+}
+
+}  // namespace html::tflow

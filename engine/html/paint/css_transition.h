@@ -1,0 +1,66 @@
+// The animator of CSS transitions: when a computed style with transitions replaces another,
+// each transitioned property moves from its old to its new value over its own delay and
+// duration with its own easing, written into the element's used style at every step. The
+// per-property stepping rules are shared with keyframe animations.
+#pragma once
+
+#include <cstdint>
+
+#include "gool/morphing_image.h"
+#include "html/css/easing.h"
+#include "html/css/transition_def.h"
+#include "html/paint/animation.h"
+#include "tool/containers/dictionary.h"
+#include "tool/value/value.h"
+
+namespace html {
+
+class css_std_property_animator : public animation {
+public:
+  // One transitioned property.
+  struct property_ctx {
+    uint32_t property = 0;
+    int32_t duration = 0, delay = 0;
+    int32_t elapsed = 0;
+    bool done = false;
+    ease::easing easing;
+    tool::value from, current, to;
+  };
+
+  css_std_property_animator(const style* old_style, const style* new_style);
+
+  tool::chars get_type_name() const override { return tool::chars("html.css_std_property_animator"); }
+  tool::chars get_name() const override { return tool::chars("transition"); }
+  int event_code() const override { return 161; }
+  bool is_css_animation() const override { return true; }
+  // Sets up every property of the new style's transitions from the old style's values; the
+  // first step's delay, 0 when there is nothing to transition.
+  uint32_t start(view* v, element* e, const style* new_style, const style* old_style) override;
+  // 16 while a property runs, else 0.
+  uint32_t step(view* v, element* e, uint32_t now) override;
+  // Asks for the final update of the largest change a step made.
+  void stop(view* v, element* e) override;
+  bool apply_to_style(view* v, element* e, style* s) override;
+  gool::image* get_foreground_image() override;
+  gool::image* get_background_image() override;
+
+  // Moves one property to elapsed time t: progress by delay, duration and easing, then the
+  // value between from and to by the kind of the values.
+  static void step_property(view* v, element* e, property_ctx& ctx, int32_t t);
+
+  tool::handle<transition_def> definition;
+  uint32_t current_time = 0;
+  bool finished = false;
+  int max_change_kind = 0;
+  tool::dictionary<uint32_t, property_ctx> contexts;
+  tool::handle<gool::morphing_image> background_morph, foreground_morph;
+  tool::handle<style> from_style, to_style;
+
+private:
+  void setup_property(const transition_item& item, const style& old_style, const style& new_style);
+  // The element's private used style that the steps write into, made from its computed style.
+  style* animated_style(element* e);
+  tool::handle<style> animated_copy_;
+};
+
+}  // namespace html

@@ -1,0 +1,69 @@
+// The floats services of line layout: the span left free beside the floats of the element's
+// block at a height, and the placing of floats met in a line, all in the element's own
+// coordinates. The block is the one block layout names in floats_cache, else the element's.
+#include <algorithm>
+
+#include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/view/view.h"
+
+namespace html {
+namespace {
+
+element* view_floats_block(view* v, element* e) {
+  if (!v->floats_cache) v->floats_cache = e->get_parent_block(v);
+  return v->floats_cache.ptr();
+}
+
+floats_ctx* view_floats_of(element* b, bool create) {
+  if (!b || !b->has_layout_data()) return nullptr;
+  tool::handle<tool::resource>& slot = b->layout->floats;
+  if (!slot && create) slot = new floats_ctx();
+  return dynamic_cast<floats_ctx*>(slot.ptr());
+}
+
+// The element's content span: its left insets to its width less its right insets.
+float_span view_own_span(element* e) {
+  element::extents inner = e->inner_extents();
+  int32_t width = e->has_layout_data() ? e->layout->content_width : 0;
+  return {inner.left, inner.left + std::max(width, 0)};
+}
+
+// The context's span at the element's y, moved into the element's coordinates and kept within
+// its own content span.
+float_span view_span_beside(view* v, floats_ctx* ctx, element* b, element* e, int32_t y) {
+  float_span own = view_own_span(e);
+  if (!ctx) return own;
+  gool::point o = e->get_offset_from(v, b);
+  float_span free = ctx->free_span(y + o.y);
+  int64_t left = int64_t(free.left) - o.x, right = int64_t(free.right) - o.x;
+  own.left = int32_t(std::clamp<int64_t>(left, own.left, own.right));
+  own.right = int32_t(std::clamp<int64_t>(right, own.left, own.right));
+  return own;
+}
+
+}  // namespace
+
+float_span view::get_float_free_span(element* e, int32_t y) {
+  if (!e) return {};
+  element* b = view_floats_block(this, e);
+  return view_span_beside(this, view_floats_of(b, false), b, e, y);
+}
+
+float_span view::place_left_float(element* f, int32_t y, element* e) { return place_float(f, y, e, 1); }
+
+float_span view::place_right_float(element* f, int32_t y, element* e) { return place_float(f, y, e, 2); }
+
+float_span view::place_float(element* f, int32_t y, element* e, int side) {
+  element* b = view_floats_block(this, e);
+  floats_ctx* ctx = view_floats_of(b, true);
+  if (!ctx) return view_own_span(e);
+  int32_t at = y + e->get_offset_from(this, b).y;
+  if (side == 1)
+    ctx->place_left_float(this, at, f);
+  else
+    ctx->place_right_float(this, at, f);
+  return view_span_beside(this, ctx, b, e, y);
+}
+
+}  // namespace html

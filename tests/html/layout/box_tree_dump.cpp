@@ -1,0 +1,94 @@
+// Box-tree dumps: walked on an explicit stack, so deep trees dump without deep recursion.
+#include "box_tree_dump.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/markup/attribute_names.h"
+#include "support/source_tree.h"
+
+namespace box_tree {
+
+namespace {
+
+std::string dump_ascii(const tool::ustring& s) {
+  std::string out;
+  for (size_t i = 0; i < s.length(); ++i) out += s.c_str()[i] < 0x80 ? char(s.c_str()[i]) : '?';
+  return out;
+}
+
+std::string dump_name(html::element* e) {
+  tool::string tag = e->get_node_name();
+  std::string out(tag.c_str(), tag.length());
+  for (char& c : out) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  tool::ustring id = e->attributes.get(html::attribute::id_id);
+  if (id.length()) return out + "#" + dump_ascii(id);
+  std::string cls = dump_ascii(e->attributes.get(html::attribute::id_class));
+  if (size_t sp = cls.find(' '); sp != std::string::npos) cls.resize(sp);
+  return cls.empty() ? out : out + "." + cls;
+}
+
+template <class T>
+void dump_quad(std::string& out, const char* label, const T (&q)[4]) {
+  if (!q[0] && !q[1] && !q[2] && !q[3]) return;
+  out += std::string(" ") + label + "=" + std::to_string(q[0]) + "," + std::to_string(q[1]) + "," +
+         std::to_string(q[2]) + "," + std::to_string(q[3]);
+}
+
+void dump_line(std::string& out, html::view* v, html::element* e, int depth) {
+  out.append(size_t(depth) * 2, ' ');
+  out += dump_name(e) + " kind=" + std::to_string(e->get_layout_kind());
+  if (!e->has_layout_data()) {
+    out += " (no box)\n";
+    return;
+  }
+  const html::layout_data& d = *e->layout;
+  gool::point p = e->get_offset_position(v);
+  out += " at " + std::to_string(p.x) + "," + std::to_string(p.y) + " size " + std::to_string(d.content_width) +
+         "x" + std::to_string(d.content_height);
+  dump_quad(out, "margin", d.margins);
+  dump_quad(out, "border", d.borders);
+  dump_quad(out, "padding", d.paddings);
+  dump_quad(out, "inner-border", d.inner_borders);
+  dump_quad(out, "inner-padding", d.inner_paddings);
+  // A positioned element: where its stacking root places it.
+  html::element* root = e->layer_root_link.ptr();
+  if (root && root->has_layout_data() && root->layout->positioned) {
+    gool::point at = root->layout->positioned->get_positioned_child_position(e);
+    out += " placed " + std::to_string(at.x) + "," + std::to_string(at.y) + " in " + dump_name(root);
+  }
+  out += "\n";
+}
+
+}  // namespace
+
+std::string dump(html::view* v, html::element* root) {
+  std::string out;
+  std::vector<std::pair<html::element*, int>> stack{{root, 0}};
+  while (!stack.empty()) {
+    auto [e, depth] = stack.back();
+    stack.pop_back();
+    dump_line(out, v, e, depth);
+    if (!e->has_layout_data() || !e->layout->is_of_type(html::block_layout_data::block_type_id())) continue;
+    const auto& children = static_cast<const html::block_layout_data&>(*e->layout).layout_children;
+    for (size_t i = children.length(); i-- > 0;) stack.push_back({children[i].ptr(), depth + 1});
+  }
+  return out;
+}
+
+std::string compare_with_file(const std::string& name, const std::string& actual) {
+  std::string path = test_source_path("html/layout/dumps/" + name + ".txt");
+  if (std::getenv("VELKO_UPDATE_DUMPS")) {
+    std::ofstream(path, std::ios::binary) << actual;
+    return {};
+  }
+  std::string expected = read_file(path);
+  if (expected == actual) return {};
+  return "box tree " + name + " differs\n--- expected (" + path + ")\n" + expected + "--- actual\n" + actual;
+}
+
+}  // namespace box_tree

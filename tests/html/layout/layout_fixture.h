@@ -1,0 +1,29 @@
+// Test support for layout: markup parsed into a document in a view, styled by the style
+// application (tag defaults, the master sheet, the page's sheets and "style" attributes), laid
+// out as the root of the view at a client size, and dumped as its box tree.
+#pragma once
+
+#include <string>
+
+#include "html/dom/document.h"
+#include "html/view/view.h"
+
+namespace layout_test {
+
+struct laid_out {
+  laid_out() = default;
+  laid_out(laid_out&&) = default;
+  laid_out& operator=(laid_out&&) = default;
+  ~laid_out();
+  tool::handle<html::view> view;
+  tool::handle<html::document> doc;
+  std::string dump;
+  html::element* by_id(const char16_t* id) const;
+};
+
+// Parses and styles the markup in a view of that client size without laying it out.
+laid_out load(const std::string& markup, int width, int height);
+// The same, laid out at width x height and dumped.
+laid_out lay_out(const std::string& markup, int width, int height);
+
+}  // namespace layout_test
