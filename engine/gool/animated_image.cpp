@@ -98,6 +98,24 @@ void animated_image::step(frame_cursor& c) {
     c.canvas->blend_from({f.x, f.y}, *f.bmp, all);
 }
 
+uint32_t animated_image::step_frame(const void* owner) {
+  if (frames_.is_empty()) return 0;
+  bool playing = false;
+  for (const std::unique_ptr<frame_cursor>& c : cursors_) playing = playing || c->owner == owner;
+  frame_cursor* c = cursor_of(owner);
+  if (!c) return 0;
+  if (playing) step(*c);
+  if (c->index < 0 || c->index >= int(frames_.length())) return 0;
+  if (frames_.length() == 1) return longest_frame_delay;
+  // A zero delay still shows the frame: the next step comes at the next chance.
+  return std::clamp<uint32_t>(frames_[size_t(c->index)].delay, 1, longest_frame_delay);
+}
+
+void animated_image::drop_state(const void* owner) {
+  for (size_t i = cursors_.length(); i-- > 0;)
+    if (cursors_[i]->owner == owner) cursors_.remove(i);
+}
+
 bool animated_image::is_animating(const void* owner) {
   if (loop_count_ == 0) return true;
   if (frames_.length() < 2) return false;

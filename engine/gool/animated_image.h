@@ -60,6 +60,13 @@ public:
   frame_cursor* cursor_of(const void* owner);
   // Moves the cursor to the next frame and composes it on the cursor's canvas.
   void step(frame_cursor& cursor);
+  // Playing for one owner (a view): shows the next frame, or the first one when the owner has
+  // no cursor yet, and answers how long it stays, in ms: its delay (at least 1, at most
+  // 100000), 100000 for a single frame, 0 without frames.
+  uint32_t step_frame(const void* owner);
+  static constexpr uint32_t longest_frame_delay = 100000;
+  // Forgets the owner's cursor and its canvas.
+  void drop_state(const void* owner);
 
   tool::slice<frame> frames() const { return frames_.to_slice(); }
   uint32_t loop_count() const { return loop_count_; }

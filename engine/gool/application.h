@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "gool/color.h"
 #include "gool/geom.h"
 #include "tool/containers/array.h"
 #include "tool/function_ref.h"
@@ -13,6 +14,15 @@
 #include "tool/text/slice.h"
 #include "tool/text/string.h"
 #include "tool/weak.h"
+
+namespace html {
+class style;
+class view;
+namespace tflow {
+class text_flow;
+struct text_run;
+}  // namespace tflow
+}  // namespace html
 
 namespace gool {
 
@@ -117,6 +127,15 @@ public:
   virtual tool::handle<tool::resource> create_print_view() { return nullptr; }
   virtual bool realize_font(font* f) = 0;
   virtual bool register_font_data(tool::wchars /*family*/, tool::bytes /*data*/) { return false; }
+
+  // Draws one shaped run of a paragraph's text flow at its baseline origin, with the text
+  // shadows of the style under it; the result of the back end's last call (no one reads it).
+  // A back end that cannot draw glyph runs draws nothing.
+  virtual long screen_pixels(html::view* /*v*/, graphics* /*g*/, const html::tflow::text_flow& /*flow*/,
+                             const html::tflow::text_run& /*run*/, pointf /*origin*/, argb /*color*/,
+                             const html::style* /*s*/) {
+    return 0;
+  }
 
   // The default font, made on first use from the system font and kept.
   font* get_default_font();

@@ -1,4 +1,4 @@
-// Gradient brushes: how they install themselves on a surface, and their hash and equality.
+// Solid and gradient brushes: how they install themselves on a surface, and their hash and equality.
 #include "gool/brush.h"
 
 #include <bit>
@@ -70,6 +70,9 @@ bool gradient_brush::equals(const brush* other) const {
   return same_numbers(geometry(), o->geometry()) && same_transform(transform_, o->transform_) &&
          same_stops(stops_.to_slice(), o->stops_.to_slice());
 }
+
+void solid_brush::apply_as_fill(graphics* g) { g->set_fill_color(color_); }
+void solid_brush::apply_as_stroke(graphics* g) { g->set_stroke_color(color_); }
 
 void linear_brush::apply_as_fill(graphics* g) { g->set_fill_linear_gradient(this); }
 void linear_brush::apply_as_stroke(graphics* g) { g->set_stroke_linear_gradient(this); }

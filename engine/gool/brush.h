@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gool/affine.h"
+#include "gool/color.h"
 #include "gool/color_stop.h"
 #include "gool/geom.h"
 #include "tool/containers/array.h"
@@ -26,6 +27,29 @@ public:
   virtual void set_transform(const affine& m) = 0;
   virtual bool is_gradient() const = 0;
   virtual bool equals(const brush* other) const = 0;
+};
+
+// One colour everywhere; equal colours make equal brushes.
+class solid_brush : public brush {
+public:
+  explicit solid_brush(argb color) : color_(color) {}
+
+  int get_type() const override { return solid; }
+  // The type plus the colour in its packed form.
+  uint32_t get_hash() override { return uint32_t(solid) + packed_from_argb(color_); }
+  void apply_as_fill(graphics* g) override;
+  void apply_as_stroke(graphics* g) override;
+  affine get_transform() const override { return {}; }
+  void set_transform(const affine&) override {}
+  bool is_gradient() const override { return false; }
+  bool equals(const brush* other) const override {
+    return other && other->get_type() == solid && static_cast<const solid_brush*>(other)->color_ == color_;
+  }
+
+  argb color() const { return color_; }
+
+private:
+  argb color_;
 };
 
 // The two gradients share their transform, colour stops and the hash and equality over those

@@ -151,3 +151,34 @@ TEST(AnimatedImage, AnimatingAndFirstFrame) {
 
 }  // namespace
 }  // namespace gool
+
+namespace gool {
+namespace {
+
+TEST(AnimatedImagePlaying, StepFrameShowsTheFirstFrameFirstAndClampsDelays) {
+  tool::handle<animated_image> a(new animated_image(size{1, 1}));
+  int view_a = 0, view_b = 0;
+  EXPECT_EQ(a->step_frame(&view_a), 0u) << "no frames";
+  uint32_t delays[] = {0, 250, 0xFFFFFFF6u};
+  for (uint32_t d : delays) {
+    tool::handle<bitmap> b(new bitmap({1, 1}, true, true));
+    b->fill(0xFF000000 | d);
+    a->add_frame(b.ptr(), d, animated_image::dispose_none, {0, 0}, animated_image::blend_replace);
+  }
+  // A zero delay is the shortest one; an unset one (-1 hundredths) the longest.
+  EXPECT_EQ(a->step_frame(&view_a), 1u);
+  EXPECT_EQ(a->cursor_of(&view_a)->index, 0);
+  EXPECT_EQ(a->step_frame(&view_a), 250u);
+  EXPECT_EQ(a->step_frame(&view_a), animated_image::longest_frame_delay);
+  EXPECT_EQ(a->step_frame(&view_a), 1u) << "wraps to the first frame";
+  EXPECT_EQ(a->step_frame(&view_b), 1u);
+  EXPECT_EQ(a->cursor_of(&view_b)->index, 0);
+  EXPECT_EQ(a->cursor_of(&view_a)->index, 0);
+  a->step_frame(&view_a);
+  a->drop_state(&view_a);
+  EXPECT_EQ(a->cursor_of(&view_a)->index, 0) << "a fresh cursor after dropping";
+  EXPECT_EQ(a->cursor_of(&view_b)->index, 0);
+}
+
+}  // namespace
+}  // namespace gool

@@ -92,3 +92,26 @@ TEST(GradientBrush, TypeIdentityAndSurfaceCalls) {
 
 }  // namespace
 }  // namespace gool
+
+namespace gool {
+namespace {
+
+TEST(SolidBrush, EqualColoursAreEqualBrushesThatHashAlike) {
+  tool::handle<solid_brush> a = new solid_brush(0x80FF0000), b = new solid_brush(0x80FF0000);
+  tool::handle<solid_brush> other_alpha = new solid_brush(0x81FF0000);
+  EXPECT_TRUE(a->equals(b.ptr()));
+  EXPECT_EQ(a->get_hash(), b->get_hash());
+  // The type plus the packed colour: 255 - alpha on top, then blue, green, red.
+  EXPECT_EQ(a->get_hash(), 1u + 0x7F0000FFu);
+  EXPECT_FALSE(a->equals(other_alpha.ptr()));
+  EXPECT_FALSE(a->equals(nullptr));
+  tool::handle<linear_brush> linear = make_linear({0, 0}, {1, 1}, {{0x80FF0000, 0}});
+  EXPECT_FALSE(a->equals(linear.ptr()));
+  EXPECT_FALSE(linear->equals(a.ptr()));
+  EXPECT_EQ(a->get_type(), brush::solid);
+  EXPECT_FALSE(a->is_gradient());
+  EXPECT_EQ(a->get_transform(), affine{});
+}
+
+}  // namespace
+}  // namespace gool

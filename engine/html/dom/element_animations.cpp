@@ -50,7 +50,7 @@ void element::update_animations(view* v, document* d, const style* s, int level)
   if (!f) return;
   tool::handle<style> n = computed_style;
   auto start = [&](int kind, const style* from) {
-    if (tool::handle<animation> a = f->create(kind, v, this, n.ptr(), from)) v->add_animation(this, a.ptr());
+    if (tool::handle<animation> a = f->create(kind, v, this, n.ptr(), from)) v->add_animation(this, a.ptr(), n.ptr(), from);
   };
   if (n->effect && n->effect->effect_code != 0 && level == 2) {
     animation* running = animations_first_of(this, animation::effect_animator);

@@ -185,7 +185,7 @@ void dispose_enter(element* e, view* v) {
   e->internal_flags |= flag::disposed;
   if (v) v->on_element_script_hook(e);
   e->clear_listeners();
-  if (v && e->animations) v->remove_animation(e, e->animations.ptr());
+  if (v && e->animations) v->remove_animation(e, nullptr);
   if (v) v->on_element_removed(e, false);
 }
 

@@ -73,6 +73,8 @@ public:
   scroll_ctx scroll;
   tool::handle<tool::resource> cached;
   bool set_up = false;
+  // The list item's marker record (html::list_marker), made on first need.
+  tool::handle<tool::resource> list_marker_record;
 };
 
 // The layout data of a block: the elements it places, in layout order.

@@ -19,7 +19,7 @@ public:
   static constexpr int animation_start_code = 11, animation_end_code = 12, scrolled_code = 13, event_source = 3;
 
   tool::chars get_type_name() const override { return tool::chars("html.scroll_animator"); }
-  const char* get_name() const override { return "scrollAnimation"; }
+  tool::chars get_name() const override { return tool::chars("scrollAnimation"); }
   uint32_t start(view* v, element* e, const style*, const style*) override;
   // The larger of the two axes' answers; 0 once neither moves.
   uint32_t step(view* v, element* e, uint32_t now) override;

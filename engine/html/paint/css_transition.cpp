@@ -245,12 +245,12 @@ bool css_std_property_animator::apply_to_style(view* v, element* e, style* s) {
   return true;
 }
 
-gool::image* css_std_property_animator::get_foreground_image(view* v, element* e) {
-  return foreground_morph ? foreground_morph.ptr() : animation::get_foreground_image(v, e);
+gool::image* css_std_property_animator::get_foreground_image() {
+  return foreground_morph ? foreground_morph.ptr() : nullptr;
 }
 
-gool::image* css_std_property_animator::get_background_image(view* v, element* e) {
-  return background_morph ? background_morph.ptr() : animation::get_background_image(v, e);
+gool::image* css_std_property_animator::get_background_image() {
+  return background_morph ? background_morph.ptr() : nullptr;
 }
 
 bool transition_def::differs(const style& old_style, const style& new_style) const {

@@ -30,7 +30,7 @@ public:
   css_std_property_animator(const style* old_style, const style* new_style);
 
   tool::chars get_type_name() const override { return tool::chars("html.css_std_property_animator"); }
-  const char* get_name() const override { return "transition"; }
+  tool::chars get_name() const override { return tool::chars("transition"); }
   int event_code() const override { return 161; }
   bool is_css_animation() const override { return true; }
   // Sets up every property of the new style's transitions from the old style's values; the
@@ -41,8 +41,8 @@ public:
   // Asks for the final update of the largest change a step made.
   void stop(view* v, element* e) override;
   bool apply_to_style(view* v, element* e, style* s) override;
-  gool::image* get_foreground_image(view* v, element* e) override;
-  gool::image* get_background_image(view* v, element* e) override;
+  gool::image* get_foreground_image() override;
+  gool::image* get_background_image() override;
 
   // Moves one property to elapsed time t: progress by delay, duration and easing, then the
   // value between from and to by the kind of the values.

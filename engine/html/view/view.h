@@ -44,6 +44,7 @@ struct method_params;
 class node;
 namespace tflow {
 class text_flow;
+struct text_run;
 }
 
 class view : public iwindow,
@@ -77,9 +78,7 @@ public:
   virtual element* get_popup_root_for(element*) { return nullptr; }
   virtual void on_element_script_hook(element*) {}
   virtual void on_element_disposed(element*) {}
-  virtual void remove_animation(element*, animation*) {}
   // ---- Animations that style changes start (element_animations.cpp) ----
-  virtual void add_animation(element*, animation*) {}
   virtual bool animations_suspended() const { return false; }
   // The element whose animations are being updated; not held.
   element* updating_animations_of = nullptr;
@@ -513,6 +512,48 @@ public:
   tool::weak_handle<element> mouse_capture;
   // Painting: the shadow bitmaps of this view's boxes, by shadow key.
   box_shadow_cache box_shadows;
+
+  // Animations (view_animations.cpp). Starts one with the element's used style as the new
+  // style and its previous computed style as the old one.
+  virtual void start_element_animation(element* e, animation* a);
+  // Links the animation at the head of the element's chain and starts it; true when it runs,
+  // false when it finished at once (it is removed again).
+  virtual bool add_animation(element* e, animation* a, const style* new_style, const style* old_style);
+  // Removes one animation of the element, or all of them when a is null.
+  virtual void remove_animation(element* e, animation* a);
+  // Removes the element's animations that the predicate accepts.
+  virtual void remove_element_animations(element* e, tool::function_ref<bool(animation*)> accept);
+  virtual void stop_all_animations();
+  virtual void stop_stoppable_animations();
+  // Steps every due animation at view time now; 16 when something was stepped in a window.
+  virtual int step_animations(uint32_t now);
+  // The per-frame entry: visibility, the dispatcher's work, then a step per 8 ms quantum.
+  virtual void check_visibility();
+  virtual bool has_animations() const { return !animated_elements.is_empty(); }
+  // Asks for a frame; the base view only keeps the flag (true when it was not yet set).
+  virtual bool request_animation_frame();
+  // Clears the request and runs the frame's work; whether a frame was requested meanwhile.
+  virtual bool on_animation_frame();
+  virtual uint32_t get_time() const { return get_tick_count(); }
+  // The window's side of frames: whether it is shown, its visibility changed, and the
+  // repaint of what a step invalidated. The base view has no window.
+  virtual bool is_shown() { return false; }
+  virtual void on_visibility_changed(bool) {}
+  virtual void update_now() {}
+  // Elements with animations; an element is listed once per animation added.
+  tool::array<tool::handle<element>> animated_elements;
+  uint32_t last_step_quantum = 0;
+  int32_t visibility_state = 255;
+  uint8_t frame_requested = 0;
+
+  // List numbering: item numbers found during one paint are trusted by the later items of
+  // the same paint; each paint moves the stamp on (0: never trust).
+  uint32_t list_numbering_stamp = 0;
+
+  // Glyph runs: draws one shaped run of the text flow at its baseline origin in the colour,
+  // with the style's text shadows. The base view has no back end and draws nothing.
+  virtual void draw_text_run(gool::graphics* /*g*/, const tflow::text_flow& /*flow*/, const tflow::text_run& /*run*/,
+                             gool::pointf /*origin*/, gool::argb /*color*/, const style* /*s*/) {}
   // The native window (iwindow): registered under its handle while attached.
   void attach_hwnd(HWND handle) override;
   void detach_hwnd(HWND handle) override;
@@ -552,9 +593,6 @@ public:
   void start_inertial_scroll(element* e, int axis, float velocity, int source);
   void start_inertial_scroll_x(element* e, float velocity, int source) { start_inertial_scroll(e, 0, velocity, source); }
   void start_inertial_scroll_y(element* e, float velocity, int source) { start_inertial_scroll(e, 1, velocity, source); }
-  // Adds the animation to the front of the element's chain, notes its start time and starts
-  // it; the view's animation loop steps it.
-  virtual void start_element_animation(element* e, animation* a);
 };
 
 }  // namespace html

@@ -142,6 +142,7 @@ bool view::unload_document(bool forced) {
     abort_pending_requests();
     if (!forced) accepting = true;
   }
+  stop_all_animations();
   clear_element_timers();
   drain_posted(false);
   {

@@ -25,14 +25,6 @@ bool is_elastic_scroll_source(int source) { return source == 2 || source == 3 ||
 
 }  // namespace
 
-void view::start_element_animation(element* e, animation* a) {
-  tool::handle<animation> added(a);
-  added->next = e->animations;
-  e->animations = added;
-  added->start_time = get_tick_count();
-  added->start(this, e, nullptr, nullptr);
-}
-
 void view::smooth_scroll_axis_to(element* e, int axis, int to) {
   if (!e) return;
   tool::handle<scroll_animator> made;

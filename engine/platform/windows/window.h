@@ -13,8 +13,8 @@
 
 namespace mswin {
 
-// The one timer procedure of all engine windows: the wake-up runs the idle pass, any other
-// identifier is a view timer. A timer of a window without a view is killed.
+// The one timer procedure of all engine windows: the wake-up runs the idle pass, the frame
+// timer the animations, any other identifier is a view timer. A timer of a window without a view is killed.
 void CALLBACK window_timer_proc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
 
 class window : public qjs::xview {
@@ -46,6 +46,14 @@ public:
   static constexpr UINT minimum_timer_ms = 10;
   UINT_PTR wakeup_timer = 0;
 
+  // Animation frames (window_animation_frames.cpp): a 10 ms window timer runs while the view
+  // has animations or a frame was asked for.
+  bool request_animation_frame() override;
+  void on_animation_timer();
+  static constexpr UINT_PTR animation_timer_id = 0xFFFFFFAA;
+  static constexpr UINT animation_frame_ms = 10;
+  UINT_PTR animation_timer = 0;
+
   // Geometry and state.
   gool::point get_window_position() override;
   gool::point get_client_origin() override;
@@ -53,8 +61,8 @@ public:
   gool::size get_window_size() override;
   void invalidate_rect(const gool::rect& area);
   void update_rect(const gool::rect& area) override { invalidate_rect(area); }
-  void update_now();
-  bool is_shown();
+  void update_now() override;
+  bool is_shown() override;
   void enable(bool on);
   bool is_enabled();
   // The frame around the client area: left, top, right and bottom widths.
@@ -70,15 +78,11 @@ public:
   virtual bool create_dc_graphics(HDC, const gool::rect&) { return false; }
   virtual void reset_graphics() {}
   virtual void forward_to_surface(UINT, WPARAM, LPARAM) {}
-  // The per-frame work of animations (the painting layer fills these).
   // Paints the document (from the element, all of it when null) on the current graphics; the
   // painting layer fills it, so a paint shows the frame's background until then.
   virtual void paint(html::element* /*from*/, bool /*update*/) {}
   // Drops the device-dependent caches of the element tree after a lost surface.
   void notify_surface_lost();
-  virtual void on_animation_frame() {}
-  virtual bool has_animations() { return false; }
-  virtual void check_visibility() {}
 
   // What the dispatcher calls; these services answer "not handled" until they exist.
   virtual void on_move() {}

@@ -20,6 +20,10 @@ void CALLBACK window_timer_proc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     if (w->do_idle()) w->stop_wakeup();
     return;
   }
+  if (id == window::animation_timer_id) {
+    w->on_animation_timer();
+    return;
+  }
   w->on_timer(id);
 }
 

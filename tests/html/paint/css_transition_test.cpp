@@ -144,7 +144,7 @@ TEST(CssTransition, ShadowFadesInAndImagesCrossFade) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(gool::resolve_color(shown->color), 0x7F000000u);
   EXPECT_EQ(shown->blur, html::length(4000, html::length::px));
-  auto* morph = static_cast<gool::morphing_image*>(scene.animator->get_background_image(scene.v.ptr(), scene.e.ptr()));
+  auto* morph = static_cast<gool::morphing_image*>(scene.animator->get_background_image());
   ASSERT_TRUE(morph);
   EXPECT_EQ(morph->from.ptr(), old_image.ptr());
   EXPECT_EQ(morph->to.ptr(), new_image.ptr());

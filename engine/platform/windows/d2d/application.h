@@ -81,6 +81,11 @@ public:
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t flags, gool::bitmap* target, uint32_t options) override;
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
   tool::handle<gool::text_layout> create_text_layout(tool::wchars text, gool::font* f, gool::sizef box) override;
+  // Glyph-run drawing (glyph_run_drawing.cpp): the run's glyphs from the text flow, its text
+  // shadows as halos at their offsets, then the run in the colour.
+  long screen_pixels(html::view* v, gool::graphics* g, const html::tflow::text_flow& flow,
+                     const html::tflow::text_run& run, gool::pointf origin, gool::argb color,
+                     const html::style* s) override;
   tool::handle<tool::resource> create_frame_window(tool::wchars url, const gool::rect& place) override;
   tool::handle<tool::resource> create_dialog_window(tool::wchars url, const gool::rect& place, void* owner) override;
   // Windows of the back end (application_windows.cpp): a window object without a native

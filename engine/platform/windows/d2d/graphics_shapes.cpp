@@ -36,6 +36,8 @@ void graphics::fill_rect_brush(const gool::rectf& r, gool::brush* b) {
     brush = linear_gradient(static_cast<gool::linear_brush*>(b));
   else if (b->get_type() == gool::brush::radial)
     brush = radial_gradient(static_cast<gool::radial_brush*>(b));
+  else if (b->get_type() == gool::brush::solid)
+    brush = solid_brush(static_cast<gool::solid_brush*>(b)->color());
   if (!brush) return;
   D2D1_RECT_F area{r.left, r.top, r.right, r.bottom};
   target_->FillRectangle(&area, brush.ptr());

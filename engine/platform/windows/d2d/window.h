@@ -27,6 +27,9 @@ public:
   void clear_frame_background(ID2D1RenderTarget* target);
 
   void on_size(gool::size size) override;
+  // Text runs go to the application's glyph-run drawing.
+  void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
+                     gool::pointf origin, gool::argb color, const html::style* s) override;
   bool is_direct2d_window() const { return true; }
   int get_graphics_backend_id() const { return render_mode; }
   const char* get_graphics_backend_name() const;

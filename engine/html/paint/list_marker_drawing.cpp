@@ -1,0 +1,133 @@
+// Painting a list item's marker beside its first line: the list-style image, or a disc, circle
+// or square drawn with vector shapes, in the gutter left of the box (right of it in
+// right-to-left lists), or inside the box for "inside" markers. Counter and character markers
+// get their text here; drawing it takes the marker element's text layout.
+#include <algorithm>
+#include <cmath>
+
+#include "gool/graphics.h"
+#include "html/css/pixels.h"
+#include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/paint/list_marker.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+constexpr int32_t list_marker_min_gutter = 10;
+
+// Where the marker goes: the gutter's width, the box the marker sits beside (own coordinates),
+// the first line's top, height and baseline, and the edge the marker hangs from.
+struct list_marker_place {
+  bool rtl = false;
+  bool outside = true;
+  int32_t gutter = list_marker_min_gutter;
+  gool::rect box;
+  int32_t line_top = 0, line_height = 0, baseline = 0;
+  int32_t edge_x = 0;
+};
+
+// The gutter: the item's start margin, else the list's start margin, else the list's start
+// padding, else the item's own start padding (then the marker sits beside the content box).
+list_marker_place list_marker_placement(view* v, element* e, const style& s, gool::point at) {
+  list_marker_place p;
+  p.rtl = s.direction == 1;
+  p.outside = int_or_zero(s.list_style_position) == 0;
+  int side = p.rtl ? 2 : 0;
+  element* list = e->parent();
+  const layout_data* own = e->has_layout_data() ? e->layout.ptr() : nullptr;
+  const layout_data* outer = list && list->has_layout_data() ? list->layout.ptr() : nullptr;
+  int32_t candidates[3] = {own ? own->margins[side] : 0, outer ? outer->margins[side] : 0,
+                           outer ? outer->paddings[side] : 0};
+  int32_t gutter = 0;
+  for (int32_t c : candidates)
+    if (c != 0) {
+      gutter = c;
+      break;
+    }
+  bool own_padding = gutter == 0;
+  if (own_padding) gutter = own ? own->paddings[side] : 0;
+  p.gutter = std::max(gutter, list_marker_min_gutter);
+  p.box = own_padding ? e->content_box(v, 0) : e->border_box(v, 0);
+  // The first line's metrics come with text layout; a box without lines has none.
+  p.edge_x = (p.rtl ? p.box.right : p.box.left) + at.x;
+  return p;
+}
+
+gool::argb list_marker_color(const style& s) {
+  return gool::resolve_color(color_is_set(s.list_marker_color) ? s.list_marker_color : s.color);
+}
+
+// The bullet size: list-marker-size, else the font size, in device pixels along y.
+int32_t list_marker_size(view* v, element* e, const style& s) {
+  pixels px(v, e);
+  px.value = s.list_marker_size.is_undefined() ? s.font_size : s.list_marker_size;
+  float size = std::round(px.height());
+  return std::isfinite(size) ? int32_t(std::clamp(size, 0.0f, 1.0e6f)) : 0;
+}
+
+void draw_list_bullet(view* v, element* e, const style& s, gool::graphics* g, gool::point at, int32_t type) {
+  list_marker_place p = list_marker_placement(v, e, s, at);
+  int32_t o = list_marker_size(v, e, s) / 4;
+  int32_t cx = p.edge_x;
+  if (p.outside) cx = p.rtl ? p.edge_x + (p.gutter - o) / 2 : p.edge_x - (o + p.gutter) / 2;
+  int64_t cy_whole = (int64_t(p.line_height) - 2 * int64_t(p.baseline)) / 2 + p.baseline + at.y + p.line_top;
+  gool::pointf centre{float(cx), float(cy_whole) + 0.5f};
+  gool::argb color = list_marker_color(s);
+  g->save_state();
+  if (type == list_type::disc) {
+    g->set_fill_color(color);
+    g->set_stroke_color(std::nullopt);
+    g->ellipse(centre, {float(o), float(o)}, true, false);
+  } else if (type == list_type::circle) {
+    g->set_fill_color(std::nullopt);
+    g->set_stroke_width(1.0f);
+    g->set_stroke_color(color);
+    g->ellipse(centre, {float(o) - 0.5f, float(o) - 0.5f}, false, true);
+  } else {
+    float half = std::max(1.0f, float(o) / 1.5f);
+    g->set_fill_color(color);
+    g->set_stroke_color(std::nullopt);
+    g->rectangle({centre.x - half, centre.y - half}, {2 * half, 2 * half}, true, false);
+  }
+  g->restore_state();
+}
+
+void draw_list_image(view* v, element* e, const style& s, gool::graphics* g, gool::point at, gool::image* img) {
+  list_marker_place p = list_marker_placement(v, e, s, at);
+  gool::size sz = img->get_size();
+  if (sz.width <= 0 || sz.height <= 0) return;
+  int32_t x = p.edge_x;
+  if (p.outside) x = p.rtl ? x + (p.gutter - sz.width) / 2 : x - (p.gutter + sz.width) / 2;
+  int32_t y = p.box.top + at.y + p.line_top + (p.line_height - sz.height) / 2;
+  g->draw_image_in_rect_int(img, {x, y, x + sz.width, y + sz.height});
+}
+
+}  // namespace
+
+void element::draw_list_marker(view* v, gool::graphics* g, gool::point at) {
+  if (!g) return;
+  const style* s = get_style(v);
+  if (gool::image* img = s->list_style_image.get_image()) {
+    draw_list_image(v, this, *s, g, at, img);
+    return;
+  }
+  int32_t type = int_or_zero(s->list_style_type);
+  if (list_type::is_bullet(type)) {
+    draw_list_bullet(v, this, *s, g, at, type);
+    return;
+  }
+  element* list = parent();
+  if (!list || !(list_type::is_counter(type) || list_type::is_character(type))) return;
+  int32_t number = 0;
+  if (type == list_type::index)
+    number = element_index() + 1;
+  else if (list_type::is_counter(type))
+    number = list_item_number(v);
+  if (list_marker* record = list_marker_of(this)) record->update(type, number);
+}
+
+}  // namespace html
