@@ -4,6 +4,7 @@
 #include "html/dom/element.h"
 #include "html/paint/animation.h"
 #include "html/view/event_behavior.h"
+#include "html/style/style.h"
 #include "html/view/view.h"
 #include "html/view/view_membership.h"
 #include "tool/async/dispatch.h"
