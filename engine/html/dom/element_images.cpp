@@ -10,7 +10,9 @@ namespace html {
 
 void element::on_image_changed(view* v, const image_ref& img) {
   gool::image* changed = img.get_image();
-  if (changed && (changed == foreground_image(v) || changed == background_image(v))) request_update(v, 2);
+  // An element not styled yet shows no image: its style, when computed, takes the loaded one.
+  bool styled = !used_style->is_placeholder();
+  if (changed && styled && (changed == foreground_image(v) || changed == background_image(v))) request_update(v, 2);
   visit_behaviors(behaviors, [&](ctl* b) {
     b->on_image_changed(v, this, img);
     return false;
