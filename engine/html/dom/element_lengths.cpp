@@ -8,12 +8,16 @@
 
 namespace html {
 
-int32_t element_pixels(view* v, element* e, const length& l, gool::size base, bool horizontal) {
+double element_pixels_rounded(view* v, element* e, const length& l, gool::size base, bool horizontal) {
   pixels p(v, e);
   p.value = l;
   p.reference_width = base.width;
   p.reference_height = base.height;
-  double d = tool::round_half_away(double(horizontal ? p.width() : p.height()));
+  return tool::round_half_away(double(horizontal ? p.width() : p.height()));
+}
+
+int32_t element_pixels(view* v, element* e, const length& l, gool::size base, bool horizontal) {
+  double d = element_pixels_rounded(v, e, l, base, horizontal);
   if (!std::isfinite(d) || d < double(INT32_MIN) || d > double(INT32_MAX)) return INT32_MIN;
   return int32_t(d);
 }

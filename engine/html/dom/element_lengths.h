@@ -13,6 +13,8 @@ class length;
 class view;
 
 int32_t element_pixels(view* v, element* e, const length& l, gool::size base, bool horizontal);
+// The same before it is made whole-numbered and bounded: NaN when the length has no pixels.
+double element_pixels_rounded(view* v, element* e, const length& l, gool::size base, bool horizontal);
 // Whether a length holds a value (its unit is defined).
 bool length_is_set(const length& l);
 

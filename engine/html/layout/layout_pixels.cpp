@@ -3,18 +3,13 @@
 
 #include <cmath>
 
-#include "html/css/pixels.h"
+#include "html/dom/element_lengths.h"
 #include "html/layout/layout_length.h"
-#include "tool/format/saturate.h"
 
 namespace html {
 
 int32_t layout_pixels(view* v, element* e, const length& l, gool::size base, bool horizontal) {
-  pixels p(v, e);
-  p.value = l;
-  p.reference_width = base.width;
-  p.reference_height = base.height;
-  double d = tool::round_half_away(double(horizontal ? p.width() : p.height()));
+  double d = element_pixels_rounded(v, e, l, base, horizontal);
   if (std::isnan(d)) return 0;
   if (d >= double(layout_length_max)) return layout_length_max;
   if (d <= -double(layout_length_max)) return -layout_length_max;
