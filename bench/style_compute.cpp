@@ -3,7 +3,9 @@
 // built-in declarations, inherited and pooled element by element; litehtml building its styled element tree from the same page with
 // the sheet in it. litehtml also parses the markup (with gumbo): a gumbo parse of the same text
 // is measured beside it and subtracted from its time, while our document is parsed once,
-// outside the measured loop.
+// outside the measured loop. Beside it, the same page loaded into a view is styled element by
+// element as documents are (cascade, sharing, interning), and restyled after a class change on
+// its body; litehtml has no incremental restyle, so its full run is that step's peer.
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 #include <litehtml/litehtml.h>
@@ -16,12 +18,15 @@
 #include "html/css/css_parser.h"
 #include "html/css/style_bag.h"
 #include "html/dom/document.h"
+#include "html/markup/attribute_names.h"
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
+#include "html/markup/request.h"
 #include "html/markup/tree_builder.h"
 #include "html/style/matched_styles.h"
 #include "html/style/style.h"
+#include "html/view/view.h"
 #include "litehtml_container.h"
 #include "ratio_reporter.h"
 #include "style_walk.h"
@@ -130,6 +135,48 @@ struct our_styles {
 
 our_styles* our_ready = nullptr;
 
+// The page served into a view: the document's own bag holds the sheet, and elements compute
+// their styles themselves.
+struct view_styles {
+  view_styles() : v(new html::view()) {
+    tool::handle<html::request> r(new html::request("bench://styled.htm", html::request::document_data));
+    r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(styled_page().data()), styled_page().size()));
+    v->load_request(r.ptr());
+    v->do_idle();
+    doc = v->get_document();
+    body = doc->get_body();
+  }
+  ~view_styles() { v->on_destroy(); }
+
+  void style_all() {
+    doc->invalidate_style(v.ptr(), true);
+    doc->update_state_styles(v.ptr());
+  }
+  // Flips the body's class, lets the view's idle pass take the change, then brings every
+  // style the change dropped up to date again.
+  void restyle_after_class_change() {
+    flip = !flip;
+    body->set_attribute(html::attribute::id_class, flip ? u"k3" : u"k4", v.ptr());
+    v->do_idle();
+    doc->update_state_styles(v.ptr());
+  }
+
+  tool::handle<html::view> v;
+  html::document* doc = nullptr;
+  html::element* body = nullptr;
+  bool flip = false;
+};
+
+view_styles* view_ready = nullptr;
+
+void ours_elements_styled(benchmark::State& state) {
+  for (auto _ : state) view_ready->style_all();
+}
+
+void ours_restyle_after_class_change(benchmark::State& state) {
+  for (auto _ : state) view_ready->restyle_after_class_change();
+}
+
 void ours(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(our_ready->run());
 }
@@ -151,6 +198,8 @@ void peer_gumbo_parse(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_elements_styled)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_restyle_after_class_change)->Unit(benchmark::kMillisecond);
 BENCHMARK(peer_litehtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(peer_gumbo_parse)->Unit(benchmark::kMillisecond);
 
@@ -159,6 +208,8 @@ int main(int argc, char** argv) {
   html::init_name_registries(true);
   our_styles our_page;
   our_ready = &our_page;
+  view_styles view_page;
+  view_ready = &view_page;
   tool::handle<html::style_bag> bag = our_page.run();
   size_t records = bag->style_pool().size();
   std::printf("%zu elements styled, %zu distinct pooled records, %zu bytes per record\n", our_page.held.size(), records,
@@ -171,5 +222,8 @@ int main(int argc, char** argv) {
                 our_page.held.size(), sheet_rules, ours_ms * 1e3 / n, peer_ms * 1e3 / n);
     std::printf("%-48s %6.2fx\n", "time to litehtml less its gumbo parse (medians)", peer_ms > 0 ? ours_ms / peer_ms : 0.0);
     times.print_ratio("time to litehtml including its parse", "ours", "peer_litehtml");
+    for (const char* which : {"ours_elements_styled", "ours_restyle_after_class_change"})
+      if (times.count(which) && peer_ms > 0)
+        std::printf("%-48s %6.2fx  (%.2f ms)\n", which, times[which] / peer_ms, times[which]);
   });
 }

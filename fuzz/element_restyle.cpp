@@ -55,7 +55,7 @@ void restyle_collect(html::element* root, html::element_list& out) {
 }
 
 void restyle_query(html::view* v, html::element* e, fuzz_bytes& in) {
-  gool::point p(int16_t(in.half()), int16_t(in.half()));
+  gool::point p{int16_t(in.half()), int16_t(in.half())};
   switch (in.small(6)) {
     case 0: e->border_box(v, in.small(7)); e->margin_box(v, in.small(7)); break;
     case 1: e->get_position_in_view(v); e->view_to_element_point(v, p); break;
