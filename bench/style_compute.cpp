@@ -5,9 +5,12 @@
 // is measured beside it and subtracted from its time, while our document is parsed once,
 // outside the measured loop. Beside it, the same page loaded into a view is styled element by
 // element as documents are (cascade, sharing, interning), and restyled after a class change on
-// its body; litehtml has no incremental restyle, so its full run is that step's peer.
+// its body; litehtml has no incremental restyle, so its full run is that step's peer. Last,
+// 10,000 changes of a class that rules select on, with notifications and the restyle, against
+// libxml2 setting the same attribute on as many nodes of its tree (a floor: it only stores).
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
+#include <libxml/tree.h>
 #include <litehtml/litehtml.h>
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 
 #include "html/css/css_parser.h"
 #include "html/css/style_bag.h"
+#include "html/dom/descendant_walker.h"
 #include "html/dom/document.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/istream.h"
@@ -161,7 +165,20 @@ struct view_styles {
     doc->update_state_styles(v.ptr());
   }
 
+  // Sets a class on each of the first 10,000 elements below the body, then restyles.
+  void change_classes() {
+    if (targets.empty()) {
+      html::descendant_walker w(body);
+      for (html::element* e = nullptr; targets.size() < 10000 && w.next(e);) targets.push_back(e);
+    }
+    flip = !flip;
+    for (html::element* e : targets) e->set_attribute(html::attribute::id_class, flip ? u"k5" : u"k6", v.ptr());
+    v->do_idle();
+    doc->update_state_styles(v.ptr());
+  }
+
   tool::handle<html::view> v;
+  std::vector<html::element*> targets;
   html::document* doc = nullptr;
   html::element* body = nullptr;
   bool flip = false;
@@ -175,6 +192,24 @@ void ours_elements_styled(benchmark::State& state) {
 
 void ours_restyle_after_class_change(benchmark::State& state) {
   for (auto _ : state) view_ready->restyle_after_class_change();
+}
+
+void ours_class_changes(benchmark::State& state) {
+  for (auto _ : state) view_ready->change_classes();
+}
+
+void peer_libxml2_set_prop(benchmark::State& state) {
+  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+  xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "body");
+  xmlDocSetRootElement(doc, root);
+  std::vector<xmlNodePtr> nodes;
+  for (int i = 0; i < 10000; ++i) nodes.push_back(xmlNewChild(root, nullptr, BAD_CAST "div", nullptr));
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    for (xmlNodePtr n : nodes) xmlSetProp(n, BAD_CAST "class", BAD_CAST(flip ? "k5" : "k6"));
+  }
+  xmlFreeDoc(doc);
 }
 
 void ours(benchmark::State& state) {
@@ -200,6 +235,8 @@ void peer_gumbo_parse(benchmark::State& state) {
 BENCHMARK(ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(ours_elements_styled)->Unit(benchmark::kMillisecond);
 BENCHMARK(ours_restyle_after_class_change)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_class_changes)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_libxml2_set_prop)->Unit(benchmark::kMillisecond);
 BENCHMARK(peer_litehtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(peer_gumbo_parse)->Unit(benchmark::kMillisecond);
 
@@ -225,5 +262,6 @@ int main(int argc, char** argv) {
     for (const char* which : {"ours_elements_styled", "ours_restyle_after_class_change"})
       if (times.count(which) && peer_ms > 0)
         std::printf("%-48s %6.2fx  (%.2f ms)\n", which, times[which] / peer_ms, times[which]);
+    times.print_ratio("10,000 class changes restyled, to xmlSetProp", "ours_class_changes", "peer_libxml2_set_prop");
   });
 }
