@@ -573,11 +573,7 @@ public:
   // Unbinds this element alone: focus, hover and capture go to the parent, the style goes.
   void unbind_from_view(view* v);
 
-  // ---- List markers (paint/list_item_number.cpp, paint/list_marker_drawing.cpp) ----
-  // The item's number in its list: the list's "start" (1 by default) counted on over the run of
-  // earlier items of the same marker type, or from the nearest "value" of one; kept within 32
-  // bits.
-  int32_t list_item_number(view* v);
+  // ---- List markers (paint/list_marker_drawing.cpp) ----
   // Paints the item's marker: its image, a bullet, or (with text layout) its counter text; `at`
   // is where the element's own box origin lies on the graphics.
   void draw_list_marker(view* v, gool::graphics* g, gool::point at);

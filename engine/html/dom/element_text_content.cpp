@@ -29,10 +29,12 @@ bool text_content_own_part(const element& e, tool::array<char16_t>& out, bool de
   return false;
 }
 
-// "start" and "value" as base-10 integers; false when the text is not one.
+// "start" and "value" as base-10 integers after any leading white space; false when the text
+// is not one.
 bool text_content_read_int(const tool::ustring& text, int64_t& out) {
   tool::wchars s = text.to_slice();
   size_t i = 0;
+  while (i < s.length && tool::ascii::is_space(s[i])) ++i;
   bool negative = false;
   if (i < s.length && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
   if (i == s.length) return false;

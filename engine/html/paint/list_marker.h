@@ -28,8 +28,7 @@ constexpr bool is_counter(int32_t type) { return type >= decimal && type <= inde
 tool::ustring list_marker_text(int32_t type, int64_t number);
 
 // What a list item's marker was made for, kept in its layout data: the text is remade only
-// when the type or the number changes. The item's number as the paint with that stamp found
-// it is kept apart.
+// when the type or the number changes.
 class list_marker : public tool::resource {
 public:
   tool::chars get_type_name() const override { return tool::chars("html.list_marker"); }
@@ -41,9 +40,6 @@ public:
   tool::ustring text;
   bool made = false;
   tool::handle<element> marker_element;
-  uint32_t stamp = 0;
-  int32_t counted_type = 0;
-  int32_t counted_number = 0;
 };
 
 // The item's marker record, made on first need; null without layout data of its own.

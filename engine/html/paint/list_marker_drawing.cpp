@@ -126,7 +126,7 @@ void element::draw_list_marker(view* v, gool::graphics* g, gool::point at) {
   if (type == list_type::index)
     number = element_index() + 1;
   else if (list_type::is_counter(type))
-    number = list_item_number(v);
+    number = list_item_number();
   if (list_marker* record = list_marker_of(this)) record->update(type, number);
 }
 

@@ -546,10 +546,6 @@ public:
   int32_t visibility_state = 255;
   uint8_t frame_requested = 0;
 
-  // List numbering: item numbers found during one paint are trusted by the later items of
-  // the same paint; each paint moves the stamp on (0: never trust).
-  uint32_t list_numbering_stamp = 0;
-
   // Glyph runs: draws one shaped run of the text flow at its baseline origin in the colour,
   // with the style's text shadows. The base view has no back end and draws nothing.
   virtual void draw_text_run(gool::graphics* /*g*/, const tflow::text_flow& /*flow*/, const tflow::text_run& /*run*/,

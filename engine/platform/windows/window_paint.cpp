@@ -6,8 +6,6 @@
 namespace mswin {
 
 void window::on_paint() {
-  ++list_numbering_stamp;
-  if (list_numbering_stamp == 0) ++list_numbering_stamp;
   on_animation_frame();
   html::view::tick_thread_views();
   PAINTSTRUCT ps{};

@@ -83,9 +83,9 @@ struct numbered_list {
     item->layout = new html::layout_data();
     items.push_back(item.ptr());
   }
-  std::vector<int32_t> numbers(html::view* v) {
+  std::vector<int32_t> numbers() {
     std::vector<int32_t> out;
-    for (html::element* e : items) out.push_back(e->list_item_number(v));
+    for (html::element* e : items) out.push_back(e->list_item_number());
     return out;
   }
 };
@@ -118,23 +118,23 @@ TEST(ListItemNumber, StartValueAndRunsOfOneType) {
     numbered_list l(c.types);
     if (c.start) l.list->attributes.set(id_start, list_marker_wide(c.start));
     if (c.value_at >= 0) l.items[size_t(c.value_at)]->attributes.set(id_value, list_marker_wide(c.value));
-    EXPECT_EQ(l.numbers(nullptr), c.expected);
+    // Set without the change notifications that would forget the numbers found before.
+    html::forget_list_numbers();
+    EXPECT_EQ(l.numbers(), c.expected);
   }
 }
 
-TEST(ListItemNumber, OnePaintWalksTheListOnce) {
-  tool::handle<html::view> v(new html::view());
+TEST(ListItemNumber, NumberingInOrderWalksTheListOnce) {
   std::vector<int32_t> types(20000, html::list_type::decimal);
   numbered_list l(types);
-  // In one paint each item starts from the number its predecessor found.
-  v->list_numbering_stamp = 1;
-  std::vector<int32_t> first = l.numbers(v.ptr());
+  // Each item starts from the number its predecessor found.
+  std::vector<int32_t> first = l.numbers();
   for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], int32_t(i + 1));
-  // After an edit the next paint numbers afresh.
+  // After an edit the items are numbered afresh.
   l.items[0]->attributes.set(html::attribute::id_value, tool::ustring(u"100"));
-  v->list_numbering_stamp = 2;
-  EXPECT_EQ(l.items.back()->list_item_number(v.ptr()), int32_t(100 + types.size() - 1));
-  EXPECT_EQ(l.items[1]->list_item_number(v.ptr()), 101);
+  html::forget_list_numbers();
+  EXPECT_EQ(l.items.back()->list_item_number(), int32_t(100 + types.size() - 1));
+  EXPECT_EQ(l.items[1]->list_item_number(), 101);
 }
 
 class ListMarkerPixels : public Direct2DSurfaceFixture {
