@@ -236,7 +236,8 @@ public:
   virtual int resolve_width(view*, int /*container_width*/) { return 0; }
   virtual int resolve_height(view*, int /*width*/) { return 0; }
   virtual bool is_layout_box() const { return false; }
-  virtual bool is_text_block() const { return false; }
+  // Whether the element's class is the text block's (layout/text_block.cpp).
+  virtual bool is_text_block() const;
   bool is_hidden_by_own_style() const;
   bool is_visible(view* v) const override;
   virtual bool is_inline_in_flow(view* v) const;
@@ -620,6 +621,10 @@ public:
   void morph_to_table_body(view* v);
   void morph_to_table_row(view* v);
   table_layout_data& morph_to_table(view* v, bool fixed);
+  // ---- Text blocks (layout/text_block.cpp) ----
+  // Re-classes the element into a text block (fresh layout data unless it is one already) and
+  // builds its paragraph from the nodes.
+  void morph_to_text_block(view* v, tool::slice<node_handle> nodes);
   virtual int layout_for_width(view* v, int w);
   virtual int layout_for_height(view* v, int h);
   virtual void measure_intrinsic_widths(view* v);
