@@ -56,6 +56,10 @@ public:
   int layout_for_width(element& e, view* v, int w) const override;
   int layout_for_height(element& e, view* v, int h) const override;
   void measure_intrinsic_widths(element& e, view* v) const override;
+  // Hit testing (layout/text_block_hit_test.cpp): the node under a point of the content gives
+  // its element, an atomic inline element its own answer; caret positions come from the flow.
+  element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const override;
+  bookmark find_position_at(element& e, view* v, gool::point p, int flags) const override;
 
   // The element's text block data with its flow built (re-classing the element first when it
   // is not a text block yet); null without a view or while the flow is being built.
