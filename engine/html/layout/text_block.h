@@ -61,6 +61,10 @@ public:
   element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const override;
   bookmark find_position_at(element& e, view* v, gool::point p, int flags) const override;
 
+  // The union of the caret boxes of an inline element laid out by a text block, in that
+  // block's content coordinates (layout/inline_caret_box.cpp); false when no text block lays
+  // out its content.
+  static bool inline_caret_box(view* v, element& e, element*& block, gool::rect& out);
   // The element's text block data with its flow built (re-classing the element first when it
   // is not a text block yet); null without a view or while the flow is being built.
   static text_block_layout_data* flow_of(element& e, view* v);

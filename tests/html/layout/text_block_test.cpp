@@ -116,3 +116,30 @@ TEST(TextBlock, HeightPassAlignsTheContentVertically) {
 }
 
 }  // namespace
+
+TEST(TextBlock, InlineElementsBoxTheirCaretPositions) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0;font:16px DejaVu Sans'><p id=p style='margin:0 0 0 10px;width:120px'>start "
+      "<b id=one>bold</b> and <i id=two>words that wrap</i></p></body>",
+      400, 300);
+  html::view* v = r.view.ptr();
+  html::element* p = r.by_id(u"p");
+  auto& d = static_cast<html::text_block_layout_data&>(*p->layout);
+  ASSERT_GE(d.lines.length(), 2u);
+  const html::tflow::text_line& first = d.lines[0];
+  // One line: from the end of "start " to the end of "bold", the line's height, in the document.
+  gool::rect one = r.by_id(u"one")->content_box(v, 3);
+  gool::rect para = p->content_box(v, 3);
+  EXPECT_GT(one.left, para.left + 30);
+  EXPECT_LT(one.right, para.left + 120);
+  EXPECT_EQ(one.top, para.top + first.top);
+  EXPECT_EQ(one.bottom, para.top + first.top + first.height);
+  // Over two lines: the union reaches down the second line and spans from the line start.
+  gool::rect two = r.by_id(u"two")->content_box(v, 3);
+  EXPECT_GE(two.bottom - two.top, 2 * first.height);
+  EXPECT_EQ(two.bottom, para.top + d.lines.last().top + d.lines.last().height);
+  EXPECT_EQ(two.left, para.left);
+  // The own box is in the paragraph's content coordinates.
+  gool::rect own = r.by_id(u"one")->content_box(v, 0);
+  EXPECT_EQ(own.left, one.left - para.left);
+}
