@@ -51,8 +51,7 @@ bool text_block::inline_caret_box(view* v, element& e, element*& block, gool::re
   bool any = false;
   for (const tflow::line_item& it : d->line_items) {
     if (it.first_glyph < first || it.first_glyph >= end || it.line < 0 || size_t(it.line) >= d->lines.length()) continue;
-    float w = 0;
-    for (uint32_t g = it.first_glyph; g < it.first_glyph + it.glyph_count && g < d->advances.length(); ++g) w += d->advances[g];
+    float w = line_item_width(*d, it);
     float left = it.is_rtl() ? it.x - w : it.x;
     const tflow::text_line& l = d->lines[size_t(it.line)];
     gool::rect r{int32_t(std::floor(left)), l.top, int32_t(std::ceil(left + w)), l.top + l.height};

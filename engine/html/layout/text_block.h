@@ -37,6 +37,9 @@ public:
   uint64_t color_override = no_color_override;
 };
 
+// The advance of a laid-out line item: the sum of its glyphs' advances.
+float line_item_width(const tflow::text_flow& f, const tflow::line_item& it);
+
 class text_block : public element_class {
 public:
   using layout_data = text_block_layout_data;

@@ -22,8 +22,7 @@ const tflow::line_item* text_hit_item(const text_block_layout_data& d, const tfl
   for (int32_t i = l.first_item; i <= l.last_item && size_t(i) < d.line_items.length(); ++i) {
     const tflow::line_item& it = d.line_items[size_t(i)];
     if (!it.glyph_count) continue;
-    float w = 0;
-    for (uint32_t g = it.first_glyph; g < it.first_glyph + it.glyph_count && g < d.advances.length(); ++g) w += d.advances[g];
+    float w = line_item_width(d, it);
     float left = it.is_rtl() ? it.x - w : it.x;
     if (float(x) >= left && float(x) <= left + w) return &it;
   }

@@ -11,7 +11,7 @@
 
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
-#include "html/layout/text_flow.h"
+#include "html/layout/text_block.h"
 #include "html/markup/attribute_names.h"
 #include "support/source_tree.h"
 #include "tool/text/text_ops.h"
@@ -83,8 +83,7 @@ void dump_text_lines(std::string& out, const html::tflow::text_flow& f, int dept
     std::string items;
     for (int32_t i = l.first_item; i <= l.last_item && size_t(i) < f.line_items.length(); ++i) {
       const html::tflow::line_item& it = f.line_items[size_t(i)];
-      float w = 0;
-      for (uint32_t g = it.first_glyph; g < it.first_glyph + it.glyph_count && g < f.advances.length(); ++g) w += f.advances[g];
+      float w = html::line_item_width(f, it);
       float a = it.is_rtl() ? it.x - w : it.x;
       left = any ? std::min(left, a) : a;
       right = any ? std::max(right, a + w) : a + w;

@@ -148,3 +148,27 @@ TEST(HitTest, PastTheDepthLimitTheDeepestLaidOutElementAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HitTest, TenThousandNestedInlineElementsOnTheDefaultStack) {
+  constexpr int depth = 10000;
+  std::string markup = "<body style='margin:0;font:16px DejaVu Sans'><p id=p style='margin:0'>";
+  for (int i = 0; i < depth; ++i) markup += "<span>";
+  markup += "deep";
+  for (int i = 0; i < depth; ++i) markup += "</span>";
+  markup += "</p></body>";
+  layout_test::laid_out r = layout_test::lay_out(markup, 400, 300);
+  html::element* p = r.by_id(u"p");
+  ASSERT_TRUE(p->is_text_block());
+  html::element* hit = hit_at(r, 5, 5, true);
+  ASSERT_NE(hit, nullptr);
+  ASSERT_NE(hit->get_child_nodes_slice().length, 0u);
+  EXPECT_TRUE(hit->get_child_nodes_slice()[0]->is_text()) << "the innermost element holding the text";
+  EXPECT_GT(hit->content_box(r.view.ptr(), 3).width(), 0);
+  html::bookmark b = p->find_position_at(r.view.ptr(), {30, 5}, 0);
+  ASSERT_TRUE(b.target);
+  EXPECT_TRUE(b.target->is_text());
+}
+
+}  // namespace
