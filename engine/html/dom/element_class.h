@@ -36,6 +36,10 @@ public:
   virtual bool is_table_row() const { return false; }
   virtual void finish_layout_setup(element&, view*) const {}
   virtual bool ensure_laid_out(element&, view*) const { return true; }
+
+  // Painting the content of the element: its children (or text) at the content origin; `clip`
+  // asks to clip them to the element when it clips overflow. The plain class has none.
+  virtual void draw_content(element&, view*, gool::graphics*, gool::point, bool) const {}
 };
 
 class block : public element_class {
@@ -55,6 +59,8 @@ public:
   int layout_for_width(element& e, view* v, int w) const override;
   int layout_for_height(element& e, view* v, int h) const override;
   void measure_intrinsic_widths(element& e, view* v) const override;
+  // The children in order, positioned members by z-index around them (layout/block_paint.cpp).
+  void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
 };
 
 class block_vertical : public block {
