@@ -553,6 +553,8 @@ public:
   gool::rect ink_box(view* v);
   // The area that children of the element are painted in, in its own coordinates.
   gool::rect paint_clip_rect(view* v);
+  // The floats a block places, each with its own outline, over its in-flow content.
+  void draw_floats(view* v, gool::graphics* gx, gool::point origin);
   // Lays the element out when its layout is missing or stale before geometry is read; true when
   // it was laid out now.
   virtual bool ensure_laid_out(view* v);

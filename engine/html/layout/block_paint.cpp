@@ -123,6 +123,24 @@ void block::draw_content(element& e, view* v, gool::graphics* gx, gool::point or
   block_paint_children(e, v, gx, origin, clip);
 }
 
+void element::draw_floats(view* v, gool::graphics* gx, gool::point origin) {
+  if (!has_layout_data() || !layout->is_of_type(block_layout_data::block_type_id())) return;
+  const element_list& children = static_cast<block_layout_data&>(*layout).layout_children;
+  if (children.is_empty()) return;
+  const style* s = get_style(v);
+  gool::rect c = paint_moved(paint_clip_rect(v), origin);
+  gool::clip_guard guard(gx, c, s->max_overflow() > 0, 255);
+  gool::point scroll = get_content_origin(v);
+  gool::point content{origin.x - scroll.x, origin.y - scroll.y};
+  for (const element_handle& child : children) {
+    if (!child || child->get_float_side(v) == 0 || child->has_state(state::popup)) continue;
+    gool::point at = child->get_offset_position(v);
+    at = {content.x + at.x, content.y + at.y};
+    child->draw(v, gx, at, true);
+    child->draw_own_outline(v, gx, at);
+  }
+}
+
 gool::rect element::paint_clip_rect(view* v) {
   const style* s = get_style(v);
   gool::rect r;

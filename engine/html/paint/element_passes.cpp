@@ -96,6 +96,7 @@ void element::draw_foreground_pass(view* v, gool::graphics* gx, gool::point orig
   if (!visit_behaviors(behaviors, [&](ctl* c) { return c->draw_foreground(v, gx, this, origin); })) {
     if (s->foreground.image.get_image()) image_animator::play(v, this, true);
     draw_foreground(v, gx, origin);
+    draw_floats(v, gx, origin);
     draw_marker_and_shade(v, gx, origin, 1);
   }
   if (s->display == style::display_list_item && int_is_set(s->list_style_type) &&
