@@ -1,6 +1,7 @@
 // Drawing one element: whether it paints at all, its opacity and filter layers and its transform
 // around the three passes, with the paint context (element and style) set on the graphics and
 // the thread for what the passes draw.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -88,6 +89,18 @@ uint8_t element_draw_opacity(const style& s) {
   return uint8_t(o);
 }
 
+// A layer covers the ink box within the visible area, and never more than an offscreen
+// surface can hold a side, so that a huge box does not ask for a huge layer.
+gool::rect element_draw_layer_rect(gool::graphics* gx, gool::rect ink) {
+  constexpr int32_t most = 16384;
+  const gool::rect& c = gx->clip_box;
+  gool::rect r{std::max(ink.left, c.left), std::max(ink.top, c.top), std::min(ink.right, c.right),
+               std::min(ink.bottom, c.bottom)};
+  if (int64_t(r.right) - r.left > most) r.right = r.left + most;
+  if (int64_t(r.bottom) - r.top > most) r.bottom = r.top + most;
+  return r;
+}
+
 }  // namespace
 
 element* element::being_drawn() { return element_draw_current; }
@@ -118,7 +131,7 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
       draw_to(v, gx, origin, hooks);
       return;
     }
-    gool::layer layer(gx, paint_moved(ink_box(v), origin), opacity, filter.ptr());
+    gool::layer layer(gx, element_draw_layer_rect(gx, paint_moved(ink_box(v), origin)), opacity, filter.ptr());
     draw_to(v, gx, origin, hooks);
   };
   gool::affine m;

@@ -92,6 +92,23 @@ TEST_F(ElementDraw, TableOfDocuments) {
   }
 }
 
+TEST_F(ElementDraw, ExtremeValuesPaintWithoutHarm) {
+  ASSERT_NE(app(), nullptr);
+  // Huge and odd transforms, opacity over a huge box and filters of any size: each page
+  // paints, and what lies beside the odd box stays as drawn.
+  const char* odd[] = {
+      "transform:scale(100000)", "transform:scale(-1,1e-9)", "transform:rotate(1e9deg) translate(-1e9px,1e9px)",
+      "opacity:0.5;width:1000000px;height:1000000px", "filter:blur(100000px) drop-shadow(1e6px 1e6px 1e6px red)",
+      "transform:matrix(0,0,0,0,0,0)",
+  };
+  for (const char* style : odd) {
+    SCOPED_TRACE(style);
+    auto b = page(std::string("<div style='height:20px;background:blue'></div><div style='width:30px;height:30px;") +
+                  style + "'></div>");
+    EXPECT_PIXEL(b.ptr(), 100, 10, blue);
+  }
+}
+
 TEST_F(ElementDraw, ManyChildrenAreCulledToTheVisibleArea) {
   ASSERT_NE(app(), nullptr);
   // Twenty stripes, alternately red and blue: the walk starts and stops at the visible part but
