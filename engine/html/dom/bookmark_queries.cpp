@@ -83,6 +83,8 @@ gool::rect bookmark::caret_rect(view* v) const {
   gool::rect r = tp.caret_rect();
   gool::point at = tp.block->get_position_in_view(v), origin = tp.block->get_content_origin(v);
   int dx = at.x - origin.x, dy = at.y - origin.y;
+  // The flow's lines sit shifted by the content alignment of the paragraph.
+  if (tflow::text_flow* flow = bookmark_text_flow(tp.block.ptr())) dx -= flow->content_offset_x, dy -= flow->content_offset_y;
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 

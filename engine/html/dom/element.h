@@ -967,8 +967,6 @@ public:
   // A displayed box other than inline: display set, not none and not inline, visibility not
   // none; or floating; or out of flow.
   bool is_non_inline_box(view* v);
-  // The caret position under a point of the element's own coordinates.
-  virtual bookmark find_position_at(view* v, gool::point p, int flags);
   // Where the first line lies (y from the element's top); false without one.
   virtual bool first_line_y(view* v, int& y);
   // The last line's top, its height below that top and its baseline.

@@ -1,13 +1,14 @@
-// Geometric questions that line layout, caret placement and hit testing ask an element: the
-// caret position under a point, where its first and last lines lie, its extents as an inline
-// box, the shift of sub- and superscripts, a float that leads its content, and its offset from
-// the element that roots its window. Text blocks answer several of them from their lines.
+// Geometric questions that line layout and caret placement ask an element: where its first
+// and last lines lie, its extents as an inline box, the shift of sub- and superscripts, a float
+// that leads its content, and its offset from the element that roots its window. Text blocks
+// answer several of them from their lines.
 #include <algorithm>
 
 #include "gool/font.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/text_flow.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -40,6 +41,12 @@ int flow_x_height(view* v, const style* s) {
   return x_height;
 }
 
+// The laid-out paragraph of a text block; null for other elements.
+const tflow::text_flow* flow_paragraph(const element* e) {
+  if (!e->has_layout_data() || !e->layout->is_of_type(tflow::text_flow::text_flow_type_id())) return nullptr;
+  return static_cast<const tflow::text_flow*>(e->layout.ptr());
+}
+
 }  // namespace
 
 bool element::is_inline_level(view* v) {
@@ -60,23 +67,13 @@ bool element::is_non_inline_box(view* v) {
   return get_float_side(v) != 0 || is_out_of_flow(v);
 }
 
-bookmark element::find_position_at(view* v, gool::point p, int flags) {
-  gool::point probe = p;
-  element* hit = find_element_at(v, probe, 0, false);
-  // The nearest block box on the way up from the element hit answers in its own coordinates.
-  for (element* e = hit; e && e != this; e = e->get_layout_parent()) {
-    if (!e->is_block_box(v)) continue;
-    gool::point at = e->get_offset_from(v, this);
-    return e->find_position_at(v, {p.x - at.x, p.y - at.y}, flags);
-  }
-  gool::rect box = outline_box(v, 0);
-  bookmark b = make_start_position();
-  b.after = p.x >= (box.left + box.right) / 2;
-  return b;
-}
-
 bool element::first_line_y(view* v, int& y) {
   if (flow_overflow_clips(get_style(v))) return false;
+  if (const tflow::text_flow* f = flow_paragraph(this)) {
+    if (f->lines.is_empty()) return false;
+    y += f->lines[0].top - f->content_offset_y;
+    return true;
+  }
   bool found = false;
   visit_layout_children([&](element* c) {
     // A child without a layout record (past the layout depth limit) has no lines.
@@ -103,6 +100,14 @@ bool element::last_line_metrics(view* v, int& y, int& below, int& baseline) {
     return true;
   }
   if (!is_laid_out()) ensure_layout(v);
+  if (const tflow::text_flow* f = flow_paragraph(this)) {
+    if (f->lines.is_empty()) return false;
+    const tflow::text_line& l = f->lines.last();
+    y = l.top - f->content_offset_y;
+    below = l.height;
+    baseline = l.baseline;
+    return true;
+  }
   element_list list;
   collect_children_with_generated(list);
   for (size_t i = list.length(); i-- > 0;) {

@@ -202,7 +202,6 @@ public:
 
 private:
   bool step_horizontally(html::element* block, bookmark& b, bool right) const;
-  float item_advance(const line_item& it) const;
   // The line whose box holds y; -1 without one.
   int32_t line_at_y(int32_t y) const;
   bool line_has_items(int32_t line) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "html/dom/element.h"
+#include "html/layout/text_block.h"
 #include "html/layout/text_collect.h"
 #include "html/layout/text_flow.h"
 #include "html/markup/tags.h"
@@ -40,12 +41,6 @@ element* hit_pseudo_owner(element* e) {
 
 }  // namespace
 
-float text_flow::item_advance(const line_item& it) const {
-  float w = 0;
-  for (uint32_t g = it.first_glyph; g < it.first_glyph + it.glyph_count && g < advances.length(); ++g) w += advances[g];
-  return w;
-}
-
 int32_t text_flow::line_at_y(int32_t y) const {
   for (int32_t i = 0; i < int32_t(lines.length()); ++i)
     if (y >= lines[i].top && y < lines[i].top + lines[i].height) return i;
@@ -72,7 +67,7 @@ node* text_flow::element_at_point(view* v, gool::point p) {
       continue;
     }
     if (it.inline_element(v)) continue;
-    float w = item_advance(it);
+    float w = line_item_width(*this, it);
     float left = it.is_rtl() ? it.x - w : it.x, right = left + w;
     if (p.x >= std::floor(left) && p.x <= std::ceil(right)) return it.node.ptr();
   }
@@ -121,7 +116,7 @@ bookmark text_flow::position_at_point(view* v, element* block, gool::point p) {
         if (inner.is_valid() && inner.target->is_connected()) return inner;
       }
     }
-    float w = std::trunc(item_advance(it) + 0.49f);
+    float w = std::trunc(line_item_width(*this, it) + 0.49f);
     if (w <= 0) continue;
     last_walked = i;
     float left = it.is_rtl() ? it.x - w : it.x, right = left + w;
