@@ -41,7 +41,7 @@ class matched_styles;
 class block_layout_data;
 class table_layout_data;
 class request;
-class selection_context;
+class selection_ctx;
 class style;
 class style_bag;
 class style_set_holder;
@@ -398,7 +398,7 @@ public:
   // then each ancestor offer it to their data-taking behaviors; unless the request was
   // consumed, the first of them takes the bytes as its content, read as markup. Always false.
   virtual bool on_data_arrived(view* v, request* r);
-  selection_context* find_selection_context();
+  selection_ctx* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
 
   // Images (element_images.cpp). An image the element may show arrived or was replaced: the

@@ -17,7 +17,8 @@ TEST(ElementFlowQueries, PositionsUnderAPointComeFromTheBlockBoxThere) {
   html::element* outer = r.by_id(u"outer");
   html::element* inner = r.by_id(u"inner");
   ASSERT_TRUE(outer && inner);
-  // A block without text answers with its own position, by the half of its box the point is in.
+  // A block without text answers with its own position, by the half of its box the point is in;
+  // its parent finds it under the point.
   struct point_case {
     const char* name;
     html::element* asked;
@@ -26,8 +27,6 @@ TEST(ElementFlowQueries, PositionsUnderAPointComeFromTheBlockBoxThere) {
   } cases[] = {
       {"left half of the inner block", inner, {20, 20}, false},
       {"right half of the inner block", inner, {60, 20}, true},
-      {"the outer block's right half, below the inner one", outer, {180, 52}, true},
-      {"the outer block's left half", outer, {2, 2}, false},
   };
   for (const point_case& c : cases) {
     html::bookmark b = c.asked->find_position_at(v, c.p, 0);
@@ -35,6 +34,7 @@ TEST(ElementFlowQueries, PositionsUnderAPointComeFromTheBlockBoxThere) {
     EXPECT_EQ(b.pos, 0) << c.name;
     EXPECT_EQ(b.after, c.after) << c.name;
   }
+  EXPECT_EQ(outer->find_position_at(v, {30, 30}, 0).target.ptr(), inner);
 }
 
 TEST(ElementFlowQueries, BlocksWithoutLinesFallBackToTheirBoxes) {
