@@ -40,10 +40,11 @@ public:
   virtual bool ensure_laid_out(element&, view*) const { return true; }
 
   // Hit testing (layout/block_hit_test.cpp, layout/text_block_hit_test.cpp): the element under
-  // a point of the content (content coordinates), exactly or else the nearest; and the caret
+  // a point of the content (content coordinates), exactly or else the nearest (by default among
+  // the child elements, walked from the last); and the caret
   // position under a point of the box (box coordinates), by default before or after the
   // element itself by the side of its middle the point lies on.
-  virtual element* find_at_point(element&, view*, gool::point, int /*flags*/, bool /*exact*/) const { return nullptr; }
+  virtual element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
   virtual bookmark find_position_at(element& e, view* v, gool::point p, int flags) const;
 };
 

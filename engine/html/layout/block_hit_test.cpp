@@ -119,6 +119,28 @@ element* block_hit_rendered_child(view* v, const element_list& kids, int step) {
   return nullptr;
 }
 
+// The walk from the last child: the first that answers exactly, or the nearest by its margin box.
+element* block_hit_walk(view* v, const element_list& kids, gool::point p, int flags, bool exact) {
+  if (exact) {
+    for (size_t i = kids.length(); i-- > 0;) {
+      element* c = kids[i].ptr();
+      if (!block_hit_eligible(v, c, true)) continue;
+      if (element* hit = block_hit_child_answer(v, c, p, flags, true)) return hit;
+    }
+    return nullptr;
+  }
+  element* best = nullptr;
+  int32_t best_distance = INT32_MAX;
+  for (size_t i = kids.length(); i-- > 0;) {
+    element* c = kids[i].ptr();
+    if (!block_hit_eligible(v, c, false)) continue;
+    int32_t d = block_hit_box_distance(c->margin_box(v, 1), p);
+    // Among equal distances the later child, met first, stays.
+    if (!best || d < best_distance) best = c, best_distance = d;
+  }
+  return best ? block_hit_child_answer(v, best, p, flags, false) : nullptr;
+}
+
 }  // namespace
 
 int32_t point_segment_distance(gool::point p, gool::point q, gool::point r) {
@@ -143,25 +165,15 @@ int32_t point_segment_distance(gool::point p, gool::point q, gool::point r) {
 }
 
 element* block::find_child_at_point(element& e, view* v, gool::point p, int flags, bool exact) const {
-  element_list kids = block_hit_children(e);
-  if (exact) {
-    for (size_t i = kids.length(); i-- > 0;) {
-      element* c = kids[i].ptr();
-      if (!block_hit_eligible(v, c, true)) continue;
-      if (element* hit = block_hit_child_answer(v, c, p, flags, true)) return hit;
-    }
-    return nullptr;
-  }
-  element* best = nullptr;
-  int32_t best_distance = INT32_MAX;
-  for (size_t i = kids.length(); i-- > 0;) {
-    element* c = kids[i].ptr();
-    if (!block_hit_eligible(v, c, false)) continue;
-    int32_t d = block_hit_box_distance(c->margin_box(v, 1), p);
-    // Among equal distances the later child, met first, stays.
-    if (!best || d < best_distance) best = c, best_distance = d;
-  }
-  return best ? block_hit_child_answer(v, best, p, flags, false) : nullptr;
+  return block_hit_walk(v, block_hit_children(e), p, flags, exact);
+}
+
+element* element_class::find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const {
+  // Kinds without a block record (table rows, row groups) place their child elements.
+  element_list kids;
+  for (const node_handle& n : e.children)
+    if (n->is_element()) kids.push(element_handle(static_cast<element*>(n.ptr())));
+  return block_hit_walk(v, kids, p, flags, exact);
 }
 
 element* block::find_position_at_point(element& e, view* v, gool::point p, int flags, bool exact) const {

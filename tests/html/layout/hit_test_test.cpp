@@ -79,11 +79,14 @@ TEST(HitTest, ElementsUnderPointsInBlocksAndText) {
   ASSERT_NE(ib, nullptr);
   ASSERT_TRUE(ib->has_layout_data());
   for (const row& c : rows) EXPECT_EQ(hit_name(hit_at(r, c.x, c.y, c.strict)), c.expected) << c.x << "," << c.y;
-  // The inline-block where the line put it, and the side-by-side children by their boxes.
+  // The inline-block where the line put it.
   gool::point at = ib->get_position_in_view(r.view.ptr());
   EXPECT_EQ(hit_name(hit_at(r, at.x + 5, at.y + 5, true)), "ib");
-  gool::point h2 = r.by_id(u"h2")->get_position_in_view(r.view.ptr());
-  EXPECT_EQ(hit_name(hit_at(r, h2.x + 5, h2.y + 5, true)), "h2");
+  // Side-by-side children, by their boxes.
+  for (const char16_t* id : {u"h1", u"h2"}) {
+    gool::point at = r.by_id(id)->get_position_in_view(r.view.ptr());
+    EXPECT_EQ(hit_name(hit_at(r, at.x + 5, at.y + 5, true)), hit_name(r.by_id(id)));
+  }
   // The nearest search of the body's children (the hidden one takes no part): the nearer of
   // the two blocks around the gap, the later one at equal distances.
   html::element* body = r.by_id(u"a")->parent();
