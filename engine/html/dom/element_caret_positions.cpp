@@ -41,6 +41,13 @@ bool caret_steps_as_unit(const element* e) {
   return self->is_disabled() || (e->is_atomic_inline(nullptr) && e->has_state(state::content_editable));
 }
 
+// One step over a unit: to its edge that way, and from there out of it.
+bool caret_step_over(const element* e, bookmark& b, bool forward) {
+  bookmark edge = forward ? e->make_end_position() : e->make_start_position();
+  b = b.same_as(edge) ? e->get_position_in_parent(forward) : edge;
+  return true;
+}
+
 // Whether the neighbour on one side keeps the caret off that edge of e.
 bool caret_edge_blocked(const element* e, bool end) {
   element* sibling = end ? e->get_next_element_sibling() : e->get_previous_element_sibling();
@@ -68,11 +75,7 @@ bool caret_block_edge_accepts(element* e, bool end) {
 
 bool element::next_position(bookmark& b, char16_t& passed) const {
   passed = 0;
-  if (caret_steps_as_unit(this)) {
-    bookmark end = make_end_position();
-    b = b.same_as(end) ? get_position_in_parent(true) : end;
-    return true;
-  }
+  if (caret_steps_as_unit(this)) return caret_step_over(this, b, true);
   int n = child_count();
   if (b.after) {
     b.after = false;
@@ -93,11 +96,7 @@ bool element::next_position(bookmark& b, char16_t& passed) const {
 
 bool element::previous_position(bookmark& b, char16_t& passed) const {
   passed = 0;
-  if (caret_steps_as_unit(this)) {
-    bookmark start = make_start_position();
-    b = b.same_as(start) ? get_position_in_parent(false) : start;
-    return true;
-  }
+  if (caret_steps_as_unit(this)) return caret_step_over(this, b, false);
   int n = child_count(), i = b.at();
   if (b.after) {
     b = i >= 0 && i < n ? children[size_t(i)]->make_end_position() : make_start_position();
