@@ -3,6 +3,8 @@
 // left, limits, and children that take no space. The width pass is cached at an unchanged width.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "box_tree_dump.h"
 #include "html/layout/layout_data.h"
 #include "layout_fixture.h"
@@ -114,6 +116,32 @@ TEST(HorizontalFlow, HugeRowsClampInsteadOfWrapping) {
   ASSERT_TRUE(row && last);
   EXPECT_GT(row->layout->min_content_width, 0);
   EXPECT_GE(last->layout->x, 0);
+}
+
+// A row of n empty children laid out again from scratch, best of three, in microseconds.
+long long hflow_relayout_micros(int n) {
+  std::string markup = "<div id=row style='flow:horizontal;width:100000px'>";
+  for (int i = 0; i < n; ++i) markup += "<div></div>";
+  markup += "</div>";
+  layout_test::laid_out r = layout_test::lay_out(markup, 600, 400);
+  html::element* row = r.by_id(u"row");
+  long long best = -1;
+  for (int run = 0; run < 3 && row; ++run) {
+    row->layout->min_content_width = row->layout->min_content_height = html::layout_data::unset;
+    row->layout->max_content_width = row->layout->max_content_height = html::layout_data::unset;
+    auto start = std::chrono::steady_clock::now();
+    row->layout_width(r.view.ptr(), 100000);
+    long long us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    if (best < 0 || us < best) best = us;
+  }
+  return std::max(best, 1LL);
+}
+
+// Children that each stop at their limit one after another cost one walk over the children
+// still flexible, not over all of them: four times the children take about four times as long.
+TEST(HorizontalFlow, RowsLayOutInLinearTime) {
+  long long small = hflow_relayout_micros(4000), large = hflow_relayout_micros(16000);
+  EXPECT_LT(large, small * 7) << small << " us for 4000 children, " << large << " us for 16000";
 }
 
 }  // namespace
