@@ -197,6 +197,9 @@ int32_t block_vertical_wrap::layout_columns(view* v, element& e, bool measuring)
     element::collapsed_gap gap = element::collapsed_margin(v, &e, previous, c);
     int64_t tried = running + (gap.value == INT32_MIN ? 0 : gap.value);
     fit_horizontally(v, c, clamp_layout_length(candidate), true, cs->get_horizontal_align());
+    // A child without a declared width is as wide as its content lets it be: the column takes
+    // that width too, not the 0 its width value reads.
+    candidate = std::max<int64_t>(candidate, int64_t(cd.content_width) + cd.margins[0] + cd.margins[2] + flow_outer_edges(cd, 0));
     int64_t own = c->constrained_height(v, {});
     int64_t h = own + flow_outer_edges(cd, 1);
     bool forced = cs->clear == 1 || cs->clear == 3;
@@ -236,27 +239,51 @@ int32_t block_vertical_wrap::layout_columns(view* v, element& e, bool measuring)
   return clamp_layout_length(bottom);
 }
 
+namespace {
+
+// The columns laid out for the viewport's size unless they already are, measured as asked; a
+// dropped measurement (intrinsic widths unset) lays them out again.
+int32_t vwrap_columns(view* v, element& e, columns_data& d, bool measuring, bool force) {
+  gool::rect r = e.get_viewport_rect(v);
+  const int32_t w = std::abs(r.width()), h = std::abs(r.height());
+  d.laid_out_width = w;
+  d.laid_out_height = h;
+  if (!force && d.min_content_width != layout_data::unset && d.key_width == w && d.key_height == h &&
+      d.key_measuring == measuring)
+    return d.columns_height;
+  d.key_width = w;
+  d.key_height = h;
+  d.key_measuring = measuring;
+  d.columns_height = block_vertical_wrap::layout_columns(v, e, measuring);
+  return d.columns_height;
+}
+
+}  // namespace
+
+// Both passes lay the columns out again unless they stand at this size already, so that wraps
+// nested in wraps are not laid out again for every pass of every ancestor.
 int block_vertical_wrap::layout_for_width(element& e, view* v, int w) const {
   columns_data* rec = vwrap_record(e);
   if (!rec) return 0;
   rec->content_width = w;
-  rec->content_height = layout_columns(v, e, false);
+  int32_t height = vwrap_columns(v, e, *rec, false, false);
   rec->scroll.x = rec->scroll.requested_x = 0;
-  return rec->content_height;
+  return height;
 }
 
 int block_vertical_wrap::layout_for_height(element& e, view* v, int h) const {
   columns_data* rec = vwrap_record(e);
   if (!rec) return 0;
   rec->content_height = h;
-  layout_columns(v, e, false);
+  vwrap_columns(v, e, *rec, false, false);
   return layout_length_or_zero(rec->min_content_width);
 }
 
 void block_vertical_wrap::measure_intrinsic_widths(element& e, view* v) const {
-  if (!vwrap_record(e)) return;
+  columns_data* rec = vwrap_record(e);
+  if (!rec) return;
   block::measure_intrinsic_widths(e, v);
-  layout_columns(v, e, true);
+  vwrap_columns(v, e, *rec, true, true);
 }
 
 }  // namespace html

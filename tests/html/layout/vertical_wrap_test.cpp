@@ -1,7 +1,9 @@
 // Vertical wrap, seen through box-tree dumps: columns filled to a declared height or dealt out
 // evenly, broken by "clear", advancing leftwards right to left, and a scrolling wrap reporting
-// the width of its columns.
+// the width of its columns; flows nested forty deep lay out in time.
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "box_tree_dump.h"
 #include "html/layout/kinds/block_vertical_wrap.h"
@@ -72,6 +74,25 @@ TEST(VerticalWrap, WithoutADeclaredHeightItsHeightValueIs150) {
   ASSERT_TRUE(r.by_id(u"open") && r.by_id(u"given"));
   EXPECT_EQ(r.by_id(u"open")->get_height_value(r.view.ptr()), 150);
   EXPECT_EQ(r.by_id(u"given")->get_height_value(r.view.ptr()), 40);
+}
+
+// Flows nested in flows of their kind: each level's passes reuse its layout at an unchanged
+// size instead of laying the levels below out again for every pass above.
+TEST(VerticalWrap, NestedFlowsLayOutOncePerSize) {
+  for (const char* flow : {"vertical-wrap", "horizontal", "horizontal-wrap"}) {
+    std::string markup;
+    for (int i = 0; i < 40; ++i)
+      markup += std::string("<div style='flow:") + flow + ";height:100px'><div style='width:10px;height:10px'></div>";
+    markup += "<div id=deepest style='width:10px;height:10px'></div>";
+    for (int i = 0; i < 40; ++i) markup += "</div>";
+    auto start = std::chrono::steady_clock::now();
+    layout_test::laid_out r = layout_test::lay_out(markup, 600, 400);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    html::element* deepest = r.by_id(u"deepest");
+    ASSERT_TRUE(deepest) << flow;
+    EXPECT_EQ(deepest->layout->content_width, 10) << flow;
+    EXPECT_LT(ms, 5000) << flow;
+  }
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ public:
     bool is_of_type(const void* id) const override { return id == columns_type_id() || block_layout_data::is_of_type(id); }
 
     tool::array<column> columns;
+    // The viewport size and mode the columns were last laid out for, and the height it gave.
+    int32_t key_width = unset, key_height = unset, columns_height = 0;
+    bool key_measuring = false;
   };
 
   // The record of a column; a new one for an index outside the columns.
