@@ -400,6 +400,9 @@ public:
   // Events routed to the element (element_events.cpp): each hands the event to the view, which
   // offers it to the element's listeners and behaviors; true when one of them took it.
   virtual bool handle_mouse_event(view* v, event& e);
+  // Hover, active and pressed follow the mouse records that reach the element; focus follows a
+  // press nobody took (element_pointer_states.cpp). True when the record counts as handled.
+  bool apply_pointer_states(view* v, event& e);
   virtual bool handle_key_event(view* v, event& e);
   virtual bool handle_command_event(view* v, event& e);
   virtual bool handle_behavior_event(view* v, event& e);
@@ -629,7 +632,10 @@ public:
   // The size a behavior gives the element, asked in chain order; 0x80000000 when none answers.
   virtual int get_replaced_width(view* v);
   virtual int get_replaced_height(view* v);
-  virtual element* find_child_element_at(view*, gool::point&, int /*mode*/, bool /*strict*/) { return nullptr; }
+  // The deepest element among the in-flow layout children at a point of the content (the last
+  // child hit is on top); on a hit the point is left in that element's coordinates
+  // (element_child_hit_test.cpp).
+  virtual element* find_child_element_at(view* v, gool::point& p, int mode, bool strict);
   // The element's transform as a matrix multiplied into m; false without one (painting fills).
   virtual bool compute_transform(view*, gool::affine&) { return false; }
 

@@ -42,6 +42,14 @@ bool offer_event(event_handler& h, view* v, element* target, event& e) {
   }
 }
 
+void offer_to_window_behaviors(view* v, element* target, event& e) {
+  uint32_t bit = uint32_t(e.get_group());
+  visit_behaviors(v->window_behaviors, [&](ctl* b) {
+    if ((b->subscriptions & bit) && offer_event(*b, v, target, e)) e.code |= event::handled;
+    return false;
+  });
+}
+
 namespace {
 
 bool call_element_operation(view* v, element* to, event& e, int group) {
@@ -56,15 +64,6 @@ bool call_element_operation(view* v, element* to, event& e, int group) {
 
 void offer_to_view(view* v, element* target, event& e) {
   if (offer_event(*v, v, target, e)) e.code |= event::handled;
-}
-
-// Every window-level behavior subscribed to the event's group; the walk never stops early.
-void offer_to_window_behaviors(view* v, element* target, event& e) {
-  uint32_t bit = uint32_t(e.get_group());
-  visit_behaviors(v->window_behaviors, [&](ctl* b) {
-    if ((b->subscriptions & bit) && offer_event(*b, v, target, e)) e.code |= event::handled;
-    return false;
-  });
 }
 
 // The event parents of from that belong to the view, from itself upwards, ending before stop.
