@@ -98,9 +98,9 @@ private:
   tool::array<bool> inside;
 };
 
-void set_element_position(view* v, element* at, event& e) {
+void set_element_position(view* v, const view_transform_chain& transforms, element* at, event& e) {
   auto& m = static_cast<event_mouse&>(e);
-  m.position = at->view_to_element_point(v, m.view_position);
+  m.position = transforms.to_element(v, at, m.view_position);
 }
 
 }  // namespace
@@ -286,12 +286,15 @@ bool dispatch_context::dispatch(element* target, event& e, bool retarget) {
   return route(target, e, retarget && propagates);
 }
 
+// The positions of a pass come from one climb of the chain's transforms.
 bool sink_mouse_event(view* v, element* from, element* stop, event& e) {
   view_membership members(v);
   element_list chain = collect_upwards(v, members, from, stop);
+  view_transform_chain transforms;
+  transforms.build(v, from);
   for (size_t i = chain.length(); i-- > 0;) {
     element* at = chain[i].ptr();
-    set_element_position(v, at, e);
+    set_element_position(v, transforms, at, e);
     if (at->handle_mouse_event(v, e)) e.code |= event::handled;
   }
   return e.is_handled();
@@ -299,8 +302,10 @@ bool sink_mouse_event(view* v, element* from, element* stop, event& e) {
 
 bool bubble_mouse_event(view* v, element* from, element* stop, event& e) {
   view_membership members(v);
+  view_transform_chain transforms;
+  transforms.build(v, from);
   for (element_handle at(from); at && at.ptr() != stop && members.belongs(at.ptr()); at = event_parent(v, at.ptr())) {
-    set_element_position(v, at.ptr(), e);
+    set_element_position(v, transforms, at.ptr(), e);
     if (at->handle_mouse_event(v, e)) e.code |= event::handled;
   }
   return e.is_handled();

@@ -196,6 +196,9 @@ element* view::navigation_target(int kind, element* from, int& wrapped_out) {
     size_t order;
     element* e;
   };
+  // The walk passes over hidden and disabled subtrees, so the tab index is all that is read per
+  // element here; whether a candidate can take the focus (a climb to the root) is asked only of
+  // the ones the choice below reaches.
   tool::array<candidate> candidates;
   view* self = this;
   element_walker walk(
@@ -207,39 +210,31 @@ element* view::navigation_target(int kind, element* from, int& wrapped_out) {
   while (walk.next(e) && e) {
     int32_t tab = e->get_tab_index();
     if (tab == focus_unset_tab_index || (tab < 0 && tab != focus_default_tab_index)) continue;
-    if (!e->is_focusable(this) || !e->is_visible_up_to(this)) continue;
     candidates.push({tab > 0 ? tab : INT32_MAX, candidates.length(), e});
   }
-  if (candidates.is_empty()) candidates.push({INT32_MAX, 0, scope});
   std::stable_sort(candidates.begin(), candidates.end(), [](const candidate& a, const candidate& b) {
     return a.key != b.key ? a.key < b.key : a.order < b.order;
   });
+  int64_t count = int64_t(candidates.length());
   int64_t at = -1;
-  for (size_t i = candidates.length(); i-- > 0;)
-    if (candidates[i].e == from) {
-      at = int64_t(i);
+  for (int64_t i = count; i-- > 0;)
+    if (candidates[size_t(i)].e == from) {
+      at = i;
       break;
     }
-  int64_t last = int64_t(candidates.length()) - 1;
-  switch (kind) {
-    case 0:
-      if (at < 0) return candidates[0].e;
-      if (at == last) {
-        wrapped_out = 1;
-        return candidates[0].e;
-      }
-      return candidates[size_t(at + 1)].e;
-    case 1:
-      if (at < 0) return candidates[size_t(last)].e;
-      if (at == 0) {
-        wrapped_out = 1;
-        return candidates[size_t(last)].e;
-      }
-      return candidates[size_t(at - 1)].e;
-    case 3:
-    case 9: return candidates[size_t(last)].e;
-    default: return candidates[0].e;
+  bool backward = kind == 1 || kind == 3 || kind == 9;
+  int64_t start = kind == 0 ? (at < 0 ? 0 : at + 1) : kind == 1 ? (at < 0 ? count - 1 : at - 1) : backward ? count - 1 : 0;
+  // Steps over candidates that cannot take the focus, wrapping once for next and previous.
+  for (int64_t n = 0, i = start; n < count; ++n, i += backward ? -1 : 1) {
+    if (i >= count || i < 0) {
+      if (kind != 0 && kind != 1) break;
+      wrapped_out = 1;
+      i = i < 0 ? count - 1 : 0;
+    }
+    element* c = candidates[size_t(i)].e;
+    if (c == from || (c->is_focusable(this) && c->is_visible_up_to(this))) return c;
   }
+  return scope;
 }
 
 bool view::navigate_focus(int kind) {

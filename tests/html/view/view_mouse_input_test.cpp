@@ -4,6 +4,7 @@
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/style/style_property.h"
+#include "html/markup/tags.h"
 #include "input_fixture.h"
 
 namespace {
@@ -181,6 +182,35 @@ TEST(ViewMouseInput, ElementsRemovedDuringDispatchGetNothingMore) {
   p.at(u"a1")->attach_behavior(p.v(), new remover(a.ptr()));
   p.down(10, 5);
   EXPECT_EQ(p.log.take(), "a1:4^");
+}
+
+}  // namespace
+
+namespace {
+
+// Ten thousand nested blocks: hover, press, focus and Tab reach the deepest laid-out element,
+// and leaving takes the hover off the whole chain, every walk a loop.
+TEST(ViewMouseInputDepth, DeepDocumentsTakeHoverClicksAndFocus) {
+  constexpr int depth = 10000;
+  std::string markup = "<html><head><style>body { margin: 0 } div { display: block; min-height: 2px }</style></head><body>";
+  for (int i = 0; i < depth; ++i) markup += i == depth - 1 ? "<div id=leaf tabindex=0>" : "<div tabindex=0>";
+  for (int i = 0; i < depth; ++i) markup += "</div>";
+  markup += "</body></html>";
+  input_test::input_page p(markup);
+  p.log.groups = "";
+  p.move(1, 1);
+  html::element* hovered = p.v()->hover_element.ptr();
+  ASSERT_NE(hovered, nullptr);
+  int levels = 0;
+  for (html::element* e = hovered; e; e = e->parent()) ++levels;
+  EXPECT_GT(levels, 900) << "the deepest laid-out element is hovered";
+  p.down(1, 1);
+  p.up(1, 1);
+  EXPECT_EQ(p.v()->focus_element.ptr(), hovered);
+  EXPECT_TRUE(p.v()->on_key(0, 258, 0, 9));
+  EXPECT_NE(p.v()->focus_element.ptr(), hovered);
+  p.v()->on_view_timer(html::view::mouse_leave_timer, 1);
+  EXPECT_FALSE(p.page.doc->find_by_tag(html::tag::id_body, false, true)->has_state(html::state::hover));
 }
 
 }  // namespace
