@@ -135,10 +135,11 @@ TEST(ViewMouseInput, StrictCaptureKeepsTheHoverUntilReleased) {
   EXPECT_EQ(p.log.take(), "a1:2^ a:2^");
   EXPECT_TRUE(p.at(u"a1")->has_state(html::state::hover));
   EXPECT_FALSE(p.at(u"b")->has_state(html::state::hover));
-  // A loose capture lets the hover move but keeps the records on the capturing element.
+  // A loose capture keeps the records inside the capturing element: below it, the hit test of
+  // its content answers its nearest child.
   p.v()->set_capture_flagged(p.at(u"a"), false);
   p.move(10, 60);
-  EXPECT_EQ(p.log.take(), "a:2^");
+  EXPECT_EQ(p.log.take(), "a2:2^ a:2^");
   p.up(10, 60);
   EXPECT_EQ(p.v()->get_capture(), nullptr);
   EXPECT_TRUE(p.at(u"b")->has_state(html::state::hover)) << "releasing the capture re-checks the hover";
