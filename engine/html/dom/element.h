@@ -409,6 +409,9 @@ public:
   // Events routed to the element (element_events.cpp): each hands the event to the view, which
   // offers it to the element's listeners and behaviors; true when one of them took it.
   virtual bool handle_mouse_event(view* v, event& e);
+  // Hover, active and pressed follow the mouse records that reach the element; focus follows a
+  // press nobody took (element_pointer_states.cpp). True when the record counts as handled.
+  bool apply_pointer_states(view* v, event& e);
   virtual bool handle_key_event(view* v, event& e);
   virtual bool handle_command_event(view* v, event& e);
   virtual bool handle_behavior_event(view* v, event& e);
@@ -1035,6 +1038,17 @@ tool::ustring element_match_key(const node* n);
 // A point mapped back through an affine matrix, truncated; a singular matrix (|determinant| at
 // most 1e-7) leaves it unchanged.
 gool::point invert_affine_point(const gool::affine& m, gool::point p);
+
+// The transforms to the view of an element and of the levels it is placed in, found in one climb
+// (element_positions.cpp), so that a pass over a chain of any depth converts points in linear
+// time: levels[0] is the element, each next one the level it sits in.
+struct view_transform_chain {
+  tool::array<element*> levels;
+  tool::array<gool::affine> to_view;
+  void build(view* v, element* from);
+  // The view point in e's coordinates; levels that the chain does not hold ask the element.
+  gool::point to_element(view* v, element* e, gool::point view_point) const;
+};
 
 // Attribute text as the type "as" names: "numeric" an integer, else a float, else the text;
 // "integer" and "float" that number or the text; "string" (and the empty text) the text.
