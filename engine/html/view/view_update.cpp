@@ -3,7 +3,6 @@
 #include <unordered_set>
 
 #include "html/dom/element.h"
-#include "html/layout/layout_data.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -42,9 +41,10 @@ void element::drop_child_styles(view*) {
   while (!stack.is_empty()) {
     element_handle x = stack.pop();
     kids.clear();
-    if (x->has_layout_data() && x->layout->is_of_type(block_layout_data::block_type_id()))
-      for (const element_handle& c : static_cast<block_layout_data&>(*x->layout).layout_children) kids.push(c);
+    // The layout children with the generated boxes, then the DOM children.
     x->collect_children_with_generated(kids);
+    for (const node_handle& n : x->children)
+      if (n->is_element()) kids.push(element_handle(static_cast<element*>(n.ptr())));
     for (const element_handle& c : kids) {
       if (!visited.insert(c.ptr()).second) continue;
       if (c->used_style->is_placeholder() && c->computed_style->is_placeholder()) continue;
