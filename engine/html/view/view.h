@@ -606,8 +606,6 @@ public:
   update_queue updates;
   // Runs the pending updates and repaints the window that shows the element now.
   virtual void flush_updates_for(element* e);
-  // Runs the pending updates and, when asked, has the window paint at once.
-  virtual void update(bool paint_now);
   // Drops the cached styles of the element's subtree; false when it held none.
   bool drop_subtree_styles(element* e);
   // A group of DOM changes records its change flags here and reports them once at its end.

@@ -10,11 +10,6 @@ namespace html {
 
 void view::queue_update(element* e, int kind) { updates.add(this, e, kind); }
 
-void view::update(bool paint_now) {
-  updates.flush(this);
-  if (paint_now) update_now();
-}
-
 void view::flush_updates_for(element*) {
   // Popup windows come with their own views; until then the element shows in this one.
   updates.flush(this);
