@@ -77,6 +77,8 @@ public:
   virtual void dispatch_hover_leave(element*, element*) {}
   virtual void dispatch_hover_enter(element*, element*) {}
   virtual element* get_popup_root_for(element*) { return nullptr; }
+  // The popup window (a view of its own) that shows the element; the base view opens none.
+  virtual view* find_popup(element*) { return nullptr; }
   virtual void on_element_script_hook(element*) {}
   virtual void on_element_disposed(element*) {}
   // ---- Animations that style changes start (element_animations.cpp) ----
