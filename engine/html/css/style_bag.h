@@ -11,6 +11,7 @@
 #include "tool/containers/handle_pool.h"
 #include "tool/containers/hash_table.h"
 #include "tool/eval/const_resolver.h"
+#include "tool/function_ref.h"
 #include "tool/lock.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
@@ -106,6 +107,9 @@ public:
   // whose states are all in the state word, applied in the element's context; null when no
   // rule is.
   tool::handle<style> class_style(tool::wchars class_name, uint64_t state, element* e);
+  // The same for the rules of a part of a drawn control (a scrollbar's "slider", "prev" ...):
+  // subject rules of that type name; ":root" rules style the "back" part, the whole control.
+  tool::handle<style> part_style(tool::chars part_name, uint64_t state, element* e);
   // The pooled records let go of their realised fonts, the last first: a deep restyle's part.
   void drop_pooled_fonts();
   uint32_t rule_counter() const { return rule_counter_; }
@@ -131,6 +135,9 @@ public:
   bool resolve(tool::wchars name, tool::value& out) override;
 
 private:
+  // The pooled style of the declarations of the accepted rules, in rule order, applied in the
+  // element's context; null when none is accepted.
+  tool::handle<style> rules_style(tool::function_ref<bool(const style_def&)> accept, element* e);
   const const_def* find_const_def(tool::wchars name) const;
 
   // Declared in the order of building, so that members are destroyed in reverse; sized in

@@ -32,12 +32,30 @@ bool rule_is_for_class(const style_def& rule, tool::wchars class_name, uint64_t 
   return first.op == u'~' && first.value.to_slice() == class_name;
 }
 
+// A subject rule (no compound to its left) of the part's type, or ":root" for the whole control
+// ("back"), whose states are all in the state word.
+bool rule_is_for_part(const style_def& rule, tool::chars part_name, uint64_t state) {
+  if (rule.left || !rule.declarations || !rule.attribute_tests.is_empty()) return false;
+  uint64_t states = rule.state_mask & ~style_def::root_state;
+  if (states & ~state) return false;
+  if (rule.state_mask & style_def::root_state) return rule.type_test == 0 && part_name == tool::chars("back");
+  return rule.type_name.to_slice() == part_name;
+}
+
 }  // namespace
 
 tool::handle<style> style_bag::class_style(tool::wchars class_name, uint64_t state, element* e) {
+  return rules_style([&](const style_def& rule) { return rule_is_for_class(rule, class_name, state); }, e);
+}
+
+tool::handle<style> style_bag::part_style(tool::chars part_name, uint64_t state, element* e) {
+  return rules_style([&](const style_def& rule) { return rule_is_for_part(rule, part_name, state); }, e);
+}
+
+tool::handle<style> style_bag::rules_style(tool::function_ref<bool(const style_def&)> accept, element* e) {
   tool::array<style_prop_list*> blocks;
   for (const tool::handle<style_def>& rule : rules_)
-    if (rule_is_for_class(*rule, class_name, state)) blocks.push(rule->declarations.ptr());
+    if (accept(*rule)) blocks.push(rule->declarations.ptr());
   if (blocks.is_empty()) return tool::handle<style>();
   style scratch;
   document_context ctx(e);

@@ -621,6 +621,10 @@ public:
   void restyle_children(view* v);
   // Clears the element's styles and marks it for a restyle, with every styled element below.
   void drop_subtree_styles();
+  // ---- Pending updates (view/view_update.cpp) ----
+  // Drops the cached styles of every styled descendant, layout children (anonymous blocks and
+  // generated boxes) and DOM children alike, each once; unstyled subtrees are passed over.
+  void drop_child_styles(view* v);
   // Unbinds this element alone: focus, hover and capture go to the parent, the style goes.
   void unbind_from_view(view* v);
 

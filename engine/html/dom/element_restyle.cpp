@@ -63,9 +63,8 @@ void element::drop_subtree_styles() {
 }
 
 void element::request_restyle(view* v) {
-  if (!v) return;
-  drop_subtree_styles();
-  v->request_restyle(this);
+  // The view drops the subtree's styles as its last step.
+  if (v) v->request_restyle(this);
 }
 
 void element::restyle_now(view* v) {

@@ -40,9 +40,7 @@ int32_t scroll_clamped(int32_t x, int32_t start, int32_t end, int32_t viewport, 
     if (upper < start) return start;
     return int32_t(std::max<int64_t>(start, std::min<int64_t>(x, upper)));
   }
-  if (x < start) return start + int32_t(std::trunc(std::atan(double(x - start) / s) / M_PI * s - 0.5));
-  if (x > last) return int32_t(last + int64_t(std::trunc(std::atan(double(x - last) / s) / M_PI * s + 0.5)));
-  return x;
+  return rubber_band(x, start, end, viewport);
 }
 
 }  // namespace

@@ -13,12 +13,40 @@
 
 namespace html {
 
+class event_mouse;
+
 // The requested and current scroll positions and the scrollbars of an element.
 struct scroll_ctx {
   int32_t requested_x = 0, requested_y = 0;
   int32_t x = 0, y = 0;
   tool::handle<scrollbar> vertical, horizontal;
+  // ---- Scrollbar services (layout/scroll_bars.cpp) ----
+  // 0 after a bar's range changed, 1 once the bars were given their rectangles.
+  uint8_t bars_placed = 0;
+  // Scrollbar modes: 1 shown when the content does not fit, 2 always, 3 overlay indicator, 4
+  // from the owner's overflow.
+  enum bar_mode : int { mode_auto = 1, mode_always = 2, mode_indicator = 3, mode_from_style = 4 };
+  // Creates, updates or removes the bar of the axis for the range and page; true when a bar
+  // that takes layout space was created, or a bar was removed.
+  bool set_vertical_range(view* v, element* owner, gool::point range, int32_t page, int mode);
+  bool set_horizontal_range(view* v, element* owner, gool::point range, int32_t page, int mode);
+  // The range from the owner's style, then the position; false without a vertical bar.
+  bool set_vertical_range_and_position(view* v, element* owner, gool::point range, int32_t page, int32_t position);
+  void set_vertical_bar(scrollbar* bar);
+  void set_horizontal_bar(scrollbar* bar);
+  // Drops the bar of the axis (0 horizontal, 1 vertical) with its stored position; false
+  // when there was none.
+  bool remove_bar(int axis);
+  // Gives the bars their rectangles in the owner's padding box and lays them out.
+  void place_bars(view* v, element* owner);
+  // Hover enter and leave reach both bars; other events the vertical bar, then the horizontal.
+  bool on_mouse(view* v, element* owner, event_mouse& e);
+  // The scroll position: the bars' where they hold the axis.
+  gool::point get_position(const element* owner) const;
 };
+
+// A position past either end approaches at most an eighth of the view's length beyond it.
+int32_t rubber_band(int32_t position, int32_t lo, int32_t hi, int32_t view_length);
 
 class layout_data : public tool::resource {
 public:

@@ -21,13 +21,14 @@ bool scroll_can(element* e, view* v, int axis, const scroll_info& info) {
 
 }  // namespace
 
-void send_scroll_event(view* v, element* e, int code, int position, bool vertical) {
+void send_scroll_event(view* v, element* e, int code, int position, bool vertical, int source, int part) {
   if (!v || !e) return;
   event_scroll record(e, code);
   record.scroll_command = code;
   record.position_word = position & 0xFFFF;
-  record.second_word = scroll_animator::event_source;
+  record.second_word = source;
   record.scroll_flag = vertical ? 1 : 0;
+  if (part) record.data = tool::value::make_int(part);
   v->send_event(record);
 }
 

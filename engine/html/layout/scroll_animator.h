@@ -53,7 +53,9 @@ private:
 };
 
 // Sends a scroll event of the code with a position on an axis (vertical sets the flag) to the
-// element; the animator is its source.
-void send_scroll_event(view* v, element* e, int code, int position, bool vertical);
+// element from a source (the animator's by default); a scrollbar part, when given, is the
+// event's data.
+void send_scroll_event(view* v, element* e, int code, int position, bool vertical,
+                       int source = scroll_animator::event_source, int part = 0);
 
 }  // namespace html

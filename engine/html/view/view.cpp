@@ -40,6 +40,7 @@ void view::request_update(element* e, int kind) {
 
 void view::on_element_removed(element* e, bool close_popups) {
   ++removal_count;
+  updates.forget(e);
   if (e->has_state(state::owns_popup | state::popup) || close_popups) close_popups_inside(e);
   element* p = e->parent();
   bool live_parent = p && !p->is_disposed();

@@ -19,6 +19,7 @@
 #include "html/view/iwindow.h"
 #include "html/view/media_vars.h"
 #include "html/view/pump.h"
+#include "html/view/update_queue.h"
 #include "html/view/view_callback.h"
 #include "tool/async/dispatch.h"
 #include "tool/codecs/cabinet_mounts.h"
@@ -71,7 +72,7 @@ public:
   virtual void request_element_refresh(element*, int) {}
   // False when an open mutation scope covers the element and has recorded the change; true when
   // the caller must report it at once.
-  virtual bool defer_to_mutation_scope(element*, int) { return true; }
+  virtual bool defer_to_mutation_scope(element* e, int flags);
   // The view's clean-up when an element leaves it.
   virtual void on_element_removed(element* e, bool close_popups);
   virtual void close_popups_inside(element*) {}
@@ -88,7 +89,7 @@ public:
   // The element whose animations are being updated; not held.
   element* updating_animations_of = nullptr;
   // Adds an element to the pending updates, keeping the highest kind per element.
-  virtual void queue_update(element*, int) {}
+  virtual void queue_update(element* e, int kind);
   virtual document* get_document() const;
   // Repaints the rectangle of the element (own coordinates); an empty one means its whole box
   // with its outline (view_refresh.cpp).
@@ -606,6 +607,25 @@ public:
   virtual bool close_popups_anchored_at(element*) { return false; }
   virtual void enable_popup_of(element*, bool) {}
   virtual void close_popup(element*) {}
+
+  // ---- Pending updates and mutation scopes (view_update.cpp, view_mutations.cpp) ----
+  update_queue updates;
+  // Runs the pending updates and repaints the window that shows the element now.
+  virtual void flush_updates_for(element* e);
+  // Drops the cached styles of the element's subtree; false when it held none.
+  bool drop_subtree_styles(element* e);
+  // A group of DOM changes records its change flags here and reports them once at its end.
+  struct mutation_entry {
+    element_handle element;
+    int32_t flags = 0;
+  };
+  tool::array<mutation_entry> mutation_stack;
+  size_t push_mutation_scope(const mutation_entry& entry);
+  // The innermost entry; an empty one when no scope is open.
+  const mutation_entry& top_mutation_scope() const;
+  // Ends the innermost scope; recorded flags reach its element's children-changed report,
+  // marked outermost when no open scope holds flags any more.
+  void pop_mutation_scope();
 
   // ---- Smooth and inertial scrolling (view_scroll_animation.cpp) ----
   // The element's running scroll animator is reused, else a new one is started: a smooth move

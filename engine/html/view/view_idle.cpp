@@ -23,6 +23,7 @@ bool view::on_idle() {
     restyle_root.reset();
     root->update_state_styles(this);
   }
+  if (updates.has_pending()) updates.flush(this);
   if (count_pending() != 0) {
     input_batch_scope batch(this, true);
     drain_posted(true);

@@ -42,6 +42,7 @@ void view::layout_document(bool force) {
 }
 
 void view::update(bool paint_now) {
+  updates.flush(this);
   layout_document(false);
   if (paint_now) update_now();
 }

@@ -137,8 +137,7 @@ bool view::request_restyle(element* e) {
     // Two pending subtrees apart: the pass starts where both lie.
     if (element* both = common_parent_ancestor(root, e)) restyle_root = both;
   }
-  // Until styles are dropped here, the answer says whether the element had a style to drop.
-  return e->computed_style.ptr() != style::placeholder();
+  return drop_subtree_styles(e);
 }
 
 }  // namespace html

@@ -29,10 +29,10 @@ laid_out::~laid_out() {
 
 html::element* laid_out::by_id(const char16_t* id) const { return doc->find_by_id(tool::wchars(id)); }
 
-laid_out load(const std::string& markup, int width, int height) {
+laid_out load(const std::string& markup, int width, int height, html::view* host) {
   html::init_name_registries(true);
   laid_out out;
-  out.view = new layout_text_view();
+  out.view = host ? host : new layout_text_view();
   out.view->client_size = {width, height};
   out.doc = new html::document(u"test://layout.htm", html::tag::id_html);
   out.doc->attach_view(out.view.ptr());
@@ -43,8 +43,8 @@ laid_out load(const std::string& markup, int width, int height) {
   return out;
 }
 
-laid_out lay_out(const std::string& markup, int width, int height) {
-  laid_out out = load(markup, width, height);
+laid_out lay_out(const std::string& markup, int width, int height, html::view* host) {
+  laid_out out = load(markup, width, height, host);
   out.doc->layout_as_root(out.view.ptr(), {width, height});
   out.dump = box_tree::dump(out.view.ptr(), out.doc.ptr());
   return out;

@@ -22,9 +22,10 @@ struct laid_out {
   html::element* by_id(const char16_t* id) const;
 };
 
-// Parses and styles the markup in a view of that client size without laying it out.
-laid_out load(const std::string& markup, int width, int height);
+// Parses and styles the markup in a view of that client size without laying it out; in the
+// given view when there is one.
+laid_out load(const std::string& markup, int width, int height, html::view* host = nullptr);
 // The same, laid out at width x height and dumped.
-laid_out lay_out(const std::string& markup, int width, int height);
+laid_out lay_out(const std::string& markup, int width, int height, html::view* host = nullptr);
 
 }  // namespace layout_test

@@ -1,0 +1,138 @@
+// The element's scroll record and its scrollbars: bars created, updated or dropped for a scroll
+// range by the overflow mode, placed in the owner's padding box, given mouse input; and the
+// rubber band that bounds an elastic overscroll.
+#include <algorithm>
+#include <cmath>
+
+#include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/layout/scrollbar_indicator.h"
+#include "html/style/style.h"
+#include "html/view/event_mouse.h"
+
+namespace html {
+
+namespace {
+
+constexpr int scroll_bars_mouse_enter = 0, scroll_bars_mouse_leave = 1;
+
+// The bar mode an overflow value asks for; mode_from_style when it asks for none.
+int scroll_bars_mode_of(int32_t overflow) {
+  if (overflow == style::overflow_scroll) return scroll_ctx::mode_always;
+  if (overflow == style::overflow_auto) return scroll_ctx::mode_auto;
+  if (overflow == style::overflow_scroll_indicator) return scroll_ctx::mode_indicator;
+  return scroll_ctx::mode_from_style;
+}
+
+// Creates or updates one axis' bar; the shared half of the two range setters.
+bool scroll_bars_set_range(scroll_ctx& c, view* v, element* owner, int axis, gool::point range, int32_t page, int mode) {
+  const bool vertical = axis == 1;
+  tool::handle<scrollbar>& bar = vertical ? c.vertical : c.horizontal;
+  const style* s = owner->get_style(v);
+  if (mode == scroll_ctx::mode_from_style) mode = scroll_bars_mode_of(vertical ? s->overflow_y : s->overflow_x);
+  const int32_t lo = range.x, hi = range.y;
+  if (mode != scroll_ctx::mode_always && (lo >= hi || int64_t(page) >= int64_t(hi) - lo)) {
+    bool removed = c.remove_bar(axis);
+    (vertical ? c.y : c.x) = lo;
+    return removed;
+  }
+  bool created = false;
+  if (!bar) {
+    bar = mode == scroll_ctx::mode_indicator ? new scrollbar_indicator(vertical) : new scrollbar(vertical);
+    bar->reversed = vertical ? s->get_vertical_align(1) == 3 : s->get_horizontal_align() == 3;
+    created = mode != scroll_ctx::mode_indicator;
+  }
+  // The vertical page never exceeds the range's end; the horizontal one keeps its size.
+  const int32_t shown = vertical ? std::min(page, hi) : page;
+  bar->set_range(v, owner, lo, hi, shown, std::min(shown, std::max(10, shown / 12)));
+  c.bars_placed = 0;
+  return created;
+}
+
+}  // namespace
+
+bool scroll_ctx::set_vertical_range(view* v, element* owner, gool::point range, int32_t page, int mode) {
+  return scroll_bars_set_range(*this, v, owner, 1, range, page, mode);
+}
+
+bool scroll_ctx::set_horizontal_range(view* v, element* owner, gool::point range, int32_t page, int mode) {
+  return scroll_bars_set_range(*this, v, owner, 0, range, page, mode);
+}
+
+bool scroll_ctx::set_vertical_range_and_position(view* v, element* owner, gool::point range, int32_t page, int32_t position) {
+  set_vertical_range(v, owner, range, page, mode_from_style);
+  if (!vertical) return false;
+  vertical->set_position(v, owner, position, false);
+  return true;
+}
+
+void scroll_ctx::set_vertical_bar(scrollbar* bar) { vertical = bar; }
+void scroll_ctx::set_horizontal_bar(scrollbar* bar) { horizontal = bar; }
+
+bool scroll_ctx::remove_bar(int axis) {
+  tool::handle<scrollbar>& bar = axis == 1 ? vertical : horizontal;
+  if (!bar) return false;
+  bar = nullptr;
+  (axis == 1 ? y : x) = 0;
+  bars_placed = 0;
+  return true;
+}
+
+void scroll_ctx::place_bars(view* v, element* owner) {
+  bars_placed = 1;
+  if (!owner->has_layout_data()) return;
+  const layout_data& d = *owner->layout;
+  const gool::size size = owner->get_size();
+  const int32_t left = d.inner_borders[0] - d.paddings[0], top = d.inner_borders[1] - d.paddings[1];
+  const int32_t right = size.width + d.paddings[2] - d.inner_borders[2];
+  const int32_t bottom = size.height + d.paddings[3] - d.inner_borders[3];
+  const bool rtl = owner->get_style(v)->direction == 1;
+  // The thickness comes from the part styles.
+  for (scrollbar* bar : {vertical.ptr(), horizontal.ptr()})
+    if (bar) bar->update_styles(v, owner);
+  const int32_t across_v = vertical ? vertical->get_vertical_thickness(v, owner) : 0;
+  const int32_t across_h = horizontal ? horizontal->get_horizontal_thickness(v, owner) : 0;
+  gool::rect vr{}, hr{};
+  if (vertical) {
+    vr = rtl ? gool::rect{left, top, left + across_v, bottom - across_h} : gool::rect{right - across_v, top, right, bottom - across_h};
+    if (vertical->is_not_control()) vertical->set_rect(vr);
+    vertical->layout(v, owner);
+  }
+  if (horizontal) {
+    int32_t start = rtl && vertical ? vr.right : left, end = !rtl && vertical ? vr.left : right;
+    hr = {start, bottom - across_h, end, bottom};
+    if (horizontal->is_not_control()) horizontal->set_rect(hr);
+    horizontal->layout(v, owner);
+  }
+}
+
+bool scroll_ctx::on_mouse(view* v, element* owner, event_mouse& e) {
+  const int code = e.get_code() & (event::type_mask | event::sinking);
+  for (scrollbar* bar : {vertical.ptr(), horizontal.ptr()}) {
+    if (!bar) continue;
+    if (code == (event::sinking | scroll_bars_mouse_enter)) bar->on_mouse_enter(v, owner);
+    else if (code == (event::sinking | scroll_bars_mouse_leave)) bar->on_mouse_leave(v, owner);
+  }
+  if (vertical && vertical->on_mouse(v, owner, e)) return true;
+  return horizontal && horizontal->on_mouse(v, owner, e);
+}
+
+gool::point scroll_ctx::get_position(const element* owner) const {
+  gool::point p{x, y};
+  if (horizontal && !(owner->box_flags & element::x_position_owned)) p.x = horizontal->get_position();
+  if (vertical && !(owner->box_flags & element::y_position_owned)) p.y = vertical->get_position();
+  return p;
+}
+
+int32_t rubber_band(int32_t a, int32_t lo, int32_t hi, int32_t d) {
+  if (int64_t(hi) - lo < d) return lo;
+  const int32_t e = 2 * (d / 8);
+  // Below 8 pixels there is no room to overshoot: the position clamps.
+  if (e == 0) return int32_t(std::clamp<int64_t>(a, lo, std::max<int64_t>(lo, int64_t(hi) - d)));
+  const int64_t end = int64_t(hi) - d;
+  if (a < lo) return lo + int32_t(std::trunc(std::atan(double(int64_t(a) - lo) / e) / M_PI * e - 0.5));
+  if (a > end) return int32_t(end + int64_t(std::trunc(std::atan(double(a - end) / e) / M_PI * e + 0.5)));
+  return a;
+}
+
+}  // namespace html

@@ -1,0 +1,108 @@
+// What a queued change invalidates: measurements dropped from the changed element up to the
+// nearest pending relayout root, popup or relayout boundary, which becomes a relayout root. The
+// walks loop up the containing blocks, so depth costs no native stack.
+#include "html/dom/element.h"
+#include "html/markup/tags.h"
+#include "html/view/update_queue.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+// A ::marker or ::shade box only measures itself again.
+bool update_invalidates_generated_box(element* e) {
+  if (e->tag_id() == tag::id_marker) e->box_flags &= ~element::marker_laid_out;
+  else if (e->tag_id() == tag::id_shade) e->box_flags &= ~element::shade_laid_out;
+  else return false;
+  e->drop_intrinsic_sizes();
+  return true;
+}
+
+// The next element of an upward walk; null at the top.
+element* update_walk_up(view* v, element* x) {
+  element* up = x->get_containing_block(v);
+  return up == x ? nullptr : up;
+}
+
+}  // namespace
+
+void update_queue::invalidate_upwards(view* v, element* e, element* start, bool drop_popups) {
+  element* pending = nullptr;
+  const bool inside = find_pending_root(e, pending);
+  for (element* x = start; x; x = update_walk_up(v, x)) {
+    if (x->has_state(state::popup)) {
+      if (drop_popups) x->drop_layout(v);
+      else x->drop_intrinsic_sizes();
+      add_root(x);
+      return;
+    }
+    if (inside) {
+      if (x == pending) return;
+    } else if (x != e && x->is_relayout_boundary(v)) {
+      v->refresh_element(x, {});
+      x->drop_intrinsic_sizes();
+      add_root(x);
+      return;
+    }
+    x->drop_intrinsic_sizes();
+  }
+  if (inside) return;
+  element* root = v->get_root_element();
+  if (!root) return;
+  v->update_rect({});
+  root->drop_intrinsic_sizes();
+  add_root(root);
+}
+
+void update_queue::invalidate_measure(view* v, element* e) {
+  if (update_invalidates_generated_box(e)) return;
+  invalidate_upwards(v, e, e, false);
+}
+
+void update_queue::invalidate_from(view* v, element* s) {
+  if (update_invalidates_generated_box(s)) return;
+  element* pending = nullptr;
+  element* start = find_pending_root(s, pending) ? s : update_walk_up(v, s);
+  if (!start) {
+    // Nothing above: s is the top and lays out again itself.
+    if (s->has_layout_data() || s == v->get_root_element()) {
+      v->update_rect({});
+      s->drop_intrinsic_sizes();
+      add_root(s);
+    }
+    return;
+  }
+  invalidate_upwards(v, s, start, true);
+}
+
+void update_queue::invalidate_content(view* v, element* e) {
+  if (update_invalidates_generated_box(e)) return;
+  element* start = e;
+  if (!e->is_relayout_boundary(v)) {
+    if (element* lp = e->get_layout_parent()) {
+      lp->drop_intrinsic_sizes();
+      lp->internal_flags &= ~flag::layout_current;
+      start = lp;
+    }
+    element* dp = e->parent();
+    if (dp && dp != e->get_layout_parent()) {
+      dp->drop_intrinsic_sizes();
+      dp->internal_flags &= ~flag::layout_current;
+      start = dp;
+    }
+  }
+  e->request_restyle(v);
+  e->drop_layout(v);
+  e->internal_flags &= ~flag::layout_current;
+  if (e->is_in_normal_flow(v)) {
+    if (element* c = e->find_block_container(v)) {
+      c->invalidate_style(v, false);
+      c->internal_flags &= ~flag::layout_current;
+      start = c;
+    }
+  }
+  invalidate_from(v, start);
+}
+
+}  // namespace html

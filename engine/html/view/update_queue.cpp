@@ -1,0 +1,209 @@
+// Queueing element updates and flushing them: restyles and repaints at once, measurement
+// invalidation into relayout roots, the roots laid out again in at most ten passes, then the
+// deferred scroll requests.
+#include "html/view/update_queue.h"
+
+#include <utility>
+
+#include "html/layout/layout_data.h"
+#include "html/layout/layout_kind.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+// Clears the flag when the flush ends, also by an exception.
+struct update_flush_guard {
+  bool& flag;
+  explicit update_flush_guard(bool& f) : flag(f) { flag = true; }
+  ~update_flush_guard() { flag = false; }
+};
+
+// The nearest element at or above e that has a box of its own.
+element* update_layout_box_ancestor(element* e) {
+  while (e && !e->has_layout_data()) e = e->parent();
+  return e;
+}
+
+// Positioned out of flow with both offsets of one corner given: its place does not depend on
+// its container's layout.
+bool update_placed_by_offsets(const style* s) {
+  if (s->position != style::absolute && s->position != style::fixed && s->position != style::popup) return false;
+  auto given = [](const length& l) { return !l.is_undefined() && !l.is_keyword(length::kw_auto); };
+  return (given(s->left) && given(s->top)) || (given(s->right) && given(s->bottom));
+}
+
+}  // namespace
+
+void update_queue::add(view* v, element* e, int kind) {
+  if (!e) return;
+  if (relayout_roots.is_empty() && items.is_empty()) v->schedule_idle_locked();
+  auto [at, fresh] = item_index.try_emplace(e, uint32_t(items.length()));
+  if (fresh) {
+    items.push(qitem{element_handle(e), kind});
+    return;
+  }
+  qitem& item = items[at->second];
+  if (kind > item.kind) item.kind = kind;
+}
+
+int update_queue::queued_kind(const element* e) const {
+  auto at = item_index.find(e);
+  return at == item_index.end() || !items[at->second].element ? 0 : items[at->second].kind;
+}
+
+void update_queue::forget(element* e) {
+  auto at = item_index.find(e);
+  if (at == item_index.end()) return;
+  items[at->second].element.reset();
+  item_index.erase(at);
+}
+
+void update_queue::add_root(element* r) {
+  if (root_index.try_emplace(r, uint32_t(relayout_roots.length())).second) relayout_roots.push(element_handle(r));
+}
+
+void update_queue::clear() {
+  items.clear();
+  item_index.clear();
+  relayout_roots.clear();
+  root_index.clear();
+  scroll_requests.clear();
+}
+
+bool update_queue::find_pending_root(element* e, element*& root) const {
+  if (root_index.empty() || !e || !e->is_connected()) return false;
+  uint32_t best = UINT32_MAX;
+  for (element* up = e->parent(); up; up = up->parent()) {
+    auto at = root_index.find(up);
+    if (at != root_index.end() && at->second < best) {
+      best = at->second;
+      root = up;
+    }
+  }
+  return best != UINT32_MAX;
+}
+
+void update_queue::defer_scroll_to(element* e, gool::point to, int value, bool flag) {
+  scroll_request* found = nullptr;
+  for (scroll_request& r : scroll_requests)
+    if (r.element.ptr() == e) found = &r;
+  if (!found) {
+    scroll_requests.push(scroll_request{});
+    found = &scroll_requests.last();
+    found->element = e;
+  }
+  found->kind = scroll_position;
+  found->x = to.x;
+  found->y = to.y;
+  found->value = value;
+  found->flag = flag;
+}
+
+void update_queue::relayout(view* v, element* r) {
+  if (r->is_disposed() || !r->is_connected() || r->get_document_view() != v) return;
+  r->update_state_styles(v);
+  const style* s = r->get_style(v);
+  element* container = r->get_layout_parent();
+  if (!container) {
+    // The view's root: laid out at the client size.
+    r->layout_as_root(v, v->get_client_size());
+    v->refresh_element(r, {});
+    laid_out.push(tool::weak_handle<element>(r));
+    return;
+  }
+  const bool shown = !s->is_display_none() && s->visibility != style::visibility_none;
+  const bool popup = r->has_state(state::popup);
+  if (!popup && !shown) return;
+  if (!popup && !update_placed_by_offsets(s) && s->position >= style::absolute) {
+    // Placed by its containing block: that one lays out again.
+    if (element* cb = r->get_containing_block(v); cb && cb != r) {
+      cb->drop_intrinsic_sizes();
+      add_root(cb);
+    }
+    return;
+  }
+  int32_t w = r->has_layout_data() ? r->layout->content_width : 0;
+  int32_t h = r->has_layout_data() ? r->layout->content_height : 0;
+  if (w <= 0 && h <= 0) {
+    // Never measured: its container sizes it.
+    container->drop_intrinsic_sizes();
+    add_root(container);
+    return;
+  }
+  r->ensure_layout(v);
+  r->layout_width(v, w);
+  r->layout_height(v, h);
+  v->refresh_element(r, {});
+  laid_out.push(tool::weak_handle<element>(r));
+}
+
+void update_queue::flush(view* v) {
+  if (flushing) return;
+  update_flush_guard guard(flushing);
+  tool::handle<view> keep(v);
+  passes = 0;
+  laid_out.clear();
+  tool::array<qitem> work = std::move(items);
+  items = tool::array<qitem>();
+  item_index.clear();
+  for (qitem& item : work) {
+    element* e = item.element.ptr();
+    if (!e || !e->is_connected()) continue;
+    ++count;
+    switch (item.kind) {
+      case restyle: e->restyle_now(v); break;
+      case position: {
+        element* from = e;
+        if (element* root = e->layer_root_link.ptr()) {
+          if (root->has_layout_data() && root->layout->positioned) {
+            root->layout->positioned->order_valid = false;
+            root->layout->positioned->positions_valid = false;
+          }
+          v->refresh_element(root, {});
+          from = root;
+        }
+        invalidate_measure(v, from);
+        break;
+      }
+      case measure: {
+        element* lp = e->get_layout_parent();
+        if (lp && lp->get_layout_kind() == kind_text) invalidate_content(v, e);
+        else invalidate_measure(v, e);
+        break;
+      }
+      case content: invalidate_content(v, e); break;
+      default:
+        if (element* box = update_layout_box_ancestor(e)) v->refresh_element(box, {});
+        e->request_restyle(v);
+        break;
+    }
+  }
+  work.clear();
+  for (; passes < max_passes && !relayout_roots.is_empty(); ++passes) {
+    std::swap(relayout_roots, spare_roots);
+    root_index.clear();
+    for (size_t i = 0; i < spare_roots.length(); ++i) {
+      element_handle r = spare_roots[i];
+      relayout(v, r.ptr());
+    }
+    spare_roots.clear();
+  }
+  tool::array<scroll_request> scrolls = std::move(scroll_requests);
+  scroll_requests = tool::array<scroll_request>();
+  for (const scroll_request& r : scrolls) {
+    element_handle e(r.element.ptr());
+    if (!e || !e->is_connected() || e->get_document_view() != v) continue;
+    // Bringing into view waits for the scrolling ancestor queries of relayout.
+    if (r.kind != scroll_position) continue;
+    e->scroll_axis_to(v, 0, r.x, false);
+    e->scroll_axis_to(v, 1, r.y, false);
+  }
+  count = 0;
+  v->move_child_windows();
+  if (has_pending()) v->schedule_idle_locked();
+}
+
+}  // namespace html

@@ -1,0 +1,81 @@
+// The view's pending updates: one entry per changed element with the strongest kind asked for,
+// turned on a flush into restyles, repaints and a short list of relayout roots (the nearest
+// ancestors whose size does not follow their content), laid out again in at most ten passes,
+// and the scroll requests that waited for layout.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "html/dom/element.h"
+#include "tool/containers/array.h"
+#include "tool/weak.h"
+
+namespace html {
+
+class view;
+
+class update_queue {
+public:
+  // Update kinds.
+  enum kind : int { none = 0, restyle = 1, repaint = 2, position = 3, measure = 4, content = 5 };
+  static constexpr int max_passes = 10;
+  // A scroll request of this kind sets a position; any other kind brings the element into view.
+  static constexpr uint8_t scroll_position = 255;
+
+  struct qitem {
+    element_handle element;
+    int32_t kind = 0;
+  };
+  struct scroll_request {
+    tool::weak_handle<html::element> element;
+    uint8_t kind = scroll_position;
+    int32_t x = 0, y = 0, value = 0;
+    bool flag = false;
+  };
+
+  // Queues the element (connected and of this view) with the kind, keeping the strongest one
+  // asked for; the first entry of an empty queue wakes the view.
+  void add(view* v, element* e, int kind);
+  // Runs the pending updates; a nested call returns at once.
+  void flush(view* v);
+  // The relayout root the element lies inside, when one is pending.
+  bool find_pending_root(element* e, element*& root) const;
+  // Drops measurements from the element up to the nearest relayout root or boundary.
+  void invalidate_measure(view* v, element* e);
+  // The element's layout object is rebuilt; its containers measure again.
+  void invalidate_content(view* v, element* e);
+  void invalidate_from(view* v, element* s);
+  // Records (or replaces) a scroll-position request of the element, run after the relayout.
+  void defer_scroll_to(element* e, gool::point to, int value, bool flag);
+  // The element left the view: its entry no longer holds it.
+  void forget(element* e);
+
+  // Drops every pending entry and scroll request: what is queued is laid out afresh already.
+  void clear();
+  bool has_pending() const { return !items.is_empty() || !relayout_roots.is_empty(); }
+  // The kind queued for the element; 0 when it has no entry.
+  int queued_kind(const element* e) const;
+
+  uint32_t count = 0;
+  bool flushing = false;
+  element_list relayout_roots, spare_roots;
+  tool::array<qitem> items;
+  tool::array<scroll_request> scroll_requests;
+  // What the last flush did: its relayout passes and the roots it laid out.
+  int passes = 0;
+  tool::array<tool::weak_handle<element>> laid_out;
+
+private:
+  // Adds a relayout root once, remembering its place in the list, so that the pending root of
+  // an element is found among its ancestors rather than by scanning every root.
+  void add_root(element* r);
+  void relayout(view* v, element* r);
+  // The walk of invalidate_measure after its ::marker/::shade step; drop_popups makes a popup
+  // reached rebuild its layout object rather than only measure again.
+  void invalidate_upwards(view* v, element* e, element* start, bool drop_popups);
+  std::unordered_map<const element*, uint32_t> item_index;
+  std::unordered_map<const element*, uint32_t> root_index;
+};
+
+}  // namespace html

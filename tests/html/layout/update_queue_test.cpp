@@ -1,0 +1,222 @@
+// The pending-update queue: changes queued per element with the strongest kind, flushed into
+// relayouts that stop at the nearest relayout boundary (and give the layout a full pass would),
+// at most ten relayout passes, removed elements dropped, and mutation scopes that defer the
+// children-changed report to the end of the outermost scope.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "box_tree_dump.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/tags.h"
+#include "html/view/mutation_scope.h"
+#include "layout_fixture.h"
+
+namespace {
+
+using layout_test::lay_out;
+
+// Counts its wake-ups; while looping, every repaint of a relayout root invalidates it again.
+class update_counting_view : public html::view {
+public:
+  int wakes = 0;
+  bool looping = false;
+  void schedule_idle() override { ++wakes; }
+  void refresh_element(html::element* e, const gool::rect& area) override {
+    html::view::refresh_element(e, area);
+    if (!looping || invalidating || !updates.flushing || !e->has_layout_data() || !e->get_layout_parent()) return;
+    invalidating = true;
+    if (html::element* c = e->get_first_element_child()) updates.invalidate_measure(this, c);
+    invalidating = false;
+  }
+  bool invalidating = false;
+};
+
+std::string update_root_label(const layout_test::laid_out& r) {
+  std::string out;
+  for (const auto& w : r.view->updates.laid_out) {
+    html::element* e = w.ptr();
+    if (!out.empty()) out += ",";
+    if (!e) out += "gone";
+    else if (e == r.doc.ptr()) out += "document";
+    else
+      for (char16_t ch : e->attributes.get(html::attribute::id_id)) out += char(ch);
+  }
+  return out;
+}
+
+// Laid out, with what loading queued already flushed.
+layout_test::laid_out settled(const std::string& markup, html::view* host = nullptr) {
+  layout_test::laid_out r = lay_out(markup, 800, 600, host);
+  r.view->on_idle();
+  return r;
+}
+
+const char* const update_page =
+    "<div id=outer style='width:400px'>"
+    "<div id=frame style='width:300px;height:200px;overflow:hidden'>"
+    "<div id=box style='width:200px;height:100px;overflow:hidden'>"
+    "<div id=inner style='height:20px'></div><div id=sib style='height:5px'></div></div></div>"
+    "<div id=after style='height:10px'></div></div>";
+
+TEST(UpdateQueue, RelayoutStopsAtTheBoundaryAndMatchesAFullLayout) {
+  struct relayout_case {
+    const char16_t* id;
+    const char16_t* style;  // null: a measure request without a change
+    const char* root;       // what was laid out again
+    std::string from, to;
+  } cases[] = {
+      // Measuring again stops at the box of its own size around it.
+      {u"inner", nullptr, "box", "", ""},
+      // A new style rebuilds the container's layout object: the box above it lays out again.
+      {u"inner", u"height:50px", "frame", "id=inner style='height:20px'", "id=inner style='height:50px'"},
+      // Nothing between it and the top stops the walk.
+      {u"after", u"height:30px", "document", "id=after style='height:10px'", "id=after style='height:30px'"},
+  };
+  for (const relayout_case& c : cases) {
+    layout_test::laid_out r = settled(update_page);
+    html::element* e = r.by_id(c.id);
+    ASSERT_NE(e, nullptr);
+    if (c.style) e->set_attribute(html::attribute::id_style, c.style, r.view.ptr());
+    else r.view->request_update(e, 4);
+    // The idle pass: the pending restyle, then the flush.
+    r.view->on_idle();
+    EXPECT_EQ(update_root_label(r), c.root);
+    EXPECT_EQ(r.view->updates.passes, 1);
+    std::string changed = update_page;
+    if (!c.from.empty()) changed.replace(changed.find(c.from), c.from.size(), c.to);
+    EXPECT_EQ(box_tree::dump(r.view.ptr(), r.doc.ptr()), lay_out(changed, 800, 600).dump) << c.root;
+    EXPECT_FALSE(r.view->updates.has_pending());
+  }
+}
+
+TEST(UpdateQueue, KeepsTheStrongestKindAndWakesOnce) {
+  tool::handle<update_counting_view> v(new update_counting_view());
+  layout_test::laid_out r = settled(update_page, v.ptr());
+  html::element* inner = r.by_id(u"inner");
+  html::element* sib = r.by_id(u"sib");
+  int before = v->wakes;
+  v->request_update(inner, 2);
+  v->request_update(inner, 5);
+  v->request_update(sib, 5);
+  v->request_update(sib, 2);
+  v->request_update(sib, 0);
+  EXPECT_EQ(v->wakes, before + 1);
+  EXPECT_EQ(v->updates.queued_kind(inner), 5);
+  EXPECT_EQ(v->updates.queued_kind(sib), 5);
+  EXPECT_EQ(v->updates.items.length(), 2u);
+  // Two content changes under one boundary: one root, one pass.
+  v->update(false);
+  EXPECT_EQ(update_root_label(r), "frame");
+  EXPECT_EQ(v->updates.passes, 1);
+  EXPECT_EQ(v->updates.queued_kind(inner), 0);
+}
+
+TEST(UpdateQueue, RemovedElementsLeaveTheQueue) {
+  layout_test::laid_out r = settled(update_page);
+  html::element* inner = r.by_id(u"inner");
+  html::element_handle hold(inner);
+  r.view->request_update(inner, 4);
+  ASSERT_EQ(r.view->updates.queued_kind(inner), 4);
+  inner->remove_from_parent(true, r.view.ptr());
+  EXPECT_EQ(r.view->updates.queued_kind(inner), 0);
+  r.view->update(false);
+  std::string changed = update_page;
+  const std::string gone = "<div id=inner style='height:20px'></div>";
+  changed.erase(changed.find(gone), gone.size());
+  EXPECT_EQ(box_tree::dump(r.view.ptr(), r.doc.ptr()), lay_out(changed, 800, 600).dump);
+  // A disconnected element never enters the queue.
+  r.view->request_update(inner, 5);
+  EXPECT_EQ(r.view->updates.queued_kind(inner), 0);
+}
+
+TEST(UpdateQueue, RelayoutPassesStopAtTen) {
+  tool::handle<update_counting_view> v(new update_counting_view());
+  layout_test::laid_out r = settled(update_page, v.ptr());
+  v->looping = true;
+  v->request_update(r.by_id(u"inner"), 4);
+  int before = v->wakes;
+  v->update(false);
+  EXPECT_EQ(v->updates.passes, 10);
+  // The root the tenth pass added stays queued and wakes the view for a later flush.
+  EXPECT_TRUE(v->updates.has_pending());
+  EXPECT_EQ(v->wakes, before + 1);
+  v->looping = false;
+  v->update(false);
+  EXPECT_FALSE(v->updates.has_pending());
+}
+
+TEST(UpdateQueue, MutationScopesNestAndReportOnceAtTheEnd) {
+  layout_test::laid_out r = settled(update_page);
+  html::view* v = r.view.ptr();
+  html::element* box = r.by_id(u"box");
+  html::element* after = r.by_id(u"after");
+  v->update(false);
+  {
+    html::mutation_scope outer(v, box);
+    {
+      html::mutation_scope inner(v, box);
+      EXPECT_EQ(v->mutation_stack.length(), 1u);
+      html::element_handle p(new html::element(html::tag::id_div));
+      p->set_attribute(html::attribute::id_style, u"height:7px", nullptr);
+      box->append_child(html::node_handle(p.ptr()), v);
+      EXPECT_EQ(v->top_mutation_scope().flags, 1);
+      // An element outside the scope's element reports at once.
+      EXPECT_TRUE(v->defer_to_mutation_scope(after, 1));
+    }
+    EXPECT_EQ(v->mutation_stack.length(), 1u);
+    EXPECT_EQ(v->updates.queued_kind(box), 0);
+  }
+  EXPECT_TRUE(v->mutation_stack.is_empty());
+  EXPECT_EQ(v->updates.queued_kind(box), 5);
+  v->update(false);
+  std::string changed = update_page;
+  const std::string last = "<div id=sib style='height:5px'></div>";
+  changed.insert(changed.find(last) + last.size(), "<div style='height:7px'></div>");
+  EXPECT_EQ(box_tree::dump(v, r.doc.ptr()), lay_out(changed, 800, 600).dump);
+  // No open scope: the caller reports itself.
+  EXPECT_TRUE(v->defer_to_mutation_scope(box, 1));
+}
+
+TEST(UpdateQueue, ScrollPositionWaitsForTheRelayout) {
+  layout_test::laid_out r = settled("<div id=pane style='width:100px;height:100px;overflow:auto'><div id=tall style='height:50px'></div></div>");
+  html::element* pane = r.by_id(u"pane");
+  html::element* tall = r.by_id(u"tall");
+  tall->set_attribute(html::attribute::id_style, u"height:500px", r.view.ptr());
+  r.view->updates.defer_scroll_to(pane, {0, 120}, 0, false);
+  r.view->on_idle();
+  EXPECT_EQ(pane->get_scroll_position(r.view.ptr()).y, 120);
+  EXPECT_TRUE(r.view->updates.scroll_requests.is_empty());
+}
+
+// Each edit sits inside a box of its own: the flush walks one step per edit and lays out one
+// small root per edit, so doubling the edits about doubles the time.
+double update_flush_seconds(int boxes) {
+  std::string markup;
+  markup.reserve(size_t(boxes) * 80);
+  for (int i = 0; i < boxes; ++i) markup += "<div style='width:50px;height:10px;overflow:hidden'><p style='height:4px'></p></div>";
+  layout_test::laid_out r = layout_test::load(markup, 800, 600);
+  r.doc->layout_as_root(r.view.ptr(), {800, 600});
+  // What loading queued is laid out already.
+  r.view->updates.clear();
+  html::element_list ps;
+  for (size_t i = 0; i < r.doc->children.length(); ++i) {
+    html::node* n = r.doc->children[i].ptr();
+    if (n->is_element()) ps.push(html::element_handle(static_cast<html::element*>(n)->get_first_element_child()));
+  }
+  auto start = std::chrono::steady_clock::now();
+  for (const html::element_handle& p : ps) r.view->request_update(p.ptr(), 4);
+  r.view->update(false);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.view->updates.laid_out.length(), size_t(boxes));
+  return seconds;
+}
+
+TEST(UpdateQueue, TenThousandEditsFlushInNearLinearTime) {
+  double small = update_flush_seconds(5000);
+  double large = update_flush_seconds(10000);
+  EXPECT_LT(large, small * 3.2 + 0.05) << small << " s for 5,000, " << large << " s for 10,000";
+}
+
+}  // namespace
