@@ -8,6 +8,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_factory.h"
 #include "html/layout/layout_length.h"
+#include "html/markup/tags.h"
 
 namespace html {
 
