@@ -820,6 +820,13 @@ public:
   virtual int get_aria_live();
   // Visible, or a menu or popup (which stay in the tree while hidden).
   bool is_accessible_visible(view* v) const override;
+  // ---- Text blocks of edited content (layout/text_block_wrap.cpp) ----
+  // Moves each run of inline content holding more than white space into a new TEXT child, here
+  // and in the block children below; true when something was wrapped. normalize_text_blocks
+  // leaves elements whose tag keeps its content as parsed (PRE and the like) alone.
+  bool normalize_text_blocks(view* v);
+  bool wrap_inline_runs(view* v);
+
   // ---- Relayout and layout assurance (layout/relayout.cpp) ----
   // Measured and laid out since the last change.
   bool is_layout_valid() const;
