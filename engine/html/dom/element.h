@@ -236,7 +236,8 @@ public:
   virtual int resolve_width(view*, int /*container_width*/) { return 0; }
   virtual int resolve_height(view*, int /*width*/) { return 0; }
   virtual bool is_layout_box() const { return false; }
-  virtual bool is_text_block() const { return false; }
+  // Whether the element's class is the text block's (layout/text_block.cpp).
+  virtual bool is_text_block() const;
   bool is_hidden_by_own_style() const;
   bool is_visible(view* v) const override;
   virtual bool is_inline_in_flow(view* v) const;
@@ -620,6 +621,13 @@ public:
   void morph_to_table_body(view* v);
   void morph_to_table_row(view* v);
   table_layout_data& morph_to_table(view* v, bool fixed);
+  // ---- Text blocks (layout/text_block.cpp) ----
+  // Re-classes the element into a text block (fresh layout data unless it is one already) and
+  // builds its paragraph from the nodes.
+  void morph_to_text_block(view* v, tool::slice<node_handle> nodes);
+  // ---- Caret positions under points (layout/block_hit_test.cpp) ----
+  // The caret position under a point of the element's box, as its layout kind finds it.
+  bookmark find_position_at(view* v, gool::point p, int flags);
   virtual int layout_for_width(view* v, int w);
   virtual int layout_for_height(view* v, int h);
   virtual void measure_intrinsic_widths(view* v);
@@ -629,7 +637,9 @@ public:
   // The size a behavior gives the element, asked in chain order; 0x80000000 when none answers.
   virtual int get_replaced_width(view* v);
   virtual int get_replaced_height(view* v);
-  virtual element* find_child_element_at(view*, gool::point&, int /*mode*/, bool /*strict*/) { return nullptr; }
+  // The element under a point of the content, as the layout kind finds it
+  // (layout/block_hit_test.cpp).
+  virtual element* find_child_element_at(view* v, gool::point& p, int mode, bool strict);
   // The element's transform as a matrix multiplied into m; false without one (painting fills).
   virtual bool compute_transform(view*, gool::affine&) { return false; }
 
