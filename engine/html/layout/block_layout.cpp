@@ -111,7 +111,9 @@ int32_t inner_edges_width(view* v, element& e) {
 }
 
 void block::measure_intrinsic_widths(element& e, view* v) const {
-  if (!e.has_layout_data()) return;
+  // A record of another kind (a row group's, kept while the element is re-classed) is not read
+  // as a block's.
+  if (!e.has_layout_data() || !e.layout->is_of_type(block_layout_data::block_type_id())) return;
   auto& d = static_cast<block_layout_data&>(*e.layout);
   d.min_content_height = d.max_content_height = html::layout_data::unset;
   int32_t minimum = 0, maximum = 0;
