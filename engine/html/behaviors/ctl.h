@@ -11,6 +11,10 @@
 #include "tool/text/string.h"
 #include "tool/value/value.h"
 
+namespace gool {
+class graphics;
+}
+
 namespace html {
 
 // A method call offered to behaviors and window controls: by name from CSS expressions (call
@@ -29,7 +33,7 @@ class element;
 class node;
 struct image_ref;
 class request;
-class selection_context;
+class selection_ctx;
 class view;
 
 class ctl : public tool::resource, public event_handler {
@@ -46,7 +50,7 @@ public:
   // Whether the behavior takes the focus for its element.
   virtual bool takes_focus(const element*) const { return false; }
   // The selection the behavior keeps, if any.
-  virtual selection_context* get_selection_context() { return nullptr; }
+  virtual selection_ctx* get_selection_context() { return nullptr; }
   // The caret's rectangle, when the behavior shows one.
   virtual bool get_caret_rect(view*, element*, gool::rect&) { return false; }
 
@@ -111,6 +115,14 @@ public:
 
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;
+
+  // ---- Painting: each pass of the element is offered in chain order; true takes it over ----
+  virtual bool draw_background(view*, gool::graphics*, element*, gool::point) { return false; }
+  virtual bool draw_content(view*, gool::graphics*, element*, gool::point) { return false; }
+  virtual bool draw_foreground(view*, gool::graphics*, element*, gool::point) { return false; }
+  virtual bool draw_outline(view*, gool::graphics*, element*, gool::point) { return false; }
+  // ---- end of painting ----
+
   uint32_t subscriptions = 0;
   tool::handle<ctl> next;
 };

@@ -41,7 +41,7 @@ class matched_styles;
 class block_layout_data;
 class table_layout_data;
 class request;
-class selection_context;
+class selection_ctx;
 class style;
 class style_bag;
 class style_set_holder;
@@ -189,6 +189,14 @@ public:
   bool previous_position(bookmark& b, char16_t& passed) const override;
   bool is_position_at_start(const bookmark& b) const override;
   bool is_position_at_last(const bookmark& b) const override;
+  // Caret stops of elements (element_caret_positions.cpp).
+  bool is_position_at_end(const bookmark& b) const override;
+  bool advance_position_into(const bookmark& b) const override;
+  bookmark first_caret_position() const override;
+  bookmark last_caret_position() const override;
+  // The first caret stop from a position on (back, without forward) within the element; the
+  // position itself without one.
+  bookmark caret_stop_from(bookmark from, bool forward) const;
   bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const override;
   bool remove_from_parent(bool dispose, view* v) override;
   int clamp_position(bookmark& b) const override;
@@ -390,7 +398,7 @@ public:
   // then each ancestor offer it to their data-taking behaviors; unless the request was
   // consumed, the first of them takes the bytes as its content, read as markup. Always false.
   virtual bool on_data_arrived(view* v, request* r);
-  selection_context* find_selection_context();
+  selection_ctx* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
 
   // Images (element_images.cpp). An image the element may show arrived or was replaced: the
@@ -526,6 +534,45 @@ public:
   void draw_outline(view* v, gool::graphics* gx, gool::point position, bool descendants, bool own, bool transform);
   // ---- end of box painting ----
 
+  // ---- Element drawing (paint/element_draw.cpp, paint/element_passes.cpp) ----
+  // Paints the element and its subtree with its content origin at `origin` on the graphics:
+  // opacity and filter layers and the transform, then the background, content and foreground
+  // passes. `hooks` lets the first animator take the element's drawing over.
+  virtual void draw(view* v, gool::graphics* gx, gool::point origin, bool hooks);
+  // The content pass alone, without layers, transform, background or foreground.
+  virtual void draw_with_effects(view* v, gool::graphics* gx, gool::point origin, bool hooks);
+  // The three passes.
+  void draw_to(view* v, gool::graphics* gx, gool::point origin, bool hooks);
+  void draw_background_pass(view* v, gool::graphics* gx, gool::point origin);
+  void draw_content_pass(view* v, gool::graphics* gx, gool::point origin, bool hooks);
+  void draw_foreground_pass(view* v, gool::graphics* gx, gool::point origin);
+  // The layout class's content (children, text); `clip` asks to clip to the element's box
+  // when its overflow is clipped.
+  virtual void draw_content(view* v, gool::graphics* gx, gool::point origin, bool clip);
+  // The ::marker and ::shade elements of a pass: pass < 1 draws those below the content
+  // (negative or no z-index), pass >= 1 those above it.
+  virtual void draw_marker_and_shade(view* v, gool::graphics* gx, gool::point origin, int pass);
+  // Drops the cached layer bitmap once; `done` tells whether that already happened.
+  virtual void release_paint_cache(view* v, gool::graphics* gx, bool& done);
+  // The transform as the graphics needs it with the content origin at `origin`; false without
+  // one.
+  bool transform_at(view* v, gool::affine& m, gool::point origin);
+  // Where the element's painting can reach, relative to its content origin: the effects box
+  // with, unless overflow clips, its content's extent and its positioned members.
+  gool::rect ink_box(view* v);
+  // The area that children of the element are painted in, in its own coordinates.
+  gool::rect paint_clip_rect(view* v);
+  // The floats a block places, each with its own outline, over its in-flow content.
+  void draw_floats(view* v, gool::graphics* gx, gool::point origin);
+  // Lays the element out when its layout is missing or stale before geometry is read; true when
+  // it was laid out now.
+  virtual bool ensure_laid_out(view* v);
+  // Lays the element out again at its current content size.
+  void refresh_layout(view* v);
+  // The element being painted on the calling thread (null outside painting).
+  static element* being_drawn();
+  // ---- end of element drawing ----
+
   // Style application (element_style.cpp, element_style_adjust.cpp). compute_style styles
   // unstyled layout ancestors first, top-down in a loop, then cascades the element (or takes
   // its previous sibling's equal style) and reports a changed style with notify.
@@ -640,8 +687,9 @@ public:
   // The element under a point of the content, as the layout kind finds it
   // (layout/block_hit_test.cpp).
   virtual element* find_child_element_at(view* v, gool::point& p, int mode, bool strict);
-  // The element's transform as a matrix multiplied into m; false without one (painting fills).
-  virtual bool compute_transform(view*, gool::affine&) { return false; }
+  // The element's transform about its transform origin, in its own coordinates, multiplied
+  // into m; false without one (paint/element_transform.cpp).
+  virtual bool compute_transform(view* v, gool::affine& m);
 
   // Geometry accessors (element_geometry.cpp, element_edges.cpp).
   virtual gool::point get_offset_position(view* v);
@@ -978,6 +1026,30 @@ public:
   // stored as the property's values.
   bool set_runtime_style_property(uint32_t id, const tool::value& value);
   bool set_runtime_style_values(uint32_t id, const tool::value& list);
+
+  // ---- Flow queries for hit testing, caret placement and line layout (element_flow_queries.cpp) ----
+  // Display inline-block or inline-table, floating, or out of flow.
+  bool is_inline_level(view* v);
+  // The computed display is not a block kind (inline, inline-block, inline-table).
+  bool is_non_block_display(view* v);
+  // A displayed box other than inline: display set, not none and not inline, visibility not
+  // none; or floating; or out of flow.
+  bool is_non_inline_box(view* v);
+  // Where the first line lies (y from the element's top); false without one.
+  virtual bool first_line_y(view* v, int& y);
+  // The last line's top, its height below that top and its baseline.
+  virtual bool last_line_metrics(view* v, int& y, int& below, int& baseline);
+  // The extents of the element as an inline box.
+  virtual void inline_box_metrics(view* v, int& above, int& below, int& height);
+  // The accumulated shift of sub and super up to stop.
+  virtual int vertical_align_offset(view* v, element* stop);
+  // Places a float that starts the element's content in block's floats context; always false.
+  virtual bool place_leading_float(view* v, element* block);
+  // The element's offset from the element that roots its window; the window's vertical
+  // offset of it, 0 without one.
+  virtual int window_offset(view* v, gool::point& out);
+  // The popup window or view that shows the element; null when none roots it.
+  virtual view* window_of(view* v);
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);

@@ -46,6 +46,9 @@ public:
   // element itself by the side of its middle the point lies on.
   virtual element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
   virtual bookmark find_position_at(element& e, view* v, gool::point p, int flags) const;
+  // Painting the content of the element: its children (or text) at the content origin; `clip`
+  // asks to clip them to the element when it clips overflow. The plain class has none.
+  virtual void draw_content(element&, view*, gool::graphics*, gool::point, bool) const {}
 };
 
 class block : public element_class {
@@ -73,6 +76,8 @@ public:
   element* find_child_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
   // The same by the binary search over the children's vertical extents.
   element* find_position_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
+  // The children in order, positioned members by z-index around them (layout/block_paint.cpp).
+  void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
 };
 
 class block_vertical : public block {
