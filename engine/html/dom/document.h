@@ -48,6 +48,8 @@ public:
   // The root layout: a vertical block whose inline runs lay out in anonymous "TEXT" blocks
   // (layout/root_layout.cpp).
   void create_layout_object(view* v) override;
+  // Repaints the laid-out document before its layout goes (layout/root_layout.cpp).
+  void drop_layout(view* v) override;
   // A frame's document is shown where its frame element is; a top document by its view.
   view* window_of(view* v) override;
   // The counts that read this marker count as 0.

@@ -885,6 +885,34 @@ public:
   virtual int get_aria_live();
   // Visible, or a menu or popup (which stay in the tree while hidden).
   bool is_accessible_visible(view* v) const override;
+  // ---- Text blocks of edited content (layout/text_block_wrap.cpp) ----
+  // Moves each run of inline content holding more than white space into a new TEXT child, here
+  // and in the block children below; true when something was wrapped. normalize_text_blocks
+  // leaves elements whose tag keeps its content as parsed (PRE and the like) alone.
+  bool normalize_text_blocks(view* v);
+  bool wrap_inline_runs(view* v);
+
+  // ---- Relayout and layout assurance (layout/relayout.cpp) ----
+  // Measured and laid out since the last change.
+  bool is_layout_valid() const;
+  // Lays the element out again at its last size; true when an intrinsic size changed, so the
+  // layout parent must follow.
+  bool relayout_in_place(view* v, bool flush_first);
+  // Relayout after a change that may change the size; asks the container for an update when
+  // the new size does not fit the old one.
+  bool relayout_if_needed(view* v);
+  // Lays the element out at a given size (popup roots).
+  void layout_at_size(view* v, gool::size size);
+  // Lays out the containing chain of e from the top down; true when e's layout is valid.
+  bool ensure_layout_chain(view* v, element* e);
+  static bool remove_vertical_scrollbar(view* v, element* e);
+  static bool remove_horizontal_scrollbar(view* v, element* e);
+  // The nearest element from here (or the containing block) up that may scroll or is a popup
+  // root; the document when none is.
+  element* find_scrollable_ancestor(view* v, bool include_self);
+  // No layout ancestor's viewport is smaller than the element's margin box.
+  bool is_fully_visible(view* v);
+
   // ---- Layout factory (layout/layout_factory.cpp) ----
   // Layout recurses once per level: elements nested deeper than this get no layout object.
   static constexpr uint16_t max_layout_depth = 1000;
@@ -1067,5 +1095,8 @@ bool transitions_affect(const style& from, const style& to);
 
 // The process-wide element of tag 0 (a placeholder for spanned table slots).
 element* default_element();
+
+// Flushes the view's pending updates, then lays out e's containing chain (layout/relayout.cpp).
+bool ensure_element_layout(element* e, view* v);
 
 }  // namespace html

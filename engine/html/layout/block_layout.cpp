@@ -9,6 +9,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
 #include "html/layout/vertical_flow.h"
+#include "html/markup/tags.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -41,20 +42,59 @@ gool::size block_inner_size(element& e, view* v) {
   return {clamp_layout_length(std::max<int64_t>(w, 0)), clamp_layout_length(std::max<int64_t>(h, 0))};
 }
 
-// A floated child: sized by its used sizes and put at the left or the right side at y.
-void block_place_float(element& e, view* v, element* c, int32_t y, gool::size inner, int32_t left) {
+// The ascent plus the descent of the style's font.
+int32_t block_font_height(view* v, const style* s) {
+  if (!v) return 0;
+  tool::handle<gool::font> f = v->get_font(s);
+  if (!f) return 0;
+  int ascent = 0, descent = 0, x_height = 0;
+  f->metrics(ascent, descent, x_height, f->size);
+  return clamp_layout_length(int64_t(std::max(ascent, 0)) + std::max(descent, 0));
+}
+
+// The view's floats root for the duration of one pass, restored however the pass ends.
+struct block_floats_scope {
+  block_floats_scope(view* v, element& e) : v_(v), saved_(v ? v->floats_cache.ptr() : nullptr) {
+    if (v && e.establishes_block_context(v)) v->floats_cache = &e;
+  }
+  ~block_floats_scope() {
+    if (v_ && v_->floats_cache.ptr() != saved_) v_->floats_cache = saved_;
+  }
+  // The root whose context takes the block's floats; the child's parent block when none is set.
+  element* root(element* child) {
+    if (!v_->floats_cache) v_->floats_cache = child->get_parent_block(v_);
+    return v_->floats_cache.ptr();
+  }
+  view* v_;
+  element* saved_;
+};
+
+// A floated child: sized by its used sizes and placed at or below y (the block's coordinates) in
+// its floats root's context, which narrows the space beside it.
+void block_place_float(element& e, view* v, element* c, int32_t y, block_floats_scope& floats) {
   const layout_data& d = *e.layout;
   gool::size ref{d.content_width, d.content_height};
   c->resolve_horizontal_edges(v, ref);
   c->resolve_vertical_edges(v, ref);
-  int32_t w = c->used_width(v, ref.width);
-  c->layout_width(v, w);
+  c->layout_width(v, c->used_width(v, ref.width));
   c->layout_height(v, c->used_height(v, ref));
-  const layout_data& cd = *c->layout;
-  int32_t x = left + cd.margins[0] + cd.borders[0] + cd.paddings[0];
-  if (c->get_float_side(v) == 2)
-    x = clamp_layout_length(int64_t(left) + inner.width - w - cd.margins[2] - cd.borders[2] - cd.paddings[2] - cd.paddings[0]);
-  c->set_position({x, clamp_layout_length(int64_t(y) + cd.margins[1] + cd.borders[1] + cd.paddings[1])});
+  element* root = floats.root(c);
+  floats_ctx* ctx = floats_ctx::of(v, root, true);
+  if (!ctx) return;
+  int64_t at = int64_t(y) + (root == &e ? 0 : e.get_offset_from(v, root).y);
+  if (c->get_float_side(v) == 1)
+    ctx->place_left_float(v, clamp_layout_length(at), c);
+  else
+    ctx->place_right_float(v, clamp_layout_length(at), c);
+}
+
+// Where a child that clears the floats may start: below the lowest float of the block's floats
+// root, in the block's coordinates; INT32_MIN without floats.
+int64_t block_clearance(element& e, view* v, element* c, block_floats_scope& floats) {
+  element* root = floats.root(c);
+  floats_ctx* ctx = floats_ctx::of(v, root, false);
+  if (!ctx || !ctx->has_floats()) return INT32_MIN;
+  return int64_t(ctx->clearance()) - (root == &e ? 0 : e.get_offset_from(v, root).y);
 }
 
 }  // namespace
@@ -71,7 +111,9 @@ int32_t inner_edges_width(view* v, element& e) {
 }
 
 void block::measure_intrinsic_widths(element& e, view* v) const {
-  if (!e.has_layout_data()) return;
+  // A record of another kind (a row group's, kept while the element is re-classed) is not read
+  // as a block's.
+  if (!e.has_layout_data() || !e.layout->is_of_type(block_layout_data::block_type_id())) return;
   auto& d = static_cast<block_layout_data&>(*e.layout);
   d.min_content_height = d.max_content_height = html::layout_data::unset;
   int32_t minimum = 0, maximum = 0;
@@ -112,6 +154,14 @@ int block::layout_for_width(element& e, view* v, int w) const {
   d.laid_out_height = 0;
   d.min_content_height = d.max_content_height = html::layout_data::unset;
   const style* s = e.get_style(v);
+  // A line break is as high as its font.
+  if (e.tag_id() == tag::id_br) {
+    int32_t height = block_font_height(v, s);
+    d.content_height = d.laid_out_height = d.min_content_height = d.max_content_height = height;
+    return height;
+  }
+  block_floats_scope floats(v, e);
+  if (floats_ctx* own = floats_ctx::of(v, &e, false)) own->reset(floats_ctx::owner_span(v, &e));
   if (d.min_content_width == html::layout_data::unset || (e.box_flags & element::width_from_parent)) e.measure_intrinsic_widths(v);
   if (int_is_set(s->overflow_x) && s->overflow_x > style::overflow_hidden) cw = std::max(cw, d.min_content_width);
 
@@ -130,7 +180,7 @@ int block::layout_for_width(element& e, view* v, int w) const {
     const style* cs = c->get_style(v);
     if (c->get_float_side(v) != 0) {
       int32_t at = clamp_layout_length(y + (previous ? previous->layout->margins[3] : 0));
-      block_place_float(e, v, c, at, inner, left);
+      block_place_float(e, v, c, at, floats);
       widest = std::max(widest, c->constrained_width(v, 0));
       continue;
     }
@@ -153,6 +203,7 @@ int block::layout_for_width(element& e, view* v, int w) const {
     c->resolve_vertical_edges(v, {});
     element::collapsed_gap gap = element::collapsed_margin(v, &e, previous, c);
     y += gap.value == INT32_MIN ? 0 : gap.value;
+    if (int_is_set(cs->clear) && cs->clear != 0) y = std::max(y, block_clearance(e, v, c, floats));
     y += cd.borders[1] + cd.paddings[1];
     c->set_y(clamp_layout_length(y));
     int64_t free = int64_t(cw) - cd.borders[2] - cd.margins[2] - cd.paddings[2] - cd.paddings[0] - cd.margins[0] -
@@ -179,6 +230,8 @@ int block::layout_for_width(element& e, view* v, int w) const {
     y += gap.value == INT32_MIN ? 0 : gap.value;
   }
   y += d.inner_borders[3] + d.inner_paddings[3];
+  // A floats root holds its floats.
+  if (floats_ctx* own = floats_ctx::of(v, &e, false); own && own->has_floats()) y = std::max<int64_t>(y, own->clearance());
   d.min_content_height = clamp_layout_length(y);
   d.max_content_height = clamp_layout_length(y + extra);
   d.extent_height = d.min_content_height;

@@ -1,11 +1,12 @@
-// A block's floats context: the floats placed so far in one block formatting context, and the
-// horizontal spans they leave free, in the block's content coordinates. Block layout places
-// the floats; until it does, no float takes room and every span is unbounded.
+// A block's floats context: the floats placed so far in one block formatting context, where
+// each sits, and the horizontal spans they leave free, all in the owner block's coordinates.
+// Blocks place floated children here and clear below them; line layout asks it for spans.
 #pragma once
 
 #include <climits>
 #include <cstdint>
 
+#include "tool/containers/array.h"
 #include "tool/resource.h"
 
 namespace html {
@@ -17,18 +18,65 @@ class view;
 struct float_span {
   int32_t left = INT32_MIN / 2;
   int32_t right = INT32_MAX / 2;
+  int32_t width() const { return right > left ? right - left : 0; }
+  bool operator==(const float_span&) const = default;
 };
 
 class floats_ctx : public tool::resource {
 public:
+  // A placed float and its margin box in the owner's coordinates (right and bottom exclusive).
+  struct placed {
+    tool::handle<element> e;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+  };
+
+  floats_ctx();
+  floats_ctx(element* owner, float_span base);
+  ~floats_ctx() override;
+
+  // The owner's context; made when asked to create and the owner has layout data of its own.
+  static floats_ctx* of(view* v, element* owner, bool create);
+  // The span of the owner's content, inside its inner edges and scrollbars, in its coordinates.
+  static float_span owner_span(view* v, element* owner);
+
+  // Empties both lists and takes the owner's content span as the span nothing narrows. The
+  // blocks between each float and the owner measure again, so they place their floats anew.
+  virtual void reset(float_span base);
+  void reset() { reset(base_); }
+
   // The free span at y beside the floats.
-  virtual float_span free_span(int32_t /*y*/) { return {}; }
-  // The first y at or below y where a band of the width is free beside the floats.
-  virtual int32_t find_band(view*, int32_t y, int32_t /*width*/, element*) { return y; }
-  // Place a float at or below y against the left or right edge and keep it.
-  virtual void place_left_float(view*, int32_t /*y*/, element*) {}
-  virtual void place_right_float(view*, int32_t /*y*/, element*) {}
-  virtual void reset() {}
+  virtual float_span free_span(int32_t y) { return band_span(y, y, base_); }
+  // The first y at or below y where a band of the width is free beside the floats, for an
+  // element whose own span limits the answer.
+  virtual int32_t find_band(view* v, int32_t y, int32_t width, element* d);
+  // Place a float whose margin box starts no higher than y against the left or right edge,
+  // inside its layout parent's span, and keep it.
+  virtual void place_left_float(view* v, int32_t y, element* f) { place(v, y, f, 1); }
+  virtual void place_right_float(view* v, int32_t y, element* f) { place(v, y, f, 2); }
+
+  // The span the floats leave free over the band [top, bottom] (inclusive), within limit.
+  float_span band_span(int32_t top, int32_t bottom, float_span limit) const;
+  // The first y from which a band of that height and width is free within limit.
+  int32_t find_fitting_y(int32_t top, int32_t bottom, int32_t width, float_span limit) const;
+  // Where content cleared below the floats starts: the lowest float bottom, whatever side the
+  // clear value names; INT32_MIN when the context holds no float.
+  int32_t clearance() const;
+  // Takes the element out of whichever list holds it.
+  void remove(element* e);
+  bool has_floats() const { return !left_.is_empty() || !right_.is_empty(); }
+  const tool::array<placed>& left_floats() const { return left_; }
+  const tool::array<placed>& right_floats() const { return right_; }
+  element* owner() const { return owner_; }
+  float_span base() const { return base_; }
+
+private:
+  void place(view* v, int32_t y, element* f, int side);
+  // The span of d's content box in the owner's coordinates; the base span for the owner.
+  float_span span_of(view* v, element* d) const;
+
+  element* owner_ = nullptr;
+  float_span base_;
+  tool::array<placed> left_, right_;
 };
 
 }  // namespace html

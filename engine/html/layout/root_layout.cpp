@@ -1,6 +1,7 @@
 // The document's root layout and laying an element out as the root of a view: the document is
 // a vertical block whose inline runs lay out in anonymous "TEXT" blocks; a root is laid out at
-// the view's size less its own margins, borders and paddings.
+// the view's size less its own margins, borders and paddings (a parentless root: less its
+// shadows and outlines).
 #include <algorithm>
 
 #include "html/dom/document.h"
@@ -41,6 +42,11 @@ void document::create_layout_object(view* v) {
   internal_flags |= flag::has_layout_object;
 }
 
+void document::drop_layout(view* v) {
+  if (v && has_flag(flag::has_layout_object) && is_layout_valid()) v->refresh_element(this, {});
+  element::drop_layout(v);
+}
+
 void element::layout_as_root(view* v, gool::size size) {
   ensure_layout(v);
   if (size.width <= 0 || size.height <= 0 || !has_layout_data()) return;
@@ -49,6 +55,12 @@ void element::layout_as_root(view* v, gool::size size) {
   const layout_data& d = *layout;
   int32_t left = d.margins[0] + d.borders[0] + d.paddings[0], top = d.margins[1] + d.borders[1] + d.paddings[1];
   int32_t right = d.margins[2] + d.borders[2] + d.paddings[2], bottom = d.margins[3] + d.borders[3] + d.paddings[3];
+  if (!parent()) {
+    // A root of its own: its shadows and outlines fit inside the size.
+    gool::rect content = content_box(v, 0), effects = effects_box(v, 0);
+    left = content.left - effects.left, top = content.top - effects.top;
+    right = effects.right - content.right, bottom = effects.bottom - content.bottom;
+  }
   if (layout->min_content_width == layout_data::unset) measure_intrinsic_widths(v);
   set_position({left, top});
   layout_width(v, std::max(0, clamp_layout_length(int64_t(size.width) - left - right)));

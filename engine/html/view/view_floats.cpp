@@ -11,15 +11,7 @@ namespace html {
 namespace {
 
 element* view_floats_block(view* v, element* e) {
-  if (!v->floats_cache) v->floats_cache = e->get_parent_block(v);
-  return v->floats_cache.ptr();
-}
-
-floats_ctx* view_floats_of(element* b, bool create) {
-  if (!b || !b->has_layout_data()) return nullptr;
-  tool::handle<tool::resource>& slot = b->layout->floats;
-  if (!slot && create) slot = new floats_ctx();
-  return dynamic_cast<floats_ctx*>(slot.ptr());
+  return v->floats_cache ? v->floats_cache.ptr() : e->get_parent_block(v);
 }
 
 // The element's content span: its left insets to its width less its right insets.
@@ -47,7 +39,7 @@ float_span view_span_beside(view* v, floats_ctx* ctx, element* b, element* e, in
 float_span view::get_float_free_span(element* e, int32_t y) {
   if (!e) return {};
   element* b = view_floats_block(this, e);
-  return view_span_beside(this, view_floats_of(b, false), b, e, y);
+  return view_span_beside(this, floats_ctx::of(this, b, false), b, e, y);
 }
 
 float_span view::place_left_float(element* f, int32_t y, element* e) { return place_float(f, y, e, 1); }
@@ -56,7 +48,7 @@ float_span view::place_right_float(element* f, int32_t y, element* e) { return p
 
 float_span view::place_float(element* f, int32_t y, element* e, int side) {
   element* b = view_floats_block(this, e);
-  floats_ctx* ctx = view_floats_of(b, true);
+  floats_ctx* ctx = floats_ctx::of(this, b, true);
   if (!ctx) return view_own_span(e);
   int32_t at = y + e->get_offset_from(this, b).y;
   if (side == 1)

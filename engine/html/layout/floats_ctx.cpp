@@ -1,0 +1,140 @@
+// Placing floats against the sides of their formatting context, the spans they leave free over
+// a band, the first band wide enough for a box, and clearance below them.
+#include "html/layout/floats_ctx.h"
+
+#include <algorithm>
+
+#include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/layout/layout_length.h"
+#include "html/style/style.h"
+
+namespace html {
+
+namespace {
+
+bool floats_overlap(const floats_ctx::placed& f, int32_t top, int32_t bottom) { return f.top <= bottom && f.bottom > top; }
+
+}  // namespace
+
+floats_ctx::floats_ctx() = default;
+floats_ctx::floats_ctx(element* owner, float_span base) : owner_(owner), base_(base) {}
+floats_ctx::~floats_ctx() = default;
+
+floats_ctx* floats_ctx::of(view* v, element* owner, bool create) {
+  if (!owner || !owner->has_layout_data()) return nullptr;
+  tool::handle<tool::resource>& slot = owner->layout->floats;
+  if (!slot && create) slot = new floats_ctx(owner, owner_span(v, owner));
+  return static_cast<floats_ctx*>(slot.ptr());
+}
+
+float_span floats_ctx::owner_span(view* v, element* owner) {
+  if (!owner->has_layout_data()) return {};
+  const layout_data& d = *owner->layout;
+  gool::rect r = owner->get_viewport_rect(v);
+  int64_t left = int64_t(r.left) + d.inner_borders[0] + d.inner_paddings[0];
+  int64_t right = int64_t(r.right) - d.inner_borders[2] - d.inner_paddings[2];
+  return {clamp_layout_length(left), clamp_layout_length(std::max(left, right))};
+}
+
+void floats_ctx::reset(float_span base) {
+  base_ = base;
+  // Blocks between a float and the owner keep their layout cached: make them measure and lay
+  // out again, so their floats come back into the emptied lists.
+  for (tool::array<placed>* list : {&left_, &right_}) {
+    for (placed& f : *list)
+      for (element* p = f.e->get_layout_parent(); p && p != owner_; p = p->get_layout_parent())
+        if (p->has_layout_data()) p->layout->drop_intrinsic_sizes();
+    list->clear();
+  }
+}
+
+float_span floats_ctx::span_of(view* v, element* d) const {
+  if (!d || d == owner_ || !owner_ || !d->has_layout_data()) return base_;
+  gool::point off = d->get_offset_from(v, owner_);
+  float_span own = owner_span(v, d);
+  float_span s{clamp_layout_length(int64_t(own.left) + off.x), clamp_layout_length(int64_t(own.right) + off.x)};
+  s.left = std::max(s.left, base_.left);
+  s.right = std::max(s.left, std::min(s.right, base_.right));
+  return s;
+}
+
+float_span floats_ctx::band_span(int32_t top, int32_t bottom, float_span limit) const {
+  float_span s = limit;
+  for (const placed& f : left_)
+    if (floats_overlap(f, top, bottom)) s.left = std::max(s.left, f.right);
+  for (const placed& f : right_)
+    if (floats_overlap(f, top, bottom)) s.right = std::min(s.right, f.left);
+  return s;
+}
+
+int32_t floats_ctx::find_fitting_y(int32_t top, int32_t bottom, int32_t width, float_span limit) const {
+  if (!has_floats()) return top;
+  // The tops and bottoms below the band's top, in order: the only places where the span widens.
+  tool::array<int32_t> edges;
+  for (const tool::array<placed>* list : {&left_, &right_})
+    for (const placed& f : *list)
+      for (int32_t edge : {f.top, f.bottom})
+        if (edge > top) edges.push(edge);
+  std::sort(edges.begin(), edges.end());
+  int64_t height = int64_t(bottom) - top;
+  int32_t y = top;
+  for (int32_t edge : edges) {
+    y = edge;
+    float_span s = band_span(y, clamp_layout_length(y + height), limit);
+    if (s == limit || s.width() >= width) break;
+  }
+  return y;
+}
+
+int32_t floats_ctx::find_band(view* v, int32_t y, int32_t width, element* d) {
+  float_span limit = span_of(v, d);
+  if (band_span(y, y, limit).width() >= width) return y;
+  return find_fitting_y(y, y, width, limit);
+}
+
+int32_t floats_ctx::clearance() const {
+  int32_t lowest = INT32_MIN;
+  for (const tool::array<placed>* list : {&left_, &right_})
+    for (const placed& f : *list) lowest = std::max(lowest, f.bottom);
+  return lowest;
+}
+
+void floats_ctx::remove(element* e) {
+  for (tool::array<placed>* list : {&left_, &right_})
+    for (size_t i = 0; i < list->length(); ++i)
+      if ((*list)[i].e.ptr() == e) {
+        list->remove(i);
+        return;
+      }
+}
+
+void floats_ctx::place(view* v, int32_t y, element* f, int side) {
+  remove(f);
+  if (!f || f->is_not_rendered()) return;
+  gool::rect box = f->margin_box(v, 0);
+  int32_t w = std::max(box.width(), 0), h = std::max(box.height(), 0);
+  // Clearing a side moves the float below that side's last float; mirrored content swaps sides.
+  const style* s = f->get_style(v);
+  int32_t clear = int_is_set(s->clear) ? s->clear : 0;
+  int bit = (side == 1) == (s->direction != 3) ? 1 : 2;
+  tool::array<placed>& own = side == 1 ? left_ : right_;
+  if ((clear & bit) && !own.is_empty()) y = std::max(y, own.last().bottom);
+  // A float never starts above one placed before it.
+  if (!left_.is_empty()) y = std::max(y, left_.last().top);
+  if (!right_.is_empty()) y = std::max(y, right_.last().top);
+  float_span limit = span_of(v, f->get_layout_parent());
+  int32_t bottom = clamp_layout_length(int64_t(y) + h - 1);
+  float_span span = band_span(y, bottom, limit);
+  if (span.width() < w) {
+    y = find_fitting_y(y, bottom, w, limit);
+    bottom = clamp_layout_length(int64_t(y) + h - 1);
+    span = band_span(y, bottom, limit);
+  }
+  int32_t x = side == 1 ? span.left : clamp_layout_length(int64_t(span.right) - w);
+  own.push(placed{f, x, y, clamp_layout_length(int64_t(x) + w), clamp_layout_length(int64_t(y) + h)});
+  // The float's box is placed in its parent block's coordinates: the owner's.
+  f->set_position({clamp_layout_length(int64_t(x) - box.left), clamp_layout_length(int64_t(y) - box.top)});
+}
+
+}  // namespace html

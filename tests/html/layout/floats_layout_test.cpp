@@ -1,0 +1,80 @@
+// Floats in laid-out documents, seen through box-tree dumps: floats side by side and below each
+// other, clearance, floats inside nested blocks and floats roots holding their floats; and the
+// spans they leave free to line layout.
+#include <gtest/gtest.h>
+
+#include "box_tree_dump.h"
+#include "html/dom/element.h"
+#include "layout_fixture.h"
+
+namespace {
+
+struct floats_case {
+  const char* name;
+  const char* markup;
+};
+
+TEST(FloatsLayout, DocumentsLayOutAsExpected) {
+  const floats_case cases[] = {
+      // An article: a figure floated left and a sidebar floated right beside the paragraphs; the
+      // footer clears both and starts below the taller sidebar.
+      {"floats_article",
+       "<div id=page style='width:600px'>"
+       "<div id=figure style='float:left;width:200px;height:150px;margin-right:10px'></div>"
+       "<div id=sidebar style='float:right;width:150px;height:300px;margin-left:10px'></div>"
+       "<p id=p1 style='height:40px;margin:0'></p><p id=p2 style='height:40px;margin:0'></p>"
+       "<div id=footer style='clear:both;height:30px'></div></div>"},
+      // Three left floats 100 px wide in a 250 px block: the second sits beside the first, the
+      // third fits only below the second; a later float never starts above an earlier one.
+      {"floats_stacking",
+       "<div style='width:250px'>"
+       "<div id=a style='float:left;width:100px;height:50px'></div>"
+       "<div id=b style='float:left;width:100px;height:80px'></div>"
+       "<div id=c style='float:left;width:100px;height:20px'></div>"
+       "<div id=d style='float:right;width:30px;height:10px'></div></div>"},
+      // Clearing floats: a left float clearing left goes below the last left float, one clearing
+      // right is not moved by left floats; a block clearing right goes below every float.
+      {"floats_clear",
+       "<div style='width:400px'>"
+       "<div id=a style='float:left;width:100px;height:50px'></div>"
+       "<div id=left style='float:left;clear:left;width:100px;height:20px'></div>"
+       "<div id=right style='float:left;clear:right;width:100px;height:20px'></div>"
+       "<div id=after style='clear:right;height:10px'></div></div>"},
+      // Floats inside a nested block stay inside its span and go into the context of the
+      // block's floats root; a float inside a float has its own context.
+      {"floats_nested",
+       "<div style='width:500px'>"
+       "<div id=nested style='margin-left:50px;width:200px'>"
+       "<div id=inner style='float:right;width:80px;height:40px'></div>"
+       "<div id=wide style='float:left;width:300px;height:10px'></div></div>"
+       "<div id=outer style='float:left;width:300px;height:100px'>"
+       "<div id=deep style='float:right;width:50px;height:50px'></div></div></div>"},
+      // A floats root (scrolling overflow) grows to hold its floats; a plain block does not.
+      {"floats_root_holds",
+       "<div id=root style='width:300px;overflow:hidden'><div style='float:left;width:50px;height:70px'></div></div>"
+       "<div id=plain style='width:300px'><div style='float:left;width:50px;height:70px'></div></div>"},
+  };
+  for (const floats_case& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out(c.markup, 800, 600);
+    EXPECT_EQ(box_tree::compare_with_file(c.name, r.dump), "") << c.markup;
+  }
+}
+
+TEST(FloatsLayout, LinesBesideAFloatGetTheSpanItLeavesFree) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0'><div id=f style='float:left;width:100px;height:50px'></div>"
+      "<div id=p style='width:300px;height:200px'></div></body>",
+      800, 600);
+  html::element* p = r.by_id(u"p");
+  ASSERT_NE(p, nullptr);
+  struct {
+    int32_t y, left, right;
+  } cases[] = {{0, 100, 300}, {49, 100, 300}, {50, 0, 300}, {120, 0, 300}};
+  for (auto& c : cases) {
+    html::float_span s = r.view->get_float_free_span(p, c.y);
+    EXPECT_EQ(s.left, c.left) << c.y;
+    EXPECT_EQ(s.right, c.right) << c.y;
+  }
+}
+
+}  // namespace

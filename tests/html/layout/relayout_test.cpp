@@ -1,0 +1,60 @@
+// Laying one element out again after a change, laying out at a size, laying out the containing
+// chain before geometry is read, and the scrollable ancestor.
+#include <gtest/gtest.h>
+
+#include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "layout_fixture.h"
+
+namespace {
+
+TEST(Relayout, InPlaceReportsWhetherTheParentMustFollow) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div id=box style='width:200px'><div id=kid style='width:100px;height:20px'></div></div>", 800, 600);
+  html::element* box = r.by_id(u"box");
+  html::element* kid = r.by_id(u"kid");
+  ASSERT_TRUE(box && kid);
+  EXPECT_FALSE(box->relayout_in_place(r.view.ptr(), false));
+  EXPECT_EQ(box->get_size(), (gool::size{200, 20}));
+  // The child grew: the box measures anew (as the update queue makes it) and reports the change.
+  kid->layout->content_height = 0;
+  ASSERT_TRUE(kid->set_style_property(r.view.ptr(), "height", u"60px"));
+  kid->relayout_if_needed(r.view.ptr());
+  box->layout->drop_intrinsic_sizes();
+  EXPECT_TRUE(box->relayout_in_place(r.view.ptr(), false));
+  EXPECT_EQ(kid->get_size(), (gool::size{100, 60}));
+  EXPECT_FALSE(box->relayout_in_place(r.view.ptr(), false));
+}
+
+TEST(Relayout, ChainIsLaidOutBeforeGeometryIsRead) {
+  layout_test::laid_out r = layout_test::load(
+      "<div id=box style='width:300px;padding:5px'><div id=kid style='height:20px'></div></div>", 800, 600);
+  html::element* kid = r.by_id(u"kid");
+  ASSERT_NE(kid, nullptr);
+  EXPECT_FALSE(kid->is_layout_valid());
+  EXPECT_TRUE(html::ensure_element_layout(kid, r.view.ptr()));
+  EXPECT_EQ(kid->get_size(), (gool::size{300, 20}));
+  EXPECT_TRUE(r.doc->is_layout_valid());
+  // At a given size, edges resolved against it.
+  html::element* box = r.by_id(u"box");
+  box->layout_at_size(r.view.ptr(), {150, 80});
+  EXPECT_EQ(box->get_size(), (gool::size{150, 80}));
+  EXPECT_EQ(kid->get_size().width, 150);
+}
+
+TEST(Relayout, ScrollableAncestorAndFullVisibility) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div id=hidden style='overflow:hidden;width:100px;height:50px'><div id=a style='height:80px'></div></div>"
+      "<div id=visible><div id=b style='height:10px'></div></div>",
+      800, 600);
+  html::element* a = r.by_id(u"a");
+  html::element* b = r.by_id(u"b");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->find_scrollable_ancestor(r.view.ptr(), false), r.by_id(u"hidden"));
+  EXPECT_EQ(r.by_id(u"hidden")->find_scrollable_ancestor(r.view.ptr(), true), r.by_id(u"hidden"));
+  EXPECT_EQ(b->find_scrollable_ancestor(r.view.ptr(), false), r.doc.ptr());
+  EXPECT_FALSE(a->is_fully_visible(r.view.ptr()));
+  EXPECT_TRUE(b->is_fully_visible(r.view.ptr()));
+}
+
+}  // namespace
