@@ -133,9 +133,7 @@ void update_queue::relayout(view* v, element* r) {
     add_root(container);
     return;
   }
-  r->ensure_layout(v);
-  r->layout_width(v, w);
-  r->layout_height(v, h);
+  r->relayout_in_place(v, false);
   v->refresh_element(r, {});
   laid_out.push(tool::weak_handle<element>(r));
 }
