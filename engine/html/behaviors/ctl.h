@@ -82,6 +82,8 @@ public:
   // element's scroll info (true ends the walk); overscroll flags offered (true when handled).
   virtual bool wants_size_notification(view*, element*) { return false; }
   virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
+  // True when the behavior scrolls the element itself after its scrollbars were set up.
+  virtual bool handles_scrolling(view*, element*) { return false; }
   virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
   // The replaced size the behavior gives its element; true with the size.
   virtual bool get_intrinsic_width(view*, element*, int& /*out*/) { return false; }

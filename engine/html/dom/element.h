@@ -685,7 +685,11 @@ public:
   virtual int layout_for_width(view* v, int w);
   virtual int layout_for_height(view* v, int h);
   virtual void measure_intrinsic_widths(view* v);
-  virtual void setup_scrolling(view*) {}
+  // Creates, updates or drops the scrollbars after a layout, laying out again when a bar that
+  // takes space came or went (layout/scroll_setup.cpp).
+  virtual void setup_scrolling(view* v);
+  // Run by setup_scrolling when the vertical bar came, changed or went.
+  void on_vertical_scrollbar_changed(view* v);
   // Places the positioned members registered with the element (layout/positioned_layout.cpp).
   virtual void layout_positioned_children(view* v);
   // The size a behavior gives the element, asked in chain order; 0x80000000 when none answers.

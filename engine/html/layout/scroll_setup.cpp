@@ -1,0 +1,71 @@
+// Scrollbars set up after a layout: each axis gets, keeps or loses its bar by the overflow mode
+// and the content extent, and the passes run again when a bar that takes space came or went.
+#include "html/behaviors/ctl.h"
+#include "html/dom/element.h"
+#include "html/dom/scroll_info.h"
+#include "html/layout/layout_data.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+// The bar mode an overflow value asks for; 0 for none.
+int scroll_setup_mode(int32_t overflow) {
+  switch (overflow) {
+    case style::overflow_scroll: return scroll_ctx::mode_always;
+    case style::overflow_auto: return scroll_ctx::mode_auto;
+    case style::overflow_scroll_indicator: return scroll_ctx::mode_indicator;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void element::on_vertical_scrollbar_changed(view* v) {
+  // A row group's bar changes the width its table shares out.
+  if (!is_table_body()) return;
+  if (element* p = parent(); p && p->is_table()) p->request_update(v, 4);
+}
+
+void element::setup_scrolling(view* v) {
+  if (!has_layout_data()) return;
+  const style* s = get_style(v);
+  const int x_mode = scroll_setup_mode(s->overflow_x), y_mode = scroll_setup_mode(s->overflow_y);
+  scroll_ctx& c = layout->scroll;
+  if (!c.horizontal && !c.vertical && x_mode == 0 && y_mode == 0) return;
+  bool changed = false;
+  const gool::size size = get_size();
+  scroll_info info;
+  get_scroll_info(v, info);
+  // Two rounds at most, even when the bars keep toggling each other.
+  for (int round = 0; round < 2; ++round) {
+    const int32_t left = info.content.left, right = info.content.right;
+    bool took = x_mode ? c.set_horizontal_range(v, this, {info.content.left, info.content.right}, info.viewport.width, x_mode)
+                       : remove_horizontal_scrollbar(v, this);
+    if (took) {
+      changed = true;
+      layout_for_height(v, size.height);
+      get_scroll_info(v, info);
+    }
+    took = y_mode ? c.set_vertical_range(v, this, {info.content.top, info.content.bottom}, info.viewport.height, y_mode)
+                  : remove_vertical_scrollbar(v, this);
+    if (took) {
+      changed = true;
+      layout_for_width(v, size.width);
+      layout_for_height(v, size.height);
+      get_scroll_info(v, info);
+      on_vertical_scrollbar_changed(v);
+      continue;
+    }
+    if (info.content.left == left && info.content.right == right) break;
+  }
+  // The box keeps its size: the bars take their strips from inside it.
+  layout->content_width = size.width;
+  layout->content_height = size.height;
+  if (changed) v->refresh_element(this, {});
+  visit_behaviors(behaviors, [&](ctl* b) { return b->handles_scrolling(v, this); });
+}
+
+}  // namespace html
