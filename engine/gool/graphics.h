@@ -197,6 +197,10 @@ public:
   // the element's colour, the fill too when `filled`; opacity scales both. Returns the stroke
   // width in device pixels.
   float set_paint_from_style(sizef image_size, bool filled, uint8_t opacity, float scale);
+
+  // ---- Backdrop re-rendering (html/paint/backdrop.cpp) ----
+  // Set while an element's backdrop is drawn: elements with a backdrop filter are skipped.
+  uint8_t drawing_backdrop = 0;
 };
 
 // The back-end code of a back-end name ("raster" 1, "direct2d" 3, ...), 0 when unknown.

@@ -518,6 +518,9 @@ public:
   virtual void draw_foreground(view* v, gool::graphics* gx, gool::point origin);
   virtual void draw_border(view* v, gool::graphics* gx, gool::point origin);
   virtual void draw_own_outline(view* v, gool::graphics* gx, gool::point origin);
+  // Paints what lies behind the element into the area through the filter list
+  // (paint/backdrop.cpp).
+  void draw_backdrop(view* v, gool::graphics* gx, const gool::rect& area, tool::resource* filters);
   // Image elements run the foreground painter without foreground properties.
   virtual bool is_image_block() const;
   // The outline pass: the element's own outline (with `own`) and those of its descendants that

@@ -1,0 +1,54 @@
+// Backdrop filters. The backdrop is the subtree of the backdrop root drawn again into a filter
+// layer over the area; while it is drawn, elements with backdrop filters (the element itself
+// among them) are skipped, so the layer receives only what lies behind.
+#include "html/paint/backdrop.h"
+
+#include <atomic>
+
+#include "gool/graphics.h"
+#include "html/dom/element.h"
+#include "html/paint/filter_graph.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+std::atomic<backdrop_drawing> backdrop_entry{nullptr};
+
+bool backdrop_has_filters(const tool::handle<filter_v::list_t>& list) { return list && !list->items.is_empty(); }
+
+}  // namespace
+
+void set_backdrop_drawing(backdrop_drawing draw) { backdrop_entry.store(draw); }
+
+element* backdrop_root(view* v, element* e) {
+  element* root = v ? v->get_root_element() : nullptr;
+  for (element* a = e->get_containing_block(v); a; a = a->get_containing_block(v)) {
+    const style* s = a->get_style(v);
+    int32_t opacity = s->opacity;
+    if (opacity == 0) return nullptr;
+    root = a;
+    if (s->has_opaque_background() || (opacity >= 1 && opacity <= 254) || backdrop_has_filters(s->filter) ||
+        backdrop_has_filters(s->backdrop_filter))
+      break;
+  }
+  return root;
+}
+
+void element::draw_backdrop(view* v, gool::graphics* gx, const gool::rect& area, tool::resource* filters) {
+  backdrop_drawing draw = backdrop_entry.load();
+  element* root = backdrop_root(v, this);
+  if (!draw || !root || !filters || area.is_empty()) return;
+  tool::handle<gool::layer_filter> filter(
+      new element_layer_filter(v, this, static_cast<filter_v::list_t*>(filters)));
+  gx->drawing_backdrop = 1;
+  int level = gx->layer_depth();
+  gx->push_filter_layer(area, filter.ptr());
+  draw(v, root, gx, root->get_position_in_view(v));
+  while (gx->layer_depth() > level) gx->pop_layer();
+  gx->drawing_backdrop = 0;
+}
+
+}  // namespace html

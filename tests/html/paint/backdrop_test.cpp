@@ -1,0 +1,71 @@
+// Backdrop filters: which ancestor the backdrop is drawn again from (an opaque background, a
+// partial opacity or a filter ends the walk; opacity 0 cancels it), and in pixels, the
+// backdrop drawn through the filter under the element's background.
+#include "html/layout/layout_fixture.h"
+#include "html/paint/backdrop.h"
+#include "html/paint/box_paint_fixture.h"
+
+namespace mswin::testing {
+namespace {
+
+const char* const backdrop_page =
+    "<style>div, p { display: block; height: 10px; } p { backdrop-filter: opacity(0.5); }</style>"
+    "<div#opaque style='background-color: white'><div#plain><p#under_opaque></p></div></div>"
+    "<div#half style='opacity: 0.5'><p#under_half></p></div>"
+    "<div#filtered style='filter: blur(2px)'><p#under_filter></p></div>"
+    "<div#hidden style='opacity: 0'><div><p#under_hidden></p></div></div>"
+    "<p#top></p>";
+
+TEST(BackdropRoot, NearestIsolatingAncestor) {
+  layout_test::laid_out page = layout_test::lay_out(backdrop_page, 200, 200);
+  struct row {
+    const char16_t* element;
+    const char16_t* root;  // null: no backdrop
+  } rows[] = {
+      {u"under_opaque", u"opaque"},
+      {u"under_half", u"half"},
+      {u"under_filter", u"filtered"},
+      {u"under_hidden", nullptr},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::string(r.element, r.element + std::char_traits<char16_t>::length(r.element)));
+    html::element* e = page.by_id(r.element);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(html::backdrop_root(page.view.ptr(), e), r.root ? page.by_id(r.root) : nullptr);
+  }
+  // Without an isolating ancestor the walk ends at the top of the chain.
+  html::element* top = page.by_id(u"top");
+  html::element* last = top;
+  while (html::element* up = last->get_containing_block(page.view.ptr())) last = up;
+  EXPECT_EQ(html::backdrop_root(page.view.ptr(), top), last == top ? page.view->get_root_element() : last);
+}
+
+// The drawing order's entry as the test installs it: the root paints its whole box blue.
+void backdrop_test_drawing(html::view*, html::element*, gool::graphics* gx, gool::point) {
+  gx->fill_rect_color({0, 0, 60, 40}, blue);
+}
+
+class Backdrops : public BoxPaintFixture {};
+
+TEST_F(Backdrops, FilteredUnderTheBackground) {
+  ASSERT_NE(app(), nullptr);
+  layout_test::laid_out page = layout_test::lay_out(backdrop_page, 200, 200);
+  html::element* e = page.by_id(u"under_opaque");
+  ASSERT_TRUE(e);
+  auto paint_box = [&] {
+    return paint(60, 40, [&](gool::graphics* g) {
+      e->get_style(page.view.ptr())->fill_background_rect(page.view.ptr(), g, {10, 10, 30, 20}, e);
+    });
+  };
+  // Nothing to draw the backdrop with: nothing painted.
+  html::set_backdrop_drawing(nullptr);
+  EXPECT_TRUE(same_pixels(paint_box().ptr(), reference(60, 40, {}).ptr()));
+  // Half of the blue backdrop over white, inside the area only.
+  html::set_backdrop_drawing(backdrop_test_drawing);
+  tool::handle<gool::bitmap> b = paint_box();
+  html::set_backdrop_drawing(nullptr);
+  EXPECT_TRUE(same_pixels(b.ptr(), reference(60, 40, {{{10, 10, 30, 20}, 0xFF7F7FFF}}).ptr(), 3));
+}
+
+}  // namespace
+}  // namespace mswin::testing
