@@ -1,6 +1,7 @@
 // Shows what the engine can do so far, until the runner exists: a JSON round trip through
-// the tagged value, the engine's lenient value text, dates in ISO and locale forms, and a
-// frame window whose image is written as a PNG.
+// the tagged value, the engine's lenient value text, dates in ISO and locale forms, and a page
+// (the sample page, or the file named by the first argument) rendered in a frame window whose
+// image is written as a PNG.
 #include <cstdio>
 
 #include "tool/time/date_time.h"
@@ -31,7 +32,7 @@ void round_trip(const char* label, const char16_t* source, int mode) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::puts("velko: foundation demo\n");
   round_trip("JSON", u"{\"name\": \"velko\", \"size\": [640, 480], \"scale\": 1.25, \"tiny\": 1e-7, \"on\": true}",
              tool::xjson::json_mode);
@@ -42,5 +43,5 @@ int main() {
   std::printf("\n%-12s %s\n", "ISO", moment.to_iso(tool::date_time::ISO_DATE | tool::date_time::ISO_TIME | tool::date_time::ISO_SECONDS).c_str());
   print_wide("long date", moment.format_locale(true, 1));
   print_wide("picture", moment.format_date_picture(u"dddd, d MMMM yyyy"));
-  return run_window_demo("velko-window.png");
+  return run_window_demo(argc > 1 ? argv[1] : VELKO_DEMO_PAGE, "velko-page.png");
 }

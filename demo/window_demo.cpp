@@ -1,15 +1,18 @@
-// The window part of the demonstration: a frame window of the Direct2D back end on the chosen
-// display (VELKO_DISPLAY: null by default, sdl for a real window), the message loop until the
-// window quits, and the window's backing image written as a PNG.
+// The window part of the demonstration: a page rendered in a frame window of the Direct2D back
+// end on the chosen display (VELKO_DISPLAY: null by default, sdl for a real window), the message
+// loop until the window quits, and the window's backing image written as a PNG.
 #include "window_demo.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gool/png_encode.h"
+#include "html/markup/name_registries.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
 #include "winapi_testing.h"
@@ -32,13 +35,14 @@ bool demo_write_png(const winapi_testing::window_pixels& image, const char* path
 
 }  // namespace
 
-int run_window_demo(const char* png_path) {
+int run_window_demo(const char* page_path, const char* png_path) {
   auto* app = dynamic_cast<d2d::application*>(mswin::application::instance());
   if (!app) {
     std::puts("window: no Direct2D back end");
     return 1;
   }
-  html::window_params params = mswin::frame_window_params({0, 0, 480, 320}, true);
+  html::init_name_registries(true);
+  html::window_params params = mswin::frame_window_params({0, 0, 1024, 768}, true);
   params.caption = u"velko";
   params.x = params.y = html::window_params::not_given;
   tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
@@ -47,18 +51,30 @@ int run_window_demo(const char* png_path) {
     return 1;
   }
   HWND hwnd = w->get_hwnd();
+  // The client area is the picture's size wherever the frame puts it.
+  w->set_window_rect({0, 0, 1024, 768}, true);
   ShowWindow(hwnd, SW_SHOW);
+  char* absolute = realpath(page_path, nullptr);
+  std::string url = std::string("file://") + (absolute ? absolute : page_path);
+  std::free(absolute);
+  if (!w->load_url(tool::chars(url.c_str()))) std::printf("window: %s could not be loaded\n", page_path);
   UpdateWindow(hwnd);
   // On a real display the window stays for two seconds; headless it quits at once.
   bool real = std::strcmp(winapi_testing::display_name(), "null") != 0;
   UINT stay_ms = real ? 2000 : 0;
   SetTimer(hwnd, 1, stay_ms, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
   int code = app->run_message_loop();
+  // What arrived during the loop (images) is painted once more before the picture is taken.
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
   winapi_testing::window_pixels image = winapi_testing::backing_image(hwnd);
   bool written = demo_write_png(image, png_path);
   std::printf("\n%-12s %dx%d frame window on the %s display, %s, loop ended with %d\n", "window", image.width,
               image.height, winapi_testing::display_name(), w->get_graphics_backend_name(), code);
-  std::printf("%-12s %s %s\n", "  image", written ? "wrote" : "could not write", png_path);
+  std::printf("%-12s %s\n", "  page", page_path);
+  char* where = written ? realpath(png_path, nullptr) : nullptr;
+  std::printf("%-12s %s %s\n", "  image", written ? "wrote" : "could not write", where ? where : png_path);
+  std::free(where);
   DestroyWindow(hwnd);
   return written ? 0 : 1;
 }

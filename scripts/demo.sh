@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds the optimised configuration and runs the demonstration of what is built so far.
+# Sets up, builds the optimised configuration and runs the demonstration of what is built so far:
+# the sample page, or the page given as the first argument, rendered to velko-page.png here.
 set -euo pipefail
+here=$(pwd)
+page=()
+if [ $# -gt 0 ]; then page=("$(realpath "$1")"); fi
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target velko-demo
-"$build/demo/velko-demo" "$@"
+demo=$(realpath "$build/demo/velko-demo")
+cd "$here"
+"$demo" "${page[@]}"

@@ -24,6 +24,8 @@ namespace gool {
 
 class application;
 class brush;
+class clip_guard;
+class layer_filter;
 class image;
 class linear_brush;
 class path;
@@ -198,9 +200,20 @@ public:
   // width in device pixels.
   float set_paint_from_style(sizef image_size, bool filled, uint8_t opacity, float scale);
 
-  // ---- Backdrop re-rendering (html/paint/backdrop.cpp) ----
-  // Set while an element's backdrop is drawn: elements with a backdrop filter are skipped.
-  uint8_t drawing_backdrop = 0;
+  // ---- Element painting (gool/paint_guards.h) ----
+  // The visible area in graphics coordinates; clip guards narrow it while they are open.
+  rect clip_box{};
+  // The innermost open clip guard, and the outlines counted while none is open.
+  clip_guard* clip_guard_top = nullptr;
+  int outline_count = 0;
+  // Set while a backdrop is rendered: elements with a backdrop filter are left out of it.
+  bool drawing_backdrop = false;
+  // The root element this surface draws for its view; popup roots are left to their windows.
+  const html::element* drawn_root = nullptr;
+  // Pushes a layer over the area at the opacity, its content through the filter when one is
+  // given; counted in the top state's layers. False when the back end pushed nothing.
+  bool begin_filter_layer(const rect& area, uint8_t opacity, layer_filter* filter);
+  // ---- end of element painting ----
 };
 
 // The back-end code of a back-end name ("raster" 1, "direct2d" 3, ...), 0 when unknown.

@@ -11,6 +11,10 @@
 #include "tool/text/string.h"
 #include "tool/value/value.h"
 
+namespace gool {
+class graphics;
+}
+
 namespace html {
 
 // A method call offered to behaviors and window controls: by name from CSS expressions (call
@@ -111,6 +115,14 @@ public:
 
   // The groups of events the behavior is offered: the event group bits, and data.
   static constexpr uint32_t subscription_data = 0x80;
+
+  // ---- Painting: each pass of the element is offered in chain order; true takes it over ----
+  virtual bool draw_background(view*, gool::graphics*, element*, gool::point) { return false; }
+  virtual bool draw_content(view*, gool::graphics*, element*, gool::point) { return false; }
+  virtual bool draw_foreground(view*, gool::graphics*, element*, gool::point) { return false; }
+  virtual bool draw_outline(view*, gool::graphics*, element*, gool::point) { return false; }
+  // ---- end of painting ----
+
   uint32_t subscriptions = 0;
   tool::handle<ctl> next;
 };

@@ -236,7 +236,8 @@ public:
   virtual int resolve_width(view*, int /*container_width*/) { return 0; }
   virtual int resolve_height(view*, int /*width*/) { return 0; }
   virtual bool is_layout_box() const { return false; }
-  virtual bool is_text_block() const { return false; }
+  // Whether the element's class is the text block's (layout/text_block.cpp).
+  virtual bool is_text_block() const;
   bool is_hidden_by_own_style() const;
   bool is_visible(view* v) const override;
   virtual bool is_inline_in_flow(view* v) const;
@@ -528,6 +529,45 @@ public:
   void draw_outline(view* v, gool::graphics* gx, gool::point position, bool descendants, bool own, bool transform);
   // ---- end of box painting ----
 
+  // ---- Element drawing (paint/element_draw.cpp, paint/element_passes.cpp) ----
+  // Paints the element and its subtree with its content origin at `origin` on the graphics:
+  // opacity and filter layers and the transform, then the background, content and foreground
+  // passes. `hooks` lets the first animator take the element's drawing over.
+  virtual void draw(view* v, gool::graphics* gx, gool::point origin, bool hooks);
+  // The content pass alone, without layers, transform, background or foreground.
+  virtual void draw_with_effects(view* v, gool::graphics* gx, gool::point origin, bool hooks);
+  // The three passes.
+  void draw_to(view* v, gool::graphics* gx, gool::point origin, bool hooks);
+  void draw_background_pass(view* v, gool::graphics* gx, gool::point origin);
+  void draw_content_pass(view* v, gool::graphics* gx, gool::point origin, bool hooks);
+  void draw_foreground_pass(view* v, gool::graphics* gx, gool::point origin);
+  // The layout class's content (children, text); `clip` asks to clip to the element's box
+  // when its overflow is clipped.
+  virtual void draw_content(view* v, gool::graphics* gx, gool::point origin, bool clip);
+  // The ::marker and ::shade elements of a pass: pass < 1 draws those below the content
+  // (negative or no z-index), pass >= 1 those above it.
+  virtual void draw_marker_and_shade(view* v, gool::graphics* gx, gool::point origin, int pass);
+  // Drops the cached layer bitmap once; `done` tells whether that already happened.
+  virtual void release_paint_cache(view* v, gool::graphics* gx, bool& done);
+  // The transform as the graphics needs it with the content origin at `origin`; false without
+  // one.
+  bool transform_at(view* v, gool::affine& m, gool::point origin);
+  // Where the element's painting can reach, relative to its content origin: the effects box
+  // with, unless overflow clips, its content's extent and its positioned members.
+  gool::rect ink_box(view* v);
+  // The area that children of the element are painted in, in its own coordinates.
+  gool::rect paint_clip_rect(view* v);
+  // The floats a block places, each with its own outline, over its in-flow content.
+  void draw_floats(view* v, gool::graphics* gx, gool::point origin);
+  // Lays the element out when its layout is missing or stale before geometry is read; true when
+  // it was laid out now.
+  virtual bool ensure_laid_out(view* v);
+  // Lays the element out again at its current content size.
+  void refresh_layout(view* v);
+  // The element being painted on the calling thread (null outside painting).
+  static element* being_drawn();
+  // ---- end of element drawing ----
+
   // Style application (element_style.cpp, element_style_adjust.cpp). compute_style styles
   // unstyled layout ancestors first, top-down in a loop, then cascades the element (or takes
   // its previous sibling's equal style) and reports a changed style with notify.
@@ -623,6 +663,13 @@ public:
   void morph_to_table_body(view* v);
   void morph_to_table_row(view* v);
   table_layout_data& morph_to_table(view* v, bool fixed);
+  // ---- Text blocks (layout/text_block.cpp) ----
+  // Re-classes the element into a text block (fresh layout data unless it is one already) and
+  // builds its paragraph from the nodes.
+  void morph_to_text_block(view* v, tool::slice<node_handle> nodes);
+  // ---- Caret positions under points (layout/block_hit_test.cpp) ----
+  // The caret position under a point of the element's box, as its layout kind finds it.
+  bookmark find_position_at(view* v, gool::point p, int flags);
   virtual int layout_for_width(view* v, int w);
   virtual int layout_for_height(view* v, int h);
   virtual void measure_intrinsic_widths(view* v);
@@ -632,9 +679,12 @@ public:
   // The size a behavior gives the element, asked in chain order; 0x80000000 when none answers.
   virtual int get_replaced_width(view* v);
   virtual int get_replaced_height(view* v);
-  virtual element* find_child_element_at(view*, gool::point&, int /*mode*/, bool /*strict*/) { return nullptr; }
-  // The element's transform as a matrix multiplied into m; false without one (painting fills).
-  virtual bool compute_transform(view*, gool::affine&) { return false; }
+  // The element under a point of the content, as the layout kind finds it
+  // (layout/block_hit_test.cpp).
+  virtual element* find_child_element_at(view* v, gool::point& p, int mode, bool strict);
+  // The element's transform about its transform origin, in its own coordinates, multiplied
+  // into m; false without one (paint/element_transform.cpp).
+  virtual bool compute_transform(view* v, gool::affine& m);
 
   // Geometry accessors (element_geometry.cpp, element_edges.cpp).
   virtual gool::point get_offset_position(view* v);

@@ -7,6 +7,7 @@
 #include "html/dom/element.h"
 #include "html/dom/element_lengths.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/text_block.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "tool/format/saturate.h"
@@ -93,8 +94,15 @@ gool::rect element::effects_box(view* v, int kind) {
 
 gool::rect element::content_box(view* v, int kind) {
   gool::size s = get_size();
-  // The boxes of inline elements follow their caret positions, which come with text layout.
-  if (kind == box_own || (!is_layout_box() && !is_table_row() && is_inline_box(v))) return {0, 0, s.width, s.height};
+  // An inline element without a box of its own: where its caret positions lie in its paragraph.
+  element* block = nullptr;
+  gool::rect caret;
+  if (!has_layout_data() && !is_table_row() && parent() && get_owner_document() &&
+      text_block::inline_caret_box(v, *this, block, caret)) {
+    gool::rect c = block->content_box(v, kind);
+    return box_moved(caret, {c.left, c.top});
+  }
+  if (kind == box_own) return {0, 0, s.width, s.height};
   gool::point at = box_corner(v, this, kind);
   return {at.x, at.y, at.x + s.width, at.y + s.height};
 }

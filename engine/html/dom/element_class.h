@@ -2,6 +2,8 @@
 // holds the one of its kind and re-classing swaps it.
 #pragma once
 
+#include "gool/geom.h"
+#include "html/dom/bookmark.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_kind.h"
 
@@ -36,6 +38,17 @@ public:
   virtual bool is_table_row() const { return false; }
   virtual void finish_layout_setup(element&, view*) const {}
   virtual bool ensure_laid_out(element&, view*) const { return true; }
+
+  // Hit testing (layout/block_hit_test.cpp, layout/text_block_hit_test.cpp): the element under
+  // a point of the content (content coordinates), exactly or else the nearest (by default among
+  // the child elements, walked from the last); and the caret
+  // position under a point of the box (box coordinates), by default before or after the
+  // element itself by the side of its middle the point lies on.
+  virtual element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
+  virtual bookmark find_position_at(element& e, view* v, gool::point p, int flags) const;
+  // Painting the content of the element: its children (or text) at the content origin; `clip`
+  // asks to clip them to the element when it clips overflow. The plain class has none.
+  virtual void draw_content(element&, view*, gool::graphics*, gool::point, bool) const {}
 
   // ---- Replaced image content (layout/kinds/block_image*.cpp) ----
   // The replaced size along an axis (0 width, 1 height); false when the class has none.
@@ -72,6 +85,16 @@ public:
   int layout_for_width(element& e, view* v, int w) const override;
   int layout_for_height(element& e, view* v, int h) const override;
   void measure_intrinsic_widths(element& e, view* v) const override;
+  // Hit testing (layout/block_hit_test.cpp): a block that stacks its children searches them by
+  // their vertical extent, the other kinds walk them.
+  element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const override;
+  bookmark find_position_at(element& e, view* v, gool::point p, int flags) const override;
+  // The child under the point, walked from the last child; exact false takes the nearest.
+  element* find_child_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
+  // The same by the binary search over the children's vertical extents.
+  element* find_position_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
+  // The children in order, positioned members by z-index around them (layout/block_paint.cpp).
+  void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
 };
 
 class block_vertical : public block {

@@ -5,6 +5,7 @@
 
 #include "html/dom/element_class.h"
 #include "html/layout/anonymous_block.h"
+#include "html/layout/box_sizing.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
 #include "html/layout/vertical_flow.h"
@@ -58,6 +59,17 @@ void block_place_float(element& e, view* v, element* c, int32_t y, gool::size in
 
 }  // namespace
 
+int32_t inner_edges_width(view* v, element& e) {
+  const style* s = e.get_style(v);
+  if (s->box_mode(0) == 0 && s->box_mode(1) == 0) return 0;
+  element* p = e.parent();
+  gool::size ref = p ? p->get_size() : (v ? v->get_client_size() : gool::size{});
+  e.resolve_horizontal_edges(v, ref);
+  e.resolve_vertical_edges(v, ref);
+  const layout_data& d = *e.layout;
+  return d.inner_borders[0] + d.inner_borders[2] + d.inner_paddings[0] + d.inner_paddings[2];
+}
+
 void block::measure_intrinsic_widths(element& e, view* v) const {
   if (!e.has_layout_data()) return;
   auto& d = static_cast<block_layout_data&>(*e.layout);
@@ -80,15 +92,7 @@ void block::measure_intrinsic_widths(element& e, view* v) const {
     if (d.layout_children.length() != count) i = size_t(-1), minimum = maximum = 0;
   }
   maximum = std::max(maximum, minimum);
-  int32_t inner = 0;
-  const style* s = e.get_style(v);
-  if (s->box_mode(0) != 0 || s->box_mode(1) != 0) {
-    element* p = e.parent();
-    gool::size ref = p ? p->get_size() : (v ? v->get_client_size() : gool::size{});
-    e.resolve_horizontal_edges(v, ref);
-    e.resolve_vertical_edges(v, ref);
-    inner = d.inner_borders[0] + d.inner_borders[2] + d.inner_paddings[0] + d.inner_paddings[2];
-  }
+  int32_t inner = inner_edges_width(v, e);
   d.min_content_width = clamp_layout_length(int64_t(minimum) + inner);
   d.max_content_width = clamp_layout_length(int64_t(maximum) + inner);
 }

@@ -2,6 +2,8 @@
 // left; the layout kinds give these their bodies, until then they change nothing.
 #pragma once
 
+#include <cstdint>
+
 namespace html {
 
 class element;
@@ -9,5 +11,9 @@ class view;
 
 void size_box_width(view* v, element* e, int outer_width, int alignment);
 void size_box_height(view* v, element* e, int outer_height, int alignment);
+
+// The inner borders and paddings an intrinsic width counts: resolved against the parent's size
+// (the view's for a root) when the box mode of either axis puts edges inside the width, else 0.
+int32_t inner_edges_width(view* v, element& e);
 
 }  // namespace html

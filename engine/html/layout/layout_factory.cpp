@@ -183,9 +183,9 @@ void element::create_layout_object(view* v) {
   int32_t ws = s->white_space;
   if (run.length > 1 && (ws == style::unset || ws == 0 || ws == 1) && run[0]->is_blank()) run = run.sub(1);
 
-  // Text blocks come with text layout; until then their content lays out as an empty block.
+  // A text block lays out its leading run; block-level nodes after it are not laid out.
   if (f == kind_text) {
-    morph_to_layout_kind(v, kind_text).layout_children.clear();
+    morph_to_text_block(v, run);
   } else if (nodes.length) {
     block_layout_data& data = morph_to_layout_kind(v, f);
     factory_fill(v, this, data, run, nodes, strict);
@@ -199,7 +199,10 @@ void element::create_layout_object(view* v) {
     }
   } else {
     // Only inline content (a text block) or nothing at all.
-    morph_to_layout_kind(v, run.length ? kind_text : kind_block).layout_children.clear();
+    if (run.length)
+      morph_to_text_block(v, run);
+    else
+      morph_to_layout_kind(v, kind_block).layout_children.clear();
   }
   if (has_layout_data()) layout->set_up = true;
   internal_flags |= flag::has_layout_object;

@@ -8,6 +8,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_factory.h"
 #include "html/layout/layout_length.h"
+#include "html/markup/tags.h"
 
 namespace html {
 
@@ -32,6 +33,7 @@ void document::create_layout_object(view* v) {
       for (const node_handle& n : run) wrapper->children.push(n);
     wrapper->layout_depth = 1;
     data.append_layout_child(v, this, wrapper.ptr());
+    wrapper->morph_to_text_block(v, wrapper->children.to_slice());
   } else {
     factory_fill(v, this, data, run, nodes, false);
   }

@@ -3,8 +3,6 @@
 // among them) are skipped, so the layer receives only what lies behind.
 #include "html/paint/backdrop.h"
 
-#include <atomic>
-
 #include "gool/graphics.h"
 #include "html/dom/element.h"
 #include "html/paint/filter_graph.h"
@@ -15,13 +13,9 @@ namespace html {
 
 namespace {
 
-std::atomic<backdrop_drawing> backdrop_entry{nullptr};
-
 bool backdrop_has_filters(const tool::handle<filter_v::list_t>& list) { return list && !list->items.is_empty(); }
 
 }  // namespace
-
-void set_backdrop_drawing(backdrop_drawing draw) { backdrop_entry.store(draw); }
 
 element* backdrop_root(view* v, element* e) {
   element* root = v ? v->get_root_element() : nullptr;
@@ -38,17 +32,16 @@ element* backdrop_root(view* v, element* e) {
 }
 
 void element::draw_backdrop(view* v, gool::graphics* gx, const gool::rect& area, tool::resource* filters) {
-  backdrop_drawing draw = backdrop_entry.load();
   element* root = backdrop_root(v, this);
-  if (!draw || !root || !filters || area.is_empty()) return;
+  if (!root || !filters || area.is_empty()) return;
   tool::handle<gool::layer_filter> filter(
       new element_layer_filter(v, this, static_cast<filter_v::list_t*>(filters)));
-  gx->drawing_backdrop = 1;
+  gx->drawing_backdrop = true;
   int level = gx->layer_depth();
   gx->push_filter_layer(area, filter.ptr());
-  draw(v, root, gx, root->get_position_in_view(v));
+  root->draw(v, gx, root->get_position_in_view(v), true);
   while (gx->layer_depth() > level) gx->pop_layer();
-  gx->drawing_backdrop = 0;
+  gx->drawing_backdrop = false;
 }
 
 }  // namespace html

@@ -61,3 +61,28 @@ void draw_through_layer(cached_layer& cache, view* v, element* e, gool::graphics
 }
 
 }  // namespace html
+
+namespace html {
+
+namespace {
+
+// The content pass through the element's cache; the hooks flag passes on as the drawing flag.
+class element_layer_painter_impl : public cached_layer_painter {
+public:
+  bool draw_content_pass(view* v, gool::graphics* gx, element* e, gool::point origin, bool hooks) override {
+    cached_layer* cache = element_layer_cache(e);
+    if (!cache) return false;
+    draw_through_layer(*cache, v, e, gx, origin, hooks ? 1 : 0,
+                       [&](gool::graphics* g, gool::point at, int flag) { e->draw_content_pass(v, g, at, flag != 0); });
+    return true;
+  }
+};
+
+}  // namespace
+
+cached_layer_painter& element_layer_painter() {
+  static element_layer_painter_impl painter;
+  return painter;
+}
+
+}  // namespace html

@@ -560,6 +560,28 @@ public:
   // Layout: the width a child may take, its parent's reference width or, for an element
   // without a parent, the client width (layout/used_sizes.cpp).
   int available_width(element* e);
+  // ---- Size and paint entry (view_paint.cpp) ----
+  // The client area has a new size: the media variables "width" and "height" (1/96 inch under
+  // DIP scaling), then the document laid out again and repainted.
+  void on_size(gool::size size) override;
+  virtual void on_size_notify(gool::size) {}
+  // Draws the element (the document when null) on the surface of the paint in progress, after
+  // the document is laid out as needed.
+  virtual void paint(element* e, bool with_popups);
+  // The surface the paint in progress draws on; the base view has none.
+  virtual gool::graphics* paint_graphics() { return nullptr; }
+  // Runs the pending updates and lays the root out as needed; paints at once when asked.
+  virtual void update(bool paint_now);
+  // Lays the document out as the root at the client size unless it is laid out at that size.
+  void layout_document(bool force);
+  // A popup root is drawn by its popup's window, so the view's own surface leaves it out.
+  virtual bool is_root_element_of(gool::graphics* gx, element* e);
+  // The content pass of an element: its layout class's content, clipped to its rounded border
+  // box when overflow clips and a corner is rounded (paint/element_passes.cpp).
+  void draw_element_content(element* e, gool::graphics* gx, gool::point origin);
+  gool::size laid_out_size{};
+  // ---- end of size and paint entry ----
+
   // ---- Element states and focus (view_states.cpp) ----
   // Queues the function for the view's thread among the posted functors.
   void post_callback(std::function<void()> f);

@@ -78,9 +78,8 @@ public:
   virtual bool create_dc_graphics(HDC, const gool::rect&) { return false; }
   virtual void reset_graphics() {}
   virtual void forward_to_surface(UINT, WPARAM, LPARAM) {}
-  // Paints the document (from the element, all of it when null) on the current graphics; the
-  // painting layer fills it, so a paint shows the frame's background until then.
-  virtual void paint(html::element* /*from*/, bool /*update*/) {}
+  // The surface of the paint in progress (view::paint draws the document on it).
+  gool::graphics* paint_graphics() override { return current_graphics.ptr(); }
   // Drops the device-dependent caches of the element tree after a lost surface.
   void notify_surface_lost();
 

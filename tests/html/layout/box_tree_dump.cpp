@@ -1,6 +1,9 @@
-// Box-tree dumps: walked on an explicit stack, so deep trees dump without deep recursion.
+// Box-tree dumps: walked on an explicit stack, so deep trees dump without deep recursion; a
+// text block shows its lines.
 #include "box_tree_dump.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
@@ -8,8 +11,10 @@
 
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/text_block.h"
 #include "html/markup/attribute_names.h"
 #include "support/source_tree.h"
+#include "tool/text/text_ops.h"
 
 namespace box_tree {
 
@@ -64,6 +69,38 @@ void dump_line(std::string& out, html::view* v, html::element* e, int depth) {
   out += "\n";
 }
 
+std::string dump_utf8(tool::wchars text) {
+  tool::string s = tool::to_utf8_bom(text, false);
+  return std::string(s.c_str(), s.length());
+}
+
+// A text block's lines: rectangle from the items' extents, baseline, character range and text
+// (an inline element shows as "#", a line end as "/"); then per item its bidi level and font.
+void dump_text_lines(std::string& out, const html::tflow::text_flow& f, int depth) {
+  for (const html::tflow::text_line& l : f.lines) {
+    float left = 0, right = 0;
+    bool any = false;
+    std::string items;
+    for (int32_t i = l.first_item; i <= l.last_item && size_t(i) < f.line_items.length(); ++i) {
+      const html::tflow::line_item& it = f.line_items[size_t(i)];
+      float w = html::line_item_width(f, it);
+      float a = it.is_rtl() ? it.x - w : it.x;
+      left = any ? std::min(left, a) : a;
+      right = any ? std::max(right, a + w) : a + w;
+      any = true;
+      items += " " + std::to_string(it.level) + ":" + (it.font ? dump_utf8(it.font->family_name()) : std::string("-"));
+    }
+    std::u16string text;
+    for (uint32_t c = l.first_char; c < l.end_char && c < f.text.length(); ++c)
+      text += f.text[c] == 0 ? u'#' : f.text[c] == u'\n' ? u'/' : f.text[c];
+    out.append(size_t(depth) * 2, ' ');
+    out += "line at " + std::to_string(int(std::lround(left))) + "," + std::to_string(l.top) + " size " +
+           std::to_string(int(std::lround(right - left))) + "x" + std::to_string(l.height) + " baseline " +
+           std::to_string(l.baseline) + " chars " + std::to_string(l.first_char) + "-" + std::to_string(l.end_char) +
+           " \"" + dump_utf8(tool::wchars(text.data(), text.size())) + "\" items" + items + "\n";
+  }
+}
+
 }  // namespace
 
 std::string dump(html::view* v, html::element* root) {
@@ -73,6 +110,17 @@ std::string dump(html::view* v, html::element* root) {
     auto [e, depth] = stack.back();
     stack.pop_back();
     dump_line(out, v, e, depth);
+    if (e->has_layout_data() && e->layout->is_of_type(html::tflow::text_flow::text_flow_type_id())) {
+      const auto& f = static_cast<const html::tflow::text_flow&>(*e->layout);
+      dump_text_lines(out, f, depth + 1);
+      // The atomic inline elements, placed in the text as U+0000.
+      for (size_t i = f.runs.length(); i-- > 0;) {
+        const html::tflow::text_run& r = f.runs[i];
+        if (r.node && r.node->is_element() && r.start < f.text.length() && f.text[r.start] == 0)
+          stack.push_back({static_cast<html::element*>(r.node.ptr()), depth + 1});
+      }
+      continue;
+    }
     if (!e->has_layout_data() || !e->layout->is_of_type(html::block_layout_data::block_type_id())) continue;
     const auto& children = static_cast<const html::block_layout_data&>(*e->layout).layout_children;
     for (size_t i = children.length(); i-- > 0;) stack.push_back({children[i].ptr(), depth + 1});

@@ -1,6 +1,7 @@
-// Test support for layout: markup parsed into a document in a view, styled by the style
-// application (tag defaults, the master sheet, the page's sheets and "style" attributes), laid
-// out as the root of the view at a client size, and dumped as its box tree.
+// Test support for layout: markup parsed into a document in a view whose text the Direct2D back
+// end shapes, styled by the style application (tag defaults, the master sheet, the page's
+// sheets and "style" attributes), laid out as the root of the view at a client size, and
+// dumped as its box tree.
 #pragma once
 
 #include <string>

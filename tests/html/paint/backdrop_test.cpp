@@ -1,6 +1,6 @@
 // Backdrop filters: which ancestor the backdrop is drawn again from (an opaque background, a
 // partial opacity or a filter ends the walk; opacity 0 cancels it), and in pixels, the
-// backdrop drawn through the filter under the element's background.
+// backdrop root drawn again through the filter under the element's background.
 #include "html/layout/layout_fixture.h"
 #include "html/paint/backdrop.h"
 #include "html/paint/box_paint_fixture.h"
@@ -10,7 +10,7 @@ namespace {
 
 const char* const backdrop_page =
     "<style>div, p { display: block; height: 10px; } p { backdrop-filter: opacity(0.5); }</style>"
-    "<div#opaque style='background-color: white'><div#plain><p#under_opaque></p></div></div>"
+    "<div#opaque style='background-color: blue'><div#plain><p#under_opaque></p></div></div>"
     "<div#half style='opacity: 0.5'><p#under_half></p></div>"
     "<div#filtered style='filter: blur(2px)'><p#under_filter></p></div>"
     "<div#hidden style='opacity: 0'><div><p#under_hidden></p></div></div>"
@@ -40,11 +40,6 @@ TEST(BackdropRoot, NearestIsolatingAncestor) {
   EXPECT_EQ(html::backdrop_root(page.view.ptr(), top), last == top ? page.view->get_root_element() : last);
 }
 
-// The drawing order's entry as the test installs it: the root paints its whole box blue.
-void backdrop_test_drawing(html::view*, html::element*, gool::graphics* gx, gool::point) {
-  gx->fill_rect_color({0, 0, 60, 40}, blue);
-}
-
 class Backdrops : public BoxPaintFixture {};
 
 TEST_F(Backdrops, FilteredUnderTheBackground) {
@@ -54,17 +49,13 @@ TEST_F(Backdrops, FilteredUnderTheBackground) {
   ASSERT_TRUE(e);
   auto paint_box = [&] {
     return paint(60, 40, [&](gool::graphics* g) {
-      e->get_style(page.view.ptr())->fill_background_rect(page.view.ptr(), g, {10, 10, 30, 20}, e);
+      e->get_style(page.view.ptr())->fill_background_rect(page.view.ptr(), g, {10, 2, 30, 8}, e);
     });
   };
-  // Nothing to draw the backdrop with: nothing painted.
-  html::set_backdrop_drawing(nullptr);
-  EXPECT_TRUE(same_pixels(paint_box().ptr(), reference(60, 40, {}).ptr()));
-  // Half of the blue backdrop over white, inside the area only.
-  html::set_backdrop_drawing(backdrop_test_drawing);
+  // The opaque blue root drawn again at half opacity over white, inside the area only; the
+  // element itself is left out of its backdrop.
   tool::handle<gool::bitmap> b = paint_box();
-  html::set_backdrop_drawing(nullptr);
-  EXPECT_TRUE(same_pixels(b.ptr(), reference(60, 40, {{{10, 10, 30, 20}, 0xFF7F7FFF}}).ptr(), 3));
+  EXPECT_TRUE(same_pixels(b.ptr(), reference(60, 40, {{{10, 2, 30, 8}, 0xFF7F7FFF}}).ptr(), 3));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "application_fixture.h"
+#include "html/markup/name_registries.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
 #include "platform/windows/window_classes.h"
@@ -15,6 +16,8 @@ class WindowFixture : public ApplicationFixture {
 protected:
   void SetUp() override {
     ApplicationFixture::SetUp();
+    // The built-in tags take their fixed ids before any document or sheet names one.
+    html::init_name_registries(true);
     winapi_testing::use_manual_clock(true);
     app = dynamic_cast<d2d::application*>(application::instance());
     ASSERT_NE(app, nullptr);

@@ -38,7 +38,6 @@ public:
   // The target this surface draws on (its creator sets it).
   void set_target(ID2D1RenderTarget* target);
   ID2D1RenderTarget* target() const { return target_.ptr(); }
-  gool::rect clip_box{};
 
   // gool::graphics
   void clear_counter() override { counter_ = 0; }

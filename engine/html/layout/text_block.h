@@ -1,0 +1,78 @@
+// The text block: the element class of layout kind 10, whose flow nodes lay out as one
+// paragraph of inline content through the text flow, and its layout data, the text flow with
+// the block's own bookkeeping.
+#pragma once
+
+#include <cstdint>
+
+#include "html/dom/element_class.h"
+#include "html/layout/text_flow.h"
+
+namespace html {
+
+class text_block_layout_data : public tflow::text_flow {
+public:
+  static constexpr uint64_t no_color_override = 0x8000000000000000ull;
+
+  static const void* text_block_data_type_id();
+  const void* get_type_id() const override { return text_block_data_type_id(); }
+  bool is_of_type(const void* id) const override { return id == text_block_data_type_id() || text_flow::is_of_type(id); }
+  tool::chars get_type_name() const override { return tool::chars("html.text_block.layout_data"); }
+
+  // Drops the measures and, unless the flow is being built or kept, the flow itself.
+  void reset_layout() override;
+  // An empty flow is always settled.
+  bool has_settled_size() const override;
+  // Empties the flow's arrays, the nodes last.
+  void clear_flow();
+
+  // The nodes laid out in the paragraph: inline children, or a wrapper's run.
+  node_list nodes;
+  bool content_valid = false;
+  // Set while the flow is being built: layout and measuring answer empty results meanwhile.
+  bool setting_up = false;
+  // While set, dropping the data keeps the flow.
+  bool keep_flow = false;
+  bool spell_checked = false;
+  uint64_t color_override = no_color_override;
+};
+
+// The advance of a laid-out line item: the sum of its glyphs' advances.
+float line_item_width(const tflow::text_flow& f, const tflow::line_item& it);
+
+class text_block : public element_class {
+public:
+  using layout_data = text_block_layout_data;
+
+  static const text_block& instance();
+  static const void* text_block_type_id();
+
+  const void* type_id() const override { return text_block_type_id(); }
+  bool is_of_type(const void* id) const override { return id == text_block_type_id() || element_class::is_of_type(id); }
+  tool::chars type_name() const override { return tool::chars("html.text_block"); }
+  int layout_kind() const override { return kind_text; }
+  // The elements among the flow nodes.
+  void collect_element_children(const element& e, element_list& out) const override;
+
+  // The layout protocol (layout/text_block_layout.cpp): the width pass answers the content
+  // height, the height pass aligns the content vertically.
+  int layout_for_width(element& e, view* v, int w) const override;
+  int layout_for_height(element& e, view* v, int h) const override;
+  void measure_intrinsic_widths(element& e, view* v) const override;
+  // Hit testing (layout/text_block_hit_test.cpp): the node under a point of the content gives
+  // its element, an atomic inline element its own answer; caret positions come from the flow.
+  element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const override;
+  bookmark find_position_at(element& e, view* v, gool::point p, int flags) const override;
+
+  // The union of the caret boxes of an inline element laid out by a text block, in that
+  // block's content coordinates (layout/inline_caret_box.cpp); false when no text block lays
+  // out its content.
+  static bool inline_caret_box(view* v, element& e, element*& block, gool::rect& out);
+  // The element's text block data with its flow built (re-classing the element first when it
+  // is not a text block yet); null without a view or while the flow is being built.
+  static text_block_layout_data* flow_of(element& e, view* v);
+  // Builds the flow from the nodes: they become the paragraph's nodes, laid out by e.
+  static void build_flow(element& e, view* v, text_block_layout_data& d, tool::slice<node_handle> nodes);
+};
+
+}  // namespace html

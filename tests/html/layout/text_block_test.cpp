@@ -1,0 +1,145 @@
+// Text blocks: paragraphs laid out through the text flow and shown in the box tree with their
+// lines (wrapping, both directions, fallback fonts, white space, alignment, inline boxes,
+// floats), and the text block's passes: the cached width pass, vertical alignment of the
+// content and the re-classing of elements and anonymous runs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "box_tree_dump.h"
+#include "html/layout/layout_data.h"
+#include "html/layout/text_block.h"
+#include "layout_fixture.h"
+
+namespace {
+
+struct text_block_case {
+  const char* name;
+  const char* markup;
+};
+
+TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
+  const text_block_case cases[] = {
+      // Latin wrapping at 200 px, the lines breaking at spaces.
+      {"text_wrapping",
+       "<p style='width:200px;font:16px DejaVu Sans'>The quick brown fox jumps over the lazy dog and keeps "
+       "running far away.</p>"},
+      // Right to left: Hebrew and Arabic paragraphs, and Latin with a Hebrew word inside.
+      {"text_right_to_left",
+       "<p dir=rtl style='width:160px;font:16px DejaVu Sans'>\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "
+       "\u05D6\u05D4 \u05D8\u05E7\u05E1\u05D8 \u05D0\u05E8\u05D5\u05DA</p>"
+       "<p style='font:16px DejaVu Sans'>\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645</p>"
+       "<p style='font:16px DejaVu Sans'>Hello \u05E9\u05DC\u05D5\u05DD world</p>"},
+      // Mixed fonts and sizes in one line; Han and emoji from fallback fonts.
+      {"text_mixed_fonts",
+       "<p style='font:16px DejaVu Sans'>plain <b>bold</b> <span style='font:24px Liberation Serif'>serif</span> "
+       "<code style='font:13px DejaVu Sans Mono'>mono</code></p>"
+       "<p style='font:16px DejaVu Sans'>Han \u4E2D\u6587\u5B57 and \U0001F44D\U0001F3FD emoji</p>"},
+      // An inline-block among the words is one placeholder on the line; the line grows to it.
+      {"text_inline_block",
+       "<p style='font:16px DejaVu Sans'>before <span style='display:inline-block;width:40px;height:30px'>"
+       "</span> after</p>"},
+      // White space: nowrap keeps one line past the width, pre keeps line ends and tabs.
+      {"text_white_space",
+       "<p style='width:80px;white-space:nowrap;font:16px DejaVu Sans'>never wraps at all</p>"
+       "<pre style='font:16px DejaVu Sans Mono;tab-size:4'>a\tb\nline two</pre>"},
+      // Alignment, indent and line height.
+      {"text_alignment",
+       "<p style='width:200px;text-align:center;font:16px DejaVu Sans'>centred words</p>"
+       "<p style='width:200px;text-align:justify;font:16px DejaVu Sans'>justified text that runs over two lines "
+       "here</p>"
+       "<p style='width:200px;text-indent:30px;line-height:30px;font:16px DejaVu Sans'>indented first line and "
+       "tall lines</p>"},
+      // Text beside a float of 100 px: the first lines are narrower.
+      {"text_beside_float",
+       "<div style='width:300px;font:16px DejaVu Sans'><div style='float:left;width:100px;height:40px'></div>"
+       "<p>words that flow beside the float and then below it once it ends</p></div>"},
+      // An empty paragraph (one blank text node) still has one line.
+      {"text_empty", "<div style='font:16px DejaVu Sans'><p id=e> </p></div>"},
+  };
+  for (const text_block_case& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out(c.markup, 400, 300);
+    EXPECT_EQ(box_tree::compare_with_file(c.name, r.dump), "") << c.markup;
+  }
+}
+
+TEST(TextBlock, ElementsWithInlineContentBecomeTextBlocks) {
+  layout_test::laid_out r =
+      layout_test::lay_out("<div id=d>one <b>two</b></div><div id=m>run<p id=p>block</p></div>", 300, 200);
+  for (const char16_t* id : {u"d", u"p"}) {
+    html::element* e = r.by_id(id);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->is_text_block());
+    EXPECT_EQ(e->get_type_name(), tool::chars("html.text_block"));
+    EXPECT_TRUE(e->layout->is_of_type(html::text_block_layout_data::text_block_data_type_id()));
+  }
+  // The mixed block wraps its run into an anonymous text block.
+  html::element* m = r.by_id(u"m");
+  ASSERT_FALSE(m->is_text_block());
+  auto& data = static_cast<html::block_layout_data&>(*m->layout);
+  ASSERT_EQ(data.layout_children.length(), 2u);
+  EXPECT_TRUE(data.layout_children[0]->is_text_block());
+  EXPECT_EQ(data.layout_children[0]->layout->content_height, r.by_id(u"p")->layout->content_height);
+}
+
+TEST(TextBlock, TheWidthPassIsCachedPerWidth) {
+  layout_test::laid_out r = layout_test::lay_out("<p id=p style='font:16px DejaVu Sans'>some words to wrap here</p>", 400, 300);
+  html::element* p = r.by_id(u"p");
+  auto& d = static_cast<html::text_block_layout_data&>(*p->layout);
+  int one_line = p->layout_for_width(r.view.ptr(), 400);
+  ASSERT_GT(one_line, 0);
+  // A narrower width wraps; the same width again answers the cached height without new lines.
+  p->layout->content_width = 60;
+  int narrow = p->layout_for_width(r.view.ptr(), 60);
+  EXPECT_GT(narrow, one_line);
+  size_t lines = d.lines.length();
+  d.lines.push(html::tflow::text_line());
+  EXPECT_EQ(p->layout_for_width(r.view.ptr(), 60), narrow);
+  EXPECT_EQ(d.lines.length(), lines + 1);
+  d.lines.pop();
+}
+
+TEST(TextBlock, HeightPassAlignsTheContentVertically) {
+  struct row {
+    const char* align;
+    int32_t offset;  // for content of height h in a box 41 px taller
+  } rows[] = {{"top", 0}, {"middle", -20}, {"bottom", -41}, {"baseline", 7}};
+  for (const row& c : rows) {
+    std::string markup = std::string("<p id=p style='font:16px DejaVu Sans;vertical-align:") + c.align + "'>x</p>";
+    layout_test::laid_out r = layout_test::lay_out(markup, 300, 200);
+    html::element* p = r.by_id(u"p");
+    int h = p->layout->min_content_height;
+    p->layout->content_offset_y = 7;
+    p->layout_for_height(r.view.ptr(), h + 41);
+    EXPECT_EQ(p->layout->content_offset_y, c.offset) << c.align;
+  }
+}
+
+}  // namespace
+
+TEST(TextBlock, InlineElementsBoxTheirCaretPositions) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0;font:16px DejaVu Sans'><p id=p style='margin:0 0 0 10px;width:120px'>start "
+      "<b id=one>bold</b> and <i id=two>words that wrap</i></p></body>",
+      400, 300);
+  html::view* v = r.view.ptr();
+  html::element* p = r.by_id(u"p");
+  auto& d = static_cast<html::text_block_layout_data&>(*p->layout);
+  ASSERT_GE(d.lines.length(), 2u);
+  const html::tflow::text_line& first = d.lines[0];
+  // One line: from the end of "start " to the end of "bold", the line's height, in the document.
+  gool::rect one = r.by_id(u"one")->content_box(v, 3);
+  gool::rect para = p->content_box(v, 3);
+  EXPECT_GT(one.left, para.left + 30);
+  EXPECT_LT(one.right, para.left + 120);
+  EXPECT_EQ(one.top, para.top + first.top);
+  EXPECT_EQ(one.bottom, para.top + first.top + first.height);
+  // Over two lines: the union reaches down the second line and spans from the line start.
+  gool::rect two = r.by_id(u"two")->content_box(v, 3);
+  EXPECT_GE(two.bottom - two.top, 2 * first.height);
+  EXPECT_EQ(two.bottom, para.top + d.lines.last().top + d.lines.last().height);
+  EXPECT_EQ(two.left, para.left);
+  // The own box is in the paragraph's content coordinates.
+  gool::rect own = r.by_id(u"one")->content_box(v, 0);
+  EXPECT_EQ(own.left, one.left - para.left);
+}

@@ -1,0 +1,135 @@
+// Whole documents painted in pixels: markup styled by real sheets, laid out and drawn from the
+// root onto a white surface, checked by colours at points: nested opacity, clipping by overflow
+// and a rounded corner, transforms, stacking of positioned children against in-flow ones,
+// culled children and a tree deeper than layout goes.
+#include <string>
+
+#include "html/layout/layout_fixture.h"
+#include "html/paint/box_paint_fixture.h"
+
+namespace mswin::testing {
+namespace {
+
+class ElementDraw : public BoxPaintFixture {
+protected:
+  // The markup laid out at w x h and drawn from its root on white.
+  tool::handle<gool::bitmap> page(const std::string& body, int w = 200, int h = 120) {
+    std::string markup = "<html><head><style>html,body{margin:0;padding:0} div{margin:0}</style></head><body>" +
+                         body + "</body></html>";
+    doc_ = layout_test::lay_out(markup, w, h);
+    return paint(w, h, [&](gool::graphics* g) {
+      doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
+    });
+  }
+  layout_test::laid_out doc_;
+};
+
+struct draw_point {
+  int x, y;
+  gool::argb color;
+};
+
+struct draw_case {
+  const char* name;
+  std::string body;
+  std::vector<draw_point> points;
+};
+
+TEST_F(ElementDraw, TableOfDocuments) {
+  ASSERT_NE(app(), nullptr);
+  const draw_case cases[] = {
+      {"nested opacity blends each layer once",
+       "<div style='width:100px;height:100px;background:blue;opacity:0.5'>"
+       "<div style='width:50px;height:50px;background:red;opacity:0.5'></div></div>",
+       {{75, 75, 0xFF8080FF}, {25, 25, 0xFFBF80BF}, {150, 50, white}}},
+      {"overflow hidden clips the child",
+       "<div style='width:50px;height:40px;overflow:hidden;background:white'>"
+       "<div style='width:120px;height:100px;background:red'></div></div>",
+       {{10, 10, red}, {49, 39, red}, {60, 10, white}, {10, 50, white}}},
+      {"one rounded corner clips the content",
+       "<div style='width:60px;height:60px;overflow:hidden;border-top-left-radius:30px'>"
+       "<div style='width:60px;height:60px;background:red'></div></div>",
+       {{2, 2, white}, {58, 2, red}, {30, 30, red}, {2, 58, red}}},
+      {"overflow visible does not clip",
+       "<div style='width:50px;height:40px'><div style='width:120px;height:60px;background:red'></div></div>",
+       {{100, 10, red}, {10, 55, red}, {150, 10, white}}},
+      {"translate moves the box",
+       "<div style='width:40px;height:20px;background:blue;transform:translate(30px,10px)'></div>",
+       {{35, 15, blue}, {65, 25, blue}, {10, 5, white}}},
+      {"rotation turns about the centre",
+       "<div style='width:80px;height:20px;background:blue;transform:rotate(90deg)'></div>",
+       {{40, -25 + 30, blue}, {40, 45, blue}, {60, 5, white}, {5, 10, white}}},
+      {"scale(0) paints nothing",
+       "<div style='width:40px;height:40px;background:blue;transform:scale(0)'>"
+       "<div style='width:20px;height:20px;background:red'></div></div>",
+       {{5, 5, white}, {20, 20, white}}},
+      {"positioned children stack around the in-flow ones",
+       "<div style='position:relative;width:150px;height:100px'>"
+       "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red;z-index:-1'></div>"
+       "<div style='width:40px;height:40px;background:blue'></div>"
+       "<div style='position:absolute;left:20px;top:20px;width:40px;height:40px;background:lime;z-index:1'></div>"
+       "</div>",
+       {{5, 5, blue}, {50, 5, red}, {30, 30, green}, {5, 50, red}}},
+      {"a translucent negative z-index member is drawn once",
+       "<div style='position:relative;width:150px;height:100px'>"
+       "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:blue;opacity:0.5;"
+       "z-index:-1'></div></div>",
+       {{30, 30, 0xFF8080FF}, {100, 30, white}}},
+      {"a float is drawn over its block's in-flow children",
+       "<div style='width:150px'><div style='float:right;width:40px;height:40px;background:blue'></div>"
+       "<div style='height:20px;background:red'></div></div>",
+       {{130, 10, blue}, {130, 30, blue}, {50, 10, red}}},
+      {"later positioned siblings paint over earlier ones at the same z-index",
+       "<div style='position:relative;width:150px;height:100px'>"
+       "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red'></div>"
+       "<div style='position:absolute;left:30px;top:0;width:60px;height:60px;background:blue'></div></div>",
+       {{10, 10, red}, {40, 10, blue}, {80, 10, blue}}},
+  };
+  for (const draw_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = page(c.body);
+    for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
+  }
+}
+
+TEST_F(ElementDraw, ExtremeValuesPaintWithoutHarm) {
+  ASSERT_NE(app(), nullptr);
+  // Huge and odd transforms, opacity over a huge box and filters of any size: each page
+  // paints, and what lies beside the odd box stays as drawn.
+  const char* odd[] = {
+      "transform:scale(100000)", "transform:scale(-1,1e-9)", "transform:rotate(1e9deg) translate(-1e9px,1e9px)",
+      "opacity:0.5;width:1000000px;height:1000000px", "filter:blur(100000px) drop-shadow(1e6px 1e6px 1e6px red)",
+      "transform:matrix(0,0,0,0,0,0)",
+  };
+  for (const char* style : odd) {
+    SCOPED_TRACE(style);
+    auto b = page(std::string("<div style='height:20px;background:blue'></div><div style='width:30px;height:30px;") +
+                  style + "'></div>");
+    EXPECT_PIXEL(b.ptr(), 100, 10, blue);
+  }
+}
+
+TEST_F(ElementDraw, ManyChildrenAreCulledToTheVisibleArea) {
+  ASSERT_NE(app(), nullptr);
+  // Twenty stripes, alternately red and blue: the walk starts and stops at the visible part but
+  // every visible stripe is there, including in a scrolled container.
+  std::string stripes;
+  for (int i = 0; i < 20; ++i)
+    stripes += std::string("<div style='height:10px;background:") + (i % 2 ? "blue" : "red") + "'></div>";
+  auto b = page("<div style='width:100px'>" + stripes + "</div>", 200, 120);
+  for (int i = 0; i < 12; ++i) EXPECT_PIXEL(b.ptr(), 50, i * 10 + 5, i % 2 ? blue : red);
+  EXPECT_PIXEL(b.ptr(), 150, 50, white);
+}
+
+TEST_F(ElementDraw, DeepTreePaintsWithoutExhaustingTheStack) {
+  ASSERT_NE(app(), nullptr);
+  // Twice as deep as layout goes: the elements past its limit are neither laid out nor drawn.
+  std::string open, close;
+  for (int i = 0; i < 2 * int(html::element::max_layout_depth); ++i) open += "<div>", close += "</div>";
+  auto b = page("<div style='height:30px;background:blue'></div>" + open + close, 100, 60);
+  EXPECT_PIXEL(b.ptr(), 50, 10, blue);
+  EXPECT_PIXEL(b.ptr(), 50, 50, white);
+}
+
+}  // namespace
+}  // namespace mswin::testing

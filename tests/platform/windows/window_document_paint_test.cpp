@@ -1,0 +1,86 @@
+// A document through the whole road to the screen in a frame window on the null display:
+// markup, style, layout, the window's size and its WM_PAINT into the backing image, compared
+// with a reference drawn with plain fills.
+#include <string>
+
+#include "html/dom/document.h"
+#include "window_fixture.h"
+
+namespace mswin::testing {
+namespace {
+
+class WindowDocumentPaint : public WindowFixture {
+protected:
+  // The backing image after a paint of the whole client area.
+  static winapi_testing::window_pixels painted(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+    return winapi_testing::backing_image(hwnd);
+  }
+  static bool near_color(uint32_t a, uint32_t b, int tolerance = 2) {
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+  }
+};
+
+struct paint_fill {
+  RECT r;
+  uint32_t color;
+};
+
+TEST_F(WindowDocumentPaint, BoxesBorderAndRoundedCornerReachTheBackingImage) {
+  auto w = make_frame(160, 100);
+  HWND hwnd = w->get_hwnd();
+  ASSERT_TRUE(hwnd);
+  ShowWindow(hwnd, SW_SHOW);
+  ASSERT_TRUE(w->load_url(
+      "data:text/html,<html style='margin:0;padding:0;background:white'><body style='margin:0;padding:0'>"
+      "<div style='width:60px;height:30px;background:red;border:5px solid blue'></div>"
+      "<div style='width:40px;height:40px;background:lime;border-bottom-right-radius:20px;"
+      "margin-left:80px'></div></body></html>"));
+  pump();
+  winapi_testing::window_pixels image = painted(hwnd);
+  ASSERT_EQ(image.width, 160);
+  ASSERT_EQ(image.height, 100);
+  // The reference: white, the bordered red box, the green box with its rounded corner left out
+  // of the points compared.
+  std::vector<uint32_t> expected(160 * 100, 0xFFFFFFFFu);
+  const paint_fill fills[] = {{{0, 0, 70, 40}, 0xFF0000FFu}, {{5, 5, 65, 35}, 0xFFFF0000u}, {{80, 40, 120, 80}, 0xFF00FF00u}};
+  for (const paint_fill& f : fills)
+    for (int y = f.r.top; y < f.r.bottom; ++y)
+      for (int x = f.r.left; x < f.r.right; ++x) expected[size_t(y) * 160 + size_t(x)] = f.color;
+  int differing = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 160; ++x) {
+      // The rounded corner's square is checked by points below.
+      if (x >= 100 && x < 120 && y >= 60 && y < 80) continue;
+      if (!near_color(image.at(x, y), expected[size_t(y) * 160 + size_t(x)])) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(near_color(image.at(118, 78), 0xFFFFFFFFu)) << std::hex << image.at(118, 78);
+  EXPECT_TRUE(near_color(image.at(102, 62), 0xFF00FF00u)) << std::hex << image.at(102, 62);
+}
+
+TEST_F(WindowDocumentPaint, ResizingReachesTheDocument) {
+  auto w = make_frame(100, 60);
+  HWND hwnd = w->get_hwnd();
+  ASSERT_TRUE(hwnd);
+  ShowWindow(hwnd, SW_SHOW);
+  ASSERT_TRUE(w->load_url(
+      "data:text/html,<html style='margin:0;padding:0;background:white'><body style='margin:0;padding:0'>"
+      "<div style='height:20px;background:blue'></div></body></html>"));
+  pump();
+  EXPECT_EQ(painted(hwnd).at(90, 10), 0xFF0000FFu);
+  w->set_window_rect({50, 40, 250, 120}, true);
+  pump();
+  winapi_testing::window_pixels image = painted(hwnd);
+  ASSERT_EQ(image.width, 200);
+  EXPECT_EQ(image.at(190, 10), 0xFF0000FFu);
+  EXPECT_EQ(image.at(190, 30), 0xFFFFFFFFu);
+  const tool::value& width = w->get_media_vars().get(tool::ustring(u"width"));
+  EXPECT_DOUBLE_EQ(width.get_double(), 200.0);
+}
+
+}  // namespace
+}  // namespace mswin::testing
