@@ -4,6 +4,7 @@
 #include "html/paint/backdrop.h"
 
 #include "gool/graphics.h"
+#include "gool/paint_guards.h"
 #include "html/dom/element.h"
 #include "html/paint/filter_graph.h"
 #include "html/style/style.h"
@@ -37,10 +38,10 @@ void element::draw_backdrop(view* v, gool::graphics* gx, const gool::rect& area,
   tool::handle<gool::layer_filter> filter(
       new element_layer_filter(v, this, static_cast<filter_v::list_t*>(filters)));
   gx->drawing_backdrop = true;
-  int level = gx->layer_depth();
-  gx->push_filter_layer(area, filter.ptr());
-  root->draw(v, gx, root->get_position_in_view(v), true);
-  while (gx->layer_depth() > level) gx->pop_layer();
+  {
+    gool::layer layer(gx, area, 255, filter.ptr());
+    root->draw(v, gx, root->get_position_in_view(v), true);
+  }
   gx->drawing_backdrop = false;
 }
 

@@ -49,13 +49,14 @@ TEST_F(Backdrops, FilteredUnderTheBackground) {
   ASSERT_TRUE(e);
   auto paint_box = [&] {
     return paint(60, 40, [&](gool::graphics* g) {
-      e->get_style(page.view.ptr())->fill_background_rect(page.view.ptr(), g, {10, 2, 30, 8}, e);
+      g->clip_box = {0, 0, 60, 40};  // the visible area, as a window paint sets it
+      e->get_style(page.view.ptr())->fill_background_rect(page.view.ptr(), g, {10, 8, 30, 14}, e);
     });
   };
-  // The opaque blue root drawn again at half opacity over white, inside the area only; the
-  // element itself is left out of its backdrop.
+  // The opaque blue root (laid out at y 6 to 16) drawn again at half opacity over white, inside
+  // the area only; the element itself is left out of its backdrop.
   tool::handle<gool::bitmap> b = paint_box();
-  EXPECT_TRUE(same_pixels(b.ptr(), reference(60, 40, {{{10, 2, 30, 8}, 0xFF7F7FFF}}).ptr(), 3));
+  EXPECT_TRUE(same_pixels(b.ptr(), reference(60, 40, {{{10, 8, 30, 14}, 0xFF7F7FFF}}).ptr(), 3));
 }
 
 }  // namespace
