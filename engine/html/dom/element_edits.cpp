@@ -211,7 +211,7 @@ void dispose_exit(element* e, view* v) {
 
 void element::begin_disposal(view* v, disposal_stack& stack) {
   if (is_disposed()) return;
-  if (get_owner_document()) klass().release_content(*this, v);
+  klass().release_content(*this, v);
   stack.push({element_handle(this), false});
 }
 

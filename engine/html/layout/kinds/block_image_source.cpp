@@ -170,7 +170,8 @@ bool block_image::get_element_value(element& e, view* v, tool::value& out) const
 
 void block_image::release_content(element& e, view*) const {
   layout_data* d = data_of(e);
-  if (!d) return;
+  // Only image elements look for their document: disposal stays linear in a deep tree.
+  if (!d || !e.get_owner_document()) return;
   image_release_ref(e, *d);
   d->explicit_image.reset();
   d->source.clear();
