@@ -139,7 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const int kinds[] = {0, 1, 2, 3, 8, 9, 10, 11};
   for (int probes = 0; probes < 4 && in.remaining_bytes(); ++probes) {
     gool::point p{in.ConsumeIntegralInRange(-50, 2100), in.ConsumeIntegralInRange(-50, 5000)};
-    html::bookmark b = flow->position_at_point(view.ptr(), p);
+    html::bookmark b = flow->position_at_point(view.ptr(), block.ptr(), p);
+    flow->element_at_point(view.ptr(), p);
+    if (flow->hit_test_busy) std::abort();
+    uint32_t first = 0, end = 0;
+    if (flow->selection_glyph_range(view.ptr(), block.ptr(), b, b, first, end) && first > end) std::abort();
     html::text_position tp;
     flow->get_text_position(view.ptr(), block.ptr(), b, tp);
     int kind = kinds[in.ConsumeIntegralInRange(0, 7)];

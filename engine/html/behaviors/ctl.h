@@ -33,7 +33,7 @@ class element;
 class node;
 struct image_ref;
 class request;
-class selection_context;
+class selection_ctx;
 class view;
 
 class ctl : public tool::resource, public event_handler {
@@ -50,7 +50,7 @@ public:
   // Whether the behavior takes the focus for its element.
   virtual bool takes_focus(const element*) const { return false; }
   // The selection the behavior keeps, if any.
-  virtual selection_context* get_selection_context() { return nullptr; }
+  virtual selection_ctx* get_selection_context() { return nullptr; }
   // The caret's rectangle, when the behavior shows one.
   virtual bool get_caret_rect(view*, element*, gool::rect&) { return false; }
 

@@ -1,14 +1,19 @@
 // A position in the tree: before (or, with the after flag, after) the item at a position of a
-// node (a character of a text node, a child of an element).
+// node (a character of a text node, a child of an element), and its place in document order.
 #pragma once
 
 #include <cstdint>
 
+#include "gool/geom.h"
+#include "tool/containers/array.h"
 #include "tool/resource.h"
 
 namespace html {
 
 class node;
+class element;
+class view;
+struct text_position;
 
 struct bookmark {
   static constexpr int32_t unset = INT32_MIN;
@@ -27,6 +32,50 @@ struct bookmark {
   static bookmark start_of(const node* n);
   // The last position: after the last item, or before item 0 when there is none.
   static bookmark end_of(const node* n, int count);
+
+  // Document order (bookmark_order.cpp). The tree path: 2 x index per node from the top (or
+  // from below stop) down to the node, then 2 x pos + after. Nothing for a bookmark without a
+  // node.
+  void tree_path(tool::array<int32_t>& out, const node* stop) const;
+  void to_tree_path(tool::array<int32_t>& out, const node* stop) const;
+  // The bookmark a path names under root; without a node when the path does not lead to one.
+  static bookmark from_tree_path(tool::slice<int32_t> path, node* root);
+  // Negative, 0 or positive as a lies before, at or after b.
+  static int compare(const bookmark& a, const bookmark& b);
+  static int compare_paths(tool::slice<int32_t> a, tool::slice<int32_t> b);
+  bool operator<(const bookmark& o) const { return compare(*this, o) < 0; }
+  bool operator>(const bookmark& o) const { return compare(*this, o) > 0; }
+  bool operator<=(const bookmark& o) const { return compare(*this, o) <= 0; }
+  bool operator>=(const bookmark& o) const { return compare(*this, o) >= 0; }
+  // The same node, position (unset as 0) and flag.
+  bool same_as(const bookmark& o) const { return target == o.target && at() == o.at() && after == o.after; }
+  // Set, with a position, connected and in an element.
+  bool is_live() const;
+  bool is_inside(const element* e) const;
+  // first <= this < last, with the two ends taken in either order.
+  bool is_between(const bookmark& first, const bookmark& last) const;
+
+  // What the node says of the position (bookmark_queries.cpp); false when it is not live.
+  bool is_at_end(view* v) const;
+  bool advance_into(view* v) const;
+  bool is_at_start() const;
+  bool is_at_last() const;
+  bool is_at_start_of_block(view* v) const;
+  bool is_at_end_of_block(view* v) const;
+  bool is_at_start_of_inline_level(view* v) const;
+  // The equivalent position without the after flag.
+  bookmark normalized_copy() const;
+  // Equal, or the last position of an element and the start of its next sibling.
+  bool same_caret_place(const bookmark& o) const;
+  // Moves by a movement kind once the holding box's layout is current.
+  bool move(view* v, int kind, tool::array<char16_t>* text = nullptr);
+  // The caret geometry from the text flow of the block that holds the position.
+  bool get_text_position(view* v, text_position& out) const;
+  // The caret box in view coordinates; empty without a text position.
+  gool::rect caret_rect(view* v) const;
 };
+
+// The box of the caret stops between two positions, in view coordinates.
+gool::rect text_range_rect(view* v, const bookmark& a, const bookmark& b);
 
 }  // namespace html

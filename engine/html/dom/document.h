@@ -48,6 +48,8 @@ public:
   // The root layout: a vertical block whose inline runs lay out in anonymous "TEXT" blocks
   // (layout/root_layout.cpp).
   void create_layout_object(view* v) override;
+  // A frame's document is shown where its frame element is; a top document by its view.
+  view* window_of(view* v) override;
   // The counts that read this marker count as 0.
   static constexpr int32_t count_unset = INT32_MIN;
   static constexpr int32_t ready_unset = 255;

@@ -1,5 +1,7 @@
 // The element as a node: construction and teardown (freed from one loop, so that deep trees take
 // no stack), type information, text, attaching to a parent, uid search and caret positions.
+#include <algorithm>
+
 #include "html/dom/element.h"
 
 #include "html/paint/animation.h"
@@ -258,24 +260,17 @@ element* element::find_ancestor_matching_self_excluded(view* v) const {
 
 bookmark element::make_start_position() const { return bookmark::start_of(this); }
 
-bookmark element::make_end_position() const { return bookmark::end_of(this, child_count()); }
-
-// Caret movement inside elements comes with the text layout.
-bool element::next_position(bookmark&, char16_t& passed) const {
-  passed = 0;
-  return false;
-}
-
-bool element::previous_position(bookmark&, char16_t& passed) const {
-  passed = 0;
-  return false;
+// After the last child; in an empty element (0, after), apart from its start position.
+bookmark element::make_end_position() const {
+  bookmark b = bookmark::start_of(this);
+  b.pos = std::max(child_count() - 1, 0);
+  b.after = true;
+  return b;
 }
 
 bool element::is_position_at_start(const bookmark& b) const { return b.caret_offset() < 1; }
 
-bool element::is_position_at_last(const bookmark& b) const { return b.caret_offset() >= child_count(); }
-
-bool element::move_caret_position(view*, bookmark&, int, tool::array<char16_t>*) const { return false; }
+bool element::is_position_at_last(const bookmark& b) const { return b.after && b.at() == std::max(child_count() - 1, 0); }
 
 int element::clamp_position(bookmark& b) const {
   if (b.pos != bookmark::unset && b.pos < 0) {

@@ -41,7 +41,7 @@ class matched_styles;
 class block_layout_data;
 class table_layout_data;
 class request;
-class selection_context;
+class selection_ctx;
 class style;
 class style_bag;
 class style_set_holder;
@@ -189,6 +189,14 @@ public:
   bool previous_position(bookmark& b, char16_t& passed) const override;
   bool is_position_at_start(const bookmark& b) const override;
   bool is_position_at_last(const bookmark& b) const override;
+  // Caret stops of elements (element_caret_positions.cpp).
+  bool is_position_at_end(const bookmark& b) const override;
+  bool advance_position_into(const bookmark& b) const override;
+  bookmark first_caret_position() const override;
+  bookmark last_caret_position() const override;
+  // The first caret stop from a position on (back, without forward) within the element; the
+  // position itself without one.
+  bookmark caret_stop_from(bookmark from, bool forward) const;
   bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const override;
   bool remove_from_parent(bool dispose, view* v) override;
   int clamp_position(bookmark& b) const override;
@@ -390,7 +398,7 @@ public:
   // then each ancestor offer it to their data-taking behaviors; unless the request was
   // consumed, the first of them takes the bytes as its content, read as markup. Always false.
   virtual bool on_data_arrived(view* v, request* r);
-  selection_context* find_selection_context();
+  selection_ctx* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
 
   // Images (element_images.cpp). An image the element may show arrived or was replaced: the
@@ -401,6 +409,9 @@ public:
   // Events routed to the element (element_events.cpp): each hands the event to the view, which
   // offers it to the element's listeners and behaviors; true when one of them took it.
   virtual bool handle_mouse_event(view* v, event& e);
+  // Hover, active and pressed follow the mouse records that reach the element; focus follows a
+  // press nobody took (element_pointer_states.cpp). True when the record counts as handled.
+  bool apply_pointer_states(view* v, event& e);
   virtual bool handle_key_event(view* v, event& e);
   virtual bool handle_command_event(view* v, event& e);
   virtual bool handle_behavior_event(view* v, event& e);
@@ -1000,6 +1011,30 @@ public:
   bool set_runtime_style_property(uint32_t id, const tool::value& value);
   bool set_runtime_style_values(uint32_t id, const tool::value& list);
 
+  // ---- Flow queries for hit testing, caret placement and line layout (element_flow_queries.cpp) ----
+  // Display inline-block or inline-table, floating, or out of flow.
+  bool is_inline_level(view* v);
+  // The computed display is not a block kind (inline, inline-block, inline-table).
+  bool is_non_block_display(view* v);
+  // A displayed box other than inline: display set, not none and not inline, visibility not
+  // none; or floating; or out of flow.
+  bool is_non_inline_box(view* v);
+  // Where the first line lies (y from the element's top); false without one.
+  virtual bool first_line_y(view* v, int& y);
+  // The last line's top, its height below that top and its baseline.
+  virtual bool last_line_metrics(view* v, int& y, int& below, int& baseline);
+  // The extents of the element as an inline box.
+  virtual void inline_box_metrics(view* v, int& above, int& below, int& height);
+  // The accumulated shift of sub and super up to stop.
+  virtual int vertical_align_offset(view* v, element* stop);
+  // Places a float that starts the element's content in block's floats context; always false.
+  virtual bool place_leading_float(view* v, element* block);
+  // The element's offset from the element that roots its window; the window's vertical
+  // offset of it, 0 without one.
+  virtual int window_offset(view* v, gool::point& out);
+  // The popup window or view that shows the element; null when none roots it.
+  virtual view* window_of(view* v);
+
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
   const element_class* klass_;
@@ -1012,6 +1047,17 @@ tool::ustring element_match_key(const node* n);
 // A point mapped back through an affine matrix, truncated; a singular matrix (|determinant| at
 // most 1e-7) leaves it unchanged.
 gool::point invert_affine_point(const gool::affine& m, gool::point p);
+
+// The transforms to the view of an element and of the levels it is placed in, found in one climb
+// (element_positions.cpp), so that a pass over a chain of any depth converts points in linear
+// time: levels[0] is the element, each next one the level it sits in.
+struct view_transform_chain {
+  tool::array<element*> levels;
+  tool::array<gool::affine> to_view;
+  void build(view* v, element* from);
+  // The view point in e's coordinates; levels that the chain does not hold ask the element.
+  gool::point to_element(view* v, element* e, gool::point view_point) const;
+};
 
 // Attribute text as the type "as" names: "numeric" an integer, else a float, else the text;
 // "integer" and "float" that number or the text; "string" (and the empty text) the text.

@@ -93,8 +93,8 @@ ctl* element::find_behavior(tool::chars name) const {
   return found;
 }
 
-selection_context* element::find_selection_context() {
-  selection_context* found = nullptr;
+selection_ctx* element::find_selection_context() {
+  selection_ctx* found = nullptr;
   for (element* e = this; e && !found; e = e->parent())
     visit_behaviors(e->behaviors, [&](ctl* b) { return (found = b->get_selection_context()) != nullptr; });
   return found;

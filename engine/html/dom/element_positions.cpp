@@ -131,6 +131,30 @@ gool::point element::element_to_view_point(view* v, gool::point p) {
   return {int(std::trunc(x)), int(std::trunc(y))};
 }
 
+void view_transform_chain::build(view* v, element* from) {
+  levels.clear();
+  to_view.clear();
+  if (!from) return;
+  document* d = from->get_owner_document();
+  // Each level's own step, then the levels above it, composed from the top down.
+  for (element* e = from; e && e != d;) {
+    positions_step step = positions_up(v, e, d);
+    gool::affine own;
+    if (!step.popup) e->get_transform_matrix(v, own);
+    own.multiply(gool::affine{1, 0, 0, 1, float(step.offset.x), float(step.offset.y)});
+    levels.push(e);
+    to_view.push(own);
+    e = step.next;
+  }
+  for (size_t i = to_view.length(); i-- > 1;) to_view[i - 1].multiply(to_view[i]);
+}
+
+gool::point view_transform_chain::to_element(view* v, element* e, gool::point view_point) const {
+  for (size_t i = 0; i < levels.length(); ++i)
+    if (levels[i] == e) return invert_affine_point(to_view[i], view_point);
+  return e->view_to_element_point(v, view_point);
+}
+
 gool::point element::view_to_element_point(view* v, gool::point p) {
   gool::affine m;
   get_transform_to_view(v, m);

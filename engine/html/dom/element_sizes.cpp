@@ -6,6 +6,7 @@
 #include "html/dom/element.h"
 #include "html/dom/element_lengths.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/layout_kind.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int32_t size_unset = INT32_MIN;
 constexpr int32_t size_forced_zero = INT32_MIN + 1;  // a replaced size of 0
+constexpr int32_t size_vertical_wrap_height = 150;
 
 int32_t size_or_zero(int32_t v) { return v == size_unset ? 0 : v; }
 
@@ -187,7 +189,10 @@ int element::get_width_value(view* v) {
 
 int element::get_height_value(view* v) {
   const length& l = get_style(v)->height;
-  return length_is_set(l) ? size_length_value(v, this, l, 1) : std::max(get_min_height(v), get_min_content_height(v));
+  if (length_is_set(l)) return size_length_value(v, this, l, 1);
+  // A vertical wrap has no content height to offer before its columns are known.
+  if (get_layout_kind() == kind_vertical_wrap) return size_vertical_wrap_height;
+  return std::max(get_min_height(v), get_min_content_height(v));
 }
 
 int element::resolve_width(view* v, bool use_declared) { return resolve_axis(v, 0, use_declared); }

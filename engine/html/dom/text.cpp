@@ -7,6 +7,7 @@
 
 #include "html/markup/char_marks.h"
 #include "html/dom/element.h"
+#include "html/layout/text_flow.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -167,13 +168,23 @@ bool text::previous_position(bookmark& b, char16_t& passed) const {
   return true;
 }
 
+// The paragraph laid out by the nearest ancestor whose layout is a text flow, walked up
+// without recursion; null outside one.
+static tflow::text_flow* text_paragraph_of(const node* n, element*& block) {
+  for (block = n->parent(); block; block = block->parent())
+    if (block->has_layout_data() && block->layout->is_of_type(tflow::text_flow::text_flow_type_id()))
+      return static_cast<tflow::text_flow*>(block->layout.ptr());
+  return nullptr;
+}
+
 bool text::is_position_at_end(const bookmark& b) const {
   int offset = b.caret_offset();
   if (length() == 0) return offset == 0;
   if (offset < 0 || offset > length()) return false;
-  // Within the text, whether the offset is a caret stop is the enclosing text block's to say;
-  // before text layout exists no offset is one.
-  return false;
+  // Within the text, the paragraph that lays it out says which offsets are caret stops.
+  element* block = nullptr;
+  tflow::text_flow* flow = text_paragraph_of(this, block);
+  return flow && flow->contains_position(b);
 }
 
 char16_t text::char_at_position(const bookmark& b) const {
@@ -181,7 +192,13 @@ char16_t text::char_at_position(const bookmark& b) const {
   return p >= 0 && p < length() ? chars[size_t(p)] : 0;
 }
 
-bool text::move_caret_position(view*, bookmark& b, int kind, tool::array<char16_t>*) const {
+bool text::move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* out) const {
+  // Inside a laid-out paragraph its flow moves the caret.
+  element* block = nullptr;
+  if (tflow::text_flow* flow = text_paragraph_of(this, block)) {
+    tool::handle<tflow::text_flow> hold(flow);
+    if (!flow->runs.is_empty()) return flow->move_caret(v, block, b, kind, out);
+  }
   element* box = find_focus_scope_ancestor(true);
   if (!box) return false;
   // Moves inside a text block are the text block's; outside one, kinds 0 and 1 step over this

@@ -37,12 +37,14 @@ int32_t flex_list::result_at(int32_t index) const {
   return items[size_t(index)].result;
 }
 
-// One walk over the flexible items; false when it fixed an item at a limit (another walk follows).
-bool flex_list::share_pass(tool::slice<int32_t> order) {
+// One walk over the items still flexible, linked in order through next (-1 ends; head is
+// next[count]); false when it fixed an item at a limit, which leaves the walk's links and is not
+// visited again, so a walk costs the items still flexible, never the ones fixed before.
+bool flex_list::share_pass(tool::slice<int32_t> order, tool::array<int32_t>& next) {
   int64_t remaining = free, remaining_weight = total_weight;
-  for (size_t i = 0; i < order.length; ++i) {
-    item& it = items[size_t(order.start[i])];
-    if (it.weight == 0) continue;
+  int32_t before = int32_t(order.length);
+  for (int32_t at = next[size_t(before)]; at >= 0; before = at, at = next[size_t(at)]) {
+    item& it = items[size_t(order.start[at])];
     // An item holding all the weight that is left takes all the space that is left.
     int64_t share = it.weight >= remaining_weight ? remaining : int64_t(it.weight) * remaining / remaining_weight;
     int32_t limit = INT32_MIN;
@@ -53,6 +55,7 @@ bool flex_list::share_pass(tool::slice<int32_t> order) {
       free = clamp_layout_length(int64_t(free) - limit);
       total_weight -= it.weight;
       it.weight = 0;
+      next[size_t(before)] = next[size_t(at)];
       return false;
     }
     it.result = clamp_layout_length(share);
@@ -90,8 +93,12 @@ int32_t flex_list::distribute(int32_t available, bool weight_floor) {
     std::stable_sort(&order[0], &order[0] + order.length(),
                      [this](int32_t a, int32_t b) { return items[size_t(a)].weight > items[size_t(b)].weight; });
 
+  tool::array<int32_t> next;
+  next.reserve(order.length() + 1);
+  for (size_t i = 0; i < order.length(); ++i) next.push(i + 1 < order.length() ? int32_t(i + 1) : -1);
+  next.push(order.is_empty() ? -1 : 0);
   for (size_t pass = 0; pass < order.length() && total_weight > 0; ++pass)
-    if (share_pass(order.to_slice())) break;
+    if (share_pass(order.to_slice(), next)) break;
   return clamp_layout_length(int64_t(available) - free);
 }
 

@@ -37,7 +37,7 @@ public:
   tool::array<item> items;
 
 private:
-  bool share_pass(tool::slice<int32_t> order);
+  bool share_pass(tool::slice<int32_t> order, tool::array<int32_t>& next);
 };
 
 }  // namespace html

@@ -7,6 +7,7 @@
 #include "html/layout/anonymous_block.h"
 #include "html/layout/flex_list.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/layout_kind.h"
 #include "html/layout/layout_length.h"
 #include "html/layout/layout_pixels.h"
 #include "html/style/style.h"

@@ -91,7 +91,8 @@ public:
   element* previous_layout_child(const element* child) const override;
 
   element_list layout_children;
-  int32_t block_int = unset;
+  // The baseline a flow found, from the content top; unset when no child aligns to one.
+  int32_t baseline = unset;
   // Set when the block lays its height out in vertical flow.
   bool vertical_flow = false;
 };

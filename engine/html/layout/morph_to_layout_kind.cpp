@@ -26,6 +26,19 @@ const element_class& morph_class_of_kind(int kind) {
   }
 }
 
+// The wraps keep their rows and columns in records of their own.
+const void* morph_record_type(int kind) {
+  if (kind == kind_horizontal_wrap) return block_horizontal_wrap::layout_data::wrap_type_id();
+  if (kind == kind_vertical_wrap) return block_vertical_wrap::layout_data::columns_type_id();
+  return block_layout_data::block_type_id();
+}
+
+block_layout_data* morph_fresh_record(int kind) {
+  if (kind == kind_horizontal_wrap) return new block_horizontal_wrap::layout_data();
+  if (kind == kind_vertical_wrap) return new block_vertical_wrap::layout_data();
+  return new block_layout_data();
+}
+
 }  // namespace
 
 int element::get_layout_kind() const { return klass().layout_kind(); }
@@ -41,10 +54,10 @@ block_layout_data& element::morph_to_layout_kind(view* v, int kind) {
   if (kind == kind_image) return block_image::morph(*this, v);
   const element_class& k = morph_class_of_kind(kind);
   internal_flags |= flag::has_layout_object;
-  bool has_block_record = layout && layout->is_of_type(block_layout_data::block_type_id());
+  bool has_block_record = layout && layout->is_of_type(morph_record_type(kind));
   if (&klass() == &k && has_block_record) return static_cast<block_layout_data&>(*layout);
   reclass(k);
-  tool::handle<layout_data> fresh(new block_layout_data());
+  tool::handle<layout_data> fresh(morph_fresh_record(kind));
   layout = fresh;
   return static_cast<block_layout_data&>(*layout);
 }

@@ -86,7 +86,7 @@ bookmark text_block::find_position_at(element& e, view* v, gool::point p, int fl
   gool::point origin = e.get_content_origin(v);
   gool::rect viewport = e.get_viewport_rect(v);
   gool::point content{a.x + origin.x - viewport.left, a.y + origin.y - viewport.top};
-  return d->position_at_point(v, text_hit_in_flow(*d, content));
+  return d->position_at_point(v, &e, text_hit_in_flow(*d, content));
 }
 
 }  // namespace html

@@ -132,17 +132,35 @@ public:
   // The flow index of a position; -1 when no run of its node is in the flow.
   int32_t char_index_of(html::element* block, const bookmark& b, bool adjust_after, bool& rtl) const;
   bookmark bookmark_at(uint32_t index, bool after) const;
+  // The node of the item under a point of the block's content (text_flow_hit_test.cpp).
+  node* element_at_point(view* v, gool::point p);
   // The caret position under a point of the block's content.
-  bookmark position_at_point(view* v, gool::point p);
+  bookmark position_at_point(view* v, html::element* block, gool::point p);
   bool get_text_position(view* v, html::element* block, const bookmark& b, text_position& out) const;
   // Kinds: 0 left, 1 right, 2 next character, 3 previous character, 8 line start, 9 line end,
   // 10 first position, 11 last position. The text passed over by kind 2 goes to text.
   bool move_caret(view* v, html::element* block, bookmark& b, int kind, tool::array<char16_t>* text) const;
+  // The glyphs a selection between a and b covers in the block (text_flow_selection.cpp).
+  bool selection_glyph_range(view* v, html::element* block, const bookmark& a, const bookmark& b, uint32_t& first,
+                             uint32_t& end) const;
   bool contains_position(const bookmark& b) const;
   // The run holding the index (the last one past the end).
   int32_t run_of_char(uint32_t index) const;
-  // The visually first or last caret position of the line.
-  bookmark line_end_position(int32_t line, bool last) const;
+
+  // Visual order (text_flow_visual_lines.cpp). Entries of a right-to-left run carry this bit:
+  // their caret stands after the character.
+  static constexpr uint32_t visual_after_bit = 0x80000000u;
+  bool visual_chars_of_line(int32_t line, tool::array<uint32_t>& out) const;
+  // The visually first and last caret positions of the line.
+  bookmark line_first_position(int32_t line) const;
+  bookmark line_last_position(view* v, html::element* block, int32_t line) const;
+  // One cluster to the left or right; false at the text's end that way.
+  bool step_left(html::element* block, bookmark& b) const;
+  bool step_right(html::element* block, bookmark& b) const;
+  // The position before (after) the character.
+  bookmark char_position(uint32_t index, bool after) const;
+  // A hit-test result stepped back until its node accepts it as a caret stop, within the block.
+  bookmark normalized(view* v, html::element* block, bookmark b) const;
 
   uint8_t layout_busy = 0;
   tool::array<tool::handle<html::element>> inline_elements;
@@ -183,6 +201,13 @@ public:
   float tab_advance(view* v, html::element* block, uint32_t line_start, uint32_t pos);
 
 private:
+  bool step_horizontally(html::element* block, bookmark& b, bool right) const;
+  // The line whose box holds y; -1 without one.
+  int32_t line_at_y(int32_t y) const;
+  bool line_has_items(int32_t line) const;
+  // The position a hit on an element's placeholder gives.
+  bookmark element_run_position(view* v, html::element* e, bool after) const;
+
   // The visual order of the line being built, kept between lines.
   tool::array<int32_t> order_;
   // The column reached after the last tab measured, so that a line of many tabs is counted

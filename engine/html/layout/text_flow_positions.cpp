@@ -144,62 +144,6 @@ bookmark text_flow::bookmark_at(uint32_t index, bool after) const {
   return b;
 }
 
-bookmark text_flow::position_at_point(view* v, gool::point p) {
-  if (lines.is_empty() || line_items.is_empty()) return {};
-  // The line: above the first line's bottom the first, from the last line's top the last.
-  int32_t line = 0;
-  if (p.y >= lines.last().top) {
-    line = int32_t(lines.length()) - 1;
-  } else {
-    while (line + 1 < int32_t(lines.length()) && p.y >= lines[line].top + lines[line].height) ++line;
-  }
-  const text_line& l = lines[line];
-  if (l.last_item < l.first_item || (l.first_item == 0 && l.last_item == 0 && line_items[0].line != line)) return {};
-  int32_t chosen = -1, leftmost = -1, rightmost = -1;
-  float min_left = 30000, max_right = -30000, x = float(p.x);
-  for (int32_t i = l.first_item; i <= l.last_item; ++i) {
-    const line_item& it = line_items[i];
-    if (!it.glyph_count) continue;
-    float w = 0;
-    for (uint32_t g = it.first_glyph; g < it.first_glyph + it.glyph_count; ++g) w += advances[g];
-    w = std::trunc(w + 0.49f);
-    if (w <= 0) continue;
-    float left = it.is_rtl() ? it.x - w : it.x, right = left + w;
-    if (left < min_left) min_left = left, leftmost = i;
-    if (right > max_right) max_right = right, rightmost = i;
-    if (x >= left && x <= right) {
-      chosen = i;
-      break;
-    }
-  }
-  if (chosen < 0) chosen = x <= min_left ? leftmost : rightmost;
-  if (chosen < 0) return {};
-  const line_item& it = line_items[chosen];
-  // Walk the glyphs from the item's leading edge.
-  uint32_t g = it.first_glyph, end = it.first_glyph + it.glyph_count;
-  bool after = false;
-  float edge = it.x;
-  for (; g < end; ++g) {
-    float a = advances[g];
-    float far = it.is_rtl() ? edge - a : edge + a;
-    bool passes = it.is_rtl() ? far <= x : far >= x;
-    if (passes || g + 1 == end) {
-      float middle = (edge + far) * 0.5f;
-      after = it.is_rtl() ? x < middle : x > middle;
-      break;
-    }
-    edge = far;
-  }
-  uint32_t index = char_of_glyph(g, after);
-  const text_run& r = runs[run_of_char(index)];
-  if (r.node && r.node->is_element()) return r.node->get_position_in_parent(after);
-  bookmark b;
-  b.target = r.node;
-  b.pos = int32_t(index - r.start) + r.node_offset;
-  b.after = after;
-  return b;
-}
-
 bool text_flow::get_text_position(view* v, element* block, const bookmark& b, text_position& out) const {
   if (!b.is_valid() || line_items.is_empty()) return false;
   bool rtl = false;
@@ -241,23 +185,14 @@ bool text_flow::move_caret(view* v, element* block, bookmark& b, int kind, tool:
   bool rtl = false;
   int32_t index = char_index_of(block, b, false, rtl);
   // A position the flow does not know stays where it is.
-  if (index < 0 && kind != 10 && kind != 11) return false;
+  if (index < 0 && kind != 0 && kind != 1 && kind != 10 && kind != 11) return false;
   // The caret's place: before the character at caret.
   uint32_t caret = index < 0 ? 0 : uint32_t(index) + (b.after ? 1 : 0);
   switch (kind) {
     case 0:
-    case 1: {
-      // Visually left or right: backwards in text order through a right-to-left run.
-      bool forward = (kind == 1) != rtl;
-      uint32_t to = 0;
-      bool moved = forward ? next_cluster_start(caret, to) && caret < n : previous_cluster_start(caret, to);
-      if (!moved) {
-        b = block->get_position_in_parent(kind == 1);
-        break;
-      }
-      b = bookmark_at(to, forward);
+    case 1:
+      if (!(kind == 0 ? step_left(block, b) : step_right(block, b))) b = block->get_position_in_parent(kind == 1);
       break;
-    }
     case 2: {
       if (caret > last_caret_char()) {
         b = block->get_position_in_parent(true);
@@ -286,10 +221,9 @@ bool text_flow::move_caret(view* v, element* block, bookmark& b, int kind, tool:
     case 9: {
       int32_t line = line_of_char(std::min(caret, n - 1));
       if (line < 0) return false;
-      const element* e = block;
-      const style* s = const_cast<element*>(e)->get_style(v);
+      const style* s = block->get_style(v);
       bool last = (kind == 9) != (s && s->direction == 1);
-      b = line_end_position(line, last);
+      b = last ? line_last_position(v, block, line) : line_first_position(line);
       break;
     }
     case 10: b = bookmark_at(0, false); break;
@@ -302,29 +236,6 @@ bool text_flow::move_caret(view* v, element* block, bookmark& b, int kind, tool:
     default: break;
   }
   return b.is_valid() && b.target->is_connected();
-}
-
-bookmark text_flow::line_end_position(int32_t line, bool last) const {
-  const text_line& l = lines[line];
-  tool::array<int32_t> order;
-  visual_run_order(l.first_char, l.end_char, order);
-  if (order.is_empty()) return bookmark_at(l.first_char, false);
-  const text_run& r = runs[last ? order.last() : order[0]];
-  uint32_t from = std::max(r.start, l.first_char), to = std::min(r.end(), l.end_char);
-  if (!last) return r.is_rtl() ? bookmark_at(to, true) : bookmark_at(from, false);
-  // The visually last character; a line end or thin space is stepped over.
-  uint32_t c = r.is_rtl() ? from : to - 1;
-  if ((text[c] == u'\n' || text[c] == 0x2009) && c > l.first_char) return bookmark_at(c, false);
-  return r.is_rtl() ? bookmark_at(c, false) : bookmark_at(c + 1, true);
-}
-
-bool text_flow::contains_position(const bookmark& b) const {
-  if (!b.is_valid()) return false;
-  if (runs.is_empty()) return b.target->is_connected() && b.at() == 0;
-  int32_t pos = b.at();
-  for (const text_run& r : runs)
-    if (r.node.ptr() == b.target.ptr() && pos >= r.node_offset && pos < r.node_offset + int32_t(r.length)) return true;
-  return false;
 }
 
 }  // namespace html::tflow

@@ -42,6 +42,14 @@ bool offer_event(event_handler& h, view* v, element* target, event& e) {
   }
 }
 
+void offer_to_window_behaviors(view* v, element* target, event& e) {
+  uint32_t bit = uint32_t(e.get_group());
+  visit_behaviors(v->window_behaviors, [&](ctl* b) {
+    if ((b->subscriptions & bit) && offer_event(*b, v, target, e)) e.code |= event::handled;
+    return false;
+  });
+}
+
 namespace {
 
 bool call_element_operation(view* v, element* to, event& e, int group) {
@@ -56,15 +64,6 @@ bool call_element_operation(view* v, element* to, event& e, int group) {
 
 void offer_to_view(view* v, element* target, event& e) {
   if (offer_event(*v, v, target, e)) e.code |= event::handled;
-}
-
-// Every window-level behavior subscribed to the event's group; the walk never stops early.
-void offer_to_window_behaviors(view* v, element* target, event& e) {
-  uint32_t bit = uint32_t(e.get_group());
-  visit_behaviors(v->window_behaviors, [&](ctl* b) {
-    if ((b->subscriptions & bit) && offer_event(*b, v, target, e)) e.code |= event::handled;
-    return false;
-  });
 }
 
 // The event parents of from that belong to the view, from itself upwards, ending before stop.
@@ -99,9 +98,9 @@ private:
   tool::array<bool> inside;
 };
 
-void set_element_position(view* v, element* at, event& e) {
+void set_element_position(view* v, const view_transform_chain& transforms, element* at, event& e) {
   auto& m = static_cast<event_mouse&>(e);
-  m.position = at->view_to_element_point(v, m.view_position);
+  m.position = transforms.to_element(v, at, m.view_position);
 }
 
 }  // namespace
@@ -287,12 +286,15 @@ bool dispatch_context::dispatch(element* target, event& e, bool retarget) {
   return route(target, e, retarget && propagates);
 }
 
+// The positions of a pass come from one climb of the chain's transforms.
 bool sink_mouse_event(view* v, element* from, element* stop, event& e) {
   view_membership members(v);
   element_list chain = collect_upwards(v, members, from, stop);
+  view_transform_chain transforms;
+  transforms.build(v, from);
   for (size_t i = chain.length(); i-- > 0;) {
     element* at = chain[i].ptr();
-    set_element_position(v, at, e);
+    set_element_position(v, transforms, at, e);
     if (at->handle_mouse_event(v, e)) e.code |= event::handled;
   }
   return e.is_handled();
@@ -300,8 +302,10 @@ bool sink_mouse_event(view* v, element* from, element* stop, event& e) {
 
 bool bubble_mouse_event(view* v, element* from, element* stop, event& e) {
   view_membership members(v);
+  view_transform_chain transforms;
+  transforms.build(v, from);
   for (element_handle at(from); at && at.ptr() != stop && members.belongs(at.ptr()); at = event_parent(v, at.ptr())) {
-    set_element_position(v, at.ptr(), e);
+    set_element_position(v, transforms, at.ptr(), e);
     if (at->handle_mouse_event(v, e)) e.code |= event::handled;
   }
   return e.is_handled();

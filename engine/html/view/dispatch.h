@@ -57,6 +57,10 @@ bool bubble_mouse_event(view* v, element* from, element* stop, event& e);
 // one on e's event-parent chain, e itself when none is disabled, null when the root is.
 element* input_target_above_disabled(view* v, element* e);
 
+// Every window-level behavior subscribed to the event's group, with the element; a true answer
+// marks the event handled, and the walk never stops early.
+void offer_to_window_behaviors(view* v, element* target, event& e);
+
 // The element that events leave e for: a popup's owner, the owner set on the element, else
 // its parent.
 element* event_parent(view* v, const element* e);

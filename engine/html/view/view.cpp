@@ -58,8 +58,6 @@ void view::on_element_removed(element* e, bool close_popups) {
   if (layer_root->has_layout_data() && layer_root->layout->positioned) layer_root->layout->positioned->remove(e);
 }
 
-void view::set_modal_root(element* e) { modal_root = e; }
-element* view::get_modal_root() const { return modal_root.ptr(); }
 
 bool view::on_element_event(element* e, event& ev) {
   if (!e->behaviors || e->has_state(state::disabled)) return false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "gool/cursor.h"
 #include "gool/font.h"
 #include "gool/geom.h"
 #include "gool/resolution_provider.h"
@@ -34,6 +35,8 @@ class animation;
 class document;
 class element;
 class event_behavior;
+class event_mouse;
+class event_focus;
 class istream;
 class request;
 struct window_params;
@@ -76,6 +79,8 @@ public:
   virtual void dispatch_hover_leave(element*, element*) {}
   virtual void dispatch_hover_enter(element*, element*) {}
   virtual element* get_popup_root_for(element*) { return nullptr; }
+  // The popup window (a view of its own) that shows the element; the base view opens none.
+  virtual view* find_popup(element*) { return nullptr; }
   virtual void on_element_script_hook(element*) {}
   virtual void on_element_disposed(element*) {}
   // ---- Animations that style changes start (element_animations.cpp) ----
@@ -260,7 +265,8 @@ public:
   // The window's timer: a zero interval stops it. The base view has no window.
   virtual void set_window_timer(uint64_t /*id*/, uint32_t /*ms*/, uint64_t* /*cookie*/) {}
   // The view's own timers (no element); true keeps them armed.
-  virtual bool on_view_timer(uint64_t /*key*/, uint32_t /*kind*/) { return false; }
+  // The mouse timers 11 to 14 (view_mouse.cpp).
+  virtual bool on_view_timer(uint64_t key, uint32_t kind);
   struct timer_record {
     tool::weak_handle<element> target;
     bool for_element = false;
@@ -616,6 +622,97 @@ public:
   // Three square dots in a row, which text overflow draws as its ellipsis; made on first use.
   gool::image* get_ellipsis_image();
   tool::handle<gool::image> ellipsis_image;
+
+  // ---- Pointer targeting, capture and the context menu (view_input_entry.cpp) ----
+  using event_handler::on_mouse;
+  using event_handler::on_key;
+  // The element at a view point: popups, then the capturing element, then the document; flags
+  // 1 asks for enabled elements only. Null without a root element.
+  virtual element* find_element_at(gool::point p, int flags);
+  virtual element* element_under_cursor(gool::point p) { return find_element_at(p, 1); }
+  // Null releases the capture and re-checks the hover at the last mouse position.
+  virtual void set_capture(element* e);
+  // A strict capture keeps the hover on the capturing element.
+  void set_capture_flagged(element* e, bool strict);
+  element* get_capture() const;
+  // The element a keyboard request acts on: from the focus element (or e) the nearest focusable
+  // one, then its innermost "current" descendant.
+  element* find_current_element(element* e);
+  // Both coordinates negative ask from the keyboard; on return the point used.
+  virtual bool on_context_menu(gool::point& p);
+  virtual bool on_composition_start();
+  // Kind 0 an update, 1 the end of a composition.
+  virtual bool on_composition(int kind, tool::wchars text, tool::slice<uint32_t> attributes, int32_t caret);
+  uint8_t strict_capture = 0;
+
+  // ---- Mouse input (view_mouse.cpp) ----
+  // One mouse input of the window layer: kind is the mouse event code, buttons the button
+  // state (the packed wheel movement for kind 6), point in view pixels; true when handled.
+  virtual bool on_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::point p, int device);
+  // Runs the hover logic again at the last position (kind 0xFFF).
+  void recheck_hover(bool force);
+  void post_recheck_hover(bool force);
+  // One mouse record to the target: sinking or bubbling stages by the record's sinking bit.
+  bool send_mouse_event(element* target, event& e);
+  // One input after the timer bookkeeping of on_mouse; the kind's own steps.
+  bool process_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::point p, int device);
+  bool mouse_move_input(element* e, event_mouse& rec);
+  bool mouse_down_input(element* e, event_mouse& rec, uint32_t buttons);
+  // Sets the operating system's cursor; the base view has no window.
+  virtual void set_os_cursor(gool::cursor*) {}
+  // The pointer position in client pixels and whether a screen point lies over the window; the
+  // base view has no window.
+  virtual gool::point get_cursor_position() { return last_mouse_pos; }
+  virtual bool is_point_in_window(gool::point) { return false; }
+  // While false the view takes no input and remembers focus requests.
+  virtual bool is_enabled() { return !tristate_true(window_disabled); }
+  virtual void enable(bool on);
+  static bool tristate_true(int32_t v) { return v != 0 && v != 255 && v != -1; }
+  bool is_touch_emulating() const { return tristate_true(touch_emulation); }
+  static constexpr uint32_t mouse_recheck = 0xFFF;
+  static constexpr uint64_t mouse_leave_timer = 11, mouse_idle_timer = 12, mouse_tick_timer = 13,
+                            mouse_repeat_timer = 14, gesture_press_timer = 15;
+  static constexpr uint32_t triple_click_ms = 400;
+  gool::point last_mouse_pos{};
+  uint32_t last_mouse_button = 0;
+  uint32_t last_mouse_kind = 0;
+  uint32_t dblclick_time = 0;
+  tool::weak_handle<element> pressed_element;
+  gool::point mouse_down_pos{};
+  int32_t drag_requested = 255;
+  tool::weak_handle<element> tooltip_owner;
+  int32_t mouse_inside = 255;
+  int32_t touch_emulation = 255;
+  uint32_t last_wheel_time = 0;
+  uint8_t cursor_locked = 0;
+  int32_t focus_request_redirected = 255;
+  int32_t window_disabled = 255;
+
+  // ---- Keyboard input and access keys (view_keys.cpp) ----
+  // Kind 0 down, 1 up (engine key codes), 2 a character; true when handled.
+  virtual bool on_key(int kind, uint32_t key_code, uint32_t key_state, int platform_key_code);
+  // Escape, Enter, Tab and access keys of unhandled key downs.
+  virtual bool on_access_key(int kind, uint32_t key_code, uint32_t key_state);
+  int32_t alt_char_handled = 0;
+
+  // ---- Focus management (view_focus.cpp) ----
+  // Moves the focus (null removes it) for a reason (0 code, 1 mouse, 2 and 3 Tab, 4 access
+  // key); false only while the window is disabled, which remembers the request.
+  virtual bool set_focus(element* e, int reason, bool force);
+  virtual void on_focus_changed(element* e, bool is_new);
+  // The window was activated (true) or deactivated.
+  virtual bool set_initial_focus(bool activating);
+  virtual bool is_dialog_window() const { return false; }
+  // Routes one focus record, the modal root first for records aimed outside it.
+  bool focus_dispatch(element* e, event_focus& r);
+  // The element focus goes to instead of e: the one its "for" selector names.
+  element* focus_delegate(element* e);
+  // Kinds: 0 next, 1 previous, 2 and 8 first, 3 and 9 last; wrapped_out set on wrapping.
+  element* navigation_target(int kind, element* from, int& wrapped_out);
+  bool navigate_focus(int kind);
+  void post_set_focus(element* e);
+  tool::weak_handle<element> remembered_focus;
+  int32_t focus_guard = 255;
 };
 
 }  // namespace html

@@ -125,9 +125,12 @@ LRESULT dispatch_to_view(window& w, HWND hwnd, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_INPUTLANGCHANGE: dispatch_input_language(w, lparam); return 0;
     case WM_CONTEXTMENU: {
+      // A keyboard request (lParam -1) stays (-1, -1): mapped, it could turn positive for a
+      // window at negative screen coordinates and read as a click.
       POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      MapWindowPoints(nullptr, hwnd, &p, 1);
-      *handled = w.on_context_menu({p.x, p.y});
+      if (p.x != -1 || p.y != -1) MapWindowPoints(nullptr, hwnd, &p, 1);
+      gool::point at{p.x, p.y};
+      *handled = w.on_context_menu(at);
       return 0;
     }
     case WM_STYLECHANGED: {

@@ -49,7 +49,7 @@ POINT input_adjusted_point(window& w, POINT p) {
 bool input_send_mouse(window& w, int kind, uint32_t buttons, POINT p) {
   w.last_mouse = {p.x, p.y};
   uint32_t state = get_key_state();
-  if (w.touch_emulation) state |= input_touch_flag;
+  if (w.is_touch_emulating()) state |= input_touch_flag;
   return w.on_window_mouse(kind, buttons, state, {p.x, p.y}, input_device_mouse);
 }
 
@@ -70,7 +70,7 @@ bool input_mouse_button(window& w, UINT message, WPARAM wparam, POINT p) {
 }
 
 bool input_mouse_wheel(window& w, UINT message, WPARAM wparam, POINT screen) {
-  if (w.touch_emulation) return false;
+  if (w.is_touch_emulating()) return false;
   screen_to_window(w.get_hwnd(), screen, w.get_window_controls_mode() == 0);
   int16_t delta = int16_t(HIWORD(wparam));
   uint32_t buttons = message == WM_MOUSEWHEEL ? uint16_t(delta) : uint32_t(uint16_t(int16_t(-delta))) << 16;

@@ -1,5 +1,7 @@
 // The message loop of a user-interface thread and its idle turn. Until the script runtime adds
 // its jobs, the idle turn pumps the thread's dispatcher while work remains.
+#include <windows.h>
+
 #include "platform/windows/application.h"
 #include "tool/async/dispatch.h"
 

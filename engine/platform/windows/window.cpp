@@ -37,7 +37,7 @@ html::element* window::element_under_cursor() {
   html::element* candidate = under == hwnd ? get_document() : element_from_hwnd(under);
   if (!candidate || candidate->get_document_view() != this) return nullptr;
   screen_to_window(hwnd, p, get_window_controls_mode() == 0);
-  return find_element_at({p.x, p.y});
+  return html::view::element_under_cursor({p.x, p.y});
 }
 
 }  // namespace mswin

@@ -31,6 +31,7 @@ public:
   // The element under the cursor when the cursor is over this window or one of this thread's
   // engine windows that shows an element of this view.
   html::element* element_under_cursor();
+  using html::view::element_under_cursor;
   // The element that another window of this thread shows ("TrovexWhois"); null for windows of
   // other threads and for windows that are not engine windows.
   html::element* element_from_hwnd(HWND other);
@@ -63,8 +64,8 @@ public:
   void update_rect(const gool::rect& area) override { invalidate_rect(area); }
   void update_now() override;
   bool is_shown() override;
-  void enable(bool on);
-  bool is_enabled();
+  void enable(bool on) override;
+  bool is_enabled() override;
   // The frame around the client area: left, top, right and bottom widths.
   gool::rect get_frame_margins() override;
   // Moves the window's frame to the rectangle and marks the placement as set.
@@ -86,26 +87,21 @@ public:
   // What the dispatcher calls; these services answer "not handled" until they exist.
   virtual void on_move() {}
   virtual void on_activate(int /*kind*/) {}
-  virtual bool on_set_focus(HWND /*previous*/) { return false; }
-  virtual bool on_kill_focus(HWND /*next*/) { return false; }
-  virtual void set_os_cursor(gool::cursor*) {}
   virtual bool get_min_size(gool::size& /*out*/) { return false; }
   virtual bool get_max_size(gool::size& /*out*/) { return false; }
   virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual LRESULT on_nc_hit_test(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual LRESULT on_nc_calc_size(WPARAM, LPARAM, int* /*handled*/) { return 0; }
-  virtual bool on_context_menu(gool::point /*screen_to_client*/) { return false; }
   virtual bool on_sizing(int /*edge*/, RECT& /*place*/) { return false; }
   virtual bool on_moving(RECT& /*place*/) { return false; }
   virtual void on_replacement_start(int /*kind*/) {}
   virtual void on_replacement_end(int /*kind*/) {}
   virtual void on_dpi_change(int x_dpi, int y_dpi, const RECT& /*suggested*/) { on_resolution_change(x_dpi, y_dpi); }
-  virtual bool on_window_key(int /*kind*/, uint32_t /*key_code*/, uint32_t /*key_state*/, int /*platform_key*/) {
-    return false;
+  virtual bool on_window_key(int kind, uint32_t key_code, uint32_t key_state, int platform_key) {
+    return on_key(kind, key_code, key_state, platform_key);
   }
-  virtual bool on_window_mouse(int /*kind*/, uint32_t /*buttons*/, uint32_t /*key_state*/, gool::point /*at*/,
-                               int /*device*/) {
-    return false;
+  virtual bool on_window_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::point at, int device) {
+    return on_mouse(kind, buttons, key_state, at, device);
   }
   virtual bool on_ime_message(UINT, WPARAM, LPARAM) { return false; }
   virtual bool on_command(WPARAM) { return false; }
@@ -114,16 +110,28 @@ public:
   virtual bool on_tray_icon_click(gool::point /*screen*/, int /*button*/, int /*count*/) { return false; }
   virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
-  virtual void set_capture(html::element*) {}
-  // The element at a point of the view (its hit test comes with the view's input).
-  virtual html::element* find_element_at(gool::point) { return nullptr; }
+
+  // ---- Focus, capture and cursor (window_focus.cpp) ----
+  // WM_SETFOCUS: the view takes its initial focus unless the focus came from inside or the
+  // dispatcher itself is focusing the window.
+  virtual bool on_set_focus(HWND previous);
+  // WM_KILLFOCUS: to a child window showing an element of this view, that element takes the
+  // focus; otherwise the view lets its focus go.
+  virtual bool on_kill_focus(HWND next);
+  bool set_focus_guarded(html::element* e, int reason, bool force) override;
+  bool set_focus(html::element* e, int reason, bool force) override;
+  bool is_active_window() const override;
+  bool is_point_in_window(gool::point screen) override;
+  gool::point get_cursor_position() override;
+  // The native capture follows the element capture.
+  void set_capture(html::element* e) override;
+  void set_os_cursor(gool::cursor* c) override;
 
   // State the dispatcher keeps on the window.
   int32_t message_time = 0;
   gool::point last_mouse{};
   uint8_t non_client_mouse = 0;
   int32_t focus_change_guard = 0;
-  uint8_t touch_emulation = 0;
   uint8_t no_paint = 0;
   // Tri-states: 0 false, 1 true, 255 not set.
   int32_t ole_initialised_here = 255;

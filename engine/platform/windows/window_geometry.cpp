@@ -74,10 +74,11 @@ bool window::is_shown() {
 }
 
 void window::enable(bool on) {
-  if (hwnd) EnableWindow(hwnd, on);
+  html::view::enable(on);
+  if (hwnd && bool(IsWindowEnabled(hwnd)) != on) EnableWindow(hwnd, on);
 }
 
-bool window::is_enabled() { return hwnd && IsWindowEnabled(hwnd); }
+bool window::is_enabled() { return html::view::is_enabled() && hwnd && IsWindowEnabled(hwnd); }
 
 gool::rect window::get_frame_margins() {
   if (!hwnd || get_window_controls_mode() != 0) return {};

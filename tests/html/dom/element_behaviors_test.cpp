@@ -30,7 +30,7 @@ public:
     note("-");
     chain_seen_empty = !e->behaviors;
   }
-  html::selection_context* get_selection_context() override { return selection; }
+  html::selection_ctx* get_selection_context() override { return selection; }
   bool get_caret_rect(html::view*, element*, gool::rect& r) override {
     if (!caret) return false;
     r = *caret;
@@ -43,7 +43,7 @@ public:
   int attached = 0;
   int detached = 0;
   bool chain_seen_empty = false;
-  html::selection_context* selection = nullptr;
+  html::selection_ctx* selection = nullptr;
   const gool::rect* caret = nullptr;
 
 private:
@@ -189,7 +189,7 @@ TEST(ElementBehaviors, lookups_over_the_chain) {
   element* child = root->get_first_element_child();
   handle<probe> outer = make_probe("outer");
   int marker = 0;
-  auto* context = reinterpret_cast<html::selection_context*>(&marker);
+  auto* context = reinterpret_cast<html::selection_ctx*>(&marker);
   outer->selection = context;
   root->attach_behavior(nullptr, make_probe("plain").ptr());
   root->attach_behavior(nullptr, outer.ptr());

@@ -47,6 +47,16 @@ public:
     log.push_back(std::string(on ? "enable popup " : "disable popup ") + dom_test::label(e));
   }
   void close_popup(element* e) override { log.push_back("close popup " + dom_test::label(e)); }
+  // Focus lands where asked: these tests are about the state bits, not the focus manager's
+  // choice of element.
+  bool set_focus(element* e, int reason, bool) override {
+    element_handle old(focus_element.ptr());
+    if (old.ptr() == e) return true;
+    focus_element = e;
+    if (old) old->lose_focus_states(this);
+    if (e) e->gain_focus_states(this, reason == 2 || reason == 3);
+    return true;
+  }
 
   bool active = true;
   element* root = nullptr;

@@ -84,6 +84,19 @@ protected:
     return span.ptr();
   }
 
+  // A 30 x 40 inline-block box appended to the block.
+  html::element* add_box() {
+    tool::handle<html::style> s = text_style(html::style::display_inline_block);
+    s->width = html::length(30000, html::length::px);
+    s->height = html::length(40000, html::length::px);
+    tool::handle<lines_sized_box> box(new lines_sized_box());
+    block_->append_child(box, nullptr);
+    box->used_style = s;
+    box->computed_style = s;
+    box->layout = new html::block_layout_data();
+    box->internal_flags |= html::flag::has_layout_object | html::flag::layout_current;
+    return box.ptr();
+  }
   // Analyses and lays the paragraph out at the content width; the content height.
   int layout(int width) {
     block_->layout = flow_;
@@ -411,16 +424,7 @@ TEST_F(TextFlowLines, IntrinsicWidthsAndLetterSpacing) {
 
 TEST_F(TextFlowLines, InlineBoxesSitOnTheBaselineAndTakeTheirWidth) {
   add_text(block_.ptr(), u"ab ");
-  tool::handle<html::style> s = text_style(html::style::display_inline_block);
-  s->width = html::length(30000, html::length::px);
-  s->height = html::length(40000, html::length::px);
-  tool::handle<lines_sized_box> box(new lines_sized_box());
-  block_->append_child(box, nullptr);
-  box->used_style = s;
-  box->computed_style = s;
-  tool::handle<html::layout_data> data(new html::block_layout_data());
-  box->layout = data;
-  box->internal_flags |= html::flag::has_layout_object | html::flag::layout_current;
+  html::element* box = add_box();
   add_text(block_.ptr(), u" cd");
   layout(1000);
   ASSERT_EQ(flow_->lines.length(), 1u);
@@ -433,6 +437,36 @@ TEST_F(TextFlowLines, InlineBoxesSitOnTheBaselineAndTakeTheirWidth) {
   flow_->seek(at, 3);
   EXPECT_NEAR(flow_->advances[flow_->glyph_index(at)], 30, 0.01);
   EXPECT_EQ(lines(), "ab # cd");
+}
+
+TEST_F(TextFlowLines, SuperscriptsShiftBySumsOfTheirLevels) {
+  tool::handle<html::style> sup = text_style(html::style::display_inline);
+  sup->vertical_align = 5;
+  sup->font_size = html::length(12000, html::length::px);
+  tool::handle<html::style> sub = text_style(html::style::display_inline);
+  sub->vertical_align = 4;
+  sub->font_size = html::length(12000, html::length::px);
+  html::element* outer = add_span(sup, u"");
+  html::element_handle inner(new html::element(html::tag::id_div)), low(new html::element(html::tag::id_div));
+  outer->append_child(inner, nullptr);
+  inner->used_style = inner->computed_style = sup;
+  block_->append_child(low, nullptr);
+  low->used_style = low->computed_style = sub;
+  auto x_height = [&](const html::style* s) {
+    tool::handle<gool::font> f = view_->get_font(s);
+    int a = 0, d = 0, x = 0;
+    f->metrics(a, d, x, f->size);
+    return x;
+  };
+  int small = x_height(sup.ptr()), big = x_height(block_style_.ptr());
+  ASSERT_GT(small, 0);
+  int outer_shift = small / 2 - big - 1, inner_shift = small / 2 - small - 1;
+  EXPECT_EQ(outer->vertical_align_offset(view_.ptr(), nullptr), outer_shift);
+  EXPECT_EQ(inner->vertical_align_offset(view_.ptr(), nullptr), inner_shift + outer_shift);
+  // The walk stops at the element given.
+  EXPECT_EQ(inner->vertical_align_offset(view_.ptr(), outer), inner_shift);
+  EXPECT_EQ(low->vertical_align_offset(view_.ptr(), nullptr), small / 2);
+  EXPECT_EQ(block_->vertical_align_offset(view_.ptr(), nullptr), 0);
 }
 
 TEST_F(TextFlowLines, DeeplyNestedInlineElementsLayOut) {
@@ -487,14 +521,14 @@ TEST_F(TextFlowPositions, PointsMapToCaretPositionsAndBack) {
       {"left of the text", -20, "0b"},
       {"right of the text", 900, "6a"},
   };
-  for (auto& c : cases) EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), {int(c.x), mid})), c.position) << c.name;
+  for (auto& c : cases) EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), block_.ptr(), {int(c.x), mid})), c.position) << c.name;
   // Each caret box maps back to its position.
   for (int32_t i = 0; i < 7; ++i) {
     html::text_position tp;
     ASSERT_TRUE(flow_->get_text_position(view_.ptr(), block_.ptr(), at(t, i, false), tp));
     EXPECT_EQ(tp.line, 0);
     EXPECT_LT(tp.caret_box.top, tp.caret_box.bottom);
-    html::bookmark back = flow_->position_at_point(view_.ptr(), {tp.caret_box.left + 1, mid});
+    html::bookmark back = flow_->position_at_point(view_.ptr(), block_.ptr(), {tp.caret_box.left + 1, mid});
     EXPECT_EQ(text_of(back), std::to_string(i) + "b") << i;
   }
 }
@@ -506,8 +540,8 @@ TEST_F(TextFlowPositions, RightToLeftTextHitsFromItsRightEdge) {
   int mid = flow_->lines[0].height / 2;
   // The first letter is rightmost: its right half is before it, its left half after it.
   float a = flow_->advances[0];
-  EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), {int(300 - a * 0.25f), mid})), "0b");
-  EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), {int(300 - a * 0.75f), mid})), "0a");
+  EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), block_.ptr(), {int(300 - a * 0.25f), mid})), "0b");
+  EXPECT_EQ(text_of(flow_->position_at_point(view_.ptr(), block_.ptr(), {int(300 - a * 0.75f), mid})), "0a");
 }
 
 TEST_F(TextFlowPositions, CaretMovesByCharacterLineAndParagraph) {
@@ -557,5 +591,94 @@ TEST_F(TextFlowPositions, CaretMovesByCharacterLineAndParagraph) {
   EXPECT_TRUE(b.after);
 }
 
+
+TEST_F(TextFlowPositions, PointsOverAnInlineBoxAndItsTextFindTheirNodes) {
+  add_text(block_.ptr(), u"ab ");
+  html::element* box = add_box();
+  add_text(block_.ptr(), u" cd");
+  layout(1000);
+  html::node* first = block_->get_child_nodes_slice()[0].ptr();
+  int left = box->get_offset_position(view_.ptr()).x, base = flow_->lines[0].baseline;
+  // Over the box: the box; over the text: its node; beside the line: nothing.
+  EXPECT_EQ(flow_->element_at_point(view_.ptr(), {left + 5, base - 5}), box);
+  EXPECT_EQ(flow_->element_at_point(view_.ptr(), {1, base - 2}), first);
+  EXPECT_EQ(flow_->element_at_point(view_.ptr(), {900, base - 2}), nullptr);
+  EXPECT_EQ(flow_->element_at_point(view_.ptr(), {1, 500}), nullptr);
+  EXPECT_EQ(flow_->hit_test_busy, 0);
+  // The box's left half is before it, its right half after it.
+  html::bookmark b = flow_->position_at_point(view_.ptr(), block_.ptr(), {left + 5, base - 5});
+  EXPECT_EQ(b.target.ptr(), box);
+  EXPECT_FALSE(b.after);
+  b = flow_->position_at_point(view_.ptr(), block_.ptr(), {left + 25, base - 5});
+  EXPECT_EQ(b.target.ptr(), box);
+  EXPECT_TRUE(b.after);
+}
+
+TEST_F(TextFlowPositions, LinesListTheirCharactersInVisualOrder) {
+  add_text(block_.ptr(), u"ab \u05D0\u05D1");
+  layout(1000);
+  html::node* t = block_->get_child_nodes_slice()[0].ptr();
+  tool::array<uint32_t> chars;
+  ASSERT_TRUE(flow_->visual_chars_of_line(0, chars));
+  const uint32_t a = text_flow::visual_after_bit;
+  EXPECT_EQ(std::vector<uint32_t>(chars.begin(), chars.end()), (std::vector<uint32_t>{0, 1, 2, 4 | a, 3 | a}));
+  EXPECT_FALSE(flow_->visual_chars_of_line(1, chars));
+  // The line's visual ends: before "a", and left of the first Hebrew letter, which is before it.
+  EXPECT_EQ(text_of(flow_->line_first_position(0)), "0b");
+  EXPECT_EQ(text_of(flow_->line_last_position(view_.ptr(), block_.ptr(), 0)), "3b");
+  // Stepping left from after "b" and right from after "a" in the Latin run.
+  html::bookmark b = at(t, 1, true);
+  ASSERT_TRUE(flow_->step_left(block_.ptr(), b));
+  EXPECT_EQ(text_of(b), "1b");
+  ASSERT_TRUE(flow_->step_right(block_.ptr(), b));
+  EXPECT_EQ(text_of(b), "1a");
+  // In the Hebrew run, left goes on in text order.
+  b = at(t, 3, false);
+  ASSERT_TRUE(flow_->step_left(block_.ptr(), b));
+  EXPECT_EQ(text_of(b), "3a");
+  // An unknown position steps in from the line's visual end.
+  html::node_handle other(new html::text(tool::wchars(u"x", 1)));
+  b = at(other.ptr(), 0, false);
+  ASSERT_TRUE(flow_->step_right(block_.ptr(), b));
+  EXPECT_EQ(text_of(b), "0b");
+}
+
+TEST_F(TextFlowPositions, SelectionsCoverTheGlyphsOfTheirPartOfTheBlock) {
+  html::element_handle holder(new html::element(html::tag::id_div));
+  html::element_handle before(new html::element(html::tag::id_p)), after(new html::element(html::tag::id_p));
+  holder->append_child(before, nullptr);
+  holder->append_child(block_, nullptr);
+  holder->append_child(after, nullptr);
+  add_text(before.ptr(), u"xx");
+  add_text(after.ptr(), u"yy");
+  add_text(block_.ptr(), u"abcdef");
+  layout(1000);
+  html::node* t = block_->get_child_nodes_slice()[0].ptr();
+  html::node* x = before->get_child_nodes_slice()[0].ptr();
+  html::node* y = after->get_child_nodes_slice()[0].ptr();
+  struct selection_case {
+    const char* name;
+    html::bookmark a, b;
+    bool covered;
+    uint32_t first, end;
+  } cases[] = {
+      {"inside", at(t, 1, false), at(t, 4, false), true, 1, 4},
+      {"ends in either order", at(t, 4, false), at(t, 1, false), true, 1, 4},
+      {"an end after a character", at(t, 1, false), at(t, 3, true), true, 1, 4},
+      {"equal ends", at(t, 2, false), at(t, 2, false), true, 2, 2},
+      {"on into a later block", at(t, 2, false), at(y, 1, false), true, 2, 6},
+      {"from an earlier block", at(x, 1, false), at(t, 3, false), true, 0, 3},
+      {"around the block", at(x, 0, false), at(y, 1, false), true, 0, 6},
+      {"both before the block", at(x, 0, false), at(x, 1, false), false, 0, 0},
+      {"a detached end", at(t, 1, false), html::bookmark(), false, 0, 0},
+  };
+  for (const selection_case& c : cases) {
+    uint32_t first = 99, end = 99;
+    EXPECT_EQ(flow_->selection_glyph_range(view_.ptr(), block_.ptr(), c.a, c.b, first, end), c.covered) << c.name;
+    if (!c.covered) continue;
+    EXPECT_EQ(first, c.first) << c.name;
+    EXPECT_EQ(end, c.end) << c.name;
+  }
+}
 }  // namespace
 }  // namespace mswin::testing

@@ -1,0 +1,47 @@
+// The selection context: anchor and caret of a selection in a document, its type (caret, text
+// range, one element as a whole), its text and its ranges. The editing controls build on it;
+// it also stands alone.
+#pragma once
+
+#include "html/dom/bookmark.h"
+#include "html/dom/element.h"
+#include "tool/containers/array.h"
+#include "tool/resource.h"
+#include "tool/text/string.h"
+
+namespace html {
+
+class view;
+
+struct bookmark_range {
+  bookmark start, end;
+};
+
+class selection_ctx : public virtual tool::resource {
+public:
+  enum selection_type : int32_t { type_none = 0, type_caret, type_text, type_element, type_cells, type_unknown = INT32_MIN };
+
+  // (anchor, caret) when anchor <= caret, else (caret, anchor).
+  bookmark_range normalized_range() const;
+  // Moves the caret, and the anchor with it unless keep_anchor; an invalid position clears
+  // both unless keep_anchor.
+  virtual void set_caret(view* v, bookmark b, bool keep_anchor);
+  virtual int get_selection_type(view* v);
+  // The units of the selected caret stops: characters of text, 0 for elements.
+  tool::ustring selected_text(view* v);
+  bookmark_range range_at(view* v, int index);
+
+  bookmark anchor, caret, alt_caret;
+  bookmark highlight_start, highlight_end;
+  int32_t caret_x = 0, caret_y = 0;
+  int32_t type = type_unknown;
+  // The elements that carry the selected state.
+  element_list selected;
+
+private:
+  // Gives the selected state to the new list and takes it from the elements that left it.
+  void select_elements(view* v, element_list& next);
+  int compute_type(view* v);
+};
+
+}  // namespace html

@@ -1,0 +1,156 @@
+// Where pointer input lands: the element at a view point (capture first, then the document),
+// the capture and the modal root, the keyboard's current element, the context-menu request and
+// the composition events of input methods.
+#include "html/dom/element.h"
+#include "html/dom/element_walker.h"
+#include "html/view/dispatch.h"
+#include "html/view/event_behavior.h"
+#include "html/view/event_key.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+constexpr int context_menu_code = 16;
+constexpr int context_menu_setup_code = 15;
+constexpr int current_element_rounds = 32;
+constexpr int composition_start_code = 5, composition_update_code = 3, composition_end_code = 4;
+
+gool::point entry_point_in(view* v, element* e, gool::point p) {
+  gool::point at = e->get_position_in_view(v);
+  return {p.x - at.x, p.y - at.y};
+}
+
+}  // namespace
+
+element* view::find_element_at(gool::point p, int flags) {
+  element* root = get_root_element();
+  if (!root) return nullptr;
+  // Popups and taken-off elements come first once the view keeps them.
+  if (element* c = mouse_capture.ptr()) {
+    gool::point inside = entry_point_in(this, c, p);
+    element* hit = c->find_element_at(this, inside, flags, false);
+    return hit ? hit : c;
+  }
+  gool::point inside = entry_point_in(this, root, p);
+  return root->find_element_at(this, inside, flags, false);
+}
+
+void view::set_capture(element* e) {
+  bool released = !e && mouse_capture;
+  mouse_capture = e;
+  strict_capture = 0;
+  if (released) recheck_hover(false);
+}
+
+void view::set_capture_flagged(element* e, bool strict) {
+  set_capture(e);
+  strict_capture = strict && e ? 1 : 0;
+}
+
+element* view::get_capture() const { return mouse_capture.ptr(); }
+
+void view::set_modal_root(element* e) {
+  set_capture(nullptr);
+  if (e == get_root_element()) e = nullptr;
+  modal_root = e;
+  element* focus = focus_element.ptr();
+  // Focus leaves for the modal root's first focusable element.
+  if (focus && e && !focus->is_inside(e, true)) navigate_focus(8);
+}
+
+element* view::get_modal_root() const { return modal_root.ptr(); }
+
+element* view::find_current_element(element* e) {
+  if (!e) e = focus_element.ptr();
+  while (e && !e->is_focusable(this)) e = e->get_layout_parent();
+  if (!e) return nullptr;
+  for (int round = 0; round < current_element_rounds; ++round) {
+    view* self = this;
+    element_walker walk(
+        self, e, [](void*, element* x) { return x->has_state(state::current); },
+        [](void* user, element* x) { return !x->is_focusable(static_cast<view*>(user)); });
+    element* found = nullptr;
+    if (!walk.next(found) || !found) return e;
+    e = found;
+  }
+  return nullptr;
+}
+
+bool view::on_context_menu(gool::point& p) {
+  element_handle root(get_root_element());
+  if (!root) return false;
+  dismiss_popups();
+  bool by_keyboard = p.x < 0 && p.y < 0;
+  element_handle target;
+  tool::value data;
+  if (by_keyboard) {
+    target = focus_element.ptr();
+    if (target && target->is_popup_root())
+      while (target && target->is_popup_root()) target = target->get_layout_parent();
+    if (target) {
+      element* c = find_current_element(target.ptr());
+      element* at = c ? c : target.ptr();
+      gool::rect box = at->padding_box(this, 0);
+      gool::point origin = at->get_position_in_view(this);
+      p = {origin.x + box.left, origin.y + (c ? box.bottom : box.top)};
+    } else {
+      target = root;
+    }
+  } else {
+    target = hover_element.ptr() ? hover_element.ptr() : root.ptr();
+    gool::pointf dips = get_resolution_provider().to_dips_f({float(p.x), float(p.y)});
+    data = tool::value::make_map();
+    data.set_map_item(tool::value::make_string(u"x"), tool::value::make_float(dips.x));
+    data.set_map_item(tool::value::make_string(u"y"), tool::value::make_float(dips.y));
+  }
+  if (target->has_state(state::owns_popup)) return false;
+  event_behavior e(target.ptr(), context_menu_code);
+  e.reason = by_keyboard ? 0 : 1;
+  e.data = data.is_undefined() ? tool::value::make_map() : data;
+  dispatch_context first(this);
+  first.dispatch_behavior_event(target.ptr(), e, true);
+  element_handle menu(e.source.ptr());
+  if (!e.is_handled() || e.get_type() != context_menu_code || !menu) return false;
+  element_handle handler(first.handled_by);
+  if (handler) {
+    close_popups_inside(handler.ptr());
+    if (by_keyboard) {
+      gool::rect box = handler->padding_box(this, 0);
+      gool::point origin = handler->get_position_in_view(this);
+      p = {origin.x + box.left, origin.y + box.top};
+    }
+  }
+  e.code = context_menu_setup_code;
+  dispatch_context setup(this);
+  setup.dispatch_behavior_event(target.ptr(), e, true);
+  if (!handler || !target->is_inside_owner_chain(this, handler.ptr(), true)) return false;
+  // A menu outside any document hangs from the element that asked for it; showing it is the
+  // popup layer's.
+  if (!menu->is_connected()) menu->set_owner_element(handler.ptr());
+  set_focus_guarded(menu.ptr(), by_keyboard ? 0 : 1, false);
+  return true;
+}
+
+namespace {
+
+bool entry_dispatch_composition(view* v, int code, tool::wchars text, int32_t caret) {
+  element* root = v->get_root_element();
+  if (!root) return false;
+  element_handle target(v->focus_element.ptr() ? v->focus_element.ptr() : root);
+  event_key e(target.ptr(), code);
+  e.data = tool::value::make_string(text);
+  e.key_ints[0] = caret;
+  return dispatch_context(v).dispatch_key_event(target.ptr(), e);
+}
+
+}  // namespace
+
+bool view::on_composition_start() { return entry_dispatch_composition(this, composition_start_code, {}, 0); }
+
+bool view::on_composition(int kind, tool::wchars text, tool::slice<uint32_t>, int32_t caret) {
+  return entry_dispatch_composition(this, kind == 0 ? composition_update_code : composition_end_code, text, caret);
+}
+
+}  // namespace html
