@@ -28,6 +28,8 @@
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
+// The cached element layer.
+#include "html/paint/cached_layer.h"
 
 namespace tool::startup {
 
@@ -96,6 +98,10 @@ const registration table[] = {
     {"Direct2D and printing functions", d2d::system_functions::build, d2d::system_functions::release},
     // painting: the named icon table and the stock glyph images
     {"image caches", gool::build_image_caches, gool::release_image_caches},
+    // painting: the cached element layer ("layer: force")
+    {"cached element layer",
+     [] { html::set_cached_layer_painter(&html::element_layer_painter()); },
+     [] { html::set_cached_layer_painter(nullptr); }},
 };
 
 struct sequence {

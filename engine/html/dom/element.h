@@ -380,7 +380,7 @@ public:
   virtual void refresh(view* v, int);
   virtual void request_update(view* v, int kind);
   virtual int get_layout_kind() const;
-  virtual int get_tooltip_mode() const { return 0; }
+  virtual int get_tooltip_mode() const;
   virtual view* find_own_popup(view*) const { return nullptr; }
 
   // Behaviors (the element's control chain).
@@ -530,8 +530,11 @@ public:
   virtual void draw_foreground(view* v, gool::graphics* gx, gool::point origin);
   virtual void draw_border(view* v, gool::graphics* gx, gool::point origin);
   virtual void draw_own_outline(view* v, gool::graphics* gx, gool::point origin);
+  // Paints what lies behind the element into the area through the filter list
+  // (paint/backdrop.cpp).
+  void draw_backdrop(view* v, gool::graphics* gx, const gool::rect& area, tool::resource* filters);
   // Image elements run the foreground painter without foreground properties.
-  virtual bool is_image_block() const { return false; }
+  virtual bool is_image_block() const;
   // The outline pass: the element's own outline (with `own`) and those of its descendants that
   // its overflow does not clip (with `descendants`), under its transform (with `transform`).
   void draw_outline(view* v, gool::graphics* gx, gool::point position, bool descendants, bool own, bool transform);
@@ -917,6 +920,12 @@ public:
   // No layout ancestor's viewport is smaller than the element's margin box.
   bool is_fully_visible(view* v);
 
+  // ---- Element values kept by the layout class (dom/element_class_hooks.cpp) ----
+  // An image element takes an image, bytes or a source text; false when the class keeps no
+  // value or refuses this one.
+  bool set_element_value(view* v, const tool::value& val);
+  // The class's value; false when it keeps none.
+  bool get_element_value(view* v, tool::value& out);
   // ---- Layout factory (layout/layout_factory.cpp) ----
   // Layout recurses once per level: elements nested deeper than this get no layout object.
   static constexpr uint16_t max_layout_depth = 1000;

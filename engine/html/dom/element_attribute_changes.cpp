@@ -5,6 +5,7 @@
 #include "html/dom/descendant_walker.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
+#include "html/dom/element_class.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/style.h"
 #include "html/style/style_prop_list.h"
@@ -95,6 +96,7 @@ bool element::after_attribute_change(uint32_t id, const tool::ustring* old, bool
   if (id == attribute::id_id && old)
     if (document* d = get_owner_document()) d->on_id_removed(this, old->to_slice());
   bool result = set ? on_attribute_set(id, attributes.get(id)) : on_attribute_removed(id, *old);
+  result |= klass().on_attribute_change(*this, id, set);
   bool deep = false;
   if (set && attribute_affects_layout(id)) {
     if (view* target = v ? v : get_document_view()) target->request_update(attribute_change_box(this), 4);

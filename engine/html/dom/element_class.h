@@ -49,6 +49,23 @@ public:
   // Painting the content of the element: its children (or text) at the content origin; `clip`
   // asks to clip them to the element when it clips overflow. The plain class has none.
   virtual void draw_content(element&, view*, gool::graphics*, gool::point, bool) const {}
+
+  // ---- Replaced image content (layout/kinds/block_image*.cpp) ----
+  // The replaced size along an axis (0 width, 1 height); false when the class has none.
+  virtual bool replaced_size(element&, view*, int /*axis*/, int32_t& /*out*/) const { return false; }
+  // The image shown in front of the content; false leaves the answer to the element.
+  virtual bool own_foreground_image(element&, view*, tool::handle<gool::image>&) const { return false; }
+  // An image load finished (the image may be missing).
+  virtual void on_image_loaded(element&, view*, const image_ref&) const {}
+  // An attribute was set or removed; true when the class took it.
+  virtual bool on_attribute_change(element&, uint32_t /*id*/, bool /*set*/) const { return false; }
+  // The element's value as the class keeps it; false when it keeps none.
+  virtual bool set_element_value(element&, view*, const tool::value&, bool& /*accepted*/) const { return false; }
+  virtual bool get_element_value(element&, view*, tool::value&) const { return false; }
+  // The element leaves its document: what the class holds beyond the element goes.
+  virtual void release_content(element&, view*) const {}
+  virtual bool is_image_block() const { return false; }
+  virtual int tooltip_mode() const { return 0; }
 };
 
 class block : public element_class {

@@ -7,6 +7,7 @@
 #include "html/markup/attribute_names.h"
 #include "html/style/css_content.h"
 #include "html/dom/element.h"
+#include "html/dom/element_class.h"
 #include "html/dom/holders.h"
 #include "html/layout/layout_data.h"
 #include "html/dom/position_in.h"
@@ -208,8 +209,10 @@ void dispose_exit(element* e, view* v) {
 
 }  // namespace
 
-void element::begin_disposal(view*, disposal_stack& stack) {
-  if (!is_disposed()) stack.push({element_handle(this), false});
+void element::begin_disposal(view* v, disposal_stack& stack) {
+  if (is_disposed()) return;
+  klass().release_content(*this, v);
+  stack.push({element_handle(this), false});
 }
 
 void element::dispose_node(view* v) {

@@ -3,12 +3,14 @@
 #include "gool/image.h"
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
+#include "html/dom/element_class.h"
 #include "html/dom/image_rec.h"
 #include "html/view/view.h"
 
 namespace html {
 
 void element::on_image_changed(view* v, const image_ref& img) {
+  klass().on_image_loaded(*this, v, img);
   gool::image* changed = img.get_image();
   // An element not styled yet shows no image: its style, when computed, takes the loaded one.
   bool styled = !used_style->is_placeholder();

@@ -3,6 +3,7 @@
 #include "gool/image.h"
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
+#include "html/dom/element_class.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -48,6 +49,7 @@ tool::handle<gool::image> values_mapped_image(const style& s, const image_ref& r
 // The style's images, mirrored or transposed as its mapping asks; animators and behaviors that
 // replace them come with element animation.
 tool::handle<gool::image> element::foreground_image(view* v) {
+  if (tool::handle<gool::image> own; klass().own_foreground_image(*this, v, own)) return own;
   const style* s = get_style(v);
   return s ? values_mapped_image(*s, s->foreground.image, values_foreground_image_group) : nullptr;
 }

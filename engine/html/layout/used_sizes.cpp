@@ -5,6 +5,7 @@
 
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
+#include "html/dom/element_class.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
 #include "html/layout/layout_pixels.h"
@@ -103,12 +104,14 @@ int32_t used_reference(view* v, element* start, int axis) {
 
 int element::get_replaced_width(view* v) {
   int32_t r = used_unset;
+  if (klass().replaced_size(*this, v, 0, r)) return r;
   visit_behaviors(behaviors, [&](ctl* b) { return b->get_intrinsic_width(v, this, r); });
   return r;
 }
 
 int element::get_replaced_height(view* v) {
   int32_t r = used_unset;
+  if (klass().replaced_size(*this, v, 1, r)) return r;
   visit_behaviors(behaviors, [&](ctl* b) { return b->get_intrinsic_height(v, this, r); });
   return r;
 }

@@ -86,6 +86,11 @@ enum : int32_t {
   builtin_count = 148,
 };
 
+// Image elements.
+enum : int32_t {
+  id_icon = 105,
+};
+
 // Table parts without a role elsewhere.
 enum : int32_t {
   id_caption = 75,

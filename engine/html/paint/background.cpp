@@ -1,8 +1,9 @@
 // Backgrounds and foregrounds of boxes: the area background-clip or foreground-clip names,
-// filled with colour, then the image layer, then the gradient over it; clipped to the rounded
-// box or border shape, as one path fill when no image needs a clip layer.
+// filled with the filtered backdrop, colour, then the image layer, then the gradient over it;
+// clipped to the rounded box or border shape, as one path fill when no image needs a clip layer.
 #include <memory>
 
+#include "gool/application.h"
 #include "gool/graphics.h"
 #include "gool/path.h"
 #include "gool/path_image.h"
@@ -17,9 +18,18 @@ namespace {
 
 bool background_gradient_counts(const tool::handle<gradient>& g) { return g && !g->stops.is_empty(); }
 
+bool background_has_backdrop(const style& s) { return s.backdrop_filter && !s.backdrop_filter->items.is_empty(); }
+
 bool background_paints(const style& s) {
   return paint_color_shows(s.background_color) || s.background.image.get_image() ||
-         background_gradient_counts(s.background_gradient);
+         background_gradient_counts(s.background_gradient) || background_has_backdrop(s);
+}
+
+// The backdrop filter goes under everything else, where the back end has effects.
+void background_fill_backdrop(view* v, gool::graphics* gx, const gool::rect& box, element* e, const style& s) {
+  if (!e || !background_has_backdrop(s)) return;
+  gool::application* app = gx->get_application();
+  if (app && app->has_gpu_device()) e->draw_backdrop(v, gx, box, s.backdrop_filter.ptr());
 }
 
 gool::rectf background_rectf(const gool::rect& r) {
@@ -68,6 +78,7 @@ void style::draw_background_box(view* v, gool::graphics* gx, const gool::rect& b
 }
 
 void style::fill_background_rect(view* v, gool::graphics* gx, const gool::rect& box, element* e) const {
+  background_fill_backdrop(v, gx, box, e, *this);
   if (paint_color_shows(background_color)) gx->fill_rect_color(box, gool::resolve_color(background_color));
   draw_image_layer(v, gx, background, box, false, e);
   background_fill_gradient(v, gx, box, e, background_gradient);
@@ -75,6 +86,8 @@ void style::fill_background_rect(view* v, gool::graphics* gx, const gool::rect& 
 
 bool style::fill_background_path(view* v, gool::graphics* gx, gool::path* p, element* e) const {
   if (background.image.get_image()) return false;
+  gool::rectf bounds = p->get_bounds();
+  background_fill_backdrop(v, gx, {int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)}, e, *this);
   if (paint_color_shows(background_color)) {
     int level = gx->save_state();
     gx->layer_count_ref().layer_count = 0;

@@ -638,6 +638,11 @@ public:
   void start_inertial_scroll_x(element* e, float velocity, int source) { start_inertial_scroll(e, 0, velocity, source); }
   void start_inertial_scroll_y(element* e, float velocity, int source) { start_inertial_scroll(e, 1, velocity, source); }
 
+  // ---- The ellipsis glyph (view_ellipsis.cpp) ----
+  // Three square dots in a row, which text overflow draws as its ellipsis; made on first use.
+  gool::image* get_ellipsis_image();
+  tool::handle<gool::image> ellipsis_image;
+
   // ---- Pointer targeting, capture and the context menu (view_input_entry.cpp) ----
   using event_handler::on_mouse;
   using event_handler::on_key;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "html/dom/common_ancestors.h"
+#include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/dom/element_walker.h"
 #include "html/dom/selector_query.h"

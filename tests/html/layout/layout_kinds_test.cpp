@@ -33,7 +33,7 @@ TEST(LayoutKinds, MorphBuildsTheClassOfEachKind) {
       {6, 0, "html.block"},           {7, 7, "html.block_table"},
       {8, 8, "html.block_table_fixed"},
       {10, 0, "html.block"},          {13, 0, "html.block"},
-      {14, 14, "html.null_layout"},   {15, 0, "html.block"},
+      {14, 14, "html.null_layout"},   {15, 15, "html.block_image"},
       {16, 0, "html.block"},          {99, 0, "html.block"},
       {-5, 0, "html.block"},
   };
