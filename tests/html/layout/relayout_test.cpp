@@ -57,4 +57,33 @@ TEST(Relayout, ScrollableAncestorAndFullVisibility) {
   EXPECT_TRUE(b->is_fully_visible(r.view.ptr()));
 }
 
+TEST(Relayout, ScrollbarsComeAndGoWithTheOverflowMode) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div id=auto style='overflow-y:auto;width:100px;height:50px'><div id=tall style='height:80px'></div></div>"
+      "<div id=short style='overflow-y:auto;width:100px;height:50px'><div style='height:20px'></div></div>"
+      "<div id=always style='overflow-y:scroll;width:100px;height:50px'><div style='height:20px'></div></div>"
+      "<div id=visible style='width:100px;height:50px'><div style='height:80px'></div></div>",
+      800, 600);
+  struct row { const char16_t* id; bool bar; };
+  const row rows[] = {{u"auto", true}, {u"short", false}, {u"always", true}, {u"visible", false}};
+  for (const row& c : rows) {
+    html::element* e = r.by_id(c.id);
+    ASSERT_NE(e, nullptr);
+    e->setup_scrolling(r.view.ptr());
+    EXPECT_EQ(bool(e->layout->scroll.vertical), c.bar) << "row " << (&c - rows);
+    // The box keeps its size; the bar takes its strip from inside it.
+    EXPECT_EQ(e->get_size(), (gool::size{100, 50})) << "row " << (&c - rows);
+    if (c.bar) EXPECT_LT(e->get_viewport_rect(r.view.ptr()).width(), 100);
+  }
+  // Content that shrinks below the box drops the automatic bar again.
+  html::element* a = r.by_id(u"auto");
+  ASSERT_TRUE(r.by_id(u"tall")->set_style_property(r.view.ptr(), "height", u"10px"));
+  r.by_id(u"tall")->relayout_if_needed(r.view.ptr());
+  a->layout->drop_intrinsic_sizes();
+  a->relayout_in_place(r.view.ptr(), false);
+  ASSERT_EQ(r.by_id(u"tall")->get_size().height, 10);
+  a->setup_scrolling(r.view.ptr());
+  EXPECT_FALSE(a->layout->scroll.vertical);
+}
+
 }  // namespace
