@@ -38,7 +38,12 @@ void element::setup_scrolling(view* v) {
   bool changed = false;
   const gool::size size = get_size();
   scroll_info info;
-  get_scroll_info(v, info);
+  // Bars get their strips before the viewport is read again.
+  auto reread = [&] {
+    if (c.bars_placed == 0 && (c.vertical || c.horizontal)) c.place_bars(v, this);
+    get_scroll_info(v, info);
+  };
+  reread();
   // Two rounds at most, even when the bars keep toggling each other.
   for (int round = 0; round < 2; ++round) {
     const int32_t left = info.content.left, right = info.content.right;
@@ -47,18 +52,19 @@ void element::setup_scrolling(view* v) {
     if (took) {
       changed = true;
       layout_for_height(v, size.height);
-      get_scroll_info(v, info);
     }
+    reread();
     took = y_mode ? c.set_vertical_range(v, this, {info.content.top, info.content.bottom}, info.viewport.height, y_mode)
                   : remove_vertical_scrollbar(v, this);
     if (took) {
       changed = true;
       layout_for_width(v, size.width);
       layout_for_height(v, size.height);
-      get_scroll_info(v, info);
+      reread();
       on_vertical_scrollbar_changed(v);
       continue;
     }
+    reread();
     if (info.content.left == left && info.content.right == right) break;
   }
   // The box keeps its size: the bars take their strips from inside it.

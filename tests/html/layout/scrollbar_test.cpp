@@ -223,6 +223,7 @@ TEST(Scrollbars, ScrollRecordCreatesAndDropsBars) {
   for (const record_case& c : cases) {
     html::element* e = r.by_id(c.id);
     html::scroll_ctx& s = e->layout->scroll;
+    s.remove_bar(1);  // the layout's own set-up may have made one already
     EXPECT_EQ(s.set_vertical_range(v, e, {0, c.hi}, 100, html::scroll_ctx::mode_from_style), c.created) << c.hi;
     EXPECT_EQ(bool(s.vertical), c.has_bar) << c.hi;
   }
