@@ -26,6 +26,8 @@ struct scroll_ctx {
   // Scrollbar modes: 1 shown when the content does not fit, 2 always, 3 overlay indicator, 4
   // from the owner's overflow.
   enum bar_mode : int { mode_auto = 1, mode_always = 2, mode_indicator = 3, mode_from_style = 4 };
+  // The bar mode an overflow value asks for; 0 when it asks for no bar.
+  static int mode_of(int32_t overflow);
   // Creates, updates or removes the bar of the axis for the range and page; true when a bar
   // that takes layout space was created, or a bar was removed.
   bool set_vertical_range(view* v, element* owner, gool::point range, int32_t page, int mode);

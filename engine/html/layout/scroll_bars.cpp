@@ -16,20 +16,12 @@ namespace {
 
 constexpr int scroll_bars_mouse_enter = 0, scroll_bars_mouse_leave = 1;
 
-// The bar mode an overflow value asks for; mode_from_style when it asks for none.
-int scroll_bars_mode_of(int32_t overflow) {
-  if (overflow == style::overflow_scroll) return scroll_ctx::mode_always;
-  if (overflow == style::overflow_auto) return scroll_ctx::mode_auto;
-  if (overflow == style::overflow_scroll_indicator) return scroll_ctx::mode_indicator;
-  return scroll_ctx::mode_from_style;
-}
-
 // Creates or updates one axis' bar; the shared half of the two range setters.
 bool scroll_bars_set_range(scroll_ctx& c, view* v, element* owner, int axis, gool::point range, int32_t page, int mode) {
   const bool vertical = axis == 1;
   tool::handle<scrollbar>& bar = vertical ? c.vertical : c.horizontal;
   const style* s = owner->get_style(v);
-  if (mode == scroll_ctx::mode_from_style) mode = scroll_bars_mode_of(vertical ? s->overflow_y : s->overflow_x);
+  if (mode == scroll_ctx::mode_from_style) mode = scroll_ctx::mode_of(vertical ? s->overflow_y : s->overflow_x);
   const int32_t lo = range.x, hi = range.y;
   if (mode != scroll_ctx::mode_always && (lo >= hi || int64_t(page) >= int64_t(hi) - lo)) {
     bool removed = c.remove_bar(axis);
@@ -50,6 +42,15 @@ bool scroll_bars_set_range(scroll_ctx& c, view* v, element* owner, int axis, goo
 }
 
 }  // namespace
+
+int scroll_ctx::mode_of(int32_t overflow) {
+  switch (overflow) {
+    case style::overflow_scroll: return mode_always;
+    case style::overflow_auto: return mode_auto;
+    case style::overflow_scroll_indicator: return mode_indicator;
+    default: return 0;
+  }
+}
 
 bool scroll_ctx::set_vertical_range(view* v, element* owner, gool::point range, int32_t page, int mode) {
   return scroll_bars_set_range(*this, v, owner, 1, range, page, mode);

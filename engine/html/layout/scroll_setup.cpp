@@ -9,20 +9,6 @@
 
 namespace html {
 
-namespace {
-
-// The bar mode an overflow value asks for; 0 for none.
-int scroll_setup_mode(int32_t overflow) {
-  switch (overflow) {
-    case style::overflow_scroll: return scroll_ctx::mode_always;
-    case style::overflow_auto: return scroll_ctx::mode_auto;
-    case style::overflow_scroll_indicator: return scroll_ctx::mode_indicator;
-    default: return 0;
-  }
-}
-
-}  // namespace
-
 void element::on_vertical_scrollbar_changed(view* v) {
   // A row group's bar changes the width its table shares out.
   if (!is_table_body()) return;
@@ -32,7 +18,7 @@ void element::on_vertical_scrollbar_changed(view* v) {
 void element::setup_scrolling(view* v) {
   if (!has_layout_data()) return;
   const style* s = get_style(v);
-  const int x_mode = scroll_setup_mode(s->overflow_x), y_mode = scroll_setup_mode(s->overflow_y);
+  const int x_mode = scroll_ctx::mode_of(s->overflow_x), y_mode = scroll_ctx::mode_of(s->overflow_y);
   scroll_ctx& c = layout->scroll;
   if (!c.horizontal && !c.vertical && x_mode == 0 && y_mode == 0) return;
   bool changed = false;
