@@ -6,6 +6,7 @@
 #include "html/dom/element_class.h"
 #include "html/layout/anonymous_block.h"
 #include "html/layout/box_sizing.h"
+#include "html/layout/kinds/block_horizontal.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
 #include "html/layout/vertical_flow.h"
@@ -72,12 +73,7 @@ struct block_floats_scope {
 // A floated child: sized by its used sizes and placed at or below y (the block's coordinates) in
 // its floats root's context, which narrows the space beside it.
 void block_place_float(element& e, view* v, element* c, int32_t y, block_floats_scope& floats) {
-  const layout_data& d = *e.layout;
-  gool::size ref{d.content_width, d.content_height};
-  c->resolve_horizontal_edges(v, ref);
-  c->resolve_vertical_edges(v, ref);
-  c->layout_width(v, c->used_width(v, ref.width));
-  c->layout_height(v, c->used_height(v, ref));
+  flow_lay_out_alone(v, e, c);
   element* root = floats.root(c);
   floats_ctx* ctx = floats_ctx::of(v, root, true);
   if (!ctx) return;

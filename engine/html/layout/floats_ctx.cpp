@@ -15,6 +15,13 @@ namespace {
 
 bool floats_overlap(const floats_ctx::placed& f, int32_t top, int32_t bottom) { return f.top <= bottom && f.bottom > top; }
 
+// The lowest bottom among one side's floats; INT32_MIN when the side holds none.
+int32_t floats_lowest_bottom(const tool::array<floats_ctx::placed>& list) {
+  int32_t lowest = INT32_MIN;
+  for (const floats_ctx::placed& f : list) lowest = std::max(lowest, f.bottom);
+  return lowest;
+}
+
 }  // namespace
 
 floats_ctx::floats_ctx() = default;
@@ -93,12 +100,7 @@ int32_t floats_ctx::find_band(view* v, int32_t y, int32_t width, element* d) {
   return find_fitting_y(y, y, width, limit);
 }
 
-int32_t floats_ctx::clearance() const {
-  int32_t lowest = INT32_MIN;
-  for (const tool::array<placed>* list : {&left_, &right_})
-    for (const placed& f : *list) lowest = std::max(lowest, f.bottom);
-  return lowest;
-}
+int32_t floats_ctx::clearance() const { return std::max(floats_lowest_bottom(left_), floats_lowest_bottom(right_)); }
 
 void floats_ctx::remove(element* e) {
   for (tool::array<placed>* list : {&left_, &right_})
@@ -114,12 +116,12 @@ void floats_ctx::place(view* v, int32_t y, element* f, int side) {
   if (!f || f->is_not_rendered()) return;
   gool::rect box = f->margin_box(v, 0);
   int32_t w = std::max(box.width(), 0), h = std::max(box.height(), 0);
-  // Clearing a side moves the float below that side's last float; mirrored content swaps sides.
+  // Clearing a side moves the float below that side's lowest float; mirrored content swaps sides.
   const style* s = f->get_style(v);
   int32_t clear = int_is_set(s->clear) ? s->clear : 0;
   int bit = (side == 1) == (s->direction != 3) ? 1 : 2;
   tool::array<placed>& own = side == 1 ? left_ : right_;
-  if ((clear & bit) && !own.is_empty()) y = std::max(y, own.last().bottom);
+  if (clear & bit) y = std::max(y, floats_lowest_bottom(own));
   // A float never starts above one placed before it.
   if (!left_.is_empty()) y = std::max(y, left_.last().top);
   if (!right_.is_empty()) y = std::max(y, right_.last().top);

@@ -132,6 +132,13 @@ bool flow_breaks_before(view* v, element* c) {
   return previous == 2 || previous == 3;
 }
 
+bool flow_displayed(view* v, element* c) {
+  if (!c->has_layout_data()) return false;
+  const style* s = c->get_style(v);
+  if (is_anonymous_block(c)) return s->visibility != style::visibility_none;
+  return !s->is_display_none() && !int_is_inherit(s->display);
+}
+
 bool flow_takes_part(view* v, element* c) {
   if (!c->has_layout_data()) return false;
   const style* s = c->get_style(v);

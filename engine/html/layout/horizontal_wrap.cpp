@@ -27,14 +27,6 @@ wrap_data* hwrap_record(element& e) {
 
 bool hwrap_is_auto(const length& l) { return l.is_undefined() || l.is_keyword(length::kw_auto); }
 
-// Displayed and not "visibility: none"; collapsed children still count here.
-bool hwrap_displayed(view* v, element* c) {
-  if (!c->has_layout_data()) return false;
-  const style* s = c->get_style(v);
-  if (is_anonymous_block(c)) return s->visibility != style::visibility_none;
-  return !s->is_display_none() && !int_is_inherit(s->display);
-}
-
 // A child's preferred width: declared, else its max-content width.
 int32_t hwrap_preferred(view* v, element* c, int32_t base) {
   int32_t declared = INT32_MIN;
@@ -70,7 +62,7 @@ void block_horizontal_wrap::measure_intrinsic_widths(element& e, view* v) const 
   block_horizontal::child_cursor cursor(d.layout_children, 0, d.layout_children.length(), false);
   while (element* c = cursor.next()) {
     c->ensure_layout(v);
-    if (!hwrap_displayed(v, c)) continue;
+    if (!flow_displayed(v, c)) continue;
     if (c->is_out_of_flow(v) || c->get_float_side(v) != 0) {
       flow_lay_out_alone(v, e, c);
       continue;
@@ -240,7 +232,7 @@ int block_horizontal_wrap::layout_for_width(element& e, view* v, int w) const {
     element_handle hold = d.layout_children[size_t(i)];
     element* c = hold.ptr();
     c->ensure_layout(v);
-    if (!hwrap_displayed(v, c)) continue;
+    if (!flow_displayed(v, c)) continue;
     const style* cs = c->get_style(v);
     if (cs->visibility == style::collapse) {
       flow_lay_out_alone(v, e, c);

@@ -27,14 +27,6 @@ columns_data* vwrap_record(element& e) {
   return static_cast<columns_data*>(e.layout.ptr());
 }
 
-// Displayed and not "visibility: none".
-bool vwrap_displayed(view* v, element* c) {
-  if (!c->has_layout_data()) return false;
-  const style* s = c->get_style(v);
-  if (is_anonymous_block(c)) return s->visibility != style::visibility_none;
-  return !s->is_display_none() && !int_is_inherit(s->display);
-}
-
 bool vwrap_scrolls_x(const style* s) {
   int32_t o = s->overflow_x;
   return o >= style::overflow_scroll && o <= style::overflow_scroll_indicator;
@@ -182,7 +174,7 @@ int32_t block_vertical_wrap::layout_columns(view* v, element& e, bool measuring)
     element_handle hold = d.layout_children[size_t(i)];
     element* c = hold.ptr();
     c->ensure_layout(v);
-    if (!vwrap_displayed(v, c)) continue;
+    if (!flow_displayed(v, c)) continue;
     const style* cs = c->get_style(v);
     if (int_is_set(cs->position) && cs->position > style::position_static) c->update_layer_root(v);
     if (flow_takes_no_space(v, c) || cs->visibility == style::collapse) {

@@ -40,6 +40,14 @@ TEST(FloatsLayout, DocumentsLayOutAsExpected) {
        "<div id=left style='float:left;clear:left;width:100px;height:20px'></div>"
        "<div id=right style='float:left;clear:right;width:100px;height:20px'></div>"
        "<div id=after style='clear:right;height:10px'></div></div>"},
+      // A float clearing left goes below the lowest left float, not the last one: b sits beside
+      // the taller a and ends first.
+      {"floats_clear_lowest",
+       "<div style='width:400px'>"
+       "<div id=a style='float:left;width:100px;height:50px'></div>"
+       "<div id=b style='float:left;width:100px;height:20px'></div>"
+       "<div id=c style='float:left;clear:left;width:100px;height:10px'></div>"
+       "<div id=after style='clear:left;height:10px'></div></div>"},
       // Floats inside a nested block stay inside its span and go into the context of the
       // block's floats root; a float inside a float has its own context.
       {"floats_nested",

@@ -73,7 +73,9 @@ TEST(Relayout, ScrollbarsComeAndGoWithTheOverflowMode) {
     EXPECT_EQ(bool(e->layout->scroll.vertical), c.bar) << "row " << (&c - rows);
     // The box keeps its size; the bar takes its strip from inside it.
     EXPECT_EQ(e->get_size(), (gool::size{100, 50})) << "row " << (&c - rows);
-    if (c.bar) EXPECT_LT(e->get_viewport_rect(r.view.ptr()).width(), 100);
+    if (c.bar) {
+      EXPECT_LT(e->get_viewport_rect(r.view.ptr()).width(), 100);
+    }
   }
   // Content that shrinks below the box drops the automatic bar again.
   html::element* a = r.by_id(u"auto");

@@ -67,6 +67,8 @@ int32_t flow_outer_edges(const layout_data& d, int axis);
 // Whether a wrap starts a new row or column before the child: its "clear" is left, before or
 // both, or its previous element sibling's is right, after or both.
 bool flow_breaks_before(view* v, element* c);
+// A displayed child not "visibility: none"; collapsed children still count here.
+bool flow_displayed(view* v, element* c);
 // A child that takes part in a flow: displayed and neither collapsed nor "visibility: none".
 bool flow_takes_part(view* v, element* c);
 // A child the flow passes by: out of flow or a popup root.
