@@ -21,7 +21,6 @@ bool caret_walker::finish() {
 }
 
 bool caret_walker::yield(bookmark& out) {
-  last_ = current_;
   out = current_;
   return true;
 }
@@ -44,7 +43,6 @@ bool caret_walker::next(bookmark& out) {
       if (!current_.is_live() || at_or_after_end(current_)) return finish();
       return yield(out);
     }
-    if (!current_.same_as(last_) && at_or_after_end(current_)) return finish();
     if (!step() || at_or_after_end(current_)) return finish();
     return yield(out);
   }
@@ -55,7 +53,6 @@ bool caret_walker::next(bookmark& out) {
     return yield(out);
   }
   if (current_.same_as(start_)) return finish();
-  if (!current_.same_as(last_) && current_ < start_) return finish();
   if (!step() || current_ < start_) return finish();
   return yield(out);
 }

@@ -22,7 +22,7 @@ private:
 
   enum walk_state : uint8_t { walk_first, walk_forward, walk_backward, walk_done };
   walk_state state_ = walk_first;
-  bookmark start_, end_, current_, last_;
+  bookmark start_, end_, current_;
   tool::array<int32_t> end_path_, path_;
   bool forward_;
   char16_t ch_ = 0;
