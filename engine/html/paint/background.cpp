@@ -5,6 +5,7 @@
 
 #include "gool/application.h"
 #include "gool/graphics.h"
+#include "gool/paint_guards.h"
 #include "gool/path.h"
 #include "gool/path_image.h"
 #include "html/dom/element.h"
@@ -89,22 +90,18 @@ bool style::fill_background_path(view* v, gool::graphics* gx, gool::path* p, ele
   gool::rectf bounds = p->get_bounds();
   background_fill_backdrop(v, gx, {int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)}, e, *this);
   if (paint_color_shows(background_color)) {
-    int level = gx->save_state();
-    gx->layer_count_ref().layer_count = 0;
+    gool::state_guard state(gx);
     gx->set_fill_color(gool::resolve_color(background_color));
     gx->set_stroke_color(std::nullopt);
     gx->draw_path(p, true, false);
-    gx->pop_to_level(level);
   }
   if (background_gradient_counts(background_gradient)) {
-    int level = gx->save_state();
-    gx->layer_count_ref().layer_count = 0;
+    gool::state_guard state(gx);
     if (tool::handle<gool::brush> b = make_gradient_brush(v, p->get_bounds(), e, *background_gradient)) {
       gx->set_fill_brush(b.ptr());
       gx->set_stroke_color(std::nullopt);
       gx->draw_path(p, true, false);
     }
-    gx->pop_to_level(level);
   }
   return true;
 }
