@@ -150,7 +150,6 @@ void update_queue::flush(view* v) {
   for (qitem& item : work) {
     element* e = item.element.ptr();
     if (!e || !e->is_connected()) continue;
-    ++count;
     switch (item.kind) {
       case restyle: e->restyle_now(v); break;
       case position: {
@@ -199,7 +198,6 @@ void update_queue::flush(view* v) {
     e->scroll_axis_to(v, 0, r.x, false);
     e->scroll_axis_to(v, 1, r.y, false);
   }
-  count = 0;
   v->move_child_windows();
   if (has_pending()) v->schedule_idle_locked();
 }

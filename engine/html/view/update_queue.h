@@ -57,7 +57,6 @@ public:
   // The kind queued for the element; 0 when it has no entry.
   int queued_kind(const element* e) const;
 
-  uint32_t count = 0;
   bool flushing = false;
   element_list relayout_roots, spare_roots;
   tool::array<qitem> items;

@@ -87,8 +87,7 @@ bool view::on_context_menu(gool::point& p) {
   tool::value data;
   if (by_keyboard) {
     target = focus_element.ptr();
-    if (target && target->is_popup_root())
-      while (target && target->is_popup_root()) target = target->get_layout_parent();
+    while (target && target->is_popup_root()) target = target->get_layout_parent();
     if (target) {
       element* c = find_current_element(target.ptr());
       element* at = c ? c : target.ptr();

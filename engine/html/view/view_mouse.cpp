@@ -265,7 +265,7 @@ bool view::process_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::p
       cursor_done = true;
       break;
     case mouse_tick:
-    case mouse_triple: handled = send_mouse_event(e.ptr(), rec); break;
+    case mouse_triple:
     case mouse_idle: handled = send_mouse_event(e.ptr(), rec); break;
     default: break;
   }
