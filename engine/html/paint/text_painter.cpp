@@ -88,7 +88,9 @@ bool text_painter::take_run_style(const tflow::line_item& item, element* run_ele
   if (s == run_style) return true;
   run_style = s;
   color_ref = s == block_style && override_color != gool::color_unset ? override_color : s->color;
-  text_color = gool::resolve_color(color_ref);
+  // A text colour set nowhere is the initial black.
+  bool given = color_ref != gool::color_unset && color_ref != gool::color_inherit;
+  text_color = given ? gool::resolve_color(color_ref) : 0xFF000000u;
   run_background = s->background_color;
   if (color_is_set(run_background)) return true;
   // An inline ancestor's background shows behind its text too; the walk ends where the last

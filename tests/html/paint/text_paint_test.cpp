@@ -99,7 +99,9 @@ protected:
 
 TEST_F(TextPaint, TextColourAndPlace) {
   ASSERT_NE(app(), nullptr);
-  auto b = page("<p id=a style='color:red'>Hello</p><p id=b style='direction:rtl'>Hello</p>");
+  auto b = page("<p id=a style='color:red'>Hello</p><p id=b style='direction:rtl'>Hello</p>"
+                "<div id=c style='font:20px DejaVu Sans'>Hello</div>",
+                240, 90);
   gool::rect a_box = doc_.by_id(u"a")->border_box(doc_.view.ptr(), 1);
   gool::rect b_box = doc_.by_id(u"b")->border_box(doc_.view.ptr(), 1);
   ink_box first = ink(b.ptr(), inked, a_box);
@@ -114,6 +116,11 @@ TEST_F(TextPaint, TextColourAndPlace) {
   EXPECT_GT(second.right, 234);
   EXPECT_GT(second.left, 160);
   EXPECT_EQ(ink(b.ptr(), greyish, b_box).count, second.count);
+  // A colour set nowhere paints the initial black.
+  gool::rect c_box = doc_.by_id(u"c")->border_box(doc_.view.ptr(), 1);
+  ink_box third = ink(b.ptr(), inked, c_box);
+  ASSERT_FALSE(third.empty());
+  EXPECT_EQ(ink(b.ptr(), greyish, c_box).count, third.count);
 }
 
 // A row of the image: the columns in [left, right) that pass.
@@ -314,6 +321,24 @@ TEST_F(TextPaint, ElementSelectedAsAWholeShowsTheCaret) {
   EXPECT_EQ(caret.left, 20);
   EXPECT_EQ(caret.bottom, 30);
   EXPECT_EQ(caret.top, 10);
+}
+
+TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {
+  ASSERT_NE(app(), nullptr);
+  // The item's text starts 14 px down (padding and a nested block): the bullet follows it.
+  auto b = page(
+      "<ul style='margin:0 0 0 30px;padding:0;list-style-type:disc;color:black'>"
+      "<li id=l style='display:list-item;padding-top:10px'>"
+      "<div style='margin-top:4px;font:20px DejaVu Sans'>mmm</div></li></ul>",
+      240, 60);
+  ink_box text = ink(b.ptr(), inked, {30, 0, 240, 60});
+  ink_box bullet = ink(b.ptr(), inked, {0, 0, 30, 60});
+  ASSERT_FALSE(text.empty());
+  ASSERT_FALSE(bullet.empty());
+  EXPECT_GE(bullet.top, 14);
+  int middle = (bullet.top + bullet.bottom) / 2;
+  EXPECT_GT(middle, text.top - 4);
+  EXPECT_LT(middle, text.bottom + 4);
 }
 
 }  // namespace
