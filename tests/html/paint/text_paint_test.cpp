@@ -323,6 +323,21 @@ TEST_F(TextPaint, ElementSelectedAsAWholeShowsTheCaret) {
   EXPECT_EQ(caret.top, 10);
 }
 
+TEST_F(TextPaint, DeeplyNestedRunsPaintEachLevelOnce) {
+  ASSERT_NE(app(), nullptr);
+  // Every level a run of its own with a decoration and a background inherited from above: the
+  // walks up the inline ancestors stop where the previous run's walk ended.
+  constexpr int depth = 3000;
+  std::string body = "<p id=p style='text-decoration:underline;color:blue;background:white'>";
+  for (int i = 0; i < depth; ++i) body += "<span>m";
+  for (int i = 0; i < depth; ++i) body += "</span>";
+  auto b = page(body + "</p>", 240, 60);
+  ink_box text = ink(b.ptr(), bluish);
+  ASSERT_FALSE(text.empty());
+  // 20 px text: a 2 px underline two pixels below the baseline.
+  EXPECT_GE(row_count(b.ptr(), baseline(u"p") + 2, 0, 240, bluish), 200) << "the underline runs on";
+}
+
 TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {
   ASSERT_NE(app(), nullptr);
   // The item's text starts 14 px down (padding and a nested block): the bullet follows it.
