@@ -79,6 +79,10 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='width:150px'><div style='float:right;width:40px;height:40px;background:blue'></div>"
        "<div style='height:20px;background:red'></div></div>",
        {{130, 10, blue}, {130, 30, blue}, {50, 10, red}}},
+      {"a float a nested block places is drawn over the outer block's later children",
+       "<div style='width:150px'><div><div style='float:left;width:40px;height:60px;background:blue'></div></div>"
+       "<div style='height:40px;background:red'></div></div>",
+       {{20, 20, blue}, {20, 50, blue}, {100, 20, red}, {100, 50, white}}},
       {"later positioned siblings paint over earlier ones at the same z-index",
        "<div style='position:relative;width:150px;height:100px'>"
        "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red'></div>"
