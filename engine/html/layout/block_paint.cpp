@@ -59,6 +59,8 @@ void block_paint_members(element& e, view* v, gool::graphics* gx, gool::point co
   for (const positioned_entry& entry : entries) {
     element* m = entry.member.ptr();
     if (!m || !m->is_inside(&e, false) || (block_paint_z(v, m) < 0) != below) continue;
+    // A popup's own window paints it.
+    if (m->has_state(state::popup)) continue;
     gool::point base = m->is_position_fixed(v) ? unscrolled : content;
     gool::point at{base.x + entry.x, base.y + entry.y};
     m->draw(v, gx, at, true);

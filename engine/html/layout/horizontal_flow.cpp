@@ -12,6 +12,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
 #include "html/style/style.h"
+#include "html/view/view.h"
 
 namespace html {
 
@@ -212,7 +213,12 @@ int block_horizontal::layout_for_height(element& e, view* v, int h) const {
   const style* s = e.get_style(v);
   child_cursor cursor(d.layout_children, 0, d.layout_children.length(), false);
   while (element* c = cursor.next()) {
-    if (!flow_takes_part(v, c) || flow_takes_no_space(v, c)) continue;
+    if (!flow_takes_part(v, c) || c->is_out_of_flow(v)) continue;
+    // A popup root is sized by the view, where the view put it.
+    if (c->is_popup_root()) {
+      if (v) v->layout_positioned_element(c);
+      continue;
+    }
     const style* cs = c->get_style(v);
     int32_t own = int_is_set(cs->vertical_align) && !int_is_inherit(cs->vertical_align) ? cs->vertical_align : 0;
     fit_vertically(v, c, slot, true, s->get_vertical_align(own), d.baseline);

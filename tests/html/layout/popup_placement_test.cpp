@@ -77,4 +77,19 @@ TEST(PopupPlacement, AShownPopupIsSizedByTheFlush) {
   EXPECT_FALSE(r.view->updates.has_pending());
 }
 
+TEST(PopupPlacement, APopupRootInARowIsSizedByTheView) {
+  tool::handle<popup_screen_view> screen(new popup_screen_view());
+  layout_test::laid_out r = layout_test::load(
+      "<div style='flow:horizontal;width:400px'><div id=cell style='width:50px;height:10px'></div>"
+      "<div id=menu style='width:500px;height:20px'></div></div>",
+      800, 600, screen.ptr());
+  html::element* menu = r.by_id(u"menu");
+  ASSERT_NE(menu, nullptr);
+  // Shown in a popup window: it leaves the row and fits the screen.
+  menu->state |= html::state::popup;
+  r.doc->layout_as_root(r.view.ptr(), {800, 600});
+  EXPECT_EQ(menu->get_size(), (gool::size{300, 20}));
+  EXPECT_EQ(r.by_id(u"cell")->get_size(), (gool::size{50, 10}));
+}
+
 }  // namespace

@@ -96,6 +96,20 @@ TEST_F(ElementDraw, TableOfDocuments) {
   }
 }
 
+TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
+  ASSERT_NE(app(), nullptr);
+  auto before = page("<div style='position:relative;width:100px;height:100px'><div id=menu style='position:absolute;"
+                     "left:10px;top:10px;width:40px;height:40px;background:blue'></div></div>");
+  EXPECT_PIXEL(before.ptr(), 20, 20, blue);
+  html::element* menu = doc_.by_id(u"menu");
+  ASSERT_NE(menu, nullptr);
+  menu->state |= html::state::popup;
+  auto after = paint(200, 120, [&](gool::graphics* g) {
+    doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
+  });
+  EXPECT_PIXEL(after.ptr(), 20, 20, white);
+}
+
 TEST_F(ElementDraw, ExtremeValuesPaintWithoutHarm) {
   ASSERT_NE(app(), nullptr);
   // Huge and odd transforms, opacity over a huge box and filters of any size: each page
