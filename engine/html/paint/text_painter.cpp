@@ -123,7 +123,7 @@ int32_t text_painter::item_baseline(const tflow::line_item& item, element* run_e
     case tv_text_bottom: y = line.height - descent; break;
     default:
       y = line.baseline;
-      if (run_element && run_element != block) y += run_element->vertical_align_offset(v, block);
+      if (run_element && run_element != block) y += run_element->get_vertical_align_offset(v, block);
       break;
   }
   baseline = origin_y + line.top + y;
