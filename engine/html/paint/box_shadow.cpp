@@ -23,7 +23,7 @@ namespace {
 
 // Blur plus spread is the blur radius of the shadow bitmap, which is as wide as the box plus
 // twice that: beyond this bound a shadow costs seconds and memory without looking different.
-constexpr int shadow_max_extent = 512;
+constexpr int shadow_max_extent = 256;
 constexpr int shadow_max_offset = gool::application::max_bitmap_side;
 
 

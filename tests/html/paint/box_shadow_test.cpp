@@ -102,8 +102,8 @@ TEST_F(BoxShadows, SizesNoBitmapHoldsAreRefusedOrClamped) {
   bool stretchable = false;
   html::box_shadow_request r = request(0, 0, 100000, -100000);
   html::box_shadow_params key = html::box_shadow_key(r, stretchable);
-  EXPECT_EQ(key.blur, 512);
-  EXPECT_EQ(key.spread, -512);
+  EXPECT_EQ(key.blur, 256);
+  EXPECT_EQ(key.spread, -256);
   // A box too large for an exact-size bitmap, not stretchable for its huge offset, paints nothing.
   html::box_shadow_cache cache;
   r = request(16000, 0, 0, 0);
@@ -126,9 +126,9 @@ TEST_F(BoxShadows, HugeBlurAndSpreadStayBoundedAndPaint) {
   html::box_shadow_request r = request(0, 0, 100000, 100000);
   bool stretchable = false;
   html::box_shadow_params key = html::box_shadow_key(r, stretchable);
-  EXPECT_EQ(key.blur, 512);
+  EXPECT_EQ(key.blur, 256);
   EXPECT_EQ(key.spread, 0);
-  EXPECT_EQ(html::box_shadow_key(request(0, 0, 100, 100000), stretchable).spread, 412);
+  EXPECT_EQ(html::box_shadow_key(request(0, 0, 100, 100000), stretchable).spread, 156);
   auto started = std::chrono::steady_clock::now();
   auto b = shadowed(r);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
