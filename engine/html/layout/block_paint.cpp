@@ -105,6 +105,7 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
     if (c.is_empty()) return;
   }
   gool::clip_guard guard(gx, c, clips && clip, s->has_opaque_background() ? 0 : 1);
+  guard.outline_pass = true;
   gool::point scroll = e.get_content_origin(v);
   gool::point content{origin.x - scroll.x, origin.y - scroll.y};
   block::draw_positioned_members(e, v, gx, content, origin, true);
@@ -126,7 +127,15 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
       if (block_paint_intersects(ink, c) || cs->transforms) child->draw(v, gx, at, true);
     }
   }
-  if (gool::counted_outlines(gx) > 0) e.draw_outline(v, gx, origin, true, false, false);
+  if (guard.outline_count > 0) {
+    // An enclosing block's pass walks into this unclipped block too: leave the outlines to it,
+    // so that each is drawn once and over the neighbours drawn after this block.
+    gool::clip_guard* outer = guard.enclosing();
+    if (!clips && outer && outer->outline_pass)
+      outer->outline_count += guard.outline_count;
+    else
+      e.draw_outline(v, gx, origin, true, false, false);
+  }
   block::draw_positioned_members(e, v, gx, content, origin, false);
 }
 
