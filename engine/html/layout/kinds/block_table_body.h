@@ -20,6 +20,12 @@ public:
   // Trims the rows that spans made below the last row.
   void finish_layout_setup(element& e, view* v) const override;
 
+  // The passes over the cell grid (layout/table/table_body_layout.cpp).
+  void measure_intrinsic_widths(element& e, view* v) const override;
+  int layout_for_width(element& e, view* v, int w) const override;
+  int layout_for_height(element& e, view* v, int h) const override;
+  // The shown rows with their backgrounds and cells (layout/table/table_body_paint.cpp).
+  void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
   // The row group's data, null when the element has none.
   static layout_data* data_of(const element& e);
 };
