@@ -86,7 +86,8 @@ void factory_fill_row_group(view* v, element& group) {
     if (!n->is_element()) continue;
     auto* row = static_cast<element*>(n.ptr());
     const style* rs = row->ensure_style(v);
-    if (rs->is_display_none() || (rs->display != style::display_table_row && factory_flow(rs) != kind_table_row)) continue;
+    // Hidden rows keep their place in the grid; table layout passes them by.
+    if (rs->display != style::display_table_row && factory_flow(rs) != kind_table_row) continue;
     row->layout_depth = uint16_t(group.layout_depth + 1);
     data->add_child(v, &group, row);
   }

@@ -26,6 +26,8 @@ public:
   int layout_for_height(element& e, view* v, int h) const override;
   // The shown rows with their backgrounds and cells (layout/table/table_body_paint.cpp).
   void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
+  // The cell or row under a point of the content (layout/table/table_body_hit_test.cpp).
+  element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const override;
   // The row group's data, null when the element has none.
   static layout_data* data_of(const element& e);
 };

@@ -44,7 +44,7 @@ bool table_element_source::cell_width_need(const table_slot& slot, table_cell_ne
   const int64_t h = cell_edges(c, 0);
   int32_t declared = INT32_MIN;
   c->declared_width(declared, v_, 0);
-  out.min = clamp_layout_length(h + c->constrained_width(v_, 0));
+  out.min = clamp_layout_length(h + std::max(c->constrained_width(v_, 0), layout_length_or_zero(c->get_min_content_width(v_))));
   out.max = std::max(out.min, clamp_layout_length(h + (declared == INT32_MIN ? c->get_max_content_width(v_) : declared)));
   out.weight = table_length_weight(c->get_style(v_)->width, true);
   return true;
