@@ -14,6 +14,12 @@ namespace html {
 void block_table::measure_intrinsic_widths(element& e, view* v) const {
   layout_data* d = data_of(e);
   if (!d) return;
+  // A row group building its rows forgets the shared columns' measures: all are built first,
+  // then every row group measures into the columns afresh.
+  for (const element_handle& c : d->layout_children) c->ensure_layout(v);
+  d->table_columns->drop_measures();
+  for (const element_handle& c : d->layout_children)
+    if (c->is_table_body() && c->has_layout_data()) c->layout->drop_intrinsic_sizes();
   block::measure_intrinsic_widths(e, v);
   const int64_t insets = flow_inner_edges(*d, 0);
   int32_t min = layout_length_or_zero(d->min_content_width), max = layout_length_or_zero(d->max_content_width);
