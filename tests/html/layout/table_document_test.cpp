@@ -57,6 +57,13 @@ TEST(TableDocument, DocumentsLayOutAsExpected) {
       {"table_hidden_rows",
        "<table class=c><tr><td id=span rowspan=3></td><td></td></tr><tr style='display:none'><td></td></tr>"
        "<tr style='visibility:collapse'><td></td></tr><tr><td></td><td></td></tr></table>"},
+      // Rows of display table-row straight in a display table share one anonymous row group;
+      // markup with cells outside rows lays out as the parser repaired it.
+      {"table_anonymous_rows",
+       "<div style='display:table;border-spacing:2px'><div id=r1 style='display:table-row'><div id=a style='display:table-cell;width:20px;height:10px'></div>"
+       "<div style='display:table-cell;width:30px;height:10px'></div></div><div id=r2 style='display:table-row'>"
+       "<div id=b style='display:table-cell;width:25px;height:12px'></div></div></div>"
+       "<table class=c><td id=stray></td><tr><td></td></tr></table>"},
       // Collapsed borders: neighbours share one border line, no spacing.
       {"table_collapsed",
        "<table class=c style='border-collapse:collapse'><tr><td style='border:4px solid'></td>"
