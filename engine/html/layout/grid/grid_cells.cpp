@@ -16,6 +16,8 @@ using grid_data = block_grid::layout_data;
 
 // Counts of rows and columns past this bound are never made, whatever the style asks for.
 constexpr int32_t grid_position_max = 9999;
+// The most places a "grid" template's matrix may hold.
+constexpr size_t grid_template_places = size_t(1) << 16;
 
 // A whole "#" position 1..9999 (kept in thousandths) as a 0-based index; -1 when absent.
 int32_t grid_position(const length& l) {
@@ -99,14 +101,15 @@ void grid_row_template(view* v, element& e, grid_data& d, const tool::function_v
 }
 
 void grid_areas(view* v, element& e, grid_data& d, const tool::function_value& f) {
-  // The template as a matrix of values, rows as wide as the widest.
-  const size_t rows = f.items.size();
+  // The template as a matrix of values, rows as wide as the widest; places past the bound
+  // are left out, rows first.
   size_t n = 0;
-  for (size_t i = 0; i < rows; ++i) {
+  for (size_t i = 0; i < f.items.size(); ++i) {
     const tool::value& r = f.items.value_at(int64_t(i));
     n = std::max(n, r.is_array() ? r.array_items().length : r.type() == tool::value::t_int ? 1 : 0);
   }
   n = std::min<size_t>(n, size_t(grid_position_max));
+  const size_t rows = std::min(f.items.size(), std::min<size_t>(grid_position_max, grid_template_places / std::max<size_t>(n, 1)));
   tool::array<tool::value> places(rows * n);
   for (size_t i = 0; i < rows; ++i) {
     const tool::value& r = f.items.value_at(int64_t(i));
