@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "html/layout/grid/grid_tracks.h"
 #include "html/layout/layout_length.h"
@@ -19,6 +20,9 @@ constexpr double grid_fixed = 0.96;
 constexpr double grid_cap = 0.93;
 constexpr double grid_share = 0.6;
 constexpr double grid_span_cap = 0.5;
+// The solver's work grows much faster than the track count: past this many records an axis is
+// solved in one linear pass instead.
+constexpr size_t grid_solver_records = 128;
 
 // Toward zero, but a value a rounding error short of a whole pixel counts as that pixel.
 int32_t grid_truncated(double x) {
@@ -41,7 +45,10 @@ int32_t grid_track_list::solve_grid_tracks(int32_t available, int32_t align) {
   bool flexible = !spans.is_empty();
   for (const grid_track& r : tracks) flexible = flexible || r.flex != 0 || r.gap_flex != 0;
   int64_t b = 0;
-  if (flexible) {
+  if (flexible && tracks.length() > grid_solver_records) {
+    solve_in_one_pass(available);
+    for (const grid_track& r : tracks) b += int64_t(r.gap) + r.size;
+  } else if (flexible) {
     // Required demands that contradict each other (spans wider than the length, say) leave
     // the tracks at their minimums.
     try {
@@ -63,6 +70,42 @@ int32_t grid_track_list::solve_grid_tracks(int32_t available, int32_t align) {
   int64_t left = int64_t(available) - b;
   solved_offset = clamp_layout_length(align == 2 ? left / 2 : align == 3 ? left : 0);
   return solved_offset;
+}
+
+void grid_track_list::solve_in_one_pass(int32_t available) {
+  // Minimums, the unmet part of each span spread front to back, then the leftover shared by
+  // the flex weights of tracks and gaps, the truncated pixels going to the last flexible one.
+  for (grid_track& r : tracks) r.gap = layout_length_or_zero(r.gap_min), r.size = r.min;
+  for (const grid_span& s : spans) {
+    int64_t unmet = int64_t(s.min) - span_size(s.first, s.last);
+    for (int64_t c = int64_t(s.last) - s.first + 1, i = s.first; unmet > 0 && c > 0; --c, ++i) {
+      int64_t part = unmet / c;
+      tracks[size_t(i)].size = clamp_layout_length(tracks[size_t(i)].size + part);
+      unmet -= part;
+    }
+  }
+  int64_t used = 0, weights = 0;
+  for (const grid_track& r : tracks) used += int64_t(r.gap) + r.size, weights += int64_t(r.gap_flex) + r.flex;
+  int64_t left = int64_t(available) - used;
+  int32_t* last = nullptr;
+  if (left > 0 && weights > 0) {
+    int64_t given = 0;
+    for (grid_track& r : tracks)
+      for (auto [weight, field] : {std::pair{r.gap_flex, &r.gap}, std::pair{r.flex, &r.size}}) {
+        if (weight <= 0) continue;
+        int64_t share = left * weight / weights;
+        *field = clamp_layout_length(*field + share);
+        given += share;
+        last = field;
+      }
+    if (last) *last = clamp_layout_length(*last + (left - given));
+  }
+  int64_t b = 0;
+  for (grid_track& r : tracks) {
+    b += r.gap;
+    r.start = clamp_layout_length(b);
+    b += r.size;
+  }
 }
 
 void grid_track_list::solve_with_solver(int32_t available) {

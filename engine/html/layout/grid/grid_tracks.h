@@ -81,6 +81,8 @@ public:
 
 private:
   void solve_with_solver(int32_t available);
+  // Large axes: one linear pass instead of the solver.
+  void solve_in_one_pass(int32_t available);
 };
 
 }  // namespace html

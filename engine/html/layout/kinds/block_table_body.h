@@ -15,7 +15,7 @@ public:
   static const block_table_body& instance();
   tool::chars type_name() const override { return tool::chars("html.block_table_body"); }
   bool is_table_body() const override { return true; }
-  // The row elements, in row order.
+  // The row elements, in row order (rows made by spans alone have none).
   void collect_element_children(const element& e, element_list& out) const override;
   // Trims the rows that spans made below the last row.
   void finish_layout_setup(element& e, view* v) const override;
