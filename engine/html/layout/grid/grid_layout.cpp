@@ -118,8 +118,8 @@ void grid_feed(view* v, element& e, grid_data& d, int axis, int32_t base) {
     if (axis == 1 && grid_is_inline_level(c->get_style(v))) {
       int32_t va = c->get_style(v)->vertical_align;
       if (!int_is_set(va) || va == 6) {
-        int32_t ascent = 0, descent = 0;
-        flow_content_extent(c, ascent, descent);
+        int32_t ascent = 0, descent = 0, total = 0;
+        c->get_content_extent(v, ascent, descent, total);
         if (ascent != 0) {
           if (d.row_baselines.length() <= size_t(first)) {
             size_t old = d.row_baselines.length();
