@@ -111,7 +111,10 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
   block::draw_positioned_members(e, v, gx, content, origin, true);
   if (data) {
     const element_list& children = data->layout_children;
-    size_t first = culled ? block_paint_first_below(v, children, c.top - content.y) : 0;
+    // Grids and stacks keep no vertical order among their children: no search, no early stop.
+    const int kind = e.get_layout_kind();
+    const bool ordered = culled && kind != kind_grid && kind != kind_stack;
+    size_t first = ordered ? block_paint_first_below(v, children, c.top - content.y) : 0;
     for (size_t i = first; i < children.length(); ++i) {
       element* child = children[i].ptr();
       if (!child || !block_paint_in_flow(v, child)) continue;
@@ -121,7 +124,10 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
       at = {content.x + at.x, content.y + at.y};
       gool::rect ink = paint_moved(child->ink_box(v), at);
       if (culled && !cs->transforms) {
-        if (ink.top >= c.bottom) break;
+        if (ink.top >= c.bottom) {
+          if (ordered) break;
+          continue;
+        }
         if (ink.bottom <= c.top) continue;
       }
       if (block_paint_intersects(ink, c) || cs->transforms) child->draw(v, gx, at, true);
