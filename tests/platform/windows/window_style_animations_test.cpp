@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "html/dom/document.h"
+#include "html/markup/attribute_names.h"
+#include "html/paint/effect_animator.h"
 #include "html/style/style.h"
 #include "html/style/style_property.h"
 #include "window_fixture.h"
@@ -169,6 +171,30 @@ TEST_F(WindowTransitions, EffectOnAnElementTooLargeForABitmapDrawsNothing) {
        "</style></head><body><div></div></body></html>");
   move_to(20, 20);
   EXPECT_EQ(pixel_at(20, 20), 0xFF0000FFu);
+  EXPECT_FALSE(w->has_animations());
+}
+
+// A DOM change applied "animated" with an explicit effect: the change takes place at once and
+// the old picture of the content slides out of the way over the effect's duration.
+TEST_F(WindowTransitions, ChangeAppliedAnimatedPlaysItsEffect) {
+  open("data:text/html,<html style='margin:0;padding:0;background:white'><head><style>"
+       "body { margin:0; padding:0 } div { width:40px; height:40px } p { display:block; margin:0; height:40px; "
+       "background-color:red } .on p { background-color:blue }</style></head><body><div id=e><p></p></div></body></html>");
+  html::transition_item timing;
+  timing.forward_duration = 100;
+  html::animated_effect effect(timing, html::transition_effect_code("remove-left"));
+  html::element* e = at(u"e");
+  auto worker = html::update_element_animated(
+      w.ptr(), e,
+      [](html::view* v, html::element* el) { return el->set_attribute(html::attribute::id_class, u"on", v); },
+      html::animated_effect_pool::get(effect).ptr(), html::effect_animator::forward);
+  ASSERT_TRUE(worker);
+  advance(50);
+  // Half-way: the old red picture has moved 20 pixels to the left over the new blue one.
+  EXPECT_EQ(pixel_at(10, 20), 0xFFFF0000u);
+  EXPECT_EQ(pixel_at(30, 20), 0xFF0000FFu);
+  advance(60);
+  EXPECT_EQ(pixel_at(10, 20), 0xFF0000FFu);
   EXPECT_FALSE(w->has_animations());
 }
 
