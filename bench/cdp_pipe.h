@@ -1,14 +1,18 @@
 // A headless browser driven over its remote-debugging pipe (descriptors 3 and 4, messages of
-// JSON ended by a NUL byte): commands are sent in order and each call waits for its answer,
-// skipping the events that come between.
+// JSON ended by a NUL byte): commands are sent in order; answers are kept by id until asked
+// for, and events are skipped.
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <map>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,8 +52,8 @@ public:
     }
   }
 
-  // The answer to the command (the whole message), or "" when the pipe broke.
-  std::string call(const std::string& method, const std::string& params, const std::string& session = "") {
+  // Sends a command; its id, 0 when the pipe broke.
+  int send(const std::string& method, const std::string& params, const std::string& session = "") {
     int id = next_id_++;
     std::string msg = "{\"id\":" + std::to_string(id) + ",\"method\":\"" + method + "\",\"params\":" + params;
     if (!session.empty()) msg += ",\"sessionId\":\"" + session + "\"";
@@ -57,16 +61,31 @@ public:
     msg.push_back('\0');
     for (size_t sent = 0; sent < msg.size();) {
       ssize_t n = write(to_, msg.data() + sent, msg.size() - sent);
-      if (n <= 0) return "";
+      if (n <= 0) return 0;
       sent += size_t(n);
     }
-    const std::string tag = "\"id\":" + std::to_string(id);
+    return id;
+  }
+  // The answer to a command (the whole message), waiting at most the milliseconds (-1 without
+  // end); "" when it did not come.
+  std::string wait(int id, int ms = -1) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-      std::string m = next_message();
-      if (m.empty()) return "";
-      size_t at = m.find(tag);
-      if (at != std::string::npos && !isdigit(static_cast<unsigned char>(m[at + tag.size()]))) return m;
+      auto found = answers_.find(id);
+      if (found != answers_.end()) {
+        std::string m = std::move(found->second);
+        answers_.erase(found);
+        return m;
+      }
+      int left = ms < 0 ? -1
+                        : int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+      if (ms >= 0 && left < 0) return "";
+      if (!read_message(left)) return "";
     }
+  }
+  std::string call(const std::string& method, const std::string& params, const std::string& session = "") {
+    int id = send(method, params, session);
+    return id ? wait(id) : "";
   }
 
   // The string value of the first "name":"..." in a message.
@@ -79,17 +98,23 @@ public:
   }
 
 private:
-  std::string next_message() {
+  // Reads until one whole message is in and files it under its id; false on a broken pipe or
+  // when the milliseconds ran out.
+  bool read_message(int ms) {
     for (;;) {
       size_t end = buffer_.find('\0');
       if (end != std::string::npos) {
         std::string m = buffer_.substr(0, end);
         buffer_.erase(0, end + 1);
-        return m;
+        size_t at = m.find("\"id\":");
+        if (at != std::string::npos) answers_[std::atoi(m.c_str() + at + 5)] = std::move(m);
+        return true;
       }
+      pollfd p{from_, POLLIN, 0};
+      if (poll(&p, 1, ms) <= 0) return false;
       char chunk[65536];
       ssize_t n = read(from_, chunk, sizeof chunk);
-      if (n <= 0) return "";
+      if (n <= 0) return false;
       buffer_.append(chunk, size_t(n));
     }
   }
@@ -98,4 +123,5 @@ private:
   int to_ = -1, from_ = -1;
   int next_id_ = 1;
   std::string buffer_;
+  std::map<int, std::string> answers_;
 };

@@ -1,8 +1,8 @@
 // A hover change on a 1,000-item list: the pointer injected onto the next item and timed until
 // the window has presented the frame that shows the item's hover colour, against the same
 // change in a headless browser (chromium-headless-shell, the move sent as
-// Input.dispatchMouseEvent over its remote-debugging pipe and the frame drawn by
-// HeadlessExperimental.beginFrame). Beside it, one animation frame of 1,000 running
+// Input.dispatchMouseEvent over its remote-debugging pipe and frames drawn by
+// HeadlessExperimental.beginFrame until the move is answered). Beside it, one animation frame of 1,000 running
 // background-colour transitions, stepped and painted, measured against the 8 ms step quantum.
 #include <benchmark/benchmark.h>
 
@@ -49,7 +49,8 @@ tool::handle<d2d::frame_window> hover_window(const std::string& markup) {
   HWND hwnd = w->get_hwnd();
   SetWindowPos(hwnd, nullptr, 0, 0, hover_width, hover_height, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(hwnd, SW_SHOW);
-  if (!w->load_url("data:text/html," + markup)) return nullptr;
+  std::string url = "data:text/html," + markup;
+  if (!w->load_url(tool::chars(url.data(), url.size()))) return nullptr;
   hover_pump();
   UpdateWindow(hwnd);
   return w;
@@ -122,7 +123,8 @@ std::string json_text(const std::string& s) {
 void peer_chromium_hover_move(benchmark::State& state) {
   cdp_pipe browser;
   if (!browser.start({"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                      "--remote-debugging-pipe", "--enable-begin-frame-control", "about:blank"})) {
+                      "--remote-debugging-pipe", "--enable-begin-frame-control", "--run-all-compositor-stages-before-draw",
+                      "about:blank"})) {
     state.SkipWithError("chromium-headless-shell did not start");
     return;
   }
@@ -152,8 +154,10 @@ void peer_chromium_hover_move(benchmark::State& state) {
   for (auto _ : state) {
     std::string move = "{\"type\":\"mouseMoved\",\"x\":" + std::to_string(hover_width / 2) +
                        ",\"y\":" + std::to_string(hover_item_y(++n)) + "}";
-    browser.call("Input.dispatchMouseEvent", move, session);
-    browser.call("HeadlessExperimental.beginFrame", frame, session);
+    // The move is answered once a frame has taken it in: frames are drawn until it is.
+    int moved = browser.send("Input.dispatchMouseEvent", move, session);
+    do browser.call("HeadlessExperimental.beginFrame", frame, session);
+    while (browser.wait(moved, 2).empty());
   }
   std::string shown = browser.call(
       "Runtime.evaluate",
