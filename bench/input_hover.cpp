@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int hover_items = 1000, hover_item_height = 20, hover_width = 400, hover_height = 1000;
+constexpr int hover_items = 1000, hover_item_height = 20, hover_width = 400, hover_height = 600;
 constexpr int hover_visible = hover_height / hover_item_height;
 
 std::string hover_markup() {
