@@ -30,6 +30,8 @@
 #include "tool/startup_objects.h"
 // The cached element layer.
 #include "html/paint/cached_layer.h"
+// The animators of style changes.
+#include "html/paint/css_animators.h"
 
 namespace tool::startup {
 
@@ -102,6 +104,9 @@ const registration table[] = {
     {"cached element layer",
      [] { html::set_cached_layer_painter(&html::element_layer_painter()); },
      [] { html::set_cached_layer_painter(nullptr); }},
+    // animation: transitions, keyframes and effects that style changes start
+    {"animator factory", [] { html::install_animator_factory(&html::css_animators()); },
+     [] { html::install_animator_factory(nullptr); }},
 };
 
 struct sequence {

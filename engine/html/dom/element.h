@@ -1060,6 +1060,9 @@ public:
   void animate_style_change(view* v, document* d, const style* started_from, const style* previous, int level);
   // Effect, property transitions and keyframes from the starting style s to computed_style.
   void update_animations(view* v, document* d, const style* s, int level);
+  // While animations run, the used style is a private copy of the computed style with the
+  // chain's values written over it.
+  void layer_animations_on_used_style(view* v);
   // Runtime style set by the host: the view is the owner document's; a list value's items are
   // stored as the property's values.
   bool set_runtime_style_property(uint32_t id, const tool::value& value);
@@ -1124,9 +1127,6 @@ tool::value typed_attribute_value(tool::wchars text, tool::wchars kind);
 // List-item ordinals are cached for numbering in order; a change of attributes or styles
 // forgets them.
 void forget_list_numbers();
-
-// Whether a property the new style transitions reads differently in the two styles.
-bool transitions_affect(const style& from, const style& to);
 
 // The process-wide element of tag 0 (a placeholder for spanned table slots).
 element* default_element();

@@ -20,14 +20,12 @@ animation* animations_first_of(const element* e, int kind) {
 
 bool animations_have_transitions(const style& s) { return s.transition && !s.transition->entries.is_empty(); }
 
-}  // namespace
-
-bool transitions_affect(const style& from, const style& to) {
-  if (!animations_have_transitions(to)) return false;
-  for (const auto& entry : to.transition->entries.items())
-    if (!(get_style_property(from, entry.key) == get_style_property(to, entry.key))) return true;
-  return false;
+// The animation a style names: a name with a duration; null for none.
+const tool::string* animations_named(const style& s) {
+  return s.animation_name.is_empty() || s.animation_duration <= 0 ? nullptr : &s.animation_name;
 }
+
+}  // namespace
 
 void element::animate_style_change(view* v, document* d, const style* started_from, const style* previous, int level) {
   if (!v || has_flag(flag::style_computed_guard) || v->animations_suspended() || v->updating_animations_of == this) return;
@@ -45,6 +43,15 @@ void element::animate_style_change(view* v, document* d, const style* started_fr
   v->updating_animations_of = outer;
 }
 
+void element::layer_animations_on_used_style(view* v) {
+  if (!animations || computed_style->is_placeholder()) return;
+  tool::handle<style> copy(new style());
+  style::assign(*copy, *computed_style);
+  copy->animator_copy = 1;
+  animations->apply_to_style(v, this, copy.ptr());
+  used_style = copy;
+}
+
 void element::update_animations(view* v, document* d, const style* s, int level) {
   animator_factory* f = installed_animator_factory();
   if (!f) return;
@@ -59,11 +66,15 @@ void element::update_animations(view* v, document* d, const style* s, int level)
     return;
   }
   animation* property = animations_first_of(this, animation::property_animator);
-  if (transitions_affect(*s, *n)) {
+  if (animations_have_transitions(*n) && n->transition->differs(*s, *n)) {
     const style* from = s;
     tool::handle<style> animated;
     if (property) {
-      animated = used_style;
+      // The restyle put the computed style in place: the values shown now are the running
+      // chain's over the style it started from.
+      animated = new style();
+      style::assign(*animated, *s);
+      property->apply_to_style(v, this, animated.ptr());
       from = animated.ptr();
       v->remove_animation(this, property);
     }
@@ -73,12 +84,12 @@ void element::update_animations(view* v, document* d, const style* s, int level)
     if (property) v->remove_animation(this, property);
     if (used_style->is_placeholder()) compute_style(v, d, false, false);
   }
-  const tool::string& was = s->animation_name;
-  const tool::string& now = n->animation_name;
-  if (was == now) return;
-  if (!was.is_empty())
+  const tool::string* was = animations_named(*s);
+  const tool::string* now = animations_named(*n);
+  if (was && now && *was == *now) return;
+  if (was)
     if (animation* k = animations_first_of(this, animation::keyframes_animator)) v->remove_animation(this, k);
-  if (!now.is_empty()) start(animation::keyframes_animator, s);
+  if (now) start(animation::keyframes_animator, s);
 }
 
 }  // namespace html

@@ -156,8 +156,8 @@ void element::compute_style_in_context(view* v, document* d) {
   } else {
     computed_style = d->get_style_bag().intern_style(*s);
   }
-  // Animators layer on a private copy once "Input and animation" starts any.
   used_style = computed_style;
+  layer_animations_on_used_style(v);
 }
 
 bool element::cascade_style(const style*& parent_style, view* v, document* d, matched_styles& out) {

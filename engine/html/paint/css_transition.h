@@ -8,6 +8,7 @@
 
 #include "gool/morphing_image.h"
 #include "html/css/easing.h"
+#include "html/css/transform.h"
 #include "html/css/transition_def.h"
 #include "html/paint/animation.h"
 #include "tool/containers/dictionary.h"
@@ -25,7 +26,10 @@ public:
     bool done = false;
     ease::easing easing;
     tool::value from, current, to;
+    // Only for "transform": the lists blend function by function.
+    tool::handle<transforms> from_transforms, to_transforms, current_transforms;
   };
+  using context_table = tool::dictionary<uint32_t, property_ctx>;
 
   css_std_property_animator(const style* old_style, const style* new_style);
 
@@ -43,24 +47,41 @@ public:
   bool apply_to_style(view* v, element* e, style* s) override;
   gool::image* get_foreground_image() override;
   gool::image* get_background_image() override;
+  int kind() const override { return property_animator; }
+  // Turns the running transition toward a new style, each property going on from the value it
+  // shows now; the longest delay + duration of the items.
+  uint32_t retarget(view* v, element* e, const style* new_style, const style* old_style);
 
+  // ---- Rules shared with keyframe animations (transition_steps.cpp) ----
   // Moves one property to elapsed time t: progress by delay, duration and easing, then the
   // value between from and to by the kind of the values.
   static void step_property(view* v, element* e, property_ctx& ctx, int32_t t);
+  // The start and end values of ctx.property from two styles (current a copy of the start);
+  // done when they are equal or cannot blend. fade_shadows lets a box shadow present on one
+  // side only fade from or to a transparent copy.
+  static void setup_values(view* v, element* e, property_ctx& ctx, const style& from, const style& to,
+                           bool fade_shadows);
+  // The end value of ctx.property in a style by the same rules; false when it cannot blend
+  // from ctx's current value.
+  static bool end_value(view* v, element* e, property_ctx& ctx, const style& to, tool::value& out,
+                        tool::handle<transforms>& out_transforms);
+  // Every context's current value into the style, the last context first.
+  static void apply_contexts(context_table& contexts, style* s);
+  // Makes the element's used style its private animated copy of the computed style, lets the
+  // chain from `from` write into it and asks for the update the change needs; the change kind.
+  static int show_animated_style(view* v, element* e, animation* from);
 
   tool::handle<transition_def> definition;
   uint32_t current_time = 0;
   bool finished = false;
   int max_change_kind = 0;
-  tool::dictionary<uint32_t, property_ctx> contexts;
+  context_table contexts;
   tool::handle<gool::morphing_image> background_morph, foreground_morph;
   tool::handle<style> from_style, to_style;
 
 private:
-  void setup_property(const transition_item& item, const style& old_style, const style& new_style);
-  // The element's private used style that the steps write into, made from its computed style.
-  style* animated_style(element* e);
-  tool::handle<style> animated_copy_;
+  void setup_property(view* v, element* e, const transition_item& item, const style& old_style,
+                      const style& new_style);
 };
 
 }  // namespace html

@@ -25,8 +25,11 @@ struct logging_factory : html::animator_factory {
 };
 
 struct factory_scope {
-  explicit factory_scope(html::animator_factory* f) { html::install_animator_factory(f); }
-  ~factory_scope() { html::install_animator_factory(nullptr); }
+  explicit factory_scope(html::animator_factory* f) : was(html::installed_animator_factory()) {
+    html::install_animator_factory(f);
+  }
+  ~factory_scope() { html::install_animator_factory(was); }
+  html::animator_factory* was;
 };
 
 const char* transition_page =
@@ -59,6 +62,7 @@ TEST(ElementAnimations, NoTransitionStartsBeforeTheDocumentIsReady) {
 
 TEST(ElementAnimations, NothingStartsWithoutAFactoryOrWithoutATransitionedChange) {
   {
+    factory_scope none(nullptr);
     styled_page page(transition_page);
     page.doc->ready_state = 4;
     page.style_all();

@@ -1,12 +1,14 @@
 // Transitions on style records the test makes: a background colour passing through its
 // intermediate colours as the manual clock advances, the stepping rules of each kind of value,
-// shadows fading in, images cross-fading, and which changes transition at all.
+// shadows fading in, images cross-fading, transform lists and gradients blending, a running
+// transition turned toward a new style, and which changes transition at all.
 #include "html/paint/css_transition.h"
 
 #include <gtest/gtest.h>
 
 #include "gool/bitmap.h"
 #include "html/dom/dom_fixture.h"
+#include "html/css/gradient.h"
 #include "html/dom/image_rec.h"
 #include "html/markup/css_property_names.h"
 #include "html/style/style.h"
@@ -164,6 +166,82 @@ TEST(CssTransition, WhichChangesTransition) {
   // Nothing to transition: no first step.
   transition_scene scene;
   EXPECT_EQ(scene.run(b, handle<html::style>(new html::style())), 0u);
+}
+
+// A list of one translation by x pixels.
+handle<html::transforms> transition_translation(int x) {
+  handle<html::transforms> list(new html::transforms());
+  handle<html::x_translation> t(new html::x_translation());
+  t->x = html::length(x * 1000, html::length::px);
+  t->y = html::length(0, html::length::px);
+  list->items.push(t.ptr());
+  return list;
+}
+
+float transition_shift_x(const html::style& s) {
+  gool::affine m;
+  if (s.transforms) s.transforms->apply(nullptr, nullptr, m);
+  return m.dx;
+}
+
+handle<html::linear_gradient> transition_gradient(gool::color_ref a, gool::color_ref b) {
+  handle<html::linear_gradient> g(new html::linear_gradient());
+  g->add_stop(0, a);
+  g->add_stop(1, b);
+  g->normalize_stops();
+  return g;
+}
+
+TEST(CssTransition, TransformListsAndGradientsBlend) {
+  transition_scene scene;
+  handle<html::style> from(new html::style());
+  handle<html::style> to = transitioning_style({"transform", "background-gradient"}, 100);
+  // No list on the old side: it blends from the neutral list of the new one's shape.
+  to->transforms = transition_translation(40);
+  from->background_gradient = transition_gradient(gool::packed_from_argb(0xFF000000), gool::packed_from_argb(0xFF000000));
+  to->background_gradient = transition_gradient(gool::packed_from_argb(0xFFFFFFFF), gool::packed_from_argb(0xFF0000FF));
+  EXPECT_TRUE(to->transition->differs(*from, *to));
+  EXPECT_EQ(scene.run(from, to), 16u);
+  EXPECT_FLOAT_EQ(transition_shift_x(*scene.e->used_style), 0);
+  scene.advance(25);
+  EXPECT_FLOAT_EQ(transition_shift_x(*scene.e->used_style), 10);
+  const html::gradient* shown = scene.e->used_style->background_gradient.ptr();
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown, from->background_gradient.ptr());
+  EXPECT_EQ(gool::resolve_color(shown->stop_at(0).color), 0xFF3F3F3Fu);
+  EXPECT_EQ(gool::resolve_color(shown->stop_at(1).color), 0xFF00003Fu);
+  EXPECT_EQ(scene.advance(75), 0u);
+  EXPECT_FLOAT_EQ(transition_shift_x(*scene.e->used_style), 40);
+  // Lists of another shape, or gradients of another kind, do not transition.
+  handle<html::style> other(new html::style());
+  html::style::assign(*other, *to);
+  other->transforms->items.push(new html::x_rotation());
+  other->background_gradient = new html::radial_gradient();
+  EXPECT_FALSE(to->transition->differs(*to, *other));
+}
+
+TEST(CssTransition, RetargetGoesOnFromTheValuesShown) {
+  transition_scene scene;
+  handle<html::style> from(new html::style());
+  from->background_color = gool::packed_from_argb(0xFF000000);
+  from->transforms = transition_translation(0);
+  handle<html::style> to = transitioning_style({"background-color", "transform"}, 100);
+  to->background_color = gool::packed_from_argb(0xFF0000FF);
+  to->transforms = transition_translation(100);
+  scene.run(from, to);
+  scene.advance(50);
+  // Back toward the old style, from the half-way values, over the whole duration again.
+  handle<html::style> back = transitioning_style({"background-color", "transform"}, 100);
+  back->background_color = from->background_color;
+  back->transforms = transition_translation(0);
+  scene.e->computed_style = back;
+  EXPECT_EQ(scene.animator->retarget(scene.v.ptr(), scene.e.ptr(), back.ptr(), to.ptr()), 100u);
+  EXPECT_EQ(scene.advance(50), 16u);
+  EXPECT_EQ(gool::resolve_color(scene.e->used_style->background_color), 0xFF00003Fu);
+  EXPECT_FLOAT_EQ(transition_shift_x(*scene.e->used_style), 25);
+  EXPECT_EQ(scene.advance(50), 0u);
+  EXPECT_EQ(gool::resolve_color(scene.e->used_style->background_color), 0xFF000000u);
+  EXPECT_FLOAT_EQ(transition_shift_x(*scene.e->used_style), 0);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// A headless browser driven over its remote-debugging pipe (descriptors 3 and 4, messages of
+// JSON ended by a NUL byte): commands are sent in order; answers are kept by id until asked
+// for, and events are skipped.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class cdp_pipe {
+public:
+  // False when the browser cannot be started.
+  bool start(std::vector<std::string> argv) {
+    int to[2], from[2];
+    if (pipe(to) != 0) return false;
+    if (pipe(from) != 0) return false;
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to[0], 3);
+    posix_spawn_file_actions_adddup2(&actions, from[1], 4);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int spawned = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(to[0]);
+    close(from[1]);
+    to_ = to[1];
+    from_ = from[0];
+    if (spawned != 0) pid_ = 0;
+    return spawned == 0;
+  }
+  ~cdp_pipe() {
+    if (to_ >= 0) close(to_);
+    if (from_ >= 0) close(from_);
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Sends a command; its id, 0 when the pipe broke.
+  int send(const std::string& method, const std::string& params, const std::string& session = "") {
+    int id = next_id_++;
+    std::string msg = "{\"id\":" + std::to_string(id) + ",\"method\":\"" + method + "\",\"params\":" + params;
+    if (!session.empty()) msg += ",\"sessionId\":\"" + session + "\"";
+    msg += "}";
+    msg.push_back('\0');
+    for (size_t sent = 0; sent < msg.size();) {
+      ssize_t n = write(to_, msg.data() + sent, msg.size() - sent);
+      if (n <= 0) return 0;
+      sent += size_t(n);
+    }
+    return id;
+  }
+  // The answer to a command (the whole message), waiting at most the milliseconds (-1 without
+  // end); "" when it did not come.
+  std::string wait(int id, int ms = -1) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      auto found = answers_.find(id);
+      if (found != answers_.end()) {
+        std::string m = std::move(found->second);
+        answers_.erase(found);
+        return m;
+      }
+      int left = ms < 0 ? -1
+                        : int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+      if (ms >= 0 && left < 0) return "";
+      if (!read_message(left)) return "";
+    }
+  }
+  std::string call(const std::string& method, const std::string& params, const std::string& session = "") {
+    int id = send(method, params, session);
+    return id ? wait(id) : "";
+  }
+
+  // The string value of the first "name":"..." in a message.
+  static std::string field(const std::string& m, const std::string& name) {
+    std::string key = "\"" + name + "\":\"";
+    size_t at = m.find(key);
+    if (at == std::string::npos) return "";
+    size_t end = m.find('"', at + key.size());
+    return end == std::string::npos ? "" : m.substr(at + key.size(), end - at - key.size());
+  }
+
+private:
+  // Reads until one whole message is in and files it under its id; false on a broken pipe or
+  // when the milliseconds ran out.
+  bool read_message(int ms) {
+    for (;;) {
+      size_t end = buffer_.find('\0');
+      if (end != std::string::npos) {
+        std::string m = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        size_t at = m.find("\"id\":");
+        if (at != std::string::npos) answers_[std::atoi(m.c_str() + at + 5)] = std::move(m);
+        return true;
+      }
+      pollfd p{from_, POLLIN, 0};
+      if (poll(&p, 1, ms) <= 0) return false;
+      char chunk[65536];
+      ssize_t n = read(from_, chunk, sizeof chunk);
+      if (n <= 0) return false;
+      buffer_.append(chunk, size_t(n));
+    }
+  }
+
+  pid_t pid_ = 0;
+  int to_ = -1, from_ = -1;
+  int next_id_ = 1;
+  std::string buffer_;
+  std::map<int, std::string> answers_;
+};
