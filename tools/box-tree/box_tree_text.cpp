@@ -1,11 +1,9 @@
 // Box-tree dumps: walked on an explicit stack, so deep trees dump without deep recursion; a
 // text block shows its lines.
-#include "box_tree_dump.h"
+#include "box_tree_text.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/text_block.h"
 #include "html/markup/attribute_names.h"
-#include "support/source_tree.h"
 #include "tool/text/text_ops.h"
 
 namespace box_tree {
@@ -126,17 +123,6 @@ std::string dump(html::view* v, html::element* root) {
     for (size_t i = children.length(); i-- > 0;) stack.push_back({children[i].ptr(), depth + 1});
   }
   return out;
-}
-
-std::string compare_with_file(const std::string& name, const std::string& actual) {
-  std::string path = test_source_path("html/layout/dumps/" + name + ".txt");
-  if (std::getenv("VELKO_UPDATE_DUMPS")) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return {};
-  }
-  std::string expected = read_file(path);
-  if (expected == actual) return {};
-  return "box tree " + name + " differs\n--- expected (" + path + ")\n" + expected + "--- actual\n" + actual;
 }
 
 }  // namespace box_tree
