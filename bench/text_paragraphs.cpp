@@ -170,7 +170,11 @@ const std::string& paragraphs_page() {
                     "</style></head><body>";
     for (const std::string& p : paragraphs_shared().utf8) {
       s += "<p>";
-      for (char c : p) s += c == '<' ? "&lt;" : c == '&' ? "&amp;" : std::string(1, c);
+      for (char c : p) {
+        if (c == '<') s += "&lt;";
+        else if (c == '&') s += "&amp;";
+        else s += c;
+      }
       s += "</p>\n";
     }
     return s + "</body></html>";
