@@ -7,8 +7,13 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "gool/geom.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
+
+namespace gool {
+class graphics;
+}
 
 namespace html {
 
@@ -71,6 +76,11 @@ public:
   const tool::array<placed>& left_floats() const { return left_; }
   const tool::array<placed>& right_floats() const { return right_; }
   element* owner() const { return owner_; }
+  // Paints the floats over the owner's content, left then right, each at its place in the
+  // owner's content (origin); a float gone from its document leaves its list.
+  void draw_floats(view* v, gool::graphics* gx, gool::point origin);
+  // The element under a point of the owner's content among the floats, left then right.
+  element* find_element_at(view* v, gool::point p, int mode);
   float_span base() const { return base_; }
 
 private:
