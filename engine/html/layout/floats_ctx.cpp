@@ -111,13 +111,18 @@ int32_t floats_ctx::find_band(view* v, int32_t y, int32_t width, element* d) {
 
 int32_t floats_ctx::clearance() const { return std::max(floats_lowest_bottom(left_), floats_lowest_bottom(right_)); }
 
+void floats_ctx::drop(tool::array<placed>& list, size_t i) {
+  members_.erase(list[i].e.ptr());
+  list.remove(i);
+  floats_update_lowest(list, i);
+}
+
 void floats_ctx::remove(element* e) {
-  if (!members_.erase(e)) return;
+  if (!members_.count(e)) return;
   for (tool::array<placed>* list : {&left_, &right_})
     for (size_t i = 0; i < list->length(); ++i)
       if ((*list)[i].e.ptr() == e) {
-        list->remove(i);
-        floats_update_lowest(*list, i);
+        drop(*list, i);
         return;
       }
 }

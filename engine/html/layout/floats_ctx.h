@@ -85,6 +85,8 @@ public:
 
 private:
   void place(view* v, int32_t y, element* f, int side);
+  // Takes entry i out of the list, keeping the running lowest bottoms and the members.
+  void drop(tool::array<placed>& list, size_t i);
   // The part of a list that may overlap the band [top, bottom].
   static tool::slice<placed> floats_near(const tool::array<placed>& list, int32_t top, int32_t bottom);
   // The span of d's content box in the owner's coordinates; the base span for the owner.

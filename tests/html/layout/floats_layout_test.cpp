@@ -5,6 +5,7 @@
 
 #include "box_tree_dump.h"
 #include "html/dom/element.h"
+#include "html/layout/floats_ctx.h"
 #include "html/markup/attribute_names.h"
 #include "layout_fixture.h"
 
@@ -129,6 +130,27 @@ TEST(FloatsLayout, BandsSeeEveryFloatOverThemAfterShortOnesEnd) {
     EXPECT_EQ(s.left, c.left) << c.y;
     EXPECT_EQ(s.right, c.right) << c.y;
   }
+}
+
+// Painting drops a float that left its document: the floats after it keep the right lowest
+// bottom, so clearance no longer counts the one that is gone.
+TEST(FloatsLayout, AFloatDroppedWhilePaintingLeavesClearanceToTheRest) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0'><div id=box style='width:400px;overflow:hidden'>"
+      "<div id=tall style='float:left;width:100px;height:200px'></div>"
+      "<div style='float:left;width:50px;height:20px'></div>"
+      "<div style='float:left;width:30px;height:60px'></div></div></body>",
+      800, 600);
+  html::floats_ctx* ctx = html::floats_ctx::of(r.view.ptr(), r.by_id(u"box"), false);
+  ASSERT_NE(ctx, nullptr);
+  EXPECT_EQ(ctx->clearance(), 200);
+  html::element_handle tall(r.by_id(u"tall"));
+  tall->remove_from_parent(true, r.view.ptr());
+  ctx->draw_floats(r.view.ptr(), nullptr, {0, 0});
+  EXPECT_EQ(ctx->left_floats().length(), 2u);
+  EXPECT_EQ(ctx->clearance(), 60);
+  html::float_span s = ctx->band_span(100, 100, ctx->base());
+  EXPECT_EQ(s.left, ctx->base().left);
 }
 
 }  // namespace
