@@ -1,7 +1,11 @@
 // Itemizing and shaping 1 MB of paragraphs (the GPL's paragraphs repeated, every fifth word in
 // Hebrew letters) through the Direct2D back end's text analysis, against Pango's PangoLayout
 // laying out the same paragraphs without wrapping, with the same font at the same size, in the
-// same run. The paragraphs are built as elements once, before timing.
+// same run. The paragraphs are built as elements once, before timing. Then whole pages: the
+// generated 310 KB page (its table as blocks) and a page of the same 1 MB of paragraphs, laid out
+// at 800 px against litehtml measuring its words with HarfBuzz on the same font; once the layout
+// alone (both documents parsed and styled before the clock runs; litehtml measures its words
+// while it styles) and once everything from the markup on.
 #include <pango/pangocairo.h>
 
 #include <fstream>
@@ -17,7 +21,12 @@
 #include "html/view/view.h"
 #include "platform/windows/application.h"
 #include "platform/windows/d2d/text_analysis.h"
+#include "generated_page.h"
+#include "html/markup/name_registries.h"
+#include "litehtml_harfbuzz_container.h"
+#include "page_layout.h"
 #include "ratio_reporter.h"
+#include "tool/debug_output.h"
 
 namespace {
 
@@ -145,16 +154,97 @@ void pango_paragraphs(benchmark::State& state, int width) {
 void BM_pango_layout(benchmark::State& state) { pango_paragraphs(state, 0); }
 void BM_pango_lines(benchmark::State& state) { pango_paragraphs(state, 600); }
 
+// Both engines' pages: the same font for both, the table laid out as blocks.
+const char* const text_pages_sheet =
+    "body { font-family: 'DejaVu Sans'; font-size: 16px; }\n"
+    "table, tr, td { display: block; }\n";
+
+const std::string& generated_text_page() {
+  static const std::string text = generated_page(text_pages_sheet);
+  return text;
+}
+
+const std::string& paragraphs_page() {
+  static const std::string text = [] {
+    std::string s = std::string("<html><head><style>body { margin: 8px; } p { margin: 0.5em 0; }\n") + text_pages_sheet +
+                    "</style></head><body>";
+    for (const std::string& p : paragraphs_shared().utf8) {
+      s += "<p>";
+      for (char c : p) {
+        if (c == '<') s += "&lt;";
+        else if (c == '&') s += "&amp;";
+        else s += c;
+      }
+      s += "</p>\n";
+    }
+    return s + "</body></html>";
+  }();
+  return text;
+}
+
+constexpr int pages_width = 800;
+
+// The layout alone, or (whole) the parse and the styles as well.
+void ours_page(benchmark::State& state, const std::string& markup, bool whole) {
+  for (auto _ : state) {
+    if (!whole) state.PauseTiming();
+    auto* page = new styled_page(markup, {pages_width, 600});
+    if (!whole) state.ResumeTiming();
+    page->lay_out();
+    benchmark::DoNotOptimize(page->doc->layout->content_height);
+    state.PauseTiming();
+    delete page;
+    state.ResumeTiming();
+  }
+}
+
+void peer_page(benchmark::State& state, const std::string& markup, bool whole) {
+  harfbuzz_container container;
+  for (auto _ : state) {
+    if (!whole) state.PauseTiming();
+    litehtml::document::ptr doc = litehtml::document::createFromString(markup.c_str(), &container, &litehtml_page_context());
+    if (!whole) state.ResumeTiming();
+    benchmark::DoNotOptimize(doc->render(pages_width));
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+
+void ours_generated_layout(benchmark::State& s) { ours_page(s, generated_text_page(), false); }
+void peer_generated_layout(benchmark::State& s) { peer_page(s, generated_text_page(), false); }
+void ours_generated_whole(benchmark::State& s) { ours_page(s, generated_text_page(), true); }
+void peer_generated_whole(benchmark::State& s) { peer_page(s, generated_text_page(), true); }
+void ours_paragraphs_layout(benchmark::State& s) { ours_page(s, paragraphs_page(), false); }
+void peer_paragraphs_layout(benchmark::State& s) { peer_page(s, paragraphs_page(), false); }
+void ours_paragraphs_whole(benchmark::State& s) { ours_page(s, paragraphs_page(), true); }
+void peer_paragraphs_whole(benchmark::State& s) { peer_page(s, paragraphs_page(), true); }
+
 BENCHMARK(BM_text_flow_analysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pango_layout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_text_flow_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pango_lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_generated_layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_generated_layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_generated_whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_generated_whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_paragraphs_layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_paragraphs_layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_paragraphs_whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_paragraphs_whole)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  tool::set_debug_output(nullptr, nullptr);
+  html::init_name_registries(true);
+  std::printf("generated page %zu bytes, paragraphs page %zu bytes\n", generated_text_page().size(), paragraphs_page().size());
   return run_with_ratios(argc, argv, [](cpu_times& t) {
     t.print_ratio("itemize and shape 1 MB of paragraphs / PangoLayout", "BM_text_flow_analysis", "BM_pango_layout");
     t.print_ratio("shape and break 1 MB of paragraphs at 600 px / PangoLayout", "BM_text_flow_lines", "BM_pango_lines");
+    t.print_ratio("310 KB page, layout / litehtml's render", "ours_generated_layout", "peer_generated_layout");
+    t.print_ratio("310 KB page, parse, style and layout / litehtml", "ours_generated_whole", "peer_generated_whole");
+    t.print_ratio("1 MB page of paragraphs, layout / litehtml's render", "ours_paragraphs_layout", "peer_paragraphs_layout");
+    t.print_ratio("1 MB page of paragraphs, parse, style and layout / litehtml", "ours_paragraphs_whole", "peer_paragraphs_whole");
   });
 }

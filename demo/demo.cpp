@@ -1,7 +1,7 @@
 // Shows what the engine can do so far, until the runner exists: a JSON round trip through
 // the tagged value, the engine's lenient value text, dates in ISO and locale forms, and a page
 // (the sample page, or the file named by the first argument) rendered in a frame window whose
-// image is written as a PNG.
+// image is written as a PNG, and its box tree at 800x600 printed.
 #include <cstdio>
 
 #include "tool/time/date_time.h"

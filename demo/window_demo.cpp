@@ -1,6 +1,7 @@
 // The window part of the demonstration: a page rendered in a frame window of the Direct2D back
 // end on the chosen display (VELKO_DISPLAY: null by default, sdl for a real window), the message
-// loop until the window quits, and the window's backing image written as a PNG.
+// loop until the window quits, the window's backing image written as a PNG, and then the page
+// laid out again at 800x600 and printed as its box tree, with each paragraph's lines.
 #include "window_demo.h"
 
 #include <windows.h>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "box_tree_text.h"
 #include "gool/png_encode.h"
+#include "html/dom/document.h"
 #include "html/markup/name_registries.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
@@ -75,6 +78,13 @@ int run_window_demo(const char* page_path, const char* png_path) {
   char* where = written ? realpath(png_path, nullptr) : nullptr;
   std::printf("%-12s %s %s\n", "  image", written ? "wrote" : "could not write", where ? where : png_path);
   std::free(where);
+  // The client area at 800x600 lays the document out again, as the box tree shows it.
+  w->set_window_rect({0, 0, 800, 600}, true);
+  UpdateWindow(hwnd);
+  if (html::document* d = w->get_document()) {
+    gool::size size = w->get_client_size();
+    std::printf("\n%-12s %dx%d\n%s", "box tree", size.width, size.height, box_tree::dump(w.ptr(), d).c_str());
+  }
   DestroyWindow(hwnd);
   return written ? 0 : 1;
 }

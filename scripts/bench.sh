@@ -9,6 +9,8 @@ bench_packages=(libpango1.0-dev)
 # Peers of the page painting and hover benchmarks: headless Chromium (driven over its
 # remote-debugging pipe for hover) and wkhtmltoimage.
 bench_packages+=(chromium-headless-shell wkhtmltopdf)
+# The layout and text page benchmarks' peer.
+bench_packages+=(liblitehtml-dev)
 bench_missing=()
 for p in "${bench_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || bench_missing+=("$p")

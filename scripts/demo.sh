@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds the optimised configuration and runs the demonstration of what is built so far:
-# the sample page, or the page given as the first argument, rendered to velko-page.png here.
+# the sample page, or the page given as the first argument, rendered to velko-page.png here,
+# and its box tree at 800x600 printed with each paragraph's lines.
 set -euo pipefail
 here=$(pwd)
 page=()

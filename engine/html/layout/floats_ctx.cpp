@@ -16,10 +16,12 @@ namespace {
 bool floats_overlap(const floats_ctx::placed& f, int32_t top, int32_t bottom) { return f.top <= bottom && f.bottom > top; }
 
 // The lowest bottom among one side's floats; INT32_MIN when the side holds none.
-int32_t floats_lowest_bottom(const tool::array<floats_ctx::placed>& list) {
-  int32_t lowest = INT32_MIN;
-  for (const floats_ctx::placed& f : list) lowest = std::max(lowest, f.bottom);
-  return lowest;
+int32_t floats_lowest_bottom(const tool::array<floats_ctx::placed>& list) { return list.is_empty() ? INT32_MIN : list.last().lowest; }
+
+// Brings the running lowest bottoms up to date from entry `from` on.
+void floats_update_lowest(tool::array<floats_ctx::placed>& list, size_t from) {
+  for (size_t i = from; i < list.length(); ++i)
+    list[i].lowest = i ? std::max(list[i - 1].lowest, list[i].bottom) : list[i].bottom;
 }
 
 }  // namespace
@@ -54,6 +56,7 @@ void floats_ctx::reset(float_span base) {
         if (p->has_layout_data()) p->layout->drop_intrinsic_sizes();
     list->clear();
   }
+  members_.clear();
 }
 
 float_span floats_ctx::span_of(view* v, element* d) const {
@@ -66,11 +69,17 @@ float_span floats_ctx::span_of(view* v, element* d) const {
   return s;
 }
 
+tool::slice<floats_ctx::placed> floats_ctx::floats_near(const tool::array<placed>& list, int32_t top, int32_t bottom) {
+  const placed* first = std::partition_point(list.begin(), list.end(), [&](const placed& f) { return f.lowest <= top; });
+  const placed* end = std::partition_point(first, list.end(), [&](const placed& f) { return f.top <= bottom; });
+  return {first, size_t(end - first)};
+}
+
 float_span floats_ctx::band_span(int32_t top, int32_t bottom, float_span limit) const {
   float_span s = limit;
-  for (const placed& f : left_)
+  for (const placed& f : floats_near(left_, top, bottom))
     if (floats_overlap(f, top, bottom)) s.left = std::max(s.left, f.right);
-  for (const placed& f : right_)
+  for (const placed& f : floats_near(right_, top, bottom))
     if (floats_overlap(f, top, bottom)) s.right = std::min(s.right, f.left);
   return s;
 }
@@ -80,7 +89,7 @@ int32_t floats_ctx::find_fitting_y(int32_t top, int32_t bottom, int32_t width, f
   // The tops and bottoms below the band's top, in order: the only places where the span widens.
   tool::array<int32_t> edges;
   for (const tool::array<placed>* list : {&left_, &right_})
-    for (const placed& f : *list)
+    for (const placed& f : floats_near(*list, top, INT32_MAX))
       for (int32_t edge : {f.top, f.bottom})
         if (edge > top) edges.push(edge);
   std::sort(edges.begin(), edges.end());
@@ -102,11 +111,18 @@ int32_t floats_ctx::find_band(view* v, int32_t y, int32_t width, element* d) {
 
 int32_t floats_ctx::clearance() const { return std::max(floats_lowest_bottom(left_), floats_lowest_bottom(right_)); }
 
+void floats_ctx::drop(tool::array<placed>& list, size_t i) {
+  members_.erase(list[i].e.ptr());
+  list.remove(i);
+  floats_update_lowest(list, i);
+}
+
 void floats_ctx::remove(element* e) {
+  if (!members_.count(e)) return;
   for (tool::array<placed>* list : {&left_, &right_})
     for (size_t i = 0; i < list->length(); ++i)
       if ((*list)[i].e.ptr() == e) {
-        list->remove(i);
+        drop(*list, i);
         return;
       }
 }
@@ -134,7 +150,9 @@ void floats_ctx::place(view* v, int32_t y, element* f, int side) {
     span = band_span(y, bottom, limit);
   }
   int32_t x = side == 1 ? span.left : clamp_layout_length(int64_t(span.right) - w);
-  own.push(placed{f, x, y, clamp_layout_length(int64_t(x) + w), clamp_layout_length(int64_t(y) + h)});
+  int32_t float_bottom = clamp_layout_length(int64_t(y) + h);
+  own.push(placed{f, x, y, clamp_layout_length(int64_t(x) + w), float_bottom, std::max(floats_lowest_bottom(own), float_bottom)});
+  members_.insert(f);
   // The float's box is placed in its parent block's coordinates: the owner's.
   f->set_position({clamp_layout_length(int64_t(x) - box.left), clamp_layout_length(int64_t(y) - box.top)});
 }

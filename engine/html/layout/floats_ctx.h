@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <unordered_set>
 
 #include "gool/geom.h"
 #include "tool/containers/array.h"
@@ -29,10 +30,13 @@ struct float_span {
 
 class floats_ctx : public tool::resource {
 public:
-  // A placed float and its margin box in the owner's coordinates (right and bottom exclusive).
+  // A placed float and its margin box in the owner's coordinates (right and bottom exclusive);
+  // lowest is the lowest bottom of its list up to it. A list's tops never decrease, so a band
+  // reads only the floats between the first whose lowest reaches it and the first below it.
   struct placed {
     tool::handle<element> e;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t lowest = 0;
   };
 
   floats_ctx();
@@ -81,12 +85,18 @@ public:
 
 private:
   void place(view* v, int32_t y, element* f, int side);
+  // Takes entry i out of the list, keeping the running lowest bottoms and the members.
+  void drop(tool::array<placed>& list, size_t i);
+  // The part of a list that may overlap the band [top, bottom].
+  static tool::slice<placed> floats_near(const tool::array<placed>& list, int32_t top, int32_t bottom);
   // The span of d's content box in the owner's coordinates; the base span for the owner.
   float_span span_of(view* v, element* d) const;
 
   element* owner_ = nullptr;
   float_span base_;
   tool::array<placed> left_, right_;
+  // The floats in either list, so that placing a new one need not search them.
+  std::unordered_set<const element*> members_;
 };
 
 }  // namespace html

@@ -13,7 +13,7 @@ void floats_ctx::draw_floats(view* v, gool::graphics* gx, gool::point origin) {
     for (size_t i = 0; i < list->length();) {
       element* f = (*list)[i].e.ptr();
       if (!f || !f->is_connected()) {
-        list->remove(i);
+        drop(*list, i);
         continue;
       }
       ++i;

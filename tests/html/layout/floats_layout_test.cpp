@@ -5,6 +5,8 @@
 
 #include "box_tree_dump.h"
 #include "html/dom/element.h"
+#include "html/layout/floats_ctx.h"
+#include "html/markup/attribute_names.h"
 #include "layout_fixture.h"
 
 namespace {
@@ -83,6 +85,72 @@ TEST(FloatsLayout, LinesBesideAFloatGetTheSpanItLeavesFree) {
     EXPECT_EQ(s.left, c.left) << c.y;
     EXPECT_EQ(s.right, c.right) << c.y;
   }
+}
+
+// Short floats after a tall one, on both sides, and a float placed again after a change: each
+// band still sees every float over it.
+TEST(FloatsLayout, BandsSeeEveryFloatOverThemAfterShortOnesEnd) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0'><div id=box style='width:400px'>"
+      "<div style='float:left;width:100px;height:200px'></div>"
+      "<div id=short style='float:left;width:50px;height:20px'></div>"
+      "<div style='float:left;width:30px;height:60px'></div>"
+      "<div style='float:right;width:60px;height:40px'></div>"
+      "<div style='float:right;width:20px;height:300px'></div>"
+      "<div id=p style='height:400px'></div></div></body>",
+      800, 600);
+  html::element* p = r.by_id(u"p");
+  ASSERT_NE(p, nullptr);
+  struct band_case {
+    int32_t y, left, right;
+  };
+  const band_case before[] = {{0, 180, 320}, {19, 180, 320}, {20, 180, 320}, {59, 180, 320},
+                              {60, 100, 320}, {199, 100, 320}, {200, 0, 320}, {299, 0, 320}, {300, 0, 400}};
+  for (const band_case& c : before) {
+    html::float_span s = r.view->get_float_free_span(p, c.y);
+    EXPECT_EQ(s.left, c.left) << c.y;
+    EXPECT_EQ(s.right, c.right) << c.y;
+  }
+  // The short float grows past the tall one: the one after it moves, and the bands follow.
+  r.by_id(u"short")->set_attribute(html::attribute::id_style, u"float:left;width:50px;height:250px", r.view.ptr());
+  r.view->on_idle();
+  EXPECT_EQ(box_tree::dump(r.view.ptr(), r.doc.ptr()),
+            layout_test::lay_out("<body style='margin:0'><div id=box style='width:400px'>"
+                                 "<div style='float:left;width:100px;height:200px'></div>"
+                                 "<div id=short style='float:left;width:50px;height:250px'></div>"
+                                 "<div style='float:left;width:30px;height:60px'></div>"
+                                 "<div style='float:right;width:60px;height:40px'></div>"
+                                 "<div style='float:right;width:20px;height:300px'></div>"
+                                 "<div id=p style='height:400px'></div></div></body>",
+                                 800, 600)
+                .dump);
+  const band_case after[] = {{0, 180, 320}, {59, 180, 320}, {60, 150, 320}, {249, 150, 320}, {250, 0, 320}, {300, 0, 400}};
+  for (const band_case& c : after) {
+    html::float_span s = r.view->get_float_free_span(r.by_id(u"p"), c.y);
+    EXPECT_EQ(s.left, c.left) << c.y;
+    EXPECT_EQ(s.right, c.right) << c.y;
+  }
+}
+
+// Painting drops a float that left its document: the floats after it keep the right lowest
+// bottom, so clearance no longer counts the one that is gone.
+TEST(FloatsLayout, AFloatDroppedWhilePaintingLeavesClearanceToTheRest) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0'><div id=box style='width:400px;overflow:hidden'>"
+      "<div id=tall style='float:left;width:100px;height:200px'></div>"
+      "<div style='float:left;width:50px;height:20px'></div>"
+      "<div style='float:left;width:30px;height:60px'></div></div></body>",
+      800, 600);
+  html::floats_ctx* ctx = html::floats_ctx::of(r.view.ptr(), r.by_id(u"box"), false);
+  ASSERT_NE(ctx, nullptr);
+  EXPECT_EQ(ctx->clearance(), 200);
+  html::element_handle tall(r.by_id(u"tall"));
+  tall->remove_from_parent(true, r.view.ptr());
+  ctx->draw_floats(r.view.ptr(), nullptr, {0, 0});
+  EXPECT_EQ(ctx->left_floats().length(), 2u);
+  EXPECT_EQ(ctx->clearance(), 60);
+  html::float_span s = ctx->band_span(100, 100, ctx->base());
+  EXPECT_EQ(s.left, ctx->base().left);
 }
 
 }  // namespace
