@@ -198,6 +198,23 @@ public:
   // position itself without one.
   bookmark caret_stop_from(bookmark from, bool forward) const;
   bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const override;
+  // ---- Paragraph queries (layout/text_block_ops.cpp) ----
+  // The first (last) line's top, height and baseline in the content; false without lines, and
+  // for the last line when the element clips or scrolls vertically.
+  bool get_first_line_metrics(view* v, int& top, int& height, int& baseline);
+  bool get_last_line_metrics(view* v, int& top, int& height, int& baseline);
+  // Breaks the element over the page band (top, bottom) in document coordinates: brk gathers
+  // where the page must break, count what was placed; the lines placed on the page.
+  int paginate(view* v, gool::point band, gool::rect& brk, int& count, int page);
+  void reset_pagination(view* v);
+  // The text of the content as a paragraph lays it out: generated text, the runs and the text
+  // of inline boxes.
+  void append_text_of_children(view* v, tool::array<char16_t>& out);
+  using node::append_text_of_children;
+  // A paragraph with text, which accessibility reads as one text.
+  bool accessible_is_text(view* v);
+  // A TEXT wrapper a block made around a run of inline children.
+  bool is_anonymous_text_block() const;
   // ---- Caret moves through the laid-out content (dom/element_caret_moves.cpp) ----
   // Moves b by a movement kind within this element; p (view coordinates) is where the caret
   // stands for line up and down. False leaves b where no move was found.

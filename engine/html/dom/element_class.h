@@ -65,6 +65,15 @@ public:
   // The element leaves its document: what the class holds beyond the element goes.
   virtual void release_content(element&, view*) const {}
   virtual bool is_image_block() const { return false; }
+
+  // ---- Paragraph queries (layout/text_block_ops.cpp) ----
+  // The first (last) line's top, height and baseline in the content; false without lines.
+  virtual bool line_metrics(element&, view*, bool /*last*/, int&, int&, int&) const { return false; }
+  // Page breaking within the band (top, bottom); see element::paginate.
+  virtual int paginate(element&, view*, gool::point, gool::rect&, int&, int) const { return 0; }
+  virtual void reset_pagination(element&, view*) const {}
+  // The text of the content as laid out; false leaves it to the element's children.
+  virtual bool plain_text(element&, view*, tool::array<char16_t>&) const { return false; }
   virtual int tooltip_mode() const { return 0; }
 };
 
