@@ -76,7 +76,11 @@ bool element::move_caret_vertically(view* v, bookmark& b, bool down, gool::point
 bool element::move_caret_by_word(view* v, bookmark& b, bool right) {
   if (!caret_in_scope(v, b)) return false;
   element* block = caret_text_block_of(b.target.ptr());
-  if (!block || !b.move(v, right ? 1 : 0)) return false;
+  if (!block) return false;
+  // The first step too stays in the block: at its edge there is no word to move to.
+  bookmark first = b;
+  if (!first.move(v, right ? 1 : 0) || !first.is_inside(block)) return false;
+  b = first;
   caret_loop_guard guard(b);
   for (;;) {
     bookmark copy = b;

@@ -59,6 +59,8 @@ TEST(CaretMoves, MovesByKind) {
       {"word right over the space", position_in(words, 4, true), 7, "hello:5a"},
       {"word left to the word's start", position_in(words, 9, false), 6, "hello:6b"},
       {"word left from a word's start", position_in(words, 6, false), 6, "hello:5b"},
+      {"no word right at a paragraph's end", position_in(words, 27, true), 7, "hello:27a"},
+      {"no word left at a paragraph's start", position_in(words, 0, false), 6, "hello:0b"},
       {"next stop", position_in(words, 2, false), 16, "hello:2a"},
       {"previous stop", position_in(words, 2, false), 17, "hello:1b"},
       {"text block's first", position_in(words, 9, false), 14, "hello:0b"},
