@@ -65,6 +65,7 @@ int text_block::paginate(element& e, view* v, gool::point band, gool::rect& brk,
     return 0;
   }
   const style* s = e.get_style(v);
+  if (!s) return 0;
   int32_t before = text_ops_page_break(s->page_break_before);
   if (before >= 0 && t > band.x && int64_t(before) * h / 100 < t - band.x && count > 0) {
     d->first_page = d->last_page = uint16_t(page + 1);
