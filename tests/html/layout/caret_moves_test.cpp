@@ -25,7 +25,7 @@ struct moves_doc {
   html::node* text_of(const char16_t* id, int child) const { return r.by_id(id)->get_child_nodes_slice()[size_t(child)].ptr(); }
 };
 
-using layout_test::position_in;
+using layout_test::caret_place;
 
 // "text:3b" style names: the first word of a text node, or an element's tag.
 std::string moves_name(const html::bookmark& b) {
@@ -54,24 +54,24 @@ TEST(CaretMoves, MovesByKind) {
     int kind;
     const char* to;
   } cases[] = {
-      {"right a character", position_in(words, 0, false), 1, "hello:0a"},
-      {"word right to the word's end", position_in(words, 0, false), 7, "hello:4a"},
-      {"word right over the space", position_in(words, 4, true), 7, "hello:5a"},
-      {"word left to the word's start", position_in(words, 9, false), 6, "hello:6b"},
-      {"word left from a word's start", position_in(words, 6, false), 6, "hello:5b"},
-      {"no word right at a paragraph's end", position_in(words, 27, true), 7, "hello:27a"},
-      {"no word left at a paragraph's start", position_in(words, 0, false), 6, "hello:0b"},
-      {"next stop", position_in(words, 2, false), 16, "hello:2a"},
-      {"previous stop", position_in(words, 2, false), 17, "hello:1b"},
-      {"text block's first", position_in(words, 9, false), 14, "hello:0b"},
-      {"text block's last", position_in(words, 9, false), 15, "hello:27a"},
-      {"element's first", position_in(two, 1, false), 10, "hello:0b"},
-      {"element's last", position_in(words, 1, false), 11, "y:0a"},
-      {"past a BR before text goes to the text", position_in(one, 2, true), 16, "two:0b"},
-      {"over the disabled button", position_in(x, 0, true), 16, "y:0b"},
-      {"right over the disabled button", position_in(x, 0, true), 1, "y:0b"},
-      {"back over the disabled button", position_in(y, 0, false), 17, "x:0a"},
-      {"block edges count with 18", position_in(two, 2, true), 18, "p:3a"},
+      {"right a character", caret_place(words, 0, false), 1, "hello:0a"},
+      {"word right to the word's end", caret_place(words, 0, false), 7, "hello:4a"},
+      {"word right over the space", caret_place(words, 4, true), 7, "hello:5a"},
+      {"word left to the word's start", caret_place(words, 9, false), 6, "hello:6b"},
+      {"word left from a word's start", caret_place(words, 6, false), 6, "hello:5b"},
+      {"no word right at a paragraph's end", caret_place(words, 27, true), 7, "hello:27a"},
+      {"no word left at a paragraph's start", caret_place(words, 0, false), 6, "hello:0b"},
+      {"next stop", caret_place(words, 2, false), 16, "hello:2a"},
+      {"previous stop", caret_place(words, 2, false), 17, "hello:1b"},
+      {"text block's first", caret_place(words, 9, false), 14, "hello:0b"},
+      {"text block's last", caret_place(words, 9, false), 15, "hello:27a"},
+      {"element's first", caret_place(two, 1, false), 10, "hello:0b"},
+      {"element's last", caret_place(words, 1, false), 11, "y:0a"},
+      {"past a BR before text goes to the text", caret_place(one, 2, true), 16, "two:0b"},
+      {"over the disabled button", caret_place(x, 0, true), 16, "y:0b"},
+      {"right over the disabled button", caret_place(x, 0, true), 1, "y:0b"},
+      {"back over the disabled button", caret_place(y, 0, false), 17, "x:0a"},
+      {"block edges count with 18", caret_place(two, 2, true), 18, "p:3a"},
   };
   for (const move_case& c : cases) {
     html::bookmark b = c.from;
@@ -110,7 +110,7 @@ TEST(CaretMoves, BrAndButtonEdgesAsCaretStops) {
 TEST(CaretMoves, LinesUpAndDown) {
   moves_doc d;
   html::node* words = d.text_of(u"words", 0);
-  html::bookmark b = position_in(words, 1, false);
+  html::bookmark b = caret_place(words, 1, false);
   gool::rect first = b.caret_rect(d.v);
   gool::point at{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
   // Up from the first line finds nothing and leaves the caret.
@@ -125,12 +125,12 @@ TEST(CaretMoves, LinesUpAndDown) {
   ASSERT_TRUE(html::element::move_caret_within(d.v, d.root, b, 4, below));
   EXPECT_EQ(moves_name(b), "hello:1b");
   // Down from the last line of the last paragraph: nothing below.
-  html::bookmark last = position_in(d.text_of(u"btn", 2), 0, true);
+  html::bookmark last = caret_place(d.text_of(u"btn", 2), 0, true);
   gool::rect r = last.caret_rect(d.v);
   EXPECT_FALSE(html::element::move_caret_within(d.v, d.root, last, 5, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
   EXPECT_EQ(moves_name(last), "y:0a");
   // Down from a paragraph's last line within that paragraph: the move fails and keeps the caret.
-  html::bookmark end = position_in(words, 27, true);
+  html::bookmark end = caret_place(words, 27, true);
   gool::rect e = end.caret_rect(d.v);
   EXPECT_FALSE(html::element::move_caret_within(d.v, d.r.by_id(u"words"), end, 5, {(e.left + e.right) / 2, (e.top + e.bottom) / 2}));
   EXPECT_EQ(moves_name(end), "hello:27a");
@@ -162,11 +162,11 @@ TEST(CaretMoves, StepsThatGoRoundEnd) {
   html::node_handle t(new moves_round_text());
   p->append_child(t, nullptr);
   for (int kind : {0, 2, 16, 18}) {
-    html::bookmark b = position_in(t.ptr(), 0, false);
+    html::bookmark b = caret_place(t.ptr(), 0, false);
     EXPECT_FALSE(p->move_caret_in_layout(d.v, b, kind, {})) << kind;
     EXPECT_EQ(b.pos, 0) << kind;
   }
-  html::caret_walker walk(position_in(t.ptr(), 0, false), position_in(t.ptr(), 3, false), true);
+  html::caret_walker walk(caret_place(t.ptr(), 0, false), caret_place(t.ptr(), 3, false), true);
   html::bookmark at;
   int yielded = 0;
   while (walk.next(at) && yielded < 100) ++yielded;

@@ -27,14 +27,14 @@ html::node* caret_first_text(html::node* e) {
   return nullptr;
 }
 
-using layout_test::position_in;
+using layout_test::caret_place;
 
 TEST(DocumentCaret, StepsByCharacterPassEveryCharacterOfAParagraphOnce) {
   layout_test::laid_out r = layout_test::lay_out(caret_page, 600, 400);
   html::view* v = r.view.ptr();
   html::element* a = r.by_id(u"a");
   ASSERT_TRUE(a);
-  html::bookmark b = position_in(caret_first_text(a), 0, false);
+  html::bookmark b = caret_place(caret_first_text(a), 0, false);
   tool::array<char16_t> passed;
   int steps = 0;
   // Within the paragraph kind 2 moves through the flow, across the link and the bold run.
@@ -52,21 +52,21 @@ TEST(DocumentCaret, CaretBoxesFollowTheText) {
   html::view* v = r.view.ptr();
   html::element* a = r.by_id(u"a");
   html::node* t = caret_first_text(a);
-  gool::rect first = position_in(t, 0, false).caret_rect(v);
-  gool::rect second = position_in(t, 1, false).caret_rect(v);
+  gool::rect first = caret_place(t, 0, false).caret_rect(v);
+  gool::rect second = caret_place(t, 1, false).caret_rect(v);
   EXPECT_GT(first.height(), 10);
   EXPECT_GT(second.left, first.left);
   EXPECT_EQ(second.top, first.top);
   EXPECT_GE(first.top, a->get_position_in_view(v).y);
   // A position of a node outside any paragraph has no caret box.
   html::element_handle lone(new html::element(0));
-  EXPECT_TRUE(position_in(lone.ptr(), 0, false).caret_rect(v).is_empty());
+  EXPECT_TRUE(caret_place(lone.ptr(), 0, false).caret_rect(v).is_empty());
   // Line end and start within the paragraph.
-  html::bookmark b = position_in(t, 1, false);
+  html::bookmark b = caret_place(t, 1, false);
   ASSERT_TRUE(b.move(v, 9));
   EXPECT_TRUE(b.target->is_inside(a, false));
   ASSERT_TRUE(b.move(v, 8));
-  EXPECT_TRUE(b.same_as(position_in(t, 0, false)));
+  EXPECT_TRUE(b.same_as(caret_place(t, 0, false)));
 }
 
 TEST(DocumentCaret, SelectionsSpanParagraphsAndAList) {
@@ -76,17 +76,17 @@ TEST(DocumentCaret, SelectionsSpanParagraphsAndAList) {
   html::node* two = caret_first_text(r.by_id(u"list")->get_last_child());
   ASSERT_TRUE(words && words->is_text() && two);
   html::selection_ctx sel;
-  sel.set_caret(v, position_in(words, 1, false), false);
+  sel.set_caret(v, caret_place(words, 1, false), false);
   EXPECT_EQ(sel.get_selection_type(v), html::selection_ctx::type_caret);
-  sel.set_caret(v, position_in(two, 2, false), true);
+  sel.set_caret(v, caret_place(two, 2, false), true);
   EXPECT_EQ(sel.get_selection_type(v), html::selection_ctx::type_text);
-  EXPECT_TRUE(sel.normalized_range().start.same_as(position_in(words, 1, false)));
+  EXPECT_TRUE(sel.normalized_range().start.same_as(caret_place(words, 1, false)));
   // Backwards the range is the same.
   std::swap(sel.anchor, sel.caret);
-  EXPECT_TRUE(sel.normalized_range().start.same_as(position_in(words, 1, false)));
+  EXPECT_TRUE(sel.normalized_range().start.same_as(caret_place(words, 1, false)));
   EXPECT_EQ(sel.range_at(v, 1).start.is_valid(), false);
   // The range walker ends at the end it was given.
-  html::range_walker walk(v, position_in(words, 1, false), position_in(words, 3, false));
+  html::range_walker walk(v, caret_place(words, 1, false), caret_place(words, 3, false));
   html::bookmark at;
   int count = 0;
   while (walk.next(at) && count < 100) ++count;
@@ -106,7 +106,7 @@ TEST(DocumentCaret, CellSelectionsSpanTheRectangleOfTheirCells) {
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
       if (html::element* e = cell(row, col)) e->append_child(html::node_handle(new html::text(tool::wchars(u"xy", 2))), nullptr);
-  auto text_in = [&](int row, int col) { return position_in(cell(row, col)->get_first_child(), 1, false); };
+  auto text_in = [&](int row, int col) { return caret_place(cell(row, col)->get_first_child(), 1, false); };
   auto names = [](const html::selection_ctx& sel) {
     std::string out;
     for (const html::element_handle& e : sel.selected) out += table_test::grid_cell_name(e.ptr()) + " ";
@@ -134,8 +134,8 @@ TEST(DocumentCaret, CellSelectionsSpanTheRectangleOfTheirCells) {
   EXPECT_EQ(sel.get_selection_type(nullptr), html::selection_ctx::type_cells);
   EXPECT_EQ(names(sel), "a3 ");
   // Within one cell's text: a text selection, and the cells lose the selected state.
-  sel.set_caret(nullptr, position_in(cell(0, 2)->get_first_child(), 0, false), false);
-  sel.set_caret(nullptr, position_in(cell(0, 2)->get_first_child(), 1, false), true);
+  sel.set_caret(nullptr, caret_place(cell(0, 2)->get_first_child(), 0, false), false);
+  sel.set_caret(nullptr, caret_place(cell(0, 2)->get_first_child(), 1, false), true);
   EXPECT_EQ(sel.get_selection_type(nullptr), html::selection_ctx::type_text);
   EXPECT_FALSE(cell(0, 2)->has_state(html::state::selected));
   doc->dispose_node(nullptr);
@@ -162,8 +162,8 @@ TEST(DocumentCaret, SelectionColoursAndTextBoxes) {
   EXPECT_GT(box.height(), 10);
   EXPECT_GE(box.left, at.x);
   EXPECT_GE(box.top, at.y);
-  EXPECT_EQ(box.left, position_in(words, 0, false).caret_rect(v).left);
-  EXPECT_EQ(box.right, position_in(words, 10, true).caret_rect(v).right);
+  EXPECT_EQ(box.left, caret_place(words, 0, false).caret_rect(v).left);
+  EXPECT_EQ(box.right, caret_place(words, 10, true).caret_rect(v).right);
   // Hidden: empty.
   EXPECT_TRUE(caret_first_text(r.by_id(u"h"))->get_client_rect(v).is_empty());
 }
@@ -172,7 +172,7 @@ TEST(DocumentCaret, RangeWalksIncludeTheirEndAndStartOver) {
   layout_test::laid_out r = layout_test::lay_out(caret_page, 600, 400);
   html::view* v = r.view.ptr();
   html::node* t = caret_first_text(r.by_id(u"a"));
-  html::range_walker walk(v, position_in(t, 3, false), position_in(t, 1, false));
+  html::range_walker walk(v, caret_place(t, 3, false), caret_place(t, 1, false));
   html::bookmark at;
   std::string seen;
   for (int round = 0; round < 2; ++round) {

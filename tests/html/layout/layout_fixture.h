@@ -30,7 +30,7 @@ laid_out load(const std::string& markup, int width, int height, html::view* host
 laid_out lay_out(const std::string& markup, int width, int height, html::view* host = nullptr);
 
 // The position (n, pos, after).
-inline html::bookmark position_in(html::node* n, int32_t pos, bool after) {
+inline html::bookmark caret_place(html::node* n, int32_t pos, bool after) {
   html::bookmark b;
   b.target = n;
   b.pos = pos;
