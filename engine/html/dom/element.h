@@ -211,9 +211,6 @@ public:
   // of inline boxes.
   void append_text_of_children(view* v, tool::array<char16_t>& out);
   using node::append_text_of_children;
-  // The baseline from the top of the margin box: the flow's baseline when it found one, else
-  // the ascent of the element as an inline box.
-  float get_baseline(view* v);
   // A paragraph with text, which accessibility reads as one text.
   bool accessible_is_text(view* v);
   // A TEXT wrapper a block made around a run of inline children.

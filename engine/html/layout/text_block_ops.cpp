@@ -1,10 +1,8 @@
 // Paragraph queries of the text block: first and last line metrics, page breaking by lines,
-// the plain text of the content, and the element entry points that ask the element's class
-// (with the element's baseline, which the text block keeps).
+// the plain text of the content, and the element entry points that ask the element's class.
 #include <algorithm>
 
 #include "html/dom/element_class.h"
-#include "html/layout/layout_data.h"
 #include "html/layout/text_block.h"
 #include "html/markup/tags.h"
 #include "html/style/css_content.h"
@@ -145,18 +143,6 @@ void element::reset_pagination(view* v) { klass().reset_pagination(*this, v); }
 
 void element::append_text_of_children(view* v, tool::array<char16_t>& out) {
   if (!klass().plain_text(*this, v, out)) node::append_text_of_children(out);
-}
-
-float element::get_baseline(view* v) {
-  bool flow = has_layout_data() && layout->is_of_type(block_layout_data::block_type_id());
-  int32_t found = flow ? static_cast<block_layout_data&>(*layout).baseline : layout_data::unset;
-  if (found != layout_data::unset) {
-    int32_t b = found == layout_data::unset + 1 ? 0 : found;
-    return float(layout->borders[1] + layout->margins[1] + layout->paddings[1] + b);
-  }
-  int above = 0, below = 0, height = 0;
-  inline_box_metrics(v, above, below, height);
-  return float(above);
 }
 
 bool element::accessible_is_text(view* v) {

@@ -6,7 +6,6 @@
 
 #include "html/dom/document.h"
 #include "html/dom/element.h"
-#include "html/layout/layout_data.h"
 #include "html/layout/text_block.h"
 #include "layout_fixture.h"
 
@@ -44,15 +43,6 @@ TEST(TextBlockOps, LineMetrics) {
   html::element* clip = r.by_id(u"clip");
   EXPECT_FALSE(clip->get_last_line_metrics(v, last_top, last_height, last_baseline));
   EXPECT_TRUE(clip->get_first_line_metrics(v, top, height, baseline));
-  // The baseline of a one-line paragraph: its top margin and its line's baseline.
-  html::element* box = r.by_id(u"box");
-  ASSERT_TRUE(box->get_first_line_metrics(v, top, height, baseline));
-  EXPECT_EQ(box->get_baseline(v), float(box->layout->margins[1] + baseline));
-  // A flow's own baseline counts from the top of the margin box.
-  html::element* div = r.by_id(u"x")->parent();
-  ASSERT_TRUE(div->layout->is_of_type(html::block_layout_data::block_type_id()));
-  static_cast<html::block_layout_data&>(*div->layout).baseline = 7;
-  EXPECT_EQ(div->get_baseline(v), float(div->layout->margins[1] + div->layout->borders[1] + div->layout->paddings[1] + 7));
   // Not a paragraph: no lines of its own.
   EXPECT_FALSE(r.by_id(u"x")->parent()->get_first_line_metrics(v, top, height, baseline));
 }
