@@ -199,9 +199,8 @@ public:
   bookmark caret_stop_from(bookmark from, bool forward) const;
   bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const override;
   // ---- Paragraph queries (layout/text_block_ops.cpp) ----
-  // The first (last) line's top, height and baseline in the content; false without lines, and
-  // for the last line when the element clips or scrolls vertically.
-  bool get_first_line_metrics(view* v, int& top, int& height, int& baseline);
+  // A paragraph's last line: top, height and baseline in the content; false without lines or
+  // when the element clips or scrolls vertically.
   bool get_last_line_metrics(view* v, int& top, int& height, int& baseline);
   // Breaks the element over the page band (top, bottom) in document coordinates: brk gathers
   // where the page must break, count what was placed; the lines placed on the page.

@@ -76,8 +76,8 @@ public:
   virtual bool is_image_block() const { return false; }
 
   // ---- Paragraph queries (layout/text_block_ops.cpp) ----
-  // The first (last) line's top, height and baseline in the content; false without lines.
-  virtual bool line_metrics(element&, view*, bool /*last*/, int&, int&, int&) const { return false; }
+  // The last line's top, height and baseline in the content; false without lines.
+  virtual bool last_line_box(element&, view*, int&, int&, int&) const { return false; }
   // Page breaking within the band (top, bottom); see element::paginate.
   virtual int paginate(element&, view*, gool::point, gool::rect&, int&, int) const { return 0; }
   virtual void reset_pagination(element&, view*) const {}

@@ -81,8 +81,8 @@ public:
   // Builds the flow from the nodes: they become the paragraph's nodes, laid out by e.
   static void build_flow(element& e, view* v, text_block_layout_data& d, tool::slice<node_handle> nodes);
 
-  // Line metrics, pagination and plain text (layout/text_block_ops.cpp).
-  bool line_metrics(element& e, view* v, bool last, int& top, int& height, int& baseline) const override;
+  // Last line metrics, pagination and plain text (layout/text_block_ops.cpp).
+  bool last_line_box(element& e, view* v, int& top, int& height, int& baseline) const override;
   int paginate(element& e, view* v, gool::point band, gool::rect& brk, int& count, int page) const override;
   void reset_pagination(element& e, view* v) const override;
   bool plain_text(element& e, view* v, tool::array<char16_t>& out) const override;

@@ -1,4 +1,4 @@
-// Paragraph queries of the text block: first and last line metrics, page breaking by lines,
+// Paragraph queries of the text block: last line metrics, page breaking by lines,
 // the plain text of the content, and the element entry points that ask the element's class.
 #include <algorithm>
 
@@ -34,18 +34,14 @@ void text_ops_append_generated(element* e, view* v, tool::array<char16_t>& out) 
 
 }  // namespace
 
-bool text_block::line_metrics(element& e, view* v, bool last, int& top, int& height, int& baseline) const {
-  if (last) {
-    const style* s = e.get_style(v);
-    if (s && int_is_set(s->overflow_y) && s->overflow_y > 0) return false;
-  } else if (!e.is_layout_valid()) {
-    e.relayout_in_place(v, false);
-  }
+bool text_block::last_line_box(element& e, view* v, int& top, int& height, int& baseline) const {
+  const style* s = e.get_style(v);
+  if (s && int_is_set(s->overflow_y) && s->overflow_y > 0) return false;
   text_block_layout_data* d = flow_of(e, v);
   if (!d || d->lines.is_empty()) return false;
   tool::handle<text_block_layout_data> hold(d);
-  const tflow::text_line& l = last ? d->lines.last() : d->lines[0];
-  top = l.top;
+  const tflow::text_line& l = d->lines.last();
+  top = l.top - d->content_offset_y;
   height = l.height;
   baseline = l.baseline;
   return true;
@@ -126,12 +122,8 @@ bool text_block::plain_text(element& e, view* v, tool::array<char16_t>& out) con
   return true;
 }
 
-bool element::get_first_line_metrics(view* v, int& top, int& height, int& baseline) {
-  return klass().line_metrics(*this, v, false, top, height, baseline);
-}
-
 bool element::get_last_line_metrics(view* v, int& top, int& height, int& baseline) {
-  return klass().line_metrics(*this, v, true, top, height, baseline);
+  return klass().last_line_box(*this, v, top, height, baseline);
 }
 
 int element::paginate(view* v, gool::point band, gool::rect& brk, int& count, int page) {

@@ -43,8 +43,8 @@ TEST(TextBlockOps, LineMetrics) {
   html::element* clip = r.by_id(u"clip");
   EXPECT_FALSE(clip->get_last_line_metrics(v, last_top, last_height, last_baseline));
   EXPECT_TRUE(clip->get_first_line_metrics(v, top, height, baseline));
-  // Not a paragraph: no lines of its own.
-  EXPECT_FALSE(r.by_id(u"x")->parent()->get_first_line_metrics(v, top, height, baseline));
+  // Not a paragraph: no last line of its own.
+  EXPECT_FALSE(r.by_id(u"x")->parent()->get_last_line_metrics(v, top, height, baseline));
 }
 
 TEST(TextBlockOps, PaginatesByLines) {
