@@ -84,6 +84,20 @@ public:
   // The text of the content as laid out; false leaves it to the element's children.
   virtual bool plain_text(element&, view*, tool::array<char16_t>&) const { return false; }
   virtual int tooltip_mode() const { return 0; }
+  // ---- Rows and columns of grids (layout/grid/grid_queries.cpp) ----
+  // Counts, the elements whose cells start in a row or column, the extent [a, b) of a track
+  // in content coordinates, the track under a coordinate and the element of a cell; false,
+  // zero or null where the kind has no tracks.
+  virtual int32_t get_row_count(const element&) const { return 0; }
+  virtual int32_t get_column_count(const element&) const { return 0; }
+  virtual void get_row_elements(const element&, int32_t, element_list&) const {}
+  virtual void get_column_elements(const element&, int32_t, element_list&) const {}
+  virtual bool get_row_extent(const element&, int32_t, int32_t&, int32_t&) const { return false; }
+  virtual bool get_column_extent(const element&, int32_t, int32_t&, int32_t&) const { return false; }
+  virtual bool get_row_at(const element&, int32_t, int32_t&) const { return false; }
+  virtual bool get_column_at(const element&, int32_t, int32_t&) const { return false; }
+  virtual element* get_cell_at(const element&, int32_t, int32_t) const { return nullptr; }
+  // ---- end of rows and columns ----
 };
 
 class block : public element_class {

@@ -105,12 +105,16 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
     if (c.is_empty()) return;
   }
   gool::clip_guard guard(gx, c, clips && clip, s->has_opaque_background() ? 0 : 1);
+  guard.outline_pass = true;
   gool::point scroll = e.get_content_origin(v);
   gool::point content{origin.x - scroll.x, origin.y - scroll.y};
   block::draw_positioned_members(e, v, gx, content, origin, true);
   if (data) {
     const element_list& children = data->layout_children;
-    size_t first = culled ? block_paint_first_below(v, children, c.top - content.y) : 0;
+    // Grids and stacks keep no vertical order among their children: no search, no early stop.
+    const int kind = e.get_layout_kind();
+    const bool ordered = culled && kind != kind_grid && kind != kind_stack;
+    size_t first = ordered ? block_paint_first_below(v, children, c.top - content.y) : 0;
     for (size_t i = first; i < children.length(); ++i) {
       element* child = children[i].ptr();
       if (!child || !block_paint_in_flow(v, child)) continue;
@@ -120,13 +124,24 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
       at = {content.x + at.x, content.y + at.y};
       gool::rect ink = paint_moved(child->ink_box(v), at);
       if (culled && !cs->transforms) {
-        if (ink.top >= c.bottom) break;
+        if (ink.top >= c.bottom) {
+          if (ordered) break;
+          continue;
+        }
         if (ink.bottom <= c.top) continue;
       }
       if (block_paint_intersects(ink, c) || cs->transforms) child->draw(v, gx, at, true);
     }
   }
-  if (gool::counted_outlines(gx) > 0) e.draw_outline(v, gx, origin, true, false, false);
+  if (guard.outline_count > 0) {
+    // An enclosing block's pass walks into this unclipped block too: leave the outlines to it,
+    // so that each is drawn once and over the neighbours drawn after this block.
+    gool::clip_guard* outer = guard.enclosing();
+    if (!clips && outer && outer->outline_pass)
+      outer->outline_count += guard.outline_count;
+    else
+      e.draw_outline(v, gx, origin, true, false, false);
+  }
   block::draw_positioned_members(e, v, gx, content, origin, false);
 }
 
