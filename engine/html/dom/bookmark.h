@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "gool/geom.h"
 #include "tool/containers/array.h"
@@ -27,6 +28,12 @@ struct bookmark {
   // The caret offset: the position plus the after flag.
   int32_t caret_offset() const { return at() + (after ? 1 : 0); }
   bool is_valid() const { return !target.is_null(); }
+  // Exchanges node, position and flag with another bookmark.
+  void swap(bookmark& o) {
+    std::swap(target, o.target);
+    std::swap(pos, o.pos);
+    std::swap(after, o.after);
+  }
 
   // The first position of a node with count items: before item 0.
   static bookmark start_of(const node* n);
@@ -40,7 +47,8 @@ struct bookmark {
   void to_tree_path(tool::array<int32_t>& out, const node* stop) const;
   // The bookmark a path names under root; without a node when the path does not lead to one.
   static bookmark from_tree_path(tool::slice<int32_t> path, node* root);
-  // Negative, 0 or positive as a lies before, at or after b.
+  // Negative, 0 or positive as a lies before, at or after b: found by climbing to the nearest
+  // common ancestor, without building either path.
   static int compare(const bookmark& a, const bookmark& b);
   static int compare_paths(tool::slice<int32_t> a, tool::slice<int32_t> b);
   bool operator<(const bookmark& o) const { return compare(*this, o) < 0; }

@@ -54,11 +54,50 @@ int bookmark::compare_paths(tool::slice<int32_t> a, tool::slice<int32_t> b) {
   return b[common] >= 0 ? -1 : 1;
 }
 
-int bookmark::compare(const bookmark& a, const bookmark& b) {
+namespace {
+
+size_t order_depth(const node* n) {
+  size_t d = 0;
+  for (const element* p = n->parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+int32_t order_index(const node* n) {
+  n->parent()->renumber_children();
+  return n->get_index();
+}
+
+int order_sign(int32_t a, int32_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+// The two paths in full: for the rare orders the climb cannot settle (different trees, nodes
+// outside their parents' child lists, one node above the other at the same entry).
+int order_by_paths(const bookmark& a, const bookmark& b) {
   tool::array<int32_t> pa, pb;
   a.tree_path(pa, nullptr);
   b.tree_path(pb, nullptr);
-  return compare_paths(pa.to_slice(), pb.to_slice());
+  return bookmark::compare_paths(pa.to_slice(), pb.to_slice());
+}
+
+}  // namespace
+
+int bookmark::compare(const bookmark& a, const bookmark& b) {
+  int32_t ea = 2 * a.at() + (a.after ? 1 : 0), eb = 2 * b.at() + (b.after ? 1 : 0);
+  if (!a.target || !b.target) return order_by_paths(a, b);
+  if (a.target == b.target) return order_sign(ea, eb);
+  // Climb to the same depth, then together to the common ancestor; below it the two children
+  // (or a position of the ancestor itself) decide.
+  const node *x = a.target.ptr(), *y = b.target.ptr(), *below_x = nullptr, *below_y = nullptr;
+  size_t dx = order_depth(x), dy = order_depth(y);
+  for (; dx > dy; --dx) below_x = x, x = x->parent();
+  for (; dy > dx; --dy) below_y = y, y = y->parent();
+  while (x != y) {
+    below_x = x, below_y = y;
+    x = x->parent(), y = y->parent();
+    if (!x || !y) return order_by_paths(a, b);
+  }
+  int32_t ix = below_x ? 2 * order_index(below_x) : ea, iy = below_y ? 2 * order_index(below_y) : eb;
+  if (ix < 0 || iy < 0 || ix == iy) return order_by_paths(a, b);
+  return order_sign(ix, iy);
 }
 
 bool bookmark::is_live() const {

@@ -1,6 +1,7 @@
 // The caret walker: forwards it yields the start and every following position before the end;
-// backwards the positions before the end down to the start. A step that does not move ends
-// the walk, so a walk always ends.
+// backwards the positions before the end down to the start. The range walk yields the end as
+// well. A step that does not move, or that comes back to where the walk has been, ends the
+// walk, so a walk always ends.
 #include "html/dom/caret_walker.h"
 
 #include <utility>
@@ -11,50 +12,54 @@ namespace html {
 
 caret_walker::caret_walker(const bookmark& start, const bookmark& end, bool forward)
     : start_(start.normalized_copy()), end_(end.normalized_copy()), forward_(forward) {
-  if (start_ > end_) std::swap(start_, end_);
-  end_.to_tree_path(end_path_, nullptr);
+  if (start_ > end_) start_.swap(end_);
+}
+
+caret_walker::caret_walker(view* v, const bookmark& start, const bookmark& end) : view_(v), start_(start), end_(end), forward_(true) {
+  if (start_ > end_) start_.swap(end_);
+  start_ = start_.normalized_copy();
+  end_ = end_.normalized_copy();
 }
 
 bool caret_walker::finish() {
-  state_ = walk_done;
+  // A range walk starts over; a caret walk stays over.
+  state_ = view_ ? walk_first : walk_done;
+  current_ = bookmark();
   return false;
 }
 
-bool caret_walker::yield(bookmark& out) {
-  out = current_;
-  return true;
+bool caret_walker::past_end(const bookmark& b) const {
+  int order = bookmark::compare(b, end_);
+  return view_ ? order > 0 : order >= 0;
+}
+
+bool caret_walker::step() {
+  bookmark before = current_;
+  bool ok;
+  if (view_) {
+    ok = current_.move(view_, 2, &text_);
+  } else {
+    const node* n = current_.target.ptr();
+    ok = forward_ ? n->next_position(current_, ch_) : n->previous_position(current_, ch_);
+  }
+  return ok && current_.is_live() && !current_.same_as(before) && !guard_.looped(current_);
 }
 
 bool caret_walker::next(bookmark& out) {
   if (state_ == walk_done) return false;
-  auto at_or_after_end = [&](const bookmark& b) {
-    b.to_tree_path(path_, nullptr);
-    return bookmark::compare_paths(path_.to_slice(), end_path_.to_slice()) >= 0;
-  };
-  auto step = [&]() {
-    bookmark before = current_;
-    bool ok = forward_ ? current_.target->next_position(current_, ch_) : current_.target->previous_position(current_, ch_);
-    return ok && current_.is_live() && !current_.same_as(before);
-  };
-  if (forward_) {
-    if (state_ == walk_first) {
-      state_ = walk_forward;
-      current_ = start_;
-      if (!current_.is_live() || at_or_after_end(current_)) return finish();
-      return yield(out);
-    }
-    if (!step() || at_or_after_end(current_)) return finish();
-    return yield(out);
-  }
   if (state_ == walk_first) {
-    state_ = walk_backward;
-    current_ = end_;
-    if (!current_.is_live() || !step()) return finish();
-    return yield(out);
+    state_ = forward_ ? walk_forward : walk_backward;
+    current_ = forward_ ? start_ : end_;
+    guard_ = caret_loop_guard(current_);
+    if (!current_.is_live()) return finish();
+    if (forward_ ? past_end(current_) : !step()) return finish();
+  } else if (forward_) {
+    if (!step() || past_end(current_)) return finish();
+  } else {
+    if (current_.same_as(start_) || !step() || current_ < start_) return finish();
   }
-  if (current_.same_as(start_)) return finish();
-  if (!step() || current_ < start_) return finish();
-  return yield(out);
+  out = current_;
+  return true;
 }
 
 }  // namespace html

@@ -198,6 +198,33 @@ public:
   // position itself without one.
   bookmark caret_stop_from(bookmark from, bool forward) const;
   bool move_caret_position(view* v, bookmark& b, int kind, tool::array<char16_t>* text) const override;
+  // ---- Paragraph queries (layout/text_block_ops.cpp) ----
+  // A paragraph's last line: top, height and baseline in the content; false without lines or
+  // when the element clips or scrolls vertically.
+  bool get_last_line_metrics(view* v, int& top, int& height, int& baseline);
+  // Breaks the element over the page band (top, bottom) in document coordinates: brk gathers
+  // where the page must break, count what was placed; the lines placed on the page.
+  int paginate(view* v, gool::point band, gool::rect& brk, int& count, int page);
+  void reset_pagination(view* v);
+  // The text of the content as a paragraph lays it out: generated text, the runs and the text
+  // of inline boxes.
+  void append_text_of_children(view* v, tool::array<char16_t>& out);
+  using node::append_text_of_children;
+  // A paragraph with text, which accessibility reads as one text.
+  bool accessible_is_text(view* v);
+  // A TEXT wrapper a block made around a run of inline children.
+  bool is_anonymous_text_block() const;
+  // ---- Caret moves through the laid-out content (dom/element_caret_moves.cpp) ----
+  // Moves b by a movement kind within this element; p (view coordinates) is where the caret
+  // stands for line up and down. False leaves b where no move was found.
+  virtual bool move_caret_in_layout(view* v, bookmark& b, int kind, gool::point p);
+  // The same for an editor: lays out first when needed, and keeps b unless it lands in e.
+  static bool move_caret_within(view* v, element* e, bookmark& b, int kind, gool::point p);
+  // The first (last) element position inside that is a caret stop; the end (start) without one.
+  virtual bookmark first_caret_stop(view* v);
+  virtual bookmark last_caret_stop(view* v);
+  // Valid, inside this element and not inside an atomic element other than at its edges.
+  bool caret_in_scope(view* v, const bookmark& b) const;
   bool remove_from_parent(bool dispose, view* v) override;
   int clamp_position(bookmark& b) const override;
   // Disposes the subtree from an explicit stack of (element, whether its subtree is done), so
@@ -1098,6 +1125,12 @@ public:
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
+  // Steps of move_caret_in_layout (dom/element_caret_moves.cpp).
+  bool move_caret_vertically(view* v, bookmark& b, bool down, gool::point p);
+  bool move_caret_by_word(view* v, bookmark& b, bool right);
+  bool move_caret_to_stop(view* v, bookmark& b, int kind);
+  bool move_caret_to_edge(view* v, bookmark& b, bool last);
+  bookmark caret_stop_walk(view* v, bool forward);
   const element_class* klass_;
 };
 

@@ -75,6 +75,11 @@ bool element::get_accessible_value(view* v, tool::ustring& out) {
 }
 
 bool element::get_accessible_children(view* v, node_list& out) {
+  // A paragraph with text is read as one text, without children.
+  if (accessible_is_text(v)) {
+    out.clear();
+    return true;
+  }
   if (visit_behaviors(behaviors, [&](ctl* b) { return b->get_accessible_children(v, this, out); })) return false;
   for (const node_handle& c : children) {
     if (c->is_element()) {

@@ -21,13 +21,17 @@ tool::ustring names_rendered_text(const node* n) {
 }
 
 // The trimmed value texts of the elements that the space-separated ids name, joined by single
-// spaces; false when nothing was found or every text was empty.
-bool names_of_referenced(element* e, view* v, tool::wchars ids, tool::ustring& out) {
+// spaces; false when nothing was found or every text was empty. A paragraph's list ends at the
+// first empty id (a doubled, leading or trailing space).
+bool names_of_referenced(element* e, view* v, tool::wchars ids, tool::ustring& out, bool stop_at_empty) {
   while (!ids.empty()) {
     int64_t space = ids.index_of(u' ');
     tool::wchars id = space < 0 ? ids : ids.head(size_t(space));
     ids = space < 0 ? tool::wchars() : ids.sub(size_t(space) + 1);
-    if (id.empty()) continue;
+    if (id.empty()) {
+      if (stop_at_empty) break;
+      continue;
+    }
     element* named = e->find_by_id_in_subtree(id, false, false);
     if (!named) named = e->find_by_id_excluding(id, nullptr, false);
     if (!named) continue;
@@ -40,13 +44,21 @@ bool names_of_referenced(element* e, view* v, tool::wchars ids, tool::ustring& o
 }  // namespace
 
 bool element::get_accessible_name(view* v, tool::ustring& out) {
+  int kind = get_control_kind_styled(v);
+  // A paragraph that is no control is named by its text.
+  bool paragraph = is_text_block() && (kind == names_kind_none || kind == names_kind_not_named);
   tool::ustring setting;
   if (behavior::read_attribute(this, "aria-label", setting) && !setting.is_empty()) {
     out = setting;
     return true;
   }
-  if (behavior::read_attribute(this, "aria-labelledby", setting)) return names_of_referenced(this, v, setting.to_slice(), out);
-  int kind = get_control_kind_styled(v);
+  if (behavior::read_attribute(this, "aria-labelledby", setting)) return names_of_referenced(this, v, setting.to_slice(), out, paragraph);
+  if (paragraph && (accessible_is_text(v) || is_focusable(v))) {
+    tool::array<char16_t> text;
+    append_text_of_children(v, text);
+    out = tool::ustring(tool::trim(text.to_slice()));
+    return !out.is_empty();
+  }
   if (kind == names_kind_hyperlink || (tag_id() == tag::id_button && kind != names_kind_none && kind != names_kind_not_named)) {
     out = names_rendered_text(this);
     return true;
@@ -77,7 +89,7 @@ bool element::get_accessible_description(view* v, tool::ustring& out) {
     out = setting;
     return true;
   }
-  return behavior::read_attribute(this, "aria-describedby", setting) && names_of_referenced(this, v, setting.to_slice(), out);
+  return behavior::read_attribute(this, "aria-describedby", setting) && names_of_referenced(this, v, setting.to_slice(), out, false);
 }
 
 }  // namespace html

@@ -74,6 +74,15 @@ public:
   // The element leaves its document: what the class holds beyond the element goes.
   virtual void release_content(element&, view*) const {}
   virtual bool is_image_block() const { return false; }
+
+  // ---- Paragraph queries (layout/text_block_ops.cpp) ----
+  // The last line's top, height and baseline in the content; false without lines.
+  virtual bool last_line_box(element&, view*, int&, int&, int&) const { return false; }
+  // Page breaking within the band (top, bottom); see element::paginate.
+  virtual int paginate(element&, view*, gool::point, gool::rect&, int&, int) const { return 0; }
+  virtual void reset_pagination(element&, view*) const {}
+  // The text of the content as laid out; false leaves it to the element's children.
+  virtual bool plain_text(element&, view*, tool::array<char16_t>&) const { return false; }
   virtual int tooltip_mode() const { return 0; }
   // ---- Rows and columns of grids (layout/grid/grid_queries.cpp) ----
   // Counts, the elements whose cells start in a row or column, the extent [a, b) of a track

@@ -296,7 +296,11 @@ element_handle shallow_clone(const element& from, bool with_attributes) {
 
 element_handle element::clone_element(bool deep, bool with_attributes) const {
   element_handle root = shallow_clone(*this, with_attributes);
-  if (!deep) return root;
+  if (!deep) {
+    // A paragraph keeps a place for the caret.
+    if (is_text_block()) root->append_child(node_handle(new text(tool::wchars())), nullptr);
+    return root;
+  }
   // Deep copies run from an explicit stack of (original, copy) pairs.
   tool::array<std::pair<const element*, element*>> stack;
   stack.push({this, root.ptr()});

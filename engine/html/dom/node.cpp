@@ -108,10 +108,11 @@ bool node::is_equal_node(const node* other) const {
   return true;
 }
 
-gool::rect node::get_client_rect(view*) {
-  // The box of a text range comes from the text layout, which has none to give until the
-  // element is laid out in a view.
-  return {};
+gool::rect node::get_client_rect(view* v) {
+  // The bounding box of the node's text, as its text block lays it out.
+  element* p = parent();
+  if (!p || !p->is_visible_up_to(v)) return {};
+  return text_range_rect(v, first_caret_position(), last_caret_position());
 }
 
 view* node::get_document_view() const {

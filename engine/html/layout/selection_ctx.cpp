@@ -3,7 +3,13 @@
 // state, which the context takes back when the selection changes.
 #include "html/layout/selection_ctx.h"
 
+#include <algorithm>
+
 #include "html/dom/caret_walker.h"
+#include "html/dom/common_ancestors.h"
+#include "html/layout/kinds/block_table_body.h"
+#include "html/layout/table/table_body_data.h"
+#include "html/style/style.h"
 #include "html/dom/node.h"
 #include "html/markup/tags.h"
 
@@ -16,7 +22,39 @@ bool selection_contains(const element_list& list, const element* e) {
   return false;
 }
 
+bool selection_is_cell(const element* e) {
+  element* row = e ? e->get_layout_parent() : nullptr;
+  return row && row->klass().is_table_row();
+}
+
+// The grid slot of the cell of the body that holds the node, found up the layout parents.
+const table_slot* selection_cell_slot(const table_cell_grid& grid, const element* body, node* n) {
+  element* cell = n->is_element() ? static_cast<element*>(n) : n->get_layout_parent();
+  while (cell && !(selection_is_cell(cell) && cell->get_layout_parent()->get_layout_parent() == body)) cell = cell->get_layout_parent();
+  if (!cell) return nullptr;
+  for (const table_row& row : grid.rows)
+    for (const table_slot& s : row.slots)
+      if (s.element.ptr() == cell) return &s;
+  return nullptr;
+}
+
 }  // namespace
+
+gool::argb selection_ctx::selection_back_color(view*) { return colors().back; }
+gool::argb selection_ctx::selection_back_color_2(view*) { return colors().back_2; }
+gool::argb selection_ctx::selection_text_color(view*) { return colors().text; }
+gool::argb selection_ctx::caret_color(view*) { return colors().caret; }
+
+selection_ctx::colors selection_ctx::colors_from_style(const style* s) {
+  colors out;
+  if (!s) return out;
+  auto pick = [](gool::color_ref c, gool::argb fallback) { return c == gool::color_unset ? fallback : gool::resolve_color(c); };
+  out.back = pick(s->text_selection_background_color, out.back);
+  out.back_2 = s->text_selection_background_color == gool::color_unset ? out.back_2 : (out.back & 0x00FFFFFFu) | 0x7F000000u;
+  out.text = pick(s->text_selection_color, out.text);
+  out.caret = pick(s->text_selection_caret_color, out.caret);
+  return out;
+}
 
 bookmark_range selection_ctx::normalized_range() const {
   if (anchor.is_live() && caret.is_live() && anchor <= caret) return {anchor, caret};
@@ -48,6 +86,7 @@ int selection_ctx::get_selection_type(view* v) {
 }
 
 int selection_ctx::compute_type(view* v) {
+  table = nullptr;
   if (!caret.is_live() || !anchor.is_live() || alt_caret.is_live()) return type_none;
   element_list next;
   int result = type_text;
@@ -61,15 +100,39 @@ int selection_ctx::compute_type(view* v) {
       return type_unknown;
     }
     bool at_start = r.start.is_at_start(), at_last = r.end.is_at_last();
+    auto* whole = static_cast<element*>(r.start.target->get_element_self());
+    if (at_start && at_last && selection_is_cell(whole) && select_cells(v, next)) return type_cells;
     if (at_start || at_last) {
-      // Cell selections come with table editing; a whole cell selects as an element.
-      next.push(element_handle(static_cast<element*>(r.start.target->get_element_self())));
+      next.push(element_handle(whole));
       result = type_element;
     }
+  } else if (!common_layout_ancestor(caret.target.ptr(), anchor.target.ptr())) {
+    select_elements(v, next);
+    return type_none;
+  } else if (select_cells(v, next)) {
+    return type_cells;
   }
   if (result == type_text && (!anchor.is_live() || anchor.same_as(caret))) result = type_caret;
   select_elements(v, next);
   return result;
+}
+
+bool selection_ctx::select_cells(view* v, element_list& next) {
+  element* body = common_layout_ancestor(caret.target.ptr(), anchor.target.ptr());
+  if (body && body->klass().is_table_row()) body = body->get_layout_parent();
+  block_table_body::layout_data* d = body ? block_table_body::data_of(*body) : nullptr;
+  if (!d) return false;
+  const table_slot* a = selection_cell_slot(d->grid, body, caret.target.ptr());
+  const table_slot* b = selection_cell_slot(d->grid, body, anchor.target.ptr());
+  if (!a || !b) return false;
+  table = body->get_layout_parent();
+  first_row = std::min(a->row_first, b->row_first), last_row = std::max(a->row_last, b->row_last);
+  first_column = std::min(a->col_first, b->col_first), last_column = std::max(a->col_last, b->col_last);
+  for (int32_t r = first_row; r <= last_row; ++r)
+    for (int32_t c = first_column; c <= last_column; ++c)
+      if (element* cell = d->grid.cell_at(r, c)) next.push(element_handle(cell));
+  select_elements(v, next);
+  return true;
 }
 
 void selection_ctx::select_elements(view* v, element_list& next) {

@@ -14,6 +14,7 @@
 namespace html {
 
 class view;
+class style;
 
 struct bookmark_range {
   bookmark start, end;
@@ -29,6 +30,18 @@ public:
   // both unless keep_anchor.
   virtual void set_caret(view* v, bookmark b, bool keep_anchor);
   virtual int get_selection_type(view* v);
+  // Selection colours (ARGB). The plain context has black, and white for the second
+  // background; the editing controls take theirs from their style (colors_from_style).
+  virtual gool::argb selection_back_color(view* v);
+  virtual gool::argb selection_back_color_2(view* v);
+  virtual gool::argb selection_text_color(view* v);
+  virtual gool::argb caret_color(view* v);
+  struct colors {
+    gool::argb back = 0xff000000, back_2 = 0xFFFFFFFF, text = 0xff000000, caret = 0xff000000;
+  };
+  // "text-selection-background-color", "text-selection-color" and "text-selection-caret-color"
+  // where set; the second background is the first at half alpha (127).
+  static colors colors_from_style(const style* s);
   // The units of the selected caret stops: characters of text, 0 for elements.
   tool::ustring selected_text(view* v);
   bookmark_range range_at(view* v, int index);
@@ -54,6 +67,9 @@ public:
   bookmark highlight_start, highlight_end;
   int32_t caret_x = 0, caret_y = 0;
   int32_t type = type_unknown;
+  // A cell selection: its table, and the rows and columns it spans (first and last of each).
+  element_handle table;
+  int32_t first_row = 0, last_row = 0, first_column = 0, last_column = 0;
   // The elements that carry the selected state.
   element_list selected;
 
@@ -61,6 +77,8 @@ private:
   // Gives the selected state to the new list and takes it from the elements that left it.
   void select_elements(view* v, element_list& next);
   int compute_type(view* v);
+  // The cells of one table body spanned by caret and anchor; false when they are not in one.
+  bool select_cells(view* v, element_list& next);
 };
 
 }  // namespace html

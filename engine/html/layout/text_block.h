@@ -35,6 +35,8 @@ public:
   bool keep_flow = false;
   bool spell_checked = false;
   uint64_t color_override = no_color_override;
+  // The pages the paragraph's lines fall on; 0 when not paginated.
+  uint16_t first_page = 0, last_page = 0;
 };
 
 // The advance of a laid-out line item: the sum of its glyphs' advances.
@@ -78,6 +80,12 @@ public:
   static text_block_layout_data* flow_of(element& e, view* v);
   // Builds the flow from the nodes: they become the paragraph's nodes, laid out by e.
   static void build_flow(element& e, view* v, text_block_layout_data& d, tool::slice<node_handle> nodes);
+
+  // Last line metrics, pagination and plain text (layout/text_block_ops.cpp).
+  bool last_line_box(element& e, view* v, int& top, int& height, int& baseline) const override;
+  int paginate(element& e, view* v, gool::point band, gool::rect& brk, int& count, int page) const override;
+  void reset_pagination(element& e, view* v) const override;
+  bool plain_text(element& e, view* v, tool::array<char16_t>& out) const override;
 };
 
 }  // namespace html

@@ -78,6 +78,8 @@ struct text_line {
   int32_t last_item = 0;
   uint32_t first_char = 0;
   uint32_t end_char = 0;
+  // The page the line falls on when paginated, else 0.
+  uint16_t page = 0;
 };
 
 // A walk over the text by clusters.

@@ -113,7 +113,7 @@ bookmark text_flow::position_at_point(view* v, element* block, gool::point p) {
         if (e->is_atomic_inline(v) || e->is_inline_level(v))
           return p.x < (box.left + box.right) / 2 ? e->make_start_position() : e->make_end_position();
         bookmark inner = e->find_position_at(v, hit_relative(v, e, p), 0);
-        if (inner.is_valid() && inner.target->is_connected()) return inner;
+        if (inner.is_live()) return inner;
       }
     }
     float w = std::trunc(line_item_width(*this, it) + 0.49f);
@@ -174,7 +174,7 @@ bookmark text_flow::position_at_point(view* v, element* block, gool::point p) {
 bookmark text_flow::normalized(view* v, element* block, bookmark b) const {
   if (!block) return b;
   // Each step goes back in document order within the block, so the walk ends.
-  while (b.is_valid() && b.target->is_connected() && (!block || b.target->is_inside(block, true))) {
+  while (b.is_live() && (!block || b.target->is_inside(block, true))) {
     if (contains_position(b) || b.target->advance_position_into(b)) return b;
     bookmark back = b;
     char16_t passed = 0;

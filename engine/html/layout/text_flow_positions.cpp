@@ -235,7 +235,7 @@ bool text_flow::move_caret(view* v, element* block, bookmark& b, int kind, tool:
     }
     default: break;
   }
-  return b.is_valid() && b.target->is_connected();
+  return b.is_live();
 }
 
 }  // namespace html::tflow

@@ -110,6 +110,48 @@ TEST(CaretPositions, TheWalkerVisitsThePositionsBetweenTwoEnds) {
   EXPECT_EQ(walk(start, start, true), "");
   // Over the element boundary; the ends are taken without their after flags.
   EXPECT_EQ(walk(caret_at(t.text.ptr(), 1, true), t.span->make_end_position(), true), "text:2b div:0a div:1b span:0b span:0a");
+  // Backwards the end's after flag is resolved first: the empty span's end becomes the place
+  // after it; the text's last position and the start are one place, and the walk ends there.
+  EXPECT_EQ(walk(caret_at(t.text.ptr(), 1, true), t.span->make_end_position(), false), "div:1b div:0a");
+  EXPECT_EQ(walk(caret_at(t.div.ptr(), 0, false), caret_at(t.div.ptr(), 2, false), false),
+            "div:1a span:0a span:0b div:1b div:0a text:1a text:1b text:0a text:0b div:0b");
+}
+
+TEST(CaretPositions, OrderByClimbingAgreesWithTreePaths) {
+  caret_tree t;
+  // A node outside its parent's child list (index -1) and one in another tree.
+  element_handle lone(new element(tag::id_div));
+  node_handle loose(new html::text(tool::wchars(u"z", 1)));
+  loose->set_parent_link(t.div.ptr());
+  node* button_text = t.button->get_first_child();
+  bookmark all[] = {
+      bookmark(),
+      caret_at(t.doc.ptr(), 0, false),
+      caret_at(t.div.ptr(), 0, false),
+      caret_at(t.div.ptr(), 1, true),
+      caret_at(t.div.ptr(), 2, false),
+      caret_at(t.div.ptr(), -1, false),
+      caret_at(t.text.ptr(), 0, false),
+      caret_at(t.text.ptr(), 1, true),
+      caret_at(t.text.ptr(), bookmark::unset, false),
+      t.span->make_start_position(),
+      t.span->make_end_position(),
+      caret_at(t.button.ptr(), 0, false),
+      caret_at(button_text, 0, true),
+      caret_at(lone.ptr(), 0, false),
+      caret_at(loose.ptr(), 0, false),
+  };
+  auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+  for (size_t i = 0; i < std::size(all); ++i)
+    for (size_t j = 0; j < std::size(all); ++j) {
+      tool::array<int32_t> a, b;
+      all[i].to_tree_path(a, nullptr);
+      all[j].to_tree_path(b, nullptr);
+      EXPECT_EQ(sign(bookmark::compare(all[i], all[j])), sign(bookmark::compare_paths(a.to_slice(), b.to_slice()))) << i << " vs " << j;
+    }
+  bookmark x = all[6], y = all[10];
+  x.swap(y);
+  EXPECT_TRUE(x.same_as(all[10]) && y.same_as(all[6]));
 }
 
 }  // namespace

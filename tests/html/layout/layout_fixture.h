@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "html/dom/bookmark.h"
 #include "html/dom/document.h"
 #include "html/view/view.h"
 
@@ -27,5 +28,14 @@ struct laid_out {
 laid_out load(const std::string& markup, int width, int height, html::view* host = nullptr);
 // The same, laid out at width x height and dumped.
 laid_out lay_out(const std::string& markup, int width, int height, html::view* host = nullptr);
+
+// The position (n, pos, after).
+inline html::bookmark caret_place(html::node* n, int32_t pos, bool after) {
+  html::bookmark b;
+  b.target = n;
+  b.pos = pos;
+  b.after = after;
+  return b;
+}
 
 }  // namespace layout_test
