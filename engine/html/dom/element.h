@@ -427,6 +427,12 @@ public:
   virtual bool handle_key_scrolling(view* v, event& e);
   // The scroll position on the axis, or where a running smooth scroll is heading.
   int current_scroll_coordinate(view* v, int axis);
+  // The axis's position within its range: the content start to the content end less the
+  // viewport (the last position a scrollbar takes).
+  static int clamp_to_scroll_range(const scroll_info& info, int axis, int at);
+  // A length key of the axis's scroll manner in pixels against the viewport; otherwise when the
+  // manner has no such length ("auto" included).
+  static int scroll_manner_amount(view* v, const style* s, int axis, tool::wchars key, int viewport, int otherwise);
   virtual bool handle_command_event(view* v, event& e);
   virtual bool handle_behavior_event(view* v, event& e);
   // A record queued for direct delivery to the element; the element's defaults answer it.

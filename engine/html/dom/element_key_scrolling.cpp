@@ -23,27 +23,22 @@ bool key_scroll_kind(int32_t overflow) { return overflow >= style::overflow_scro
 
 int key_scroll_axis_of(gool::point p, int axis) { return axis == 0 ? p.x : p.y; }
 
-// The range of an axis: the content start to its end less the viewport, plus one; the start
-// alone when the content is shorter.
-int key_scroll_clamp(const scroll_info& info, int axis, int at) {
+}  // namespace
+
+int element::clamp_to_scroll_range(const scroll_info& info, int axis, int at) {
   int start = axis == 0 ? info.content.left : info.content.top;
   int64_t end = int64_t(axis == 0 ? info.content.right : info.content.bottom) -
-                (axis == 0 ? info.viewport.width : info.viewport.height) + 1;
+                (axis == 0 ? info.viewport.width : info.viewport.height);
   if (end <= start) return start;
   return int(std::clamp<int64_t>(at, start, end));
 }
 
-// A step or a page of the scroll manner: its length against the viewport; the plain amount
-// (a tenth of the viewport, or all of it) without one.
-int key_scroll_amount(view* v, const style* s, int axis, int viewport, bool page) {
-  tool::value key = s->scroll_manner_key(axis, page ? tool::wchars(u"page") : tool::wchars(u"step"));
+int element::scroll_manner_amount(view* v, const style* s, int axis, tool::wchars key, int viewport, int otherwise) {
+  tool::value given = s->scroll_manner_key(axis, key);
   length l;
-  if (!key.is_undefined() && l.from_value(key, length::mode_pixels) && !l.is_keyword(length::kw_auto))
-    return l.to_pixels(s->font_size, {viewport, viewport}, v ? &v->get_resolution_provider() : nullptr);
-  return page ? viewport : viewport / 10;
+  if (given.is_undefined() || !l.from_value(given, length::mode_pixels) || l.is_keyword(length::kw_auto)) return otherwise;
+  return l.to_pixels(s->font_size, {viewport, viewport}, v ? &v->get_resolution_provider() : nullptr);
 }
-
-}  // namespace
 
 int element::current_scroll_coordinate(view* v, int axis) {
   if (scroll_animator* a = find_scroll_animator(); a && a->mode[axis] == scroll_animator::to_target) return a->target[axis];
@@ -73,7 +68,7 @@ bool element::handle_key_scrolling(view* v, event& e) {
     case key_scroll_end:
       if (!scrolls) break;
       along = code == key_scroll_home ? (axis == 0 ? info.content.left : info.content.top)
-                                      : (axis == 0 ? info.content.right : info.content.bottom) - viewport + 1;
+                                      : (axis == 0 ? info.content.right : info.content.bottom) - viewport;
       animate = s->scroll_manner_animates(axis, tool::wchars(u"home-animation"));
       break;
     case key_scroll_step_plus:
@@ -83,7 +78,9 @@ bool element::handle_key_scrolling(view* v, event& e) {
       if (!scrolls) break;
       const bool page = code >= key_scroll_page_plus;
       const bool forward = code == key_scroll_step_plus || code == key_scroll_page_plus;
-      const int amount = key_scroll_amount(v, s, axis, viewport, page);
+      // A step is a tenth of the viewport and a page all of it unless the manner says otherwise.
+      const int amount = scroll_manner_amount(v, s, axis, page ? tool::wchars(u"page") : tool::wchars(u"step"), viewport,
+                                              page ? viewport : viewport / 10);
       along = current_scroll_coordinate(v, axis) + (forward ? amount : -amount);
       animate = s->scroll_manner_animates(axis, page ? tool::wchars(u"page-animation") : tool::wchars(u"step-animation"));
       break;
@@ -97,8 +94,8 @@ bool element::handle_key_scrolling(view* v, event& e) {
       break;
   }
   if (code != key_scroll_to) {
-    to.x = key_scroll_clamp(info, 0, to.x);
-    to.y = key_scroll_clamp(info, 1, to.y);
+    to.x = clamp_to_scroll_range(info, 0, to.x);
+    to.y = clamp_to_scroll_range(info, 1, to.y);
   }
   if (to == current) return false;
   return v->on_scroll(to, this, animate ? view::scroll_animated : view::scroll_instant, true, false);

@@ -6,7 +6,6 @@
 
 #include "gool/cursor.h"
 #include "html/behaviors/ctl.h"
-#include "html/css/length.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/scroll_animator.h"
@@ -32,23 +31,6 @@ bool wheel_sets_cursor(int type) {
 }
 
 bool wheel_scroll_kind(int32_t overflow) { return overflow >= style::overflow_scroll; }
-
-// One notch of the axis: the manner's "wheel-step" against the viewport, else 18% of it.
-float wheel_step(view* v, const style* s, int axis, int viewport) {
-  tool::value key = s->scroll_manner_key(axis, tool::wchars(u"wheel-step"));
-  length l;
-  if (!key.is_undefined() && l.from_value(key, length::mode_pixels))
-    return float(l.to_pixels(s->font_size, {viewport, viewport}, v ? &v->get_resolution_provider() : nullptr));
-  return float(viewport) * 0.18f;
-}
-
-int wheel_clamp(const scroll_info& info, int axis, int at) {
-  int start = axis == 0 ? info.content.left : info.content.top;
-  int64_t end = int64_t(axis == 0 ? info.content.right : info.content.bottom) -
-                (axis == 0 ? info.viewport.width : info.viewport.height) + 1;
-  if (end <= start) return start;
-  return int(std::clamp<int64_t>(at, start, end));
-}
 
 }  // namespace
 
@@ -85,20 +67,25 @@ bool element::scroll_by_wheel(view* v, event_mouse& e) {
   // A wheel turned over an element that scrolls only sideways scrolls it sideways.
   if (wheel_scroll_kind(s->overflow_x) && !wheel_scroll_kind(s->overflow_y) && m.x == 0) std::swap(m.x, m.y);
   float move[2] = {float(m.x) / wheel_notch, float(m.y) / wheel_notch};
-  move[0] *= wheel_step(v, s, 0, info.viewport.width);
-  move[1] *= wheel_step(v, s, 1, info.viewport.height);
+  // A notch is 18% of the viewport unless the manner's "wheel-step" says otherwise.
+  for (int axis = 0; axis < 2; ++axis) {
+    int viewport = axis == 0 ? info.viewport.width : info.viewport.height;
+    int step = scroll_manner_amount(v, s, axis, tool::wchars(u"wheel-step"), viewport, -1);
+    move[axis] *= step < 0 ? float(viewport) * 0.18f : float(step);
+  }
   if (!has_horizontal_scrollbar(v)) move[0] = 0;
   if (!has_vertical_scrollbar(v)) move[1] = 0;
   const int delta[2] = {int(std::lround(move[0])), int(std::lround(move[1]))};
   if (delta[0] == 0 && delta[1] == 0) return false;
-  if (s->scroll_manner_animates(1, tool::wchars(u"wheel-animation"))) {
+  // The manner of the axis that moves (the vertical one when both do) says whether it animates.
+  if (s->scroll_manner_animates(delta[1] ? 1 : 0, tool::wchars(u"wheel-animation"))) {
     // Further notches move the running animation's target on.
     for (int axis = 0; axis < 2; ++axis)
-      if (delta[axis]) v->smooth_scroll_axis_to(this, axis, wheel_clamp(info, axis, current_scroll_coordinate(v, axis) - delta[axis]));
+      if (delta[axis]) v->smooth_scroll_axis_to(this, axis, clamp_to_scroll_range(info, axis, current_scroll_coordinate(v, axis) - delta[axis]));
     return true;
   }
   gool::point at = get_scroll_position(v);
-  gool::point to{wheel_clamp(info, 0, at.x - delta[0]), wheel_clamp(info, 1, at.y - delta[1])};
+  gool::point to{clamp_to_scroll_range(info, 0, at.x - delta[0]), clamp_to_scroll_range(info, 1, at.y - delta[1])};
   bool taken = false;
   visit_behaviors(behaviors, [&](ctl* b) { return taken = b->on_scroll_to(v, this, {-delta[0], -delta[1]}); });
   if (taken) return true;
