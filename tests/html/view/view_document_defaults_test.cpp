@@ -14,11 +14,13 @@ namespace {
 
 using input_test::input_page;
 
-// Logs the commands that reach the element ("check:name" / "exec:name") and answers them.
+// Logs the commands that reach the element while bubbling ("check:name" / "exec:name") and
+// answers them.
 class command_logger : public html::ctl {
 public:
   explicit command_logger(std::string& log) : log(log) { subscriptions = 0x8000; }
   bool on_command(html::view*, html::element*, html::event& e) override {
+    if (e.is_sinking()) return false;
     if (!log.empty()) log += ' ';
     log += e.get_type() == 0 ? "check:" : "exec:";
     for (char16_t c : e.get_command_name().to_slice()) log += char(c);
@@ -77,7 +79,7 @@ TEST(ViewDocumentDefaults, AKeyAControlTookProducesNoCommand) {
   input_page p(defaults_markup);
   std::string log;
   p.log.groups = "k";
-  p.log.takes = {"field:k86"};
+  p.log.takes = {"field:k0"};
   p.at(u"field")->attach_behavior(p.v(), new command_logger(log));
   p.v()->set_focus(p.at(u"field"), 1, false);
   EXPECT_TRUE(p.v()->on_key(0, 86, 0x1, -1));
