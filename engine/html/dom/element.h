@@ -942,8 +942,21 @@ public:
   bool scroll_element_into_view(view* v, element* target, bool align_to_start, int mode, bool no_propagate);
   // The element's running scroll animator, or null.
   scroll_animator* find_scroll_animator() const;
+  // The nearest element from here (or the layout parent) up that the view shows in a popup
+  // window; the topmost layout ancestor when none is.
+  element* find_popup_ancestor(view* v, bool include_self);
+  // That element's popup window, else the view that shows the topmost ancestor's document.
+  view* find_ancestor_view(view* v, bool include_self);
+  view* find_ancestor_view_b(view* v) { return find_ancestor_view(v, true); }
   // No layout ancestor's viewport is smaller than the element's margin box.
   bool is_fully_visible(view* v);
+
+  // ---- Popup placement (layout/popup_placement.cpp) ----
+  // Sizes the element into the available space (INT32_MAX: unlimited), its edges resolved
+  // against the reference size; flexible edges and sizes share that space.
+  void fit_into_box(view* v, gool::size reference, gool::size available);
+  // Display block, list-item, table or table-cell, floated, or out of flow.
+  bool is_block_like(view* v);
 
   // ---- Element values kept by the layout class (dom/element_class_hooks.cpp) ----
   // An image element takes an image, bytes or a source text; false when the class keeps no
@@ -1086,8 +1099,12 @@ public:
   virtual bool last_line_metrics(view* v, int& y, int& below, int& baseline);
   // The extents of the element as an inline box.
   virtual void inline_box_metrics(view* v, int& above, int& below, int& height);
-  // The accumulated shift of sub and super up to stop.
-  virtual int vertical_align_offset(view* v, element* stop);
+  // The accumulated shift of sub and super up to the container.
+  virtual int get_vertical_align_offset(view* v, element* container);
+  // The extents of the margin box about the baseline, and the baseline from the top margin edge
+  // (the layout class's).
+  void get_content_extent(view* v, int32_t& top, int32_t& size, int32_t& total);
+  float get_baseline(view* v);
   // Places a float that starts the element's content in block's floats context; always false.
   virtual bool place_leading_float(view* v, element* block);
   // The element's offset from the element that roots its window; the window's vertical

@@ -46,6 +46,11 @@ public:
   // element itself by the side of its middle the point lies on.
   virtual element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
   virtual bookmark find_position_at(element& e, view* v, gool::point p, int flags) const;
+  // Baselines (layout/baselines.cpp): the margin box's extents about the element's baseline
+  // (ascent from the top margin edge, descent, whole height; without a baseline the box sits on
+  // its bottom edge), and the baseline from the top margin edge.
+  virtual void get_content_extent(element& e, view* v, int32_t& top, int32_t& size, int32_t& total) const;
+  virtual float get_baseline(element& e, view* v) const;
   // Painting the content of the element: its children (or text) at the content origin; `clip`
   // asks to clip them to the element when it clips overflow. The plain class has none.
   virtual void draw_content(element&, view*, gool::graphics*, gool::point, bool) const {}
@@ -93,6 +98,9 @@ public:
   element* find_child_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
   // The same by the binary search over the children's vertical extents.
   element* find_position_at_point(element& e, view* v, gool::point p, int flags, bool exact) const;
+  // The flows' baseline, else the first text block child's (layout/baselines.cpp).
+  void get_content_extent(element& e, view* v, int32_t& top, int32_t& size, int32_t& total) const override;
+  float get_baseline(element& e, view* v) const override;
   // The children in order, positioned members by z-index around them (layout/block_paint.cpp).
   void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
 };

@@ -158,7 +158,7 @@ void element::inline_box_metrics(view* v, int& above, int& below, int& height) {
   }
 }
 
-int element::vertical_align_offset(view* v, element* stop) {
+int element::get_vertical_align_offset(view* v, element* container) {
   // Up the parents while each level is itself a sub- or superscript.
   int total = 0;
   for (element* e = this; e && e->parent();) {
@@ -167,7 +167,7 @@ int element::vertical_align_offset(view* v, element* stop) {
     element* p = e->parent();
     int own = flow_x_height(v, e->get_style(v));
     total += va == flow_va_sub ? own / 2 : own / 2 - flow_x_height(v, p->get_style(v)) - 1;
-    if (p == stop) break;
+    if (p == container) break;
     e = p;
   }
   return total;

@@ -3,6 +3,7 @@
 // applied), where its positioned members, generated boxes, scrollbars and children are asked.
 #include "html/dom/element.h"
 #include "html/dom/element_lengths.h"
+#include "html/layout/floats_ctx.h"
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -76,6 +77,9 @@ element* element::find_element_at(view* v, gool::point& p, int mode, bool strict
     return hit ? hit : shade;
   }
   if (strict && get_style(v)->max_overflow() > 0 && has_layout_data() && layout->point_on_scrollbar(a)) return this;
+  // Floats lie above the content that flows around them.
+  if (floats_ctx* floats = floats_ctx::of(v, this, false); floats && floats->has_floats())
+    if (element* hit = floats->find_element_at(v, b, mode)) return hit;
   element* child = find_child_element_at(v, b, mode, strict);
   return child ? child : this;
 }

@@ -5,7 +5,9 @@
 
 #include "gool/paint_guards.h"
 #include "html/dom/element_class.h"
+#include "html/layout/floats_ctx.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/layout_kind.h"
 #include "html/paint/box_paint.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -36,6 +38,13 @@ bool block_paint_in_flow(view* v, element* child) {
   return !child->has_state(state::popup) && child->get_float_side(v) == 0;
 }
 
+// Blocks and paragraphs place their floats in a floats context, which paints them; the flows lay
+// floated children out in their rows like the others.
+bool block_paint_places_floats(const element& e) {
+  int kind = e.get_layout_kind();
+  return kind == kind_block || kind == kind_vertical || kind == kind_text;
+}
+
 // The positioned members of the block on one side of its content: z-index below 0 before it,
 // the rest after, each followed by its outlines.
 void block_paint_members(element& e, view* v, gool::graphics* gx, gool::point content, gool::point unscrolled,
@@ -50,6 +59,8 @@ void block_paint_members(element& e, view* v, gool::graphics* gx, gool::point co
   for (const positioned_entry& entry : entries) {
     element* m = entry.member.ptr();
     if (!m || !m->is_inside(&e, false) || (block_paint_z(v, m) < 0) != below) continue;
+    // A popup's own window paints it.
+    if (m->has_state(state::popup)) continue;
     gool::point base = m->is_position_fixed(v) ? unscrolled : content;
     gool::point at{base.x + entry.x, base.y + entry.y};
     m->draw(v, gx, at, true);
@@ -124,15 +135,20 @@ void block::draw_content(element& e, view* v, gool::graphics* gx, gool::point or
 }
 
 void element::draw_floats(view* v, gool::graphics* gx, gool::point origin) {
-  if (!has_layout_data() || !layout->is_of_type(block_layout_data::block_type_id())) return;
-  const element_list& children = static_cast<block_layout_data&>(*layout).layout_children;
-  if (children.is_empty()) return;
+  if (!has_layout_data()) return;
+  floats_ctx* ctx = floats_ctx::of(v, this, false);
+  const bool placed = ctx && ctx->has_floats();
+  const bool loose = !block_paint_places_floats(*this) && layout->is_of_type(block_layout_data::block_type_id()) &&
+                     !static_cast<block_layout_data&>(*layout).layout_children.is_empty();
+  if (!placed && !loose) return;
   const style* s = get_style(v);
   gool::rect c = paint_moved(paint_clip_rect(v), origin);
   gool::clip_guard guard(gx, c, s->max_overflow() > 0, 255);
   gool::point scroll = get_content_origin(v);
   gool::point content{origin.x - scroll.x, origin.y - scroll.y};
-  for (const element_handle& child : children) {
+  if (placed) ctx->draw_floats(v, gx, content);
+  if (!loose) return;
+  for (const element_handle& child : static_cast<block_layout_data&>(*layout).layout_children) {
     if (!child || child->get_float_side(v) == 0 || child->has_state(state::popup)) continue;
     gool::point at = child->get_offset_position(v);
     at = {content.x + at.x, content.y + at.y};

@@ -6,8 +6,13 @@
 #include <climits>
 #include <cstdint>
 
+#include "gool/geom.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
+
+namespace gool {
+class graphics;
+}
 
 namespace html {
 
@@ -67,6 +72,11 @@ public:
   const tool::array<placed>& left_floats() const { return left_; }
   const tool::array<placed>& right_floats() const { return right_; }
   element* owner() const { return owner_; }
+  // Paints the floats over the owner's content, left then right, each at its place in the
+  // owner's content (origin); a float gone from its document leaves its list.
+  void draw_floats(view* v, gool::graphics* gx, gool::point origin);
+  // The element under a point of the owner's content among the floats, left then right.
+  element* find_element_at(view* v, gool::point p, int mode);
   float_span base() const { return base_; }
 
 private:

@@ -158,17 +158,13 @@ void flow_lay_out_alone(view* v, element& container, element* c) {
   c->layout_height(v, c->used_height(v, ref));
 }
 
-void flow_content_extent(const element* c, int32_t& ascent, int32_t& descent) {
-  const layout_data& d = *c->layout;
-  int64_t top = int64_t(d.margins[1]) + d.borders[1] + d.paddings[1];
-  int64_t total = top + d.content_height + d.margins[3] + d.borders[3] + d.paddings[3];
-  int64_t a = total;
-  if (d.is_of_type(block_layout_data::block_type_id())) {
-    int32_t b = static_cast<const block_layout_data&>(d).baseline;
-    if (b != layout_data::unset) a = top + d.inner_borders[1] + d.inner_paddings[1] + b;
-  }
-  ascent = clamp_layout_length(a);
-  descent = clamp_layout_length(total - a);
+void flow_baseline_extent(view* v, element* container, element* c, int align, int64_t& above, int64_t& below) {
+  if (align < 4 || align > 6) return;
+  int32_t ascent = 0, descent = 0, total = 0;
+  c->get_content_extent(v, ascent, descent, total);
+  int32_t shift = align == 6 ? 0 : c->get_vertical_align_offset(v, container);
+  above = std::max<int64_t>(above, int64_t(ascent) - shift);
+  below = std::max<int64_t>(below, int64_t(descent) + shift);
 }
 
 }  // namespace html

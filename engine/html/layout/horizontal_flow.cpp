@@ -12,6 +12,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
 #include "html/style/style.h"
+#include "html/view/view.h"
 
 namespace html {
 
@@ -43,15 +44,6 @@ void hflow_content_item(flex_list& list, view* v, element* c, const style* cs, i
     if (bound == INT32_MIN) bound = c->get_max_content_width(v);
   }
   list.append(min, bound == INT32_MIN ? flex_list::no_limit : bound, weight);
-}
-
-// Sub and super move a box off the baseline; until text metrics reach layout the shift is 0.
-void hflow_baseline_extent(element* c, int align, int64_t& above, int64_t& below) {
-  if (align < 4 || align > 6) return;
-  int32_t ascent = 0, descent = 0;
-  flow_content_extent(c, ascent, descent);
-  above = std::max<int64_t>(above, ascent);
-  below = std::max<int64_t>(below, descent);
 }
 
 }  // namespace
@@ -179,7 +171,7 @@ int block_horizontal::layout_for_width(element& e, view* v, int w) const {
     tallest_declared = std::max(tallest_declared, edges + (declared == INT32_MIN ? 0 : declared));
     int align_child = int_is_set(cs->vertical_align) && !int_is_inherit(cs->vertical_align) ? cs->vertical_align
                                                                                           : s->get_vertical_align(1);
-    hflow_baseline_extent(c, align_child, above, below);
+    flow_baseline_extent(v, &e, c, align_child, above, below);
   }
   d.inner_paddings[2] = list.result_at(i + 1);
   d.inner_borders[2] = int16_t(std::clamp(list.result_at(i + 2), 0, int32_t(INT16_MAX)));
@@ -221,7 +213,12 @@ int block_horizontal::layout_for_height(element& e, view* v, int h) const {
   const style* s = e.get_style(v);
   child_cursor cursor(d.layout_children, 0, d.layout_children.length(), false);
   while (element* c = cursor.next()) {
-    if (!flow_takes_part(v, c) || flow_takes_no_space(v, c)) continue;
+    if (!flow_takes_part(v, c) || c->is_out_of_flow(v)) continue;
+    // A popup root is sized by the view, where the view put it.
+    if (c->is_popup_root()) {
+      if (v) v->layout_positioned_element(c);
+      continue;
+    }
     const style* cs = c->get_style(v);
     int32_t own = int_is_set(cs->vertical_align) && !int_is_inherit(cs->vertical_align) ? cs->vertical_align : 0;
     fit_vertically(v, c, slot, true, s->get_vertical_align(own), d.baseline);

@@ -166,12 +166,7 @@ void block_horizontal_wrap::layout_row(view* v, element& container, const style*
       if (declared != INT32_MIN) tallest_declared = std::max({tallest_declared, declared + edges, height});
     }
     int align_child = cs->get_vertical_align(1);
-    if (align_child >= 4 && align_child <= 6) {
-      int32_t ascent = 0, descent = 0;
-      flow_content_extent(c, ascent, descent);
-      above = std::max<int64_t>(above, ascent);
-      below = std::max<int64_t>(below, descent);
-    }
+    flow_baseline_extent(v, c->parent(), c, align_child, above, below);
     weight = std::max(weight, flow_flex_weight(cs->height));
     cd.paddings[2] = list.result_at(i + 4);
     cd.borders[2] = int16_t(std::clamp(list.result_at(i + 5), 0, int32_t(INT16_MAX)));

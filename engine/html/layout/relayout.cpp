@@ -1,6 +1,6 @@
 // Laying one element out again at its current size after a change, laying an element out at a
 // given size, making sure an element's containing chain is laid out before its geometry is read,
-// and the ancestor queries of scrolling. Upward walks loop: chains may be very deep.
+// and the ancestor queries of scrolling and popups. Upward walks loop: chains may be very deep.
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
@@ -45,6 +45,17 @@ void relayout_passes(element* e, view* v, int32_t w, int32_t h) {
     e->layout_width(v, e->used_width(v, 0));
   }
   e->layout_height(v, e->used_height(v, {}));
+}
+
+// Up the layout parents to the first element the view shows in a popup window (window set), else
+// to the topmost one reached.
+element* relayout_popup_walk(view* v, element* self, bool include_self, view*& window) {
+  element* top = self;
+  for (element* e = include_self ? self : self->get_layout_parent(); e; e = e->get_layout_parent()) {
+    if ((window = v ? v->find_popup(e) : nullptr)) return e;
+    top = e;
+  }
+  return top;
 }
 
 }  // namespace
@@ -147,6 +158,17 @@ element* element::find_scrollable_ancestor(view* v, bool include_self) {
     if (e->is_document()) return e;
   }
   return get_owner_document();
+}
+
+element* element::find_popup_ancestor(view* v, bool include_self) {
+  view* window = nullptr;
+  return relayout_popup_walk(v, this, include_self, window);
+}
+
+view* element::find_ancestor_view(view* v, bool include_self) {
+  view* window = nullptr;
+  element* top = relayout_popup_walk(v, this, include_self, window);
+  return window ? window : top->get_document_view();
 }
 
 bool element::is_fully_visible(view* v) {

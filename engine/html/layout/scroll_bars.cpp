@@ -16,6 +16,16 @@ namespace {
 
 constexpr int scroll_bars_mouse_enter = 0, scroll_bars_mouse_leave = 1;
 
+// Where the vertical bar of a row group ends: a scrolling row group of a table that scrolls
+// sideways keeps its bar at the table's visible right edge, else at its own right.
+int32_t scroll_bars_table_body_end(view* v, element* owner, int32_t right) {
+  if (!owner->is_table_body() || owner->get_style(v)->overflow_y <= 1) return right;
+  element* table = owner->get_layout_parent();
+  if (!table || !table->is_table() || !table->has_layout_data() || table->get_style(v)->overflow_x <= 1) return right;
+  int64_t edge = int64_t(table->get_scroll_position(v).x) + table->get_viewport_rect(v).right - owner->get_offset_position(v).x;
+  return int32_t(std::clamp<int64_t>(edge, INT32_MIN / 2, INT32_MAX / 2));
+}
+
 // Creates or updates one axis' bar; the shared half of the two range setters.
 bool scroll_bars_set_range(scroll_ctx& c, view* v, element* owner, int axis, gool::point range, int32_t page, int mode) {
   const bool vertical = axis == 1;
@@ -95,7 +105,8 @@ void scroll_ctx::place_bars(view* v, element* owner) {
   const int32_t across_h = horizontal ? horizontal->get_horizontal_thickness(v, owner) : 0;
   gool::rect vr{}, hr{};
   if (vertical) {
-    vr = rtl ? gool::rect{left, top, left + across_v, bottom - across_h} : gool::rect{right - across_v, top, right, bottom - across_h};
+    int32_t end = scroll_bars_table_body_end(v, owner, right);
+    vr = rtl ? gool::rect{left, top, left + across_v, bottom - across_h} : gool::rect{end - across_v, top, end, bottom - across_h};
     if (vertical->is_not_control()) vertical->set_rect(vr);
     vertical->layout(v, owner);
   }

@@ -3,6 +3,7 @@
 // drag, and the scroll events it sends to its owner.
 #include <algorithm>
 
+#include "gool/cursor.h"
 #include "html/dom/element.h"
 #include "html/layout/scroll_animator.h"
 #include "html/layout/scrollbar.h"
@@ -68,6 +69,8 @@ bool scrollbar::on_mouse(view* v, element* owner, event_mouse& e) {
   }
   element* target = e.target.ptr();
   if (!owner || !target || !target->is_inside(owner, true)) return false;
+  // Over the bar the pointer is the arrow, whatever the owner's cursor.
+  e.mouse_object = tool::handle<tool::resource>(gool::cursor::stock(0));
   if (type == scrollbar_mouse_leave && !sinking) {
     if (!left) {
       hot_part = part_base;

@@ -57,13 +57,8 @@ struct build_extent {
   }
 };
 
-// The baseline shift of sub and super text: down a fifth of the font size, up a third.
-int32_t build_shift(int32_t valign, const gool::font* f) {
-  if (!f) return 0;
-  if (valign == va_sub) return int32_t(std::lround(f->size * 0.2f));
-  if (valign == va_super) return -int32_t(std::lround(f->size * 0.33f));
-  return 0;
-}
+// The baseline shift of sub and super content, accumulated up to the block; none for the block.
+int32_t build_shift(view* v, element* e, element* block) { return e && e != block ? e->get_vertical_align_offset(v, block) : 0; }
 
 // The font's ascent and descent, changed by the style's line-height.
 void build_text_metrics(view* v, element* e, const style* s, gool::font* f, int32_t& ascent, int32_t& descent) {
@@ -191,11 +186,12 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
         continue;
       }
       if (e->get_float_side(v) != 0) continue;
-      int32_t h = e->has_layout_data() ? e->border_box(v).height() + e->layout->margins[1] + e->layout->margins[3] : 0;
+      int32_t above = 0, below = 0, h = 0;
+      if (e->has_layout_data()) e->get_content_extent(v, above, below, h);
       valign = s && s->vertical_align > 0 ? s->vertical_align : va_baseline;
       if (!ext.take_box(valign, h)) {
-        int32_t shift = build_shift(valign, v->get_font(bs).ptr());
-        ext.take_baseline(h - shift, shift);
+        int32_t shift = build_shift(v, e, block);
+        ext.take_baseline(above - shift, below + shift);
       }
       w = margin_box_width(v, e);
       if (g0 < advances.length()) advances[g0] = w;
@@ -205,7 +201,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
       build_text_metrics(v, e, s, f.ptr(), ascent, descent);
       if (e != block && s && s->vertical_align > 0) valign = s->vertical_align;
       if (!ext.take_box(valign, ascent + descent)) {
-        int32_t shift = build_shift(valign, f.ptr());
+        int32_t shift = build_shift(v, e, block);
         ext.take_baseline(ascent - shift, descent + shift);
       }
       for (uint32_t g = g0; g < g0 + count && g < advances.length(); ++g) w += advances[g];
@@ -249,7 +245,8 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
     element* e = item.inline_element(v);
     if (!e || !e->has_layout_data()) continue;
     const int32_t* m = e->layout->margins;
-    int32_t h = e->border_box(v).height() + m[1] + m[3];
+    int32_t above = 0, below = 0, h = 0;
+    e->get_content_extent(v, above, below, h);
     int32_t valign = item.valign;
     int32_t top = line.top + m[1];
     if (valign == va_top || valign == va_text_top)
@@ -259,7 +256,7 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
     else if (valign == va_bottom || valign == va_text_bottom)
       top = line.top + line.height - h + m[1];
     else
-      top = line.top + line.baseline + build_shift(valign, v->get_font(block->get_style(v)).ptr()) - h + m[1];
+      top = line.top + line.baseline + build_shift(v, e, block) - above + m[1];
     float left = item.is_rtl() ? item.x - margin_box_width(v, e) : item.x;
     e->set_position({int32_t(std::lround(left)) + m[0], top});
   }

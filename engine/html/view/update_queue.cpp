@@ -117,8 +117,16 @@ void update_queue::relayout(view* v, element* r) {
   }
   const bool shown = !s->is_display_none() && s->visibility != style::visibility_none;
   const bool popup = r->has_state(state::popup);
-  if (!popup && !shown) return;
-  if (!popup && !update_placed_by_offsets(s) && s->position >= style::absolute) {
+  if (popup && r->get_owner_document()) {
+    // A popup is sized against its anchor and the screen, where it stands.
+    v->refresh_element(r, {});
+    v->layout_positioned_element(r);
+    v->refresh_element(r, {});
+    laid_out.push(tool::weak_handle<element>(r));
+    return;
+  }
+  if (!shown) return;
+  if (!update_placed_by_offsets(s) && s->position >= style::absolute) {
     // Placed by its containing block: that one lays out again.
     if (element* cb = r->get_containing_block(v); cb && cb != r) {
       cb->drop_intrinsic_sizes();

@@ -600,6 +600,12 @@ public:
   void draw_element_content(element* e, gool::graphics* gx, gool::point origin);
   gool::size laid_out_size{};
   // ---- end of size and paint entry ----
+  // ---- Popup placement (layout/popup_placement.cpp) ----
+  // Sizes an out-of-flow element or popup root to fit the work area against its anchor's box,
+  // keeping its position; any other element just brings the layout up to date.
+  void layout_positioned_element(element* e);
+  // The element or its nearest ancestor that is block-like or inline-level; null when none.
+  element* find_inline_ancestor(element* e);
 
   // ---- Element states and focus (view_states.cpp) ----
   // Queues the function for the view's thread among the posted functors.

@@ -97,6 +97,24 @@ TEST(HitTest, ElementsUnderPointsInBlocksAndText) {
   EXPECT_EQ(k.find_child_at_point(*body, r.view.ptr(), {5, 30}, 0, true), nullptr);
 }
 
+TEST(HitTest, FloatsAnswerBeforeTheContentBesideAndBelowThem) {
+  // Floats of the outer block's context, one placed by a nested block, overlap its later child.
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0'>"
+      "<div id=outer style='width:300px'><div id=holder><div id=left style='float:left;width:40px;height:60px'>"
+      "<div id=inside style='height:20px'></div></div></div>"
+      "<div id=right style='float:right;width:50px;height:30px'></div>"
+      "<div id=later style='height:40px'></div></div></body>",
+      400, 300);
+  struct row {
+    int x, y;
+    const char* expected;
+  } rows[] = {
+      {5, 5, "inside"}, {5, 30, "left"}, {100, 30, "later"}, {260, 10, "right"}, {260, 35, "later"}, {5, 65, "body"},
+  };
+  for (const row& c : rows) EXPECT_EQ(hit_name(hit_at(r, c.x, c.y, true)), c.expected) << c.x << "," << c.y;
+}
+
 TEST(HitTest, CaretPositionsUnderPoints) {
   layout_test::laid_out r = layout_test::lay_out(
       "<body style='margin:0;font:16px DejaVu Sans'>"

@@ -70,6 +70,17 @@ TEST(HorizontalFlow, DocumentsLayOutAsExpected) {
        // Boxes without a baseline of their own sit on their bottom margin edges.
        "<div style='flow:horizontal'><div id=short style='width:10px;height:20px;vertical-align:baseline'></div>"
        "<div id=tall style='width:10px;height:40px;margin-bottom:5px;vertical-align:baseline'></div></div>"},
+      // Paragraphs of different sizes share their first lines' baseline; sub and super sit below
+      // and above it and the row grows to hold them; a nested row brings its own baseline.
+      {"hflow_baselines",
+       "<div id=row style='flow:horizontal;font:16px DejaVu Sans'>"
+       "<div id=big style='font-size:32px;vertical-align:baseline'>Big</div>"
+       "<div id=small style='vertical-align:baseline'>small</div>"
+       "<div id=low style='vertical-align:sub'>sub</div>"
+       "<div id=high style='vertical-align:super'>sup</div>"
+       "<div id=box style='width:10px;height:10px;vertical-align:baseline'></div>"
+       "<div id=nested style='flow:horizontal;vertical-align:baseline;padding-top:7px'>"
+       "<div id=inner style='font-size:24px;vertical-align:baseline'>in</div></div></div>"},
       // Children that take no space: hidden ones get no gap, an absolute one sits at the running x.
       {"hflow_no_space",
        "<div style='flow:horizontal;position:relative'><div id=a style='width:20px;height:10px;margin-right:5px'></div>"

@@ -1,5 +1,5 @@
 // Laying one element out again after a change, laying out at a size, laying out the containing
-// chain before geometry is read, and the scrollable ancestor.
+// chain before geometry is read, and the scrollable, popup and view ancestors.
 #include <gtest/gtest.h>
 
 #include "html/dom/element.h"
@@ -86,6 +86,46 @@ TEST(Relayout, ScrollbarsComeAndGoWithTheOverflowMode) {
   ASSERT_EQ(r.by_id(u"tall")->get_size().height, 10);
   a->setup_scrolling(r.view.ptr());
   EXPECT_FALSE(a->layout->scroll.vertical);
+}
+
+// A view that shows one chosen element in a popup window of its own.
+class relayout_popup_host : public html::view {
+public:
+  html::view* find_popup(html::element* e) override { return e && e == shown ? window.ptr() : nullptr; }
+  html::element* shown = nullptr;
+  tool::handle<html::view> window{new html::view()};
+};
+
+TEST(Relayout, PopupAndViewAncestors) {
+  tool::handle<relayout_popup_host> host(new relayout_popup_host());
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div id=menu><div id=item><span id=leaf>x</span></div></div><div id=other></div>", 800, 600, host.ptr());
+  html::element* menu = r.by_id(u"menu");
+  html::element* item = r.by_id(u"item");
+  html::element* other = r.by_id(u"other");
+  ASSERT_TRUE(menu && item && other);
+  html::view* v = r.view.ptr();
+  // No popup open: the walk ends at the top of the layout chain, in the document's own view.
+  EXPECT_EQ(item->find_popup_ancestor(v, true), r.doc.ptr());
+  EXPECT_EQ(item->find_ancestor_view(v, false), v);
+  EXPECT_EQ(item->find_ancestor_view(nullptr, true), v);
+  host->shown = menu;
+  struct row {
+    html::element* from;
+    bool include_self;
+    html::element* popup_ancestor;
+    html::view* view;
+  };
+  const row rows[] = {
+      {item, true, menu, host->window.ptr()},      {item, false, menu, host->window.ptr()},
+      {menu, true, menu, host->window.ptr()},      {menu, false, r.doc.ptr(), v},
+      {other, true, r.doc.ptr(), v},
+  };
+  for (const row& c : rows) {
+    EXPECT_EQ(c.from->find_popup_ancestor(v, c.include_self), c.popup_ancestor) << "row " << (&c - rows);
+    EXPECT_EQ(c.from->find_ancestor_view(v, c.include_self), c.view) << "row " << (&c - rows);
+  }
+  EXPECT_EQ(menu->find_ancestor_view_b(v), host->window.ptr());
 }
 
 }  // namespace

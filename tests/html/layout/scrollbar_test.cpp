@@ -1,12 +1,14 @@
 // Scrollbars: the slider's length and place for a range and page, positions (reversed bars
 // count from the far end), the parts under points, part styles from the master style set,
-// mouse records turned into the bar's scroll events, the scroll record's bar setup, the rubber
-// band and the indicator's fade.
+// mouse records turned into the bar's scroll events and its cursor, the scroll record's bar
+// setup (a row group's bar in a table scrolling sideways), the rubber band and the indicator's
+// fade.
 #include <gtest/gtest.h>
 
 #include <tuple>
 #include <vector>
 
+#include "gool/cursor.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/scrollbar_indicator.h"
 #include "html/view/event_mouse.h"
@@ -200,6 +202,38 @@ TEST(Scrollbars, MouseRecordsBecomeScrollEvents) {
   ASSERT_EQ(p.v->sent.size(), 1u);
   EXPECT_EQ(std::get<0>(p.v->sent[0]), 6);
   EXPECT_NEAR(std::get<1>(p.v->sent[0]), 450, 8);
+  EXPECT_TRUE(p.mouse(up, {90, 100}, 1));
+  // Over the bar the pointer is the arrow, whatever the owner's cursor; elsewhere the bar leaves
+  // it alone.
+  for (gool::point at : {gool::point{90, 100}, gool::point{10, 10}}) {
+    html::event_mouse e(p.pane, move | html::event::sinking);
+    e.position = at;
+    p.bar.on_mouse(p.v.ptr(), p.pane, e);
+    EXPECT_EQ(e.mouse_object.ptr(), at.x == 90 ? gool::cursor::stock(0) : nullptr) << at.x;
+  }
+}
+
+TEST(Scrollbars, RowGroupBarStaysAtTheVisibleEdgeOfATableScrollingSideways) {
+  for (bool sideways : {true, false}) {
+    std::string markup = std::string("<table id=t style='width:200px;border-spacing:0;") +
+                         (sideways ? "overflow-x:scroll" : "overflow-x:hidden") +
+                         "'><tbody id=b style='overflow-y:scroll;height:50px'><tr><td></td></tr></tbody></table>";
+    layout_test::laid_out r = layout_test::lay_out(markup, 800, 600);
+    html::view* v = r.view.ptr();
+    html::element* t = r.by_id(u"t");
+    html::element* b = r.by_id(u"b");
+    ASSERT_TRUE(t && b);
+    // A row group 300 wide at x 2 in the 200 wide table, its rows taller than it.
+    b->morph_to_table_body(v);
+    b->layout->content_width = 300;
+    b->layout->content_height = 50;
+    b->set_position({2, 0});
+    html::scroll_ctx& s = b->layout->scroll;
+    s.set_vertical_range(v, b, {0, 100}, 50, html::scroll_ctx::mode_always);
+    ASSERT_TRUE(s.vertical);
+    s.place_bars(v, b);
+    EXPECT_EQ(s.vertical->get_rect().right, sideways ? t->get_viewport_rect(v).right - 2 : 300) << sideways;
+  }
 }
 
 TEST(Scrollbars, ScrollRecordCreatesAndDropsBars) {

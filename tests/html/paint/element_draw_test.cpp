@@ -79,6 +79,10 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='width:150px'><div style='float:right;width:40px;height:40px;background:blue'></div>"
        "<div style='height:20px;background:red'></div></div>",
        {{130, 10, blue}, {130, 30, blue}, {50, 10, red}}},
+      {"a float a nested block places is drawn over the outer block's later children",
+       "<div style='width:150px'><div><div style='float:left;width:40px;height:60px;background:blue'></div></div>"
+       "<div style='height:40px;background:red'></div></div>",
+       {{20, 20, blue}, {20, 50, blue}, {100, 20, red}, {100, 50, white}}},
       {"later positioned siblings paint over earlier ones at the same z-index",
        "<div style='position:relative;width:150px;height:100px'>"
        "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red'></div>"
@@ -90,6 +94,20 @@ TEST_F(ElementDraw, TableOfDocuments) {
     auto b = page(c.body);
     for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
   }
+}
+
+TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
+  ASSERT_NE(app(), nullptr);
+  auto before = page("<div style='position:relative;width:100px;height:100px'><div id=menu style='position:absolute;"
+                     "left:10px;top:10px;width:40px;height:40px;background:blue'></div></div>");
+  EXPECT_PIXEL(before.ptr(), 20, 20, blue);
+  html::element* menu = doc_.by_id(u"menu");
+  ASSERT_NE(menu, nullptr);
+  menu->state |= html::state::popup;
+  auto after = paint(200, 120, [&](gool::graphics* g) {
+    doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
+  });
+  EXPECT_PIXEL(after.ptr(), 20, 20, white);
 }
 
 TEST_F(ElementDraw, ExtremeValuesPaintWithoutHarm) {

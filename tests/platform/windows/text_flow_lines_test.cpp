@@ -461,12 +461,12 @@ TEST_F(TextFlowLines, SuperscriptsShiftBySumsOfTheirLevels) {
   int small = x_height(sup.ptr()), big = x_height(block_style_.ptr());
   ASSERT_GT(small, 0);
   int outer_shift = small / 2 - big - 1, inner_shift = small / 2 - small - 1;
-  EXPECT_EQ(outer->vertical_align_offset(view_.ptr(), nullptr), outer_shift);
-  EXPECT_EQ(inner->vertical_align_offset(view_.ptr(), nullptr), inner_shift + outer_shift);
+  EXPECT_EQ(outer->get_vertical_align_offset(view_.ptr(), nullptr), outer_shift);
+  EXPECT_EQ(inner->get_vertical_align_offset(view_.ptr(), nullptr), inner_shift + outer_shift);
   // The walk stops at the element given.
-  EXPECT_EQ(inner->vertical_align_offset(view_.ptr(), outer), inner_shift);
-  EXPECT_EQ(low->vertical_align_offset(view_.ptr(), nullptr), small / 2);
-  EXPECT_EQ(block_->vertical_align_offset(view_.ptr(), nullptr), 0);
+  EXPECT_EQ(inner->get_vertical_align_offset(view_.ptr(), outer), inner_shift);
+  EXPECT_EQ(low->get_vertical_align_offset(view_.ptr(), nullptr), small / 2);
+  EXPECT_EQ(block_->get_vertical_align_offset(view_.ptr(), nullptr), 0);
 }
 
 TEST_F(TextFlowLines, DeeplyNestedInlineElementsLayOut) {

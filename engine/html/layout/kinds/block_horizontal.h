@@ -20,6 +20,8 @@ public:
   int layout_for_width(element& e, view* v, int w) const override;
   int layout_for_height(element& e, view* v, int h) const override;
   void measure_intrinsic_widths(element& e, view* v) const override;
+  // The first child's baseline (layout/baselines.cpp).
+  float get_baseline(element& e, view* v) const override;
 
   // The space between two neighbours (previous null before the first child, next null after
   // the last): unset when there is none or the margin passes through the container's edge.
@@ -76,8 +78,8 @@ bool flow_takes_no_space(view* v, element* c);
 // Lays a child out on its own, at the container's size, as the block container does with a
 // child that is not part of its flow.
 void flow_lay_out_alone(view* v, element& container, element* c);
-// The extents of a child's margin box about its baseline: ascent from the top margin edge and
-// descent; without a baseline of its own the box sits on its bottom margin edge.
-void flow_content_extent(const element* c, int32_t& ascent, int32_t& descent);
+// Raises the extents above and below a row's baseline by a child aligned to it: baseline (6) as
+// its box stands, sub (4) and super (5) shifted off it; other alignments leave them.
+void flow_baseline_extent(view* v, element* container, element* c, int align, int64_t& above, int64_t& below);
 
 }  // namespace html
