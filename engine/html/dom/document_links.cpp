@@ -103,9 +103,11 @@ bool document::handle_behavior_default(view* v, event& e) {
       v->set_focus_guarded(target.ptr(), 0, false);
       return true;
     case link_scroll_into_view:
-      if (!target) return false;
-      if (element* scroller = target->find_scrollable_ancestor(v, false)) scroller->scroll_element_into_view(v, target.ptr(), false, 0, false);
-      return true;
+      // The same record announces an access key: answering it would stop the key's click or
+      // focus, so the target is only brought into view.
+      if (target)
+        if (element* scroller = target->find_scrollable_ancestor(v, false)) scroller->scroll_element_into_view(v, target.ptr(), false, 0, false);
+      return false;
     default: return false;
   }
 }

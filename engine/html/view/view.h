@@ -318,7 +318,7 @@ public:
   // ---- Offering records to controls (view_offering.cpp) ----
   // Each subscribed control of the element in chain order; true when one took the record.
   bool offer_to_controls(element* e, event& ev, bool even_disabled);
-  // One per group: a control's answer sets the record's handled bit, which is the answer.
+  // One per group: whether a control took the record, which then carries the handled bit.
   // Disabled elements are offered gestures only.
   bool offer_group_to_controls(element* e, event& ev, bool even_disabled);
   virtual bool offer_mouse_to_controls(element* e, event& ev);

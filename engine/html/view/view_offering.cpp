@@ -23,11 +23,12 @@ bool view::offer_to_controls(element* e, event& ev, bool even_disabled) {
 
 bool view::on_element_event(element* e, event& ev) { return offer_to_controls(e, ev, false); }
 
-// The named offers answer the record's handled bit, which a control's answer sets.
+// A control's answer also marks the record handled for the elements after this one.
 bool view::offer_group_to_controls(element* e, event& ev, bool even_disabled) {
   if (!e || (!even_disabled && e->has_state(state::disabled))) return false;
-  if (offer_to_controls(e, ev, even_disabled)) ev.code |= event::handled;
-  return ev.is_handled();
+  if (!offer_to_controls(e, ev, even_disabled)) return false;
+  ev.code |= event::handled;
+  return true;
 }
 
 bool view::offer_mouse_to_controls(element* e, event& ev) { return offer_group_to_controls(e, ev, false); }
