@@ -79,6 +79,10 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='width:150px'><div style='float:right;width:40px;height:40px;background:blue'></div>"
        "<div style='height:20px;background:red'></div></div>",
        {{130, 10, blue}, {130, 30, blue}, {50, 10, red}}},
+      {"a path foreground image is filled in the element's colours",
+       "<div style='width:40px;height:40px;color:blue;fill:blue;foreground-image:path(M 0 0 L 10 0 L 10 10 L 0 10 Z);"
+       "foreground-repeat:no-repeat;foreground-size:20px 20px'></div>",
+       {{10, 10, blue}, {30, 30, white}}},
       {"a float a nested block places is drawn over the outer block's later children",
        "<div style='width:150px'><div><div style='float:left;width:40px;height:60px;background:blue'></div></div>"
        "<div style='height:40px;background:red'></div></div>",
@@ -93,6 +97,21 @@ TEST_F(ElementDraw, TableOfDocuments) {
     SCOPED_TRACE(c.name);
     auto b = page(c.body);
     for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
+  }
+}
+
+TEST_F(ElementDraw, OutlinesInNestedBlocksAreDrawnOnce) {
+  ASSERT_NE(app(), nullptr);
+  // A translucent outline blends the same however deep its unclipped block sits, beside an
+  // outlined sibling that makes each level run its outline pass.
+  const std::string box = "<div style='width:20px;height:20px;margin:10px;outline:4px solid #0000ff80'></div>";
+  const gool::argb alone = at(page(box).ptr(), 8, 20);
+  EXPECT_NE(alone, white);
+  std::string nested = box;
+  for (int depth = 0; depth < 3; ++depth) {
+    nested = "<div>" + nested + "</div>" + box;
+    auto b = page(nested);
+    EXPECT_PIXEL(b.ptr(), 8, 20, alone) << depth;
   }
 }
 
