@@ -84,6 +84,9 @@ public:
   virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
   // True when the behavior scrolls the element itself after its scrollbars were set up.
   virtual bool handles_scrolling(view*, element*) { return false; }
+  // The element is about to scroll by the wheel: true when the behavior moves its content by
+  // the delta itself.
+  virtual bool on_scroll_to(view*, element*, gool::point /*delta*/) { return false; }
   virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
   // The replaced size the behavior gives its element; true with the size.
   virtual bool get_intrinsic_width(view*, element*, int& /*out*/) { return false; }

@@ -97,6 +97,19 @@ public:
   // The tree's children, then the floating elements still owned here, the last first.
   void collect_element_children(element_list& out) const override;
 
+  // ---- Defaults of records nobody below consumed (document_links.cpp, document_keys.cpp) ----
+  bool handle_behavior_event(view* v, event& e) override;
+  // Hyperlink clicks, navigation, "command" attributes, focus and bring-into-view requests.
+  bool handle_behavior_default(view* v, event& e);
+  // A navigation request's data ("url", "target"): an anchor here, the system shell, a named
+  // frame, else this document replaced; whether it was carried out.
+  bool navigate_to(view* v, const tool::value& data);
+  // Arrow, page, home and end keys scroll the focus element, else the document.
+  bool handle_key_default(view* v, event& e) override;
+  // A tooltip for the owner: kind 0 the element whose id the text is, 1 a popup of the text, 2 a
+  // popup of the text as markup, 3 a popup of the owner's text.
+  element_handle create_tooltip(view* v, tool::wchars text, int kind, element* owner);
+
   // Links the document to the view showing it, replacing the previous link.
   void attach_view(view* v) { view_link = v; }
   // No live parent element, and a live view.

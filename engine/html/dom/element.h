@@ -27,6 +27,8 @@ class conduit;
 namespace html {
 
 class animation;
+class scroll_animator;
+class event_mouse;
 class pixels;
 struct method_params;
 class css_content;
@@ -440,6 +442,24 @@ public:
   // press nobody took (element_pointer_states.cpp). True when the record counts as handled.
   bool apply_pointer_states(view* v, event& e);
   virtual bool handle_key_event(view* v, event& e);
+  // ---- Element defaults of pointer, key and scroll records (element_wheel.cpp,
+  // element_key_scrolling.cpp, element_key_commands.cpp) ----
+  // Mouse records: scrollbars first, the cursor, the controls, the pointer states, the wheel.
+  virtual bool handle_wheel_default(view* v, event& e);
+  // The wheel's scroll of an element with a scrollbar; Ctrl+wheel is left alone.
+  bool scroll_by_wheel(view* v, event_mouse& e);
+  // Key records: the controls, then the editing shortcuts as "edit:" commands.
+  virtual bool handle_key_default(view* v, event& e);
+  // Scroll records: the controls, then the move the record asks for.
+  virtual bool handle_key_scrolling(view* v, event& e);
+  // The scroll position on the axis, or where a running smooth scroll is heading.
+  int current_scroll_coordinate(view* v, int axis);
+  // The axis's position within its range: the content start to the content end less the
+  // viewport (the last position a scrollbar takes).
+  static int clamp_to_scroll_range(const scroll_info& info, int axis, int at);
+  // A length key of the axis's scroll manner in pixels against the viewport; otherwise when the
+  // manner has no such length ("auto" included).
+  static int scroll_manner_amount(view* v, const style* s, int axis, tool::wchars key, int viewport, int otherwise);
   virtual bool handle_command_event(view* v, event& e);
   virtual bool handle_behavior_event(view* v, event& e);
   // A record queued for direct delivery to the element; the element's defaults answer it.
@@ -949,6 +969,11 @@ public:
   // The nearest element from here (or the containing block) up that may scroll or is a popup
   // root; the document when none is.
   element* find_scrollable_ancestor(view* v, bool include_self);
+  // Lays the target out and scrolls its margin box into view within this element and then its
+  // scrollable ancestors (layout/scroll_into_view.cpp); the view's answer.
+  bool scroll_element_into_view(view* v, element* target, bool align_to_start, int mode, bool no_propagate);
+  // The element's running scroll animator, or null.
+  scroll_animator* find_scroll_animator() const;
   // The nearest element from here (or the layout parent) up that the view shows in a popup
   // window; the topmost layout ancestor when none is.
   element* find_popup_ancestor(view* v, bool include_self);

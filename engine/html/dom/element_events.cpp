@@ -10,12 +10,7 @@
 
 namespace html {
 
-bool element::handle_mouse_event(view* v, event& e) {
-  if (!v) return false;
-  bool handled = v->on_element_event(this, e);
-  return apply_pointer_states(v, e) || handled;
-}
-bool element::handle_key_event(view* v, event& e) { return v && v->on_element_event(this, e); }
+bool element::handle_key_event(view* v, event& e) { return v && handle_key_default(v, e); }
 bool element::handle_command_event(view* v, event& e) { return v && v->on_element_event(this, e); }
 bool element::handle_behavior_event(view* v, event& e) { return v && v->on_element_event(this, e); }
 

@@ -25,11 +25,17 @@ void send_scroll_event(view* v, element* e, int code, int position, bool vertica
   if (!v || !e) return;
   event_scroll record(e, code);
   record.scroll_command = code;
-  record.position_word = position & 0xFFFF;
-  record.second_word = source;
+  record.position = position;
+  record.source = source;
   record.scroll_flag = vertical ? 1 : 0;
   if (part) record.data = tool::value::make_int(part);
   v->send_event(record);
+}
+
+scroll_animator* element::find_scroll_animator() const {
+  for (animation* a = animations.ptr(); a; a = a->next.ptr())
+    if (auto* s = dynamic_cast<scroll_animator*>(a)) return s;
+  return nullptr;
 }
 
 uint32_t scroll_animator::start(view* v, element* e, const style*, const style*) {

@@ -141,6 +141,10 @@ public:
   // Whether scrolling along the axis (0 x, 1 y) animates: the "animation" argument of the
   // axis's scroll manner, true without one.
   bool is_animation_enabled(int axis) const;
+  // One key of the axis's scroll manner ("step", "page", "wheel-step"...); undefined without it.
+  tool::value scroll_manner_key(int axis, tool::wchars key) const;
+  // An animation key of the scroll manner ("step-animation"...), else its "animation", else true.
+  bool scroll_manner_animates(int axis, tool::wchars key) const;
 
   // Merging and inheritance.
   static void merge_defined(style* target, const style* source, int flags);

@@ -58,6 +58,7 @@ bool call_element_operation(view* v, element* to, event& e, int group) {
     case event_group::key: return to->handle_key_event(v, e);
     case event_group::command: return to->handle_command_event(v, e);
     case event_group::behavior: return to->handle_behavior_event(v, e);
+    case event_group::scroll: return to->handle_key_scrolling(v, e);
     default: return v->on_element_event(to, e);
   }
 }

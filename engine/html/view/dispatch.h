@@ -22,6 +22,7 @@ public:
   // event aimed outside it first; when nobody there takes it, the target gets it.
   bool dispatch_key_event(element* target, event& e) { return dispatch(target, e, true); }
   bool dispatch_command_event(element* target, event& e) { return dispatch(target, e, true); }
+  bool dispatch_scroll_event(element* target, event& e) { return dispatch(target, e, true); }
   bool dispatch_behavior_event(element* target, event& e, bool retarget) { return dispatch(target, e, retarget); }
 
   // One routing: view, window-level behaviors, sinking ancestors, target, bubbling ancestors,

@@ -1,6 +1,8 @@
 // Mouse event records: which button a press names and how far the wheel turned.
 #include "html/view/event_mouse.h"
 
+#include <utility>
+
 #include "html/dom/element.h"
 
 namespace html {
@@ -30,6 +32,13 @@ int32_t event_mouse::get_button_number() const {
 }
 
 // 120 units make one notch of the wheel.
+gool::point event_mouse::wheel_movement(const event& e) {
+  uint32_t b = e.get_buttons();
+  gool::point m{int16_t(b >> 16), int16_t(b & 0xFFFF)};
+  if (e.flags & 0x2) std::swap(m.x, m.y);
+  return m;
+}
+
 float event_mouse::get_wheel_delta() const { return float(int16_t(buttons & 0xFFFF)) / 120.0f; }
 
 bool event_mouse::get_mouse_extra(int32_t& out) const {

@@ -29,6 +29,9 @@ public:
   bool get_mouse_extra(int32_t& out) const override;
   bool set_mouse_extra(int32_t v) override;
   bool is_for_element(const event_target*) const override { return true; }
+  // The wheel movement of a wheel record, 120 a notch: x from the high half of the buttons
+  // word, y from the low half, exchanged while Shift is held.
+  static gool::point wheel_movement(const event& e);
 
   gool::point position;
   gool::point view_position;

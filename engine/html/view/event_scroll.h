@@ -1,5 +1,5 @@
-// Scroll events: the scroll command and the position words of the scroll bar that sent it.
-// They never bubble.
+// Scroll events: the scroll command, the position it asks for or reports, the axis and who
+// raised it. They never bubble.
 #pragma once
 
 #include "html/view/event.h"
@@ -15,16 +15,21 @@ public:
   tool::chars get_type_name() const override { return tool::chars("html.event_scroll"); }
   tool::handle<event> clone() const override;
   int get_group() const override { return event_group::scroll; }
-  // The position word (bit 15 set with the flag) in the high half, the second word in the low.
+  // The source (bit 15 set for the vertical axis) in the high half, the extra word in the low.
   int get_reason() const override;
   bool does_bubble() const override { return false; }
   int get_scroll_command() const override { return scroll_command; }
   bool get_scroll_flag() const override { return scroll_flag != 0; }
 
+  // Sources: the window's own scroll bars, the keyboard, the view, the scroll animator, the wheel.
+  enum source_code : int32_t { from_window_bars = 0, from_keyboard = 1, from_view = 2, from_animator = 3, from_wheel = 4 };
   int32_t scroll_command = 0;
+  // 1 for the vertical axis.
   uint8_t scroll_flag = 0;
-  int32_t position_word = 0;  // low 16 bits used
-  int32_t second_word = 0;    // low 16 bits used
+  int32_t position = 0;
+  int32_t source = 0;
+  // Low 16 bits used: the key code of a keyboard scroll.
+  int32_t extra = 0;
 
 protected:
   event_scroll(const event_scroll& from);

@@ -86,20 +86,21 @@ bool update_queue::find_pending_root(element* e, element*& root) const {
   return best != UINT32_MAX;
 }
 
-void update_queue::defer_scroll_to(element* e, gool::point to, int value, bool flag) {
-  scroll_request* found = nullptr;
+update_queue::scroll_request& update_queue::scroll_request_for(element* e) {
   for (scroll_request& r : scroll_requests)
-    if (r.element.ptr() == e) found = &r;
-  if (!found) {
-    scroll_requests.push(scroll_request{});
-    found = &scroll_requests.last();
-    found->element = e;
-  }
-  found->kind = scroll_position;
-  found->x = to.x;
-  found->y = to.y;
-  found->value = value;
-  found->flag = flag;
+    if (r.element.ptr() == e) return r;
+  scroll_requests.push(scroll_request{});
+  scroll_requests.last().element = e;
+  return scroll_requests.last();
+}
+
+void update_queue::defer_scroll_to(element* e, gool::point to, int value, bool flag) {
+  scroll_request& r = scroll_request_for(e);
+  r.kind = scroll_position;
+  r.x = to.x;
+  r.y = to.y;
+  r.value = value;
+  r.flag = flag;
 }
 
 void update_queue::relayout(view* v, element* r) {
@@ -201,11 +202,17 @@ void update_queue::flush(view* v) {
   for (const scroll_request& r : scrolls) {
     element_handle e(r.element.ptr());
     if (!e || !e->is_connected() || e->get_document_view() != v) continue;
-    // Bringing into view waits for the scrolling ancestor queries of relayout.
-    if (r.kind != scroll_position) continue;
-    e->scroll_axis_to(v, 0, r.x, false);
-    e->scroll_axis_to(v, 1, r.y, false);
+    if (r.kind == scroll_position) {
+      e->scroll_axis_to(v, 0, r.x, false);
+      e->scroll_axis_to(v, 1, r.y, false);
+      continue;
+    }
+    // Bringing into view: the nearest scrollable ancestor shows the element; popups stay put.
+    if (e->has_state(state::popup)) continue;
+    element* scroller = e->find_scrollable_ancestor(v, false);
+    if (scroller && scroller->is_visible_up_to(v)) scroller->scroll_element_into_view(v, e.ptr(), r.kind != 0, r.value, false);
   }
+  if (!scrolls.is_empty()) v->recheck_hover(true);
   v->move_child_windows();
   if (has_pending()) v->schedule_idle_locked();
 }

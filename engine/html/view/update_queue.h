@@ -48,12 +48,14 @@ public:
   void invalidate_from(view* v, element* s);
   // Records (or replaces) a scroll-position request of the element, run after the relayout.
   void defer_scroll_to(element* e, gool::point to, int value, bool flag);
+  // The element's scroll request, appended when it has none: one per element, the last asked wins.
+  scroll_request& scroll_request_for(element* e);
   // The element left the view: its entry no longer holds it.
   void forget(element* e);
 
   // Drops every pending entry and scroll request: what is queued is laid out afresh already.
   void clear();
-  bool has_pending() const { return !items.is_empty() || !relayout_roots.is_empty(); }
+  bool has_pending() const { return !items.is_empty() || !relayout_roots.is_empty() || !scroll_requests.is_empty(); }
   // The kind queued for the element; 0 when it has no entry.
   int queued_kind(const element* e) const;
 

@@ -11,7 +11,6 @@
 #include "html/style/style.h"
 #include "html/view/debug_sink.h"
 #include "html/view/event.h"
-#include "html/view/view_membership.h"
 
 namespace html {
 
@@ -60,17 +59,6 @@ void view::on_element_removed(element* e, bool close_popups) {
 }
 
 
-bool view::on_element_event(element* e, event& ev) {
-  if (!e->behaviors || e->has_state(state::disabled)) return false;
-  uint32_t bit = uint32_t(ev.get_group());
-  bool taken = false;
-  element_handle hold(e);
-  visit_behaviors(e->behaviors, [&](ctl* b) {
-    if ((b->subscriptions & bit) && offer_event(*b, this, e, ev)) taken = true;
-    return !view_membership(this).belongs(e);
-  });
-  return taken;
-}
 
 
 }  // namespace html

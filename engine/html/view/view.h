@@ -316,6 +316,18 @@ public:
   // disabled, its behaviors subscribed to the group, in chain order, until the element leaves
   // the view; true when one took the event.
   virtual bool on_element_event(element* e, event& ev);
+  // ---- Offering records to controls (view_offering.cpp) ----
+  // Each subscribed control of the element in chain order; true when one took the record.
+  bool offer_to_controls(element* e, event& ev, bool even_disabled);
+  // One per group: whether a control took the record, which then carries the handled bit.
+  // Disabled elements are offered gestures only.
+  bool offer_group_to_controls(element* e, event& ev, bool even_disabled);
+  virtual bool offer_mouse_to_controls(element* e, event& ev);
+  virtual bool offer_key_to_controls(element* e, event& ev);
+  virtual bool offer_focus_to_controls(element* e, event& ev);
+  virtual bool offer_scroll_to_controls(element* e, event& ev);
+  virtual bool offer_command_to_controls(element* e, event& ev);
+  virtual bool offer_gesture_to_controls(element* e, event& ev);
   // The element that takes every propagating event aimed outside it; null for none.
   void set_modal_root(element* e);
   tool::handle<ctl> window_behaviors;
@@ -644,6 +656,29 @@ public:
   void start_inertial_scroll(element* e, int axis, float velocity, int source);
   void start_inertial_scroll_x(element* e, float velocity, int source) { start_inertial_scroll(e, 0, velocity, source); }
   void start_inertial_scroll_y(element* e, float velocity, int source) { start_inertial_scroll(e, 1, velocity, source); }
+
+  // ---- Scrolling elements and scrolling into view (view_scrolling.cpp) ----
+  using event_handler::on_scroll;
+  // Scroll modes: from the element's scroll manner, at once, animated.
+  enum scroll_mode : int { scroll_from_style = 0, scroll_instant = 2, scroll_animated = 3 };
+  // Moves the element's scroll position to p and tells the element on each axis that moved;
+  // close_popups closes the popups anchored inside it, flag lets the position pass the ends.
+  virtual bool on_scroll(gool::point p, element* e, int mode, bool close_popups, bool flag);
+  // Scrolls e, then each scrollable ancestor, until the area (view coordinates) shows; false
+  // when an ancestor to ask was missing.
+  virtual bool scroll_to_view(element* e, const gool::rect& area, bool align_to_start, int mode, bool no_propagate);
+  // The same for the element, once the pending updates are laid out; a later request of the
+  // element replaces an earlier one.
+  bool request_scroll_into_view(element* e, bool align_to_start, int mode);
+  // Animated scrolling happens only while this is not 0.
+  uint8_t scroll_flag = 1;
+
+  // ---- Named commands (view_commands.cpp) ----
+  // Asks whether the command can run; true when a handler answered, with the value it left (2
+  // when it reported the command unavailable).
+  bool query_command(element* source, element* target, tool::wchars name, tool::value& value);
+  // The query, then, when answered and available, the command run; whether it ran.
+  bool check_and_exec_command(element* source, element* target, tool::wchars name, const tool::value& value);
 
   // ---- The ellipsis glyph (view_ellipsis.cpp) ----
   // Three square dots in a row, which text overflow draws as its ellipsis; made on first use.

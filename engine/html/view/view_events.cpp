@@ -22,7 +22,8 @@ bool is_duplicate_post(const event_behavior& a, const event_behavior& b) {
 bool view::send_event(event& e) {
   element* target = e.target.ptr();
   if (target && !e.does_bubble()) {
-    if (target->handle_behavior_event(this, e)) e.code |= event::handled;
+    bool scroll = e.get_group() == event_group::scroll;
+    if (scroll ? target->handle_key_scrolling(this, e) : target->handle_behavior_event(this, e)) e.code |= event::handled;
     return e.is_handled();
   }
   dispatch_context routing(this);

@@ -149,6 +149,7 @@ bool view::set_focus(element* requested, int reason, bool force) {
     in.reason = uint32_t(reason);
     focus_sink(this, q.ptr(), common.ptr(), in);
     focus_bubble(this, q.ptr(), common.ptr(), in);
+    if (remembered_focus.ptr() != focus_element.ptr() && !q->is_popup_root()) request_scroll_into_view(q.ptr(), false, 0);
     remembered_focus = focus_element.ptr();
     on_focus_changed(q.ptr(), true);
   }

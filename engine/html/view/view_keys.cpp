@@ -88,6 +88,7 @@ bool view::on_access_key(int kind, uint32_t key_code, uint32_t key_state) {
   if (!found->is_visible_up_to(this)) return false;
   if (!keys_click(this, found.ptr())) {
     set_focus_guarded(found.ptr(), 4, false);
+    if (focus_element.ptr() != found.ptr()) request_scroll_into_view(found.ptr(), false, 0);
   }
   return true;
 }

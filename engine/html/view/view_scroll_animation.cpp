@@ -8,15 +8,9 @@ namespace html {
 
 namespace {
 
-scroll_animator* running_scroll_animator(element* e) {
-  for (animation* a = e->animations.ptr(); a; a = a->next.ptr())
-    if (auto* s = dynamic_cast<scroll_animator*>(a)) return s;
-  return nullptr;
-}
-
 // The running animator, or a new one left in made for the caller to start once set up.
 scroll_animator* scroll_animator_for(element* e, tool::handle<scroll_animator>& made) {
-  if (scroll_animator* running = running_scroll_animator(e)) return running;
+  if (scroll_animator* running = e->find_scroll_animator()) return running;
   made = new scroll_animator();
   return made.ptr();
 }

@@ -25,7 +25,7 @@ public:
   std::vector<std::tuple<int, int, int>> sent;
   bool send_event(html::event& e) override {
     if (auto* s = dynamic_cast<html::event_scroll*>(&e))
-      sent.emplace_back(s->scroll_command, s->position_word, s->data.is_undefined() ? 0 : int(s->data.get_int()));
+      sent.emplace_back(s->scroll_command, s->position, s->data.is_undefined() ? 0 : int(s->data.get_int()));
     return true;
   }
 };

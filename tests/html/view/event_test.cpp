@@ -208,13 +208,14 @@ TEST(Event, code_accessors_look_through_their_bits) {
   EXPECT_FALSE(html::event_command(nullptr, 2).is_change_event());
 }
 
-TEST(Event, scroll_reason_packs_the_position_words) {
+TEST(Event, scroll_reason_packs_the_source_and_extra_word) {
   html::event_scroll e(nullptr, 0);
-  e.position_word = 0x12345;
-  e.second_word = 0xABCDE;
-  EXPECT_EQ(uint32_t(e.get_reason()), 0x2345BCDEu);
+  e.position = 0x12345;
+  e.source = 0x12344;
+  e.extra = 0xABCDE;
+  EXPECT_EQ(uint32_t(e.get_reason()), 0x2344BCDEu);
   e.scroll_flag = 1;
-  EXPECT_EQ(uint32_t(e.get_reason()), 0xA345BCDEu);
+  EXPECT_EQ(uint32_t(e.get_reason()), 0xA344BCDEu);
   EXPECT_TRUE(e.get_scroll_flag());
 }
 
@@ -321,10 +322,12 @@ TEST(Event, other_kinds_clone_their_own_fields) {
 
   html::event_scroll scroll(t.ptr(), 2);
   scroll.scroll_command = 3;
-  scroll.position_word = 7;
+  scroll.position = 70000;
+  scroll.source = 7;
   handle<event> s = scroll.clone();
   EXPECT_EQ(s->get_scroll_command(), 3);
   EXPECT_EQ(s->get_reason(), 7 << 16);
+  EXPECT_EQ(static_cast<html::event_scroll*>(s.ptr())->position, 70000);
 
   html::event_command command(t.ptr(), 1);
   command.command_name = u"edit:paste";
