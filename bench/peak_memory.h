@@ -8,16 +8,19 @@
 #include <cstdio>
 #include <string>
 
-// The process's peak resident kilobytes so far.
-inline long own_peak_kb() {
-  FILE* status = std::fopen("/proc/self/status", "r");
+// The kilobytes of the first line of a /proc file that the format (with one %ld) reads.
+inline long proc_kb(const char* path, const char* format) {
+  FILE* f = std::fopen(path, "r");
   char line[256];
   long kb = 0;
-  while (status && std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
-  if (status) std::fclose(status);
+  while (f && std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, format, &kb) == 1) break;
+  if (f) std::fclose(f);
   return kb;
 }
+
+// The process's peak resident kilobytes so far.
+inline long own_peak_kb() { return proc_kb("/proc/self/status", "VmHWM: %ld kB"); }
 
 // The peak resident kilobytes of this program started again as "program --peak arguments".
 inline long peak_kb_of(const std::string& arguments) {

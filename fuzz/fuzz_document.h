@@ -28,8 +28,9 @@ struct fuzz_document {
   tool::handle<fuzz_document_view> view;
   tool::handle<html::document> doc;
 
-  // Parses the markup, adds the sheet and styles the tree's states; ops() reads the rest.
-  fuzz_document(const uint8_t* data, size_t size) {
+  // Parses the markup, adds the sheet and styles the tree's states; ops() reads the rest. The
+  // document goes into the given view when there is one.
+  fuzz_document(const uint8_t* data, size_t size, fuzz_document_view* host = nullptr) {
     static const bool silenced = (tool::set_debug_output(nullptr, nullptr), true);
     (void)silenced;
     html::init_name_registries(true);
@@ -40,7 +41,7 @@ struct fuzz_document {
       if (cut == std::string::npos) break;
       from = cut + 2;
     }
-    view = new fuzz_document_view();
+    view = host ? host : new fuzz_document_view();
     view->init_media_vars();
     doc = new html::document(u"http://f/page.htm", html::tag::id_html);
     view->doc = doc.ptr();

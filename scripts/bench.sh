@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # Peers that only the benchmarks measure against.
 bench_packages=(libpango1.0-dev)
+# Peers of the page painting benchmark: headless Chromium and wkhtmltoimage.
+bench_packages+=(chromium-headless-shell wkhtmltopdf)
 bench_missing=()
 for p in "${bench_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || bench_missing+=("$p")

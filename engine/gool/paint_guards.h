@@ -34,7 +34,10 @@ public:
 
   // Outlines counted by elements drawn inside the guard; the outline pass runs when above 0.
   int outline_count = 0;
+  // Set by a guard whose owner runs an outline pass over its unclipped descendants.
+  bool outline_pass = false;
   bool clipped() const { return clipped_; }
+  clip_guard* enclosing() const { return previous_; }
 
 private:
   graphics* graphics_;

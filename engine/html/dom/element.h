@@ -636,6 +636,11 @@ public:
   // is where the element's own box origin lies on the graphics.
   void draw_list_marker(view* v, gool::graphics* g, gool::point at);
 
+  // ---- First line (layout/first_line_metrics.cpp) ----
+  // The top (from the element's own origin), height and baseline offset of the first line of
+  // text laid out in the element or its first in-flow descendants; false without one.
+  bool get_first_line_metrics(view* v, int32_t& top, int32_t& height, int32_t& baseline);
+
   // ---- Geometry: box sizing, sizes, scrolling, positioning, boxes and hit testing ----
   // Bits of box_flags: the ::marker and ::shade boxes are sized; the element, not its scrollbar,
   // owns the y or the x scroll position.

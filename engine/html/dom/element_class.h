@@ -10,6 +10,7 @@
 namespace html {
 
 class block_layout_data;
+class selection_ctx;
 
 class element_class {
 public:
@@ -54,6 +55,9 @@ public:
   // Painting the content of the element: its children (or text) at the content origin; `clip`
   // asks to clip them to the element when it clips overflow. The plain class has none.
   virtual void draw_content(element&, view*, gool::graphics*, gool::point, bool) const {}
+  // Painting the selection in the element: by default the caret beside an element selected
+  // as a whole (layout/selection_paint.cpp).
+  virtual void draw_selection(element& e, view* v, gool::graphics* gx, gool::point origin, selection_ctx* sel) const;
 
   // ---- Replaced image content (layout/kinds/block_image*.cpp) ----
   // The replaced size along an axis (0 width, 1 height); false when the class has none.
@@ -71,6 +75,20 @@ public:
   virtual void release_content(element&, view*) const {}
   virtual bool is_image_block() const { return false; }
   virtual int tooltip_mode() const { return 0; }
+  // ---- Rows and columns of grids (layout/grid/grid_queries.cpp) ----
+  // Counts, the elements whose cells start in a row or column, the extent [a, b) of a track
+  // in content coordinates, the track under a coordinate and the element of a cell; false,
+  // zero or null where the kind has no tracks.
+  virtual int32_t get_row_count(const element&) const { return 0; }
+  virtual int32_t get_column_count(const element&) const { return 0; }
+  virtual void get_row_elements(const element&, int32_t, element_list&) const {}
+  virtual void get_column_elements(const element&, int32_t, element_list&) const {}
+  virtual bool get_row_extent(const element&, int32_t, int32_t&, int32_t&) const { return false; }
+  virtual bool get_column_extent(const element&, int32_t, int32_t&, int32_t&) const { return false; }
+  virtual bool get_row_at(const element&, int32_t, int32_t&) const { return false; }
+  virtual bool get_column_at(const element&, int32_t, int32_t&) const { return false; }
+  virtual element* get_cell_at(const element&, int32_t, int32_t) const { return nullptr; }
+  // ---- end of rows and columns ----
 };
 
 class block : public element_class {
@@ -101,8 +119,13 @@ public:
   // The flows' baseline, else the first text block child's (layout/baselines.cpp).
   void get_content_extent(element& e, view* v, int32_t& top, int32_t& size, int32_t& total) const override;
   float get_baseline(element& e, view* v) const override;
-  // The children in order, positioned members by z-index around them (layout/block_paint.cpp).
+  // The children in order, positioned members by z-index around them, then the selection
+  // (layout/block_paint.cpp).
   void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
+  // The positioned members of e below its content (negative z-index) or above it, at the
+  // content origin (fixed ones at the unscrolled origin), each with its outline.
+  static void draw_positioned_members(element& e, view* v, gool::graphics* gx, gool::point content,
+                                      gool::point unscrolled, bool below);
 };
 
 class block_vertical : public block {

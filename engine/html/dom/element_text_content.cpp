@@ -6,8 +6,10 @@
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/dom/text.h"
+#include "html/layout/layout_data.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
+#include "html/paint/list_marker.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "tool/text/ascii.h"
@@ -76,6 +78,13 @@ list_number_cache& text_content_cache() {
 uint64_t& text_content_epoch() {
   thread_local uint64_t epoch = 1;
   return epoch;
+}
+
+// The item's kept ordinal when it still holds for the epoch, type and place.
+const list_marker* text_content_counted(element* e, int32_t type, uint64_t epoch) {
+  if (!e->has_layout_data() || !e->layout->list_marker_record) return nullptr;
+  const auto* r = static_cast<const list_marker*>(e->layout->list_marker_record.ptr());
+  return r->counted_epoch == epoch && r->counted_type == type && r->counted_index == e->element_index_value ? r : nullptr;
 }
 
 }  // namespace
@@ -156,17 +165,25 @@ int32_t element::list_item_number() {
   int32_t type = text_content_list_type(*get_style(nullptr));
   list_number_cache& cache = text_content_cache();
   p->renumber_children();
+  const uint64_t epoch = text_content_epoch();
   int64_t n = 0;
+  // Items counted by one from here back; their ordinals are kept once the sum is known.
+  int64_t stepped = 0;
   element* e = this;
   while (e && text_content_is_item(e, type)) {
+    if (const list_marker* known = text_content_counted(e, type, epoch)) {
+      n += known->counted;
+      break;
+    }
     int64_t value = 0;
     if (e->attributes.try_get(attribute::id_value, text) && text_content_read_int(text, value) && value != 0) {
       n += base + value;
       break;
     }
     n += 1;
+    ++stepped;
     element* prev = e->get_previous_element_sibling();
-    if (prev && prev == cache.item.ptr() && cache.epoch == text_content_epoch() && cache.type == type &&
+    if (prev && prev == cache.item.ptr() && cache.epoch == epoch && cache.type == type &&
         cache.index == prev->element_index_value && text_content_is_item(prev, type)) {
       n += cache.number;
       break;
@@ -175,7 +192,16 @@ int32_t element::list_item_number() {
     if (!e) n += base;
   }
   if (e && !text_content_is_item(e, type)) n += base;
-  cache = {tool::weak_handle<element>(this), element_index_value, type, n, text_content_epoch()};
+  cache = {tool::weak_handle<element>(this), element_index_value, type, n, epoch};
+  // Later numbering, of this item or of those after it, stops at the first kept ordinal.
+  e = this;
+  for (int64_t i = 0; i < stepped && e; ++i, e = e->get_previous_element_sibling())
+    if (list_marker* record = list_marker_of(e)) {
+      record->counted = n - i;
+      record->counted_epoch = epoch;
+      record->counted_type = type;
+      record->counted_index = e->element_index_value;
+    }
   return text_content_clamp(n);
 }
 

@@ -8,6 +8,7 @@
 #include "html/layout/floats_ctx.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_kind.h"
+#include "html/layout/selection_ctx.h"
 #include "html/paint/box_paint.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -45,10 +46,10 @@ bool block_paint_places_floats(const element& e) {
   return kind == kind_block || kind == kind_vertical || kind == kind_text;
 }
 
-// The positioned members of the block on one side of its content: z-index below 0 before it,
-// the rest after, each followed by its outlines.
-void block_paint_members(element& e, view* v, gool::graphics* gx, gool::point content, gool::point unscrolled,
-                         bool below) {
+}  // namespace
+
+void block::draw_positioned_members(element& e, view* v, gool::graphics* gx, gool::point content,
+                                    gool::point unscrolled, bool below) {
   if (!e.has_layout_data() || !e.layout->positioned || e.layout->positioned->is_empty()) return;
   positioned_children& members = *e.layout->positioned;
   if (!members.positions_valid) members.update_positions(v);
@@ -70,6 +71,8 @@ void block_paint_members(element& e, view* v, gool::graphics* gx, gool::point co
       m->draw_outline(v, gx, at, true, true, true);
   }
 }
+
+namespace {
 
 // The first child whose box ends below y (children stack downwards in layout order).
 size_t block_paint_first_below(view* v, const element_list& children, int32_t y) {
@@ -102,12 +105,16 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
     if (c.is_empty()) return;
   }
   gool::clip_guard guard(gx, c, clips && clip, s->has_opaque_background() ? 0 : 1);
+  guard.outline_pass = true;
   gool::point scroll = e.get_content_origin(v);
   gool::point content{origin.x - scroll.x, origin.y - scroll.y};
-  block_paint_members(e, v, gx, content, origin, true);
+  block::draw_positioned_members(e, v, gx, content, origin, true);
   if (data) {
     const element_list& children = data->layout_children;
-    size_t first = culled ? block_paint_first_below(v, children, c.top - content.y) : 0;
+    // Grids and stacks keep no vertical order among their children: no search, no early stop.
+    const int kind = e.get_layout_kind();
+    const bool ordered = culled && kind != kind_grid && kind != kind_stack;
+    size_t first = ordered ? block_paint_first_below(v, children, c.top - content.y) : 0;
     for (size_t i = first; i < children.length(); ++i) {
       element* child = children[i].ptr();
       if (!child || !block_paint_in_flow(v, child)) continue;
@@ -117,14 +124,25 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
       at = {content.x + at.x, content.y + at.y};
       gool::rect ink = paint_moved(child->ink_box(v), at);
       if (culled && !cs->transforms) {
-        if (ink.top >= c.bottom) break;
+        if (ink.top >= c.bottom) {
+          if (ordered) break;
+          continue;
+        }
         if (ink.bottom <= c.top) continue;
       }
       if (block_paint_intersects(ink, c) || cs->transforms) child->draw(v, gx, at, true);
     }
   }
-  if (gool::counted_outlines(gx) > 0) e.draw_outline(v, gx, origin, true, false, false);
-  block_paint_members(e, v, gx, content, origin, false);
+  if (guard.outline_count > 0) {
+    // An enclosing block's pass walks into this unclipped block too: leave the outlines to it,
+    // so that each is drawn once and over the neighbours drawn after this block.
+    gool::clip_guard* outer = guard.enclosing();
+    if (!clips && outer && outer->outline_pass)
+      outer->outline_count += guard.outline_count;
+    else
+      e.draw_outline(v, gx, origin, true, false, false);
+  }
+  block::draw_positioned_members(e, v, gx, content, origin, false);
 }
 
 }  // namespace
@@ -132,6 +150,8 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
 void block::draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const {
   if (!e.has_layout_data()) return;
   block_paint_children(e, v, gx, origin, clip);
+  selection_ctx* sel = v ? v->current_selection_ctx : nullptr;
+  if (sel && sel->has_valid_position()) draw_selection(e, v, gx, origin, sel);
 }
 
 void element::draw_floats(view* v, gool::graphics* gx, gool::point origin) {

@@ -41,6 +41,8 @@ struct scroll_ctx {
   bool remove_bar(int axis);
   // Gives the bars their rectangles in the owner's padding box and lays them out.
   void place_bars(view* v, element* owner);
+  // Draws the bars at the owner's origin in graphics coordinates, placing them first when needed.
+  void draw_bars(view* v, gool::graphics* gx, element* owner, gool::point origin);
   // Hover enter and leave reach both bars; other events the vertical bar, then the horizontal.
   bool on_mouse(view* v, element* owner, event_mouse& e);
   // The scroll position: the bars' where they hold the axis.
@@ -72,6 +74,8 @@ public:
   // The active scrollbars; an inactive one counts as absent.
   scrollbar* vscrollbar() const { return scroll.vertical && scroll.vertical->is_active() ? scroll.vertical.ptr() : nullptr; }
   scrollbar* hscrollbar() const { return scroll.horizontal && scroll.horizontal->is_active() ? scroll.horizontal.ptr() : nullptr; }
+  // Draws the active bars after the owner's content pass.
+  void draw_scrollbars(view* v, gool::graphics* gx, element* owner, gool::point origin) { scroll.draw_bars(v, gx, owner, origin); }
   // Whether the point lies on the vertical or the horizontal scrollbar, edges included.
   bool point_on_scrollbar(gool::point p) const {
     return (vscrollbar() && vscrollbar()->contains(p)) || (hscrollbar() && hscrollbar()->contains(p));

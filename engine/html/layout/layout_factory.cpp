@@ -8,7 +8,9 @@
 #include "html/dom/element_class.h"
 #include "html/dom/text.h"
 #include "html/layout/anonymous_block.h"
+#include "html/layout/kinds/block_table_body.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/table/table_body_data.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
@@ -71,6 +73,26 @@ element_handle factory_text_wrapper(element* owner, tool::slice<node_handle> run
 void factory_append(view* v, element* owner, block_layout_data& d, element* child) {
   child->layout_depth = uint16_t(owner->layout_depth + 1);
   d.append_layout_child(v, owner, child);
+}
+
+// A row group in a table keeps its rows in its cell grid, built afresh from its row children.
+void factory_fill_row_group(view* v, element& group) {
+  group.morph_to_table_body(v);
+  auto* data = block_table_body::data_of(group);
+  // The anonymous row group of rows placed straight in a table gets them from the table.
+  if (!data || group.has_flag(flag::synthetic_structure)) return;
+  data->clear_children();
+  for (const node_handle& n : group.children) {
+    if (!n->is_element()) continue;
+    auto* row = static_cast<element*>(n.ptr());
+    const style* rs = row->ensure_style(v);
+    // Hidden rows keep their place in the grid; table layout passes them by.
+    if (rs->display != style::display_table_row && factory_flow(rs) != kind_table_row) continue;
+    row->layout_depth = uint16_t(group.layout_depth + 1);
+    data->add_child(v, &group, row);
+  }
+  data->set_up = true;
+  group.internal_flags |= flag::has_layout_object;
 }
 
 }  // namespace
@@ -156,20 +178,25 @@ void element::create_layout_object(view* v) {
     const style* ps = p ? p->get_style(v) : nullptr;
     bool in_table = ps && (ps->display == style::display_table || ps->display == style::display_inline_table ||
                            factory_flow(ps) == kind_table || factory_flow(ps) == kind_table_fixed);
-    f = in_table ? kind_table_body : kind_vertical;
-    morph_to_layout_kind(v, in_table ? kind_table_body : kind_block);
+    if (in_table) {
+      factory_fill_row_group(v, *this);
+      return;
+    }
+    f = kind_vertical;
+    morph_to_layout_kind(v, kind_block);
   } else if ((f == 0 && d == style::display_table_row) || f == kind_table_row) {
     element* p = f == kind_table_row ? lp : parent();
     if (p && f == 0) p->ensure_layout(v);
     if (p && (p->is_table() || p->is_table_body())) {
-      morph_to_layout_kind(v, kind_table_row);
+      morph_to_table_row(v);
       return;
     }
     if (f == kind_table_row) morph_to_layout_kind(v, kind_block);
     f = kind_vertical;
     from_display = true;
     style_inline_children(v);
-  } else if (f == kind_table || f == kind_table_fixed || f == kind_image || f == kind_svg || f == kind_svg_element) {
+  } else if (f == kind_table || f == kind_table_fixed || f == kind_image || f == kind_svg || f == kind_svg_element ||
+             f == kind_grid || f == kind_stack) {
     morph_to_layout_kind(v, f);
   } else {
     from_display = true;

@@ -9,6 +9,10 @@
 #include "tool/resource.h"
 #include "tool/text/string.h"
 
+namespace gool {
+class graphics;
+}
+
 namespace html {
 
 class element;
@@ -41,6 +45,9 @@ public:
   // Returns the previous position; unless unclamped, p stays within the range less a page.
   virtual int32_t set_position(view* v, element* owner, int32_t p, bool unclamped);
   gool::rect get_size() const { return {0, 0, box.width() < 0 ? -box.width() : box.width(), box.height() < 0 ? -box.height() : box.height()}; }
+  // Paints the parts from their styles into r (graphics coordinates); a vertical bar also
+  // paints the corner when it is not empty.
+  virtual void draw(view* v, gool::graphics* gx, element* owner, const gool::rect& r, const gool::rect& corner);
   // Resolves the part styles and repaints the bar.
   virtual void refresh(view* v, element* owner);
   void set_rect(const gool::rect& r) { box = r; }

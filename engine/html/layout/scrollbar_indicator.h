@@ -19,6 +19,8 @@ public:
   bool on_mouse(view* v, element* owner, event_mouse& e) override;
   bool on_timer(view* v, element* owner, uint64_t id) override;
   void layout(view* v, element* owner) override;
+  // Only the slider, growing across as the bar fades in.
+  void draw(view* v, gool::graphics* gx, element* owner, const gool::rect& r, const gool::rect& corner) override;
   // Repaints the owner's layout parent, which the overlay may cover.
   void refresh(view* v, element* owner) override;
   int32_t get_vertical_thickness(view* v, element* owner) override;

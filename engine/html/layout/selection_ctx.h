@@ -4,7 +4,9 @@
 #pragma once
 
 #include "html/dom/bookmark.h"
+#include "gool/color.h"
 #include "html/dom/element.h"
+#include "html/dom/text_position.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
@@ -30,6 +32,23 @@ public:
   // The units of the selected caret stops: characters of text, 0 for elements.
   tool::ustring selected_text(view* v);
   bookmark_range range_at(view* v, int index);
+
+  // ---- Painting: the colours text blocks paint a selection in, and the caret hook ----
+  virtual gool::argb get_selection_background(view*) { return 0xFF000000u; }
+  virtual gool::argb get_inactive_selection_background(view*) { return 0xFFFFFFFFu; }
+  virtual gool::argb get_selection_color(view*) { return 0xFF000000u; }
+  virtual gool::argb get_caret_color(view*) { return 0xFF000000u; }
+  // Draws the caret at a text position (graphics coordinates); the plain context draws none.
+  virtual bool draw_caret(view*, gool::graphics*, const text_position&) { return false; }
+  // Whether the element's text is painted with this selection; the plain context takes all.
+  virtual bool accepts_element(element*) { return true; }
+  bool has_valid_position() const { return caret.is_live() || anchor.is_live(); }
+  // The selection starts at or before the element's start and ends at or after its end.
+  virtual bool contains_element(element* e) {
+    bookmark_range r = normalized_range();
+    return e && r.start.is_live() && r.end.is_live() && r.start <= e->make_start_position() &&
+           e->make_end_position() <= r.end;
+  }
 
   bookmark anchor, caret, alt_caret;
   bookmark highlight_start, highlight_end;

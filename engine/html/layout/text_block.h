@@ -63,6 +63,11 @@ public:
   // its element, an atomic inline element its own answer; caret positions come from the flow.
   element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const override;
   bookmark find_position_at(element& e, view* v, gool::point p, int flags) const override;
+  // Painting (layout/text_block_paint.cpp): the positioned members around the text, the text
+  // with the view's selection when that takes the element, scrolled and clipped when the
+  // block's overflow is.
+  void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
+  void draw_selection(element& e, view* v, gool::graphics* gx, gool::point origin, selection_ctx* sel) const override;
 
   // The union of the caret boxes of an inline element laid out by a text block, in that
   // block's content coordinates (layout/inline_caret_box.cpp); false when no text block lays

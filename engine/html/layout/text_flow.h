@@ -40,6 +40,8 @@ struct glyph_offset {
   float ascender_offset = 0;
 };
 
+class text_flow;
+
 // A laid-out piece of a run within one line.
 struct line_item {
   tool::handle<html::style> item_style;
@@ -61,6 +63,10 @@ struct line_item {
   // The atomic inline element the item stands for: one glyph of an element that is not a
   // plain inline one; else null.
   html::element* inline_element(view* v) const;
+  // Keeps the glyphs on the item's left whose running width stays within width (at least one
+  // with keep_one) and answers the new right end; from_right keeps those on its right and
+  // answers the new left end.
+  float truncate(const text_flow& f, float width, bool keep_one, bool from_right = false);
 };
 
 struct text_line {

@@ -9,6 +9,7 @@
 #include "gool/path.h"
 #include "gool/path_image.h"
 #include "html/dom/element.h"
+#include "html/layout/kinds/block_image.h"
 #include "html/paint/box_paint.h"
 #include "html/paint/gradient_brush.h"
 #include "html/style/style.h"
@@ -59,6 +60,7 @@ void element::draw_foreground(view* v, gool::graphics* gx, gool::point origin) {
                 background_gradient_counts(s->foreground_gradient) || is_image_block() || behaviors;
   if (!paints) return;
   s->draw_foreground_layer(v, gx, paint_moved(paint_area(v, this, s->foreground.clip), origin), this);
+  if (is_image_block()) block_image::draw_selection_highlight(*this, v, gx, origin);
 }
 
 void style::draw_background_box(view* v, gool::graphics* gx, const gool::rect& box, element* e) const {

@@ -21,9 +21,9 @@ namespace html {
 
 namespace {
 
-// Beyond these a shadow would only ask for more memory, not look different.
-constexpr int shadow_max_blur = 1024;
-constexpr int shadow_max_spread = 1024;
+// Blur plus spread is the blur radius of the shadow bitmap, which is as wide as the box plus
+// twice that: beyond this bound a shadow costs seconds and memory without looking different.
+constexpr int shadow_max_extent = 256;
 constexpr int shadow_max_offset = gool::application::max_bitmap_side;
 
 
@@ -110,8 +110,8 @@ box_shadow_params box_shadow_key(const box_shadow_request& r, bool& stretchable)
   k.inset = r.inset ? 1 : 0;
   k.offset_x = std::clamp(r.offset_x, -shadow_max_offset, shadow_max_offset);
   k.offset_y = std::clamp(r.offset_y, -shadow_max_offset, shadow_max_offset);
-  k.blur = std::clamp(r.blur, 0, shadow_max_blur);
-  k.spread = std::clamp(r.spread, -shadow_max_spread, shadow_max_spread);
+  k.blur = std::clamp(r.blur, 0, shadow_max_extent);
+  k.spread = std::clamp(r.spread, -shadow_max_extent, shadow_max_extent - k.blur);
   k.color = r.color;
   for (int i = 0; i < 8; ++i) k.radii[i] = std::clamp(r.radii[i], 0, gool::application::max_bitmap_side);
   int64_t e = k.blur + k.spread;

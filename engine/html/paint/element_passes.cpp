@@ -89,6 +89,7 @@ void element::draw_content_pass(view* v, gool::graphics* gx, gool::point origin,
   if (!taken && !visit_behaviors(behaviors, [&](ctl* c) { return c->draw_content(v, gx, this, origin); }))
     v ? v->draw_element_content(this, gx, origin) : draw_content(v, gx, origin, true);
   if (element_passes_clips(*get_style(v))) draw_border(v, gx, origin);
+  if (has_layout_data() && (layout->vscrollbar() || layout->hscrollbar())) layout->draw_scrollbars(v, gx, this, origin);
 }
 
 void element::draw_foreground_pass(view* v, gool::graphics* gx, gool::point origin) {

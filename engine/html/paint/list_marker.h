@@ -38,6 +38,12 @@ public:
   int32_t type = 0;
   int32_t number = 0;
   tool::ustring text;
+  // The item's ordinal as last counted, valid for the numbering epoch, list type and place
+  // among its siblings it was counted at; numbering stops walking back at it.
+  int64_t counted = 0;
+  uint64_t counted_epoch = 0;
+  int32_t counted_type = 0;
+  int32_t counted_index = -1;
   bool made = false;
   tool::handle<element> marker_element;
 };

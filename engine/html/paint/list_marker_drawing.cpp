@@ -52,7 +52,8 @@ list_marker_place list_marker_placement(view* v, element* e, const style& s, goo
   if (own_padding) gutter = own ? own->paddings[side] : 0;
   p.gutter = std::max(gutter, list_marker_min_gutter);
   p.box = own_padding ? e->content_box(v, 0) : e->border_box(v, 0);
-  // The first line's metrics come with text layout; a box without lines has none.
+  // The marker goes beside the first line; a box without lines puts it at its top.
+  if (!e->get_first_line_metrics(v, p.line_top, p.line_height, p.baseline)) p.line_top = p.line_height = p.baseline = 0;
   p.edge_x = (p.rtl ? p.box.right : p.box.left) + at.x;
   return p;
 }

@@ -46,6 +46,7 @@ class style;
 class view_debug_output;
 struct method_params;
 class node;
+class selection_ctx;
 namespace tflow {
 class text_flow;
 struct text_run;
@@ -648,6 +649,17 @@ public:
   // Three square dots in a row, which text overflow draws as its ellipsis; made on first use.
   gool::image* get_ellipsis_image();
   tool::handle<gool::image> ellipsis_image;
+
+  // ---- Selection painting (layout/text_block_paint.cpp) ----
+  // The selection context text blocks paint from; an editor sets it while its content draws.
+  selection_ctx* current_selection_ctx = nullptr;
+  // Set while an editor paints its selection alone: text outside the selection is left out
+  // (0, -1 and 255 mean off).
+  int32_t paint_selection_only = 0;
+  bool is_painting_selection_only() const { return tristate_true(paint_selection_only); }
+  // When asked for, the first text block a paint draws inside the clip is kept here.
+  bool first_text_block_wanted = false;
+  tool::handle<element> first_text_block;
 
   // ---- Pointer targeting, capture and the context menu (view_input_entry.cpp) ----
   using event_handler::on_mouse;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "html/dom/element.h"
+#include "html/dom/element_class.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/text_block.h"
 #include "html/markup/attribute_names.h"
@@ -119,6 +120,18 @@ std::string dump(html::view* v, html::element* root) {
         if (r.node && r.node->is_element() && r.start < f.text.length() && f.text[r.start] == 0)
           stack.push_back({static_cast<html::element*>(r.node.ptr()), depth + 1});
       }
+      continue;
+    }
+    // Row groups hold their rows in their cell grid, rows their cells as element children.
+    if (e->is_table_body() || e->is_table_row()) {
+      html::element_list kids;
+      if (e->is_table_body()) e->klass().collect_element_children(*e, kids);
+      else
+        for (const html::node_handle& n : e->children)
+          if (n->is_element() && static_cast<html::element*>(n.ptr())->has_layout_data())
+            kids.push(html::element_handle(static_cast<html::element*>(n.ptr())));
+      for (size_t i = kids.length(); i-- > 0;)
+        if (kids[i]) stack.push_back({kids[i].ptr(), depth + 1});
       continue;
     }
     if (!e->has_layout_data() || !e->layout->is_of_type(html::block_layout_data::block_type_id())) continue;

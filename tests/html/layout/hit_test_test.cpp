@@ -9,6 +9,7 @@
 #include "html/dom/text.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/point_segment_distance.h"
+#include "html/markup/attribute_names.h"
 #include "layout_fixture.h"
 
 namespace {

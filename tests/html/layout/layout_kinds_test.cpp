@@ -29,9 +29,9 @@ TEST(LayoutKinds, MorphBuildsTheClassOfEachKind) {
   } cases[] = {
       {0, 0, "html.block"},           {1, 1, "html.block_vertical"},
       {2, 2, "html.block_horizontal"}, {3, 3, "html.block_horizontal_wrap"},
-      {4, 4, "html.block_vertical_wrap"}, {5, 0, "html.block"},
+      {4, 4, "html.block_vertical_wrap"}, {5, 5, "html.block_grid"},
       {6, 0, "html.block"},           {7, 7, "html.block_table"},
-      {8, 8, "html.block_table_fixed"},
+      {8, 8, "html.block_table_fixed"}, {9, 9, "html.block_stack"},
       {10, 0, "html.block"},          {13, 0, "html.block"},
       {14, 14, "html.null_layout"},   {15, 15, "html.block_image"},
       {16, 0, "html.block"},          {99, 0, "html.block"},

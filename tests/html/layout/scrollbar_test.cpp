@@ -142,12 +142,13 @@ struct bar_page {
 
 TEST(Scrollbars, PartStylesComeFromTheMasterSet) {
   bar_page p;
-  // "std-v-scrollbar": the whole bar 12 pixels thick, a slider styled, no arrows styled.
+  // "std-v-scrollbar": the whole bar 12 pixels thick, its parts styled, the arrows 12 long.
   EXPECT_EQ(p.bar.get_vertical_thickness(p.v.ptr(), p.pane), 12);
-  EXPECT_TRUE(p.bar.part_styles[scrollbar::part_back]);
-  EXPECT_TRUE(p.bar.part_styles[scrollbar::part_slider]);
-  EXPECT_FALSE(p.bar.part_styles[scrollbar::part_next]);
-  EXPECT_EQ(p.bar.prev_length, 16) << "arrows without a style are as long as the bar is thick";
+  for (int part : {scrollbar::part_back, scrollbar::part_base, scrollbar::part_slider, scrollbar::part_next,
+                   scrollbar::part_prev, scrollbar::part_corner})
+    EXPECT_TRUE(p.bar.part_styles[part]) << part;
+  EXPECT_EQ(p.bar.prev_length, 12);
+  EXPECT_EQ(p.bar.slider_length, 17) << "(200 - 24) x 100 / 1000";
 }
 
 TEST(Scrollbars, PartLengthsComeFromTheOwnersSet) {
@@ -187,11 +188,11 @@ TEST(Scrollbars, MouseRecordsBecomeScrollEvents) {
   using sent = std::tuple<int, int, int>;
   EXPECT_EQ(p.v->sent, (std::vector<sent>{{4, 100, 5}, {4, 100, 5}, {2, 10, 1}, {3, 0, 2}}));
   p.v->sent.clear();
-  // The slider: grabbed, dragged 76 pixels (half the free track), released.
+  // The slider: grabbed, dragged 76 pixels (about half the free track of 159), released.
   EXPECT_TRUE(p.mouse(down, {90, slider_middle}, 1));
   EXPECT_TRUE(p.mouse(move, {90, slider_middle + 76}, 1));
   EXPECT_TRUE(p.mouse(up, {90, slider_middle + 76}, 1));
-  EXPECT_EQ(p.v->sent, (std::vector<sent>{{10, 0, 3}, {6, 451, 3}, {7, 0, 3}}));
+  EXPECT_EQ(p.v->sent, (std::vector<sent>{{10, 0, 3}, {6, 431, 3}, {7, 0, 3}}));
   EXPECT_FALSE(p.bar.pressed);
   // Outside the bar nothing is handled and nothing is hot.
   EXPECT_FALSE(p.mouse(move, {10, 10}, 0));

@@ -2,6 +2,8 @@
 // stretchable keys shared by large boxes, the view cache's bound, and sizes no bitmap can hold.
 #include "html/paint/box_shadow.h"
 
+#include <chrono>
+
 #include "platform/windows/d2d_surface_fixture.h"
 
 namespace mswin::testing {
@@ -100,8 +102,8 @@ TEST_F(BoxShadows, SizesNoBitmapHoldsAreRefusedOrClamped) {
   bool stretchable = false;
   html::box_shadow_request r = request(0, 0, 100000, -100000);
   html::box_shadow_params key = html::box_shadow_key(r, stretchable);
-  EXPECT_EQ(key.blur, 1024);
-  EXPECT_EQ(key.spread, -1024);
+  EXPECT_EQ(key.blur, 256);
+  EXPECT_EQ(key.spread, -256);
   // A box too large for an exact-size bitmap, not stretchable for its huge offset, paints nothing.
   html::box_shadow_cache cache;
   r = request(16000, 0, 0, 0);
@@ -115,6 +117,22 @@ TEST_F(BoxShadows, SizesNoBitmapHoldsAreRefusedOrClamped) {
   ASSERT_TRUE(wide);
   EXPECT_TRUE(stretchable);
   EXPECT_LT(wide->width(), 100);
+}
+
+TEST_F(BoxShadows, HugeBlurAndSpreadStayBoundedAndPaint) {
+  ASSERT_NE(app(), nullptr);
+  // Blur plus spread is the bitmap's blur radius: together they stay within one bound, so the
+  // shadow of a small box is made in a fraction of a second.
+  html::box_shadow_request r = request(0, 0, 100000, 100000);
+  bool stretchable = false;
+  html::box_shadow_params key = html::box_shadow_key(r, stretchable);
+  EXPECT_EQ(key.blur, 256);
+  EXPECT_EQ(key.spread, 0);
+  EXPECT_EQ(html::box_shadow_key(request(0, 0, 100, 100000), stretchable).spread, 156);
+  auto started = std::chrono::steady_clock::now();
+  auto b = shadowed(r);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_PIXEL(b.ptr(), 20, 20, white);
 }
 
 }  // namespace

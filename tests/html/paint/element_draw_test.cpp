@@ -79,6 +79,10 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='width:150px'><div style='float:right;width:40px;height:40px;background:blue'></div>"
        "<div style='height:20px;background:red'></div></div>",
        {{130, 10, blue}, {130, 30, blue}, {50, 10, red}}},
+      {"a path foreground image is filled in the element's colours",
+       "<div style='width:40px;height:40px;color:blue;fill:blue;foreground-image:path(M 0 0 L 10 0 L 10 10 L 0 10 Z);"
+       "foreground-repeat:no-repeat;foreground-size:20px 20px'></div>",
+       {{10, 10, blue}, {30, 30, white}}},
       {"a float a nested block places is drawn over the outer block's later children",
        "<div style='width:150px'><div><div style='float:left;width:40px;height:60px;background:blue'></div></div>"
        "<div style='height:40px;background:red'></div></div>",
@@ -93,6 +97,21 @@ TEST_F(ElementDraw, TableOfDocuments) {
     SCOPED_TRACE(c.name);
     auto b = page(c.body);
     for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
+  }
+}
+
+TEST_F(ElementDraw, OutlinesInNestedBlocksAreDrawnOnce) {
+  ASSERT_NE(app(), nullptr);
+  // A translucent outline blends the same however deep its unclipped block sits, beside an
+  // outlined sibling that makes each level run its outline pass.
+  const std::string box = "<div style='width:20px;height:20px;margin:10px;outline:4px solid #0000ff80'></div>";
+  const gool::argb alone = at(page(box).ptr(), 8, 20);
+  EXPECT_NE(alone, white);
+  std::string nested = box;
+  for (int depth = 0; depth < 3; ++depth) {
+    nested = "<div>" + nested + "</div>" + box;
+    auto b = page(nested);
+    EXPECT_PIXEL(b.ptr(), 8, 20, alone) << depth;
   }
 }
 
@@ -147,6 +166,43 @@ TEST_F(ElementDraw, DeepTreePaintsWithoutExhaustingTheStack) {
   auto b = page("<div style='height:30px;background:blue'></div>" + open + close, 100, 60);
   EXPECT_PIXEL(b.ptr(), 50, 10, blue);
   EXPECT_PIXEL(b.ptr(), 50, 50, white);
+}
+
+TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
+  ASSERT_NE(app(), nullptr);
+  const draw_case cases[] = {
+      {"grid cells are drawn where their tracks put them",
+       "<div style='flow:grid;width:120px;flow-columns:1* 1*'>"
+       "<div style='left:2#;top:1#;height:30px;background:blue'></div>"
+       "<div style='left:1#;right:2#;top:2#;height:30px;background:red'></div></div>",
+       {{30, 15, white}, {90, 15, blue}, {30, 45, red}, {110, 45, red}, {150, 45, white}}},
+      {"a grid of many children paints the visible ones whatever their order",
+       "<div style='flow:grid;width:100px;flow-columns:1* 1*'>"
+       "<div style='top:12#;height:10px;background:blue'></div><div style='top:1#;height:10px;background:red'></div>"
+       "<div style='top:2#'></div><div style='top:3#'></div><div style='top:4#'></div><div style='top:5#'></div>"
+       "<div style='top:6#'></div><div style='top:7#'></div><div style='top:8#'></div><div style='top:9#'></div></div>",
+       {{50, 5, red}, {50, 15, blue}, {150, 5, white}}},
+      {"stack children are drawn in z-index order, later above earlier",
+       "<div style='flow:stack;width:100px;height:60px'>"
+       "<div style='background:red'></div><div style='background:blue;z-index:-1'></div>"
+       "<div x=50px width=50px style='background:lime'></div></div>",
+       {{20, 30, red}, {70, 30, green}}},
+      {"table cells and separate borders",
+       "<table style='border-spacing:4px;border-collapse:separate'><tr>"
+       "<td style='width:40px;height:20px;padding:0;background:red;border:2px solid blue'></td>"
+       "<td style='width:40px;height:20px;padding:0;background:lime'></td></tr></table>",
+       {{3, 10, blue}, {20, 20, red}, {47, 20, white}, {62, 20, green}}},
+      {"collapsed borders meet in one line",
+       "<table style='border-collapse:collapse;border-spacing:10px'><tr>"
+       "<td style='width:40px;height:20px;padding:0;border:4px solid blue'></td>"
+       "<td style='width:40px;height:20px;padding:0;border:4px solid blue;background:lime'></td></tr></table>",
+       {{50, 15, green}, {46, 15, blue}, {20, 15, white}, {46, 26, blue}}},
+  };
+  for (const draw_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = page(c.body);
+    for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // found once per item in a paint), and bullets and image markers drawn in pixels beside the box.
 #include "html/paint/list_marker.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,24 @@ TEST(ListItemNumber, NumberingInOrderWalksTheListOnce) {
   html::forget_list_numbers();
   EXPECT_EQ(l.items.back()->list_item_number(), int32_t(100 + types.size() - 1));
   EXPECT_EQ(l.items[1]->list_item_number(), 101);
+}
+
+TEST(ListItemNumber, NumberingBackwardsKeepsWhatOneWalkFound) {
+  // Numbering from the end of a long list towards its start, as repaints of a list scrolled up
+  // from its end do: one walk back, then every earlier item knows its number. Walking back
+  // again for each item would take minutes.
+  std::vector<int32_t> types(20000, html::list_type::decimal);
+  numbered_list l(types);
+  l.list->attributes.set(html::attribute::id_start, tool::ustring(u"3"));
+  html::forget_list_numbers();
+  auto started = std::chrono::steady_clock::now();
+  for (size_t i = l.items.size(); i-- > 0;) ASSERT_EQ(l.items[i]->list_item_number(), int32_t(i + 3)) << i;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  // An edit invalidates the kept numbers.
+  l.items[10000]->attributes.set(html::attribute::id_value, tool::ustring(u"7"));
+  html::forget_list_numbers();
+  EXPECT_EQ(l.items.back()->list_item_number(), 2 + 7 + 9999) << "the start adds to a value";
+  EXPECT_EQ(l.items[9999]->list_item_number(), 10002);
 }
 
 class ListMarkerPixels : public Direct2DSurfaceFixture {

@@ -1,6 +1,7 @@
 // A document through the whole road to the screen in a frame window on the null display:
 // markup, style, layout, the window's size and its WM_PAINT into the backing image, compared
 // with a reference drawn with plain fills.
+#include <algorithm>
 #include <string>
 
 #include "html/dom/document.h"
@@ -29,7 +30,7 @@ struct paint_fill {
   uint32_t color;
 };
 
-TEST_F(WindowDocumentPaint, BoxesBorderAndRoundedCornerReachTheBackingImage) {
+TEST_F(WindowDocumentPaint, BoxesBorderRoundedCornerAndTextReachTheBackingImage) {
   auto w = make_frame(160, 100);
   HWND hwnd = w->get_hwnd();
   ASSERT_TRUE(hwnd);
@@ -38,20 +39,21 @@ TEST_F(WindowDocumentPaint, BoxesBorderAndRoundedCornerReachTheBackingImage) {
       "data:text/html,<html style='margin:0;padding:0;background:white'><body style='margin:0;padding:0'>"
       "<div style='width:60px;height:30px;background:red;border:5px solid blue'></div>"
       "<div style='width:40px;height:40px;background:lime;border-bottom-right-radius:20px;"
-      "margin-left:80px'></div></body></html>"));
+      "margin-left:80px'></div>"
+      "<p style='margin:0;height:20px;font:16px DejaVu Sans;color:blue'>Hello</p></body></html>"));
   pump();
   winapi_testing::window_pixels image = painted(hwnd);
   ASSERT_EQ(image.width, 160);
   ASSERT_EQ(image.height, 100);
   // The reference: white, the bordered red box, the green box with its rounded corner left out
-  // of the points compared.
+  // of the points compared, and the text line (y 80 to 100) checked by its ink below.
   std::vector<uint32_t> expected(160 * 100, 0xFFFFFFFFu);
   const paint_fill fills[] = {{{0, 0, 70, 40}, 0xFF0000FFu}, {{5, 5, 65, 35}, 0xFFFF0000u}, {{80, 40, 120, 80}, 0xFF00FF00u}};
   for (const paint_fill& f : fills)
     for (int y = f.r.top; y < f.r.bottom; ++y)
       for (int x = f.r.left; x < f.r.right; ++x) expected[size_t(y) * 160 + size_t(x)] = f.color;
   int differing = 0;
-  for (int y = 0; y < 100; ++y)
+  for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 160; ++x) {
       // The rounded corner's square is checked by points below.
       if (x >= 100 && x < 120 && y >= 60 && y < 80) continue;
@@ -60,6 +62,21 @@ TEST_F(WindowDocumentPaint, BoxesBorderAndRoundedCornerReachTheBackingImage) {
   EXPECT_EQ(differing, 0);
   EXPECT_TRUE(near_color(image.at(118, 78), 0xFFFFFFFFu)) << std::hex << image.at(118, 78);
   EXPECT_TRUE(near_color(image.at(102, 62), 0xFF00FF00u)) << std::hex << image.at(102, 62);
+  // The word: blue ink from the line's start, about five glyphs wide, inside its line.
+  int left = 160, right = 0, top = 100, bottom = 0, off_colour = 0;
+  for (int y = 80; y < 100; ++y)
+    for (int x = 0; x < 160; ++x) {
+      uint32_t c = image.at(x, y);
+      if (near_color(c, 0xFFFFFFFFu, 40)) continue;
+      left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      if ((c & 0xFF) < ((c >> 16) & 0xFF) + 20) ++off_colour;
+    }
+  EXPECT_LT(left, 3);
+  EXPECT_GT(right, 30);
+  EXPECT_LT(right, 60);
+  EXPECT_GE(top, 80);
+  EXPECT_GT(bottom - top, 8);
+  EXPECT_EQ(off_colour, 0);
 }
 
 TEST_F(WindowDocumentPaint, ResizingReachesTheDocument) {

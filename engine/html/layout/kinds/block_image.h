@@ -47,6 +47,10 @@ public:
   // Text extraction takes the "alt" attribute.
   int tooltip_mode() const override { return 39; }
 
+  // Over the image of an inline image element inside the focused editor's text selection,
+  // the selection tint (layout/selection_paint.cpp).
+  static void draw_selection_highlight(element& e, view* v, gool::graphics* gx, gool::point origin);
+
   // Source, loads and value (block_image_source.cpp).
   void on_image_loaded(element& e, view* v, const html::image_ref& ref) const override;
   bool on_attribute_change(element& e, uint32_t id, bool set) const override;

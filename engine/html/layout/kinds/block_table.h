@@ -17,6 +17,10 @@ public:
   tool::chars type_name() const override { return tool::chars("html.block_table"); }
   bool is_table() const override { return true; }
   virtual bool is_fixed_layout() const { return false; }
+  // The block's measure, then the widest row group or caption (layout/table/table_layout.cpp).
+  void measure_intrinsic_widths(element& e, view* v) const override;
+  // Shares the width among the columns, then lays the children out in vertical flow.
+  int layout_for_width(element& e, view* v, int w) const override;
   // Column widths and positions from the table's width, run before the row groups are laid out.
   void prepare_children_layout(element& e, view* v) const;
 

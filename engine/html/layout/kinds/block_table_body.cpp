@@ -17,8 +17,10 @@ block_table_body::layout_data* block_table_body::data_of(const element& e) {
 }
 
 void block_table_body::collect_element_children(const element& e, element_list& out) const {
+  // Rows that only spans made have no element; walkers of the children never see them.
   if (layout_data* d = data_of(e))
-    for (const table_row& r : d->grid.rows) out.push(r.row_element);
+    for (const table_row& r : d->grid.rows)
+      if (r.row_element) out.push(r.row_element);
 }
 
 void block_table_body::finish_layout_setup(element& e, view*) const {

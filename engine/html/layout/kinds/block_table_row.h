@@ -16,6 +16,8 @@ public:
   bool is_table_row() const override { return true; }
   // A row is laid out with its table: the nearest TABLE above it answers.
   bool ensure_laid_out(element& e, view* v) const override;
+  // The row's cells at their places in the row (layout/table/table_body_paint.cpp).
+  void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
 };
 
 }  // namespace html

@@ -139,6 +139,9 @@ void graphics::draw_image_part(gool::image* img, const gool::rectf& destination,
 void graphics::draw_image_in_rect(gool::image* img, const gool::rectf& destination) {
   if (!img) return;
   gool::size sz = img->get_size();
+  // Path and stock images draw themselves in the current style's colours; as bitmaps, made
+  // without a style, they would be blank.
+  if (img->is_vector()) return img->draw(this, destination, {0, 0, sz.width, sz.height}, 255);
   draw_image_part_f(img, destination, {0, 0, float(sz.width), float(sz.height)});
 }
 

@@ -1,0 +1,119 @@
+// Text that overflows its box with "text-overflow" ellipsis or path-ellipsis: the items that
+// fit, the first one that does not cut short, and the view's three dots after it; a path keeps
+// its last part (from the last slash) whole at the right edge and shortens its head.
+#include <cmath>
+
+#include "gool/graphics.h"
+#include "gool/image.h"
+#include "html/dom/element.h"
+#include "html/paint/text_painter.h"
+#include "html/style/style.h"
+#include "html/view/view.h"
+#include "tool/containers/array.h"
+
+namespace html {
+
+float text_painter::ellipsis_size() const {
+  tool::handle<gool::font> f = v ? v->get_font(block_style) : nullptr;
+  return (f ? f->size : 16.0f) * 0.85f;
+}
+
+void text_painter::draw_ellipsis_dots(float x, int32_t line) {
+  gool::image* dots = v ? v->get_ellipsis_image() : nullptr;
+  if (!dots || line < 0 || size_t(line) >= flow.lines.length()) return;
+  const tflow::text_line& l = flow.lines[size_t(line)];
+  int32_t base = origin_y + l.top + l.baseline;
+  gool::size natural = dots->get_size();
+  float w = ellipsis_size() * 3.0f / 4.0f;
+  float h = natural.width > 0 ? w * float(natural.height) / float(natural.width) : w / 6.0f;
+  float left = float(origin_x) + x;
+  // The dots fill with the text colour through a style of their own.
+  tool::handle<style> ink(new style());
+  ink->color = ink->fill = gool::packed_from_argb(text_color);
+  const style* saved = graphics->current_style;
+  graphics->current_style = ink.ptr();
+  dots->draw(graphics, {left, float(base) - h, left + w, float(base)}, {}, 255);
+  graphics->current_style = saved;
+}
+
+void text_painter::draw_cut_line(const tflow::line_item* items, size_t end, float limit, bool whole_last) {
+  size_t kept = end;
+  while (kept > 0 && item_right(items[kept - 1]) >= limit) --kept;
+  if (whole_last && kept > 0) {
+    for (size_t i = 0; i < kept; ++i) draw_item(items[i]);
+    draw_ellipsis_dots(item_right(items[kept - 1]) + 2, items[kept - 1].line);
+    return;
+  }
+  for (size_t i = 0; i < kept; ++i) draw_item(items[i]);
+  if (kept == end) return;
+  tflow::line_item cut = items[kept];
+  float new_end = cut.truncate(flow, limit - item_left(cut), kept == 0);
+  draw_item(cut);
+  draw_ellipsis_dots(new_end + 2, cut.line);
+}
+
+void text_painter::draw_ellipsis() {
+  size_t end = flow.line_items.length();
+  bool multi = visible_lines != INT32_MIN;
+  if (multi) {
+    end = 0;
+    while (end < flow.line_items.length() && flow.line_items[end].line < visible_lines) ++end;
+  }
+  draw_cut_line(flow.line_items.begin(), end, float(content_width) - ellipsis_size(), multi);
+}
+
+void text_painter::draw_rtl_ellipsis() {
+  // Items run left to right on the line: from the right end, keep those clear of the first e
+  // pixels, cut the one reaching into them from its left, and put the dots before it.
+  float e = ellipsis_size();
+  size_t n = flow.line_items.length(), first = n;
+  while (first > 0 && item_left(flow.line_items[first - 1]) >= e) --first;
+  for (size_t i = n; i > first; --i) draw_item(flow.line_items[i - 1]);
+  if (first == 0) return;
+  tflow::line_item cut = flow.line_items[first - 1];
+  float new_left = cut.truncate(flow, item_right(cut) - e, first == n, true);
+  draw_item(cut);
+  draw_ellipsis_dots(new_left - 2 - e * 3.0f / 4.0f, cut.line);
+}
+
+bool text_painter::draw_path_ellipsis() {
+  size_t n = flow.line_items.length(), at = n;
+  uint32_t split = 0;
+  for (size_t i = n; i > 0 && at == n; --i) {
+    const tflow::line_item& it = flow.line_items[i - 1];
+    if (it.inline_element(v) || it.glyph_count == 0) continue;
+    // The last slash of the item, else its last backslash, by the characters its glyphs show.
+    for (char16_t mark : {u'/', u'\\'}) {
+      for (uint32_t k = it.first_glyph + it.glyph_count; k > it.first_glyph && at == n; --k) {
+        uint32_t c = flow.char_of_glyph(k - 1, false);
+        if (c < flow.text.length() && flow.text[c] == mark) at = i - 1, split = k - 1;
+      }
+      if (at != n) break;
+    }
+  }
+  if (at == n) return false;
+  // The tail: from the mark to the end of the line, moved to end at the right edge.
+  const tflow::line_item& host = flow.line_items[at];
+  tflow::line_item head = host, tail = host;
+  head.glyph_count = split - host.first_glyph;
+  tail.first_glyph = split;
+  tail.glyph_count = host.first_glyph + host.glyph_count - split;
+  float tail_width = item_width(tail);
+  for (size_t i = at + 1; i < n; ++i) tail_width += item_width(flow.line_items[i]);
+  float tail_left = std::round(float(content_width) - tail_width);
+  float shift = tail_left - (item_left(host) + item_width(head));
+  tail.x = tail.is_rtl() ? tail_left + item_width(tail) : tail_left;
+  draw_item(tail);
+  for (size_t i = at + 1; i < n; ++i) {
+    tflow::line_item moved = flow.line_items[i];
+    moved.x += shift;
+    draw_item(moved);
+  }
+  tool::array<tflow::line_item> heads;
+  for (size_t i = 0; i < at; ++i) heads.push(flow.line_items[i]);
+  if (head.glyph_count) heads.push(head);
+  draw_cut_line(heads.begin(), heads.length(), tail_left - ellipsis_size(), false);
+  return true;
+}
+
+}  // namespace html

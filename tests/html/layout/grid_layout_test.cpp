@@ -1,0 +1,217 @@
+// Grids seen through box-tree dumps (explicit positions, the row template, areas, flexible and
+// fixed tracks, spans that force the solver, baselines), their row and column queries, and the
+// track lists on their own: the plain path, shares of the leftover and remembered solves.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "box_tree_dump.h"
+#include "html/dom/element_class.h"
+#include "html/layout/grid/grid_tracks.h"
+#include "html/layout/kinds/block_grid.h"
+#include "html/layout/layout_kind.h"
+#include "layout_fixture.h"
+
+namespace {
+
+struct grid_case {
+  const char* name;
+  const char* markup;
+};
+
+#define GRID_BOX(id, extra) "<div id=" id " style='width:40px;height:20px;" extra "'></div>"
+
+TEST(GridLayout, DocumentsLayOutAsExpected) {
+  const grid_case cases[] = {
+      // Explicit positions: 2# and 1#; 1# to 3# on row 2#; a child without one gets a row of its
+      // own; positions past 9999 or in other units count as absent.
+      {"grid_explicit",
+       "<div id=g style='flow:grid;width:300px'>" GRID_BOX("a", "left:2#;top:1#") GRID_BOX("b", "left:1#;right:3#;top:2#;width:auto")
+           GRID_BOX("c", "") GRID_BOX("far", "left:10000#;top:20px") "</div>"},
+      // The row template: labels in the first column, inputs and selects in the second; an
+      // unexpected child starts a row that it spans alone; right to left mirrors the columns.
+      {"grid_row_template",
+       "<div style='flow:row(label, input select);width:200px'><label id=l1>A</label><input id=i1>"
+       "<label id=l2>B</label><select id=s1></select><div id=odd>odd</div><label id=l3>C</label></div>"
+       "<div style='flow:row(label, input);direction:rtl;width:200px'><label id=r1>A</label><input id=ri></div>"},
+      // Areas: a a b over c d b; b spans both rows, a two columns; numbered areas place element
+      // children by index; a name that matches no area gets a full row below.
+      {"grid_areas",
+       "<div style='flow:\"a a b\" \"c d b\";width:300px'>" GRID_BOX("b", "float:\"b\";height:auto") GRID_BOX("a", "float:\"a\";width:auto")
+           GRID_BOX("c", "float:\"c\"") GRID_BOX("d", "float:\"d\"") GRID_BOX("lost", "float:\"zz\";width:auto") "</div>"
+       "<div style='flow:\"1 1\" \"2 3\";width:200px'>" GRID_BOX("one", "width:auto") GRID_BOX("two", "")
+           GRID_BOX("three", "") "</div>"},
+      // Flexible tracks share the leftover 1:3 beside a fixed one; spacing and margins join
+      // the gaps; a centred grid of fixed tracks moves its leftover to both sides.
+      {"grid_flexible",
+       "<div style='flow:grid;width:400px;flow-columns:100px 1* 3*;border-spacing-x:10px'>"
+       GRID_BOX("f0", "left:1#;width:auto") GRID_BOX("f1", "left:2#;width:auto") GRID_BOX("f2", "left:3#;width:auto;margin-left:6px")
+       "</div>"
+       "<div style='flow:grid;width:300px;content-horizontal-align:center'>" GRID_BOX("m0", "left:1#") GRID_BOX("m1", "left:2#")
+       "</div>"},
+      // A child spanning two columns wider than they are forces the solver; a tall child
+      // spanning two rows makes them share its height; repeat() sets three tracks.
+      {"grid_spans",
+       "<div style='flow:grid;width:300px'>" GRID_BOX("s0", "left:1#;top:1#") GRID_BOX("s1", "left:2#;top:1#")
+           GRID_BOX("wide", "left:1#;right:2#;top:2#;width:150px") GRID_BOX("tall", "left:3#;top:1#;bottom:2#;height:100px")
+       "</div>"
+       "<div style='flow:grid;flow-columns:repeat(3, 50px)'>" GRID_BOX("r0", "left:1#;width:auto") GRID_BOX("r1", "left:2#;width:auto")
+           GRID_BOX("r2", "left:3#;width:auto") "</div>"},
+  };
+  for (const grid_case& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out(c.markup, 600, 400);
+    EXPECT_EQ(box_tree::compare_with_file(c.name, r.dump), "") << c.markup;
+  }
+}
+
+TEST(GridLayout, RowsAnswerTheirQueries) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div id=g style='flow:grid;border-spacing-x:10px;border-spacing-y:4px'>" GRID_BOX("a", "left:1#;top:1#")
+          GRID_BOX("b", "left:2#;top:1#") GRID_BOX("c", "left:1#;right:2#;top:2#;width:auto") "</div>"
+      "<div id=empty style='flow:grid;padding:3px;box-sizing:border-box'></div>",
+      600, 400);
+  html::element* g = r.by_id(u"g");
+  ASSERT_TRUE(g);
+  const html::element_class& k = g->klass();
+  EXPECT_EQ(g->get_layout_kind(), html::kind_grid);
+  EXPECT_EQ(k.get_row_count(*g), 2);
+  EXPECT_EQ(k.get_column_count(*g), 2);
+  int32_t a = 0, b = 0, i = -1;
+  ASSERT_TRUE(k.get_column_extent(*g, 1, a, b));
+  EXPECT_EQ(a, 50);
+  EXPECT_EQ(b, 90);
+  EXPECT_FALSE(k.get_column_extent(*g, 2, a, b));
+  // The gap before column 2 belongs to column 1.
+  ASSERT_TRUE(k.get_column_at(*g, 45, i));
+  EXPECT_EQ(i, 0);
+  ASSERT_TRUE(k.get_row_at(*g, 30, i));
+  EXPECT_EQ(i, 1);
+  EXPECT_FALSE(k.get_row_at(*g, 500, i));
+  EXPECT_EQ(k.get_cell_at(*g, 1, 1), r.by_id(u"c"));
+  EXPECT_EQ(k.get_cell_at(*g, 0, 1), r.by_id(u"b"));
+  html::element_list row0;
+  k.get_row_elements(*g, 0, row0);
+  ASSERT_EQ(row0.length(), 2u);
+  EXPECT_EQ(row0[1].ptr(), r.by_id(u"b"));
+  // A grid without children has no tracks and no height.
+  html::element* empty = r.by_id(u"empty");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(k.get_row_count(*empty), 0);
+  EXPECT_EQ(empty->layout->min_content_width, 6);
+  EXPECT_EQ(empty->layout_for_width(r.view.ptr(), 100), 0);
+}
+
+TEST(GridLayout, HitTestingFindsTheChildInItsCell) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div id=g style='flow:grid'>" GRID_BOX("a", "left:2#;top:1#") GRID_BOX("b", "left:1#;top:2#") "</div>", 600, 400);
+  html::element* g = r.by_id(u"g");
+  ASSERT_TRUE(g);
+  gool::point p{50, 5};
+  EXPECT_EQ(g->find_child_element_at(r.view.ptr(), p, 0, true), r.by_id(u"a"));
+  p = {5, 25};
+  EXPECT_EQ(g->find_child_element_at(r.view.ptr(), p, 0, true), r.by_id(u"b"));
+}
+
+// Tracks of the given minimums and flex weights, no gaps.
+html::grid_track_list grid_tracks_of(std::initializer_list<std::pair<int, int>> tracks) {
+  html::grid_track_list list;
+  int32_t t = 0;
+  for (auto [min, flex] : tracks) list.add_cell(t++, {min, INT32_MIN, flex, 0}, {}, {});
+  return list;
+}
+
+TEST(GridTracks, SolvesLikeTheirDemandsAsk) {
+  struct solve_case {
+    const char* name;
+    html::grid_track_list list;
+    int32_t available, align;
+    std::vector<int32_t> sizes, starts;
+    int32_t offset;
+  };
+  solve_case cases[] = {
+      {"weights 1 and 3 share 1:3, the truncated pixel going to the last", grid_tracks_of({{0, 1000}, {0, 3000}}), 401, 1,
+       {100, 301}, {0, 100}, 0},
+      {"a fixed track keeps its size beside a flexible one", grid_tracks_of({{100, 0}, {0, 1000}}), 300, 1, {100, 200},
+       {0, 100}, 0},
+      {"plain path: fixed tracks at the left", grid_tracks_of({{30, 0}, {20, 0}}), 100, 1, {30, 20}, {0, 30}, 0},
+      {"plain path: centred", grid_tracks_of({{30, 0}, {20, 0}}), 100, 2, {30, 20}, {0, 30}, 25},
+      {"plain path: at the end", grid_tracks_of({{30, 0}, {20, 0}}), 100, 3, {30, 20}, {0, 30}, 50},
+  };
+  for (solve_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.list.solve_grid_tracks(c.available, c.align), c.offset);
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      EXPECT_EQ(c.list.tracks[i].size, c.sizes[i]);
+      EXPECT_EQ(c.list.tracks[i].start, c.starts[i]);
+    }
+  }
+}
+
+TEST(GridTracks, SpansRecordOnlyWhatTheTracksDoNotCover) {
+  html::grid_track_list list = grid_tracks_of({{40, 0}, {40, 0}});
+  list.add_spanning_cell(0, 1, {60, INT32_MIN, 0, 0}, {}, {});
+  EXPECT_TRUE(list.spans.is_empty());
+  list.add_spanning_cell(0, 1, {120, INT32_MIN, 0, 0}, {}, {});
+  ASSERT_EQ(list.spans.length(), 1u);
+  // The unmet 40 pixels spread over both tracks.
+  EXPECT_EQ(list.min_content(), 120);
+  list.solve_grid_tracks(120, 1);
+  EXPECT_EQ(list.span_size(0, 1), 120);
+  // The same length and alignment again: the remembered result, records untouched.
+  list.tracks[0].size = 7;
+  list.solve_grid_tracks(120, 1);
+  EXPECT_EQ(list.tracks[0].size, 7);
+}
+
+TEST(GridTracks, ContradictingRequirementsFallBackToMinimums) {
+  // A span that needs more than the whole length: the solver refuses, the plain sizes stand.
+  html::grid_track_list list = grid_tracks_of({{10, 0}, {10, 0}});
+  list.add_spanning_cell(0, 1, {500, INT32_MIN, 0, 0}, {}, {});
+  list.tracks[0].gap_min = 10;
+  list.tracks[2].gap_min = 1000;
+  list.solve_grid_tracks(100, 1);
+  EXPECT_EQ(list.tracks[0].size, 10);
+  EXPECT_EQ(list.tracks[1].start, 20);
+}
+
+TEST(GridTracks, ExplicitSizesFromStyle) {
+  // Three 100-pixel tracks from repeat(); one length alone is no list; minmax() with one
+  // argument has no limit, and one whose maximum is below its minimum keeps the minimum: the
+  // three flexible tracks share what the second does not take.
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div id=rep style='flow:grid;flow-columns:repeat(3, 100px)'>" GRID_BOX("a", "left:1#") GRID_BOX("b", "left:2#")
+          GRID_BOX("c", "left:3#") "</div>"
+      "<div id=one style='flow:grid;flow-columns:100px'>" GRID_BOX("d", "left:1#") GRID_BOX("e", "left:2#") "</div>"
+      "<div id=mm style='flow:grid;width:300px;flow-columns:minmax(80px) minmax(60px, 10px) 1*'>"
+          GRID_BOX("f", "left:1#;width:auto") GRID_BOX("g", "left:2#;width:auto") GRID_BOX("h", "left:3#;width:auto") "</div>",
+      600, 400);
+  const char16_t* ids[] = {u"rep", u"one", u"mm"};
+  std::vector<std::vector<int32_t>> sizes = {{100, 100, 100}, {40, 40}, {120, 60, 120}};
+  for (size_t k = 0; k < 3; ++k) {
+    html::element* g = r.by_id(ids[k]);
+    ASSERT_TRUE(g);
+    const html::grid_layout_data* d = html::block_grid::data_of(*g);
+    ASSERT_TRUE(d);
+    for (size_t i = 0; i < sizes[k].size(); ++i) EXPECT_EQ(d->columns.tracks[i].size, sizes[k][i]) << k << " " << i;
+  }
+}
+
+#undef GRID_BOX
+
+
+TEST(GridTracks, WideAxesAreSolvedInOnePass) {
+  // 9999 tracks, every other one flexible, and a span over all of them that needs more than
+  // their minimums: the leftover is shared and the span met, quickly.
+  const int n = 9999;
+  html::grid_track_list list;
+  for (int32_t t = 0; t < n; ++t) list.add_cell(t, {5, INT32_MIN, t % 2 ? 1000 : 0, 0}, {}, {});
+  list.add_spanning_cell(0, n - 1, {n * 6, INT32_MIN, 0, 0}, {}, {});
+  auto start = std::chrono::steady_clock::now();
+  list.solve_grid_tracks(n * 10, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(list.span_size(0, n - 1), n * 10);
+  EXPECT_GE(list.tracks[0].size, 5);
+  EXPECT_GT(list.tracks[1].size, list.tracks[0].size);
+}
+
+}  // namespace

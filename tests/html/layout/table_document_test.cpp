@@ -1,0 +1,97 @@
+// Tables in real documents, seen through box-tree dumps: a price list with spans, a calendar
+// month, a right-to-left table, a form laid out as a table, nested tables, fixed layout, weighted
+// widths, hidden and collapsed rows, rows straight in a table; and what hit testing answers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "box_tree_dump.h"
+#include "html/layout/kinds/block_table.h"
+#include "layout_fixture.h"
+
+namespace {
+
+const char* const table_doc_sheet =
+    "<style>td, th { padding: 2px; } .c td { width: 20px; height: 14px; padding: 0 }</style>";
+
+TEST(TableDocument, DocumentsLayOutAsExpected) {
+  const struct {
+    const char* name;
+    std::string markup;
+  } cases[] = {
+      // A price list: a row-spanning item, a column-spanning total, head and foot groups.
+      {"table_price_list",
+       "<table id=prices><thead><tr><th>Item</th><th>Size</th><th>Price</th></tr></thead>"
+       "<tfoot><tr><td colspan=2>Total</td><td>7.40</td></tr></tfoot>"
+       "<tbody><tr><td rowspan=2>Coffee</td><td>small</td><td>2.40</td></tr><tr><td>large</td><td>3.10</td></tr>"
+       "<tr><td>Tea</td><td>one</td><td>1.90</td></tr></tbody></table>"},
+      // A calendar month: seven equal columns of fixed cells, the first week starting on a
+      // Wednesday (empty cells before it).
+      {"table_calendar",
+       [] {
+         std::string m = "<table class=c style='border-spacing:1px'><tr><td></td><td></td>";
+         for (int day = 1, col = 2; day <= 31; ++day, ++col) {
+           if (col == 7) m += "</tr><tr>", col = 0;
+           m += "<td id=d" + std::to_string(day) + "></td>";
+         }
+         return m + "</tr></table>";
+       }()},
+      // Right to left: the first column is the rightmost; a span covers columns 1-2.
+      {"table_right_to_left",
+       "<table class=c style='direction:rtl;width:100px'><tr><td id=first></td><td id=second></td><td id=third></td></tr>"
+       "<tr><td id=under></td><td id=wide colspan=2></td></tr></table>"},
+      // A form laid out as a table: labels and fields in two columns, the field column taking
+      // what the table's width leaves by its star weight.
+      {"table_form",
+       "<table style='width:300px'><tr><td><label>Name</label></td><td style='width:1*'><div id=f1 style='height:16px'></div></td></tr>"
+       "<tr><td><label>E-mail address</label></td><td><div id=f2 style='height:16px'></div></td></tr></table>"},
+      // A table inside a cell of another.
+      {"table_nested",
+       "<table id=outer><tr><td id=host><table id=inner class=c><tr><td></td><td></td></tr></table></td>"
+       "<td id=beside style='width:30px'></td></tr></table>"},
+      // Fixed layout: every row as high as the first shown row asks.
+      {"table_fixed",
+       "<table fixedlayout class=c><tr><td style='height:30px'></td></tr><tr><td id=second style='height:5px'></td></tr></table>"},
+      // Hidden rows take no room; a collapsed row is left out of a span's height; rows placed
+      // straight in a table share one anonymous row group.
+      {"table_hidden_rows",
+       "<table class=c><tr><td id=span rowspan=3></td><td></td></tr><tr style='display:none'><td></td></tr>"
+       "<tr style='visibility:collapse'><td></td></tr><tr><td></td><td></td></tr></table>"},
+      // Rows of display table-row straight in a display table share one anonymous row group;
+      // markup with cells outside rows lays out as the parser repaired it.
+      {"table_anonymous_rows",
+       "<div style='display:table;border-spacing:2px'><div id=r1 style='display:table-row'><div id=a style='display:table-cell;width:20px;height:10px'></div>"
+       "<div style='display:table-cell;width:30px;height:10px'></div></div><div id=r2 style='display:table-row'>"
+       "<div id=b style='display:table-cell;width:25px;height:12px'></div></div></div>"
+       "<table class=c><td id=stray></td><tr><td></td></tr></table>"},
+      // Collapsed borders: neighbours share one border line, no spacing.
+      {"table_collapsed",
+       "<table class=c style='border-collapse:collapse'><tr><td style='border:4px solid'></td>"
+       "<td style='border:2px solid'></td></tr></table>"},
+  };
+  for (const auto& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out(std::string(table_doc_sheet) + c.markup, 600, 400);
+    EXPECT_EQ(box_tree::compare_with_file(c.name, r.dump), "") << c.markup;
+  }
+}
+
+TEST(TableDocument, HitTestingFindsTheCell) {
+  layout_test::laid_out r = layout_test::lay_out(
+      std::string(table_doc_sheet) +
+          "<table id=t class=c style='border-spacing:0;padding:0'><tr><td id=a></td><td id=b rowspan=2></td></tr>"
+          "<tr><td id=c></td></tr></table>",
+      600, 400);
+  html::element* t = r.by_id(u"t");
+  ASSERT_TRUE(t);
+  const struct {
+    gool::point at;
+    const char16_t* id;
+  } probes[] = {{{5, 5}, u"a"}, {{25, 5}, u"b"}, {{25, 20}, u"b"}, {{5, 20}, u"c"}};
+  for (const auto& p : probes) {
+    gool::point at = p.at;
+    html::element* hit = r.doc->find_element_at(r.view.ptr(), at, 0, true);
+    EXPECT_EQ(hit, r.by_id(p.id)) << at.x << "," << at.y;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// Text in pixels: paragraphs laid out and shaped by the Direct2D back end and drawn from the
+// root onto white, checked by the bounds and colours of their ink: text colour, decorations
+// (solid, dotted, wavy, of the run and of an enclosing element), selection colours, both
+// ellipses, right-to-left text and the selection drawn by elements as a whole.
+#include <string>
+#include <vector>
+
+#include "html/layout/layout_fixture.h"
+#include "html/layout/selection_ctx.h"
+#include "html/layout/text_block.h"
+#include "html/paint/box_paint_fixture.h"
+#include "platform/windows/d2d/text_analysis.h"
+
+namespace mswin::testing {
+namespace {
+
+// A view that shapes its paragraphs and draws their glyph runs as a window's does.
+class text_paint_view : public html::view {
+public:
+  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
+                         tool::slice<html::node_handle> nodes) override {
+    return d2d::analyze_text_flow(this, block, flow, nodes);
+  }
+  void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
+                     gool::pointf origin, gool::argb color, const html::style* s) override {
+    if (auto* app = static_cast<d2d::application*>(mswin::application::instance()))
+      app->screen_pixels(this, g, flow, run, origin, color, s);
+  }
+};
+
+// A selection with its own colours that draws its caret as a filled box.
+class text_paint_selection : public html::selection_ctx {
+public:
+  gool::argb background = blue, text = white, caret_color = red;
+  gool::argb get_selection_background(html::view*) override { return background; }
+  gool::argb get_inactive_selection_background(html::view*) override { return 0x7F00FF00u; }
+  gool::argb get_selection_color(html::view*) override { return text; }
+  bool draw_caret(html::view*, gool::graphics* gx, const html::text_position& p) override {
+    gool::rect r = p.caret_box;
+    gx->fill_rect_color({r.left, r.top, r.left + 2, r.bottom}, caret_color);
+    return true;
+  }
+};
+
+struct ink_box {
+  int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+  int count = 0;
+  bool empty() const { return count == 0; }
+};
+
+class TextPaint : public BoxPaintFixture {
+protected:
+  // The body laid out at w x h (paragraphs without margins, 20 px DejaVu Sans) and drawn.
+  tool::handle<gool::bitmap> page(const std::string& body, int w = 240, int h = 60, int dpi = 0) {
+    std::string markup =
+        "<html><head><style>html,body{margin:0;padding:0;background:white} "
+        "p{margin:0;font:20px 'DejaVu Sans';color:black}</style></head><body>" +
+        body + "</body></html>";
+    tool::handle<html::view> v(new text_paint_view());
+    if (dpi) v->set_resolution(dpi, dpi);
+    doc_ = layout_test::lay_out(markup, w, h, v.ptr());
+    return repaint(w, h);
+  }
+  tool::handle<gool::bitmap> repaint(int w, int h) {
+    auto b = paint(w, h, [&](gool::graphics* g) {
+      doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
+    });
+    return b;
+  }
+  // The bounds of pixels the test accepts within a region.
+  template <class Accept>
+  static ink_box ink(gool::bitmap* b, Accept accept, gool::rect area = {0, 0, INT32_MAX, INT32_MAX}) {
+    ink_box r;
+    for (int y = std::max(0, area.top); y < std::min(b->height(), area.bottom); ++y)
+      for (int x = std::max(0, area.left); x < std::min(b->width(), area.right); ++x)
+        if (accept(at(b, x, y))) {
+          r.left = std::min(r.left, x), r.right = std::max(r.right, x + 1);
+          r.top = std::min(r.top, y), r.bottom = std::max(r.bottom, y + 1);
+          ++r.count;
+        }
+    return r;
+  }
+  static bool inked(gool::argb c) { return !near(c, white, 40); }
+  // Mostly one channel: the hue of anti-aliased ink in that colour.
+  static bool reddish(gool::argb c) { return inked(c) && ((c >> 16) & 0xFF) > ((c >> 8) & 0xFF) + 20; }
+  static bool bluish(gool::argb c) { return inked(c) && (c & 0xFF) > ((c >> 16) & 0xFF) + 20; }
+  static bool greyish(gool::argb c) {
+    int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return inked(c) && std::abs(r - g) < 30 && std::abs(g - b) < 30;
+  }
+  // The first line's baseline in the paragraph's flow.
+  int baseline(const char16_t* id) {
+    html::element* p = doc_.by_id(id);
+    auto* d = html::text_block::flow_of(*p, doc_.view.ptr());
+    return p->get_position_in_view(doc_.view.ptr()).y - d->content_offset_y + d->lines[0].top + d->lines[0].baseline;
+  }
+  layout_test::laid_out doc_;
+};
+
+TEST_F(TextPaint, TextColourAndPlace) {
+  ASSERT_NE(app(), nullptr);
+  auto b = page("<p id=a style='color:red'>Hello</p><p id=b style='direction:rtl'>Hello</p>"
+                "<div id=c style='font:20px DejaVu Sans'>Hello</div>",
+                240, 90);
+  gool::rect a_box = doc_.by_id(u"a")->border_box(doc_.view.ptr(), 1);
+  gool::rect b_box = doc_.by_id(u"b")->border_box(doc_.view.ptr(), 1);
+  ink_box first = ink(b.ptr(), inked, a_box);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(ink(b.ptr(), reddish, a_box).count, first.count) << "every inked pixel is red";
+  EXPECT_LT(first.left, 4);
+  EXPECT_LT(first.right, 80);
+  EXPECT_LE(first.bottom, baseline(u"a") + 1);
+  // Right-to-left: the same word hugs the right edge, in the default black.
+  ink_box second = ink(b.ptr(), inked, b_box);
+  ASSERT_FALSE(second.empty());
+  EXPECT_GT(second.right, 234);
+  EXPECT_GT(second.left, 160);
+  EXPECT_EQ(ink(b.ptr(), greyish, b_box).count, second.count);
+  // A colour set nowhere paints the initial black.
+  gool::rect c_box = doc_.by_id(u"c")->border_box(doc_.view.ptr(), 1);
+  ink_box third = ink(b.ptr(), inked, c_box);
+  ASSERT_FALSE(third.empty());
+  EXPECT_EQ(ink(b.ptr(), greyish, c_box).count, third.count);
+}
+
+// A row of the image: the columns in [left, right) that pass.
+template <class Accept>
+int row_count(gool::bitmap* b, int y, int left, int right, Accept accept) {
+  int n = 0;
+  for (int x = left; x < right; ++x) n += accept(b->pixels()[size_t(y) * size_t(b->width()) + size_t(x)]) ? 1 : 0;
+  return n;
+}
+
+TEST_F(TextPaint, DecorationLines) {
+  ASSERT_NE(app(), nullptr);
+  // "mmmm" has no descenders: rows below the baseline hold only the decoration.
+  struct row {
+    const char* name;
+    std::string style;
+    int line_row;    // offset from the baseline of a row the line covers; INT32_MIN none
+    int clear_row;   // offset of a row left white under the text
+  } rows[] = {
+      {"solid underline, 1 px one below the baseline on a 15 px font",
+       "font-size:15px;text-decoration:underline;text-decoration-color:blue", 1, 2},
+      {"transparent colour draws nothing", "text-decoration:underline;text-decoration-color:transparent", INT32_MIN, 2},
+      {"thick underline", "text-decoration:underline;text-decoration-color:blue;text-decoration-thickness:3px", 4, 7},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto b = page("<p id=p style='" + r.style + "'>mmmm</p>");
+    int base = baseline(u"p");
+    ink_box text = ink(b.ptr(), greyish);
+    ASSERT_FALSE(text.empty());
+    int width = text.right - text.left;
+    if (r.line_row != INT32_MIN)
+      EXPECT_GE(row_count(b.ptr(), base + r.line_row, 0, 240, bluish), width - 2);
+    EXPECT_EQ(row_count(b.ptr(), base + r.clear_row, 0, 240, inked), 0);
+    if (r.line_row == INT32_MIN) EXPECT_EQ(ink(b.ptr(), inked, {0, base + 1, 240, 60}).count, 0);
+  }
+}
+
+TEST_F(TextPaint, LineThroughOverlineAndEnclosingDecorations) {
+  ASSERT_NE(app(), nullptr);
+  // The link's own overline and the paragraph's red underline both show on the link's text.
+  auto b = page(
+      "<p id=p style='text-decoration:underline;text-decoration-color:red'>mm <span id=s "
+      "style='text-decoration:overline line-through;text-decoration-color:blue'>mmmm</span></p>");
+  int base = baseline(u"p");
+  html::element* s = doc_.by_id(u"s");
+  gool::rect span = s->border_box(doc_.view.ptr(), 1);
+  ink_box under = ink(b.ptr(), reddish, {span.left, base + 1, span.right, base + 3});
+  EXPECT_GE(under.right - under.left, span.width() - 3);
+  ink_box blue_lines = ink(b.ptr(), bluish, {span.left, 0, span.right, 60});
+  ASSERT_FALSE(blue_lines.empty());
+  EXPECT_LT(blue_lines.top, base - 12) << "the overline near the ascent";
+  EXPECT_EQ(ink(b.ptr(), bluish, {0, 0, span.left - 2, 60}).count, 0) << "the plain text has no blue lines";
+}
+
+TEST_F(TextPaint, DottedAndWavyDecorations) {
+  ASSERT_NE(app(), nullptr);
+  // Dotted with a thickness of 1.2: dots of 2 every 6 pixels.
+  auto b = page("<p id=p style='text-decoration:underline dotted blue;text-decoration-thickness:1.2px'>mmmmmm</p>");
+  int y = baseline(u"p") + 1;
+  std::vector<int> runs;
+  int run = 0;
+  for (int x = 0; x < 240; ++x) {
+    if (bluish(at(b.ptr(), x, y))) {
+      ++run;
+    } else if (run) {
+      runs.push_back(run);
+      run = 0;
+    }
+  }
+  ASSERT_GE(runs.size(), 6u);
+  for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_NEAR(runs[i], 2, 1);
+  // Wavy: the 1x picture at 96 dpi is 3 rows high, the 2x one at 192 dpi 6.
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    auto w = page("<p id=p style='text-decoration:underline wavy blue'>mmmm</p>", 240, 60, dpi);
+    int base = baseline(u"p");
+    ink_box wave = ink(w.ptr(), bluish, {0, base, 240, 60});
+    ASSERT_FALSE(wave.empty());
+    EXPECT_EQ(wave.bottom - wave.top, dpi == 96 ? 3 : 6);
+    // A wave: the rows differ along x.
+    EXPECT_LT(row_count(w.ptr(), wave.top, wave.left, wave.right, bluish), wave.right - wave.left);
+  }
+}
+
+TEST_F(TextPaint, SelectionColours) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<text_paint_selection> sel(new text_paint_selection());
+  struct row {
+    const char* name;
+    gool::argb text;
+    bool white_text;
+  } rows[] = {{"selected text in the selection colour", white, true},
+              {"a colour without alpha keeps the text colour", 0x00FFFFFFu, false}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    page("<p id=p>Hello world</p>");
+    html::node* text = doc_.by_id(u"p")->get_first_child();
+    ASSERT_TRUE(text);
+    sel->anchor = html::bookmark{text, 0, false};
+    sel->caret = html::bookmark{text, 5, false};
+    sel->type = html::selection_ctx::type_unknown;
+    sel->text = r.text;
+    doc_.view->current_selection_ctx = sel.ptr();
+    auto b = repaint(240, 60);
+    doc_.view->current_selection_ctx = nullptr;
+    // "Hello" on blue, " world" black on white; the caret (red) at the end of the selection.
+    ink_box back = ink(b.ptr(), [](gool::argb c) { return near(c, blue, 8); });
+    ASSERT_FALSE(back.empty());
+    EXPECT_LT(back.left, 2);
+    EXPECT_GT(back.right, 40);
+    EXPECT_LT(back.right, 70);
+    ink_box words = ink(b.ptr(), greyish, {back.right + 4, 0, 240, 30});
+    EXPECT_FALSE(words.empty());
+    int light = ink(b.ptr(), [](gool::argb c) { return near(c, white, 60); }, {back.left, back.top, back.right, back.bottom})
+                    .count;
+    int dark = ink(b.ptr(), [](gool::argb c) { return ((c >> 16) & 0xFF) < 60 && (c & 0xFF) < 60; },
+                   {back.left, back.top, back.right, back.bottom})
+                   .count;
+    if (r.white_text) {
+      EXPECT_GT(light, 20);
+      EXPECT_EQ(dark, 0);
+    } else {
+      EXPECT_EQ(light, 0);
+      EXPECT_GT(dark, 20);
+    }
+    ink_box caret = ink(b.ptr(), [](gool::argb c) { return near(c, red, 8); });
+    EXPECT_NEAR(caret.left, back.right, 2);
+  }
+  // A composition range ("world") under a collapsed caret: its text drawn as usual and
+  // underlined at the line's bottom in the selection colour.
+  page("<p id=p>Hello world</p>");
+  html::node* text = doc_.by_id(u"p")->get_first_child();
+  sel->anchor = sel->caret = html::bookmark{text, 11, false};
+  sel->highlight_start = html::bookmark{text, 6, false};
+  sel->highlight_end = html::bookmark{text, 11, false};
+  sel->type = html::selection_ctx::type_unknown;
+  doc_.view->current_selection_ctx = sel.ptr();
+  auto b = repaint(240, 60);
+  doc_.view->current_selection_ctx = nullptr;
+  ink_box line = ink(b.ptr(), [](gool::argb c) { return near(c, blue, 8); });
+  ASSERT_FALSE(line.empty());
+  gool::rect p = doc_.by_id(u"p")->border_box(doc_.view.ptr(), 1);
+  EXPECT_EQ(line.bottom - line.top, 1);
+  EXPECT_EQ(line.bottom, p.bottom);
+  EXPECT_GT(line.left, 50) << "only under the second word";
+  EXPECT_EQ(ink(b.ptr(), greyish, {0, 0, line.left - 4, line.top}).empty(), false) << "the first word as usual";
+}
+
+TEST_F(TextPaint, Ellipses) {
+  ASSERT_NE(app(), nullptr);
+  const std::string clipped = "white-space:nowrap;overflow:hidden;text-overflow:";
+  // The end: the text is cut and three dots follow on the baseline, inside the box.
+  auto b = page("<p id=p style='width:100px;" + clipped + "ellipsis'>Lorem ipsum dolor sit amet</p>");
+  int base = baseline(u"p");
+  ink_box text = ink(b.ptr(), inked);
+  ASSERT_FALSE(text.empty());
+  EXPECT_LE(text.right, 100);
+  ink_box dots = ink(b.ptr(), inked, {text.right - 4, 0, text.right, 60});
+  EXPECT_LE(dots.bottom, base + 1);
+  EXPECT_GE(dots.top, base - 4) << "only the dots near the right end";
+
+  // One word wider than the box keeps its first glyph before the dots.
+  auto w = page("<p id=p style='width:24px;" + clipped + "ellipsis'>Wwwwwwwwww</p>");
+  base = baseline(u"p");
+  ink_box word = ink(w.ptr(), inked, {0, 0, 240, base - 4});
+  ASSERT_FALSE(word.empty());
+  EXPECT_LT(word.left, 3);
+  EXPECT_LE(word.right, 24);
+  EXPECT_FALSE(ink(w.ptr(), inked, {word.right, base - 3, 240, base + 1}).empty()) << "the dots";
+
+  // Right to left: the text keeps its start at the right edge and the dots go on the left.
+  auto r = page("<p id=p style='width:100px;direction:rtl;" + clipped +
+                "ellipsis'>\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05e9\u05dc\u05d5\u05dd "
+                "\u05e2\u05d5\u05dc\u05dd</p>");
+  base = baseline(u"p");
+  ink_box hebrew = ink(r.ptr(), inked);
+  ASSERT_FALSE(hebrew.empty());
+  EXPECT_GT(hebrew.right, 94);
+  EXPECT_LE(hebrew.right, 100);
+  ink_box left_dots = ink(r.ptr(), inked, {hebrew.left, 0, hebrew.left + 3, 60});
+  EXPECT_GE(left_dots.top, base - 4) << "only the dots at the left end";
+  EXPECT_GE(hebrew.left, 0);
+
+  // A path keeps its last part whole at the right edge and shortens its head.
+  auto p = page("<p id=p style='width:150px;" + clipped + "path-ellipsis'>C:\\folder\\nested\\file.txt</p>"
+                "<p id=q style='width:150px;text-align:right;white-space:nowrap'>\\file.txt</p>");
+  base = baseline(u"p");
+  ink_box shortened = ink(p.ptr(), inked, {0, 0, 240, 24});
+  ink_box tail = ink(p.ptr(), inked, {0, 24, 240, 60});
+  ASSERT_FALSE(tail.empty());
+  EXPECT_NEAR(shortened.right, tail.right, 1);
+  // The tail's columns match the right-aligned tail alone; the dots sit just before it.
+  for (int x = tail.left + 2; x < tail.right; x += 3) {
+    bool top = !ink(p.ptr(), inked, {x, 0, x + 1, 24}).empty(), bottom = !ink(p.ptr(), inked, {x, 24, x + 1, 60}).empty();
+    EXPECT_EQ(top, bottom) << "column " << x;
+  }
+  EXPECT_FALSE(ink(p.ptr(), inked, {tail.left - 16, base - 3, tail.left - 2, base + 1}).empty()) << "the dots";
+  EXPECT_LT(shortened.left, 3) << "the head starts as before";
+}
+
+TEST_F(TextPaint, ElementSelectedAsAWholeShowsTheCaret) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<text_paint_selection> sel(new text_paint_selection());
+  page("<div id=d style='width:50px;height:30px;margin-left:20px;background:lime;font-size:20px'></div>");
+  html::element* d = doc_.by_id(u"d");
+  sel->anchor = d->make_start_position();
+  sel->caret = d->make_end_position();
+  ASSERT_EQ(sel->get_selection_type(doc_.view.ptr()), html::selection_ctx::type_element);
+  doc_.view->current_selection_ctx = sel.ptr();
+  auto b = repaint(240, 60);
+  doc_.view->current_selection_ctx = nullptr;
+  // After the element's last child: the caret ends at the box's bottom, one font size high.
+  ink_box caret = ink(b.ptr(), [](gool::argb c) { return near(c, red, 8); });
+  ASSERT_FALSE(caret.empty());
+  EXPECT_EQ(caret.left, 20);
+  EXPECT_EQ(caret.bottom, 30);
+  EXPECT_EQ(caret.top, 10);
+}
+
+TEST_F(TextPaint, DeeplyNestedRunsPaintEachLevelOnce) {
+  ASSERT_NE(app(), nullptr);
+  // Every level a run of its own with a decoration and a background inherited from above: the
+  // walks up the inline ancestors stop where the previous run's walk ended.
+  constexpr int depth = 3000;
+  std::string body = "<p id=p style='text-decoration:underline;color:blue;background:white'>";
+  for (int i = 0; i < depth; ++i) body += "<span>m";
+  for (int i = 0; i < depth; ++i) body += "</span>";
+  auto b = page(body + "</p>", 240, 60);
+  ink_box text = ink(b.ptr(), bluish);
+  ASSERT_FALSE(text.empty());
+  // 20 px text: a 2 px underline two pixels below the baseline.
+  EXPECT_GE(row_count(b.ptr(), baseline(u"p") + 2, 0, 240, bluish), 200) << "the underline runs on";
+}
+
+TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {
+  ASSERT_NE(app(), nullptr);
+  // The item's text starts 14 px down (padding and a nested block): the bullet follows it.
+  auto b = page(
+      "<ul style='margin:0 0 0 30px;padding:0;list-style-type:disc;color:black'>"
+      "<li id=l style='display:list-item;padding-top:10px'>"
+      "<div style='margin-top:4px;font:20px DejaVu Sans'>mmm</div></li></ul>",
+      240, 60);
+  ink_box text = ink(b.ptr(), inked, {30, 0, 240, 60});
+  ink_box bullet = ink(b.ptr(), inked, {0, 0, 30, 60});
+  ASSERT_FALSE(text.empty());
+  ASSERT_FALSE(bullet.empty());
+  EXPECT_GE(bullet.top, 14);
+  int middle = (bullet.top + bullet.bottom) / 2;
+  EXPECT_GT(middle, text.top - 4);
+  EXPECT_LT(middle, text.bottom + 4);
+}
+
+}  // namespace
+}  // namespace mswin::testing
