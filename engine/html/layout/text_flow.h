@@ -121,8 +121,8 @@ public:
   // Whether the text may break after the unit: 0 no, 1 may, 2 must.
   int break_after(uint32_t pos) const;
 
-  // Line layout (text_flow_lines.cpp). Lays out every line; the content height with the top
-  // and bottom edges.
+  // Line layout (text_flow_lines.cpp). Lays out every line in the block's content box; the
+  // content height.
   int layout_lines(view* v, html::element* block);
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);

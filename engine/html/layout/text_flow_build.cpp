@@ -244,21 +244,22 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
     line_item& item = line_items[i];
     element* e = item.inline_element(v);
     if (!e || !e->has_layout_data()) continue;
-    const int32_t* m = e->layout->margins;
+    // The extents measure the margin box; the position is the content box's.
+    element::extents m = e->outer_extents();
     int32_t above = 0, below = 0, h = 0;
     e->get_content_extent(v, above, below, h);
     int32_t valign = item.valign;
-    int32_t top = line.top + m[1];
+    int32_t top = line.top + m.top;
     if (valign == va_top || valign == va_text_top)
-      top = line.top + m[1];
+      top = line.top + m.top;
     else if (valign == va_middle || valign == va_text_middle)
-      top = line.top + (line.height - h) / 2 + m[1];
+      top = line.top + (line.height - h) / 2 + m.top;
     else if (valign == va_bottom || valign == va_text_bottom)
-      top = line.top + line.height - h + m[1];
+      top = line.top + line.height - h + m.top;
     else
-      top = line.top + line.baseline + build_shift(v, e, block) - above + m[1];
+      top = line.top + line.baseline + build_shift(v, e, block) - above + m.top;
     float left = item.is_rtl() ? item.x - margin_box_width(v, e) : item.x;
-    e->set_position({int32_t(std::lround(left)) + m[0], top});
+    e->set_position({int32_t(std::lround(left)) + m.left, top});
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
+#include "html/layout/kinds/block_horizontal.h"
 #include "html/layout/text_flow.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
@@ -25,13 +26,6 @@ struct lines_busy_scope {
 
 bool lines_ws_collapses(int32_t ws) { return ws == 0 || ws == 1 || !int_is_set(ws) || ws == style_marker::inherit; }
 bool lines_ws_wraps(int32_t ws) { return ws == 0 || ws == 3 || !int_is_set(ws) || ws == style_marker::inherit; }
-
-// Lays an atomic inline element out at its used size.
-void lines_layout_atomic(view* v, element* e) {
-  e->measure_intrinsic_widths(v);
-  e->layout_width(v, e->resolve_width(v, true));
-  e->layout_height(v, e->resolve_height(v, true));
-}
 
 // The block's floats context and the block's offset from the element asking.
 floats_ctx* lines_floats_of(view* v, element* block, gool::point& offset) {
@@ -59,8 +53,8 @@ int text_flow::layout_lines(view* v, element* block) {
   const style* s = block->get_style(v);
   int32_t ws = s ? s->white_space : style::unset;
   bool collapse = lines_ws_collapses(ws), wrap = lines_ws_wraps(ws);
-  element::extents inner = block->inner_extents();
-  int32_t y = inner.top;
+  // Lines are in the block's content coordinates: its borders and paddings lie outside them.
+  int32_t y = 0;
   uint32_t n = uint32_t(text.length());
   line_fit fit;
   for (uint32_t start = 0; start < n;) {
@@ -77,7 +71,7 @@ int text_flow::layout_lines(view* v, element* block) {
     for (element* f : fit.right_floats) v->place_right_float(f, y, block);
     start = fit.end;
   }
-  return y + inner.bottom;
+  return y;
 }
 
 bool text_flow::fit_line(view* v, element* block, bool wrap, int32_t y, uint32_t start, int pass, line_fit& out) {
@@ -145,8 +139,9 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
   if (element* e = inline_element_at(v, c)) {
     out.inline_element = e;
     bool br = e->tag == tag::id_br;
-    if (!br && !e->is_out_of_flow(v) && e->get_float_side(v) == 0) {
-      lines_layout_atomic(v, e);
+    // Floats are sized here too: placing them needs their margin box.
+    if (!br && !e->is_out_of_flow(v)) {
+      flow_lay_out_alone(v, *block, e);
       out.width = margin_box_width(v, e);
     }
     next_cluster(c);

@@ -14,11 +14,10 @@ element* view_floats_block(view* v, element* e) {
   return v->floats_cache ? v->floats_cache.ptr() : e->get_parent_block(v);
 }
 
-// The element's content span: its left insets to its width less its right insets.
+// The element's content box across, in its own coordinates, which start at that box.
 float_span view_own_span(element* e) {
-  element::extents inner = e->inner_extents();
   int32_t width = e->has_layout_data() ? e->layout->content_width : 0;
-  return {inner.left, inner.left + std::max(width, 0)};
+  return {0, std::max(width, 0)};
 }
 
 // The context's span at the element's y, moved into the element's coordinates and kept within

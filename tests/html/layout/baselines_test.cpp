@@ -25,7 +25,7 @@ TEST(Baselines, BoxesReportTheirBaselinesAndExtents) {
     float baseline;
     int32_t top, size, total;
   } rows[] = {
-      {u"para", 27, 27, 5, 32},
+      {u"para", 22, 22, 5, 27},
       // Its first paragraph gives the baseline; without one of its own it sits on its bottom.
       {u"block", 24, 29, 0, 29},
       {u"scroller", 32, 32, 0, 32},

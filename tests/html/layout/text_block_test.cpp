@@ -1,6 +1,6 @@
 // Text blocks: paragraphs laid out through the text flow and shown in the box tree with their
 // lines (wrapping, both directions, fallback fonts, white space, alignment, inline boxes,
-// floats), and the text block's passes: the cached width pass, vertical alignment of the
+// floats, padding), and the text block's passes: the cached width pass, vertical alignment of the
 // content and the re-classing of elements and anonymous runs.
 #include <gtest/gtest.h>
 
@@ -54,6 +54,22 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
       {"text_beside_float",
        "<div style='width:300px;font:16px DejaVu Sans'><div style='float:left;width:100px;height:40px'></div>"
        "<p>words that flow beside the float and then below it once it ends</p></div>"},
+      // Atomic inline boxes sized by line layout: an inline-block of text at its shrink-to-fit
+      // width, an image, and an inline-block with padding whose content box sits inside it.
+      {"text_inline_box_sizes",
+       "<p style='font:16px DejaVu Sans'>a <span style='display:inline-block'>ib text</span> b "
+       "<img style='width:20px;height:10px'> c "
+       "<span style='display:inline-block;padding:4px;width:30px;height:12px'></span></p>"},
+      // Floats met inside a paragraph are sized and placed; lines beside them start after the left
+      // one and end before the right one.
+      {"text_float_in_paragraph",
+       "<p style='width:300px;font:16px DejaVu Sans'><span style='float:left;width:50px;height:30px'></span>"
+       "text after a float <img style='float:right;width:20px;height:20px'> and more words that run on until "
+       "the lines pass below both floats</p>"},
+      // Lines sit in the content box of a padded paragraph, whose height is its lines'.
+      {"text_padding",
+       "<p style='padding:10px 0 6px 5px;font:16px DejaVu Sans'>padded words</p>"
+       "<p style='width:100px;padding:3px 7px;border:2px solid;font:16px DejaVu Sans'>two lines of text</p>"},
       // An empty paragraph (one blank text node) still has one line.
       {"text_empty", "<div style='font:16px DejaVu Sans'><p id=e> </p></div>"},
   };

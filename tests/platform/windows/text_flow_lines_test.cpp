@@ -377,13 +377,13 @@ TEST_F(TextFlowLines, FloatsInALineArePlacedAtOnceOrAfterIt) {
     if (!c.before.empty()) add_text(block_.ptr(), c.before);
     tool::handle<html::style> fs = text_style(html::style::display_block);
     fs->float_ = tool::value::make_int(1);
+    // Line layout sizes the float: 50 px wide.
+    fs->width = html::length(50000, html::length::px);
     tool::handle<lines_sized_box> f(new lines_sized_box());
     block_->append_child(f, nullptr);
     f->used_style = fs;
     f->computed_style = fs;
-    tool::handle<html::layout_data> fd(new html::block_layout_data());
-    fd->content_width = 50;
-    f->layout = fd;
+    f->layout = new html::block_layout_data();
     f->internal_flags |= html::flag::has_layout_object | html::flag::layout_current;
     add_text(block_.ptr(), u"bb cc");
     layout(c.width);
