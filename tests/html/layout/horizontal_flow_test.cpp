@@ -3,11 +3,12 @@
 // left, limits, and children that take no space. The width pass is cached at an unchanged width.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 
 #include "box_tree_dump.h"
 #include "html/layout/layout_data.h"
 #include "layout_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ TEST(HorizontalFlow, HugeRowsClampInsteadOfWrapping) {
   EXPECT_GE(last->layout->x, 0);
 }
 
-// A row of n empty children laid out again from scratch, best of three, in microseconds.
+// A row of n empty children laid out again from scratch, best of three, in microseconds of
+// this thread's CPU time (a loaded machine does not stretch it).
 long long hflow_relayout_micros(int n) {
   std::string markup = "<div id=row style='flow:horizontal;width:100000px'>";
   for (int i = 0; i < n; ++i) markup += "<div></div>";
@@ -140,9 +142,9 @@ long long hflow_relayout_micros(int n) {
   for (int run = 0; run < 3 && row; ++run) {
     row->layout->min_content_width = row->layout->min_content_height = html::layout_data::unset;
     row->layout->max_content_width = row->layout->max_content_height = html::layout_data::unset;
-    auto start = std::chrono::steady_clock::now();
+    double start = test_support::thread_cpu_seconds();
     row->layout_width(r.view.ptr(), 100000);
-    long long us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    auto us = static_cast<long long>((test_support::thread_cpu_seconds() - start) * 1e6);
     if (best < 0 || us < best) best = us;
   }
   return std::max(best, 1LL);

@@ -4,7 +4,6 @@
 // children-changed report to the end of the outermost scope.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "box_tree_dump.h"
@@ -12,6 +11,7 @@
 #include "html/markup/tags.h"
 #include "html/view/mutation_scope.h"
 #include "layout_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -205,10 +205,10 @@ double update_flush_seconds(int boxes) {
     html::node* n = r.doc->children[i].ptr();
     if (n->is_element()) ps.push(html::element_handle(static_cast<html::element*>(n)->get_first_element_child()));
   }
-  auto start = std::chrono::steady_clock::now();
+  double start = test_support::thread_cpu_seconds();
   for (const html::element_handle& p : ps) r.view->request_update(p.ptr(), 4);
   r.view->update(false);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = test_support::thread_cpu_seconds() - start;
   EXPECT_EQ(r.view->updates.laid_out.length(), size_t(boxes));
   return seconds;
 }
