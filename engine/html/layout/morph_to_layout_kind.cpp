@@ -45,9 +45,31 @@ block_layout_data* morph_fresh_record(int kind) {
 
 int element::get_layout_kind() const { return klass().layout_kind(); }
 
-int element::layout_for_width(view* v, int w) { return klass().layout_for_width(*this, v, w); }
+namespace {
 
-int element::layout_for_height(view* v, int h) { return klass().layout_for_height(*this, v, h); }
+// Bars placed for another size would give the pass a stale viewport: they are placed again for
+// the new size first, and the pass itself still sees the size it had.
+void morph_replace_bars(element& e, view* v, int32_t layout_data::*side, int size) {
+  if (!e.has_layout_data()) return;
+  layout_data& d = *e.layout;
+  if (!d.scroll.bars_placed || (!d.scroll.vertical && !d.scroll.horizontal) || d.*side == size) return;
+  const int32_t was = d.*side;
+  d.*side = size;
+  d.scroll.place_bars(v, &e);
+  d.*side = was;
+}
+
+}  // namespace
+
+int element::layout_for_width(view* v, int w) {
+  morph_replace_bars(*this, v, &layout_data::content_width, w);
+  return klass().layout_for_width(*this, v, w);
+}
+
+int element::layout_for_height(view* v, int h) {
+  morph_replace_bars(*this, v, &layout_data::content_height, h);
+  return klass().layout_for_height(*this, v, h);
+}
 
 void element::measure_intrinsic_widths(view* v) { klass().measure_intrinsic_widths(*this, v); }
 

@@ -37,6 +37,7 @@ void element::setup_scrolling(view* v) {
                        : remove_horizontal_scrollbar(v, this);
     if (took) {
       changed = true;
+      c.place_bars(v, this);
       layout_for_height(v, size.height);
     }
     reread();
@@ -44,6 +45,8 @@ void element::setup_scrolling(view* v) {
                   : remove_vertical_scrollbar(v, this);
     if (took) {
       changed = true;
+      // The new strip must be in place before the passes read the viewport it leaves.
+      c.place_bars(v, this);
       layout_for_width(v, size.width);
       layout_for_height(v, size.height);
       reread();

@@ -5,6 +5,7 @@
 // fade.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -277,6 +278,22 @@ TEST(Scrollbars, ScrollRecordCreatesAndDropsBars) {
   always->layout->scroll.place_bars(v, always);
   EXPECT_EQ(always->layout->scroll.vertical->get_rect(), (gool::rect{88, 0, 100, 88}));
   EXPECT_EQ(always->layout->scroll.horizontal->get_rect(), (gool::rect{0, 88, 88, 100}));
+}
+
+// A bar that comes with the overflow leaves its strip to the children laid out again: the
+// page's body fills what the bar leaves, both fresh and after the window shrinks.
+TEST(Scrollbars, ABarThatComesLeavesTheRestOfTheWidthToTheContent) {
+  const std::string page =
+      "<body id=body style='margin:24px'><div style='width:420px;height:90px'></div>"
+      "<div style='height:900px'></div></body>";
+  layout_test::laid_out fresh = layout_test::lay_out(page, 800, 600);
+  html::element* body = fresh.by_id(u"body");
+  const int bar = 800 - fresh.doc->get_viewport_rect(fresh.view.ptr()).width();
+  EXPECT_GT(bar, 0) << "the page overflows, so the root has a bar";
+  EXPECT_EQ(body->get_size().width, 800 - bar - 48);
+  layout_test::laid_out resized = layout_test::lay_out(page, 1024, 768);
+  resized.doc->layout_as_root(resized.view.ptr(), {800, 600});
+  EXPECT_EQ(resized.by_id(u"body")->get_size().width, 800 - bar - 48);
 }
 
 TEST(Scrollbars, IndicatorFadesInAndOut) {
