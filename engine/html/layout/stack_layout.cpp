@@ -18,11 +18,6 @@ namespace html {
 
 namespace {
 
-block_layout_data* stack_data(element& e) {
-  if (!e.has_layout_data() || !e.layout->is_of_type(block_layout_data::block_type_id())) return nullptr;
-  return static_cast<block_layout_data*>(e.layout.ptr());
-}
-
 // The child attribute as a length; undefined when missing or unreadable.
 length stack_attribute(element* c, const char* name) {
   length l;
@@ -56,7 +51,7 @@ int64_t stack_declared_or(int32_t declared, int32_t fallback) {
 }  // namespace
 
 void block_stack::measure_intrinsic_widths(element& e, view* v) const {
-  block_layout_data* rec = stack_data(e);
+  block_layout_data* rec = data_of(e);
   if (!rec) return;
   block_layout_data& d = *rec;
   int64_t lo = 0, hi = 0;
@@ -76,7 +71,7 @@ void block_stack::measure_intrinsic_widths(element& e, view* v) const {
 }
 
 int block_stack::layout_for_width(element& e, view* v, int w) const {
-  block_layout_data* rec = stack_data(e);
+  block_layout_data* rec = data_of(e);
   if (!rec) return 0;
   block_layout_data& d = *rec;
   d.content_width = w;
@@ -125,7 +120,7 @@ int block_stack::layout_for_width(element& e, view* v, int w) const {
 }
 
 int block_stack::layout_for_height(element& e, view* v, int h) const {
-  block_layout_data* rec = stack_data(e);
+  block_layout_data* rec = data_of(e);
   if (!rec) return 0;
   block_layout_data& d = *rec;
   order_stack_children(v, d.layout_children);

@@ -3,14 +3,13 @@
 // track lists on their own: the plain path, shares of the leftover and remembered solves.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "box_tree_dump.h"
 #include "html/dom/element_class.h"
 #include "html/layout/grid/grid_tracks.h"
 #include "html/layout/kinds/block_grid.h"
 #include "html/layout/layout_kind.h"
 #include "layout_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -198,7 +197,6 @@ TEST(GridTracks, ExplicitSizesFromStyle) {
 
 #undef GRID_BOX
 
-
 TEST(GridTracks, WideAxesAreSolvedInOnePass) {
   // 9999 tracks, every other one flexible, and a span over all of them that needs more than
   // their minimums: the leftover is shared and the span met, quickly.
@@ -206,9 +204,9 @@ TEST(GridTracks, WideAxesAreSolvedInOnePass) {
   html::grid_track_list list;
   for (int32_t t = 0; t < n; ++t) list.add_cell(t, {5, INT32_MIN, t % 2 ? 1000 : 0, 0}, {}, {});
   list.add_spanning_cell(0, n - 1, {n * 6, INT32_MIN, 0, 0}, {}, {});
-  auto start = std::chrono::steady_clock::now();
+  double start = test_support::thread_cpu_seconds();
   list.solve_grid_tracks(n * 10, 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(test_support::thread_cpu_seconds() - start, 1.0);
   EXPECT_EQ(list.span_size(0, n - 1), n * 10);
   EXPECT_GE(list.tracks[0].size, 5);
   EXPECT_GT(list.tracks[1].size, list.tracks[0].size);

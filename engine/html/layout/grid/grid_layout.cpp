@@ -55,9 +55,7 @@ int grid_cell_vertical_align(view* v, element* c) {
                               &s->padding[1], &s->padding[3], &s->height};
   for (const length* l : vertical)
     if (l->unit() == length::flex) return 2;
-  int32_t d = s->display;
-  bool inline_like = d == style::display_inline || d == style::display_inline_block || d == style::display_contents ||
-                     d == style::display_inline_table;
+  bool inline_like = grid_is_inline_level(s) || s->display == style::display_contents;
   if (!inline_like || s->visibility == style::visibility_none) return 2;
   return int_is_set(s->vertical_align) && !int_is_inherit(s->vertical_align) ? s->vertical_align : 6;
 }
@@ -99,7 +97,7 @@ grid_need grid_cell_need(view* v, element* c, int axis, int32_t base) {
 }
 
 // Feeds one axis: single-track cells with the spacing joined into their interior gaps, then the
-// spanning ones. rows picks the row ranges; baselines are kept for rows when given.
+// spanning ones. The row axis also keeps the baselines of its inline-level single-row cells.
 void grid_feed(view* v, element& e, grid_data& d, int axis, int32_t base) {
   grid_track_list& list = axis == 0 ? d.columns : d.rows;
   const style* s = e.get_style(v);

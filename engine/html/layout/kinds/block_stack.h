@@ -12,6 +12,8 @@ public:
   tool::chars type_name() const override { return tool::chars("html.block_stack"); }
   // Re-classes the element as a stack with a fresh block record unless it is one already.
   static block_layout_data& morph(element& e);
+  // The stack's block record, null when the element has none.
+  static block_layout_data* data_of(const element& e);
 
   // The passes (layout/stack_layout.cpp).
   void measure_intrinsic_widths(element& e, view* v) const override;
