@@ -15,8 +15,7 @@ namespace {
 
 enum key_scroll_code : int {
   key_scroll_home = 0, key_scroll_end = 1, key_scroll_step_plus = 2, key_scroll_step_minus = 3, key_scroll_page_plus = 4,
-  key_scroll_page_minus = 5, key_scroll_to = 6, key_scroll_animation_start = 0xB, key_scroll_animation_end = 0xC,
-  key_scroll_notice = 0xD,
+  key_scroll_page_minus = 5, key_scroll_to = 6,
 };
 
 bool key_scroll_kind(int32_t overflow) { return overflow >= style::overflow_scroll; }
@@ -50,7 +49,8 @@ bool element::handle_key_scrolling(view* v, event& e) {
   element_handle hold(this);
   if (v->offer_scroll_to_controls(this, e)) return true;
   int code = e.get_type();
-  if (e.is_sinking() || code == key_scroll_notice || code == key_scroll_animation_start || code == key_scroll_animation_end)
+  if (e.is_sinking() || code == scroll_animator::scrolled_code || code == scroll_animator::animation_start_code ||
+      code == scroll_animator::animation_end_code)
     return false;
   const style* s = get_style(v);
   if (!key_scroll_kind(s->overflow_x) && !key_scroll_kind(s->overflow_y)) return false;

@@ -6,14 +6,12 @@
 #include "html/dom/element.h"
 #include "html/layout/scroll_animator.h"
 #include "html/style/style.h"
+#include "html/view/event_scroll.h"
 #include "html/view/view.h"
 
 namespace html {
 
 namespace {
-
-// The scroll event source of a view's own position change.
-constexpr int view_scroll_source = 2;
 
 // Overflow that scrolls on an axis: scroll, auto, hidden-scroll and scroll-indicator.
 bool view_scroll_axis_allowed(int32_t overflow) { return overflow > style::overflow_hidden; }
@@ -37,8 +35,6 @@ int view_scroll_horizontal_shift(int v0, int v1, int r0, int r1) {
   if (r1 > v1) return r1 - v1;
   return 0;
 }
-
-int view_scroll_clamp(int at, int low, int high) { return high < low ? low : std::clamp(at, low, high); }
 
 gool::rect view_scroll_clip(gool::rect r, const gool::rect& to) {
   r.left = std::max(r.left, to.left);
@@ -71,8 +67,8 @@ bool view::on_scroll(gool::point p, element* e, int mode, bool close_popups, boo
   if (p.y != old.y) e->scroll_axis_to(this, 1, p.y, flag);
   refresh_element(e, {});
   gool::point now = e->get_scroll_position(this);
-  if (now.x != old.x) send_scroll_event(this, e, scroll_animator::scrolled_code, now.x, false, view_scroll_source);
-  if (now.y != old.y) send_scroll_event(this, e, scroll_animator::scrolled_code, now.y, true, view_scroll_source);
+  if (now.x != old.x) send_scroll_event(this, e, scroll_animator::scrolled_code, now.x, false, event_scroll::from_view);
+  if (now.y != old.y) send_scroll_event(this, e, scroll_animator::scrolled_code, now.y, true, event_scroll::from_view);
   recheck_hover(false);
   flush_updates_for(e);
   return true;
@@ -94,11 +90,11 @@ bool view::scroll_to_view(element* e, const gool::rect& area, bool align_to_star
     if ((view_scroll_axis_allowed(s->overflow_x) || view_scroll_axis_allowed(s->overflow_y)) && at->get_scroll_info(this, info)) {
       if (view_scroll_axis_allowed(s->overflow_y)) {
         n.y += view_scroll_vertical_shift(vr.top, vr.bottom, r.top, r.bottom, align_to_start);
-        n.y = view_scroll_clamp(n.y, info.content.top, info.content.bottom - info.viewport.height);
+        n.y = element::clamp_to_scroll_range(info, 1, n.y);
       }
       if (view_scroll_axis_allowed(s->overflow_x)) {
         n.x += view_scroll_horizontal_shift(vr.left, vr.right, r.left, r.right);
-        n.x = view_scroll_clamp(n.x, info.content.left, info.content.right - info.viewport.width);
+        n.x = element::clamp_to_scroll_range(info, 0, n.x);
       }
     }
     if (n != c) on_scroll(n, at, mode, true, false);
