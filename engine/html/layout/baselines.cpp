@@ -48,6 +48,16 @@ float baseline_through_child(element& e, view* v, element* c) {
   return float(own.top) + c->get_baseline(v) - float(child.top) + float(c->get_offset_position(v).y);
 }
 
+// The extents about a baseline `ascent` below the top margin edge of a box `height` high inside
+// its outer edges.
+void baseline_extents(const element::extents& outer, int64_t height, int64_t ascent, int32_t& top, int32_t& size,
+                      int32_t& total) {
+  int64_t whole = int64_t(outer.top) + height + outer.bottom;
+  total = clamp_layout_length(whole);
+  top = clamp_layout_length(ascent);
+  size = clamp_layout_length(whole - ascent);
+}
+
 // The bottom of the content box from the top margin edge: the baseline of a box that scrolls.
 float baseline_at_content_bottom(element& e) {
   return float(int64_t(e.outer_extents().top) + e.layout->content_height);
@@ -65,12 +75,9 @@ void element_class::get_content_extent(element& e, view*, int32_t& top, int32_t&
   top = size = total = 0;
   if (!e.has_layout_data()) return;
   element::extents outer = e.outer_extents();
-  int64_t whole = int64_t(outer.top) + baseline_box_height(*e.layout) + outer.bottom;
-  int64_t line = 0;
-  int64_t ascent = baseline_of_first_line(*e.layout, line) ? outer.top + line : whole;
-  total = clamp_layout_length(whole);
-  top = clamp_layout_length(ascent);
-  size = clamp_layout_length(whole - ascent);
+  int64_t height = baseline_box_height(*e.layout), line = 0;
+  int64_t ascent = baseline_of_first_line(*e.layout, line) ? outer.top + line : int64_t(outer.top) + height + outer.bottom;
+  baseline_extents(outer, height, ascent, top, size, total);
 }
 
 float element_class::get_baseline(element& e, view* v) const {
@@ -84,11 +91,8 @@ void block::get_content_extent(element& e, view* v, int32_t& top, int32_t& size,
   if (!d || d->baseline == layout_data::unset) return element_class::get_content_extent(e, v, top, size, total);
   // The flows measure their baseline from the content top, inside the inner edges.
   element::extents outer = e.outer_extents();
-  int64_t whole = int64_t(outer.top) + baseline_box_height(*d) + outer.bottom;
   int64_t ascent = int64_t(outer.top) + d->inner_borders[1] + d->inner_paddings[1] + d->baseline;
-  total = clamp_layout_length(whole);
-  top = clamp_layout_length(ascent);
-  size = clamp_layout_length(whole - ascent);
+  baseline_extents(outer, baseline_box_height(*d), ascent, top, size, total);
 }
 
 float block::get_baseline(element& e, view* v) const {

@@ -46,11 +46,12 @@ public:
   tool::ustring selected_text(view* v);
   bookmark_range range_at(view* v, int index);
 
-  // ---- Painting: the colours text blocks paint a selection in, and the caret hook ----
-  virtual gool::argb get_selection_background(view*) { return 0xFF000000u; }
-  virtual gool::argb get_inactive_selection_background(view*) { return 0xFFFFFFFFu; }
-  virtual gool::argb get_selection_color(view*) { return 0xFF000000u; }
-  virtual gool::argb get_caret_color(view*) { return 0xFF000000u; }
+  // ---- Painting: the colours text blocks paint a selection in (the selection colours above
+  // unless overridden), and the caret hook ----
+  virtual gool::argb get_selection_background(view* v) { return selection_back_color(v); }
+  virtual gool::argb get_inactive_selection_background(view* v) { return selection_back_color_2(v); }
+  virtual gool::argb get_selection_color(view* v) { return selection_text_color(v); }
+  virtual gool::argb get_caret_color(view* v) { return caret_color(v); }
   // Draws the caret at a text position (graphics coordinates); the plain context draws none.
   virtual bool draw_caret(view*, gool::graphics*, const text_position&) { return false; }
   // Whether the element's text is painted with this selection; the plain context takes all.

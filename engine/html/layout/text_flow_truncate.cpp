@@ -1,5 +1,6 @@
 // Cutting a line item short for an ellipsis: the glyphs that fit a width are kept, counted from
 // the item's visual left (or right) edge whatever the run's direction.
+#include "html/layout/text_block.h"
 #include "html/layout/text_flow.h"
 
 namespace html::tflow {
@@ -11,8 +12,7 @@ float line_item::truncate(const text_flow& f, float width, bool keep_one, bool f
     glyph_count = 0;
     return x;
   }
-  float total = 0;
-  for (uint32_t g = first_glyph; g < end; ++g) total += f.advances[g];
+  float total = line_item_width(f, *this);
   float left = is_rtl() ? x - total : x;
   // Logical order runs rightwards in a left-to-right item: keeping its left part keeps the
   // first glyphs; otherwise the last ones.

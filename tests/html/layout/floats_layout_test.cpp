@@ -3,6 +3,8 @@
 // spans they leave free to line layout.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "box_tree_dump.h"
 #include "html/dom/element.h"
 #include "html/layout/floats_ctx.h"
@@ -90,15 +92,18 @@ TEST(FloatsLayout, LinesBesideAFloatGetTheSpanItLeavesFree) {
 // Short floats after a tall one, on both sides, and a float placed again after a change: each
 // band still sees every float over it.
 TEST(FloatsLayout, BandsSeeEveryFloatOverThemAfterShortOnesEnd) {
-  layout_test::laid_out r = layout_test::lay_out(
-      "<body style='margin:0'><div id=box style='width:400px'>"
-      "<div style='float:left;width:100px;height:200px'></div>"
-      "<div id=short style='float:left;width:50px;height:20px'></div>"
-      "<div style='float:left;width:30px;height:60px'></div>"
-      "<div style='float:right;width:60px;height:40px'></div>"
-      "<div style='float:right;width:20px;height:300px'></div>"
-      "<div id=p style='height:400px'></div></div></body>",
-      800, 600);
+  auto page = [](const char* short_height) {
+    return std::string("<body style='margin:0'><div id=box style='width:400px'>"
+                       "<div style='float:left;width:100px;height:200px'></div>"
+                       "<div id=short style='float:left;width:50px;height:") +
+           short_height +
+           "'></div>"
+           "<div style='float:left;width:30px;height:60px'></div>"
+           "<div style='float:right;width:60px;height:40px'></div>"
+           "<div style='float:right;width:20px;height:300px'></div>"
+           "<div id=p style='height:400px'></div></div></body>";
+  };
+  layout_test::laid_out r = layout_test::lay_out(page("20px"), 800, 600);
   html::element* p = r.by_id(u"p");
   ASSERT_NE(p, nullptr);
   struct band_case {
@@ -115,15 +120,7 @@ TEST(FloatsLayout, BandsSeeEveryFloatOverThemAfterShortOnesEnd) {
   r.by_id(u"short")->set_attribute(html::attribute::id_style, u"float:left;width:50px;height:250px", r.view.ptr());
   r.view->on_idle();
   EXPECT_EQ(box_tree::dump(r.view.ptr(), r.doc.ptr()),
-            layout_test::lay_out("<body style='margin:0'><div id=box style='width:400px'>"
-                                 "<div style='float:left;width:100px;height:200px'></div>"
-                                 "<div id=short style='float:left;width:50px;height:250px'></div>"
-                                 "<div style='float:left;width:30px;height:60px'></div>"
-                                 "<div style='float:right;width:60px;height:40px'></div>"
-                                 "<div style='float:right;width:20px;height:300px'></div>"
-                                 "<div id=p style='height:400px'></div></div></body>",
-                                 800, 600)
-                .dump);
+            layout_test::lay_out(page("250px"), 800, 600).dump);
   const band_case after[] = {{0, 180, 320}, {59, 180, 320}, {60, 150, 320}, {249, 150, 320}, {250, 0, 320}, {300, 0, 400}};
   for (const band_case& c : after) {
     html::float_span s = r.view->get_float_free_span(r.by_id(u"p"), c.y);
