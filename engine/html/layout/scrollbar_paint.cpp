@@ -78,7 +78,7 @@ void scrollbar_indicator::draw(view* v, gool::graphics* gx, element* owner, cons
     return;
   }
   const gool::argb back = scrollbar_backdrop(v, owner);
-  const uint32_t luma = (28 * ((back >> 16) & 0xFF) + 151 * ((back >> 8) & 0xFF) + 77 * (back & 0xFF)) >> 8;
+  const uint32_t luma = (77 * ((back >> 16) & 0xFF) + 151 * ((back >> 8) & 0xFF) + 28 * (back & 0xFF)) >> 8;
   const bool dark = luma < 128;
   const gool::argb ink = dark ? 0xFFFFFFu : 0u;
   const uint32_t bar_alpha = (dark ? 43u : 22u) * uint32_t(fade_level) / 10;
