@@ -27,6 +27,17 @@ gool::argb scrollbar_backdrop(view* v, element* owner) {
   return 0xFFFFFFFFu;
 }
 
+// A box thinner than the bar (room across it) shows only the bar's outer part.
+gool::rect scrollbar_outer_part(gool::rect r, const scrollbar& bar, int32_t room) {
+  int32_t& from = bar.vertical ? r.left : r.top;
+  int32_t& to = bar.vertical ? r.right : r.bottom;
+  if (room < to - from) {
+    if (bar.reversed) to = from + room;
+    else from = to - room;
+  }
+  return r;
+}
+
 }  // namespace
 
 void scrollbar::draw(view* v, gool::graphics* gx, element* owner, const gool::rect& r, const gool::rect& corner) {
@@ -78,7 +89,7 @@ void scrollbar_indicator::draw(view* v, gool::graphics* gx, element* owner, cons
     return;
   }
   const gool::argb back = scrollbar_backdrop(v, owner);
-  const uint32_t luma = (28 * ((back >> 16) & 0xFF) + 151 * ((back >> 8) & 0xFF) + 77 * (back & 0xFF)) >> 8;
+  const uint32_t luma = (77 * ((back >> 16) & 0xFF) + 151 * ((back >> 8) & 0xFF) + 28 * (back & 0xFF)) >> 8;
   const bool dark = luma < 128;
   const gool::argb ink = dark ? 0xFFFFFFu : 0u;
   const uint32_t bar_alpha = (dark ? 43u : 22u) * uint32_t(fade_level) / 10;
@@ -98,19 +109,11 @@ void scroll_ctx::draw_bars(view* v, gool::graphics* gx, element* owner, gool::po
     gool::rect r = paint_moved(vbar->get_rect(), origin);
     gool::rect corner{};
     if (hbar) corner = {r.left, hbar->get_rect().top + origin.y, r.right, hbar->get_rect().bottom + origin.y};
-    // A box narrower than the bar shows only its outer part.
-    if (size.width < r.width()) {
-      if (vbar->reversed) r.right = r.left + size.width;
-      else r.left = r.right - size.width;
-    }
+    r = scrollbar_outer_part(r, *vbar, size.width);
     if (!r.is_empty()) vbar->draw(v, gx, owner, r, corner);
   }
   if (hbar) {
-    gool::rect r = paint_moved(hbar->get_rect(), origin);
-    if (size.height < r.height()) {
-      if (hbar->reversed) r.bottom = r.top + size.height;
-      else r.top = r.bottom - size.height;
-    }
+    gool::rect r = scrollbar_outer_part(paint_moved(hbar->get_rect(), origin), *hbar, size.height);
     if (!r.is_empty()) hbar->draw(v, gx, owner, r, {});
   }
 }

@@ -39,12 +39,11 @@ text_painter::text_painter(view* v, element* block, tflow::text_flow& flow, gool
   if (flow.is_of_type(text_block_layout_data::text_block_data_type_id())) {
     gool::color_ref c = static_cast<text_block_layout_data&>(flow).color_override;
     if (c != text_block_layout_data::no_color_override) {
-      override_color = color_ref = c;
+      override_color = c;
       text_color = gool::resolve_color(c);
     }
   }
   content_width = flow.content_width;
-  content_height = flow.content_height;
   auto overflow_code = [&] { return int_is_set(block_style->text_overflow) ? block_style->text_overflow : 0; };
   // Lines that overflow a right-to-left block are laid out from its right edge already, so
   // their items need no shift here.
@@ -54,7 +53,7 @@ text_painter::text_painter(view* v, element* block, tflow::text_flow& flow, gool
     overflow_mode = overflow_code();
     int32_t n = 0;
     for (const tflow::text_line& l : flow.lines) {
-      if (int64_t(l.top) + l.height > content_height) break;
+      if (int64_t(l.top) + l.height > flow.content_height) break;
       ++n;
     }
     visible_lines = std::max(n, 1);
@@ -73,7 +72,7 @@ void text_painter::paint() {
 void text_painter::draw_all() {
   size_t n = flow.line_items.length();
   for (size_t i = 0; i < n; ++i)
-    if (draw_item(flow.line_items[rtl ? n - 1 - i : i])) break;
+    draw_item(flow.line_items[rtl ? n - 1 - i : i]);
 }
 
 float text_painter::item_width(const tflow::line_item& item) const { return line_item_width(flow, item); }
@@ -87,7 +86,7 @@ bool text_painter::take_run_style(const tflow::line_item& item, element* run_ele
   if (!s) return false;
   if (s == run_style) return true;
   run_style = s;
-  color_ref = s == block_style && override_color != gool::color_unset ? override_color : s->color;
+  const gool::color_ref color_ref = s == block_style && override_color != gool::color_unset ? override_color : s->color;
   // A text colour set nowhere is the initial black.
   bool given = color_ref != gool::color_unset && color_ref != gool::color_inherit;
   text_color = given ? gool::resolve_color(color_ref) : 0xFF000000u;
@@ -127,7 +126,6 @@ int32_t text_painter::item_baseline(const tflow::line_item& item, element* run_e
       break;
   }
   baseline = origin_y + line.top + y;
-  line_height = line.height;
   return baseline;
 }
 
@@ -152,22 +150,20 @@ void text_painter::draw_inline_element(const tflow::line_item& item, element* e,
   if (v) v->current_selection_ctx = saved;
 }
 
-bool text_painter::draw_item(const tflow::line_item& item) {
-  if (item.glyph_count == 0) return false;
+void text_painter::draw_item(const tflow::line_item& item) {
+  if (item.glyph_count == 0) return;
   float x = float(origin_x) + item.x;
   if (element* e = item.inline_element(v)) {
     draw_inline_element(item, e, x);
-    return false;
+    return;
   }
-  if (item.first_glyph >= flow.glyph_data.length()) return false;
+  if (item.first_glyph >= flow.glyph_data.length()) return;
   element* run_element = item.element();
-  if (!run_element || !take_run_style(item, run_element)) return false;
+  if (!run_element || !take_run_style(item, run_element)) return;
   // Every element up to the block is shown; the walk stops at the last element found shown.
   for (element* e = run_element; e && e != block && e != shown_checked; e = e->parent())
-    if (!e->is_visible(v)) return false;
+    if (!e->is_visible(v)) return;
   shown_checked = run_element;
-  rtl_run = item.is_rtl();
-  last_node = item.node.ptr();
   item_baseline(item, run_element);
   uint32_t a = item.first_glyph, b = a + item.glyph_count;
   bool main = selection && text_paint_overlaps(a, b, selection->start, selection->end);
@@ -181,7 +177,6 @@ bool text_painter::draw_item(const tflow::line_item& item) {
     draw_selected(item, x, selection->second_start, selection->second_end, true);
   else if (!only_selection)
     draw_run_text({x, float(baseline)}, item);
-  return false;
 }
 
 void text_painter::draw_run_text(gool::pointf at, const tflow::line_item& item) {

@@ -45,8 +45,8 @@ public:
                const text_selection_paint* selection);
   // Every item in order, or the ellipsis of overflowing text.
   void paint();
-  // Paints one item; true would stop the caller's walk.
-  bool draw_item(const tflow::line_item& item);
+  // Paints one item.
+  void draw_item(const tflow::line_item& item);
   // The item's glyphs at the baseline origin in the text colour, then its decorations.
   void draw_run_text(gool::pointf at, const tflow::line_item& item);
   void draw_decorations(float x, const tflow::line_item& item, float width);
@@ -60,18 +60,15 @@ public:
   int32_t origin_x = 0, origin_y = 0;
   const text_selection_paint* selection = nullptr;
   const style* run_style = nullptr;
-  gool::color_ref color_ref = gool::color_unset;
   gool::color_ref override_color = gool::color_unset;
   gool::argb text_color = 0xFF000000u;
   gool::color_ref run_background = gool::color_unset;
   const style* block_style = nullptr;
-  bool rtl_run = false;
-  const node* last_node = nullptr;
   // 0 clip, 1 ellipsis, 2 path-ellipsis; 0 unless the text overflows.
   int32_t overflow_mode = 0;
   int32_t visible_lines = INT32_MIN;
-  int32_t content_width = 0, content_height = 0;
-  int32_t baseline = 0, line_height = 0;
+  int32_t content_width = 0;
+  int32_t baseline = 0;
   bool rtl = false;
 
 private:

@@ -115,5 +115,29 @@ TEST_F(ScrollbarPaint, IndicatorSliderOverALightBackground) {
   EXPECT_PIXEL(b.ptr(), r.left - 3, y, white);
 }
 
+TEST_F(ScrollbarPaint, IndicatorInkFollowsTheBackdropLuminance) {
+  ASSERT_NE(app(), nullptr);
+  // Red weighs more than blue: orange is light and takes black ink, azure is dark and takes white.
+  const struct {
+    const char* background;
+    gool::argb colour;
+    bool light;
+  } cases[] = {{"#ff8000", 0xFFFF8000, true}, {"#0080ff", 0xFF0080FF, false}};
+  for (const auto& c : cases) {
+    load(std::string("@set thin-bar { :root { width: 10px } } #box { width: 100px; height: 80px;"
+                     " overflow-y: scroll-indicator; vertical-scrollbar: thin-bar; background: ") +
+             c.background + " }",
+         "<div id=box><div style='height:400px'></div></div>");
+    auto* bar = dynamic_cast<html::scrollbar_indicator*>(box()->layout->vscrollbar());
+    ASSERT_NE(bar, nullptr);
+    bar->fade_level = html::scrollbar_indicator::fade_levels;
+    const gool::rect r = bar->get_rect();
+    const gool::argb p = at(painted().ptr(), r.right - 3, r.top + bar->slider_start + bar->slider_length / 2);
+    auto sum = [](gool::argb x) { return int((x >> 16) & 0xFF) + int((x >> 8) & 0xFF) + int(x & 0xFF); };
+    if (c.light) EXPECT_LT(sum(p), sum(c.colour) - 60) << c.background << " darkened by black ink";
+    else EXPECT_GT(sum(p), sum(c.colour) + 60) << c.background << " lightened by white ink";
+  }
+}
+
 }  // namespace
 }  // namespace mswin::testing
