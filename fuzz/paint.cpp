@@ -118,7 +118,7 @@ std::string paint_fuzz_markup(fuzz_bytes& in) {
   for (int n = 0; n < 40 && in.more(); ++n) {
     uint8_t shape = in.byte();
     if ((shape & 3) == 0 && !open.empty()) {
-      out += open.back() == 'o' ? "</ol>" : open.back() == 'u' ? "</ul>" : open.back() == 's' ? "</span>" : "</div>";
+      out += open.back() == 'o' ? "</ol>" : open.back() == 'u' ? "</ul>" : "</div>";
       open.pop_back();
       continue;
     }

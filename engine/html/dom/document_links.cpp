@@ -138,7 +138,8 @@ bool document::navigate_to(view* v, const tool::value& data) {
       tool::handle<request> r(new request(url.to_slice(), request::document_data));
       r->requester = frame;
       r->initiator = this;
-      return v->load_request_async(r.ptr()) || true;
+      v->load_request_async(r.ptr());
+      return true;
     }
   }
   if (is_top_level()) return v->load_url(url.to_slice());

@@ -25,7 +25,6 @@ bool view::on_element_event(element* e, event& ev) { return offer_to_controls(e,
 
 // A control's answer also marks the record handled for the elements after this one.
 bool view::offer_group_to_controls(element* e, event& ev, bool even_disabled) {
-  if (!e || (!even_disabled && e->has_state(state::disabled))) return false;
   if (!offer_to_controls(e, ev, even_disabled)) return false;
   ev.code |= event::handled;
   return true;
