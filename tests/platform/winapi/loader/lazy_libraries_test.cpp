@@ -1,6 +1,6 @@
-// The display and network libraries are loaded on first use: windows on the null display never
-// map SDL2, and libcurl with its TLS library arrives with the first request. Each run starts a
-// fresh process, since another test may already have loaded them.
+// The display, network and TIFF libraries are loaded on first use: windows on the null display
+// never map SDL2, and libcurl with its TLS library arrives with the first request. Each run
+// starts a fresh process, since another test may already have loaded them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,7 +49,7 @@ int lazy_steps() {
   HWND shown = make_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   UpdateWindow(shown);
   pump();
-  if (lazy_mapped("libSDL2") || lazy_mapped("libcurl")) return 1;
+  if (lazy_mapped("libSDL2") || lazy_mapped("libcurl") || lazy_mapped("libtiff")) return 1;
   lazy_send_request();
   if (!lazy_mapped("libcurl") || !lazy_mapped("libssl")) return 2;
   if (lazy_mapped("libSDL2")) return 3;
