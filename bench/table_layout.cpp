@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
     harfbuzz_container container;
     litehtml::document::ptr doc = litehtml::document::createFromString(large_table().c_str(), &container, &litehtml_table_context());
     doc->render(table_bench_width);
-    std::printf("2,000 x 6 table: %d px high here, %d px in litehtml\n", page.doc->layout->content_height, doc->height());
+    html::element* body = page.doc->get_first_element_child();
+    while (body && body->tag_id() != html::tag::id_body) body = body->get_next_element_sibling();
+    std::printf("2,000 x 6 table: body %d px high here, %d px in litehtml\n", body ? body->layout->content_height : 0,
+                doc->height());
   }
   return run_with_ratios(argc, argv, [](cpu_times& times) {
     times.print_ratio("layout of a 2,000 x 6 table, to litehtml", "ours_table_2000", "peer_table_2000");
