@@ -77,11 +77,7 @@ int block_stack::layout_for_width(element& e, view* v, int w) const {
   d.content_width = w;
   gool::rect r = e.get_viewport_rect(v);
   int32_t vw = std::abs(r.width()), vh = std::abs(r.height());
-  if (d.min_content_width != layout_data::unset && d.min_content_height != layout_data::unset && d.laid_out_width == vw)
-    return layout_length_or_zero(d.min_content_height);
-  d.laid_out_width = vw;
-  d.laid_out_height = 0;
-  d.min_content_height = d.max_content_height = layout_data::unset;
+  if (d.reuse_width_pass(w, vw)) return layout_length_or_zero(d.min_content_height);
   e.measure_intrinsic_widths(v);
   if (int_or_zero(e.get_style(v)->overflow_x) >= style::overflow_scroll) vw = std::max(vw, d.min_content_width);
   const style* s = e.get_style(v);
