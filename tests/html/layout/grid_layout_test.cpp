@@ -213,3 +213,40 @@ TEST(GridTracks, WideAxesAreSolvedInOnePass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridLayout, ManyNamedAreasArePlacedInLinearTime) {
+  // 2,000 areas in 200 template rows of ten, each taken by the child named after it, in
+  // reverse order so that every name is looked up far from where a scan would start.
+  const int areas = 2000, wide = 10;
+  std::string markup = "<div id=g style='flow:";
+  for (int r = 0; r < areas / wide; ++r) {
+    markup += "\"";
+    for (int c = 0; c < wide; ++c) markup += (c ? " a" : "a") + std::to_string(r * wide + c);
+    markup += "\" ";
+  }
+  markup += "'>";
+  for (int i = areas; i-- > 0;) markup += "<i style='float:\"a" + std::to_string(i) + "\"'></i>";
+  markup += "</div>";
+  layout_test::laid_out r = layout_test::load(markup, 600, 400);
+  html::element* g = r.by_id(u"g");
+  ASSERT_TRUE(g);
+  g->ensure_layout(r.view.ptr());
+  html::grid_layout_data* d = html::block_grid::data_of(*g);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->layout_children.length(), size_t(areas));
+  double start = test_support::thread_cpu_seconds();
+  html::block_grid::resolve_grid_tracks(*g, r.view.ptr(), *d);
+  double seconds = test_support::thread_cpu_seconds() - start;
+  ASSERT_EQ(d->cells.length(), size_t(areas)) << "every child found its area";
+  // The first child in the document is named after the last area, the last child the first.
+  EXPECT_EQ(d->cells[size_t(areas - 1)].element, d->layout_children[0].ptr());
+  EXPECT_EQ(d->cells[0].element, d->layout_children[size_t(areas - 1)].ptr());
+  EXPECT_EQ(d->cells[size_t(areas - 1)].row_first, areas / wide - 1);
+  EXPECT_EQ(d->cells[size_t(areas - 1)].col_first, wide - 1);
+  // About 15 ms here under the sanitizers; a search per child took over ten times that.
+  EXPECT_LT(seconds, 0.1);
+}
+
+}  // namespace
