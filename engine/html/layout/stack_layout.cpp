@@ -10,7 +10,6 @@
 #include "html/layout/kinds/block_stack.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
-#include "html/layout/stack_order.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/style.h"
 
@@ -116,10 +115,12 @@ int block_stack::layout_for_width(element& e, view* v, int w) const {
 }
 
 int block_stack::layout_for_height(element& e, view* v, int h) const {
-  block_layout_data* rec = data_of(e);
+  block_stack::layout_data* rec = data_of(e);
   if (!rec) return 0;
-  block_layout_data& d = *rec;
-  order_stack_children(v, d.layout_children);
+  block_stack::layout_data& d = *rec;
+  // Each layout sorts afresh: the children's styles may have changed since.
+  d.ordered = false;
+  d.order_children(v);
   d.content_height = h;
   gool::rect r = e.get_viewport_rect(v);
   const int32_t vw = std::abs(r.width()), vh = std::abs(r.height());
