@@ -108,22 +108,23 @@ inline void write_axis(script_writer& w, const track_axis& axis) {
   w.system(2 * n + 1);
   w.edit(0, 1.0);
   std::vector<std::pair<double, int>> sum;
-  auto sized = [&](int v, double min, double flex, double fixed_strength) {
+  // Minimums are required; a fixed gap is exactly its minimum, a fixed track prefers it.
+  auto sized = [&](int v, double min, double flex, bool track) {
     w.edit(v, 1.0);
+    if (track || flex >= 1) w.add("ge", required, -min, {{1, v}});
     if (flex < 1) {
-      w.add("eq", fixed_strength, -min, {{1, v}});
+      w.add("eq", track ? 0.96 : required, -min, {{1, v}});
     } else {
-      w.add("ge", 0.9, -min, {{1, v}});
       w.add("eq", 0.6, 0, {{flex, 0}, {-1, v}});
     }
   };
   for (int i = 0; i < n; ++i) {
     const auto& r = axis.records[size_t(i)];
     sum.push_back({1, 2 * i + 1});
-    sized(2 * i + 1, r.gap_min, r.gap_flex, required);
+    sized(2 * i + 1, r.gap_min, r.gap_flex, false);
     if (i == n - 1) break;
     sum.push_back({1, 2 * i + 2});
-    sized(2 * i + 2, r.min, r.flex, 0.96);
+    sized(2 * i + 2, r.min, r.flex, true);
     if (r.max >= 0) w.add("le", 0.93, -r.max, {{1, 2 * i + 2}});
   }
   w.add("eq", required, -axis.available, sum);
