@@ -194,6 +194,7 @@ TEST(CssTransition, TurnedCrossFadeGoesOnFromTheBlendShown) {
   EXPECT_EQ(scene.advance(50), 16u);
   EXPECT_FLOAT_EQ(second->progress, 0.5f);
   EXPECT_FLOAT_EQ(first->progress, 0.5f) << "the blend left behind stays where it stood";
+  EXPECT_EQ(scene.e->foreground_image(scene.v.ptr()).ptr(), second.ptr()) << "painting shows the blend";
   // Turned again: the blend nested in the one shown gives way to the image that dominates it.
   handle<gool::morphing_image> third = turn(to_red, to_green);
   auto* start = dynamic_cast<gool::morphing_image*>(third->from.ptr());
