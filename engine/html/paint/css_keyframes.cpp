@@ -79,8 +79,11 @@ uint32_t css_std_animate_animator::step(view* v, element* e, uint32_t now) {
   }
   if (int32_t(now - segment_end) >= 0 && !next_segment(v, e)) return 0;
   int32_t t = int32_t(current_time - segment_start);
-  for (size_t i = contexts.size(); i-- > 0;) css_std_property_animator::step_property(v, e, contexts.value_ref(i), t);
-  max_change_kind = std::max(max_change_kind, css_std_property_animator::show_animated_style(v, e, this));
+  bool moved = false;
+  for (size_t i = contexts.size(); i-- > 0;)
+    moved |= css_std_property_animator::step_property(v, e, contexts.value_ref(i), t);
+  int kind = css_std_property_animator::show_animated_style(v, e, contexts, change, moved);
+  max_change_kind = std::max(max_change_kind, kind);
   return 16;
 }
 
@@ -113,6 +116,8 @@ bool css_std_animate_animator::next_segment(view* v, element* e) {
   keyframes_apply(v, e, *from_style, from.group.ptr());
   style::assign(*to_style, *from_style);
   keyframes_apply(v, e, *to_style, to.group.ptr());
+  change.kind = style::change_kind(from_style.ptr(), to_style.ptr());
+  change.inherited = !from_style->char_style::equals(*to_style) || !from_style->para_style::equals(*to_style);
   if (!from.group) return true;
   for (const keyframe_group::declaration& d : from.group->declarations) {
     expand_transition_property(d.property, [&](uint32_t id) {

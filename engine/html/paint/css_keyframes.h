@@ -37,6 +37,7 @@ public:
   tool::string name;
   tool::handle<keyframes> frames;
   css_std_property_animator::context_table contexts;
+  css_std_property_animator::change_measure change;
 };
 
 }  // namespace html

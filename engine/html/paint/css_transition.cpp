@@ -76,6 +76,7 @@ uint32_t css_std_property_animator::start(view* v, element* e, const style* new_
   definition = new_style->transition;
   size_t items = definition->entries.size();
   for (size_t i = 0; i < items; ++i) setup_property(v, e, definition->entries.value_ref(i), *old_style, *new_style);
+  change = measure_change(contexts, *old_style);
   return items ? step(v, e, current_time) : 0;
 }
 
@@ -83,12 +84,13 @@ uint32_t css_std_property_animator::step(view* v, element* e, uint32_t now) {
   current_time = now;
   int32_t t = int32_t(now - start_time);
   size_t running = 0;
+  bool moved = false;
   for (size_t i = contexts.size(); i-- > 0;) {
     property_ctx& ctx = contexts.value_ref(i);
-    step_property(v, e, ctx, t);
+    moved |= step_property(v, e, ctx, t);
     if (!ctx.done) ++running;
   }
-  max_change_kind = std::max(max_change_kind, show_animated_style(v, e, e->animations.ptr()));
+  max_change_kind = std::max(max_change_kind, show_animated_style(v, e, contexts, change, moved));
   uint32_t result = running && !finished ? 16 : 0;
   if (!running) finished = true;
   return result;
@@ -158,6 +160,7 @@ uint32_t css_std_property_animator::retarget(view* v, element* e, const style* n
     ctx->elapsed = 0;
   }
   finished = false;
+  change = measure_change(contexts, *new_style);
   return longest;
 }
 

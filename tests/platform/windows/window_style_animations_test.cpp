@@ -1,8 +1,9 @@
 // Style changes animate in a frame window at times the manual clock sets: a hover transition
 // shows the colours in between on the window's pixels and turns back from the colour reached;
 // keyframe animations run their iterations in their directions after their delay (again when
-// played again) and long or endless runs keep going; a snapshot effect blends, plays back when
-// the hover leaves early, and draws nothing when the element is too large for a bitmap.
+// played again) and long or endless runs keep going, their colours reaching the children that
+// inherit them; a snapshot effect blends, plays back when the hover leaves early, and draws
+// nothing when the element is too large for a bitmap.
 #include <cmath>
 
 #include "html/dom/document.h"
@@ -171,6 +172,20 @@ TEST_F(WindowTransitions, KeyframeReplayWaitsForItsDelayAndLongRunsKeepGoing) {
   EXPECT_EQ(used_width(u"endless"), 40);
   EXPECT_TRUE(at(u"many")->animations);
   EXPECT_TRUE(at(u"endless")->animations);
+}
+
+TEST_F(WindowTransitions, AnimatedColourReachesTheChildrenThatInheritIt) {
+  open("data:text/html,<html><head><style>"
+       "@keyframes tint { from { color: black } to { color: blue } }"
+       "#parent { animation: tint 100ms linear }"
+       "</style></head><body><div id=parent><p id=child>x</p><p id=own style='color: red'>y</p></div></body></html>");
+  run(50);
+  uint32_t child = gool::resolve_color(at(u"child")->used_style->color);
+  EXPECT_TRUE(transition_near(child, 0xFF000080u)) << std::hex << child;
+  EXPECT_EQ(gool::resolve_color(at(u"own")->used_style->color), 0xFFFF0000u);
+  run(60);
+  EXPECT_FALSE(at(u"parent")->animations);
+  EXPECT_EQ(at(u"child")->used_style->color, at(u"parent")->used_style->color) << "back to the computed colour";
 }
 
 const char* effect_page =
