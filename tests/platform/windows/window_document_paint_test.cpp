@@ -99,5 +99,23 @@ TEST_F(WindowDocumentPaint, ResizingReachesTheDocument) {
   EXPECT_DOUBLE_EQ(width.get_double(), 200.0);
 }
 
+TEST_F(WindowDocumentPaint, ColourFunctionsInTheBackgroundShorthand) {
+  auto w = make_frame(100, 40);
+  HWND hwnd = w->get_hwnd();
+  ASSERT_TRUE(hwnd);
+  ShowWindow(hwnd, SW_SHOW);
+  ASSERT_TRUE(w->load_url(
+      "data:text/html,<html style='margin:0;padding:0;background:rgb(255, 255, 255)'><head><style>"
+      "body { margin:0; padding:0 } div { width:20px; height:20px; float:left }"
+      "#a { background: rgb(255,0,0) } #b { background: rgb(0, 0, 255) } #c { background: rgba(0,255,0,1) }"
+      "</style></head><body><div id=a></div><div id=b></div><div id=c></div></body></html>"));
+  pump();
+  winapi_testing::window_pixels image = painted(hwnd);
+  EXPECT_EQ(image.at(10, 10), 0xFFFF0000u);
+  EXPECT_EQ(image.at(30, 10), 0xFF0000FFu);
+  EXPECT_EQ(image.at(50, 10), 0xFF00FF00u);
+  EXPECT_EQ(image.at(80, 30), 0xFFFFFFFFu);
+}
+
 }  // namespace
 }  // namespace mswin::testing
