@@ -83,6 +83,8 @@ bookmark text_flow::element_run_position(view* v, element* e, bool after) const 
     if (owner->is_br()) return owner->get_position_in_parent(is_after);
     return is_after ? owner->last_caret_position() : owner->first_caret_position();
   }
+  // An atomic element's own edges are its caret stops; other inline boxes stand beside theirs.
+  if (e->is_atomic_inline(v)) return after ? e->make_end_position() : e->make_start_position();
   if (e->is_non_block_display(v)) return e->get_position_in_parent(after);
   return after ? e->last_caret_position() : e->first_caret_position();
 }

@@ -136,7 +136,11 @@ bookmark text_flow::bookmark_at(uint32_t index, bool after) const {
   // The caret never stands after a paragraph's final line end.
   if (aft && i == n - 1 && text[i] == u'\n') aft = false;
   const text_run& r = runs[run_of_char(i)];
-  if (r.node && r.node->is_element() && text[r.start] == 0) return r.node->get_position_in_parent(aft);
+  if (r.node && r.node->is_element() && text[r.start] == 0) {
+    // An atomic element answers with its own edges, which are caret stops.
+    if (r.node->is_atomic_inline(nullptr)) return aft ? r.node->make_end_position() : r.node->make_start_position();
+    return r.node->get_position_in_parent(aft);
+  }
   bookmark b;
   b.target = r.node;
   b.pos = int32_t(i - r.start) + r.node_offset;
