@@ -174,6 +174,8 @@ bool text_flow::get_text_position(view* v, element* block, const bookmark& b, te
   if (it.font) it.font->metrics(ascent, descent, x_height, it.font->size);
   out.glyph_top = std::max(l.top, l.top + l.baseline - ascent);
   out.glyph_bottom = std::min(out.line_bottom, l.top + l.baseline + descent);
+  // An item without a font (a BR) has no glyph height: the caret there spans the line.
+  if (!it.font) out.glyph_top = l.top, out.glyph_bottom = out.line_bottom;
   out.after = b.after;
   out.at_element = b.target->is_element();
   int32_t lead = int32_t(std::floor(std::min(out.leading, out.trailing))), trail = int32_t(std::ceil(std::max(out.leading, out.trailing)));

@@ -198,6 +198,41 @@ TEST(CaretMoves, LinesUpAndDown) {
   EXPECT_EQ(moves_name(end), "hello:27a");
 }
 
+TEST(CaretMoves, LinesStepByLineBoxes) {
+  // Lines of different heights, an empty paragraph, a block with padding around a paragraph and
+  // a gap below it: each move lands on the next line box, keeping the caret's x.
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div id=lines style='font:16px DejaVu Sans;width:300px'>"
+      "<p style='margin:0;line-height:20px'>alpha one<br>alpha two</p>"
+      "<p style='margin:0;line-height:48px'> </p>"
+      "<div style='padding:10px 0 300px'><p style='margin:0;font-size:28px;line-height:40px'>beta one</p></div>"
+      "<p style='margin:0;line-height:16px'>gamma</p>"
+      "</div>",
+      600, 800);
+  html::view* v = r.view.ptr();
+  html::element* lines = r.by_id(u"lines");
+  html::bookmark start = caret_place(lines->get_first_element_child()->get_first_child(), 2, false);
+  int x = start.caret_rect(v).left;
+  // Each place with the top of its caret; "|" where a move found no line.
+  auto walk = [&](html::bookmark b, int kind) {
+    auto place = [&] { return moves_name(b) + "@" + std::to_string(b.caret_rect(v).top); };
+    std::string out = place();
+    for (int guard = 0; guard < 20; ++guard) {
+      gool::rect c = b.caret_rect(v);
+      if (!html::element::move_caret_within(v, lines, b, kind, {x, (c.top + c.bottom) / 2})) return out + " |";
+      out += " " + place();
+    }
+    return out + " (went round)";
+  };
+  EXPECT_EQ(walk(start, 5), "alpha:2b@0 alpha:1a@20 :0b@54 beta:0a@101 gamma:1b@438 |");
+  html::element* gamma = lines->get_last_element_child();
+  EXPECT_EQ(walk(caret_place(gamma->get_first_child(), 2, false), 4), "gamma:2b@438 beta:0a@101 :0b@54 alpha:1a@20 alpha:1a@0 |");
+  // From the end of the first line: the x past a shorter line takes that line's end.
+  start = caret_place(start.target.ptr(), 8, true);
+  x = start.caret_rect(v).left;
+  EXPECT_EQ(walk(start, 5), "alpha:8a@0 alpha:8a@20 :0b@54 beta:5b@101 gamma:4a@438 |");
+}
+
 // A text node whose steps go round between two of its positions and never reach a stop.
 class moves_round_text : public html::text {
 public:
