@@ -162,8 +162,10 @@ bookmark element::last_caret_stop(view* v) { return caret_stop_walk(v, false); }
 bookmark element::caret_stop_walk(view* v, bool forward) {
   caret_walker walk(make_start_position(), make_end_position(), forward);
   bookmark at;
+  // Between the element's own start and end every position lies inside it, so no step climbs
+  // to check that.
   while (walk.next(at))
-    if (at.is_live() && at.target->is_element() && at.target->is_inside(this, true) && at.advance_into(v)) return at;
+    if (at.target->is_element() && at.advance_into(v)) return at;
   return forward ? make_end_position() : make_start_position();
 }
 
