@@ -130,6 +130,10 @@ TEST_F(ListMarkerNumbers, GeneratedMarkersAsBoxes) {
     dump += box_tree::dump(doc_.view.ptr(), m->marker_element.ptr());
   }
   EXPECT_EQ(box_tree::compare_with_file("list_markers", dump), "");
+  // Painting again reuses the laid-out markers: nothing is made per paint.
+  html::element* made = html::list_marker_of(doc_.by_id(u"i1"))->marker_element.ptr();
+  repaint(240, 120);
+  EXPECT_EQ(html::list_marker_of(doc_.by_id(u"i1"))->marker_element.ptr(), made);
   // An empty text makes a marker without children that is still a text block.
   html::element_handle empty = html::create_marker_element(doc_.by_id(u"i0"), doc_.view.ptr(), {});
   EXPECT_TRUE(empty->is_text_block());
