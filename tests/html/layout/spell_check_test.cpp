@@ -1,4 +1,4 @@
-// Spell checking a subtree: each paragraph's visible text nodes go
+// Spell checking a subtree: each paragraph's visible text nodes (generated text included) go
 // to the checker once until the paragraph's layout is dropped, and the spans it reports reach
 // the mark hook cut to their node's text.
 #include <gtest/gtest.h>
@@ -42,14 +42,14 @@ std::vector<std::string> spell_check_run(html::view* v, html::element* root, spe
 
 TEST(SpellCheck, ParagraphsOnceVisibleTextAndGeneratedText) {
   layout_test::laid_out r = layout_test::lay_out(
-      "<style>p{margin:0}</style>"
+      "<style>p{margin:0} #g::before{content:'teh '}</style>"
       "<div id=root><p>teh cat and <b>teh</b> dog</p><p style='display:none'>teh hidden</p>"
-      "<p><span style='visibility:hidden'>teh</span> shown overlong</p></div>",
+      "<p><span style='visibility:hidden'>teh</span> shown overlong</p><p id=g>x</p></div>",
       400, 200);
   spell_check_test_checker checker;
   html::element* root = r.by_id(u"root");
   EXPECT_EQ(spell_check_run(r.view.ptr(), root, checker),
-            (std::vector<std::string>{"teh", "teh", "overlong"}));
+            (std::vector<std::string>{"teh", "teh", "overlong", "teh"}));
   int calls = checker.calls;
   EXPECT_GT(calls, 0);
   // Checked already: nothing until the layout goes.
