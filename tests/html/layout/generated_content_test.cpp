@@ -15,14 +15,14 @@
 
 namespace {
 
-const std::string generated_page =
+const std::string generated_content_page =
     "<style>p{margin:0;font:14px 'DejaVu Sans'} p.one::before{content:'one '} p.two::before{content:'three '}"
     "p.one::after{content:' x'} p.two::after{content:' yyyy'} div.two::before{content:'in a div '}</style>"
     "<p id=p class=one>text</p><div id=d class=one>block <b>bold</b></div>";
 
 TEST(GeneratedContent, RestyledBeforeAndAfterTextsReachTheFlow) {
   for (bool after : {false, true}) {
-    layout_test::laid_out r = layout_test::lay_out(generated_page, 400, 100);
+    layout_test::laid_out r = layout_test::lay_out(generated_content_page, 400, 100);
     html::element* p = r.by_id(u"p");
     html::element* g = after ? p->generated()->after.ptr() : p->generated()->before.ptr();
     ASSERT_NE(g, nullptr);
@@ -44,22 +44,22 @@ TEST(GeneratedContent, RestyledBeforeAndAfterTextsReachTheFlow) {
 
 TEST(GeneratedContent, RestyledTextsLayOutAsAFreshPageDoes) {
   for (const char16_t* id : {u"p", u"d"}) {
-    layout_test::laid_out r = layout_test::lay_out(generated_page, 400, 100);
+    layout_test::laid_out r = layout_test::lay_out(generated_content_page, 400, 100);
     r.view->on_idle();
     std::string before = box_tree::dump(r.view.ptr(), r.doc.ptr());
     r.by_id(id)->set_attribute(html::attribute::id_class, u"two", r.view.ptr());
     r.view->on_idle();
-    std::string changed = generated_page, from = std::string("id=") + char(id[0]) + " class=";
+    std::string changed = generated_content_page, from = std::string("id=") + char(id[0]) + " class=";
     changed.replace(changed.find(from + "one"), from.size() + 3, from + "two");
     std::string now = box_tree::dump(r.view.ptr(), r.doc.ptr());
     EXPECT_NE(now, before);
     EXPECT_EQ(now, layout_test::lay_out(changed, 400, 100).dump);
   }
-  EXPECT_EQ(box_tree::compare_with_file("generated_content_texts", layout_test::lay_out(generated_page, 400, 100).dump), "");
+  EXPECT_EQ(box_tree::compare_with_file("generated_content_texts", layout_test::lay_out(generated_content_page, 400, 100).dump), "");
 }
 
 TEST(GeneratedContent, AParagraphAnswersForTheNodesOfItsFlow) {
-  layout_test::laid_out r = layout_test::lay_out(generated_page, 400, 100);
+  layout_test::laid_out r = layout_test::lay_out(generated_content_page, 400, 100);
   html::element* p = r.by_id(u"p");
   ASSERT_TRUE(p->is_text_block());
   html::element* before = p->generated()->before.ptr();
