@@ -21,4 +21,9 @@ element_handle create_marker_element(element* item, view* v, tool::wchars text) 
   return m;
 }
 
+void lay_out_marker(element* marker, view* v) {
+  marker->layout_width(v, marker->get_max_content_width(v));
+  marker->layout_height(v, marker->get_max_content_height(v));
+}
+
 }  // namespace html

@@ -10,5 +10,7 @@ namespace html {
 // item's child list), with one text node holding the text (none for an empty text), already
 // re-classed into a text block.
 element_handle create_marker_element(element* item, view* v, tool::wchars text);
+// Lays the marker out at its max-content width, then its max-content height.
+void lay_out_marker(element* marker, view* v);
 
 }  // namespace html

@@ -122,10 +122,8 @@ element* list_marker_element(view* v, element* e, list_marker& record, int32_t t
   if (!remade && record.marker_element && record.marker_style.ptr() == s) return record.marker_element.ptr();
   record.marker_style = const_cast<style*>(s);
   record.marker_element = create_marker_element(e, v, record.text.to_slice());
-  element* m = record.marker_element.ptr();
-  m->layout_width(v, m->get_max_content_width(v));
-  m->layout_height(v, m->get_max_content_height(v));
-  return m;
+  lay_out_marker(record.marker_element.ptr(), v);
+  return record.marker_element.ptr();
 }
 
 // A counter or character marker: outside markers end half their baseline offset before the

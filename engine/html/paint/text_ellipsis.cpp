@@ -86,8 +86,7 @@ void text_painter::draw_ellipsis_marker(float right, int32_t line) {
   int32_t top = 0, height = 0, base = 0;
   if (!d) return;
   tool::handle<text_block_layout_data> hold(d);
-  m->layout_width(v, m->get_max_content_width(v));
-  m->layout_height(v, m->get_max_content_height(v));
+  lay_out_marker(m.ptr(), v);
   if (!m->get_first_line_metrics(v, top, height, base)) return;
   const tflow::text_line& l = flow.lines[size_t(line)];
   d->color_override = gool::packed_from_argb(text_color);
