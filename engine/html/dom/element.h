@@ -49,6 +49,7 @@ class style_bag;
 class style_set_holder;
 class style_prop_map;
 class text;
+struct spell_check_options;
 // presentational attributes as style
 class context;
 class style_prop_list;
@@ -247,6 +248,23 @@ public:
   // The generated ::marker and ::shade elements; null without them. No reference is added.
   element* get_marker_element() const;
   element* get_shade_element() const;
+  // ---- Generated content updates (dom/element_generated.cpp) ----
+  // Asks the element's class: true when the element's content texts changed or, for a
+  // paragraph, when a node its flow lays out passes the context's test.
+  bool update_generated_content(generated_content_ctx& ctx) override;
+  // The content texts of the element and of its ::before and ::after evaluated again for
+  // their styles; true when one changed.
+  bool update_content_pseudo(view* v);
+  // The "content" text node for the style: made, replaced or released; true when it changed.
+  bool sync_content_text(view* v, const style* n);
+  // Style inheritance through the element's class.
+  void copy_inheritable_style(view* v, const style& parent, style& s);
+  // ---- end of generated content updates ----
+  // ---- Spell checking (layout/spell_check.cpp) ----
+  // Every layout child first (generated content included), then the element's own text; the
+  // walk keeps a stack of its own, so deep trees do not recurse.
+  void spell_check_subtree(view* v, const spell_check_options& options);
+  // ---- end of spell checking ----
 
   // Owner and copies.
   virtual element* get_owner_element() const { return owner_link.ptr(); }

@@ -98,6 +98,15 @@ public:
   virtual bool get_column_at(const element&, int32_t, int32_t&) const { return false; }
   virtual element* get_cell_at(const element&, int32_t, int32_t) const { return nullptr; }
   // ---- end of rows and columns ----
+
+  // ---- Generated content and inheritance (dom/element_generated.cpp) ----
+  // The element's content texts evaluated again; true when one changed.
+  virtual bool update_generated_content(element& e, generated_content_ctx& ctx) const;
+  // Fills what the style leaves to the parent's style.
+  virtual void copy_inheritable_style(element& e, view* v, const style& parent, style& s) const;
+  // ---- end of generated content and inheritance ----
+  // The element's own text checked (a paragraph's, once per layout); nothing in general.
+  virtual void spell_check(element&, view*, const spell_check_options&) const {}
 };
 
 class block : public element_class {

@@ -149,7 +149,7 @@ void element::compute_style_in_context(view* v, document* d) {
   // The element's own variables win over the rules'.
   s->vars.merge(css_variables);
   adjust_computed_style(v, d, s.ptr());
-  s->inherit(v, this, *parent);
+  copy_inheritable_style(v, *parent, *s);
   if (s->unshareable || runtime_style || must_stay_private || !css_variables.is_empty()) {
     s->unshareable = 1;
     computed_style = s;

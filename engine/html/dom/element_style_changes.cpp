@@ -7,6 +7,7 @@
 #include "html/dom/element.h"
 #include "html/dom/text.h"
 #include "html/layout/kinds/block_stack.h"
+#include "html/layout/marker_element.h"
 #include "html/markup/tags.h"
 #include "html/style/css_content.h"
 #include "html/style/style.h"
@@ -125,18 +126,18 @@ void element::on_style_computed(view* v, document* d) {
 
 void element::sync_pseudo_elements(view* v, const style* n) {
   css_content* gc = get_css_content();
-  bool changed = false;
-  if (!n->content.is_undefined()) {
-    tool::ustring text = eval_attr_function(v, n->content);
-    if (!gc->generated_text || !(gc->generated_text->get_text() == text)) {
-      gc->generated_text = new html::text(text);
-      gc->generated_text->set_parent(this);
-      changed = true;
+  bool had_text = bool(gc->generated_text);
+  bool changed = sync_content_text(v, n);
+  // A generated box's text lies in the flow of the paragraph laying it out: that flow goes.
+  if (changed && had_text && has_flag(flag::generated_for_style))
+    if (element* lp = get_layout_parent()) {
+      auto is_this = [this](node* x) { return x == this; };
+      generated_content_ctx ctx{v, is_this};
+      if (lp->update_generated_content(ctx)) {
+        lp->drop_layout(v);
+        lp->request_update(v, 4);
+      }
     }
-  } else if (gc->generated_text) {
-    gc->generated_text = nullptr;
-    changed = true;
-  }
   auto keep = [&](element_handle& slot, uint32_t pseudo_tag, bool wanted, bool counts) {
     if (wanted && !slot) {
       slot = new element(pseudo_tag);
@@ -153,7 +154,9 @@ void element::sync_pseudo_elements(view* v, const style* n) {
     keep(gc->after, tag::id_after, (n->flags & style::has_after) != 0, true);
     keep(gc->before, tag::id_before, (n->flags & style::has_before) != 0, true);
   }
-  keep(gc->marker, tag::id_marker, (n->flags & style::has_marker) != 0, false);
+  bool wants_marker = (n->flags & style::has_marker) != 0;
+  if (wants_marker && !gc->marker) gc->marker = create_marker_element(this, v, {});
+  keep(gc->marker, tag::id_marker, wants_marker, false);
   keep(gc->shade, tag::id_shade, (n->flags & style::has_shade) != 0, false);
   if (changed) drop_layout(v);
 }

@@ -61,6 +61,13 @@ private:
 // Visits nodes; answers true to stop the walk.
 using node_visitor = tool::function_ref<bool(node*)>;
 
+// What a generated-content update carries: the view, and the test that picks the nodes whose
+// content changed (a paragraph laying out such a node must build its flow again).
+struct generated_content_ctx {
+  view* v = nullptr;
+  node_visitor node_test;
+};
+
 class node : public tool::resource, public tool::script_expando_interface, public handle_word {
 public:
   enum node_type : int { type_none = 0, type_element = 1, type_text = 3, type_comment = 8,
@@ -168,7 +175,7 @@ public:
   virtual bool remove_from_parent(bool detach, view* v);
   virtual int clamp_position(bookmark& b) const = 0;
   virtual void step_position_flag(bookmark& b) const;
-  virtual bool update_generated_content(view*) { return false; }
+  virtual bool update_generated_content(generated_content_ctx&) { return false; }
   virtual void dispose_node(view*) { script_.clear(); }
   virtual bool is_focusable_tag(view* v) const { return is_visible(v); }
 

@@ -29,6 +29,7 @@ void text_block_layout_data::clear_flow() {
 
 void text_block_layout_data::reset_layout() {
   content_valid = false;
+  spell_checked = false;
   layout_data::reset_layout();
   if (!setting_up && !keep_flow) clear_flow();
 }

@@ -86,6 +86,13 @@ public:
   int paginate(element& e, view* v, gool::point band, gool::rect& brk, int& count, int page) const override;
   void reset_pagination(element& e, view* v) const override;
   bool plain_text(element& e, view* v, tool::array<char16_t>& out) const override;
+
+  // Generated content (layout/text_block_generated.cpp): a flow node passing the context's test
+  // counts as a change; a ::marker always lays out as text.
+  bool update_generated_content(element& e, generated_content_ctx& ctx) const override;
+  void copy_inheritable_style(element& e, view* v, const style& parent, style& s) const override;
+  // The visible text nodes of the flow, once until the layout is dropped (layout/spell_check.cpp).
+  void spell_check(element& e, view* v, const spell_check_options& options) const override;
 };
 
 }  // namespace html

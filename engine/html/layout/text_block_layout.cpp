@@ -1,6 +1,6 @@
 // The text block's passes: its intrinsic widths are the flow's with the inner edges counted in
-// the width, the width pass breaks the flow into lines (once per viewport width), and the
-// height pass places the content vertically within the height it is given.
+// the width, the width pass breaks the flow into lines (once per viewport width) and reaches
+// down to the floats the block holds, and the height pass places the content vertically within the height it is given.
 #include <cstdlib>
 
 #include "html/layout/box_sizing.h"
@@ -60,6 +60,9 @@ int text_block::layout_for_width(element& e, view* v, int w) const {
   d->laid_out_width = width;
   d->laid_out_height = 0;
   int32_t h = d->layout_lines(v, &e);
+  // A block that holds its own floats is as tall as the lowest of them.
+  if (auto* floats = dynamic_cast<floats_ctx*>(d->floats.ptr()); floats && floats->has_floats())
+    h = std::max(h, floats->clearance());
   d->min_content_height = d->max_content_height = h;
   return h;
 }

@@ -4,6 +4,7 @@
 #include "html/layout/text_collect.h"
 
 #include <cwctype>
+#include <deque>
 #include <vector>
 
 #include "html/dom/element.h"
@@ -77,6 +78,8 @@ void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes
   char16_t previous = u' ';
   tool::array<char16_t> transformed;
   std::vector<collect_frame> stack{{nodes, 0}};
+  // The node lists of inline elements with generated content, alive for the walk.
+  std::deque<node_list> generated;
   while (!stack.empty()) {
     collect_frame& top = stack.back();
     if (top.next >= top.nodes.length) {
@@ -115,7 +118,14 @@ void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes
     if (collect_is_br(e)) {
       after_break = true;
     } else if (is_inline_flow(v, e)) {
-      stack.push_back({e->get_child_nodes_slice(), 0});
+      // With generated content the element lays out its ::before, its content text or its
+      // children, and its ::after.
+      if (e->generated()) {
+        generated.emplace_back();
+        stack.push_back({e->collect_layout_children(v, generated.back()), 0});
+      } else {
+        stack.push_back({e->get_child_nodes_slice(), 0});
+      }
       continue;
     }
     if (block) e->set_parent(block);

@@ -22,7 +22,7 @@ namespace tflow {
 using text_piece_sink = tool::function_ref<void(tool::wchars, tool::slice<uint64_t>, node*)>;
 
 // Walks the nodes in document order with an explicit stack, descending into plain inline
-// elements; hidden elements and comments give nothing, a br or any other element a
+// elements (through their generated content when they have some); hidden elements and comments give nothing, a br or any other element a
 // placeholder (the element's layout parent becomes the block). With white space collapsing,
 // text after a br loses its leading white space and blank text at the start or after a br is
 // skipped; the block's text-transform is applied to copies handed out without marks.

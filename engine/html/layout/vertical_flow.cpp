@@ -77,8 +77,10 @@ int layout_vertical_flow(element& e, view* v, int h) {
     c->declared_height(declared, v, base);
     list.append(c->used_height(v, base), declared == INT32_MIN || declared == 0 ? flex_list::no_limit : declared,
                 vflow_weight(cs->height));
-    vflow_edge(list, cd.paddings[3], cs->padding[3], outer_padding);
-    vflow_edge(list, cd.borders[3], cs->border_width[3], outer_border);
+    // Measuring the declared height may have rebuilt the child's layout data.
+    const layout_data& now = *c->layout;
+    vflow_edge(list, now.paddings[3], cs->padding[3], outer_padding);
+    vflow_edge(list, now.borders[3], cs->border_width[3], outer_border);
     placed.push(c);
     previous = c;
   }

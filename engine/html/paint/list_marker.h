@@ -10,6 +10,7 @@
 namespace html {
 
 class element;
+class style;
 class view;
 
 namespace list_type {
@@ -45,7 +46,9 @@ public:
   int32_t counted_type = 0;
   int32_t counted_index = -1;
   bool made = false;
+  // The generated ::marker showing the text, and the item's style it was made under.
   tool::handle<element> marker_element;
+  tool::handle<style> marker_style;
 };
 
 // The item's marker record, made on first need; null without layout data of its own.

@@ -1,7 +1,7 @@
 // Painting a list item's marker beside its first line: the list-style image, or a disc, circle
 // or square drawn with vector shapes, in the gutter left of the box (right of it in
 // right-to-left lists), or inside the box for "inside" markers. Counter and character markers
-// get their text here; drawing it takes the marker element's text layout.
+// are a generated ::marker text block whose baseline sits on the item's first baseline.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +9,8 @@
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/marker_element.h"
+#include "html/layout/text_block.h"
 #include "html/paint/list_marker.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -58,8 +60,12 @@ list_marker_place list_marker_placement(view* v, element* e, const style& s, goo
   return p;
 }
 
+// list-marker-color, else the item's colour; a colour set nowhere is the initial black that
+// the item's text shows too.
 gool::argb list_marker_color(const style& s) {
-  return gool::resolve_color(color_is_set(s.list_marker_color) ? s.list_marker_color : s.color);
+  auto given = [](gool::color_ref c) { return c != gool::color_unset && c != gool::color_inherit; };
+  gool::color_ref c = given(s.list_marker_color) ? s.list_marker_color : s.color;
+  return given(c) ? gool::resolve_color(c) : 0xFF000000u;
 }
 
 // The bullet size: list-marker-size, else the font size, in device pixels along y.
@@ -103,8 +109,44 @@ void draw_list_image(view* v, element* e, const style& s, gool::graphics* g, goo
   if (sz.width <= 0 || sz.height <= 0) return;
   int32_t x = p.edge_x;
   if (p.outside) x = p.rtl ? x + (p.gutter - sz.width) / 2 : x - (p.gutter + sz.width) / 2;
-  int32_t y = p.box.top + at.y + p.line_top + (p.line_height - sz.height) / 2;
+  // The line top is measured from the content origin already.
+  int32_t y = at.y + p.line_top + (p.line_height - sz.height) / 2;
   g->draw_image_in_rect_int(img, {x, y, x + sz.width, y + sz.height});
+}
+
+// The record's marker element, made again when the text or the item's style changed, laid
+// out at its max-content size.
+element* list_marker_element(view* v, element* e, list_marker& record, int32_t type, int32_t number) {
+  const style* s = e->get_style(v);
+  bool remade = record.update(type, number);
+  if (!remade && record.marker_element && record.marker_style.ptr() == s) return record.marker_element.ptr();
+  record.marker_style = const_cast<style*>(s);
+  record.marker_element = create_marker_element(e, v, record.text.to_slice());
+  lay_out_marker(record.marker_element.ptr(), v);
+  return record.marker_element.ptr();
+}
+
+// A counter or character marker: outside markers end half their baseline offset before the
+// box (after it right to left); the baseline sits on the item's first baseline.
+void draw_list_text(view* v, element* e, const style& s, gool::graphics* g, gool::point at, int32_t type) {
+  int32_t number = 0;
+  if (type == list_type::index)
+    number = e->element_index() + 1;
+  else if (list_type::is_counter(type))
+    number = e->list_item_number();
+  list_marker* record = list_marker_of(e);
+  if (!record || !v) return;
+  tool::handle<element> m(list_marker_element(v, e, *record, type, number));
+  text_block_layout_data* d = text_block::flow_of(*m, v);
+  int32_t top = 0, height = 0, base = 0;
+  if (!d || !m->get_first_line_metrics(v, top, height, base)) return;
+  tool::handle<text_block_layout_data> hold(d);
+  list_marker_place p = list_marker_placement(v, e, s, at);
+  int32_t x = p.edge_x;
+  if (p.outside) x = p.rtl ? p.edge_x + base / 2 : p.edge_x - (base / 2 + m->get_size().width);
+  int32_t y = e->content_box(v, 0).top + at.y + p.line_top + p.baseline - (top + base);
+  d->color_override = gool::packed_from_argb(list_marker_color(s));
+  m->draw_content(v, g, {x, y}, false);
 }
 
 }  // namespace
@@ -121,14 +163,7 @@ void element::draw_list_marker(view* v, gool::graphics* g, gool::point at) {
     draw_list_bullet(v, this, *s, g, at, type);
     return;
   }
-  element* list = parent();
-  if (!list || !(list_type::is_counter(type) || list_type::is_character(type))) return;
-  int32_t number = 0;
-  if (type == list_type::index)
-    number = element_index() + 1;
-  else if (list_type::is_counter(type))
-    number = list_item_number();
-  if (list_marker* record = list_marker_of(this)) record->update(type, number);
+  if (parent() && (list_type::is_counter(type) || list_type::is_character(type))) draw_list_text(v, this, *s, g, at, type);
 }
 
 }  // namespace html

@@ -1,11 +1,14 @@
 // Text that overflows its box with "text-overflow" ellipsis or path-ellipsis: the items that
 // fit, the first one that does not cut short, and the view's three dots after it; a path keeps
-// its last part (from the last slash) whole at the right edge and shortens its head.
+// its last part (from the last slash) whole at the right edge and shortens its head. Right to
+// left, a generated ::marker holding the ellipsis character goes before the cut text.
 #include <cmath>
 
 #include "gool/graphics.h"
 #include "gool/image.h"
 #include "html/dom/element.h"
+#include "html/layout/marker_element.h"
+#include "html/layout/text_block.h"
 #include "html/paint/text_painter.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -73,7 +76,22 @@ void text_painter::draw_rtl_ellipsis() {
   tflow::line_item cut = flow.line_items[first - 1];
   float new_left = cut.truncate(flow, item_right(cut) - e, first == n, true);
   draw_item(cut);
-  draw_ellipsis_dots(new_left - 2 - e * 3.0f / 4.0f, cut.line);
+  draw_ellipsis_marker(new_left, cut.line);
+}
+
+void text_painter::draw_ellipsis_marker(float right, int32_t line) {
+  if (!v || line < 0 || size_t(line) >= flow.lines.length()) return;
+  element_handle m = create_marker_element(block, v, tool::wchars(u"\u2026", 1));
+  text_block_layout_data* d = text_block::flow_of(*m, v);
+  int32_t top = 0, height = 0, base = 0;
+  if (!d) return;
+  tool::handle<text_block_layout_data> hold(d);
+  lay_out_marker(m.ptr(), v);
+  if (!m->get_first_line_metrics(v, top, height, base)) return;
+  const tflow::text_line& l = flow.lines[size_t(line)];
+  d->color_override = gool::packed_from_argb(text_color);
+  gool::point at{origin_x + int32_t(std::floor(right)) - m->get_size().width, origin_y + l.top + l.baseline - top - base};
+  paint_text_flow(v, m.ptr(), *d, graphics, at, nullptr);
 }
 
 bool text_painter::draw_path_ellipsis() {

@@ -106,6 +106,8 @@ private:
   void draw_cut_line(const tflow::line_item* items, size_t end, float limit, bool whole_last);
   // The dots with their left edge at x (flow coordinates) on the line's baseline.
   void draw_ellipsis_dots(float x, int32_t line);
+  // A ::marker holding the ellipsis character, ending at x on the line's baseline.
+  void draw_ellipsis_marker(float right, int32_t line);
   float ellipsis_size() const;
 };
 
