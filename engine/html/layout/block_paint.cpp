@@ -3,6 +3,7 @@
 // visible part from nine children on), the outline pass, then the members above the content.
 #include <algorithm>
 
+#include "gool/filter_reach.h"
 #include "gool/paint_guards.h"
 #include "html/dom/element_class.h"
 #include "html/layout/floats_ctx.h"
@@ -10,6 +11,7 @@
 #include "html/layout/layout_kind.h"
 #include "html/layout/selection_ctx.h"
 #include "html/paint/box_paint.h"
+#include "html/paint/filter_graph.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -202,9 +204,12 @@ gool::rect element::ink_box(view* v) {
   gool::rect r = effects_box(v, 0);
   if (!has_layout_data() || get_style(v)->max_overflow() > 0) return r;
   const layout_data& d = *layout;
-  gool::rect content = get_content_rect();
-  r.unite(paint_moved(content, {-d.content_offset_x, -d.content_offset_y}));
-  if (d.positioned && d.positioned->bounds_known) r.unite(d.positioned->bounds);
+  gool::rect overflow = paint_moved(get_content_rect(), {-d.content_offset_x, -d.content_offset_y});
+  if (d.positioned && d.positioned->bounds_known) overflow.unite(d.positioned->bounds);
+  // The effects box already carries the filters' reach; overflowing content is filtered too.
+  if (const style* s = get_style(v); s->filter && !overflow.is_empty())
+    overflow = gool::grown_by_sides(overflow, filter_list_reach(v, this, s->filter.ptr()));
+  r.unite(overflow);
   return r;
 }
 

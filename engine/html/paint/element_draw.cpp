@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gool/application.h"
+#include "gool/filter_reach.h"
 #include "gool/paint_guards.h"
 #include "html/dom/document.h"
 #include "html/dom/element_class.h"
@@ -89,11 +90,12 @@ uint8_t element_draw_opacity(const style& s) {
   return uint8_t(o);
 }
 
-// A layer covers the ink box within the visible area, and never more than an offscreen
-// surface can hold a side, so that a huge box does not ask for a huge layer.
-gool::rect element_draw_layer_rect(gool::graphics* gx, gool::rect ink) {
-  constexpr int32_t most = 16384;
-  const gool::rect& c = gx->clip_box;
+// A layer covers the ink box (with the filters' reach) within the visible area, and never more
+// than an offscreen surface can hold a side, so that a huge box does not ask for a huge layer.
+// Content just outside the visible area still blurs into it: the area is grown by the reach.
+gool::rect element_draw_layer_rect(gool::graphics* gx, gool::rect ink, const gool::rect& reach) {
+  constexpr int32_t most = gool::application::max_bitmap_side;
+  const gool::rect c = gool::grown_by_sides(gx->clip_box, reach);
   gool::rect r{std::max(ink.left, c.left), std::max(ink.top, c.top), std::min(ink.right, c.right),
                std::min(ink.bottom, c.bottom)};
   if (int64_t(r.right) - r.left > most) r.right = r.left + most;
@@ -122,16 +124,22 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
 
   gool::application* app = gx->get_application();
   tool::handle<gool::layer_filter> filter;
-  if (s->filter && !s->filter->items.is_empty() && app && app->has_gpu_device())
+  gool::rect reach;
+  if (s->filter && !s->filter->items.is_empty() && app && app->has_gpu_device()) {
     filter = new element_layer_filter(v, this, s->filter.ptr());
+    reach = filter_list_reach(v, this, s->filter.ptr());
+  }
 
-  // Opacity and filters paint through a layer over the element's ink box.
+  // Opacity and filters paint through a layer over the element's ink box; nothing of an
+  // element wholly outside the visible area would show through it.
   auto with_layers = [&] {
     if (opacity == 255 && !filter) {
       draw_to(v, gx, origin, hooks);
       return;
     }
-    gool::layer layer(gx, element_draw_layer_rect(gx, paint_moved(ink_box(v), origin)), opacity, filter.ptr());
+    gool::rect area = element_draw_layer_rect(gx, paint_moved(ink_box(v), origin), reach);
+    if (area.is_empty()) return;
+    gool::layer layer(gx, area, opacity, filter.ptr());
     draw_to(v, gx, origin, hooks);
   };
   gool::affine m;

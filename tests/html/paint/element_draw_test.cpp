@@ -4,40 +4,16 @@
 // culled children and a tree deeper than layout goes.
 #include <string>
 
-#include "html/layout/layout_fixture.h"
-#include "html/paint/box_paint_fixture.h"
+#include "html/paint/page_paint_fixture.h"
 
 namespace mswin::testing {
 namespace {
 
-class ElementDraw : public BoxPaintFixture {
-protected:
-  // The markup laid out at w x h and drawn from its root on white.
-  tool::handle<gool::bitmap> page(const std::string& body, int w = 200, int h = 120) {
-    std::string markup = "<html><head><style>html,body{margin:0;padding:0} div{margin:0}</style></head><body>" +
-                         body + "</body></html>";
-    doc_ = layout_test::lay_out(markup, w, h);
-    return paint(w, h, [&](gool::graphics* g) {
-      doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
-    });
-  }
-  layout_test::laid_out doc_;
-};
-
-struct draw_point {
-  int x, y;
-  gool::argb color;
-};
-
-struct draw_case {
-  const char* name;
-  std::string body;
-  std::vector<draw_point> points;
-};
+class ElementDraw : public PagePaintFixture {};
 
 TEST_F(ElementDraw, TableOfDocuments) {
   ASSERT_NE(app(), nullptr);
-  const draw_case cases[] = {
+  const page_case cases[] = {
       {"nested opacity blends each layer once",
        "<div style='width:100px;height:100px;background:blue;opacity:0.5'>"
        "<div style='width:50px;height:50px;background:red;opacity:0.5'></div></div>",
@@ -93,10 +69,10 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='position:absolute;left:30px;top:0;width:60px;height:60px;background:blue'></div></div>",
        {{10, 10, red}, {40, 10, blue}, {80, 10, blue}}},
   };
-  for (const draw_case& c : cases) {
+  for (const page_case& c : cases) {
     SCOPED_TRACE(c.name);
     auto b = page(c.body);
-    for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
+    for (const page_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
   }
 }
 
@@ -123,9 +99,7 @@ TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
   html::element* menu = doc_.by_id(u"menu");
   ASSERT_NE(menu, nullptr);
   menu->state |= html::state::popup;
-  auto after = paint(200, 120, [&](gool::graphics* g) {
-    doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
-  });
+  auto after = repaint();
   EXPECT_PIXEL(after.ptr(), 20, 20, white);
 }
 
@@ -170,7 +144,7 @@ TEST_F(ElementDraw, DeepTreePaintsWithoutExhaustingTheStack) {
 
 TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
   ASSERT_NE(app(), nullptr);
-  const draw_case cases[] = {
+  const page_case cases[] = {
       {"grid cells are drawn where their tracks put them",
        "<div style='flow:grid;width:120px;flow-columns:1* 1*'>"
        "<div style='left:2#;top:1#;height:30px;background:blue'></div>"
@@ -198,10 +172,10 @@ TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
        "<td style='width:40px;height:20px;padding:0;border:4px solid blue;background:lime'></td></tr></table>",
        {{50, 15, green}, {46, 15, blue}, {20, 15, white}, {46, 26, blue}}},
   };
-  for (const draw_case& c : cases) {
+  for (const page_case& c : cases) {
     SCOPED_TRACE(c.name);
     auto b = page(c.body);
-    for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
+    for (const page_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
   }
 }
 
