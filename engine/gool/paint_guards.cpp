@@ -66,6 +66,4 @@ void count_outline(graphics* g) {
     ++g->outline_count;
 }
 
-int counted_outlines(const graphics* g) { return g->clip_guard_top ? g->clip_guard_top->outline_count : g->outline_count; }
-
 }  // namespace gool

@@ -135,19 +135,22 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
       if (block_paint_intersects(ink, c) || cs->transforms) child->draw(v, gx, at, true);
     }
   }
-  if (guard.outline_count > 0) {
-    // An enclosing block's pass walks into this unclipped block too: leave the outlines to it,
-    // so that each is drawn once and over the neighbours drawn after this block.
-    gool::clip_guard* outer = guard.enclosing();
-    if (!clips && outer && outer->outline_pass)
-      outer->outline_count += guard.outline_count;
-    else
-      e.draw_outline(v, gx, origin, true, false, false);
-  }
+  block::draw_counted_outlines(e, v, gx, origin, guard, clips);
   block::draw_positioned_members(e, v, gx, content, origin, false);
 }
 
 }  // namespace
+
+void block::draw_counted_outlines(element& e, view* v, gool::graphics* gx, gool::point origin, gool::clip_guard& guard,
+                                  bool clips) {
+  if (guard.outline_count <= 0) return;
+  // Leaving them to the enclosing pass also draws them over the neighbours drawn after e.
+  gool::clip_guard* outer = guard.enclosing();
+  if (!clips && outer && outer->outline_pass)
+    outer->outline_count += guard.outline_count;
+  else
+    e.draw_outline(v, gx, origin, true, false, false);
+}
 
 void block::draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const {
   if (!e.has_layout_data()) return;

@@ -91,6 +91,55 @@ TEST_F(ElementDraw, OutlinesInNestedBlocksAreDrawnOnce) {
   }
 }
 
+TEST_F(ElementDraw, TranslucentOutlinesAreLaidOnce) {
+  ASSERT_NE(app(), nullptr);
+  // Half-transparent blue rings of 4 px: every inked pixel is one blend over white (none darker,
+  // corners included) and the inked area is the rings' (none lost), wherever the outlined
+  // boxes sit: in blocks, in a clipped text block's inline-block, positioned, in table cells.
+  const std::string o = "outline:4px solid #0000ff80;";
+  const std::string box20 = "width:20px;height:20px;" + o;
+  constexpr int ring20 = 28 * 28 - 20 * 20, ring10 = 18 * 18 - 10 * 10;
+  const std::string top = "<div style='height:20px'></div>";
+  struct row {
+    const char* name;
+    std::string body;
+    int inked;
+  } rows[] = {
+      {"a block", top + "<div style='margin-left:20px;" + box20 + "'></div>", ring20},
+      {"an outlined inline-block and its block in a clipped text block",
+       top + "<div style='padding:20px;height:60px;overflow:hidden'>x<span style='display:inline-block;margin:8px;"
+             "width:40px;height:40px;" + o + "'><div style='margin:15px;width:10px;height:10px;" + o + "'></div></span></div>",
+       48 * 48 - 40 * 40 + ring10},
+      {"a positioned box",
+       "<div style='position:relative;height:80px'><div style='position:absolute;left:20px;top:20px;" + box20 +
+           "'></div></div>",
+       ring20},
+      {"a table cell",
+       top + "<table style='border-spacing:0;margin-left:20px'><tr><td style='padding:0;" + box20 + "'></td></tr></table>",
+       ring20},
+      {"a block in a table cell",
+       top + "<table style='border-spacing:0;margin-left:20px'><tr><td style='padding:0'><div style='" + box20 +
+           "'></div></td></tr></table>",
+       ring20},
+  };
+  constexpr gool::argb once = 0xFF7F7FFF;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto b = page(r.body);
+    int inked = 0, darker = 0;
+    for (int y = 0; y < b->height(); ++y)
+      for (int x = 0; x < b->width(); ++x) {
+        gool::argb c = at(b.ptr(), x, y);
+        if (c == white) continue;
+        ++inked;
+        if (!near(c, once)) ++darker;
+      }
+    EXPECT_EQ(inked, r.inked);
+    EXPECT_EQ(darker, 0);
+
+  }
+}
+
 TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
   ASSERT_NE(app(), nullptr);
   auto before = page("<div style='position:relative;width:100px;height:100px'><div id=menu style='position:absolute;"

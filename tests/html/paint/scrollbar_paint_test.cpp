@@ -99,7 +99,7 @@ TEST_F(ScrollbarPaint, MasterSheetLook) {
 
 TEST_F(ScrollbarPaint, IndicatorSliderOverALightBackground) {
   ASSERT_NE(app(), nullptr);
-  load("@set thin-bar { :root { width: 10px } } #box { width: 100px; height: 80px; overflow-y: scroll-indicator;"
+  load("@set thin-bar { :root { width: 20px } } #box { width: 100px; height: 80px; overflow-y: scroll-indicator;"
        " vertical-scrollbar: thin-bar; background: white }",
        "<div id=box><div style='height:400px'></div></div>");
   auto* bar = dynamic_cast<html::scrollbar_indicator*>(box()->layout->vscrollbar());
@@ -109,9 +109,11 @@ TEST_F(ScrollbarPaint, IndicatorSliderOverALightBackground) {
   EXPECT_PIXEL(painted().ptr(), r.right - 3, y, white) << "hidden until hovered or faded in";
   bar->fade_level = html::scrollbar_indicator::fade_levels;
   auto b = painted();
-  // The track black at alpha 22 x 9 / 10 over white, the slider black at alpha 64 over that.
-  EXPECT_PIXEL(b.ptr(), r.right - 3, y, 0xFFB1B1B1);
-  EXPECT_PIXEL(b.ptr(), r.right - 3, r.bottom - 3, 0xFFECECEC);
+  // Fully faded in: the track black at alpha 22 over white across the whole thickness (less
+  // its 1 px inset), the slider black at alpha 64 over that.
+  EXPECT_PIXEL(b.ptr(), r.right - 3, y, 0xFFAFAFAF);
+  EXPECT_PIXEL(b.ptr(), r.right - 3, r.bottom - 3, 0xFFE9E9E9);
+  EXPECT_PIXEL(b.ptr(), r.left + 1, r.bottom - 3, 0xFFE9E9E9);
   EXPECT_PIXEL(b.ptr(), r.left - 3, y, white);
 }
 
