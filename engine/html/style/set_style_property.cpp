@@ -1,5 +1,6 @@
 // The property dispatcher: unpacks value lists, handles "initial", and runs the property's
 // row, which writes its fields through the row's kind or its own writer.
+#include "html/css/element_context.h"
 #include "html/dom/document_context.h"
 #include "html/markup/tags.h"
 #include "html/style/property_rows.h"
@@ -63,6 +64,39 @@ bool run_row(uint32_t id, const property_row& row, const property_input& in) {
   return false;
 }
 
+// Whether a declared value refers to a style variable anywhere within it.
+bool dispatch_refers_to_variable(const tool::value& v) {
+  if (v.is_array()) {
+    for (const tool::value& item : v.array_items())
+      if (dispatch_refers_to_variable(item)) return true;
+    return false;
+  }
+  if (!v.is_function()) return false;
+  tool::string name;
+  tool::value fallback;
+  if (parse_var_reference(v, name, fallback)) return true;
+  for (const auto& item : v.get_function()->items.items())
+    if (dispatch_refers_to_variable(item.val)) return true;
+  return false;
+}
+
+// The declared values with their variables evaluated for the element being styled, lists
+// standing for their items; false when none refers to a variable (or there is no element).
+bool dispatch_evaluate_variables(context* ctx, tool::slice<tool::value> values, tool::array<tool::value>& out) {
+  auto* element_ctx = dynamic_cast<element_context*>(ctx);
+  if (!element_ctx) return false;
+  bool refers = false;
+  for (const tool::value& v : values) refers = refers || dispatch_refers_to_variable(v);
+  if (!refers) return false;
+  for (const tool::value& v : values) {
+    tool::value evaluated = eval_css_value(*element_ctx, v);
+    if (!is_value_list(evaluated)) out.push(evaluated);
+    else
+      for (const tool::value& item : evaluated.array_items()) out.push(item);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool set_style_property(context* ctx, style& target, uint32_t id, tool::slice<tool::value> values, style_bag* scope) {
@@ -79,6 +113,8 @@ bool set_style_property(context* ctx, style& target, uint32_t id, tool::slice<to
     }
     values = flat.to_slice();
   }
+  tool::array<tool::value> evaluated;
+  if (dispatch_evaluate_variables(ctx, values, evaluated)) values = evaluated.to_slice();
   const property_row& row = property_row_of(id);
   property_input in{target, values, ctx, ctx ? ctx->get_document() : nullptr, scope};
   const tool::value& first = in.item(0);
