@@ -25,10 +25,6 @@ bool block_paint_intersects(const gool::rect& a, const gool::rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-gool::rect block_paint_intersection(const gool::rect& a, const gool::rect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 int32_t block_paint_z(view* v, element* e) {
   int32_t z = e->get_style(v)->z_index;
   return int_is_set(z) && !int_is_inherit(z) ? z : 0;
@@ -103,7 +99,7 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
   bool clips = s->max_overflow() > 0;
   c = paint_moved(c, origin);
   if (culled) {
-    c = block_paint_intersection(c, gx->clip_box);
+    c = c.intersection(gx->clip_box);
     if (c.is_empty()) return;
   }
   gool::clip_guard guard(gx, c, clips && clip, s->has_opaque_background() ? 0 : 1);

@@ -82,8 +82,7 @@ void scrollbar_indicator::draw(view* v, gool::graphics* gx, element* owner, cons
   else bar.left = r.right - drawn;
   const int32_t start = vertical ? r.top : r.left;
   gool::rect slider = scrollbar_span(bar, vertical, start + slider_start, start + slider_start + slider_length);
-  slider = {std::max(slider.left, r.left), std::max(slider.top, r.top), std::min(slider.right, r.right),
-            std::min(slider.bottom, r.bottom)};
+  slider = slider.intersection(r);
   // A styled slider keeps its margins inside the slider's rectangle.
   if (const style* s = part_style(part_slider)) {
     if (!slider.is_empty()) s->draw_styled_box(v, gx, slider, owner);

@@ -96,8 +96,7 @@ uint8_t element_draw_opacity(const style& s) {
 gool::rect element_draw_layer_rect(gool::graphics* gx, gool::rect ink, const gool::rect& reach) {
   constexpr int32_t most = gool::application::max_bitmap_side;
   const gool::rect c = gool::grown_by_sides(gx->clip_box, reach);
-  gool::rect r{std::max(ink.left, c.left), std::max(ink.top, c.top), std::min(ink.right, c.right),
-               std::min(ink.bottom, c.bottom)};
+  gool::rect r = ink.intersection(c);
   if (int64_t(r.right) - r.left > most) r.right = r.left + most;
   if (int64_t(r.bottom) - r.top > most) r.bottom = r.top + most;
   return r;
@@ -115,7 +114,7 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
   if (!s) return;
   shown_style = computed_style;
   if (!element_draw_shown(*s) && !has_state(state::popup)) return;
-  if (gx->drawing_backdrop && s->backdrop_filter && !s->backdrop_filter->items.is_empty()) return;
+  if (gx->drawing_backdrop && filter_v::has_filters(s->backdrop_filter.ptr())) return;
   element_draw_context context(this, gx, s.ptr());
   element_draw_lay_out(v, this, true);
   uint8_t opacity = element_draw_opacity(*s);
@@ -125,7 +124,7 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
   gool::application* app = gx->get_application();
   tool::handle<gool::layer_filter> filter;
   gool::rect reach;
-  if (s->filter && !s->filter->items.is_empty() && app && app->has_gpu_device()) {
+  if (filter_v::has_filters(s->filter.ptr()) && app && app->has_gpu_device()) {
     filter = new element_layer_filter(v, this, s->filter.ptr());
     reach = filter_list_reach(v, this, s->filter.ptr());
   }

@@ -119,7 +119,7 @@ bool build_filter_graph(view* v, element* e, tool::slice<tool::value> list, gool
 }
 
 gool::rect filter_list_reach(view* v, element* e, const filter_v::list_t* list) {
-  if (!list || list->items.is_empty()) return {};
+  if (!filter_v::has_filters(list)) return {};
   gool::filter_reach reach;
   return build_filter_graph(v, e, list->items.to_slice(), reach, true) ? reach.sides() : gool::rect{};
 }
