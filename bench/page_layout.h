@@ -62,11 +62,21 @@ inline const char* const litehtml_master_sheet =
     "em { font-style: italic; }\n"
     "h2 { font-weight: bold; }\n";
 
+inline litehtml::context* litehtml_context_with(const std::string& master_sheet) {
+  auto* made = new litehtml::context;
+  made->load_master_stylesheet(master_sheet.c_str());
+  return made;
+}
+
 inline litehtml::context& litehtml_page_context() {
-  static litehtml::context* c = [] {
-    auto* made = new litehtml::context;
-    made->load_master_stylesheet(litehtml_master_sheet);
-    return made;
-  }();
+  static litehtml::context* c = litehtml_context_with(litehtml_master_sheet);
+  return *c;
+}
+
+// The same with tables laid out as tables, for the table benchmark.
+inline litehtml::context& litehtml_table_context() {
+  static litehtml::context* c = litehtml_context_with(std::string(litehtml_master_sheet) +
+                                                      "table { display: table; } tbody { display: table-row-group; }\n"
+                                                      "tr { display: table-row; } td { display: table-cell; }\n");
   return *c;
 }

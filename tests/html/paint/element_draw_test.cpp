@@ -219,7 +219,8 @@ TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
        "<table style='border-collapse:collapse;border-spacing:10px'><tr>"
        "<td style='width:40px;height:20px;padding:0;border:4px solid blue'></td>"
        "<td style='width:40px;height:20px;padding:0;border:4px solid blue;background:lime'></td></tr></table>",
-       {{50, 15, green}, {46, 15, blue}, {20, 15, white}, {46, 26, blue}}},
+       // The table's border is 0, so its content starts at its edge: the line at x 42..45.
+       {{48, 15, green}, {44, 15, blue}, {20, 15, white}, {44, 23, blue}}},
   };
   for (const page_case& c : cases) {
     SCOPED_TRACE(c.name);

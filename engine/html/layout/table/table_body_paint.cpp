@@ -42,6 +42,7 @@ void block_table_body::draw_content(element& e, view* v, gool::graphics* gx, goo
     re->draw(v, gx, {content.x + at.x, content.y + at.y}, true);
   }
   block::draw_counted_outlines(e, v, gx, origin, guard, s->max_overflow() > 0);
+  draw_cell_selection(e, v, gx, content);
 }
 
 void block_table_row::draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool) const {
