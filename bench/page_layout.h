@@ -3,6 +3,7 @@
 // timing; and the display defaults litehtml's empty master sheet lacks.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <litehtml/litehtml.h>
 
 #include <string>
@@ -53,6 +54,20 @@ struct styled_page {
     return n;
   }
 };
+
+// Each iteration parses and styles the markup untimed, then times its layout at the size.
+inline void time_page_layout(benchmark::State& state, const std::string& markup, gool::size size) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* page = new styled_page(markup, size);
+    state.ResumeTiming();
+    page->lay_out();
+    benchmark::DoNotOptimize(page->doc->layout.ptr());
+    state.PauseTiming();
+    delete page;
+    state.ResumeTiming();
+  }
+}
 
 // What the engine's master sheet gives the pages' elements and litehtml has no sheet for.
 inline const char* const litehtml_master_sheet =

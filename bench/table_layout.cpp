@@ -33,18 +33,7 @@ const std::string& page_table() {
   return text;
 }
 
-void ours_table(benchmark::State& state, const std::string& markup) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto* page = new styled_page(markup, {table_bench_width, 600});
-    state.ResumeTiming();
-    page->lay_out();
-    benchmark::DoNotOptimize(page->doc->layout->content_height);
-    state.PauseTiming();
-    delete page;
-    state.ResumeTiming();
-  }
-}
+void ours_table(benchmark::State& state, const std::string& markup) { time_page_layout(state, markup, {table_bench_width, 600}); }
 
 void peer_table(benchmark::State& state, const std::string& markup) {
   harfbuzz_container container;
