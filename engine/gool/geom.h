@@ -44,6 +44,12 @@ struct rect_t {
     if (other.bottom > bottom) bottom = other.bottom;
   }
 
+  // The part both cover; empty (possibly with right < left) when they do not meet.
+  rect_t intersection(const rect_t& other) const {
+    return {left > other.left ? left : other.left, top > other.top ? top : other.top,
+            right < other.right ? right : other.right, bottom < other.bottom ? bottom : other.bottom};
+  }
+
   // Anchors numbered as a numeric keypad, y growing downwards: 7 8 9 along the top, 4 5 6
   // through the middle, 1 2 3 along the bottom. Other codes give the centre.
   point_t<T> anchor_point(int code) const {

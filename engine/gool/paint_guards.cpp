@@ -39,7 +39,7 @@ clip_guard::clip_guard(graphics* g, const rect& r, bool do_clip, int text_mode) 
   linked_ = true;
   if (do_clip) {
     rect& c = g->clip_box;
-    c = {std::max(c.left, r.left), std::max(c.top, r.top), std::min(c.right, r.right), std::min(c.bottom, r.bottom)};
+    c = c.intersection(r);
     int before = g->layer_depth();
     g->push_clip_rect(r);
     clipped_ = g->layer_depth() > before;
@@ -65,7 +65,5 @@ void count_outline(graphics* g) {
   else
     ++g->outline_count;
 }
-
-int counted_outlines(const graphics* g) { return g->clip_guard_top ? g->clip_guard_top->outline_count : g->outline_count; }
 
 }  // namespace gool

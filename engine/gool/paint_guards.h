@@ -50,8 +50,6 @@ private:
 
 // Adds one outline to the innermost clip guard, or to the graphics when none is open.
 void count_outline(graphics* g);
-// The outlines counted in the innermost guard (the graphics' own count without one).
-int counted_outlines(const graphics* g);
 
 // Saves the graphics state; the end unwinds to the level before, closing the layers opened.
 class state_guard {

@@ -59,4 +59,21 @@ TEST(Geom, rect_unite) {
   EXPECT_EQ(f, (gool::rectf{0.5f, -2.25f, 4.0f, 1.5f})) << "float rectangles unite the same way";
 }
 
+TEST(Geom, rect_intersection) {
+  struct {
+    const char* name;
+    rect a, b, expected;
+  } cases[] = {
+      {"overlapping", {0, 0, 10, 10}, {5, -5, 15, 5}, {5, 0, 10, 5}},
+      {"inside", {0, 0, 10, 10}, {2, 2, 3, 3}, {2, 2, 3, 3}},
+      {"disjoint is empty", {0, 0, 1, 1}, {20, 30, 21, 31}, {20, 30, 1, 1}},
+      {"touching edges is empty", {0, 0, 10, 10}, {10, 0, 20, 10}, {10, 0, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.a.intersection(c.b), c.expected) << c.name;
+    EXPECT_EQ(c.b.intersection(c.a), c.expected) << c.name << ", either way round";
+    EXPECT_EQ(c.a.intersection(c.b).is_empty(), c.expected.is_empty()) << c.name;
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The style pool of a bag: equal computed styles are interned once and shared by handle, among
 // them the styles of the rules written for one class name.
+#include "html/css/element_context.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
 #include "html/dom/document_context.h"
@@ -58,7 +59,9 @@ tool::handle<style> style_bag::rules_style(tool::function_ref<bool(const style_d
     if (accept(*rule)) blocks.push(rule->declarations.ptr());
   if (blocks.is_empty()) return tool::handle<style>();
   style scratch;
-  document_context ctx(e);
+  // Values with var() take the variables of the element the parts belong to.
+  element_context ctx(nullptr, e);
+  ctx.set_style(&scratch);
   for (bool important : {false, true})
     for (style_prop_list* block : blocks) block->apply_to(&ctx, &scratch, style::merge_all, important);
   return intern_style(scratch);

@@ -68,6 +68,9 @@ public:
   bool apply_to(context* ctx, style* target, int flags, bool important) const override {
     return declarations && declarations->apply_to(ctx, target, flags, important);
   }
+  void apply_vars(style* target) const override {
+    if (declarations) declarations->apply_vars(target);
+  }
   bool is_style_rule() const override { return true; }
   // {type: "style-rule", selector, file, lineNo, properties}.
   void definition(tool::value& out) const override;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gool/filter_reach.h"
 #include "html/css/shadow_def.h"
 #include "html/dom/element.h"
 #include "html/dom/element_lengths.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/text_block.h"
+#include "html/paint/filter_graph.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "tool/format/saturate.h"
@@ -89,7 +91,8 @@ gool::rect element::effects_box(view* v, int kind) {
     int32_t grow = std::max(0, blur + spread);
     r.unite(box_grown(box_moved(border, by), grow, grow, grow, grow));
   }
-  return r;
+  // Blur and drop shadows carry all of that further out.
+  return gool::grown_by_sides(r, filter_list_reach(v, this, s->filter.ptr()));
 }
 
 gool::rect element::content_box(view* v, int kind) {

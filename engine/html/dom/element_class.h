@@ -7,6 +7,10 @@
 #include "html/dom/element.h"
 #include "html/layout/layout_kind.h"
 
+namespace gool {
+class clip_guard;
+}
+
 namespace html {
 
 class block_layout_data;
@@ -144,6 +148,12 @@ public:
   // content origin (fixed ones at the unscrolled origin), each with its outline.
   static void draw_positioned_members(element& e, view* v, gool::graphics* gx, gool::point content,
                                       gool::point unscrolled, bool below);
+  // The outline pass over e's descendants when its guard counted outlines: left to the pass of
+  // the enclosing guard when e does not clip and that guard runs one (its walk reaches into e),
+  // so that each outline is drawn once; run here otherwise. Every block, text block and table
+  // part ends its children with this.
+  static void draw_counted_outlines(element& e, view* v, gool::graphics* gx, gool::point origin,
+                                    gool::clip_guard& guard, bool clips);
 };
 
 class block_vertical : public block {

@@ -3,6 +3,7 @@
 // visible part from nine children on), the outline pass, then the members above the content.
 #include <algorithm>
 
+#include "gool/filter_reach.h"
 #include "gool/paint_guards.h"
 #include "html/dom/element_class.h"
 #include "html/layout/floats_ctx.h"
@@ -10,6 +11,7 @@
 #include "html/layout/layout_kind.h"
 #include "html/layout/selection_ctx.h"
 #include "html/paint/box_paint.h"
+#include "html/paint/filter_graph.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -21,10 +23,6 @@ constexpr size_t block_paint_cull_from = 9;
 
 bool block_paint_intersects(const gool::rect& a, const gool::rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-gool::rect block_paint_intersection(const gool::rect& a, const gool::rect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 int32_t block_paint_z(view* v, element* e) {
@@ -101,7 +99,7 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
   bool clips = s->max_overflow() > 0;
   c = paint_moved(c, origin);
   if (culled) {
-    c = block_paint_intersection(c, gx->clip_box);
+    c = c.intersection(gx->clip_box);
     if (c.is_empty()) return;
   }
   gool::clip_guard guard(gx, c, clips && clip, s->has_opaque_background() ? 0 : 1);
@@ -133,19 +131,22 @@ void block_paint_children(element& e, view* v, gool::graphics* gx, gool::point o
       if (block_paint_intersects(ink, c) || cs->transforms) child->draw(v, gx, at, true);
     }
   }
-  if (guard.outline_count > 0) {
-    // An enclosing block's pass walks into this unclipped block too: leave the outlines to it,
-    // so that each is drawn once and over the neighbours drawn after this block.
-    gool::clip_guard* outer = guard.enclosing();
-    if (!clips && outer && outer->outline_pass)
-      outer->outline_count += guard.outline_count;
-    else
-      e.draw_outline(v, gx, origin, true, false, false);
-  }
+  block::draw_counted_outlines(e, v, gx, origin, guard, clips);
   block::draw_positioned_members(e, v, gx, content, origin, false);
 }
 
 }  // namespace
+
+void block::draw_counted_outlines(element& e, view* v, gool::graphics* gx, gool::point origin, gool::clip_guard& guard,
+                                  bool clips) {
+  if (guard.outline_count <= 0) return;
+  // Leaving them to the enclosing pass also draws them over the neighbours drawn after e.
+  gool::clip_guard* outer = guard.enclosing();
+  if (!clips && outer && outer->outline_pass)
+    outer->outline_count += guard.outline_count;
+  else
+    e.draw_outline(v, gx, origin, true, false, false);
+}
 
 void block::draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const {
   if (!e.has_layout_data()) return;
@@ -202,9 +203,12 @@ gool::rect element::ink_box(view* v) {
   gool::rect r = effects_box(v, 0);
   if (!has_layout_data() || get_style(v)->max_overflow() > 0) return r;
   const layout_data& d = *layout;
-  gool::rect content = get_content_rect();
-  r.unite(paint_moved(content, {-d.content_offset_x, -d.content_offset_y}));
-  if (d.positioned && d.positioned->bounds_known) r.unite(d.positioned->bounds);
+  gool::rect overflow = paint_moved(get_content_rect(), {-d.content_offset_x, -d.content_offset_y});
+  if (d.positioned && d.positioned->bounds_known) overflow.unite(d.positioned->bounds);
+  // The effects box already carries the filters' reach; overflowing content is filtered too.
+  if (const style* s = get_style(v); s->filter && !overflow.is_empty())
+    overflow = gool::grown_by_sides(overflow, filter_list_reach(v, this, s->filter.ptr()));
+  r.unite(overflow);
   return r;
 }
 

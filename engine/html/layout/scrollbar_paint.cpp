@@ -73,7 +73,8 @@ void scrollbar_indicator::draw(view* v, gool::graphics* gx, element* owner, cons
     if (!l.is_undefined() && !l.is_keyword(length::kw_auto)) least = layout_pixels(v, owner, l, {-1, -1}, vertical);
   }
   if (least == unset || least < 0) least = v ? 7 * (vertical ? v->get_resolution().x : v->get_resolution().y) / 96 : 7;
-  const int32_t drawn = int32_t(least + (int64_t(thick) - least + 1) * fade_level / 10);
+  // The full level draws the whole thickness.
+  const int32_t drawn = int32_t(least + (int64_t(thick) - least) * fade_level / fade_levels);
   // Anchored at the outer edge: the right (left in right-to-left) or the bottom.
   gool::rect bar = r;
   if (!vertical) bar.top = r.bottom - drawn;
@@ -81,8 +82,7 @@ void scrollbar_indicator::draw(view* v, gool::graphics* gx, element* owner, cons
   else bar.left = r.right - drawn;
   const int32_t start = vertical ? r.top : r.left;
   gool::rect slider = scrollbar_span(bar, vertical, start + slider_start, start + slider_start + slider_length);
-  slider = {std::max(slider.left, r.left), std::max(slider.top, r.top), std::min(slider.right, r.right),
-            std::min(slider.bottom, r.bottom)};
+  slider = slider.intersection(r);
   // A styled slider keeps its margins inside the slider's rectangle.
   if (const style* s = part_style(part_slider)) {
     if (!slider.is_empty()) s->draw_styled_box(v, gx, slider, owner);
@@ -92,7 +92,7 @@ void scrollbar_indicator::draw(view* v, gool::graphics* gx, element* owner, cons
   const uint32_t luma = (77 * ((back >> 16) & 0xFF) + 151 * ((back >> 8) & 0xFF) + 28 * (back & 0xFF)) >> 8;
   const bool dark = luma < 128;
   const gool::argb ink = dark ? 0xFFFFFFu : 0u;
-  const uint32_t bar_alpha = (dark ? 43u : 22u) * uint32_t(fade_level) / 10;
+  const uint32_t bar_alpha = (dark ? 43u : 22u) * uint32_t(std::clamp(fade_level, 0, fade_levels)) / fade_levels;
   const uint32_t slider_alpha = pressed ? (dark ? 248u : 128u) : (dark ? 128u : 64u);
   bar = paint_grown(bar, -1);
   slider = paint_grown(slider, -1);

@@ -72,12 +72,13 @@ void text_block::draw_content(element& e, view* v, gool::graphics* gx, gool::poi
   gool::rect c = e.paint_clip_rect(v);
   if (c.is_empty() && clip) return;
   gool::clip_guard guard(gx, paint_moved(c, origin), clip, s->has_opaque_background() ? 0 : 1);
+  guard.outline_pass = true;
   gool::rect viewport = e.get_viewport_rect(v);
   gool::point at = e.to_content_coords(v, origin);
   at = {at.x + viewport.left, at.y + viewport.top};
   block::draw_positioned_members(e, v, gx, content, origin, true);
   text_block_paint_text(e, v, *d, gx, at);
-  if (gool::counted_outlines(gx) > 0) e.draw_outline(v, gx, origin, true, false, false);
+  block::draw_counted_outlines(e, v, gx, origin, guard, true);
   block::draw_positioned_members(e, v, gx, content, origin, false);
 }
 

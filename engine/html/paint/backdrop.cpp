@@ -12,12 +12,6 @@
 
 namespace html {
 
-namespace {
-
-bool backdrop_has_filters(const tool::handle<filter_v::list_t>& list) { return list && !list->items.is_empty(); }
-
-}  // namespace
-
 element* backdrop_root(view* v, element* e) {
   element* root = v ? v->get_root_element() : nullptr;
   for (element* a = e->get_containing_block(v); a; a = a->get_containing_block(v)) {
@@ -25,8 +19,8 @@ element* backdrop_root(view* v, element* e) {
     int32_t opacity = s->opacity;
     if (opacity == 0) return nullptr;
     root = a;
-    if (s->has_opaque_background() || (opacity >= 1 && opacity <= 254) || backdrop_has_filters(s->filter) ||
-        backdrop_has_filters(s->backdrop_filter))
+    if (s->has_opaque_background() || (opacity >= 1 && opacity <= 254) || filter_v::has_filters(s->filter.ptr()) ||
+        filter_v::has_filters(s->backdrop_filter.ptr()))
       break;
   }
   return root;

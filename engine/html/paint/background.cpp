@@ -20,16 +20,14 @@ namespace {
 
 bool background_gradient_counts(const tool::handle<gradient>& g) { return g && !g->stops.is_empty(); }
 
-bool background_has_backdrop(const style& s) { return s.backdrop_filter && !s.backdrop_filter->items.is_empty(); }
-
 bool background_paints(const style& s) {
   return paint_color_shows(s.background_color) || s.background.image.get_image() ||
-         background_gradient_counts(s.background_gradient) || background_has_backdrop(s);
+         background_gradient_counts(s.background_gradient) || filter_v::has_filters(s.backdrop_filter.ptr());
 }
 
 // The backdrop filter goes under everything else, where the back end has effects.
 void background_fill_backdrop(view* v, gool::graphics* gx, const gool::rect& box, element* e, const style& s) {
-  if (!e || !background_has_backdrop(s)) return;
+  if (!e || !filter_v::has_filters(s.backdrop_filter.ptr())) return;
   gool::application* app = gx->get_application();
   if (app && app->has_gpu_device()) e->draw_backdrop(v, gx, box, s.backdrop_filter.ptr());
 }

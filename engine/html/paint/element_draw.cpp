@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gool/application.h"
+#include "gool/filter_reach.h"
 #include "gool/paint_guards.h"
 #include "html/dom/document.h"
 #include "html/dom/element_class.h"
@@ -89,13 +90,13 @@ uint8_t element_draw_opacity(const style& s) {
   return uint8_t(o);
 }
 
-// A layer covers the ink box within the visible area, and never more than an offscreen
-// surface can hold a side, so that a huge box does not ask for a huge layer.
-gool::rect element_draw_layer_rect(gool::graphics* gx, gool::rect ink) {
-  constexpr int32_t most = 16384;
-  const gool::rect& c = gx->clip_box;
-  gool::rect r{std::max(ink.left, c.left), std::max(ink.top, c.top), std::min(ink.right, c.right),
-               std::min(ink.bottom, c.bottom)};
+// A layer covers the ink box (with the filters' reach) within the visible area, and never more
+// than an offscreen surface can hold a side, so that a huge box does not ask for a huge layer.
+// Content just outside the visible area still blurs into it: the area is grown by the reach.
+gool::rect element_draw_layer_rect(gool::graphics* gx, gool::rect ink, const gool::rect& reach) {
+  constexpr int32_t most = gool::application::max_bitmap_side;
+  const gool::rect c = gool::grown_by_sides(gx->clip_box, reach);
+  gool::rect r = ink.intersection(c);
   if (int64_t(r.right) - r.left > most) r.right = r.left + most;
   if (int64_t(r.bottom) - r.top > most) r.bottom = r.top + most;
   return r;
@@ -113,7 +114,7 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
   if (!s) return;
   shown_style = computed_style;
   if (!element_draw_shown(*s) && !has_state(state::popup)) return;
-  if (gx->drawing_backdrop && s->backdrop_filter && !s->backdrop_filter->items.is_empty()) return;
+  if (gx->drawing_backdrop && filter_v::has_filters(s->backdrop_filter.ptr())) return;
   element_draw_context context(this, gx, s.ptr());
   element_draw_lay_out(v, this, true);
   uint8_t opacity = element_draw_opacity(*s);
@@ -122,16 +123,22 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
 
   gool::application* app = gx->get_application();
   tool::handle<gool::layer_filter> filter;
-  if (s->filter && !s->filter->items.is_empty() && app && app->has_gpu_device())
+  gool::rect reach;
+  if (filter_v::has_filters(s->filter.ptr()) && app && app->has_gpu_device()) {
     filter = new element_layer_filter(v, this, s->filter.ptr());
+    reach = filter_list_reach(v, this, s->filter.ptr());
+  }
 
-  // Opacity and filters paint through a layer over the element's ink box.
+  // Opacity and filters paint through a layer over the element's ink box; nothing of an
+  // element wholly outside the visible area would show through it.
   auto with_layers = [&] {
     if (opacity == 255 && !filter) {
       draw_to(v, gx, origin, hooks);
       return;
     }
-    gool::layer layer(gx, element_draw_layer_rect(gx, paint_moved(ink_box(v), origin)), opacity, filter.ptr());
+    gool::rect area = element_draw_layer_rect(gx, paint_moved(ink_box(v), origin), reach);
+    if (area.is_empty()) return;
+    gool::layer layer(gx, area, opacity, filter.ptr());
     draw_to(v, gx, origin, hooks);
   };
   gool::affine m;

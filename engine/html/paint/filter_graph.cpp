@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gool/color_value.h"
+#include "gool/filter_reach.h"
 #include "html/css/element_context.h"
 #include "html/css/pixels.h"
 #include "html/style/style.h"
@@ -115,6 +116,12 @@ bool build_filter_graph(view* v, element* e, tool::slice<tool::value> list, gool
     if (!made) return false;
   }
   return true;
+}
+
+gool::rect filter_list_reach(view* v, element* e, const filter_v::list_t* list) {
+  if (!filter_v::has_filters(list)) return {};
+  gool::filter_reach reach;
+  return build_filter_graph(v, e, list->items.to_slice(), reach, true) ? reach.sides() : gool::rect{};
 }
 
 bool element_layer_filter::build(gool::filter_graph_builder& builder) const {

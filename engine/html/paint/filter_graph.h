@@ -19,6 +19,10 @@ class view;
 bool build_filter_graph(view* v, element* e, tool::slice<tool::value> list, gool::filter_graph_builder& builder,
                         bool device_pixels);
 
+// Left, top, right and bottom distances (device pixels) by which the list carries the element's
+// ink outwards; none for a list that would leave the element unfiltered.
+gool::rect filter_list_reach(view* v, element* e, const filter_v::list_t* list);
+
 // An element's filter list for its filter layer, read each time the layer builds its chain.
 class element_layer_filter : public gool::layer_filter {
 public:

@@ -108,11 +108,12 @@ void outline_rounded(view* v, gool::graphics* gx, const gool::rect& outer, const
   gx->fill_path_color(ring.ptr(), color);
 }
 
-// Four bands, overlapping at the corners.
+// Four bands: the top and bottom ones take the corners, so that a translucent colour is laid
+// once everywhere.
 void outline_bands(gool::graphics* gx, const gool::rect& outer, const gool::rect& inner, int w, int32_t kind,
                    gool::argb color) {
-  const gool::rect bands[4] = {{outer.left, outer.top, inner.left, outer.bottom},
-                               {outer.right - w, outer.top, outer.right, outer.bottom},
+  const gool::rect bands[4] = {{outer.left, inner.top, inner.left, inner.bottom},
+                               {outer.right - w, inner.top, outer.right, inner.bottom},
                                {outer.left, outer.top, outer.right, inner.top},
                                {outer.left, inner.bottom, outer.right, outer.bottom}};
   for (int i = 0; i < 4; ++i) {

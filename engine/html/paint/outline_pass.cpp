@@ -30,6 +30,21 @@ bool outline_child_painted(view* v, element* child) {
          !child->is_not_rendered();
 }
 
+// A row lists no layout children (its row group places it and its cells): its cells are its
+// element children.
+template <class Visitor>
+void outline_visit_children(element* e, Visitor&& visit) {
+  if (!e->is_table_row()) {
+    e->visit_layout_children([&](element* child) {
+      visit(child);
+      return false;
+    });
+    return;
+  }
+  for (const node_handle& n : e->children)
+    if (n->is_element() && static_cast<element*>(n.ptr())->has_layout_data()) visit(static_cast<element*>(n.ptr()));
+}
+
 }  // namespace
 
 void element::draw_outline(view* v, gool::graphics* gx, gool::point position, bool descendants, bool own, bool transform) {
@@ -43,6 +58,7 @@ void element::draw_outline(view* v, gool::graphics* gx, gool::point position, bo
     }
     element* e = step.e.ptr();
     const style* s = e->get_style(v);
+
     if (!s) continue;
     gool::affine m;
     if (step.transform && s->transforms && e->transform_at(v, m, step.position)) {
@@ -59,12 +75,11 @@ void element::draw_outline(view* v, gool::graphics* gx, gool::point position, bo
     if (!outline_clips(*s) && e->has_layout_data()) at = {at.x - e->layout->content_offset_x, at.y - e->layout->content_offset_y};
     // Children go on the stack last first, so that they are painted in order.
     size_t first = pending.length();
-    e->visit_layout_children([&](element* child) {
-      if (!outline_child_painted(v, child)) return false;
+    outline_visit_children(e, [&](element* child) {
+      if (!outline_child_painted(v, child)) return;
       gool::point offset = child->get_offset_position(v);
       bool deeper = !outline_clips(*child->get_style(v));
       pending.push(outline_step{child, {at.x + offset.x, at.y + offset.y}, deeper, true, true});
-      return false;
     });
     for (size_t i = first, j = pending.length(); i + 1 < j; ++i, --j) std::swap(pending[i], pending[j - 1]);
   }

@@ -23,6 +23,8 @@ public:
 
   tool::array<tool::value> items;
 };
+// A list with at least one call (an absent list has none).
+inline bool has_filters(const list_t* list) { return list && !list->items.is_empty(); }
 }  // namespace filter_v
 
 // Argument kinds of the filter calls.

@@ -11,6 +11,11 @@ void matched_styles::add_style(style* s) {
 }
 
 bool matched_styles::apply(style* target, context* ctx, bool important_pass) const {
+  // Every block's variables first: a var() takes the value the cascade ends with, even when a
+  // later block sets it.
+  if (!important_pass)
+    for (const entry& e : entries)
+      if (e.block) e.block->apply_vars(target);
   bool applied = false;
   for (const entry& e : entries)
     if (e.block && (important_pass || !e.important)) applied |= e.block->apply_to(ctx, target, e.origin, important_pass);

@@ -45,9 +45,12 @@ bool style_prop_list::set_property(uint32_t id, const tool::value& v, uint8_t wh
   return true;
 }
 
+void style_prop_list::apply_vars(style* target) const {
+  for (const auto& v : vars.items()) target->vars.set(attribute_id_of(v.key), v.val);
+}
+
 bool style_prop_list::apply_to(context* ctx, style* target, int, bool important_pass) const {
-  if (!important_pass)
-    for (const auto& v : vars.items()) target->vars.set(attribute_id_of(v.key), v.val);
+  if (!important_pass) apply_vars(target);
   const tool::array<id_value>& list = important_pass ? important : properties;
   style_bag* scope = important_pass ? nullptr : owner.ptr();
   for (const id_value& d : list) {

@@ -42,6 +42,7 @@ public:
   bool has_linked_style() const override { return !important.is_empty(); }
   // Every declaration of the pass through the dispatcher, in order: the last of an id wins.
   bool apply_to(context* ctx, style* target, int flags, bool important_pass) const override;
+  void apply_vars(style* target) const override;
   void apply_second_map(context* ctx, style* target) const override;
   bool is_property_list() const override { return true; }
   void definition(tool::value& out) const override;

@@ -13,10 +13,6 @@ namespace {
 constexpr int view_refresh_own = 0;
 constexpr int view_refresh_in_view = 4;
 
-gool::rect view_refresh_intersect(const gool::rect& a, const gool::rect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 bool view_refresh_clips(const style* s) {
   return s && (s->overflow_x > style::overflow_visible || s->overflow_y > style::overflow_visible);
 }
@@ -35,7 +31,7 @@ void view::refresh_element(element* e, const gool::rect& area) {
     const style* s = up->get_style(this);
     if (!up->is_visible(this)) return;
     if (s && s->transforms) whole = true;
-    if (up != e && view_refresh_clips(s)) r = view_refresh_intersect(r, up->content_box(this, view_refresh_in_view));
+    if (up != e && view_refresh_clips(s)) r = r.intersection(up->content_box(this, view_refresh_in_view));
     if (up == up->get_containing_block(this)) break;
   }
   if (whole) {

@@ -4,41 +4,17 @@
 // culled children and a tree deeper than layout goes.
 #include <string>
 
-#include "html/layout/layout_fixture.h"
 #include "html/markup/attribute_names.h"
-#include "html/paint/box_paint_fixture.h"
+#include "html/paint/page_paint_fixture.h"
 
 namespace mswin::testing {
 namespace {
 
-class ElementDraw : public BoxPaintFixture {
-protected:
-  // The markup laid out at w x h and drawn from its root on white.
-  tool::handle<gool::bitmap> page(const std::string& body, int w = 200, int h = 120) {
-    std::string markup = "<html><head><style>html,body{margin:0;padding:0} div{margin:0}</style></head><body>" +
-                         body + "</body></html>";
-    doc_ = layout_test::lay_out(markup, w, h);
-    return paint(w, h, [&](gool::graphics* g) {
-      doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
-    });
-  }
-  layout_test::laid_out doc_;
-};
-
-struct draw_point {
-  int x, y;
-  gool::argb color;
-};
-
-struct draw_case {
-  const char* name;
-  std::string body;
-  std::vector<draw_point> points;
-};
+class ElementDraw : public PagePaintFixture {};
 
 TEST_F(ElementDraw, TableOfDocuments) {
   ASSERT_NE(app(), nullptr);
-  const draw_case cases[] = {
+  const page_case cases[] = {
       {"nested opacity blends each layer once",
        "<div style='width:100px;height:100px;background:blue;opacity:0.5'>"
        "<div style='width:50px;height:50px;background:red;opacity:0.5'></div></div>",
@@ -94,10 +70,10 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='position:absolute;left:30px;top:0;width:60px;height:60px;background:blue'></div></div>",
        {{10, 10, red}, {40, 10, blue}, {80, 10, blue}}},
   };
-  for (const draw_case& c : cases) {
+  for (const page_case& c : cases) {
     SCOPED_TRACE(c.name);
     auto b = page(c.body);
-    for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
+    for (const page_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
   }
 }
 
@@ -116,6 +92,55 @@ TEST_F(ElementDraw, OutlinesInNestedBlocksAreDrawnOnce) {
   }
 }
 
+TEST_F(ElementDraw, TranslucentOutlinesAreLaidOnce) {
+  ASSERT_NE(app(), nullptr);
+  // Half-transparent blue rings of 4 px: every inked pixel is one blend over white (none darker,
+  // corners included) and the inked area is the rings' (none lost), wherever the outlined
+  // boxes sit: in blocks, in a clipped text block's inline-block, positioned, in table cells.
+  const std::string o = "outline:4px solid #0000ff80;";
+  const std::string box20 = "width:20px;height:20px;" + o;
+  constexpr int ring20 = 28 * 28 - 20 * 20, ring10 = 18 * 18 - 10 * 10;
+  const std::string top = "<div style='height:20px'></div>";
+  struct row {
+    const char* name;
+    std::string body;
+    int inked;
+  } rows[] = {
+      {"a block", top + "<div style='margin-left:20px;" + box20 + "'></div>", ring20},
+      {"an outlined inline-block and its block in a clipped text block",
+       top + "<div style='padding:20px;height:60px;overflow:hidden'>x<span style='display:inline-block;margin:8px;"
+             "width:40px;height:40px;" + o + "'><div style='margin:15px;width:10px;height:10px;" + o + "'></div></span></div>",
+       48 * 48 - 40 * 40 + ring10},
+      {"a positioned box",
+       "<div style='position:relative;height:80px'><div style='position:absolute;left:20px;top:20px;" + box20 +
+           "'></div></div>",
+       ring20},
+      {"a table cell",
+       top + "<table style='border-spacing:0;margin-left:20px'><tr><td style='padding:0;" + box20 + "'></td></tr></table>",
+       ring20},
+      {"a block in a table cell",
+       top + "<table style='border-spacing:0;margin-left:20px'><tr><td style='padding:0'><div style='" + box20 +
+           "'></div></td></tr></table>",
+       ring20},
+  };
+  constexpr gool::argb once = 0xFF7F7FFF;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto b = page(r.body);
+    int inked = 0, darker = 0;
+    for (int y = 0; y < b->height(); ++y)
+      for (int x = 0; x < b->width(); ++x) {
+        gool::argb c = at(b.ptr(), x, y);
+        if (c == white) continue;
+        ++inked;
+        if (!near(c, once)) ++darker;
+      }
+    EXPECT_EQ(inked, r.inked);
+    EXPECT_EQ(darker, 0);
+
+  }
+}
+
 TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
   ASSERT_NE(app(), nullptr);
   auto before = page("<div style='position:relative;width:100px;height:100px'><div id=menu style='position:absolute;"
@@ -124,9 +149,7 @@ TEST_F(ElementDraw, AMemberShownAsAPopupIsLeftToItsWindow) {
   html::element* menu = doc_.by_id(u"menu");
   ASSERT_NE(menu, nullptr);
   menu->state |= html::state::popup;
-  auto after = paint(200, 120, [&](gool::graphics* g) {
-    doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
-  });
+  auto after = repaint();
   EXPECT_PIXEL(after.ptr(), 20, 20, white);
 }
 
@@ -171,7 +194,7 @@ TEST_F(ElementDraw, DeepTreePaintsWithoutExhaustingTheStack) {
 
 TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
   ASSERT_NE(app(), nullptr);
-  const draw_case cases[] = {
+  const page_case cases[] = {
       {"grid cells are drawn where their tracks put them",
        "<div style='flow:grid;width:120px;flow-columns:1* 1*'>"
        "<div style='left:2#;top:1#;height:30px;background:blue'></div>"
@@ -200,10 +223,10 @@ TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
        // The table's border is 0, so its content starts at its edge: the line at x 42..45.
        {{48, 15, green}, {44, 15, blue}, {20, 15, white}, {44, 23, blue}}},
   };
-  for (const draw_case& c : cases) {
+  for (const page_case& c : cases) {
     SCOPED_TRACE(c.name);
     auto b = page(c.body);
-    for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
+    for (const page_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
   }
 }
 

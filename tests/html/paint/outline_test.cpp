@@ -48,10 +48,12 @@ TEST_F(Outlines, DotsTranslucencyAndOpacity) {
   int inked = 0;
   for (int x = 30; x < 50; ++x) inked += near(at(dots.ptr(), x, 19), red, 60) ? 1 : 0;
   EXPECT_EQ(inked, 10);
-  // Half-transparent bands overlap at the corners, which come out darker.
+  // Half-transparent bands are laid once, at the corners too.
   outlined(outline_solid, 4, "rgba(0,0,0,0.5)");
   auto b = outline_at_20();
-  EXPECT_LT(at(b.ptr(), 17, 17) & 0xFF, at(b.ptr(), 60, 17) & 0xFF);
+  EXPECT_PIXEL(b.ptr(), 17, 17, 0xFF808080);
+  EXPECT_PIXEL(b.ptr(), 60, 17, 0xFF808080);
+  EXPECT_PIXEL(b.ptr(), 17, 40, 0xFF808080);
   // Opacity 128 scales the colour's alpha to 127.
   outlined(outline_solid, 4, "red");
   style().opacity = 128;

@@ -80,26 +80,35 @@ TEST_F(ScrollbarPaint, SliderFollowsThePositionAndTheHoverStyle) {
 
 TEST_F(ScrollbarPaint, MasterSheetLook) {
   ASSERT_NE(app(), nullptr);
-  load("#box { width: 100px; height: 80px; overflow: scroll }", bar_content);
-  html::scrollbar* bar = box()->layout->vscrollbar();
-  ASSERT_TRUE(bar && box()->layout->hscrollbar());
-  const gool::rect r = bar->get_rect();
-  auto b = painted();
-  constexpr gool::argb track = 0xFFF0F1F3, thumb = 0xFFC3C8CF;
-  const int middle = (r.left + r.right) / 2;
-  EXPECT_PIXEL(b.ptr(), r.left, r.top + bar->slider_start + bar->slider_length / 2, track) << "the slider keeps a margin";
-  EXPECT_PIXEL(b.ptr(), middle, r.top + bar->slider_start + bar->slider_length / 2, thumb);
-  EXPECT_PIXEL(b.ptr(), middle, r.bottom - bar->next_length - 2, track);
-  // The arrows carry a chevron in the thumb's colour over the track.
-  int inked = 0;
-  for (int y = r.top; y < r.top + bar->prev_length; ++y)
-    for (int x = r.left; x < r.right; ++x) inked += at(b.ptr(), x, y) != track;
-  EXPECT_GT(inked, 3);
+  // The parts take the theme's track and thumb colours from the variables around the box.
+  const struct {
+    const char* theme;
+    gool::argb track, thumb;
+  } themes[] = {{"", 0xFFF0F1F3, 0xFFC3C8CF}, {"dark", 0xFF2A2D32, 0xFF555C66}};
+  for (const auto& t : themes) {
+    SCOPED_TRACE(t.theme);
+    load("#box { width: 100px; height: 80px; overflow: scroll }",
+         std::string("<div theme='") + t.theme + "'>" + bar_content + "</div>");
+    html::scrollbar* bar = box()->layout->vscrollbar();
+    ASSERT_TRUE(bar && box()->layout->hscrollbar());
+    const gool::rect r = bar->get_rect();
+    auto b = painted();
+    const gool::argb track = t.track, thumb = t.thumb;
+    const int middle = (r.left + r.right) / 2;
+    EXPECT_PIXEL(b.ptr(), r.left, r.top + bar->slider_start + bar->slider_length / 2, track) << "the slider keeps a margin";
+    EXPECT_PIXEL(b.ptr(), middle, r.top + bar->slider_start + bar->slider_length / 2, thumb);
+    EXPECT_PIXEL(b.ptr(), middle, r.bottom - bar->next_length - 2, track);
+    // The arrows carry a chevron in the thumb's colour over the track.
+    int inked = 0;
+    for (int y = r.top; y < r.top + bar->prev_length; ++y)
+      for (int x = r.left; x < r.right; ++x) inked += at(b.ptr(), x, y) != track;
+    EXPECT_GT(inked, 3);
+  }
 }
 
 TEST_F(ScrollbarPaint, IndicatorSliderOverALightBackground) {
   ASSERT_NE(app(), nullptr);
-  load("@set thin-bar { :root { width: 10px } } #box { width: 100px; height: 80px; overflow-y: scroll-indicator;"
+  load("@set thin-bar { :root { width: 20px } } #box { width: 100px; height: 80px; overflow-y: scroll-indicator;"
        " vertical-scrollbar: thin-bar; background: white }",
        "<div id=box><div style='height:400px'></div></div>");
   auto* bar = dynamic_cast<html::scrollbar_indicator*>(box()->layout->vscrollbar());
@@ -109,9 +118,11 @@ TEST_F(ScrollbarPaint, IndicatorSliderOverALightBackground) {
   EXPECT_PIXEL(painted().ptr(), r.right - 3, y, white) << "hidden until hovered or faded in";
   bar->fade_level = html::scrollbar_indicator::fade_levels;
   auto b = painted();
-  // The track black at alpha 22 x 9 / 10 over white, the slider black at alpha 64 over that.
-  EXPECT_PIXEL(b.ptr(), r.right - 3, y, 0xFFB1B1B1);
-  EXPECT_PIXEL(b.ptr(), r.right - 3, r.bottom - 3, 0xFFECECEC);
+  // Fully faded in: the track black at alpha 22 over white across the whole thickness (less
+  // its 1 px inset), the slider black at alpha 64 over that.
+  EXPECT_PIXEL(b.ptr(), r.right - 3, y, 0xFFAFAFAF);
+  EXPECT_PIXEL(b.ptr(), r.right - 3, r.bottom - 3, 0xFFE9E9E9);
+  EXPECT_PIXEL(b.ptr(), r.left + 1, r.bottom - 3, 0xFFE9E9E9);
   EXPECT_PIXEL(b.ptr(), r.left - 3, y, white);
 }
 

@@ -29,6 +29,7 @@ void block_table_body::draw_content(element& e, view* v, gool::graphics* gx, goo
   gool::rect c = paint_moved(e.paint_clip_rect(v), origin);
   if (c.is_empty() && clip) return;
   gool::clip_guard guard(gx, c, clip && int_or_zero(s->overflow_y) >= 1, s->has_opaque_background() ? 0 : 1);
+  guard.outline_pass = true;
   gool::point scroll = e.get_content_origin(v);
   gool::point content{origin.x - scroll.x, origin.y - scroll.y};
   const int32_t bottom = std::min(c.bottom, gx->clip_box.bottom);
@@ -40,7 +41,7 @@ void block_table_body::draw_content(element& e, view* v, gool::graphics* gx, goo
     gool::point at = re->get_offset_position(v);
     re->draw(v, gx, {content.x + at.x, content.y + at.y}, true);
   }
-  if (gool::counted_outlines(gx) > 0) e.draw_outline(v, gx, origin, true, false, false);
+  block::draw_counted_outlines(e, v, gx, origin, guard, s->max_overflow() > 0);
   draw_cell_selection(e, v, gx, content);
 }
 
