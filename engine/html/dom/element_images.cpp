@@ -5,6 +5,7 @@
 #include "html/dom/element.h"
 #include "html/dom/element_class.h"
 #include "html/dom/image_rec.h"
+#include "html/style/style.h"
 #include "html/view/view.h"
 
 namespace html {

@@ -83,7 +83,7 @@ int block_stack::layout_for_width(element& e, view* v, int w) const {
   d.laid_out_height = 0;
   d.min_content_height = d.max_content_height = layout_data::unset;
   e.measure_intrinsic_widths(v);
-  if (int_or_zero(e.get_style(v)->overflow_x) >= style::overflow_scroll) vw = std::max(vw, d.min_content_width);
+  if (e.get_style(v)->scrolls_on(0)) vw = std::max(vw, d.min_content_width);
   const style* s = e.get_style(v);
   const int64_t left = int64_t(d.inner_borders[0]) + d.inner_paddings[0];
   const int align = s->get_horizontal_align();
