@@ -17,6 +17,17 @@ inline const char* const generated_page_sheet =
     "table { border-collapse: collapse; }\n"
     "td { padding: 2px 6px; border: 1px solid #ddd; }\n";
 
+// A table of the given rows, six cells each, as the generated page ends with.
+inline std::string generated_table(int rows) {
+  std::string s = "<table>";
+  for (int r = 0; r < rows; ++r) {
+    s += "<tr>";
+    for (int c = 0; c < 6; ++c) s += "<td>cell " + std::to_string(r) + "-" + std::to_string(c) + "</td>";
+    s += "</tr>";
+  }
+  return s + "</table>";
+}
+
 // The page with the given rules after its own sheet.
 inline std::string generated_page(const char* extra_sheet) {
   std::string s = std::string("<html><head><title>Generated page</title><style>") + generated_page_sheet + extra_sheet +
@@ -34,11 +45,5 @@ inline std::string generated_page(const char* extra_sheet) {
     s += std::string("<div class=\"row ") + (r % 2 ? "odd" : "even") + "\" title=\"row " + std::to_string(r) +
          " of the list\"><span>Row " + std::to_string(r) +
          "</span><span>value " + std::to_string(r * 7) + "</span></div>";
-  s += "<table>";
-  for (int r = 0; r < 300; ++r) {
-    s += "<tr>";
-    for (int c = 0; c < 6; ++c) s += "<td>cell " + std::to_string(r) + "-" + std::to_string(c) + "</td>";
-    s += "</tr>";
-  }
-  return s + "</table></body></html>";
+  return s + generated_table(300) + "</body></html>";
 }

@@ -47,18 +47,7 @@ const std::string& boxes_page() {
   return text;
 }
 
-void ours_layout(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto* page = new styled_page(boxes_page(), {layout_width, 600});
-    state.ResumeTiming();
-    page->lay_out();
-    benchmark::DoNotOptimize(page->doc->layout.ptr());
-    state.PauseTiming();
-    delete page;
-    state.ResumeTiming();
-  }
-}
+void ours_layout(benchmark::State& state) { time_page_layout(state, boxes_page(), {layout_width, 600}); }
 
 // One box in the middle of the sections changes its height; the idle pass restyles it and lays
 // out what the change reaches.

@@ -3,6 +3,7 @@
 // timing; and the display defaults litehtml's empty master sheet lacks.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <litehtml/litehtml.h>
 
 #include <string>
@@ -54,6 +55,20 @@ struct styled_page {
   }
 };
 
+// Each iteration parses and styles the markup untimed, then times its layout at the size.
+inline void time_page_layout(benchmark::State& state, const std::string& markup, gool::size size) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* page = new styled_page(markup, size);
+    state.ResumeTiming();
+    page->lay_out();
+    benchmark::DoNotOptimize(page->doc->layout.ptr());
+    state.PauseTiming();
+    delete page;
+    state.ResumeTiming();
+  }
+}
+
 // What the engine's master sheet gives the pages' elements and litehtml has no sheet for.
 inline const char* const litehtml_master_sheet =
     "html, body, div, p, section, h1, h2, table, tr, td { display: block; }\n"
@@ -62,11 +77,21 @@ inline const char* const litehtml_master_sheet =
     "em { font-style: italic; }\n"
     "h2 { font-weight: bold; }\n";
 
+inline litehtml::context* litehtml_context_with(const std::string& master_sheet) {
+  auto* made = new litehtml::context;
+  made->load_master_stylesheet(master_sheet.c_str());
+  return made;
+}
+
 inline litehtml::context& litehtml_page_context() {
-  static litehtml::context* c = [] {
-    auto* made = new litehtml::context;
-    made->load_master_stylesheet(litehtml_master_sheet);
-    return made;
-  }();
+  static litehtml::context* c = litehtml_context_with(litehtml_master_sheet);
+  return *c;
+}
+
+// The same with tables laid out as tables, for the table benchmark.
+inline litehtml::context& litehtml_table_context() {
+  static litehtml::context* c = litehtml_context_with(std::string(litehtml_master_sheet) +
+                                                      "table { display: table; } tbody { display: table-row-group; }\n"
+                                                      "tr { display: table-row; } td { display: table-cell; }\n");
   return *c;
 }

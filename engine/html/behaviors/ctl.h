@@ -47,6 +47,8 @@ public:
   virtual void on_detached(view*, element*) {}
   // Whether the element is empty, when the behavior knows: 1 empty, 0 not, -1 no answer.
   virtual int is_empty(const element*) const { return -1; }
+  // Whether the element is edited as one unit, as an image is, inside editable content.
+  virtual bool is_atomic(const element*) const { return false; }
   // Whether the behavior takes the focus for its element.
   virtual bool takes_focus(const element*) const { return false; }
   // The selection the behavior keeps, if any.

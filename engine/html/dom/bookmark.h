@@ -83,6 +83,9 @@ struct bookmark {
   gool::rect caret_rect(view* v) const;
 };
 
+// Where the coordinates of a text block's lines start, in view coordinates.
+gool::point text_lines_origin(view* v, element* block);
+
 // The box of the caret stops between two positions, in view coordinates.
 gool::rect text_range_rect(view* v, const bookmark& a, const bookmark& b);
 

@@ -81,11 +81,16 @@ gool::rect bookmark::caret_rect(view* v) const {
   text_position tp;
   if (!get_text_position(v, tp) || !tp.block) return {};
   gool::rect r = tp.caret_rect();
-  gool::point at = tp.block->get_position_in_view(v), origin = tp.block->get_content_origin(v);
+  gool::point o = text_lines_origin(v, tp.block.ptr());
+  return {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+}
+
+gool::point text_lines_origin(view* v, element* block) {
+  gool::point at = block->get_position_in_view(v), origin = block->get_content_origin(v);
   int dx = at.x - origin.x, dy = at.y - origin.y;
   // The flow's lines sit shifted by the content alignment of the paragraph.
-  if (tflow::text_flow* flow = bookmark_text_flow(tp.block.ptr())) dx -= flow->content_offset_x, dy -= flow->content_offset_y;
-  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  if (tflow::text_flow* flow = bookmark_text_flow(block)) dx -= flow->content_offset_x, dy -= flow->content_offset_y;
+  return {dx, dy};
 }
 
 gool::rect text_range_rect(view* v, const bookmark& a, const bookmark& b) {

@@ -1,7 +1,8 @@
 // The caret walker: forwards it yields the start and every following position before the end;
 // backwards the positions before the end down to the start. The range walk yields the end as
 // well. A step that does not move, or that comes back to where the walk has been, ends the
-// walk, so a walk always ends.
+// walk, so a walk always ends. Each step costs a constant amount however deep the tree: the
+// current position's path is carried along and ordered against the bound.
 #include "html/dom/caret_walker.h"
 
 #include <utility>
@@ -28,8 +29,8 @@ bool caret_walker::finish() {
   return false;
 }
 
-bool caret_walker::past_end(const bookmark& b) const {
-  int order = bookmark::compare(b, end_);
+bool caret_walker::past_end() const {
+  int order = path_.compare_with_bound();
   return view_ ? order > 0 : order >= 0;
 }
 
@@ -42,7 +43,9 @@ bool caret_walker::step() {
     const node* n = current_.target.ptr();
     ok = forward_ ? n->next_position(current_, ch_) : n->previous_position(current_, ch_);
   }
-  return ok && current_.is_live() && !current_.same_as(before) && !guard_.looped(current_);
+  if (!ok || !current_.is_live() || current_.same_as(before) || guard_.looped(current_)) return false;
+  path_.follow(current_);
+  return true;
 }
 
 bool caret_walker::next(bookmark& out) {
@@ -52,11 +55,13 @@ bool caret_walker::next(bookmark& out) {
     current_ = forward_ ? start_ : end_;
     guard_ = caret_loop_guard(current_);
     if (!current_.is_live()) return finish();
-    if (forward_ ? past_end(current_) : !step()) return finish();
+    path_.set_bound(forward_ ? end_ : start_);
+    path_.follow(current_);
+    if (forward_ ? past_end() : !step()) return finish();
   } else if (forward_) {
-    if (!step() || past_end(current_)) return finish();
+    if (!step() || past_end()) return finish();
   } else {
-    if (current_.same_as(start_) || !step() || current_ < start_) return finish();
+    if (current_.same_as(start_) || !step() || path_.compare_with_bound() < 0) return finish();
   }
   out = current_;
   return true;

@@ -5,6 +5,7 @@
 
 #include "html/dom/bookmark.h"
 #include "html/dom/caret_loop_guard.h"
+#include "html/dom/caret_walk_path.h"
 #include "tool/containers/array.h"
 
 namespace html {
@@ -29,7 +30,7 @@ protected:
 
 private:
   bool step();
-  bool past_end(const bookmark& b) const;
+  bool past_end() const;
   bool finish();
 
   enum walk_state : uint8_t { walk_first, walk_forward, walk_backward, walk_done };
@@ -37,6 +38,8 @@ private:
   view* view_ = nullptr;
   bookmark start_, end_, current_;
   caret_loop_guard guard_{bookmark()};
+  // The current position's path, ordered against the end (forwards) or the start (backwards).
+  caret_walk_path path_;
   bool forward_;
   char16_t ch_ = 0;
 };

@@ -4,6 +4,7 @@
 
 namespace html {
 
+class document;
 class element;
 class matched_styles;
 class style;

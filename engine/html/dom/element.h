@@ -171,6 +171,9 @@ public:
   void set_text(const tool::ustring& s, view* v) override;
   bool is_element() const override { return true; }
   bool is_br() const override;
+  // Laid out and edited as one unit: replaced content, controls and BR; in editable content
+  // also inline-blocks and what the first behavior calls atomic (element_flow_queries.cpp).
+  bool is_atomic_inline(view* v) const override;
   bool is_display_none(view* v) const override;
   bool is_visibility_hidden(view* v) const override;
   node* get_first_child() const override;

@@ -1,8 +1,10 @@
 // The animators a new style starts: an effect transition, property transitions and keyframe
 // animations, made by the installed animator factory. Nothing starts before the document is
 // ready, while the view suspends animations, or while behaviors are being attached.
+#include "gool/morphing_image.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
+#include "html/dom/image_rec.h"
 #include "html/paint/animator_factory.h"
 #include "html/style/style.h"
 #include "html/style/style_property.h"
@@ -23,6 +25,14 @@ bool animations_have_transitions(const style& s) { return s.transition && !s.tra
 // The animation a style names: a name with a duration; null for none.
 const tool::string* animations_named(const style& s) {
   return s.animation_name.is_empty() || s.animation_duration <= 0 ? nullptr : &s.animation_name;
+}
+
+// Cross-fades are no style values: the blends shown now stand in for the old images, so that the
+// transition that takes over fades on from them instead of starting over.
+void animations_carry_image(image_ref& ref, gool::image* shown) {
+  if (!dynamic_cast<gool::morphing_image*>(shown)) return;
+  ref.rec = new image_rec(tool::string(), shown);
+  ref.base = nullptr;
 }
 
 }  // namespace
@@ -75,6 +85,8 @@ void element::update_animations(view* v, document* d, const style* s, int level)
       animated = new style();
       style::assign(*animated, *s);
       property->apply_to_style(v, this, animated.ptr());
+      animations_carry_image(animated->foreground.image, property->get_foreground_image());
+      animations_carry_image(animated->background.image, property->get_background_image());
       from = animated.ptr();
       v->remove_animation(this, property);
     }

@@ -22,6 +22,14 @@ void forget_inherited_states(element* e) {
   for (element* d = nullptr; w.next(d);) d->internal_flags &= ~flag::inherited_states_cached;
 }
 
+// Without a view nobody is told, but the element and its descendants read the language or
+// theme through their ancestors again (they cache even an empty answer).
+void forget_inherited_reading(element* e, tool::ustring element::*cache) {
+  e->*cache = tool::ustring();
+  descendant_walker w(e);
+  for (element* d = nullptr; w.next(d);) d->*cache = tool::ustring();
+}
+
 void set_state_bit(element* e, uint64_t bit, bool on) {
   e->state = on ? e->state | bit : e->state & ~bit;
   forget_inherited_states(e);
@@ -47,13 +55,13 @@ bool element::on_attribute_set(uint32_t id, const tool::ustring& value) {
     case attribute::id_lang:
     case attribute::id_dir:
       if (v) invalidate_style(v, false), on_lang_changed(v);
-      else lang = tool::ustring();
+      else forget_inherited_reading(this, &element::lang);
       return true;
     case attribute::id_disabled: set_state_bit(this, state::disabled, is_true_text(value.to_slice())); return true;
     case attribute::id_readonly: set_state_bit(this, state::readonly, is_true_text(value.to_slice())); return true;
     case attribute::id_theme:
       if (v) invalidate_style(v, false), on_theme_changed(v);
-      else theme = tool::ustring();
+      else forget_inherited_reading(this, &element::theme);
       return true;
     default: return false;
   }

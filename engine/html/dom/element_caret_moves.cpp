@@ -1,7 +1,7 @@
-// Caret moves through an element's laid-out content: line up and down by searching the rows
-// above or below the caret, word moves within a text block, the element's and the text
-// block's first and last positions, and steps to the next caret stop. Every stepping loop
-// ends: on a step that does not move, on leaving the element, or when the steps go round.
+// Caret moves through an element's laid-out content: word moves within a text block, the
+// element's and the text block's first and last positions, and steps to the next caret stop
+// (line up and down are in element_caret_lines.cpp). Every stepping loop ends: on a step that
+// does not move, on leaving the element, or when the steps go round.
 #include <algorithm>
 
 #include "html/dom/caret_loop_guard.h"
@@ -49,28 +49,6 @@ bool element::caret_in_scope(view* v, const bookmark& b) const {
     return b.same_as(atom->make_start_position()) || b.same_as(atom->make_end_position());
   }
   return true;
-}
-
-bool element::move_caret_vertically(view* v, bookmark& b, bool down, gool::point p) {
-  if (!b.is_live()) return false;
-  gool::rect from = b.caret_rect(v);
-  // Box coordinates, as hit testing takes them; the content starts at minus the content origin.
-  gool::point at = get_position_in_view(v), origin = get_content_origin(v);
-  int x = p.x - at.x, y = p.y - at.y;
-  int top = -origin.y;
-  int extent = std::max(outline_box(v, 0).height(), has_layout_data() ? layout->content_height : 0);
-  int bottom = extent - origin.y;
-  int step = down ? std::max(1, int(pixels_per_dip(v).y)) : -1;
-  for (; down ? y < bottom : y >= top; y += step) {
-    bookmark c = find_position_at(v, {x, y}, 0);
-    if (!caret_in_scope(v, c) || c.same_as(b) || !c.advance_into(v)) continue;
-    int candidate_top = c.caret_rect(v).top;
-    if (down ? candidate_top > from.top : candidate_top < from.top) {
-      b = c;
-      return true;
-    }
-  }
-  return false;
 }
 
 bool element::move_caret_by_word(view* v, bookmark& b, bool right) {
@@ -184,8 +162,10 @@ bookmark element::last_caret_stop(view* v) { return caret_stop_walk(v, false); }
 bookmark element::caret_stop_walk(view* v, bool forward) {
   caret_walker walk(make_start_position(), make_end_position(), forward);
   bookmark at;
+  // Between the element's own start and end every position lies inside it, so no step climbs
+  // to check that.
   while (walk.next(at))
-    if (at.is_live() && at.target->is_element() && at.target->is_inside(this, true) && at.advance_into(v)) return at;
+    if (at.target->is_element() && at.advance_into(v)) return at;
   return forward ? make_end_position() : make_start_position();
 }
 

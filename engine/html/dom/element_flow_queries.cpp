@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "gool/font.h"
+#include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/text_flow.h"
+#include "html/markup/tags.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -48,6 +50,28 @@ const tflow::text_flow* flow_paragraph(const element* e) {
 }
 
 }  // namespace
+
+bool element::is_atomic_inline(view* v) const {
+  switch (tag_id()) {
+    case tag::id_br:
+    case tag::id_button:
+    case tag::id_select:
+    case tag::id_hr:
+    case tag::id_img:
+    case tag::id_iframe:
+    case tag::id_frame:
+    case tag::id_picture:
+    case tag::id_icon: return true;
+    default: break;
+  }
+  // Elsewhere only editable content keeps boxes whole, so an editor never splits them.
+  const element* p = parent();
+  if (!p || !p->has_state(state::content_editable)) return false;
+  const style* s = const_cast<element*>(this)->get_style(v);
+  if (s && (s->display == style::display_inline_block || s->display == style::display_inline_table) && s->visibility != style::visibility_none)
+    return true;
+  return behaviors && behaviors->is_atomic(this);
+}
 
 bool element::is_inline_level(view* v) {
   int32_t d = get_style(v)->display;

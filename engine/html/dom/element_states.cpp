@@ -95,6 +95,11 @@ element* theme_source(const element& e, bool&) {
   return v ? v->get_popup_root_for(const_cast<element*>(&e)) : nullptr;
 }
 
+// A document's empty answer is cached as a lone NUL, which no language or theme holds: the
+// elements of a page without either would otherwise climb to the root at every reading.
+const char16_t inherited_none_text[] = {0};
+tool::wchars inherited_none() { return tool::wchars(inherited_none_text, 1); }
+
 // Climbs from start through source() until an element has the reading cached or of its own,
 // or a document gives its own (which may come from its view), then caches the result on every
 // element passed.
@@ -103,13 +108,16 @@ tool::ustring inherited_reading(const element& start, tool::ustring element::*ca
                                 tool::ustring (element::*document_reading)() const) {
   tool::array<element*> passed;
   tool::ustring found;
+  bool answered = false;  // by an element or a document, not by running out of parents
   for (auto* e = const_cast<element*>(&start); e;) {
     if (e != &start && e->is_document()) {
       found = (e->*document_reading)();
+      answered = true;
       break;
     }
     if (!(e->*cache).is_empty()) {
-      found = e->*cache;
+      if ((e->*cache).to_slice() != inherited_none()) found = e->*cache;
+      answered = true;
       break;
     }
     found = own(*e);
@@ -122,7 +130,10 @@ tool::ustring inherited_reading(const element& start, tool::ustring element::*ca
     e = source(*e, stop);
     if (stop) break;
   }
-  for (element* e : passed) e->*cache = found;
+  // A detached element, or a popup not shown yet, may find an answer later.
+  if (found.is_empty() && !answered) return found;
+  tool::ustring cached = found.is_empty() ? tool::ustring(inherited_none()) : found;
+  for (element* e : passed) e->*cache = cached;
   return found;
 }
 

@@ -6,6 +6,7 @@
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/dom/text.h"
+#include "html/layout/kinds/block_stack.h"
 #include "html/markup/tags.h"
 #include "html/style/css_content.h"
 #include "html/style/style.h"
@@ -93,6 +94,10 @@ void element::on_style_computed(view* v, document* d) {
   }
   if (int_is_set(n->position) && n->position != style::position_static && n->z_index != p->z_index)
     layer_root_link.reset();
+  // ---- Stack order ----
+  // A stack sorts its children by z-index only when laid out or told of a change.
+  if (n->z_index != p->z_index)
+    if (element* lp = get_layout_parent()) block_stack::child_order_changed(*lp);
   sync_pseudo_elements(v, n.ptr());
   if (!p->is_placeholder() && (p->display != n->display || p->list_style_type != n->list_style_type)) forget_list_numbers();
   if (!p->is_placeholder() && (p->overflow_x != n->overflow_x || p->overflow_y != n->overflow_y))

@@ -4,6 +4,7 @@
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
 #include "html/dom/element_class.h"
+#include "html/paint/animation.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -35,8 +36,7 @@ namespace {
 constexpr int values_background_image_group = 4, values_foreground_image_group = 6;
 constexpr uint32_t values_mapping_mirrored = 3, values_mapping_transposed = 4;
 
-tool::handle<gool::image> values_mapped_image(const style& s, const image_ref& ref, int group) {
-  gool::image* img = ref.get_image();
+tool::handle<gool::image> values_mapped_image(const style& s, gool::image* img, int group) {
   if (!img) return nullptr;
   uint32_t mode = (s.mapping >> (3 * group)) & 7;
   if (mode == values_mapping_mirrored) return img->get_mirrored();
@@ -46,16 +46,20 @@ tool::handle<gool::image> values_mapped_image(const style& s, const image_ref& r
 
 }  // namespace
 
-// The style's images, mirrored or transposed as its mapping asks; animators and behaviors that
-// replace them come with element animation.
+// The style's images, mirrored or transposed as its mapping asks; while a transition
+// cross-fades one, its blend stands in for it.
 tool::handle<gool::image> element::foreground_image(view* v) {
   if (tool::handle<gool::image> own; klass().own_foreground_image(*this, v, own)) return own;
   const style* s = get_style(v);
-  return s ? values_mapped_image(*s, s->foreground.image, values_foreground_image_group) : nullptr;
+  if (!s) return nullptr;
+  gool::image* fading = animations ? animations->get_foreground_image() : nullptr;
+  return values_mapped_image(*s, fading ? fading : s->foreground.image.get_image(), values_foreground_image_group);
 }
 tool::handle<gool::image> element::background_image(view* v) {
   const style* s = get_style(v);
-  return s ? values_mapped_image(*s, s->background.image, values_background_image_group) : nullptr;
+  if (!s) return nullptr;
+  gool::image* fading = animations ? animations->get_background_image() : nullptr;
+  return values_mapped_image(*s, fading ? fading : s->background.image.get_image(), values_background_image_group);
 }
 
 }  // namespace html

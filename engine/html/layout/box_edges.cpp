@@ -33,6 +33,7 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
   bool horizontal = axis == 0;
   int32_t mode = s->box_mode(axis);
   if (int_is_inherit(mode)) mode = 0;
+  const bool collapsed_table = e->is_table() && s->border_collapse == 1;
   for (int k = 0; k < 2; ++k) {
     int side = axis + 2 * k;
     d.margins[side] = edges_px(v, e, s->margin[side], ref, horizontal, &r.at[k]);
@@ -50,6 +51,9 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
     (border_inside ? d.inner_borders : d.borders)[side] = border16;
     (border_inside ? d.borders : d.inner_borders)[side] = 0;
     r.at[(border_inside ? 4 : 2) + k] = border_bound;
+    // A table with collapsed borders pulls its content half into its own border, where the
+    // outer cells' borders straddle the same line.
+    if (collapsed_table) (padding_inside ? d.inner_paddings : d.paddings)[side] = k == 0 ? -(border16 / 2) : -((border16 + 1) / 2);
   }
   return r;
 }

@@ -33,6 +33,15 @@ bool layout_data::has_settled_size() const {
   return settled_width == laid_out_width && settled_height == laid_out_height;
 }
 
+bool layout_data::reuse_width_pass(int32_t w, int32_t vw) {
+  if (min_content_width != unset && min_content_height != unset && laid_out_width == vw && pass_width == w) return true;
+  pass_width = w;
+  laid_out_width = vw;
+  laid_out_height = 0;
+  min_content_height = max_content_height = unset;
+  return false;
+}
+
 int32_t layout_data::append_layout_child(view*, element*, element*) { return unset; }
 
 element* layout_data::next_layout_child(const element* child) const { return child->get_next_element_sibling(); }

@@ -109,6 +109,15 @@ public:
   bool set_up = false;
   // The list item's marker record (html::list_marker), made on first need.
   tool::handle<tool::resource> list_marker_record;
+
+  // ---- Width-pass cache of grids, stacks and row groups ----
+  // The width the last width pass was given. Its cached heights hold only while both this
+  // and the viewport width (laid_out_width) are unchanged: a scrollbar placed at an earlier
+  // width keeps the viewport width still while the given width moves.
+  int32_t pass_width = unset;
+  // Whether the cached width pass answers for w in the viewport width vw; when not, the pass
+  // is keyed to them and its heights are marked unknown.
+  bool reuse_width_pass(int32_t w, int32_t vw);
 };
 
 // The layout data of a block: the elements it places, in layout order.

@@ -91,6 +91,7 @@ void factory_fill_row_group(view* v, element& group) {
     row->layout_depth = uint16_t(group.layout_depth + 1);
     data->add_child(v, &group, row);
   }
+  group.klass().finish_layout_setup(group, v);
   data->set_up = true;
   group.internal_flags |= flag::has_layout_object;
 }
@@ -232,6 +233,10 @@ void element::create_layout_object(view* v) {
       morph_to_layout_kind(v, kind_block).layout_children.clear();
   }
   if (has_layout_data()) layout->set_up = true;
+  // Rows placed straight in a table filled anonymous row groups: their grids are complete now.
+  if (is_table() && layout->is_of_type(block_layout_data::block_type_id()))
+    for (const element_handle& c : static_cast<block_layout_data&>(*layout).layout_children)
+      if (c->is_table_body() && c->has_flag(flag::synthetic_structure)) c->klass().finish_layout_setup(*c, v);
   internal_flags |= flag::has_layout_object;
 }
 

@@ -7,6 +7,7 @@
 
 #include "html/dom/caret_walker.h"
 #include "html/dom/common_ancestors.h"
+#include "html/layout/kinds/block_table.h"
 #include "html/layout/kinds/block_table_body.h"
 #include "html/layout/table/table_body_data.h"
 #include "html/style/style.h"
@@ -27,15 +28,10 @@ bool selection_is_cell(const element* e) {
   return row && row->klass().is_table_row();
 }
 
-// The grid slot of the cell of the body that holds the node, found up the layout parents.
-const table_slot* selection_cell_slot(const table_cell_grid& grid, const element* body, node* n) {
-  element* cell = n->is_element() ? static_cast<element*>(n) : n->get_layout_parent();
-  while (cell && !(selection_is_cell(cell) && cell->get_layout_parent()->get_layout_parent() == body)) cell = cell->get_layout_parent();
-  if (!cell) return nullptr;
-  for (const table_row& row : grid.rows)
-    for (const table_slot& s : row.slots)
-      if (s.element.ptr() == cell) return &s;
-  return nullptr;
+// The range of the cell of the body that holds the node.
+bool selection_cell_range(const element* body, node* n, table_cell_range& range) {
+  const element* e = n->is_element() ? static_cast<element*>(n) : n->get_layout_parent();
+  return block_table::cell_range(*body, e, range);
 }
 
 }  // namespace
@@ -122,15 +118,16 @@ bool selection_ctx::select_cells(view* v, element_list& next) {
   if (body && body->klass().is_table_row()) body = body->get_layout_parent();
   block_table_body::layout_data* d = body ? block_table_body::data_of(*body) : nullptr;
   if (!d) return false;
-  const table_slot* a = selection_cell_slot(d->grid, body, caret.target.ptr());
-  const table_slot* b = selection_cell_slot(d->grid, body, anchor.target.ptr());
-  if (!a || !b) return false;
+  table_cell_range a, b;
+  if (!selection_cell_range(body, caret.target.ptr(), a) || !selection_cell_range(body, anchor.target.ptr(), b)) return false;
   table = body->get_layout_parent();
-  first_row = std::min(a->row_first, b->row_first), last_row = std::max(a->row_last, b->row_last);
-  first_column = std::min(a->col_first, b->col_first), last_column = std::max(a->col_last, b->col_last);
+  first_row = std::min(a.row_first, b.row_first), last_row = std::max(a.row_last, b.row_last);
+  first_column = std::min(a.col_first, b.col_first), last_column = std::max(a.col_last, b.col_last);
+  // The cells anchored inside the range, walked by cell rather than by slot.
   for (int32_t r = first_row; r <= last_row; ++r)
-    for (int32_t c = first_column; c <= last_column; ++c)
-      if (element* cell = d->grid.cell_at(r, c)) next.push(element_handle(cell));
+    d->grid.rows[size_t(r)].for_each_cell([&](const table_slot& s) {
+      if (s.col_first >= first_column && s.col_first <= last_column) next.push(s.element);
+    });
   select_elements(v, next);
   return true;
 }

@@ -10,7 +10,6 @@
 #include "html/layout/kinds/block_stack.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
-#include "html/layout/stack_order.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/style.h"
 
@@ -77,11 +76,7 @@ int block_stack::layout_for_width(element& e, view* v, int w) const {
   d.content_width = w;
   gool::rect r = e.get_viewport_rect(v);
   int32_t vw = std::abs(r.width()), vh = std::abs(r.height());
-  if (d.min_content_width != layout_data::unset && d.min_content_height != layout_data::unset && d.laid_out_width == vw)
-    return layout_length_or_zero(d.min_content_height);
-  d.laid_out_width = vw;
-  d.laid_out_height = 0;
-  d.min_content_height = d.max_content_height = layout_data::unset;
+  if (d.reuse_width_pass(w, vw)) return layout_length_or_zero(d.min_content_height);
   e.measure_intrinsic_widths(v);
   if (e.get_style(v)->scrolls_on(0)) vw = std::max(vw, d.min_content_width);
   const style* s = e.get_style(v);
@@ -120,10 +115,12 @@ int block_stack::layout_for_width(element& e, view* v, int w) const {
 }
 
 int block_stack::layout_for_height(element& e, view* v, int h) const {
-  block_layout_data* rec = data_of(e);
+  block_stack::layout_data* rec = data_of(e);
   if (!rec) return 0;
-  block_layout_data& d = *rec;
-  order_stack_children(v, d.layout_children);
+  block_stack::layout_data& d = *rec;
+  // Each layout sorts afresh: the children's styles may have changed since.
+  d.ordered = false;
+  d.order_children(v);
   d.content_height = h;
   gool::rect r = e.get_viewport_rect(v);
   const int32_t vw = std::abs(r.width()), vh = std::abs(r.height());

@@ -59,6 +59,8 @@ html::element* text_flow::inline_element_at(view* v, const flow_cursor& c) const
   const text_run& r = runs[c.run];
   if (!r.node || !r.node->is_element()) return nullptr;
   auto* e = static_cast<html::element*>(r.node.ptr());
+  // A BR stands for its line break whatever its display, and has no box to lay out.
+  if (e->is_br()) return e;
   if (is_inline_flow(v, e)) return nullptr;
   e->ensure_layout(v);
   return e;

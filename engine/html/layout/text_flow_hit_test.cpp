@@ -83,6 +83,8 @@ bookmark text_flow::element_run_position(view* v, element* e, bool after) const 
     if (owner->is_br()) return owner->get_position_in_parent(is_after);
     return is_after ? owner->last_caret_position() : owner->first_caret_position();
   }
+  // An atomic element's own edges are its caret stops; other inline boxes stand beside theirs.
+  if (e->is_atomic_inline(v)) return after ? e->make_end_position() : e->make_start_position();
   if (e->is_non_block_display(v)) return e->get_position_in_parent(after);
   return after ? e->last_caret_position() : e->first_caret_position();
 }
@@ -98,13 +100,14 @@ bookmark text_flow::position_at_point(view* v, element* block, gool::point p) {
   }
   if (!line_has_items(line)) return {};
   const text_line& l = lines[line];
-  int32_t chosen = -1, leftmost = -1, rightmost_item = -1, last_walked = -1;
+  int32_t chosen = -1, leftmost = -1, rightmost_item = -1, last_walked = -1, first_shown = -1;
   float min_left = 30000, max_right = -30000, rightmost = -30000, x = float(p.x);
   // 1 a position at the item's logical end, 0 at its start, -1 by the glyph under x.
   int forced_end = -1;
   for (int32_t i = l.first_item; i <= l.last_item; ++i) {
     const line_item& it = line_items[i];
     if (!it.glyph_count) continue;
+    if (first_shown < 0) first_shown = i;
     if (element* e = hit_asked_element(v, it)) {
       gool::rect box = e->outline_box(v, 1);
       if (p.x >= box.left && p.x < box.right) {
@@ -128,8 +131,12 @@ bookmark text_flow::position_at_point(view* v, element* block, gool::point p) {
     }
   }
   if (chosen < 0) {
-    if (leftmost < 0) return {};
-    if (x <= min_left) {
+    if (leftmost < 0) {
+      // A line of nothing but zero-width text (an empty paragraph): its start.
+      if (first_shown < 0) return {};
+      chosen = first_shown;
+      forced_end = 0;
+    } else if (x <= min_left) {
       chosen = leftmost;
       forced_end = line_items[chosen].is_rtl() ? 1 : 0;
     } else if (x < rightmost) {

@@ -137,8 +137,9 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
   out = flow_segment();
   uint32_t n = uint32_t(text.length());
   if (element* e = inline_element_at(v, c)) {
-    out.inline_element = e;
     bool br = e->tag == tag::id_br;
+    // A BR only ends the line: it has no box to size.
+    out.inline_element = br ? nullptr : e;
     // Floats are sized here too: placing them needs their margin box.
     if (!br && !e->is_out_of_flow(v)) {
       flow_lay_out_alone(v, *block, e);

@@ -136,7 +136,11 @@ bookmark text_flow::bookmark_at(uint32_t index, bool after) const {
   // The caret never stands after a paragraph's final line end.
   if (aft && i == n - 1 && text[i] == u'\n') aft = false;
   const text_run& r = runs[run_of_char(i)];
-  if (r.node && r.node->is_element() && text[r.start] == 0) return r.node->get_position_in_parent(aft);
+  if (r.node && r.node->is_element() && text[r.start] == 0) {
+    // An atomic element answers with its own edges, which are caret stops.
+    if (r.node->is_atomic_inline(nullptr)) return aft ? r.node->make_end_position() : r.node->make_start_position();
+    return r.node->get_position_in_parent(aft);
+  }
   bookmark b;
   b.target = r.node;
   b.pos = int32_t(i - r.start) + r.node_offset;
@@ -170,6 +174,8 @@ bool text_flow::get_text_position(view* v, element* block, const bookmark& b, te
   if (it.font) it.font->metrics(ascent, descent, x_height, it.font->size);
   out.glyph_top = std::max(l.top, l.top + l.baseline - ascent);
   out.glyph_bottom = std::min(out.line_bottom, l.top + l.baseline + descent);
+  // An item without a font (a BR) has no glyph height: the caret there spans the line.
+  if (!it.font) out.glyph_top = l.top, out.glyph_bottom = out.line_bottom;
   out.after = b.after;
   out.at_element = b.target->is_element();
   int32_t lead = int32_t(std::floor(std::min(out.leading, out.trailing))), trail = int32_t(std::ceil(std::max(out.leading, out.trailing)));

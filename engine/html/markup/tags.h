@@ -91,6 +91,15 @@ enum : int32_t {
   id_icon = 105,
 };
 
+// Replaced and embedded content laid out as one atomic inline box.
+enum : int32_t {
+  id_hr = 51,
+  id_img = 61,
+  id_iframe = 99,
+  id_frame = 100,
+  id_picture = 104,
+};
+
 // Table parts without a role elsewhere.
 enum : int32_t {
   id_caption = 75,

@@ -54,12 +54,12 @@ uint32_t css_std_animate_animator::start(view* v, element* e, const style* new_s
     }
     int32_t iterations = new_style->animation_iteration_count;
     if (iterations == 0 || iterations == -2) iterations = 1;
-    uint32_t count = uint32_t(frames->frames.length());
+    uint64_t count = frames->frames.length();
     if (count == 0) return 0;
-    total_segments = (count - 1) * uint32_t(iterations) + 1;
+    infinite = iterations < 0;
+    total_segments = infinite ? 0 : (count - 1) * uint64_t(iterations) + 1;
     duration = keyframes_time(new_style->animation_duration);
     delay = keyframes_time(new_style->animation_delay);
-    if (total_segments == 0) return 0;
   }
   segment_count = 0;
   current_time = v ? v->get_time() : 0;
@@ -79,34 +79,45 @@ uint32_t css_std_animate_animator::step(view* v, element* e, uint32_t now) {
   }
   if (int32_t(now - segment_end) >= 0 && !next_segment(v, e)) return 0;
   int32_t t = int32_t(current_time - segment_start);
-  for (size_t i = contexts.size(); i-- > 0;) css_std_property_animator::step_property(v, e, contexts.value_ref(i), t);
-  max_change_kind = std::max(max_change_kind, css_std_property_animator::show_animated_style(v, e, this));
-  delay = 0;
+  bool moved = false;
+  for (size_t i = contexts.size(); i-- > 0;)
+    moved |= css_std_property_animator::step_property(v, e, contexts.value_ref(i), t);
+  int kind = css_std_property_animator::show_animated_style(v, e, contexts, change, moved);
+  max_change_kind = std::max(max_change_kind, kind);
   return 16;
 }
 
 bool css_std_animate_animator::next_segment(view* v, element* e) {
   ++segment_count;
-  if (segment_count >= total_segments || !frames) return false;
-  uint32_t count = uint32_t(frames->frames.length());
-  uint32_t k = count - 1;
-  uint32_t i = (segment_count - 1) % k;
-  uint32_t iteration = (segment_count - 1) / k;
+  if (!frames || frames->frames.length() < 2 || (!infinite && segment_count >= total_segments)) return false;
+  uint64_t count = frames->frames.length();
+  uint64_t k = count - 1;
+  uint64_t i = (segment_count - 1) % k;
+  uint64_t iteration = (segment_count - 1) / k;
   int32_t direction = e->computed_style ? e->computed_style->animation_direction : 0;
   bool reversed = direction == 1 || (direction == 2 && iteration % 2 == 1) || (direction == 3 && iteration % 2 == 0);
   const keyframes::frame& from = frames->frames[reversed ? count - 1 - i : i];
   const keyframes::frame& to = frames->frames[reversed ? count - 2 - i : i + 1];
-  uint32_t length = uint32_t(std::max(0.0, std::fabs(double(to.position) - double(from.position)) * double(duration)));
   ease::easing easing = e->computed_style ? e->computed_style->animation_timing_function : ease::easing();
   if (!easing.curve) easing.curve = ease::curve_by_name(u"quad-in-out", 11);
   easing.reversed = reversed;
-  segment_start = segment_end ? segment_end : current_time;
-  segment_end = segment_start + length;
+  // Boundaries count from the iteration's start, rounded: summed segment by segment, the
+  // offsets' float noise (1 - 0.6f is 0.39999998) would make every iteration a little short.
+  const keyframes::frame& first = frames->frames[reversed ? count - 1 : 0];
+  auto from_first = [&](const keyframes::frame& f) {
+    return uint32_t(std::llround(std::fabs(double(f.position) - double(first.position)) * double(duration)));
+  };
+  if (i == 0) iteration_start = segment_end ? segment_end : current_time;
+  segment_start = iteration_start + from_first(from);
+  segment_end = iteration_start + std::max(from_first(from), from_first(to));
+  uint32_t length = segment_end - segment_start;
   tool::handle<style> from_style(new style()), to_style(new style());
   style::assign(*from_style, *e->used_style);
   keyframes_apply(v, e, *from_style, from.group.ptr());
   style::assign(*to_style, *from_style);
   keyframes_apply(v, e, *to_style, to.group.ptr());
+  change.kind = style::change_kind(from_style.ptr(), to_style.ptr());
+  change.inherited = !from_style->char_style::equals(*to_style) || !from_style->para_style::equals(*to_style);
   if (!from.group) return true;
   for (const keyframe_group::declaration& d : from.group->declarations) {
     expand_transition_property(d.property, [&](uint32_t id) {

@@ -28,12 +28,16 @@ public:
   bool next_segment(view* v, element* e);
 
   uint32_t duration = 0, delay = 0;
-  uint32_t current_time = 0, segment_start = 0, segment_end = 0, delay_end = 0;
-  uint32_t segment_count = 0, total_segments = 0;
+  uint32_t current_time = 0, iteration_start = 0, segment_start = 0, segment_end = 0, delay_end = 0;
+  // Counted in 64 bits: a large iteration count times the keyframes must not wrap.
+  uint64_t segment_count = 0, total_segments = 0;
+  // A negative iteration count ("infinite") runs until the style names another animation.
+  bool infinite = false;
   int max_change_kind = 0;
   tool::string name;
   tool::handle<keyframes> frames;
   css_std_property_animator::context_table contexts;
+  css_std_property_animator::change_measure change;
 };
 
 }  // namespace html

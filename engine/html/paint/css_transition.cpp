@@ -24,6 +24,20 @@ gool::image* transition_image(const style& s, bool background) {
   return (background ? s.background : s.foreground).image.get_image();
 }
 
+// The picture a new cross-fade starts from when it takes over a running one: the running blend,
+// frozen where it stands. A blend nested in it gives way to the image that dominates it, so that
+// turn after turn never nests more than two deep.
+tool::handle<gool::image> transition_fade_start(gool::image* shown) {
+  auto* m = dynamic_cast<gool::morphing_image*>(shown);
+  if (!m) return shown;
+  if (m->progress <= 0) return m->from;
+  if (m->progress >= 1) return m->to;
+  auto* inner = dynamic_cast<gool::morphing_image*>(m->from.ptr());
+  if (!inner) return shown;
+  gool::image* dominant = (inner->progress < 0.5f ? inner->from : inner->to).ptr();
+  return new gool::morphing_image(dominant, m->to.ptr(), m->progress);
+}
+
 }  // namespace
 
 css_std_property_animator::css_std_property_animator(const style* old_style, const style* new_style)
@@ -40,26 +54,29 @@ void css_std_property_animator::setup_property(view* v, element* e, const transi
   ctx.elapsed = 0;
   const transition_ids& ids = transition_ids::get();
   if (!ids.is_image(item.property_id)) return setup_values(v, e, ctx, old_style, new_style, true);
+  // A cross-fade already running goes on from the picture it shows.
   bool background = int32_t(item.property_id) == ids.background_image;
-  gool::image* a = transition_image(old_style, background);
+  tool::handle<gool::morphing_image>& running = background ? background_morph : foreground_morph;
+  tool::handle<gool::image> a = transition_fade_start(running ? running.ptr() : transition_image(old_style, background));
   gool::image* b = transition_image(new_style, background);
+  running = nullptr;
   ctx.from_transforms = ctx.to_transforms = ctx.current_transforms = nullptr;
   ctx.done = !a || !b || a == b;
   if (ctx.done) return;
-  tool::handle<gool::morphing_image> morph(new gool::morphing_image(a, b, 0));
-  (background ? background_morph : foreground_morph) = morph;
-  ctx.from = tool::value::make_resource(a);
+  running = new gool::morphing_image(a.ptr(), b, 0);
+  ctx.from = tool::value::make_resource(a.ptr());
   ctx.to = tool::value::make_resource(b);
-  ctx.current = tool::value::make_resource(morph.ptr());
+  ctx.current = tool::value::make_resource(running.ptr());
 }
 
 uint32_t css_std_property_animator::start(view* v, element* e, const style* new_style, const style* old_style) {
-  current_time = v ? v->get_tick_count() : 0;
+  current_time = v ? v->get_time() : 0;
   if (!start_time) start_time = current_time;
   if (!new_style || !old_style || !new_style->transition) return 0;
   definition = new_style->transition;
   size_t items = definition->entries.size();
   for (size_t i = 0; i < items; ++i) setup_property(v, e, definition->entries.value_ref(i), *old_style, *new_style);
+  change = measure_change(contexts, *old_style);
   return items ? step(v, e, current_time) : 0;
 }
 
@@ -67,12 +84,13 @@ uint32_t css_std_property_animator::step(view* v, element* e, uint32_t now) {
   current_time = now;
   int32_t t = int32_t(now - start_time);
   size_t running = 0;
+  bool moved = false;
   for (size_t i = contexts.size(); i-- > 0;) {
     property_ctx& ctx = contexts.value_ref(i);
-    step_property(v, e, ctx, t);
+    moved |= step_property(v, e, ctx, t);
     if (!ctx.done) ++running;
   }
-  max_change_kind = std::max(max_change_kind, show_animated_style(v, e, e->animations.ptr()));
+  max_change_kind = std::max(max_change_kind, show_animated_style(v, e, contexts, change, moved));
   uint32_t result = running && !finished ? 16 : 0;
   if (!running) finished = true;
   return result;
@@ -100,24 +118,22 @@ gool::image* css_std_property_animator::get_background_image() {
 }
 
 uint32_t css_std_property_animator::retarget(view* v, element* e, const style* new_style, const style* old_style) {
-  start_time = v ? v->get_tick_count() : current_time;
+  start_time = v ? v->get_time() : current_time;
   uint32_t longest = 0;
   if (!definition || !new_style) return 0;
   const transition_ids& ids = transition_ids::get();
   for (size_t i = 0; i < definition->entries.size(); ++i) {
     const transition_item& item = definition->entries.value_ref(i);
     longest = std::max(longest, uint32_t(transition_time(item.forward_delay) + transition_time(item.forward_duration)));
+    // Cross-fades start over from the picture shown now.
+    if (ids.is_image(item.property_id)) {
+      setup_property(v, e, item, old_style ? *old_style : *new_style, *new_style);
+      continue;
+    }
     int64_t index = contexts.get_index_value(item.property_id, false);
     property_ctx* ctx = index < 0 ? nullptr : &contexts.value_ref(size_t(index));
     bool complete = ctx && (!ctx->to.is_undefined() || ctx->to_transforms) && (!ctx->from.is_undefined() || ctx->from_transforms);
     if (!complete) {
-      if (old_style) setup_property(v, e, item, *old_style, *new_style);
-      continue;
-    }
-    int32_t id = int32_t(item.property_id);
-    if (id == ids.foreground_image) continue;
-    if (id == ids.background_image) {
-      background_morph = nullptr;
       if (old_style) setup_property(v, e, item, *old_style, *new_style);
       continue;
     }
@@ -144,6 +160,7 @@ uint32_t css_std_property_animator::retarget(view* v, element* e, const style* n
     ctx->elapsed = 0;
   }
   finished = false;
+  change = measure_change(contexts, *new_style);
   return longest;
 }
 

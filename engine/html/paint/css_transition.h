@@ -30,6 +30,15 @@ public:
     tool::handle<transforms> from_transforms, to_transforms, current_transforms;
   };
   using context_table = tool::dictionary<uint32_t, property_ctx>;
+  // Which of a context's values to write into a style.
+  enum value_slot : int { slot_from, slot_current, slot_to };
+  // What writing a set of contexts' values does to a style: the change kind of going from
+  // their start to their end values, and whether inherited values change. Measured once when
+  // the contexts are set up, so that steps need no copy of the whole style to tell.
+  struct change_measure {
+    int kind = 0;
+    bool inherited = false;
+  };
 
   css_std_property_animator(const style* old_style, const style* new_style);
 
@@ -54,8 +63,8 @@ public:
 
   // ---- Rules shared with keyframe animations (transition_steps.cpp) ----
   // Moves one property to elapsed time t: progress by delay, duration and easing, then the
-  // value between from and to by the kind of the values.
-  static void step_property(view* v, element* e, property_ctx& ctx, int32_t t);
+  // value between from and to by the kind of the values; true when the value moved.
+  static bool step_property(view* v, element* e, property_ctx& ctx, int32_t t);
   // The start and end values of ctx.property from two styles (current a copy of the start);
   // done when they are equal or cannot blend. fade_shadows lets a box shadow present on one
   // side only fade from or to a transparent copy.
@@ -65,17 +74,23 @@ public:
   // from ctx's current value.
   static bool end_value(view* v, element* e, property_ctx& ctx, const style& to, tool::value& out,
                         tool::handle<transforms>& out_transforms);
-  // Every context's current value into the style, the last context first.
-  static void apply_contexts(context_table& contexts, style* s);
-  // Makes the element's used style its private animated copy of the computed style, lets the
-  // chain from `from` write into it and asks for the update the change needs; the change kind.
-  static int show_animated_style(view* v, element* e, animation* from);
+  // Every context's value of the slot into the style, the last context first.
+  static void apply_contexts(context_table& contexts, style* s, value_slot slot = slot_current);
+  // The change of going from the contexts' start values to their end values over a style.
+  static change_measure measure_change(context_table& contexts, const style& base);
+  // Shows a step: makes the element's used style its private animated copy of the computed
+  // style when it is not one yet (the whole chain writes into it), else writes the moved
+  // contexts into it in place; then asks for no more than the measured change needs: a
+  // repaint, layout work by kind, the children's styles when inherited values move. The kind.
+  static int show_animated_style(view* v, element* e, context_table& contexts, const change_measure& change,
+                                 bool moved);
 
   tool::handle<transition_def> definition;
   uint32_t current_time = 0;
   bool finished = false;
   int max_change_kind = 0;
   context_table contexts;
+  change_measure change;
   tool::handle<gool::morphing_image> background_morph, foreground_morph;
   tool::handle<style> from_style, to_style;
 

@@ -13,6 +13,7 @@
 #include "html/paint/transition_ids.h"
 #include "html/style/style.h"
 #include "html/style/style_property.h"
+#include "html/view/update_queue.h"
 #include "html/view/view.h"
 
 namespace html {
@@ -236,7 +237,9 @@ bool css_std_property_animator::end_value(view* v, element* e, property_ctx& ctx
   return true;
 }
 
-void css_std_property_animator::step_property(view* v, element* e, property_ctx& ctx, int32_t t) {
+bool css_std_property_animator::step_property(view* v, element* e, property_ctx& ctx, int32_t t) {
+  bool was_done = ctx.done;
+  bool first = ctx.elapsed == 0;
   ctx.elapsed = t;
   float p = 0;
   if (t >= ctx.delay + ctx.duration) {
@@ -246,67 +249,82 @@ void css_std_property_animator::step_property(view* v, element* e, property_ctx&
   } else if (t > ctx.delay) {
     p = ctx.easing.at(float(t - ctx.delay) / float(ctx.duration));
   }
+  // Done contexts hold their end value; others show their start value on their first step,
+  // then move once past their delay, up to the step that ends them.
+  bool moved = !was_done && (first || ctx.done || t > ctx.delay);
   const transition_ids& ids = transition_ids::get();
   if (ctx.current_transforms) {
     for (int64_t i = 0; i < int64_t(ctx.current_transforms->items.length()); ++i)
       ctx.current_transforms->items[size_t(i)]->interpolate(v, e, *ctx.from_transforms->at(i), *ctx.to_transforms->at(i), p);
     if (ctx.current_transforms->equals(ctx.to_transforms.ptr())) ctx.done = true;
-    return;
+    return moved;
   }
   // A cross-fade stays the image shown until the end.
   if (ctx.done && !steps_resource<gool::morphing_image>(ctx.current)) {
     ctx.current = ctx.to;
-    return;
-  }
-  if (ids.is_frame(ctx.property) && ctx.from.type() == tool::value::t_int && ctx.to.type() == tool::value::t_int) {
+  } else if (ids.is_frame(ctx.property) && ctx.from.type() == tool::value::t_int && ctx.to.type() == tool::value::t_int) {
     int64_t a = ctx.from.get_int(), b = ctx.to.get_int();
     ctx.current = tool::value::make_int(int(a + int64_t(double(b - a) * p)));
-    return;
-  }
-  if (ids.is_discrete(ctx.property)) {
+  } else if (ids.is_discrete(ctx.property)) {
     ctx.current = p > 0.5f ? ctx.to : ctx.from;
-    return;
+  } else {
+    steps_blend(v, e, ctx, p);
   }
-  steps_blend(v, e, ctx, p);
+  return moved;
 }
 
-void css_std_property_animator::apply_contexts(context_table& contexts, style* s) {
+void css_std_property_animator::apply_contexts(context_table& contexts, style* s, value_slot slot) {
   const transition_ids& ids = transition_ids::get();
   for (size_t i = contexts.size(); i-- > 0;) {
     property_ctx& ctx = contexts.value_ref(i);
+    const tool::value& value = slot == slot_from ? ctx.from : slot == slot_to ? ctx.to : ctx.current;
+    const tool::handle<transforms>& list =
+        slot == slot_from ? ctx.from_transforms : slot == slot_to ? ctx.to_transforms : ctx.current_transforms;
     // Lists blended in place are copied, so that the change from the last step shows.
-    if (ctx.current_transforms) {
-      s->transforms = ctx.current_transforms->clone();
+    if (list) {
+      s->transforms = list->clone();
     } else if (ids.is_shadow(ctx.property)) {
-      if (shadow_def* current = shadow_def::from_value(ctx.current))
+      if (shadow_def* shadows = shadow_def::from_value(value))
         shadow_def::assign(int32_t(ctx.property) == ids.box_shadow ? s->box_shadow : s->text_shadow,
-                           shadow_def::clone_list(current).ptr());
-    } else if (!ids.is_image(ctx.property) && !ctx.current.is_undefined()) {
-      set_style_property(nullptr, *s, ctx.property, tool::slice<tool::value>(&ctx.current, 1), nullptr);
+                           shadow_def::clone_list(shadows).ptr());
+    } else if (!ids.is_image(ctx.property) && !value.is_undefined()) {
+      set_style_property(nullptr, *s, ctx.property, tool::slice<tool::value>(&value, 1), nullptr);
     }
   }
 }
 
-int css_std_property_animator::show_animated_style(view* v, element* e, animation* from) {
+css_std_property_animator::change_measure css_std_property_animator::measure_change(context_table& contexts,
+                                                                                     const style& base) {
+  tool::handle<style> start(new style()), end(new style());
+  style::assign(*start, base);
+  apply_contexts(contexts, start.ptr(), slot_from);
+  style::assign(*end, *start);
+  apply_contexts(contexts, end.ptr(), slot_to);
+  return {style::change_kind(start.ptr(), end.ptr()),
+          !start->char_style::equals(*end) || !start->para_style::equals(*end)};
+}
+
+int css_std_property_animator::show_animated_style(view* v, element* e, context_table& contexts,
+                                                   const change_measure& change, bool moved) {
   style* used = e->used_style.ptr();
-  if (!used->animator_copy) {
+  bool fresh = !used->animator_copy;
+  if (fresh) {
     tool::handle<style> copy(new style());
     if (!e->computed_style->is_placeholder()) style::assign(*copy, *e->computed_style);
     copy->animator_copy = 1;
     e->used_style = copy;
-    used = copy.ptr();
+    if (e->animations) e->animations->apply_to_style(v, e, copy.ptr());
+  } else if (moved) {
+    apply_contexts(contexts, used);
   }
-  if (!from) return 0;
-  tool::handle<style> snapshot(new style());
-  style::assign(*snapshot, *used);
-  from->apply_to_style(v, e, used);
-  int kind = style::change_kind(snapshot.ptr(), used);
-  if (v) {
-    if (kind)
-      v->request_update(e, kind);
-    else
-      v->refresh_element(e, gool::rect());
-  }
+  int kind = fresh || moved ? change.kind : 0;
+  if (!v) return kind;
+  // The values are in the used style already: a repaint needs no restyle of the element.
+  if (kind > update_queue::repaint)
+    v->request_update(e, kind);
+  else
+    v->refresh_element(e, gool::rect());
+  if (kind && change.inherited) e->restyle_children(v);
   return kind;
 }
 

@@ -1,5 +1,9 @@
-// The property dispatcher: unpacks value lists, handles "initial", and runs the property's
-// row, which writes its fields through the row's kind or its own writer.
+// The property dispatcher: evaluates the declared values in the element's context, unpacks
+// value lists, handles "initial", and runs the property's row, which writes its fields through
+// the row's kind or its own writer.
+#include <optional>
+
+#include "html/css/element_context.h"
 #include "html/dom/document_context.h"
 #include "html/markup/tags.h"
 #include "html/style/property_rows.h"
@@ -15,6 +19,32 @@ constexpr uint32_t color_property_id = 6;
 constexpr gool::color_ref current_color_marker = gool::color_unset + 3;
 
 bool is_value_list(const tool::value& v) { return v.is_array() && v.units() == tool::value::list_space_4; }
+
+// Calls and maps, also inside lists, hold what only the element can evaluate: variables,
+// colour functions, length(). A bare currentcolor stays a call: the colour rows resolve it.
+bool needs_evaluation(const tool::value& v) {
+  if (v.is_array()) {
+    for (const tool::value& item : v.array_items())
+      if (needs_evaluation(item)) return true;
+    return false;
+  }
+  if (v.is_function()) return !(v.get_function() && v.get_function()->name == tool::wchars(u"currentcolor"));
+  return v.is_map();
+}
+
+// The declared values evaluated in the context's element (none for other contexts), value
+// lists spread into their items.
+void evaluate_values(context* ctx, tool::slice<tool::value> values, tool::array<tool::value>& out) {
+  element_context* in_element = dynamic_cast<element_context*>(ctx);
+  std::optional<element_context> no_element;
+  if (!in_element) in_element = &no_element.emplace(nullptr, nullptr);
+  for (const tool::value& declared : values) {
+    tool::value v = needs_evaluation(declared) ? eval_css_value(*in_element, declared) : declared;
+    if (!is_value_list(v)) out.push(std::move(v));
+    else
+      for (const tool::value& item : v.array_items()) out.push(item);
+  }
+}
 
 bool is_initial(const tool::value& v) { return v.type() == tool::value::t_null && v.units() == tool::value::null_initial; }
 
@@ -67,16 +97,12 @@ bool run_row(uint32_t id, const property_row& row, const property_input& in) {
 
 bool set_style_property(context* ctx, style& target, uint32_t id, tool::slice<tool::value> values, style_bag* scope) {
   if (!values.length) return true;
-  // Value lists stand for their items; the common case of none needs no copy.
+  // The common case of final values and no lists needs no copy.
   tool::array<tool::value> flat;
-  bool has_list = false;
-  for (const tool::value& v : values) has_list |= is_value_list(v);
-  if (has_list) {
-    for (const tool::value& v : values) {
-      if (!is_value_list(v)) flat.push(v);
-      else
-        for (const tool::value& item : v.array_items()) flat.push(item);
-    }
+  bool prepare = false;
+  for (const tool::value& v : values) prepare |= is_value_list(v) || needs_evaluation(v);
+  if (prepare) {
+    evaluate_values(ctx, values, flat);
     values = flat.to_slice();
   }
   const property_row& row = property_row_of(id);

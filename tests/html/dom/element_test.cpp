@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -150,6 +151,31 @@ TEST(Element, LanguageInheritedUpToTheDocumentComesFromItsView) {
   d->append_child(node_handle(german.ptr()), nullptr);
   german->append_child(node_handle(q.ptr()), nullptr);
   EXPECT_TRUE(q->get_lang().to_slice() == tool::wchars(u"de")) << "an element's own attribute comes first";
+}
+
+// A page without a language or theme caches that answer on the elements that asked, and a
+// value set later on an ancestor reaches them, with a view or without one.
+TEST(Element, LanguageAndThemeSetAfterAnEmptyReadingReachDescendants) {
+  struct reading {
+    const char* name;
+    int attribute;
+    tool::ustring (element::*get)() const;
+  } readings[] = {{"lang", attribute::id_lang, &element::get_lang}, {"theme", attribute::id_theme, &element::get_theme}};
+  for (const reading& r : readings)
+    for (bool with_view : {true, false}) {
+      SCOPED_TRACE(std::string(r.name) + (with_view ? " with a view" : " without a view"));
+      tool::handle<view> v(with_view ? new view() : nullptr);
+      tool::handle<document> d(new document(tool::wchars(u"file:///a.htm"), tag::id_html));
+      if (v) d->attach_view(v.ptr());
+      element_handle body(new element(tag::id_body)), div(new element(tag::id_div)), p(new element(tag::id_p));
+      d->append_child(node_handle(body.ptr()), nullptr);
+      body->append_child(node_handle(div.ptr()), nullptr);
+      div->append_child(node_handle(p.ptr()), nullptr);
+      EXPECT_TRUE(((*p).*r.get)().is_empty());
+      EXPECT_TRUE(((*div).*r.get)().is_empty()) << "the cached empty answer reads as empty";
+      body->set_attribute(r.attribute, u"fi", v.ptr());
+      EXPECT_TRUE(((*p).*r.get)().to_slice() == tool::wchars(u"fi"));
+    }
 }
 
 TEST(LayoutData, DefaultRecordIsUnmeasuredAndBlockRecordsListLayoutChildren) {

@@ -111,6 +111,54 @@ TEST(GridLayout, HitTestingFindsTheChildInItsCell) {
   EXPECT_EQ(g->find_child_element_at(r.view.ptr(), p, 0, true), r.by_id(u"b"));
 }
 
+TEST(GridLayout, PointsAnswerTheCellTheElementAndTheCaret) {
+  // Two 100-pixel columns 20 apart, rows of one line each; the second row's cell spans both.
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0;font:16px DejaVu Sans'><div id=g style='flow:grid;flow-columns:100px 100px;"
+      "border-spacing-x:20px'><div id=a style='left:1#;top:1#'>ab</div><div id=b style='left:2#;top:1#'>cd</div>"
+      "<div id=c style='left:1#;right:2#;top:2#'>efgh</div></div></body>",
+      400, 300);
+  html::view* v = r.view.ptr();
+  html::element* g = r.by_id(u"g");
+  ASSERT_TRUE(g);
+  const html::element_class& k = g->klass();
+  int32_t top = 0, bottom = 0;
+  ASSERT_TRUE(k.get_row_extent(*g, 1, top, bottom));
+  const struct {
+    int x, y;
+    int32_t row, column;
+    const char16_t* element;  // under the point, exactly
+    const char16_t* caret;    // the cell whose text takes the caret
+    int pos;
+    bool after;
+  } points[] = {
+      {1, 5, 0, 0, u"a", u"a", 0, false},
+      {121, 5, 0, 1, u"b", u"b", 0, false},
+      {219, 5, 0, 1, u"b", u"b", 1, true},
+      {1, top + 5, 1, 0, u"c", u"c", 0, false},
+      {150, top + 5, 1, 1, u"c", u"c", 3, true},
+      // The gap between the columns belongs to the first; no child is under it.
+      {110, 5, 0, 0, u"g", nullptr, 0, false},
+  };
+  for (const auto& p : points) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    int32_t row = -1, column = -1;
+    ASSERT_TRUE(k.get_row_at(*g, p.y, row));
+    ASSERT_TRUE(k.get_column_at(*g, p.x, column));
+    EXPECT_EQ(row, p.row);
+    EXPECT_EQ(column, p.column);
+    gool::point at{p.x, p.y};
+    html::element* hit = r.doc->find_element_at(v, at, 0, true);
+    EXPECT_EQ(hit, r.by_id(p.element));
+    if (!p.caret) continue;
+    EXPECT_EQ(k.get_cell_at(*g, row, column), hit);
+    html::bookmark b = g->find_position_at(v, {p.x, p.y}, 0);
+    EXPECT_EQ(b.target.ptr(), r.by_id(p.caret)->child(0).ptr());
+    EXPECT_EQ(b.pos, p.pos);
+    EXPECT_EQ(b.after, p.after);
+  }
+}
+
 // Tracks of the given minimums and flex weights, no gaps.
 html::grid_track_list grid_tracks_of(std::initializer_list<std::pair<int, int>> tracks) {
   html::grid_track_list list;
@@ -143,6 +191,46 @@ TEST(GridTracks, SolvesLikeTheirDemandsAsk) {
       EXPECT_EQ(c.list.tracks[i].size, c.sizes[i]);
       EXPECT_EQ(c.list.tracks[i].start, c.starts[i]);
     }
+  }
+}
+
+TEST(GridTracks, TheSolverKeepsWhatThePlainPathGivesFixedTracks) {
+  // The same fixed tracks and gaps, solved alone by the plain walk and beside flexible tracks
+  // by the solver: every fixed track and gap keeps its size, the flexible ones take the rest.
+  struct solve_case {
+    const char* name;
+    std::vector<std::pair<int, int>> tracks;  // min, flex
+    int32_t gap, available;
+  } cases[] = {
+      {"one flexible track between fixed ones", {{100, 0}, {0, 1000}, {50, 0}}, 0, 400},
+      {"gaps stay as spacing asks", {{30, 0}, {0, 1000}, {40, 0}, {0, 2000}}, 10, 300},
+      {"a flexible track with a minimum past its share", {{20, 0}, {150, 1000}, {0, 1000}}, 5, 200},
+      {"less room than the fixed tracks need", {{120, 0}, {0, 1000}, {120, 0}}, 0, 200},
+  };
+  for (const solve_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    html::grid_track_list solved, plain;
+    int32_t t = 0, fixed = 0;  // track numbers in each list
+    for (auto [min, flex] : c.tracks) {
+      solved.add_cell(t++, {min, INT32_MIN, flex, 0}, {}, {});
+      if (!flex) plain.add_cell(fixed++, {min, INT32_MIN, 0, 0}, {}, {});
+    }
+    for (html::grid_track_list* l : {&solved, &plain})
+      for (size_t i = 1; i + 1 < l->tracks.length(); ++i) l->tracks[i].gap_min = c.gap;
+    EXPECT_EQ(solved.solve_grid_tracks(c.available, 1), 0);
+    plain.solve_grid_tracks(c.available, 1);
+    int64_t total = 0;
+    for (size_t i = 0, j = 0; i < c.tracks.size(); ++i) {
+      total += int64_t(solved.tracks[i].gap) + solved.tracks[i].size;
+      EXPECT_EQ(solved.tracks[i].gap, i ? c.gap : 0) << i;
+      EXPECT_GE(solved.tracks[i].size, c.tracks[i].first) << i;
+      if (c.tracks[i].second) continue;
+      EXPECT_EQ(solved.tracks[i].size, plain.tracks[j++].size) << i;
+    }
+    // The flexible tracks fill what is left; with no room left they keep their minimums.
+    int64_t need = 0;
+    for (size_t i = 0; i < c.tracks.size(); ++i) need += (i ? c.gap : 0) + c.tracks[i].first;
+    EXPECT_EQ(total, std::max<int64_t>(c.available, need));
   }
 }
 
@@ -210,6 +298,43 @@ TEST(GridTracks, WideAxesAreSolvedInOnePass) {
   EXPECT_EQ(list.span_size(0, n - 1), n * 10);
   EXPECT_GE(list.tracks[0].size, 5);
   EXPECT_GT(list.tracks[1].size, list.tracks[0].size);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridLayout, ManyNamedAreasArePlacedInLinearTime) {
+  // 2,000 areas in 200 template rows of ten, each taken by the child named after it, in
+  // reverse order so that every name is looked up far from where a scan would start.
+  const int areas = 2000, wide = 10;
+  std::string markup = "<div id=g style='flow:";
+  for (int r = 0; r < areas / wide; ++r) {
+    markup += "\"";
+    for (int c = 0; c < wide; ++c) markup += (c ? " a" : "a") + std::to_string(r * wide + c);
+    markup += "\" ";
+  }
+  markup += "'>";
+  for (int i = areas; i-- > 0;) markup += "<i style='float:\"a" + std::to_string(i) + "\"'></i>";
+  markup += "</div>";
+  layout_test::laid_out r = layout_test::load(markup, 600, 400);
+  html::element* g = r.by_id(u"g");
+  ASSERT_TRUE(g);
+  g->ensure_layout(r.view.ptr());
+  html::grid_layout_data* d = html::block_grid::data_of(*g);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->layout_children.length(), size_t(areas));
+  double start = test_support::thread_cpu_seconds();
+  html::block_grid::resolve_grid_tracks(*g, r.view.ptr(), *d);
+  double seconds = test_support::thread_cpu_seconds() - start;
+  ASSERT_EQ(d->cells.length(), size_t(areas)) << "every child found its area";
+  // The first child in the document is named after the last area, the last child the first.
+  EXPECT_EQ(d->cells[size_t(areas - 1)].element, d->layout_children[0].ptr());
+  EXPECT_EQ(d->cells[0].element, d->layout_children[size_t(areas - 1)].ptr());
+  EXPECT_EQ(d->cells[size_t(areas - 1)].row_first, areas / wide - 1);
+  EXPECT_EQ(d->cells[size_t(areas - 1)].col_first, wide - 1);
+  // About 15 ms here under the sanitizers; a search per child took over ten times that.
+  EXPECT_LT(seconds, 0.1);
 }
 
 }  // namespace

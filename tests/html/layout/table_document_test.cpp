@@ -7,6 +7,8 @@
 
 #include "box_tree_dump.h"
 #include "html/layout/kinds/block_table.h"
+#include "html/layout/kinds/block_table_body.h"
+#include "html/layout/table/table_body_data.h"
 #include "layout_fixture.h"
 
 namespace {
@@ -91,6 +93,31 @@ TEST(TableDocument, HitTestingFindsTheCell) {
     gool::point at = p.at;
     html::element* hit = r.doc->find_element_at(r.view.ptr(), at, 0, true);
     EXPECT_EQ(hit, r.by_id(p.id)) << at.x << "," << at.y;
+  }
+}
+
+// Row spans reaching far below the last row are cut back once the rows are in, in explicit and
+// anonymous row groups alike, so that a grid laying the table out at many widths walks two rows.
+TEST(TableDocument, HugeSpansAreCutBackToTheRows) {
+  const char* const tables[] = {
+      "<table><tbody id=g><tr><td id=big rowspan=20000 colspan=99999999>x</td><td>y</td></tr><tr><td>z</td></tr></tbody></table>",
+      "<table><tr><td id=big rowspan=20000 colspan=99999999>x</td><td>y</td></tr><tr><td>z</td></tr></table>",
+  };
+  for (const char* table : tables) {
+    layout_test::laid_out r = layout_test::lay_out(std::string("<div style='flow:grid'>") + table + "</div>", 600, 400);
+    html::element* row = r.by_id(u"big")->get_layout_parent();
+    ASSERT_TRUE(row) << table;
+    auto* d = html::block_table_body::data_of(*row->get_layout_parent());
+    ASSERT_TRUE(d) << table;
+    EXPECT_EQ(d->grid.row_count(), 2) << table;
+    EXPECT_LE(int64_t(20000) * d->grid.column_count(), html::table_cell_grid::slot_limit) << table;
+    for (int width : {50, 900, 3000, 7}) {
+      r.view->client_size = {width, 300};
+      r.doc->layout_as_root(r.view.ptr(), {width, 300});
+    }
+    html::table_cell_range range{};
+    EXPECT_EQ(d->grid.cell_covering(1, 0, &range), r.by_id(u"big")) << table;
+    EXPECT_EQ(range.row_last, 1) << table;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "html/dom/element_class.h"
+#include "html/layout/kinds/block_table.h"
 #include "html/layout/kinds/block_table_body.h"
 #include "html/layout/kinds/block_table_row.h"
 #include "html/layout/table/table_body_data.h"
@@ -197,6 +198,104 @@ TEST(TableGrid, RowGroupsShareTheColumnsOfTheirTable) {
   table_body_layout_data* before = block_table_body::data_of(*head);
   head->morph_to_table_body(nullptr);
   EXPECT_EQ(block_table_body::data_of(*head), before);
+}
+
+// The row group's queries as editing and scripts ask them, on a table with spans: A spans two
+// rows, E two columns, and F's row span is cut back to the last row.
+TEST(TableGrid, RowGroupQueriesAnswerOnATableWithSpans) {
+  grid_doc doc("A/2 B C|D|E/1/2 F/9");
+  doc.body->klass().finish_layout_setup(*doc.body, nullptr);
+  const element& group = *doc.body;
+  const element_class& k = group.klass();
+  auto cell = [&](const char* name) -> element* {
+    for (const auto& row : doc.rows)
+      for (const node_handle& n : row->children)
+        if (grid_cell_name(static_cast<element*>(n.ptr())) == name) return static_cast<element*>(n.ptr());
+    return nullptr;
+  };
+  int32_t rows = 0, columns = 0;
+  ASSERT_TRUE(block_table::dimensions(group, rows, columns));
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(columns, 3);
+  EXPECT_EQ(k.get_row_count(group), 3);
+  EXPECT_EQ(k.get_column_count(group), 3);
+
+  const struct {
+    const char* cell;
+    table_cell_range range;
+  } ranges[] = {{"A", {0, 1, 0, 0}}, {"C", {0, 0, 2, 2}}, {"D", {1, 1, 1, 1}}, {"E", {2, 2, 0, 1}}, {"F", {2, 2, 2, 2}}};
+  for (const auto& c : ranges) {
+    table_cell_range r;
+    ASSERT_TRUE(block_table::cell_range(group, cell(c.cell), r)) << c.cell;
+    EXPECT_EQ(r, c.range) << c.cell;
+  }
+  // An element inside a cell answers for its cell; elements outside the group do not.
+  handle<element> inner(new element(tag::id_div));
+  cell("D")->append_child(inner, nullptr);
+  table_cell_range r;
+  ASSERT_TRUE(block_table::cell_range(group, inner.ptr(), r));
+  EXPECT_EQ(r, (table_cell_range{1, 1, 1, 1}));
+  EXPECT_FALSE(block_table::cell_range(group, doc.table.ptr(), r));
+  EXPECT_FALSE(block_table::cell_range(group, nullptr, r));
+  grid_doc other("X");
+  EXPECT_FALSE(block_table::cell_range(*other.body, cell("D"), r)) << "a cell of another row group";
+
+  const struct {
+    int32_t row, column;
+    const char* cell;
+    table_cell_range range;
+  } covering[] = {
+      {0, 0, "A", {0, 1, 0, 0}}, {1, 0, "A", {0, 1, 0, 0}}, {2, 1, "E", {2, 2, 0, 1}}, {1, 2, ".", {}},
+      {1, 3, ".", {}},           {0, 3, ".", {}},           {3, 0, ".", {}},           {-1, 0, ".", {}},
+      {0, 99, ".", {}},
+  };
+  for (const auto& c : covering) {
+    table_cell_range got{};
+    EXPECT_EQ(grid_cell_name(block_table::cell_covering(group, c.row, c.column, &got)), c.cell) << c.row << "," << c.column;
+    if (std::string(c.cell) != ".") EXPECT_EQ(got, c.range) << c.row << "," << c.column;
+  }
+  EXPECT_EQ(grid_cell_name(block_table::cell_at(group, 2, 1)), ".") << "covered";
+  EXPECT_EQ(grid_cell_name(k.get_cell_at(group, 2, 2)), "F");
+
+  auto names = [](const element_list& l) {
+    std::string s;
+    for (const element_handle& e : l) s += grid_cell_name(e.ptr());
+    return s;
+  };
+  const struct {
+    int32_t row;
+    const char* elements;
+  } row_elements[] = {{0, "ABC"}, {1, "D."}, {2, "EF"}, {3, ""}, {-1, ""}};
+  for (const auto& c : row_elements) {
+    element_list out;
+    k.get_row_elements(group, c.row, out);
+    EXPECT_EQ(names(out), c.elements) << c.row;
+  }
+  element_list column;
+  k.get_column_elements(group, 1, column);
+  EXPECT_EQ(names(column), "BD");
+
+  // Rows 0..2 at 0, 20, 40, each 18 high; columns 40 wide from 0, 42, 84.
+  for (int32_t i = 0; i < 3; ++i) doc.grid().rows[size_t(i)].y = i * 20, doc.grid().rows[size_t(i)].height = 18;
+  for (int32_t i = 0; i < 3; ++i) doc.grid().columns->items[size_t(i)].x = i * 42, doc.grid().columns->items[size_t(i)].width = 40;
+  const struct {
+    int32_t y, row;
+  } row_at[] = {{-5, 0}, {0, 0}, {17, 0}, {19, 1}, {57, 2}, {500, 2}};
+  for (const auto& c : row_at) {
+    int32_t got = -1;
+    ASSERT_TRUE(k.get_row_at(group, c.y, got)) << c.y;
+    EXPECT_EQ(got, c.row) << c.y;
+  }
+  int32_t a = 0, b = 0, i = -1;
+  ASSERT_TRUE(k.get_row_extent(group, 1, a, b));
+  EXPECT_EQ(a, 20);
+  EXPECT_EQ(b, 37) << "inclusive end";
+  ASSERT_TRUE(k.get_column_extent(group, 2, a, b));
+  EXPECT_EQ(b, 123);
+  EXPECT_FALSE(k.get_column_extent(group, 3, a, b));
+  ASSERT_TRUE(k.get_column_at(group, 41, i));
+  EXPECT_EQ(i, 1);
+  EXPECT_FALSE(k.get_column_at(group, 500, i));
 }
 
 }  // namespace

@@ -47,6 +47,56 @@ TEST(TextBlockOps, LineMetrics) {
   EXPECT_FALSE(r.by_id(u"x")->parent()->get_last_line_metrics(v, top, height, baseline));
 }
 
+// Exact numbers from the test fonts: DejaVu Sans at 16px sets 19px lines with the baseline
+// 14px down; at 32px 37px lines, baseline 29px down. Line-height spreads the rest evenly
+// above and below.
+TEST(TextBlockOps, FirstAndLastLineMetricsFromTheTestFonts) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<div style='font:16px DejaVu Sans;width:300px'>"
+      "<p id=one style='margin:0'>one line</p>"
+      "<p id=tall style='margin:0;line-height:30px'>spread line</p>"
+      "<p id=big style='margin:0;font-size:32px;width:120px'>big words wrap here</p>"
+      "<div id=nested style='padding-top:7px'><div style='margin-top:5px;border-top:2px solid'>"
+      "<p style='margin:0;padding-top:3px'>deep first</p></div></div>"
+      "<div id=skips><div style='float:left;width:10px;height:50px'></div>"
+      "<div style='position:absolute;top:90px'>placed</div><p style='margin:4px 0 0'>after</p></div>"
+      "<div id=empty style='height:20px'></div>"
+      "</div>",
+      600, 800);
+  html::view* v = r.view.ptr();
+  struct metrics_case {
+    const char16_t* id;
+    bool first;
+    int top, height, baseline;
+    bool last;
+    int last_top, last_height, last_baseline;
+  } cases[] = {
+      {u"one", true, 0, 19, 14, true, 0, 19, 14},
+      {u"tall", true, 0, 30, 19, true, 0, 30, 19},
+      {u"big", true, 0, 37, 29, true, 111, 37, 29},
+      // From the element's content box: the margin, border and padding on the way down count.
+      {u"nested", true, 10, 19, 14, false, 0, 0, 0},
+      // Floats and positioned boxes are passed over; the paragraph's margin collapses away.
+      {u"skips", true, 0, 19, 14, false, 0, 0, 0},
+      {u"empty", false, 0, 0, 0, false, 0, 0, 0},
+  };
+  auto line = [](int top, int height, int baseline) {
+    return std::to_string(top) + " " + std::to_string(height) + " " + std::to_string(baseline);
+  };
+  for (const metrics_case& c : cases) {
+    html::element* e = r.by_id(c.id);
+    std::string name(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+    int top = -1, height = -1, baseline = -1;
+    ASSERT_EQ(e->get_first_line_metrics(v, top, height, baseline), c.first) << name;
+    if (c.first) EXPECT_EQ(line(top, height, baseline), line(c.top, c.height, c.baseline)) << name;
+    ASSERT_EQ(e->get_last_line_metrics(v, top, height, baseline), c.last) << name;
+    if (c.last) EXPECT_EQ(line(top, height, baseline), line(c.last_top, c.last_height, c.last_baseline)) << name;
+  }
+  // A paragraph's baseline, from its top margin edge, is its first line's.
+  EXPECT_EQ(r.by_id(u"tall")->get_baseline(v), 19.0f);
+  EXPECT_EQ(r.by_id(u"big")->get_baseline(v), 29.0f);
+}
+
 TEST(TextBlockOps, PaginatesByLines) {
   layout_test::laid_out r = layout_test::lay_out(ops_page, 600, 800);
   html::view* v = r.view.ptr();

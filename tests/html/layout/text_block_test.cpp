@@ -72,6 +72,8 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
        "<p style='width:100px;padding:3px 7px;border:2px solid;font:16px DejaVu Sans'>two lines of text</p>"},
       // An empty paragraph (one blank text node) still has one line.
       {"text_empty", "<div style='font:16px DejaVu Sans'><p id=e> </p></div>"},
+      // A BR ends its line, also as the last child; it has no box of its own.
+      {"text_br", "<p style='font:16px DejaVu Sans'>one<br>two<br></p>"},
   };
   for (const text_block_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 400, 300);

@@ -3,11 +3,11 @@
 // the width of its columns; flows nested forty deep lay out in time.
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "box_tree_dump.h"
 #include "html/layout/kinds/block_vertical_wrap.h"
 #include "layout_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -85,9 +85,9 @@ TEST(VerticalWrap, NestedFlowsLayOutOncePerSize) {
       markup += std::string("<div style='flow:") + flow + ";height:100px'><div style='width:10px;height:10px'></div>";
     markup += "<div id=deepest style='width:10px;height:10px'></div>";
     for (int i = 0; i < 40; ++i) markup += "</div>";
-    auto start = std::chrono::steady_clock::now();
+    double start = test_support::thread_cpu_seconds();
     layout_test::laid_out r = layout_test::lay_out(markup, 600, 400);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    double ms = (test_support::thread_cpu_seconds() - start) * 1000;
     html::element* deepest = r.by_id(u"deepest");
     ASSERT_TRUE(deepest) << flow;
     EXPECT_EQ(deepest->layout->content_width, 10) << flow;

@@ -2,9 +2,8 @@
 // stretchable keys shared by large boxes, the view cache's bound, and sizes no bitmap can hold.
 #include "html/paint/box_shadow.h"
 
-#include <chrono>
-
 #include "platform/windows/d2d_surface_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace mswin::testing {
 namespace {
@@ -129,9 +128,9 @@ TEST_F(BoxShadows, HugeBlurAndSpreadStayBoundedAndPaint) {
   EXPECT_EQ(key.blur, 256);
   EXPECT_EQ(key.spread, 0);
   EXPECT_EQ(html::box_shadow_key(request(0, 0, 100, 100000), stretchable).spread, 156);
-  auto started = std::chrono::steady_clock::now();
+  double started = test_support::thread_cpu_seconds();
   auto b = shadowed(r);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_LT(test_support::thread_cpu_seconds() - started, 2.0);
   EXPECT_PIXEL(b.ptr(), 20, 20, white);
 }
 

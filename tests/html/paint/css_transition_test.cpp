@@ -1,7 +1,8 @@
 // Transitions on style records the test makes: a background colour passing through its
 // intermediate colours as the manual clock advances, the stepping rules of each kind of value,
 // shadows fading in, images cross-fading, transform lists and gradients blending, a running
-// transition turned toward a new style, and which changes transition at all.
+// transition turned toward a new style (a cross-fade going on from the blend it shows), all on
+// the view's clock, and which changes transition at all.
 #include "html/paint/css_transition.h"
 
 #include <gtest/gtest.h>
@@ -35,24 +36,31 @@ handle<html::style> transitioning_style(std::initializer_list<const char*> names
   return s;
 }
 
+// A view whose animation clock runs apart from the tick count, so that an animator reading
+// another clock than the view's shows.
+struct clocked_view : dom_test::recording_view {
+  uint32_t get_time() const override { return get_tick_count() + 100000; }
+};
+
 struct transition_scene {
   transition_scene() { winapi_testing::use_manual_clock(true); }
   ~transition_scene() { winapi_testing::use_manual_clock(false); }
 
-  // Starts the transition from old_style to new_style on the element.
+  // Starts the transition from old_style to new_style on the element, as the view adds it.
   uint32_t run(const handle<html::style>& old_style, const handle<html::style>& new_style) {
     e->used_style = old_style;
     e->computed_style = new_style;
     animator = new css_std_property_animator(old_style.ptr(), new_style.ptr());
     e->animations = animator;
+    animator->start_time = v->get_time();
     return animator->start(v.ptr(), e.ptr(), new_style.ptr(), old_style.ptr());
   }
   uint32_t advance(uint32_t ms) {
     winapi_testing::advance_clock(ms);
-    return animator->step(v.ptr(), e.ptr(), v->get_tick_count());
+    return animator->step(v.ptr(), e.ptr(), v->get_time());
   }
 
-  handle<dom_test::recording_view> v{new dom_test::recording_view()};
+  handle<clocked_view> v{new clocked_view()};
   html::element_handle e = dom_test::build_element("div");
   handle<css_std_property_animator> animator;
 };
@@ -153,6 +161,50 @@ TEST(CssTransition, ShadowFadesInAndImagesCrossFade) {
   EXPECT_FLOAT_EQ(morph->progress, 0.5f);
   scene.advance(50);
   EXPECT_FLOAT_EQ(morph->progress, 1.0f);
+}
+
+// A style transitioning "foreground-image" over 100 ms that shows the image.
+handle<html::style> transition_fading_to(gool::bitmap* img) {
+  handle<html::style> s = transitioning_style({"foreground-image"}, 100);
+  s->foreground.image.rec = new html::image_rec();
+  s->foreground.image.rec->image = img;
+  return s;
+}
+
+TEST(CssTransition, TurnedCrossFadeGoesOnFromTheBlendShown) {
+  transition_scene scene;
+  handle<gool::bitmap> red(new gool::bitmap({2, 2}, true, true)), blue(new gool::bitmap({2, 2}, true, true)),
+      green(new gool::bitmap({2, 2}, true, true));
+  handle<html::style> to_red = transition_fading_to(red.ptr()), to_blue = transition_fading_to(blue.ptr()),
+                      to_green = transition_fading_to(green.ptr());
+  scene.run(to_red, to_blue);
+  scene.advance(50);
+  handle<gool::morphing_image> first(static_cast<gool::morphing_image*>(scene.animator->get_foreground_image()));
+  ASSERT_TRUE(first);
+  auto turn = [&](const handle<html::style>& target, const handle<html::style>& was) {
+    scene.e->computed_style = target;
+    scene.animator->retarget(scene.v.ptr(), scene.e.ptr(), target.ptr(), was.ptr());
+    return handle<gool::morphing_image>(static_cast<gool::morphing_image*>(scene.animator->get_foreground_image()));
+  };
+  handle<gool::morphing_image> second = turn(to_green, to_blue);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->from.ptr(), first.ptr()) << "from the half-way blend, not from the start";
+  EXPECT_EQ(second->to.ptr(), green.ptr());
+  EXPECT_FLOAT_EQ(second->progress, 0);
+  EXPECT_EQ(scene.advance(50), 16u);
+  EXPECT_FLOAT_EQ(second->progress, 0.5f);
+  EXPECT_FLOAT_EQ(first->progress, 0.5f) << "the blend left behind stays where it stood";
+  EXPECT_EQ(scene.e->foreground_image(scene.v.ptr()).ptr(), second.ptr()) << "painting shows the blend";
+  // Turned again: the blend nested in the one shown gives way to the image that dominates it.
+  handle<gool::morphing_image> third = turn(to_red, to_green);
+  auto* start = dynamic_cast<gool::morphing_image*>(third->from.ptr());
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->from.ptr(), blue.ptr());
+  EXPECT_EQ(start->to.ptr(), green.ptr());
+  EXPECT_FLOAT_EQ(start->progress, 0.5f);
+  EXPECT_EQ(third->to.ptr(), red.ptr());
+  EXPECT_EQ(scene.advance(100), 0u);
+  EXPECT_FLOAT_EQ(third->progress, 1.0f);
 }
 
 TEST(CssTransition, WhichChangesTransition) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "html/layout/layout_fixture.h"
+#include "html/markup/attribute_names.h"
 #include "html/paint/box_paint_fixture.h"
 
 namespace mswin::testing {
@@ -196,13 +197,65 @@ TEST_F(ElementDraw, GridsStacksAndTablesInPixels) {
        "<table style='border-collapse:collapse;border-spacing:10px'><tr>"
        "<td style='width:40px;height:20px;padding:0;border:4px solid blue'></td>"
        "<td style='width:40px;height:20px;padding:0;border:4px solid blue;background:lime'></td></tr></table>",
-       {{50, 15, green}, {46, 15, blue}, {20, 15, white}, {46, 26, blue}}},
+       // The table's border is 0, so its content starts at its edge: the line at x 42..45.
+       {{48, 15, green}, {44, 15, blue}, {20, 15, white}, {44, 23, blue}}},
   };
   for (const draw_case& c : cases) {
     SCOPED_TRACE(c.name);
     auto b = page(c.body);
     for (const draw_point& p : c.points) EXPECT_PIXEL(b.ptr(), p.x, p.y, p.color);
   }
+}
+
+// A staircase of stack children, each overlapping only its neighbours, so that every point
+// between two of them shows which one is on top: z-index first, then document order.
+TEST_F(ElementDraw, StackOrderInPixelsAndHits) {
+  ASSERT_NE(app(), nullptr);
+  const gool::argb yellow = 0xFFFFFF00, black = 0xFF000000;
+  auto b = page("<div id=s style='flow:stack;width:120px;height:40px'>"
+                "<div id=c0 x=0px width=40px style='background:red'></div>"
+                "<div id=c1 x=20px width=40px style='background:blue;z-index:-1'></div>"
+                "<div id=c2 x=40px width=40px style='background:lime;z-index:1'></div>"
+                "<div id=c3 x=60px width=40px style='background:yellow;z-index:1'></div>"
+                "<div id=c4 x=80px width=40px style='background:black'></div></div>"
+                "<div id=t style='flow:stack;width:40px;height:20px'>"
+                "<div id=t0 style='background:red'></div><div id=t1 style='background:blue'></div></div>",
+                160, 80);
+  html::element* s = doc_.by_id(u"s");
+  html::element* t = doc_.by_id(u"t");
+  ASSERT_TRUE(s && t);
+  const struct {
+    int x;
+    gool::argb color;
+    const char16_t* hit;
+    const char* why;
+  } points[] = {
+      {10, red, u"c0", "alone"},
+      {30, red, u"c0", "a negative z-index goes below an earlier sibling"},
+      {50, green, u"c2", "a positive z-index goes above an earlier one"},
+      {70, yellow, u"c3", "equal positive z-index: the later on top"},
+      {90, yellow, u"c3", "a positive z-index stays above a later sibling"},
+      {110, black, u"c4", "alone"},
+  };
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.why);
+    EXPECT_PIXEL(b.ptr(), p.x, 20, p.color);
+    gool::point spot{p.x, 20};
+    EXPECT_EQ(s->find_child_element_at(doc_.view.ptr(), spot, 0, true), doc_.by_id(p.hit));
+  }
+  // Without z-indexes the later child is on top.
+  EXPECT_PIXEL(b.ptr(), 20, 50, blue);
+  gool::point spot{20, 10};
+  EXPECT_EQ(t->find_child_element_at(doc_.view.ptr(), spot, 0, true), doc_.by_id(u"t1"));
+  // A new z-index orders the children again without a new layout.
+  doc_.by_id(u"c4")->set_attribute(html::attribute::id_style, u"background:black;z-index:2", doc_.view.ptr());
+  doc_.doc->update_state_styles(doc_.view.ptr());
+  auto again = paint(160, 80, [&](gool::graphics* g) {
+    doc_.doc->draw(doc_.view.ptr(), g, doc_.doc->get_position_in_view(doc_.view.ptr()), true);
+  });
+  EXPECT_PIXEL(again.ptr(), 90, 20, black);
+  spot = {90, 20};
+  EXPECT_EQ(s->find_child_element_at(doc_.view.ptr(), spot, 0, true), doc_.by_id(u"c4"));
 }
 
 }  // namespace

@@ -184,6 +184,27 @@ TEST(PropertyDispatch, ValueListsStandForTheirItems) {
   EXPECT_TRUE(a.margin[3].equals(px(3)));
 }
 
+TEST(PropertyDispatch, ColourFunctionsAreEvaluatedBeforeTheRows) {
+  struct {
+    const char16_t* text;
+    const char* property;
+    gool::argb expected;
+  } cases[] = {
+      {u"background: rgb(255,0,0)", "background-color", 0xFFFF0000},
+      {u"background: rgb(0, 0, 255) no-repeat", "background-color", 0xFF0000FF},
+      {u"background-color: rgba(0,255,0,0.5)", "background-color", 0x7F00FF00},
+      {u"color: hsl(0, 100%, 50%)", "color", 0xFFFF0000},
+      {u"border-color: rgb(1,2,3) rgb(4,5,6)", "border-left-color", 0xFF040506},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::narrow_text(c.text));
+    handle<style> s = testing::styled(c.text);
+    tool::value v = get_style_property_by_name(*s, tool::chars(c.property));
+    ASSERT_EQ(v.type(), tool::value::t_color);
+    EXPECT_EQ(gool::resolve_color(v.bits()), c.expected);
+  }
+}
+
 TEST(PropertyBags, PassesDescriptionAndImportance) {
   handle<style_prop_list> list = declared(u"width: 1px; width: 2px; color: red !important");
   handle<style> s(new style());

@@ -1,11 +1,11 @@
 // Filter layers on the Direct2D surface in pixels: blurred and shadowed content, a filter
 // that adds no effect, and deviations and colour amounts that mean nothing.
-#include <chrono>
 #include <cmath>
 #include <functional>
 
 #include "gool/filter_graph.h"
 #include "platform/windows/d2d_surface_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace mswin::testing {
 namespace {
@@ -110,7 +110,7 @@ TEST_F(Direct2DFilters, BrightnessScalesAndSepiaFollowsItsAmount) {
 
 TEST_F(Direct2DFilters, AmountsThatMeanNothingFinishQuickly) {
   ASSERT_NE(app(), nullptr);
-  auto start = std::chrono::steady_clock::now();
+  double start = test_support::thread_cpu_seconds();
   for (float x : {1e9f, -5.0f, INFINITY, std::nanf("")}) {
     SCOPED_TRACE(x);
     filtered([x](gool::filter_graph_builder& f) {
@@ -118,7 +118,7 @@ TEST_F(Direct2DFilters, AmountsThatMeanNothingFinishQuickly) {
              f.contrast(x) && f.brightness(x) && f.opacity(x) && f.sepia(x);
     });
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_LT(test_support::thread_cpu_seconds() - start, 20.0);
 }
 
 }  // namespace

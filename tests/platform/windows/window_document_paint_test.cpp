@@ -18,6 +18,16 @@ protected:
     UpdateWindow(hwnd);
     return winapi_testing::backing_image(hwnd);
   }
+  // A shown frame window of the client size with the page loaded.
+  tool::handle<d2d::frame_window> showing(int width, int height, const char* url) {
+    tool::handle<d2d::frame_window> w = make_frame(width, height);
+    EXPECT_TRUE(w->get_hwnd());
+    if (!w->get_hwnd()) return w;
+    ShowWindow(w->get_hwnd(), SW_SHOW);
+    EXPECT_TRUE(w->load_url(url));
+    pump();
+    return w;
+  }
   static bool near_color(uint32_t a, uint32_t b, int tolerance = 2) {
     for (int shift = 0; shift < 32; shift += 8)
       if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
@@ -31,17 +41,14 @@ struct paint_fill {
 };
 
 TEST_F(WindowDocumentPaint, BoxesBorderRoundedCornerAndTextReachTheBackingImage) {
-  auto w = make_frame(160, 100);
+  auto w = showing(160, 100,
+                   "data:text/html,<html style='margin:0;padding:0;background:white'><body style='margin:0;padding:0'>"
+                   "<div style='width:60px;height:30px;background:red;border:5px solid blue'></div>"
+                   "<div style='width:40px;height:40px;background:lime;border-bottom-right-radius:20px;"
+                   "margin-left:80px'></div>"
+                   "<p style='margin:0;height:20px;font:16px DejaVu Sans;color:blue'>Hello</p></body></html>");
   HWND hwnd = w->get_hwnd();
   ASSERT_TRUE(hwnd);
-  ShowWindow(hwnd, SW_SHOW);
-  ASSERT_TRUE(w->load_url(
-      "data:text/html,<html style='margin:0;padding:0;background:white'><body style='margin:0;padding:0'>"
-      "<div style='width:60px;height:30px;background:red;border:5px solid blue'></div>"
-      "<div style='width:40px;height:40px;background:lime;border-bottom-right-radius:20px;"
-      "margin-left:80px'></div>"
-      "<p style='margin:0;height:20px;font:16px DejaVu Sans;color:blue'>Hello</p></body></html>"));
-  pump();
   winapi_testing::window_pixels image = painted(hwnd);
   ASSERT_EQ(image.width, 160);
   ASSERT_EQ(image.height, 100);
@@ -80,14 +87,11 @@ TEST_F(WindowDocumentPaint, BoxesBorderRoundedCornerAndTextReachTheBackingImage)
 }
 
 TEST_F(WindowDocumentPaint, ResizingReachesTheDocument) {
-  auto w = make_frame(100, 60);
+  auto w = showing(100, 60,
+                   "data:text/html,<html style='margin:0;padding:0;background:white'><body style='margin:0;padding:0'>"
+                   "<div style='height:20px;background:blue'></div></body></html>");
   HWND hwnd = w->get_hwnd();
   ASSERT_TRUE(hwnd);
-  ShowWindow(hwnd, SW_SHOW);
-  ASSERT_TRUE(w->load_url(
-      "data:text/html,<html style='margin:0;padding:0;background:white'><body style='margin:0;padding:0'>"
-      "<div style='height:20px;background:blue'></div></body></html>"));
-  pump();
   EXPECT_EQ(painted(hwnd).at(90, 10), 0xFF0000FFu);
   w->set_window_rect({50, 40, 250, 120}, true);
   pump();
@@ -97,6 +101,20 @@ TEST_F(WindowDocumentPaint, ResizingReachesTheDocument) {
   EXPECT_EQ(image.at(190, 30), 0xFFFFFFFFu);
   const tool::value& width = w->get_media_vars().get(tool::ustring(u"width"));
   EXPECT_DOUBLE_EQ(width.get_double(), 200.0);
+}
+
+TEST_F(WindowDocumentPaint, ColourFunctionsInTheBackgroundShorthand) {
+  auto w = showing(100, 40,
+                   "data:text/html,<html style='margin:0;padding:0;background:rgb(255, 255, 255)'><head><style>"
+                   "body { margin:0; padding:0 } div { width:20px; height:20px; float:left }"
+                   "#a { background: rgb(255,0,0) } #b { background: rgb(0, 0, 255) } #c { background: rgba(0,255,0,1) }"
+                   "</style></head><body><div id=a></div><div id=b></div><div id=c></div></body></html>");
+  ASSERT_TRUE(w->get_hwnd());
+  winapi_testing::window_pixels image = painted(w->get_hwnd());
+  EXPECT_EQ(image.at(10, 10), 0xFFFF0000u);
+  EXPECT_EQ(image.at(30, 10), 0xFF0000FFu);
+  EXPECT_EQ(image.at(50, 10), 0xFF00FF00u);
+  EXPECT_EQ(image.at(80, 30), 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Style changes animate in a frame window at times the manual clock sets: a hover transition
 // shows the colours in between on the window's pixels and turns back from the colour reached;
-// keyframe animations run their iterations in their directions after their delay; a snapshot
-// effect blends, plays back when the hover leaves early, and draws nothing when the element is
-// too large for a bitmap.
+// keyframe animations run their iterations in their directions after their delay (again when
+// played again) and long or endless runs keep going, their colours reaching the children that
+// inherit them; a snapshot effect blends, plays back when the hover leaves early, and draws
+// nothing when the element is too large for a bitmap.
 #include <cmath>
 
 #include "html/dom/document.h"
@@ -137,6 +138,54 @@ TEST_F(WindowTransitions, KeyframeIterationsDirectionsAndDelays) {
     EXPECT_EQ(used_width(u"unknown"), 10);
   }
   EXPECT_FALSE(w->has_animations());
+}
+
+const char* keyframes_long_run_page =
+    "data:text/html,<html><head><style>"
+    "@keyframes grow { from { width: 10px } to { width: 110px } }"
+    "@keyframes walk { 0% { width: 10px } 30% { width: 40px } 60% { width: 70px } 100% { width: 110px } }"
+    "div { height: 5px; width: 10px }"
+    "#delayed { animation: grow 100ms 50ms linear }"
+    // 3 segments x 1431655765 iterations + 1 is 2^32: the count must not wrap to nothing.
+    "#many { animation: walk 100ms linear 1431655765 }"
+    "#endless { animation: grow 100ms linear infinite }"
+    "</style></head><body><div id=delayed></div><div id=many></div><div id=endless></div></body></html>";
+
+TEST_F(WindowTransitions, KeyframeReplayWaitsForItsDelayAndLongRunsKeepGoing) {
+  open(keyframes_long_run_page);
+  html::element* delayed = at(u"delayed");
+  tool::handle<html::animation> first_run = delayed->animations;
+  ASSERT_TRUE(first_run);
+  run(50);
+  EXPECT_EQ(used_width(u"many"), 60);
+  run(150);
+  EXPECT_FALSE(delayed->animations);
+  // Played again, it waits for its delay once more, and only once.
+  w->start_element_animation(delayed, first_run.ptr());
+  run(30);
+  EXPECT_EQ(used_width(u"delayed"), 10);
+  run(50);
+  EXPECT_EQ(used_width(u"delayed"), 40);
+  // Well into later iterations both long runs still animate.
+  run(1000 - 280 + 30);
+  EXPECT_EQ(used_width(u"many"), 40);
+  EXPECT_EQ(used_width(u"endless"), 40);
+  EXPECT_TRUE(at(u"many")->animations);
+  EXPECT_TRUE(at(u"endless")->animations);
+}
+
+TEST_F(WindowTransitions, AnimatedColourReachesTheChildrenThatInheritIt) {
+  open("data:text/html,<html><head><style>"
+       "@keyframes tint { from { color: black } to { color: blue } }"
+       "#parent { animation: tint 100ms linear }"
+       "</style></head><body><div id=parent><p id=child>x</p><p id=own style='color: red'>y</p></div></body></html>");
+  run(50);
+  uint32_t child = gool::resolve_color(at(u"child")->used_style->color);
+  EXPECT_TRUE(transition_near(child, 0xFF000080u)) << std::hex << child;
+  EXPECT_EQ(gool::resolve_color(at(u"own")->used_style->color), 0xFFFF0000u);
+  run(60);
+  EXPECT_FALSE(at(u"parent")->animations);
+  EXPECT_EQ(at(u"child")->used_style->color, at(u"parent")->used_style->color) << "back to the computed colour";
 }
 
 const char* effect_page =

@@ -1,6 +1,8 @@
 // Placing a grid's children into cells: explicit positions in "#" units, the "row" template that
 // fills rows by tag names, or the "grid" template whose equal neighbouring values form areas.
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "html/layout/kinds/block_grid.h"
 #include "html/markup/tags.h"
@@ -100,6 +102,37 @@ void grid_row_template(view* v, element& e, grid_data& d, const tool::function_v
   }
 }
 
+// The template's areas by name and by number, each key to its first cell, so that placing the
+// children stays linear however many areas there are.
+class grid_area_index {
+public:
+  explicit grid_area_index(const tool::array<grid_cell>& cells) {
+    for (size_t k = 0; k < cells.length(); ++k) {
+      const tool::value& a = cells[k].area;
+      if (a.is_string()) {
+        // The text lives in the value's own block, which stays put when the cells grow.
+        tool::wchars text = a.get_chars();
+        names_.emplace(std::u16string_view(text.start, text.length), k);
+      } else if (a.type() == tool::value::t_int) {
+        numbers_.emplace(a.get_int(), k);
+      }
+    }
+  }
+  // The cell of the area; -1 when there is none.
+  int64_t named(tool::wchars name) const {
+    auto it = names_.find(std::u16string_view(name.start, name.length));
+    return it == names_.end() ? -1 : int64_t(it->second);
+  }
+  int64_t numbered(int64_t number) const {
+    auto it = numbers_.find(number);
+    return it == numbers_.end() ? -1 : int64_t(it->second);
+  }
+
+private:
+  std::unordered_map<std::u16string_view, size_t> names_;
+  std::unordered_map<int64_t, size_t> numbers_;
+};
+
 void grid_areas(view* v, element& e, grid_data& d, const tool::function_value& f) {
   // The template as a matrix of values, rows as wide as the widest; places past the bound
   // are left out, rows first.
@@ -133,20 +166,13 @@ void grid_areas(view* v, element& e, grid_data& d, const tool::function_value& f
     }
   d.columns.resize(n ? n + 1 : 1);
   d.rows.resize(rows + 1);
-  const size_t areas = d.cells.length();
+  const grid_area_index index(d.cells);
   int32_t next_row = int32_t(rows);
   for (const element_handle& c : d.layout_children) {
     const tool::value& name = c->get_style(v)->float_;
-    bool by_name = name.is_string();
-    int32_t index = c->element_index() + 1;
-    grid_cell* found = nullptr;
-    for (size_t k = 0; k < areas && !found; ++k) {
-      const tool::value& a = d.cells[k].area;
-      if (by_name ? a.is_string() && a.get_chars() == name.get_chars() : a.type() == tool::value::t_int && a.get_int() == index)
-        found = &d.cells[k];
-    }
-    if (found) {
-      found->element = c.ptr();
+    int64_t k = name.is_string() ? index.named(name.get_chars()) : index.numbered(c->element_index() + 1);
+    if (k >= 0) {
+      d.cells[size_t(k)].element = c.ptr();
       continue;
     }
     grid_place(d, c.ptr(), 0, n ? int32_t(n) - 1 : 0, next_row, next_row);

@@ -197,12 +197,8 @@ int block_grid::layout_for_width(element& e, view* v, int w) const {
   d.content_width = w;
   gool::rect r = e.get_viewport_rect(v);
   const int32_t vw = std::abs(r.width());
-  if (d.min_content_width != layout_data::unset && d.min_content_height != layout_data::unset && d.laid_out_width == vw)
-    return layout_length_or_zero(d.min_content_height);
-  d.laid_out_width = vw;
-  d.laid_out_height = 0;
+  if (d.reuse_width_pass(w, vw)) return layout_length_or_zero(d.min_content_height);
   d.content_height = 0;
-  d.min_content_height = d.max_content_height = layout_data::unset;
   if (d.min_content_width == layout_data::unset) e.measure_intrinsic_widths(v);
   grid_column_pass(v, e, d, w);
   if (!grid_has_tracks(d)) {

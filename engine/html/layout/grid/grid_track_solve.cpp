@@ -15,7 +15,6 @@ namespace html {
 namespace {
 
 constexpr double grid_pull = 1.0;
-constexpr double grid_keep_min = 0.9;
 constexpr double grid_fixed = 0.96;
 constexpr double grid_cap = 0.93;
 constexpr double grid_share = 0.6;
@@ -124,17 +123,20 @@ void grid_track_list::solve_with_solver(int32_t available) {
     if (r.gap_flex < 1) {
       solver.addConstraint(gap == gap_min);
     } else {
-      solver.addConstraint((gap >= gap_min) | grid_keep_min);
+      solver.addConstraint(gap >= gap_min);
       solver.addConstraint((unit * double(r.gap_flex) == gap) | grid_share);
     }
     if (i + 1 == n) break;
     const kiwi::Variable& size = *r.size_var;
     sum += size;
     solver.addEditVariable(size, grid_pull);
+    // Minimums are required: a preference would let the shares and the pull towards 0 press a
+    // track below what its cells need, and a fixed track below its size while a flexible one
+    // still takes room. Minimums that do not fit leave the solver to the plain sizes.
+    solver.addConstraint(size >= double(r.min));
     if (r.flex < 1) {
       solver.addConstraint((size == double(r.min)) | grid_fixed);
     } else {
-      solver.addConstraint((size >= double(r.min)) | grid_keep_min);
       solver.addConstraint((unit * double(r.flex) == size) | grid_share);
     }
     if (r.max != grid_track::no_limit) solver.addConstraint((size <= double(r.max)) | grid_cap);

@@ -8,6 +8,7 @@
 namespace html {
 
 class table_layout_data;
+struct table_cell_range;
 
 class block_table : public kind_class<block_vertical, kind_table> {
 public:
@@ -26,6 +27,17 @@ public:
 
   // The table's data, null when the element has none.
   static layout_data* data_of(const element& e);
+
+  // The queries editing and scripts use, each on a row group (layout/table/table_queries.cpp).
+  // The cell anchored at (row, column); null when out of range, free or covered.
+  static element* cell_at(const element& group, int32_t row, int32_t column);
+  // The row and column counts; false when the element is no row group.
+  static bool dimensions(const element& group, int32_t& rows, int32_t& columns);
+  // The cell whose span covers (row, column), with its range; null when none does.
+  static element* cell_covering(const element& group, int32_t row, int32_t column, table_cell_range* range);
+  // The range of the cell of this row group that holds the element (itself or its nearest cell
+  // ancestor); false when none does.
+  static bool cell_range(const element& group, const element* e, table_cell_range& range);
 };
 
 }  // namespace html

@@ -26,8 +26,21 @@ public:
   int layout_for_height(element& e, view* v, int h) const override;
   // The shown rows with their backgrounds and cells (layout/table/table_body_paint.cpp).
   void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
+  // Tints the selected cells of the view's cell selection of this row group's table
+  // (layout/table/table_selection_paint.cpp).
+  static void draw_cell_selection(element& e, view* v, gool::graphics* gx, gool::point content);
   // The cell or row under a point of the content (layout/table/table_body_hit_test.cpp).
   element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const override;
+  // Rows and columns of the cell grid (layout/table/table_queries.cpp): ends inclusive.
+  int32_t get_row_count(const element& e) const override;
+  int32_t get_column_count(const element& e) const override;
+  void get_row_elements(const element& e, int32_t row, element_list& out) const override;
+  void get_column_elements(const element& e, int32_t column, element_list& out) const override;
+  bool get_row_extent(const element& e, int32_t row, int32_t& a, int32_t& b) const override;
+  bool get_column_extent(const element& e, int32_t column, int32_t& a, int32_t& b) const override;
+  bool get_row_at(const element& e, int32_t y, int32_t& row) const override;
+  bool get_column_at(const element& e, int32_t x, int32_t& column) const override;
+  element* get_cell_at(const element& e, int32_t row, int32_t column) const override;
   // The row group's data, null when the element has none.
   static layout_data* data_of(const element& e);
 };

@@ -13,9 +13,10 @@ element* block_table_body::find_at_point(element& e, view* v, gool::point p, int
   for (int32_t r = g.first_row_reaching(p.y); r < g.row_count(); ++r) {
     const table_row& row = g.rows[size_t(r)];
     if (row.y > p.y) break;
-    for (const table_slot& s : row.slots) {
-      element* cell = s.is_cell() ? s.element.ptr() : nullptr;
-      element* anchor = cell ? g.rows[size_t(s.row_first)].row_element.ptr() : nullptr;
+    for (int32_t column : row.anchors) {
+      const table_slot& s = row.slot(column);
+      element* cell = s.element.ptr();
+      element* anchor = row.row_element.ptr();
       if (!anchor || !cell->has_layout_data()) continue;
       gool::point a = anchor->get_offset_position(v), c = cell->get_offset_position(v);
       gool::point q{p.x - a.x - c.x, p.y - a.y - c.y};

@@ -85,12 +85,8 @@ int block_table_body::layout_for_width(element& e, view* v, int w) const {
   layout_data& d = *rec;
   d.content_width = w;
   const int32_t vw = std::abs(e.get_viewport_rect(v).width());
-  if (d.min_content_width != layout_data::unset && d.min_content_height != layout_data::unset && d.laid_out_width == vw)
-    return layout_length_or_zero(d.min_content_height);
-  d.laid_out_width = vw;
-  d.laid_out_height = 0;
+  if (d.reuse_width_pass(w, vw)) return layout_length_or_zero(d.min_content_height);
   d.content_height = 0;
-  d.min_content_height = d.max_content_height = layout_data::unset;
   if (d.min_content_width == layout_data::unset) e.measure_intrinsic_widths(v);
   if (d.grid.row_count() == 0 || d.grid.column_count() == 0) {
     d.min_content_height = d.max_content_height = 0;

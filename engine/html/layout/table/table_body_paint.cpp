@@ -41,6 +41,7 @@ void block_table_body::draw_content(element& e, view* v, gool::graphics* gx, goo
     re->draw(v, gx, {content.x + at.x, content.y + at.y}, true);
   }
   if (gool::counted_outlines(gx) > 0) e.draw_outline(v, gx, origin, true, false, false);
+  draw_cell_selection(e, v, gx, content);
 }
 
 void block_table_row::draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool) const {

@@ -44,12 +44,12 @@ table_extent measure_table_columns(table_cell_grid& g, table_sizing_source& src,
   for (int32_t r = first; r <= last; ++r) {
     table_row& row = g.rows[size_t(r)];
     row.slots.resize(std::max(row.slots.length(), columns.length()));
-    for (const table_slot& s : row.slots) {
+    row.for_each_cell([&](const table_slot& s) {
       table_cell_need need;
-      if (!s.is_cell() || !src.cell_width_need(s, need)) continue;
+      if (!src.cell_width_need(s, need)) return;
       if (s.col_first == s.col_last) column_raise(columns[size_t(s.col_first)], need);
       else spanning.push({&s, need});
-    }
+    });
   }
   auto column_at = [&](int32_t k) -> table_measures& { return columns[size_t(k)]; };
   for (const column_spanning_need& c : spanning)

@@ -23,13 +23,12 @@ table_extent measure_fixed_table_rows(table_cell_grid& g, table_sizing_source& s
   for (table_row& r : g.rows) r.drop_measures();
   table_row& model = g.rows[size_t(first)];
   model.min = model.max = model.weight = 0;
-  for (const table_slot& s : model.slots) {
-    if (!s.is_cell()) continue;
+  model.for_each_cell([&](const table_slot& s) {
     table_cell_need need = src.cell_height_need(s, table_cell_outer_width(*g.columns, s, spacing_x));
     model.min = std::max(model.min, need.min);
     model.max = std::max(model.max, need.max);
     model.weight = std::max(model.weight, need.weight);
-  }
+  });
   int64_t gap = table_row_gap(false, 0, true, src.row_margin(first, 1), spacing_y);
   int64_t min = int64_t(insets) + gap + model.min, max = int64_t(insets) + gap + model.max;
   int32_t previous = first;
@@ -37,8 +36,7 @@ table_extent measure_fixed_table_rows(table_cell_grid& g, table_sizing_source& s
     if (src.row_hidden(r)) continue;
     table_row& row = g.rows[size_t(r)];
     row.min = model.min, row.max = model.max, row.weight = model.weight;
-    for (const table_slot& s : row.slots)
-      if (s.is_cell()) src.cell_height_need(s, table_cell_outer_width(*g.columns, s, spacing_x));
+    row.for_each_cell([&](const table_slot& s) { src.cell_height_need(s, table_cell_outer_width(*g.columns, s, spacing_x)); });
     gap = table_row_gap(true, src.row_margin(previous, 3), true, src.row_margin(r, 1), spacing_y);
     min += gap + row.min;
     max += gap + row.max;

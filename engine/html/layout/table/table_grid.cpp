@@ -102,9 +102,10 @@ void table_cell_grid::fit_spans(int32_t r, int32_t c, int32_t& rowspan, int32_t&
 
 void table_cell_grid::place_cell(int32_t r, element* cell) {
   int32_t rowspan = table_cell_rowspan(cell), colspan = table_cell_colspan(cell);
-  const tool::array<table_slot>& slots = rows[size_t(r)].slots;
-  int32_t c = 0;
-  while (c < int32_t(slots.length()) && !slots[size_t(c)].is_free()) ++c;
+  const table_row& row = rows[size_t(r)];
+  // Cells of a row go left to right: the search starts after the last one placed.
+  int32_t c = row.anchors.is_empty() ? 0 : row.slots[size_t(row.anchors.last())].col_last + 1;
+  while (c < int32_t(row.slots.length()) && !row.slots[size_t(c)].is_free()) ++c;
   fit_spans(r, c, rowspan, colspan);
   if (rowspan == 0) return;
   cell->layout_index = c;
@@ -113,9 +114,14 @@ void table_cell_grid::place_cell(int32_t r, element* cell) {
   grow_rows(r + rowspan);
   if (rowspan > 1 || colspan > 1) {
     work_ += int64_t(rowspan) * colspan;
-    for (int32_t i = r; i < r + rowspan; ++i)
-      for (int32_t j = c; j < e; ++j) rows[size_t(i)].slots[size_t(j)].element = default_element();
+    for (int32_t i = r; i < r + rowspan; ++i) {
+      // Rows made before another row group widened the shared columns are short.
+      tool::array<table_slot>& slots = rows[size_t(i)].slots;
+      if (int32_t(slots.length()) < e) slots.resize(size_t(column_count()));
+      for (int32_t j = c; j < e; ++j) slots[size_t(j)].element = default_element();
+    }
   }
+  rows[size_t(r)].anchors.push(c);
   table_slot& anchor = rows[size_t(r)].slots[size_t(c)];
   anchor.element = cell;
   anchor.col_first = c, anchor.col_last = e - 1;
@@ -128,11 +134,11 @@ void table_cell_grid::trim_rows() {
   if (n == row_count()) return;
   rows.resize(size_t(n));
   for (table_row& row : rows)
-    for (table_slot& s : row.slots)
-      if (s.is_cell()) {
-        s.row_first = std::max(s.row_first, 0);
-        s.row_last = std::min(s.row_last, n - 1);
-      }
+    for (int32_t c : row.anchors) {
+      table_slot& s = row.slots[size_t(c)];
+      s.row_first = std::max(s.row_first, 0);
+      s.row_last = std::min(s.row_last, n - 1);
+    }
 }
 
 element* table_cell_grid::cell_at(int32_t row, int32_t column) const {
@@ -141,12 +147,14 @@ element* table_cell_grid::cell_at(int32_t row, int32_t column) const {
 }
 
 element* table_cell_grid::cell_covering(int32_t row, int32_t column, table_cell_range* range) const {
-  if (row < 0 || column < 0 || row >= row_count()) return nullptr;
+  if (row < 0 || column < 0 || row >= row_count() || column >= int32_t(rows[size_t(row)].slots.length())) return nullptr;
+  // A free slot has no cell over it; a covered one has its cell up and to the left.
+  if (rows[size_t(row)].slots[size_t(column)].is_free()) return nullptr;
   for (int32_t r = row; r >= 0; --r) {
     const table_row& record = rows[size_t(r)];
-    for (int32_t c = std::min(column, int32_t(record.slots.length()) - 1); c >= 0; --c) {
-      const table_slot& s = record.slots[size_t(c)];
-      if (!s.is_cell() || s.row_last < row || s.col_last < column) continue;
+    for (size_t i = record.anchors.length(); i-- > 0;) {
+      const table_slot& s = record.slots[size_t(record.anchors[i])];
+      if (s.col_first > column || s.row_last < row || s.col_last < column) continue;
       if (range) *range = {s.row_first, s.row_last, s.col_first, s.col_last};
       return s.element.ptr();
     }

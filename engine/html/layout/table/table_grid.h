@@ -56,7 +56,14 @@ struct table_row : table_measures {
   int32_t cell_height = 0;
   uint8_t laid_out = 0;
   tool::array<table_slot> slots;
+  // The columns of the cells anchored in this row, left to right: walks visit cells, not slots,
+  // so that huge spans cost nothing per measure.
+  tool::array<int32_t> anchors;
   const table_slot& slot(int32_t column) const { return slots.at(column); }
+  template <class F>
+  void for_each_cell(F&& visit) const {
+    for (int32_t c : anchors) visit(slots[size_t(c)]);
+  }
 };
 
 // The span attributes of a cell: an integer, 1 by default, clamped to 1..20000.
@@ -102,9 +109,7 @@ public:
   // Visits every anchored cell in row order, left to right.
   template <class F>
   void for_each_cell(F&& visit) const {
-    for (int32_t r = 0; r < row_count(); ++r)
-      for (const table_slot& s : rows[size_t(r)].slots)
-        if (s.is_cell()) visit(r, s);
+    for (int32_t r = 0; r < row_count(); ++r) rows[size_t(r)].for_each_cell([&](const table_slot& s) { visit(r, s); });
   }
 
   tool::handle<table_columns> columns;

@@ -35,12 +35,11 @@ table_extent measure_table_rows(table_cell_grid& g, table_sizing_source& src, in
   tool::array<row_spanning_need> spanning;
   for (int32_t r = 0; r < g.row_count(); ++r) {
     if (src.row_hidden(r)) continue;
-    for (const table_slot& s : g.rows[size_t(r)].slots) {
-      if (!s.is_cell()) continue;
+    g.rows[size_t(r)].for_each_cell([&](const table_slot& s) {
       table_cell_need need = src.cell_height_need(s, table_cell_outer_width(*g.columns, s, spacing_x));
       if (s.row_first == s.row_last) row_raise(g.rows[size_t(r)], need);
       else spanning.push({&s, r, need});
-    }
+    });
   }
   auto row_at = [&](int32_t k) -> table_measures& { return g.rows[size_t(k)]; };
   for (const row_spanning_need& c : spanning)
@@ -85,8 +84,7 @@ void distribute_table_rows(table_cell_grid& g, table_sizing_source& src, int32_t
 
 void place_table_cells(table_cell_grid& g, table_sizing_source& src, int32_t spacing_y, bool rtl, int32_t x_offset) {
   for (table_row& row : g.rows) {
-    for (const table_slot& s : row.slots) {
-      if (!s.is_cell()) continue;
+    row.for_each_cell([&](const table_slot& s) {
       int64_t h = -int64_t(spacing_y);
       for (int32_t k = s.row_first; k <= s.row_last && k < g.row_count(); ++k)
         if (!src.row_collapsed(k)) h += int64_t(spacing_y) + g.rows[size_t(k)].height;
@@ -95,7 +93,7 @@ void place_table_cells(table_cell_grid& g, table_sizing_source& src, int32_t spa
       const table_column& column = g.columns->items[size_t(rtl ? s.col_last : s.col_first)];
       gool::point at{clamp_layout_length(int64_t(column.x) + x_offset), g.rows[size_t(s.row_first)].y};
       src.place_cell(s, at, span_height);
-    }
+    });
   }
 }
 

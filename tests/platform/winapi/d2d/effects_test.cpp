@@ -2,10 +2,10 @@
 // Gaussian blur with hard borders, its bounded cost, colour matrix, hue rotation, saturation,
 // the drop shadow (shadow, 2D affine transform, source-over composite), and graphs that are
 // incomplete or would be cyclic.
-#include <chrono>
 
 #include "d2d1effects.h"
 #include "platform/winapi/d2d/d2d_fixture.h"
+#include "support/thread_cpu_time.h"
 
 using namespace d2d_test;
 
@@ -69,9 +69,9 @@ TEST(Effects, AHugeDeviationCostsNoMoreThanTheArea) {
   ASSERT_EQ(blur->SetValue(D2D1_GAUSSIANBLUR_PROP_BORDER_MODE, D2D1_BORDER_MODE_HARD), S_OK);
   for (float deviation : {1e4f, 1e30f, INFINITY, NAN, -5.0f}) {
     ASSERT_EQ(blur->SetValue(D2D1_GAUSSIANBLUR_PROP_STANDARD_DEVIATION, deviation), S_OK);
-    auto start = std::chrono::steady_clock::now();
+    double start = test_support::thread_cpu_seconds();
     EXPECT_EQ(draw_effect(t, blur.get()), S_OK) << deviation;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << deviation;
+    EXPECT_LT(test_support::thread_cpu_seconds() - start, 2.0) << deviation;
   }
 }
 

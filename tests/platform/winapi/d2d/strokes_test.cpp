@@ -1,10 +1,10 @@
 // Strokes by their pixels: widths, caps (start and end different, triangles drawn as
 // shapes), joins, dashes with their caps (dots with square caps, triangle-capped dashes),
 // stroke style checks, and a dense dash pattern that must not take long.
-#include <chrono>
 #include <vector>
 
 #include "platform/winapi/d2d/d2d_fixture.h"
+#include "support/thread_cpu_time.h"
 
 using namespace d2d_test;
 
@@ -87,13 +87,13 @@ TEST(Strokes, ADensePatternDrawsQuickly) {
   float tiny[2] = {1e-6f, 1e-6f};
   auto s = style(t.factory.get(), D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_ROUND,
                  D2D1_DASH_STYLE_CUSTOM, tiny, 2);
-  auto start = std::chrono::steady_clock::now();
+  double start = test_support::thread_cpu_seconds();
   EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) {
               rt->DrawLine({0, 100}, {1e6f, 100}, b.get(), 3, s.get());
               rt->DrawEllipse(D2D1_ELLIPSE{{100, 100}, 90, 90}, b.get(), 0.001f, s.get());
             }),
             S_OK);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(test_support::thread_cpu_seconds() - start, 2.0);
   EXPECT_NE(t.pixel(50, 100), 0u);
 }
 

@@ -3,6 +3,7 @@
 // memory device contexts (one context per bitmap, no deleting while selected, stale handles).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +43,24 @@ TEST(GdiBitmaps, SectionRowOrderFollowsTheHeightSign) {
     std::memcpy(bits, memory, sizeof memory);
     std::vector<uint32_t> top_first = sign < 0 ? std::vector<uint32_t>{1, 2, 3, 4} : std::vector<uint32_t>{3, 4, 1, 2};
     EXPECT_EQ(read_top_down(b, 2, 2), top_first);
+    EXPECT_TRUE(DeleteObject(b));
+  }
+}
+
+// Small sections come from the heap, large ones (a window frame's size) from mapped pages:
+// both start zeroed, are writable to the last byte, and go away cleanly.
+TEST(GdiBitmaps, SectionsOfEverySizeStartZeroed) {
+  for (int side : {1, 64, 700, 1100}) {
+    SCOPED_TRACE(side);
+    BITMAPINFO info = header(side, -side);
+    void* bits = nullptr;
+    HBITMAP b = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(b, nullptr);
+    auto* words = static_cast<uint32_t*>(bits);
+    size_t count = size_t(side) * side;
+    EXPECT_EQ(std::count(words, words + count, 0u), ptrdiff_t(count));
+    words[count - 1] = 0xFF00FF00u;
+    EXPECT_EQ(read_top_down(b, side, side).back(), 0xFF00FF00u);
     EXPECT_TRUE(DeleteObject(b));
   }
 }

@@ -108,22 +108,23 @@ inline void write_axis(script_writer& w, const track_axis& axis) {
   w.system(2 * n + 1);
   w.edit(0, 1.0);
   std::vector<std::pair<double, int>> sum;
-  auto sized = [&](int v, double min, double flex, double fixed_strength) {
+  // Minimums are required; a fixed gap is exactly its minimum, a fixed track prefers it.
+  auto sized = [&](int v, double min, double flex, bool track) {
     w.edit(v, 1.0);
+    if (track || flex >= 1) w.add("ge", required, -min, {{1, v}});
     if (flex < 1) {
-      w.add("eq", fixed_strength, -min, {{1, v}});
+      w.add("eq", track ? 0.96 : required, -min, {{1, v}});
     } else {
-      w.add("ge", 0.9, -min, {{1, v}});
       w.add("eq", 0.6, 0, {{flex, 0}, {-1, v}});
     }
   };
   for (int i = 0; i < n; ++i) {
     const auto& r = axis.records[size_t(i)];
     sum.push_back({1, 2 * i + 1});
-    sized(2 * i + 1, r.gap_min, r.gap_flex, required);
+    sized(2 * i + 1, r.gap_min, r.gap_flex, false);
     if (i == n - 1) break;
     sum.push_back({1, 2 * i + 2});
-    sized(2 * i + 2, r.min, r.flex, 0.96);
+    sized(2 * i + 2, r.min, r.flex, true);
     if (r.max >= 0) w.add("le", 0.93, -r.max, {{1, 2 * i + 2}});
   }
   w.add("eq", required, -axis.available, sum);
@@ -234,10 +235,8 @@ inline std::string run(kiwi::Solver& solver, const program& p, const program::st
   return "ok";
 }
 
-// The Python driver: prints, per step, "ok" or the error's class name, and the variables'
-// values ("values ...") for "update", or "crashed" for the steps after the kit ended its
-// process; "end" closes each system.
-inline const char peer_driver[] = R"py(
+// The Python side: the scripts read into the kit's variables and constraints, and one step run.
+inline const char peer_definitions[] = R"py(
 import os, sys
 import kiwisolver as kiwi
 
@@ -274,18 +273,26 @@ def systems(lines):
         elif w[0] == "end":
             yield vs, steps
 
-def run(solver, vs, step):
+def apply(solver, step):
     kind = step[0]
     if kind == "add": solver.addConstraint(step[1])
     elif kind == "remove": solver.removeConstraint(step[1])
     elif kind == "edit": solver.addEditVariable(step[1], step[2])
     elif kind == "suggest": solver.suggestValue(step[1], step[2])
     elif kind == "unedit": solver.removeEditVariable(step[1])
-    else:
-        solver.updateVariables()
+    else: solver.updateVariables()
+
+def run(solver, vs, step):
+    apply(solver, step)
+    if step[0] == "update":
         return "values " + " ".join(repr(v.value()) for v in vs)
     return "ok"
+)py";
 
+// The Python driver: prints, per step, "ok" or the error's class name, and the variables'
+// values ("values ...") for "update", or "crashed" for the steps after the kit ended its
+// process; "end" closes each system.
+inline const char peer_values[] = R"py(
 # The systems run in a child process: the kit ends its process on some internal errors. Then
 # the steps it did not answer are reported as "crashed" and a new child takes the next system.
 def values(lines):
@@ -321,9 +328,9 @@ def values(lines):
 values(open(sys.argv[1]).read().splitlines())
 )py";
 
-// Runs the Python driver with /usr/bin/python3 over a script; answers its standard output, or
-// nothing when it failed.
-inline std::string run_peer(const std::string& script) {
+// Runs a Python driver (by default the one above) with /usr/bin/python3 over a script; answers
+// its standard output, or nothing when it failed.
+inline std::string run_peer(const std::string& script, const std::string& driver = std::string(peer_definitions) + peer_values) {
   std::string path = (std::filesystem::temp_directory_path() / "velko-kiwi-XXXXXX").string();
   int fd = mkstemp(path.data());
   if (fd < 0) return {};
@@ -334,7 +341,7 @@ inline std::string run_peer(const std::string& script) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::vector<std::string> words{"/usr/bin/python3", "-c", peer_driver, path};
+  std::vector<std::string> words{"/usr/bin/python3", "-c", driver, path};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);

@@ -3,6 +3,7 @@
 #include "display/sdl_cursors.h"
 
 #include "cursors/icon_handles.h"
+#include "display/sdl_calls.h"
 
 namespace winapi::display {
 

@@ -5,8 +5,6 @@
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
 // it, and a window taking the keyboard focus becomes the foreground window. Text input is not
 // read: characters come from the keys, through TranslateMessage.
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +16,7 @@
 #include "base/text.h"
 #include "display/backing_image.h"
 #include "display/displays.h"
+#include "display/sdl_calls.h"
 #include "display/sdl_cursors.h"
 #include "display/sdl_keys.h"
 #include "message/device_input.h"
@@ -103,7 +102,7 @@ class sdl_display_impl final : public display {
   }
 
   void run() {
-    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    bool ok = sdl_loaded() && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     {
       std::lock_guard<std::mutex> guard(lock_);
       if (ok) wake_event_ = SDL_RegisterEvents(1);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/populated_memory.h"
 #include "windef.h"
 #include "wingdi.h"
 
@@ -19,7 +20,8 @@ struct bitmap_object {
   bool top_down = true;
   // A DIB section: the caller writes the bits directly.
   bool section = false;
-  std::vector<uint8_t> bits;
+  // Window backing images and DIBs are written whole: their pages come in one call.
+  std::vector<uint8_t, populated_allocator<uint8_t>> bits;
   HDC selected_in = nullptr;
 
   // The memory row that holds image row y (0 at the top).

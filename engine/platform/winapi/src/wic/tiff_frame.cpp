@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include <tiffio.h>
-
 #include "wic/frame_reader.h"
+#include "wic/tiff_calls.h"
 
 namespace wic {
 
@@ -42,6 +41,7 @@ void unmap_proc(thandle_t, void*, toff_t) {}
 int quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 TIFF* open(memory_file& file) {
+  if (!tiff_loaded()) return nullptr;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);

@@ -4,17 +4,13 @@
 // host name is checked by libcurl after the chain.
 #include "wininet/certificate_checks.h"
 
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
-
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "wininet.h"
+#include "wininet/curl_calls.h"
+#include "wininet/tls_calls.h"
 
 namespace winapi::wininet {
 namespace {
@@ -108,7 +104,7 @@ DWORD certificate_error(const certificate_check& check) {
 
 void set_test_root_certificates(std::string_view pem) {
   std::shared_ptr<root_list> roots;
-  if (!pem.empty()) {
+  if (!pem.empty() && curl_loaded()) {
     roots = std::make_shared<root_list>();
     BIO* in = BIO_new_mem_buf(pem.data(), int(pem.size()));
     while (X509* x = PEM_read_bio_X509(in, nullptr, nullptr, nullptr)) roots->roots.push_back(x);

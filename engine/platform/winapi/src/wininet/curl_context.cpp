@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "wininet/curl_calls.h"
+
 namespace winapi::wininet {
 namespace {
 
@@ -66,6 +68,7 @@ CURLM* make_multi() {
 CURLSH* curl_share() { return shared_curl_store().share; }
 
 curl_slot take_curl_slot(const std::string& origin) {
+  if (!curl_loaded()) return {};
   CURLSH* share = curl_share();
   curl_slot slot;
   {

@@ -3,12 +3,12 @@
 // redirects are followed here, WinINet's way: a 303 (and a 301 or 302 after a POST) goes on
 // as a GET without body; https never leads on to http, nor a location to another scheme; the
 // credentials, Authorization and Cookie headers stay with the origin they were given for.
-#include <curl/curl.h>
 
 #include <memory>
 
 #include "winerror.h"
 #include "wininet/ascii_text.h"
+#include "wininet/curl_calls.h"
 #include "wininet/http_transfer.h"
 #include "wininet/internet_objects.h"
 #include "wininet/request_text.h"
@@ -16,6 +16,8 @@
 using namespace winapi;
 using namespace winapi::wininet;
 
+// Inside the layer's namespace, so that the calls reach the lazily bound libcurl functions.
+namespace winapi::wininet {
 namespace {
 
 constexpr int max_auto_redirects = 10;
@@ -107,7 +109,8 @@ struct url_parts {
 // location resolved against base (base itself when location is empty), without its fragment;
 // false when it is not an http or https URL.
 bool resolve_location(const std::string& base, std::string_view location, url_parts& out) {
-  std::unique_ptr<CURLU, void (*)(CURLU*)> u(curl_url(), &curl_url_cleanup);
+  if (!curl_loaded()) return false;
+  std::unique_ptr<CURLU, void (*)(CURLU*)> u(curl_url(), curl_url_cleanup);
   std::string encoded = percent_encode_unsafe(location);
   if (!u || curl_url_set(u.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
       (!encoded.empty() && curl_url_set(u.get(), CURLUPART_URL, encoded.c_str(), 0) != CURLUE_OK) ||
@@ -159,6 +162,7 @@ bool next_transfer(const transfer_spec& last, int status, std::string_view locat
 }
 
 }  // namespace
+}  // namespace winapi::wininet
 
 BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headers_length, LPVOID optional,
                       DWORD optional_length) {

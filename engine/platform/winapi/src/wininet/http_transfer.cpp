@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kernel/monotonic_clock.h"
+#include "wininet/curl_calls.h"
 #include "winerror.h"
 #include "wininet.h"
 #include "wininet/transfer_errors.h"
@@ -77,6 +78,7 @@ http_transfer::http_transfer(transfer_spec spec, const internet_object& owner)
 }
 
 http_transfer::~http_transfer() {
+  if (!slot_.easy) return;  // libcurl failed, or could not be loaded: nothing was made
   if (added_) curl_multi_remove_handle(slot_.multi, slot_.easy);
   curl_slist_free_all(header_list_);
   // A transfer that completed left its connection idle in the slot's multi handle.

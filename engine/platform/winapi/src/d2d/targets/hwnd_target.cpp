@@ -4,6 +4,7 @@
 // are opaque. Each target has a device of its own.
 #include "d2d/targets/hwnd_target.h"
 
+#include "d2d/canvas/populated_surface.h"
 #include "d2d/objects/device.h"
 #include "d2d/targets/render_target.h"
 #include "display/backing_image.h"
@@ -21,7 +22,7 @@ class hwnd_target final : public render_target<ID2D1HwndRenderTarget, IID_ID2D1H
   bool make_buffer(D2D1_SIZE_U size) {
     cairo_format_t format =
         canvas_.format().alphaMode == D2D1_ALPHA_MODE_IGNORE ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
-    cairo_surface_t* surface = cairo_image_surface_create(format, int(size.width), int(size.height));
+    cairo_surface_t* surface = create_populated_surface(format, int(size.width), int(size.height));
     bool made = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     if (made) canvas_.bind(surface);
     cairo_surface_destroy(surface);

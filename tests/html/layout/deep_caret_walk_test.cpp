@@ -1,0 +1,48 @@
+// A chain of elements 100,000 deep on the default stack: laid out, hit-tested, and walked
+// end to end in both directions, each step costing the same however deep it is.
+#include <gtest/gtest.h>
+
+#include "html/dom/caret_walker.h"
+#include "html/dom/element.h"
+#include "html/dom/text.h"
+#include "html/markup/tags.h"
+#include "layout_fixture.h"
+#include "support/thread_cpu_time.h"
+
+namespace {
+
+TEST(DeepCaretWalk, AChainOneHundredThousandDeepIsWalkedInLinearTime) {
+  constexpr int depth = 100000;
+  layout_test::laid_out r = layout_test::load("<body style='margin:0;font:16px DejaVu Sans'><div id=top></div></body>", 400, 300);
+  html::view* v = r.view.ptr();
+  html::element* top = r.by_id(u"top");
+  html::element* at = top;
+  for (int i = 0; i < depth; ++i) {
+    html::element_handle d(new html::element(html::tag::id_div));
+    at->append_child(html::node_handle(d.ptr()), nullptr);
+    at = d.ptr();
+  }
+  at->append_child(html::node_handle(new html::text(tool::wchars(u"deep"))), nullptr);
+  // Styled as a load styles it; only the work after that is timed.
+  r.doc->update_state_styles(v);
+  double start = test_support::thread_cpu_seconds();
+  r.doc->layout_as_root(v, {400, 300});
+  gool::point probe{1, 1};
+  EXPECT_NE(r.doc->find_element_at(v, probe, 0, true), nullptr);
+  EXPECT_TRUE(top->find_position_at(v, {1, 1}, 0).is_valid());
+  // Every element offers the places before and after its one child; the text four characters,
+  // each before and after.
+  const int positions = 2 * (depth + 1) + 2 * 4;
+  for (bool forward : {true, false}) {
+    html::caret_walker walk(top->make_start_position(), top->make_end_position(), forward);
+    int count = 0;
+    for (html::bookmark b; walk.next(b);) ++count;
+    EXPECT_EQ(count, positions) << forward;
+  }
+  EXPECT_TRUE(top->first_caret_stop(v).is_valid());
+  EXPECT_TRUE(top->last_caret_stop(v).is_valid());
+  double seconds = test_support::thread_cpu_seconds() - start;
+  EXPECT_LT(seconds, 20.0) << "a walk step climbs the chain";
+}
+
+}  // namespace
