@@ -47,8 +47,13 @@ public:
     if (to_ >= 0) close(to_);
     if (from_ >= 0) close(from_);
     if (pid_ > 0) {
+      // A browser that ignores the request to end is killed after two seconds.
       kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+      for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(10000);
+      if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
     }
   }
 
@@ -83,9 +88,12 @@ public:
       if (!read_message(left)) return "";
     }
   }
-  std::string call(const std::string& method, const std::string& params, const std::string& session = "") {
+  // Sends and waits for the answer, at most the milliseconds: a browser that hangs or died
+  // answers "" rather than stopping the run.
+  std::string call(const std::string& method, const std::string& params, const std::string& session = "",
+                   int ms = 10000) {
     int id = send(method, params, session);
-    return id ? wait(id) : "";
+    return id ? wait(id, ms) : "";
   }
 
   // The string value of the first "name":"..." in a message.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cdp_pipe.h"
+#include "html/markup/name_registries.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
 #include "ratio_reporter.h"
@@ -41,6 +42,8 @@ void hover_pump() {
 
 // A shown window at the screen's corner with the page loaded and painted; null when it failed.
 tool::handle<d2d::frame_window> hover_window(const std::string& markup) {
+  // Without the built-in tags and properties no style applies and nothing can be hovered.
+  html::init_name_registries(true);
   mswin::application::instance();
   html::window_params params = mswin::frame_window_params({0, 0, hover_width, hover_height}, true);
   params.style = WS_POPUP;
@@ -120,6 +123,9 @@ std::string json_text(const std::string& s) {
   return out;
 }
 
+// Frames drawn for one move before the browser counts as stuck.
+constexpr int peer_hover_max_frames = 100;
+
 void peer_chromium_hover_move(benchmark::State& state) {
   cdp_pipe browser;
   if (!browser.start({"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
@@ -154,10 +160,18 @@ void peer_chromium_hover_move(benchmark::State& state) {
   for (auto _ : state) {
     std::string move = "{\"type\":\"mouseMoved\",\"x\":" + std::to_string(hover_width / 2) +
                        ",\"y\":" + std::to_string(hover_item_y(++n)) + "}";
-    // The move is answered once a frame has taken it in: frames are drawn until it is.
+    // The move is answered once a frame has taken it in: frames are drawn until it is, a
+    // bounded number of times.
     int moved = browser.send("Input.dispatchMouseEvent", move, session);
-    do browser.call("HeadlessExperimental.beginFrame", frame, session);
-    while (browser.wait(moved, 2).empty());
+    bool answered = false;
+    for (int frames = 0; moved && !answered && frames < peer_hover_max_frames; ++frames) {
+      if (browser.call("HeadlessExperimental.beginFrame", frame, session).empty()) break;
+      answered = !browser.wait(moved, 2).empty();
+    }
+    if (!answered) {
+      state.SkipWithError("the browser did not take the move in");
+      return;
+    }
   }
   std::string shown = browser.call(
       "Runtime.evaluate",

@@ -130,6 +130,10 @@ public:
   virtual bool draw_outline(view*, gool::graphics*, element*, gool::point) { return false; }
   // ---- end of painting ----
 
+  // ---- The element's value as the control keeps it: true with the value, or when taken ----
+  virtual bool get_value(view*, element*, tool::value&) { return false; }
+  virtual bool set_value(view*, element*, const tool::value&) { return false; }
+
   uint32_t subscriptions = 0;
   tool::handle<ctl> next;
 };

@@ -1,9 +1,6 @@
 // The document's default for key downs nobody below consumed: arrow, page, home and end keys
-// become scroll records for the focus element (else the document); and the tooltip elements
-// the document makes for an owner.
+// become scroll records for the focus element (else the document).
 #include "html/dom/document.h"
-#include "html/dom/text.h"
-#include "html/markup/tags.h"
 #include "html/view/dispatch.h"
 #include "html/view/event_scroll.h"
 #include "html/view/view.h"
@@ -17,8 +14,10 @@ struct key_scroll_row {
   bool vertical;
 };
 constexpr key_scroll_row key_scroll_rows[] = {
-    {262, 2, false}, {263, 3, false}, {264, 2, true}, {265, 3, true},
-    {266, 5, true},  {267, 4, true},  {268, 0, true}, {269, 1, true},
+    {262, event_scroll::step_forward, false}, {263, event_scroll::step_back, false},
+    {264, event_scroll::step_forward, true},  {265, event_scroll::step_back, true},
+    {266, event_scroll::page_back, true},     {267, event_scroll::page_forward, true},
+    {268, event_scroll::to_start, true},      {269, event_scroll::to_end, true},
 };
 
 }  // namespace
@@ -40,19 +39,6 @@ bool document::handle_key_default(view* v, event& e) {
     return dispatch_context(v).dispatch_scroll_event(target.ptr(), r);
   }
   return false;
-}
-
-element_handle document::create_tooltip(view* v, tool::wchars text, int kind, element* owner) {
-  if (kind == 0) return element_handle(find_by_id_in_subtree(text, false, true));
-  if (kind < 1 || kind > 3) return {};
-  element_handle popup(new element(tag::id_popup));
-  if (kind == 2) {
-    if (v) v->insert_html_text(popup.ptr(), text, tool::chars());
-    return popup;
-  }
-  tool::ustring content = kind == 1 ? tool::ustring(text) : (owner ? owner->get_text() : tool::ustring());
-  popup->append_child(node_handle(new html::text(content.to_slice())), nullptr);
-  return popup;
 }
 
 }  // namespace html

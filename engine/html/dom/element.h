@@ -136,6 +136,8 @@ enum : uint32_t {
   // ---- State changes ----
   // The element's styles are being recomputed as a group: state changes request no restyle.
   restyle_deferred = 0x100000,
+  // ---- The last known emptiness of the element's value (neither bit: unknown) ----
+  value_known_filled = 0x200, value_known_empty = 0x800,
 };
 }  // namespace flag
 
@@ -383,8 +385,9 @@ public:
   bool handle_focus_event(view* v, event& e);
   // A listener of the group and code was added to the element (sets its listener flags).
   void note_listener(int group, int code);
-  // The default handling of behavior records sent to the element directly; not handled here.
-  virtual bool handle_click_default(view*, event&) { return false; }
+  // The default handling of behavior records: context menus, popup requests, the value's
+  // emptiness, then the controls (element_click_default.cpp).
+  virtual bool handle_click_default(view* v, event& e);
   uint64_t effective_state() override;
   const style* style_for_view(view* v) override;
   bool is_disabled();
@@ -483,9 +486,11 @@ public:
   static int scroll_manner_amount(view* v, const style* s, int axis, tool::wchars key, int viewport, int otherwise);
   virtual bool handle_command_event(view* v, event& e);
   virtual bool handle_behavior_event(view* v, event& e);
-  // A record queued for direct delivery to the element; the element's defaults answer it.
-  virtual bool handle_size_event(view*, event&) { return false; }
-  // An element timer expired: the behaviors are asked in chain order; true keeps it running.
+  // A record queued for direct delivery to the element: a deferred focus (code 2) focuses a
+  // focusable element; nothing else is handled (element_click_default.cpp).
+  virtual bool handle_size_event(view* v, event& e);
+  // An element timer expired: the scrollbars take their fade timers, the controls subscribed to
+  // timers the rest, until one answers; true keeps it running.
   virtual bool handle_timer_event(view* v, uint64_t key, uint32_t kind);
   // The resolution changed: every element of the subtree, generated content included, has its
   // style invalidated once, after its descendants (element_events.cpp; walked without recursion).

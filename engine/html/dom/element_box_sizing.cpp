@@ -69,7 +69,7 @@ bool element::align_content_vertically(view* v) {
   const style* s = get_style(v);
   layout_data& d = *layout;
   int32_t free = d.laid_out_height - (d.extent_height == layout_data::unset ? 0 : d.extent_height);
-  if (free > 0 || !int_is_set(s->overflow_y) || s->overflow_y < style::overflow_scroll)
+  if (free > 0 || !s->scrolls_on(1))
     d.content_offset_y = box_sizing_align_offset(s->get_vertical_align(1), free);
   return true;
 }
@@ -78,7 +78,7 @@ bool element::align_content_horizontally(view* v) {
   if (!has_layout_data()) return false;
   const style* s = get_style(v);
   layout_data& d = *layout;
-  if (int_is_set(s->overflow_x) && s->overflow_x >= style::overflow_scroll) {
+  if (s->scrolls_on(0)) {
     d.content_offset_x = 0;
     return false;
   }

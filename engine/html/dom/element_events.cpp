@@ -6,13 +6,15 @@
 
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/layout/scrollbar_indicator.h"
 #include "html/view/view.h"
 
 namespace html {
 
 bool element::handle_key_event(view* v, event& e) { return v && handle_key_default(v, e); }
 bool element::handle_command_event(view* v, event& e) { return v && v->on_element_event(this, e); }
-bool element::handle_behavior_event(view* v, event& e) { return v && v->on_element_event(this, e); }
+bool element::handle_behavior_event(view* v, event& e) { return v && handle_click_default(v, e); }
 
 bool element::handle_timer_event(view* v, uint64_t key, uint32_t kind) {
   // The deferred measurement ends once, by its own timer.
@@ -20,12 +22,16 @@ bool element::handle_timer_event(view* v, uint64_t key, uint32_t kind) {
     commit_height_change(v);
     return false;
   }
-  bool keep = false;
-  visit_behaviors(behaviors, [&](ctl* b) {
-    keep |= b->on_timer(v, this, key, kind);
-    return false;
-  });
-  return keep;
+  if (kind == 1 && (key == scrollbar_indicator::show_timer || key == scrollbar_indicator::hide_timer ||
+                    key == scrollbar_indicator::step_timer)) {
+    if (!has_layout_data()) return false;
+    tool::handle<layout_data> hold(layout.ptr());
+    bool keep = false;
+    for (scrollbar* bar : {layout->vscrollbar(), layout->hscrollbar()})
+      if (bar) keep |= bar->on_timer(v, this, key);
+    return keep;
+  }
+  return v->offer_timer_to_controls(this, key, kind);
 }
 
 void element::notify_resolution_change(view* v) {

@@ -13,13 +13,6 @@ namespace html {
 
 namespace {
 
-enum key_scroll_code : int {
-  key_scroll_home = 0, key_scroll_end = 1, key_scroll_step_plus = 2, key_scroll_step_minus = 3, key_scroll_page_plus = 4,
-  key_scroll_page_minus = 5, key_scroll_to = 6,
-};
-
-bool key_scroll_kind(int32_t overflow) { return overflow >= style::overflow_scroll; }
-
 int key_scroll_axis_of(gool::point p, int axis) { return axis == 0 ? p.x : p.y; }
 
 }  // namespace
@@ -49,11 +42,11 @@ bool element::handle_key_scrolling(view* v, event& e) {
   element_handle hold(this);
   if (v->offer_scroll_to_controls(this, e)) return true;
   int code = e.get_type();
-  if (e.is_sinking() || code == scroll_animator::scrolled_code || code == scroll_animator::animation_start_code ||
-      code == scroll_animator::animation_end_code)
+  if (e.is_sinking() || code == event_scroll::scrolled || code == event_scroll::animation_start ||
+      code == event_scroll::animation_end)
     return false;
   const style* s = get_style(v);
-  if (!key_scroll_kind(s->overflow_x) && !key_scroll_kind(s->overflow_y)) return false;
+  if (!style::overflow_scrolls(s->overflow_x) && !style::overflow_scrolls(s->overflow_y)) return false;
   const int axis = e.get_scroll_flag() ? 1 : 0;
   scroll_info info;
   get_scroll_info(v, info);
@@ -61,23 +54,23 @@ bool element::handle_key_scrolling(view* v, event& e) {
   gool::point to = current;
   int& along = axis == 0 ? to.x : to.y;
   const int viewport = axis == 0 ? info.viewport.width : info.viewport.height;
-  const bool scrolls = key_scroll_kind(axis == 0 ? s->overflow_x : s->overflow_y);
+  const bool scrolls = style::overflow_scrolls(axis == 0 ? s->overflow_x : s->overflow_y);
   bool animate = false;
   switch (code) {
-    case key_scroll_home:
-    case key_scroll_end:
+    case event_scroll::to_start:
+    case event_scroll::to_end:
       if (!scrolls) break;
-      along = code == key_scroll_home ? (axis == 0 ? info.content.left : info.content.top)
+      along = code == event_scroll::to_start ? (axis == 0 ? info.content.left : info.content.top)
                                       : (axis == 0 ? info.content.right : info.content.bottom) - viewport;
       animate = s->scroll_manner_animates(axis, tool::wchars(u"home-animation"));
       break;
-    case key_scroll_step_plus:
-    case key_scroll_step_minus:
-    case key_scroll_page_plus:
-    case key_scroll_page_minus: {
+    case event_scroll::step_forward:
+    case event_scroll::step_back:
+    case event_scroll::page_forward:
+    case event_scroll::page_back: {
       if (!scrolls) break;
-      const bool page = code >= key_scroll_page_plus;
-      const bool forward = code == key_scroll_step_plus || code == key_scroll_page_plus;
+      const bool page = code >= event_scroll::page_forward;
+      const bool forward = code == event_scroll::step_forward || code == event_scroll::page_forward;
       // A step is a tenth of the viewport and a page all of it unless the manner says otherwise.
       const int amount = scroll_manner_amount(v, s, axis, page ? tool::wchars(u"page") : tool::wchars(u"step"), viewport,
                                               page ? viewport : viewport / 10);
@@ -85,7 +78,7 @@ bool element::handle_key_scrolling(view* v, event& e) {
       animate = s->scroll_manner_animates(axis, page ? tool::wchars(u"page-animation") : tool::wchars(u"step-animation"));
       break;
     }
-    case key_scroll_to:
+    case event_scroll::to_position:
       if (scrolls && e.get_group() == event_group::scroll) along = static_cast<event_scroll&>(e).position;
       break;
     default:
@@ -93,7 +86,7 @@ bool element::handle_key_scrolling(view* v, event& e) {
       if (axis == 0) return false;
       break;
   }
-  if (code != key_scroll_to) {
+  if (code != event_scroll::to_position) {
     to.x = clamp_to_scroll_range(info, 0, to.x);
     to.y = clamp_to_scroll_range(info, 1, to.y);
   }

@@ -3,13 +3,14 @@
 // press nobody handled gives the element it was aimed at.
 #include "html/dom/element.h"
 #include "html/view/event.h"
+#include "html/view/event_mouse.h"
 #include "html/view/view.h"
 
 namespace html {
 
 namespace {
 
-enum : int { pointer_enter = 0, pointer_leave = 1, pointer_up = 3, pointer_down = 4, pointer_double = 5 };
+using enum event_mouse::mouse_code;
 constexpr int pointer_touch_flag = 0x40;
 
 }  // namespace
@@ -20,20 +21,20 @@ bool element::apply_pointer_states(view* v, event& e) {
   int code = e.code & ~(event::handled | event::code_bit_17);
   bool main_button = e.get_buttons() == 1;
   switch (code) {
-    case pointer_enter:
+    case mouse_enter:
       set_state(v, state::hover | ((e.flags & pointer_touch_flag) ? uint64_t(state::active) : uint64_t(0)));
       break;
-    case pointer_leave:
+    case mouse_leave:
       if (has_state(state::hover | state::active | state::pressed))
         clear_state(v, state::hover | state::active | state::pressed);
       break;
-    case pointer_up:
+    case mouse_up:
       if (main_button && has_state(state::active | state::pressed)) clear_state(v, state::active | state::pressed);
       break;
-    case pointer_down:
-    case pointer_double:
+    case mouse_down:
+    case mouse_double:
       if (main_button) set_state(v, state::active | state::pressed);
-      if (code == pointer_down && !e.is_handled() && e.target.ptr() == this && v->focus_element.ptr() != this)
+      if (code == mouse_down && !e.is_handled() && e.target.ptr() == this && v->focus_element.ptr() != this)
         v->set_focus_guarded(this, 1, false);
       break;
     default: break;

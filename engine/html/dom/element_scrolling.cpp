@@ -26,9 +26,6 @@ bool scroll_owned(const element* e, int axis) {
   return (e->box_flags & (axis == 0 ? element::x_position_owned : element::y_position_owned)) != 0;
 }
 
-// The overflow codes that scroll: scroll, auto, hidden-scroll and scroll-indicator.
-bool scroll_overflow_scrolls(int32_t o) { return o >= style::overflow_scroll && o <= style::overflow_scroll_indicator; }
-
 // The position for a request along one axis, between start and end of the content with the
 // viewport's length. Elastic positions go past either limit along an arctangent, by at most an
 // eighth of the viewport; below 8 pixels there is no room to overshoot and they clamp.
@@ -67,12 +64,12 @@ bool element::has_horizontal_scrollbar(view*) const { return has_layout_data() &
 bool element::has_vertical_scrollbar(view*) const { return has_layout_data() && scroll_bar_active(*layout, 1); }
 
 bool element::can_scroll_x(view* v, const scroll_info& info) {
-  if (!has_horizontal_scrollbar(v) && !scroll_overflow_scrolls(get_style(v)->overflow_x)) return false;
+  if (!has_horizontal_scrollbar(v) && !style::overflow_scrolls(get_style(v)->overflow_x)) return false;
   return std::abs(int64_t(info.content.right) - info.content.left) > info.viewport.width;
 }
 
 bool element::can_scroll_y(view* v, const scroll_info& info) {
-  if (!has_vertical_scrollbar(v) && !scroll_overflow_scrolls(get_style(v)->overflow_y)) return false;
+  if (!has_vertical_scrollbar(v) && !style::overflow_scrolls(get_style(v)->overflow_y)) return false;
   return std::abs(int64_t(info.content.bottom) - info.content.top) > info.viewport.height;
 }
 

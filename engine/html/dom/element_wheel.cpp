@@ -18,19 +18,18 @@ namespace html {
 
 namespace {
 
-enum wheel_mouse_code : int { wheel_code = 6, wheel_mouse_down = 4, wheel_cursor_query = 0xFFF };
+using enum event_mouse::mouse_code;
 constexpr int wheel_ctrl_key = 0x1;
 constexpr int wheel_notch = 120;
 
 // The codes whose records carry the cursor to show.
 bool wheel_sets_cursor(int type) {
   switch (type) {
-    case 0: case 2: case 3: case 4: case 5: case 7: case 8: case 0xA: case wheel_cursor_query: return true;
+    case mouse_enter: case mouse_move: case mouse_up: case mouse_down: case mouse_double: case mouse_tick:
+    case mouse_idle: case 0xA: case mouse_recheck: return true;
     default: return false;
   }
 }
-
-bool wheel_scroll_kind(int32_t overflow) { return overflow >= style::overflow_scroll; }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ bool element::handle_wheel_default(view* v, event& e) {
   auto& rec = static_cast<event_mouse&>(e);
   const int type = e.get_type();
   if (has_layout_data() && layout->scroll.on_mouse(v, this, rec)) {
-    if (e.target.ptr() == this && type == wheel_mouse_down) v->set_focus_guarded(this, 1, false);
+    if (e.target.ptr() == this && type == mouse_down) v->set_focus_guarded(this, 1, false);
     return true;
   }
   if (wheel_sets_cursor(type) && (e.is_sinking() || e.target.ptr() == this)) {
@@ -53,7 +52,7 @@ bool element::handle_wheel_default(view* v, event& e) {
   }
   bool handled = v->on_element_event(this, e);
   handled = apply_pointer_states(v, e) || handled;
-  if (!handled && e.get_code() == wheel_code) handled = scroll_by_wheel(v, rec);
+  if (!handled && e.get_code() == mouse_wheel) handled = scroll_by_wheel(v, rec);
   return handled;
 }
 
@@ -65,7 +64,7 @@ bool element::scroll_by_wheel(view* v, event_mouse& e) {
   get_scroll_info(v, info);
   gool::point m = event_mouse::wheel_movement(e);
   // A wheel turned over an element that scrolls only sideways scrolls it sideways.
-  if (wheel_scroll_kind(s->overflow_x) && !wheel_scroll_kind(s->overflow_y) && m.x == 0) std::swap(m.x, m.y);
+  if (style::overflow_scrolls(s->overflow_x) && !style::overflow_scrolls(s->overflow_y) && m.x == 0) std::swap(m.x, m.y);
   float move[2] = {float(m.x) / wheel_notch, float(m.y) / wheel_notch};
   // A notch is 18% of the viewport unless the manner's "wheel-step" says otherwise.
   for (int axis = 0; axis < 2; ++axis) {
@@ -89,8 +88,8 @@ bool element::scroll_by_wheel(view* v, event_mouse& e) {
   bool taken = false;
   visit_behaviors(behaviors, [&](ctl* b) { return taken = b->on_scroll_to(v, this, {-delta[0], -delta[1]}); });
   if (taken) return true;
-  if (delta[1]) send_scroll_event(v, this, scroll_animator::scrolled_code, to.y, true, event_scroll::from_wheel);
-  if (delta[0]) send_scroll_event(v, this, scroll_animator::scrolled_code, to.x, false, event_scroll::from_wheel);
+  if (delta[1]) send_scroll_event(v, this, event_scroll::scrolled, to.y, true, event_scroll::from_wheel);
+  if (delta[0]) send_scroll_event(v, this, event_scroll::scrolled, to.x, false, event_scroll::from_wheel);
   return v->on_scroll(to, this, view::scroll_instant, true, false) || is_popup_root();
 }
 

@@ -96,7 +96,8 @@ element* positioned_children::find_element_at(view* v, gool::point content_point
       continue;
     }
     gool::point p{base.x - entries[n].x, base.y - entries[n].y};
-    if (element* hit = e->find_element_at(v, p, mode, false)) return hit;
+    // Strict: a member answers only for points over it, never for the whole of its owner.
+    if (element* hit = e->find_element_at(v, p, mode, true)) return hit;
   }
   return nullptr;
 }

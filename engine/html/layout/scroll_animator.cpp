@@ -43,7 +43,7 @@ uint32_t scroll_animator::start(view* v, element* e, const style*, const style*)
   gool::point p = e->get_scroll_position(v);
   if (v) v->close_popups_inside(e);
   e->ensure_layout(v);
-  send_scroll_event(v, e, animation_start_code, p.y, true);
+  send_scroll_event(v, e, event_scroll::animation_start, p.y, true);
   return 16;
 }
 
@@ -140,8 +140,8 @@ bool scroll_animator::scroll_by(view* v, element* e, gool::pointf delta) {
 
 void scroll_animator::notify_scrolled(view* v, element* e, gool::point delta) {
   gool::point p = e->get_scroll_position(v);
-  if (delta.x) send_scroll_event(v, e, scrolled_code, p.x, false);
-  if (delta.y) send_scroll_event(v, e, scrolled_code, p.y, true);
+  if (delta.x) send_scroll_event(v, e, event_scroll::scrolled, p.x, false);
+  if (delta.y) send_scroll_event(v, e, event_scroll::scrolled, p.y, true);
 }
 
 void scroll_animator::add_velocity(view*, element*, gool::pointf v) {
@@ -150,7 +150,7 @@ void scroll_animator::add_velocity(view*, element*, gool::pointf v) {
 }
 
 void scroll_animator::stop(view* v, element* e) {
-  send_scroll_event(v, e, animation_end_code, e->get_scroll_position(v).y, true);
+  send_scroll_event(v, e, event_scroll::animation_end, e->get_scroll_position(v).y, true);
   gool::point corrected;
   if (!v || !e->check_overscroll(v, &corrected)) return;
   // Settle back into the valid range from where the content was left.

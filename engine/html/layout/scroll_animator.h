@@ -8,6 +8,7 @@
 
 #include "gool/geom.h"
 #include "html/paint/animation.h"
+#include "html/view/event_scroll.h"
 #include "tool/weak.h"
 
 namespace html {
@@ -16,7 +17,6 @@ class scroll_animator : public animation {
 public:
   enum axis_mode : int32_t { idle = 0, fling = 1, to_target = 2 };
   // Scroll event codes and the source that marks the animator's events.
-  static constexpr int animation_start_code = 11, animation_end_code = 12, scrolled_code = 13, event_source = 3;
 
   tool::chars get_type_name() const override { return tool::chars("html.scroll_animator"); }
   tool::chars get_name() const override { return tool::chars("scrollAnimation"); }
@@ -56,6 +56,6 @@ private:
 // element from a source (the animator's by default); a scrollbar part, when given, is the
 // event's data.
 void send_scroll_event(view* v, element* e, int code, int position, bool vertical,
-                       int source = scroll_animator::event_source, int part = 0);
+                       int source = event_scroll::from_animator, int part = 0);
 
 }  // namespace html

@@ -14,8 +14,6 @@ namespace html {
 
 namespace {
 
-constexpr int scroll_bars_mouse_enter = 0, scroll_bars_mouse_leave = 1;
-
 // Where the vertical bar of a row group ends: a scrolling row group of a table that scrolls
 // sideways keeps its bar at the table's visible right edge, else at its own right.
 int32_t scroll_bars_table_body_end(view* v, element* owner, int32_t right) {
@@ -122,8 +120,8 @@ bool scroll_ctx::on_mouse(view* v, element* owner, event_mouse& e) {
   const int code = e.get_code() & (event::type_mask | event::sinking);
   for (scrollbar* bar : {vertical.ptr(), horizontal.ptr()}) {
     if (!bar) continue;
-    if (code == (event::sinking | scroll_bars_mouse_enter)) bar->on_mouse_enter(v, owner);
-    else if (code == (event::sinking | scroll_bars_mouse_leave)) bar->on_mouse_leave(v, owner);
+    if (code == (event::sinking | event_mouse::mouse_enter)) bar->on_mouse_enter(v, owner);
+    else if (code == (event::sinking | event_mouse::mouse_leave)) bar->on_mouse_leave(v, owner);
   }
   if (vertical && vertical->on_mouse(v, owner, e)) return true;
   return horizontal && horizontal->on_mouse(v, owner, e);

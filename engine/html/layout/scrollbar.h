@@ -30,8 +30,6 @@ public:
     step_plus = 2, step_minus = 3, page_plus = 4, page_minus = 5, slider_drag = 6, slider_release = 7,
     corner_press = 8, corner_release = 9, slider_press = 10,
   };
-  // The source word of the bar's scroll events.
-  static constexpr int event_source = 2;
 
   explicit scrollbar(bool is_vertical = true);
   ~scrollbar() override;

@@ -14,10 +14,6 @@ namespace html {
 
 namespace {
 
-enum scrollbar_mouse_code : int {
-  scrollbar_mouse_leave = 1, scrollbar_mouse_move = 2, scrollbar_mouse_up = 3, scrollbar_mouse_down = 4,
-  scrollbar_mouse_dblclick = 5, scrollbar_mouse_tick = 7, scrollbar_mouse_tripleclick = 0xF, scrollbar_mouse_recheck = 0xFFF,
-};
 constexpr uint32_t scrollbar_left_button = 1;
 constexpr int scrollbar_shift_key = 0x2;
 
@@ -26,7 +22,7 @@ constexpr int scrollbar_shift_key = 0x2;
 void scrollbar::notify(view* v, element* owner, int32_t code, int32_t p, int32_t held_part) {
   const int64_t last = int64_t(maximum) - page;
   p = minimum < last ? int32_t(std::clamp<int64_t>(p, minimum, last)) : minimum;
-  send_scroll_event(v, owner, code, p, vertical, event_source, held_part);
+  send_scroll_event(v, owner, code, p, vertical, event_scroll::from_view, held_part);
 }
 
 void scrollbar::drag_to(view* v, element* owner, int32_t offset) {
@@ -71,7 +67,7 @@ bool scrollbar::on_mouse(view* v, element* owner, event_mouse& e) {
   if (!owner || !target || !target->is_inside(owner, true)) return false;
   // Over the bar the pointer is the arrow, whatever the owner's cursor.
   e.mouse_object = tool::handle<tool::resource>(gool::cursor::stock(0));
-  if (type == scrollbar_mouse_leave && !sinking) {
+  if (type == event_mouse::mouse_leave && !sinking) {
     if (!left) {
       hot_part = part_base;
       refresh(v, owner);
@@ -80,7 +76,7 @@ bool scrollbar::on_mouse(view* v, element* owner, event_mouse& e) {
   }
   if (!sinking) return false;
   switch (type) {
-    case scrollbar_mouse_move: {
+    case event_mouse::mouse_move: {
       if (target != owner) return false;
       if (hot_part == part_slider && pressed && left) {
         drag_to(v, owner, offset);
@@ -94,7 +90,7 @@ bool scrollbar::on_mouse(view* v, element* owner, event_mouse& e) {
       }
       return true;
     }
-    case scrollbar_mouse_up:
+    case event_mouse::mouse_up:
       if (v) v->mouse_capture.reset();
       if (!pressed) hot_part = hit_test_part(e.position);
       else if (hot_part == part_slider) notify(v, owner, slider_release, get_position(), part_slider);
@@ -102,13 +98,13 @@ bool scrollbar::on_mouse(view* v, element* owner, event_mouse& e) {
       pressed = false;
       refresh(v, owner);
       return true;
-    case scrollbar_mouse_tick:
+    case event_mouse::mouse_tick:
       // A held arrow or page part repeats its step while the pointer stays on it.
       if (left && pressed && hot_part != part_slider && hit_test_part(e.position) == hot_part) press_part(v, owner, hot_part, offset);
       return true;
-    case scrollbar_mouse_down:
-    case scrollbar_mouse_dblclick:
-    case scrollbar_mouse_tripleclick: {
+    case event_mouse::mouse_down:
+    case event_mouse::mouse_double:
+    case event_mouse::mouse_triple: {
       if (!left || target != owner) return false;
       if (v) v->mouse_capture = owner;
       if (e.flags & scrollbar_shift_key) {
@@ -128,7 +124,7 @@ bool scrollbar::on_mouse(view* v, element* owner, event_mouse& e) {
       press_part(v, owner, under, offset);
       return true;
     }
-    case scrollbar_mouse_recheck: return true;
+    case event_mouse::mouse_recheck: return true;
     default: return false;
   }
 }

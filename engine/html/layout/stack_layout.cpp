@@ -78,7 +78,7 @@ int block_stack::layout_for_width(element& e, view* v, int w) const {
   int32_t vw = std::abs(r.width()), vh = std::abs(r.height());
   if (d.reuse_width_pass(w, vw)) return layout_length_or_zero(d.min_content_height);
   e.measure_intrinsic_widths(v);
-  if (int_or_zero(e.get_style(v)->overflow_x) >= style::overflow_scroll) vw = std::max(vw, d.min_content_width);
+  if (e.get_style(v)->scrolls_on(0)) vw = std::max(vw, d.min_content_width);
   const style* s = e.get_style(v);
   const int64_t left = int64_t(d.inner_borders[0]) + d.inner_paddings[0];
   const int align = s->get_horizontal_align();

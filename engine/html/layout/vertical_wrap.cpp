@@ -27,11 +27,6 @@ columns_data* vwrap_record(element& e) {
   return static_cast<columns_data*>(e.layout.ptr());
 }
 
-bool vwrap_scrolls_x(const style* s) {
-  int32_t o = s->overflow_x;
-  return o >= style::overflow_scroll && o <= style::overflow_scroll_indicator;
-}
-
 void vwrap_gap(flex_list& list, const element::collapsed_gap& g) {
   block_horizontal::gap gap{g.value, g.bound, g.weight};
   append_flow_gap(list, gap);
@@ -132,7 +127,7 @@ int32_t block_vertical_wrap::layout_columns(view* v, element& e, bool measuring)
   const gool::rect rect = e.get_viewport_rect(v);
   const int32_t width = std::abs(rect.width()), height = std::abs(rect.height());
 
-  const bool scrolls = vwrap_scrolls_x(s);
+  const bool scrolls = s->scrolls_on(0);
   const bool limited = scrolls || (!s->height.is_undefined() && !s->height.is_keyword(length::kw_auto));
   int64_t limit = layout_length_max, per_column = count, column_count = 1;
   if (limited) {

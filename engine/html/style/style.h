@@ -74,6 +74,10 @@ public:
   }
   // The larger of the two overflow codes, unset counting as visible.
   int32_t max_overflow() const;
+  // Whether an overflow code scrolls: scroll, auto, hidden-scroll and scroll-indicator (unset
+  // does not); per axis (0 horizontal, 1 vertical) for this record.
+  static bool overflow_scrolls(int32_t o) { return o >= overflow_scroll && o <= overflow_scroll_indicator; }
+  bool scrolls_on(int axis) const { return overflow_scrolls(axis == 0 ? overflow_x : overflow_y); }
 
   // The box-sizing mode of an axis (0 horizontal, 1 vertical): box-sizing when set, else 1 for
   // scrolling overflow on that axis.

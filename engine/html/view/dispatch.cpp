@@ -19,6 +19,12 @@ element* event_parent(view* v, const element* e) {
   return e->owner_or_parent(v);
 }
 
+element_list collect_upwards(view* v, view_membership& members, element* from, const element* stop) {
+  element_list chain;
+  for (element* e = from; e && e != stop && members.belongs(e); e = event_parent(v, e)) chain.push(element_handle(e));
+  return chain;
+}
+
 element* input_target_above_disabled(view* v, element* e) {
   element* candidate = nullptr;
   for (; e; e = event_parent(v, e)) {
@@ -67,12 +73,6 @@ void offer_to_view(view* v, element* target, event& e) {
   if (offer_event(*v, v, target, e)) e.code |= event::handled;
 }
 
-// The event parents of from that belong to the view, from itself upwards, ending before stop.
-element_list collect_upwards(view* v, view_membership& members, element* from, const element* stop) {
-  element_list chain;
-  for (element* e = from; e && e != stop && members.belongs(e); e = event_parent(v, e)) chain.push(element_handle(e));
-  return chain;
-}
 
 // Whether the chain's elements still belong to the view while it is called from the top (the
 // last index) down: all of them, as collected, until something is removed in the view; then

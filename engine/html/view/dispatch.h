@@ -65,5 +65,7 @@ void offer_to_window_behaviors(view* v, element* target, event& e);
 // The element that events leave e for: a popup's owner, the owner set on the element, else
 // its parent.
 element* event_parent(view* v, const element* e);
+// The event parents of from that belong to the view, from itself upwards, ending before stop.
+element_list collect_upwards(view* v, view_membership& members, element* from, const element* stop);
 
 }  // namespace html

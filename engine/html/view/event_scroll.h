@@ -21,7 +21,14 @@ public:
   int get_scroll_command() const override { return scroll_command; }
   bool get_scroll_flag() const override { return scroll_flag != 0; }
 
-  // Sources: the window's own scroll bars, the keyboard, the view, the scroll animator, the wheel.
+  // Commands: to the start or end, a step or a page forward or back, to the record's position;
+  // the animated scroll's start and end, and the notice that the element scrolled.
+  enum command_code : int32_t {
+    to_start = 0, to_end = 1, step_forward = 2, step_back = 3, page_forward = 4, page_back = 5, to_position = 6,
+    animation_start = 0xB, animation_end = 0xC, scrolled = 0xD,
+  };
+  // Sources: the window's own scroll bars, the keyboard, the view (an element's scrollbars
+  // among it), the scroll animator, the wheel.
   enum source_code : int32_t { from_window_bars = 0, from_keyboard = 1, from_view = 2, from_animator = 3, from_wheel = 4 };
   int32_t scroll_command = 0;
   // 1 for the vertical axis.

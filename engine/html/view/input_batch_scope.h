@@ -1,6 +1,6 @@
 // A batch of input work on a view: timers, posted work and idle passes run inside one, and the
-// outermost scope's end (or any end asked to flush even when nested) brings the view up to
-// date once for the whole batch.
+// end of a scope asked to flush (pointer presses and moves, keys, timers, idle passes) brings
+// the view up to date and the hover with it.
 #pragma once
 
 #include "tool/resource.h"

@@ -248,8 +248,12 @@ public:
   virtual bool on_idle();
   // The idle pass unless the view is being destroyed (then true at once).
   bool do_idle();
-  // The end of the outermost input batch: pending updates and hover follow the batch.
-  virtual void on_input_batch_end() {}
+  // The end of the outermost input batch: pending restyles and updates run, and when that
+  // laid elements out the hover is checked again at the pointer (input_batch_scope.cpp).
+  virtual void on_input_batch_end();
+  // The pending restyle, then the pending updates; true when the updates laid something out.
+  bool process_pending_updates();
+  bool rechecking_after_batch = false;
   int input_batch_depth = 0;
   bool destroying = false;
   bool stepping = false;
@@ -312,9 +316,9 @@ public:
   virtual int get_blur_behind() const { return blur_behind; }
   virtual bool is_transparent() const { return false; }
 
-  // Event routing (dispatch.h). The element hook of every group: unless the element is
-  // disabled, its behaviors subscribed to the group, in chain order, until the element leaves
-  // the view; true when one took the event.
+  // Event routing (dispatch.h). The element hook of every group: its behaviors subscribed to
+  // the group, in chain order, until the element leaves the view (a disabled element's only for
+  // behavior and gesture records); true when one took the event.
   virtual bool on_element_event(element* e, event& ev);
   // ---- Offering records to controls (view_offering.cpp) ----
   // Each subscribed control of the element in chain order; true when one took the record.
@@ -328,6 +332,16 @@ public:
   virtual bool offer_scroll_to_controls(element* e, event& ev);
   virtual bool offer_command_to_controls(element* e, event& ev);
   virtual bool offer_gesture_to_controls(element* e, event& ev);
+  // ---- Control defaults (view_control_defaults.cpp) ----
+  // Behavior records: a content change of a live region queues its announcement, then the
+  // controls are offered the record, disabled elements included.
+  virtual bool handle_behavior_event(element* e, event& ev);
+  // An element timer: each control subscribed to timers until one answers true.
+  bool offer_timer_to_controls(element* e, uint64_t key, uint32_t kind);
+  // The element's value: the first control that gives one, else an input's "value" attribute,
+  // else the element's own; setting goes to the first control that takes it, else the element.
+  bool get_element_value(element* e, tool::value& out);
+  bool set_element_value(element* e, const tool::value& val);
   // The element that takes every propagating event aimed outside it; null for none.
   void set_modal_root(element* e);
   tool::handle<ctl> window_behaviors;

@@ -21,12 +21,9 @@ namespace {
 constexpr int32_t focus_unset_tab_index = int32_t(0x80000000u);
 constexpr int32_t focus_default_tab_index = int32_t(0x80000001u);
 
-// The event parents of e that belong to the view, from e up, ending before stop.
 element_list focus_chain(view* v, element* e, element* stop) {
   view_membership members(v);
-  element_list chain;
-  for (element* at = e; at && at != stop && members.belongs(at); at = event_parent(v, at)) chain.push(element_handle(at));
-  return chain;
+  return collect_upwards(v, members, e, stop);
 }
 
 void focus_sink(view* v, element* e, element* stop, event_focus& r) {

@@ -17,13 +17,19 @@ size_t view::count_pending() {
   return count;
 }
 
-bool view::on_idle() {
+bool view::process_pending_updates() {
   if (element* root = restyle_root.ptr()) {
     element_handle hold(root);
     restyle_root.reset();
     root->update_state_styles(this);
   }
-  if (updates.has_pending()) updates.flush(this);
+  if (!updates.has_pending()) return false;
+  updates.flush(this);
+  return !updates.laid_out.is_empty();
+}
+
+bool view::on_idle() {
+  process_pending_updates();
   if (count_pending() != 0) {
     input_batch_scope batch(this, true);
     drain_posted(true);

@@ -33,8 +33,11 @@ element* view::find_element_at(gool::point p, int flags) {
     element* hit = c->find_element_at(this, inside, flags, false);
     return hit ? hit : c;
   }
+  // Below the root only an element whose box holds the point answers: the nearest-child search
+  // of caret placement would keep the hover on a block the pointer has left.
   gool::point inside = entry_point_in(this, root, p);
-  return root->find_element_at(this, inside, flags, false);
+  if (element* hit = root->find_element_at(this, inside, flags, true)) return hit;
+  return root->is_hit_testable(this, flags) ? root : nullptr;
 }
 
 void view::set_capture(element* e) {

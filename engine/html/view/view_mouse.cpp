@@ -18,11 +18,7 @@ namespace html {
 
 namespace {
 
-enum mouse_kind : int {
-  mouse_enter = 0, mouse_leave = 1, mouse_move = 2, mouse_up = 3, mouse_down = 4, mouse_double = 5, mouse_wheel = 6,
-  mouse_tick = 7, mouse_idle = 8, mouse_triple = 15, mouse_out = 252, mouse_over = 253, mouse_drag = 254,
-  mouse_click = 255
-};
+using enum event_mouse::mouse_code;
 constexpr uint32_t mouse_touch_flag = 0x40;
 constexpr uint32_t mouse_leave_poll_ms = 40, mouse_tick_first_ms = 408, mouse_tick_repeat_ms = 51;
 constexpr int mouse_popup_press_code = 0xB9;
@@ -116,7 +112,8 @@ void view::enable(bool on) {
 }
 
 void view::recheck_hover(bool force) {
-  if (is_touch_emulating() || in_size_move) return;
+  // Without the pointer over the view a re-check would hover whatever lies at a stale point.
+  if (is_touch_emulating() || in_size_move || !tristate_true(mouse_inside)) return;
   if (!force && (last_mouse_kind == mouse_move || last_mouse_kind == mouse_recheck)) return;
   process_mouse(int(mouse_recheck), last_mouse_button, recorded_key_state(), last_mouse_pos, 4);
 }

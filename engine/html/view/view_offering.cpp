@@ -21,7 +21,10 @@ bool view::offer_to_controls(element* e, event& ev, bool even_disabled) {
   return taken;
 }
 
-bool view::on_element_event(element* e, event& ev) { return offer_to_controls(e, ev, false); }
+bool view::on_element_event(element* e, event& ev) {
+  int group = ev.get_group();
+  return offer_to_controls(e, ev, group == event_group::behavior || group == event_group::gesture);
+}
 
 // A control's answer also marks the record handled for the elements after this one.
 bool view::offer_group_to_controls(element* e, event& ev, bool even_disabled) {

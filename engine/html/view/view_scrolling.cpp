@@ -67,8 +67,8 @@ bool view::on_scroll(gool::point p, element* e, int mode, bool close_popups, boo
   if (p.y != old.y) e->scroll_axis_to(this, 1, p.y, flag);
   refresh_element(e, {});
   gool::point now = e->get_scroll_position(this);
-  if (now.x != old.x) send_scroll_event(this, e, scroll_animator::scrolled_code, now.x, false, event_scroll::from_view);
-  if (now.y != old.y) send_scroll_event(this, e, scroll_animator::scrolled_code, now.y, true, event_scroll::from_view);
+  if (now.x != old.x) send_scroll_event(this, e, event_scroll::scrolled, now.x, false, event_scroll::from_view);
+  if (now.y != old.y) send_scroll_event(this, e, event_scroll::scrolled, now.y, true, event_scroll::from_view);
   recheck_hover(false);
   flush_updates_for(e);
   return true;

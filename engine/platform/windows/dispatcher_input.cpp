@@ -1,5 +1,6 @@
 // Mouse and keyboard messages of the dispatcher: points in the window's coordinates, button
 // codes, wheel deltas and key codes as the view's input operations take them.
+#include "html/view/event_mouse.h"
 #include "platform/windows/ansi_chars.h"
 #include "platform/windows/coordinates.h"
 #include "platform/windows/dispatcher.h"
@@ -11,8 +12,6 @@ namespace mswin {
 namespace {
 
 constexpr int input_device_mouse = 4;
-enum input_mouse_kind { mouse_kind_move = 2, mouse_kind_up = 3, mouse_kind_down = 4, mouse_kind_double = 5,
-                        mouse_kind_wheel = 6 };
 enum input_key_kind { input_key_down = 0, input_key_up = 1, input_key_char = 2 };
 constexpr uint32_t input_alt_flag = 0x04;
 constexpr uint32_t input_touch_flag = 0x40;
@@ -31,9 +30,9 @@ uint32_t input_button_of(UINT message, WPARAM wparam) {
 
 int input_kind_of(UINT message) {
   switch (message) {
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_XBUTTONDOWN: return mouse_kind_down;
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: case WM_XBUTTONUP: return mouse_kind_up;
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: case WM_XBUTTONDBLCLK: return mouse_kind_double;
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_XBUTTONDOWN: return html::event_mouse::mouse_down;
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: case WM_XBUTTONUP: return html::event_mouse::mouse_up;
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: case WM_XBUTTONDBLCLK: return html::event_mouse::mouse_double;
     default: return 0;
   }
 }
@@ -55,12 +54,12 @@ bool input_send_mouse(window& w, int kind, uint32_t buttons, POINT p) {
 
 bool input_mouse_move(window& w, WPARAM wparam, POINT p) {
   uint32_t buttons = ((wparam & MK_LBUTTON) ? 1 : 0) | ((wparam & MK_RBUTTON) ? 2 : 0);
-  return input_send_mouse(w, mouse_kind_move, buttons, p);
+  return input_send_mouse(w, html::event_mouse::mouse_move, buttons, p);
 }
 
 bool input_mouse_button(window& w, UINT message, WPARAM wparam, POINT p) {
   int kind = input_kind_of(message);
-  if (kind == mouse_kind_down && GetFocus() != w.get_hwnd()) {
+  if (kind == html::event_mouse::mouse_down && GetFocus() != w.get_hwnd()) {
     int32_t guard = w.focus_change_guard;
     w.focus_change_guard = 1;
     SetFocus(w.get_hwnd());
@@ -74,7 +73,7 @@ bool input_mouse_wheel(window& w, UINT message, WPARAM wparam, POINT screen) {
   screen_to_window(w.get_hwnd(), screen, w.get_window_controls_mode() == 0);
   int16_t delta = int16_t(HIWORD(wparam));
   uint32_t buttons = message == WM_MOUSEWHEEL ? uint16_t(delta) : uint32_t(uint16_t(int16_t(-delta))) << 16;
-  return input_send_mouse(w, mouse_kind_wheel, buttons, screen);
+  return input_send_mouse(w, html::event_mouse::mouse_wheel, buttons, screen);
 }
 
 // Non-client mouse messages of a window that draws its own frame, outside the sizing borders.

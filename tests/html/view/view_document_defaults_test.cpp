@@ -138,6 +138,34 @@ TEST(ViewDocumentDefaults, HyperlinkClicksBecomeNavigationRequests) {
   EXPECT_EQ(requests[0].file, u"https://example.org/app/page2.htm");
 }
 
+// A link whose target names a frame loads its page into that frame, found by name or by id,
+// and the page holding the link stays.
+TEST(ViewDocumentDefaults, LinksNamingAFrameLoadIntoIt) {
+  struct frame_case {
+    const char* frames;
+    const char* target;
+    const char16_t* loaded_into;
+  } cases[] = {
+      {"<frame id=a name=side></frame><iframe id=b></iframe>", "side", u"a"},
+      {"<frame id=a></frame><iframe id=b name=other></iframe>", "b", u"b"},
+  };
+  for (const frame_case& c : cases) {
+    input_page p(std::string("<html><body><div id=go href='data:text/html,<p id=loaded>in the frame</p>' target=") +
+                 c.target + "></div>" + c.frames + "</body></html>");
+    html::document* top = p.v()->get_document();
+    html::element* link = p.at(u"go");
+    html::event_behavior click(link, 128);
+    click.set_source(link);
+    p.v()->send_event(click);
+    p.v()->on_idle();
+    EXPECT_EQ(p.v()->get_document(), top) << c.target;
+    for (const char16_t* frame : {u"a", u"b"}) {
+      bool loaded = p.at(frame)->find_by_id_in_subtree(u"loaded", false, false) != nullptr;
+      EXPECT_EQ(loaded, std::u16string(frame) == c.loaded_into) << c.target;
+    }
+  }
+}
+
 TEST(ViewDocumentDefaults, CommandAttributesRunOnClick) {
   input_page p(defaults_markup);
   std::string log;

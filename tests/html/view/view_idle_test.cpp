@@ -116,10 +116,10 @@ TEST(ViewIdle, AnimationEndWaitsForTheStepAndDirectRecordsSkipTheTree) {
   EXPECT_EQ(v->count_pending(), 1u);
 }
 
-// A behavior that keeps its element's timer for a number of expiries.
+// A behavior subscribed to timers that keeps its element's timer for a number of expiries.
 class ticking_behavior : public html::ctl {
 public:
-  explicit ticking_behavior(int keep_for) : left(keep_for) {}
+  explicit ticking_behavior(int keep_for) : left(keep_for) { subscriptions = 0x10; }
   bool on_timer(html::view*, element*, uint64_t, uint32_t) override {
     ++fired;
     return --left > 0;

@@ -1,0 +1,67 @@
+// The view's defaults around an element's controls: behavior records (live-region
+// announcements before the controls see them), element timers, and the element's value as its
+// controls or the element define it.
+#include "html/behaviors/ctl.h"
+#include "html/dom/element.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/tags.h"
+#include "html/view/event_behavior.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+constexpr int control_live_announcement = 0x1C;
+constexpr uint32_t control_timer_subscription = 0x10;
+
+}  // namespace
+
+bool view::handle_behavior_event(element* e, event& ev) {
+  if (!e) return false;
+  if (ev.code == event_behavior::type_content_change)
+    if (int live = e->get_aria_live(); live != element::live_off) {
+      event_behavior announce(e, control_live_announcement);
+      announce.set_source(e);
+      announce.set_reason(live);
+      post_event(announce, true);
+    }
+  return on_element_event(e, ev);
+}
+
+bool view::offer_timer_to_controls(element* e, uint64_t key, uint32_t kind) {
+  if (!e) return false;
+  element_handle hold(e);
+  bool taken = false;
+  visit_behaviors(e->behaviors, [&](ctl* b) {
+    taken = (b->subscriptions & control_timer_subscription) && b->on_timer(this, e, key, kind);
+    return taken;
+  });
+  return taken;
+}
+
+bool view::get_element_value(element* e, tool::value& out) {
+  if (!e) return false;
+  element_handle hold(e);
+  e->ensure_layout(this);
+  bool given = false;
+  visit_behaviors(e->behaviors, [&](ctl* b) { return given = b->get_value(this, e, out); });
+  if (given) return true;
+  tool::ustring text;
+  if (e->tag == tag::id_input && e->attributes.try_get(attribute::id_value, text)) {
+    out = tool::value::make_string(text.to_slice());
+    return true;
+  }
+  return e->get_own_value(this, out);
+}
+
+bool view::set_element_value(element* e, const tool::value& val) {
+  if (!e) return false;
+  element_handle hold(e);
+  e->ensure_layout(this);
+  bool taken = false;
+  visit_behaviors(e->behaviors, [&](ctl* b) { return taken = b->set_value(this, e, val); });
+  return taken || e->set_element_value(this, val);
+}
+
+}  // namespace html

@@ -1,0 +1,83 @@
+// The hover follows the pointer out of a block as well as into it: each move of a table leaves
+// :hover on exactly the elements under the pointer, whatever lies there (a parent, nothing, a
+// scrolled box, an overlay) and after the pointer leaves the window.
+#include "html/dom/element.h"
+#include "html/dom/element_walker.h"
+#include "html/markup/attribute_names.h"
+#include "input_fixture.h"
+
+namespace {
+
+using input_test::input_page;
+
+// outer (0..200 tall, 300 wide) holds box (100 x 60) holding child (50 x 20); the scroller below
+// it (y 200..250) holds a tall block; the overlay is absolutely placed at x 320..380, y 0..100.
+const char* hover_moves_markup =
+    "<html><head><style>html, body { margin: 0 } div { display: block }"
+    "#outer { width: 300px; height: 200px } #box { width: 100px; height: 60px }"
+    "#child { width: 50px; height: 20px }"
+    "#scroller { width: 100px; height: 50px; overflow: auto } #long { height: 300px }"
+    "#overlay { position: absolute; left: 320px; top: 0; width: 60px; height: 100px }</style></head>"
+    "<body><div id=outer><div id=box><div id=child></div></div></div>"
+    "<div id=scroller><div id=long></div></div><div id=overlay></div></body></html>";
+
+// The ids of the elements with :hover, in document order.
+std::string hover_moves_hovered(const input_page& p) {
+  std::string out;
+  html::element_walker walk(nullptr, p.page.doc.ptr());
+  html::element* e = nullptr;
+  while (walk.next(e) && e) {
+    tool::ustring id;
+    if (!e->has_state(html::state::hover) || !e->attributes.try_get(html::attribute::id_id, id)) continue;
+    if (!out.empty()) out += ' ';
+    for (char16_t c : id.to_slice()) out += char(c);
+  }
+  return out;
+}
+
+TEST(ViewHoverMoves, HoverLeavesTheBlocksThePointerLeaves) {
+  input_page p(hover_moves_markup);
+  p.log.groups = "";
+  struct step {
+    const char* name;
+    int x, y;
+    const char* hovered;
+  } steps[] = {
+      {"into a child", 10, 10, "outer box child"},
+      {"right of the child, inside its parent", 70, 10, "outer box"},
+      {"back into the child", 10, 10, "outer box child"},
+      {"right of the block, over its parent", 150, 30, "outer"},
+      {"below the block, over its parent", 10, 100, "outer"},
+      {"into the block again", 20, 40, "outer box"},
+      {"out to nothing", 200, 280, ""},
+      {"into the child again", 10, 10, "outer box child"},
+      {"into a scrolled box", 10, 220, "scroller long"},
+      {"into the overlay", 340, 20, "overlay"},
+      {"right of the overlay", 390, 20, ""},
+  };
+  for (const step& s : steps) {
+    p.move(s.x, s.y);
+    EXPECT_EQ(hover_moves_hovered(p), s.hovered) << s.name;
+  }
+}
+
+TEST(ViewHoverMoves, HoverLeavesWithThePointer) {
+  input_page p(hover_moves_markup);
+  p.log.groups = "";
+  p.move(10, 10);
+  ASSERT_EQ(hover_moves_hovered(p), "outer box child");
+  // Out of the window: the leave poll finds the pointer elsewhere.
+  p.v()->on_view_timer(html::view::mouse_leave_timer, 1);
+  EXPECT_EQ(hover_moves_hovered(p), "");
+  // Scrolled content under a resting pointer: the re-check after the scroll moves the hover.
+  p.move(10, 205);
+  EXPECT_EQ(hover_moves_hovered(p), "scroller long");
+  html::element* scroller = p.at(u"scroller");
+  p.v()->on_scroll({0, 40}, scroller, html::view::scroll_instant, false, false);
+  p.v()->recheck_hover(true);
+  EXPECT_EQ(hover_moves_hovered(p), "scroller long");
+  p.move(150, 205);
+  EXPECT_EQ(hover_moves_hovered(p), "") << "right of the scrolled box";
+}
+
+}  // namespace
