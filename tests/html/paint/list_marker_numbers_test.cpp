@@ -73,6 +73,48 @@ TEST_F(ListMarkerNumbers, NumbersStartValuesAndTypes) {
   }
 }
 
+TEST_F(ListMarkerNumbers, MarkersStayBesideTheFirstLineOfPaddedItems) {
+  ASSERT_NE(app(), nullptr);
+  struct row {
+    const char* marker;  // the list's style type, or "image" for a list-style image
+    const char* item_style;
+  } rows[] = {
+      {"decimal", ""},
+      {"decimal", "padding-top:20px"},
+      {"decimal", "border-top:10px solid white;padding-top:6px"},
+      {"disc", "padding-top:20px"},
+      {"square", "border-top:10px solid white;padding-top:6px"},
+      {"image", "padding-top:20px"},
+  };
+  tool::handle<gool::bitmap> picture(new gool::bitmap({6, 4}, true, true));
+  picture->fill(blue);
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::string(r.marker) + " " + r.item_style);
+    bool image = std::string(r.marker) == "image";
+    auto b = list("", std::string("<li id=a style='") + r.item_style + "'>mmm</li>", 120,
+                  std::string("list-style-type:") + (image ? "disc" : r.marker));
+    html::element* item = doc_.by_id(u"a");
+    if (image) {
+      const_cast<html::style*>(item->get_style(doc_.view.ptr()))->list_style_image.rec =
+          new html::image_rec(tool::string("m.png"), picture.ptr());
+      b = repaint(240, 120);
+    }
+    ink_box marker = marker_ink(b.ptr(), item);
+    gool::rect box = item->border_box(doc_.view.ptr(), 1);
+    ink_box text = ink(b.ptr(), inked, {40, box.top, 240, box.bottom});
+    ASSERT_FALSE(marker.empty());
+    ASSERT_FALSE(text.empty());
+    if (std::string(r.marker) == "decimal") {
+      // "1." and "mmm" have no descenders: both end on the line's baseline.
+      EXPECT_NEAR(marker.bottom, text.bottom, 1);
+    } else {
+      // Bullets and pictures centre on the line, across the x-height of "mmm".
+      EXPECT_GE(marker.top, text.top - 6);
+      EXPECT_LE(marker.bottom, text.bottom + 1);
+    }
+  }
+}
+
 TEST_F(ListMarkerNumbers, MarkerColourFollowsTheItem) {
   ASSERT_NE(app(), nullptr);
   // No colour anywhere: the initial black, as the text shows, not transparent.
