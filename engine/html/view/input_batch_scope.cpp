@@ -1,20 +1,17 @@
-// The input batch: a depth count on the view, and the flush at the end of the batch, after
-// which the hover follows elements that moved under a resting pointer.
+// The flush at the end of an input batch, after which the hover follows elements that moved
+// under a resting pointer.
 #include "html/view/input_batch_scope.h"
 
 #include "html/view/view.h"
 
 namespace html {
 
-input_batch_scope::input_batch_scope(view* v, bool flush_even_when_nested) : v(v), flush_when_nested(flush_even_when_nested) {
-  ++v->input_batch_depth;
-}
+input_batch_scope::input_batch_scope(view* v, bool flush) : v(v), flush(flush) {}
 
 input_batch_scope::~input_batch_scope() {
   // Only input itself (pointer, keys, timers, idle passes) brings the view up to date here; a
   // drain of posted work leaves its updates to the idle pass.
-  --v->input_batch_depth;
-  if (flush_when_nested) v->on_input_batch_end();
+  if (flush) v->on_input_batch_end();
 }
 
 void view::on_input_batch_end() {

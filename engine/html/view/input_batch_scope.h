@@ -1,6 +1,5 @@
-// A batch of input work on a view: timers, posted work and idle passes run inside one, and the
-// end of a scope asked to flush (pointer presses and moves, keys, timers, idle passes) brings
-// the view up to date and the hover with it.
+// A batch of input work on a view: the end of a scope asked to flush (pointer presses and
+// moves, keys, timers, idle passes) brings the view up to date and the hover with it.
 #pragma once
 
 #include "tool/resource.h"
@@ -11,14 +10,14 @@ class view;
 
 class input_batch_scope {
 public:
-  input_batch_scope(view* v, bool flush_even_when_nested);
+  input_batch_scope(view* v, bool flush);
   ~input_batch_scope();
   input_batch_scope(const input_batch_scope&) = delete;
   input_batch_scope& operator=(const input_batch_scope&) = delete;
 
 private:
   tool::handle<view> v;
-  bool flush_when_nested;
+  bool flush;
 };
 
 }  // namespace html

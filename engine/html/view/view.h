@@ -248,13 +248,12 @@ public:
   virtual bool on_idle();
   // The idle pass unless the view is being destroyed (then true at once).
   bool do_idle();
-  // The end of the outermost input batch: pending restyles and updates run, and when that
+  // The end of an input batch that flushes: pending restyles and updates run, and when that
   // laid elements out the hover is checked again at the pointer (input_batch_scope.cpp).
   virtual void on_input_batch_end();
   // The pending restyle, then the pending updates; true when the updates laid something out.
   bool process_pending_updates();
   bool rechecking_after_batch = false;
-  int input_batch_depth = 0;
   bool destroying = false;
   bool stepping = false;
 

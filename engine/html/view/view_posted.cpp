@@ -8,7 +8,6 @@
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/view/event_behavior.h"
-#include "html/view/input_batch_scope.h"
 #include "html/view/view.h"
 #include "tool/async/thread_slot.h"
 #include "tool/time/ticks.h"
@@ -98,7 +97,6 @@ void view::run_task(event& e) {
 void view::drain_posted(bool requeue) {
   tool::handle<view> keep(this);
   for (int pass = 0; pass < drain_passes; ++pass) {
-    input_batch_scope batch(this, false);
     tool::array<tool::handle<event>> events;
     tool::array<tool::handle<tool::functor>> functors;
     {
