@@ -735,7 +735,7 @@ public:
   // One mouse input of the window layer: kind is the mouse event code, buttons the button
   // state (the packed wheel movement for kind 6), point in view pixels; true when handled.
   virtual bool on_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::point p, int device);
-  // Runs the hover logic again at the last position (kind 0xFFF).
+  // Runs the hover logic again at the last position (event_mouse::mouse_recheck).
   void recheck_hover(bool force);
   void post_recheck_hover(bool force);
   // One mouse record to the target: sinking or bubbling stages by the record's sinking bit.
@@ -755,7 +755,6 @@ public:
   virtual void enable(bool on);
   static bool tristate_true(int32_t v) { return v != 0 && v != 255 && v != -1; }
   bool is_touch_emulating() const { return tristate_true(touch_emulation); }
-  static constexpr uint32_t mouse_recheck = 0xFFF;
   static constexpr uint64_t mouse_leave_timer = 11, mouse_idle_timer = 12, mouse_tick_timer = 13,
                             mouse_repeat_timer = 14, gesture_press_timer = 15;
   static constexpr uint32_t triple_click_ms = 400;
