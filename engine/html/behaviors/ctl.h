@@ -70,8 +70,10 @@ public:
   virtual bool on_method_call(view*, element*, method_params&) { return false; }
   // A style variable the behavior supplies for its element; true with the value.
   virtual bool get_style_variable(view*, element*, uint32_t /*name_id*/, tool::value& /*io*/) { return false; }
-  // An element timer of the behavior's element expired; true keeps it running.
+  // An element timer of the behavior's element expired; true keeps it running. Heard only with
+  // subscription_timer.
   virtual bool on_timer(view*, element*, uint64_t /*key*/, uint32_t /*kind*/) { return false; }
+  static constexpr uint32_t subscription_timer = 0x10;
 
   // Changes of the element the behavior hears of; the bases do nothing.
   virtual void on_attribute_changed(view*, element*, uint32_t /*attribute_id*/) {}

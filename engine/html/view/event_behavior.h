@@ -16,6 +16,8 @@ public:
   static constexpr int type_image_error = 31;
   static constexpr int type_content_change = 0x15;
   static constexpr int type_input_lang_change = 0x19;
+  // Posted when the content of a live region changed, for assistive technology to read out.
+  static constexpr int type_live_announcement = 0x1C;
   static constexpr int type_current_state_change = 0x1D;
   static constexpr int type_document_complete = 0x98;
   static constexpr int type_document_created = 0xC0;

@@ -10,18 +10,11 @@
 
 namespace html {
 
-namespace {
-
-constexpr int control_live_announcement = 0x1C;
-constexpr uint32_t control_timer_subscription = 0x10;
-
-}  // namespace
-
 bool view::handle_behavior_event(element* e, event& ev) {
   if (!e) return false;
   if (ev.code == event_behavior::type_content_change)
     if (int live = e->get_aria_live(); live != element::live_off) {
-      event_behavior announce(e, control_live_announcement);
+      event_behavior announce(e, event_behavior::type_live_announcement);
       announce.set_source(e);
       announce.set_reason(live);
       post_event(announce, true);
@@ -34,7 +27,7 @@ bool view::offer_timer_to_controls(element* e, uint64_t key, uint32_t kind) {
   element_handle hold(e);
   bool taken = false;
   visit_behaviors(e->behaviors, [&](ctl* b) {
-    taken = (b->subscriptions & control_timer_subscription) && b->on_timer(this, e, key, kind);
+    taken = (b->subscriptions & ctl::subscription_timer) && b->on_timer(this, e, key, kind);
     return taken;
   });
   return taken;

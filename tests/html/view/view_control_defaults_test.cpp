@@ -47,7 +47,9 @@ TEST(ViewControlDefaults, ContextMenusFollowTheStyle) {
     html::event_behavior rec(e, 0x10);
     EXPECT_EQ(p.v()->send_event(rec), r.handled) << "row " << (&r - rows);
     EXPECT_EQ(rec.get_source(), r.menu ? p.at(r.menu) : nullptr);
-    if (r.handled) EXPECT_EQ(rec.code, 0x10 | html::event::handled);
+    if (r.handled) {
+      EXPECT_EQ(rec.code, 0x10 | html::event::handled);
+    }
   }
 }
 
@@ -71,7 +73,7 @@ TEST(ViewControlDefaults, ChangesRestyleOnlyWhenTheValueTurnsEmptyOrFilled) {
 TEST(ViewControlDefaults, LiveRegionsAnnounceContentChanges) {
   input_page p(control_defaults_markup);
   p.log.groups = "b";
-  p.log.codes = {0x1C};
+  p.log.codes = {html::event_behavior::type_live_announcement};
   for (const char16_t* id : {u"text", u"live", u"live"})
     control_defaults_send(p.v(), p.at(id), html::event_behavior::type_content_change);
   p.v()->on_idle();
@@ -115,8 +117,8 @@ public:
 TEST(ViewControlDefaults, TimersReachSubscribedControlsUntilOneAnswers) {
   input_page p(control_defaults_markup);
   html::element* e = p.at(u"plain");
-  tool::handle<control_defaults_ctl> unsubscribed(new control_defaults_ctl(0, true)), first(new control_defaults_ctl(0x10, true)),
-      second(new control_defaults_ctl(0x10, true));
+  tool::handle<control_defaults_ctl> unsubscribed(new control_defaults_ctl(0, true)), first(new control_defaults_ctl(html::ctl::subscription_timer, true)),
+      second(new control_defaults_ctl(html::ctl::subscription_timer, true));
   e->attach_behavior(p.v(), unsubscribed.ptr());
   e->attach_behavior(p.v(), first.ptr());
   e->attach_behavior(p.v(), second.ptr());
@@ -148,7 +150,9 @@ TEST(ViewControlDefaults, ValuesComeFromControlsThenInputsThenTheElement) {
     EXPECT_EQ(got.get_string(), tool::ustring(r.value));
     bool set = p.v()->set_element_value(e, tool::value::make_string(u"new"));
     EXPECT_EQ(set, r.control_answers);
-    if (r.control_answers) EXPECT_EQ(c->taken, tool::ustring(u"new"));
+    if (r.control_answers) {
+      EXPECT_EQ(c->taken, tool::ustring(u"new"));
+    }
   }
 }
 
