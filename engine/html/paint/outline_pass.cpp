@@ -58,7 +58,6 @@ void element::draw_outline(view* v, gool::graphics* gx, gool::point position, bo
     }
     element* e = step.e.ptr();
     const style* s = e->get_style(v);
-
     if (!s) continue;
     gool::affine m;
     if (step.transform && s->transforms && e->transform_at(v, m, step.position)) {

@@ -73,7 +73,6 @@ void offer_to_view(view* v, element* target, event& e) {
   if (offer_event(*v, v, target, e)) e.code |= event::handled;
 }
 
-
 // Whether the chain's elements still belong to the view while it is called from the top (the
 // last index) down: all of them, as collected, until something is removed in the view; then
 // the rest are looked up again in one walk up.
