@@ -119,7 +119,7 @@ TEST(ViewIdle, AnimationEndWaitsForTheStepAndDirectRecordsSkipTheTree) {
 // A behavior subscribed to timers that keeps its element's timer for a number of expiries.
 class ticking_behavior : public html::ctl {
 public:
-  explicit ticking_behavior(int keep_for) : left(keep_for) { subscriptions = 0x10; }
+  explicit ticking_behavior(int keep_for) : left(keep_for) { subscriptions = subscription_timer; }
   bool on_timer(html::view*, element*, uint64_t, uint32_t) override {
     ++fired;
     return --left > 0;
