@@ -116,8 +116,7 @@ bool css_std_animate_animator::next_segment(view* v, element* e) {
   keyframes_apply(v, e, *from_style, from.group.ptr());
   style::assign(*to_style, *from_style);
   keyframes_apply(v, e, *to_style, to.group.ptr());
-  change.kind = style::change_kind(from_style.ptr(), to_style.ptr());
-  change.inherited = !from_style->char_style::equals(*to_style) || !from_style->para_style::equals(*to_style);
+  change = css_std_property_animator::change_measure::between(*from_style, *to_style);
   if (!from.group) return true;
   for (const keyframe_group::declaration& d : from.group->declarations) {
     expand_transition_property(d.property, [&](uint32_t id) {

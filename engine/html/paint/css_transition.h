@@ -38,6 +38,8 @@ public:
   struct change_measure {
     int kind = 0;
     bool inherited = false;
+    // The change of going from one style to the other.
+    static change_measure between(const style& from, const style& to);
   };
 
   css_std_property_animator(const style* old_style, const style* new_style);

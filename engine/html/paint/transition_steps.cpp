@@ -300,8 +300,12 @@ css_std_property_animator::change_measure css_std_property_animator::measure_cha
   apply_contexts(contexts, start.ptr(), slot_from);
   style::assign(*end, *start);
   apply_contexts(contexts, end.ptr(), slot_to);
-  return {style::change_kind(start.ptr(), end.ptr()),
-          !start->char_style::equals(*end) || !start->para_style::equals(*end)};
+  return change_measure::between(*start, *end);
+}
+
+css_std_property_animator::change_measure css_std_property_animator::change_measure::between(const style& from,
+                                                                                              const style& to) {
+  return {style::change_kind(&from, &to), !from.char_style::equals(to) || !from.para_style::equals(to)};
 }
 
 int css_std_property_animator::show_animated_style(view* v, element* e, context_table& contexts,
