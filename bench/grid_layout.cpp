@@ -5,7 +5,6 @@
 // engine lays out this grid model, so the page is timed on its own and the ratio is the solver's.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "html/markup/name_registries.h"
 #include "page_layout.h"
 #include "ratio_reporter.h"
+#include "support/thread_cpu_time.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -79,22 +79,16 @@ std::vector<kiwi_test::program> solver_programs() {
   return out;
 }
 
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // Every system solved once by our solver, its constraints made beforehand, as the kit's are.
 void ours_track_solver(benchmark::State& state) {
   std::vector<kiwi_test::program> programs = solver_programs();
   for (auto _ : state) {
-    double start = thread_seconds();
+    double start = test_support::thread_cpu_seconds();
     for (const kiwi_test::program& p : programs) {
       kiwi::Solver solver;
       for (const kiwi_test::program::step& s : p.steps) benchmark::DoNotOptimize(kiwi_test::run(solver, p, s));
     }
-    state.SetIterationTime(thread_seconds() - start);
+    state.SetIterationTime(test_support::thread_cpu_seconds() - start);
   }
 }
 
