@@ -6,6 +6,7 @@
 // background-colour transitions, stepped and painted, measured against the 8 ms step quantum.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cdp_pipe.h"
@@ -19,6 +20,10 @@ namespace {
 
 constexpr int hover_items = 1000, hover_item_height = 20, hover_width = 400, hover_height = 600;
 constexpr int hover_visible = hover_height / hover_item_height;
+// The frame time the animations' 8 ms step quantum allows.
+constexpr double transition_budget_ms = 8;
+// lightblue, as the window's pixels hold it.
+constexpr uint32_t hover_colour = 0xFFADD8E6u;
 
 std::string hover_markup() {
   std::string s =
@@ -81,21 +86,29 @@ void ours_hover_move(benchmark::State& state) {
     pump();
     UpdateWindow(hwnd);
   }
-  if (winapi_testing::backing_image(hwnd).at(hover_width / 2, hover_item_y(n)) == 0xFFFFFFFFu)
+  // The last frame shows the hover on the item under the pointer and on no other.
+  winapi_testing::window_pixels shown = winapi_testing::backing_image(hwnd);
+  int other = hover_item_y(n + 1);
+  if (shown.at(hover_width / 2, hover_item_y(n)) != hover_colour || shown.at(hover_width / 2, other) != 0xFFFFFFFFu)
     state.SkipWithError("the hovered item was not painted");
   hover_close(w);
 }
 
 // 1,000 boxes whose background colours transition for a long time once the pointer enters the
-// body; each iteration steps them all at the current time and paints the frame.
+// body. Each iteration is one 60 Hz frame as the window runs it: the clock moves on 16 ms, so
+// every transition is due, and the window's frame timer steps them all and its paint presents.
 void ours_transition_frame(benchmark::State& state) {
+  constexpr DWORD transition_seconds = 1000;
+  winapi_testing::use_manual_clock(true);
   std::string s =
       "<html><head><style>html, body { margin: 0; padding: 0 } .t { display: inline-block; width: 10px; "
-      "height: 10px; background-color: black; transition: background-color 1000s linear }"
+      "height: 10px; background-color: black; transition: background-color " + std::to_string(transition_seconds) +
+      "s linear }"
       "body:hover .t { background-color: blue }</style></head><body>";
   for (int i = 0; i < hover_items; ++i) s += "<div class='t'></div>";
   tool::handle<d2d::frame_window> w = hover_window(s + "</body></html>");
   if (!w) {
+    winapi_testing::use_manual_clock(false);
     state.SkipWithError("the boxes did not load");
     return;
   }
@@ -106,12 +119,20 @@ void ours_transition_frame(benchmark::State& state) {
   hover_pump();
   if (w->animated_elements.length() < size_t(hover_items)) state.SkipWithError("the transitions did not start");
   for (auto _ : state) {
-    w->step_animations(w->get_time());
-    InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
+    winapi_testing::advance_clock(16);
+    hover_pump();
   }
-  state.counters["budget_ms"] = 8;
+  // Half way through, every box is stepped and painted half blue.
+  winapi_testing::advance_clock(transition_seconds * 1000 / 2);
+  hover_pump();
+  winapi_testing::window_pixels shown = winapi_testing::backing_image(hwnd);
+  uint32_t first = shown.at(5, 5);
+  auto same = std::count(shown.pixels.begin(), shown.pixels.end(), first);
+  if ((first & 0xFFFF00) != 0 || (first & 0xFF) < 0x78 || (first & 0xFF) > 0x88 || same < hover_items * 10 * 10)
+    state.SkipWithError("the transitions were not stepped and painted");
+  state.counters["budget_ms"] = transition_budget_ms;
   hover_close(w);
+  winapi_testing::use_manual_clock(false);
 }
 
 std::string json_text(const std::string& s) {
@@ -149,8 +170,14 @@ void peer_chromium_hover_move(benchmark::State& state) {
                "{\"width\":" + std::to_string(hover_width) + ",\"height\":" + std::to_string(hover_height) +
                    ",\"deviceScaleFactor\":1,\"mobile\":false}",
                session);
-  std::string write = "document.open(); document.write(\"" + json_text(json_text(hover_markup())) + "\"); document.close(); 1";
-  browser.call("Runtime.evaluate", "{\"expression\":\"" + write + "\"}", session);
+  // The markup is escaped for the script's string, and the whole script for JSON.
+  std::string write = "document.open(); document.write(\"" + json_text(hover_markup()) +
+                      "\"); document.close(); document.querySelectorAll('.i').length";
+  std::string written = browser.call("Runtime.evaluate", "{\"expression\":\"" + json_text(write) + "\"}", session);
+  if (written.find("\"value\":" + std::to_string(hover_items)) == std::string::npos) {
+    state.SkipWithError("the list was not written into the page");
+    return;
+  }
   const std::string frame = "{\"interval\":16.666}";
   if (browser.call("HeadlessExperimental.beginFrame", frame, session).find("\"result\"") == std::string::npos) {
     state.SkipWithError("the browser draws no frames on request");
@@ -191,5 +218,6 @@ int main(int argc, char** argv) {
   return run_with_ratios(argc, argv, [](cpu_times& t) {
     t.print_ratio("hover move to presented frame vs chromium", "ours_hover_move/real_time",
                   "peer_chromium_hover_move/real_time");
+    t.print_budget("transition frame vs the 8 ms step quantum", "ours_transition_frame/real_time", transition_budget_ms);
   });
 }

@@ -52,6 +52,15 @@ public:
                 std::min(of(ours).size(), of(peer).size()));
   }
 
+  // Prints "label  0.50x (0.45-0.60, n=5)" for a time against a fixed budget in the
+  // benchmark's own unit, where the figure to meet is a time rather than a peer's.
+  void print_budget(const char* label, const std::string& ours, double budget) const {
+    if (!count(ours) || budget <= 0) return;
+    const std::vector<double>& a = of(ours);
+    auto [lo, hi] = std::minmax_element(a.begin(), a.end());
+    std::printf("%-48s %6.2fx  (%.2f-%.2f, n=%zu)\n", label, median(a) / budget, *lo / budget, *hi / budget, a.size());
+  }
+
 private:
   const std::vector<double>& of(const std::string& name) const {
     static const std::vector<double> none;
@@ -74,7 +83,8 @@ inline int run_with_ratios(int argc, char** argv, std::function<void(cpu_times&)
     void ReportRuns(const std::vector<Run>& runs) override {
       ConsoleReporter::ReportRuns(runs);
       for (const Run& r : runs) {
-        if (r.run_type != Run::RT_Iteration) continue;
+        // A run that failed its own check has no figure.
+        if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
         times_.add(r.run_name.str(), r.run_name.time_type.empty() ? r.GetAdjustedCPUTime()
                                                                    : r.GetAdjustedRealTime());
       }

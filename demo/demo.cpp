@@ -1,7 +1,8 @@
 // Shows what the engine can do so far, until the runner exists: a JSON round trip through
 // the tagged value, the engine's lenient value text, dates in ISO and locale forms, and a page
-// (the sample page, or the file named by the first argument) rendered in a frame window whose
-// image is written as a PNG, and its box tree at 800x600 printed.
+// (the sample page, or the file named by the first argument) in a frame window that takes input
+// on a real display and plays a scripted hover, click, Tab and wheel headless, its images
+// written as PNGs, and its box tree at 800x600 printed.
 #include <cstdio>
 
 #include "tool/time/date_time.h"
@@ -43,5 +44,5 @@ int main(int argc, char** argv) {
   std::printf("\n%-12s %s\n", "ISO", moment.to_iso(tool::date_time::ISO_DATE | tool::date_time::ISO_TIME | tool::date_time::ISO_SECONDS).c_str());
   print_wide("long date", moment.format_locale(true, 1));
   print_wide("picture", moment.format_date_picture(u"dddd, d MMMM yyyy"));
-  return run_window_demo(argc > 1 ? argv[1] : VELKO_DEMO_PAGE, "velko-page.png");
+  return run_window_demo(argc > 1 ? argv[1] : VELKO_DEMO_PAGE, "velko-page");
 }

@@ -1,7 +1,10 @@
-// The window part of the demonstration: a page rendered in a frame window of the Direct2D back
-// end on the chosen display (VELKO_DISPLAY: null by default, sdl for a real window), the message
-// loop until the window quits, the window's backing image written as a PNG, and then the page
-// laid out again at 800x600 and printed as its box tree, with each paragraph's lines.
+// The window part of the demonstration: a page in a frame window of the Direct2D back end on
+// the chosen display (VELKO_DISPLAY: null by default, sdl for a real window). On a real display
+// the window takes the mouse and the keys until the user closes it. Headless, a short script of
+// input (a hover, a click, Tab, the wheel) goes through the window's own message routes, with
+// the clock moved on so that transitions run, and the window's image is written as a PNG after
+// each step. Then the page is laid out again at 800x600 and printed as its box tree, with each
+// paragraph's lines.
 #include "window_demo.h"
 
 #include <windows.h>
@@ -22,6 +25,9 @@
 
 namespace {
 
+// How long each scripted step lets frames run: the sample page's transitions take 300 ms.
+constexpr DWORD demo_step_ms = 400, demo_frame_ms = 10;
+
 bool demo_write_bytes(void* context, const uint8_t* bytes, size_t count) {
   return std::fwrite(bytes, 1, count, static_cast<std::FILE*>(context)) == count;
 }
@@ -36,9 +42,90 @@ bool demo_write_png(const winapi_testing::window_pixels& image, const char* path
   return std::fclose(f) == 0 && written;
 }
 
+// Writes the window's image and prints where; false when it could not be written.
+bool demo_snapshot(HWND hwnd, const char* label, const std::string& path) {
+  UpdateWindow(hwnd);
+  bool written = demo_write_png(winapi_testing::backing_image(hwnd), path.c_str());
+  char* where = written ? realpath(path.c_str(), nullptr) : nullptr;
+  std::printf("%-12s %s %s\n", label, written ? "wrote" : "could not write", where ? where : path.c_str());
+  std::free(where);
+  return written;
+}
+
+void demo_pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// The window's frames for a while on the stopped clock: timers, transitions and paints.
+void demo_run_frames(DWORD ms) {
+  for (DWORD t = 0; t < ms; t += demo_frame_ms) {
+    winapi_testing::advance_clock(demo_frame_ms);
+    demo_pump();
+  }
+}
+
+// The screen point at the centre of the element with the id; the client area's centre on a
+// page without it.
+POINT demo_point(d2d::frame_window* w, const char16_t* id) {
+  gool::size client = w->get_client_size();
+  POINT p{client.width / 2, client.height / 2};
+  html::document* d = w->get_document();
+  if (html::element* e = d ? d->find_by_id(tool::wchars(id)) : nullptr) {
+    gool::point at = e->get_position_in_view(w);
+    gool::rect box = e->border_box(w);
+    p = {at.x + (box.left + box.right) / 2, at.y + (box.top + box.bottom) / 2};
+  }
+  ClientToScreen(w->get_hwnd(), &p);
+  return p;
+}
+
+// Headless: hover the first button, click the second, Tab on to the third, and turn the wheel
+// over the page; the image after each. False when an image could not be written.
+bool demo_play_script(d2d::frame_window* w, const std::string& stem) {
+  HWND hwnd = w->get_hwnd();
+  SetForegroundWindow(hwnd);
+  winapi_testing::use_manual_clock(true);
+  struct step {
+    const char* name;
+    void (*act)(d2d::frame_window*);
+  } steps[] = {
+      {"hover", [](d2d::frame_window* w) { winapi_testing::mouse_move(demo_point(w, u"hover-me")); }},
+      {"click", [](d2d::frame_window* w) { winapi_testing::click(demo_point(w, u"click-me")); }},
+      {"tab", [](d2d::frame_window*) { winapi_testing::press_key(VK_TAB); }},
+      {"wheel", [](d2d::frame_window* w) {
+         // Three notches towards the user, over the page's text below the buttons.
+         POINT p = demo_point(w, u"wheel-here");
+         winapi_testing::mouse_wheel(-3 * WHEEL_DELTA, false, p);
+       }},
+  };
+  bool all = true;
+  int n = 0;
+  for (const step& s : steps) {
+    s.act(w);
+    demo_run_frames(demo_step_ms);
+    std::string label = "  " + std::to_string(++n) + " " + s.name;
+    all &= demo_snapshot(hwnd, label.c_str(), stem + "-" + std::to_string(n) + "-" + s.name + ".png");
+  }
+  winapi_testing::use_manual_clock(false);
+  return all;
+}
+
+// The close button ends the message loop but keeps the window, for the last picture and the
+// box tree.
+LRESULT demo_host_proc(HWND, UINT message, WPARAM, LPARAM, void*, int* handled) {
+  if (message != WM_CLOSE) return 0;
+  PostQuitMessage(0);
+  *handled = 1;
+  return 0;
+}
+
 }  // namespace
 
-int run_window_demo(const char* page_path, const char* png_path) {
+int run_window_demo(const char* page_path, const char* png_stem) {
   auto* app = dynamic_cast<d2d::application*>(mswin::application::instance());
   if (!app) {
     std::puts("window: no Direct2D back end");
@@ -48,6 +135,7 @@ int run_window_demo(const char* page_path, const char* png_path) {
   html::window_params params = mswin::frame_window_params({0, 0, 1024, 768}, true);
   params.caption = u"velko";
   params.x = params.y = html::window_params::not_given;
+  params.host_proc = demo_host_proc;
   tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
   if (!w->create_window()) {
     std::puts("window: the frame window could not be made");
@@ -62,22 +150,27 @@ int run_window_demo(const char* page_path, const char* png_path) {
   std::free(absolute);
   if (!w->load_url(tool::chars(url.c_str()))) std::printf("window: %s could not be loaded\n", page_path);
   UpdateWindow(hwnd);
-  // On a real display the window stays for two seconds; headless it quits at once.
-  bool real = std::strcmp(winapi_testing::display_name(), "null") != 0;
-  UINT stay_ms = real ? 2000 : 0;
-  SetTimer(hwnd, 1, stay_ms, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+  // What arrives right after loading (images) is taken in by one turn of the loop.
+  SetTimer(hwnd, 1, 0, [](HWND h, UINT, UINT_PTR id, DWORD) {
+    KillTimer(h, id);
+    PostQuitMessage(0);
+  });
   int code = app->run_message_loop();
-  // What arrived during the loop (images) is painted once more before the picture is taken.
-  InvalidateRect(hwnd, nullptr, FALSE);
-  UpdateWindow(hwnd);
-  winapi_testing::window_pixels image = winapi_testing::backing_image(hwnd);
-  bool written = demo_write_png(image, png_path);
-  std::printf("\n%-12s %dx%d frame window on the %s display, %s, loop ended with %d\n", "window", image.width,
-              image.height, winapi_testing::display_name(), w->get_graphics_backend_name(), code);
+  bool real = std::strcmp(winapi_testing::display_name(), "null") != 0;
+  std::printf("\n%-12s %dx%d frame window on the %s display, %s\n", "window", w->get_client_size().width,
+              w->get_client_size().height, winapi_testing::display_name(), w->get_graphics_backend_name());
   std::printf("%-12s %s\n", "  page", page_path);
-  char* where = written ? realpath(png_path, nullptr) : nullptr;
-  std::printf("%-12s %s %s\n", "  image", written ? "wrote" : "could not write", where ? where : png_path);
-  std::free(where);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  bool written = demo_snapshot(hwnd, "  loaded", std::string(png_stem) + ".png");
+  if (real) {
+    // The page answers the pointer, the keys and the wheel until the window is closed.
+    std::puts("  the window takes the mouse and the keys; close it to go on");
+    code = app->run_message_loop();
+    written &= demo_snapshot(hwnd, "  closed", std::string(png_stem) + "-closed.png");
+  } else {
+    written &= demo_play_script(w.ptr(), png_stem);
+  }
+  std::printf("%-12s %d\n", "  loop ended", code);
   // The client area at 800x600 lays the document out again, as the box tree shows it.
   w->set_window_rect({0, 0, 800, 600}, true);
   UpdateWindow(hwnd);

@@ -1,5 +1,7 @@
-// The window part of the demonstration: the page rendered at 1024x768, then its box tree at
-// 800x600 printed; 0 when the window's image was written.
+// The window part of the demonstration: the page at 1024x768, taking input on a real display
+// or playing a scripted hover, click, Tab and wheel headless, with the window's image written
+// to <stem>.png and after each scripted step to <stem>-<n>-<step>.png; then its box tree at
+// 800x600 printed. 0 when every image was written.
 #pragma once
 
-int run_window_demo(const char* page_path, const char* png_path);
+int run_window_demo(const char* page_path, const char* png_stem);

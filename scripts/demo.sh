@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds the optimised configuration and runs the demonstration of what is built so far:
-# the sample page, or the page given as the first argument, rendered to velko-page.png here,
-# and its box tree at 800x600 printed with each paragraph's lines.
+# the sample page, or the page given as the first argument, in a window. Headless it is rendered
+# to velko-page.png here and a scripted hover, click, Tab and wheel each write one more image
+# (velko-page-1-hover.png ...); with VELKO_DISPLAY=sdl the window takes input until it is closed.
+# Then its box tree at 800x600 is printed with each paragraph's lines.
 set -euo pipefail
 here=$(pwd)
 page=()

@@ -108,6 +108,9 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   uint64_t before = state;
   const style* shared = no_sharing ? nullptr : find_style_sharing_sibling(v, d);
   if (shared) {
+    // The sibling's rules were matched, not this element's: their state tests come along, or
+    // a state change here would not restyle.
+    style_state_mask |= get_previous_element_sibling()->style_state_mask;
     computed_style = const_cast<style*>(shared);
     used_style = computed_style;
   } else if (!d) {

@@ -82,16 +82,23 @@ float text_painter::item_left(const tflow::line_item& item) const {
 float text_painter::item_right(const tflow::line_item& item) const { return item_left(item) + item_width(item); }
 
 bool text_painter::take_run_style(const tflow::line_item& item, element* run_element) {
-  const style* s = item.item_style ? item.item_style.ptr() : run_element->get_style(v);
+  // The element's style as it is now: a restyle that needs no new layout (a hover colour)
+  // keeps the line items built with the style before it.
+  const style* s = run_element->get_style(v);
+  if (!s) s = item.item_style.ptr();
   if (!s) return false;
-  if (s == run_style) return true;
+  bool own = run_element == block;
+  if (s == run_style && own == run_in_block) return true;
   run_style = s;
+  run_in_block = own;
   const gool::color_ref color_ref = s == block_style && override_color != gool::color_unset ? override_color : s->color;
   // A text colour set nowhere is the initial black.
   bool given = color_ref != gool::color_unset && color_ref != gool::color_inherit;
   text_color = given ? gool::resolve_color(color_ref) : 0xFF000000u;
-  run_background = s->background_color;
-  if (color_is_set(run_background)) return true;
+  // The block's own background is its box's, painted under the text already: painted again it
+  // would double a translucent colour behind the text.
+  run_background = own ? gool::color_unset : s->background_color;
+  if (own || color_is_set(run_background)) return true;
   // An inline ancestor's background shows behind its text too; the walk ends where the last
   // one ended, so nested runs walk each level once.
   element* e = run_element;

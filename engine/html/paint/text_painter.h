@@ -60,6 +60,8 @@ public:
   int32_t origin_x = 0, origin_y = 0;
   const text_selection_paint* selection = nullptr;
   const style* run_style = nullptr;
+  // Whether run_style is the block's own text's, which paints no background of its own.
+  bool run_in_block = false;
   gool::color_ref override_color = gool::color_unset;
   gool::argb text_color = 0xFF000000u;
   gool::color_ref run_background = gool::color_unset;

@@ -182,7 +182,9 @@ int view::step_animations(uint32_t now) {
   stepping = was_stepping;
   if (!visited || !get_hwnd()) return 0;
   do_idle();
-  update_now();
+  // Layout only: painting here would run the paint handler's own step inside this one, and a
+  // step longer than the quantum would recurse without end.
+  update(false);
   return 16;
 }
 

@@ -1,7 +1,8 @@
 // Text in pixels: paragraphs laid out and shaped by the Direct2D back end and drawn from the
 // root onto white, checked by the bounds and colours of their ink: text colour, decorations
 // (solid, dotted, wavy, of the run and of an enclosing element), selection colours, both
-// ellipses, right-to-left text and the selection drawn by elements as a whole.
+// ellipses, right-to-left text, translucent backgrounds behind runs and the selection drawn by
+// elements as a whole.
 #include <string>
 #include <vector>
 
@@ -282,6 +283,22 @@ TEST_F(TextPaint, DeeplyNestedRunsPaintEachLevelOnce) {
   ASSERT_FALSE(text.empty());
   // 20 px text: a 2 px underline two pixels below the baseline.
   EXPECT_GE(row_count(b.ptr(), baseline(u"p") + 2, 0, 240, bluish), 200) << "the underline runs on";
+}
+
+TEST_F(TextPaint, TranslucentBackgroundsShowOnceBehindText) {
+  ASSERT_NE(app(), nullptr);
+  // Half-transparent blue over white, behind a paragraph's own text and behind an inline span.
+  auto b = page("<p id=p style='background:rgba(0,0,255,0.5)'>mmmm</p>"
+                "<p id=q>mm<span style='background:rgba(0,0,255,0.5)'>mmmm</span></p>",
+                240, 60);
+  auto single = [](gool::argb c) { return near(c, 0xFF8080FFu, 8); };
+  auto doubled = [](gool::argb c) { return near(c, 0xFF4040FFu, 8); };
+  gool::rect p_box = doc_.by_id(u"p")->border_box(doc_.view.ptr(), 1);
+  gool::rect q_box = doc_.by_id(u"q")->border_box(doc_.view.ptr(), 1);
+  EXPECT_GT(ink(b.ptr(), single, p_box).count, 100);
+  EXPECT_EQ(ink(b.ptr(), doubled, p_box).count, 0) << "the block's background is not painted again for its text";
+  EXPECT_GT(ink(b.ptr(), single, q_box).count, 20) << "an inline element's background is its run's";
+  EXPECT_EQ(ink(b.ptr(), doubled, q_box).count, 0);
 }
 
 TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {

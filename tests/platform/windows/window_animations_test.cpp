@@ -1,6 +1,7 @@
 // Animations of a frame window's elements stepped by the window's frame timer on the manual
-// clock: start and end events, due times with the 8 ms tolerance, one step per quantum, two
-// animations on one element, hidden windows, stopping and the document's unloading.
+// clock: start and end events, due times with the 8 ms tolerance, one step per quantum, a slow
+// step not stepped again by its own paint, two animations on one element, hidden windows,
+// stopping and the document's unloading.
 #include <string>
 #include <vector>
 
@@ -23,8 +24,13 @@ public:
   tool::chars get_name() const override { return tool::chars("scripted"); }
   bool is_stoppable(html::view*, html::element*) override { return stoppable; }
   uint32_t start(html::view*, html::element*, const html::style*, const html::style*) override { return first; }
-  uint32_t step(html::view*, html::element*, uint32_t now) override {
+  uint32_t step(html::view* v, html::element*, uint32_t now) override {
     steps.push_back(now);
+    if (step_cost) {
+      // A slow step that leaves something to paint.
+      winapi_testing::advance_clock(step_cost);
+      InvalidateRect(v->get_hwnd(), nullptr, FALSE);
+    }
     if (steps.size() > results.size()) return 0;
     return results[steps.size() - 1];
   }
@@ -37,6 +43,8 @@ public:
   bool stoppable;
   std::vector<uint32_t> steps;
   int stops = 0;
+  // Milliseconds the clock moves on during each step.
+  DWORD step_cost = 0;
 };
 
 // "start scripted" and "end scripted", in delivery order.
@@ -163,6 +171,17 @@ TEST_F(WindowAnimations, OneStepPerQuantumWithTheTolerance) {
   winapi_testing::advance_clock(8);
   w->check_visibility();
   EXPECT_EQ(a->steps.size(), 2u) << "5 ms later, with 8 ms of tolerance, it is due at the next quantum";
+}
+
+TEST_F(WindowAnimations, AStepLongerThanTheQuantumIsNotSteppedAgainInsideItself) {
+  tool::handle<scripted_animation> a(new scripted_animation(16, std::vector<uint32_t>(20, 16)));
+  a->step_cost = 12;
+  w->add_animation(box.ptr(), a.ptr(), nullptr, nullptr);
+  winapi_testing::advance_clock(16);
+  w->check_visibility();
+  EXPECT_EQ(a->steps.size(), 1u) << "the frame's paint comes after the step, not inside it";
+  UpdateWindow(w->get_hwnd());
+  EXPECT_EQ(a->steps.size(), 2u) << "the paint steps what came due meanwhile, once";
 }
 
 TEST_F(WindowAnimations, HiddenWindowsDoNotStep) {

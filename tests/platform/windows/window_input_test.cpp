@@ -1,6 +1,7 @@
 // Input injected through the substitute layer reaches a document in a frame window: hover by
-// moves and its leave by the pointer poll, idle after a rest, focus by click and by Tab, and the
-// keyboard context-menu request of a window placed at negative screen coordinates.
+// moves and its leave by the pointer poll, the hover colours on siblings that share a style,
+// idle after a rest, focus by click and by Tab, and the keyboard context-menu request of a
+// window placed at negative screen coordinates.
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
 #include "html/markup/attribute_names.h"
@@ -35,7 +36,7 @@ public:
 
 class WindowInput : public WindowFixture {
 protected:
-  void open(int x = 50, int y = 40) {
+  void open(int x = 50, int y = 40, const char* markup = input_page_markup) {
     winapi_testing::reset_input();
     w = make_frame(200, 100);
     if (x != 50 || y != 40) w->set_window_rect({x, y, x + 200, y + 100}, true);
@@ -44,7 +45,7 @@ protected:
     doc = new html::document(u"file:///input.htm", html::tag::id_html);
     w->current_document = doc;
     doc->attach_view(w.ptr());
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(input_page_markup), strlen(input_page_markup)),
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), strlen(markup)),
                      "file:///input.htm", false);
     html::parse_document(w.ptr(), in, doc.ptr());
     doc->number_children();
@@ -96,6 +97,33 @@ TEST_F(WindowInput, MovesHoverAndThePollEndsIt) {
   advance(10);
   EXPECT_FALSE(at(u"two")->has_state(html::state::hover));
   EXPECT_EQ(w->hover_element.ptr(), nullptr);
+}
+
+TEST_F(WindowInput, HoverRecoloursEverySiblingOfASharedStyleAndItsText) {
+  // Identical siblings share the first one's style; each must still restyle when hovered, and
+  // its text take the new colours though nothing moved.
+  open(50, 40,
+       "<html><head><style>body { margin: 0 } div { height: 20px; background: white; color: black;"
+       " font: 16px 'DejaVu Sans' } div:hover { background: blue; color: red }</style></head><body>"
+       "<div id=one>mmm</div><div>mmm</div><div>mmm</div><div>mmm</div></body></html>");
+  for (int item = 0; item < 4; ++item) {
+    winapi_testing::mouse_move(screen(150, item * 20 + 10));
+    pump();
+    UpdateWindow(w->get_hwnd());
+    winapi_testing::window_pixels shown = winapi_testing::backing_image(w->get_hwnd());
+    for (int other = 0; other < 4; ++other)
+      EXPECT_EQ(shown.at(150, other * 20 + 10), other == item ? 0xFF0000FFu : 0xFFFFFFFFu)
+          << "pointer on " << item << ", item " << other;
+    int red = 0, old_colours = 0;
+    for (int y = item * 20; y < item * 20 + 20; ++y)
+      for (int x = 0; x < 60; ++x) {
+        uint32_t c = shown.at(x, y);
+        red += c == 0xFFFF0000u;
+        old_colours += c == 0xFFFFFFFFu || c == 0xFF000000u;
+      }
+    EXPECT_GT(red, 0) << "the hovered text is red, item " << item;
+    EXPECT_EQ(old_colours, 0) << "no black text or white run background left, item " << item;
+  }
 }
 
 TEST_F(WindowInput, ClicksAndTabMoveTheFocus) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/winapi/user/window_fixture.h"
+#include "support/thread_cpu_time.h"
 #include "winapi_testing.h"
 
 using namespace window_test;
@@ -76,6 +77,32 @@ TEST_F(Painting, UpdateRegionsBecomeOneWmPaintThatValidatesThem) {
   EXPECT_EQ(paint.rects[1].bottom, 20);
   EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
   EXPECT_TRUE(pump().empty());
+  DestroyWindow(hwnd);
+}
+
+TEST_F(Painting, ThousandsOfSmallInvalidationsAddUpCheaplyToTheirBounds) {
+  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 400, 300});
+  paint_recorder paint;
+  paint.install();
+  pump();
+  // A checkerboard of one-pixel cells: no two touch, so none merge.
+  double start = test_support::thread_cpu_seconds();
+  for (int y = 10; y < 210; y += 2)
+    for (int x = 20; x < 420; x += 2) {
+      RECT cell{x, y, x + 1, y + 1};
+      InvalidateRect(hwnd, &cell, FALSE);
+    }
+  EXPECT_LT(test_support::thread_cpu_seconds() - start, 1.0);
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+  EXPECT_EQ(update.left, 20);
+  EXPECT_EQ(update.top, 10);
+  EXPECT_EQ(update.right, 399) << "cells outside the client area add nothing";
+  EXPECT_EQ(update.bottom, 209);
+  pump();
+  ASSERT_EQ(paint.rects.size(), 2u);
+  EXPECT_EQ(paint.rects[1].right, 399);
+  EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
   DestroyWindow(hwnd);
 }
 

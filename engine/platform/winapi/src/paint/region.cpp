@@ -1,5 +1,6 @@
 // Region arithmetic over disjoint rectangles: subtraction splits each rectangle into at most
-// four bands around the hole; union adds the parts of the new rectangle not yet covered.
+// four bands around the hole; union adds the parts of the new rectangle not yet covered, until
+// there are so many pieces that the bounding box stands for them.
 #include "paint/region.h"
 
 #include <algorithm>
@@ -38,6 +39,14 @@ void cut(const RECT& r, const RECT& hole, std::vector<RECT>& out) {
 
 void region::add(const RECT& r) {
   if (rect_empty(r)) return;
+  // Each new rectangle is cut against every piece: past a few dozen pieces (a frame that
+  // repaints a thousand small boxes) the region turns into its bounding box, which paints the
+  // same rectangle and keeps adding cheap.
+  if (rects_.size() >= max_pieces) {
+    RECT all = rect_union(bounds(), r);
+    rects_.assign(1, all);
+    return;
+  }
   std::vector<RECT> pieces{r}, next;
   for (const RECT& have : rects_) {
     next.clear();

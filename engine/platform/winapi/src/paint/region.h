@@ -1,5 +1,6 @@
 // Update regions: a set of disjoint rectangles that grows by union and shrinks by subtraction,
-// enough for the invalid areas of a window, which are few rectangles at a time.
+// enough for the invalid areas of a window, which are few rectangles at a time (many become
+// their bounding box).
 #pragma once
 
 #include <vector>
@@ -21,6 +22,7 @@ class region {
   RECT bounds() const;
 
  private:
+  static constexpr size_t max_pieces = 32;
   std::vector<RECT> rects_;
 };
 
