@@ -8,6 +8,7 @@
 #include "html/dom/element.h"
 #include "html/layout/box_tree_dump.h"
 #include "html/layout/layout_fixture.h"
+#include "html/layout/layout_kind.h"
 #include "html/layout/text_block.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/css_content.h"
@@ -89,7 +90,7 @@ TEST(GeneratedContent, AMarkerLaysOutAsText) {
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->get_layout_parent(), li);
   const html::style* s = marker->get_style(r.view.ptr());
-  EXPECT_EQ(s->flow, 10);
+  EXPECT_EQ(s->flow, html::kind_text);
   EXPECT_TRUE(s->flow_template.is_undefined());
   marker->ensure_layout(r.view.ptr());
   EXPECT_TRUE(marker->is_text_block());
