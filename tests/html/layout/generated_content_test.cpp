@@ -43,18 +43,27 @@ TEST(GeneratedContent, RestyledBeforeAndAfterTextsReachTheFlow) {
   }
 }
 
+// An inline element inside a paragraph, with generated texts of its own.
+const std::string generated_inline_page =
+    "<style>p{margin:0;font:14px 'DejaVu Sans'} b.one::before{content:'A '} b.two::before{content:'BBBB '}"
+    "b.one::after{content:' z'} b.two::after{content:' wwww'}</style><p>text <b id=b class=one>bold</b> end</p>";
+
 TEST(GeneratedContent, RestyledTextsLayOutAsAFreshPageDoes) {
-  for (const char16_t* id : {u"p", u"d"}) {
-    layout_test::laid_out r = layout_test::lay_out(generated_content_page, 400, 100);
+  const struct {
+    const std::string& page;
+    const char16_t* id;
+  } cases[] = {{generated_content_page, u"p"}, {generated_content_page, u"d"}, {generated_inline_page, u"b"}};
+  for (const auto& [page, id] : cases) {
+    layout_test::laid_out r = layout_test::lay_out(page, 400, 100);
     r.view->on_idle();
     std::string before = box_tree::dump(r.view.ptr(), r.doc.ptr());
     r.by_id(id)->set_attribute(html::attribute::id_class, u"two", r.view.ptr());
     r.view->on_idle();
-    std::string changed = generated_content_page, from = std::string("id=") + char(id[0]) + " class=";
+    std::string changed = page, from = std::string("id=") + char(id[0]) + " class=";
     changed.replace(changed.find(from + "one"), from.size() + 3, from + "two");
     std::string now = box_tree::dump(r.view.ptr(), r.doc.ptr());
     EXPECT_NE(now, before);
-    EXPECT_EQ(now, layout_test::lay_out(changed, 400, 100).dump);
+    EXPECT_EQ(now, layout_test::lay_out(changed, 400, 100).dump) << char(id[0]);
   }
   EXPECT_EQ(box_tree::compare_with_file("generated_content_texts", layout_test::lay_out(generated_content_page, 400, 100).dump), "");
 }
