@@ -62,6 +62,7 @@ tool::handle<style> style_bag::rules_style(tool::function_ref<bool(const style_d
   // Values with var() take the variables of the element the parts belong to.
   element_context ctx(nullptr, e);
   ctx.set_style(&scratch);
+  for (style_prop_list* block : blocks) block->apply_vars(&scratch);
   for (bool important : {false, true})
     for (style_prop_list* block : blocks) block->apply_to(&ctx, &scratch, style::merge_all, important);
   return intern_style(scratch);

@@ -21,11 +21,6 @@ element* bookmark_layout_box(const bookmark& b) {
   return e;
 }
 
-tflow::text_flow* bookmark_text_flow(element* box) {
-  if (!box || !box->has_layout_data() || !box->layout->is_of_type(tflow::text_flow::text_flow_type_id())) return nullptr;
-  return static_cast<tflow::text_flow*>(box->layout.ptr());
-}
-
 }  // namespace
 
 bool bookmark::is_at_end(view*) const { return is_live() && target->is_position_at_end(*this); }
@@ -73,7 +68,7 @@ bool bookmark::move(view* v, int kind, tool::array<char16_t>* text) {
 bool bookmark::get_text_position(view* v, text_position& out) const {
   if (!is_live()) return false;
   element* box = bookmark_layout_box(*this);
-  tflow::text_flow* flow = bookmark_text_flow(box);
+  tflow::text_flow* flow = tflow::text_flow::of(box);
   return flow && flow->get_text_position(v, box, *this, out);
 }
 
@@ -89,7 +84,7 @@ gool::point text_lines_origin(view* v, element* block) {
   gool::point at = block->get_position_in_view(v), origin = block->get_content_origin(v);
   int dx = at.x - origin.x, dy = at.y - origin.y;
   // The flow's lines sit shifted by the content alignment of the paragraph.
-  if (tflow::text_flow* flow = bookmark_text_flow(block)) dx -= flow->content_offset_x, dy -= flow->content_offset_y;
+  if (tflow::text_flow* flow = tflow::text_flow::of(block)) dx -= flow->content_offset_x, dy -= flow->content_offset_y;
   return {dx, dy};
 }
 

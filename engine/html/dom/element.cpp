@@ -187,10 +187,12 @@ void element::emit_html(tool::array<char16_t>&) const {}
 namespace {
 
 // The element's own part of attaching: a re-attached element is live again and reads its
-// inherited states afresh.
+// inherited states, language and theme afresh.
 void attach_one(element* e, element* parent, int index) {
   e->node::attach_to_parent(parent, index);
   e->internal_flags &= ~(flag::disposed | flag::inherited_states_cached | flag::parent_readonly | flag::parent_disabled);
+  e->lang = tool::ustring();
+  e->theme = tool::ustring();
   e->drop_layout(nullptr);
   e->drop_style_resources();
 }

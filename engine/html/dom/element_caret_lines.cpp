@@ -16,13 +16,8 @@ struct caret_line_band {
   int top, bottom;
 };
 
-const tflow::text_flow* caret_lines_flow(const element* e) {
-  if (!e->has_layout_data() || !e->layout->is_of_type(tflow::text_flow::text_flow_type_id())) return nullptr;
-  return static_cast<const tflow::text_flow*>(e->layout.ptr());
-}
-
 void caret_lines_of_block(view* v, element* block, int dy, tool::array<caret_line_band>& out) {
-  const tflow::text_flow* flow = caret_lines_flow(block);
+  const tflow::text_flow* flow = tflow::text_flow::of(block);
   if (!flow || flow->lines.is_empty()) return;
   int top = text_lines_origin(v, block).y - dy;
   for (const tflow::text_line& l : flow->lines) out.push({l.top + top, l.top + l.height + top});

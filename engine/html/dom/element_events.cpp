@@ -22,8 +22,9 @@ bool element::handle_timer_event(view* v, uint64_t key, uint32_t kind) {
     commit_height_change(v);
     return false;
   }
-  if (kind == 1 && (key == scrollbar_indicator::show_timer || key == scrollbar_indicator::hide_timer ||
-                    key == scrollbar_indicator::step_timer)) {
+  if (kind == scrollbar_indicator::timer_kind &&
+      (key == scrollbar_indicator::show_timer || key == scrollbar_indicator::hide_timer ||
+       key == scrollbar_indicator::step_timer)) {
     if (!has_layout_data()) return false;
     tool::handle<layout_data> hold(layout.ptr());
     bool keep = false;

@@ -43,12 +43,6 @@ int flow_x_height(view* v, const style* s) {
   return x_height;
 }
 
-// The laid-out paragraph of a text block; null for other elements.
-const tflow::text_flow* flow_paragraph(const element* e) {
-  if (!e->has_layout_data() || !e->layout->is_of_type(tflow::text_flow::text_flow_type_id())) return nullptr;
-  return static_cast<const tflow::text_flow*>(e->layout.ptr());
-}
-
 }  // namespace
 
 bool element::is_atomic_inline(view* v) const {
@@ -93,7 +87,7 @@ bool element::is_non_inline_box(view* v) {
 
 bool element::first_line_y(view* v, int& y) {
   if (flow_overflow_clips(get_style(v))) return false;
-  if (const tflow::text_flow* f = flow_paragraph(this)) {
+  if (const tflow::text_flow* f = tflow::text_flow::of(this)) {
     if (f->lines.is_empty()) return false;
     y += f->lines[0].top - f->content_offset_y;
     return true;
@@ -124,7 +118,7 @@ bool element::last_line_metrics(view* v, int& y, int& below, int& baseline) {
     return true;
   }
   if (!is_laid_out()) ensure_layout(v);
-  if (const tflow::text_flow* f = flow_paragraph(this)) {
+  if (const tflow::text_flow* f = tflow::text_flow::of(this)) {
     if (f->lines.is_empty()) return false;
     const tflow::text_line& l = f->lines.last();
     y = l.top - f->content_offset_y;

@@ -34,6 +34,8 @@ tool::handle<style> element::compute_pseudo_style(view* v, uint32_t mark) {
   style::merge_defined(s.ptr(), computed_style.ptr(), style::merge_char);
   element_context ctx(v, this, d);
   ctx.set_style(s.ptr());
+  for (const matched_styles::mark_rule& m : acc.mark_rules)
+    if (m.rule && m.rule->declarations && pseudo_style_names_mark(m.rule->mark_set, mark)) m.rule->declarations->apply_vars(s.ptr());
   for (bool important : {false, true})
     for (const matched_styles::mark_rule& m : acc.mark_rules)
       if (m.rule && m.rule->declarations && pseudo_style_names_mark(m.rule->mark_set, mark))

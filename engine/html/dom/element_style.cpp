@@ -207,6 +207,7 @@ const style* element::resolve_used_style(view* v, document* d, bool notify) {
   if (runtime_style) {
     element_context ctx(v, this, d);
     ctx.set_style(computed_style.ptr());
+    runtime_style->apply_vars(computed_style.ptr());
     runtime_style->apply_to(&ctx, computed_style.ptr(), style::merge_all, false);
     runtime_style->apply_to(&ctx, computed_style.ptr(), style::merge_all, true);
   }

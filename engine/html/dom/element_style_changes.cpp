@@ -135,7 +135,7 @@ void element::sync_pseudo_elements(view* v, const style* n) {
       generated_content_ctx ctx{v, is_this};
       if (lp->update_generated_content(ctx)) {
         lp->drop_layout(v);
-        lp->request_update(v, 4);
+        lp->request_update(v, update_queue::measure);
       }
     }
   auto keep = [&](element_handle& slot, uint32_t pseudo_tag, bool wanted, bool counts) {

@@ -172,8 +172,7 @@ bool text::previous_position(bookmark& b, char16_t& passed) const {
 // without recursion; null outside one.
 static tflow::text_flow* text_paragraph_of(const node* n, element*& block) {
   for (block = n->parent(); block; block = block->parent())
-    if (block->has_layout_data() && block->layout->is_of_type(tflow::text_flow::text_flow_type_id()))
-      return static_cast<tflow::text_flow*>(block->layout.ptr());
+    if (tflow::text_flow* flow = tflow::text_flow::of(block)) return flow;
   return nullptr;
 }
 

@@ -15,9 +15,6 @@ namespace html {
 
 namespace {
 
-constexpr int indicator_mouse_move = 2, indicator_mouse_idle = 8;
-constexpr uint32_t indicator_timer_kind = 1;
-
 // A size of the "base" part with the system scrollbar size as default and reference.
 int32_t indicator_base_size(view* v, element* owner, const style* base, bool vertical) {
   const int32_t system = GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL);
@@ -66,9 +63,9 @@ bool scrollbar_indicator::on_mouse(view* v, element* owner, event_mouse& e) {
   const int code = e.get_code() & (event::type_mask | event::sinking);
   if (!v || !owner) return handled;
   if (hot_part != part_base) {
-    if (code == (event::sinking | indicator_mouse_move)) v->set_element_timer(owner, show_delay, show_timer, indicator_timer_kind);
-  } else if (code == (event::sinking | indicator_mouse_idle) && fade_level > 0) {
-    v->set_element_timer(owner, hide_delay, hide_timer, indicator_timer_kind);
+    if (code == (event::sinking | event_mouse::mouse_move)) v->set_element_timer(owner, show_delay, show_timer, timer_kind);
+  } else if (code == (event::sinking | event_mouse::mouse_idle) && fade_level > 0) {
+    v->set_element_timer(owner, hide_delay, hide_timer, timer_kind);
   }
   return handled;
 }
@@ -80,13 +77,13 @@ void scrollbar_indicator::on_mouse_enter(view* v, element* owner) {
 
 void scrollbar_indicator::on_mouse_leave(view* v, element* owner) {
   hovered = false;
-  if (!pressed && fade_level > 0 && v && owner) v->set_element_timer(owner, hide_delay, hide_timer, indicator_timer_kind);
+  if (!pressed && fade_level > 0 && v && owner) v->set_element_timer(owner, hide_delay, hide_timer, timer_kind);
   refresh(v, owner);
 }
 
 bool scrollbar_indicator::on_timer(view* v, element* owner, uint64_t id) {
   auto start_steps = [&] {
-    if (v && owner) v->set_element_timer(owner, step_delay, step_timer, indicator_timer_kind);
+    if (v && owner) v->set_element_timer(owner, step_delay, step_timer, timer_kind);
   };
   switch (id) {
     case show_timer:

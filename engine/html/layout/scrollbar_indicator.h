@@ -10,6 +10,8 @@ class scrollbar_indicator : public scrollbar {
 public:
   // Element timers of the owner: show after a hover, hide after a pause, one fade step.
   static constexpr uint64_t show_timer = 9, hide_timer = 8, step_timer = 3;
+  // The kind the three timers are set with, so that the owner tells them from its controls'.
+  static constexpr uint32_t timer_kind = 1;
   static constexpr uint32_t show_delay = 100, hide_delay = 2000, step_delay = 16;
   static constexpr int32_t fade_levels = 9;
 

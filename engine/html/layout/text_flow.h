@@ -105,6 +105,8 @@ float margin_box_width(view* v, html::element* e);
 class text_flow : public html::layout_data {
 public:
   static const void* text_flow_type_id();
+  // The flow the element lays out; null without one.
+  static text_flow* of(const html::element* e);
   const void* get_type_id() const override { return text_flow_type_id(); }
   bool is_of_type(const void* id) const override { return id == text_flow_type_id() || layout_data::is_of_type(id); }
   tool::chars get_type_name() const override { return tool::chars("html.text_flow"); }

@@ -26,7 +26,8 @@ public:
   // Applies the normal or the important declarations to the target, evaluated in the context;
   // the important pass answers whether there were any. Group flags serve computed styles.
   virtual bool apply_to(context* /*ctx*/, style* /*target*/, int /*flags*/, bool /*important*/) const { return false; }
-  // Sets the bag's style variables on the target (apply_to sets them too, in its turn).
+  // Sets the bag's style variables on the target. apply_to leaves them alone: callers set the
+  // variables of every block first, so that a var() reads the value the cascade ends with.
   virtual void apply_vars(style* /*target*/) const {}
   // Merges the bag's second name-value list into the target's.
   virtual void apply_second_map(context* /*ctx*/, style* /*target*/) const {}

@@ -50,7 +50,6 @@ void style_prop_list::apply_vars(style* target) const {
 }
 
 bool style_prop_list::apply_to(context* ctx, style* target, int, bool important_pass) const {
-  if (!important_pass) apply_vars(target);
   const tool::array<id_value>& list = important_pass ? important : properties;
   style_bag* scope = important_pass ? nullptr : owner.ptr();
   for (const id_value& d : list) {

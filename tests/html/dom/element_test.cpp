@@ -178,6 +178,31 @@ TEST(Element, LanguageAndThemeSetAfterAnEmptyReadingReachDescendants) {
     }
 }
 
+// An element that read an empty language or theme and is then moved under an ancestor that has
+// one reads that ancestor's.
+TEST(Element, AMovedElementReadsItsNewAncestorsLanguageAndTheme) {
+  for (bool with_view : {true, false}) {
+    SCOPED_TRACE(with_view ? "with a view" : "without a view");
+    tool::handle<view> v(with_view ? new view() : nullptr);
+    tool::handle<document> d(new document(tool::wchars(u"file:///a.htm"), tag::id_html));
+    if (v) d->attach_view(v.ptr());
+    element_handle body(new element(tag::id_body)), plain(new element(tag::id_div)), marked(new element(tag::id_div));
+    element_handle p(new element(tag::id_p));
+    marked->attributes.set(attribute::id_lang, tool::ustring(u"fi"));
+    marked->attributes.set(attribute::id_theme, tool::ustring(u"dark"));
+    d->append_child(node_handle(body.ptr()), nullptr);
+    body->append_child(node_handle(plain.ptr()), nullptr);
+    body->append_child(node_handle(marked.ptr()), nullptr);
+    plain->append_child(node_handle(p.ptr()), nullptr);
+    EXPECT_TRUE(p->get_lang().is_empty());
+    EXPECT_TRUE(p->get_theme().is_empty());
+    p->remove_from_parent(false, v.ptr());
+    marked->append_child(node_handle(p.ptr()), nullptr);
+    EXPECT_TRUE(p->get_lang().to_slice() == tool::wchars(u"fi"));
+    EXPECT_TRUE(p->get_theme().to_slice() == tool::wchars(u"dark"));
+  }
+}
+
 TEST(LayoutData, DefaultRecordIsUnmeasuredAndBlockRecordsListLayoutChildren) {
   layout_data* d = layout_data::default_data();
   EXPECT_EQ(d->min_content_width, layout_data::unset);

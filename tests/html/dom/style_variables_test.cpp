@@ -34,6 +34,8 @@ TEST(StyleVariables, DeclarationsAndWhatTheyGive) {
       {"a colour function of a variable", "#p { --x: 255; color: rgb(var(--x), 0, 0) }", "color", "rgb(255,0,0)"},
       {"set by a later, more specific rule", ".a { color: var(--x) } .a.b { --x: lime } #outer { --x: red }", "color",
        "rgb(0,255,0)"},
+      {"a block's own variable overridden by a later block", ".a { --x: red; color: var(--x) } .a.b { --x: lime }",
+       "color", "rgb(0,255,0)"},
       {"the style attribute's own variable",
        "#p { color: var(--x, red) }", "color", "rgb(0,0,255)"},
   };

@@ -8,6 +8,7 @@
 #include "html/dom/element.h"
 #include "html/layout/box_tree_dump.h"
 #include "html/layout/layout_fixture.h"
+#include "html/layout/layout_kind.h"
 #include "html/layout/text_block.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/css_content.h"
@@ -42,18 +43,27 @@ TEST(GeneratedContent, RestyledBeforeAndAfterTextsReachTheFlow) {
   }
 }
 
+// An inline element inside a paragraph, with generated texts of its own.
+const std::string generated_inline_page =
+    "<style>p{margin:0;font:14px 'DejaVu Sans'} b.one::before{content:'A '} b.two::before{content:'BBBB '}"
+    "b.one::after{content:' z'} b.two::after{content:' wwww'}</style><p>text <b id=b class=one>bold</b> end</p>";
+
 TEST(GeneratedContent, RestyledTextsLayOutAsAFreshPageDoes) {
-  for (const char16_t* id : {u"p", u"d"}) {
-    layout_test::laid_out r = layout_test::lay_out(generated_content_page, 400, 100);
+  const struct {
+    const std::string& page;
+    const char16_t* id;
+  } cases[] = {{generated_content_page, u"p"}, {generated_content_page, u"d"}, {generated_inline_page, u"b"}};
+  for (const auto& [page, id] : cases) {
+    layout_test::laid_out r = layout_test::lay_out(page, 400, 100);
     r.view->on_idle();
     std::string before = box_tree::dump(r.view.ptr(), r.doc.ptr());
     r.by_id(id)->set_attribute(html::attribute::id_class, u"two", r.view.ptr());
     r.view->on_idle();
-    std::string changed = generated_content_page, from = std::string("id=") + char(id[0]) + " class=";
+    std::string changed = page, from = std::string("id=") + char(id[0]) + " class=";
     changed.replace(changed.find(from + "one"), from.size() + 3, from + "two");
     std::string now = box_tree::dump(r.view.ptr(), r.doc.ptr());
     EXPECT_NE(now, before);
-    EXPECT_EQ(now, layout_test::lay_out(changed, 400, 100).dump);
+    EXPECT_EQ(now, layout_test::lay_out(changed, 400, 100).dump) << char(id[0]);
   }
   EXPECT_EQ(box_tree::compare_with_file("generated_content_texts", layout_test::lay_out(generated_content_page, 400, 100).dump), "");
 }
@@ -89,7 +99,7 @@ TEST(GeneratedContent, AMarkerLaysOutAsText) {
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->get_layout_parent(), li);
   const html::style* s = marker->get_style(r.view.ptr());
-  EXPECT_EQ(s->flow, 10);
+  EXPECT_EQ(s->flow, html::kind_text);
   EXPECT_TRUE(s->flow_template.is_undefined());
   marker->ensure_layout(r.view.ptr());
   EXPECT_TRUE(marker->is_text_block());

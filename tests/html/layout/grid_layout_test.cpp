@@ -300,10 +300,6 @@ TEST(GridTracks, WideAxesAreSolvedInOnePass) {
   EXPECT_GT(list.tracks[1].size, list.tracks[0].size);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(GridLayout, ManyNamedAreasArePlacedInLinearTime) {
   // 2,000 areas in 200 template rows of ten, each taken by the child named after it, in
   // reverse order so that every name is looked up far from where a scan would start.

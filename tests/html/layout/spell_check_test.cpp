@@ -26,7 +26,6 @@ public:
   }
 };
 
-
 std::vector<std::string> spell_check_run(html::view* v, html::element* root, spell_check_test_checker& checker) {
   std::vector<std::string> spans;
   auto mark = [&](html::text* n, uint32_t start, uint32_t length) {

@@ -3,7 +3,6 @@
 // the width of its columns; flows nested forty deep lay out in time.
 #include <gtest/gtest.h>
 
-
 #include "box_tree_dump.h"
 #include "html/layout/kinds/block_vertical_wrap.h"
 #include "layout_fixture.h"
