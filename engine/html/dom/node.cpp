@@ -17,6 +17,8 @@ namespace {
 std::atomic<int32_t> uid_counter{0};
 std::atomic<handle_word::unregister_function> unregister_entry{nullptr};
 std::atomic<script_link::release_function> release_script_value{nullptr};
+// Moves of nodes that had children start a new epoch; the owners known from older ones are stale.
+std::atomic<uint64_t> tree_epoch{1};
 
 }  // namespace
 
@@ -46,6 +48,7 @@ void script_link::clear() {
 node::node() : uid_(next_node_uid()) {}
 
 node::~node() {
+  forget_known_owners();
   script_.clear();
   layout_parent_.reset();
   parent_.reset();
@@ -74,13 +77,24 @@ bool node::get_script_object(JSContext*, JSValue*) { return false; }
 element* node::parent() const { return parent_.ptr(); }
 
 void node::set_parent_link(element* e) {
-  if (parent_.ptr() != e) parent_ = e;
+  if (parent_.ptr() != e) link_parent(e);
 }
 
 void node::clear_links() {
-  parent_.reset();
+  link_parent(nullptr);
   layout_parent_.reset();
   index_ = -1;
+}
+
+void node::link_parent(element* e) {
+  forget_known_owners();
+  known_owner_epoch_ = 0;
+  parent_ = e;
+  if (e) e->was_parent_ = true;
+}
+
+void node::forget_known_owners() const {
+  if (was_parent_) tree_epoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool node::is_equal_node(const node* other) const {
@@ -121,10 +135,23 @@ view* node::get_document_view() const {
 }
 
 document* node::get_owner_document() const {
-  // Climbs without recursion: the nearest document up the parent links.
-  for (element* p = parent(); p; p = p->parent())
-    if (p->is_document()) return static_cast<document*>(p);
-  return nullptr;
+  // Climbs without recursion to the nearest document, or to an ancestor that knows it from this
+  // epoch, then tells the ancestors passed, so that the next lookup from below stops at once.
+  const uint64_t now = tree_epoch.load(std::memory_order_relaxed);
+  document* found = nullptr;
+  element* stop = nullptr;
+  for (element* p = parent(); p; p = p->parent()) {
+    if (p->is_document()) found = static_cast<document*>(p);
+    else if (p->known_owner_epoch_ == now) found = p->known_owner_;
+    else continue;
+    stop = p;
+    break;
+  }
+  for (element* p = parent(); p != stop; p = p->parent()) {
+    p->known_owner_ = found;
+    p->known_owner_epoch_ = now;
+  }
+  return found;
 }
 
 element* node::get_document_host() const {
@@ -301,10 +328,7 @@ bool node::remove_from_parent_node(bool detach, view* v) {
   }
   // on_child_removed has renumbered the children that followed.
   layout_parent_.reset();
-  if (detach)
-    parent_.reset();
-  else
-    parent_ = p->get_owner_document();
+  link_parent(detach ? nullptr : p->get_owner_document());
   return true;
 }
 

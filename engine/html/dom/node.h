@@ -196,8 +196,18 @@ protected:
   bool remove_from_parent_node(bool detach, view* v);
 
 private:
+  // Parent links change only here.
+  void link_parent(element* e);
+  // A node that was a parent moves or goes: the owners known below it may no longer hold.
+  void forget_known_owners() const;
+
   tool::weak_handle<element> parent_;
   tool::weak_handle<element> layout_parent_;
+  // The nearest document above, as a lookup from below found it: good while no node that was
+  // a parent has moved since, so that each lookup from a deep leaf climbs only the new levels.
+  mutable document* known_owner_ = nullptr;
+  mutable uint64_t known_owner_epoch_ = 0;
+  bool was_parent_ = false;
   int32_t index_ = -1;
   script_link script_;
   int32_t uid_;

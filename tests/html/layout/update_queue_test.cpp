@@ -4,6 +4,7 @@
 // children-changed report to the end of the outermost scope.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "box_tree_dump.h"
@@ -191,31 +192,48 @@ TEST(UpdateQueue, ScrollPositionWaitsForTheRelayout) {
 }
 
 // Each edit sits inside a box of its own: the flush walks one step per edit and lays out one
-// small root per edit, so doubling the edits about doubles the time.
-double update_flush_seconds(int boxes) {
-  std::string markup;
-  markup.reserve(size_t(boxes) * 80);
-  for (int i = 0; i < boxes; ++i) markup += "<div style='width:50px;height:10px;overflow:hidden'><p style='height:4px'></p></div>";
-  layout_test::laid_out r = layout_test::load(markup, 800, 600);
-  r.doc->layout_as_root(r.view.ptr(), {800, 600});
-  // What loading queued is laid out already.
-  r.view->updates.clear();
-  html::element_list ps;
-  for (size_t i = 0; i < r.doc->children.length(); ++i) {
-    html::node* n = r.doc->children[i].ptr();
-    if (n->is_element()) ps.push(html::element_handle(static_cast<html::element*>(n)->get_first_element_child()));
+// small root per edit, so doubling the edits about doubles the time. One document serves every
+// measurement, and each count keeps its fastest of three flushes: CPU time that other programs
+// on a loaded machine add (through shared caches and cores) only ever makes a run slower.
+class edit_flushes {
+public:
+  explicit edit_flushes(int boxes) {
+    std::string markup;
+    markup.reserve(size_t(boxes) * 80);
+    for (int i = 0; i < boxes; ++i) markup += "<div style='width:50px;height:10px;overflow:hidden'><p style='height:4px'></p></div>";
+    r = layout_test::load(markup, 800, 600);
+    r.doc->layout_as_root(r.view.ptr(), {800, 600});
+    // What loading queued is laid out already.
+    r.view->updates.clear();
+    for (size_t i = 0; i < r.doc->children.length(); ++i) {
+      html::node* n = r.doc->children[i].ptr();
+      if (n->is_element()) ps.push(html::element_handle(static_cast<html::element*>(n)->get_first_element_child()));
+    }
   }
-  double start = test_support::thread_cpu_seconds();
-  for (const html::element_handle& p : ps) r.view->request_update(p.ptr(), 4);
-  r.view->update(false);
-  double seconds = test_support::thread_cpu_seconds() - start;
-  EXPECT_EQ(r.view->updates.laid_out.length(), size_t(boxes));
-  return seconds;
-}
+
+  // The least CPU time of three flushes of the first `edits` paragraphs' updates.
+  double fastest_flush_seconds(size_t edits) {
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+      double start = test_support::thread_cpu_seconds();
+      for (size_t i = 0; i < edits; ++i) r.view->request_update(ps[i].ptr(), 4);
+      r.view->update(false);
+      double seconds = test_support::thread_cpu_seconds() - start;
+      EXPECT_EQ(r.view->updates.laid_out.length(), edits);
+      best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+  }
+
+  layout_test::laid_out r;
+  html::element_list ps;
+};
 
 TEST(UpdateQueue, TenThousandEditsFlushInNearLinearTime) {
-  double small = update_flush_seconds(5000);
-  double large = update_flush_seconds(10000);
+  edit_flushes f(10000);
+  ASSERT_EQ(f.ps.length(), 10000u);
+  double small = f.fastest_flush_seconds(5000);
+  double large = f.fastest_flush_seconds(10000);
   EXPECT_LT(large, small * 3.2 + 0.05) << small << " s for 5,000, " << large << " s for 10,000";
 }
 

@@ -2,7 +2,6 @@
 // found once per item in a paint), and bullets and image markers drawn in pixels beside the box.
 #include "html/paint/list_marker.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "platform/windows/d2d_surface_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace mswin::testing {
 namespace {
@@ -146,9 +146,9 @@ TEST(ListItemNumber, NumberingBackwardsKeepsWhatOneWalkFound) {
   numbered_list l(types);
   l.list->attributes.set(html::attribute::id_start, tool::ustring(u"3"));
   html::forget_list_numbers();
-  auto started = std::chrono::steady_clock::now();
+  double started = test_support::thread_cpu_seconds();
   for (size_t i = l.items.size(); i-- > 0;) ASSERT_EQ(l.items[i]->list_item_number(), int32_t(i + 3)) << i;
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  EXPECT_LT(test_support::thread_cpu_seconds() - started, 3.0);
   // An edit invalidates the kept numbers.
   l.items[10000]->attributes.set(html::attribute::id_value, tool::ustring(u"7"));
   html::forget_list_numbers();
