@@ -97,7 +97,7 @@ window_pixels composed_image(HWND hwnd) { return pixels_of(hwnd, true); }
 
 bool present_frame(HWND hwnd, const std::vector<uint32_t>& frame, int width, int height, const RECT* area) {
   if (frame.size() < size_t(width) * size_t(height)) return false;
-  return winapi::display::present_to_window(hwnd, frame.data(), width * 4, width, height, area);
+  return winapi::display::present_to_window(hwnd, frame.data(), width * 4, width, height, area, false);
 }
 
 void set_cursor_pos(POINT p) { winapi::user::set_cursor_position(p); }
