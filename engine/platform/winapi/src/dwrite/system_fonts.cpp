@@ -28,22 +28,6 @@ std::string& configuration_file() {
   return *file;
 }
 
-// The system's configuration and its fonts. fontconfig's own loader also parses every rule
-// file of the template folder for the descriptions its listing tool shows, which takes a
-// start-up as long again; the rules in force are the same either way. A configuration that
-// does not load, or names no cache folder, goes through the library's loader for its fallbacks.
-FcConfig* load_system_configuration() {
-  FcConfig* config = FcConfigCreate();
-  if (config && FcConfigParseAndLoad(config, nullptr, FcTrue)) {
-    FcStrList* cache_folders = FcConfigGetCacheDirs(config);
-    bool has_cache = cache_folders && FcStrListNext(cache_folders);
-    if (cache_folders) FcStrListDone(cache_folders);
-    if (has_cache && FcConfigBuildFonts(config)) return config;
-  }
-  if (config) FcConfigDestroy(config);
-  return FcInitLoadConfigAndFonts();
-}
-
 FcConfig* font_configuration() {
   std::lock_guard<std::mutex> guard(config_lock);
   if (configuration) return configuration;
@@ -180,6 +164,22 @@ std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
 }
 
 }  // namespace
+
+// fontconfig's own loader also parses every rule
+// file of the template folder for the descriptions its listing tool shows, which takes a
+// start-up as long again; the rules in force are the same either way. A configuration that
+// does not load, or names no cache folder, goes through the library's loader for its fallbacks.
+FcConfig* load_system_configuration() {
+  FcConfig* config = FcConfigCreate();
+  if (config && FcConfigParseAndLoad(config, nullptr, FcTrue)) {
+    FcStrList* cache_folders = FcConfigGetCacheDirs(config);
+    bool has_cache = cache_folders && FcStrListNext(cache_folders);
+    if (cache_folders) FcStrListDone(cache_folders);
+    if (has_cache && FcConfigBuildFonts(config)) return config;
+  }
+  if (config) FcConfigDestroy(config);
+  return FcInitLoadConfigAndFonts();
+}
 
 void use_font_configuration(const std::string& file) {
   std::lock_guard<std::mutex> guard(config_lock);
