@@ -78,13 +78,16 @@ tool::handle<d2d::frame_window> open_page(const std::string& path, int w, int h)
   return win;
 }
 
-// The child: opens the page at the size, paints once, tells the parent and its PSS, and ends.
+// The child: opens the page at the size, paints once, tells the parent, then its PSS (reading
+// it walks every mapping, which is no part of the time to the paint), and ends.
 int paint_child(const char* path, int w, int h) {
   tool::set_debug_output(nullptr, nullptr);
   tool::handle<d2d::frame_window> win = open_page(path, w, h);
   if (!win) return 1;
   UpdateWindow(win->get_hwnd());
-  std::printf("painted %ld\n", proc_kb("/proc/self/smaps_rollup", "Pss: %ld kB"));
+  std::printf("painted\n");
+  std::fflush(stdout);
+  std::printf("pss %ld\n", proc_kb("/proc/self/smaps_rollup", "Pss: %ld kB"));
   std::fflush(stdout);
   std::_Exit(0);
 }
@@ -95,7 +98,8 @@ struct spawn_result {
   bool ok = false;
 };
 
-// Runs the command, reading its output for "painted <pss>" when `ours`, and waits for its end.
+// Runs the command, reading its output for "painted" and "pss <kB>" when `ours`, and waits for
+// its end.
 spawn_result run_process(std::vector<std::string> argv, bool ours) {
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
@@ -119,9 +123,9 @@ spawn_result run_process(std::vector<std::string> argv, bool ours) {
   }
   FILE* from = fdopen(out[0], "r");
   char line[128];
-  if (ours && from && std::fgets(line, sizeof line, from) && std::sscanf(line, "painted %ld", &r.peak_kb) == 1) {
+  if (ours && from && std::fgets(line, sizeof line, from) && std::strcmp(line, "painted\n") == 0) {
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    r.ok = true;
+    r.ok = std::fgets(line, sizeof line, from) && std::sscanf(line, "pss %ld", &r.peak_kb) == 1;
   }
   while (from && std::fgets(line, sizeof line, from)) {
   }

@@ -11,6 +11,9 @@ packages=(
   zip unzip
   libpng-dev libwebp-dev libjpeg62-turbo-dev libtiff-dev imagemagick webp gifsicle apngasm libmagick++-dev libgif-dev
   libxcursor-dev dmz-cursor-theme shared-mime-info adwaita-icon-theme
+  # archives linked into the programs (see cmake/static_libraries.cmake): the cursor reader's
+  # client libraries and the font configuration's XML parser
+  libx11-dev libxcb1-dev libxau-dev libxdmcp-dev libxrender-dev libxfixes-dev libexpat1-dev
   libsdl2-dev
   # style sheets: the CSS parser and selector engine the style sheet code is measured against,
   # and real sheets for fixtures, fuzz seeds and benchmarks

@@ -1,6 +1,6 @@
 # The TLS layer over the event loop: mbedTLS (no pkg-config file), and the built-in trust
 # anchors taken from the Debian ca-certificates package into the build tree.
-target_link_libraries(velko_engine PUBLIC mbedtls mbedx509 mbedcrypto)
+velko_link_archives(velko_engine PUBLIC mbedtls mbedx509 mbedcrypto)
 
 set(uv_tls_roots ISRG_Root_X1 ISRG_Root_X2)
 set(uv_tls_roots_pem "")

@@ -1,2 +1,2 @@
 # The engine's HTTP client reads responses with http-parser.
-target_link_libraries(velko_engine PUBLIC http_parser)
+velko_link_archives(velko_engine PUBLIC http_parser)

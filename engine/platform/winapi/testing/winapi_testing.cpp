@@ -26,6 +26,8 @@
 #include "wininet/error_dialog.h"
 #include "wininet/http_transfer.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 
 #include "message/device_input.h"
@@ -97,7 +99,7 @@ window_pixels composed_image(HWND hwnd) { return pixels_of(hwnd, true); }
 
 bool present_frame(HWND hwnd, const std::vector<uint32_t>& frame, int width, int height, const RECT* area) {
   if (frame.size() < size_t(width) * size_t(height)) return false;
-  return winapi::display::present_to_window(hwnd, frame.data(), width * 4, width, height, area);
+  return winapi::display::present_to_window(hwnd, frame.data(), width * 4, width, height, area, false);
 }
 
 void set_cursor_pos(POINT p) { winapi::user::set_cursor_position(p); }
@@ -217,6 +219,27 @@ void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error);
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
+
+std::vector<std::string> system_configuration_match(const char* family, bool own_loader) {
+  std::vector<std::string> out;
+  FcConfig* config = own_loader ? winapi::dwrite::load_system_configuration() : FcInitLoadConfigAndFonts();
+  if (!config) return out;
+  FcPattern* wanted = FcPatternCreate();
+  FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(config, wanted, FcMatchPattern);
+  FcDefaultSubstitute(wanted);
+  FcChar8* text = nullptr;
+  for (int i = 0; FcPatternGetString(wanted, FC_FAMILY, i, &text) == FcResultMatch; ++i)
+    out.push_back(reinterpret_cast<const char*>(text));
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
+    if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch) out.push_back(reinterpret_cast<const char*>(text));
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(wanted);
+  FcConfigDestroy(config);
+  return out;
+}
 
 void set_nonclient_metrics(const NONCLIENTMETRICSW* metrics) { winapi::user::set_nonclient_metrics(metrics); }
 

@@ -163,6 +163,10 @@ void fail_next_end_draw(HRESULT error);
 std::string font_file_path(IDWriteFontFace* face);
 // The fontconfig configuration the test programs read their fonts from.
 std::string font_configuration_file();
+// What the system's fontconfig configuration (not the tests' own) makes of a family name: the
+// families it substitutes, in order, then the file of the font it matches. `own_loader`: the
+// configuration as the system collection loads it; otherwise as fontconfig's loader does.
+std::vector<std::string> system_configuration_match(const char* family, bool own_loader);
 
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null
 // returns to the layer's own (the sans family of the fonts' configuration, 9 points).

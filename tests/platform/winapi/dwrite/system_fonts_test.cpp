@@ -1,10 +1,12 @@
 // The system collection under the tests' fontconfig configuration: exactly its families in
 // name order, names found with letter case ignored and through the metric aliases, the
 // nearest face for a weight, stretch and style (with simulations where a face is missing),
-// and the characters a face maps.
+// and the characters a face maps; and the system's own configuration, loaded as the engine
+// loads it, against fontconfig's loader.
 #include <vector>
 
 #include "platform/winapi/dwrite/dwrite_fixture.h"
+#include "winapi_testing.h"
 
 using namespace dwrite_test;
 
@@ -140,6 +142,15 @@ TEST(SystemFonts, FamilyNamesByLocale) {
   EXPECT_EQ(names->GetString(at, small, 4), E_NOT_SUFFICIENT_BUFFER);
   EXPECT_EQ(names->FindLocaleName(u"xx-yy", &at, &exists), S_OK);
   EXPECT_FALSE(exists);
+}
+
+TEST(SystemFontConfiguration, SubstitutesAndMatchesAsFontconfigsOwnLoader) {
+  for (const char* family : {"sans-serif", "serif", "monospace", "Arial", "Times New Roman", "Courier New",
+                             "Segoe UI", "Helvetica", "emoji", "no such family"}) {
+    std::vector<std::string> ours = winapi_testing::system_configuration_match(family, true);
+    EXPECT_FALSE(ours.empty()) << family;
+    EXPECT_EQ(ours, winapi_testing::system_configuration_match(family, false)) << family;
+  }
 }
 
 }  // namespace

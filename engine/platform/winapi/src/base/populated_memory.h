@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace winapi {
 
@@ -27,6 +28,17 @@ struct populated_allocator {
     return static_cast<T*>(block);
   }
   void deallocate(T* p, size_t n) { release_populated(p, n * sizeof(T)); }
+  // The blocks come zeroed, so value-initialising an element writes nothing new: a window
+  // frame is not zeroed twice. (A container that shrinks and then grows in place would keep
+  // the old values; the bitmaps are sized once.)
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
   template <class U>
   bool operator==(const populated_allocator<U>&) const {
     return true;

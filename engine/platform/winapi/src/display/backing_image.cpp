@@ -20,6 +20,20 @@ void copy_rows(const uint8_t* from, int from_stride, uint8_t* to, int to_stride,
   for (int y = 0; y < rows; ++y) std::memcpy(to + size_t(y) * to_stride, from + size_t(y) * from_stride, size_t(bytes));
 }
 
+// The copy and the opaque alpha in one pass over the frame.
+void copy_rows_opaque(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int pixels, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    const uint8_t* source = from + size_t(y) * from_stride;
+    uint8_t* target = to + size_t(y) * to_stride;
+    for (int x = 0; x < pixels; ++x) {
+      uint32_t p;
+      std::memcpy(&p, source + size_t(x) * 4, 4);
+      p |= 0xFF000000u;
+      std::memcpy(target + size_t(x) * 4, &p, 4);
+    }
+  }
+}
+
 HWND top_level_of(HWND hwnd) {
   user::window_guard guard(user::window_lock());
   user::window* w = user::find_window(hwnd);
@@ -68,7 +82,8 @@ std::shared_ptr<gdi::bitmap_object> backing_image(user::window& w) {
   return w.backing;
 }
 
-bool present_to_window(HWND hwnd, const void* pixels, int stride, int width, int height, const RECT* area) {
+bool present_to_window(HWND hwnd, const void* pixels, int stride, int width, int height, const RECT* area,
+                       bool opaque) {
   {
     user::window_guard guard(user::window_lock());
     user::window* w = user::find_window_or_fail(hwnd);
@@ -79,7 +94,10 @@ bool present_to_window(HWND hwnd, const void* pixels, int stride, int width, int
     if (area) r = paint::rect_intersection(r, *area);
     if (paint::rect_empty(r)) return true;
     auto* source = static_cast<const uint8_t*>(pixels) + size_t(r.top) * stride + size_t(r.left) * 4;
-    copy_rows(source, stride, b->row(r.top) + r.left * 4, b->stride, int(r.right - r.left) * 4, int(r.bottom - r.top));
+    uint8_t* target = b->row(r.top) + r.left * 4;
+    int columns = int(r.right - r.left), rows = int(r.bottom - r.top);
+    if (opaque) copy_rows_opaque(source, stride, target, b->stride, columns, rows);
+    else copy_rows(source, stride, target, b->stride, columns * 4, rows);
   }
   window_drawn(hwnd);
   return true;

@@ -25,8 +25,10 @@ std::shared_ptr<gdi::bitmap_object> backing_image(user::window& w);
 // The entry point of window render targets: copies the part `area` (client coordinates; null:
 // everything) of a client-sized source image (32-bit premultiplied BGRA, top-down, rows
 // `stride` bytes apart) into the window's backing image, clipped to both, and presents the
-// window. False for a handle that is no window.
-bool present_to_window(HWND hwnd, const void* pixels, int stride, int width, int height, const RECT* area);
+// window. `opaque`: the source's fourth byte is unused and the copies are made opaque. False
+// for a handle that is no window.
+bool present_to_window(HWND hwnd, const void* pixels, int stride, int width, int height, const RECT* area,
+                       bool opaque);
 
 // Tells the display that the window's pixels changed.
 void window_drawn(HWND hwnd);

@@ -32,7 +32,7 @@ FcConfig* font_configuration() {
   std::lock_guard<std::mutex> guard(config_lock);
   if (configuration) return configuration;
   if (configuration_file().empty()) {
-    configuration = FcInitLoadConfigAndFonts();
+    configuration = load_system_configuration();
   } else {
     configuration = FcConfigCreate();
     if (!FcConfigParseAndLoad(configuration, reinterpret_cast<const FcChar8*>(configuration_file().c_str()), FcTrue) ||
@@ -132,7 +132,7 @@ family_list list_families(FcConfig* config) {
   return families;
 }
 
-std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
+std::vector<std::u16string> substitutes_of(const std::u16string& name) {
   std::vector<std::u16string> out;
   FcConfig* config = font_configuration();
   if (!config) return out;
@@ -148,7 +148,38 @@ std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
   return out;
 }
 
+// Remembered per name: a substitution walks every rule of the configuration, which never
+// changes once loaded, and text asks for the same few missing families over and over.
+std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
+  static std::mutex lock;
+  static auto* known = new std::map<std::u16string, std::vector<std::u16string>>;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = known->find(name);
+    if (found != known->end()) return found->second;
+  }
+  std::vector<std::u16string> found = substitutes_of(name);
+  std::lock_guard<std::mutex> guard(lock);
+  return known->emplace(name, std::move(found)).first->second;
+}
+
 }  // namespace
+
+// fontconfig's own loader also parses every rule
+// file of the template folder for the descriptions its listing tool shows, which takes a
+// start-up as long again; the rules in force are the same either way. A configuration that
+// does not load, or names no cache folder, goes through the library's loader for its fallbacks.
+FcConfig* load_system_configuration() {
+  FcConfig* config = FcConfigCreate();
+  if (config && FcConfigParseAndLoad(config, nullptr, FcTrue)) {
+    FcStrList* cache_folders = FcConfigGetCacheDirs(config);
+    bool has_cache = cache_folders && FcStrListNext(cache_folders);
+    if (cache_folders) FcStrListDone(cache_folders);
+    if (has_cache && FcConfigBuildFonts(config)) return config;
+  }
+  if (config) FcConfigDestroy(config);
+  return FcInitLoadConfigAndFonts();
+}
 
 void use_font_configuration(const std::string& file) {
   std::lock_guard<std::mutex> guard(config_lock);

@@ -6,7 +6,13 @@
 
 #include "dwrite.h"
 
+typedef struct _FcConfig FcConfig;
+
 namespace winapi::dwrite {
+
+// The system's fontconfig configuration with its fonts, as the collection loads it; null when
+// fontconfig cannot start. The caller destroys it.
+FcConfig* load_system_configuration();
 
 // Makes fontconfig read this configuration file instead of the system's; takes effect only
 // before the system collection is first built (tests set it at start-up).

@@ -59,7 +59,7 @@ std::shared_ptr<bitmap_object> make_bitmap(int width, int height, int bits_per_p
   int64_t align_bits = int64_t(row_align) * 8;
   b->stride = int((row_bits + align_bits - 1) / align_bits * row_align);
   try {
-    b->bits.assign(size_t(b->stride) * size_t(height), 0);
+    b->bits.resize(size_t(b->stride) * size_t(height));
   } catch (const std::bad_alloc&) {
     return fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
   }

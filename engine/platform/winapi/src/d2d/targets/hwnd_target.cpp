@@ -51,15 +51,9 @@ class hwnd_target final : public render_target<ID2D1HwndRenderTarget, IID_ID2D1H
     unsigned char* data = cairo_image_surface_get_data(s);
     int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
     int stride = cairo_image_surface_get_stride(s);
-    if (canvas_.format().alphaMode == D2D1_ALPHA_MODE_IGNORE) {
-      // cairo leaves the unused byte as it pleases; the window shows these pixels opaque.
-      for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
-      }
-      cairo_surface_mark_dirty(s);
-    }
-    return display::present_to_window(hwnd_, data, stride, width, height, nullptr)
+    // cairo leaves the unused byte as it pleases; the window shows these pixels opaque.
+    bool opaque = canvas_.format().alphaMode == D2D1_ALPHA_MODE_IGNORE;
+    return display::present_to_window(hwnd_, data, stride, width, height, nullptr, opaque)
                ? S_OK
                : HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
   }
