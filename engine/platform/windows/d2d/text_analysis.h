@@ -18,6 +18,8 @@ class view;
 
 namespace d2d {
 
+struct shaped_glyphs;
+
 class text_analysis final : public html::tflow::text_analysis,
                             public IDWriteTextAnalysisSource,
                             public IDWriteTextAnalysisSink {
@@ -68,6 +70,8 @@ private:
 
   // Shaping steps (text_shaping.cpp).
   void shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter);
+  // Puts glyphs shaped before for the same key in the flow as the run's.
+  void take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter);
 
   // The language of a run's node. Nested inline elements without a language of their own
   // take their parent's, so a deep chain is read once instead of once per level.
