@@ -1,5 +1,6 @@
 // The thread's store of shaped runs: keys encoded as one UTF-16 string (the fixed fields as
-// units, the locale with its length, the text last), a set of the hashes of texts seen once.
+// units, the locale with its length, the text last) and found by its hash, the whole key
+// compared before an entry answers; a set of the hashes of keys seen once.
 #include "platform/windows/d2d/shaped_runs.h"
 
 #include <cstring>
@@ -7,16 +8,20 @@
 namespace d2d {
 namespace {
 
-// The bytes of a field as 16-bit units.
+// Bytes, an even number of them, as 16-bit units.
+void shaped_append_bytes(std::u16string& out, const void* bytes, size_t size) {
+  const size_t at = out.size();
+  out.resize(at + size / 2);
+  if (size) std::memcpy(out.data() + at, bytes, size);
+}
+
 template <class T>
 void shaped_append_bits(std::u16string& out, const T& value) {
   static_assert(sizeof(T) % 2 == 0);
-  char16_t units[sizeof(T) / 2];
-  std::memcpy(units, &value, sizeof(T));
-  out.append(units, sizeof(T) / 2);
+  shaped_append_bytes(out, &value, sizeof(T));
 }
 
-// Kept far fewer than this many hashes of texts seen once before the set starts anew.
+// Far more keys seen once than this, and the set starts anew.
 constexpr size_t shaped_max_seen = 64 * 1024;
 
 }  // namespace
@@ -42,32 +47,63 @@ void shaped_runs::encode(const shaping_key& key) {
   shaped_append_bits(s, UINT32(key.locale.size()));
   s.append(key.locale);
   s.append(key.text);
+  lookup_hash_ = std::hash<std::u16string_view>()(s);
 }
 
-const shaped_glyphs* shaped_runs::find(const shaping_key& key) {
+shaped_glyphs shaped_runs::glyphs_of(const entry& e) {
+  const char16_t* at = e.units.data() + e.key_units;
+  shaped_glyphs g;
+  g.count = e.count;
+  g.cluster_map = at;
+  g.glyphs = at += e.text_units;
+  g.advances = at += e.count;
+  g.offsets = at + e.count * (sizeof(FLOAT) / 2);
+  return g;
+}
+
+bool shaped_runs::find(const shaping_key& key, shaped_glyphs& out) {
   lookup_face_ = nullptr;
-  if (key.text.size() > max_text_units || !key.face) return nullptr;
+  if (key.text.size() > max_text_units || !key.face) return false;
   encode(key);
-  // A text seen for the first time is only noted: most texts of a page are seen once.
+  // A key seen for the first time is only noted: most texts of a page are seen once.
   if (seen_.size() >= shaped_max_seen) seen_.clear();
-  if (seen_.insert(std::hash<std::u16string>()(lookup_)).second) return nullptr;
-  auto it = kept_.find(lookup_);
-  if (it != kept_.end()) return &it->second.glyphs;
-  lookup_face_ = key.face;
-  return nullptr;
+  if (seen_.insert(lookup_hash_).second) return false;
+  auto it = kept_.find(lookup_hash_);
+  if (it == kept_.end()) {
+    lookup_face_ = key.face;
+    lookup_text_units_ = UINT32(key.text.size());
+    return false;
+  }
+  const entry& e = it->second;
+  if (std::u16string_view(e.units.data(), e.key_units) != lookup_) return false;
+  out = glyphs_of(e);
+  return true;
 }
 
-shaped_glyphs* shaped_runs::slot_for_last() {
-  if (!lookup_face_) return nullptr;
-  if (total_units_ + lookup_.size() > max_total_units) {
+void shaped_runs::keep_last(const shaped_glyphs& shaped) {
+  if (!lookup_face_) return;
+  IDWriteFontFace* face = lookup_face_;
+  lookup_face_ = nullptr;
+  const size_t glyph_units =
+      lookup_text_units_ + size_t(shaped.count) * (sizeof(UINT16) + sizeof(FLOAT) + sizeof(DWRITE_GLYPH_OFFSET)) / 2;
+  const size_t units = lookup_.size() + glyph_units;
+  if (kept_.size() >= max_entries || total_units_ + units > max_total_units) {
     kept_.clear();
     total_units_ = 0;
   }
-  lookup_face_->AddRef();
-  auto [it, added] = kept_.try_emplace(lookup_, entry{com::asset<IDWriteFontFace>::adopt(lookup_face_), {}});
-  if (added) total_units_ += lookup_.size();
-  lookup_face_ = nullptr;
-  return &it->second.glyphs;
+  entry e;
+  face->AddRef();
+  e.face = com::asset<IDWriteFontFace>::adopt(face);
+  e.key_units = UINT32(lookup_.size());
+  e.text_units = lookup_text_units_;
+  e.count = shaped.count;
+  e.units.reserve(units);
+  e.units = lookup_;
+  shaped_append_bytes(e.units, shaped.cluster_map, lookup_text_units_ * sizeof(UINT16));
+  shaped_append_bytes(e.units, shaped.glyphs, shaped.count * sizeof(UINT16));
+  shaped_append_bytes(e.units, shaped.advances, shaped.count * sizeof(FLOAT));
+  shaped_append_bytes(e.units, shaped.offsets, shaped.count * sizeof(DWRITE_GLYPH_OFFSET));
+  if (kept_.try_emplace(lookup_hash_, std::move(e)).second) total_units_ += units;
 }
 
 }  // namespace d2d

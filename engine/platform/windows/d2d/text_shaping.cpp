@@ -130,8 +130,8 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   const shaping_key key{face, f->size, gdi_placements ? pixels_per_dip : 0.0f, analysis, run.is_sideways() != 0,
                         run.is_rtl() != 0, features, feature_set.featureCount,
                         std::u16string_view(lang.c_str(), lang.length()), std::u16string_view(text_start, run.length)};
-  if (const shaped_glyphs* kept = store.find(key)) {
-    take_shaped(*kept, run, counter);
+  if (shaped_glyphs kept; store.find(key, kept)) {
+    take_shaped(kept, run, counter);
     return;
   }
   shaping_buffer<DWRITE_SHAPING_TEXT_PROPERTIES> text_buffer;
@@ -175,26 +175,21 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   if (run.is_no_visual()) std::fill(advances, advances + count, 0.0f);
   run.glyph_count = int32_t(count);
   counter += count;
-  if (shaped_glyphs* slot = store.slot_for_last()) {
-    slot->cluster_map.assign(cluster_map, cluster_map + run.length);
-    slot->glyphs.assign(glyphs, glyphs + count);
-    slot->advances.assign(advances, advances + count);
-    slot->offsets.assign(offsets, offsets + count);
-  }
+  store.keep_last({cluster_map, glyphs, advances, offsets, count});
 }
 
 void text_analysis::take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter) {
-  const uint32_t count = uint32_t(kept.glyphs.size());
+  const uint32_t count = kept.count;
   const size_t need = counter + count;
   if (flow_.glyph_data.length() < need) flow_.glyph_data.resize(need);
   if (flow_.natural_advances.length() < need) {
     flow_.natural_advances.resize(need);
     flow_.glyph_offsets.resize(need);
   }
-  std::copy(kept.cluster_map.begin(), kept.cluster_map.end(), flow_.cluster_map.data() + run.start);
-  std::copy(kept.glyphs.begin(), kept.glyphs.end(), flow_.glyph_data.data() + counter);
-  std::copy(kept.advances.begin(), kept.advances.end(), flow_.natural_advances.data() + counter);
-  std::memcpy(static_cast<void*>(flow_.glyph_offsets.data() + counter), kept.offsets.data(), count * sizeof(DWRITE_GLYPH_OFFSET));
+  std::memcpy(flow_.cluster_map.data() + run.start, kept.cluster_map, run.length * sizeof(UINT16));
+  std::memcpy(flow_.glyph_data.data() + counter, kept.glyphs, count * sizeof(UINT16));
+  std::memcpy(flow_.natural_advances.data() + counter, kept.advances, count * sizeof(FLOAT));
+  std::memcpy(static_cast<void*>(flow_.glyph_offsets.data() + counter), kept.offsets, count * sizeof(DWRITE_GLYPH_OFFSET));
   run.glyph_count = int32_t(count);
   counter += count;
 }
