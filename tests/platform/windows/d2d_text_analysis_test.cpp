@@ -296,11 +296,11 @@ TEST_F(Direct2DTextAnalysis, LigatureSettingsAndRenderingModeReachShapingAndPlac
   }
 }
 
-// Texts seen again take their glyphs from the thread's store of shaped runs: every sighting
-// gives what the first shaping gave, and a run differing only in its direction, features,
-// placement mode or size is shaped for itself. The rounds interleave the cases, so a key that
-// left one out would hand a case another's glyphs.
-TEST_F(Direct2DTextAnalysis, TextsShapedAgainGiveTheGlyphsOfTheFirstShaping) {
+// Texts seen again take their glyphs and break conditions from the thread's stores: every
+// sighting gives what the first analysis gave, and a run differing only in its direction,
+// features or placement mode is shaped for itself. The rounds interleave the cases, so a key
+// that left one out would hand a case another's glyphs.
+TEST_F(Direct2DTextAnalysis, TextsAnalyzedAgainGiveTheResultsOfTheFirstAnalysis) {
   struct repeat_case {
     const char* name;
     const char16_t* text;
@@ -313,10 +313,13 @@ TEST_F(Direct2DTextAnalysis, TextsShapedAgainGiveTheGlyphsOfTheFirstShaping) {
       {"latin in a right-to-left paragraph", u"office fit.", 1, html::style::unset, html::style::unset},
       {"arabic", u"\u0633\u0644\u0627\u0645 \u0633\u0644\u0627\u0645", html::style::unset, html::style::unset,
        html::style::unset},
+      {"breaks after hyphens and spaces", u"well-known 1-2 (a) b\u00ADc", html::style::unset, html::style::unset,
+       html::style::unset},
   };
   struct shaped {
     std::vector<uint16_t> glyphs, clusters;
     std::vector<float> advances, offsets;
+    std::string breaks;
     bool operator==(const shaped&) const = default;
   };
   std::vector<shaped> first;
@@ -333,7 +336,8 @@ TEST_F(Direct2DTextAnalysis, TextsShapedAgainGiveTheGlyphsOfTheFirstShaping) {
       shaped now{{flow_->glyph_data.begin(), flow_->glyph_data.end()},
                  {flow_->cluster_map.begin(), flow_->cluster_map.end()},
                  {flow_->natural_advances.begin(), flow_->natural_advances.end()},
-                 {}};
+                 {},
+                 breaks_after()};
       for (const html::tflow::glyph_offset& o : flow_->glyph_offsets) {
         now.offsets.push_back(o.advance_offset);
         now.offsets.push_back(o.ascender_offset);
@@ -345,6 +349,8 @@ TEST_F(Direct2DTextAnalysis, TextsShapedAgainGiveTheGlyphsOfTheFirstShaping) {
   // The settings that matter gave different glyphs to begin with.
   EXPECT_NE(first[0].glyphs, first[1].glyphs);
   EXPECT_NE(first[0].advances, first[2].advances);
+  // The hyphen before a digit, the parenthesis and the letter before the soft hyphen hold.
+  EXPECT_EQ(first[5].breaks, "----/-----/---/---/-//");
 }
 
 TEST_F(Direct2DTextAnalysis, NoApplicationNoAnalysis) {

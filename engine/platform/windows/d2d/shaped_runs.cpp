@@ -1,9 +1,9 @@
 // The thread's store of shaped runs: keys encoded as one UTF-16 string (the fixed fields as
-// units, the locale with its length, the text last) and found by its hash, the whole key
-// compared before an entry answers; a set of the hashes of keys seen once.
+// units, the locale with its length, the text last), the glyphs kept as bytes in one block.
 #include "platform/windows/d2d/shaped_runs.h"
 
 #include <cstring>
+#include <utility>
 
 namespace d2d {
 namespace {
@@ -20,9 +20,6 @@ void shaped_append_bits(std::u16string& out, const T& value) {
   static_assert(sizeof(T) % 2 == 0);
   shaped_append_bytes(out, &value, sizeof(T));
 }
-
-// Far more keys seen once than this, and the set starts anew.
-constexpr size_t shaped_max_seen = 64 * 1024;
 
 }  // namespace
 
@@ -47,63 +44,43 @@ void shaped_runs::encode(const shaping_key& key) {
   shaped_append_bits(s, UINT32(key.locale.size()));
   s.append(key.locale);
   s.append(key.text);
-  lookup_hash_ = std::hash<std::u16string_view>()(s);
-}
-
-shaped_glyphs shaped_runs::glyphs_of(const entry& e) {
-  const char16_t* at = e.units.data() + e.key_units;
-  shaped_glyphs g;
-  g.count = e.count;
-  g.cluster_map = at;
-  g.glyphs = at += e.text_units;
-  g.advances = at += e.count;
-  g.offsets = at + e.count * (sizeof(FLOAT) / 2);
-  return g;
 }
 
 bool shaped_runs::find(const shaping_key& key, shaped_glyphs& out) {
   lookup_face_ = nullptr;
   if (key.text.size() > max_text_units || !key.face) return false;
   encode(key);
-  // A key seen for the first time is only noted: most texts of a page are seen once.
-  if (seen_.size() >= shaped_max_seen) seen_.clear();
-  if (seen_.insert(lookup_hash_).second) return false;
-  auto it = kept_.find(lookup_hash_);
-  if (it == kept_.end()) {
+  const entry* e = kept_.find(lookup_);
+  if (!e) {
     lookup_face_ = key.face;
     lookup_text_units_ = UINT32(key.text.size());
     return false;
   }
-  const entry& e = it->second;
-  if (std::u16string_view(e.units.data(), e.key_units) != lookup_) return false;
-  out = glyphs_of(e);
+  const char16_t* at = e->units.data();
+  out.count = e->count;
+  out.cluster_map = at;
+  out.glyphs = at += e->text_units;
+  out.advances = at += e->count;
+  out.offsets = at + e->count * (sizeof(FLOAT) / 2);
   return true;
 }
 
 void shaped_runs::keep_last(const shaped_glyphs& shaped) {
   if (!lookup_face_) return;
-  IDWriteFontFace* face = lookup_face_;
-  lookup_face_ = nullptr;
-  const size_t glyph_units =
+  IDWriteFontFace* face = std::exchange(lookup_face_, nullptr);
+  const size_t units =
       lookup_text_units_ + size_t(shaped.count) * (sizeof(UINT16) + sizeof(FLOAT) + sizeof(DWRITE_GLYPH_OFFSET)) / 2;
-  const size_t units = lookup_.size() + glyph_units;
-  if (kept_.size() >= max_entries || total_units_ + units > max_total_units) {
-    kept_.clear();
-    total_units_ = 0;
-  }
-  entry e;
+  entry* e = kept_.keep_last(lookup_, units);
+  if (!e) return;
   face->AddRef();
-  e.face = com::asset<IDWriteFontFace>::adopt(face);
-  e.key_units = UINT32(lookup_.size());
-  e.text_units = lookup_text_units_;
-  e.count = shaped.count;
-  e.units.reserve(units);
-  e.units = lookup_;
-  shaped_append_bytes(e.units, shaped.cluster_map, lookup_text_units_ * sizeof(UINT16));
-  shaped_append_bytes(e.units, shaped.glyphs, shaped.count * sizeof(UINT16));
-  shaped_append_bytes(e.units, shaped.advances, shaped.count * sizeof(FLOAT));
-  shaped_append_bytes(e.units, shaped.offsets, shaped.count * sizeof(DWRITE_GLYPH_OFFSET));
-  if (kept_.try_emplace(lookup_hash_, std::move(e)).second) total_units_ += units;
+  e->face = com::asset<IDWriteFontFace>::adopt(face);
+  e->text_units = lookup_text_units_;
+  e->count = shaped.count;
+  e->units.reserve(units);
+  shaped_append_bytes(e->units, shaped.cluster_map, lookup_text_units_ * sizeof(UINT16));
+  shaped_append_bytes(e->units, shaped.glyphs, shaped.count * sizeof(UINT16));
+  shaped_append_bytes(e->units, shaped.advances, shaped.count * sizeof(FLOAT));
+  shaped_append_bytes(e->units, shaped.offsets, shaped.count * sizeof(DWRITE_GLYPH_OFFSET));
 }
 
 }  // namespace d2d

@@ -58,6 +58,9 @@ public:
 private:
   // Itemizing steps (text_itemize.cpp).
   void collect(tool::slice<html::node_handle> nodes);
+  // The break conditions into break_flags, taken from the thread's store for a paragraph seen
+  // before; false when the analysis fails.
+  bool analyze_breaks(IDWriteTextAnalyzer* analyzer);
   void suppress_breaks(const html::tflow::text_run& run);
   void apply_fallback(int32_t run_index);
   // Gives every piece of the range the font; the runs are split at the range's edges.
