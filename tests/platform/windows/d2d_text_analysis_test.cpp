@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "html/dom/element.h"
 #include "html/dom/text.h"
@@ -293,6 +294,63 @@ TEST_F(Direct2DTextAnalysis, LigatureSettingsAndRenderingModeReachShapingAndPlac
     for (float a : flow_->advances) whole = whole && a == float(int(a));
     EXPECT_EQ(whole, c.whole_pixels);
   }
+}
+
+// Texts seen again take their glyphs and break conditions from the thread's stores: every
+// sighting gives what the first analysis gave, and a run differing only in its direction,
+// features or placement mode is shaped for itself. The rounds interleave the cases, so a key
+// that left one out would hand a case another's glyphs.
+TEST_F(Direct2DTextAnalysis, TextsAnalyzedAgainGiveTheResultsOfTheFirstAnalysis) {
+  struct repeat_case {
+    const char* name;
+    const char16_t* text;
+    int32_t direction, ligatures, rendering_mode;
+  };
+  const repeat_case cases[] = {
+      {"latin with ligatures", u"office fit.", html::style::unset, html::style::unset, html::style::unset},
+      {"latin without ligatures", u"office fit.", html::style::unset, 255, html::style::unset},
+      {"latin in classic rendering", u"office fit.", html::style::unset, html::style::unset, 1},
+      {"latin in a right-to-left paragraph", u"office fit.", 1, html::style::unset, html::style::unset},
+      {"arabic", u"\u0633\u0644\u0627\u0645 \u0633\u0644\u0627\u0645", html::style::unset, html::style::unset,
+       html::style::unset},
+      {"breaks after hyphens and spaces", u"well-known 1-2 (a) b\u00ADc", html::style::unset, html::style::unset,
+       html::style::unset},
+  };
+  struct shaped {
+    std::vector<uint16_t> glyphs, clusters;
+    std::vector<float> advances, offsets;
+    std::string breaks;
+    bool operator==(const shaped&) const = default;
+  };
+  std::vector<shaped> first;
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const repeat_case& c = cases[i];
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      fresh_paragraph(c.direction);
+      block_->used_style->font_variant_ligatures = c.ligatures;
+      block_->used_style->font_rendering_mode = c.rendering_mode;
+      add_text(block_.ptr(), c.text);
+      ASSERT_TRUE(analyze());
+      expect_consistent_glyphs();
+      shaped now{{flow_->glyph_data.begin(), flow_->glyph_data.end()},
+                 {flow_->cluster_map.begin(), flow_->cluster_map.end()},
+                 {flow_->natural_advances.begin(), flow_->natural_advances.end()},
+                 {},
+                 breaks_after()};
+      for (const html::tflow::glyph_offset& o : flow_->glyph_offsets) {
+        now.offsets.push_back(o.advance_offset);
+        now.offsets.push_back(o.ascender_offset);
+      }
+      if (round == 0) first.push_back(now);
+      else EXPECT_TRUE(now == first[i]);
+    }
+  }
+  // The settings that matter gave different glyphs to begin with.
+  EXPECT_NE(first[0].glyphs, first[1].glyphs);
+  EXPECT_NE(first[0].advances, first[2].advances);
+  // The hyphen before a digit, the parenthesis and the letter before the soft hyphen hold.
+  EXPECT_EQ(first[5].breaks, "----/-----/---/---/-//");
 }
 
 TEST_F(Direct2DTextAnalysis, NoApplicationNoAnalysis) {

@@ -17,8 +17,24 @@ int font_pixels(float v) { return std::isfinite(v) && std::fabs(v) < 1e9f ? int(
 
 bool font::has_glyph(char32_t ch) const {
   if (ch <= 0x20) return true;
+  const bool latin1 = ch < 0x100;
+  const uint64_t bit = uint64_t(1) << (ch & 63);
+  if (latin1 && (glyph_known_[ch >> 6].load(std::memory_order_acquire) & bit))
+    return (glyph_present_[ch >> 6].load(std::memory_order_relaxed) & bit) != 0;
   BOOL exists = FALSE;
-  return dwrite_font_ && SUCCEEDED(dwrite_font_->HasCharacter(UINT32(ch), &exists)) && exists;
+  bool present = dwrite_font_ && SUCCEEDED(dwrite_font_->HasCharacter(UINT32(ch), &exists)) && exists;
+  if (latin1 && dwrite_font_) {
+    if (present) glyph_present_[ch >> 6].fetch_or(bit, std::memory_order_relaxed);
+    glyph_known_[ch >> 6].fetch_or(bit, std::memory_order_release);
+  }
+  return present;
+}
+
+void font::forget_glyphs() {
+  for (int i = 0; i < 4; ++i) {
+    glyph_known_[i].store(0, std::memory_order_relaxed);
+    glyph_present_[i].store(0, std::memory_order_relaxed);
+  }
 }
 
 IDWriteFontFace* font::face() {
@@ -71,6 +87,7 @@ void font::bind_dwrite_font(IDWriteFont* dwrite_font) {
   dwrite_font->AddRef();
   dwrite_font_ = com::asset<IDWriteFont>::adopt(dwrite_font);
   face_.release();
+  forget_glyphs();
   DWRITE_FONT_METRICS fm{};
   dwrite_font_->GetMetrics(&fm);
   float scale = unit_scale(fm, size);
@@ -82,6 +99,7 @@ void font::bind_dwrite_font(IDWriteFont* dwrite_font) {
 }
 
 void font::unbind() {
+  forget_glyphs();
   face_.release();
   dwrite_font_.release();
 }

@@ -4,6 +4,9 @@
 
 #include <dwrite.h>
 
+#include <atomic>
+#include <cstdint>
+
 #include "gool/font.h"
 #include "tool/os/com_asset.h"
 
@@ -33,8 +36,14 @@ private:
     return m.designUnitsPerEm ? size / float(m.designUnitsPerEm) : 0.0f;
   }
 
+  // Drops what has_glyph learnt of the Latin-1 characters.
+  void forget_glyphs();
+
   com::asset<IDWriteFont> dwrite_font_;
   com::asset<IDWriteFontFace> face_;
+  // Answers for U+0000..U+00FF, asked of every character of every paragraph: a bit of known
+  // is set once the same bit of present holds the answer. Atomic, as pooled fonts are shared.
+  mutable std::atomic<uint64_t> glyph_known_[4] = {}, glyph_present_[4] = {};
 };
 
 }  // namespace d2d

@@ -18,6 +18,8 @@ class view;
 
 namespace d2d {
 
+struct shaped_glyphs;
+
 class text_analysis final : public html::tflow::text_analysis,
                             public IDWriteTextAnalysisSource,
                             public IDWriteTextAnalysisSink {
@@ -56,6 +58,9 @@ public:
 private:
   // Itemizing steps (text_itemize.cpp).
   void collect(tool::slice<html::node_handle> nodes);
+  // The break conditions into break_flags, taken from the thread's store for a paragraph seen
+  // before; false when the analysis fails.
+  bool analyze_breaks(IDWriteTextAnalyzer* analyzer);
   void suppress_breaks(const html::tflow::text_run& run);
   void apply_fallback(int32_t run_index);
   // Gives every piece of the range the font; the runs are split at the range's edges.
@@ -68,6 +73,8 @@ private:
 
   // Shaping steps (text_shaping.cpp).
   void shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter);
+  // Puts glyphs shaped before for the same key in the flow as the run's.
+  void take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter);
 
   // The language of a run's node. Nested inline elements without a language of their own
   // take their parent's, so a deep chain is read once instead of once per level.

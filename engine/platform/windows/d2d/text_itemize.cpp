@@ -2,6 +2,8 @@
 // bidi levels and scripts on them, keep breaks out of nowrap and pre spans, give characters the
 // run's font lacks a fallback font, and keep every run short enough for 16-bit glyph offsets.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "html/dom/element.h"
 #include "html/dom/text.h"
@@ -10,6 +12,7 @@
 #include "html/view/view.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/text_analysis.h"
+#include "tool/containers/repeat_store.h"
 #include "tool/unicode/script_class.h"
 
 namespace d2d {
@@ -72,8 +75,7 @@ bool text_analysis::itemize(IDWriteTextAnalyzer* analyzer, tool::slice<html::nod
   if (text_length == 0) return true;
   break_flags.resize(text_length);
   std::memset(break_flags.data(), 0, text_length);
-  if (FAILED(analyzer->AnalyzeLineBreakpoints(this, 0, text_length, this)) ||
-      FAILED(analyzer->AnalyzeBidi(this, 0, text_length, this)) ||
+  if (!analyze_breaks(analyzer) || FAILED(analyzer->AnalyzeBidi(this, 0, text_length, this)) ||
       FAILED(analyzer->AnalyzeScript(this, 0, text_length, this)))
     return false;
   // Runs split off here are appended beyond the entries still to visit.
@@ -88,6 +90,45 @@ bool text_analysis::itemize(IDWriteTextAnalyzer* analyzer, tool::slice<html::nod
   }
   split_long_runs();
   move_into_flow();
+  return true;
+}
+
+bool text_analysis::analyze_breaks(IDWriteTextAnalyzer* analyzer) {
+  // 16,384 paragraphs in 4 MB at most.
+  thread_local tool::repeat_store<std::vector<uint8_t>> kept(16 * 1024, 2 * 1024 * 1024);
+  thread_local std::u16string key;
+  // The conditions depend on the text and the locales of its runs alone.
+  key.clear();
+  // Where the locale of the span being written starts in the key; npos for runs without one.
+  size_t span = std::u16string::npos;
+  for (size_t i = 0; i < runs.length(); ++i) {
+    const html::tflow::text_run& r = runs[i];
+    std::u16string_view own;
+    if (r.node) {
+      const tool::ustring& lang = lang_of(r.node.ptr());
+      own = std::u16string_view(lang.c_str(), lang.length());
+    }
+    // A locale too long for the key's length unit is broken afresh.
+    if (own.size() >= 0xFFFF) return SUCCEEDED(analyzer->AnalyzeLineBreakpoints(this, 0, text_length, this));
+    const bool has = bool(r.node);
+    if (i > 0 && has == (span != std::u16string::npos) &&
+        (!has || std::u16string_view(key).substr(span, size_t(key[span - 1])) == own))
+      continue;
+    key.push_back(char16_t(r.start));
+    key.push_back(char16_t(r.start >> 16));
+    key.push_back(has ? char16_t(own.size()) : u'\xFFFF');
+    span = has ? key.size() : std::u16string::npos;
+    key.append(own);
+  }
+  key.push_back(0);
+  key.append(text, text_length);
+  if (const std::vector<uint8_t>* found = kept.find(key)) {
+    std::memcpy(break_flags.data(), found->data(), text_length);
+    return true;
+  }
+  if (FAILED(analyzer->AnalyzeLineBreakpoints(this, 0, text_length, this))) return false;
+  if (std::vector<uint8_t>* slot = kept.keep_last(key, text_length / 2))
+    slot->assign(break_flags.data(), break_flags.data() + text_length);
   return true;
 }
 

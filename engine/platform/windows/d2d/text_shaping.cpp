@@ -2,6 +2,7 @@
 // one retry on a short buffer), then placements, natural or GDI-compatible by the element's
 // font-rendering-mode. A run that cannot be shaped keeps no glyphs; the others go on.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "html/dom/element.h"
@@ -9,6 +10,7 @@
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "platform/windows/d2d/font.h"
+#include "platform/windows/d2d/shaped_runs.h"
 #include "platform/windows/d2d/text_analysis.h"
 
 namespace d2d {
@@ -117,6 +119,21 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
                                   run.is_no_visual() ? DWRITE_SCRIPT_SHAPES_NO_VISUAL : DWRITE_SCRIPT_SHAPES_DEFAULT};
   const WCHAR* text_start = flow_.text.data() + run.start;
   UINT16* cluster_map = flow_.cluster_map.data() + run.start;
+  const int32_t mode = s->font_rendering_mode;
+  const bool gdi_placements = mode == 1 || mode == 2;
+  float pixels_per_dip = 1.0f;
+  if (gdi_placements) {
+    gool::point dpi = v->get_resolution();
+    pixels_per_dip = dpi.x > 0 ? float(dpi.x) / 96.0f : 1.0f;
+  }
+  shaped_runs& store = shaped_runs::of_thread();
+  const shaping_key key{face, f->size, gdi_placements ? pixels_per_dip : 0.0f, analysis, run.is_sideways() != 0,
+                        run.is_rtl() != 0, features, feature_set.featureCount,
+                        std::u16string_view(lang.c_str(), lang.length()), std::u16string_view(text_start, run.length)};
+  if (shaped_glyphs kept; store.find(key, kept)) {
+    take_shaped(kept, run, counter);
+    return;
+  }
   shaping_buffer<DWRITE_SHAPING_TEXT_PROPERTIES> text_buffer;
   shaping_buffer<DWRITE_SHAPING_GLYPH_PROPERTIES> glyph_buffer;
   DWRITE_SHAPING_TEXT_PROPERTIES* text_properties = text_buffer.get(run.length);
@@ -144,10 +161,7 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   float* advances = flow_.natural_advances.data() + counter;
   auto* offsets = reinterpret_cast<DWRITE_GLYPH_OFFSET*>(flow_.glyph_offsets.data() + counter);
   const UINT16* glyphs = flow_.glyph_data.data() + counter;
-  int32_t mode = s->font_rendering_mode;
-  if (mode == 1 || mode == 2) {
-    gool::point dpi = v->get_resolution();
-    float pixels_per_dip = dpi.x > 0 ? float(dpi.x) / 96.0f : 1.0f;
+  if (gdi_placements) {
     hr = analyzer->GetGdiCompatibleGlyphPlacements(text_start, cluster_map, text_properties, run.length, glyphs,
                                                    glyph_properties, count, face, f->size, pixels_per_dip, nullptr,
                                                    FALSE, run.is_sideways(), run.is_rtl(), &analysis, lang.c_str(),
@@ -159,6 +173,23 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   }
   if (FAILED(hr)) return;
   if (run.is_no_visual()) std::fill(advances, advances + count, 0.0f);
+  run.glyph_count = int32_t(count);
+  counter += count;
+  store.keep_last({cluster_map, glyphs, advances, offsets, count});
+}
+
+void text_analysis::take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter) {
+  const uint32_t count = kept.count;
+  const size_t need = counter + count;
+  if (flow_.glyph_data.length() < need) flow_.glyph_data.resize(need);
+  if (flow_.natural_advances.length() < need) {
+    flow_.natural_advances.resize(need);
+    flow_.glyph_offsets.resize(need);
+  }
+  std::memcpy(flow_.cluster_map.data() + run.start, kept.cluster_map, run.length * sizeof(UINT16));
+  std::memcpy(flow_.glyph_data.data() + counter, kept.glyphs, count * sizeof(UINT16));
+  std::memcpy(flow_.natural_advances.data() + counter, kept.advances, count * sizeof(FLOAT));
+  std::memcpy(static_cast<void*>(flow_.glyph_offsets.data() + counter), kept.offsets, count * sizeof(DWRITE_GLYPH_OFFSET));
   run.glyph_count = int32_t(count);
   counter += count;
 }

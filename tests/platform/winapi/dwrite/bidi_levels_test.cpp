@@ -45,6 +45,9 @@ TEST_P(BidiLevelCases, GiveEachUnitItsExplicitAndResolvedLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BidiLevelCases,
     testing::Values(bidi_case{"latin_left_to_right", u"abc", ltr, "000", "000"},
+                    bidi_case{"numbers_marks_and_controls_left_to_right",
+                              std::u16string(u"\0" u"1.5\t(\u00E9\u0301) \u00AD-2\n", 14) + u'\0', ltr,
+                              "000000000000000", "000000000000000"},
                     bidi_case{"latin_right_to_left", u"abc", rtl, "111", "222"},
                     bidi_case{"hebrew_then_latin", u"\u05D0\u05D1 cd", ltr, "00000", "11000"},
                     bidi_case{"numbers_after_hebrew", u"\u05D0 12", rtl, "1111", "1122"},

@@ -93,14 +93,22 @@ bool find_levels(analysis_buffers& b, FriBidiParType direction, FriBidiLevel* le
   return true;
 }
 
+// Below U+0590 no character is right to left, Arabic-numbered or an embedding control: in a
+// left-to-right paragraph every level resolves to 0, so most text skips FriBidi.
+bool is_plain_left_to_right(const char16_t* text, UINT32 units) {
+  return std::all_of(text, text + units, [](char16_t c) { return c < 0x590; });
+}
+
 HRESULT report_bidi_levels(analysis_text& read, IDWriteTextAnalysisSource* source, IDWriteTextAnalysisSink* sink) {
   UINT32 units = read.range().end;
+  bool right_to_left = source->GetParagraphReadingDirection() == DWRITE_READING_DIRECTION_RIGHT_TO_LEFT;
+  if (!right_to_left && is_plain_left_to_right(read.units(), units))
+    return sink->SetBidiLevel(read.range().origin, units, 0, 0);
   analysis_buffers& b = read.buffers();
   decode_code_points(read.units(), units, b);
   size_t n = b.code_points.size();
   b.bytes.resize(2 * n);
   auto* levels = reinterpret_cast<FriBidiLevel*>(b.bytes.data());
-  bool right_to_left = source->GetParagraphReadingDirection() == DWRITE_READING_DIRECTION_RIGHT_TO_LEFT;
   if (!find_levels(b, right_to_left ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR, levels)) return E_OUTOFMEMORY;
   // Both levels of each unit in one word, reported run by run.
   std::vector<uint32_t>& unit_levels = b.more_words;
