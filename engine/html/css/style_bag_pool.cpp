@@ -18,9 +18,10 @@ bool style_pool_traits::equal(const style& a, const style& b) {
 tool::handle<style> style_bag::intern_style(const style& s) {
   tool::auto_lock guard(style_pool_lock_);
   // The handle is taken while the lock is held: the next interning may renumber the pool. The
-  // pooled record's hash is cached now, so that threads sharing it only ever read it.
+  // pooled record's hash is cached now, so that threads sharing it only ever read it; a record
+  // just pooled is a copy of s, whose hash the pool has cached already.
   const tool::handle<style>& pooled = style_pool_.item_at(style_pool_.intern_sweeping(s));
-  if (pooled) pooled->hash();
+  if (pooled && !pooled->hash_) pooled->hash_ = s.hash();
   return pooled;
 }
 

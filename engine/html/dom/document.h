@@ -243,7 +243,8 @@ public:
   doc_style_bag& get_style_bag() { return styles; }
 
   // Declared in the order of building; members go in the reverse order. The tables and pools
-  // keep their containers' bucket counts (32; 36 for the name pools).
+  // keep their containers' bucket counts (32; 36 for the name pools); the handle pools start
+  // at 32 and grow with their items.
   bool host_flag_first = true;
   // Style elements and style sheets are processed only while this is set.
   bool style_switch = true;

@@ -319,6 +319,38 @@ TEST(StyleCompare, ShadowsGradientsAndTransforms) {
 }
 
 
+TEST(StylePool, PooledRecordsCarryTheHashOfTheirFields) {
+  init_name_registries(true);
+  uint32_t var_id = attribute_id_of_cstr("--pool");
+  struct row {
+    const char* name;
+    edit change;
+  } rows[] = {
+      {"plain", nullptr},
+      {"colour", [](style& s) { s.color = 9; }},
+      {"named", [](style& s) { s.name = tool::string("n"); }},
+      {"transformed", [](style& s) { s.transforms = translated(3); }},
+      {"variable", [var_id](style& s) { s.vars.set(var_id, tool::value::make_int(4)); }},
+      {"transition", [](style& s) { s.transition = new transition_def(); }},
+  };
+  handle<style_bag> bag(new style_bag());
+  for (const row& r : rows) {
+    handle<style> pooled = bag->intern_style(*made(r.change));
+    EXPECT_EQ(pooled->hash_, style(*pooled).hash()) << r.name;
+    EXPECT_EQ(bag->intern_style(*made(r.change)).ptr(), pooled.ptr()) << r.name << " shared";
+  }
+}
+
+TEST(StylePool, ThousandsOfDistinctRecordsStayShared) {
+  handle<style_bag> bag(new style_bag());
+  std::vector<handle<style>> held;
+  for (int i = 0; i < 3000; ++i) held.push_back(bag->intern_style(*made([i](style& s) { s.z_index = i; })));
+  EXPECT_EQ(bag->style_pool().size(), held.size());
+  EXPECT_LE(bag->style_pool().size(), bag->style_pool().bucket_count()) << "the table grew";
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_EQ(bag->intern_style(*made([i](style& s) { s.z_index = i; })).ptr(), held[size_t(i)].ptr()) << i;
+}
+
 TEST(StyleMerge, AdditiveLayerChainsAppend) {
   style target, source;
   target.background.transformation = new gool::image_filter_flip_x();

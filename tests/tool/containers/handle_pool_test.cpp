@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A pooled item that counts its living instances.
@@ -96,6 +98,66 @@ TEST(HandlePool, sweeping_drops_the_items_only_the_pool_holds) {
     EXPECT_EQ(pool.intern_sweeping(item(7)), 3) << "a dropped item is pooled again";
   }
   EXPECT_EQ(item::alive, before);
+}
+
+// Counts the hashes taken; equality is the items' own.
+struct counting {
+  static inline int hashes = 0;
+  static uint32_t hash(const item& it) {
+    ++hashes;
+    return it.hash();
+  }
+  static bool equal(const item& a, const item& b) { return a == b; }
+};
+
+// One bucket for all, and keys within 5 of each other equal: an item may equal two pooled
+// ones, and the one pooled first must answer.
+struct near_keys {
+  static uint32_t hash(const item&) { return 7; }
+  static bool equal(const item& a, const item& b) { return a.key - b.key <= 5 && b.key - a.key <= 5; }
+};
+
+TEST(HandlePool, buckets_grow_with_the_items_and_every_item_stays_found) {
+  tool::handle_pool<item> pool(4);
+  EXPECT_EQ(pool.bucket_count(), 4u);
+  constexpr int count = 5000;
+  for (int k = 0; k < count; ++k) {
+    ASSERT_EQ(pool.intern(item(k)), k);
+    ASSERT_LE(pool.size(), pool.bucket_count()) << "after " << k;
+  }
+  EXPECT_LE(pool.bucket_count(), 2u * count) << "doubling, not more";
+  for (int k = 0; k < count; ++k) ASSERT_EQ(pool.intern(item(k, 1)), k) << "key " << k << " again";
+  EXPECT_EQ(pool.size(), size_t(count));
+  EXPECT_EQ(pool.item_at(count - 1)->detail, 0);
+}
+
+TEST(HandlePool, growing_and_sweeping_never_hash_an_item_again) {
+  counting::hashes = 0;
+  tool::handle_pool<item, counting> pool(2);
+  std::vector<tool::handle<item>> held;
+  int interned = 0;
+  for (int k = 0; k < 1000; ++k, ++interned) {
+    int index = pool.intern_sweeping(item(k));
+    if (k % 4 == 0) held.push_back(pool.item_at(index));
+  }
+  EXPECT_EQ(counting::hashes, interned) << "one hash per interning";
+  EXPECT_LT(pool.size(), 1000u) << "sweeps ran";
+  for (size_t i = 0; i < held.size(); ++i) {
+    int key = held[i]->key;
+    EXPECT_EQ(pool.item_at(pool.intern_sweeping(item(key))).ptr(), held[i].ptr()) << "key " << key;
+  }
+}
+
+TEST(HandlePool, the_first_pooled_of_equal_items_answers_across_growth_and_sweeps) {
+  tool::handle_pool<item, near_keys> pool(1);
+  std::vector<tool::handle<item>> held;
+  for (int k = 0; k < 400; k += 10) held.push_back(pool.item_at(pool.intern_sweeping(item(k))));
+  // Unheld items, enough to sweep and to grow.
+  for (int k = 1000; k < 3000; k += 10) pool.intern_sweeping(item(k));
+  for (size_t i = 0; i + 1 < held.size(); ++i) {
+    int between = held[i]->key + 5;  // equal to this one and to the next
+    EXPECT_EQ(pool.item_at(pool.intern_sweeping(item(between))).ptr(), held[i].ptr()) << "key " << between;
+  }
 }
 
 }  // namespace
