@@ -30,12 +30,26 @@ element* update_walk_up(view* v, element* x) {
 void update_queue::invalidate_upwards(view* v, element* e, element* start, bool drop_popups) {
   element* pending = nullptr;
   const bool inside = find_pending_root(e, pending);
+  const element* stops_at = inside ? pending : nullptr;
+  struct walk_exit {
+    int& open;
+    ~walk_exit() { --open; }
+  } exit{++walks_open};
+  const bool outermost = walks_open == 1;
   for (element* x = start; x; x = update_walk_up(v, x)) {
     if (x->has_state(state::popup)) {
       if (drop_popups) x->drop_layout(v);
       else x->drop_intrinsic_sizes();
       add_root(x);
       return;
+    }
+    // Past e the walk depends only on x and the root it stops at: one that went past x before
+    // for that root did the rest already. A walk run from inside another one (through a
+    // repaint) neither asks nor tells, since the outer one has not finished its rest.
+    const bool remember = outermost && x != e && walk_caches_hold();
+    if (remember) {
+      auto at = walked_past.find(x);
+      if (at != walked_past.end() && at->second == stops_at) return;
     }
     if (inside) {
       if (x == pending) return;
@@ -46,6 +60,7 @@ void update_queue::invalidate_upwards(view* v, element* e, element* start, bool 
       return;
     }
     x->drop_intrinsic_sizes();
+    if (remember) walked_past[x] = stops_at;
   }
   if (inside) return;
   element* root = v->get_root_element();

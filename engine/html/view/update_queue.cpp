@@ -4,6 +4,7 @@
 #include "html/view/update_queue.h"
 
 #include <utility>
+#include <vector>
 
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_kind.h"
@@ -71,10 +72,17 @@ void update_queue::clear() {
   relayout_roots.clear();
   root_index.clear();
   scroll_requests.clear();
+  if (cache_view) reset_walk_caches(cache_view);
 }
 
 bool update_queue::find_pending_root(element* e, element*& root) const {
   if (root_index.empty() || !e || !e->is_connected()) return false;
+  if (walk_caches_hold()) {
+    const pending_answer found = pending_root_at_or_above(e->parent());
+    if (found.index == UINT32_MAX) return false;
+    root = found.root;
+    return true;
+  }
   uint32_t best = UINT32_MAX;
   for (element* up = e->parent(); up; up = up->parent()) {
     auto at = root_index.find(up);
@@ -84,6 +92,41 @@ bool update_queue::find_pending_root(element* e, element*& root) const {
     }
   }
   return best != UINT32_MAX;
+}
+
+update_queue::pending_answer update_queue::pending_root_at_or_above(element* top) const {
+  const uint32_t roots = uint32_t(root_index.size());
+  std::vector<element*> climbed;
+  pending_answer above;
+  for (element* up = top; up; up = up->parent()) {
+    auto at = pending_cache.find(up);
+    if (at != pending_cache.end() && (at->second.index != UINT32_MAX || at->second.roots_seen == roots)) {
+      above = at->second;
+      break;
+    }
+    climbed.push_back(up);
+  }
+  // Answered from the top down, each element's answer the one above it or itself when earlier.
+  for (auto x = climbed.rbegin(); x != climbed.rend(); ++x) {
+    if (auto at = root_index.find(*x); at != root_index.end() && at->second < above.index) {
+      above.index = at->second;
+      above.root = *x;
+    }
+    above.roots_seen = roots;
+    pending_cache[*x] = above;
+  }
+  return above;
+}
+
+void update_queue::reset_walk_caches(view* v) {
+  pending_cache.clear();
+  walked_past.clear();
+  cache_view = v;
+  cache_removals = v ? v->removal_count : 0;
+}
+
+bool update_queue::walk_caches_hold() const {
+  return flushing && cache_view && cache_view->removal_count == cache_removals;
 }
 
 update_queue::scroll_request& update_queue::scroll_request_for(element* e) {
@@ -156,11 +199,18 @@ void update_queue::flush(view* v) {
   tool::array<qitem> work = std::move(items);
   items = tool::array<qitem>();
   item_index.clear();
+  reset_walk_caches(v);
   for (qitem& item : work) {
     element* e = item.element.ptr();
     if (!e || !e->is_connected()) continue;
+    // A removal moves elements away from what the caches know of their ancestors.
+    if (!walk_caches_hold()) reset_walk_caches(v);
     switch (item.kind) {
-      case restyle: e->restyle_now(v); break;
+      case restyle:
+        e->restyle_now(v);
+        // New styles may change boundaries, popups and containing blocks.
+        reset_walk_caches(v);
+        break;
       case position: {
         element* from = e;
         if (element* root = e->layer_root_link.ptr()) {
@@ -188,6 +238,8 @@ void update_queue::flush(view* v) {
     }
   }
   work.clear();
+  // Relayout takes roots off the list and measures again: what the walks knew is gone.
+  reset_walk_caches(nullptr);
   for (; passes < max_passes && !relayout_roots.is_empty(); ++passes) {
     std::swap(relayout_roots, spare_roots);
     root_index.clear();

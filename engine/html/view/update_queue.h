@@ -75,8 +75,31 @@ private:
   // The walk of invalidate_measure after its ::marker/::shade step; drop_popups makes a popup
   // reached rebuild its layout object rather than only measure again.
   void invalidate_upwards(view* v, element* e, element* start, bool drop_popups);
+  // Starts the flush's walk caches afresh, remembering the view's removal count they hold for.
+  void reset_walk_caches(view* v);
+  struct pending_answer;
+  // The earliest pending root at or above top, answered from and into pending_cache.
+  pending_answer pending_root_at_or_above(element* top) const;
+  // True while the walk caches may answer: during the queued items, with no element removed since.
+  bool walk_caches_hold() const;
   std::unordered_map<const element*, uint32_t> item_index;
   std::unordered_map<const element*, uint32_t> root_index;
+
+  // During a flush's queued items, each element's earliest pending root at or above it, so that
+  // a climb stops at the first element already answered. Roots are only appended meanwhile, so a
+  // found root stays the earliest; "none" holds only while no root has been added since.
+  struct pending_answer {
+    uint32_t index = UINT32_MAX;
+    uint32_t roots_seen = 0;
+    element* root = nullptr;
+  };
+  mutable std::unordered_map<const element*, pending_answer> pending_cache;
+  // Elements an upward walk of this flush went past, with the pending root it stopped for: a
+  // later walk with the same pending root reaching one repeats what the first did from there.
+  std::unordered_map<const element*, const element*> walked_past;
+  int walks_open = 0;
+  view* cache_view = nullptr;
+  uint32_t cache_removals = 0;
 };
 
 }  // namespace html

@@ -1,11 +1,13 @@
 // The pending-update queue: changes queued per element with the strongest kind, flushed into
 // relayouts that stop at the nearest relayout boundary (and give the layout a full pass would),
-// at most ten relayout passes, removed elements dropped, and mutation scopes that defer the
-// children-changed report to the end of the outermost scope.
+// at most ten relayout passes, flushes that grow with the document rather than its depth
+// squared, removed elements dropped, and mutation scopes that defer the children-changed report
+// to the end of the outermost scope.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "box_tree_dump.h"
 #include "html/markup/attribute_names.h"
@@ -89,6 +91,39 @@ TEST(UpdateQueue, RelayoutStopsAtTheBoundaryAndMatchesAFullLayout) {
     if (!c.from.empty()) changed.replace(changed.find(c.from), c.from.size(), c.to);
     EXPECT_EQ(box_tree::dump(r.view.ptr(), r.doc.ptr()), lay_out(changed, 800, 600).dump) << c.root;
     EXPECT_FALSE(r.view->updates.has_pending());
+  }
+}
+
+// Several changes in one flush, in orders that make later walks meet earlier ones: below a
+// pending root, they climb past boundaries to it; with none, they stop at the first boundary.
+TEST(UpdateQueue, ChangesInOneFlushFindTheEarliestRootAboveThem) {
+  const std::string page =
+      "<div id=outer style='width:400px'>"
+      "<div id=frame style='width:300px;height:200px;overflow:hidden'><div id=mid>"
+      "<div id=a style='height:10px'></div><div id=b style='height:10px'></div></div></div>"
+      "<div id=c style='height:10px'></div></div>";
+  struct order_case {
+    std::vector<const char16_t*> ids;  // each set to height:30px, in this order
+    const char* roots;
+  } cases[] = {
+      {{u"a", u"b"}, "frame"},
+      {{u"c", u"a", u"b"}, "document"},
+      {{u"a", u"c", u"b"}, "frame,document"},
+      {{u"b", u"mid", u"a", u"c"}, "frame,document"},
+  };
+  for (const order_case& c : cases) {
+    layout_test::laid_out r = settled(page);
+    std::string changed = page;
+    for (const char16_t* id : c.ids) {
+      r.by_id(id)->set_attribute(html::attribute::id_style, u"height:30px", r.view.ptr());
+      std::string name;
+      for (const char16_t* ch = id; *ch; ++ch) name += char(*ch);
+      const std::string tag = "id=" + name + (name == "mid" ? ">" : " style='height:10px'>");
+      changed.replace(changed.find(tag), tag.size(), "id=" + name + " style='height:30px'>");
+    }
+    r.view->on_idle();
+    EXPECT_EQ(update_root_label(r), c.roots);
+    EXPECT_EQ(box_tree::dump(r.view.ptr(), r.doc.ptr()), lay_out(changed, 800, 600).dump) << c.roots;
   }
 }
 
@@ -218,7 +253,7 @@ public:
       double start = test_support::thread_cpu_seconds();
       for (size_t i = 0; i < edits; ++i) r.view->request_update(ps[i].ptr(), 4);
       r.view->update(false);
-      double seconds = test_support::thread_cpu_seconds() - start;
+        double seconds = test_support::thread_cpu_seconds() - start;
       EXPECT_EQ(r.view->updates.laid_out.length(), edits);
       best = run == 0 ? seconds : std::min(best, seconds);
     }
@@ -235,6 +270,39 @@ TEST(UpdateQueue, TenThousandEditsFlushInNearLinearTime) {
   double small = f.fastest_flush_seconds(5000);
   double large = f.fastest_flush_seconds(10000);
   EXPECT_LT(large, small * 3.2 + 0.05) << small << " s for 5,000, " << large << " s for 10,000";
+}
+
+// Every element of a nested chain changed, as parsing queues them: each walk stops where the
+// one before went past, so the flush grows with the depth, not its square. Each depth keeps the
+// fastest of three flushes.
+double fastest_deep_flush_seconds(int depth) {
+  std::string markup = "<style>div { display: block; min-height: 2px }</style>";
+  for (int i = 0; i < depth; ++i) markup += "<div>";
+  for (int i = 0; i < depth; ++i) markup += "</div>";
+  layout_test::laid_out r = layout_test::load(markup, 800, 600);
+  r.doc->layout_as_root(r.view.ptr(), {800, 600});
+  r.view->updates.clear();
+  html::element_list chain;
+  for (html::element* e = r.doc->find_by_tag(html::tag::id_div, false, true); e; e = e->get_first_element_child())
+    chain.push(html::element_handle(e));
+  EXPECT_EQ(chain.length(), size_t(depth));
+  double best = 0;
+  for (int run = 0; run < 3; ++run) {
+    double start = test_support::thread_cpu_seconds();
+    for (const html::element_handle& e : chain) r.view->request_update(e.ptr(), 5);
+    r.view->update(false);
+    double seconds = test_support::thread_cpu_seconds() - start;
+    EXPECT_EQ(update_root_label(r), "document");
+    best = run == 0 ? seconds : std::min(best, seconds);
+  }
+  return best;
+}
+
+TEST(UpdateQueue, DeepChainOfChangesFlushesInNearLinearTime) {
+  double shallow = fastest_deep_flush_seconds(500);
+  double deep = fastest_deep_flush_seconds(2000);
+  // Four times the depth: about 3.5 times the time here, over 7 when each change climbs to the top.
+  EXPECT_LT(deep, shallow * 5.5 + 0.05) << shallow << " s for 500 deep, " << deep << " s for 2,000";
 }
 
 }  // namespace
