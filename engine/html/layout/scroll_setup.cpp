@@ -16,10 +16,15 @@ void element::on_vertical_scrollbar_changed(view* v) {
 }
 
 void element::setup_scrolling(view* v) {
-  if (!has_layout_data()) return;
+  // A set-up posted before the element's layout object went stale waits for the relayout,
+  // which sets the bars up again.
+  constexpr uint32_t current = flag::has_layout_object | flag::layout_current;
+  if (!has_layout_data() || (internal_flags & current) != current) return;
   const style* s = get_style(v);
   const int x_mode = scroll_ctx::mode_of(s->overflow_x), y_mode = scroll_ctx::mode_of(s->overflow_y);
-  scroll_ctx& c = layout->scroll;
+  // Held, so that the bars stay valid if a pass below replaces the element's record.
+  const tool::handle<layout_data> record = layout;
+  scroll_ctx& c = record->scroll;
   if (!c.horizontal && !c.vertical && x_mode == 0 && y_mode == 0) return;
   bool changed = false;
   const gool::size size = get_size();
@@ -30,6 +35,7 @@ void element::setup_scrolling(view* v) {
     get_scroll_info(v, info);
   };
   reread();
+  if (layout.ptr() != record.ptr()) return;
   // Two rounds at most, even when the bars keep toggling each other.
   for (int round = 0; round < 2; ++round) {
     const int32_t left = info.content.left, right = info.content.right;
@@ -50,10 +56,12 @@ void element::setup_scrolling(view* v) {
       layout_for_width(v, size.width);
       layout_for_height(v, size.height);
       reread();
+      if (layout.ptr() != record.ptr()) return;
       on_vertical_scrollbar_changed(v);
       continue;
     }
     reread();
+    if (layout.ptr() != record.ptr()) return;
     if (info.content.left == left && info.content.right == right) break;
   }
   // The box keeps its size: the bars take their strips from inside it.
