@@ -39,6 +39,8 @@ public:
     if (!last_keepable_) return nullptr;
     last_keepable_ = false;
     units += key.size();
+    // One value larger than the whole store is not kept at all.
+    if (units > max_units_) return nullptr;
     if (kept_.size() >= max_entries_ || total_units_ + units > max_units_) {
       kept_.clear();
       total_units_ = 0;

@@ -1,5 +1,6 @@
 // The store of repeated work: a key is kept from its second sighting on and then found, other
-// keys are not answered by it, and the store empties itself past either bound.
+// keys are not answered by it, the store empties itself past either bound, and a value larger
+// than the whole store is never kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,16 @@ TEST(RepeatStore, EmptiesItselfPastEitherBound) {
     EXPECT_TRUE(work(s, u"ccc", c.units_per_value).second);
     EXPECT_FALSE(work(s, u"aaa", c.units_per_value).second);
   }
+}
+
+TEST(RepeatStore, KeepsNoValueLargerThanTheWholeStore) {
+  store s(100, 12);
+  for (int i = 0; i < 2; ++i) work(s, u"aaa", 2);
+  EXPECT_TRUE(work(s, u"aaa", 2).second);
+  // 3 units of key and 10 of value: past the bound on its own, so never kept, and what was
+  // kept stays.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(work(s, u"big", 10).second);
+  EXPECT_TRUE(work(s, u"aaa", 2).second);
 }
 
 }  // namespace
