@@ -149,7 +149,10 @@ std::vector<std::u16string> substitutes_of(const std::u16string& name) {
 }
 
 // Remembered per name: a substitution walks every rule of the configuration, which never
-// changes once loaded, and text asks for the same few missing families over and over.
+// changes once loaded, and text asks for the same few missing families over and over. Names
+// come from documents, so the memory is emptied once it holds this many.
+constexpr size_t substitutes_kept = 4096;
+
 std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
   static std::mutex lock;
   static auto* known = new std::map<std::u16string, std::vector<std::u16string>>;
@@ -160,14 +163,14 @@ std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
   }
   std::vector<std::u16string> found = substitutes_of(name);
   std::lock_guard<std::mutex> guard(lock);
+  if (known->size() >= substitutes_kept) known->clear();
   return known->emplace(name, std::move(found)).first->second;
 }
 
 }  // namespace
 
-// fontconfig's own loader also parses every rule
-// file of the template folder for the descriptions its listing tool shows, which takes a
-// start-up as long again; the rules in force are the same either way. A configuration that
+// fontconfig's own loader also parses every rule file of the template folder for the
+// descriptions its listing tool shows, which takes a start-up as long again; the rules in force are the same either way. A configuration that
 // does not load, or names no cache folder, goes through the library's loader for its fallbacks.
 FcConfig* load_system_configuration() {
   FcConfig* config = FcConfigCreate();
