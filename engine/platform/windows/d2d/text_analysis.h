@@ -75,6 +75,8 @@ private:
   void shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter);
   // Puts glyphs shaped before for the same key in the flow as the run's.
   void take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter);
+  // Grows each glyph array of the flow that holds fewer than need entries.
+  void grow_glyph_arrays(size_t need);
 
   // The language of a run's node. Nested inline elements without a language of their own
   // take their parent's, so a deep chain is read once instead of once per level.

@@ -86,12 +86,7 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   html::view* v = get_view();
   html::element* e = run.element();
   if (run.length == 1 && flow_.text[run.start] == 0) {
-    size_t need = counter + 1;
-    if (flow_.glyph_data.length() < need) {
-      flow_.glyph_data.resize(need);
-      flow_.glyph_offsets.resize(need);
-      flow_.natural_advances.resize(need);
-    }
+    grow_glyph_arrays(counter + 1);
     flow_.glyph_data[counter] = 0;
     flow_.glyph_offsets[counter] = {};
     flow_.natural_advances[counter] = html::tflow::margin_box_width(v, e);
@@ -152,11 +147,7 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
                              cluster_map, text_properties, flow_.glyph_data.data() + counter, glyph_properties, &count);
   }
   if (FAILED(hr)) return;
-  size_t need = counter + count;
-  if (flow_.natural_advances.length() < need) {
-    flow_.natural_advances.resize(need);
-    flow_.glyph_offsets.resize(need);
-  }
+  grow_glyph_arrays(counter + count);
   static_assert(sizeof(html::tflow::glyph_offset) == sizeof(DWRITE_GLYPH_OFFSET));
   float* advances = flow_.natural_advances.data() + counter;
   auto* offsets = reinterpret_cast<DWRITE_GLYPH_OFFSET*>(flow_.glyph_offsets.data() + counter);
@@ -180,18 +171,19 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
 
 void text_analysis::take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter) {
   const uint32_t count = kept.count;
-  const size_t need = counter + count;
-  if (flow_.glyph_data.length() < need) flow_.glyph_data.resize(need);
-  if (flow_.natural_advances.length() < need) {
-    flow_.natural_advances.resize(need);
-    flow_.glyph_offsets.resize(need);
-  }
+  grow_glyph_arrays(counter + count);
   std::memcpy(flow_.cluster_map.data() + run.start, kept.cluster_map, run.length * sizeof(UINT16));
   std::memcpy(flow_.glyph_data.data() + counter, kept.glyphs, count * sizeof(UINT16));
   std::memcpy(flow_.natural_advances.data() + counter, kept.advances, count * sizeof(FLOAT));
   std::memcpy(static_cast<void*>(flow_.glyph_offsets.data() + counter), kept.offsets, count * sizeof(DWRITE_GLYPH_OFFSET));
   run.glyph_count = int32_t(count);
   counter += count;
+}
+
+void text_analysis::grow_glyph_arrays(size_t need) {
+  if (flow_.glyph_data.length() < need) flow_.glyph_data.resize(need);
+  if (flow_.glyph_offsets.length() < need) flow_.glyph_offsets.resize(need);
+  if (flow_.natural_advances.length() < need) flow_.natural_advances.resize(need);
 }
 
 }  // namespace d2d
