@@ -1,8 +1,14 @@
 // The answers to whether an attribute change restyles (deeply or not) or relays out an
-// element: the attributes the document's and the master's rules read, and fixed lists.
+// element: the attributes the document's and the master's rules read, fixed lists, and the
+// attributes that generated content shows.
 #include "html/css/master_style_sheet.h"
 #include "html/css/style_bag.h"
 #include "html/dom/document.h"
+#include "html/markup/attribute_names.h"
+#include "html/style/css_content.h"
+#include "html/style/style.h"
+#include "tool/text/ustring_ignore_case.h"
+#include "tool/value/value_objects.h"
 
 namespace html {
 
@@ -22,7 +28,37 @@ constexpr attribute_rule fixed_attributes[] = {
     {113, false}, {120, false}, {121, false},
 };
 
+// The style's "content" is the call function(name) of that one attribute name.
+bool content_reads(const style& s, tool::wchars function, tool::wchars name) {
+  if (!s.content.is_function()) return false;
+  const tool::function_value* call = s.content.get_function();
+  if (!(call->name == function) || call->items.size() != 1) return false;
+  const tool::value& argument = call->items.item_at(0).val;
+  return argument.is_string() && tool::ustring_ignore_case::equal(argument.get_chars(), name);
+}
+
+// The element's own content or that of its ::before, ::after or ::marker reads the attribute.
+bool content_of_reads(const element& e, tool::wchars function, tool::wchars name) {
+  if (content_reads(*e.computed_style, function, name)) return true;
+  const css_content* g = e.generated();
+  if (!g) return false;
+  for (const element* p : {g->before.ptr(), g->after.ptr(), g->marker.ptr()})
+    if (p && content_reads(*p->computed_style, function, name)) return true;
+  return false;
+}
+
 }  // namespace
+
+bool element::content_uses_attribute(uint32_t attribute_id) const {
+  tool::string narrow = attribute_name_of(attribute_id);
+  tool::ustring name = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(narrow.c_str()), narrow.length()));
+  if (content_of_reads(*this, tool::wchars(u"attr"), name.to_slice())) return true;
+  // parent-attr() reads the parent: of a child, or of the child that generated a pseudo-element.
+  for (const node_handle& n : children)
+    if (n->is_element() && content_of_reads(static_cast<const element&>(*n), tool::wchars(u"parent-attr"), name.to_slice()))
+      return true;
+  return false;
+}
 
 bool element::attribute_affects_style(uint32_t attribute_id, bool& deep) const {
   deep = false;
@@ -37,7 +73,11 @@ bool element::attribute_affects_style(uint32_t attribute_id, bool& deep) const {
     if (r.deep) deep = true;
     return true;
   }
-  return found;
+  if (found) return true;
+  // Generated elements are restyled only with their subtree.
+  if (!content_uses_attribute(attribute_id)) return false;
+  deep = true;
+  return true;
 }
 
 bool element::attribute_affects_layout(uint32_t attribute_id) const {

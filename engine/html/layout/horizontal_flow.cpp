@@ -140,7 +140,8 @@ int block_horizontal::layout_for_width(element& e, view* v, int w) const {
   cursor.reset();
   int32_t i = 2;
   int64_t tallest = 0, tallest_declared = 0, above = 0, below = 0;
-  const gool::size base{w, d.content_height};
+  // The children's height percentages resolve against the row's reference height.
+  const gool::size base{w, e.reference_height(v)};
   while (element* c = cursor.next()) {
     if (!flow_takes_part(v, c)) continue;
     const style* cs = c->get_style(v);

@@ -80,4 +80,36 @@ TEST(ViewHoverMoves, HoverLeavesWithThePointer) {
   EXPECT_EQ(hover_moves_hovered(p), "") << "right of the scrolled box";
 }
 
+// Boxes whose children overflow them: #wide past the right edge of #short, #hidden past the
+// right edge of #clip (which clips it), #deep below #last and below the body.
+const char* overflow_markup =
+    "<html><head><style>html, body { margin: 0 } div { display: block }"
+    "#short, #clip, #last { width: 100px; height: 20px } #clip { overflow: hidden }"
+    "#wide, #hidden { width: 250px; height: 10px } #deep { width: 50px; height: 80px }</style></head>"
+    "<body><div id=short><div id=wide></div></div><div id=clip><div id=hidden></div></div>"
+    "<div id=last><div id=deep></div></div></body></html>";
+
+TEST(ViewHoverMoves, VisibleOverflowIsHoveredAndClicked) {
+  input_page p(overflow_markup);
+  p.log.groups = "";
+  struct step {
+    const char* name;
+    int x, y;
+    const char* hovered;
+  } steps[] = {
+      {"over the overflow of a child to the right", 200, 5, "short wide"},
+      {"past the overflow", 300, 5, ""},
+      {"over clipped overflow", 200, 25, ""},
+      {"inside the clipping box", 50, 25, "clip hidden"},
+      {"over the overflow below the last box and the body", 10, 100, "last deep"},
+      {"beside that overflow", 80, 100, ""},
+      {"below it", 10, 130, ""},
+  };
+  for (const step& s : steps) {
+    p.move(s.x, s.y);
+    EXPECT_EQ(hover_moves_hovered(p), s.hovered) << s.name;
+  }
+  EXPECT_EQ(p.v()->find_element_at({10, 100}, 0), p.at(u"deep")) << "a click there reaches the overflowing box";
+}
+
 }  // namespace
