@@ -1,6 +1,9 @@
 // The hover follows the pointer out of a block as well as into it: each move of a table leaves
 // :hover on exactly the elements under the pointer, whatever lies there (a parent, nothing, a
-// scrolled box, an overlay) and after the pointer leaves the window.
+// scrolled box, an overlay, content that overflows a box) and after the pointer leaves the
+// window.
+#include <initializer_list>
+
 #include "html/dom/element.h"
 #include "html/dom/element_walker.h"
 #include "html/markup/attribute_names.h"
@@ -35,14 +38,24 @@ std::string hover_moves_hovered(const input_page& p) {
   return out;
 }
 
+// A pointer move and the elements it leaves with :hover.
+struct hover_step {
+  const char* name;
+  int x, y;
+  const char* hovered;
+};
+
+void expect_hover_steps(input_page& p, std::initializer_list<hover_step> steps) {
+  p.log.groups = "";
+  for (const hover_step& s : steps) {
+    p.move(s.x, s.y);
+    EXPECT_EQ(hover_moves_hovered(p), s.hovered) << s.name;
+  }
+}
+
 TEST(ViewHoverMoves, HoverLeavesTheBlocksThePointerLeaves) {
   input_page p(hover_moves_markup);
-  p.log.groups = "";
-  struct step {
-    const char* name;
-    int x, y;
-    const char* hovered;
-  } steps[] = {
+  expect_hover_steps(p, {
       {"into a child", 10, 10, "outer box child"},
       {"right of the child, inside its parent", 70, 10, "outer box"},
       {"back into the child", 10, 10, "outer box child"},
@@ -54,11 +67,7 @@ TEST(ViewHoverMoves, HoverLeavesTheBlocksThePointerLeaves) {
       {"into a scrolled box", 10, 220, "scroller long"},
       {"into the overlay", 340, 20, "overlay"},
       {"right of the overlay", 390, 20, ""},
-  };
-  for (const step& s : steps) {
-    p.move(s.x, s.y);
-    EXPECT_EQ(hover_moves_hovered(p), s.hovered) << s.name;
-  }
+  });
 }
 
 TEST(ViewHoverMoves, HoverLeavesWithThePointer) {
@@ -91,12 +100,7 @@ const char* overflow_markup =
 
 TEST(ViewHoverMoves, VisibleOverflowIsHoveredAndClicked) {
   input_page p(overflow_markup);
-  p.log.groups = "";
-  struct step {
-    const char* name;
-    int x, y;
-    const char* hovered;
-  } steps[] = {
+  expect_hover_steps(p, {
       {"over the overflow of a child to the right", 200, 5, "short wide"},
       {"past the overflow", 300, 5, ""},
       {"over clipped overflow", 200, 25, ""},
@@ -104,11 +108,7 @@ TEST(ViewHoverMoves, VisibleOverflowIsHoveredAndClicked) {
       {"over the overflow below the last box and the body", 10, 100, "last deep"},
       {"beside that overflow", 80, 100, ""},
       {"below it", 10, 130, ""},
-  };
-  for (const step& s : steps) {
-    p.move(s.x, s.y);
-    EXPECT_EQ(hover_moves_hovered(p), s.hovered) << s.name;
-  }
+  });
   EXPECT_EQ(p.v()->find_element_at({10, 100}, 0), p.at(u"deep")) << "a click there reaches the overflowing box";
 }
 
