@@ -854,6 +854,15 @@ public:
   bool scroll_setting_x(view* v, bool consider_overflow);
   bool scroll_setting_y(view* v, bool consider_overflow);
   int check_overscroll(view* v, gool::point* corrected);
+  // Both axes in turn, each clamped unless its elastic flag lets it pass the ends.
+  void scroll_to_point(view* v, gool::point p, bool elastic_x = false, bool elastic_y = false);
+  // Scroll requests (element_scroll_requests.cpp). A request to scroll to a point, with the
+  // view's scroll mode (view::scroll_mode) and its flag that lets the position pass the ends: at
+  // once when the element is measured and nothing above it waits for layout, else after the
+  // view's pending updates.
+  virtual void request_scroll_to(view* v, gool::point p, int mode, bool flag);
+  // Offers the request to the behaviors in chain order; when none takes it, the view scrolls.
+  virtual bool scroll_to_via_behaviors(view* v, gool::point p, int mode, bool flag);
 
   // Positioning contexts and hit testing (element_positioning.cpp, element_hit_test.cpp).
   virtual element* get_containing_block(view* v);
