@@ -914,9 +914,21 @@ public:
   virtual gool::point element_to_view_point(view* v, gool::point p);
   // A singular mapping (|determinant| <= 1e-7) leaves the point unchanged.
   virtual gool::point view_to_element_point(view* v, gool::point p);
-  // Device-independent units (1/96 inch) for scripts.
+  // Geometry for scripts, in device-independent units of 1/96 inch, each read after the view's
+  // pending layout (element_script_geometry.cpp). The offset parent: from the parent up through
+  // containing blocks, the first positioned element, table cell, table or document; else the
+  // view's root.
+  element* script_offset_parent(view* v);
+  // The border box's corner from the offset parent's padding box.
+  gool::pointf offset_in_dips(view* v);
   gool::sizef border_box_size_in_dips(view* v);
+  gool::sizef viewport_size_in_dips(view* v);
+  // The left and top border widths.
+  gool::pointf client_offset_in_dips(view* v);
   gool::pointf scroll_position_in_dips(view* v);
+  // The size of the scrollable content.
+  gool::sizef scroll_extent_in_dips(view* v);
+  void scroll_to_dips(view* v, gool::pointf p);
   gool::pointf pixels_per_dip(view* v) const;
 
   // Control kinds and resources (element_resources.cpp).
