@@ -1114,12 +1114,13 @@ public:
   gool::point origin_in(view* v, element* ancestor);
   // The element's offset in the ancestor through its containing blocks.
   gool::point offset_in(view* v, element* ancestor);
-  // ---- Helpers (element_helpers.cpp) ----
+  // ---- Put-off work (element_helpers.cpp) ----
   // Defers the measurement when the view takes it (true); else recomputes the style now.
   bool update_or_defer(view* v, bool flag);
   void remove_value_holders();
-  // Runtime style changes: the handler edits the runtime style (made when missing); when it
-  // answers a change the element restyles. Setting "zoom" invalidates the style first.
+  // Runtime style changes (element_runtime_style.cpp): the handler edits the runtime style (made
+  // when missing); when it answers a change the element restyles. Setting "zoom" invalidates the
+  // style first.
   bool apply_inline_style(view* v, tool::function_ref<bool(style_prop_map&)> handler);
   bool set_style_property(view* v, tool::chars name, tool::wchars text);
   bool set_style_property(view* v, uint32_t id, const tool::value& value);
@@ -1225,7 +1226,7 @@ struct view_transform_chain {
   gool::point to_element(view* v, element* e, gool::point view_point) const;
 };
 
-// Attribute text as the type "as" names: "numeric" an integer, else a float, else the text;
+// Attribute text as the type "as" names (element_value.cpp): "numeric" an integer, else a float, else the text;
 // "integer" and "float" that number or the text; "string" (and the empty text) the text.
 tool::value typed_attribute_value(tool::wchars text, tool::wchars kind);
 
