@@ -1133,7 +1133,7 @@ public:
   // Re-runs the scrolling set-up (posted when the overflow of a new style differs).
   bool setup_scrolling_b(view* v, bool);
 
-  // ---- Text, value and content (element_text_content.cpp) ----
+  // ---- Text, value and content (element_text_content.cpp, element_list_numbers.cpp) ----
   // The DOM text: a BR gives CR LF, an "alt" attribute its text; the children's text unless an
   // atomic inline element (without deep) shows its "value" instead. Comments give nothing.
   void append_text(tool::array<char16_t>& out, bool deep) const;
