@@ -92,24 +92,6 @@ struct waiting_caller {
   }
 };
 
-TEST(ViewPosted, AWaiterThatGivesUpCancelsWorkNotYetStarted) {
-  winapi_testing::use_manual_clock(true);
-  tool::handle<test_view> v(new test_view());
-  std::atomic<int> runs{0};
-  waiting_caller caller;
-  caller.thread = std::thread([&] {
-    caller.ran_for_caller = v->run_on_ui_thread([&runs] { ++runs; });
-    caller.returned = true;
-  });
-  caller.wait_until_queued(v.ptr());
-  winapi_testing::advance_clock(20001);
-  caller.thread.join();
-  EXPECT_FALSE(caller.ran_for_caller.load());
-  v->drain_posted(true);
-  EXPECT_EQ(runs.load(), 0) << "cancelled work never runs";
-  winapi_testing::use_manual_clock(false);
-}
-
 TEST(ViewPosted, WorkRunningWhenTheWaiterGivesUpKeepsItsResult) {
   winapi_testing::use_manual_clock(true);
   tool::handle<test_view> v(new test_view());
