@@ -29,6 +29,7 @@
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
 #include "ratio_reporter.h"
+#include "sectioned_document.h"
 
 namespace {
 
@@ -50,14 +51,8 @@ struct our_document {
   trovex_handle root = 0;
   our_document() {
     trovex::handle_registry::instance().allocate();
-    view->doc = new html::document(tool::wchars(u"file:///bench.htm"), html::tag::id_html);
+    view->doc = build_sectioned_ours(sections, per_section);
     view->doc->attach_view(view.ptr());
-    for (int s = 0; s < sections; ++s) {
-      html::element_handle section(new html::element(html::tag::id_div));
-      view->doc->append_child(section, nullptr);
-      for (int p = 0; p < per_section; ++p)
-        section->append_child(html::element_handle(new html::element(html::tag::id_p)), nullptr);
-    }
     root = trovex::handle_registry::instance().handle_of(view->doc.ptr(), *view->doc, trovex::kind_node);
   }
   ~our_document() {
@@ -95,17 +90,6 @@ int query_ours(const trovex_api& api, trovex_handle root) {
   return count;
 }
 
-xmlDocPtr build_libxml2() {
-  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-  xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "html");
-  xmlDocSetRootElement(doc, root);
-  for (int s = 0; s < sections; ++s) {
-    xmlNodePtr section = xmlNewChild(root, nullptr, BAD_CAST "div", nullptr);
-    for (int p = 0; p < per_section; ++p) xmlNewChild(section, nullptr, BAD_CAST "p", nullptr);
-  }
-  return doc;
-}
-
 // The same walk over libxml2's tree; with `only_p`, the elements named "p".
 int walk_libxml2(xmlNodePtr root, bool only_p) {
   int count = 0;
@@ -133,7 +117,7 @@ void ours_walk_and_query(benchmark::State& state) {
 }
 
 void libxml2_walk_and_query(benchmark::State& state) {
-  xmlDocPtr doc = build_libxml2();
+  xmlDocPtr doc = build_sectioned_libxml2(sections, per_section);
   xmlNodePtr root = xmlDocGetRootElement(doc);
   for (auto _ : state) {
     int walked = walk_libxml2(root, false), queried = walk_libxml2(root, true);
