@@ -55,6 +55,12 @@ struct call_state {
     static const char16_t* const texts[] = {u"p", u"div", u".x", u"*", u"red", u"12px", u"}", u"", u"a b c", u"\xD800"};
     return in.small(9) ? texts[in.byte() % (sizeof texts / sizeof *texts)] : nullptr;
   }
+  // Characters with their count, as a host gives them: never a count past the characters.
+  const char16_t* counted(uint32_t& count) {
+    static const char16_t units[] = u"ab <c> & \xD800 d\u00A0e";
+    count = uint32_t(in.small(int(sizeof units / sizeof *units)));
+    return in.small(9) ? units : nullptr;
+  }
   void keep(trovex_handle h) {
     if (h && handles.size() < 256) handles.push_back(h);
   }
@@ -80,7 +86,12 @@ struct call_state {
       case 6: a.element_parent(handle(), maybe(&out_handle)), keep(out_handle); break;
       case 7: a.element_serialize(handle(), in.small(2), in.small(6) ? narrow_sink : nullptr, nullptr); break;
       case 8: a.element_text_to_callback(handle(), in.small(6) ? wide_sink : nullptr, nullptr); break;
-      case 9: a.element_replace_text(handle(), wide_text(), in.small(4)); break;
+      case 9: {
+        uint32_t count = 0;
+        const char16_t* text = counted(count);
+        a.element_replace_text(handle(), text, count);
+        break;
+      }
       case 10: a.element_attribute_name_at(handle(), in.small(6), in.small(6) ? narrow_sink : nullptr, nullptr); break;
       case 11: a.element_attribute_value(handle(), narrow_text(), wide_sink, nullptr); break;
       case 12: a.element_put_attribute(handle(), narrow_text(), wide_text()); break;
@@ -123,10 +134,20 @@ struct call_state {
           case 1: a.node_next_sibling(handle(), maybe(&out_handle)), keep(out_handle); break;
           case 2: a.node_first_child(handle(), maybe(&out_handle)), keep(out_handle); break;
           case 3: a.node_text_to_callback(handle(), wide_sink, nullptr); break;
-          case 4: a.node_replace_text(handle(), wide_text(), in.small(4)); break;
+          case 4: {
+            uint32_t count = 0;
+            const char16_t* text = counted(count);
+            a.node_replace_text(handle(), text, count);
+            break;
+          }
           case 5: a.node_insert_relative(handle(), in.small(6), handle()); break;
           case 6: a.node_take_out(handle(), in.small(2)); break;
-          default: a.new_text_node(wide_text(), in.small(4), maybe(&out_handle)), keep(out_handle); break;
+          default: {
+            uint32_t count = 0;
+            const char16_t* text = counted(count);
+            a.new_text_node(text, count, maybe(&out_handle)), keep(out_handle);
+            break;
+          }
         }
         break;
       }
@@ -150,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   trovex::handle_registry::instance().allocate();
   fuzz_document page(data, size);
   page.view->attach_hwnd(fuzz_window);
-  call_state s{page.ops()};
+  call_state s{page.ops(), {}};
   html::element_list all;
   page.collect(all);
   for (const html::element_handle& e : all) s.keep(engine_api::handle_of(e.ptr()));

@@ -70,8 +70,6 @@ int32_t element_insert_into(trovex_handle element, trovex_handle parent, int32_t
   return on_view_thread(v.ptr(), [e, p, v, index] {
     // The tree refuses a parent inside the element itself; the host learns of it.
     if (p.ptr() == e.ptr() || p->is_inside(e.ptr(), false)) return int32_t(invalid_argument);
-    // A parent in a tree no view shows keeps its child unless it is told.
-    if (e->parent() && !e->is_connected()) e->remove_from_parent(false, nullptr);
     html::element* before = index < p->element_child_count() ? p->nth_element_child(index) : nullptr;
     if (before)
       p->insert_child_at(before->get_index(), e, v.ptr());
