@@ -183,8 +183,6 @@ bool element::is_br() const { return tag_id() == tag::id_br; }
 node* element::get_first_child() const { return children.is_empty() ? nullptr : children[0].ptr(); }
 node* element::get_last_child() const { return children.is_empty() ? nullptr : children.last().ptr(); }
 
-void element::emit_html(tool::array<char16_t>&) const {}
-
 namespace {
 
 // The element's own part of attaching: a re-attached element is live again and reads its
