@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ratio_reporter.h"
+#include "sectioned_document.h"
 #include <libxml/tree.h>
 #include <malloc.h>
 
@@ -32,26 +33,9 @@ constexpr int elements_in_document = sections * (per_section + 1);
 constexpr int children_count = 10000;
 constexpr int attributed = 10000;
 
-tool::handle<html::document> build_ours() {
-  tool::handle<html::document> doc(new html::document(tool::wchars(u"file:///bench.htm"), html::tag::id_html));
-  for (int s = 0; s < sections; ++s) {
-    element_handle section(new element(html::tag::id_div));
-    doc->append_child(section, nullptr);
-    for (int p = 0; p < per_section; ++p) section->append_child(element_handle(new element(html::tag::id_p)), nullptr);
-  }
-  return doc;
-}
+tool::handle<html::document> build_ours() { return build_sectioned_ours(sections, per_section); }
 
-xmlDocPtr build_libxml2() {
-  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-  xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "html");
-  xmlDocSetRootElement(doc, root);
-  for (int s = 0; s < sections; ++s) {
-    xmlNodePtr section = xmlNewChild(root, nullptr, BAD_CAST "div", nullptr);
-    for (int p = 0; p < per_section; ++p) xmlNewChild(section, nullptr, BAD_CAST "p", nullptr);
-  }
-  return doc;
-}
+xmlDocPtr build_libxml2() { return build_sectioned_libxml2(sections, per_section); }
 
 void ours_build(benchmark::State& state) {
   for (auto _ : state) {

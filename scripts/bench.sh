@@ -11,6 +11,8 @@ bench_packages=(libpango1.0-dev)
 bench_packages+=(chromium-headless-shell wkhtmltopdf)
 # The layout and text page benchmarks' peer.
 bench_packages+=(liblitehtml-dev)
+# The function table's marshalled calls measure against GLib's main-context hand-off.
+bench_packages+=(libglib2.0-dev)
 bench_missing=()
 for p in "${bench_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || bench_missing+=("$p")

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "api/handle_registry.h"
+
 #include "gool/bitmap.h"
 #include "gool/font.h"
 #include "gool/graphics.h"
@@ -25,7 +27,10 @@ application* application::current() {
 void application::set_current(application* app) { registered.store(app, std::memory_order_release); }
 void application::set_source(source_function source) { application_source.store(source, std::memory_order_release); }
 
-application::application() = default;
+// The engine interface's handle table lives from the first application on.
+application::application() {
+  if (trovex::handle_registry::has_instance()) trovex::handle_registry::instance().allocate();
+}
 
 application::~application() {
   arguments_ = tool::array<tool::ustring>();

@@ -11,6 +11,7 @@
 #include "gool/affine.h"
 #include "gool/color.h"
 #include "gool/geom.h"
+#include "tool/handle_word.h"
 #include "tool/resource.h"
 #include "tool/text/slice.h"
 #include "tool/weak.h"
@@ -63,7 +64,7 @@ struct state_record {
 // Draws one rectangle's worth of an image part (made by make_image_drawer).
 using image_drawer = std::function<void(const rect& destination)>;
 
-class graphics : public tool::resource_x<graphics>, public tool::weakable {
+class graphics : public tool::resource_x<graphics>, public tool::weakable, public tool::handle_word {
 public:
   virtual void clear_counter() = 0;
   virtual void unwind_all() = 0;

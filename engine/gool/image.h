@@ -7,6 +7,7 @@
 
 #include "gool/color.h"
 #include "gool/geom.h"
+#include "tool/handle_word.h"
 #include "tool/resource.h"
 #include "tool/script_expando.h"
 #include "tool/text/string.h"
@@ -39,7 +40,7 @@ enum image_format : uint32_t {
   format_webp = 7,
 };
 
-class image : public tool::resource, public tool::script_expando_interface {
+class image : public tool::resource, public tool::script_expando_interface, public tool::handle_word {
 public:
   // Script image data: R, G, B, A bytes per pixel, straight alpha (defined in bitmap.h).
   struct image_data;
@@ -83,7 +84,6 @@ public:
   static const char* mime_type_of(uint32_t format);
   static size_t encode(image* img, tool::array<uint8_t>& out, uint32_t format, int quality);
 
-  uint64_t shared_handle = 0;
   uint32_t format = format_unknown;
   tool::string url;
   tool::handle<tool::memory_blob> encoded_bytes;

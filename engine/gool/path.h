@@ -4,12 +4,13 @@
 #pragma once
 
 #include "gool/geom.h"
+#include "tool/handle_word.h"
 #include "tool/resource.h"
 #include "tool/text/slice.h"
 
 namespace gool {
 
-class path : public tool::resource_x<path> {
+class path : public tool::resource_x<path>, public tool::handle_word {
 public:
   virtual void start_figure(pointf at) = 0;
   virtual void move_to(pointf at) = 0;

@@ -98,6 +98,12 @@ public:
   }
   // Hands the counted pointer to the caller, who now owns that reference.
   T* detach() { return std::exchange(p_, nullptr); }
+  // Takes over a reference the caller already holds.
+  static handle adopt(T* p) {
+    handle h;
+    h.p_ = p;
+    return h;
+  }
 
   T* ptr() const { return p_; }
   T* operator->() const { return p_; }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "api/global_loader_hook.h"
+#include "api/handle_registry.h"
 #include "gool/cursor.h"
 #include "gool/image_caches.h"
 #include "html/css/master_style_sheet.h"
@@ -87,6 +88,7 @@ const registration table[] = {
     {"master style document", [] {}, html::release_master_document},
     // The window layer and the graphics back ends.
     {"window layer functions and thread slot", mswin::system_functions::build, mswin::system_functions::release},
+    {"API handle table and its lock", trovex::build_handle_registry, trovex::release_handle_registry},
     {"OS version code and default graphics layer", mswin::build_graphics_layer, [] {}},
     {"application lock",
      [] {

@@ -91,6 +91,10 @@ public:
   // The element is about to scroll by the wheel: true when the behavior moves its content by
   // the delta itself.
   virtual bool on_scroll_to(view*, element*, gool::point /*delta*/) { return false; }
+  // A request to scroll the element, offered before the view scrolls it: a position or an
+  // amount along both axes, as the caller's kind of request says, with the caller's flags; true
+  // when the behavior takes the request over.
+  virtual bool on_scroll_request(view*, element*, gool::pointf /*amount*/, uint32_t /*flags*/) { return false; }
   virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
   // The replaced size the behavior gives its element; true with the size.
   virtual bool get_intrinsic_width(view*, element*, int& /*out*/) { return false; }

@@ -16,6 +16,7 @@ class value;
 namespace html {
 
 class length;
+class ostream;
 
 struct attribute_item {
   uint32_t name = 0;
@@ -84,6 +85,8 @@ public:
   // not compared.
   bool differs(const attribute_list& o) const;
   void clear();
+  // Writes " name" for each item, with ="value" (escaped) when the value is not empty.
+  void emit_html(ostream& out) const;
 
   tool::array<attribute_item> items;
   // 0 until computed; every change resets it.

@@ -183,6 +183,14 @@ public:
   // it carries, then the document restyles.
   void on_style_sheet_data(view* v, request* r);
 
+  // Style text handed in whole (document_style_text.cpp). The host's style text of the window
+  // replaces every rule and style set of the document's bag; relative URLs in it resolve
+  // against the base given (none when empty). The caller restyles. Always true.
+  bool set_styles_from_text(tool::wchars text, const tool::string& base_url);
+  // One property of the declarations from value text: several values go as one list.
+  enum property_text_result : int { property_set = 0, property_unparsed = 2 };
+  int set_property_from_text(style_prop_list& target, uint32_t id, tool::wchars text);
+
   // Images, image maps and cursors (document_images.cpp, document_image_maps.cpp,
   // document_cursors.cpp). Records are kept by absolute URL, path text or fragment key.
   using image_record_table = tool::dictionary<tool::string, tool::handle<image_rec>>;

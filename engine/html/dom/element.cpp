@@ -1,6 +1,7 @@
 // The element as a node: construction and teardown (freed from one loop, so that deep trees take
-// no stack), type information, text, attaching to a parent, uid search and caret positions.
-#include <algorithm>
+// no stack), type information and names, text, attaching to a parent, uid search and the
+// children that layout visits.
+#include <utility>
 
 #include "html/dom/element.h"
 
@@ -182,8 +183,6 @@ bool element::is_br() const { return tag_id() == tag::id_br; }
 node* element::get_first_child() const { return children.is_empty() ? nullptr : children[0].ptr(); }
 node* element::get_last_child() const { return children.is_empty() ? nullptr : children.last().ptr(); }
 
-void element::emit_html(tool::array<char16_t>&) const {}
-
 namespace {
 
 // The element's own part of attaching: a re-attached element is live again and reads its
@@ -258,32 +257,6 @@ element* element::find_ancestor_matching_self_excluded(view* v) const {
   for (element* e = get_layout_parent(); e; e = e->get_layout_parent())
     if (e->is_block_box(v)) return e;
   return nullptr;
-}
-
-bookmark element::make_start_position() const { return bookmark::start_of(this); }
-
-// After the last child; in an empty element (0, after), apart from its start position.
-bookmark element::make_end_position() const {
-  bookmark b = bookmark::start_of(this);
-  b.pos = std::max(child_count() - 1, 0);
-  b.after = true;
-  return b;
-}
-
-bool element::is_position_at_start(const bookmark& b) const { return b.caret_offset() < 1; }
-
-bool element::is_position_at_last(const bookmark& b) const { return b.after && b.at() == std::max(child_count() - 1, 0); }
-
-int element::clamp_position(bookmark& b) const {
-  if (b.pos != bookmark::unset && b.pos < 0) {
-    b.pos = 0;
-    b.after = false;
-    return 0;
-  }
-  if (b.at() < child_count()) return 0;
-  b.pos = child_count() - 1;
-  b.after = true;
-  return b.pos;
 }
 
 bool element::set_owner_element(element* e) {

@@ -180,7 +180,12 @@ public:
   node* get_first_child() const override;
   node* get_last_child() const override;
   void append_text(tool::array<char16_t>& out) const override;
-  void emit_html(tool::array<char16_t>& out) const override;
+  void emit_html(ostream& out) const override;
+  // The start tag with the attributes; false for a void tag, which "/>" has closed.
+  bool emit_start_tag(ostream& out) const;
+  void emit_end_tag(ostream& out) const;
+  // The content: raw-text content (a script's, a style's) unescaped, any other escaped.
+  void emit_children(ostream& out) const;
   node_handle split_at(view* v, int position, bool force) override;
   int merge_with_next_sibling(view* v) override;
   void attach_to_parent(element* parent, int index) override;
@@ -866,6 +871,15 @@ public:
   bool scroll_setting_x(view* v, bool consider_overflow);
   bool scroll_setting_y(view* v, bool consider_overflow);
   int check_overscroll(view* v, gool::point* corrected);
+  // Both axes in turn, each clamped unless its elastic flag lets it pass the ends.
+  void scroll_to_point(view* v, gool::point p, bool elastic_x = false, bool elastic_y = false);
+  // Scroll requests (element_scroll_requests.cpp). A request to scroll to a point, with the
+  // view's scroll mode (view::scroll_mode) and its flag that lets the position pass the ends: at
+  // once when the element is measured and nothing above it waits for layout, else after the
+  // view's pending updates.
+  virtual void request_scroll_to(view* v, gool::point p, int mode, bool flag);
+  // Offers the request to the behaviors in chain order; when none takes it, the view scrolls.
+  virtual bool scroll_to_via_behaviors(view* v, gool::point p, int mode, bool flag);
 
   // Positioning contexts and hit testing (element_positioning.cpp, element_hit_test.cpp).
   virtual element* get_containing_block(view* v);
@@ -917,9 +931,21 @@ public:
   virtual gool::point element_to_view_point(view* v, gool::point p);
   // A singular mapping (|determinant| <= 1e-7) leaves the point unchanged.
   virtual gool::point view_to_element_point(view* v, gool::point p);
-  // Device-independent units (1/96 inch) for scripts.
+  // Geometry for scripts, in device-independent units of 1/96 inch, each read after the view's
+  // pending layout (element_script_geometry.cpp). The offset parent: from the parent up through
+  // containing blocks, the first positioned element, table cell, table or document; else the
+  // view's root.
+  element* script_offset_parent(view* v);
+  // The border box's corner from the offset parent's padding box.
+  gool::pointf offset_in_dips(view* v);
   gool::sizef border_box_size_in_dips(view* v);
+  gool::sizef viewport_size_in_dips(view* v);
+  // The left and top border widths.
+  gool::pointf client_offset_in_dips(view* v);
   gool::pointf scroll_position_in_dips(view* v);
+  // The size of the scrollable content.
+  gool::sizef scroll_extent_in_dips(view* v);
+  void scroll_to_dips(view* v, gool::pointf p);
   gool::pointf pixels_per_dip(view* v) const;
 
   // Control kinds and resources (element_resources.cpp).
@@ -1105,12 +1131,13 @@ public:
   gool::point origin_in(view* v, element* ancestor);
   // The element's offset in the ancestor through its containing blocks.
   gool::point offset_in(view* v, element* ancestor);
-  // ---- Helpers (element_helpers.cpp) ----
+  // ---- Put-off work (element_helpers.cpp) ----
   // Defers the measurement when the view takes it (true); else recomputes the style now.
   bool update_or_defer(view* v, bool flag);
   void remove_value_holders();
-  // Runtime style changes: the handler edits the runtime style (made when missing); when it
-  // answers a change the element restyles. Setting "zoom" invalidates the style first.
+  // Runtime style changes (element_runtime_style.cpp): the handler edits the runtime style (made
+  // when missing); when it answers a change the element restyles. Setting "zoom" invalidates the
+  // style first.
   bool apply_inline_style(view* v, tool::function_ref<bool(style_prop_map&)> handler);
   bool set_style_property(view* v, tool::chars name, tool::wchars text);
   bool set_style_property(view* v, uint32_t id, const tool::value& value);
@@ -1123,7 +1150,7 @@ public:
   // Re-runs the scrolling set-up (posted when the overflow of a new style differs).
   bool setup_scrolling_b(view* v, bool);
 
-  // ---- Text, value and content (element_text_content.cpp) ----
+  // ---- Text, value and content (element_text_content.cpp, element_list_numbers.cpp) ----
   // The DOM text: a BR gives CR LF, an "alt" attribute its text; the children's text unless an
   // atomic inline element (without deep) shows its "value" instead. Comments give nothing.
   void append_text(tool::array<char16_t>& out, bool deep) const;
@@ -1216,7 +1243,7 @@ struct view_transform_chain {
   gool::point to_element(view* v, element* e, gool::point view_point) const;
 };
 
-// Attribute text as the type "as" names: "numeric" an integer, else a float, else the text;
+// Attribute text as the type "as" names (element_value.cpp): "numeric" an integer, else a float, else the text;
 // "integer" and "float" that number or the text; "string" (and the empty text) the text.
 tool::value typed_attribute_value(tool::wchars text, tool::wchars kind);
 

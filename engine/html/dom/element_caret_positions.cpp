@@ -1,6 +1,7 @@
-// Caret positions of elements: stepping a position one place on in document order (into and
-// out of children, over a disabled element as one unit), which element positions are caret
-// stops, and the element's first and last caret positions.
+// Caret positions of elements: the element's start and end positions and a position brought
+// inside it, stepping a position one place on in document order (into and out of children,
+// over a disabled element as one unit), which element positions are caret stops, and the
+// element's first and last caret positions.
 #include <algorithm>
 
 #include "html/dom/element.h"
@@ -72,6 +73,32 @@ bool caret_block_edge_accepts(element* e, bool end) {
 }
 
 }  // namespace
+
+bookmark element::make_start_position() const { return bookmark::start_of(this); }
+
+// After the last child; in an empty element (0, after), apart from its start position.
+bookmark element::make_end_position() const {
+  bookmark b = bookmark::start_of(this);
+  b.pos = std::max(child_count() - 1, 0);
+  b.after = true;
+  return b;
+}
+
+bool element::is_position_at_start(const bookmark& b) const { return b.caret_offset() < 1; }
+
+bool element::is_position_at_last(const bookmark& b) const { return b.after && b.at() == std::max(child_count() - 1, 0); }
+
+int element::clamp_position(bookmark& b) const {
+  if (b.pos != bookmark::unset && b.pos < 0) {
+    b.pos = 0;
+    b.after = false;
+    return 0;
+  }
+  if (b.at() < child_count()) return 0;
+  b.pos = child_count() - 1;
+  b.after = true;
+  return b.pos;
+}
 
 bool element::next_position(bookmark& b, char16_t& passed) const {
   passed = 0;

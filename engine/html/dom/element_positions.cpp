@@ -161,23 +161,4 @@ gool::point element::view_to_element_point(view* v, gool::point p) {
   return invert_affine_point(m, p);
 }
 
-gool::sizef element::border_box_size_in_dips(view* v) {
-  gool::rect r = border_box(v, 4);
-  gool::pointf px{float(std::abs(r.width())), float(std::abs(r.height()))};
-  gool::pointf d = v ? v->get_resolution_provider().to_dips_f(px) : px;
-  return {d.x, d.y};
-}
-
-gool::pointf element::scroll_position_in_dips(view* v) {
-  gool::point p = get_scroll_position(v);
-  gool::pointf px{float(p.x), float(p.y)};
-  return v ? v->get_resolution_provider().pixels_to_dips_f(px) : px;
-}
-
-gool::pointf element::pixels_per_dip(view* v) const {
-  if (!v) return {1, 1};
-  gool::point r = v->get_resolution_provider().get_resolution();
-  return {float(r.x) / 96, float(r.y) / 96};
-}
-
 }  // namespace html

@@ -118,6 +118,11 @@ void element::scroll_axis_to(view* v, int axis, int to, bool elastic) {
   if (scrollbar* b = scroll_bar(*layout, axis)) b->set_value(v, this, scroll_current(c, axis), elastic);
 }
 
+void element::scroll_to_point(view* v, gool::point p, bool elastic_x, bool elastic_y) {
+  scroll_x_to(v, p.x, elastic_x);
+  scroll_y_to(v, p.y, elastic_y);
+}
+
 bool element::scroll_setting_x(view* v, bool consider_overflow) { return scroll_setting(v, 0, consider_overflow); }
 bool element::scroll_setting_y(view* v, bool consider_overflow) { return scroll_setting(v, 1, consider_overflow); }
 

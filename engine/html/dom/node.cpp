@@ -1,5 +1,5 @@
-// The node's base behaviour: uids counted down from one process-wide counter, the handle-table
-// and script-value hooks, parent links, sibling steps, deep equality and node-level removal.
+// The node's base behaviour: uids counted down from one process-wide counter, the script-value
+// hook, parent links, sibling steps, deep equality and node-level removal.
 #include "html/dom/node.h"
 
 #include <algorithm>
@@ -15,7 +15,6 @@ namespace html {
 namespace {
 
 std::atomic<int32_t> uid_counter{0};
-std::atomic<handle_word::unregister_function> unregister_entry{nullptr};
 std::atomic<script_link::release_function> release_script_value{nullptr};
 // Moves of nodes that had children start a new epoch; the owners known from older ones are stale.
 std::atomic<uint64_t> tree_epoch{1};
@@ -29,13 +28,6 @@ int32_t next_node_uid() {
   while (seen <= 0 && !uid_counter.compare_exchange_weak(seen, 1000)) {
   }
   return ~uid_counter.fetch_add(1);
-}
-
-void handle_word::set_unregister(unregister_function f) { unregister_entry = f; }
-
-void handle_word::drop() {
-  if (uint64_t w = std::exchange(word_, 0))
-    if (unregister_function f = unregister_entry.load()) f(w);
 }
 
 void script_link::set_release(release_function f) { release_script_value = f; }
@@ -52,7 +44,7 @@ node::~node() {
   script_.clear();
   layout_parent_.reset();
   parent_.reset();
-  drop();
+  drop_handle_word();
 }
 
 const void* node::node_type_id() {

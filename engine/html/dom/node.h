@@ -8,6 +8,7 @@
 #include "html/dom/bookmark.h"
 #include "tool/containers/array.h"
 #include "tool/function_ref.h"
+#include "tool/handle_word.h"
 #include "tool/resource.h"
 #include "tool/script_expando.h"
 #include "tool/text/string.h"
@@ -17,27 +18,9 @@ namespace html {
 
 class element;
 class document;
+class ostream;
 class style;
 class view;
-
-// A node's entry in the engine interface's handle table: 0 until the node gets one.
-class handle_word {
-public:
-  // Set by the engine interface: removes an entry when its node dies.
-  using unregister_function = void (*)(uint64_t word);
-  static void set_unregister(unregister_function f);
-
-  uint64_t get() const { return word_; }
-  void set(uint64_t w) { word_ = w; }
-  // Removes the entry, when there is one.
-  void drop();
-
-protected:
-  ~handle_word() { drop(); }
-
-private:
-  uint64_t word_ = 0;
-};
 
 // The node's script wrapper value, held while the wrapper lives. The script runtime installs the
 // function that releases a held value.
@@ -68,7 +51,7 @@ struct generated_content_ctx {
   node_visitor node_test;
 };
 
-class node : public tool::resource, public tool::script_expando_interface, public handle_word {
+class node : public tool::resource, public tool::script_expando_interface, public tool::handle_word {
 public:
   enum node_type : int { type_none = 0, type_element = 1, type_text = 3, type_comment = 8,
                          type_document = 9, type_fragment = 11 };
@@ -133,7 +116,8 @@ public:
   virtual void append_text_of_children(tool::array<char16_t>& out) const { append_text(out); }
   // Whether screen readers see the node: a visible one (elements add their own exceptions).
   virtual bool is_accessible_visible(view* v) const { return is_visible(v); }
-  virtual void emit_html(tool::array<char16_t>& out) const = 0;
+  // Writes the node as HTML: an element with its tags, attributes and content.
+  virtual void emit_html(ostream& out) const = 0;
   virtual tool::handle<node> split_at(view* v, int position, bool force) = 0;
   virtual int merge_with_next_sibling(view* v) = 0;
 

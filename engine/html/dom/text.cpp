@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "html/markup/char_marks.h"
+#include "html/markup/ostream.h"
 #include "html/dom/element.h"
 #include "html/layout/text_flow.h"
 #include "html/style/style.h"
@@ -67,22 +68,13 @@ bool text::test_char_mark(int index, tool::chars mark_name) const {
   return word != 0 && marks_contain(word, mark_name);
 }
 
-void text::emit_html(tool::array<char16_t>& out) const {
-  // Markup output escapes the characters the markup reader would take as syntax.
-  for (char16_t c : chars) {
-    switch (c) {
-      case '<': out.append(tool::wchars(u"&lt;")); break;
-      case '>': out.append(tool::wchars(u"&gt;")); break;
-      case '&': out.append(tool::wchars(u"&amp;")); break;
-      default: out.push(c);
-    }
-  }
-}
+void text::emit_html(ostream& out) const { out.write_node_text(chars.to_slice()); }
 
-void comment::emit_html(tool::array<char16_t>& out) const {
-  out.append(tool::wchars(u"<!--"));
-  out.append(chars.to_slice());
-  out.append(tool::wchars(u"-->"));
+void comment::emit_html(ostream& out) const {
+  escape_scope escaped(out, true);
+  out.write_literal("<!--");
+  out.write_escaped(chars.to_slice());
+  out.write_literal("-->");
 }
 
 node_handle text::clone_node() const { return node_handle(new text(chars.to_slice())); }

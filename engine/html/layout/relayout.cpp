@@ -135,7 +135,7 @@ bool element::ensure_layout_chain(view* v, element* e) {
 
 bool ensure_element_layout(element* e, view* v) {
   if (!e) return false;
-  if (v) v->update_now();
+  if (v) v->update(false);
   return e->ensure_layout_chain(v, e);
 }
 

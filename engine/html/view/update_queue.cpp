@@ -255,8 +255,7 @@ void update_queue::flush(view* v) {
     element_handle e(r.element.ptr());
     if (!e || !e->is_connected() || e->get_document_view() != v) continue;
     if (r.kind == scroll_position) {
-      e->scroll_axis_to(v, 0, r.x, false);
-      e->scroll_axis_to(v, 1, r.y, false);
+      e->scroll_to_via_behaviors(v, {r.x, r.y}, r.value, r.flag);
       continue;
     }
     // Bringing into view: the nearest scrollable ancestor shows the element; popups stay put.

@@ -46,7 +46,8 @@ public:
   // The element's layout object is rebuilt; its containers measure again.
   void invalidate_content(view* v, element* e);
   void invalidate_from(view* v, element* s);
-  // Records (or replaces) a scroll-position request of the element, run after the relayout.
+  // Records (or replaces) a scroll-position request of the element, run after the relayout
+  // through its behaviors (element::scroll_to_via_behaviors) with the view's scroll mode.
   void defer_scroll_to(element* e, gool::point to, int value, bool flag);
   // The element's scroll request, appended when it has none: one per element, the last asked wins.
   scroll_request& scroll_request_for(element* e);

@@ -19,7 +19,8 @@ view::view()
       dispatcher(tool::async::dispatch::current()),
       media_vars(media_vars_provider::get_media_vars()) {}
 
-view::~view() = default;
+// Work still queued ends its waiters.
+view::~view() { drop_posted_functors(); }
 
 void view::before_final_release() { weakable::destroy(); }
 

@@ -5,6 +5,7 @@
 #include <windef.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "gool/cursor.h"
 #include "gool/font.h"
@@ -19,6 +20,7 @@
 #include "html/view/iwindow.h"
 #include "html/view/media_vars.h"
 #include "html/view/pump.h"
+#include "html/view/ui_call.h"
 #include "html/view/update_queue.h"
 #include "html/view/view_callback.h"
 #include "tool/async/dispatch.h"
@@ -177,9 +179,13 @@ public:
   void set_window_delegate(view_callback* delegate) { host_delegate = delegate; }
 
   // Posted work (view_posted.cpp). Queues a functor for the view's thread and asks for an
-  // idle pass; false when only_once is set and this very functor is queued already.
+  // idle pass; false when only_once is set and this very functor is queued already, and when
+  // the view is being destroyed (the functor is then dropped unrun).
   bool post_functor(tool::functor* f, bool only_once);
   bool post_functor_handle(tool::handle<tool::functor>&& f, bool only_once);
+  // Drops every queued functor unrun.
+  void drop_posted_functors();
+  // With wait, run_on_ui_thread; without, the function is queued whatever the thread.
   void call(std::function<void()> f, bool wait) override;
   // Runs the queued functors on the view's thread, oldest first, in at most 32 passes; with
   // requeue set, a functor that is not done is queued again.
@@ -192,10 +198,34 @@ public:
   // idle pass when there was none; false when the element has no style of its own yet.
   virtual bool request_restyle(element* e);
 
-  // Runs the function on the view's thread: at once when called there, else through the
-  // posted work, waiting up to 20 seconds of the clock for it; false when the wait gave up
-  // (the function still runs at the next drain).
-  bool run_on_ui_thread(const std::function<void()>& f);
+  // Runs the work on the view's thread: at once when called there, else posted as a ui_call
+  // and waited for up to 20 seconds of the clock. False when the wait gave up (work not yet
+  // started then never runs) or the view dropped the work unrun. The work is moved into the
+  // call, so it owns what it uses; the second form hands the work's result to out only when
+  // the work ran, so that work finishing after the caller left writes nothing of the caller's.
+  template <class F>
+  bool run_on_ui_thread(F&& work) {
+    if (is_ui_thread()) {
+      work();
+      return true;
+    }
+    return wait_for_call(new ui_plain_call<std::decay_t<F>>(std::forward<F>(work)));
+  }
+  template <class R, class F>
+  bool run_on_ui_thread(F&& work, R& out) {
+    if (is_ui_thread()) {
+      out = work();
+      return true;
+    }
+    tool::handle<ui_result_call<R, std::decay_t<F>>> c(new ui_result_call<R, std::decay_t<F>>(std::forward<F>(work)));
+    if (!wait_for_call(c.ptr())) return false;
+    out = std::move(c->result);
+    return true;
+  }
+  // Whether the calling thread is the view's.
+  bool is_ui_thread() const;
+  // Posts the call and polls it every millisecond, giving up after 20 seconds.
+  bool wait_for_call(ui_call* c);
   // The dispatcher of the thread that made the view, which the view belongs to.
   tool::handle<tool::async::dispatch> dispatcher;
 
@@ -425,6 +455,15 @@ public:
   tool::ustring locale;
   tool::handle<style> default_style;
   tool::weak_handle<element> focus_element;
+
+  // The debugging highlight (view_highlight.cpp): the highlighter moves to the element, which
+  // must be shown by this view; null, or an element of another view, only removes the current
+  // highlight and answers false.
+  virtual bool highlight_element(element* e);
+  // The highlighted element; null when none is or it is gone.
+  virtual element* get_highlighted_element() const;
+  // The highlighter, made on the first highlight and kept for the view's life.
+  tool::handle<ctl> debug_highlight;
 
   // Debug output (view_debug_output.cpp). Attaches the sink, which first gets the kept
   // messages, oldest first; null detaches.

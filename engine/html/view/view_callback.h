@@ -1,8 +1,11 @@
 // The host's handler of a window's requests (its window delegate): it may supply a request's
-// data at once, keep the request to supply it later, or refuse it; and it sees each completed
-// request before the request's own callbacks do. The embedding interface connects it to the
-// host's callback; the base supplies nothing and consumes nothing.
+// data at once, keep the request to supply it later, or refuse it; it sees each completed
+// request before the request's own callbacks do, and it takes the words hosts post to their
+// windows. The embedding interface connects it to the host's callback; the base supplies
+// nothing and consumes nothing.
 #pragma once
+
+#include <cstdint>
 
 #include "tool/resource.h"
 
@@ -19,6 +22,9 @@ public:
   virtual bool load_request(view*, request*) { return false; }
   // True when the host consumed the completion.
   virtual bool request_complete(view*, request*) { return false; }
+  // Two words a host posted to its own window from any thread, delivered on the window's
+  // thread.
+  virtual void posted_notification(view*, uintptr_t /*word1*/, uintptr_t /*word2*/) {}
 
   tool::chars get_type_name() const override { return tool::chars("html.view_callback"); }
 };

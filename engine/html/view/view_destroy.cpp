@@ -1,6 +1,6 @@
 // The end of a view's window: owned windows go, requests are aborted for good, hot keys are
 // unregistered, window-level behaviors detach, the document is unloaded without asking, and
-// the queues empty.
+// the queues empty (waiters of dropped work stop waiting).
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
 #include "html/view/view_registry.h"
@@ -8,7 +8,11 @@
 namespace html {
 
 void view::on_destroy() {
-  destroying = true;
+  {
+    // Posting threads read it under the lock: from here on their work is dropped unrun.
+    tool::auto_lock guard(lock);
+    destroying = true;
+  }
   if (is_quit_on_destroy())
     destroy_child_views(this);
   else
@@ -26,10 +30,11 @@ void view::on_destroy() {
   {
     tool::auto_lock guard(lock);
     posted_events.clear();
-    posted_functors.clear();
   }
+  drop_posted_functors();
   clear_element_timers();
   host_delegate = nullptr;
+  debug_highlight = nullptr;
   hover_element.reset();
   modal_root.reset();
   restyle_root.reset();

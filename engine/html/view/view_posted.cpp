@@ -1,5 +1,5 @@
 // Work posted to a view from any thread and run later on the view's own thread: the event and
-// functor queues, the waits built on them, and the pending restyle root. The queues are taken
+// functor queues, the one wait built on them, and the pending restyle root. The queues are taken
 // whole under the view's lock and run outside it, so posted work may post again.
 #include <processthreadsapi.h>
 #include <synchapi.h>
@@ -8,6 +8,7 @@
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/view/event_behavior.h"
+#include "html/view/ui_call.h"
 #include "html/view/view.h"
 #include "tool/async/thread_slot.h"
 #include "tool/time/ticks.h"
@@ -29,50 +30,68 @@ void view::schedule_idle_locked() {
 bool view::post_functor(tool::functor* f, bool only_once) { return post_functor_handle(tool::handle<tool::functor>(f), only_once); }
 
 bool view::post_functor_handle(tool::handle<tool::functor>&& f, bool only_once) {
-  tool::auto_lock guard(lock);
-  if (only_once) {
-    for (const tool::handle<tool::functor>& queued : posted_functors) {
-      if (queued == f) {
-        schedule_idle();
-        return false;
+  {
+    tool::auto_lock guard(lock);
+    if (!destroying) {
+      if (only_once) {
+        for (const tool::handle<tool::functor>& queued : posted_functors) {
+          if (queued == f) {
+            schedule_idle();
+            return false;
+          }
+        }
       }
+      posted_functors.push(std::move(f));
+      schedule_idle();
+      return true;
     }
   }
-  posted_functors.push(std::move(f));
-  schedule_idle();
-  return true;
+  // Nothing drains the queue of a view being destroyed.
+  f->drop();
+  return false;
+}
+
+void view::drop_posted_functors() {
+  tool::array<tool::handle<tool::functor>> dropped;
+  {
+    tool::auto_lock guard(lock);
+    dropped = std::move(posted_functors);
+  }
+  for (tool::handle<tool::functor>& f : dropped) f->drop();
 }
 
 void view::call(std::function<void()> f, bool wait) {
-  auto* made = new tool::function_functor(std::move(f));
-  if (!wait) {
-    post_functor_handle(tool::handle<tool::functor>(made), false);
+  if (wait) {
+    run_on_ui_thread(std::move(f));
     return;
   }
-  tool::handle<tool::function_functor> posted(made);
-  post_functor(posted.ptr(), false);
-  uint64_t start = tool::ticks_ms();
-  while (!posted->is_done()) {
-    Sleep(1);
-    if (tool::ticks_ms() - start > call_wait_ms) return;
-  }
+  post_functor_handle(tool::handle<tool::functor>(new tool::function_functor(std::move(f))), false);
 }
 
-bool view::run_on_ui_thread(const std::function<void()>& f) {
+bool view::is_ui_thread() const {
   // The calling thread's dispatcher, read without making one for a thread that has none.
-  if (TlsGetValue(tool::async::dispatcher_slot()) == dispatcher.ptr()) {
-    f();
-    return true;
-  }
+  return TlsGetValue(tool::async::dispatcher_slot()) == dispatcher.ptr();
+}
+
+bool view::wait_for_call(ui_call* c) {
+  tool::handle<ui_call> held(c);
   // The limit counts from the call, before the view's thread can see the work.
   uint64_t start = tool::ticks_ms();
-  tool::handle<tool::function_functor> posted(new tool::function_functor(f));
-  post_functor(posted.ptr(), false);
-  while (!posted->is_done()) {
-    if (tool::ticks_ms() - start > call_wait_ms) return false;
+  post_functor(c, false);
+  for (;;) {
+    switch (c->get_state()) {
+      case ui_call::state::done: return true;
+      case ui_call::state::dropped:
+      case ui_call::state::cancelled: return false;
+      default: break;
+    }
+    if (tool::ticks_ms() - start > call_wait_ms) {
+      c->give_up();
+      // Work that ended in the meantime still counts.
+      return c->get_state() == ui_call::state::done;
+    }
     Sleep(1);
   }
-  return true;
 }
 
 namespace {
@@ -113,7 +132,10 @@ void view::drain_posted(bool requeue) {
       }
       run_task(*e);
     }
-    if (destroying) continue;
+    if (destroying) {
+      for (tool::handle<tool::functor>& f : functors) f->drop();
+      continue;
+    }
     for (tool::handle<tool::functor>& f : functors) {
       if (f->invoke() || !requeue) continue;
       tool::auto_lock guard(lock);

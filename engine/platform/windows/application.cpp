@@ -5,6 +5,7 @@
 #include <ole.h>
 #include <shellapi.h>
 
+#include "api/handle_registry.h"
 #include "html/behaviors/builtin_behaviors.h"
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/command_line.h"
@@ -33,8 +34,13 @@ application::~application() {
 }
 
 void application::before_final_release() {
+  {
+    tool::auto_lock guard(application_lock());
+    forget_instance(this);
+  }
+  // Hosts' handles end with the engine (a sweep begun already is left to finish).
+  if (trovex::handle_registry::has_instance()) trovex::handle_registry::instance().shutdown_sweep();
   tool::auto_lock guard(application_lock());
-  forget_instance(this);
   html::application::before_final_release();
 }
 

@@ -22,10 +22,7 @@ wchars buffer_as_slice(array<char16_t>& buffer) {
   return buffer.to_slice();
 }
 
-string to_utf8_bom(wchars text, bool mark) {
-  array<uint8_t> out;
-  out.reserve(text.length * 3 + 3);
-  if (mark) out.append(reinterpret_cast<const uint8_t*>("\xEF\xBB\xBF"), 3);
+void append_utf8(wchars text, array<uint8_t>& out) {
   while (!text.empty()) {
     char16_t first = text[0];
     char32_t c = utf16_next(text);
@@ -33,6 +30,13 @@ string to_utf8_bom(wchars text, bool mark) {
     if ((c == 0 && first != 0) || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     utf8_append(c, out);
   }
+}
+
+string to_utf8_bom(wchars text, bool mark) {
+  array<uint8_t> out;
+  out.reserve(text.length * 3 + 3);
+  if (mark) out.append(reinterpret_cast<const uint8_t*>("\xEF\xBB\xBF"), 3);
+  append_utf8(text, out);
   return string(chars(reinterpret_cast<const char*>(out.data()), out.length()));
 }
 

@@ -18,5 +18,7 @@ wchars buffer_as_slice(array<char16_t>& buffer);
 // The text in UTF-8, after the byte-order mark EF BB BF when mark is set. Lone surrogates
 // become U+FFFD.
 string to_utf8_bom(wchars text, bool mark);
+// Appends the text in UTF-8 (lone surrogates as U+FFFD).
+void append_utf8(wchars text, array<uint8_t>& out);
 
 }  // namespace tool

@@ -2,7 +2,6 @@
 
 #include "dom_fixture.h"
 #include "geometry_fixture.h"
-#include "html/css/value_fixture.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
@@ -205,40 +204,6 @@ TEST(ElementHitTest, BoxesFollowTheInverseTransform) {
   EXPECT_EQ(point_text(inside), "50,10");
   EXPECT_EQ(e->hit_test_box(nullptr, outside, 0, true), nullptr);
   EXPECT_EQ(e->hit_test_box(nullptr, outside, 0, false), e);
-}
-
-}  // namespace
-}  // namespace html
-
-namespace html {
-namespace {
-
-TEST(ElementDips, ScriptSizesFollowTheResolution) {
-  struct {
-    int dpi;
-    bool scaling;
-    float box_w, box_h, scroll_y, per_dip;
-  } cases[] = {
-      {96, true, 150, 75, 30, 1},
-      {144, true, 100, 50, 20, 1.5f},
-      {144, false, 150, 75, 20, 1.5f},
-  };
-  for (auto& c : cases) {
-    value_fixture::value_view view;
-    value_fixture::value_view* v = &view;
-    v->set_dpi(c.dpi);
-    v->provider.scaling = c.scaling;
-    tool::handle<geometry_fixture::geo_element> e(new geometry_fixture::geo_element());
-    layout_data& d = geometry_fixture::give_layout(e.ptr(), geometry_fixture::block_style(), 140, 65);
-    d.borders[0] = d.borders[2] = 5;
-    d.borders[1] = d.borders[3] = 5;
-    d.scroll.y = 30;
-    gool::sizef box = e->border_box_size_in_dips(v);
-    EXPECT_FLOAT_EQ(box.width, c.box_w) << c.dpi;
-    EXPECT_FLOAT_EQ(box.height, c.box_h) << c.dpi;
-    EXPECT_FLOAT_EQ(e->scroll_position_in_dips(v).y, c.scroll_y) << c.dpi;
-    EXPECT_FLOAT_EQ(e->pixels_per_dip(v).x, c.per_dip) << c.dpi;
-  }
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST(UpdateQueue, ScrollPositionWaitsForTheRelayout) {
   html::element* pane = r.by_id(u"pane");
   html::element* tall = r.by_id(u"tall");
   tall->set_attribute(html::attribute::id_style, u"height:500px", r.view.ptr());
-  r.view->updates.defer_scroll_to(pane, {0, 120}, 0, false);
+  r.view->updates.defer_scroll_to(pane, {0, 120}, html::view::scroll_instant, false);
   r.view->on_idle();
   EXPECT_EQ(pane->get_scroll_position(r.view.ptr()).y, 120);
   EXPECT_TRUE(r.view->updates.scroll_requests.is_empty());

@@ -10,6 +10,7 @@
 #include "html/dom/dom_fixture.h"
 #include "request_fixture.h"
 #include "tool/functor.h"
+#include "winapi_testing.h"
 
 namespace {
 
@@ -79,6 +80,75 @@ TEST(ViewPosted, ACallFromAnotherThreadWaitsForTheDrain) {
   v->drain_posted(true);
   caller.join();
   EXPECT_EQ(ran, 1);
+}
+
+// A caller on another thread whose call the test thread decides the fate of.
+struct waiting_caller {
+  std::atomic<bool> returned{false};
+  std::atomic<bool> ran_for_caller{false};
+  std::thread thread;
+  void wait_until_queued(test_view* v) {
+    while (v->idle_requests.load() == 0) std::this_thread::yield();
+  }
+};
+
+TEST(ViewPosted, WorkRunningWhenTheWaiterGivesUpKeepsItsResult) {
+  winapi_testing::use_manual_clock(true);
+  tool::handle<test_view> v(new test_view());
+  waiting_caller caller;
+  std::atomic<int> seen{-1};
+  caller.thread = std::thread([&] {
+    // The caller's frame is gone before the work ends: the result has nowhere of the caller's
+    // to go.
+    int out = 7;
+    caller.ran_for_caller = v->run_on_ui_thread(
+        [&caller] {
+          winapi_testing::advance_clock(20001);
+          while (!caller.returned.load()) std::this_thread::yield();
+          return 42;
+        },
+        out);
+    seen = out;
+    caller.returned = true;
+  });
+  caller.wait_until_queued(v.ptr());
+  v->drain_posted(true);
+  caller.thread.join();
+  EXPECT_FALSE(caller.ran_for_caller.load());
+  EXPECT_EQ(seen.load(), 7);
+  winapi_testing::use_manual_clock(false);
+}
+
+TEST(ViewPosted, WorkDroppedByADestroyedViewEndsTheWaitAtOnce) {
+  winapi_testing::use_manual_clock(true);
+  tool::handle<test_view> v(new test_view());
+  std::atomic<int> runs{0};
+  waiting_caller caller;
+  caller.thread = std::thread([&] {
+    caller.ran_for_caller = v->run_on_ui_thread([&runs] { ++runs; });
+    caller.returned = true;
+  });
+  caller.wait_until_queued(v.ptr());
+  v->on_destroy();
+  caller.thread.join();  // the clock never moved
+  EXPECT_FALSE(caller.ran_for_caller.load());
+  // Posted after the destruction began: dropped at once as well.
+  std::thread late([&] { EXPECT_FALSE(v->run_on_ui_thread([&runs] { ++runs; })); });
+  late.join();
+  v->drain_posted(true);
+  EXPECT_EQ(runs.load(), 0);
+  winapi_testing::use_manual_clock(false);
+}
+
+TEST(ViewPosted, AWaitedCallOnTheViewsThreadRunsAtOnce) {
+  tool::handle<test_view> v(new test_view());
+  int ran = 0;
+  v->call([&] { ++ran; }, true);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(v->idle_requests.load(), 0) << "nothing queued";
+  int answer = 0;
+  EXPECT_TRUE(v->run_on_ui_thread([] { return 5; }, answer));
+  EXPECT_EQ(answer, 5);
 }
 
 TEST(ViewPosted, TheRestyleRootKeepsTheOutermostElement) {

@@ -82,7 +82,7 @@ TEST(ViewCalls, OnTheViewsThreadTheFunctionRunsAtOnce) {
   EXPECT_TRUE(v->posted_functors.is_empty());
 }
 
-TEST(ViewCalls, AnotherThreadGivesUpAfterTwentySecondsAndTheFunctionRunsLater) {
+TEST(ViewCalls, AnotherThreadGivesUpAfterTwentySecondsAndTheFunctionNeverRuns) {
   winapi_testing::use_manual_clock(true);
   tool::handle<registry_view> v(new registry_view());
   std::atomic<int> ran{0};
@@ -92,16 +92,15 @@ TEST(ViewCalls, AnotherThreadGivesUpAfterTwentySecondsAndTheFunctionRunsLater) {
   EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(30)), std::future_status::timeout);
   winapi_testing::advance_clock(1500);
   EXPECT_FALSE(waited.get());
-  EXPECT_EQ(ran.load(), 0);
   v->drain_posted(true);
-  EXPECT_EQ(ran.load(), 1);
+  EXPECT_EQ(ran.load(), 0) << "given up before it started: cancelled";
   // Drained in time: the waiter sees it done.
   int asked = v->idle_requests;
   auto answered = std::async(std::launch::async, [&] { return v->run_on_ui_thread([&] { ++ran; }); });
   while (v->idle_requests.load() == asked) std::this_thread::yield();
   v->drain_posted(true);
   EXPECT_TRUE(answered.get());
-  EXPECT_EQ(ran.load(), 2);
+  EXPECT_EQ(ran.load(), 1);
   winapi_testing::use_manual_clock(false);
 }
 

@@ -1,0 +1,127 @@
+// The engine function table: the version word and the 185 slots in their fixed order, made
+// once under the language's thread-safe static initialisation. Slots whose entries come with
+// later parts of the engine hold null until then. The public header's layouts are checked here
+// against the engine's own.
+#include <cstddef>
+
+#include "api/element_content_entries.h"
+#include "api/element_geometry_entries.h"
+#include "api/element_tree_entries.h"
+#include "api/node_entries.h"
+#include "api/passport.h"
+#include "api/trovex_api.h"
+#include "tool/value/value.h"
+
+static_assert(sizeof(trovex_value) == sizeof(tool::value) && sizeof(trovex_value) == 16);
+static_assert(sizeof(trovex_passport) == sizeof(trovex::om::passport));
+static_assert(offsetof(trovex_passport, lookup) == offsetof(trovex::om::passport, lookup));
+static_assert(sizeof(trovex_property_def) == sizeof(trovex::om::property_def));
+static_assert(offsetof(trovex_property_def, setter) == offsetof(trovex::om::property_def, setter));
+static_assert(sizeof(trovex_method_def) == sizeof(trovex::om::method_def));
+static_assert(offsetof(trovex_api, element_add_ref) == 33 * sizeof(void*));
+static_assert(offsetof(trovex_api, window_debug_highlight) == 109 * sizeof(void*));
+static_assert(offsetof(trovex_api, new_comment_node) == 128 * sizeof(void*));
+static_assert(offsetof(trovex_api, window_post_host_notification) == 166 * sizeof(void*));
+static_assert(sizeof(trovex_api) == 186 * sizeof(void*));
+
+namespace trovex {
+
+namespace {
+
+constexpr uintptr_t api_version = 9;
+
+int32_t answer_zero() { return 0; }
+int32_t answer_failed() { return 5; }
+
+trovex_api make_table() {
+  trovex_api t{};
+  t.version = api_version;
+  t.shared_stub_20 = answer_zero;
+  t.shared_stub_23 = answer_zero;
+  t.element_add_ref = engine_api::element_add_ref;
+  t.element_release = engine_api::element_release;
+  t.window_root_element = engine_api::window_root_element;
+  t.window_focus_element = engine_api::window_focus_element;
+  t.element_at_point = engine_api::element_at_point;
+  t.element_child_count = engine_api::element_child_count;
+  t.element_child_at = engine_api::element_child_at;
+  t.element_parent = engine_api::element_parent;
+  t.element_serialize = engine_api::element_serialize;
+  t.element_text_to_callback = engine_api::element_text_to_callback;
+  t.element_replace_text = engine_api::element_replace_text;
+  t.element_attribute_count = engine_api::element_attribute_count;
+  t.element_attribute_name_at = engine_api::element_attribute_name_at;
+  t.element_attribute_value_at = engine_api::element_attribute_value_at;
+  t.element_attribute_value = engine_api::element_attribute_value;
+  t.element_put_attribute = engine_api::element_put_attribute;
+  t.element_remove_all_attributes = engine_api::element_remove_all_attributes;
+  t.element_sibling_index = engine_api::element_sibling_index;
+  t.element_tag_pointer = engine_api::element_tag_pointer;
+  t.element_tag_to_callback = engine_api::element_tag_to_callback;
+  t.element_computed_property = engine_api::element_computed_property;
+  t.element_put_runtime_style = engine_api::element_put_runtime_style;
+  t.element_box_rect = engine_api::element_box_rect;
+  t.element_bring_into_view = engine_api::element_bring_into_view;
+  t.element_restyle_relayout = engine_api::element_restyle_relayout;
+  t.element_invalidate_rect = engine_api::element_invalidate_rect;
+  t.element_capture_mouse = engine_api::element_capture_mouse;
+  t.element_uncapture_mouse = engine_api::element_uncapture_mouse;
+  t.element_host_window = engine_api::element_host_window;
+  t.element_resolve_url = engine_api::element_resolve_url;
+  t.element_query_all_a = engine_api::element_query_all<char>;
+  t.element_query_all = engine_api::element_query_all<char16_t>;
+  t.element_closest_a = engine_api::element_closest<char>;
+  t.element_closest = engine_api::element_closest<char16_t>;
+  t.element_put_html = engine_api::element_put_html;
+  t.element_unique_id = engine_api::element_unique_id;
+  t.window_element_by_unique_id = engine_api::window_element_by_unique_id;
+  t.element_state_bits = engine_api::element_state_bits;
+  t.element_change_state_bits = engine_api::element_change_state_bits;
+  t.new_element = engine_api::new_element;
+  t.element_copy = engine_api::element_copy;
+  t.element_insert_into = engine_api::element_insert_into;
+  t.element_take_out = engine_api::element_take_out;
+  t.element_destroy = engine_api::element_destroy;
+  t.element_scroll_state = engine_api::element_scroll_state;
+  t.element_scroll_to = engine_api::element_scroll_to;
+  t.element_min_max_widths = engine_api::element_min_max_widths;
+  t.element_height_for_width = engine_api::element_height_for_width;
+  t.element_visible_to_root = engine_api::element_visible_to_root;
+  t.element_enabled = engine_api::element_enabled;
+  t.element_sort_children = engine_api::element_sort_children;
+  t.element_exchange_places = engine_api::element_exchange_places;
+  t.shared_stub_107 = answer_failed;
+  t.shared_stub_108 = answer_failed;
+  t.window_debug_highlight = engine_api::window_debug_highlight;
+  t.window_set_debug_highlight = engine_api::window_set_debug_highlight;
+  t.node_add_ref = engine_api::node_add_ref;
+  t.node_release = engine_api::node_release;
+  t.node_of_element = engine_api::node_of_element;
+  t.element_of_node = engine_api::element_of_node;
+  t.node_first_child = engine_api::node_first_child;
+  t.node_last_child = engine_api::node_last_child;
+  t.node_next_sibling = engine_api::node_next_sibling;
+  t.node_previous_sibling = engine_api::node_previous_sibling;
+  t.node_parent_element = engine_api::node_parent_element;
+  t.node_child_at = engine_api::node_child_at;
+  t.node_child_count = engine_api::node_child_count;
+  t.node_kind = engine_api::node_kind;
+  t.node_text_to_callback = engine_api::node_text_to_callback;
+  t.node_replace_text = engine_api::node_replace_text;
+  t.node_insert_relative = engine_api::node_insert_relative;
+  t.node_take_out = engine_api::node_take_out;
+  t.new_text_node = engine_api::new_text_node;
+  t.new_comment_node = engine_api::new_comment_node;
+  t.window_post_host_notification = engine_api::window_post_host_notification;
+  t.shared_stub_172 = answer_zero;
+  return t;
+}
+
+}  // namespace
+
+const trovex_api* get_api() {
+  static const trovex_api table = make_table();
+  return &table;
+}
+
+}  // namespace trovex

@@ -1,0 +1,94 @@
+// The table of API handles: the 64-bit words by which hosts name engine objects (nodes,
+// graphics surfaces, images, paths, text layouts). A handle carries its slot index, its kind
+// and a sequence number, so resolving it is one exact compare and a handle kept after its
+// object died never resolves, also after its slot was taken again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tool/handle_word.h"
+#include "tool/lock.h"
+#include "tool/resource.h"
+
+namespace trovex {
+
+enum handle_kind : uint32_t { kind_node = 1, kind_graphics = 2, kind_image = 3, kind_path = 4, kind_text_layout = 5 };
+
+// The handle's kind field, as every entry tests it.
+constexpr uint64_t handle_kind_mask = 0x3C000;
+constexpr uint64_t handle_kind_bits(uint32_t kind) { return uint64_t(kind & 15) << 14; }
+constexpr bool handle_has_kind(uint64_t handle, uint32_t kind) {
+  return (handle & handle_kind_mask) == handle_kind_bits(kind);
+}
+
+class handle_registry {
+public:
+  static constexpr size_t slot_count = 16384;
+
+  handle_registry() = default;
+  handle_registry(const handle_registry&) = delete;
+  handle_registry& operator=(const handle_registry&) = delete;
+  ~handle_registry();
+
+  // The process's table: built at start-up (its lock), its slots allocated with the
+  // application object.
+  static handle_registry& instance();
+  static bool has_instance();
+
+  // Allocates the zeroed slots; a table that a sweep closed opens again, empty. Handles issued
+  // before stay stale, since the sequence goes on.
+  void allocate();
+
+  // A free slot for the object (not counted); 0 when the table is full or not allocated.
+  // ("register" is a keyword of the language.)
+  uint64_t register_object(tool::resource* object, uint32_t kind);
+  // The object of a live handle, without a reference; null for anything else.
+  tool::resource* lookup(uint64_t handle);
+  // Host references: the first holds the object, the last lets it go. False for a handle that
+  // does not resolve, and for a release without a reference.
+  bool add_ref(uint64_t handle);
+  bool release(uint64_t handle);
+  // Frees the slot of a dying object; false while hosts still hold references through it.
+  bool unregister(uint64_t handle);
+  // Drops every host reference at once and frees the slot; true.
+  bool force_release(uint64_t handle);
+  // At the engine's end: force-releases every live entry; after it nothing resolves. False
+  // when a sweep had begun already.
+  bool shutdown_sweep();
+
+  // Resolves the handle and takes a reference in one step under the lock, refusing an object
+  // whose count already reached 0 (one in its destructor).
+  tool::handle<tool::resource> resolve(uint64_t handle);
+  // The object's handle, registered on the first request and cached in its word; 0 when the
+  // table has no room.
+  uint64_t handle_of(tool::resource* object, tool::handle_word& word, uint32_t kind);
+
+  bool is_full();
+  bool is_shutting_down();
+  size_t live_count();
+
+private:
+  struct slot;
+  // The slot of a handle that resolves; null otherwise.
+  slot* find(uint64_t handle, bool for_sweep);
+  uint64_t take_slot(tool::resource* object, uint32_t kind);
+  bool force_release_entry(uint64_t handle, bool for_sweep);
+
+  tool::mutex lock_;
+  slot* slots_ = nullptr;
+  size_t next_search_ = 0;
+  uint64_t sequence_ = 0;
+  size_t live_ = 0;
+  bool initialised_ = false;
+  bool shutting_down_ = false;
+  bool full_ = false;
+  bool sweeping_ = false;
+};
+
+// Start-up registration 29: the process table and its lock, and the hook by which dying
+// objects leave it.
+void build_handle_registry();
+void release_handle_registry();
+
+}  // namespace trovex

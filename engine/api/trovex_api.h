@@ -1,0 +1,334 @@
+/* The engine as hosts and extension libraries see it: the engine function table (a version
+   word and 185 slots, called by slot), the handles that name engine objects, the value record,
+   the result codes, the callback types and the passport of native assets. Plain C, so that
+   any host can include it; the engine checks these layouts against its own. A slot whose entry
+   comes with a later part of the engine holds null until then. */
+#ifndef TROVEX_API_H
+#define TROVEX_API_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#else
+#include <uchar.h>
+#endif
+
+typedef char16_t trovex_wchar; /* UTF-16 code unit */
+
+/* A window of the host's system. */
+struct HWND__;
+typedef struct HWND__* trovex_window;
+
+/* Engine objects are named by 64-bit handles: bit 63 set, a sequence number, a kind in bits
+   17 to 14 and a slot index. A handle of a dead object never resolves again. */
+typedef uint64_t trovex_handle;
+enum trovex_handle_kind {
+  TROVEX_KIND_NODE = 1, /* elements, text and comment nodes */
+  TROVEX_KIND_GRAPHICS = 2,
+  TROVEX_KIND_IMAGE = 3,
+  TROVEX_KIND_PATH = 4,
+  TROVEX_KIND_TEXT_LAYOUT = 5
+};
+#define TROVEX_HANDLE_KIND_MASK 0x3C000u
+#define TROVEX_HANDLE_KIND_BITS(kind) ((uint64_t)(kind) << 14)
+
+/* Answers of the element and node entries. */
+enum trovex_result {
+  TROVEX_OK = 0,
+  TROVEX_NOTHING = -1,         /* success with nothing to report */
+  TROVEX_UNKNOWN_WINDOW = 1,   /* the window is no engine window */
+  TROVEX_INVALID_HANDLE = 2,   /* wrong kind, stale, dead, or not an element where one is needed */
+  TROVEX_NOT_SHOWN = 3,        /* the object is not where the entry needs it */
+  TROVEX_INVALID_ARGUMENT = 4, /* a required pointer missing, an index out of range */
+  TROVEX_FAILED = 5            /* not found, or the operation failed (or was given up) */
+};
+
+/* The value record: kind, units and a payload that may own a counted block. All-zero bits are
+   the undefined value. */
+typedef struct trovex_value {
+  uint32_t kind;
+  uint32_t units;
+  uint64_t payload;
+} trovex_value;
+
+typedef struct trovex_point {
+  int32_t x, y;
+} trovex_point;
+typedef struct trovex_size {
+  int32_t width, height;
+} trovex_size;
+/* Rectangles cross the table as (left, top, right + 1, bottom + 1) of the engine's. */
+typedef struct trovex_rect {
+  int32_t left, top, right, bottom;
+} trovex_rect;
+
+/* Receivers: called once, before the entry returns, with the text or bytes (valid only during
+   the call), their count in units of the shape, and the caller's param. */
+typedef void (*trovex_narrow_receiver)(const char* text, uint32_t count, void* param);
+typedef void (*trovex_wide_receiver)(const trovex_wchar* text, uint32_t count, void* param);
+typedef void (*trovex_byte_receiver)(const uint8_t* bytes, uint32_t count, void* param);
+/* Called per element of a query; a non-zero answer stops it. */
+typedef int32_t (*trovex_element_callback)(trovex_handle element, void* param);
+/* A negative answer puts a before b. */
+typedef int32_t (*trovex_comparator)(trovex_handle a, trovex_handle b, void* param);
+
+/* The passport: how a native asset describes its class to scripts and native callers. */
+typedef struct trovex_asset trovex_asset; /* an object of the asset interface */
+typedef int (*trovex_property_getter)(trovex_asset* asset, trovex_value* out);
+typedef int (*trovex_property_setter)(trovex_asset* asset, trovex_value* given);
+typedef int (*trovex_method_function)(trovex_asset* asset, uintptr_t argc, const trovex_value* argv, trovex_value* out);
+typedef int (*trovex_generic_getter)(trovex_asset* asset, const trovex_value* key, trovex_value* out);
+typedef int (*trovex_generic_setter)(trovex_asset* asset, const trovex_value* key, const trovex_value* given);
+typedef int (*trovex_iteration_step)(trovex_asset* asset, trovex_value* position, trovex_value* out);
+typedef int (*trovex_member_lookup)(trovex_asset* asset, uint64_t atom, uintptr_t* index, uintptr_t* kind);
+
+typedef struct trovex_property_def {
+  uintptr_t kind; /* 0 accessor, 1 int32, 2 int64, 3 double, 4 UTF-8 text constant */
+  uint64_t atom;
+  union {
+    trovex_property_getter getter;
+    int32_t int32_value;
+    int64_t int64_value;
+    double double_value;
+    const char* text;
+  } u;
+  trovex_property_setter setter; /* null for a read-only property */
+} trovex_property_def;
+
+typedef struct trovex_method_def {
+  uintptr_t reserved;
+  uint64_t atom;
+  uintptr_t parameter_count;
+  trovex_method_function function;
+} trovex_method_def;
+
+typedef struct trovex_passport {
+  uintptr_t flags; /* 1 tolerates undeclared members, 2 uses lookup */
+  uint64_t name;   /* the atom of the class name */
+  const trovex_property_def* properties;
+  uintptr_t property_count;
+  const trovex_method_def* methods;
+  uintptr_t method_count;
+  trovex_generic_getter get;
+  trovex_generic_setter set;
+  trovex_iteration_step next;
+  uintptr_t reserved[2];
+  trovex_member_lookup lookup;
+} trovex_passport;
+
+/* A slot whose entry comes with a later part of the engine. */
+typedef void (*trovex_entry)(void);
+/* The shared entries of slots 20, 23, 172 (answer 0) and 107, 108 (answer 5): they take any
+   arguments and ignore them. */
+typedef int32_t (*trovex_stub)(void);
+
+typedef struct trovex_api {
+  uintptr_t version; /* 9 */
+  trovex_entry child_window_class;                 /* 1 */
+  trovex_entry version_part;                       /* 2 */
+  trovex_entry supply_loaded_data;                 /* 3 */
+  trovex_entry supply_request_data;                /* 4 */
+  trovex_entry host_window_procedure;              /* 5 */
+  trovex_entry handle_window_message;              /* 6 */
+  trovex_entry load_url;                           /* 7 */
+  trovex_entry load_html_bytes;                    /* 8 */
+  trovex_entry set_host_callback;                  /* 9 */
+  trovex_entry replace_master_styles;              /* 10 */
+  trovex_entry extend_master_styles;               /* 11 */
+  trovex_entry set_window_styles;                  /* 12 */
+  trovex_entry set_window_media_type;              /* 13 */
+  trovex_entry set_window_media_variables;         /* 14 */
+  trovex_entry measure_content_width;              /* 15 */
+  trovex_entry measure_content_height;             /* 16 */
+  trovex_entry call_global_function;               /* 17 */
+  trovex_entry evaluate_in_window;                 /* 18 */
+  trovex_entry flush_window_updates;               /* 19 */
+  trovex_stub shared_stub_20;                      /* 20 */
+  trovex_entry set_engine_option;                  /* 21 */
+  trovex_entry get_screen_resolution;              /* 22 */
+  trovex_stub shared_stub_23;                      /* 23 */
+  trovex_entry draw_to_host_target;                /* 24 */
+  trovex_entry get_direct2d_factory;               /* 25 */
+  trovex_entry get_directwrite_factory;            /* 26 */
+  trovex_entry graphics_capability_level;          /* 27 */
+  trovex_entry store_window_text;                  /* 28 */
+  trovex_entry unused_29;                          /* 29, always null */
+  trovex_entry unused_30;                          /* 30, always null */
+  trovex_entry create_window;                      /* 31 */
+  trovex_entry set_debug_sink;                     /* 32 */
+  int32_t (*element_add_ref)(trovex_handle element);                                    /* 33 */
+  int32_t (*element_release)(trovex_handle element);                                    /* 34 */
+  int32_t (*window_root_element)(trovex_window window, trovex_handle* out);             /* 35 */
+  int32_t (*window_focus_element)(trovex_window window, trovex_handle* out);            /* 36 */
+  int32_t (*element_at_point)(trovex_window window, trovex_point at, trovex_handle* out); /* 37 */
+  int32_t (*element_child_count)(trovex_handle element, uint32_t* out);                 /* 38 */
+  int32_t (*element_child_at)(trovex_handle element, uint32_t index, trovex_handle* out); /* 39 */
+  int32_t (*element_parent)(trovex_handle element, trovex_handle* out);                 /* 40 */
+  int32_t (*element_serialize)(trovex_handle element, int32_t outer, trovex_narrow_receiver receiver,
+                               void* param);                                            /* 41 */
+  int32_t (*element_text_to_callback)(trovex_handle element, trovex_wide_receiver receiver, void* param); /* 42 */
+  int32_t (*element_replace_text)(trovex_handle element, const trovex_wchar* text, uint32_t count); /* 43 */
+  int32_t (*element_attribute_count)(trovex_handle element, uint32_t* out);             /* 44 */
+  int32_t (*element_attribute_name_at)(trovex_handle element, uint32_t index, trovex_narrow_receiver receiver,
+                                       void* param);                                    /* 45 */
+  int32_t (*element_attribute_value_at)(trovex_handle element, uint32_t index, trovex_wide_receiver receiver,
+                                        void* param);                                   /* 46 */
+  int32_t (*element_attribute_value)(trovex_handle element, const char* name, trovex_wide_receiver receiver,
+                                     void* param);                                      /* 47 */
+  int32_t (*element_put_attribute)(trovex_handle element, const char* name, const trovex_wchar* text); /* 48 */
+  int32_t (*element_remove_all_attributes)(trovex_handle element);                      /* 49 */
+  int32_t (*element_sibling_index)(trovex_handle element, uint32_t* out);               /* 50 */
+  int32_t (*element_tag_pointer)(trovex_handle element, const char** out);              /* 51 */
+  int32_t (*element_tag_to_callback)(trovex_handle element, trovex_narrow_receiver receiver, void* param); /* 52 */
+  int32_t (*element_computed_property)(trovex_handle element, const char* name, trovex_wide_receiver receiver,
+                                       void* param);                                    /* 53 */
+  int32_t (*element_put_runtime_style)(trovex_handle element, const char* name, const trovex_wchar* text); /* 54 */
+  int32_t (*element_box_rect)(trovex_handle element, trovex_rect* out, uint32_t area);  /* 55 */
+  int32_t (*element_bring_into_view)(trovex_handle element, uint32_t flags);            /* 56 */
+  int32_t (*element_restyle_relayout)(trovex_handle element, int32_t paint_now);        /* 57 */
+  int32_t (*element_invalidate_rect)(trovex_handle element, const trovex_rect* area);   /* 58 */
+  int32_t (*element_capture_mouse)(trovex_handle element);                              /* 59 */
+  int32_t (*element_uncapture_mouse)(trovex_handle element);                            /* 60 */
+  int32_t (*element_host_window)(trovex_handle element, trovex_window* out, int32_t root); /* 61 */
+  int32_t (*element_resolve_url)(trovex_handle element, trovex_wchar* buffer, uint32_t length); /* 62 */
+  int32_t (*element_query_all_a)(trovex_handle element, const char* selector, trovex_element_callback callback,
+                                 void* param);                                          /* 63 */
+  int32_t (*element_query_all)(trovex_handle element, const trovex_wchar* selector, trovex_element_callback callback,
+                               void* param);                                            /* 64 */
+  int32_t (*element_closest_a)(trovex_handle element, const char* selector, int32_t depth, trovex_handle* out); /* 65 */
+  int32_t (*element_closest)(trovex_handle element, const trovex_wchar* selector, int32_t depth,
+                             trovex_handle* out);                                       /* 66 */
+  int32_t (*element_put_html)(trovex_handle element, const uint8_t* bytes, uint32_t count, uint32_t where); /* 67 */
+  int32_t (*element_unique_id)(trovex_handle element, uint32_t* out);                   /* 68 */
+  int32_t (*window_element_by_unique_id)(trovex_window window, uint32_t id, trovex_handle* out); /* 69 */
+  trovex_entry popup_near_element;                 /* 70 */
+  trovex_entry popup_at_position;                  /* 71 */
+  trovex_entry popup_close;                        /* 72 */
+  int32_t (*element_state_bits)(trovex_handle element, uint32_t* out);                  /* 73 */
+  int32_t (*element_change_state_bits)(trovex_handle element, uint32_t set, uint32_t clear, int32_t update); /* 74 */
+  int32_t (*new_element)(const char* tag, const trovex_wchar* text, trovex_handle* out); /* 75 */
+  int32_t (*element_copy)(trovex_handle element, trovex_handle* out);                   /* 76 */
+  int32_t (*element_insert_into)(trovex_handle element, trovex_handle parent, int32_t index); /* 77 */
+  int32_t (*element_take_out)(trovex_handle element);                                   /* 78 */
+  int32_t (*element_destroy)(trovex_handle element);                                    /* 79 */
+  trovex_entry element_timer;                      /* 80 */
+  trovex_entry element_remove_host_handler;        /* 81 */
+  trovex_entry element_add_host_handler;           /* 82 */
+  trovex_entry window_add_host_handler;            /* 83 */
+  trovex_entry window_remove_host_handler;         /* 84 */
+  trovex_entry element_dispatch_behavior_event;    /* 85 */
+  trovex_entry element_queue_behavior_event;       /* 86 */
+  trovex_entry element_behavior_method;            /* 87 */
+  trovex_entry element_fetch_resource;             /* 88 */
+  trovex_entry element_send_http;                  /* 89 */
+  int32_t (*element_scroll_state)(trovex_handle element, trovex_point* position, trovex_rect* view,
+                                  trovex_size* content);                                /* 90 */
+  int32_t (*element_scroll_to)(trovex_handle element, trovex_point position, int32_t smooth); /* 91 */
+  int32_t (*element_min_max_widths)(trovex_handle element, int32_t* min_width, int32_t* max_width); /* 92 */
+  int32_t (*element_height_for_width)(trovex_handle element, int32_t width, int32_t* height); /* 93 */
+  int32_t (*element_visible_to_root)(trovex_handle element, int32_t* out);              /* 94 */
+  int32_t (*element_enabled)(trovex_handle element, int32_t* out);                      /* 95 */
+  int32_t (*element_sort_children)(trovex_handle element, uint32_t first, uint32_t end, trovex_comparator compare,
+                                   void* param);                                        /* 96 */
+  int32_t (*element_exchange_places)(trovex_handle a, trovex_handle b);                 /* 97 */
+  trovex_entry synthesize_input_event;             /* 98 */
+  trovex_entry element_script_method;              /* 99 */
+  trovex_entry element_global_function;            /* 100 */
+  trovex_entry element_evaluate;                   /* 101 */
+  trovex_entry element_host_child_window;          /* 102 */
+  trovex_entry element_control_kind;               /* 103 */
+  trovex_entry element_read_value;                 /* 104 */
+  trovex_entry element_write_value;                /* 105 */
+  trovex_entry element_script_object;              /* 106 */
+  trovex_stub shared_stub_107;                     /* 107 */
+  trovex_stub shared_stub_108;                     /* 108 */
+  int32_t (*window_debug_highlight)(trovex_window window, trovex_handle* out);          /* 109 */
+  int32_t (*window_set_debug_highlight)(trovex_window window, trovex_handle element);   /* 110 */
+  int32_t (*node_add_ref)(trovex_handle node);                                          /* 111 */
+  int32_t (*node_release)(trovex_handle node);                                          /* 112 */
+  int32_t (*node_of_element)(trovex_handle element, trovex_handle* out);                /* 113 */
+  int32_t (*element_of_node)(trovex_handle node, trovex_handle* out);                   /* 114 */
+  int32_t (*node_first_child)(trovex_handle node, trovex_handle* out);                  /* 115 */
+  int32_t (*node_last_child)(trovex_handle node, trovex_handle* out);                   /* 116 */
+  int32_t (*node_next_sibling)(trovex_handle node, trovex_handle* out);                 /* 117 */
+  int32_t (*node_previous_sibling)(trovex_handle node, trovex_handle* out);             /* 118 */
+  int32_t (*node_parent_element)(trovex_handle node, trovex_handle* out);               /* 119 */
+  int32_t (*node_child_at)(trovex_handle node, uint32_t index, trovex_handle* out);     /* 120 */
+  int32_t (*node_child_count)(trovex_handle node, uint32_t* out);                       /* 121 */
+  int32_t (*node_kind)(trovex_handle node, uint32_t* out);                              /* 122 */
+  int32_t (*node_text_to_callback)(trovex_handle node, trovex_wide_receiver receiver, void* param); /* 123 */
+  int32_t (*node_replace_text)(trovex_handle node, const trovex_wchar* text, uint32_t count); /* 124 */
+  int32_t (*node_insert_relative)(trovex_handle reference, uint32_t where, trovex_handle node); /* 125 */
+  int32_t (*node_take_out)(trovex_handle node, int32_t finalize);                       /* 126 */
+  int32_t (*new_text_node)(const trovex_wchar* text, uint32_t count, trovex_handle* out); /* 127 */
+  int32_t (*new_comment_node)(const trovex_wchar* text, uint32_t count, trovex_handle* out); /* 128 */
+  trovex_entry value_reset_undefined;              /* 129 */
+  trovex_entry value_free;                         /* 130 */
+  trovex_entry value_equal;                        /* 131 */
+  trovex_entry value_assign;                       /* 132 */
+  trovex_entry value_detach_objects;               /* 133 */
+  trovex_entry value_kind;                         /* 134 */
+  trovex_entry value_text;                         /* 135 */
+  trovex_entry value_make_text;                    /* 136 */
+  trovex_entry value_int32;                        /* 137 */
+  trovex_entry value_make_int32;                   /* 138 */
+  trovex_entry value_int64;                        /* 139 */
+  trovex_entry value_make_int64;                   /* 140 */
+  trovex_entry value_double;                       /* 141 */
+  trovex_entry value_make_double;                  /* 142 */
+  trovex_entry value_bytes;                        /* 143 */
+  trovex_entry value_make_bytes;                   /* 144 */
+  trovex_entry value_item_count;                   /* 145 */
+  trovex_entry value_item_at;                      /* 146 */
+  trovex_entry value_put_item_at;                  /* 147 */
+  trovex_entry value_key_at;                       /* 148 */
+  trovex_entry value_for_each_pair;                /* 149 */
+  trovex_entry value_put_key;                      /* 150 */
+  trovex_entry value_lookup_key;                   /* 151 */
+  trovex_entry value_convert_to_text;              /* 152 */
+  trovex_entry value_parse_text;                   /* 153 */
+  trovex_entry value_call;                         /* 154 */
+  trovex_entry value_make_host_callable;           /* 155 */
+  trovex_entry value_is_host_callable;             /* 156 */
+  trovex_entry unused_157;                         /* 157, always null */
+  trovex_entry unused_158;                         /* 158, always null */
+  trovex_entry unused_159;                         /* 159, always null */
+  trovex_entry unused_160;                         /* 160, always null */
+  trovex_entry archive_open;                       /* 161 */
+  trovex_entry archive_find_entry;                 /* 162 */
+  trovex_entry archive_close;                      /* 163 */
+  trovex_entry raise_behavior_event;               /* 164 */
+  trovex_entry window_host_callback_param;         /* 165 */
+  int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */
+  trovex_entry graphics_function_table;            /* 167 */
+  trovex_entry request_function_table;             /* 168 */
+  trovex_entry attach_to_swap_chain;               /* 169 */
+  trovex_entry draw_to_swap_chain;                 /* 170 */
+  trovex_entry draw_to_surface;                    /* 171 */
+  trovex_stub shared_stub_172;                     /* 172 */
+  trovex_entry atom_intern;                        /* 173 */
+  trovex_entry atom_name_to_callback;              /* 174 */
+  trovex_entry publish_global_object;              /* 175 */
+  trovex_entry element_behavior_object;            /* 176 */
+  trovex_entry put_global_variable;                /* 177 */
+  trovex_entry read_global_variable;               /* 178 */
+  trovex_entry value_element;                      /* 179 */
+  trovex_entry value_make_handle;                  /* 180 */
+  trovex_entry value_node;                         /* 181 */
+  trovex_entry value_make_handle_again;            /* 182, the same function as slot 180 */
+  trovex_entry withdraw_global_object;             /* 183 */
+  trovex_entry application_operation;              /* 184 */
+  trovex_entry window_operation;                   /* 185 */
+} trovex_api;
+
+#ifdef __cplusplus
+}  // extern "C"
+
+namespace trovex {
+// The table, made once; the same pointer for every caller and thread.
+const trovex_api* get_api();
+}  // namespace trovex
+#endif
+
+#endif /* TROVEX_API_H */

@@ -1,0 +1,13 @@
+// The highlighter holds its element weakly: a deleted element is no longer reported.
+#include "html/behaviors/highlighted_ctl.h"
+
+#include "html/dom/element.h"
+
+namespace html::behavior {
+
+bool highlighted_ctl::on_attached(view*, element* e) {
+  target = e;
+  return true;
+}
+
+}  // namespace html::behavior

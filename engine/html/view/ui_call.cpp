@@ -1,0 +1,41 @@
+// The states of a waited-for call: queued to running to done, or queued to cancelled (the
+// waiter gave up first) or to dropped (the view let it go); each move is one compare-exchange,
+// so the work runs at most once and never after a cancel.
+#include "html/view/ui_call.h"
+
+namespace html {
+
+namespace {
+thread_local ui_call* running_call = nullptr;
+}  // namespace
+
+bool ui_call::invoke() {
+  state expected = state::queued;
+  if (!state_.compare_exchange_strong(expected, state::running, std::memory_order_acq_rel)) return true;
+  // Also when the work throws, the waiter learns that it ended.
+  struct finish {
+    ui_call* self;
+    ui_call* outer = std::exchange(running_call, self);
+    ~finish() {
+      running_call = outer;
+      self->state_.store(state::done, std::memory_order_release);
+    }
+  } finishing{this};
+  run();
+  return true;
+}
+
+void ui_call::drop() {
+  state expected = state::queued;
+  state_.compare_exchange_strong(expected, state::dropped, std::memory_order_acq_rel);
+}
+
+void ui_call::give_up() {
+  abandoned_.store(true, std::memory_order_release);
+  state expected = state::queued;
+  state_.compare_exchange_strong(expected, state::cancelled, std::memory_order_acq_rel);
+}
+
+bool ui_call::caller_waits() { return !running_call || !running_call->abandoned_.load(std::memory_order_acquire); }
+
+}  // namespace html

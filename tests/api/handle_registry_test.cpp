@@ -1,0 +1,201 @@
+// The handle table: handle layout, a full table and slot reuse, stale handles, host
+// references, the shutdown sweep, dying objects, and a randomized run of four threads checked
+// against a model of each thread's objects.
+#include "api/handle_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using trovex::handle_registry;
+
+class counted : public tool::resource {
+public:
+  explicit counted(std::atomic<int>* deaths = nullptr) : deaths_(deaths) {}
+  ~counted() override {
+    if (deaths_) ++*deaths_;
+  }
+
+private:
+  std::atomic<int>* deaths_;
+};
+
+// A private table, so that filling and sweeping leave the process's table alone. Its objects
+// are registered without handle words, so their deaths never reach the process's table.
+class HandleRegistry : public ::testing::Test {
+protected:
+  void SetUp() override { table.allocate(); }
+  handle_registry table;
+};
+
+TEST_F(HandleRegistry, HandleCarriesTopBitKindAndIndex) {
+  tool::handle<counted> o(new counted());
+  for (uint32_t kind : {trovex::kind_node, trovex::kind_graphics, trovex::kind_image, trovex::kind_path,
+                        trovex::kind_text_layout}) {
+    uint64_t h = table.register_object(o.ptr(), kind);
+    ASSERT_NE(h, 0u);
+    EXPECT_TRUE(h >> 63) << kind;
+    EXPECT_EQ(h & trovex::handle_kind_mask, uint64_t(kind) << 14) << kind;
+    EXPECT_TRUE(trovex::handle_has_kind(h, kind));
+    EXPECT_EQ(table.lookup(h), o.ptr());
+    EXPECT_TRUE(table.unregister(h));
+  }
+  EXPECT_EQ(table.lookup(0), nullptr);
+  EXPECT_EQ(table.live_count(), 0u);
+}
+
+TEST_F(HandleRegistry, FullTableThenReuseWithAnotherHandle) {
+  tool::handle<counted> o(new counted());
+  std::vector<uint64_t> handles;
+  for (size_t i = 0; i < handle_registry::slot_count; ++i) {
+    uint64_t h = table.register_object(o.ptr(), trovex::kind_node);
+    ASSERT_NE(h, 0u) << i;
+    handles.push_back(h);
+  }
+  EXPECT_FALSE(table.is_full());
+  EXPECT_EQ(table.register_object(o.ptr(), trovex::kind_node), 0u);
+  EXPECT_TRUE(table.is_full());
+  uint64_t gone = handles[1234];
+  EXPECT_TRUE(table.unregister(gone));
+  EXPECT_FALSE(table.is_full());
+  uint64_t again = table.register_object(o.ptr(), trovex::kind_node);
+  EXPECT_EQ(again & 0x3FFF, gone & 0x3FFF) << "the freed slot is taken";
+  EXPECT_NE(again, gone);
+  EXPECT_EQ(table.lookup(gone), nullptr) << "stale after reuse";
+  EXPECT_FALSE(table.add_ref(gone));
+  EXPECT_FALSE(table.unregister(gone));
+  EXPECT_EQ(table.lookup(again), o.ptr());
+  // Forged words with a live index but another sequence or kind resolve to nothing.
+  EXPECT_EQ(table.lookup(again ^ (uint64_t(1) << 20)), nullptr);
+  EXPECT_EQ(table.lookup(again ^ trovex::handle_kind_bits(3)), nullptr);
+}
+
+TEST_F(HandleRegistry, HostReferencesHoldTheObject) {
+  std::atomic<int> deaths{0};
+  tool::handle<counted> o(new counted(&deaths));
+  uint64_t h = table.register_object(o.ptr(), trovex::kind_image);
+  EXPECT_TRUE(table.add_ref(h));
+  EXPECT_TRUE(table.add_ref(h));
+  EXPECT_EQ(o->get_ref_count(), 2) << "one object reference for all host references";
+  EXPECT_FALSE(table.unregister(h)) << "hosts still hold it";
+  EXPECT_TRUE(table.release(h));
+  EXPECT_TRUE(table.release(h));
+  EXPECT_FALSE(table.release(h)) << "released more often than added";
+  EXPECT_EQ(o->get_ref_count(), 1);
+  // The host reference alone keeps the object.
+  EXPECT_TRUE(table.add_ref(h));
+  counted* raw = o.ptr();
+  o.reset();
+  EXPECT_EQ(deaths.load(), 0);
+  EXPECT_EQ(table.lookup(h), raw);
+  EXPECT_TRUE(table.release(h));
+  EXPECT_EQ(deaths.load(), 1);
+}
+
+TEST_F(HandleRegistry, ADyingObjectIsNeverRevived) {
+  // Count 0: as an object whose destructor runs.
+  counted* dying = new counted();
+  uint64_t h = table.register_object(dying, trovex::kind_node);
+  EXPECT_EQ(table.lookup(h), dying);
+  EXPECT_FALSE(table.resolve(h));
+  EXPECT_FALSE(table.add_ref(h));
+  EXPECT_EQ(dying->get_ref_count(), 0);
+  EXPECT_TRUE(table.unregister(h));
+  delete dying;
+  tool::handle<counted> alive(new counted());
+  uint64_t live = table.register_object(alive.ptr(), trovex::kind_node);
+  tool::handle<tool::resource> held = table.resolve(live);
+  EXPECT_EQ(held.ptr(), alive.ptr());
+  EXPECT_EQ(alive->get_ref_count(), 2);
+}
+
+TEST_F(HandleRegistry, NothingResolvesAfterTheSweep) {
+  std::atomic<int> deaths{0};
+  std::vector<uint64_t> handles;
+  for (int i = 0; i < 10; ++i) {
+    tool::handle<counted> o(new counted(&deaths));
+    handles.push_back(table.register_object(o.ptr(), trovex::kind_path));
+    table.add_ref(handles.back());
+  }
+  EXPECT_EQ(deaths.load(), 0) << "the host references hold them";
+  EXPECT_TRUE(table.shutdown_sweep());
+  EXPECT_EQ(deaths.load(), 10);
+  EXPECT_TRUE(table.is_shutting_down());
+  for (uint64_t h : handles) {
+    EXPECT_EQ(table.lookup(h), nullptr);
+    EXPECT_FALSE(table.add_ref(h));
+    EXPECT_FALSE(table.release(h));
+  }
+  tool::handle<counted> late(new counted());
+  EXPECT_EQ(table.register_object(late.ptr(), trovex::kind_node), 0u);
+  EXPECT_FALSE(table.shutdown_sweep()) << "a second sweep";
+  table.allocate();
+  uint64_t fresh = table.register_object(late.ptr(), trovex::kind_node);
+  EXPECT_NE(fresh, 0u) << "a new application opens the table again";
+  for (uint64_t h : handles) EXPECT_EQ(table.lookup(h), nullptr) << "old handles stay stale";
+}
+
+// Each thread keeps a model of its own objects: whether each handle is live and how many host
+// references it holds. The table's answers must match it whatever the other threads do.
+TEST_F(HandleRegistry, FourThreadsMatchTheirModels) {
+  constexpr int steps = 20000;
+  std::atomic<int> mismatches{0};
+  auto run = [&](unsigned seed) {
+    struct entry {
+      tool::handle<counted> object;
+      uint64_t handle;
+      int host_references;
+      bool live;
+    };
+    std::mt19937 random(seed);
+    std::vector<entry> entries;
+    auto check = [&](bool got, bool expected) {
+      if (got != expected) ++mismatches;
+    };
+    for (int step = 0; step < steps; ++step) {
+      int op = int(random() % 6);
+      if (op == 0 || entries.empty()) {
+        tool::handle<counted> o(new counted());
+        uint64_t h = table.register_object(o.ptr(), trovex::kind_node);
+        if (h) entries.push_back({o, h, 0, true});
+        continue;
+      }
+      entry& e = entries[random() % entries.size()];
+      switch (op) {
+        case 1:
+          check(table.add_ref(e.handle), e.live);
+          if (e.live) ++e.host_references;
+          break;
+        case 2:
+          check(table.release(e.handle), e.live && e.host_references > 0);
+          if (e.live && e.host_references > 0) --e.host_references;
+          break;
+        case 3:
+          // The object dies once its hosts let go.
+          check(table.unregister(e.handle), e.live && e.host_references == 0);
+          if (e.live && e.host_references == 0) e.live = false;
+          break;
+        default:
+          check(table.lookup(e.handle) == (e.live ? e.object.ptr() : nullptr), true);
+          break;
+      }
+    }
+    for (entry& e : entries) {
+      if (!e.live) continue;
+      while (e.host_references-- > 0) table.release(e.handle);
+      check(table.unregister(e.handle), true);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned seed = 1; seed <= 4; ++seed) threads.emplace_back(run, seed * 7919);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(mismatches.load(), 0);
+  EXPECT_EQ(table.live_count(), 0u);
+}
+
+}  // namespace
