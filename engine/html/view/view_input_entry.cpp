@@ -28,8 +28,9 @@ bool entry_holds(const gool::rect& r, gool::point p) {
 
 // What shows at the point over `hit`'s own area where its children's content overflows their
 // boxes visibly: the search for the nearest element below `hit` goes into that content, and its
-// answer stands when its box holds the point; else the nearest ancestor's below `hit` that holds
-// it, unless an ancestor between clips it away. `hit` when none does.
+// answer stands when its box holds the point, else its nearest ancestor below `hit` whose box
+// does; an ancestor that clips its overflow and does not hold the point cuts off what lies
+// below it. `hit` when nothing below it holds the point.
 element* entry_overflow_hit(view* v, element* hit, gool::point p, int flags) {
   gool::point inside = entry_point_in(v, hit, p);
   element* nearest = hit->find_element_at(v, inside, flags, false);
