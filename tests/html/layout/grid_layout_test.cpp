@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "box_tree_dump.h"
 #include "html/dom/element_class.h"
@@ -340,9 +341,29 @@ bool one_optimum(const html::grid_track_list& list) {
   return between > held;
 }
 
+// What the solver requires of any answer, checked where the two paths may pick different
+// optima: minimums kept, fixed gaps at theirs, spans met, the whole length filled. Empty when
+// the answer meets it, else the first demand it breaks.
+std::string broken_requirement(const html::grid_track_list& list, int32_t available) {
+  int64_t sum = 0;
+  for (size_t i = 0; i < list.tracks.length(); ++i) {
+    const html::grid_track& r = list.tracks[i];
+    int32_t gap_min = std::max(r.gap_min, 0);
+    if (r.gap < gap_min || (r.gap_flex < 1 && r.gap != gap_min)) return "gap " + std::to_string(i);
+    sum += r.gap;
+    if (i + 1 == list.tracks.length()) break;
+    if (r.size < r.min) return "track " + std::to_string(i);
+    sum += r.size;
+  }
+  for (const html::grid_span& s : list.spans)
+    if (list.span_size(s.first, s.last) < s.min) return "span from " + std::to_string(s.first);
+  return sum == available ? "" : "the sum " + std::to_string(sum);
+}
+
 TEST(GridTracks, WideAxesTakeTheSolversAnswer) {
   // The one pass of wide axes against the solver on the same random axes of 100 to 200
-  // tracks: every gap and track alike (the solver's slowness on such axes is why wide ones
+  // tracks: every gap and track alike where the optimum is the only one, and every answer
+  // meeting the solver's requirements (the solver's slowness on such axes is why wide ones
   // take the pass).
   std::mt19937 rng(2031);
   int compared = 0;
@@ -352,6 +373,7 @@ TEST(GridTracks, WideAxesTakeTheSolversAnswer) {
     int32_t available = pass.min_content() + n * int32_t(20 + rng() % 40);
     html::grid_track_list solved = pass;
     ASSERT_TRUE(pass.solve_in_one_pass(available)) << n << " tracks";
+    EXPECT_EQ(broken_requirement(pass, available), "") << n << " tracks";
     if (!one_optimum(pass)) continue;
     solved.solve_with_solver(available);
     ++compared;
