@@ -57,9 +57,9 @@ void remove_state_bits_replacing(element& e, uint64_t bits) {
 }
 
 bool element::set_state(view* v, uint64_t bits) {
-  // In a document the attribute states are read first, so that the first style's reading of
-  // them does not undo this change (a detached element may still take attributes unread).
-  if (is_connected()) derive_attribute_states();
+  // The attribute states are read first, so that the first style's reading of them does not
+  // undo this change (a script may set states before it inserts the element).
+  derive_attribute_states();
   bits &= state::public_bits;
   if (state & bits) return true;
   uint64_t affected = state_affected_bits(bits);
@@ -93,7 +93,7 @@ bool element::set_state(view* v, uint64_t bits) {
 }
 
 bool element::clear_state(view* v, uint64_t bits) {
-  if (is_connected()) derive_attribute_states();
+  derive_attribute_states();
   bits &= state::public_bits;
   internal_flags |= flag::states_changed;
   uint64_t before = state;
