@@ -28,17 +28,37 @@ constexpr attribute_rule fixed_attributes[] = {
     {113, false}, {120, false}, {121, false},
 };
 
+// The name of an attribute as "content" spells it, made only once a call that may read it is
+// met: most attribute changes find no generated content that reads attributes at all.
+class content_attribute_name {
+public:
+  explicit content_attribute_name(uint32_t id) : id(id) {}
+  tool::wchars text() {
+    if (!made) {
+      tool::string narrow = attribute_name_of(id);
+      wide = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(narrow.c_str()), narrow.length()));
+      made = true;
+    }
+    return wide.to_slice();
+  }
+
+private:
+  uint32_t id;
+  bool made = false;
+  tool::ustring wide;
+};
+
 // The style's "content" is the call function(name) of that one attribute name.
-bool content_reads(const style& s, tool::wchars function, tool::wchars name) {
+bool content_reads(const style& s, tool::wchars function, content_attribute_name& name) {
   if (!s.content.is_function()) return false;
   const tool::function_value* call = s.content.get_function();
   if (!(call->name == function) || call->items.size() != 1) return false;
   const tool::value& argument = call->items.item_at(0).val;
-  return argument.is_string() && tool::ustring_ignore_case::equal(argument.get_chars(), name);
+  return argument.is_string() && tool::ustring_ignore_case::equal(argument.get_chars(), name.text());
 }
 
 // The element's own content or that of its ::before, ::after or ::marker reads the attribute.
-bool content_of_reads(const element& e, tool::wchars function, tool::wchars name) {
+bool content_of_reads(const element& e, tool::wchars function, content_attribute_name& name) {
   if (content_reads(*e.computed_style, function, name)) return true;
   const css_content* g = e.generated();
   if (!g) return false;
@@ -50,12 +70,11 @@ bool content_of_reads(const element& e, tool::wchars function, tool::wchars name
 }  // namespace
 
 bool element::content_uses_attribute(uint32_t attribute_id) const {
-  tool::string narrow = attribute_name_of(attribute_id);
-  tool::ustring name = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(narrow.c_str()), narrow.length()));
-  if (content_of_reads(*this, tool::wchars(u"attr"), name.to_slice())) return true;
+  content_attribute_name name(attribute_id);
+  if (content_of_reads(*this, tool::wchars(u"attr"), name)) return true;
   // parent-attr() reads the parent: of a child, or of the child that generated a pseudo-element.
   for (const node_handle& n : children)
-    if (n->is_element() && content_of_reads(static_cast<const element&>(*n), tool::wchars(u"parent-attr"), name.to_slice()))
+    if (n->is_element() && content_of_reads(static_cast<const element&>(*n), tool::wchars(u"parent-attr"), name))
       return true;
   return false;
 }
