@@ -1,5 +1,6 @@
 // What a laid-out element repaints when its style changes only in paint: the view receives the
-// element's own area in view coordinates (a box), or its paragraph's (an inline element).
+// element's own area in view coordinates (a box), its paragraph's (an inline element), or that
+// of the box around it (a box without content of its own).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,12 +41,14 @@ TEST(ElementStyleChanges, APaintOnlyChangeRepaintsWhereTheElementIs) {
       {"a block's background", u"box", "background-color", u"red"},
       {"a block's text colour", u"box", "color", u"blue"},
       {"an inline element's colour", u"word", "color", u"blue"},
+      {"the border of a box without content, repainted by the box around it", u"rule", "border-top-color", u"blue"},
   };
   for (const row& r : rows) {
     tool::handle<repaint_recording_view> v(new repaint_recording_view());
     layout_test::laid_out page = layout_test::lay_out(
         "<body style='margin:0'><div style='height:50px'></div>"
-        "<div id=box style='margin-left:30px;width:100px;height:40px'>x <span id=word>y</span></div></body>",
+        "<div id=box style='margin-left:30px;width:100px;height:40px'>x <span id=word>y</span></div>"
+        "<div id=rule style='margin-left:30px;height:0;border-top:4px solid red'></div></body>",
         400, 300, v.ptr());
     v->current_document = page.doc;
     v->on_idle();
