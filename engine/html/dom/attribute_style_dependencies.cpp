@@ -1,8 +1,14 @@
 // The answers to whether an attribute change restyles (deeply or not) or relays out an
-// element: the attributes the document's and the master's rules read, and fixed lists.
+// element: the attributes the document's and the master's rules read, fixed lists, and the
+// attributes that generated content shows.
 #include "html/css/master_style_sheet.h"
 #include "html/css/style_bag.h"
 #include "html/dom/document.h"
+#include "html/markup/attribute_names.h"
+#include "html/style/css_content.h"
+#include "html/style/style.h"
+#include "tool/text/ustring_ignore_case.h"
+#include "tool/value/value_objects.h"
 
 namespace html {
 
@@ -22,7 +28,56 @@ constexpr attribute_rule fixed_attributes[] = {
     {113, false}, {120, false}, {121, false},
 };
 
+// The name of an attribute as "content" spells it, made only once a call that may read it is
+// met: most attribute changes find no generated content that reads attributes at all.
+class content_attribute_name {
+public:
+  explicit content_attribute_name(uint32_t id) : id(id) {}
+  tool::wchars text() {
+    if (!made) {
+      tool::string narrow = attribute_name_of(id);
+      wide = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(narrow.c_str()), narrow.length()));
+      made = true;
+    }
+    return wide.to_slice();
+  }
+
+private:
+  uint32_t id;
+  bool made = false;
+  tool::ustring wide;
+};
+
+// The style's "content" is the call function(name) of that one attribute name.
+bool content_reads(const style& s, tool::wchars function, content_attribute_name& name) {
+  if (!s.content.is_function()) return false;
+  const tool::function_value* call = s.content.get_function();
+  if (!(call->name == function) || call->items.size() != 1) return false;
+  const tool::value& argument = call->items.item_at(0).val;
+  return argument.is_string() && tool::ustring_ignore_case::equal(argument.get_chars(), name.text());
+}
+
+// The element's own content or that of its ::before, ::after or ::marker reads the attribute.
+bool content_of_reads(const element& e, tool::wchars function, content_attribute_name& name) {
+  if (content_reads(*e.computed_style, function, name)) return true;
+  const css_content* g = e.generated();
+  if (!g) return false;
+  for (const element* p : {g->before.ptr(), g->after.ptr(), g->marker.ptr()})
+    if (p && content_reads(*p->computed_style, function, name)) return true;
+  return false;
+}
+
 }  // namespace
+
+bool element::content_uses_attribute(uint32_t attribute_id) const {
+  content_attribute_name name(attribute_id);
+  if (content_of_reads(*this, tool::wchars(u"attr"), name)) return true;
+  // parent-attr() reads the parent: of a child, or of the child that generated a pseudo-element.
+  for (const node_handle& n : children)
+    if (n->is_element() && content_of_reads(static_cast<const element&>(*n), tool::wchars(u"parent-attr"), name))
+      return true;
+  return false;
+}
 
 bool element::attribute_affects_style(uint32_t attribute_id, bool& deep) const {
   deep = false;
@@ -37,7 +92,11 @@ bool element::attribute_affects_style(uint32_t attribute_id, bool& deep) const {
     if (r.deep) deep = true;
     return true;
   }
-  return found;
+  if (found) return true;
+  // Generated elements are restyled only with their subtree.
+  if (!content_uses_attribute(attribute_id)) return false;
+  deep = true;
+  return true;
 }
 
 bool element::attribute_affects_layout(uint32_t attribute_id) const {

@@ -1,7 +1,8 @@
 // What the document does with the behavior records nobody below consumed: a hyperlink click
 // becomes a navigation request, which scrolls to an anchor, loads into a named frame, goes to
 // the system shell or replaces the document; an element's "command" attribute runs; focus and
-// bring-into-view requests are carried out.
+// bring-into-view requests are carried out; its own close request and before-unload records are
+// offered to every element of the document.
 #include "html/behaviors/behavior_settings.h"
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
@@ -20,6 +21,8 @@ namespace {
 enum link_code : int {
   link_click = 0, link_button_click = 11, link_focus = 34, link_navigate = 127, link_hyperlink_click = 128,
   link_scroll_into_view = 146,
+  // What the document's elements hear of its close request and of its coming unload.
+  chain_close_request = 199, chain_before_unload = 200,
 };
 
 tool::value link_key(const char16_t* name) { return tool::value::make_string(tool::wchars(name)); }
@@ -58,6 +61,16 @@ bool link_anchor_selector(const tool::string& anchor, tool::ustring& out) {
   return true;
 }
 
+// A record of the document offered to the default handling of its elements; true when one
+// took it.
+bool link_offer_to_elements(view* v, document* d, int code, int reason, const tool::value& data) {
+  event_behavior offer(d, code);
+  offer.reason = reason;
+  offer.set_data(data);
+  d->handle_activate_chain(v, offer);
+  return offer.is_handled();
+}
+
 }  // namespace
 
 bool document::handle_behavior_event(view* v, event& e) {
@@ -68,6 +81,13 @@ bool document::handle_behavior_event(view* v, event& e) {
 bool document::handle_behavior_default(view* v, event& e) {
   element_handle target(e.target.ptr());
   switch (e.get_code()) {
+    case event_behavior::type_document_close_request:
+      if (target.ptr() != this || !link_offer_to_elements(v, this, chain_close_request, 1, e.get_data())) return false;
+      e.code |= event::handled;
+      return true;
+    case event_behavior::type_document_before_unload:
+      if (target.ptr() == this) link_offer_to_elements(v, this, chain_before_unload, 3, {});
+      return false;
     case link_hyperlink_click: {
       if (!e.get_source() || !target) return false;
       tool::ustring href = target->attributes.get(attribute::id_href);

@@ -300,7 +300,9 @@ public:
   // at a width; layout answers them, an element without layout 0.
   virtual int resolve_width(view*, int /*container_width*/) { return 0; }
   virtual int resolve_height(view*, int /*width*/) { return 0; }
-  virtual bool is_layout_box() const { return false; }
+  // Laid out by a class of its own (a block or flow, a paragraph, a table row); inline
+  // elements and elements not laid out yet are not.
+  bool is_layout_box() const;
   // Whether the element's class is the text block's (layout/text_block.cpp).
   virtual bool is_text_block() const;
   bool is_hidden_by_own_style() const;
@@ -393,6 +395,13 @@ public:
   // The default handling of behavior records: context menus, popup requests, the value's
   // emptiness, then the controls (element_click_default.cpp).
   virtual bool handle_click_default(view* v, event& e);
+  // Offers a record to the default handling of every element of the subtree but its target,
+  // parents before children, each once; an element that takes it (the record is marked
+  // handled) keeps it from its own subtree. Walked with an explicit stack; always false.
+  bool handle_activate_chain(view* v, event& e);
+  // The elements the chain visits below this one, in order: the layout children with the
+  // generated ones, then the element children; pushed onto the walk's stack last first.
+  void activate_children(element_list& stack) const;
   uint64_t effective_state() override;
   const style* style_for_view(view* v) override;
   bool is_disabled();
@@ -429,6 +438,9 @@ public:
   style_bag* find_style_set(tool::chars name) const;
   // Whether changing the attribute restyles the element (deep: its subtree), or relays it out.
   bool attribute_affects_style(uint32_t attribute_id, bool& deep) const;
+  // Whether generated content takes its text from the attribute: attr() in the element's own
+  // or its pseudo-elements' "content", parent-attr() in its element children's.
+  bool content_uses_attribute(uint32_t attribute_id) const;
   bool attribute_affects_layout(uint32_t attribute_id) const;
   // The element or its nearest ancestor matching the selector text, below the document;
   // levels > 0 tests at most that many (dom/selector_query.cpp).

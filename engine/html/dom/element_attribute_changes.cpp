@@ -35,13 +35,6 @@ void set_state_bit(element* e, uint64_t bit, bool on) {
   forget_inherited_states(e);
 }
 
-// The box that repaints and re-measures for a change inside it.
-element* attribute_change_box(element* e) {
-  for (element* x = e; x; x = x->get_layout_parent())
-    if (x->is_layout_box()) return x;
-  return e;
-}
-
 }  // namespace
 
 bool element::on_attribute_set(uint32_t id, const tool::ustring& value) {
@@ -107,14 +100,14 @@ bool element::after_attribute_change(uint32_t id, const tool::ustring* old, bool
   result |= klass().on_attribute_change(*this, id, set);
   bool deep = false;
   if (set && attribute_affects_layout(id)) {
-    if (view* target = v ? v : get_document_view()) target->request_update(attribute_change_box(this), 4);
+    if (view* target = v ? v : get_document_view()) target->request_update(find_focus_scope_ancestor(true), 4);
     return result;
   }
   if (attribute_affects_style(id, deep)) {
     if (v && !v->defer_to_mutation_scope(this, 4)) return notify_attribute_change(v, id), result;
     if (!v) v = get_document_view();
     if (!v) return result;
-    element* box = attribute_change_box(this);
+    element* box = find_focus_scope_ancestor(true);
     v->refresh_element(box, box->border_box(v));
     if (deep) invalidate_style(v, true);
     else request_restyle(v);

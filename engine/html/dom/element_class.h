@@ -32,6 +32,8 @@ public:
 
   // The layout protocol, per kind: the kind number and the two passes over the layout children.
   virtual int layout_kind() const { return kind_null; }
+  // Whether the kind lays out a box of its own: every layout class does, the plain element not.
+  virtual bool is_layout_box() const { return false; }
   virtual int layout_for_width(element&, view*, int) const { return 0; }
   virtual int layout_for_height(element&, view*, int) const { return 0; }
   virtual void measure_intrinsic_widths(element&, view*) const {}
@@ -124,6 +126,7 @@ public:
   bool is_of_type(const void* id) const override { return id == block_type_id() || element_class::is_of_type(id); }
   tool::chars type_name() const override { return tool::chars("html.block"); }
   int layout_kind() const override { return kind_block; }
+  bool is_layout_box() const override { return true; }
   bool visit_child_nodes(element& e, node_visitor visitor) const override;
   void collect_element_children(const element& e, element_list& out) const override;
   // The block container's passes: children stacked with collapsed margins (layout/block_*.cpp).

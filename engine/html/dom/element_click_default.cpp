@@ -1,6 +1,10 @@
 // The element's defaults for behavior records once the tree routed them: context menus named by
 // the style, popup close requests and dismissals, the remembered emptiness of a value that
-// editors change, and the records queued for direct delivery (a deferred focus).
+// editors change, the records queued for direct delivery (a deferred focus), and the offer of a
+// record to every element of a subtree.
+#include <algorithm>
+#include <unordered_set>
+
 #include "html/behaviors/ctl.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
@@ -88,6 +92,31 @@ bool element::handle_click_default(view* v, event& e) {
     return true;
   }
   return taken || answer;
+}
+
+void element::activate_children(element_list& stack) const {
+  size_t from = stack.length();
+  collect_children_with_generated(stack);
+  for (const node_handle& n : children)
+    if (n->is_element()) stack.push(element_handle(static_cast<element*>(n.ptr())));
+  std::reverse(stack.begin() + from, stack.end());
+}
+
+bool element::handle_activate_chain(view* v, event& e) {
+  // A DOM child may be a layout child of a wrapper below too: each element hears it once.
+  std::unordered_set<const element*> visited;
+  element_list stack;
+  stack.push(element_handle(this));
+  while (!stack.is_empty()) {
+    element_handle x = stack.pop();
+    if (!visited.insert(x.ptr()).second) continue;
+    if (x.ptr() != e.target.ptr() && x->handle_click_default(v, e)) {
+      e.code |= event::handled;
+      continue;
+    }
+    x->activate_children(stack);
+  }
+  return false;
 }
 
 bool element::handle_size_event(view* v, event& e) {

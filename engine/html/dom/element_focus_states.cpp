@@ -11,20 +11,10 @@ namespace {
 
 constexpr uint64_t focus_lost_bits = state::focus | state::active | state::tab_focus;
 
-// The nearest layout box from e up its layout parents, else the topmost.
-element* focus_scope_of(element* e) {
-  element* scope = e;
-  for (element* x = e; x; x = x->get_layout_parent()) {
-    scope = x;
-    if (x->is_layout_box()) break;
-  }
-  return scope;
-}
-
 void restyle_for_focus(element* e, view* v, uint64_t changed) {
   if (!v || !e->get_owner_document()) return;
   if (changed & e->style_state_mask) {
-    focus_scope_of(e)->request_restyle(v);
+    e->find_focus_scope_ancestor(true)->request_restyle(v);
     element_handle target(e);
     tool::weak_handle<view> weak_view(v);
     v->post_callback([target, weak_view] {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "html/dom/element.h"
+#include "html/dom/element_class.h"
 #include "html/style/style.h"
 #include "html/markup/tags.h"
 
@@ -21,6 +22,8 @@ bool element::is_inside_svg() const {
     if (e->tag_id() == tag::id_svg) return true;
   return false;
 }
+
+bool element::is_layout_box() const { return klass().is_layout_box(); }
 
 bool element::is_table_cell() const {
   element* lp = get_layout_parent();

@@ -21,11 +21,7 @@ constexpr uint64_t state_check_pair = state::checked | state::unchecked;
 // up its layout parents, else the topmost; the parent of that when selectors of e's next
 // sibling test e's states.
 element* state_restyle_root(element* e) {
-  element* root = e;
-  for (element* x = e; x; x = x->get_layout_parent()) {
-    root = x;
-    if (x->is_layout_box() || x->is_table_row()) break;
-  }
+  element* root = e->find_scroll_scope_ancestor(true);
   if (e->has_flag(flag::sibling_tested) && root->parent()) root = root->parent();
   return root;
 }
@@ -61,6 +57,9 @@ void remove_state_bits_replacing(element& e, uint64_t bits) {
 }
 
 bool element::set_state(view* v, uint64_t bits) {
+  // The attribute states are read first, so that the first style's reading of them does not
+  // undo this change (a script may set states before it inserts the element).
+  derive_attribute_states();
   bits &= state::public_bits;
   if (state & bits) return true;
   uint64_t affected = state_affected_bits(bits);
@@ -94,6 +93,7 @@ bool element::set_state(view* v, uint64_t bits) {
 }
 
 bool element::clear_state(view* v, uint64_t bits) {
+  derive_attribute_states();
   bits &= state::public_bits;
   internal_flags |= flag::states_changed;
   uint64_t before = state;

@@ -60,10 +60,15 @@ void sync_behaviors(element* e, view* v, const tool::string& list) {
       e->attach_behavior_by_name(v, create_behavior(v, e, name.to_slice()));
 }
 
-// Repaints the union of the element's outline and ink boxes in its clipping ancestor.
+// Repaints the nearest clipping ancestor (the element itself when it has a box of its own) over
+// its outline and ink boxes, both in that ancestor's own coordinates as the view takes them.
 void repaint_ink_area(element* e, view* v) {
   if (!v) return;
-  if (element* clip = e->find_clip_ancestor()) v->refresh_element(clip, e->border_box(v));
+  element* clip = e->find_clip_ancestor();
+  if (!clip) return;
+  gool::rect area = clip->outline_box(v, 0);
+  area.unite(clip->ink_box(v));
+  v->refresh_element(clip, area);
 }
 
 }  // namespace

@@ -28,6 +28,15 @@ block_layout_data* hflow_record(element& e) {
 
 bool hflow_is_auto(const length& l) { return l.is_undefined() || l.is_keyword(length::kw_auto); }
 
+// Whether a child's height, its limits or its vertical edges may be a share of the row's height.
+bool hflow_reads_reference_height(const style* s) {
+  for (const length* l : {&s->height, &s->min_height, &s->max_height, &s->margin[1], &s->margin[3], &s->padding[1], &s->padding[3]}) {
+    int32_t u = l->unit();
+    if (u == length::percent || u == length::height_percent || u == length::calc) return true;
+  }
+  return false;
+}
+
 // The content item of a child: min, bound and weight by its declarations.
 void hflow_content_item(flex_list& list, view* v, element* c, const style* cs, int32_t width) {
   int32_t declared = INT32_MIN;
@@ -140,7 +149,10 @@ int block_horizontal::layout_for_width(element& e, view* v, int w) const {
   cursor.reset();
   int32_t i = 2;
   int64_t tallest = 0, tallest_declared = 0, above = 0, below = 0;
-  const gool::size base{w, d.content_height};
+  // The children's vertical percentages resolve against the row's reference height, found when
+  // the first child that has one is met (the walk up it takes is spared rows without them).
+  gool::size base{w, 0};
+  bool base_found = false;
   while (element* c = cursor.next()) {
     if (!flow_takes_part(v, c)) continue;
     const style* cs = c->get_style(v);
@@ -163,6 +175,10 @@ int block_horizontal::layout_for_width(element& e, view* v, int w) const {
     x += int64_t(cd.paddings[2]) + cd.borders[2];
     cd.margins[2] = list.result_at(i + 6);
     i += 6;
+    if (!base_found && hflow_reads_reference_height(cs)) {
+      base.height = e.reference_height(v);
+      base_found = true;
+    }
     c->resolve_vertical_edges(v, base);
     int64_t edges = int64_t(cd.margins[1]) + cd.margins[3] + flow_outer_edges(cd, 1);
     tallest = std::max(tallest, edges + c->constrained_height(v, base));

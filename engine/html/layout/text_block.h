@@ -53,6 +53,7 @@ public:
   bool is_of_type(const void* id) const override { return id == text_block_type_id() || element_class::is_of_type(id); }
   tool::chars type_name() const override { return tool::chars("html.text_block"); }
   int layout_kind() const override { return kind_text; }
+  bool is_layout_box() const override { return true; }
   // The elements among the flow nodes.
   void collect_element_children(const element& e, element_list& out) const override;
 

@@ -90,8 +90,13 @@ int32_t style::get_appearance(uint32_t& out) const {
 }
 
 bool style::apply_to(context*, style* target, int group_flags, bool important) const {
-  merge_defined(target, important ? linked.ptr() : this, group_flags);
+  merge_defined_groups(target, important ? linked.ptr() : this, group_flags);
   return bool(linked);
+}
+
+void style::apply_vars(style* target) const {
+  target->vars.merge(vars);
+  if (linked) target->vars.merge(linked->vars);
 }
 
 }  // namespace html

@@ -150,8 +150,10 @@ public:
   // An animation key of the scroll manner ("step-animation"...), else its "animation", else true.
   bool scroll_manner_animates(int axis, tool::wchars key) const;
 
-  // Merging and inheritance.
+  // Merging and inheritance. All groups (merge_all exactly) carry the variables too.
   static void merge_defined(style* target, const style* source, int flags);
+  // The same without the variables.
+  static void merge_defined_groups(style* target, const style* source, int flags);
   void inherit(view* v, element* e, const style& parent);
 
   // Comparison: the change tests ask the old record with the new one as other.
@@ -177,8 +179,10 @@ public:
   void definition(tool::value& out) const override;
   // Every property that reads back as a value, by id: its registered name and the value.
   void for_each_property(tool::function_ref<void(const tool::string& name, const tool::value& v)> visit) const;
-  // Merges this record, or in the important pass its linked one, into the target.
+  // Merges this record, or in the important pass its linked one, into the target; its
+  // variables are set apart, before any entry of a cascade applies its values.
   bool apply_to(context* ctx, style* target, int flags, bool important) const override;
+  void apply_vars(style* target) const override;
   void apply_second_map(context*, style* target) const override { target->vars2.merge(vars2); }
 
   tool::string name;

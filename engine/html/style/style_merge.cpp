@@ -157,6 +157,11 @@ void rect_style::merge_defined(rect_style& t, const rect_style& s, bool with_bac
 }
 
 void style::merge_defined(style* target, const style* source, int group_flags) {
+  merge_defined_groups(target, source, group_flags);
+  if (source && group_flags == merge_all && !source->vars.is_empty()) target->vars.merge(source->vars);
+}
+
+void style::merge_defined_groups(style* target, const style* source, int group_flags) {
   if (!source) return;
   target->merged = 1;
   bool same_record = target == source;
@@ -165,7 +170,6 @@ void style::merge_defined(style* target, const style* source, int group_flags) {
   if (group_flags & (merge_box_with_background | merge_box))
     rect_style::merge_defined(*target, *source, group_flags & merge_box_with_background);
   if ((group_flags & merge_char) && source->font_is_system) target->font_is_system = true;
-  if (group_flags == merge_all && !source->vars.is_empty()) target->vars.merge(source->vars);
   if (group_flags == merge_all || (group_flags & merge_transition)) {
     if (source->transition) target->transition = source->transition;
     if (source->effect) target->effect = source->effect;

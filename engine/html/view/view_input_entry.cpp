@@ -22,6 +22,33 @@ gool::point entry_point_in(view* v, element* e, gool::point p) {
   return {p.x - at.x, p.y - at.y};
 }
 
+bool entry_holds(const gool::rect& r, gool::point p) {
+  return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+// What shows at the point over `hit`'s own area where its children's content overflows their
+// boxes visibly: the search for the nearest element below `hit` goes into that content, and its
+// answer stands when its box holds the point, else its nearest ancestor below `hit` whose box
+// does; an ancestor that clips its overflow and does not hold the point cuts off what lies
+// below it. `hit` when nothing below it holds the point.
+element* entry_overflow_hit(view* v, element* hit, gool::point p, int flags) {
+  gool::point inside = entry_point_in(v, hit, p);
+  element* nearest = hit->find_element_at(v, inside, flags, false);
+  if (!nearest || nearest == hit) return hit;
+  view_transform_chain chain;
+  chain.build(v, nearest);
+  element* found = nullptr;
+  for (size_t i = 0; i < chain.levels.length(); ++i) {
+    element* e = chain.levels[i];
+    if (e == hit) return found ? found : hit;
+    bool holds = entry_holds(e->outline_box(v, 0), invert_affine_point(chain.to_view[i], p));
+    if (!found && holds) found = e;
+    else if (!holds && e->get_style(v)->max_overflow() > 0) found = nullptr;
+  }
+  // The nearest element does not lie below hit (a popup, say).
+  return hit;
+}
+
 }  // namespace
 
 element* view::find_element_at(gool::point p, int flags) {
@@ -33,11 +60,13 @@ element* view::find_element_at(gool::point p, int flags) {
     element* hit = c->find_element_at(this, inside, flags, false);
     return hit ? hit : c;
   }
-  // Below the root only an element whose box holds the point answers: the nearest-child search
-  // of caret placement would keep the hover on a block the pointer has left.
+  // Below the root only an element whose box holds the point answers, or content that overflows
+  // a box visibly: the nearest-child search alone would keep the hover on a block the pointer
+  // has left.
   gool::point inside = entry_point_in(this, root, p);
-  if (element* hit = root->find_element_at(this, inside, flags, true)) return hit;
-  return root->is_hit_testable(this, flags) ? root : nullptr;
+  element* hit = root->find_element_at(this, inside, flags, true);
+  if (!hit) hit = root->is_hit_testable(this, flags) ? root : nullptr;
+  return hit ? entry_overflow_hit(this, hit, p, flags) : nullptr;
 }
 
 void view::set_capture(element* e) {

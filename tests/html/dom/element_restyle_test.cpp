@@ -6,6 +6,7 @@
 
 #include "html/behaviors/ctl_factory.h"
 #include "html/dom/styled_page.h"
+#include "html/layout/layout_fixture.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/css_content.h"
 
@@ -174,6 +175,52 @@ TEST(ElementRestyle, ContentCreatesAndDisposesPseudoElements) {
   restyled(page, p);
   EXPECT_FALSE(p->generated()->before) << "the rule no longer asks for ::before";
   EXPECT_TRUE(p->generated()->generated_text);
+}
+
+// The text of an element's generated content, or of one of its pseudo-elements'.
+std::u16string generated_text(html::element* e) {
+  html::css_content* g = e ? e->generated() : nullptr;
+  if (!g || !g->generated_text) return u"(none)";
+  tool::ustring t = g->generated_text->get_text();
+  return std::u16string(t.to_slice().start, t.to_slice().length);
+}
+
+TEST(ElementRestyle, GeneratedContentFollowsTheAttributeItShows) {
+  // No rule selects on the attributes: only the content reads them.
+  layout_test::laid_out page = layout_test::lay_out(
+      "<style>#own { content: attr(title) } #box::before { content: attr(title) }"
+      "#child::after { content: parent-attr(data-n) } #other { content: attr(lang) }</style>"
+      "<div id=own title=a>x</div><div id=box title=a data-n=1><p id=child>y</p></div><div id=other>z</div>",
+      400, 300);
+  html::view* v = page.view.ptr();
+  v->current_document = page.doc;
+  html::element* own = page.by_id(u"own");
+  html::element* box = page.by_id(u"box");
+  html::element* child = page.by_id(u"child");
+  ASSERT_TRUE(box->generated() && box->generated()->before);
+  ASSERT_TRUE(child->generated() && child->generated()->after);
+  struct row {
+    const char* name;
+    html::element* target;
+    const char* attribute;
+    const char16_t* value;
+    html::element* shown_by;
+  } rows[] = {
+      {"the element's own content", own, "title", u"b", own},
+      {"a pseudo-element's content", box, "title", u"b", box->generated()->before.ptr()},
+      {"a child's pseudo-element reading the parent", box, "data-n", u"2", child->generated()->after.ptr()},
+  };
+  for (const row& r : rows) {
+    uint32_t id = html::attribute_id_of_cstr(r.attribute);
+    EXPECT_TRUE(r.target->content_uses_attribute(id)) << r.name;
+    r.target->set_attribute(id, r.value, v);
+    v->on_idle();
+    EXPECT_EQ(generated_text(r.shown_by), r.value) << r.name;
+  }
+  EXPECT_FALSE(box->content_uses_attribute(html::attribute_id_of_cstr("data-unused")));
+  EXPECT_FALSE(child->content_uses_attribute(html::attribute_id_of_cstr("data-n"))) << "parent-attr() reads the parent";
+  EXPECT_FALSE(page.by_id(u"other")->content_uses_attribute(html::attribute_id_of_cstr("title"))) << "another attribute";
+  v->current_document.reset();
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "html/css/css_parser.h"
+#include "html/css/element_context.h"
 #include "html/dom/styled_page.h"
+#include "html/style/matched_styles.h"
+#include "html/style/style_prop_list.h"
 
 namespace {
 
@@ -46,6 +50,51 @@ TEST(StyleVariables, DeclarationsAndWhatTheyGive) {
                          ">x</p></div>";
     styled_page page(markup);
     EXPECT_EQ(page.property("p", r.property), r.value);
+  }
+}
+
+// Declarations parsed as a block of the page's document.
+tool::handle<html::style_prop_list> variables_block(styled_page& page, const char16_t* text) {
+  tool::handle<html::style_prop_list> list(new html::style_prop_list());
+  tool::ustring block = tool::ustring(text) + tool::wchars(u"}");
+  html::css_parser p(tool::string(), block.to_slice(), page.doc.ptr(), tool::string("test://page.htm"), 1);
+  html::parse_declarations(p, list.ptr());
+  return list;
+}
+
+TEST(StyleVariables, WholeStyleEntriesSetTheirVariablesFirst) {
+  // Whole styles that carry only --x, as a computed style has it.
+  styled_page page("<style>#lime { --x: lime } #red { --x: red }</style><p id=lime>a</p><p id=red>b</p><p id=p>c</p>");
+  tool::handle<html::style> lime(new html::style()), red(new html::style());
+  lime->vars = page.style_of(page.at("lime"))->vars;
+  red->vars = page.style_of(page.at("red"))->vars;
+  tool::handle<html::style_prop_list> reads = variables_block(page, u"color: var(--x)");
+  tool::handle<html::style_prop_list> sets_and_reads = variables_block(page, u"--x: lime; color: var(--x)");
+  tool::handle<html::style_prop_list> sets_red = variables_block(page, u"--x: red; color: var(--x)");
+  struct row {
+    const char* name;
+    html::style_prop_bag* first;
+    uint8_t first_origin;
+    html::style_prop_bag* second;
+    uint8_t second_origin;
+  } rows[] = {
+      {"a whole style after the block that reads its variable", reads.ptr(), 0, lime.ptr(),
+       html::matched_styles::computed_origin},
+      {"a whole style applied with every group before a block that sets the variable again", red.ptr(),
+       html::matched_styles::code_origin, sets_and_reads.ptr(), 0},
+      {"a whole style's variable overriding a block's own", sets_red.ptr(), 0, lime.ptr(),
+       html::matched_styles::computed_origin},
+  };
+  for (const row& r : rows) {
+    html::matched_styles acc;
+    acc.add(r.first, r.first_origin);
+    acc.add(r.second, r.second_origin);
+    tool::handle<html::style> target(new html::style());
+    html::element_context ctx(page.view.ptr(), page.at("p"), page.doc.ptr());
+    ctx.set_style(target.ptr());
+    acc.apply(target.ptr(), &ctx, false);
+    tool::value colour = html::get_style_property_by_name(*target, tool::chars("color"));
+    EXPECT_EQ(dom_test::utf8(colour.to_string().to_slice()), "rgb(0,255,0)") << r.name;
   }
 }
 

@@ -3,6 +3,9 @@
 // track lists on their own: the plain path, shares of the leftover and remembered solves.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "box_tree_dump.h"
 #include "html/dom/element_class.h"
 #include "html/layout/grid/grid_tracks.h"
@@ -298,6 +301,88 @@ TEST(GridTracks, WideAxesAreSolvedInOnePass) {
   EXPECT_EQ(list.span_size(0, n - 1), n * 10);
   EXPECT_GE(list.tracks[0].size, 5);
   EXPECT_GT(list.tracks[1].size, list.tracks[0].size);
+}
+
+// A random axis as grid layout builds it: cells with minimums, "*" weights and caps, fixed and
+// flexible gaps, cells spanning two or three tracks, and room for more than the minimums.
+html::grid_track_list random_wide_axis(std::mt19937& rng, int n) {
+  auto pick = [&](int low, int high) { return low + int(rng() % unsigned(high - low + 1)); };
+  html::grid_track_list list;
+  for (int32_t t = 0; t < n; ++t) {
+    int32_t min = pick(0, 60);
+    int32_t cap = pick(0, 4) == 0 ? min + pick(10, 120) : INT32_MIN;
+    html::flex_size gap{pick(0, 3) == 0 ? INT32_MIN : pick(0, 8), pick(0, 7) == 0 ? 1000 : 0};
+    list.add_cell(t, {min, cap, pick(0, 2) == 0 ? 0 : 1000 * pick(1, 4), min}, gap, {});
+  }
+  for (int k = pick(1, 4); k > 0; --k) {
+    int32_t first = pick(0, n - 3), last = first + pick(1, 2);
+    list.add_spanning_cell(first, last, {list.span_size(first, last) + pick(0, 100), INT32_MIN, 0, 0}, {}, {});
+  }
+  return list;
+}
+
+// Whether the solver's optimum is the only one at this answer: the flexible lengths strictly
+// between their bounds outweigh those held at a bound, and every span has room to spare (else
+// moving pixels between equally weighted lengths costs the same, and the solver's pick among
+// them is its own).
+bool one_optimum(const html::grid_track_list& list) {
+  int64_t between = 0, held = 0;
+  auto count = [&](int32_t size, int32_t low, int32_t high, int32_t weight) {
+    if (weight < 1) return;
+    (size > low + 1 && size < high - 1 ? between : held) += weight;
+  };
+  for (size_t i = 0; i < list.tracks.length(); ++i) {
+    const html::grid_track& r = list.tracks[i];
+    count(r.gap, std::max(r.gap_min, 0), INT32_MAX, r.gap_flex);
+    if (i + 1 < list.tracks.length()) count(r.size, r.min, r.max, r.flex);
+  }
+  for (const html::grid_span& s : list.spans)
+    if (list.span_size(s.first, s.last) <= s.min + 1) return false;
+  return between > held;
+}
+
+// What the solver requires of any answer, checked where the two paths may pick different
+// optima: minimums kept, fixed gaps at theirs, spans met, the whole length filled. Empty when
+// the answer meets it, else the first demand it breaks.
+std::string broken_requirement(const html::grid_track_list& list, int32_t available) {
+  int64_t sum = 0;
+  for (size_t i = 0; i < list.tracks.length(); ++i) {
+    const html::grid_track& r = list.tracks[i];
+    int32_t gap_min = std::max(r.gap_min, 0);
+    if (r.gap < gap_min || (r.gap_flex < 1 && r.gap != gap_min)) return "gap " + std::to_string(i);
+    sum += r.gap;
+    if (i + 1 == list.tracks.length()) break;
+    if (r.size < r.min) return "track " + std::to_string(i);
+    sum += r.size;
+  }
+  for (const html::grid_span& s : list.spans)
+    if (list.span_size(s.first, s.last) < s.min) return "span from " + std::to_string(s.first);
+  return sum == available ? "" : "the sum " + std::to_string(sum);
+}
+
+TEST(GridTracks, WideAxesTakeTheSolversAnswer) {
+  // The one pass of wide axes against the solver on the same random axes of 100 to 200
+  // tracks: every gap and track alike where the optimum is the only one, and every answer
+  // meeting the solver's requirements (the solver's slowness on such axes is why wide ones
+  // take the pass).
+  std::mt19937 rng(2031);
+  int compared = 0;
+  for (int tries = 0; compared < 4 && tries < 30; ++tries) {
+    int n = 100 + int(rng() % 101);
+    html::grid_track_list pass = random_wide_axis(rng, n);
+    int32_t available = pass.min_content() + n * int32_t(20 + rng() % 40);
+    html::grid_track_list solved = pass;
+    ASSERT_TRUE(pass.solve_in_one_pass(available)) << n << " tracks";
+    EXPECT_EQ(broken_requirement(pass, available), "") << n << " tracks";
+    if (!one_optimum(pass)) continue;
+    solved.solve_with_solver(available);
+    ++compared;
+    for (size_t i = 0; i < pass.tracks.length(); ++i) {
+      EXPECT_EQ(pass.tracks[i].gap, solved.tracks[i].gap) << n << " tracks, gap " << i;
+      if (i + 1 < pass.tracks.length()) EXPECT_EQ(pass.tracks[i].size, solved.tracks[i].size) << n << " tracks, track " << i;
+    }
+  }
+  EXPECT_EQ(compared, 4);
 }
 
 TEST(GridLayout, ManyNamedAreasArePlacedInLinearTime) {

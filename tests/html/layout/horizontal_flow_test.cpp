@@ -88,6 +88,13 @@ TEST(HorizontalFlow, DocumentsLayOutAsExpected) {
        "<div id=none style='display:none;width:50px'></div><div id=gone style='visibility:none;width:50px'></div>"
        "<div id=abs style='position:absolute;width:30px;height:30px'></div>"
        "<div id=b style='width:20px;height:10px;margin-left:5px'></div></div>"},
+      // Height percentages of the children: of the row's declared height, and of what an
+      // auto-height row takes from its container.
+      {"hflow_height_percentages",
+       "<div style='flow:horizontal;height:200px'><div id=half style='width:10px;height:50%'></div>"
+       "<div id=quarter style='width:10px;height:25%'></div></div>"
+       "<div style='height:300px'><div style='flow:horizontal'><div id=third style='width:10px;height:33%'></div>"
+       "<div id=fixed style='width:10px;height:20px'></div></div></div>"},
       // Limits: min-width wins over the share, max-width caps a flexible width.
       {"hflow_limits",
        "<div style='flow:horizontal;width:300px'><div id=capped style='width:1*;max-width:60px;height:10px'></div>"

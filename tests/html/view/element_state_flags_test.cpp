@@ -136,6 +136,37 @@ TEST(ElementStateFlags, RestyleOnlyWhatSelectorsTest) {
   EXPECT_EQ(v->take(), "");
 }
 
+TEST(ElementStateFlags, StatesAScriptSetsOutliveTheFirstStyle) {
+  // The attribute states are read when the element is first styled; a change a script made
+  // before that is not undone by the reading.
+  struct {
+    const char* name;
+    const char* element;
+    bool set;
+    uint64_t bits;
+    bool has_after;
+    bool inserted_after = false;
+  } cases[] = {
+      {"disabled set without the attribute", "div", true, st::disabled, true},
+      {"disabled cleared with the attribute", "div[disabled=\"\"]", false, st::disabled, false},
+      {"checked set without the attribute", "div", true, st::checked, true},
+      {"read-only cleared with the attribute", "div[readonly=\"\"]", false, st::readonly, false},
+      {"disabled set before the element is inserted", "div", true, st::disabled, true, true},
+      {"disabled cleared before the element is inserted", "div[disabled=\"\"]", false, st::disabled, false, true},
+  };
+  for (const auto& c : cases) {
+    handle<flag_state_view> v(new flag_state_view());
+    handle<html::document> doc = flag_shown_document(v.ptr());
+    element_handle e = dom_test::build_element(c.element);
+    if (!c.inserted_after) doc->append_child(e, v.ptr());
+    if (c.set) e->set_state(v.ptr(), c.bits);
+    else e->clear_state(v.ptr(), c.bits);
+    if (c.inserted_after) doc->append_child(e, v.ptr());
+    e->style_for_view(v.ptr());
+    EXPECT_EQ(e->has_state(c.bits), c.has_after) << c.name;
+  }
+}
+
 TEST(ElementStateFlags, DisablingReachesEveryDescendantAtOnce) {
   handle<flag_state_view> v(new flag_state_view());
   handle<html::document> doc = flag_shown_document(v.ptr());

@@ -1,7 +1,8 @@
 // What keys and behavior records nobody consumed end in: the editing shortcuts as "edit:"
 // commands, hyperlink clicks turned into navigation, anchors scrolled into view, "@system"
 // targets handed to the shell (web and mail addresses only from remote documents), and
-// "command" attributes run.
+// "command" attributes run; the document's close request and before-unload records offered to
+// every element.
 #include <string>
 #include <vector>
 
@@ -175,6 +176,31 @@ TEST(ViewDocumentDefaults, CommandAttributesRunOnClick) {
   click.set_source(p.at(u"field"));
   EXPECT_TRUE(p.v()->send_event(click));
   EXPECT_EQ(log, "check:do:it exec:do:it");
+}
+
+TEST(ViewDocumentDefaults, CloseRequestAndUnloadAreOfferedToEveryElement) {
+  input_page p(defaults_markup);
+  p.log.codes = {199, 200};
+  html::document* doc = p.page.doc.ptr();
+  // The list takes the close request: what lies inside it does not hear it, and the request
+  // counts as handled.
+  p.log.takes = {"list:b199"};
+  html::event_behavior close(doc, html::event_behavior::type_document_close_request);
+  EXPECT_TRUE(doc->handle_behavior_event(p.v(), close));
+  EXPECT_TRUE(close.is_handled());
+  EXPECT_EQ(p.log.take(), "field:b199^ list:b199^ link:b199^ button:b199^");
+  p.log.takes.clear();
+  html::event_behavior unanswered(doc, html::event_behavior::type_document_close_request);
+  EXPECT_FALSE(doc->handle_behavior_event(p.v(), unanswered));
+  EXPECT_FALSE(unanswered.is_handled());
+  EXPECT_EQ(p.log.take(), "field:b199^ list:b199^ spot:b199^ link:b199^ button:b199^");
+  html::event_behavior unload(doc, html::event_behavior::type_document_before_unload);
+  EXPECT_FALSE(doc->handle_behavior_event(p.v(), unload));
+  EXPECT_EQ(p.log.take(), "field:b200^ list:b200^ spot:b200^ link:b200^ button:b200^");
+  // A record addressed to another element is not the document's.
+  html::event_behavior elsewhere(p.at(u"field"), html::event_behavior::type_document_close_request);
+  EXPECT_FALSE(doc->handle_behavior_default(p.v(), elsewhere));
+  EXPECT_EQ(p.log.take(), "");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The hover follows the pointer out of a block as well as into it: each move of a table leaves
 // :hover on exactly the elements under the pointer, whatever lies there (a parent, nothing, a
-// scrolled box, an overlay) and after the pointer leaves the window.
+// scrolled box, an overlay, content that overflows a box) and after the pointer leaves the
+// window.
+#include <initializer_list>
+
 #include "html/dom/element.h"
 #include "html/dom/element_walker.h"
 #include "html/markup/attribute_names.h"
@@ -35,14 +38,24 @@ std::string hover_moves_hovered(const input_page& p) {
   return out;
 }
 
+// A pointer move and the elements it leaves with :hover.
+struct hover_step {
+  const char* name;
+  int x, y;
+  const char* hovered;
+};
+
+void expect_hover_steps(input_page& p, std::initializer_list<hover_step> steps) {
+  p.log.groups = "";
+  for (const hover_step& s : steps) {
+    p.move(s.x, s.y);
+    EXPECT_EQ(hover_moves_hovered(p), s.hovered) << s.name;
+  }
+}
+
 TEST(ViewHoverMoves, HoverLeavesTheBlocksThePointerLeaves) {
   input_page p(hover_moves_markup);
-  p.log.groups = "";
-  struct step {
-    const char* name;
-    int x, y;
-    const char* hovered;
-  } steps[] = {
+  expect_hover_steps(p, {
       {"into a child", 10, 10, "outer box child"},
       {"right of the child, inside its parent", 70, 10, "outer box"},
       {"back into the child", 10, 10, "outer box child"},
@@ -54,11 +67,7 @@ TEST(ViewHoverMoves, HoverLeavesTheBlocksThePointerLeaves) {
       {"into a scrolled box", 10, 220, "scroller long"},
       {"into the overlay", 340, 20, "overlay"},
       {"right of the overlay", 390, 20, ""},
-  };
-  for (const step& s : steps) {
-    p.move(s.x, s.y);
-    EXPECT_EQ(hover_moves_hovered(p), s.hovered) << s.name;
-  }
+  });
 }
 
 TEST(ViewHoverMoves, HoverLeavesWithThePointer) {
@@ -78,6 +87,29 @@ TEST(ViewHoverMoves, HoverLeavesWithThePointer) {
   EXPECT_EQ(hover_moves_hovered(p), "scroller long");
   p.move(150, 205);
   EXPECT_EQ(hover_moves_hovered(p), "") << "right of the scrolled box";
+}
+
+// Boxes whose children overflow them: #wide past the right edge of #short, #hidden past the
+// right edge of #clip (which clips it), #deep below #last and below the body.
+const char* overflow_markup =
+    "<html><head><style>html, body { margin: 0 } div { display: block }"
+    "#short, #clip, #last { width: 100px; height: 20px } #clip { overflow: hidden }"
+    "#wide, #hidden { width: 250px; height: 10px } #deep { width: 50px; height: 80px }</style></head>"
+    "<body><div id=short><div id=wide></div></div><div id=clip><div id=hidden></div></div>"
+    "<div id=last><div id=deep></div></div></body></html>";
+
+TEST(ViewHoverMoves, VisibleOverflowIsHoveredAndClicked) {
+  input_page p(overflow_markup);
+  expect_hover_steps(p, {
+      {"over the overflow of a child to the right", 200, 5, "short wide"},
+      {"past the overflow", 300, 5, ""},
+      {"over clipped overflow", 200, 25, ""},
+      {"inside the clipping box", 50, 25, "clip hidden"},
+      {"over the overflow below the last box and the body", 10, 100, "last deep"},
+      {"beside that overflow", 80, 100, ""},
+      {"below it", 10, 130, ""},
+  });
+  EXPECT_EQ(p.v()->find_element_at({10, 100}, 0), p.at(u"deep")) << "a click there reaches the overflowing box";
 }
 
 }  // namespace

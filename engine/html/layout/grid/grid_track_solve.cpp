@@ -1,9 +1,12 @@
 // Solving a grid axis: every track at its minimum when nothing is flexible and no span is
 // unmet, else a constraint system where flexible tracks and gaps share the available length
-// by weight, fixed tracks keep their minimum and spans get at least what they need.
+// by weight, fixed tracks keep their minimum and spans get at least what they need. Wide axes
+// take one pass to the system's optimum where that is the only one: every flexible length is
+// its weight times one unit, held between its minimum and its cap.
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "html/layout/grid/grid_tracks.h"
@@ -20,8 +23,10 @@ constexpr double grid_cap = 0.93;
 constexpr double grid_share = 0.6;
 constexpr double grid_span_cap = 0.5;
 // The solver's work grows much faster than the track count: past this many records an axis is
-// solved in one linear pass instead.
+// solved in one pass instead.
 constexpr size_t grid_solver_records = 128;
+// No upper bound.
+constexpr double grid_unbounded = 1e18;
 
 // Toward zero, but a value a rounding error short of a whole pixel counts as that pixel.
 int32_t grid_truncated(double x) {
@@ -43,10 +48,8 @@ int32_t grid_track_list::solve_grid_tracks(int32_t available, int32_t align) {
   solved_align = align;
   bool flexible = !spans.is_empty();
   for (const grid_track& r : tracks) flexible = flexible || r.flex != 0 || r.gap_flex != 0;
-  int64_t b = 0;
   if (flexible && tracks.length() > grid_solver_records) {
-    solve_in_one_pass(available);
-    for (const grid_track& r : tracks) b += int64_t(r.gap) + r.size;
+    flexible = solve_in_one_pass(available);
   } else if (flexible) {
     // Required demands that contradict each other (spans wider than the length, say) leave
     // the tracks at their minimums.
@@ -55,56 +58,120 @@ int32_t grid_track_list::solve_grid_tracks(int32_t available, int32_t align) {
     } catch (const std::exception&) {
       flexible = false;
     }
-    if (flexible)
-      for (const grid_track& r : tracks) b += int64_t(r.gap) + r.size;
   }
-  if (!flexible) {
-    for (grid_track& r : tracks) {
-      r.gap = layout_length_or_zero(r.gap_min);
-      r.start = clamp_layout_length(b + r.gap);
-      r.size = r.min;
-      b += int64_t(r.gap) + r.size;
-    }
-  }
-  int64_t left = int64_t(available) - b;
+  if (!flexible)
+    for (grid_track& r : tracks) r.gap = layout_length_or_zero(r.gap_min), r.size = r.min;
+  int64_t left = int64_t(available) - place_tracks();
   solved_offset = clamp_layout_length(align == 2 ? left / 2 : align == 3 ? left : 0);
   return solved_offset;
 }
 
-void grid_track_list::solve_in_one_pass(int32_t available) {
-  // Minimums, the unmet part of each span spread front to back, then the leftover shared by
-  // the flex weights of tracks and gaps, the truncated pixels going to the last flexible one.
-  for (grid_track& r : tracks) r.gap = layout_length_or_zero(r.gap_min), r.size = r.min;
+int64_t grid_track_list::place_tracks() {
+  int64_t b = 0;
+  for (size_t i = 0; i < tracks.length(); ++i) {
+    grid_track& r = tracks[i];
+    b += r.gap;
+    r.start = clamp_layout_length(b);
+    if (i + 1 < tracks.length()) b += r.size;
+  }
+  return b;
+}
+
+void grid_track_list::give_rest_to_last_flexible(int32_t available) {
+  int64_t b = 0;
+  grid_track* last_flexible = nullptr;
+  for (size_t i = 0; i < tracks.length(); ++i) {
+    b += tracks[i].gap;
+    if (i + 1 == tracks.length()) break;
+    b += tracks[i].size;
+    if (tracks[i].flex != 0) last_flexible = &tracks[i];
+  }
+  if (b < available && last_flexible) last_flexible->size = clamp_layout_length(last_flexible->size + (available - b));
+}
+
+namespace {
+
+// A flexible length of the pass: a track or a gap whose share is the unit times its weight,
+// kept between its lower and upper bounds.
+struct grid_flex_length {
+  int32_t* field;
+  double low, high, weight;
+};
+
+double grid_share_of(const grid_flex_length& s, double unit) { return std::clamp(unit * s.weight, s.low, s.high); }
+
+// The unit at which the shares fill the room: the sum of the shares grows piecewise linearly
+// with the unit, so the points where a share leaves its lower bound or reaches its upper one
+// are walked in order. Infinite when every share stops short of the room.
+double grid_share_unit(const tool::array<grid_flex_length>& shares, double room) {
+  struct bend {
+    double unit, weight;
+  };
+  tool::array<bend> bends;
+  double sum = 0;
+  for (const grid_flex_length& s : shares) {
+    sum += s.low;
+    bends.push(bend{s.low / s.weight, s.weight});
+    if (s.high < grid_unbounded) bends.push(bend{s.high / s.weight, -s.weight});
+  }
+  std::sort(bends.begin(), bends.end(), [](const bend& a, const bend& b) { return a.unit < b.unit; });
+  double at = 0, slope = 0;
+  for (const bend& b : bends) {
+    if (slope > 0 && sum + slope * (b.unit - at) >= room) break;
+    sum += slope * (b.unit - at);
+    at = b.unit;
+    slope += b.weight;
+  }
+  return slope > 0 ? at + (room - sum) / slope : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+bool grid_track_list::solve_in_one_pass(int32_t available) {
+  tool::array<int32_t> low(tracks.length());
+  for (size_t i = 0; i < tracks.length(); ++i) low[i] = tracks[i].min;
+  if (!share_in_one_pass(available, low)) return false;
+  // A span the shares leave short is met by its flexible tracks (all of its tracks when none
+  // is), and the shares are taken again above those new lower bounds.
+  bool short_span = false;
   for (const grid_span& s : spans) {
     int64_t unmet = int64_t(s.min) - span_size(s.first, s.last);
-    for (int64_t c = int64_t(s.last) - s.first + 1, i = s.first; unmet > 0 && c > 0; --c, ++i) {
-      int64_t part = unmet / c;
-      tracks[size_t(i)].size = clamp_layout_length(tracks[size_t(i)].size + part);
+    if (unmet <= 0) continue;
+    short_span = true;
+    int64_t flexible = 0;
+    for (int32_t i = s.first; i <= s.last; ++i) flexible += tracks[size_t(i)].flex >= 1;
+    for (int64_t c = flexible ? flexible : int64_t(s.last) - s.first + 1, i = s.first; c > 0 && i <= s.last; ++i) {
+      if (flexible && tracks[size_t(i)].flex < 1) continue;
+      int64_t part = unmet / c--;
+      low[size_t(i)] = clamp_layout_length(int64_t(tracks[size_t(i)].size) + part);
       unmet -= part;
     }
   }
-  int64_t used = 0, weights = 0;
-  for (const grid_track& r : tracks) used += int64_t(r.gap) + r.size, weights += int64_t(r.gap_flex) + r.flex;
-  int64_t left = int64_t(available) - used;
-  int32_t* last = nullptr;
-  if (left > 0 && weights > 0) {
-    int64_t given = 0;
-    for (grid_track& r : tracks)
-      for (auto [weight, field] : {std::pair{r.gap_flex, &r.gap}, std::pair{r.flex, &r.size}}) {
-        if (weight <= 0) continue;
-        int64_t share = left * weight / weights;
-        *field = clamp_layout_length(*field + share);
-        given += share;
-        last = field;
-      }
-    if (last) *last = clamp_layout_length(*last + (left - given));
+  return !short_span || share_in_one_pass(available, low);
+}
+
+bool grid_track_list::share_in_one_pass(int32_t available, const tool::array<int32_t>& low) {
+  // Fixed lengths keep their lower bounds; the flexible ones share the room by weight, each
+  // between its lower bound and its cap (a cap below the bound holds it at the bound).
+  tool::array<grid_flex_length> shares;
+  double room = available;
+  for (size_t i = 0; i < tracks.length(); ++i) {
+    grid_track& r = tracks[i];
+    r.gap = layout_length_or_zero(r.gap_min);
+    room -= r.gap;
+    if (r.gap_flex >= 1) shares.push(grid_flex_length{&r.gap, double(r.gap), grid_unbounded, double(r.gap_flex)});
+    if (i + 1 == tracks.length()) break;
+    r.size = low[i];
+    room -= r.size;
+    double high = r.max == grid_track::no_limit ? grid_unbounded : std::max(double(r.max), double(r.size));
+    if (r.flex >= 1) shares.push(grid_flex_length{&r.size, double(r.size), high, double(r.flex)});
   }
-  int64_t b = 0;
-  for (grid_track& r : tracks) {
-    b += r.gap;
-    r.start = clamp_layout_length(b);
-    b += r.size;
-  }
+  if (room < 0) return false;
+  for (const grid_flex_length& s : shares) room += s.low;
+  double unit = grid_share_unit(shares, room);
+  for (const grid_flex_length& s : shares) *s.field = grid_truncated(std::isfinite(unit) ? grid_share_of(s, unit) : s.high);
+  give_rest_to_last_flexible(available);
+  return true;
 }
 
 void grid_track_list::solve_with_solver(int32_t available) {
@@ -153,19 +220,12 @@ void grid_track_list::solve_with_solver(int32_t available) {
     if (s.max != grid_track::no_limit) solver.addConstraint((covered <= double(s.max)) | grid_span_cap);
   }
   solver.updateVariables();
-  int64_t b = 0;
-  grid_track* last_flexible = nullptr;
   for (size_t i = 0; i < n; ++i) {
     grid_track& r = tracks[i];
     r.gap = grid_truncated(r.gap_var->value());
-    b += r.gap;
-    r.start = clamp_layout_length(b);
-    if (i + 1 == n) break;
-    r.size = grid_truncated(r.size_var->value());
-    b += r.size;
-    if (r.flex != 0) last_flexible = &r;
+    if (i + 1 < n) r.size = grid_truncated(r.size_var->value());
   }
-  if (b < available && last_flexible) last_flexible->size = clamp_layout_length(last_flexible->size + (available - b));
+  give_rest_to_last_flexible(available);
 }
 
 }  // namespace html

@@ -1,6 +1,7 @@
 // The tracks of one grid axis: what the cells need of each track and of the gaps between them,
 // explicit sizes from style, and the solve of sizes and positions for an available length (a
-// plain walk when nothing is flexible, else the constraint kit).
+// plain walk when nothing is flexible, else the constraint kit, or on wide axes one pass that
+// finds the kit's optimum where it is the only one).
 #pragma once
 
 #include <cstdint>
@@ -79,10 +80,19 @@ public:
   // Sizes, gaps and starts for the available length; returns the alignment offset.
   int32_t solve_grid_tracks(int32_t available, int32_t align);
 
-private:
+  // The two ways solve_grid_tracks takes on a flexible axis (the solver up to a size, the pass
+  // beyond it, giving the solver's answer where its optimum is the only one): false when the
+  // minimums do not fit (the solver throws).
   void solve_with_solver(int32_t available);
-  // Large axes: one linear pass instead of the solver.
-  void solve_in_one_pass(int32_t available);
+  bool solve_in_one_pass(int32_t available);
+
+private:
+  // The shares of the pass above the tracks' lower bounds; false when the bounds do not fit.
+  bool share_in_one_pass(int32_t available, const tool::array<int32_t>& low);
+  // Each record's start from the gaps and sizes; the end of the last gap.
+  int64_t place_tracks();
+  // What truncating the sizes left of the available length goes to the last flexible track.
+  void give_rest_to_last_flexible(int32_t available);
 };
 
 }  // namespace html

@@ -14,6 +14,7 @@ public:
   static const block_table_row& instance();
   tool::chars type_name() const override { return tool::chars("html.block_table_row"); }
   bool is_table_row() const override { return true; }
+  bool is_layout_box() const override { return true; }
   // A row is laid out with its table: the nearest TABLE above it answers.
   bool ensure_laid_out(element& e, view* v) const override;
   // The row's cells at their places in the row (layout/table/table_body_paint.cpp).
