@@ -2,12 +2,61 @@
 # files of one folder, so the headers a folder shares are parsed once per batch instead of once
 # per file. The files of a folder may share a translation unit, so cmake/unity_check.mjs fails
 # the build, before anything is compiled, where two files of one folder could clash in one.
+# The batches are written here rather than by CMake's own unity build, which includes every
+# source by its absolute path: these include them relative to the source root, so that a batch
+# compiles to the same bytes in every clone and the compiler cache serves any of them.
 option(VELKO_UNITY "Compile the engine, the substitute layer and the tests in batches" ON)
 set(VELKO_UNITY_BATCH 8 CACHE STRING "Most files of one folder in one unity batch")
 find_program(NODE_EXECUTABLE node REQUIRED)
 
 function(velko_unity target)
   set_property(GLOBAL APPEND PROPERTY velko_unity_targets ${target})
+endfunction()
+
+# Replaces the sources of <target> by batch files, each including up to VELKO_UNITY_BATCH of
+# the sources of one folder. A source with compile settings of its own is compiled alone.
+function(velko_unity_batches target sources folders)
+  set(batch_dir ${PROJECT_BINARY_DIR}/unity/${target})
+  # a type of an anonymous namespace is not one of a header's, whatever the compiler thinks
+  # of a source included by the batch
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  foreach(folder ${folders})
+    set(files "")
+    foreach(source ${sources})
+      cmake_path(GET source PARENT_PATH parent)
+      get_source_file_property(own_settings ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+      if(parent STREQUAL folder AND NOT own_settings)
+        list(APPEND files ${source})
+      endif()
+    endforeach()
+    if(NOT files)
+      continue()
+    endif()
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
+    string(MAKE_C_IDENTIFIER "${group}" group)
+    # even batches: nine files make batches of five and four, not eight and one
+    list(LENGTH files count)
+    math(EXPR batches "(${count} + ${VELKO_UNITY_BATCH} - 1) / ${VELKO_UNITY_BATCH}")
+    math(EXPR last "${batches} - 1")
+    foreach(batch RANGE ${last})
+      set(content "")
+      set(index 0)
+      foreach(file ${files})
+        math(EXPR file_batch "${index} * ${batches} / ${count}")
+        if(file_batch EQUAL batch)
+          cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+          string(APPEND content "#include \"${relative}\"\n")
+        endif()
+        math(EXPR index "${index} + 1")
+      endforeach()
+      # rewritten only when it changes, so that a new configure recompiles nothing
+      set(batch_file ${batch_dir}/${group}_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
+      target_sources(${target} PRIVATE ${batch_file})
+    endforeach()
+    set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
 endfunction()
 
 # Called once every target is made: batches the sources of every registered target by folder
@@ -42,30 +91,7 @@ function(velko_unity_setup)
     list(SORT own)
     list(REMOVE_DUPLICATES folders)
     if(VELKO_UNITY)
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-      # a type of an anonymous namespace is not one of a header's, whatever the compiler thinks
-      # of a source included by the batch
-      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-      foreach(folder ${folders})
-        set(files "")
-        foreach(source ${own})
-          cmake_path(GET source PARENT_PATH parent)
-          if(parent STREQUAL folder)
-            list(APPEND files ${source})
-          endif()
-        endforeach()
-        cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
-        string(MAKE_C_IDENTIFIER "${group}" group)
-        # even batches: nine files make batches of five and four, not eight and one
-        list(LENGTH files count)
-        math(EXPR batches "(${count} + ${VELKO_UNITY_BATCH} - 1) / ${VELKO_UNITY_BATCH}")
-        set(index 0)
-        foreach(file ${files})
-          math(EXPR batch "${index} * ${batches} / ${count}")
-          set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group}_${batch})
-          math(EXPR index "${index} + 1")
-        endforeach()
-      endforeach()
+      velko_unity_batches(${target} "${own}" "${folders}")
     endif()
     set(list_file ${PROJECT_BINARY_DIR}/unity/${target}.sources)
     file(CONFIGURE OUTPUT ${list_file} CONTENT "${own}" @ONLY)

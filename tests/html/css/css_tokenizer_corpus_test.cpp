@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "html/css/css_scanner.h"
+#include "support/build_tree.h"
 #include "tool/format/number_parse.h"
 #include "tool/value/json.h"
 #include "tool/value/value.h"
@@ -27,7 +28,7 @@ std::string utf8_of(tool::wchars s) {
     char32_t c = s[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.length) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
     if (c < 0x20 || c == 0x7F) {
-      char buf[8];
+      char buf[12];  // room for any unsigned value, which the compiler cannot rule out
       snprintf(buf, sizeof buf, "\\x%02X", unsigned(c));
       out += buf;
     } else if (c < 0x80) out += char(c);
@@ -175,7 +176,7 @@ const std::map<std::string, std::string>& differing_cases() {
 }
 
 TEST(CssTokenizerCorpus, TokensAgreeExceptWhereTheDialectDiffers) {
-  std::ifstream file(std::string(VELKO_CSS_TOKENIZER_TESTS) + "/index.cjs", std::ios::binary);
+  std::ifstream file(css_tokenizer_corpus_path("index.cjs"), std::ios::binary);
   ASSERT_TRUE(file) << "the corpus package is unpacked by the build";
   std::stringstream content;
   content << file.rdbuf();

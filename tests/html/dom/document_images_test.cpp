@@ -220,7 +220,7 @@ TEST_F(DocumentImages, DrawnSchemesAreMadeHereAndNeverRequested) {
     ASSERT_EQ(img != nullptr, c.type != nullptr) << c.url;
     if (!img) continue;
     EXPECT_EQ(std::string(img->get_type_name().start, img->get_type_name().length), c.type) << c.url;
-    if (c.source) EXPECT_EQ(std::string(static_cast<gool::path_image*>(img)->source.c_str()), c.source) << c.url;
+    if (c.source) { EXPECT_EQ(std::string(static_cast<gool::path_image*>(img)->source.c_str()), c.source) << c.url; }
   }
   EXPECT_TRUE(v->served.empty());
 }

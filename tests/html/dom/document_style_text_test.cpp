@@ -58,7 +58,7 @@ TEST(DocumentStyleText, OnePropertyFromText) {
     EXPECT_EQ(page.doc->set_property_from_text(*list, margin, text.to_slice()), c.result) << c.text;
     std::string stored = list->properties.is_empty() ? "" : utf8(list->properties[0].value.to_string().to_slice());
     EXPECT_EQ(stored, c.stored) << c.text;
-    if (!list->properties.is_empty()) EXPECT_EQ(list->properties[0].id, margin) << c.text;
+    if (!list->properties.is_empty()) { EXPECT_EQ(list->properties[0].id, margin) << c.text; }
   }
 }
 

@@ -48,7 +48,7 @@ TEST(ElementEdges, SumWhatLiesOutsideTheDeclaredSize) {
     EXPECT_EQ(e->get_horizontal_edges(nullptr), c.horizontal) << c.name;
     EXPECT_EQ(e->get_horizontal_box_edges(nullptr), c.box) << c.name;
     EXPECT_EQ(e->get_horizontal_box_edges_for(nullptr, true), c.halved) << c.name;
-    if (c.overflow_x == unset) EXPECT_EQ(e->get_vertical_edges(nullptr), c.horizontal) << c.name;
+    if (c.overflow_x == unset) { EXPECT_EQ(e->get_vertical_edges(nullptr), c.horizontal) << c.name; }
   }
 }
 

@@ -379,7 +379,7 @@ TEST(GridTracks, WideAxesTakeTheSolversAnswer) {
     ++compared;
     for (size_t i = 0; i < pass.tracks.length(); ++i) {
       EXPECT_EQ(pass.tracks[i].gap, solved.tracks[i].gap) << n << " tracks, gap " << i;
-      if (i + 1 < pass.tracks.length()) EXPECT_EQ(pass.tracks[i].size, solved.tracks[i].size) << n << " tracks, track " << i;
+      if (i + 1 < pass.tracks.length()) { EXPECT_EQ(pass.tracks[i].size, solved.tracks[i].size) << n << " tracks, track " << i; }
     }
   }
   EXPECT_EQ(compared, 4);

@@ -40,7 +40,7 @@ TEST(LayoutBoxes, ClassesWithBoxesAndTheNearestBoxAround) {
     EXPECT_EQ(e->is_layout_box(), r.is_box) << name;
     EXPECT_EQ(e->find_focus_scope_ancestor(true), page.by_id(r.focus_scope)) << name;
     EXPECT_EQ(e->find_scroll_scope_ancestor(true), page.by_id(r.scroll_scope)) << name;
-    if (r.clips) EXPECT_EQ(e->find_clip_ancestor(), page.by_id(r.focus_scope)) << name;
+    if (r.clips) { EXPECT_EQ(e->find_clip_ancestor(), page.by_id(r.focus_scope)) << name; }
   }
   html::element_handle loose(new html::element(html::tag::id_div));
   EXPECT_FALSE(loose->is_layout_box()) << "not laid out";

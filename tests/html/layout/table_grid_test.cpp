@@ -252,7 +252,7 @@ TEST(TableGrid, RowGroupQueriesAnswerOnATableWithSpans) {
   for (const auto& c : covering) {
     table_cell_range got{};
     EXPECT_EQ(grid_cell_name(block_table::cell_covering(group, c.row, c.column, &got)), c.cell) << c.row << "," << c.column;
-    if (std::string(c.cell) != ".") EXPECT_EQ(got, c.range) << c.row << "," << c.column;
+    if (std::string(c.cell) != ".") { EXPECT_EQ(got, c.range) << c.row << "," << c.column; }
   }
   EXPECT_EQ(grid_cell_name(block_table::cell_at(group, 2, 1)), ".") << "covered";
   EXPECT_EQ(grid_cell_name(k.get_cell_at(group, 2, 2)), "F");

@@ -26,7 +26,7 @@ using tool::handle;
 struct table_child {
   uint32_t tag;
   int32_t display;
-  const char* cells;  // a row's cells, "name/rowspan/colspan" each
+  const char* cells = nullptr;  // a row's cells, "name/rowspan/colspan" each
 };
 
 // A child of the table with its display; the style is set after the insertion, which asks

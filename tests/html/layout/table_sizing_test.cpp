@@ -21,7 +21,7 @@ using table_test::grid_doc;
 constexpr int32_t sizing_unset = INT32_MIN;
 
 struct cell_needs {
-  table_cell_need width, height;
+  table_cell_need width{}, height{};
 };
 
 // Cells measured from a table of needs by name; placements recorded as "name x,y h".

@@ -88,9 +88,9 @@ TEST(TextBlockOps, FirstAndLastLineMetricsFromTheTestFonts) {
     std::string name(c.id, c.id + std::char_traits<char16_t>::length(c.id));
     int top = -1, height = -1, baseline = -1;
     ASSERT_EQ(e->get_first_line_metrics(v, top, height, baseline), c.first) << name;
-    if (c.first) EXPECT_EQ(line(top, height, baseline), line(c.top, c.height, c.baseline)) << name;
+    if (c.first) { EXPECT_EQ(line(top, height, baseline), line(c.top, c.height, c.baseline)) << name; }
     ASSERT_EQ(e->get_last_line_metrics(v, top, height, baseline), c.last) << name;
-    if (c.last) EXPECT_EQ(line(top, height, baseline), line(c.last_top, c.last_height, c.last_baseline)) << name;
+    if (c.last) { EXPECT_EQ(line(top, height, baseline), line(c.last_top, c.last_height, c.last_baseline)) << name; }
   }
   // A paragraph's baseline, from its top margin edge, is its first line's.
   EXPECT_EQ(r.by_id(u"tall")->get_baseline(v), 19.0f);

@@ -44,7 +44,7 @@ TEST(UsedSizes, WidthsFromStyleLimitsAndIntrinsicSizes) {
       {u"percent", 500, 50},   // percentages of the given base
   };
   for (const width_case& c : cases)
-    if (html::element* e = used_by_id(r, c.id)) EXPECT_EQ(e->used_width(r.view.ptr(), c.base), c.expected);
+    if (html::element* e = used_by_id(r, c.id)) { EXPECT_EQ(e->used_width(r.view.ptr(), c.base), c.expected); }
   html::element* replaced = used_by_id(r, u"replaced");
   ASSERT_NE(replaced, nullptr);
   EXPECT_EQ(replaced->used_width(r.view.ptr(), 500), 0);
@@ -71,7 +71,7 @@ TEST(UsedSizes, HeightsFromStyleAndContent) {
       {u"limits", 60},   // the minimum wins over the maximum
   };
   for (const height_case& c : cases)
-    if (html::element* e = used_by_id(r, c.id)) EXPECT_EQ(e->used_height(r.view.ptr(), {800, 600}), c.expected);
+    if (html::element* e = used_by_id(r, c.id)) { EXPECT_EQ(e->used_height(r.view.ptr(), {800, 600}), c.expected); }
 }
 
 TEST(UsedSizes, AvailableAndReferenceWidths) {

@@ -39,10 +39,10 @@ TEST_F(BuiltinImages, SizesAndInk) {
     for (gool::argb p : b->pixels()) {
       clear |= (p >> 24) == 0;
       inked |= (p >> 24) == 0xFF;
-      if (r.black_ink) EXPECT_EQ(p & 0xFFFFFF, 0u) << std::hex << p;
+      if (r.black_ink) { EXPECT_EQ(p & 0xFFFFFF, 0u) << std::hex << p; }
     }
     EXPECT_EQ(clear && inked, r.black_ink);
-    if (!r.black_ink) EXPECT_TRUE(near(b->pixels()[0], gool::premultiply(0x60FFEB3B), 1)) << std::hex << b->pixels()[0];
+    if (!r.black_ink) { EXPECT_TRUE(near(b->pixels()[0], gool::premultiply(0x60FFEB3B), 1)) << std::hex << b->pixels()[0]; }
   }
 }
 
@@ -69,7 +69,7 @@ TEST_F(BuiltinImages, WavesAreUnbrokenAndTintable) {
     }
     gool::image_filter_colorize(red).apply(*b);
     for (gool::argb p : b->pixels())
-      if ((p >> 24) == 0xFF) EXPECT_EQ(p, 0xFFFE0000u);
+      if ((p >> 24) == 0xFF) { EXPECT_EQ(p, 0xFFFE0000u); }
   }
 }
 

@@ -81,10 +81,11 @@ TEST_F(TextPaint, DecorationLines) {
     ink_box text = ink(b.ptr(), greyish);
     ASSERT_FALSE(text.empty());
     int width = text.right - text.left;
-    if (r.line_row != INT32_MIN)
+    if (r.line_row != INT32_MIN) {
       EXPECT_GE(row_count(b.ptr(), base + r.line_row, 0, 240, bluish), width - 2);
+    }
     EXPECT_EQ(row_count(b.ptr(), base + r.clear_row, 0, 240, inked), 0);
-    if (r.line_row == INT32_MIN) EXPECT_EQ(ink(b.ptr(), inked, {0, base + 1, 240, 60}).count, 0);
+    if (r.line_row == INT32_MIN) { EXPECT_EQ(ink(b.ptr(), inked, {0, base + 1, 240, 60}).count, 0); }
   }
 }
 

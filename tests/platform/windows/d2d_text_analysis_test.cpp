@@ -105,7 +105,7 @@ protected:
       if (r.glyph_count == 0) continue;
       for (uint32_t i = r.start; i < r.end(); ++i) {
         EXPECT_LT(flow_->cluster_map[i], uint32_t(r.glyph_count));
-        if (i > r.start && !r.is_rtl()) EXPECT_GE(flow_->cluster_map[i], flow_->cluster_map[i - 1]);
+        if (i > r.start && !r.is_rtl()) { EXPECT_GE(flow_->cluster_map[i], flow_->cluster_map[i - 1]); }
       }
     }
     EXPECT_EQ(flow_->glyph_data.length(), next);

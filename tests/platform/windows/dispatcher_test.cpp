@@ -133,7 +133,7 @@ TEST_F(CentralDispatcher, AnswersEachMessageAsTheTableSays) {
     EXPECT_EQ(w->calls, c.calls) << c.name;
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(handled, c.handled) << c.name;
-    if (c.message == WM_SIZING) EXPECT_EQ(sizing.right, 123) << c.name;
+    if (c.message == WM_SIZING) { EXPECT_EQ(sizing.right, 123) << c.name; }
   }
   w->set_hwnd(nullptr);
 }

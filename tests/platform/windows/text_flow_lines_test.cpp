@@ -236,10 +236,10 @@ TEST_F(TextFlowLines, AlignmentPlacesLinesInTheSpan) {
     for (size_t i = 0; i < 2; ++i) {
       auto [left, right] = line_edges(flow_->lines[i]);
       char kind = c.edges[i];
-      if (kind == 'l' || kind == 'j') EXPECT_NEAR(left, 0, 0.01) << i;
-      if (kind == 'r') EXPECT_NEAR(right, width, 0.01) << i;
-      if (kind == 'j') EXPECT_NEAR(right, width + 1, 0.01) << i;
-      if (kind == 'c') EXPECT_NEAR(left, width + 1 - right, 0.01) << i;
+      if (kind == 'l' || kind == 'j') { EXPECT_NEAR(left, 0, 0.01) << i; }
+      if (kind == 'r') { EXPECT_NEAR(right, width, 0.01) << i; }
+      if (kind == 'j') { EXPECT_NEAR(right, width + 1, 0.01) << i; }
+      if (kind == 'c') { EXPECT_NEAR(left, width + 1 - right, 0.01) << i; }
     }
   }
 }

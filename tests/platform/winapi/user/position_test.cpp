@@ -78,7 +78,8 @@ TEST_F(Positions, StatesGiveTheirRectanglesSizeKindsAndPlacement) {
   EXPECT_TRUE(IsIconic(hwnd));
   EXPECT_EQ(size_kind(), WPARAM(SIZE_MINIMIZED));
   EXPECT_EQ(rect_of(hwnd).left, -32000);
-  WINDOWPLACEMENT p{sizeof p};
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
   ASSERT_TRUE(GetWindowPlacement(hwnd, &p));
   EXPECT_EQ(p.showCmd, UINT(SW_SHOWMINIMIZED));
   EXPECT_EQ(p.flags, UINT(WPF_RESTORETOMAXIMIZED));
