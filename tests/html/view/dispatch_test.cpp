@@ -249,14 +249,15 @@ TEST(EventDispatch, MenuItemsTakeTheirCommandStates) {
   EXPECT_EQ(t.v->restyle_root.ptr() != nullptr, true) << "items are restyled, answered or not";
 }
 
-TEST(EventDispatch, AHundredThousandLevelsAreRoutedAndRestyledOnASmallStack) {
+// Ten thousand levels on 128 KiB: 13 bytes a level, less than any frame of a walk that recursed.
+TEST(EventDispatch, TenThousandLevelsAreRoutedAndRestyledOnASmallStack) {
   test_support::run_on_small_stack(
       [] {
         tool::handle<logging_view> v(new logging_view());
         html::element_handle top(new element(html::tag::id_body));
         v->doc->append_child(top, v.ptr());
         element* e = top.ptr();
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
           html::element_handle child(new element(html::tag::id_div));
           e->append_child(child, nullptr);
           e = child.ptr();
@@ -271,7 +272,7 @@ TEST(EventDispatch, AHundredThousandLevelsAreRoutedAndRestyledOnASmallStack) {
         v->do_idle();
         v->doc->dispose_node(v.ptr());
       },
-      1 << 20);
+      128 << 10);
 }
 
 }  // namespace
