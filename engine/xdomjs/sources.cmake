@@ -58,7 +58,13 @@ add_library(velko_quickjs STATIC
 target_compile_definitions(velko_quickjs PUBLIC CONFIG_BIGNUM PRIVATE _GNU_SOURCE CONFIG_VERSION="${quickjs_version}")
 # Its arithmetic relies on wrapping signed integers; its own warnings are not ours to mend.
 target_compile_options(velko_quickjs PRIVATE -fwrapv -w)
-target_include_directories(velko_quickjs PUBLIC ${quickjs_dir})
+file(STRINGS ${quickjs_additions_dir}/sanitizer-exceptions quickjs_sanitizer_exceptions REGEX "^[a-z]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quickjs_additions_dir}/sanitizer-exceptions)
+foreach(line ${quickjs_sanitizer_exceptions})
+  string(REGEX MATCH "^[a-z-]+" check "${line}")
+  target_compile_options(velko_quickjs PRIVATE $<$<CONFIG:Sanitize>:-fno-sanitize=${check}>)
+endforeach()
+target_include_directories(velko_quickjs SYSTEM PUBLIC ${quickjs_dir})
 target_link_libraries(velko_quickjs PUBLIC m pthread dl)
 target_link_libraries(velko_engine PUBLIC velko_quickjs)
 
