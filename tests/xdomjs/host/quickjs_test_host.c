@@ -1,6 +1,6 @@
 /* Runs one QuickJS test script under the patched engine, as the engine's own test programs run
    it: the std and os modules, "--bignum" for the bignum tests, and tests/bjson.c answering
-   imports of "bjson.so". Exits 0 when the script and its jobs finish without an exception. */
+   imports of "bjson.so", and the module "patched" for our patches' scripts. Exits 0 when the script and its jobs finish without an exception. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -9,6 +9,7 @@
 #include "quickjs-libc.h"
 
 JSModuleDef *js_init_module_bjson(JSContext *ctx, const char *module_name);
+JSModuleDef *js_init_module_patched(JSContext *ctx, const char *module_name);
 
 static JSModuleDef *load_module(JSContext *ctx, const char *name, void *opaque)
 {
@@ -32,6 +33,7 @@ static JSContext *new_context(JSRuntime *rt, int bignum)
     }
     js_init_module_std(ctx, "std");
     js_init_module_os(ctx, "os");
+    js_init_module_patched(ctx, "patched");
     return ctx;
 }
 

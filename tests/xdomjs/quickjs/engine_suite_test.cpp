@@ -17,6 +17,8 @@ struct engine_script {
   bool bignum;
 };
 
+void PrintTo(const engine_script& script, std::ostream* out) { *out << script.path; }
+
 struct host_run {
   int status = -1;
   std::string output;

@@ -1,5 +1,7 @@
-// Eval code carries the name of the script that runs it, and a long chain of proxies asked
-// whether it is an array throws instead of overflowing the native stack.
+// Eval code carries the name of the script that runs it, a job keeps its context alive, and a
+// long chain of proxies asked whether it is an array throws instead of overflowing the stack.
+import * as patched from "patched";
+
 function assert(ok, message) {
     if (!ok) throw new Error("assertion failed: " + message);
 }
@@ -9,6 +11,8 @@ const indirect = (0, eval)("new Error('indirect').stack");
 assert(indirect.includes(here), "indirect eval stack names the script: " + indirect);
 const direct = eval("new Error('direct').stack");
 assert(direct.includes(here), "direct eval stack names the script: " + direct);
+
+assert(patched.jobOutlivesContext(), "a job runs after its context was let go");
 
 let chain = [];
 for (let i = 0; i < 200000; i++) chain = new Proxy(chain, {});
