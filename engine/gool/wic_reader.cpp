@@ -15,7 +15,7 @@ namespace {
 constexpr UINT max_side = 24000;
 
 bool starts_with(tool::bytes data, const char* signature, size_t length) {
-  return data.length >= length && tool::bytes(data.start, length) == tool::bytes(reinterpret_cast<const uint8_t*>(signature), length);
+  return data.starts_with(tool::bytes(reinterpret_cast<const uint8_t*>(signature), length));
 }
 
 }  // namespace
