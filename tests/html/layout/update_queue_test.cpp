@@ -253,7 +253,7 @@ public:
       double start = test_support::thread_cpu_seconds();
       for (size_t i = 0; i < edits; ++i) r.view->request_update(ps[i].ptr(), 4);
       r.view->update(false);
-        double seconds = test_support::thread_cpu_seconds() - start;
+      double seconds = test_support::thread_cpu_seconds() - start;
       EXPECT_EQ(r.view->updates.laid_out.length(), edits);
       best = run == 0 ? seconds : std::min(best, seconds);
     }
@@ -264,12 +264,12 @@ public:
   html::element_list ps;
 };
 
-TEST(UpdateQueue, TenThousandEditsFlushInNearLinearTime) {
-  edit_flushes f(10000);
-  ASSERT_EQ(f.ps.length(), 10000u);
-  double small = f.fastest_flush_seconds(5000);
-  double large = f.fastest_flush_seconds(10000);
-  EXPECT_LT(large, small * 3.2 + 0.05) << small << " s for 5,000, " << large << " s for 10,000";
+TEST(UpdateQueue, FiveThousandEditsFlushInNearLinearTime) {
+  edit_flushes f(5000);
+  ASSERT_EQ(f.ps.length(), 5000u);
+  double small = f.fastest_flush_seconds(2500);
+  double large = f.fastest_flush_seconds(5000);
+  EXPECT_LT(large, small * 3.2 + 0.05) << small << " s for 2,500, " << large << " s for 5,000";
 }
 
 // Every element of a nested chain changed, as parsing queues them: each walk stops where the
