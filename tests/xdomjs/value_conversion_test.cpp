@@ -80,7 +80,7 @@ TEST_F(ValueConversion, ScriptValuesBecomeEngineValues) {
     value v = from_script(c.source);
     EXPECT_EQ(v.type(), c.type) << c.source;
     EXPECT_EQ(v.units(), c.units) << c.source;
-    if (c.text) EXPECT_EQ(std::string(value::to_utf8(v).c_str()).find(c.text), 0u) << c.source << ": " << utf8(v);
+    if (c.text) { EXPECT_EQ(std::string(value::to_utf8(v).c_str()).find(c.text), 0u) << c.source << ": " << utf8(v); }
   }
   EXPECT_FALSE(exception_pending());
 }
