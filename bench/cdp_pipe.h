@@ -1,13 +1,12 @@
 // A headless browser driven over its remote-debugging pipe (descriptors 3 and 4, messages of
 // JSON ended by a NUL byte): commands are sent in order; answers are kept by id until asked
-// for, and events are skipped.
+// for, and events are skipped. The browser runs in a process group of its own, ended whole:
+// the command may be a wrapper that starts the browser, which starts its helpers.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,7 +15,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process_tree.h"
 
 class cdp_pipe {
 public:
@@ -25,36 +24,30 @@ public:
     int to[2], from[2];
     if (pipe(to) != 0) return false;
     if (pipe(from) != 0) return false;
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, to[0], 3);
     posix_spawn_file_actions_adddup2(&actions, from[1], 4);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int spawned = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
+    pid_ = spawn_in_own_group(std::move(argv), &actions);
     posix_spawn_file_actions_destroy(&actions);
-    close(to[0]);
-    close(from[1]);
+    ::close(to[0]);
+    ::close(from[1]);
     to_ = to[1];
     from_ = from[0];
-    if (spawned != 0) pid_ = 0;
-    return spawned == 0;
+    return pid_ != 0;
   }
-  ~cdp_pipe() {
-    if (to_ >= 0) close(to_);
-    if (from_ >= 0) close(from_);
-    if (pid_ > 0) {
-      // A browser that ignores the request to end is killed after two seconds.
-      kill(pid_, SIGTERM);
-      for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(10000);
-      if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-      }
-    }
+  ~cdp_pipe() { close(); }
+
+  // Ends the browser and every process it started; false when one of them was left running.
+  bool close() {
+    if (to_ >= 0) ::close(to_);
+    if (from_ >= 0) ::close(from_);
+    to_ = from_ = -1;
+    bool ended = pid_ <= 0 || end_process_group(pid_);
+    pid_ = 0;
+    return ended;
   }
 
   // Sends a command; its id, 0 when the pipe broke.

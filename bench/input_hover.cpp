@@ -206,6 +206,7 @@ void peer_chromium_hover_move(benchmark::State& state) {
           ")).backgroundColor\",\"returnByValue\":true}",
       session);
   if (shown.find("173, 216, 230") == std::string::npos) state.SkipWithError("the hover did not reach the item");
+  if (!browser.close()) state.SkipWithError("a browser process was left running");
 }
 
 }  // namespace

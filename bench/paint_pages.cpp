@@ -1,16 +1,19 @@
-// Painting whole pages: a full 1920x1080 repaint of the laid-out sample page against memset and
-// memcpy of the frame's bytes; then, each in a fresh process, spawn to the first painted
-// WM_PAINT of a 0.5 KB hello page and of an empty page (with the peak PSS of that process),
-// and the generated 310 KB page from bytes to pixels at 800x600, beside headless Chromium
-// (chromium-headless-shell, to its screenshot) and wkhtmltoimage on the same files.
+// Painting whole pages: a full 1920x1080 repaint of the demonstration's sample page against
+// memset and memcpy of the frame's bytes; then whole processes, spawned fresh for a 0.5 KB hello
+// page, an empty page and the generated 310 KB page at 800x600, ours beside headless Chromium
+// (chromium-headless-shell) and wkhtmltoimage on the same files. Every side is timed from its
+// spawn to the same end: its first frame written to a PNG file, then its exit; wkhtmltoimage
+// waits for no scripts (--javascript-delay 0). Each picture is checked to be of the page's size.
+// Memory is the peak of the PSS summed over the process and all it starts, sampled in a run of
+// its own so that the sampling slows no timed run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +23,14 @@
 #include <vector>
 
 #include "generated_page.h"
+#include "gool/png_encode.h"
 #include "html/markup/name_registries.h"
-#include "peak_memory.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
+#include "process_tree.h"
 #include "ratio_reporter.h"
 #include "tool/debug_output.h"
-
-extern char** environ;
+#include "winapi_testing.h"
 
 namespace {
 
@@ -78,66 +81,61 @@ tool::handle<d2d::frame_window> open_page(const std::string& path, int w, int h)
   return win;
 }
 
-// The child: opens the page at the size, paints once, tells the parent, then its PSS (reading
-// it walks every mapping, which is no part of the time to the paint), and ends.
-int paint_child(const char* path, int w, int h) {
+bool write_to_file(void* file, const uint8_t* bytes, size_t count) {
+  return std::fwrite(bytes, 1, count, static_cast<std::FILE*>(file)) == count;
+}
+
+// The child: opens the page at the size, paints its first frame, writes it to the PNG file and
+// ends as a program does.
+int paint_child(const char* path, int w, int h, const char* shot) {
   tool::set_debug_output(nullptr, nullptr);
   tool::handle<d2d::frame_window> win = open_page(path, w, h);
   if (!win) return 1;
-  UpdateWindow(win->get_hwnd());
-  std::printf("painted\n");
-  std::fflush(stdout);
-  std::printf("pss %ld\n", proc_kb("/proc/self/smaps_rollup", "Pss: %ld kB"));
-  std::fflush(stdout);
-  std::_Exit(0);
+  HWND hwnd = win->get_hwnd();
+  UpdateWindow(hwnd);
+  winapi_testing::window_pixels frame = winapi_testing::backing_image(hwnd);
+  std::vector<const uint8_t*> rows;
+  for (int y = 0; y < frame.height; ++y) rows.push_back(reinterpret_cast<const uint8_t*>(&frame.pixels[size_t(y) * size_t(frame.width)]));
+  std::FILE* file = std::fopen(shot, "wb");
+  bool written = file && gool::png::encode_rows(rows.data(), uint32_t(frame.width), uint32_t(frame.height), write_to_file, file);
+  if (file) written &= std::fclose(file) == 0;
+  DestroyWindow(hwnd);
+  return written ? 0 : 1;
+}
+
+// The width and height in a PNG file's header; zeros when it is no PNG.
+std::pair<uint32_t, uint32_t> png_size(const std::string& path) {
+  unsigned char head[24] = {};
+  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+  if (std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return {0, 0};
+  auto word = [&](int at) { return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3]; };
+  return {word(16), word(20)};
 }
 
 struct spawn_result {
-  double seconds = 0;      // spawn to the first paint (ours) or to the process' end (peers)
-  long peak_kb = 0;        // our child's PSS after its paint; a peer's largest resident size
-  bool ok = false;
+  double seconds = 0;  // spawn to the exit
+  long peak_kb = 0;    // the largest summed PSS of the tree, when sampled
+  bool ok = false;     // exited with success, having written a picture of the size asked for
 };
 
-// Runs the command, reading its output for "painted" and "pss <kB>" when `ours`, and waits for
-// its end.
-spawn_result run_process(std::vector<std::string> argv, bool ours) {
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  int out[2];
-  if (pipe(out) != 0) return {};
+// Runs the command to its end, sampling the memory of its tree all along when asked.
+spawn_result run_process(std::vector<std::string> argv, const std::string& shot, int w, int h, bool sample) {
+  std::remove(shot.c_str());
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
   auto started = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  pid_t pid = spawn_in_own_group(std::move(argv), &actions);
   posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
   spawn_result r;
-  if (spawned != 0) {
-    close(out[0]);
-    return r;
-  }
-  FILE* from = fdopen(out[0], "r");
-  char line[128];
-  if (ours && from && std::fgets(line, sizeof line, from) && std::strcmp(line, "painted\n") == 0) {
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    r.ok = std::fgets(line, sizeof line, from) && std::sscanf(line, "pss %ld", &r.peak_kb) == 1;
-  }
-  while (from && std::fgets(line, sizeof line, from)) {
-  }
-  if (from) std::fclose(from);
+  if (!pid) return r;
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (!ours) {
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    r.peak_kb = usage.ru_maxrss;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
+  while (waitpid(pid, &status, sample ? WNOHANG : 0) == 0) r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // Helpers that outlive the program are no part of its work.
+  end_process_group(pid, 0);
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && png_size(shot) == std::pair<uint32_t, uint32_t>(w, h);
   return r;
 }
 
@@ -147,31 +145,34 @@ std::string own_program() {
   return n > 0 ? std::string(path, size_t(n)) : std::string();
 }
 
+std::string shot_file() { return "/tmp/velko-bench-" + std::to_string(getpid()) + "-shot.png"; }
+
 std::vector<std::string> command_for(int who, const std::string& page, int w, int h) {
-  const std::string shot = "/tmp/velko-bench-" + std::to_string(getpid()) + "-shot.png";
+  const std::string shot = shot_file();
   switch (who) {
-    case 0: return {own_program(), "--paint-child", page, std::to_string(w), std::to_string(h)};
+    case 0: return {own_program(), "--paint-child", page, std::to_string(w), std::to_string(h), shot};
     case 1:
       return {"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
               "--screenshot=" + shot, "--window-size=" + std::to_string(w) + "," + std::to_string(h), "file://" + page};
     default:
-      return {"wkhtmltoimage", "--quiet", "--width", std::to_string(w), "--height", std::to_string(h), page, shot};
+      return {"wkhtmltoimage", "--quiet", "--javascript-delay", "0", "--width", std::to_string(w), "--height",
+              std::to_string(h), page, shot};
   }
 }
 
-// One process per iteration, timed by hand; the peak memory goes to a counter.
+// One process per iteration, timed by hand; then one more, sampled, for the peak memory.
 void BM_spawn(benchmark::State& state, int who, const page_file& (*page)(), int w, int h) {
-  long peak = 0;
   for (auto _ : state) {
-    spawn_result r = run_process(command_for(who, page().path, w, h), who == 0);
+    spawn_result r = run_process(command_for(who, page().path, w, h), shot_file(), w, h, false);
     if (!r.ok) {
-      state.SkipWithError("the process did not paint");
+      state.SkipWithError("the process did not write its frame");
       return;
     }
     state.SetIterationTime(r.seconds);
-    peak = std::max(peak, r.peak_kb);
   }
-  state.counters["peak_MiB"] = double(peak) / 1024;
+  spawn_result sampled = run_process(command_for(who, page().path, w, h), shot_file(), w, h, true);
+  state.counters["peak_pss_MiB"] = double(sampled.peak_kb) / 1024;
+  std::remove(shot_file().c_str());
 }
 
 void register_spawns() {
@@ -235,14 +236,15 @@ BENCHMARK(BM_frame_memcpy)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "--paint-child") == 0) return paint_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  if (argc == 6 && std::strcmp(argv[1], "--paint-child") == 0)
+    return paint_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   register_spawns();
   return run_with_ratios(argc, argv, [](cpu_times& t) {
     t.print_ratio("repaint 1920x1080 / memset of the frame", "BM_repaint_sample_page", "BM_frame_memset");
     t.print_ratio("repaint 1920x1080 / memcpy of the frame", "BM_repaint_sample_page", "BM_frame_memcpy");
     for (const char* page : {"hello", "empty", "generated_310k"})
       for (const char* peer : {"chromium", "wkhtmltoimage"}) {
-        std::string label = std::string("spawn to paint, ") + page + " / " + peer;
+        std::string label = std::string("spawn to frame file and exit, ") + page + " / " + peer;
         std::string base = std::string("BM_spawn_to_paint/") + page + "/";
         t.print_ratio(label.c_str(), base + "velko/iterations:1/manual_time", base + peer + "/iterations:1/manual_time");
       }

@@ -1,15 +1,19 @@
 // Runs a benchmark program and, after the usual table, prints the ratios of our times to the
 // peers' measured in the same run. Every benchmark is warmed up (the first calls, where a peer
-// may build its tables, are not counted) and repeated at least five times; a ratio is the
-// median of the per-repetition ratios, printed with their spread (lowest and highest).
-// Times are CPU time, which stays steady when the machine is busy, unless a benchmark asks
-// for real time (waiting on sockets or other threads), in which case that is what is kept.
+// may build its tables, are not counted) and measured in at least five rounds; each round runs
+// every benchmark once, in turn, so that the two sides of a pair run next to each other and a
+// drift of the machine's speed over the run reaches both alike. A ratio is the median of the
+// per-round ratios, printed with their spread (lowest and highest).
+// Times are CPU time (of the whole process where a benchmark asks for it), which stays steady
+// when the machine is busy, unless a benchmark asks for real or manual time (waiting on sockets,
+// other threads or other processes), in which case that is what is kept.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -79,41 +83,41 @@ private:
 inline int run_with_ratios(int argc, char** argv, std::function<void(cpu_times&)> print_ratios) {
   class reporter : public benchmark::ConsoleReporter {
   public:
-    explicit reporter(std::function<void(cpu_times&)> print) : print_(std::move(print)) {}
     void ReportRuns(const std::vector<Run>& runs) override {
       ConsoleReporter::ReportRuns(runs);
       for (const Run& r : runs) {
         // A run that failed its own check has no figure.
         if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-        times_.add(r.run_name.str(), r.run_name.time_type.empty() ? r.GetAdjustedCPUTime()
-                                                                   : r.GetAdjustedRealTime());
+        const std::string& type = r.run_name.time_type;
+        bool wall = type.find("real_time") != std::string::npos || type.find("manual_time") != std::string::npos;
+        times.add(r.run_name.str(), wall ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime());
       }
     }
-    void Finalize() override {
-      ConsoleReporter::Finalize();
-      std::printf("\nratios (median of the repetitions, lowest-highest; lower is better)\n");
-      print_(times_);
-    }
-
-  private:
-    std::function<void(cpu_times&)> print_;
-    cpu_times times_;
+    cpu_times times;
   };
-  // Defaults that make every figure a median after a warm-up; the command line may override.
-  std::vector<char*> args(argv, argv + argc);
-  static char repetitions[] = "--benchmark_repetitions=5";
+  // The rounds are the repetitions asked for (five by default); each round is one repetition of
+  // every benchmark, after its own warm-up.
+  static char one_repetition[] = "--benchmark_repetitions=1";
   static char warmup[] = "--benchmark_min_warmup_time=0.5";
-  auto given = [&](const char* flag) {
-    for (int i = 1; i < argc; ++i)
-      if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
-    return false;
-  };
-  if (!given("--benchmark_repetitions")) args.push_back(repetitions);
-  if (!given("--benchmark_min_warmup_time")) args.push_back(warmup);
+  std::vector<char*> args{argv[0], one_repetition};
+  int rounds = 5;
+  bool warmup_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* repetitions = "--benchmark_repetitions=";
+    if (std::strncmp(argv[i], repetitions, std::strlen(repetitions)) == 0) {
+      rounds = std::max(1, std::atoi(argv[i] + std::strlen(repetitions)));
+      continue;
+    }
+    warmup_given |= std::strncmp(argv[i], "--benchmark_min_warmup_time", 27) == 0;
+    args.push_back(argv[i]);
+  }
+  if (!warmup_given) args.push_back(warmup);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  reporter r(std::move(print_ratios));
-  benchmark::RunSpecifiedBenchmarks(&r);
+  reporter r;
+  for (int round = 0; round < rounds; ++round) benchmark::RunSpecifiedBenchmarks(&r);
+  std::printf("\nratios (median of %d rounds, lowest-highest; lower is better)\n", rounds);
+  print_ratios(r.times);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,15 +1,14 @@
 // Computed styles for the 10,000 elements of a generated page under a 2,000-rule sheet of the
-// properties the dispatcher handles: ours matched with the bag's rules, applied over the tag's
-// built-in declarations, inherited and pooled element by element; litehtml building its styled element tree from the same page with
-// the sheet in it. litehtml also parses the markup (with gumbo): a gumbo parse of the same text
-// is measured beside it and subtracted from its time, while our document is parsed once,
-// outside the measured loop. Beside it, the same page loaded into a view is styled element by
-// element as documents are (cascade, sharing, interning), and restyled after a class change on
-// its body; litehtml has no incremental restyle, so its full run is that step's peer. Last,
-// 10,000 changes of a class that rules select on, with notifications and the restyle, against
-// libxml2 setting the same attribute on as many nodes of its tree (a floor: it only stores).
+// properties the dispatcher handles. Ours is the engine's own styling: the page loaded into a
+// view, every element's style dropped and computed again as documents compute them (cascade
+// with the built-in sheet, sharing, interning). litehtml, its tree built once from the same
+// page outside the clock, does the same work: its styles dropped, the master and the page's
+// sheets applied to every element and the applied styles parsed into computed values. Both
+// sides style the same number of elements. Beside it, a restyle after a class change on the
+// body, whose peer is litehtml's same full styling (it has no incremental restyle); and 10,000
+// changes of a class that rules select on, with notifications and the restyle, against libxml2
+// setting the same attribute on as many nodes of its tree (a floor: it only stores).
 #include <benchmark/benchmark.h>
-#include <gumbo.h>
 #include <libxml/tree.h>
 #include <litehtml/litehtml.h>
 
@@ -32,8 +31,8 @@
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "litehtml_container.h"
+#include "page_layout.h"
 #include "ratio_reporter.h"
-#include "style_walk.h"
 #include "tool/debug_output.h"
 
 namespace {
@@ -97,7 +96,7 @@ const std::string& style_sheet() {
   return text;
 }
 
-const std::string& styled_page() {
+const std::string& style_page_markup() {
   static const std::string text = [] {
     style_sequence s;
     std::string body;
@@ -108,43 +107,12 @@ const std::string& styled_page() {
   return text;
 }
 
-struct our_styles {
-  our_styles() {
-    doc = new html::document(u"bench://styled.htm", html::tag::id_html);
-    doc->style_switch = false;  // the sheet is parsed into a bag of its own in each run
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(styled_page().data()), styled_page().size()),
-                     "bench://styled.htm", false);
-    html::parse_document(nullptr, in, doc.ptr());
-    sheet = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(style_sheet().data()), style_sheet().size()));
-  }
-
-  // Parses the sheet into a new bag and styles every element; the bag's pool is the result.
-  tool::handle<html::style_bag> run() {
-    tool::handle<html::style_bag> bag(new html::style_bag());
-    html::css_parser p(tool::string("B"), sheet.to_slice(), nullptr, tool::string("bench.css"), 1);
-    html::parse_style_sheet(p, tool::wchars(), false, bag.ptr());
-    bag->sort_rules();
-    held.clear();
-    html::style root;
-    root.font_size = html::length(12000, html::length::pt);
-    style_subtree(*bag, doc.ptr(), root, held);
-    return bag;
-  }
-
-  tool::handle<html::document> doc;
-  tool::ustring sheet;
-  // Every element's record, as elements hold them: the pool keeps what is in use.
-  std::vector<tool::handle<html::style>> held;
-};
-
-our_styles* our_ready = nullptr;
-
 // The page served into a view: the document's own bag holds the sheet, and elements compute
 // their styles themselves.
 struct view_styles {
   view_styles() : v(new html::view()) {
     tool::handle<html::request> r(new html::request("bench://styled.htm", html::request::document_data));
-    r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(styled_page().data()), styled_page().size()));
+    r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(style_page_markup().data()), style_page_markup().size()));
     v->load_request(r.ptr());
     v->do_idle();
     doc = v->get_document();
@@ -212,56 +180,76 @@ void peer_libxml2_set_prop(benchmark::State& state) {
   xmlFreeDoc(doc);
 }
 
-void ours(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(our_ready->run());
-}
-
-void peer_litehtml(benchmark::State& state) {
-  quiet_container container;
-  litehtml::context context;
-  for (auto _ : state) benchmark::DoNotOptimize(litehtml::document::createFromString(styled_page().c_str(), &container, &context));
-}
-
-void peer_gumbo_parse(benchmark::State& state) {
-  for (auto _ : state) {
-    GumboOutput* out = gumbo_parse(styled_page().c_str());
-    benchmark::DoNotOptimize(out);
-    gumbo_destroy_output(&kGumboDefaultOptions, out);
+// litehtml's tree of the page with the same sheet in a parsed stylesheet of its own, and a
+// master sheet with what the engine's built-in sheet gives these tags.
+struct peer_styles {
+  peer_styles()
+      : context(litehtml_context_with(std::string(litehtml_master_sheet) +
+                                      "article { display: block; } b, i { display: inline; }\n"
+                                      "b { font-weight: bold; } i { font-style: italic; }\n")) {
+    doc = litehtml::document::createFromString(style_page_markup().c_str(), &container, context);
+    sheet.parse_stylesheet(style_sheet().c_str(), nullptr, doc, nullptr);
+    sheet.sort_selectors();
   }
+
+  void style_all() {
+    litehtml::element::ptr root = doc->root();
+    root->refresh_styles();
+    root->apply_stylesheet(context->master_css());
+    root->apply_stylesheet(sheet);
+    root->parse_styles(true);
+  }
+
+  quiet_container container;
+  litehtml::context* context;
+  litehtml::document::ptr doc;
+  litehtml::css sheet;
+};
+
+peer_styles* peer_ready = nullptr;
+
+void peer_litehtml_styled(benchmark::State& state) {
+  for (auto _ : state) peer_ready->style_all();
+}
+
+size_t litehtml_elements(const litehtml::element::ptr& e) {
+  size_t n = 1;
+  for (int i = 0; i < int(e->get_children_count()); ++i)
+    if (litehtml::element::ptr c = e->get_child(i); c && !c->is_white_space() && c->get_tagName()[0]) n += litehtml_elements(c);
+  return n;
+}
+
+size_t our_elements(html::element* e) {
+  size_t n = 1;
+  for (html::element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) n += our_elements(c);
+  return n;
 }
 
 }  // namespace
 
-BENCHMARK(ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(ours_elements_styled)->Unit(benchmark::kMillisecond);
+BENCHMARK(peer_litehtml_styled)->Unit(benchmark::kMillisecond);
 BENCHMARK(ours_restyle_after_class_change)->Unit(benchmark::kMillisecond);
 BENCHMARK(ours_class_changes)->Unit(benchmark::kMillisecond);
 BENCHMARK(peer_libxml2_set_prop)->Unit(benchmark::kMillisecond);
-BENCHMARK(peer_litehtml)->Unit(benchmark::kMillisecond);
-BENCHMARK(peer_gumbo_parse)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   tool::set_debug_output(nullptr, nullptr);
   html::init_name_registries(true);
-  our_styles our_page;
-  our_ready = &our_page;
   view_styles view_page;
   view_ready = &view_page;
-  tool::handle<html::style_bag> bag = our_page.run();
-  size_t records = bag->style_pool().size();
-  std::printf("%zu elements styled, %zu distinct pooled records, %zu bytes per record\n", our_page.held.size(), records,
-              sizeof(html::style));
+  peer_styles peer_page;
+  peer_ready = &peer_page;
+  size_t ours_count = our_elements(view_page.doc), peer_count = litehtml_elements(peer_page.doc->root());
+  std::printf("elements styled: ours %zu, litehtml %zu\n", ours_count, peer_count);
+  if (ours_count != peer_count) {
+    std::printf("the two trees differ: no figure compares them\n");
+    return 1;
+  }
   return run_with_ratios(argc, argv, [&](cpu_times& times) {
-    double ours_ms = times["ours"];
-    double peer_ms = times["peer_litehtml"] - times["peer_gumbo_parse"];
-    double n = double(our_page.held.size());
-    std::printf("styling %zu elements under %d rules: ours %.2f us per element, litehtml less its gumbo parse %.2f us\n",
-                our_page.held.size(), sheet_rules, ours_ms * 1e3 / n, peer_ms * 1e3 / n);
-    std::printf("%-48s %6.2fx\n", "time to litehtml less its gumbo parse (medians)", peer_ms > 0 ? ours_ms / peer_ms : 0.0);
-    times.print_ratio("time to litehtml including its parse", "ours", "peer_litehtml");
-    for (const char* which : {"ours_elements_styled", "ours_restyle_after_class_change"})
-      if (times.count(which) && peer_ms > 0)
-        std::printf("%-48s %6.2fx  (%.2f ms)\n", which, times[which] / peer_ms, times[which]);
+    times.print_ratio("styling every element / litehtml's", "ours_elements_styled", "peer_litehtml_styled");
+    times.print_ratio("restyle after a class on body / litehtml's full", "ours_restyle_after_class_change",
+                      "peer_litehtml_styled");
     times.print_ratio("10,000 class changes restyled, to xmlSetProp", "ours_class_changes", "peer_libxml2_set_prop");
   });
 }

@@ -1,0 +1,72 @@
+// Processes a benchmark starts, each in a process group of its own: whatever a process starts
+// in turn (a browser's helpers, the program a shell wrapper runs) can be measured with it and
+// ended with it.
+#pragma once
+
+#include <dirent.h>
+#include <errno.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "peak_memory.h"
+
+extern char** environ;
+
+// Starts argv (searched on the PATH) as the leader of a new process group, with the file
+// actions given; 0 when it could not start.
+inline pid_t spawn_in_own_group(std::vector<std::string> argv, const posix_spawn_file_actions_t* actions) {
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  pid_t pid = 0;
+  int spawned = posix_spawnp(&pid, args[0], actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  return spawned == 0 ? pid : 0;
+}
+
+// The summed proportional set size of a process and all its descendants, in kilobytes: shared
+// pages count once over the whole tree.
+inline long tree_pss_kb(pid_t root) {
+  long total = 0;
+  std::vector<pid_t> todo{root};
+  while (!todo.empty()) {
+    std::string proc = "/proc/" + std::to_string(todo.back());
+    todo.pop_back();
+    total += proc_kb((proc + "/smaps_rollup").c_str(), "Pss: %ld kB");
+    DIR* tasks = opendir((proc + "/task").c_str());
+    while (dirent* task = tasks ? readdir(tasks) : nullptr) {
+      if (task->d_name[0] == '.') continue;
+      std::ifstream children(proc + "/task/" + task->d_name + "/children");
+      for (pid_t child; children >> child;) todo.push_back(child);
+    }
+    if (tasks) closedir(tasks);
+  }
+  return total;
+}
+
+// Ends a process group: asks every member to end, kills what is left after the milliseconds,
+// and reaps the leader. True when no process of the group is left.
+inline bool end_process_group(pid_t group, int grace_ms = 2000) {
+  kill(-group, SIGTERM);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(grace_ms);
+  while (waitpid(group, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < until) usleep(5000);
+  kill(-group, SIGKILL);
+  waitpid(group, nullptr, 0);
+  // Members that outlived the leader are reaped by init, which takes a moment.
+  for (int i = 0; i < 200; ++i) {
+    if (kill(-group, 0) != 0 && errno == ESRCH) return true;
+    usleep(5000);
+  }
+  return false;
+}
