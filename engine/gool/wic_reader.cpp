@@ -10,12 +10,6 @@
 
 namespace gool {
 
-namespace {
-
-constexpr UINT max_side = 24000;
-
-}  // namespace
-
 tool::handle<image> wic_reader::read() {
   // One factory serves the process: the application's.
   application* app = application::current();
@@ -33,7 +27,8 @@ tool::handle<image> wic_reader::read() {
                                    WICBitmapPaletteTypeCustom)))
     return nullptr;
   UINT width = 0, height = 0;
-  if (FAILED(converter->GetSize(&width, &height)) || width > max_side || height > max_side ||
+  if (FAILED(converter->GetSize(&width, &height)) || width > UINT(application::max_bitmap_side) ||
+      height > UINT(application::max_bitmap_side) ||
       !image_size_allowed(width, height))
     return nullptr;
   tool::handle<bitmap> bmp = new bitmap(size{int(width), int(height)}, true, true);
