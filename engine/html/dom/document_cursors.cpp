@@ -38,8 +38,8 @@ tool::handle<gool::cursor> document::load_cursor(tool::chars url, const gool::po
   if (hot_spot) cursor_hot_spots(key) = *hot_spot;
   tool::handle<request> r = new request(key.to_slice(), request::cursor_data);
   r->requester = static_cast<element*>(this);
-  // On its way: on_cursor_data takes it when it arrives.
-  if (!v->load_request_sync(r.ptr(), false) && !r->is_done()) return nullptr;
+  // Not answered here: its delivery brings it to on_cursor_data.
+  if (!v->load_request_sync(r.ptr(), false)) return nullptr;
   r->handled = 1;
   c = document_cursor_of(*this, r.ptr(), key);
   cursors(key) = c;

@@ -103,7 +103,8 @@ bool image_ref::ensure_loaded(view* v, element* e) const {
   tool::handle<request> r = new request(rec->url.to_slice(), request::image_data);
   r->requester = e;
   if (v) {
-    if (!v->load_request_sync(r.ptr(), false) && !r->is_done()) return true;
+    // Not answered here: its delivery brings it to the document, which settles the record.
+    if (!v->load_request_sync(r.ptr(), false)) return !r->is_done();
   } else {
     // Without a view only the built-in resources answer, at once.
     tool::bytes builtin = builtin_url_bytes(rec->url.to_slice());
