@@ -15,8 +15,8 @@
 
 namespace {
 
-std::string pages_folder() { return test_source_path("html/markup/fixtures/pages"); }
-std::string local_toolbar() { return "file://" + pages_folder() + "/parts/toolbar.htm"; }
+std::string origin_pages() { return test_source_path("html/markup/fixtures/pages"); }
+std::string origin_local_toolbar() { return "file://" + origin_pages() + "/parts/toolbar.htm"; }
 
 // A plain view that shows the documents it loads.
 class origin_view : public html::view {};
@@ -48,7 +48,7 @@ protected:
   markup_test::debug_capture quiet{0};
   tool::handle<origin_view> v{new origin_view()};
   tool::handle<request_test::test_loader> loader{new request_test::test_loader()};
-  std::string data_page = "data:text/html,<include src='" + local_toolbar() + "'>kept</include>";
+  std::string data_page = "data:text/html,<include src='" + origin_local_toolbar() + "'>kept</include>";
 };
 
 TEST_F(RemoteOrigin, ADataPageOpenedByARemotePageKeepsItsOrigin) {
@@ -61,16 +61,16 @@ TEST_F(RemoteOrigin, ADataPageOpenedByARemotePageKeepsItsOrigin) {
     EXPECT_EQ(d->is_remote(), remote) << opener;
     EXPECT_EQ(includes_toolbar(), !remote) << opener;
     // And it hands the origin on again.
-    ASSERT_TRUE(navigate("about:blank")) << opener;
+    ASSERT_TRUE(navigate("data:text/html,<p>again</p>")) << opener;
     EXPECT_EQ(v->get_document()->is_remote(), remote) << opener;
     EXPECT_EQ(shell_opens("file:///home/user/app/notes.txt"), remote ? 0u : 1u) << opener;
   }
 }
 
 TEST_F(RemoteOrigin, ARemotePageMayNotNavigateToALocalOne) {
-  std::string local_page = "file://" + pages_folder() + "/settings.htm";
+  std::string local_page = "file://" + origin_pages() + "/settings.htm";
   for (const std::string& url : {local_page, std::string("home://settings.htm"), std::string("this://app/settings.htm"),
-                                 std::string("res:settings.htm"), pages_folder() + "/settings.htm"}) {
+                                 std::string("res:settings.htm"), origin_pages() + "/settings.htm"}) {
     html::document* remote = show("https://example.org/app/index.htm", "<p>remote</p>");
     navigate(url);
     EXPECT_EQ(v->get_document(), remote) << url;
@@ -91,7 +91,7 @@ TEST_F(RemoteOrigin, OnlyHttpAndHttpsGoToTheNetwork) {
   loader->taken();
 
   // A page of another scheme is remote: it reaches no local file and opens no local program.
-  html::document* d = show("foo://127.0.0.1:8080/page.htm", "<include src='" + local_toolbar() + "'>kept</include>");
+  html::document* d = show("foo://127.0.0.1:8080/page.htm", "<include src='" + origin_local_toolbar() + "'>kept</include>");
   EXPECT_TRUE(d->is_remote());
   EXPECT_FALSE(includes_toolbar());
   EXPECT_EQ(shell_opens("file:///home/user/app/notes.txt"), 0u);
