@@ -181,7 +181,7 @@ TEST_F(WindowDocumentPaint, SeeThroughChildShowsItsParentBehindIt) {
     ASSERT_EQ(image.width, 40);
     EXPECT_TRUE(near_color(image.at(5, 15), c.left, 3)) << std::hex << image.at(5, 15);
     EXPECT_TRUE(near_color(image.at(35, 15), c.right, 3)) << std::hex << image.at(35, 15);
-    if (std::string(c.root_background) == "white") EXPECT_EQ(see_through_parent::asked, 0);
+    if (std::string(c.root_background) == "white") { EXPECT_EQ(see_through_parent::asked, 0); }
     DestroyWindow(parent);
   }
 }
