@@ -51,7 +51,7 @@ public:
   // Repaints the laid-out document before its layout goes (layout/root_layout.cpp).
   void drop_layout(view* v) override;
   // A frame's document is shown where its frame element is; a top document by its view.
-  view* window_of(view* v) override;
+  iwindow* window_of(view* v) override;
   // The counts that read this marker count as 0.
   static constexpr int32_t count_unset = INT32_MIN;
   static constexpr int32_t ready_unset = 255;
