@@ -106,8 +106,9 @@ public:
   bool navigate_to(view* v, const tool::value& data);
   // Arrow, page, home and end keys scroll the focus element, else the document.
   bool handle_key_default(view* v, event& e) override;
-  // A tooltip for the owner: kind 0 the element whose id the text is, 1 a popup of the text, 2 a
-  // popup of the text as markup, 3 a popup of the owner's text.
+  // A tooltip for the owner, with role "tooltip": kind 0 the element whose id the text is, 1 a
+  // popup of the text, 2 a popup of the text as markup, 3 a popup of the owner's text. The
+  // popups made here float in this document, their parent link the owner, until they close.
   element_handle create_tooltip(view* v, tool::wchars text, int kind, element* owner);
 
   // Links the document to the view showing it, replacing the previous link.

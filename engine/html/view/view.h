@@ -689,14 +689,21 @@ public:
   virtual void dismiss_popups();
   // Popups anchored at the element close, newest first; true when there was one.
   virtual bool close_popups_anchored_at(element* e);
+  // ---- Tooltips (view_tooltips.cpp) ----
+  // The tooltip for the element at the point (view pixels), its owner and its position code;
+  // false when there is none or a handler asked for none.
+  bool find_tooltip(gool::point at, element_handle& tooltip, element_handle& owner, int& code);
+  // The mouse rested at the point unhandled: the tooltip found there shows below the pointer,
+  // unless one is shown already.
+  bool show_tooltip_at(gool::point at);
   // Every popup window goes, the view being destroyed.
   void close_all_popups();
   // The popup window of the element follows its disabled state.
   virtual void enable_popup_of(element* e, bool on);
   // The popup window whose root is the element; null when none.
-  popup* find_popup(element* e);
+  virtual popup* find_popup(element* e);
   // The anchor of the newest tooltip or popup that shows the element; null when none.
-  element* get_popup_root_for(element* e);
+  virtual element* get_popup_root_for(element* e);
   // The window that shows the element: the popup of it or of its nearest layout ancestor, else
   // the view of its document (this view for an element without one).
   iwindow* get_host_window(element* e);
