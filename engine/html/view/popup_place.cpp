@@ -13,6 +13,7 @@
 #include "html/view/event_behavior.h"
 #include "html/view/popup_place.h"
 #include "html/view/view.h"
+#include "tool/format/saturate.h"
 
 namespace html {
 
@@ -20,42 +21,16 @@ namespace {
 
 constexpr int popup_request_code = 7, popup_ready_code = 8;
 
-int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-gool::rect rect_offset(const gool::rect& r, int64_t dx, int64_t dy) {
-  return {saturate(r.left + dx), saturate(r.top + dy), saturate(r.right + dx), saturate(r.bottom + dy)};
-}
+int32_t saturate(int64_t v) { return tool::clamp_int32(v); }
 
 gool::rect rect_grown(const gool::rect& r, const element::extents& e, int sign) {
   return {saturate(int64_t(r.left) - sign * int64_t(e.left)), saturate(int64_t(r.top) - sign * int64_t(e.top)),
           saturate(int64_t(r.right) + sign * int64_t(e.right)), saturate(int64_t(r.bottom) + sign * int64_t(e.bottom))};
 }
 
-// A keypad point of a rectangle: 7 8 9 along the top, 1 2 3 along the bottom; midpoints are
-// the integer mean of the edges.
-gool::point rect_point(const gool::rect& r, int code) {
-  int column = (code - 1) % 3, row = (code - 1) / 3;
-  int64_t x = column == 0 ? r.left : column == 1 ? (int64_t(r.left) + r.right) / 2 : r.right;
-  int64_t y = row == 2 ? r.top : row == 1 ? (int64_t(r.top) + r.bottom) / 2 : r.bottom;
-  return {saturate(x), saturate(y)};
-}
-
-// Moves r so that its own point lies on at; a code outside 1 to 9 leaves it where it is.
-void put_point_at(gool::rect& r, int code, gool::point at) {
-  if (code < 1 || code > 9) return;
-  gool::point own = rect_point(r, code);
-  r = rect_offset(r, int64_t(at.x) - own.x, int64_t(at.y) - own.y);
-}
-
-// The rectangle cut to the area where larger, then moved inside it; an empty area (no
-// monitor) leaves it alone.
+// An empty work area (no monitor) leaves the rectangle alone.
 void fit_into_area(gool::rect& r, const gool::rect& area) {
-  if (area.is_empty()) return;
-  int64_t w = std::min<int64_t>(int64_t(r.right) - r.left, int64_t(area.right) - area.left);
-  int64_t h = std::min<int64_t>(int64_t(r.bottom) - r.top, int64_t(area.bottom) - area.top);
-  int64_t left = std::clamp<int64_t>(r.left, area.left, int64_t(area.right) - w);
-  int64_t top = std::clamp<int64_t>(r.top, area.top, int64_t(area.bottom) - h);
-  r = {saturate(left), saturate(top), saturate(left + w), saturate(top + h)};
+  if (!area.is_empty()) r.fit_into(area);
 }
 
 enum fit_test { fit_none, fit_horizontal, fit_vertical };
@@ -139,7 +114,7 @@ private:
   void set_attachment(int value);
   bool attempt(int popup_point, gool::point at, fit_test test, const gool::rect& area);
   bool attempt_at_anchor(int popup_point, int anchor_point, fit_test test) {
-    return attempt(popup_point, rect_point(anchor_box, anchor_point), test, work_area);
+    return attempt(popup_point, anchor_box.anchor_point(anchor_point), test, work_area);
   }
   void place_explicit(int value);
   void place_at_point(int popup_point, gool::point at);
@@ -192,12 +167,12 @@ void placer::set_attachment(int value) {
 // margins fits only when fitting does not move it along the tested axis.
 bool placer::attempt(int popup_point, gool::point at, fit_test test, const gool::rect& area) {
   if (!fit_tested()) {
-    put_point_at(placed, popup_point, at);
+    placed.place_at(at, popup_point);
     fit_into_area(placed, area);
     return true;
   }
   gool::rect grown = rect_grown(placed, margins, 1);
-  put_point_at(grown, popup_point, at);
+  grown.place_at(at, popup_point);
   gool::rect before = grown;
   fit_into_area(grown, area);
   bool fits = test == fit_horizontal ? grown.left == before.left && grown.right == before.right
@@ -273,7 +248,7 @@ void placer::run(gool::rect& out) {
     v->send_event(request);
   }
   v->refresh_element(p, {});
-  work_area = v->get_work_area_at(rect_point(anchor_box, 5));
+  work_area = v->get_work_area_at(anchor_box.anchor_point(5));
   measure();
   placed = {};
   const style* ps = p->get_style(v);

@@ -722,9 +722,6 @@ public:
   gool::rect adopt_popup(popup* w, element* p, element* anchor, popup_place_function& place, const popup_placement& r);
   // The popup windows, oldest first, under pending_lock.
   tool::array<tool::handle<popup>> popups;
-  // The element whose popup is being taken down, so that clearing its state does not close it
-  // again.
-  tool::weak_handle<element> popup_being_closed;
 
   // ---- Pending updates and mutation scopes (view_update.cpp, view_mutations.cpp) ----
   update_queue updates;

@@ -70,7 +70,7 @@ void move_hover_out_of(view* v, popup* w, element* e) {
 }  // namespace
 
 bool view::close_popup(element* e, bool restore_focus) {
-  if (!e || popup_being_closed.ptr() == e) return false;
+  if (!e) return false;
   element_handle hold(e);
   close_popups_anchored_in(this, e);
   tool::handle<popup> w(find_popup(e));
@@ -134,7 +134,10 @@ void view::enable_popup_of(element* e, bool on) {
 
 void view::close_all_popups() {
   for (const tool::handle<popup>& w : popups_where(this, [](popup*) { return true; })) {
-    if (element_handle root{w->get_root_element()}) close_popup(root.ptr(), false);
+    if (element_handle root{w->get_root_element()}) {
+      close_popup(root.ptr(), false);
+      continue;
+    }
     w->close();
     on_popup_closed(w.ptr());
   }

@@ -215,9 +215,9 @@ bool view::on_popup_closed(popup* w) {
   element* hover = hover_element.ptr();
   if (p && hover && hover->is_inside_owner_chain(this, p.ptr(), true)) hover_element = source.ptr();
   if (p) {
-    popup_being_closed = p.ptr();
-    p->clear_state(this, state::popup);
-    popup_being_closed.reset();
+    // Clearing the state through clear_state would close the popup again.
+    p->state &= ~state::popup;
+    p->request_restyle(this);
     p->drop_layout(this);
     p->refresh(this, 0);
   }

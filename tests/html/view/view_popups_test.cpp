@@ -13,6 +13,12 @@
 
 namespace {
 
+std::string popup_test_text(const tool::ustring& text) {
+  std::string out;
+  for (char16_t c : text.to_slice()) out += char(c);
+  return out;
+}
+
 // A popup window without a native one; closing it is recorded.
 class test_popup : public html::popup {
 public:
@@ -24,6 +30,8 @@ public:
 class popup_view : public html::view {
 public:
   gool::point get_client_origin() override { return origin; }
+  // The pointer never leaves the window.
+  bool is_point_in_window(gool::point) override { return true; }
   tool::handle<html::popup> create_popup_window(html::element* p, html::element* anchor, html::popup_place_function place,
                                                 html::popup_placement& r) override {
     if (refuse) return nullptr;
@@ -51,9 +59,9 @@ const char* const popup_page =
     "<div id=r class=p></div><div id=rtl dir=rtl style='width:50px;height:20px'></div>";
 
 struct popup_page_view {
-  explicit popup_page_view(gool::point origin = {100, 200}) : host(new popup_view()) {
+  explicit popup_page_view(gool::point origin = {100, 200}, const char* markup = popup_page) : host(new popup_view()) {
     host->origin = origin;
-    page = layout_test::lay_out(popup_page, 400, 300, host.ptr());
+    page = layout_test::lay_out(markup, 400, 300, host.ptr());
     host->current_document = page.doc;
   }
   ~popup_page_view() {
@@ -64,9 +72,7 @@ struct popup_page_view {
   std::string attribute(const char16_t* id, const char* name) const {
     tool::ustring text;
     at(id)->attributes.try_get(html::attribute_id_of_cstr(name), text);
-    std::string out;
-    for (char16_t c : text.to_slice()) out += char(c);
-    return out;
+    return popup_test_text(text);
   }
   two_monitors monitors;
   tool::handle<popup_view> host;
@@ -221,7 +227,9 @@ TEST(ViewPopups, EventsInOrder) {
   ASSERT_TRUE(v->show_popup(pv.at(u"p"), pv.at(u"a"), r));
   v->on_idle();
   EXPECT_TRUE(v->close_popup(pv.at(u"p"), false));
-  EXPECT_EQ(log.take(), "p:b7^ p:b8^ p:b19^ a:b9^");
+  // The popup's events travel through its anchor, its owner.
+  EXPECT_EQ(log.take(),
+            "a:b7v p:b7v p:b7^ a:b7^ a:b8v p:b8v p:b8^ a:b8^ a:b19v p:b19v p:b19^ a:b19^ a:b9v a:b9^");
 }
 
 TEST(ViewPopups, ADestroyedViewTakesItsPopupsDown) {
@@ -232,6 +240,113 @@ TEST(ViewPopups, ADestroyedViewTakesItsPopupsDown) {
   pv.host->on_destroy();
   EXPECT_EQ(pv.host->popups.length(), 0u);
   EXPECT_EQ(static_cast<test_popup*>(w.ptr())->closes, 1);
+}
+
+// Fires the view's timers that are due on the testing clock.
+void fire_due_timers(html::view* v) {
+  std::vector<uint64_t> due;
+  for (const html::view::timer_record& t : v->element_timers)
+    if (int32_t(v->get_tick_count() - t.due) >= 0) due.push_back(t.id);
+  for (uint64_t id : due) v->on_timer(id);
+}
+
+const char* const tooltip_page =
+    "<style>body{margin:0} div{height:20px}</style>"
+    "<div id=t title='Hello'><span id=child>x</span></div>"
+    "<div id=markup title='' tooltip='<b>bold</b>'>m</div>"
+    "<div id=byid titleid=tip>i</div><div id=tip>the tip</div>"
+    "<div id=none>n</div>";
+
+TEST(ViewTooltips, ShowAfterTheRestBelowThePointerAndCloseWhenItMovesOff) {
+  winapi_testing::use_manual_clock(true);
+  winapi_testing::advance_clock(10000);
+  {
+    popup_page_view pv({100, 200}, tooltip_page);
+    html::view* v = pv.host.ptr();
+    v->on_mouse(2, 0, 0, {10, 5}, 4);
+    winapi_testing::advance_clock(GetDoubleClickTime() + 1);
+    fire_due_timers(v);
+    EXPECT_EQ(v->popups.length(), 0u) << "at rest for the double-click time plus 1 ms";
+    winapi_testing::advance_clock(1);
+    fire_due_timers(v);
+    ASSERT_EQ(v->popups.length(), 1u) << "at rest for the double-click time plus 2 ms";
+    html::popup* w = v->popups[0].ptr();
+    EXPECT_EQ(w->window_kind, 1);
+    EXPECT_EQ(w->get_anchor(), pv.at(u"t"));
+    EXPECT_EQ(pv.host->placed.left, 110);
+    EXPECT_EQ(pv.host->placed.top, 229) << "24 pixels below the pointer at 96 DPI";
+    html::element_handle tip(w->get_root_element());
+    EXPECT_EQ(popup_test_text(tip->get_text()), "Hello");
+    // Moving within the owner keeps it; moving off closes it and lets the generated element go.
+    v->on_mouse(2, 0, 0, {12, 6}, 4);
+    EXPECT_EQ(v->popups.length(), 1u);
+    v->on_mouse(2, 0, 0, {10, 130}, 4);
+    EXPECT_EQ(v->popups.length(), 0u);
+    EXPECT_TRUE(tip->is_disposed());
+  }
+  winapi_testing::use_manual_clock(false);
+}
+
+TEST(ViewTooltips, SourcesInOrder) {
+  popup_page_view pv({100, 200}, tooltip_page);
+  html::view* v = pv.host.ptr();
+  struct row {
+    gool::point at;
+    const char16_t* owner;
+    const char* role;
+    const char* text;
+    int code;
+  };
+  const row rows[] = {
+      {{10, 5}, u"t", "tooltip", "Hello", 32},
+      {{1, 25}, u"markup", "tooltip", "bold", 32},
+      {{1, 45}, u"byid", "tooltip", "the tip", 32},
+  };
+  for (const row& c : rows) {
+    html::element_handle tip, owner;
+    int code = 0;
+    ASSERT_TRUE(v->find_tooltip(c.at, tip, owner, code)) << c.role << " " << c.text;
+    EXPECT_EQ(owner.ptr(), pv.at(c.owner)) << c.text;
+    tool::ustring role;
+    tip->attributes.try_get(html::attribute::id_role, role);
+    EXPECT_EQ(popup_test_text(role), c.role) << c.text;
+    EXPECT_EQ(popup_test_text(tip->get_text()), c.text) << c.text;
+    EXPECT_EQ(code, c.code) << c.text;
+  }
+  html::element_handle tip, owner;
+  int code = 0;
+  EXPECT_FALSE(v->find_tooltip({1, 85}, tip, owner, code)) << "no source";
+}
+
+// A handler that answers "tooltiprequest" without a text.
+class tooltip_refuser : public html::ctl {
+public:
+  tooltip_refuser() { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (e.get_type() != 0x9F) return false;
+    e.set_data(tool::value::make_int(1));
+    return true;
+  }
+};
+
+TEST(ViewTooltips, AHandlerAnsweringWithoutTextSuppressesTheTooltip) {
+  popup_page_view pv({100, 200}, tooltip_page);
+  html::view* v = pv.host.ptr();
+  pv.at(u"t")->attach_behavior(v, new tooltip_refuser());
+  html::element_handle tip, owner;
+  int code = 0;
+  EXPECT_FALSE(v->find_tooltip({2, 5}, tip, owner, code));
+  EXPECT_FALSE(tip);
+}
+
+TEST(ViewTooltips, NoneOverTheAnchorOfAnOpenPopup) {
+  popup_page_view pv({100, 200}, tooltip_page);
+  html::view* v = pv.host.ptr();
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"none"), pv.at(u"t"), r));
+  html::element_handle tip, owner;
+  int code = 0;
+  EXPECT_FALSE(v->find_tooltip({10, 5}, tip, owner, code));
 }
 
 }  // namespace
