@@ -2,8 +2,10 @@
 // document's two links (its parent element when it is a frame's document, else its view).
 #include "html/dom/document.h"
 #include "html/markup/request.h"
+#include "html/markup/url_origin.h"
 
 #include "html/markup/attribute_names.h"
+#include "html/style/style_interning.h"
 #include "html/dom/element_class.h"
 #include "html/layout/layout_data.h"
 #include "tool/codecs/cabinet.h"
@@ -22,6 +24,7 @@ document::document(tool::wchars url, uint32_t t) : element(normal_tag(t)) {
 document::document(const document& source)
     : element(source.tag_id()),
       document_url(source.document_url),
+      remote_origin(source.remote_origin),
       view_link(source.view_link),
       isolated(true),
       image_records(source.image_records),
@@ -41,7 +44,8 @@ document::document(const document& source)
   drop_layout(nullptr);
 }
 
-document::~document() = default;
+// What the document's styles held of the process-wide pools is let go with them.
+document::~document() { release_unused_interned(); }
 
 void document::install_layout_data() { layout = new block_layout_data(); }
 
@@ -70,6 +74,7 @@ void document::begin_disposal(view* v, disposal_stack& stack) {
   image_records.clear();
   image_maps.clear();
   cursors.clear();
+  cursor_hot_spots.clear();
 }
 
 view* document::get_document_view() const {
@@ -85,6 +90,12 @@ bool document::is_connected() const {
 document* document::enclosing_document() const {
   element* frame = parent();
   return frame ? frame->get_owner_document() : nullptr;
+}
+
+bool document::is_remote() const {
+  for (const document* d = this; d; d = d->enclosing_document())
+    if (d->remote_origin || is_remote_url(d->document_url)) return true;
+  return false;
 }
 
 bool document::is_top_level() const { return !parent() && view_link.ptr() != nullptr; }

@@ -121,6 +121,10 @@ public:
 
   // The document of the frame element that holds this one, or null.
   document* enclosing_document() const;
+  // Whether the document came from outside this machine: its own URL says so, it was opened
+  // from a remote document (through data:, about: or any navigation), or a remote document
+  // holds it. A remote document may not reach local resources.
+  bool is_remote() const;
 
   // The BODY and HEAD children: the cached one while it lives, else the first such child,
   // else a new one appended last.
@@ -227,8 +231,9 @@ public:
   // and icon strings, "url(...)" text and image-map(...) calls resolve to records. False, with
   // the target unchanged, for anything else.
   bool image_ref_from_value(image_ref& target, const tool::value& v);
-  // The cursor of a URL, fetched once through the view (an image with a hot spot, else a cursor
-  // file); a failed fetch stores nothing, so a later call tries again.
+  // The cursor of a URL (an image with a hot spot, else a cursor file), fetched once through the
+  // view without waiting: null (the default cursor) until it has arrived, and for good when the
+  // fetch failed. An arrival restyles the document, so that styles take the cursor.
   tool::handle<gool::cursor> load_cursor(tool::chars url, const gool::point* hot_spot);
   // A request made for the document finished: images, style sheets and cursors go to their
   // handlers, and the view hears once every counted request is in.
@@ -275,6 +280,8 @@ public:
   bool is_master = false;
   tool::url document_url;
   tool::url base_url;
+  // Opened from a remote document: it keeps that origin whatever its own URL says.
+  bool remote_origin = false;
   tool::handle_pool<tool::eval::conduit> expressions;
   tool::array<evaluation> evaluation_guard;
   // Elements the document keeps alive outside its tree (tooltips, popups).
@@ -289,8 +296,11 @@ public:
   bool isolated = false;
   image_record_table image_records;
   tool::hash_table<tool::ustring, tool::handle<image_map>> image_maps;
-  // By absolute URL; a null cursor is kept for a fetch that decoded to nothing.
+  // By absolute URL; a null cursor is kept while the file is on its way and after its fetch
+  // failed or decoded to nothing.
   tool::hash_table<tool::string, tool::handle<gool::cursor>> cursors;
+  // The hot spots of cursor images still on their way, by absolute URL.
+  tool::hash_table<tool::string, gool::point> cursor_hot_spots;
   tool::hash_table<tool::string, tool::ustring> entities;
   // Elements by id: a cache, where a dead entry counts as absent.
   tool::hash_table<tool::ustring, tool::weak_handle<element>> ids;
