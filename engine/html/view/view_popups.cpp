@@ -145,7 +145,9 @@ bool view::show_popup(element* p, element* anchor, popup_placement& r) {
   if (anchor && anchor->is_inside_owner_chain(this, p, true)) return false;
   if (r.code == 0) r.code = popup_code_from_styles(this, p, anchor);
   popup_animation_from_styles(this, p, anchor, r);
-  popup_show_undo undo{hold, element_handle(p->parent())};
+  popup_show_undo undo;
+  undo.p = hold;
+  undo.old_parent = element_handle(p->parent());
   if (anchor && (!p->is_connected() || (p->parent() && p->parent()->is_document_fragment()))) {
     p->set_parent_link(anchor);
     undo.relinked = true;

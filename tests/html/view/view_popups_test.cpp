@@ -121,7 +121,9 @@ TEST(ViewPopups, PlacementAgainstTheAnchorAndTheWorkArea) {
   for (const row& c : rows) {
     popup_page_view pv(c.origin);
     html::element* p = pv.at(u"p");
-    if (*c.style) ASSERT_TRUE(p->set_style_property(pv.host.ptr(), "popup-attachment", c.style)) << c.name;
+    if (*c.style) {
+      ASSERT_TRUE(p->set_style_property(pv.host.ptr(), "popup-attachment", c.style)) << c.name;
+    }
     html::popup_placement r = record(c.code, c.kind);
     r.x = 5;
     r.y = 7;
