@@ -70,9 +70,27 @@ void text_painter::paint() {
 }
 
 void text_painter::draw_all() {
-  size_t n = flow.line_items.length();
-  for (size_t i = 0; i < n; ++i)
-    draw_item(flow.line_items[rtl ? n - 1 - i : i]);
+  size_t first = 0, end = 0;
+  shown_items(first, end);
+  for (size_t i = first; i < end; ++i) draw_item(flow.line_items[rtl ? end - 1 - (i - first) : i]);
+}
+
+void text_painter::shown_items(size_t& first, size_t& end) const {
+  // Lines stack downwards, so their bottoms only grow: the lines that reach the painted area
+  // are found by halves, and the items of a line follow those of the line before.
+  const gool::rect& area = graphics->clip_box;
+  const int64_t reach = flow.ink_reach;
+  auto below_top = [&](const tflow::text_line& l, int64_t) {
+    return int64_t(origin_y) + l.top + l.height + reach < area.top;
+  };
+  auto above_bottom = [&](int64_t, const tflow::text_line& l) { return int64_t(origin_y) + l.top - reach >= area.bottom; };
+  const tflow::text_line* lines = flow.lines.begin();
+  const int32_t first_line = int32_t(std::lower_bound(lines, flow.lines.end(), 0, below_top) - lines);
+  const int32_t end_line = int32_t(std::upper_bound(lines + first_line, flow.lines.end(), 0, above_bottom) - lines);
+  auto line_before = [](const tflow::line_item& item, int32_t line) { return item.line < line; };
+  const tflow::line_item* items = flow.line_items.begin();
+  first = size_t(std::lower_bound(items, flow.line_items.end(), first_line, line_before) - items);
+  end = size_t(std::lower_bound(items + first, flow.line_items.end(), end_line, line_before) - items);
 }
 
 float text_painter::item_width(const tflow::line_item& item) const { return line_item_width(flow, item); }

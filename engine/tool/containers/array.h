@@ -305,6 +305,14 @@ void array<T>::insert(size_t at, const T& item) {
   size_t n = length();
   if (at > n) at = n;
   T copy(item);
+  if constexpr (by_bytes) {
+    // The items after the place move up as one block of bytes.
+    if (n + 1 > capacity() && !grow(n + 1)) return;
+    std::memmove(static_cast<void*>(data() + at + 1), data() + at, (n - at) * sizeof(T));
+    new (data() + at) T(std::move(copy));
+    block_->length = int64_t(n + 1);
+    return;
+  }
   if (!resize(n + 1)) return;
   for (size_t i = n; i > at; --i) data()[i] = std::move(data()[i - 1]);
   data()[at] = std::move(copy);
@@ -315,6 +323,12 @@ void array<T>::remove(size_t at, size_t count) {
   size_t n = length();
   if (at >= n) return;
   if (count > n - at) count = n - at;
+  if constexpr (by_bytes) {
+    destroy_items(at, at + count);
+    std::memmove(static_cast<void*>(data() + at), data() + at + count, (n - at - count) * sizeof(T));
+    block_->length = int64_t(n - count);
+    return;
+  }
   for (size_t i = at; i + count < n; ++i) data()[i] = std::move(data()[i + count]);
   resize(n - count);
 }
