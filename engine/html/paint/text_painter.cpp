@@ -80,17 +80,16 @@ void text_painter::shown_items(size_t& first, size_t& end) const {
   // are found by halves, and the items of a line follow those of the line before.
   const gool::rect& area = graphics->clip_box;
   const int64_t reach = flow.ink_reach;
-  auto below_top = [&](const tflow::text_line& l, int64_t) {
-    return int64_t(origin_y) + l.top + l.height + reach < area.top;
-  };
-  auto above_bottom = [&](int64_t, const tflow::text_line& l) { return int64_t(origin_y) + l.top - reach >= area.bottom; };
-  const tflow::text_line* lines = flow.lines.begin();
-  const int32_t first_line = int32_t(std::lower_bound(lines, flow.lines.end(), 0, below_top) - lines);
-  const int32_t end_line = int32_t(std::upper_bound(lines + first_line, flow.lines.end(), 0, above_bottom) - lines);
+  const tool::array<tflow::text_line>& lines = flow.lines;
+  const tool::array<tflow::line_item>& items = flow.line_items;
+  auto above_area = [&](const tflow::text_line& l, int) { return int64_t(origin_y) + l.top + l.height + reach < area.top; };
+  auto below_area = [&](int, const tflow::text_line& l) { return int64_t(origin_y) + l.top - reach >= area.bottom; };
+  const auto first_line = std::lower_bound(lines.begin(), lines.end(), 0, above_area);
+  const auto end_line = std::upper_bound(first_line, lines.end(), 0, below_area);
   auto line_before = [](const tflow::line_item& item, int32_t line) { return item.line < line; };
-  const tflow::line_item* items = flow.line_items.begin();
-  first = size_t(std::lower_bound(items, flow.line_items.end(), first_line, line_before) - items);
-  end = size_t(std::lower_bound(items + first, flow.line_items.end(), end_line, line_before) - items);
+  const auto from = std::lower_bound(items.begin(), items.end(), int32_t(first_line - lines.begin()), line_before);
+  first = size_t(from - items.begin());
+  end = size_t(std::lower_bound(from, items.end(), int32_t(end_line - lines.begin()), line_before) - items.begin());
 }
 
 float text_painter::item_width(const tflow::line_item& item) const { return line_item_width(flow, item); }

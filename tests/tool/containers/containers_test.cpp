@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tool/containers/array.h"
 #include "tool/containers/dictionary.h"
 #include "tool/containers/hash_table.h"
 #include "tool/containers/pool.h"
 #include "tool/text/string.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -53,6 +57,24 @@ TEST(Array, insert_remove_and_self_append) {
   EXPECT_EQ(a.last(), 9);
 }
 
+// Items that move as bytes (strings, handles) are inserted and removed by moving the rest of
+// the block: every count stays right, also when the inserted item lives in the array.
+TEST(Array, inserting_and_removing_items_that_move_as_bytes) {
+  string shared("x"), other("y");
+  tool::array<string> a{shared, shared, shared};
+  a.insert(0, other);
+  a.insert(2, a[0]);
+  EXPECT_EQ(other.ref_count(), 3);
+  EXPECT_EQ(shared.ref_count(), 4);
+  a.remove(1, 2);
+  EXPECT_EQ(shared.ref_count(), 3);
+  EXPECT_EQ(other.ref_count(), 2);
+  a.remove(0);
+  EXPECT_EQ(a.length(), 2u);
+  EXPECT_EQ(other.ref_count(), 1);
+  EXPECT_TRUE(a[0] == shared && a[1] == shared);
+}
+
 TEST(HashTable, finds_creates_and_keeps_insertion_order) {
   tool::hash_table<string, int> t(8);
   EXPECT_EQ(t.get_index(string("a")), -1);
@@ -67,6 +89,49 @@ TEST(HashTable, finds_creates_and_keeps_insertion_order) {
   u(7u) = 1;
   EXPECT_EQ(u.get_index(7u), 0);
   EXPECT_EQ(u.get_index(8u), -1);
+}
+
+// A table that starts with one bucket takes thousands of keys, then loses some: the rest keep
+// their order and are found, also after the table is cleared and filled again.
+TEST(HashTable, buckets_grow_with_the_keys) {
+  tool::hash_table<string, int> t(1);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 5000; ++i) t(string(std::to_string(i).c_str())) = i;
+    for (int i = 0; i < 5000; i += 7) EXPECT_TRUE(t.remove(string(std::to_string(i).c_str())));
+    EXPECT_FALSE(t.remove(string("0")));
+    tool::array<string> keys = t.keys();
+    ASSERT_EQ(keys.length(), t.size());
+    int expected = 0;
+    for (size_t n = 0; n < keys.length(); ++n, ++expected) {
+      if (expected % 7 == 0) ++expected;
+      ASSERT_EQ(keys[n], string(std::to_string(expected).c_str()));
+      ASSERT_EQ(t.get_index(keys[n]), int64_t(n));
+      ASSERT_EQ(t.value_at(int64_t(n)), expected);
+    }
+    t.clear();
+    EXPECT_EQ(t.size(), 0u);
+    EXPECT_FALSE(t.exists(string("1")));
+  }
+}
+
+// A table sized for a few keys that takes many: each chain grew with the keys, so four times the
+// keys took sixteen times as long.
+TEST(HashTable, inserts_grow_linearly_from_a_small_start) {
+  auto fastest_fill = [](int count) {
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+      double start = test_support::thread_cpu_seconds();
+      tool::hash_table<uint32_t, int> t(8);
+      for (int i = 0; i < count; ++i) t(uint32_t(i) * 2654435761u) = i;
+      double seconds = test_support::thread_cpu_seconds() - start;
+      EXPECT_EQ(t.size(), size_t(count));
+      best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+  };
+  double small = fastest_fill(20000);
+  double large = fastest_fill(80000);
+  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 20,000 keys, " << large << " s for 80,000";
 }
 
 TEST(Hash, known_values) {
