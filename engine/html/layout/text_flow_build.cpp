@@ -207,8 +207,9 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
       }
       w = margin_box_width(v, e);
       if (g0 < advances.length()) advances[g0] = w;
-      // A box paints its own overflow and shadows too, which its line does not bound.
-      ink_reach = build_unbounded_reach;
+      // A box paints its own overflow and shadows too, which its line does not bound; a BR
+      // paints nothing.
+      if (!e->is_br()) ink_reach = build_unbounded_reach;
     } else {
       tool::handle<gool::font> f = r.font ? r.font : v->get_font(s);
       int32_t ascent = 0, descent = 0;

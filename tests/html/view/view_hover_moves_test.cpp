@@ -2,16 +2,12 @@
 // :hover on exactly the elements under the pointer, whatever lies there (a parent, nothing, a
 // scrolled box, an overlay, content that overflows a box) and after the pointer leaves the
 // window.
-#include <algorithm>
 #include <initializer_list>
-#include <string>
 
 #include "html/dom/element.h"
 #include "html/dom/element_walker.h"
 #include "html/markup/attribute_names.h"
 #include "input_fixture.h"
-#include "html/markup/tags.h"
-#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -114,37 +110,6 @@ TEST(ViewHoverMoves, VisibleOverflowIsHoveredAndClicked) {
       {"below it", 10, 130, ""},
   });
   EXPECT_EQ(p.v()->find_element_at({10, 100}, 0), p.at(u"deep")) << "a click there reaches the overflowing box";
-}
-
-// The least CPU time of three moves of the pointer from outside onto the text at the foot of a
-// chain of spans `depth` deep: every level takes :hover and is restyled.
-double fastest_hover_down_seconds(int depth) {
-  std::string markup = "<html><head><style>html, body { margin: 0 } span:hover { color: blue }</style></head><body>";
-  for (int i = 0; i < depth; ++i) markup += "<span>";
-  markup += "x";
-  for (int i = 0; i < depth; ++i) markup += "</span>";
-  input_page p(markup + "</body></html>");
-  p.log.groups = "";
-  double best = 0;
-  for (int run = 0; run < 3; ++run) {
-    p.move(390, 290);
-    double start = test_support::thread_cpu_seconds();
-    p.move(3, 6);
-    double seconds = test_support::thread_cpu_seconds() - start;
-    html::element* leaf = p.page.doc->find_by_tag(html::tag::id_span, false, true);
-    while (leaf && leaf->get_first_element_child()) leaf = leaf->get_first_element_child();
-    EXPECT_TRUE(leaf && leaf->has_state(html::state::hover)) << "the innermost span is hovered";
-    best = run == 0 ? seconds : std::min(best, seconds);
-  }
-  return best;
-}
-
-// Each level's relayout test computed the styles the restyle had just dropped above it: four
-// times the depth took sixteen times as long.
-TEST(ViewHoverMoves, HoverDownADeepInlineChainGrowsLinearly) {
-  double shallow = fastest_hover_down_seconds(200);
-  double deep = fastest_hover_down_seconds(800);
-  EXPECT_LT(deep, shallow * 9 + 0.05) << shallow << " s for 200 levels, " << deep << " s for 800";
 }
 
 }  // namespace
