@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tool::chars name(reinterpret_cast<const char*>(data), size);
   char32_t c = tool::parse_html_entity(name);
-  if (c > 0x10FFFF || (size < 2 && c != '?')) abort();
+  // Never past the last code point, never a surrogate (it would reach text alone).
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (size < 2 && c != '?')) abort();
   return 0;
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bytes s = in; !s.empty();) {
     size_t before = s.length;
     char32_t c = utf8_next(s);
-    if (s.length >= before || c > 0x1FFFFF) abort();
+    if (s.length >= before || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) abort();
   }
 
   array<char16_t> lenient, strict;
@@ -40,11 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool strict_clean = utf8_decode_append(in, strict, true);
   // At most one unit per byte; strict decoding stops on a prefix of the lenient output.
   if (lenient.length() > size || clean != strict_clean || strict.length() > lenient.length()) abort();
-  // A fault never swallows an ASCII byte (overlong forms may add ASCII characters).
+  // A fault never swallows an ASCII byte, and only ASCII bytes give ASCII characters (an
+  // overlong form is a fault); no surrogate stands alone.
   size_t ascii_in = 0, ascii_out = 0;
   for (size_t i = 0; i < size; ++i) ascii_in += data[i] < 0x80;
   for (char16_t u : lenient) ascii_out += u < 0x80;
-  if (ascii_out < ascii_in) abort();
+  if (ascii_out != ascii_in) abort();
+  for (size_t i = 0; i < lenient.length(); ++i) {
+    bool high = lenient[i] >= 0xD800 && lenient[i] <= 0xDBFF, low = lenient[i] >= 0xDC00 && lenient[i] <= 0xDFFF;
+    bool low_next = i + 1 < lenient.length() && lenient[i + 1] >= 0xDC00 && lenient[i + 1] <= 0xDFFF;
+    if ((high && !low_next) || (low && (i == 0 || lenient[i - 1] < 0xD800 || lenient[i - 1] > 0xDBFF))) abort();
+  }
   if (strict.length() && std::memcmp(strict.begin(), lenient.begin(), strict.length() * sizeof(char16_t)) != 0) abort();
 
   wchars text = lenient.to_slice();

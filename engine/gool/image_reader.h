@@ -67,6 +67,9 @@ class wic_reader : public image_reader {
 public:
   using image_reader::image_reader;
   tool::handle<image> read() override;
+  // Whether the data starts as a file of the component's formats (JPEG, TIFF, BMP, ICO): any
+  // other is refused before the component, and the application that holds it, is started.
+  static bool recognizes(tool::bytes data);
 };
 
 }  // namespace gool

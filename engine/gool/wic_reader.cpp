@@ -14,9 +14,19 @@ namespace {
 
 constexpr UINT max_side = 24000;
 
+bool starts_with(tool::bytes data, const char* signature, size_t length) {
+  return data.starts_with(tool::bytes(reinterpret_cast<const uint8_t*>(signature), length));
+}
+
 }  // namespace
 
+bool wic_reader::recognizes(tool::bytes data) {
+  return starts_with(data, "\xFF\xD8\xFF", 3) || starts_with(data, "II*\0", 4) || starts_with(data, "MM\0*", 4) ||
+         starts_with(data, "BM", 2) || starts_with(data, "\0\0\1\0", 4);
+}
+
 tool::handle<image> wic_reader::read() {
+  if (!recognizes(input())) return nullptr;
   // One factory serves the process: the application's.
   application* app = application::current();
   auto* factory = app ? static_cast<IWICImagingFactory*>(app->get_wic_factory()) : nullptr;

@@ -7,6 +7,7 @@
 #include "gool/bitmap.h"
 #include "gool/image.h"
 #include "image_fixtures.h"
+#include "test_application.h"
 
 namespace {
 
@@ -67,6 +68,39 @@ TEST(ImageReader, mime_types_of_format_codes) {
 TEST(ImageReader, short_and_unknown_input_gives_null) {
   EXPECT_FALSE(decode({1, 2, 3, 4}));
   EXPECT_FALSE(decode(byte_vector(64, 0x5A)));
+}
+
+// The last reader starts the system imaging component: only data that starts as one of its
+// formats may reach it.
+TEST(ImageReader, only_the_imaging_component_formats_reach_it) {
+  struct counting_application : gool::test_doubles::test_application {
+    int factory_asks = 0;
+    void* get_wic_factory() override {
+      ++factory_asks;
+      return nullptr;
+    }
+  };
+  tool::handle<counting_application> app = new counting_application;
+  gool::application::set_current(app.ptr());
+  const struct {
+    const char* name;
+    byte_vector bytes;
+    int asks;
+  } cases[] = {
+      {"a PNG the PNG reader refuses", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H'}, 0},
+      {"bytes of no format", byte_vector(64, 0x5A), 0},
+      {"a cut JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, 1},
+      {"a cut BMP", {'B', 'M', 0, 0, 0, 0}, 1},
+      {"a cut little-endian TIFF", {'I', 'I', '*', 0, 8, 0}, 1},
+      {"a cut big-endian TIFF", {'M', 'M', 0, '*', 0, 8}, 1},
+      {"a cut ICO", {0, 0, 1, 0, 1, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    app->factory_asks = 0;
+    EXPECT_FALSE(decode(c.bytes)) << c.name;
+    EXPECT_EQ(app->factory_asks, c.asks) << c.name;
+  }
+  gool::application::set_current(nullptr);
 }
 
 TEST(ImageReader, size_bound_counts_area_and_frames) {

@@ -52,7 +52,12 @@ bool fetch_style_sheet(document* d, const tool::string& url, const tool::string&
   r->owner_key = owner_key;
   r->media = tool::to_utf8_bom(media, false);
   r->requester = static_cast<element*>(d);
+  // Left pending, it is parsed (or reported) when it arrives.
   if (!v->load_request_sync(r.ptr(), false)) return false;
+  if (!r->ok) {
+    d->on_style_sheet_failed(v, r.ptr());
+    return false;
+  }
   text = tool::ustring::construct_utf8(r->data_bytes());
   return !text.is_empty();
 }

@@ -180,8 +180,11 @@ public:
   // A sheet loaded by URL for style sets, under the key "z"; true when it was parsed.
   bool load_style_sheet(tool::chars url);
   // A style sheet request whose data arrived later: parsed with the owner key and media text
-  // it carries, then the document restyles.
+  // it carries, then the document restyles. A failed one is reported instead.
   void on_style_sheet_data(view* v, request* r);
+  // A sheet that could not be loaded: a warning, and an "error" event on the STYLE or LINK
+  // element whose sheet it was. The page goes on without it.
+  void on_style_sheet_failed(view* v, request* r);
 
   // Style text handed in whole (document_style_text.cpp). The host's style text of the window
   // replaces every rule and style set of the document's bag; relative URLs in it resolve

@@ -6,11 +6,13 @@
 #include "html/css/style_bag.h"
 #include "html/css/style_keys.h"
 #include "html/dom/document.h"
+#include "html/dom/element_walker.h"
 #include "html/dom/text.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/request.h"
 #include "html/markup/tags.h"
 #include "html/view/debug_printf.h"
+#include "html/view/event_behavior.h"
 #include "html/view/view.h"
 #include "tool/format/format.h"
 #include "tool/text/string_convert.h"
@@ -27,6 +29,14 @@ bool lists_language(tool::wchars list, tool::wchars lang) {
   for (tool::wchars word; words.next(word);)
     if (tool::ustring_ignore_case::equal(tool::trim(word), lang)) return true;
   return false;
+}
+
+// The STYLE or LINK element whose sheet has that owner key; null for other sheets (imports,
+// style sets).
+element* sheet_owner(document* d, const tool::string& key) {
+  for (element* e = next_element_in_order(d, d); e; e = next_element_in_order(e, d))
+    if ((e->tag_id() == tag::id_link || e->tag_id() == tag::id_style) && e->get_sequential_id() == key) return e;
+  return nullptr;
 }
 
 void parse_sheet(document* d, const tool::string& key, tool::wchars text, const tool::string& url, int line,
@@ -104,6 +114,7 @@ bool document::load_style_sheet(tool::chars url) {
 
 void document::on_style_sheet_data(view* v, request* r) {
   tool::handle<request> done(r);
+  if (!r->ok) return on_style_sheet_failed(v, r);
   tool::ustring sheet = tool::ustring::construct_utf8(r->data_bytes());
   if (sheet.is_empty()) return;
   tool::ustring media = tool::ustring::construct_utf8(
@@ -112,6 +123,13 @@ void document::on_style_sheet_data(view* v, request* r) {
   invalidate_style(v, false);
   update_state_styles(v);
   ensure_layout(v);
+}
+
+void document::on_style_sheet_failed(view* v, request* r) {
+  debug_printf(debug_source::css, debug_severity::warning, "failed to load style sheet \"%s\", status %d\n", r->url.c_str(),
+               int(r->status));
+  if (element* owner = sheet_owner(this, r->owner_key); owner && v)
+    v->post_event(event_behavior(owner, event_behavior::type_image_error), false);
 }
 
 }  // namespace html

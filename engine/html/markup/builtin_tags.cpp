@@ -81,7 +81,7 @@ const builtin_tag builtin_tags[] = {
     {"FONT", 3, 0, 1},  // 62
     {"BASEFONT", 8, 1, 3},  // 63
     {"MAP", 8, 0, 0},  // 64
-    {"AREA", 8, 0, 0},  // 65
+    {"AREA", 8, 1, 0},  // 65
     {"HTML", 2, 0, 0},  // 66
     {"BODY", 2, 0, 0},  // 67
     {"HEAD", 8, 0, 0},  // 68
@@ -97,7 +97,7 @@ const builtin_tag builtin_tags[] = {
     {"TR", 6, 0, 0},  // 78
     {"TITLE", 8, 0, 3},  // 79
     {"ISINDEX", 8, 0, 3},  // 80
-    {"BASE", 8, 0, 3},  // 81
+    {"BASE", 8, 1, 3},  // 81
     {"STYLE", 8, 2, 3},  // 82
     {"META", 8, 1, 3},  // 83
     {"LINK", 8, 1, 3},  // 84
@@ -108,7 +108,7 @@ const builtin_tag builtin_tags[] = {
     {"OPTGROUP", 2, 0, 0},  // 89
     {"OPTIONS", 2, 0, 0},  // 90
     {"WIDGET", 2, 0, 0},  // 91
-    {"PARAM", 8, 0, 3},  // 92
+    {"PARAM", 8, 1, 3},  // 92
     {"OBJECT", 1, 0, 0},  // 93
     {"FIELDSET", 2, 0, 0},  // 94
     {"LEGEND", 2, 0, 0},  // 95

@@ -50,21 +50,6 @@ int32_t effective_code_page(int32_t code_page) {
   return code_page;
 }
 
-// The ranges a well-formed UTF-8 sequence allows after its lead byte.
-struct utf8_lead {
-  uint8_t length, second_low, second_high;
-};
-utf8_lead lead_of(uint8_t b) {
-  if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
-  if (b == 0xE0) return {3, 0xA0, 0xBF};
-  if (b == 0xED) return {3, 0x80, 0x9F};
-  if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
-  if (b == 0xF0) return {4, 0x90, 0xBF};
-  if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
-  if (b == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
-
 }  // namespace
 
 byte_conversions::byte_conversions(int32_t cp) : code_page(cp) {
@@ -96,7 +81,7 @@ char32_t decode_strict_utf8_step(tool::bytes& cursor) {
     cursor.prune(1);
     return b;
   }
-  utf8_lead lead = lead_of(b);
+  tool::utf8_lead lead = tool::utf8_lead_of(b);
   bool ok = lead.length != 0 && cursor.length >= lead.length && cursor[1] >= lead.second_low &&
             cursor[1] <= lead.second_high;
   for (size_t i = 2; ok && i < lead.length; ++i) ok = (cursor[i] & 0xC0) == 0x80;
@@ -127,11 +112,7 @@ char32_t decode_multi_byte_step(int32_t code_page, int32_t max_char_size, tool::
 
 char32_t markup_decoder::next(tool::bytes& cursor) const {
   switch (kind) {
-    case utf8: {
-      // Encoded surrogates and values past U+10FFFF are malformed too.
-      char32_t c = tool::utf8_next(cursor);
-      return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? replacement_char : c;
-    }
+    case utf8: return tool::utf8_next(cursor);
     case utf16le: return decode_utf16le_step(cursor);
     case single_byte: {
       if (cursor.empty()) return 0;

@@ -89,9 +89,12 @@ bool istream::restore_interrupted() {
 char32_t istream::next_code_point() {
   for (;;) {
     if (!cursor_.empty()) {
+      size_t before = cursor_.length;
       char32_t c = decoder_.next(cursor_);
-      // A NUL byte ends the input; a step that used up the source goes on after it.
-      if (c != 0 || !cursor_.empty()) return c;
+      if (c != 0) return c;
+      // A NUL character reads as U+FFFD, so that it neither ends the input nor reaches the
+      // tree; the lone last byte of UTF-16 is dropped.
+      if (decoder_.kind != markup_decoder::utf16le || before > 1) return 0xFFFD;
     }
     if (!restore_interrupted()) return 0;
   }

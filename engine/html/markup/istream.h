@@ -36,8 +36,8 @@ public:
   istream(const istream&) = delete;
   istream& operator=(const istream&) = delete;
 
-  // The next UTF-16 unit; 0 at the end of all input. CR LF reads as one LF; a character past
-  // U+FFFF reads as its two surrogates.
+  // The next UTF-16 unit; 0 at the end of all input (a NUL character reads as U+FFFD). CR LF
+  // reads as one LF; a character past U+FFFF reads as its two surrogates.
   char16_t get() {
     if (pending_count_ == 0 && keep_text == 0 && fast_ascii_ && !cursor_.empty()) {
       uint8_t b = cursor_[0];

@@ -22,23 +22,32 @@ void append_ascii_text(tool::array<char16_t>& out, const char* text) {
 
 }  // namespace
 
-bool markup_scanner::scan_reference(tool::array<char16_t>& out, bool (*closing)(char16_t, char16_t), char16_t quote) {
+void markup_scanner::scan_reference(tool::array<char16_t>& out, bool (*closing)(char16_t, char16_t), char16_t quote) {
   name_units_.clear();
   for (;;) {
     char16_t c = read();
-    if (c == 0) return false;
     if (c == ';') break;
     bool full = name_units_.length() == max_reference_name;
-    if (full || !(markup_chars::is_entity_name(c) || c == '#')) {
+    if (c == 0 || full || !(markup_chars::is_entity_name(c) || c == '#')) {
+      // No reference: what was read is text, and what ended the attempt is read on.
       out.push('&');
       out.append(name_units_.to_slice());
-      // The character that ends a value ends it still; in text the one that ended the attempt
-      // is part of the text.
-      if (full || (closing && closing(c, quote)))
+      if (c == 0 || full || (closing && closing(c, quote))) {
         hold(c);
-      else
+      } else if (c == '<' && !closing) {
+        // An end tag after the attempt stays a tag; any other "<" is text.
+        char16_t after = read();
+        if (after == '/') {
+          hold(after);
+          hold(c);
+        } else {
+          out.push(c);
+          hold(after);
+        }
+      } else {
         out.push(c);
-      return true;
+      }
+      return;
     }
     name_units_.push(c);
   }
@@ -46,13 +55,12 @@ bool markup_scanner::scan_reference(tool::array<char16_t>& out, bool (*closing)(
   if (char32_t code = tool::parse_html_entity(name)) {
     char16_t units[2];
     out.append(units, size_t(tool::utf16_encode(code, units)));
-    return true;
+    return;
   }
-  if (resolver_ && resolver_(name.to_slice(), out)) return true;
+  if (resolver_ && resolver_(name.to_slice(), out)) return;
   out.push('&');
   out.append(name_units_.to_slice());
   out.push(';');
-  return true;
 }
 
 int markup_scanner::scan_entity_declaration() {
@@ -80,12 +88,8 @@ int markup_scanner::scan_entity_declaration() {
         buffer_.push('>');
         return t_text;
       }
-      if (c != '&') {
-        entity_value_.push(c);
-      } else if (!scan_reference(entity_value_, [](char16_t u, char16_t q) { return u == q; }, quote)) {
-        c = 0;
-        break;
-      }
+      if (c != '&') entity_value_.push(c);
+      else scan_reference(entity_value_, [](char16_t u, char16_t q) { return u == q; }, quote);
     }
     if (c == quote) {
       do c = read();

@@ -76,14 +76,10 @@ int markup_scanner::scan_text() {
   if (split_mode) return scan_split_run(c);
   for (;;) {
     if (start_mark_pending | end_mark_pending) place_marks();
-    if (c == '&') {
-      if (!scan_reference(buffer_, nullptr, 0)) {
-        hold(0);
-        return buffer_.is_empty() ? t_eof : t_text;
-      }
-    } else {
+    if (c == '&')
+      scan_reference(buffer_, nullptr, 0);
+    else
       buffer_.push(c);
-    }
     c = read();
     if (c == '<' || c == 0) {
       hold(c);
@@ -96,14 +92,10 @@ int markup_scanner::scan_text() {
 int markup_scanner::scan_split_run(char16_t c) {
   bool space = is_space(c);
   for (;;) {
-    if (!space && c == '&') {
-      if (!scan_reference(buffer_, nullptr, 0)) {
-        hold(0);
-        return t_word;
-      }
-    } else {
+    if (!space && c == '&')
+      scan_reference(buffer_, nullptr, 0);
+    else
       buffer_.push(c);
-    }
     c = read();
     if (c == 0 || (!space && c == '<') || is_space(c) != space) {
       hold(c);
@@ -114,7 +106,7 @@ int markup_scanner::scan_split_run(char16_t c) {
 
 int markup_scanner::scan_tag_open() {
   char16_t ch = read();
-  if (ch == '?') return scan_until(u"?>", t_pi);
+  if (ch == '?') return scan_processing_instruction();
   if (ch == '(') {
     std::memcpy(tag_name_, "output", 6);
     tag_length_ = 6;
@@ -142,9 +134,9 @@ int markup_scanner::scan_name(char16_t c, bool end_tag) {
     if (tag_length_ < max_name) {
       tag_name_[tag_length_++] = char(c);
       if (!end_tag) {
-        if (scanned_name_is(tag_name_, tag_length_, "!--", false)) return scan_until(u"-->", t_comment);
+        if (scanned_name_is(tag_name_, tag_length_, "!--", false)) return scan_until(u"-->", t_comment, t_comment);
         if (declarer_ && scanned_name_is(tag_name_, tag_length_, "!entity", true)) return scan_entity_declaration();
-        if (scanned_name_is(tag_name_, tag_length_, "![CDATA[", false)) return scan_until(u"]]>", t_cdata);
+        if (scanned_name_is(tag_name_, tag_length_, "![CDATA[", false)) return scan_until(u"]]>", t_cdata, t_eof);
         if (scanned_name_is(tag_name_, tag_length_, "!doctype", true)) return scan_doctype();
       }
     }
@@ -152,6 +144,8 @@ int markup_scanner::scan_name(char16_t c, bool end_tag) {
   }
   if (end_tag) {
     if (c == '>') return t_end_tag;
+    // White space or attributes may stand before the ">" of a named end tag.
+    if (tag_length_ != 0 && (is_space(c) || c == '/')) return skip_to_tag_end() ? t_end_tag : t_error;
     hold(c);
     return t_error;
   }
@@ -160,17 +154,47 @@ int markup_scanner::scan_name(char16_t c, bool end_tag) {
   return t_start_tag;
 }
 
-int markup_scanner::scan_until(tool::wchars terminator, int token) {
+// An unclosed construct ends with the input: token_at_end says whether what it holds is kept.
+int markup_scanner::scan_until(tool::wchars terminator, int token, int token_at_end) {
   buffer_.clear();
   char16_t last = terminator.last();
   for (;;) {
     char16_t c = read();
-    if (c == 0) return t_eof;
+    if (c == 0) {
+      hold(0);
+      return token_at_end;
+    }
     buffer_.push(c);
     if (c == last && scanner_buffer_ends_with(buffer_, terminator)) {
       buffer_.resize(buffer_.length() - terminator.length);
       state_ = state::text;
       return token;
+    }
+  }
+}
+
+// "<?" up to "?>", or up to the first ">" when the instruction is not closed the XML way.
+int markup_scanner::scan_processing_instruction() {
+  int t = scan_until(u">", t_pi, t_eof);
+  if (t == t_pi && !buffer_.is_empty() && buffer_.last() == '?') buffer_.pop();
+  return t;
+}
+
+// The rest of a tag up to its ">", quoted values included; false at the end of input.
+bool markup_scanner::skip_to_tag_end() {
+  for (char16_t quote = 0;;) {
+    char16_t c = read();
+    if (c == 0) {
+      hold(0);
+      return false;
+    }
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      state_ = state::text;
+      return true;
     }
   }
 }
@@ -250,7 +274,7 @@ int markup_scanner::scan_attribute_value() {
       if (c == 0) return t_error;
       if (c == quote) return t_attribute;
       if (c != '&') buffer_.push(c);
-      else if (!scan_reference(buffer_, ends_quoted_value, quote)) return t_error;
+      else scan_reference(buffer_, ends_quoted_value, quote);
     }
   }
   if (c == '>') {
@@ -261,7 +285,7 @@ int markup_scanner::scan_attribute_value() {
   for (;;) {
     if (c == 0) return t_error;
     if (c != '&') buffer_.push(c);
-    else if (!scan_reference(buffer_, ends_unquoted_value, 0)) return t_error;
+    else scan_reference(buffer_, ends_unquoted_value, 0);
     c = read();
     if (is_space(c)) return t_attribute;
     if (c == '/' || c == '>') {
@@ -281,7 +305,7 @@ int markup_scanner::scan_shorthand_value() {
       return t_attribute;
     }
     if (c != '&') buffer_.push(c);
-    else if (!scan_reference(buffer_, ends_shorthand_value, 0)) return t_error;
+    else scan_reference(buffer_, ends_shorthand_value, 0);
     if (buffer_.length() > max_name) return t_error;
   }
 }
@@ -297,13 +321,16 @@ int markup_scanner::scan_parenthesised() {
   }
 }
 
-bool markup_scanner::read_raw_text(tool::wchars end_tag) {
+void markup_scanner::read_raw_text(tool::wchars end_tag) {
   static constexpr tool::wchars cdata_start(u"<![CDATA[", 9), cdata_end(u"]]>", 3);
   buffer_.clear();
   bool in_cdata = false;
   for (;;) {
     char16_t c = read();
-    if (c == 0) return false;
+    if (c == 0) {
+      hold(0);
+      return;
+    }
     buffer_.push(c);
     if (in_cdata) {
       if (c == '>' && scanner_buffer_ends_with(buffer_, cdata_end)) {
@@ -313,10 +340,16 @@ bool markup_scanner::read_raw_text(tool::wchars end_tag) {
     } else if (c == '[' && scanner_buffer_ends_with(buffer_, cdata_start)) {
       buffer_.resize(buffer_.length() - cdata_start.length);
       in_cdata = true;
-    } else if (c == end_tag.last() && ends_with_ignoring_case(buffer_, end_tag)) {
-      buffer_.resize(buffer_.length() - end_tag.length);
-      state_ = state::text;
-      return true;
+    } else if (scanner_ascii_lower(c) == scanner_ascii_lower(end_tag.last()) && ends_with_ignoring_case(buffer_, end_tag)) {
+      // "</scripts" is text; "</script>", "</script >" and "</script/>" end it.
+      char16_t after = read();
+      if (after == '>' || is_space(after) || after == '/') {
+        buffer_.resize(buffer_.length() - end_tag.length);
+        if (after != '>') skip_to_tag_end();
+        state_ = state::text;
+        return;
+      }
+      hold(after);
     }
   }
 }

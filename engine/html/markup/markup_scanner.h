@@ -46,9 +46,10 @@ public:
   markup_scanner(istream& in, entity_resolver resolver, entity_declarer declarer);
 
   int next();
-  // Raw text up to an end tag (compared without regard to case), CDATA sections unwrapped;
-  // false when the input ends first.
-  bool read_raw_text(tool::wchars end_tag);
+  // Raw text up to an end tag ("</" and the name, compared without regard to case, then white
+  // space, attributes or "/" before ">"), CDATA sections unwrapped; the text read so far when
+  // the input ends first.
+  void read_raw_text(tool::wchars end_tag);
   // The text, value or comment of the last token; valid until the next token.
   tool::wchars take_text() const { return buffer_.to_slice(); }
   tool::chars tag_name() const { return tool::chars(tag_name_, tag_length_); }
@@ -73,29 +74,27 @@ public:
 private:
   enum class state : uint8_t { text, attributes, output_shorthand };
 
-  // The held-back character, else the next from the input; selection marks are taken out.
+  // The last held-back character, else the next from the input; selection marks are taken
+  // out.
   char16_t read() {
-    if (has_held_) {
-      has_held_ = false;
-      return held_;
-    }
+    if (held_count_ != 0) return held_[--held_count_];
     for (;;) {
       char16_t c = in_.get();
       if ((c & 0xFFFE) != 0x86) return c;
       (c == 0x86 ? start_mark_pending : end_mark_pending) = true;
     }
   }
-  void hold(char16_t c) {
-    held_ = c;
-    has_held_ = true;
-  }
+  // At most two characters are held back: "<" and "/" after a reference attempt.
+  void hold(char16_t c) { held_[held_count_++] = c; }
   void place_marks();
 
   int scan_text();
   int scan_split_run(char16_t c);
   int scan_tag_open();
   int scan_name(char16_t first, bool end_tag);
-  int scan_until(tool::wchars terminator, int token);
+  int scan_until(tool::wchars terminator, int token, int token_at_end);
+  int scan_processing_instruction();
+  bool skip_to_tag_end();
   int scan_doctype();
   int scan_attribute();
   int scan_attribute_name(char16_t c);
@@ -105,17 +104,17 @@ private:
   void set_attribute_name(const char* name);
 
   // After "&": the reference resolved into out, or left literal. A character in `closing`
-  // that ends the attempt is held back for the caller instead of being kept; end of input
-  // gives false with nothing kept.
-  bool scan_reference(tool::array<char16_t>& out, bool (*closing)(char16_t, char16_t), char16_t quote);
+  // that ends the attempt is held back for the caller instead of being kept, and so is the
+  // "<" of an end tag ("</"), which ends text.
+  void scan_reference(tool::array<char16_t>& out, bool (*closing)(char16_t, char16_t), char16_t quote);
   int scan_entity_declaration();
 
   istream& in_;
   entity_resolver resolver_;
   entity_declarer declarer_;
   state state_ = state::text;
-  char16_t held_ = 0;
-  bool has_held_ = false;
+  char16_t held_[2] = {};
+  uint8_t held_count_ = 0;
   char tag_name_[max_name];
   size_t tag_length_ = 0;
   char attribute_name_[max_name + 1];

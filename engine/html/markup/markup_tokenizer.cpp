@@ -21,8 +21,8 @@ bool markup_tokenizer::next_token(int& kind) {
   if (due == follow_up::raw_text) {
     end_tag_text = u"</";
     for (char c : scanner.tag_name()) end_tag_text += char16_t(uint8_t(c));
-    end_tag_text += u'>';
-    if (!scanner.read_raw_text(end_tag_text)) return false;
+    // Text cut short by the end of input is kept, and the element closes.
+    scanner.read_raw_text(end_tag_text);
     token_text = scanner.take_text();
     kind = end_tag;
     if (token_text.empty()) return true;

@@ -29,7 +29,7 @@ public:
   bool self_closing = false;
   // The line on which the start tag's ">" or "/>" was read.
   int32_t tag_line = 0;
-  // A raw-text element's end tag as the markup typed its name: "</%S>".
+  // The start of a raw-text element's end tag as the markup typed its name: "</%S".
   tool::ustring end_tag_text;
   // Text or comment: a slice of the scanner's buffer, valid until the next token.
   tool::wchars token_text;

@@ -38,13 +38,23 @@ private:
   tool::chars text_;
 };
 
+// Elements without content that have no built-in row: their rows, made when markup first names
+// them, are empty, so that what follows them is not read as their content.
+bool is_empty_element_name(tool::chars lower) {
+  return lower == tool::chars("wbr") || lower == tool::chars("embed") || lower == tool::chars("track");
+}
+
 // The id of a lower-case name; a new row with that name when absent and create is set.
 int32_t find_or_add(tool::chars lower, bool create) {
   tag_table& table = rows();
   size_t count = table.size();
   int64_t index = table.get_index(lower, create);
   if (index < 0) return -1;
-  if (size_t(index) >= count) table[size_t(index)].name = tool::string(lower);
+  if (size_t(index) >= count) {
+    tag::tag_def& row = table[size_t(index)];
+    row.name = tool::string(lower);
+    if (is_empty_element_name(lower)) row.content_model = tag::content_empty;
+  }
   return int32_t(index);
 }
 

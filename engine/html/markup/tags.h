@@ -42,6 +42,7 @@ enum : int32_t {
   id_input = 23,
   id_button = 25,
   id_select = 26,
+  id_textarea = 27,
   id_plaintext = 30,
   id_terminal = 31,
   id_p = 32,

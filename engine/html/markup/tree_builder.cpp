@@ -144,12 +144,24 @@ void tree_builder::dispatch(int kind) {
   int32_t start_offset = s.start_mark_offset, end_offset = s.end_mark_offset;
   s.start_mark_pending = s.end_mark_pending = false;
   s.start_mark_offset = s.end_mark_offset = markup_scanner::no_mark;
+  bool newline_due = newline_due_;
+  newline_due_ = false;
   switch (kind) {
     case markup_tokenizer::start_tag:
       on_start_tag(tokenizer_.tag_id, tokenizer_.attributes, tokenizer_.self_closing, start_mark, end_mark);
       break;
     case markup_tokenizer::end_tag: on_end_tag(tokenizer_.tag_id, start_mark, end_mark); break;
-    case markup_tokenizer::text: on_text(tokenizer_.token_text, start_offset, end_offset); break;
+    case markup_tokenizer::text: {
+      tool::wchars text = tokenizer_.token_text;
+      if (newline_due && !text.empty() && (text[0] == '\n' || text[0] == '\r')) {
+        text.prune(1);
+        if (start_offset > 0) --start_offset;
+        if (end_offset > 0) --end_offset;
+        if (text.empty()) break;
+      }
+      on_text(text, start_offset, end_offset);
+      break;
+    }
     case markup_tokenizer::comment: on_comment(tokenizer_.token_text); break;
   }
 }
@@ -175,6 +187,9 @@ void tree_builder::on_start_tag(int32_t tag, attribute_list& attributes, bool se
   if (!fixed && !nesting_allows(tag, kind)) return;
   add_node(e);
   push_open(e);
+  int32_t named = tag;
+  newline_due_ = tag == tag::id_pre || tag == tag::id_textarea ||
+                 (tag >= tag::builtin_count && tag_name_of(named) == "listing");
   if (start_mark_) start_position = e->make_start_position();
   if (end_mark_) end_position = e->make_start_position();
 }
@@ -228,6 +243,8 @@ void tree_builder::on_end_tag(int32_t tag, bool start_mark, bool end_mark) {
 }
 
 void tree_builder::on_text(tool::wchars text, int32_t start_offset, int32_t end_offset) {
+  if (!open_.is_empty() && open_.last().tag == tag::id_head && has_non_space(text))
+    on_end_tag(tag::id_head, false, false);
   if (!reopen_.is_empty() && has_non_space(text)) reopen();
   uint32_t at = current()->tag_id();
   if (at == tag::id_plaintext || at == tag::id_terminal) {

@@ -3,7 +3,8 @@
 // definition items, cells and rows), implied table structure, inline formatting elements
 // re-opened after a block interrupted them, text fostered out of table structure, and elements
 // with parse-time effects (meta charset, include, style, link, script, template). There is no
-// head or body insertion mode and no implied html, head or body.
+// head or body insertion mode and no implied html, head or body; what cannot stand in a head
+// closes it.
 //
 // The open elements are kept as a stack beside the tree, with the innermost open element of
 // every tag and, per entry, the nearest entry below that stops a paragraph walk, that is outside
@@ -110,6 +111,7 @@ private:
   void imply_table_structure(int32_t kind);
   bool nesting_allows(int32_t tag, int32_t kind);
   void paragraph_walk(int32_t tag);
+  void close_head_before(int32_t tag, int32_t kind);
   bool close_if_open(std::initializer_list<int32_t> stop, std::initializer_list<int32_t> close, int32_t tag);
   void close_open(int32_t at, int32_t new_tag);
 
@@ -142,6 +144,9 @@ private:
   bool end_mark_ = false;
   // Text that declared entities may still add in this parse, in units.
   size_t entity_budget_;
+  // The start tag just handled was pre, textarea or listing: a line break that opens the
+  // text after it is not content.
+  bool newline_due_ = false;
 };
 
 }  // namespace html

@@ -57,7 +57,20 @@ bool tree_builder::close_if_open(std::initializer_list<int32_t> stop, std::initi
   return true;
 }
 
+// A head holds head content only: anything else (a body, a heading, text) closes it, so that a
+// page without "</head>" is not hidden inside it.
+void tree_builder::close_head_before(int32_t tag, int32_t kind) {
+  if (tag == tag::id_body) {
+    close_if_open({tag::id_html}, {tag::id_head}, tag);
+    return;
+  }
+  bool head_content = kind == tag::kind_out_of_flow || tag == tag::id_template;
+  if (!head_content && !open_.is_empty() && open_.last().tag == tag::id_head)
+    close_open(int32_t(open_.length()) - 1, tag);
+}
+
 bool tree_builder::nesting_allows(int32_t tag, int32_t kind) {
+  close_head_before(tag, kind);
   switch (tag) {
     case tag::id_p: paragraph_walk(tag); return true;
     case tag::id_dd:

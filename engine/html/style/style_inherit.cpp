@@ -41,9 +41,11 @@ void resolve_against_font(length& l, const length& font) {
   }
 }
 
-// The font size the rem unit refers to: the document element's.
-const length* root_font_size(element* e) {
+// The font size the rem unit refers to: the document element's. The document element's own
+// font size is being computed, so there it is the size it inherits (the initial one).
+const length* root_font_size(element* e, const length& parent_size) {
   document* d = e ? e->get_owner_document() : nullptr;
+  if (d == e) return parent_size.is_undefined() ? nullptr : &parent_size;
   const style* s = d ? d->current_style() : nullptr;
   return s && !s->font_size.is_undefined() ? &s->font_size : nullptr;
 }
@@ -52,7 +54,7 @@ void resolve_font_size(length& size, view* v, element* e, const length& parent_s
   switch (size.unit()) {
     case length::ch: size = length(500, length::ch); break;
     case length::rem:
-      if (const length* root = root_font_size(e)) size.resolve_font_size(v, *root);
+      if (const length* root = root_font_size(e, parent_size)) size.resolve_font_size(v, *root);
       break;
     case length::undefined: size = parent_size; break;
     default:

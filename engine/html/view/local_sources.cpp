@@ -70,6 +70,13 @@ tool::chars without_anchor(tool::chars text) {
   return hash < 0 ? text : text.head(size_t(hash));
 }
 
+// A file URL's query (a cache-busting "?v=1") names no part of the file.
+tool::chars without_query_or_anchor(tool::chars text) {
+  text = without_anchor(text);
+  int64_t query = text.index_of('?');
+  return query < 0 ? text : text.head(size_t(query));
+}
+
 // The path as the URL spells it (percent-encoded), for messages.
 tool::chars spelled_path(tool::chars text) {
   tool::chars file_prefix("file://");
@@ -77,10 +84,11 @@ tool::chars spelled_path(tool::chars text) {
   return text.starts_with(file_prefix) ? text.sub(file_prefix.length) : text;
 }
 
-// The path of a local URL by the rules of "file:" URLs: percent-decoded, refused (empty) when
-// it holds a zero. A bare path is read as the path of a "file:" URL.
+// The path of a local URL by the rules of "file:" URLs: without its query and fragment,
+// percent-decoded, refused (empty) when it holds a zero. A bare path is read as the path of a
+// "file:" URL.
 tool::ustring local_file_path(tool::chars text) {
-  text = without_anchor(text);
+  text = without_query_or_anchor(text);
   tool::chars file_scheme("file:");
   if (text.starts_with(tool::chars("file://"))) return tool::url::to_file_path_a(text);
   if (text.starts_with(file_scheme)) text.prune(file_scheme.length);

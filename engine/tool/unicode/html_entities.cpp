@@ -20,9 +20,12 @@ constexpr char16_t windows_1252_c1[32] = {
     0,    8216, 8217, 8220, 8221, 8226, 8211, 8212, 732,  8482, 353,  8250, 339,  0,    0,    376,
 };
 
-// The number written in digits, which must run to the end; 0 when they do not or when it is
-// past the last code point.
+constexpr char32_t replacement_char = 0xFFFD;
+
+// The number written in digits, which must run to the end; 0 when there are none, when they
+// do not or when it is past the last code point.
 char32_t parse_number(chars digits, int base) {
+  if (digits.empty()) return 0;
   char32_t n = 0;
   for (char c : digits) {
     int v = ascii::digit_value(c, base);
@@ -31,6 +34,8 @@ char32_t parse_number(chars digits, int base) {
     if (n > 0x10FFFF) return 0;
   }
   if (n >= 128 && n <= 159) return windows_1252_c1[n - 128];
+  // NUL and lone surrogates never reach text.
+  if (n == 0 || (n >= 0xD800 && n <= 0xDFFF)) return replacement_char;
   return n;
 }
 

@@ -1,6 +1,7 @@
 // UTF-8 decoding and encoding. Both decoders consume a faulty sequence only up to the byte
 // that breaks it, so a following ASCII character survives; the lenient decoder writes U+FFFD
-// for each such fault and goes on.
+// for each such fault and goes on. Only the shortest form of a character decodes: an overlong
+// "/" must not pass a check made on the decoded text.
 #include "tool/unicode/utf8.h"
 
 #include <cstring>
@@ -16,56 +17,51 @@ constexpr char32_t replacement = 0xFFFD;
 
 bool is_continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// Trailing bytes announced by a lead byte, or -1 when the byte cannot start a sequence.
-int trail_count(uint8_t lead) {
-  if (lead < 0x80) return 0;
-  if ((lead & 0xE0) == 0xC0) return 1;
-  if ((lead & 0xF0) == 0xE0) return 2;
-  if ((lead & 0xF8) == 0xF0) return 3;
-  return -1;
-}
-
-char32_t lead_bits(uint8_t lead, int trail) { return trail <= 0 ? lead : lead & (0x3F >> trail); }
-
-}  // namespace
-
-char32_t utf8_next(bytes& s) {
-  if (s.empty()) return 0;
-  uint8_t lead = s[0];
-  s.prune(1);
-  int trail = trail_count(lead);
-  if (trail < 0) return replacement;
-  char32_t c = lead_bits(lead, trail);
-  for (int i = 0; i < trail; ++i) {
-    if (s.empty() || !is_continuation(s[0])) return replacement;
-    c = c << 6 | (s[0] & 0x3F);
-    s.prune(1);
-  }
-  return c;
-}
-
-namespace {
-
-// Whether b can be byte k (from 1) of the sequence that lead starts. An F4 lead takes only
-// 80-8F next, so that no sequence passes U+10FFFF.
-bool continues(uint8_t lead, size_t k, uint8_t b) { return is_continuation(b) && !(k == 1 && lead == 0xF4 && b > 0x8F); }
-
 // Decodes the sequence at in[i] (not ASCII) and moves i past it. A faulty sequence gives
 // U+FFFD for its longest start that could still have been completed (the "maximal subpart"),
-// so decoding resumes at the first byte that cannot continue it and no byte is lost.
+// so decoding resumes at the first byte that cannot continue it and no byte is lost. Overlong
+// forms, encoded surrogates and values past U+10FFFF are faults from their lead byte on.
 char32_t decode_sequence(bytes in, size_t& i, bool& fault) {
-  uint8_t lead = in[i];
-  int trail = lead <= 0xF4 ? trail_count(lead) : -1;
-  char32_t c = lead_bits(lead, trail);
+  utf8_lead lead = utf8_lead_of(in[i]);
+  char32_t c = in[i] & (0x7F >> lead.length);
   size_t k = 1;
-  for (; trail > 0 && k <= size_t(trail) && i + k < in.length && continues(lead, k, in[i + k]); ++k)
-    c = c << 6 | (in[i + k] & 0x3F);
+  for (; k < lead.length && i + k < in.length; ++k) {
+    uint8_t b = in[i + k];
+    bool fits = k == 1 ? b >= lead.second_low && b <= lead.second_high : is_continuation(b);
+    if (!fits) break;
+    c = c << 6 | (b & 0x3F);
+  }
   i += k;
-  fault = trail < 0 || k <= size_t(trail);
+  fault = k < lead.length || lead.length == 0;
   return fault ? replacement : c;
 }
 
 }  // namespace
+
+utf8_lead utf8_lead_of(uint8_t b) {
+  if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+  if (b == 0xE0) return {3, 0xA0, 0xBF};
+  if (b == 0xED) return {3, 0x80, 0x9F};
+  if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+  if (b == 0xF0) return {4, 0x90, 0xBF};
+  if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+  if (b == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+char32_t utf8_next(bytes& s) {
+  if (s.empty()) return 0;
+  if (s[0] < 0x80) {
+    uint8_t b = s[0];
+    s.prune(1);
+    return b;
+  }
+  size_t i = 0;
+  bool fault;
+  char32_t c = decode_sequence(s, i, fault);
+  s.prune(i);
+  return c;
+}
 
 char16_t* utf8_decode_into(bytes in, char16_t* out, bool at_start, bool strict, bool& clean) {
   char16_t* const first = out;

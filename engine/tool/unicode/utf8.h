@@ -11,16 +11,23 @@ namespace tool {
 template <class T>
 class array;
 
-// Removes one code point from the front of s. The end of s or a zero byte gives 0; a malformed
-// or cut sequence gives U+FFFD with the bytes read before the fault consumed (at least one).
-// Overlong forms and encoded surrogates are accepted.
+// What a lead byte announces: the length of its sequence (0 when the byte cannot lead one) and
+// the range its second byte must fall in, which rules out overlong forms, encoded surrogates
+// and values past U+10FFFF.
+struct utf8_lead {
+  uint8_t length, second_low, second_high;
+};
+utf8_lead utf8_lead_of(uint8_t b);
+
+// Removes one code point from the front of s. The end of s or a zero byte gives 0; a malformed,
+// overlong or cut sequence, or an encoded surrogate, gives U+FFFD with the bytes read before the
+// fault consumed (at least one).
 char32_t utf8_next(bytes& s);
 
-// Appends the UTF-16 form of in to out; true when in held no fault. A malformed or cut
-// sequence gives U+FFFD for the bytes that began it, and decoding resumes at the first byte
-// that cannot continue it; sequences past U+10FFFF are faults, while overlong forms and encoded
-// surrogates are accepted. A leading byte-order mark is dropped when it would be the only
-// character of out. Strict mode stops at the first fault.
+// Appends the UTF-16 form of in to out; true when in held no fault. A malformed, overlong or cut
+// sequence, an encoded surrogate or a value past U+10FFFF gives U+FFFD for the bytes that began
+// it, and decoding resumes at the first byte that cannot continue it. A leading byte-order mark
+// is dropped when it would be the only character of out. Strict mode stops at the first fault.
 bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict = false);
 
 // The most units the decoding of in can take: one per byte.

@@ -1,5 +1,6 @@
 // The writer of value text: JSON mode (undefined and non-finite numbers as null, keys always
-// quoted, dates quoted, map entries with an undefined value left out) and script mode
+// quoted, dates, colours, lengths, functions and the other values JSON has no form for as
+// quoted strings, map entries with an undefined value left out) and script mode
 // (undefined, bare symbols, "0d" dates, "n" after 64-bit integers). Map entries go on their
 // own lines, indented by tabs to the nesting depth. Floats are written in the shortest form
 // that reads back to the same double. The display text of arrays, maps and functions and the
@@ -24,7 +25,9 @@ enum class on_cut { fail, ellipsis };
 
 class emitter {
 public:
-  emitter(int mode, on_cut cut) : mode_(mode), cut_(cut) {}
+  // Value text in JSON mode is JSON whatever the value holds; display text in JSON mode only
+  // takes JSON's layout.
+  emitter(int mode, on_cut cut, bool only_json) : mode_(mode), cut_(cut), only_json_(only_json) {}
 
   void write(const value& v);
   void write_map_body(const function_value& map);
@@ -35,6 +38,7 @@ public:
 
 private:
   bool script() const { return mode_ == script_mode; }
+  bool only_json() const { return only_json_ && mode_ == json_mode; }
   void put(char16_t c) { out_.append(c); }
   void put(wchars s) { out_.append(s); }
   void put_ascii(const char* p, const char* end) {
@@ -53,6 +57,8 @@ private:
   void write_float(double d);
   void write_string(const value& v);
   void write_quoted(wchars s);
+  template <class Write>
+  void write_quoted_text_of(Write write_text);
   void write_key(const value& key);
   void write_array(const array_value& a);
   void write_map(const function_value& map);
@@ -61,6 +67,7 @@ private:
 
   int mode_;
   on_cut cut_;
+  bool only_json_;
   bool failed_ = false;
   int depth_ = 0;  // of the indentation
   array<const resource*> open_;  // the containers being written, outermost first
@@ -125,7 +132,12 @@ void emitter::write(const value& v) {
       break;
     case value::t_array: write_array(*v.get_array()); break;
     case value::t_map: write_map(*v.get_function()); break;
-    case value::t_function: write_function(*v.get_function()); break;
+    case value::t_function:
+      if (only_json())
+        write_quoted_text_of([&] { write_function(*v.get_function()); });
+      else
+        write_function(*v.get_function());
+      break;
     case value::t_object: {
       value plain(v);
       plain.materialize();
@@ -133,10 +145,22 @@ void emitter::write(const value& v) {
       break;
     }
     case value::t_null:
+      if (only_json() && !v.is_null())
+        write_quoted(v.to_string());
+      else
+        put(v.to_string());
+      break;
     case value::t_length:
     case value::t_color:
-    case value::t_enum: put(v.to_string()); break;
-    default: break;  // bytes, functors, resources, durations, angles, assets
+    case value::t_enum:
+      if (only_json())
+        write_quoted(v.to_string());
+      else
+        put(v.to_string());
+      break;
+    default:  // bytes, functors, resources, durations, angles, assets
+      if (only_json()) write_quoted(v.to_string());
+      break;
   }
 }
 
@@ -191,17 +215,29 @@ void emitter::write_quoted(wchars s) {
   put('"');
 }
 
-// JSON has only string keys: any other key is written as its display text, quoted.
+// What write_text writes, as one quoted string.
+template <class Write>
+void emitter::write_quoted_text_of(Write write_text) {
+  size_t mark = out_.length();
+  write_text();
+  ustring text(out_.to_slice().sub(mark));
+  out_.set_length(mark);
+  write_quoted(text);
+}
+
+// JSON has only string keys: any other key is written as its display text, quoted; numbers
+// JSON cannot write are spelled as scripts spell them.
 void emitter::write_key(const value& key) {
   if (script() || key.is_string()) {
     write(key);
     return;
   }
-  size_t mark = out_.length();
-  write_display(key);
-  ustring text(out_.to_slice().sub(mark));
-  out_.set_length(mark);
-  write_quoted(text);
+  if (key.type() == value::t_float && !std::isfinite(key.raw_double())) {
+    double d = key.raw_double();
+    write_quoted(std::isnan(d) ? u"NaN" : d > 0 ? u"Infinity" : u"-Infinity");
+    return;
+  }
+  write_quoted_text_of([&] { write_display(key); });
 }
 
 void emitter::write_array(const array_value& a) {
@@ -308,7 +344,7 @@ void emitter::write_list(const value& v) {
 }  // namespace
 
 ustring emit(const value& v, int mode, bool map_body_only, bool* complete) {
-  emitter e(mode, on_cut::fail);
+  emitter e(mode, on_cut::fail, true);
   if (map_body_only && v.is_map())
     e.write_map_body(*v.get_function());
   else
@@ -318,13 +354,13 @@ ustring emit(const value& v, int mode, bool map_body_only, bool* complete) {
 }
 
 ustring display_text(const value& v) {
-  emitter e(json_mode, on_cut::ellipsis);
+  emitter e(json_mode, on_cut::ellipsis, false);
   e.write_display(v);
   return e.result();
 }
 
 ustring list_text(const value& v) {
-  emitter e(json_mode, on_cut::ellipsis);
+  emitter e(json_mode, on_cut::ellipsis, false);
   e.write_list(v);
   return e.result();
 }

@@ -186,7 +186,10 @@ TEST_F(DocumentSheets, SheetsFromTheNetworkAreParsedWhenTheyArrive) {
   EXPECT_TRUE(v->pending[0]->media.is_empty());
   EXPECT_STREQ(v->pending[1]->owner_key.c_str(), "BA");
   EXPECT_STREQ(v->pending[1]->media.c_str(), " all");
-  for (auto& r : v->pending) r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>("late {}"), 7));
+  for (auto& r : v->pending) {
+    r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>("late {}"), 7));
+    r->ok = true;
+  }
   doc->on_style_sheet_data(v.ptr(), v->pending[0].ptr());
   doc->on_style_sheet_data(v.ptr(), v->pending[1].ptr());
   // The element's sheet comes without its media; the import's keeps the import's media text.

@@ -47,6 +47,39 @@ TEST(ElementStyle, InheritanceFromTheViewBase) {
   EXPECT_EQ(page.style_of(page.at("a"))->font_size.stored(), 2 * base->font_size.stored()) << "2em of the view's font";
 }
 
+TEST(ElementStyle, RootRelativeFontSizesOnTheRootTakeTheInitialSize) {
+  struct row {
+    const char* sheet;
+    int root_factor;   // of the view's font, in halves
+    int child_factor;  // the same for p#c
+  } rows[] = {
+      {"html { font-size: 1rem }", 2, 2},
+      {"html { font-size: 2rem } p { font-size: 1rem }", 4, 4},
+      {"html { font-size: 1.5em } p { font-size: 2rem }", 3, 6},
+      {"html { font-size: 150% } p { font-size: 1em }", 3, 3},
+  };
+  for (const row& r : rows) {
+    styled_page page(std::string("<style>") + r.sheet + "</style><p id=c>x</p>");
+    page.style_all();
+    int32_t base = page.view->get_default_font()->font_size.stored();
+    EXPECT_EQ(page.style_of(page.doc.ptr())->font_size.stored(), r.root_factor * base / 2) << r.sheet;
+    EXPECT_EQ(page.style_of(page.at("c"))->font_size.stored(), r.child_factor * base / 2) << r.sheet;
+  }
+}
+
+TEST(ElementStyle, NestedListsLoseTheirVerticalMargins) {
+  styled_page page(
+      "<ul id=l1><li>a<ol id=l2><li>b<ul id=l3><li>c<dir><li><ol id=l4><li>d</ol></dir></ul></ol></ul>"
+      "<ol id=top style='margin-bottom: 3px'><li>e</ol>");
+  page.style_all();
+  for (const char* id : {"l2", "l3", "l4"}) {
+    EXPECT_EQ(page.property(id, "margin-top"), "0dip") << id;
+    EXPECT_EQ(page.property(id, "margin-bottom"), "0dip") << id;
+  }
+  EXPECT_EQ(page.property("l1", "margin-top"), "0.5em") << "a list at the first level keeps the sheet's margins";
+  EXPECT_EQ(page.property("top", "margin-bottom"), "3px");
+}
+
 TEST(ElementStyle, SiblingSharing) {
   styled_page page(
       "<style>li { color: red } li.x { color: blue } p:first-child { color: green }</style>"

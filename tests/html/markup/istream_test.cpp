@@ -49,9 +49,12 @@ TEST(Istream, detects_the_encoding_from_the_first_bytes_and_decodes) {
       {"ansi cut sequence at the end", {'z', 0xE2, 0x82}, u"z\xE2\x82", 0},
       {"cr before a character past U+FFFF", {'\r', 0xF0, 0x9F, 0x98, 0x80, '!'}, u"\r\xD83D\xDE00!", 0},
       {"utf-8 mark, cr before a pair", {0xEF, 0xBB, 0xBF, '\r', 0xF0, 0x9F, 0x98, 0x80}, u"\r\xD83D\xDE00", 65001},
-      {"nul ends the input", {'a', 0, 'b'}, u"a", 0},
-      {"utf-8 encoded surrogate", {0xEF, 0xBB, 0xBF, 0xED, 0xA0, 0x80, 'x'}, u"\xFFFDx", 65001},
-      {"utf-8 past U+10FFFF", {0xEF, 0xBB, 0xBF, 0xF6, 0x80, 0x80, 0x80, 'y'}, u"\xFFFDy", 65001},
+      {"nul reads as a replacement", {'a', 0, 'b'}, u"a\xFFFD" u"b", 0},
+      {"utf-8 nul reads as a replacement", {0xEF, 0xBB, 0xBF, 'a', 0, 'b', 0}, u"a\xFFFD" u"b\xFFFD", 65001},
+      {"utf-16 nul reads as a replacement", {0xFF, 0xFE, 'a', 0, 0, 0, 'b', 0, 'c'}, u"a\xFFFD" u"b", 65002},
+      {"utf-8 encoded surrogate", {0xEF, 0xBB, 0xBF, 0xED, 0xA0, 0x80, 'x'}, u"\xFFFD\xFFFD\xFFFDx", 65001},
+      {"utf-8 overlong slash", {0xEF, 0xBB, 0xBF, 0xC0, 0xAF, 'x'}, u"\xFFFD\xFFFDx", 65001},
+      {"utf-8 past U+10FFFF", {0xEF, 0xBB, 0xBF, 0xF6, 0x80, 0x80, 0x80, 'y'}, u"\xFFFD\xFFFD\xFFFD\xFFFDy", 65001},
   };
   for (const decode_case& c : cases) {
     SCOPED_TRACE(c.name);

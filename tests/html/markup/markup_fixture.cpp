@@ -20,6 +20,8 @@ bool serving_view::serve_request(html::request* r) {
   auto found = sources.find(url);
   if (found != sources.end())
     r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(found->second.data()), found->second.size()));
+  // Answered as a file is: found, or failed.
+  r->ok = found != sources.end();
   r->done = 1;
   return true;
 }

@@ -209,6 +209,46 @@ TEST(TreeBuilder, selection_marks_give_the_start_and_end_positions) {
   EXPECT_EQ(start.target.ptr(), dom_test::node_at(doc.ptr(), {1}));
 }
 
+TEST(TreeBuilder, what_cannot_stand_in_a_head_closes_it) {
+  expect_trees({
+      {"<head><title>t</title><body><h1>Hello</h1>", "head(title(\"t\")) body(h1(\"Hello\"))"},
+      {"<head><title>t<body>x", "head(title(\"t\")) body(\"x\")"},
+      {"<head><title>t</title><h1>Hello</h1>", "head(title(\"t\")) h1(\"Hello\")"},
+      {"<head><title>t</title>\nHello", "head(title(\"t\")) \"\nHello\""},
+      {"<head>\n<title>t</title>\n<p>x", "head(\"\n\" title(\"t\") \"\n\") p(\"x\")"},
+      {"<head><meta name=a><link rel=x><style>s</style><template>t</template><p>a",
+       "head(meta[name=\"a\"] link[rel=\"x\"] style(\"s\") template(\"t\")) p(\"a\")"},
+      {"<head><base href=x><div>a</div>", "head(base[href=\"x\"]) div(\"a\")"},
+      {"<html><head><title>t</title></head><body>x</body></html>", "head(title(\"t\")) body(\"x\")"},
+  });
+}
+
+TEST(TreeBuilder, empty_elements_take_no_content) {
+  expect_trees({
+      {"<p>a<wbr>b<embed src=x>c<track>d<source>e</p>", "p(\"a\" wbr \"b\" embed[src=\"x\"] \"c\" track \"d\" source \"e\")"},
+      {"<object><param name=a>x</object>", "object(param[name=\"a\"] \"x\")"},
+      {"<map><area href=x>y</map>", "map(area[href=\"x\"] \"y\")"},
+      {"<base href=x><p>y", "base[href=\"x\"] p(\"y\")"},
+  });
+}
+
+TEST(TreeBuilder, a_line_break_after_pre_textarea_or_listing_opens_no_line) {
+  expect_trees({
+      {"<pre>\nx\n</pre>", "pre(\"x\n\")"},
+      {"<pre>\r\n\nx</pre>", "pre(\"\nx\")"},
+      {"<pre>\n</pre>", "pre"},
+      {"<textarea>\nt</textarea>", "textarea(\"t\")"},
+      {"<listing>\nl</listing>", "listing(\"l\")"},
+      {"<pre><b>\nx</b></pre>", "pre(b(\"\nx\"))"},
+      {"<div>\nx</div>", "div(\"\nx\")"},
+  });
+}
+
+TEST(TreeBuilder, nul_characters_and_references_read_as_replacements) {
+  std::string nul("<p>a\0b</p><p title='t\0u' id=i>c&#0;&#xD800;</p>", 47);
+  EXPECT_EQ(parse_markup(nul).tree, "p(\"a\xEF\xBF\xBD" "b\") p#i[title=\"t\xEF\xBF\xBD" "u\"](\"c\xEF\xBF\xBD\xEF\xBF\xBD\")");
+}
+
 TEST(TreeBuilder, comments_and_unknown_tags) {
   expect_trees({
       {"<div><!-- c --><my-widget a=1>w</my-widget></div>", "div(!\" c \" my-widget[a=\"1\"](\"w\"))"},

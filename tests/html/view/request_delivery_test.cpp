@@ -162,7 +162,8 @@ TEST(RequestDelivery, MarkupIsReadAsUtf8OrUtf16) {
       {"utf-16: the first byte 0, the second not", little_endian(u"\u0100<i>\U0001F600</i>"),
        "\"\xC4\x80\" i(\"\xF0\x9F\x98\x80\")"},
       {"utf-16: a high surrogate without its low one", little_endian(lone), "\"\xC4\x80\" b(\"\xEF\xBF\xBDx\")"},
-      {"a first and a second byte of 0 read as utf-8, where 0 ends the text", std::string("\0\0<i>x</i>", 10), ""},
+      {"a first and a second byte of 0 read as utf-8, where each 0 reads as U+FFFD", std::string("\0\0<i>x</i>", 10),
+       "\"\xEF\xBF\xBD\xEF\xBF\xBD\" i(\"x\")"},
   };
   for (const markup_case& c : cases) {
     delivery_fixture f;

@@ -22,6 +22,9 @@ TEST(HtmlEntities, Resolve) {
       {"nbsp", 0xA0},      {"AElig", 0xC6},   {"aelig", 0xE6},    {"Aelig", 0},         {"thetasym", 0x3D1},
       {"zwnj", 0x200C},    {"apos", '\''},    {"epsi", 0x3B5},    {"hyphen", 0xAD},     {"phiv", 0x3D5},
       {"eur", 0},          {"euros", 0},      {"quot", '"'},      {"yuml", 0xFF},       {"thetasymx", 0},
+      // NUL and surrogates never reach text.
+      {"#0", 0xFFFD},      {"#x0", 0xFFFD},   {"#00", 0xFFFD},    {"#xD800", 0xFFFD},   {"#xDFFF", 0xFFFD},
+      {"#55296", 0xFFFD},  {"#xD7FF", 0xD7FF}, {"#xE000", 0xE000},
   };
   for (const Case& k : cases) EXPECT_EQ(uint32_t(parse_html_entity(chars(k.name))), uint32_t(k.code)) << k.name;
 }

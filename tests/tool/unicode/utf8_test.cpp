@@ -28,8 +28,10 @@ TEST(Utf8, NextCodePoint) {
       {"bad continuation keeps the next byte", "\xC3(", {0xFFFD, U'('}},
       {"cut three-byte", "\xE2\x82", {0xFFFD}},
       {"lead F8", "\xF8" "A", {0xFFFD, U'A'}},
-      {"overlong accepted", "\xC0\xAF", {0x2F}},
-      {"encoded surrogate accepted", "\xED\xA0\x80", {0xD800}},
+      {"overlong slash refused", "\xC0\xAF", {0xFFFD, 0xFFFD}},
+      {"overlong nul refused", "\xC0\x80", {0xFFFD, 0xFFFD}},
+      {"encoded surrogate refused", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+      {"past U+10FFFF refused", "\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -68,7 +70,14 @@ TEST(Utf8, DecodeAppend) {
       {"lead F5 and its trail", "\xF7\xBF\xBF\xBF!", u"\uFFFD\uFFFD\uFFFD\uFFFD!", false, u""},
       {"F4 past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false, u""},
       {"U+10FFFF", "\xF4\x8F\xBF\xBF", u"\U0010FFFF", true, u"\U0010FFFF"},
-      {"encoded surrogate", "\xED\xA0\x80", u"\xD800", true, u"\xD800"},
+      {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false, u""},
+      {"encoded low surrogate", "a\xED\xBF\xBF", u"a\uFFFD\uFFFD\uFFFD", false, u"a"},
+      {"overlong slash", "..\xC0\xAF..", u"..\uFFFD\uFFFD..", false, u".."},
+      {"overlong nul", "\xC0\x80", u"\uFFFD\uFFFD", false, u""},
+      {"three-byte overlong", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", false, u""},
+      {"four-byte overlong", "\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD", false, u""},
+      {"shortest forms at the edges", "\xC2\x80\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80",
+       u"\u0080\u0800\uD7FF\uE000\U00010000", true, u"\u0080\u0800\uD7FF\uE000\U00010000"},
       {"empty", "", u"", true, u""},
       {"four-byte lead cut at end", "abc\xF4", u"abc\uFFFD", false, u"abc"},
       {"cut four-byte then a pair", "\xF0\x9F\xF0\x9F\x98\x80", u"\uFFFD\U0001F600", false, u""},

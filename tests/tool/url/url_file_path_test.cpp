@@ -82,6 +82,17 @@ TEST(UrlFilePath, zero_in_the_decoded_path_is_refused) {
   EXPECT_TRUE(url::to_file_path_a(chars(raw.data(), raw.size())).is_empty());
 }
 
+// Only the shortest UTF-8 form of "/" is a slash: an overlong one decodes to U+FFFD and
+// climbs no folder.
+TEST(UrlFilePath, an_overlong_slash_climbs_no_folder) {
+  std::string home = str(tool::full_path(tool::home_path(u"a")));
+  home.resize(home.size() - 1);
+  std::string path = str(url::to_file_path_a(chars("home://..%C0%AF..%C0%AF..%C0%AFetc%C0%AFpasswd")));
+  EXPECT_EQ(path.rfind(home, 0), 0u) << path;
+  EXPECT_EQ(path.find("etc/passwd"), std::string::npos) << path;
+  EXPECT_FALSE(url::to_file_path_a(chars("file:///tmp/a%C0%80b")).to_slice().contains(u'\0'));
+}
+
 TEST(UrlFilePath, paths_round_trip) {
   for (const char16_t* path : {u"/home/u/a b#c%d.htm", u"/\u00E9/\U0001F600/x?y", u"/dir/"}) {
     SCOPED_TRACE(str(wchars(path)));

@@ -37,6 +37,8 @@ TEST(JsonWriter, values_by_mode) {
   number_key.set_map_item(value::make_int(1), value::make_int(1));
   positional.set_map_item(value(), value::make_int(1));
   tool::date_time d = tool::date_time::from_fields(2020, 5, 17, 0, 0, 0);
+  value call = value::make_function(new tool::function_value());
+  call.get_function()->name = u"f";
   struct row {
     const char* name;
     value v;
@@ -65,11 +67,17 @@ TEST(JsonWriter, values_by_mode) {
       {"NaN", value::make_float(NAN), u"null", u"#NAN"},
       {"number key", number_key, u"{\r\n\t\"1\"\t:1}", u"{\r\n\t1\t:1}"},
       {"positional item", positional, u"{\r\n\t\"\"\t:1}", u"{\r\n\tundefined\t:1}"},
-      {"length", value::make_length(12, value::unit_px), u"12px", u"12px"},
-      {"colour", value::make_color(0x000000FF), u"rgb(255,0,0)", u"rgb(255,0,0)"},
-      {"null keyword", value::make_null(value::null_inherit), u"inherit", u"inherit"},
-      {"duration: nothing", value::make_duration(2), u"", u""},
-      {"bytes: nothing", value::make_bytes(tool::bytes()), u"", u""},
+      // JSON has no form for these: JSON mode writes their text as a string.
+      {"length", value::make_length(12, value::unit_px), u"\"12px\"", u"12px"},
+      {"colour", value::make_color(0x000000FF), u"\"rgb(255,0,0)\"", u"rgb(255,0,0)"},
+      {"colour in an array", parse(u"[#fff]"), u"[\"rgb(255,255,255)\"]", u"[rgb(255,255,255)]"},
+      {"null keyword", value::make_null(value::null_inherit), u"\"inherit\"", u"inherit"},
+      {"null", value::make_null(), u"null", u"null"},
+      {"function", call, u"\"f()\"", u"f()"},
+      {"infinite key", parse(u"{9999E9999: 1, -9999E9999: 2}"), u"{\r\n\t\"Infinity\"\t:1,\r\n\t\"-Infinity\"\t:2}",
+       u"{\r\n\t#INF\t:1,\r\n\t-#INF\t:2}"},
+      {"duration: nothing in script mode", value::make_duration(2), u"\"2s\"", u""},
+      {"bytes: nothing in script mode", value::make_bytes(tool::bytes()), u"\"\"", u""},
   };
   for (const row& r : rows) {
     EXPECT_EQ(xjson::emit(r.v, xjson::json_mode), wchars(r.json)) << r.name << ": " << narrow(xjson::emit(r.v));

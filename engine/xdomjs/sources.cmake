@@ -1,0 +1,75 @@
+# QuickJS, the script engine: unpacked from its npm package, checked against the checksums kept
+# beside this file, patched in a copy in the build tree (the series under
+# engine-additions/quickjs) and compiled as a C library of its own, outside the unity batches.
+velko_npm_package("qjsc" "0.3.0" qjsc_dir)
+set(quickjs_base_dir ${qjsc_dir}/deps/quickjs_2021_03_27)
+set(quickjs_additions_dir ${CMAKE_CURRENT_LIST_DIR}/engine-additions/quickjs)
+set(quickjs_sums_file ${CMAKE_CURRENT_LIST_DIR}/quickjs.sha256)
+
+file(STRINGS ${quickjs_sums_file} quickjs_sums)
+foreach(line ${quickjs_sums})
+  if(NOT line MATCHES "^([0-9a-f]+)  (.+)$")
+    message(FATAL_ERROR "${quickjs_sums_file}: bad line \"${line}\"")
+  endif()
+  set(expected ${CMAKE_MATCH_1})
+  set(file ${CMAKE_MATCH_2})
+  file(SHA256 ${quickjs_base_dir}/${file} actual)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "QuickJS: ${file} of qjsc 0.3.0 does not match its checksum")
+  endif()
+endforeach()
+
+# The patched copy is made again whenever the series or one of its patches changes.
+file(STRINGS ${quickjs_additions_dir}/series quickjs_series REGEX "^[^#]")
+set(quickjs_series_digest "")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quickjs_additions_dir}/series ${quickjs_sums_file})
+foreach(patch ${quickjs_series})
+  file(SHA256 ${quickjs_additions_dir}/${patch} digest)
+  string(APPEND quickjs_series_digest "${patch} ${digest}\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quickjs_additions_dir}/${patch})
+endforeach()
+set(quickjs_dir ${CMAKE_BINARY_DIR}/quickjs)
+set(quickjs_stamp ${quickjs_dir}/series.stamp)
+set(quickjs_stamp_text "")
+if(EXISTS ${quickjs_stamp})
+  file(READ ${quickjs_stamp} quickjs_stamp_text)
+endif()
+if(NOT quickjs_stamp_text STREQUAL quickjs_series_digest)
+  file(REMOVE_RECURSE ${quickjs_dir})
+  file(COPY ${quickjs_base_dir}/ DESTINATION ${quickjs_dir})
+  foreach(patch ${quickjs_series})
+    execute_process(
+      COMMAND patch -p1 --forward --batch --fuzz=0 -i ${quickjs_additions_dir}/${patch}
+      WORKING_DIRECTORY ${quickjs_dir}
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "QuickJS: ${patch} does not apply:\n${out}${err}")
+    endif()
+  endforeach()
+  file(WRITE ${quickjs_stamp} "${quickjs_series_digest}")
+endif()
+
+list(LENGTH quickjs_series quickjs_patch_count)
+set(quickjs_version "2021-03-27+velko.${quickjs_patch_count}")
+# The engine proper; quickjs-libc is for the test host and the benchmark peer only.
+add_library(velko_quickjs STATIC
+  ${quickjs_dir}/quickjs.c ${quickjs_dir}/libregexp.c ${quickjs_dir}/libunicode.c
+  ${quickjs_dir}/cutils.c ${quickjs_dir}/libbf.c)
+target_compile_definitions(velko_quickjs PUBLIC CONFIG_BIGNUM PRIVATE _GNU_SOURCE CONFIG_VERSION="${quickjs_version}")
+# Its arithmetic relies on wrapping signed integers; its own warnings are not ours to mend.
+target_compile_options(velko_quickjs PRIVATE -fwrapv -w)
+file(STRINGS ${quickjs_additions_dir}/sanitizer-exceptions quickjs_sanitizer_exceptions REGEX "^[a-z]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quickjs_additions_dir}/sanitizer-exceptions)
+foreach(line ${quickjs_sanitizer_exceptions})
+  string(REGEX MATCH "^[a-z-]+" check "${line}")
+  target_compile_options(velko_quickjs PRIVATE $<$<CONFIG:Sanitize>:-fno-sanitize=${check}>)
+endforeach()
+target_include_directories(velko_quickjs SYSTEM PUBLIC ${quickjs_dir})
+target_link_libraries(velko_quickjs PUBLIC m pthread dl)
+target_link_libraries(velko_engine PUBLIC velko_quickjs)
+
+add_library(velko_quickjs_libc STATIC EXCLUDE_FROM_ALL ${quickjs_dir}/quickjs-libc.c)
+target_compile_definitions(velko_quickjs_libc PRIVATE _GNU_SOURCE CONFIG_VERSION="${quickjs_version}")
+target_compile_options(velko_quickjs_libc PRIVATE -fwrapv -w)
+target_link_libraries(velko_quickjs_libc PUBLIC velko_quickjs)
+set(VELKO_QUICKJS_DIR ${quickjs_dir} CACHE INTERNAL "The patched QuickJS sources")

@@ -1,0 +1,204 @@
+/* The module "patched" of the test host: the additions our patches make to QuickJS's native
+   interface, reachable from the patches' test scripts. */
+#include <string.h>
+
+#include "quickjs.h"
+
+static JSValue promise_state(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewInt32(ctx, JS_PromiseState(ctx, argv[0]));
+}
+
+static JSValue promise_result(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_PromiseResult(ctx, argv[0]);
+}
+
+static JSValue class_name(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    char buf[64];
+    const char *name = JS_GetClassName(JS_GetRuntime(ctx), buf, sizeof(buf), JS_GetClassID(argv[0]));
+    return name ? JS_NewString(ctx, name) : JS_NULL;
+}
+
+static JSValue typed_array_kind(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewInt32(ctx, JS_GetTypedArrayKind(argv[0]));
+}
+
+/* The bytes a view sees, as a plain array of numbers, or false. */
+static JSValue view_bytes(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    uint8_t *data;
+    size_t size;
+    if (!JS_GetViewBytes(argv[0], &data, &size))
+        return JS_FALSE;
+    JSValue bytes = JS_NewArray(ctx);
+    for (size_t i = 0; i < size; i++)
+        JS_SetPropertyUint32(ctx, bytes, (uint32_t)i, JS_NewInt32(ctx, data[i]));
+    return bytes;
+}
+
+static JSValue detach(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JS_DetachArrayBuffer(ctx, argv[0]);
+    return JS_UNDEFINED;
+}
+
+static JSValue date_value(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    double ms;
+    if (!JS_GetDateValue(argv[0], &ms))
+        return JS_FALSE;
+    return JS_NewFloat64(ctx, ms);
+}
+
+static JSValue new_date(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    double ms;
+    if (JS_ToFloat64(ctx, &ms, argv[0]))
+        return JS_EXCEPTION;
+    return JS_NewDate(ctx, ms);
+}
+
+static JSValue dense_count(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSValue *values;
+    uint32_t count;
+    if (!JS_GetDenseArray(argv[0], &values, &count))
+        return JS_FALSE;
+    return JS_NewUint32(ctx, count);
+}
+
+static JSValue same_value(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewBool(ctx, JS_SameValue(ctx, argv[0], argv[1]));
+}
+
+static JSValue same_realm(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewBool(ctx, JS_GetFunctionRealmOf(ctx, argv[0]) == ctx);
+}
+
+/* A name made into a runtime atom and read back; an engine atom answers its own id. */
+static JSValue atom_round_trip(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    const char *name = JS_ToCString(ctx, argv[0]);
+    if (!name)
+        return JS_EXCEPTION;
+    JSRuntime *rt = JS_GetRuntime(ctx);
+    JSAtom atom = JS_NewAtomRT(rt, name, 0);
+    JS_FreeCString(ctx, name);
+    char buf[64];
+    JSValue result = JS_NewArray(ctx);
+    JS_SetPropertyUint32(ctx, result, 0, JS_NewString(ctx, JS_AtomNameRT(rt, buf, sizeof(buf), atom)));
+    JS_SetPropertyUint32(ctx, result, 1, JS_NewBool(ctx, atom < JS_GetBuiltinAtomCount()));
+    JS_FreeAtomRT(rt, atom);
+    return result;
+}
+
+static JSValue length64(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    int64_t len;
+    if (JS_GetLength64(ctx, argv[0], &len))
+        return JS_EXCEPTION;
+    return JS_NewInt64(ctx, len);
+}
+
+static JSValue eval_at(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    size_t len;
+    const char *text = JS_ToCStringLen(ctx, &len, argv[0]);
+    int line;
+    if (!text || JS_ToInt32(ctx, &line, argv[1])) {
+        JS_FreeCString(ctx, text);
+        return JS_EXCEPTION;
+    }
+    JSValue result = JS_EvalAt(ctx, text, len, "evaluated.js", line, JS_EVAL_TYPE_GLOBAL);
+    JS_FreeCString(ctx, text);
+    return result;
+}
+
+static int freed_contexts;
+
+static void count_freed_context(JSRuntime *rt, JSContext *ctx)
+{
+    if (JS_GetContextDebugged(ctx) == 1)
+        freed_contexts++;
+}
+
+/* Makes a marked context, holds it twice and lets it go: the hook runs once, at the last release,
+   which comes with the collection of the objects of its realm. */
+static JSValue context_free_hook_runs(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    freed_contexts = 0;
+    JSContext *other = JS_NewContext(JS_GetRuntime(ctx));
+    if (!other)
+        return JS_EXCEPTION;
+    JS_SetContextFreeHook(other, count_freed_context);
+    int made_unmarked = JS_GetContextDebugged(other) == 0;
+    JS_SetContextDebugged(other, 1);
+    JS_DupContext(other);
+    JS_FreeContext(other);
+    int after_first = freed_contexts;
+    JS_FreeContext(other);
+    JS_RunGC(JS_GetRuntime(ctx));
+    return JS_NewBool(ctx, made_unmarked && after_first == 0 && freed_contexts == 1);
+}
+
+static JSValue touch_context_job(JSContext *ctx, int argc, JSValueConst *argv)
+{
+    JS_FreeValue(ctx, JS_NewObject(ctx));
+    return JS_UNDEFINED;
+}
+
+/* Queues a job on a context, lets the context go and collects, then runs the job. */
+static JSValue job_outlives_context(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSRuntime *rt = JS_GetRuntime(ctx);
+    JSContext *other = JS_NewContext(rt);
+    if (!other)
+        return JS_EXCEPTION;
+    JS_EnqueueJob(other, touch_context_job, 0, NULL);
+    JS_FreeContext(other);
+    JS_RunGC(rt);
+    JSContext *job_ctx;
+    int rc;
+    while ((rc = JS_ExecutePendingJob(rt, &job_ctx)) > 0) {
+    }
+    return JS_NewBool(ctx, rc == 0);
+}
+
+static const JSCFunctionListEntry patched_functions[] = {
+    JS_CFUNC_DEF("jobOutlivesContext", 0, job_outlives_context),
+    JS_CFUNC_DEF("promiseState", 1, promise_state),
+    JS_CFUNC_DEF("promiseResult", 1, promise_result),
+    JS_CFUNC_DEF("className", 1, class_name),
+    JS_CFUNC_DEF("typedArrayKind", 1, typed_array_kind),
+    JS_CFUNC_DEF("viewBytes", 1, view_bytes),
+    JS_CFUNC_DEF("detach", 1, detach),
+    JS_CFUNC_DEF("dateValue", 1, date_value),
+    JS_CFUNC_DEF("newDate", 1, new_date),
+    JS_CFUNC_DEF("denseCount", 1, dense_count),
+    JS_CFUNC_DEF("sameValue", 2, same_value),
+    JS_CFUNC_DEF("sameRealm", 1, same_realm),
+    JS_CFUNC_DEF("atomRoundTrip", 1, atom_round_trip),
+    JS_CFUNC_DEF("length64", 1, length64),
+    JS_CFUNC_DEF("evalAt", 2, eval_at),
+    JS_CFUNC_DEF("contextFreeHookRuns", 0, context_free_hook_runs),
+};
+
+static int init_patched(JSContext *ctx, JSModuleDef *m)
+{
+    return JS_SetModuleExportList(ctx, m, patched_functions,
+                                  sizeof(patched_functions) / sizeof(patched_functions[0]));
+}
+
+JSModuleDef *js_init_module_patched(JSContext *ctx, const char *name)
+{
+    JSModuleDef *m = JS_NewCModule(ctx, name, init_patched);
+    if (m)
+        JS_AddModuleExportList(ctx, m, patched_functions,
+                               sizeof(patched_functions) / sizeof(patched_functions[0]));
+    return m;
+}
