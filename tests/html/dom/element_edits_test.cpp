@@ -4,6 +4,7 @@
 // long seeded run of random edits checked after every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "html/markup/tags.h"
 #include "html/dom/text.h"
 #include "html/dom/tree_invariants.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -408,6 +410,27 @@ TEST(ElementEdits, indexes_read_between_edits_in_document_order) {
       ASSERT_TRUE(tree_is_sound(root.ptr()));
     }
   }
+}
+
+// The least CPU time of three runs of appending `count` children and removing them first to last.
+double front_removal_seconds(int count) {
+  double best = 0;
+  for (int run = 0; run < 3; ++run) {
+    element_handle p = build_element("div");
+    for (int i = 0; i < count; ++i) p->append_child(node_handle(new element(html::tag::id_p)), nullptr);
+    double start = test_support::thread_cpu_seconds();
+    while (node* n = p->get_first_child()) n->remove_from_parent(true, nullptr);
+    double seconds = test_support::thread_cpu_seconds() - start;
+    best = run == 0 ? seconds : std::min(best, seconds);
+  }
+  return best;
+}
+
+// Each removal renumbered the children after it: four times the children took sixteen times as long.
+TEST(ElementEdits, removals_from_the_front_grow_linearly) {
+  double small = front_removal_seconds(4000);
+  double large = front_removal_seconds(16000);
+  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 4,000 children, " << large << " s for 16,000";
 }
 
 TEST(ElementEdits, clone_keeps_only_the_cloned_states) {

@@ -75,6 +75,71 @@ TEST(Array, inserting_and_removing_items_that_move_as_bytes) {
   EXPECT_TRUE(a[0] == shared && a[1] == shared);
 }
 
+// Items taken off near the front move the start of the items instead of the rest: every later
+// operation (growing, inserting, appending, assigning, shrinking) still sees the items in order.
+TEST(Array, removing_near_the_front_then_growing_keeps_the_order) {
+  auto numbers = [](const tool::array<string>& a) {
+    std::string out;
+    for (const string& s : a) out += std::string(s.c_str()) + " ";
+    return out;
+  };
+  string shared("s");
+  tool::array<string> a;
+  for (int i = 0; i < 10; ++i) a.push(string(std::to_string(i).c_str()));
+  a.remove(0);
+  a.remove(1, 2);
+  EXPECT_EQ(numbers(a), "1 4 5 6 7 8 9 ");
+  for (int i = 10; i < 14; ++i) a.push(string(std::to_string(i).c_str()));
+  a.insert(0, shared);
+  a.insert(3, shared);
+  EXPECT_EQ(numbers(a), "s 1 4 s 5 6 7 8 9 10 11 12 13 ");
+  EXPECT_EQ(shared.ref_count(), 3);
+  a.remove(0, 2);
+  a.append(a.to_slice().sub(0, 2));
+  a.resize(6);
+  EXPECT_EQ(numbers(a), "4 s 5 6 7 8 ");
+  while (a.length() > 1) a.remove(0);
+  EXPECT_EQ(shared.ref_count(), 1);
+  a.reserve(40);
+  a.push(shared);
+  EXPECT_EQ(numbers(a), "8 s ");
+  a.remove(0, 2);
+  EXPECT_TRUE(a.is_empty());
+  a.assign(tool::array<string>{shared, shared}.to_slice());
+  EXPECT_EQ(numbers(a), "s s ");
+
+  tool::array<int> n{1, 2, 3, 4, 5, 6};
+  n.remove(1);
+  n.remove(0);
+  n.resize(2);
+  n.push(7);
+  EXPECT_EQ(n.to_slice(), (tool::array<int>{3, 4, 7}).to_slice());
+  tool::array<int> taken;
+  taken.take_tail(n, 1);
+  EXPECT_EQ(taken.to_slice(), (tool::array<int>{4, 7}).to_slice());
+  EXPECT_EQ(n.to_slice(), (tool::array<int>{3}).to_slice());
+}
+
+// Each removal from the front moved every item after it: four times the items took sixteen
+// times as long.
+TEST(Array, removing_from_the_front_grows_linearly) {
+  auto fastest_drain = [](int count) {
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+      tool::array<string> a;
+      for (int i = 0; i < count; ++i) a.push(string("item"));
+      double start = test_support::thread_cpu_seconds();
+      while (!a.is_empty()) a.remove(0);
+      double seconds = test_support::thread_cpu_seconds() - start;
+      best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+  };
+  double small = fastest_drain(25000);
+  double large = fastest_drain(100000);
+  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 25,000 items, " << large << " s for 100,000";
+}
+
 TEST(HashTable, finds_creates_and_keeps_insertion_order) {
   tool::hash_table<string, int> t(8);
   EXPECT_EQ(t.get_index(string("a")), -1);
