@@ -4,7 +4,6 @@
 // long seeded run of random edits checked after every step.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -414,16 +413,13 @@ TEST(ElementEdits, indexes_read_between_edits_in_document_order) {
 
 // The least CPU time of three runs of appending `count` children and removing them first to last.
 double front_removal_seconds(int count) {
-  double best = 0;
-  for (int run = 0; run < 3; ++run) {
+  return test_support::least_of_three([count] {
     element_handle p = build_element("div");
     for (int i = 0; i < count; ++i) p->append_child(node_handle(new element(html::tag::id_p)), nullptr);
     double start = test_support::thread_cpu_seconds();
     while (node* n = p->get_first_child()) n->remove_from_parent(true, nullptr);
-    double seconds = test_support::thread_cpu_seconds() - start;
-    best = run == 0 ? seconds : std::min(best, seconds);
-  }
-  return best;
+    return test_support::thread_cpu_seconds() - start;
+  });
 }
 
 // Each removal renumbered the children after it: four times the children took sixteen times as long.

@@ -2,7 +2,7 @@
 // search rather than a scan from the paragraph's start, so the layout grows with the lines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "html/layout/text_block.h"
@@ -30,8 +30,7 @@ std::string pre_markup(const pre_shape& shape, int lines) {
 
 // The least CPU time of three layouts of the text, checking each found every line.
 double pre_layout_seconds(const pre_shape& shape, int lines) {
-  double best = 0;
-  for (int run = 0; run < 3; ++run) {
+  return test_support::least_of_three([&] {
     layout_test::laid_out r = layout_test::load(pre_markup(shape, lines), 800, 600);
     double start = test_support::thread_cpu_seconds();
     r.doc->layout_as_root(r.view.ptr(), {800, 600});
@@ -39,9 +38,8 @@ double pre_layout_seconds(const pre_shape& shape, int lines) {
     html::element* pre = r.doc->find_by_tag(html::tag::id_pre, false, true);
     auto* flow = pre ? html::text_block::flow_of(*pre, r.view.ptr()) : nullptr;
     EXPECT_TRUE(flow && flow->lines.length() >= size_t(lines)) << shape.name;
-    best = run == 0 ? seconds : std::min(best, seconds);
-  }
-  return best;
+    return seconds;
+  });
 }
 
 // Each line sought its run from the first one: four times the lines took sixteen times as long.

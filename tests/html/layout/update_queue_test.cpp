@@ -312,17 +312,15 @@ double fastest_first_flush_seconds(std::string (*item)(int), int count) {
   std::string markup = "<p>";
   for (int i = 0; i < count; ++i) markup += item(i);
   markup += "</p>";
-  double best = 0;
-  for (int run = 0; run < 3; ++run) {
+  return test_support::least_of_three([&] {
     layout_test::laid_out r = layout_test::load(markup, 800, 600);
     EXPECT_GE(r.view->updates.items.length(), size_t(count));
     double start = test_support::thread_cpu_seconds();
     r.view->update(false);
     double seconds = test_support::thread_cpu_seconds() - start;
     EXPECT_FALSE(r.view->updates.has_pending());
-    best = run == 0 ? seconds : std::min(best, seconds);
-  }
-  return best;
+    return seconds;
+  });
 }
 
 TEST(UpdateQueue, InlineSiblingsLoadInNearLinearTime) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "tool/containers/array.h"
@@ -124,16 +123,13 @@ TEST(Array, removing_near_the_front_then_growing_keeps_the_order) {
 // times as long.
 TEST(Array, removing_from_the_front_grows_linearly) {
   auto fastest_drain = [](int count) {
-    double best = 0;
-    for (int run = 0; run < 3; ++run) {
+    return test_support::least_of_three([count] {
       tool::array<string> a;
       for (int i = 0; i < count; ++i) a.push(string("item"));
       double start = test_support::thread_cpu_seconds();
       while (!a.is_empty()) a.remove(0);
-      double seconds = test_support::thread_cpu_seconds() - start;
-      best = run == 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
+      return test_support::thread_cpu_seconds() - start;
+    });
   };
   double small = fastest_drain(25000);
   double large = fastest_drain(100000);
@@ -183,16 +179,14 @@ TEST(HashTable, buckets_grow_with_the_keys) {
 // keys took sixteen times as long.
 TEST(HashTable, inserts_grow_linearly_from_a_small_start) {
   auto fastest_fill = [](int count) {
-    double best = 0;
-    for (int run = 0; run < 3; ++run) {
+    return test_support::least_of_three([count] {
       double start = test_support::thread_cpu_seconds();
       tool::hash_table<uint32_t, int> t(8);
       for (int i = 0; i < count; ++i) t(uint32_t(i) * 2654435761u) = i;
       double seconds = test_support::thread_cpu_seconds() - start;
       EXPECT_EQ(t.size(), size_t(count));
-      best = run == 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
+      return seconds;
+    });
   };
   double small = fastest_fill(20000);
   double large = fastest_fill(80000);
