@@ -21,6 +21,7 @@ void text_block_layout_data::clear_flow() {
   natural_advances.clear();
   advances.clear();
   glyph_offsets.clear();
+  inline_boxes.clear();
   line_items.clear();
   lines.clear();
   ink_reach = 0;
@@ -70,8 +71,10 @@ void text_block::build_flow(element& e, view* v, text_block_layout_data& d, tool
   d.clear_flow();
   d.nodes = fresh;
   for (const node_handle& n : d.nodes) n->set_parent(&e);
-  if (v && v->analyze_text_flow(&e, d, d.nodes.to_slice()) && (e.internal_flags & flag::letter_spacing))
-    d.apply_letter_spacing(v, &e);
+  if (v && v->analyze_text_flow(&e, d, d.nodes.to_slice())) {
+    if (e.internal_flags & flag::letter_spacing) d.apply_letter_spacing(v, &e);
+    d.apply_inline_edges(v, &e);
+  }
   d.content_valid = true;
   d.setting_up = saved;
 }

@@ -99,6 +99,23 @@ struct flow_segment {
   bool mandatory_break = false;
 };
 
+// A plain inline element's box over the glyphs it spans. Its horizontal margin, border and
+// padding are put into the advances of its first and last glyphs (the first glyph drawn after
+// them); the insets say where its border box lies within those advances.
+struct inline_box {
+  tool::handle<html::element> e;
+  uint32_t first_glyph = 0;
+  uint32_t end_glyph = 0;
+  // From the first glyph's left end to the border box; from the border box to the last glyph's
+  // right end.
+  float start_inset = 0;
+  float end_inset = 0;
+};
+
+// Whether the plain inline element draws a box of its own: it has a border, or horizontal
+// padding its background covers. Other inline elements paint only their text's background.
+bool paints_inline_box(view* v, html::element* e);
+
 // An element's border box with its horizontal margins.
 float margin_box_width(view* v, html::element* e);
 
@@ -129,6 +146,9 @@ public:
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
   void apply_letter_spacing(view* v, html::element* block);
+  // Room for the margins, borders and paddings of plain inline elements at their ends, and
+  // their boxes (text_flow_inline_boxes.cpp).
+  void apply_inline_edges(view* v, html::element* block);
 
   // Positions (text_flow_positions.cpp). Flow indexes are indexes into text.
   uint32_t glyph_of_char(uint32_t index) const;
@@ -184,6 +204,7 @@ public:
   tool::array<float> natural_advances;
   tool::array<float> advances;
   tool::array<glyph_offset> glyph_offsets;
+  tool::array<inline_box> inline_boxes;
   tool::array<line_item> line_items;
   tool::array<text_line> lines;
   // How far the ink of any item may reach out of its line box: the painter leaves out the

@@ -4,8 +4,10 @@
 #include "html/paint/text_painter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gool/graphics.h"
+#include "gool/paint_guards.h"
 #include "html/dom/element.h"
 #include "html/layout/selection_ctx.h"
 #include "html/layout/text_block.h"
@@ -70,6 +72,7 @@ void text_painter::paint() {
 }
 
 void text_painter::draw_all() {
+  draw_inline_boxes();
   size_t first = 0, end = 0;
   shown_items(first, end);
   for (size_t i = first; i < end; ++i) draw_item(flow.line_items[rtl ? end - 1 - (i - first) : i]);
@@ -114,13 +117,13 @@ bool text_painter::take_run_style(const tflow::line_item& item, element* run_ele
   text_color = given ? gool::resolve_color(color_ref) : 0xFF000000u;
   // The block's own background is its box's, painted under the text already: painted again it
   // would double a translucent colour behind the text.
-  run_background = own ? gool::color_unset : s->background_color;
+  run_background = own || has_inline_box(run_element) ? gool::color_unset : s->background_color;
   if (own || color_is_set(run_background)) return true;
   // An inline ancestor's background shows behind its text too; the walk ends where the last
   // one ended, so nested runs walk each level once.
   element* e = run_element;
   for (; e && e != block && e != background_checked; e = e->parent()) {
-    if (!tflow::is_inline_flow(v, e)) break;
+    if (!tflow::is_inline_flow(v, e) || has_inline_box(e)) break;
     run_background = e->get_style(v)->background_color;
     if (color_is_set(run_background)) break;
   }
@@ -174,11 +177,23 @@ void text_painter::draw_inline_element(const tflow::line_item& item, element* e,
   if (v) v->current_selection_ctx = saved;
 }
 
+uint8_t text_painter::inline_opacity(element* e) const {
+  int32_t opacity = 255;
+  for (; e && e != block && tflow::is_inline_flow(v, e); e = e->parent())
+    opacity = opacity * opacity_or_opaque(e->get_style(v)->opacity) / 255;
+  return uint8_t(std::clamp(opacity, 0, 255));
+}
+
 void text_painter::draw_item(const tflow::line_item& item) {
   if (item.glyph_count == 0) return;
   float x = float(origin_x) + item.x;
-  if (element* e = item.inline_element(v)) {
-    draw_inline_element(item, e, x);
+  element* atomic = item.inline_element(v);
+  element* owner = atomic ? atomic->parent() : item.element();
+  // Translucent inline elements fade what they hold; each item is faded on its own.
+  std::optional<gool::layer> faded;
+  if (uint8_t opacity = inline_opacity(owner); opacity < 255) faded.emplace(graphics, graphics->clip_box, opacity, nullptr);
+  if (atomic) {
+    draw_inline_element(item, atomic, x);
     return;
   }
   if (item.first_glyph >= flow.glyph_data.length()) return;

@@ -94,6 +94,13 @@ private:
   // The baseline of the item in the graphics, from its line and vertical alignment.
   int32_t item_baseline(const tflow::line_item& item, element* run_element);
   void draw_inline_element(const tflow::line_item& item, element* e, float x);
+  // The boxes of plain inline elements, line by line, under the text (inline_box_paint.cpp).
+  void draw_inline_boxes();
+  void draw_inline_box(const tflow::inline_box& box, const tflow::text_line& line);
+  // The opacity the element and its inline ancestors in the block give together.
+  uint8_t inline_opacity(element* e) const;
+  // Whether the element's background is its box's, painted with the boxes.
+  bool has_inline_box(const element* e) const;
   // The part of the item in [first, end) of its glyphs; its advance.
   float draw_part(const tflow::line_item& item, uint32_t first, uint32_t end, float x, int kind);
   void draw_selected(const tflow::line_item& item, float x, uint32_t start, uint32_t end, bool secondary);

@@ -2,6 +2,7 @@
 #include "html/view/application.h"
 
 #include "html/css/master_style_sheet.h"
+#include "xdomjs/runtime.h"
 
 namespace html {
 
@@ -10,6 +11,17 @@ void application::before_final_release() {
   release_master_document();
 }
 
-bool application::start() { return true; }
+bool application::start() {
+  qjs::runtime& scripts = qjs::runtime::current();
+  if (!scripts.engine) scripts.init();
+  scripts.add_holder();
+  add_ref();
+  return true;
+}
+
+void application::finish() {
+  qjs::runtime::current().release();
+  release();
+}
 
 }  // namespace html

@@ -1,5 +1,6 @@
 // The document engine's layer of the process-wide application, between the graphics
-// interface's application and the Windows one: the shutdown of the style tables. (The name
+// interface's application and the Windows one: the shutdown of the style tables and the script
+// runtime's start and finish. (The name
 // tables come from start-up; the built-in behaviors register through the Windows layer.)
 #pragma once
 
@@ -14,8 +15,11 @@ public:
   void enum_font_families(tool::array<tool::ustring>& /*out*/) override {}
   // Shows no dialog here.
   bool print_setup_dialog(void* /*owner_window*/) override { return false; }
-  // Keeps the arguments.
+  // Brings up the calling thread's script runtime (when it has no engine) and holds it, and
+  // holds the application, until finish.
   bool start() override;
+  // Lets go of what start holds.
+  void finish() override;
   application* get_main_application() override { return this; }
 };
 

@@ -51,7 +51,6 @@ public:
   // and dispatch; an empty queue gives the idle work a turn and waits at most 8 ms for input.
   // Returns the code of the WM_QUIT that ends it.
   int run_message_loop() override;
-  void finish() override {}
   // Ends the calling thread's loop once the messages queued before it are dispatched.
   void quit(int exit_code) override;
   // The back end's window object for the parameters, without a native window yet; null here.

@@ -99,19 +99,21 @@ TEST(HitTest, ElementsUnderPointsInBlocksAndText) {
 }
 
 TEST(HitTest, FloatsAnswerBeforeTheContentBesideAndBelowThem) {
-  // Floats of the outer block's context, one placed by a nested block, overlap its later child.
+  // Floats of the outer block's context, one placed by a nested block, overlap its later child;
+  // a relatively positioned one is hit where its offsets move it.
   layout_test::laid_out r = layout_test::lay_out(
       "<body style='margin:0'>"
       "<div id=outer style='width:300px'><div id=holder><div id=left style='float:left;width:40px;height:60px'>"
       "<div id=inside style='height:20px'></div></div></div>"
-      "<div id=right style='float:right;width:50px;height:30px'></div>"
+      "<div id=right style='float:right;position:relative;top:2px;width:50px;height:30px'></div>"
       "<div id=later style='height:40px'></div></div></body>",
       400, 300);
   struct row {
     int x, y;
     const char* expected;
   } rows[] = {
-      {5, 5, "inside"}, {5, 30, "left"}, {100, 30, "later"}, {260, 10, "right"}, {260, 35, "later"}, {5, 65, "body"},
+      {5, 5, "inside"}, {5, 30, "left"}, {100, 30, "later"}, {260, 10, "right"}, {260, 31, "right"},
+      {260, 35, "later"}, {5, 65, "body"},
   };
   for (const row& c : rows) EXPECT_EQ(hit_name(hit_at(r, c.x, c.y, true)), c.expected) << c.x << "," << c.y;
 }

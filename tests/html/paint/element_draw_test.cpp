@@ -64,6 +64,13 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='width:150px'><div><div style='float:left;width:40px;height:60px;background:blue'></div></div>"
        "<div style='height:40px;background:red'></div></div>",
        {{20, 20, blue}, {20, 50, blue}, {100, 20, red}, {100, 50, white}}},
+      {"a relatively positioned float is drawn, shifted by its offsets",
+       "<div style='width:150px'><div style='position:relative;float:left;left:10px;top:5px;width:40px;height:40px;"
+       "background:blue'></div><div style='height:20px;background:red'></div></div>",
+       {{5, 2, red}, {45, 42, blue}, {100, 10, red}, {5, 30, white}}},
+      {"a relatively positioned float without offsets",
+       "<div style='position:relative;float:left;background:#fc0;width:30px;height:10px'>x</div>",
+       {{25, 5, 0xFFFFCC00}, {40, 5, white}}},
       {"later positioned siblings paint over earlier ones at the same z-index",
        "<div style='position:relative;width:150px;height:100px'>"
        "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red'></div>"

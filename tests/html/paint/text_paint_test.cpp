@@ -60,6 +60,50 @@ int row_count(gool::bitmap* b, int y, int left, int right, Accept accept) {
   return n;
 }
 
+// The number of passing pixels in the middle row of each band of rows that have any.
+template <class Accept>
+std::vector<int> middle_row_counts(gool::bitmap* b, Accept accept) {
+  std::vector<int> counts;
+  for (int y = 0; y < b->height();) {
+    if (row_count(b, y, 0, b->width(), accept) == 0) {
+      ++y;
+      continue;
+    }
+    int top = y;
+    while (y < b->height() && row_count(b, y, 0, b->width(), accept) > 0) ++y;
+    counts.push_back(row_count(b, (top + y) / 2, 0, b->width(), accept));
+  }
+  return counts;
+}
+
+TEST_F(TextPaint, InlineBoxesTakeTheirBordersAndHorizontalPadding) {
+  ASSERT_NE(app(), nullptr);
+  auto plain = page("<p id=p>ab<span>cd</span>ef</p>");
+  ink_box plain_text = ink(plain.ptr(), greyish);
+  auto boxed = page("<p id=p>ab<span style='border:2px solid blue;padding:0 8px;border-radius:4px;background:#ff0'>"
+                    "cd</span>ef</p>");
+  ink_box text = ink(boxed.ptr(), greyish);
+  EXPECT_NEAR(text.right, plain_text.right + 20, 1) << "both sides' border and padding take room";
+  EXPECT_EQ(text.left, plain_text.left);
+  ink_box border = ink(boxed.ptr(), bluish);
+  ASSERT_FALSE(border.empty());
+  EXPECT_EQ(middle_row_counts(boxed.ptr(), bluish), std::vector<int>{4}) << "a left and a right side, 2 px each";
+  EXPECT_FALSE(near(at(boxed.ptr(), border.left, border.top), blue, 40)) << "a rounded corner";
+  EXPECT_TRUE(near(at(boxed.ptr(), border.left + 4, (border.top + border.bottom) / 2), 0xFFFFFF00u, 10))
+      << "the background fills the padding";
+  // Broken over two lines: the left side on the first fragment, the right one on the last.
+  auto wrapped = page("<p id=p style='width:120px;line-height:40px'>ab <span style='border:2px solid blue'>cdcd efef</span></p>", 240, 80);
+  EXPECT_EQ(middle_row_counts(wrapped.ptr(), bluish), (std::vector<int>{2, 2}));
+}
+
+TEST_F(TextPaint, OpacityFadesInlineElements) {
+  ASSERT_NE(app(), nullptr);
+  auto b = page("<p id=p>ab<a style='opacity:0.5;background:#00f'>cd<b style='border:2px solid #00f'>e</b></a>f</p>");
+  EXPECT_GT(ink(b.ptr(), [](gool::argb c) { return near(c, 0xFF8080FFu, 12); }).count, 40) << "half the blue";
+  EXPECT_EQ(ink(b.ptr(), [](gool::argb c) { return near(c, blue, 12); }).count, 0) << "nothing at full strength";
+  EXPECT_GT(ink(b.ptr(), [](gool::argb c) { return near(c, black, 40); }).count, 0) << "the text outside stays black";
+}
+
 TEST_F(TextPaint, DecorationLines) {
   ASSERT_NE(app(), nullptr);
   // "mmmm" has no descenders: rows below the baseline hold only the decoration.

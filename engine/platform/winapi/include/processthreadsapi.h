@@ -1,4 +1,4 @@
-// Thread-local slots and process and thread identity.
+// Thread-local slots, process and thread identity, and the thread's stack.
 #pragma once
 
 #include "windef.h"
@@ -12,3 +12,6 @@ BOOL TlsSetValue(DWORD index, LPVOID value);
 
 DWORD GetCurrentProcessId();
 DWORD GetCurrentThreadId();
+
+// The lowest and the highest address of the calling thread's stack.
+void GetCurrentThreadStackLimits(PULONG_PTR low_limit, PULONG_PTR high_limit);

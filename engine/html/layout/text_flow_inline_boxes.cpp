@@ -1,0 +1,111 @@
+// The boxes of plain inline elements in a paragraph. An element's left margin, border and
+// padding take room before its first glyph, and the right ones after its last: both are added
+// to those glyphs' natural advances, and the first glyph is drawn after its share, so lines,
+// widths and hit tests count the room as they count the glyphs. The runs are walked once in
+// text order; the chain of inline elements of each run, compared with the previous run's, says
+// which boxes open and close there.
+#include <algorithm>
+#include <vector>
+
+#include "html/css/pixels.h"
+#include "html/dom/element.h"
+#include "html/layout/text_collect.h"
+#include "html/layout/text_flow.h"
+#include "html/style/style.h"
+
+namespace html::tflow {
+
+namespace {
+
+enum box_side { side_left = 0, side_right = 2 };
+
+float inline_length(view* v, element* e, const length& l) {
+  if (l.is_undefined() || l.is_keyword(length::kw_auto)) return 0;
+  pixels px(v, e);
+  px.value = l;
+  return px.width();
+}
+
+// Margin, then border and padding, on one side; none of them below 0.
+void inline_side_edges(view* v, element* e, int side, float& margin, float& inner) {
+  const style* s = e->get_style(v);
+  margin = std::max(0.0f, inline_length(v, e, s->margin[side]));
+  float border = s->side_has_border(side) ? inline_length(v, e, s->used_border_width(side)) : 0;
+  inner = std::max(0.0f, border) + std::max(0.0f, inline_length(v, e, s->padding[side]));
+}
+
+// The plain inline elements around the run, outermost first, up to the block.
+void inline_chain(view* v, element* block, const text_run& r, std::vector<element*>& out) {
+  out.clear();
+  element* e = r.element();
+  if (e && !is_inline_flow(v, e)) e = e->parent();
+  for (; e && e != block && is_inline_flow(v, e); e = e->parent()) out.push_back(e);
+  std::reverse(out.begin(), out.end());
+}
+
+}  // namespace
+
+bool paints_inline_box(view* v, element* e) {
+  const style* s = e->get_style(v);
+  for (int side = 0; side < 4; ++side)
+    if (s->side_has_border(side)) return true;
+  for (int side : {side_left, side_right})
+    if (inline_length(v, e, s->padding[side]) > 0) return true;
+  return false;
+}
+
+void text_flow::apply_inline_edges(view* v, element* block) {
+  inline_boxes.clear();
+  std::vector<element*> open, chain;
+  // Per open element: its box's index, or -1 when it paints no box of its own.
+  std::vector<int64_t> open_boxes;
+  uint32_t last_glyph = 0;
+  auto close_to = [&](size_t depth) {
+    // Innermost first: the room of each one that closes lies outside those closed before it.
+    std::vector<int64_t> closed;
+    while (open.size() > depth) {
+      float margin = 0, inner = 0;
+      inline_side_edges(v, open.back(), side_right, margin, inner);
+      if (last_glyph < natural_advances.length()) natural_advances[last_glyph] += margin + inner;
+      for (int64_t c : closed) inline_boxes[size_t(c)].end_inset += margin + inner;
+      if (int64_t index = open_boxes.back(); index >= 0) {
+        inline_boxes[size_t(index)].end_glyph = last_glyph + 1;
+        inline_boxes[size_t(index)].end_inset = margin;
+        closed.push_back(index);
+      }
+      open.pop_back();
+      open_boxes.pop_back();
+    }
+  };
+  for (const text_run& r : runs) {
+    if (r.glyph_count <= 0 || !r.node) continue;
+    inline_chain(v, block, r, chain);
+    size_t common = 0;
+    while (common < open.size() && common < chain.size() && open[common] == chain[common]) ++common;
+    close_to(common);
+    float before = 0;
+    for (size_t i = common; i < chain.size(); ++i) {
+      float margin = 0, inner = 0;
+      inline_side_edges(v, chain[i], side_left, margin, inner);
+      open.push_back(chain[i]);
+      open_boxes.push_back(paints_inline_box(v, chain[i]) ? int64_t(inline_boxes.length()) : -1);
+      if (open_boxes.back() >= 0) {
+        inline_box box;
+        box.e = chain[i];
+        box.first_glyph = r.first_glyph;
+        box.end_glyph = r.first_glyph + 1;
+        box.start_inset = before + margin;
+        inline_boxes.push(box);
+      }
+      before += margin + inner;
+    }
+    if (before > 0 && r.first_glyph < natural_advances.length() && r.first_glyph < glyph_offsets.length()) {
+      natural_advances[r.first_glyph] += before;
+      glyph_offsets[r.first_glyph].advance_offset += before;
+    }
+    last_glyph = r.first_glyph + uint32_t(r.glyph_count) - 1;
+  }
+  close_to(0);
+}
+
+}  // namespace html::tflow

@@ -1,0 +1,125 @@
+// The thread's runtime record: engine creation with its hooks and atoms, holders, teardown.
+#include "xdomjs/runtime.h"
+
+#include <processthreadsapi.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "api/atom_intern.h"
+#include "quickjs.h"
+
+namespace qjs {
+namespace {
+
+// The engine of the thread, mirrored outside the record so that holders destroyed during the
+// record's own destruction find it without touching the record.
+thread_local JSRuntime* thread_engine = nullptr;
+thread_local bool record_built = false;
+
+// The engine checks its stack against a limit set from the thread's real stack, whatever the
+// depth at which the runtime was made (nested modal loops run scripts far deeper): a quarter of
+// what lies below the current frame is kept for native code between the engine's checks.
+void set_stack_limit(JSRuntime* rt) {
+  ULONG_PTR low = 0, high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  JS_UpdateStackTop(rt);
+  auto here = ULONG_PTR(__builtin_frame_address(0));
+  if (low == 0 || here <= low || here > high) return;
+  ULONG_PTR below = here - low;
+  JS_SetMaxStackSize(rt, below - below / 4);
+}
+
+}  // namespace
+
+runtime& runtime::current() {
+  thread_local runtime record;
+  if (!record_built) {
+    record_built = true;
+    record.init();
+  }
+  return record;
+}
+
+JSRuntime* runtime::engine_of_thread() { return thread_engine; }
+
+void runtime::init() {
+  if (engine) return;
+  engine = JS_NewRuntime();
+  if (!engine) throw std::runtime_error("qjs: Cannot create runtime");
+  thread_engine = engine;
+  JS_SetRuntimeOpaque(engine, this);
+  set_stack_limit(engine);
+  create_binding_atoms();
+  engine_api::set_atom_intern(&runtime::intern);
+}
+
+void runtime::create_binding_atoms() {
+  for (size_t i = 0; i < binding_atom_count; ++i) {
+    const char* name = binding_atom_names[i];
+    bool symbol = tool::chars(name).starts_with(tool::chars("Symbol."));
+    atoms[i] = JS_NewAtomRT(engine, name, symbol);
+  }
+}
+
+void runtime::release() {
+  if (!engine) return;
+  int32_t was = start_count;
+  if (start_count > 0) --start_count;
+  if (was > 1) {
+    JS_RunGC(engine);
+    return;
+  }
+  tear_down();
+}
+
+void runtime::tear_down() {
+  globals.clear();
+  shared_object.clear();
+  module_url_resolver.clear();
+  for (uint32_t& atom : atoms) {
+    if (!hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
+    atom = 0;
+  }
+  for (uint32_t atom : atom_cache.values())
+    if (!hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
+  atom_cache.clear();
+  JS_FreeRuntime(engine);
+  engine = nullptr;
+  thread_engine = nullptr;
+}
+
+runtime::~runtime() {
+  if (engine) tear_down();
+}
+
+tool::string runtime::atom_name(uint32_t atom) const {
+  if (atom == 0) return tool::string("<null>");
+  if (atom & (1u << 31)) return tool::string(std::to_string(atom & ~(1u << 31)).c_str());
+  if (!engine) return tool::string();
+  char buf[64];
+  return tool::string(JS_AtomNameRT(engine, buf, sizeof buf, atom));
+}
+
+uint32_t runtime::cached_atom(const char* name) {
+  tool::string key(name);
+  uint32_t atom = 0;
+  if (atom_cache.find(key, atom)) return atom;
+  atom = JS_NewAtomRT(engine, name, false);
+  if (atom) atom_cache(key) = atom;
+  return atom;
+}
+
+uint64_t runtime::intern(const char* name) {
+  runtime& r = current();
+  return r.engine && name ? r.cached_atom(name) : 0;
+}
+
+bool runtime::set_global(const char* name, const tool::value& value) {
+  uint64_t atom = intern(name);
+  if (!atom) return false;
+  globals.set(atom, value);
+  return true;
+}
+
+}  // namespace qjs

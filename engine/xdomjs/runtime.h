@@ -1,0 +1,61 @@
+// The per-thread script runtime: one QuickJS runtime that every script context of the thread
+// shares, with the binding atoms, the runtime globals that new contexts copy, the thread-wide
+// shared object, the module URL resolver and a cache of atoms made from native names.
+#pragma once
+
+#include <cstdint>
+
+#include "tool/containers/dictionary.h"
+#include "tool/containers/hash_table.h"
+#include "tool/text/string.h"
+#include "tool/value/value.h"
+#include "xdomjs/binding_atoms.h"
+#include "xdomjs/hvalue.h"
+
+struct JSRuntime;
+
+namespace qjs {
+
+class runtime {
+public:
+  // The calling thread's record, built (with its engine) on first use.
+  static runtime& current();
+  // The calling thread's engine, null when the thread has none; never builds one.
+  static JSRuntime* engine_of_thread();
+
+  // Creates the engine when there is none: hooks, stack limit, binding atoms. Throws
+  // std::runtime_error "qjs: Cannot create runtime" when the engine cannot be made.
+  void init();
+  // Drops one holder; the last one (or a release finding none) tears the engine down.
+  void release();
+  // Adds a holder: a script-enabled view or the started application.
+  void add_holder() { ++start_count; }
+
+  // The atom's text as UTF-8: "<null>" for 0, the decimal number of an integer atom.
+  tool::string atom_name(uint32_t atom) const;
+  // The string atom of a narrow name in the calling thread's runtime, made once and cached.
+  static uint64_t intern(const char* name);
+  // A runtime global: every context made later on this thread gets it as a global variable.
+  bool set_global(const char* name, const tool::value& value);
+
+  int32_t start_count = 0;
+  JSRuntime* engine = nullptr;
+  uint32_t atoms[binding_atom_count] = {};
+  // Keys are atom ids.
+  tool::dictionary<uint64_t, tool::value> globals;
+  hvalue shared_object;
+  hvalue module_url_resolver;
+  tool::hash_table<tool::string, uint32_t> atom_cache{32};
+
+  runtime() = default;
+  runtime(const runtime&) = delete;
+  runtime& operator=(const runtime&) = delete;
+  ~runtime();
+
+private:
+  uint32_t cached_atom(const char* name);
+  void create_binding_atoms();
+  void tear_down();
+};
+
+}  // namespace qjs

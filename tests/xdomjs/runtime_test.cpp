@@ -1,0 +1,164 @@
+// The per-thread runtime: first use, holders, teardown and a fresh engine after it, atoms,
+// runtime globals, the stack limit, and held values and their type names.
+#include "xdomjs/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "api/atom_intern.h"
+#include "quickjs.h"
+#include "xdomjs/on_fresh_thread.h"
+
+namespace {
+
+using qjs::runtime;
+
+JSValue eval(JSContext* ctx, const char* text) { return JS_Eval(ctx, text, strlen(text), "test.js", JS_EVAL_TYPE_GLOBAL); }
+
+TEST(Runtime, FirstUseMakesTheEngineAndItsBindingAtoms) {
+  on_fresh_thread([] {
+    EXPECT_EQ(runtime::engine_of_thread(), nullptr);
+    runtime& r = runtime::current();
+    ASSERT_NE(r.engine, nullptr);
+    EXPECT_EQ(runtime::engine_of_thread(), r.engine);
+    EXPECT_EQ(std::string(r.atom_name(r.atoms[qjs::atom_handle_event]).c_str()), "handleEvent");
+    EXPECT_EQ(std::string(r.atom_name(r.atoms[qjs::atom_doc_type]).c_str()), "doc-type");
+    EXPECT_EQ(std::string(r.atom_name(r.atoms[qjs::atom_symbol_kids]).c_str()), "Symbol.kids");
+    EXPECT_EQ(std::string(r.atom_name(0).c_str()), "<null>");
+    EXPECT_EQ(std::string(r.atom_name((1u << 31) | 42).c_str()), "42");
+  });
+}
+
+TEST(Runtime, BindingSymbolsAreUniqueSymbolsNotStrings) {
+  on_fresh_thread([] {
+    runtime& r = runtime::current();
+    JSContext* ctx = JS_NewContext(r.engine);
+    JSValue symbol = JS_AtomToValue(ctx, r.atoms[qjs::atom_symbol_props]);
+    EXPECT_TRUE(JS_IsSymbol(symbol));
+    JSValue string = JS_AtomToValue(ctx, r.atoms[qjs::atom_length]);
+    EXPECT_TRUE(JS_IsString(string));
+    JS_FreeValue(ctx, symbol);
+    JS_FreeValue(ctx, string);
+    JS_FreeContext(ctx);
+  });
+}
+
+TEST(Runtime, InternAnswersOneAtomPerNameThroughTheEngineInterface) {
+  on_fresh_thread([] {
+    uint64_t a = runtime::intern("velkoMember");
+    EXPECT_NE(a, 0u);
+    EXPECT_EQ(runtime::intern("velkoMember"), a);
+    EXPECT_EQ(engine_api::atom_intern("velkoMember"), a);
+    EXPECT_NE(runtime::intern("otherMember"), a);
+    EXPECT_EQ(std::string(runtime::current().atom_name(uint32_t(a)).c_str()), "velkoMember");
+  });
+}
+
+TEST(Runtime, TheLastHolderTearsDownAndTheNextInitStartsAfresh) {
+  on_fresh_thread([] {
+    runtime& r = runtime::current();
+    r.add_holder();
+    r.add_holder();
+    r.set_global("answer", tool::value::make_int(42));
+    JSContext* ctx = JS_NewContext(r.engine);
+    r.shared_object = qjs::hvalue::adopt(JS_NewObject(ctx));
+    JS_FreeContext(ctx);
+    r.release();
+    ASSERT_NE(r.engine, nullptr) << "one holder is left";
+    EXPECT_EQ(r.globals.size(), 1u);
+    r.release();
+    EXPECT_EQ(r.engine, nullptr);
+    EXPECT_EQ(runtime::engine_of_thread(), nullptr);
+    EXPECT_EQ(r.globals.size(), 0u);
+    EXPECT_TRUE(r.shared_object.is_empty());
+    r.release();  // nothing left to release
+    r.init();
+    ASSERT_NE(r.engine, nullptr);
+    EXPECT_EQ(r.globals.size(), 0u);
+    EXPECT_EQ(std::string(r.atom_name(r.atoms[qjs::atom_render]).c_str()), "render");
+  });
+}
+
+TEST(Runtime, HeldValuesStayUsableWhileAHolderKeepsTheEngine) {
+  on_fresh_thread([] {
+    runtime& r = runtime::current();
+    r.add_holder();
+    r.add_holder();
+    JSContext* ctx = JS_NewContext(r.engine);
+    qjs::hvalue held = qjs::hvalue::adopt(eval(ctx, "globalThis.kept = { n: 7 }; kept"));
+    qjs::hvalue copy = held;
+    EXPECT_TRUE(copy.same(held));
+    JS_FreeValue(ctx, eval(ctx, "delete globalThis.kept"));
+    r.release();  // collects: only the holders keep the object now
+    JSValue n = JS_GetPropertyStr(ctx, copy.get(), "n");
+    EXPECT_EQ(JS_VALUE_GET_INT(n), 7);
+    held.clear();
+    copy.clear();
+    JS_FreeContext(ctx);
+    r.release();
+    EXPECT_EQ(r.engine, nullptr);
+  });
+}
+
+TEST(Runtime, ScriptsRecurseAsDeepAsTheThreadsStackAllowsThenThrow) {
+  on_fresh_thread([] {
+    JSContext* ctx = JS_NewContext(runtime::current().engine);
+    // Far beyond what the engine's default limit of 256 KB of stack allows.
+    JSValue deep = eval(ctx, "function down(n) { return n ? down(n - 1) + 1 : 0; } down(1000)");
+    EXPECT_EQ(JS_VALUE_GET_TAG(deep), JS_TAG_INT);
+    EXPECT_EQ(JS_VALUE_GET_INT(deep), 1000);
+    JSValue endless = eval(ctx, "function forever() { return forever() + 1; } forever()");
+    EXPECT_TRUE(JS_IsException(endless));
+    JSValue thrown = JS_GetException(ctx);
+    const char* text = JS_ToCString(ctx, thrown);
+    EXPECT_STREQ(text, "InternalError: stack overflow");
+    JS_FreeCString(ctx, text);
+    JS_FreeValue(ctx, thrown);
+    JS_FreeContext(ctx);
+  });
+}
+
+TEST(Runtime, TypeNamesOfHeldValues) {
+  on_fresh_thread([] {
+    JSContext* ctx = JS_NewContext(runtime::current().engine);
+    struct type_case {
+      const char* source;
+      const char* name;
+    };
+    const type_case cases[] = {
+        {"1", "integer"},     {"1.5", "float"},      {"'s'", "string"},        {"Symbol()", "symbol"},
+        {"10n", "big int"},   {"true", "bool"},      {"null", "null"},         {"undefined", "undefined"},
+        {"[]", "Array"},      {"new Date", "Date"},  {"(function(){})", "Function"},
+    };
+    for (const type_case& c : cases) {
+      qjs::hvalue v = qjs::hvalue::adopt(eval(ctx, c.source));
+      EXPECT_EQ(std::string(qjs::js_type_name(ctx, v).c_str()), c.name) << c.source;
+    }
+    EXPECT_EQ(std::string(qjs::js_type_name(ctx, qjs::hvalue()).c_str()), "void");
+    EXPECT_TRUE(JS_IsUndefined(qjs::hvalue().get())) << "the empty holder is undefined to scripts";
+    JS_FreeContext(ctx);
+  });
+}
+
+TEST(Runtime, HeldAtomsCountOnlyAtomsOutsideTheEnginesOwn) {
+  on_fresh_thread([] {
+    runtime& r = runtime::current();
+    EXPECT_TRUE(qjs::hatom::is_builtin(r.atoms[qjs::atom_length]));
+    uint32_t own = JS_NewAtomRT(r.engine, "velkoHeldAtom", false);
+    EXPECT_FALSE(qjs::hatom::is_builtin(own));
+    {
+      qjs::hatom held = qjs::hatom::adopt(own);
+      qjs::hatom copy;
+      copy = held;
+      EXPECT_EQ(copy.id(), own);
+    }
+    // Both references are gone: the atom was freed, and the same name makes a new atom.
+    char buf[64];
+    uint32_t again = JS_NewAtomRT(r.engine, "velkoHeldAtom", false);
+    EXPECT_STREQ(JS_AtomNameRT(r.engine, buf, sizeof buf, again), "velkoHeldAtom");
+    JS_FreeAtomRT(r.engine, again);
+  });
+}
+
+}  // namespace
