@@ -8,6 +8,7 @@
 
 #include "api/atom_intern.h"
 #include "quickjs.h"
+#include "xdomjs/value_classes.h"
 
 namespace qjs {
 namespace {
@@ -50,6 +51,7 @@ void runtime::init() {
   thread_engine = engine;
   JS_SetRuntimeOpaque(engine, this);
   set_stack_limit(engine);
+  register_value_classes(engine);
   create_binding_atoms();
   engine_api::set_atom_intern(&runtime::intern);
 }

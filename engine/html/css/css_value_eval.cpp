@@ -59,6 +59,7 @@ tool::value eval_rebuilt(element_context& c, const tool::value& v) {
 bool element_context::find_variable(const tool::string& name, bool with_style, tool::value& out) const {
   if (!element_) return false;
   element_context& self = const_cast<element_context&>(*this);
+  self.read_element = true;
   if (++self.steps > step_limit || depth >= depth_limit) return false;
   return element_->resolve_css_variable(view_, attribute_id_of(name), out, with_style ? style_ : nullptr);
 }

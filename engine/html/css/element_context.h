@@ -33,6 +33,9 @@ public:
   static constexpr int step_limit = 10000;
   int depth = 0;
   int steps = 0;
+  // Set once a value read the element or its ancestors (a variable): a style so computed is
+  // the element's own and is never taken by another element.
+  bool read_element = false;
 
 private:
   view* view_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "api/iasset.h"
+#include "html/style/matched_style_cache.h"
 #include "tool/containers/handle_pool.h"
 #include "tool/containers/hash_table.h"
 #include "tool/eval/const_resolver.h"
@@ -168,8 +169,12 @@ public:
   void destroy_and_delete() override {}  // the document's storage; its own release ends it
   tool::chars get_type_name() const override { return tool::chars("html.doc_style_bag"); }
 
+  // Styles computed for the document's elements by what made them.
+  matched_style_cache& computed_styles() { return computed_styles_; }
+
 private:
   tool::resource& owner_;
+  matched_style_cache computed_styles_;
 };
 
 }  // namespace html

@@ -138,11 +138,23 @@ void element::compute_style_in_context(view* v, document* d) {
   matched_styles acc;
   const style* parent = nullptr;
   bool must_stay_private = cascade_style(parent, v, d, acc);
+  // Rules written for pseudo-elements ask the element to generate them.
+  acc.flags |= acc.pseudo_element_mask & (style::has_before | style::has_after | style::has_marker | style::has_shade);
+  // Elements matching the same blocks under the same parent style compute the same style,
+  // unless something of the element itself takes part.
+  matched_style_cache& cache = d->get_style_bag().computed_styles();
+  uint64_t states = state & ~state::ready;
+  bool keyed = !must_stay_private && !runtime_style && css_variables.is_empty() && acc.mark_rules.is_empty() &&
+               get_layout_parent() && matched_style_cache::parent_is_key(*parent);
+  if (style* known = keyed ? cache.find(*parent, tag, states, acc) : nullptr) {
+    computed_style = known;
+    used_style = computed_style;
+    layer_animations_on_used_style(v);
+    return;
+  }
   tool::handle<style> s(new style());
   element_context ctx(v, this, d);
   ctx.set_style(s.ptr());
-  // Rules written for pseudo-elements ask the element to generate them.
-  acc.flags |= acc.pseudo_element_mask & (style::has_before | style::has_after | style::has_marker | style::has_shade);
   acc.apply(s.ptr(), &ctx, false);
   for (const matched_styles::entry& e : acc.entries)
     if (e.block && e.block->has_linked_style()) {
@@ -158,6 +170,7 @@ void element::compute_style_in_context(view* v, document* d) {
     computed_style = s;
   } else {
     computed_style = d->get_style_bag().intern_style(*s);
+    if (keyed && !ctx.read_element) cache.remember(*parent, tag, states, acc, computed_style);
   }
   used_style = computed_style;
   layer_animations_on_used_style(v);

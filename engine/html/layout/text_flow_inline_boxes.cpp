@@ -60,12 +60,15 @@ void text_flow::apply_inline_edges(view* v, element* block) {
   // Per open element: its box's index, or -1 when it paints no box of its own.
   std::vector<int64_t> open_boxes;
   uint32_t last_glyph = 0;
+  // Right-to-left runs take no room: their edges would stand on the other side.
+  bool last_rtl = false;
   auto close_to = [&](size_t depth) {
     // Innermost first: the room of each one that closes lies outside those closed before it.
     std::vector<int64_t> closed;
     while (open.size() > depth) {
       float margin = 0, inner = 0;
       inline_side_edges(v, open.back(), side_right, margin, inner);
+      if (last_rtl) margin = inner = 0;
       if (last_glyph < natural_advances.length()) natural_advances[last_glyph] += margin + inner;
       for (int64_t c : closed) inline_boxes[size_t(c)].end_inset += margin + inner;
       if (int64_t index = open_boxes.back(); index >= 0) {
@@ -86,7 +89,7 @@ void text_flow::apply_inline_edges(view* v, element* block) {
     float before = 0;
     for (size_t i = common; i < chain.size(); ++i) {
       float margin = 0, inner = 0;
-      inline_side_edges(v, chain[i], side_left, margin, inner);
+      if (!r.is_rtl()) inline_side_edges(v, chain[i], side_left, margin, inner);
       open.push_back(chain[i]);
       open_boxes.push_back(paints_inline_box(v, chain[i]) ? int64_t(inline_boxes.length()) : -1);
       if (open_boxes.back() >= 0) {
@@ -104,6 +107,7 @@ void text_flow::apply_inline_edges(view* v, element* block) {
       glyph_offsets[r.first_glyph].advance_offset += before;
     }
     last_glyph = r.first_glyph + uint32_t(r.glyph_count) - 1;
+    last_rtl = r.is_rtl();
   }
   close_to(0);
 }

@@ -36,14 +36,25 @@ bool text_painter::has_inline_box(const element* e) const {
 
 void text_painter::draw_inline_boxes() {
   if (flow.inline_boxes.is_empty() || (v && v->is_painting_selection_only())) return;
-  for (const tflow::text_line& line : flow.lines)
-    for (const tflow::inline_box& box : flow.inline_boxes) draw_inline_box(box, line);
+  for (const tflow::text_line& line : flow.lines) {
+    if (line.first_item > line.last_item || size_t(line.last_item) >= flow.line_items.length()) continue;
+    const gool::rect& clip = graphics->clip_box;
+    if (!clip.is_empty() && (origin_y + line.top > clip.bottom || origin_y + line.top + line.height < clip.top)) continue;
+    // The line's glyphs, so that boxes elsewhere cost one comparison.
+    uint32_t first = UINT32_MAX, end = 0;
+    for (int32_t i = line.first_item; i <= line.last_item; ++i) {
+      const tflow::line_item& item = flow.line_items[size_t(i)];
+      first = std::min(first, item.first_glyph);
+      end = std::max(end, item.first_glyph + item.glyph_count);
+    }
+    for (const tflow::inline_box& box : flow.inline_boxes)
+      if (box.first_glyph < end && first < box.end_glyph) draw_inline_box(box, line);
+  }
 }
 
 void text_painter::draw_inline_box(const tflow::inline_box& box, const tflow::text_line& line) {
   element* e = box.e.ptr();
-  if (!e || !e->is_visible(v) || line.first_item > line.last_item || size_t(line.last_item) >= flow.line_items.length())
-    return;
+  if (!e || !e->is_visible(v)) return;
   // The fragment: the part of the box's glyphs on this line, left to right.
   float left = 0, right = 0;
   bool found = false, starts = false, ends = false;
@@ -78,7 +89,7 @@ void text_painter::draw_inline_box(const tflow::inline_box& box, const tflow::te
   gool::rect r{origin_x + int32_t(std::floor(left)), top, origin_x + int32_t(std::ceil(right)), bottom};
   if (r.right <= r.left) return;
   std::optional<gool::layer> faded;
-  if (uint8_t opacity = inline_opacity(e); opacity < 255) faded.emplace(graphics, graphics->clip_box, opacity, nullptr);
+  if (uint8_t opacity = inline_opacity(e); opacity < 255) faded.emplace(graphics, fade_area(), opacity, nullptr);
   s->draw_background_box(v, graphics, r, e);
   s->draw_border_box(v, graphics, r, widths, e);
 }

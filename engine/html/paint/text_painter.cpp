@@ -177,6 +177,12 @@ void text_painter::draw_inline_element(const tflow::line_item& item, element* e,
   if (v) v->current_selection_ctx = saved;
 }
 
+gool::rect text_painter::fade_area() const {
+  // Without a clip known, a layer as large as painting goes.
+  if (graphics->clip_box.is_empty()) return {-paint_length_limit, -paint_length_limit, paint_length_limit, paint_length_limit};
+  return graphics->clip_box;
+}
+
 uint8_t text_painter::inline_opacity(element* e) const {
   int32_t opacity = 255;
   for (; e && e != block && tflow::is_inline_flow(v, e); e = e->parent())
@@ -191,7 +197,7 @@ void text_painter::draw_item(const tflow::line_item& item) {
   element* owner = atomic ? atomic->parent() : item.element();
   // Translucent inline elements fade what they hold; each item is faded on its own.
   std::optional<gool::layer> faded;
-  if (uint8_t opacity = inline_opacity(owner); opacity < 255) faded.emplace(graphics, graphics->clip_box, opacity, nullptr);
+  if (uint8_t opacity = inline_opacity(owner); opacity < 255) faded.emplace(graphics, fade_area(), opacity, nullptr);
   if (atomic) {
     draw_inline_element(item, atomic, x);
     return;

@@ -97,6 +97,8 @@ private:
   // The boxes of plain inline elements, line by line, under the text (inline_box_paint.cpp).
   void draw_inline_boxes();
   void draw_inline_box(const tflow::inline_box& box, const tflow::text_line& line);
+  // Where a translucent inline element's layer may show: the clip.
+  gool::rect fade_area() const;
   // The opacity the element and its inline ancestors in the block give together.
   uint8_t inline_opacity(element* e) const;
   // Whether the element's background is its box's, painted with the boxes.

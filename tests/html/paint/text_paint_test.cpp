@@ -94,6 +94,11 @@ TEST_F(TextPaint, InlineBoxesTakeTheirBordersAndHorizontalPadding) {
   // Broken over two lines: the left side on the first fragment, the right one on the last.
   auto wrapped = page("<p id=p style='width:120px;line-height:40px'>ab <span style='border:2px solid blue'>cdcd efef</span></p>", 240, 80);
   EXPECT_EQ(middle_row_counts(wrapped.ptr(), bluish), (std::vector<int>{2, 2}));
+  // Right-to-left runs keep their inline boxes' edges out of their lines.
+  auto rtl_plain = page("<p id=p style='direction:rtl'>\u05d0\u05d1<span>\u05d2\u05d3</span>\u05d4</p>");
+  auto rtl_padded =
+      page("<p id=p style='direction:rtl'>\u05d0\u05d1<span style='padding:0 8px'>\u05d2\u05d3</span>\u05d4</p>");
+  EXPECT_EQ(ink(rtl_padded.ptr(), greyish).left, ink(rtl_plain.ptr(), greyish).left);
 }
 
 TEST_F(TextPaint, OpacityFadesInlineElements) {

@@ -1,0 +1,40 @@
+// Conversions between the engine's tagged values and script values, both ways, and the small
+// typed readers that bindings use for single arguments. Everything here runs on the thread
+// of the script context.
+#pragma once
+
+#include <cstdint>
+
+#include "quickjs.h"
+#include "tool/text/string.h"
+#include "tool/value/value.h"
+
+namespace qjs {
+
+// The script value of a tool::value; the argument is consumed (cleared).
+JSValue value_to_js(JSContext* ctx, tool::value v);
+// The tool::value of a script value. Throws om::type_error for unreadable arrays and numbers;
+// the exception marker takes the pending exception out as an error string.
+tool::value js_to_value(JSContext* ctx, JSValueConst v);
+
+// A script number: an integer when the double is bit for bit an int32 (-0 stays a double).
+JSValue number_to_js(double d);
+// The script string conversion as UTF-8 / UTF-16. A failing conversion gives "[object]" and
+// leaves no exception pending; a symbol gives its description.
+tool::string js_to_string(JSContext* ctx, JSValueConst v);
+tool::ustring js_to_wstring(JSContext* ctx, JSValueConst v);
+JSValue wstring_to_js(JSContext* ctx, tool::wchars text);
+// Numbers through the integer conversion, big integers through theirs; om::type_error
+// "int64 expected" otherwise.
+int64_t js_to_int64(JSContext* ctx, JSValueConst v);
+
+bool read_int_arg(JSContext* ctx, JSValueConst v, int32_t& out);
+bool read_float_arg(JSContext* ctx, JSValueConst v, float& out);
+bool read_string_arg(JSContext* ctx, JSValueConst v, tool::string& out);
+bool is_number(JSValueConst v);
+
+// Date payloads: 100-nanosecond ticks since 1601-01-01.
+constexpr int64_t unix_epoch_ms_since_1601 = 11644473600000;
+constexpr uint32_t date_units_utc = 16;
+
+}  // namespace qjs
