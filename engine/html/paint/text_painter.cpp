@@ -85,6 +85,11 @@ void text_painter::shown_items(size_t& first, size_t& end) const {
   const int64_t reach = flow.ink_reach;
   const tool::array<tflow::text_line>& lines = flow.lines;
   const tool::array<tflow::line_item>& items = flow.line_items;
+  // Without a visible area known, every line may show.
+  if (area.is_empty()) {
+    first = 0, end = items.length();
+    return;
+  }
   auto above_area = [&](const tflow::text_line& l, int) { return int64_t(origin_y) + l.top + l.height + reach < area.top; };
   auto below_area = [&](int, const tflow::text_line& l) { return int64_t(origin_y) + l.top - reach >= area.bottom; };
   const auto first_line = std::lower_bound(lines.begin(), lines.end(), 0, above_area);
