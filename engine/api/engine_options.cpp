@@ -19,6 +19,9 @@ kept_option options_kept[] = {
     {option::network_loader, 0},
     {option::debug_mode, 0},
     {option::composition_windows, 255},
+    {option::client_connect_timeout, 30000},
+    {option::client_idle_timeout, 60000},
+    {option::client_total_timeout, 0},
 };
 
 std::atomic<uint64_t>* find_option(uint32_t number) {

@@ -22,6 +22,11 @@ enum : uint32_t {
   network_loader = 18,
   // Composition windows: 0 off, else on where the system has them (255, not set).
   composition_windows = 20,
+  // The engine's own HTTP client's time-outs in milliseconds, 0 for none: to connect (30,000),
+  // between two reads or writes (60,000), and for the whole request (0).
+  client_connect_timeout = 21,
+  client_idle_timeout = 22,
+  client_total_timeout = 23,
 };
 }  // namespace option
 

@@ -103,9 +103,11 @@ public:
   // Stretches the source part of the image over destination.
   virtual void draw_image_part(image* img, const rectf& destination, const rect& source, uint8_t opacity = 255) = 0;
   // Dashes of length dash along the rectangle's middle, one every period pixels (0: twice the
-  // dash), the rectangle's thickness wide.
-  virtual void draw_dashes_vertical(const rect& r, argb color, int dash, int period = 0) = 0;
-  virtual void draw_dashes_horizontal(const rect& r, argb color, int dash, int period = 0) = 0;
+  // dash), the rectangle's thickness wide; the pattern starts phase thicknesses in (unset: 0).
+  static constexpr int dash_phase_unset = INT32_MIN;
+  virtual void draw_dashes_vertical(const rect& r, argb color, int dash, int period = 0, int phase = dash_phase_unset) = 0;
+  virtual void draw_dashes_horizontal(const rect& r, argb color, int dash, int period = 0,
+                                      int phase = dash_phase_unset) = 0;
   virtual void draw_line_with_caps(pointf start, pointf end, const line_end_cap& start_cap, const line_end_cap& end_cap);
   virtual void draw_line(pointf start, pointf end) = 0;
   virtual void draw_line_color(pointf start, pointf end, argb color, float width) = 0;

@@ -32,6 +32,23 @@ public:
   // Fill rule: even-odd when true (a figure inside another cuts a hole), non-zero when false.
   virtual void set_even_odd(bool on) = 0;
   virtual rectf get_bounds() = 0;
+  // Places the current point without adding a segment.
+  virtual void set_current_point(pointf at) = 0;
+
+  // The relative forms add the current point to every point they are given.
+  void move_to(pointf at, bool relative);
+  void line_to(pointf to, bool relative);
+  // A line to x (or y) at the current point's other coordinate; relative, a line by x (or y).
+  void horizontal_line_to(float x, bool relative);
+  void vertical_line_to(float y, bool relative);
+  void quadratic_to(pointf end, pointf control, bool relative);
+  void cubic_to(pointf end, pointf control1, pointf control2, bool relative);
+  // One closed filled figure through the points, filled by the rule of the flag; nothing for
+  // no points.
+  void add_polygon(tool::slice<pointf> points, bool even_odd);
+  // Two closed filled figures, the first then the second, filled even-odd, so that one inside
+  // the other cuts a hole; nothing when the first has no points.
+  void add_polygon_pair(tool::slice<pointf> first, tool::slice<pointf> second);
 
   void add_arc(pointf centre, sizef radii, float start, float sweep);
   void tangent_arc_to(pointf point1, pointf point2, float radius);

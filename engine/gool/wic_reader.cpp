@@ -12,8 +12,6 @@ namespace gool {
 
 namespace {
 
-constexpr UINT max_side = 24000;
-
 bool starts_with(tool::bytes data, const char* signature, size_t length) {
   return data.starts_with(tool::bytes(reinterpret_cast<const uint8_t*>(signature), length));
 }
@@ -43,7 +41,8 @@ tool::handle<image> wic_reader::read() {
                                    WICBitmapPaletteTypeCustom)))
     return nullptr;
   UINT width = 0, height = 0;
-  if (FAILED(converter->GetSize(&width, &height)) || width > max_side || height > max_side ||
+  if (FAILED(converter->GetSize(&width, &height)) || width > UINT(application::max_bitmap_side) ||
+      height > UINT(application::max_bitmap_side) ||
       !image_size_allowed(width, height))
     return nullptr;
   tool::handle<bitmap> bmp = new bitmap(size{int(width), int(height)}, true, true);

@@ -62,7 +62,7 @@ file(STRINGS ${quickjs_additions_dir}/sanitizer-exceptions quickjs_sanitizer_exc
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quickjs_additions_dir}/sanitizer-exceptions)
 foreach(line ${quickjs_sanitizer_exceptions})
   string(REGEX MATCH "^[a-z-]+" check "${line}")
-  target_compile_options(velko_quickjs PRIVATE $<$<CONFIG:Sanitize>:-fno-sanitize=${check}>)
+  target_compile_options(velko_quickjs PRIVATE -fno-sanitize=${check})
 endforeach()
 target_include_directories(velko_quickjs SYSTEM PUBLIC ${quickjs_dir})
 target_link_libraries(velko_quickjs PUBLIC m pthread dl)

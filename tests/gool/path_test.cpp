@@ -110,5 +110,37 @@ TEST(PathRoundedRect, CornersClockwiseFromTheTopLeft) {
                             "arc 12,22 r 2,2 from 4.712 sweep 0", "close"}));
 }
 
+TEST(PathSegments, RelativeAndAxisFormsStartFromTheCurrentPoint) {
+  recording_path p;
+  p.move_to({5, 5});
+  p.line_to({1, 1}, true);
+  p.horizontal_line_to(10, false);
+  p.vertical_line_to(-4, true);
+  p.horizontal_line_to(-3, true);
+  p.vertical_line_to(20, false);
+  p.set_current_point({100, 100});  // no segment
+  p.cubic_to({1, 2}, {3, 4}, {5, 6}, true);
+  p.quadratic_to({10, 0}, {5, 5}, true);
+  p.move_to({-1, -1}, true);
+  EXPECT_EQ(p.calls, (calls{"move 5,5", "line 6,6", "line 10,6", "line 10,2", "line 7,2", "line 7,20",
+                            "cubic 101,102 103,104 105,106",
+                            // raised to a cubic: controls two thirds of the way to the control point
+                            "cubic 111,102 104.333,105.333 107.667,105.333", "move 110,101"}));
+}
+
+TEST(PathPolygons, PairIsTwoClosedEvenOddFigures) {
+  pointf outer[] = {{0, 0}, {10, 0}, {10, 10}};
+  pointf inner[] = {{2, 1}, {8, 1}, {8, 7}};
+  recording_path p;
+  p.add_polygon_pair(tool::slice<pointf>(outer, 3), tool::slice<pointf>(inner, 3));
+  EXPECT_EQ(p.calls, (calls{"even-odd", "start 0,0", "line 10,0", "line 10,10", "close", "move 2,1", "line 8,1",
+                            "line 8,7", "close"}));
+  recording_path q;
+  q.add_polygon_pair(tool::slice<pointf>(), tool::slice<pointf>(inner, 3));
+  q.add_polygon(tool::slice<pointf>(), false);
+  q.add_polygon(tool::slice<pointf>(inner, 2), false);
+  EXPECT_EQ(q.calls, (calls{"non-zero", "start 2,1", "line 8,1", "close"}));
+}
+
 }  // namespace
 }  // namespace gool

@@ -56,7 +56,7 @@ TEST(WicReader, jpeg_data_url_is_png) {
   EXPECT_EQ(img->format, gool::format_png);
 }
 
-TEST(WicReader, sides_above_24000_are_refused) {
+TEST(WicReader, sides_above_the_bitmap_limit_are_refused) {
   temp_folder dir;
   ASSERT_TRUE(dir.run(magick + " -size 16x16 xc:gray small.jpg"));
   byte_vector jpeg = dir.read("small.jpg");
@@ -64,7 +64,7 @@ TEST(WicReader, sides_above_24000_are_refused) {
   size_t sof = 2;
   while (sof + 4 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC0)) sof += 2 + (jpeg[sof + 2] << 8 | jpeg[sof + 3]);
   ASSERT_LT(sof + 9, jpeg.size());
-  const std::pair<int, bool> widths[] = {{24000, true}, {24001, false}};
+  const std::pair<int, bool> widths[] = {{16384, true}, {16385, false}, {24000, false}};
   for (auto [width, decodes] : widths) {
     SCOPED_TRACE(width);
     byte_vector patched = jpeg;

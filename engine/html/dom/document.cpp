@@ -4,6 +4,7 @@
 #include "html/markup/request.h"
 
 #include "html/markup/attribute_names.h"
+#include "html/style/style_interning.h"
 #include "html/dom/element_class.h"
 #include "html/layout/layout_data.h"
 #include "tool/codecs/cabinet.h"
@@ -41,7 +42,8 @@ document::document(const document& source)
   drop_layout(nullptr);
 }
 
-document::~document() = default;
+// What the document's styles held of the process-wide pools is let go with them.
+document::~document() { release_unused_interned(); }
 
 void document::install_layout_data() { layout = new block_layout_data(); }
 
@@ -70,6 +72,7 @@ void document::begin_disposal(view* v, disposal_stack& stack) {
   image_records.clear();
   image_maps.clear();
   cursors.clear();
+  cursor_hot_spots.clear();
 }
 
 view* document::get_document_view() const {

@@ -226,8 +226,9 @@ public:
   // and icon strings, "url(...)" text and image-map(...) calls resolve to records. False, with
   // the target unchanged, for anything else.
   bool image_ref_from_value(image_ref& target, const tool::value& v);
-  // The cursor of a URL, fetched once through the view (an image with a hot spot, else a cursor
-  // file); a failed fetch stores nothing, so a later call tries again.
+  // The cursor of a URL (an image with a hot spot, else a cursor file), fetched once through the
+  // view without waiting: null (the default cursor) until it has arrived, and for good when the
+  // fetch failed. An arrival restyles the document, so that styles take the cursor.
   tool::handle<gool::cursor> load_cursor(tool::chars url, const gool::point* hot_spot);
   // A request made for the document finished: images, style sheets and cursors go to their
   // handlers, and the view hears once every counted request is in.
@@ -288,8 +289,11 @@ public:
   bool isolated = false;
   image_record_table image_records;
   tool::hash_table<tool::ustring, tool::handle<image_map>> image_maps;
-  // By absolute URL; a null cursor is kept for a fetch that decoded to nothing.
+  // By absolute URL; a null cursor is kept while the file is on its way and after its fetch
+  // failed or decoded to nothing.
   tool::hash_table<tool::string, tool::handle<gool::cursor>> cursors;
+  // The hot spots of cursor images still on their way, by absolute URL.
+  tool::hash_table<tool::string, gool::point> cursor_hot_spots;
   tool::hash_table<tool::string, tool::ustring> entities;
   // Elements by id: a cache, where a dead entry counts as absent.
   tool::hash_table<tool::ustring, tool::weak_handle<element>> ids;

@@ -130,7 +130,7 @@ void document::on_image_data(view* v, request* r) {
   tool::handle<gool::image> img = gool::image::create_from_bytes(r->data_bytes(), r->url.to_slice(), this);
   image_ref ref = document_images_record_of(image_records, r->url);
   ref.rec->image = img;
-  ref.rec->state = image_rec::requested;
+  ref.rec->settle();
   announce_image(v, ref);
 }
 

@@ -61,6 +61,7 @@ void image_loading_decode(const image_ref& ref, request* r, const tool::url& u, 
     return;
   }
   ref.base->image = img;
+  ref.base->settle();
   if (img) ref.rec->image = img->get_fragment(u.anchor.to_slice());
 }
 
@@ -85,7 +86,7 @@ bool image_ref::ensure_loaded(view* v, element* e) const {
     return s && s->picture.ensure_loaded(v, e);
   }
   if (is_map) return false;
-  if (rec->was_requested()) return !rec->image;
+  if (rec->was_requested()) return rec->is_on_its_way();
   if (rec->image) return false;
   rec->state = image_rec::requested;
   if (base) base->state = image_rec::requested;
@@ -102,12 +103,13 @@ bool image_ref::ensure_loaded(view* v, element* e) const {
   tool::handle<request> r = new request(rec->url.to_slice(), request::image_data);
   r->requester = e;
   if (v) {
+    // Not answered here: its delivery brings it to the document, which settles the record.
     if (!v->load_request_sync(r.ptr(), false)) return !r->is_done();
   } else {
+    // Without a view only the built-in resources answer, at once.
     tool::bytes builtin = builtin_url_bytes(rec->url.to_slice());
-    if (builtin.empty()) return !r->is_done();
     r->data.assign(builtin);
-    r->ok = true;
+    r->ok = !builtin.empty();
     r->done = 1;
   }
   if (!r->data_bytes().empty()) {
@@ -115,7 +117,9 @@ bool image_ref::ensure_loaded(view* v, element* e) const {
     r->handled = 1;
     if (e) e->on_request_complete(v, r.ptr());
   }
-  return !r->is_done();
+  if (!r->is_done()) return true;
+  rec->settle();
+  return false;
 }
 
 }  // namespace html

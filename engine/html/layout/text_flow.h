@@ -112,10 +112,6 @@ struct inline_box {
   float end_inset = 0;
 };
 
-// Whether the plain inline element draws a box of its own: it has a border, or horizontal
-// padding its background covers. Other inline elements paint only their text's background.
-bool paints_inline_box(view* v, html::element* e);
-
 // An element's border box with its horizontal margins.
 float margin_box_width(view* v, html::element* e);
 

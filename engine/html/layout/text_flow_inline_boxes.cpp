@@ -43,8 +43,8 @@ void inline_chain(view* v, element* block, const text_run& r, std::vector<elemen
   std::reverse(out.begin(), out.end());
 }
 
-}  // namespace
-
+// Whether the element draws a box of its own: it has a border, or horizontal padding its
+// background covers. Other inline elements paint only their text's background.
 bool paints_inline_box(view* v, element* e) {
   const style* s = e->get_style(v);
   for (int side = 0; side < 4; ++side)
@@ -53,6 +53,8 @@ bool paints_inline_box(view* v, element* e) {
     if (inline_length(v, e, s->padding[side]) > 0) return true;
   return false;
 }
+
+}  // namespace
 
 void text_flow::apply_inline_edges(view* v, element* block) {
   inline_boxes.clear();

@@ -25,7 +25,7 @@ http_connection::http_connection(dispatch* dispatcher) : pipe_connection(dispatc
 
 http_connection::~http_connection() = default;
 
-tool::handle<http_connection> http_connection::send(html::request* r, size_t response_limit) {
+tool::handle<http_connection> http_connection::send(html::request* r, size_t response_limit, time_limits limits) {
   dispatch* d = dispatch::current();
   tool::url target = r->parse_target_url();
   tool::handle<http_connection> chosen;
@@ -39,6 +39,8 @@ tool::handle<http_connection> http_connection::send(html::request* r, size_t res
   }
   if (!chosen) chosen = new http_connection(d);
   chosen->response_limit_ = response_limit;
+  chosen->limits_ = limits;
+  chosen->request_started_ = tool::ticks_ms();
   chosen->start(r);
   return chosen;
 }
@@ -64,6 +66,8 @@ void http_connection::start(html::request* r) {
   }
   begin_response(r);
   target_ = std::move(target);
+  note_activity();
+  watch_time();
   if (connected_once_) {
     send_request();
     return;
@@ -75,13 +79,20 @@ void http_connection::begin_response(html::request* r) {
   http_parser_init(parser_.get(), HTTP_RESPONSE);
   parser_->data = this;
   reset_message();
-  stop_idle_timer();
+  stop_timer(idle_timer_);
   request_ = r;
   head_request_ = r->method == "HEAD";
 }
 
+void http_connection::on_connected() {
+  note_activity();
+  watch_time();  // from here the idle limit applies
+  send_request();
+}
+
 void http_connection::go_idle() {
-  stop_idle_timer();
+  stop_timer(watch_timer_);
+  stop_timer(idle_timer_);
   idle_since_ = tool::ticks_ms();
   tool::weak_handle<http_connection> self(this);
   idle_timer_ = new tool::async::timer(
@@ -92,11 +103,12 @@ void http_connection::go_idle() {
       idle_close_ms);
 }
 
-void http_connection::stop_idle_timer() {
-  if (tool::handle<tool::async::timer> t = std::move(idle_timer_)) t->shutdown();
+void http_connection::stop_timer(tool::handle<tool::async::timer>& timer) {
+  if (tool::handle<tool::async::timer> t = std::move(timer)) t->shutdown();
 }
 
 void http_connection::end_request(int32_t code, bool failed) {
+  stop_timer(watch_timer_);
   tool::handle<html::request> r = std::move(request_);
   if (!r) return;
   if (failed)
@@ -106,7 +118,8 @@ void http_connection::end_request(int32_t code, bool failed) {
 }
 
 void http_connection::shutdown() {
-  stop_idle_timer();
+  stop_timer(idle_timer_);
+  stop_timer(watch_timer_);
   request_.reset();
   close();
 }

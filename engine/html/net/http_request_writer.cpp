@@ -77,6 +77,7 @@ void http_connection::send_request() {
 }
 
 void http_connection::on_written() {
+  note_activity();
   if (output_.is_empty()) {
     writing_ = false;
     return;
@@ -107,6 +108,8 @@ bool http_connection::follow_redirect(tool::chars location) {
   }
   tool::handle<http_connection> onward(new http_connection(get_dispatcher()));
   onward->response_limit_ = response_limit_;
+  onward->limits_ = limits_;
+  onward->request_started_ = request_started_;
   // An abort now stops the onward connection.
   r.pending_operation = onward.ptr();
   onward->start(&r);

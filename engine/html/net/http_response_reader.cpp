@@ -146,6 +146,7 @@ void http_connection::feed(tool::bytes data) {
 void http_connection::on_data(tool::bytes data) {
   // Only on_closed ends the stream: for http-parser, no bytes would mean the end.
   if (data.empty()) return;
+  note_activity();
   if (!request_) {
     shutdown();  // bytes on an idle connection
     return;

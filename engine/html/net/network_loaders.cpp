@@ -1,7 +1,8 @@
 // The two network loaders a view can get (engine option 18): the system HTTP loader, which runs
 // each request as a task on the event loop's pool, and the engine's own HTTP/1.1 client on this
-// thread's loop. Each names its task or connection the request's pending operation, so that an
-// abort stops it; the engine's client also names its thread, on which no wait may block.
+// thread's loop, with the time limits of the engine options. Each names its task or connection
+// the request's pending operation, so that an abort stops it; the engine's client also names
+// its thread, on which no wait may block.
 #include <thread>
 
 #include "api/engine_options.h"
@@ -21,6 +22,13 @@ http::system_loader_options system_loader_options_now() {
   return options;
 }
 
+http::time_limits client_time_limits_now() {
+  using engine_api::get_engine_option;
+  return {get_engine_option(engine_api::option::client_connect_timeout),
+          get_engine_option(engine_api::option::client_idle_timeout),
+          get_engine_option(engine_api::option::client_total_timeout)};
+}
+
 class win_inet_client : public inet_client {
 public:
   void send(pump*, request* r) override {
@@ -34,7 +42,8 @@ class inet_client_internal : public inet_client {
 public:
   void send(pump*, request* r) override {
     r->loader_thread = std::this_thread::get_id();
-    tool::handle<http::http_connection> c = http::http_connection::send(r, engine_api::largest_response_bytes());
+    tool::handle<http::http_connection> c =
+        http::http_connection::send(r, engine_api::largest_response_bytes(), client_time_limits_now());
     if (c) r->pending_operation = c.ptr();
   }
   tool::chars get_type_name() const override { return tool::chars("http.inet_client_internal"); }

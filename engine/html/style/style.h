@@ -102,6 +102,9 @@ public:
   int get_vertical_align(int default_value) const;
   // Whether the background paints the whole box without letting anything through.
   bool has_opaque_background() const;
+  // Whether a window showing this style must show what lies behind it: the style does not
+  // paint an opaque rectangle (opacity, background, images and borders considered).
+  bool is_see_through() const;
   // The corner radii in device pixels for a box, fitted to it when a corner is rounded (radii
   // not declared keep what the caller set); whether one is.
   bool resolve_corner_radii(view* v, element* e, corner_radius& top_left, corner_radius& top_right,

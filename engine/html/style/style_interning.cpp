@@ -34,15 +34,28 @@ tool::ustring intern_string_ci_w(document* d, tool::wchars text) {
   return d ? interned_copy(d->wide_pool_ci, s) : s;
 }
 
-tool::ustring intern_string_w(tool::wchars text) {
-  // Built on first use, kept to the end of the process.
+// Built on first use, kept to the end of the process.
+tool::pool<tool::ustring>& roles_pool() {
   static tool::pool<tool::ustring>* roles = new tool::pool<tool::ustring>();
-  return interned_copy(*roles, tool::ustring(text));
+  return *roles;
 }
 
-tool::value intern_content_value(const tool::value& v) {
-  static tool::pool<tool::value, content_value_traits>* contents = new tool::pool<tool::value, content_value_traits>(36);
-  return interned_copy(*contents, v);
+tool::pool<tool::value, content_value_traits>& contents_pool() {
+  static auto* contents = new tool::pool<tool::value, content_value_traits>(36);
+  return *contents;
+}
+
+tool::ustring intern_string_w(tool::wchars text) { return interned_copy(roles_pool(), tool::ustring(text)); }
+
+tool::value intern_content_value(const tool::value& v) { return interned_copy(contents_pool(), v); }
+
+void release_unused_interned() {
+  {
+    tool::auto_lock guard(roles_pool().get_lock());
+    roles_pool().sweep([](const tool::ustring& s) { return s.ref_count() > 1; });
+  }
+  tool::auto_lock guard(contents_pool().get_lock());
+  contents_pool().sweep([](const tool::value& v) { return v.shares_payload(); });
 }
 
 }  // namespace html

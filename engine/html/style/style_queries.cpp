@@ -1,7 +1,7 @@
 // Questions layout and painting ask of a computed style: the resolved horizontal alignment
 // (start and end follow the direction, the mapping may mirror left and right), the vertical
-// alignment of the content, whether the background covers the box opaquely, and the loading
-// of the images the style names.
+// alignment of the content, whether the background covers the box opaquely (for painting) or
+// the whole rectangle (for windows), and the loading of the images the style names.
 #include "gool/image.h"
 #include "html/css/pixels.h"
 #include "tool/format/saturate.h"
@@ -43,7 +43,41 @@ bool border_side_is_opaque(const rect_style& r, int side) {
   return st == 1;
 }
 
+// A loaded image without transparency, repeated in one of the modes (no modifier bits).
+bool layer_fills_box(const image_layer& layer, std::initializer_list<int32_t> modes) {
+  gool::image* img = layer.image.get_image();
+  if (!img || img->has_alpha()) return false;
+  for (int32_t mode : modes)
+    if (layer.repeat == mode) return true;
+  return false;
+}
+
+// A counted border side lets the background through where it is transparent, dashed or
+// dotted; system colours always count as opaque.
+bool border_side_lets_through(const rect_style& r, int side) {
+  int32_t st = r.border_style[side];
+  if (!int_is_set(st) || st == 0) return false;
+  if (!r.border_width[side].is_undefined() && r.border_width[side].stored() == 0) return false;
+  gool::color_ref c = r.border_color[side];
+  if (!color_is_set(c) || (gool::is_packed(c) && (gool::resolve_color(c) >> 24) == 0)) return true;
+  return st != 1;
+}
+
 }  // namespace
+
+bool style::is_see_through() const {
+  if (opacity_or_opaque(opacity) != 255) return true;
+  bool opaque_color = color_is_set(background_color) && (gool::resolve_color(background_color) >> 24) == 0xFF;
+  bool opaque_gradient = background_gradient && !background_gradient->stops.is_empty() &&
+                         !background_gradient->has_transparency();
+  if (!opaque_color && !opaque_gradient) {
+    if (!layer_fills_box(background, {1, 4, 5})) return true;
+    if (layer_fills_box(foreground, {1, 4})) return false;
+  }
+  for (int side = 0; side < 4; ++side)
+    if (border_side_lets_through(*this, side)) return true;
+  return false;
+}
 
 int style::get_horizontal_align() const {
   bool mirrored = ((mapping >> 27) & 7) == mirrored_horizontal_group;

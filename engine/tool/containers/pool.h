@@ -1,5 +1,6 @@
-// Interning pools: each distinct item gets one index for the life of the pool. The pool
-// carries a mutex that its users hold around lookups.
+// Interning pools: each distinct item gets one index for the life of the pool, unless the pool
+// is swept, which renumbers the items it keeps. The pool carries a mutex that its users hold
+// around lookups and sweeps.
 #pragma once
 
 #include "tool/containers/array.h"
@@ -38,6 +39,23 @@ public:
     int32_t index = int32_t(items_.push(T(item)));
     bucket.push(entry{h, index});
     return index;
+  }
+
+  // Drops the items keep answers false for and renumbers the others in their order; how many
+  // went. Only for pools whose users keep copies of the items, never their indices.
+  template <class Keep>
+  size_t sweep(Keep keep) {
+    array<T> kept;
+    for (T& item : items_)
+      if (keep(item)) kept.push(std::move(item));
+    size_t dropped = items_.length() - kept.length();
+    items_ = std::move(kept);
+    for (auto& b : buckets_) b.clear();
+    for (size_t i = 0; i < items_.length(); ++i) {
+      uint32_t h = Traits::hash(items_[i]);
+      buckets_[h % buckets_.length()].push(entry{h, int32_t(i)});
+    }
+    return dropped;
   }
 
   const T& item_at(int64_t index) const { return items_.at(index); }

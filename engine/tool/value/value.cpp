@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <new>
+#include <unordered_set>
+#include <vector>
 
 #include "api/iasset.h"
 #include "tool/memory.h"
@@ -25,6 +27,26 @@ byte_block* new_byte_block(bytes data) {
   b->length = b->capacity = int64_t(data.length);
   if (data.length) std::memcpy(b->items(), data.start, data.length);
   return b;
+}
+
+// The containers let go of while another one is being taken apart; null outside that. They
+// wait there, so that a deep value is taken apart by a loop instead of by nested destructors.
+thread_local std::vector<resource*>* containers_let_go = nullptr;
+
+void release_container(resource* container) {
+  if (containers_let_go) {
+    containers_let_go->push_back(container);
+    return;
+  }
+  std::vector<resource*> later;
+  containers_let_go = &later;
+  container->release();
+  while (!later.empty()) {
+    resource* next = later.back();
+    later.pop_back();
+    next->release();
+  }
+  containers_let_go = nullptr;
 }
 
 void release_byte_block(byte_block* b) {
@@ -143,6 +165,8 @@ void value::release_payload() {
     case t_array:
     case t_map:
     case t_function:
+      if (bits_) release_container(get_resource_base());
+      break;
     case t_object:
     case t_functor:
     case t_resource:
@@ -164,6 +188,16 @@ resource* value::get_resource_base() const {
     case t_function: return pointer<function_value>();
     case t_object: return pointer<qjs::object_proxy>();
     default: return pointer<resource>();
+  }
+}
+
+bool value::shares_payload() const {
+  if (!holds_reference() || !bits_) return false;
+  switch (type_) {
+    case t_string: return pointer<string_block<char16_t>>()->count.load() > 1;
+    case t_bytes: return pointer<byte_block>()->count.load() > 1;
+    case t_asset: return true;
+    default: return get_resource_base()->get_ref_count() > 1;
   }
 }
 
@@ -209,24 +243,34 @@ void value::set_map_item(const value& key, const value& item) {
     d.value_ref(size_t(d.get_index_value(k, true))) = std::move(v);
 }
 
+// Each container is visited once however often it is held, so a value that holds itself, or
+// nests deeper than any stack, is materialized in one pass over what it reaches.
 void value::materialize() {
-  switch (type_) {
-    case t_object: {
-      value plain;
-      get_object()->to_value(plain);
-      *this = std::move(plain);
-      break;
+  std::vector<value*> pending{this};
+  std::unordered_set<const void*> seen;
+  while (!pending.empty()) {
+    value& v = *pending.back();
+    pending.pop_back();
+    switch (v.type_) {
+      case t_object: {
+        value plain;
+        v.get_object()->to_value(plain);
+        v = std::move(plain);
+        break;
+      }
+      case t_array:
+        if (seen.insert(v.get_array()).second)
+          for (value& item : v.get_array()->items) pending.push_back(&item);
+        break;
+      case t_map:
+      case t_function:
+        if (seen.insert(v.get_function()).second) {
+          dictionary<value, value>& d = v.get_function()->items;
+          for (size_t i = 0; i < d.size(); ++i) pending.push_back(&d.value_ref(i));
+        }
+        break;
+      default: break;
     }
-    case t_array:
-      for (value& item : get_array()->items) item.materialize();
-      break;
-    case t_map:
-    case t_function: {
-      dictionary<value, value>& d = get_function()->items;
-      for (size_t i = 0; i < d.size(); ++i) d.value_ref(i).materialize();
-      break;
-    }
-    default: break;
   }
 }
 

@@ -233,6 +233,10 @@ public:
   bool is_map() const { return type_ == t_map; }
   bool is_function() const { return type_ == t_function; }
 
+  // Whether another holder shares this value's counted payload; false for payloads that are not
+  // counted, and true for assets, whose count cannot be read.
+  bool shares_payload() const;
+
   // Typed payloads; null or empty for another type.
   ustring get_string() const;
   wchars get_chars() const;

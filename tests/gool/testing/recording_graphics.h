@@ -80,8 +80,8 @@ public:
   void draw_image_at_int(image*, point, uint8_t) override {}
   void draw_image_in_rect(image*, const rectf&) override {}
   void draw_image_in_rect_int(image*, const rect&) override {}
-  void draw_dashes_vertical(const rect&, argb, int, int) override {}
-  void draw_dashes_horizontal(const rect&, argb, int, int) override {}
+  void draw_dashes_vertical(const rect&, argb, int, int, int) override {}
+  void draw_dashes_horizontal(const rect&, argb, int, int, int) override {}
   void draw_line_color(pointf, pointf, argb, float) override {}
   application* get_application() override { return nullptr; }
   void push_clip_path(path*) override {}

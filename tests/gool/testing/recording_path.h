@@ -22,6 +22,10 @@ inline std::string pt(pointf p) { return num(p.x) + "," + num(p.y); }
 
 class recording_path : public path {
 public:
+  using path::cubic_to;
+  using path::line_to;
+  using path::move_to;
+  using path::quadratic_to;
   void start_figure(pointf at) override { begin("start", at); }
   void move_to(pointf at) override { begin("move", at); }
   void line_to(pointf to) override {
@@ -45,6 +49,7 @@ public:
   }
   bool is_figure_open() const override { return open; }
   pointf get_last_point() const override { return last; }
+  void set_current_point(pointf at) override { last = at; }
 
   std::vector<std::string> calls;
   bool open = false;

@@ -4,6 +4,8 @@
 // failures, releasing, copies and disposal.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "dom_fixture.h"
 #include "element_fixture.h"
 #include "gool/path_image.h"
@@ -176,21 +178,32 @@ TEST_F(DocumentImages, ThePendingCountTellsTheViewOnceAtZero) {
   EXPECT_EQ(v->completes, 1);
 }
 
-TEST_F(DocumentImages, FailuresLeaveTheRecordWaitingWithoutNewRequests) {
+TEST_F(DocumentImages, FailuresMarkTheRecordFailedWithoutNewRequests) {
   struct {
     const char* url;
     const char* bytes;  // null: the fetch brings nothing
-    bool first_answer;
-  } cases[] = {{"http://x/dir/bad.png", "not an image", false}, {"http://x/dir/missing.png", nullptr, false}};
+    bool pending;       // the fetch ends later, through the document
+  } cases[] = {{"http://x/dir/bad.png", "not an image", false},
+               {"http://x/dir/missing.png", nullptr, false},
+               {"http://x/dir/late-bad.png", "not an image", true},
+               {"http://x/dir/late-missing.png", nullptr, true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.url);
-    if (c.bytes) v->sources[c.url] = c.bytes;
+    if (c.pending) v->later.insert(c.url);
+    else if (c.bytes) v->sources[c.url] = c.bytes;
     image_ref ref = d->get_image_record(c.url);
-    EXPECT_EQ(ref.ensure_loaded(v.ptr(), a.ptr()), c.first_answer);
+    EXPECT_EQ(ref.ensure_loaded(v.ptr(), a.ptr()), c.pending);
+    if (c.pending) {
+      EXPECT_TRUE(ref.ensure_loaded(v.ptr(), a.ptr()));  // on its way
+      tool::handle<request> r = v->pending.back();
+      if (c.bytes) r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(c.bytes), strlen(c.bytes)));
+      r->done = 1;
+      d->on_request_complete(v.ptr(), r.ptr());
+    }
     EXPECT_FALSE(ref.get_image());
-    EXPECT_EQ(ref.rec->state, 1);
-    // Still on its way, as far as the record can tell, and never asked for again.
-    EXPECT_TRUE(ref.ensure_loaded(v.ptr(), a.ptr()));
+    EXPECT_EQ(ref.rec->state, html::image_rec::failed);
+    // Failed, not on its way, and never asked for again.
+    EXPECT_FALSE(ref.ensure_loaded(v.ptr(), a.ptr()));
     EXPECT_EQ(v->count_served(c.url), 1);
   }
   // A later publication fills the record and tells the elements.
@@ -198,7 +211,7 @@ TEST_F(DocumentImages, FailuresLeaveTheRecordWaitingWithoutNewRequests) {
   late->url = "http://x/dir/missing.png";
   d->set_image(v.ptr(), late.ptr());
   EXPECT_EQ(d->get_image_record("missing.png").get_image(), late.ptr());
-  EXPECT_EQ(told_b->told, 1);
+  EXPECT_GE(told_b->told, 1);
 }
 
 TEST_F(DocumentImages, DrawnSchemesAreMadeHereAndNeverRequested) {
@@ -257,29 +270,51 @@ TEST_F(DocumentImages, ARecordLeavesTheTableWhenItsLastHolderReleasesIt) {
   EXPECT_NE(d->get_image_record("a.png").rec.ptr(), old);
 }
 
-TEST_F(DocumentImages, CursorsByKind) {
+TEST_F(DocumentImages, CursorsAreFetchedOncePerUrl) {
   v->sources["http://x/dir/hand.png"] = v->sources["http://x/dir/a.png"];
   v->sources["http://x/dir/junk.cur"] = "junk";
   gool::point hot{1, 1};
   EXPECT_TRUE(d->load_cursor("hand.png", &hot));
   EXPECT_FALSE(d->load_cursor("junk.cur", nullptr));
-  EXPECT_EQ(v->kinds, (std::vector<int>{request::image_data, request::cursor_data}));
-  // Stored, a null one included: answered without a request from now on.
-  EXPECT_TRUE(d->load_cursor("hand.png", &hot));
-  EXPECT_FALSE(d->load_cursor("junk.cur", nullptr));
-  EXPECT_EQ(v->served.size(), 2u);
-  // A fetch that brings nothing is tried again on the next call.
-  EXPECT_FALSE(d->load_cursor("gone.cur", nullptr));
-  EXPECT_FALSE(d->load_cursor("gone.cur", nullptr));
-  EXPECT_EQ(v->count_served("http://x/dir/gone.cur"), 2);
-  EXPECT_EQ(d->cursors.size(), 2u);
-  // Cursor data that arrives later replaces the entry.
-  tool::handle<request> r = new request(tool::chars("http://x/dir/junk.cur"), request::cursor_data);
-  d->on_cursor_data(v.ptr(), r.ptr());
-  EXPECT_TRUE(d->cursors.exists(tool::string("http://x/dir/junk.cur")));
+  EXPECT_FALSE(d->load_cursor("gone.cur", nullptr));  // the fetch brings nothing
+  EXPECT_EQ(v->kinds, (std::vector<int>{request::cursor_data, request::cursor_data, request::cursor_data}));
+  // Stored, the failures included: answered without a request from now on.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(d->load_cursor("hand.png", &hot));
+    EXPECT_FALSE(d->load_cursor("junk.cur", nullptr));
+    EXPECT_FALSE(d->load_cursor("gone.cur", nullptr));
+  }
+  EXPECT_EQ(v->served.size(), 3u);
+  EXPECT_EQ(d->cursors.size(), 3u);
   // No view: no cursor.
   tool::handle<html::document> alone = new html::document(tool::wchars(u"http://x/f.htm"), html::tag::id_html);
   EXPECT_FALSE(alone->load_cursor("hand.png", &hot));
+}
+
+TEST_F(DocumentImages, CursorsOnTheirWayGiveTheDefaultUntilTheyArrive) {
+  v->later.insert("http://x/dir/late.png");
+  v->later.insert("http://x/dir/lost.cur");
+  gool::point hot{1, 1};
+  EXPECT_FALSE(d->load_cursor("late.png", &hot));
+  EXPECT_FALSE(d->load_cursor("late.png", &hot));
+  EXPECT_FALSE(d->load_cursor("lost.cur", nullptr));
+  ASSERT_EQ(v->pending.size(), 2u);
+  // The image arrives through the document, with the hot spot asked for.
+  tool::handle<request> arrived = v->pending[0];
+  const std::string& png = v->sources["http://x/dir/a.png"];
+  arrived->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+  arrived->done = 1;
+  d->on_request_complete(v.ptr(), arrived.ptr());
+  tool::handle<gool::cursor> c = d->load_cursor("late.png", &hot);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(std::string(c->url.c_str()), "http://x/dir/late.png");
+  // The lost one fails and stays failed.
+  v->pending[1]->done = 1;
+  d->on_request_complete(v.ptr(), v->pending[1].ptr());
+  EXPECT_FALSE(d->load_cursor("lost.cur", nullptr));
+  EXPECT_EQ(v->count_served("http://x/dir/late.png"), 1);
+  EXPECT_EQ(v->count_served("http://x/dir/lost.cur"), 1);
+  EXPECT_EQ(d->cursor_hot_spots.size(), 0u);
 }
 
 TEST_F(DocumentImages, AnArrivalReachesTheBottomOfAVeryDeepChain) {

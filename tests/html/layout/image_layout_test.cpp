@@ -92,8 +92,8 @@ TEST_F(ImageLayout, LoadingStatesAndEvents) {
   ASSERT_TRUE(late && failed);
   EXPECT_TRUE(late->has_state(html::state::incomplete));
   EXPECT_TRUE(late->has_state(html::state::busy));
-  // A source that fails at once stays incomplete, is never busy, and says so.
-  EXPECT_TRUE(failed->has_state(html::state::incomplete));
+  // A source that fails at once has nothing on its way: neither incomplete nor busy, and says so.
+  EXPECT_FALSE(failed->has_state(html::state::incomplete));
   EXPECT_FALSE(failed->has_state(html::state::busy));
   EXPECT_EQ(posted_codes(failed), std::vector<int>{31});
 
@@ -107,6 +107,17 @@ TEST_F(ImageLayout, LoadingStatesAndEvents) {
   EXPECT_FALSE(late->has_state(html::state::busy));
   EXPECT_EQ(posted_codes(late), std::vector<int>{30});
   EXPECT_TRUE(late->foreground_image(v.ptr()));
+
+  // A source that fails later stops being incomplete once it has failed.
+  v->later.insert("test://img/gone.png");
+  failed->set_attribute(html::attribute::id_src, u"gone.png", v.ptr());
+  EXPECT_TRUE(failed->has_state(html::state::incomplete));
+  ASSERT_EQ(v->pending.size(), 2u);
+  v->pending[1]->done = 1;
+  doc->on_request_complete(v.ptr(), v->pending[1].ptr());
+  EXPECT_FALSE(failed->has_state(html::state::incomplete));
+  EXPECT_FALSE(failed->has_state(html::state::busy));
+  EXPECT_EQ(posted_codes(failed), (std::vector<int>{31, 31}));
 
   // Removing "src" drops the image and the loading states.
   failed->remove_attribute(html::attribute::id_src, v.ptr());

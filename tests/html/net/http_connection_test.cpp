@@ -137,6 +137,45 @@ TEST_F(HttpConnection, ShutdownEndsAWaitingResponse) {
   EXPECT_EQ(c->current_request(), nullptr);
 }
 
+TEST_F(HttpConnection, TimeLimitsFailTheRequest) {
+  struct limit_case {
+    const char* name;
+    http::time_limits limits;
+    bool trickle;  // the body comes a byte at a time, never idle long, never complete
+  } cases[] = {
+      {"a server that accepts and never answers", {0, 150, 0}, false},
+      {"a response that never ends", {0, 150, 400}, true},
+  };
+  for (const limit_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    socket_server server([&](int fd) {
+      read_request_head(fd);
+      if (!c.trickle) {
+        char byte;
+        ::recv(fd, &byte, 1, 0);  // until the client goes
+        return;
+      }
+      send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+      for (int i = 0; i < 100 && send_all(fd, "x"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    });
+    auto r = make_request(origin_url(server.port(), "/"));
+    auto started = std::chrono::steady_clock::now();
+    auto connection = http::http_connection::send(r.ptr(), http::default_response_limit, c.limits);
+    ASSERT_TRUE(pump_until([&] { return r->is_done() && connection->is_finished(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(r->status, ERROR_INTERNET_TIMEOUT);
+    EXPECT_FALSE(r->ok);
+  }
+}
+
+TEST_F(HttpConnection, ConnectTimeLimit) {
+  tool::async::testing::full_listener full;
+  auto r = make_request(origin_url(full.port(), "/"));
+  auto connection = http::http_connection::send(r.ptr(), http::default_response_limit, {150, 0, 0});
+  ASSERT_TRUE(pump_until([&] { return r->is_done() && connection->is_finished(); }));
+  EXPECT_EQ(r->status, ERROR_INTERNET_TIMEOUT);
+}
+
 TEST_F(HttpConnection, ConnectFailureFailsWithZero) {
   auto r = make_request(origin_url(tool::async::testing::closed_port(), "/"));
   ASSERT_TRUE(fetch(r.ptr()));

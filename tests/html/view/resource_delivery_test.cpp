@@ -159,8 +159,9 @@ TEST(ResourceDelivery, ACursorIsMadeOnlyFromAnImage) {
   for (resource_answer a : resource_answers) {
     resource_page p(a);
     p.load("<p#text>hello</p>");
-    tool::handle<gool::cursor> c = p.v->doc->load_cursor("c.png", nullptr);
+    p.v->doc->load_cursor("c.png", nullptr);
     p.deliver();
+    tool::handle<gool::cursor> c = p.v->doc->load_cursor("c.png", nullptr);
     EXPECT_EQ(bool(c), a == resource_answer::found) << resource_answer_name(a);
     EXPECT_EQ(p.tree(), "p#text(\"hello\")") << resource_answer_name(a);
   }

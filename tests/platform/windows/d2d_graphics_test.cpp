@@ -156,6 +156,29 @@ TEST_F(Direct2DGraphics, DashedRunsTakeCapsByThickness) {
   EXPECT_PIXEL(round.ptr(), 13, 17, white);  // the gap
 }
 
+TEST_F(Direct2DGraphics, DashPhaseShiftsThePatternByThicknesses) {
+  ASSERT_NE(app(), nullptr);
+  // Thickness 2, 2-pixel dashes every 4: a phase of one thickness swaps dashes and gaps, two
+  // give the unshifted run back.
+  auto b = draw(40, 40, white, [](d2d::graphics& g) {
+    g.draw_dashes_vertical({0, 0, 2, 40}, red, 2, 4, 1);
+    g.draw_dashes_vertical({10, 0, 12, 40}, red, 2, 4, 2);
+    g.draw_dashes_horizontal({0, 30, 40, 32}, red, 2, 4, 1);
+  });
+  for (int along : {4, 5, 8, 9}) {
+    SCOPED_TRACE(along);
+    EXPECT_PIXEL(b.ptr(), 0, along, white);
+    EXPECT_PIXEL(b.ptr(), 10, along, red);
+    EXPECT_PIXEL(b.ptr(), along, 30, white);
+  }
+  for (int along : {6, 7, 10, 11}) {
+    SCOPED_TRACE(along);
+    EXPECT_PIXEL(b.ptr(), 0, along, red);
+    EXPECT_PIXEL(b.ptr(), 10, along, white);
+    EXPECT_PIXEL(b.ptr(), along, 31, red);
+  }
+}
+
 TEST_F(Direct2DGraphics, TransformsAndStates) {
   ASSERT_NE(app(), nullptr);
   auto b = draw(20, 20, white, [](d2d::graphics& g) {
@@ -265,6 +288,35 @@ TEST_F(Direct2DGraphics, PathsHitTestAndCombine) {
   EXPECT_TRUE(a->fill_contains({5, 5}));
   EXPECT_TRUE(a->fill_contains({38, 32}));
   EXPECT_FALSE(a->is_single_rect(single));
+}
+
+TEST_F(Direct2DGraphics, PathPolygonPairCutsAHoleAndRelativeSegmentsFollowTheCurrentPoint) {
+  ASSERT_NE(app(), nullptr);
+  gool::pointf outer[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+  gool::pointf inner[] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+  tool::handle<d2d::path> ring(new d2d::path);
+  ring->add_polygon_pair(tool::slice<gool::pointf>(outer, 4), tool::slice<gool::pointf>(inner, 4));
+  EXPECT_TRUE(ring->fill_contains({2, 2}));
+  EXPECT_FALSE(ring->fill_contains({10, 10}));
+  // Drawn once, then added to: the polygon joins the earlier figures instead of being dropped.
+  ring->add_polygon(tool::slice<gool::pointf>(inner, 4), true);
+  EXPECT_TRUE(ring->fill_contains({2, 2}));
+  EXPECT_TRUE(ring->fill_contains({10, 10}));
+
+  tool::handle<d2d::path> p(new d2d::path);
+  p->move_to({5, 5});
+  p->line_to({1, 1}, true);
+  EXPECT_EQ(p->get_last_point(), (gool::pointf{6, 6}));
+  p->horizontal_line_to(10, true);
+  p->vertical_line_to(20, false);
+  p->set_current_point({30, 0});  // no segment: the next one starts from there
+  p->line_to({0, 20}, true);
+  p->close_figure();
+  gool::rectf bounds = p->get_bounds();
+  EXPECT_NEAR(bounds.left, 5, 0.01);
+  EXPECT_NEAR(bounds.top, 5, 0.01);
+  EXPECT_NEAR(bounds.right, 30, 0.01);
+  EXPECT_NEAR(bounds.bottom, 20, 0.01);
 }
 
 TEST_F(Direct2DGraphics, InputThatMeansNothingDrawsNothingWrong) {

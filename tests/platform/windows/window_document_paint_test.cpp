@@ -117,5 +117,74 @@ TEST_F(WindowDocumentPaint, ColourFunctionsInTheBackgroundShorthand) {
   EXPECT_EQ(image.at(80, 30), 0xFFFFFFFFu);
 }
 
+// A parent that paints its left half red and its right half green, on WM_ERASEBKGND or, when
+// it is told to leave erasing alone, on WM_PRINTCLIENT only.
+struct see_through_parent {
+  static inline bool erases = true;
+  static inline int asked = 0;
+  static void paint_halves(HWND hwnd, HDC dc) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    RECT left = r, right = r;
+    left.right = right.left = r.right / 2;
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &left, red);
+    FillRect(dc, &right, green);
+    DeleteObject(red);
+    DeleteObject(green);
+  }
+  static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_ERASEBKGND || message == WM_PRINTCLIENT) ++asked;
+    if ((message == WM_ERASEBKGND && erases) || (message == WM_PRINTCLIENT && lparam == PRF_CLIENT)) {
+      paint_halves(hwnd, reinterpret_cast<HDC>(wparam));
+      return 1;
+    }
+    if (message == WM_ERASEBKGND) return 0;
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+};
+
+TEST_F(WindowDocumentPaint, SeeThroughChildShowsItsParentBehindIt) {
+  struct see_through_case {
+    const char* name;
+    const char* root_background;
+    bool parent_erases;
+    uint32_t left, right;  // pixels either side of the parent's middle
+  } cases[] = {
+      {"transparent root, parent erases", "transparent", true, 0xFFFF0000u, 0xFF00FF00u},
+      {"transparent root, parent prints its client area", "transparent", false, 0xFFFF0000u, 0xFF00FF00u},
+      {"half-transparent root", "rgba(0,0,255,0.5)", true, 0xFF7F007Fu, 0xFF007F7Fu},
+      {"opaque root", "white", true, 0xFFFFFFFFu, 0xFFFFFFFFu},
+  };
+  for (const see_through_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    see_through_parent::erases = c.parent_erases;
+    HWND parent = make_plain_window(u"see-through-parent", see_through_parent::proc, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    {0, 0, 200, 100});
+    ASSERT_NE(parent, nullptr);
+    windows.push_back(parent);
+    RECT client;
+    GetClientRect(parent, &client);
+    int middle = client.right / 2;
+    // The child straddles the parent's middle: 20 pixels each side.
+    HWND child = CreateWindowExW(0, child_class_name, u"", WS_CHILD | WS_VISIBLE, middle - 20, 10, 40, 30, parent,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    tool::handle<html::view> v = html::view::from_hwnd(child);
+    ASSERT_TRUE(v);
+    std::string url = std::string("data:text/html,<html style='margin:0;background:") + c.root_background +
+                      "'><body style='margin:0'></body></html>";
+    ASSERT_TRUE(v->load_url(url.c_str()));
+    pump();
+    see_through_parent::asked = 0;
+    winapi_testing::window_pixels image = painted(child);
+    ASSERT_EQ(image.width, 40);
+    EXPECT_TRUE(near_color(image.at(5, 15), c.left, 3)) << std::hex << image.at(5, 15);
+    EXPECT_TRUE(near_color(image.at(35, 15), c.right, 3)) << std::hex << image.at(35, 15);
+    if (std::string(c.root_background) == "white") EXPECT_EQ(see_through_parent::asked, 0);
+    DestroyWindow(parent);
+  }
+}
+
 }  // namespace
 }  // namespace mswin::testing

@@ -104,4 +104,37 @@ inline int closed_port() {
   return ntohs(a.sin_port);
 }
 
+// A loopback listener whose queue of unaccepted connections is full: a further connect to it
+// waits unanswered until the client gives up.
+class full_listener {
+public:
+  full_listener() : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), length);
+    ::listen(listener_, 0);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
+    port_ = ntohs(a.sin_port);
+    for (int& fd : fillers_) {
+      fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&a), length);
+    }
+  }
+  ~full_listener() {
+    for (int fd : fillers_) ::close(fd);
+    ::close(listener_);
+  }
+  full_listener(const full_listener&) = delete;
+  full_listener& operator=(const full_listener&) = delete;
+
+  int port() const { return port_; }
+
+private:
+  int listener_;
+  int port_ = 0;
+  int fillers_[4];
+};
+
 }  // namespace tool::async::testing

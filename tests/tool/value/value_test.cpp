@@ -227,6 +227,77 @@ TEST(Value, hashes) {
   EXPECT_EQ(value::make_int64(5).hash(), 0u);
 }
 
+// An array of the items, then itself.
+value holding_itself(std::initializer_list<value> items) {
+  value a = value::make_array(0);
+  for (const value& item : items) a.push(item);
+  a.push(a);
+  return a;
+}
+
+// Arrays holding themselves leak by their count: the tests cut them apart when done.
+void cut_last_item(value& a) { a.get_array()->items.last() = value(); }
+
+TEST(Value, values_that_hold_themselves_compare_hash_and_materialize) {
+  value a = holding_itself({value::make_int(1)}), b = holding_itself({value::make_int(1)});
+  // [1, [1, c]]: the same items, but its cycle closes one level further down.
+  value c = value::make_array(0), inner = value::make_array(0);
+  c.push(value::make_int(1));
+  inner.push(value::make_int(1));
+  inner.push(c);
+  c.push(inner);
+  EXPECT_TRUE(a.equals(b));
+  EXPECT_EQ(a.hash(), b.hash());
+  EXPECT_FALSE(a.equals(c));
+  EXPECT_FALSE(c.equals(a));
+  EXPECT_TRUE(c.equals(c));
+  c.hash();
+
+  auto make_call = [] {
+    auto* f = new tool::function_value();
+    f->name = u"f";
+    value v = value::make_function(f);
+    v.set_map_item(str(u"self"), v);
+    return v;
+  };
+  value f = make_call(), g = make_call();
+  EXPECT_TRUE(f.equals(g));
+  EXPECT_EQ(f.hash(), g.hash());
+
+  value plain;
+  plain.set_map_item(str(u"a"), value::make_int(7));
+  value list = holding_itself({value::make_object(new test_proxy(1, plain))});
+  list.materialize();
+  EXPECT_TRUE(list.array_items()[0].equals(plain));
+
+  for (value* v : {&a, &b, &c, &list}) cut_last_item(*v);
+  f.set_map_item(str(u"self"), value());
+  g.set_map_item(str(u"self"), value());
+}
+
+TEST(Value, deep_values_compare_hash_and_go_without_recursion) {
+  auto nest = [](int depth) {
+    value v = value::make_int(1);
+    for (int i = 0; i < depth; ++i) {
+      value outer = value::make_array(0);
+      outer.push(v);
+      v = std::move(outer);
+    }
+    return v;
+  };
+  value a = nest(100), b = nest(100);
+  EXPECT_TRUE(a.equals(b));
+  EXPECT_EQ(a.hash(), b.hash());
+  // Past the writer's bound only the same container is equal; nothing recurses to the end.
+  value deep = nest(300000), other = nest(300000);
+  EXPECT_FALSE(deep.equals(other));
+  EXPECT_TRUE(deep.equals(deep));
+  deep.hash();
+  deep.materialize();
+  deep.clear();
+  other = value();
+}
+
 TEST(Value, get_bool) {
   struct row {
     const char* name;

@@ -1,6 +1,7 @@
 // Where an image element's image comes from: its "src" (an ICON's "type" as an icon name)
 // loaded through the document's image records, with :incomplete and :busy while it is on its
-// way and "image-load" or "image-error" once it is in; or an image set as the element's value.
+// way and "image-load" or "image-error" once it is in or has failed; or an image set as the
+// element's value.
 #include "gool/image.h"
 #include "html/dom/document.h"
 #include "html/layout/kinds/block_image.h"
@@ -101,8 +102,8 @@ void block_image::load_source(element& e, view* v) {
     e.set_state(v, image_loading_states);
     return;
   }
-  // Finished at once without an image: the load failed.
-  e.set_state(v, state::incomplete);
+  // Finished at once without an image: the load failed, and nothing is on its way.
+  if (e.has_state(image_loading_states)) e.clear_state(v, image_loading_states);
   image_post_event(e, v, false);
 }
 
@@ -111,8 +112,8 @@ void block_image::on_image_loaded(element& e, view* v, const html::image_ref& re
   if (!d || d->explicit_image || !ref.rec || ref.rec != d->image_ref.rec) return;
   if (ref.base && ref.base != d->image_ref.base) return;
   bool arrived = d->image_ref.get_image() != nullptr;
-  uint64_t cleared = arrived ? image_loading_states : uint64_t(state::busy);
-  if (e.has_state(cleared)) e.clear_state(v, cleared);
+  // Whether it arrived or failed, nothing is on its way any longer.
+  if (e.has_state(image_loading_states)) e.clear_state(v, image_loading_states);
   image_request_update(e, v, 2);
   image_post_event(e, v, arrived);
 }

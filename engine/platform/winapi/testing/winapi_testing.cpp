@@ -119,6 +119,8 @@ bool select_display(const char* name) { return winapi::display::select_display(n
 const char* display_name() { return winapi::display::current_display().name(); }
 int native_window_count() { return winapi::display::current_display().native_window_count(); }
 
+void lose_native_window(HWND hwnd) { winapi::display::current_display().window_lost(hwnd); }
+
 void set_internet_test_root_certificates(const std::string& pem) { winapi::wininet::set_test_root_certificates(pem); }
 void set_internet_error_dialog_answer(DWORD answer) { winapi::wininet::set_error_dialog_answer(answer); }
 

@@ -89,6 +89,9 @@ void script_message_box_answer(int answer);
 bool select_display(const char* name);
 const char* display_name();
 int native_window_count();
+// Tells the display that another program destroyed the window's native window, as an X error
+// would.
+void lose_native_window(HWND hwnd);
 
 // WinINet: further roots its TLS trusts (PEM text; empty removes them), the answer
 // InternetErrorDlg gives (ERROR_CANCELLED until set), and the dialogs it was asked for.

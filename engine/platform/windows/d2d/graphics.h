@@ -69,8 +69,10 @@ public:
   void draw_image_in_rect_int(gool::image* img, const gool::rect& destination) override;
   void draw_image_part(gool::image* img, const gool::rectf& destination, const gool::rect& source,
                        uint8_t opacity = 255) override;
-  void draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash, int period = 0) override;
-  void draw_dashes_horizontal(const gool::rect& r, gool::argb color, int dash, int period = 0) override;
+  void draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash, int period = 0,
+                            int phase = dash_phase_unset) override;
+  void draw_dashes_horizontal(const gool::rect& r, gool::argb color, int dash, int period = 0,
+                              int phase = dash_phase_unset) override;
   void draw_line(gool::pointf start, gool::pointf end) override;
   void draw_line_color(gool::pointf start, gool::pointf end, gool::argb color, float width) override;
   tool::handle<gool::path> create_path() override;
@@ -187,7 +189,8 @@ protected:
   ID2D1StrokeStyle* halo_stroke_style();
   // A solid stroke style of the caps kept in the slot, made on first use.
   ID2D1StrokeStyle* kept_stroke_style(com::asset<ID2D1StrokeStyle>& slot, D2D1_CAP_STYLE cap);
-  void draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash, int period);
+  void draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash, int period,
+                     int phase);
   // The brushes of the state with the state's opacity applied; null when there is none.
   ID2D1Brush* fill_brush();
   ID2D1Brush* stroke_brush();

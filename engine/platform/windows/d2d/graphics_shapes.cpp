@@ -78,10 +78,11 @@ ID2D1StrokeStyle* graphics::kept_stroke_style(com::asset<ID2D1StrokeStyle>& slot
 
 ID2D1StrokeStyle* graphics::plain_stroke_style() { return kept_stroke_style(plain_stroke_style_, D2D1_CAP_STYLE_FLAT); }
 
-// A dash of d pixels and a gap of step - d (step twice the dash unless a longer period is given) along a line of the given thickness: the caps add
-// half a thickness at each end of a dash, so the pattern takes that off.
+// A dash of d pixels and a gap of step - d (step twice the dash unless a longer period is
+// given) along a line of the given thickness: the caps add half a thickness at each end of a
+// dash, so the pattern takes that off, and starts half a thickness early.
 void graphics::draw_dash_run(gool::pointf from, gool::pointf to, float thickness, gool::argb color, int dash,
-                             int period) {
+                             int period, int phase) {
   if ((color >> 24) == 0 || thickness <= 0 || dash <= 0) return;
   ID2D1Brush* brush = color_brush(color);
   ID2D1Factory* f = factory();
@@ -89,23 +90,24 @@ void graphics::draw_dash_run(gool::pointf from, gool::pointf to, float thickness
   float step = period > dash ? float(period) : 2.0f * float(dash);
   float pattern[2] = {float(dash) / thickness - 1.0f, (step - float(dash)) / thickness + 1.0f};
   D2D1_CAP_STYLE cap = thickness < 3 ? D2D1_CAP_STYLE_SQUARE : D2D1_CAP_STYLE_ROUND;
+  float offset = (phase == dash_phase_unset ? 0.0f : float(phase)) - 0.5f;
   D2D1_STROKE_STYLE_PROPERTIES props{D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, cap, D2D1_LINE_JOIN_MITER, 4.0f,
-                                     D2D1_DASH_STYLE_CUSTOM, -0.5f};
+                                     D2D1_DASH_STYLE_CUSTOM, offset};
   com::asset<ID2D1StrokeStyle> style;
   if (FAILED(f->CreateStrokeStyle(&props, pattern, 2, style.target()))) return;
   target_->DrawLine(shape_point(from), shape_point(to), brush, thickness, style.ptr());
 }
 
-void graphics::draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash, int period) {
+void graphics::draw_dashes_vertical(const gool::rect& r, gool::argb color, int dash, int period, int phase) {
   float a = float(std::abs(r.right - r.left));
   float x = float(r.left) + a / 2;
-  draw_dash_run({x, float(r.top)}, {x, float(r.bottom)}, a, color, dash, period);
+  draw_dash_run({x, float(r.top)}, {x, float(r.bottom)}, a, color, dash, period, phase);
 }
 
-void graphics::draw_dashes_horizontal(const gool::rect& r, gool::argb color, int dash, int period) {
+void graphics::draw_dashes_horizontal(const gool::rect& r, gool::argb color, int dash, int period, int phase) {
   float a = float(std::abs(r.bottom - r.top));
   float y = float(r.top) + a / 2;
-  draw_dash_run({float(r.left), y}, {float(r.right), y}, a, color, dash, period);
+  draw_dash_run({float(r.left), y}, {float(r.right), y}, a, color, dash, period, phase);
 }
 
 void graphics::draw_line(gool::pointf start, gool::pointf end) {
@@ -132,10 +134,7 @@ void graphics::rectangle(gool::pointf origin, gool::sizef sz, bool fill, bool st
 void graphics::polygon(tool::slice<gool::pointf> vertices, bool fill, bool stroke) {
   if (vertices.empty()) return;
   tool::handle<path> p(new path);
-  p->set_even_odd(true);
-  p->begin_figure(vertices[0], true);
-  for (size_t i = 1; i < vertices.length; ++i) p->line_to(vertices[i]);
-  p->close_figure();
+  p->add_polygon(vertices, true);
   draw_path(p.ptr(), fill, stroke);
 }
 

@@ -14,6 +14,10 @@ class path : public gool::path {
 public:
   tool::chars get_type_name() const override { return tool::chars("gool.path"); }
 
+  using gool::path::cubic_to;
+  using gool::path::line_to;
+  using gool::path::move_to;
+
   void start_figure(gool::pointf at) override { begin_figure(at, true); }
   void move_to(gool::pointf at) override { begin_figure(at, true); }
   void line_to(gool::pointf to) override;
@@ -21,6 +25,7 @@ public:
   void close_figure() override;
   bool is_figure_open() const override { return figure_open_; }
   gool::pointf get_last_point() const override { return current_; }
+  void set_current_point(gool::pointf at) override { current_ = at; }
 
   void begin_figure(gool::pointf at, bool filled);
   void cubic_to(gool::pointf end, gool::pointf control1, gool::pointf control2) override;

@@ -2,6 +2,7 @@
 // the painting of its client area, and the frame class with its window procedure.
 #pragma once
 
+#include "gool/bitmap.h"
 #include "platform/windows/d2d/window_graphics.h"
 #include "platform/windows/frame.h"
 #include "platform/windows/window.h"
@@ -56,7 +57,11 @@ private:
   HRESULT render_attempt(gool::rect& area);
   // A repaint of the area from the next idle pass, after a paint that could not finish.
   void repaint_later(const gool::rect& area);
+  // A child window whose root is see-through shows its parent's picture behind it first
+  // (window_parent_background.cpp).
+  void draw_parent_background(gool::graphics* surface);
   tool::handle<window_graphics> graphics_;
+  tool::handle<gool::bitmap> parent_background_;
 };
 
 // The window procedure of frames and dialogs: creation attaches the object passed as creation

@@ -78,6 +78,7 @@ HRESULT window::render_attempt(gool::rect& area) {
   D2D1_RECT_F clip = painting_rect_f(area);
   target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
   clear_frame_background(target);
+  draw_parent_background(surface);
   paint(nullptr, true);
   target->PopAxisAlignedClip();
   HRESULT hr = target->EndDraw(nullptr, nullptr);

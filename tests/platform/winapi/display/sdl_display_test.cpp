@@ -1,6 +1,7 @@
 // The sdl display with SDL's dummy video driver (no X server): a visible top-level window gets
 // a native window from the display thread, which goes with the window; the native window's
-// key, pointer and wheel events become the window's input messages.
+// key, pointer and wheel events become the window's input messages; a native window destroyed
+// from outside takes its window with it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,6 +103,22 @@ TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
   DestroyWindow(hwnd);
   EXPECT_TRUE(eventually(0));
   EXPECT_FALSE(winapi_testing::push_native_key(hwnd, 80, true)) << "no native window any more";
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+TEST(SdlDisplay, AWindowDestroyedFromOutsideIsDestroyedOnItsThread) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  HWND hwnd = make_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND child = make_window(WS_CHILD | WS_VISIBLE, {0, 0, 20, 20}, hwnd);
+  pump();
+  ASSERT_TRUE(eventually(1));
+  clear_log();
+  winapi_testing::lose_native_window(hwnd);
+  EXPECT_TRUE(eventually(0));
+  EXPECT_NE(arrived(hwnd, WM_DESTROY), nullptr);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(IsWindow(child));
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 

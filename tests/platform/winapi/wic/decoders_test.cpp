@@ -40,6 +40,30 @@ byte_vector bmp_file(const byte_vector& dib_header, const byte_vector& rows) {
   return b;
 }
 
+// A JPEG that ends after its frame and scan headers: the size is all a decoder learns.
+byte_vector jpeg_header(uint16_t width, uint16_t height) {
+  return {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width),
+          1, 1, 0x11, 0, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
+}
+
+// An uncompressed 8-bit grey TIFF in one strip, declaring that size, with the given rows.
+byte_vector tiff_file(uint32_t width, uint32_t height, const byte_vector& rows) {
+  byte_vector b = {'I', 'I', 42, 0};
+  put32(b, 8);
+  const uint32_t entries[][3] = {{256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                 {273, 4, 8 + 2 + 8 * 12 + 4}, {278, 4, height}, {279, 4, uint32_t(rows.size())}};
+  put16(b, 8);
+  for (const auto& e : entries) {
+    put16(b, e[0]);
+    put16(b, e[1]);
+    put32(b, 1);
+    put32(b, e[2]);
+  }
+  put32(b, 0);
+  b.insert(b.end(), rows.begin(), rows.end());
+  return b;
+}
+
 struct imaging {
   IWICImagingFactory* factory = nullptr;
   imaging() {
@@ -115,6 +139,7 @@ TEST(WicDecoders, bmp_and_ico_layouts) {
       {"32-bit alpha mask", bmp_file(info_header(2, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), rows32), 2, 1,
        {0x80000080, 0xFFFFFFFF}},
       {"icon with mask", icon, 2, 2, {0x00000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}},
+      {"8-bit grey TIFF", tiff_file(2, 1, {0, 255}), 2, 1, {0xFF000000, 0xFFFFFFFF}},
   };
   imaging wic;
   for (auto& c : cases) {
@@ -134,8 +159,7 @@ TEST(WicDecoders, refused_input) {
   byte_vector short_rows(good.begin(), good.end() - 5);
   byte_vector rle = bmp_file(info_header(2, 2, 8, 1), rows24);
   // A JPEG header (frame of 65000 x 65000, one component, then the scan header) without data.
-  byte_vector huge = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0xFD, 0xE8, 0xFD, 0xE8, 1, 1, 0x11, 0,
-                      0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
+  byte_vector huge = jpeg_header(65000, 65000);
   byte_vector text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
   // A 12-byte core header (width, height, planes, bits) with 0 bits per pixel.
   byte_vector core_header = {12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0};
@@ -149,6 +173,11 @@ TEST(WicDecoders, refused_input) {
       {"rows cut short", {short_rows, WINCODEC_ERR_BADHEADER}},
       {"compressed rows", {rle, WINCODEC_ERR_BADHEADER}},
       {"pixels beyond a 32-bit buffer", {huge, WINCODEC_ERR_VALUEOVERFLOW}},
+      // Sizes a header declares are bounded before decoding: a side past 16,384, and 2^26 pixels.
+      {"JPEG one pixel too wide", {jpeg_header(16385, 1), WINCODEC_ERR_VALUEOVERFLOW}},
+      {"JPEG of 16,384 square", {jpeg_header(16384, 16384), WINCODEC_ERR_VALUEOVERFLOW}},
+      {"TIFF one pixel too high", {tiff_file(1, 16385, {0}), WINCODEC_ERR_VALUEOVERFLOW}},
+      {"TIFF asking for 512 MiB", {tiff_file(16384, 8192, {0}), WINCODEC_ERR_VALUEOVERFLOW}},
       {"unknown content", {text, WINCODEC_ERR_COMPONENTNOTFOUND}},
       {"no bits per pixel", {no_bits, WINCODEC_ERR_BADHEADER}},
       {"a JPEG that ends in its header", {jpeg_start, WINCODEC_ERR_BADHEADER}},

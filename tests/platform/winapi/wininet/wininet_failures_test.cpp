@@ -63,29 +63,14 @@ TEST_F(WininetFailures, UnreachableServersFailTheSendWithWinInetsCodes) {
 // A listener whose queue is full takes no further connection: the connect waits, and the
 // handle's connect time-out ends it.
 TEST_F(WininetFailures, TheConnectTimeOutEndsAConnectThatHangs) {
-  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof a;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), length), 0);
-  ASSERT_EQ(::listen(listener, 0), 0);
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
-  std::vector<int> fillers;
-  for (int i = 0; i < 4; ++i) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&a), length);
-    fillers.push_back(fd);
-  }
+  tool::async::testing::full_listener full;
   DWORD timeout = 300;
   ASSERT_TRUE(InternetSetOptionA(session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout));
   auto started = clock_type::now();
-  response r = fetch(ntohs(a.sin_port), "/");
+  response r = fetch(full.port(), "/");
   EXPECT_FALSE(r.sent);
   EXPECT_EQ(r.send_error, DWORD(ERROR_INTERNET_TIMEOUT));
   EXPECT_LT(clock_type::now() - started, std::chrono::seconds(5));
-  for (int fd : fillers) ::close(fd);
-  ::close(listener);
 }
 
 // The receive time-out runs on the layer's clock: moved by hand, it fails a wait at once.

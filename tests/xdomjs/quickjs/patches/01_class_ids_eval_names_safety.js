@@ -1,5 +1,6 @@
 // Eval code carries the name of the script that runs it, a job keeps its context alive, and a
-// long chain of proxies asked whether it is an array throws instead of overflowing the stack.
+// long chain of proxies asked whether it is an array throws instead of overflowing the stack,
+// and the Unicode tables are read without misaligned loads.
 import * as patched from "patched";
 
 function assert(ok, message) {
@@ -13,6 +14,7 @@ const direct = eval("new Error('direct').stack");
 assert(direct.includes(here), "direct eval stack names the script: " + direct);
 
 assert(patched.jobOutlivesContext(), "a job runs after its context was let go");
+assert(eval("var asùnc = 7; asùnc") === 7, "identifiers beyond ASCII read the Unicode tables");
 
 let chain = [];
 for (let i = 0; i < 200000; i++) chain = new Proxy(chain, {});

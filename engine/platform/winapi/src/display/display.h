@@ -31,7 +31,13 @@ class display {
   virtual void show_cursor(HCURSOR) {}
   // Feeds an event to the window's native window as its system would; false without one.
   virtual bool push_native_input(HWND, const native_input&) { return false; }
+  // The window's native window was destroyed from outside, as an X error reports it (tests).
+  virtual void window_lost(HWND) {}
 };
+
+// What the display posts to a window whose native window another program destroyed:
+// DispatchMessageW destroys the window on its own thread, whatever its procedure answers.
+UINT native_window_lost_message();
 
 display& current_display();
 // Switches to another display while no window exists (tests); false for an unknown name.

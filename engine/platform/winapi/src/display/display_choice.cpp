@@ -1,5 +1,6 @@
 // The display of the process: chosen by VELKO_DISPLAY ("null", the default, or "sdl") when
-// first needed; tests may switch while no window exists.
+// first needed; tests may switch while no window exists. Also the message that tells a window
+// its native window is gone.
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,11 @@ display& current_display() {
     chosen.store(d ? d : &null_display(), std::memory_order_release);
   }
   return *chosen.load();
+}
+
+UINT native_window_lost_message() {
+  static const UINT message = RegisterWindowMessageW(u"velko-native-window-lost");
+  return message;
 }
 
 bool select_display(const char* name) {

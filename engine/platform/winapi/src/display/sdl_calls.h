@@ -13,7 +13,8 @@ namespace winapi::display {
   X(SDL_DestroyWindow) X(SDL_GetWindowID) X(SDL_ShowWindow) X(SDL_HideWindow) X(SDL_SetWindowTitle)           \
   X(SDL_SetWindowSize) X(SDL_SetWindowPosition) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)            \
   X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) X(SDL_SetSurfaceBlendMode) X(SDL_UpperBlit)         \
-  X(SDL_GetGlobalMouseState) X(SDL_CreateColorCursor) X(SDL_FreeCursor) X(SDL_SetCursor) X(SDL_ShowCursor)
+  X(SDL_GetGlobalMouseState) X(SDL_CreateColorCursor) X(SDL_FreeCursor) X(SDL_SetCursor) X(SDL_ShowCursor)     \
+  X(SDL_GetCurrentVideoDriver)
 
 VELKO_SDL_CALLS(VELKO_LAZY_POINTER)
 

@@ -4,13 +4,16 @@
 // events of each native window: a close becomes a posted WM_SYSCOMMAND(SC_CLOSE), keys (by scan
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
 // it, and a window taking the keyboard focus becomes the foreground window. Text input is not
-// read: characters come from the keys, through TranslateMessage.
+// read: characters come from the keys, through TranslateMessage. On X, a native window that
+// another client destroyed makes the display's requests fail: the error handler keeps the
+// process alive, and the window is destroyed on its own thread.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "base/text.h"
@@ -19,6 +22,7 @@
 #include "display/sdl_calls.h"
 #include "display/sdl_cursors.h"
 #include "display/sdl_keys.h"
+#include "display/x11/x_errors.h"
 #include "message/device_input.h"
 #include "user/cursor_position.h"
 #include "user/window_object.h"
@@ -52,6 +56,7 @@ class sdl_display_impl final : public display {
   void window_changed(HWND hwnd) override { request(changed_, hwnd); }
   void window_destroyed(HWND hwnd) override { request(destroyed_, hwnd); }
   void window_presented(HWND hwnd) override { request(presented_, hwnd); }
+  void window_lost(HWND hwnd) override { request(lost_, hwnd); }
   int native_window_count() const override { return count_.load(); }
 
   void show_cursor(HCURSOR cursor) override {
@@ -110,15 +115,34 @@ class sdl_display_impl final : public display {
     }
     ready_.notify_all();
     if (failed_) return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11") watch_x_errors();
     SDL_Event e;
     while (SDL_WaitEvent(&e)) {
       if (e.type == wake_event_) serve_requests();
       else route(e);
+      drop_lost_windows();
     }
   }
 
+  // Windows that X errors named: another client destroyed them.
+  void drop_lost_windows() {
+    for (unsigned long id : take_x_error_resources()) {
+      auto it = x_windows_.find(id);
+      if (it != x_windows_.end()) lose(it->second);
+    }
+  }
+
+  // The window stays without a native window until its thread has destroyed it.
+  void lose(HWND hwnd) {
+    if (!natives_.count(hwnd)) return;
+    forget(hwnd);
+    lost_windows_.insert(hwnd);
+    PostMessageW(hwnd, native_window_lost_message(), 0, 0);
+  }
+
   void serve_requests() {
-    std::set<HWND> changed, destroyed, presented;
+    std::set<HWND> changed, destroyed, presented, lost;
     bool cursor_changed;
     HCURSOR cursor;
     {
@@ -126,11 +150,16 @@ class sdl_display_impl final : public display {
       changed.swap(changed_);
       destroyed.swap(destroyed_);
       presented.swap(presented_);
+      lost.swap(lost_);
       cursor_changed = cursor_changed_;
       cursor = cursor_;
       cursor_changed_ = false;
     }
-    for (HWND h : destroyed) forget(h);
+    for (HWND h : lost) lose(h);
+    for (HWND h : destroyed) {
+      forget(h);
+      lost_windows_.erase(h);
+    }
     for (HWND h : changed) follow(h);
     for (HWND h : presented) present(h);
     if (cursor_changed) cursors_.show(cursor);
@@ -139,6 +168,7 @@ class sdl_display_impl final : public display {
   void forget(HWND hwnd) {
     auto it = natives_.find(hwnd);
     if (it == natives_.end()) return;
+    std::erase_if(x_windows_, [hwnd](const auto& entry) { return entry.second == hwnd; });
     SDL_DestroyWindow(it->second);
     natives_.erase(it);
     {
@@ -152,6 +182,7 @@ class sdl_display_impl final : public display {
   void follow(HWND hwnd) {
     window_view v = view_of(hwnd);
     if (!v.exists) return forget(hwnd);
+    if (lost_windows_.count(hwnd)) return;
     int w = std::max<int>(1, v.client.right - v.client.left), h = std::max<int>(1, v.client.bottom - v.client.top);
     auto it = natives_.find(hwnd);
     if (it == natives_.end()) {
@@ -160,6 +191,7 @@ class sdl_display_impl final : public display {
                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
       if (!native) return;
       it = natives_.emplace(hwnd, native).first;
+      if (unsigned long x_window = x_window_of(native)) x_windows_[x_window] = hwnd;
       {
         std::lock_guard<std::mutex> guard(lock_);
         ids_[hwnd] = SDL_GetWindowID(native);
@@ -302,11 +334,13 @@ class sdl_display_impl final : public display {
   std::condition_variable ready_;
   Uint32 wake_event_ = 0;
   bool failed_ = false;
-  std::set<HWND> changed_, destroyed_, presented_;
+  std::set<HWND> changed_, destroyed_, presented_, lost_;
   HCURSOR cursor_ = nullptr;
   bool cursor_changed_ = false;
   std::map<HWND, Uint32> ids_;  // the SDL window ids, for other threads
   std::map<HWND, SDL_Window*> natives_;  // display thread only
+  std::map<unsigned long, HWND> x_windows_;  // display thread only: natives_ by X window
+  std::set<HWND> lost_windows_;              // display thread only: waiting to be destroyed
   sdl_cursors cursors_;                  // display thread only
   std::atomic<int> count_{0};
 };

@@ -1,9 +1,11 @@
 // DispatchMessageW. A WM_TIMER that names a timer procedure calls it only
 // when the thread has that timer with that procedure, so a posted WM_TIMER with a made-up
-// lParam never calls an arbitrary address, and a killed timer's message calls nothing.
+// lParam never calls an arbitrary address, and a killed timer's message calls nothing. A
+// window whose native window another program destroyed is destroyed here, on its thread.
 #include <algorithm>
 
 #include "base/last_error.h"
+#include "display/display.h"
 #include "message/delivery.h"
 #include "message/thread_queue.h"
 #include "sysinfoapi.h"
@@ -38,6 +40,10 @@ LRESULT DispatchMessageW(const MSG* msg) {
     window* w = find_window_or_fail(msg->hwnd);
     if (!w) return 0;
     if (w->queue != current_queue()) return winapi::fail(ERROR_WINDOW_OF_OTHER_THREAD, LRESULT(0));
+  }
+  if (msg->message == winapi::display::native_window_lost_message()) {
+    DestroyWindow(msg->hwnd);
+    return 0;
   }
   thread_message_state& state = message_state();
   DWORD outer = state.send_kind;

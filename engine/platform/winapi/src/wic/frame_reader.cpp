@@ -9,7 +9,8 @@ std::unique_ptr<frame_reader> checked_frame(std::unique_ptr<frame_reader> frame,
     return nullptr;
   }
   uint64_t width = frame->width, height = frame->height;
-  if (width == 0 || height == 0 || width * height * 4 > UINT32_MAX) {
+  if (width == 0 || height == 0 || width > max_frame_side || height > max_frame_side ||
+      width * height > max_frame_pixels) {
     failure = WINCODEC_ERR_VALUEOVERFLOW;
     return nullptr;
   }

@@ -14,6 +14,13 @@ namespace wic {
 
 using encoded_bytes = std::shared_ptr<const std::vector<uint8_t>>;
 
+// The largest frame handed out: 16,384 pixels a side, as a bitmap may have, and 2^26 pixels
+// (256 MiB of BGRA) in all. Decoders allocate from the sizes a header declares, so this is
+// checked before anything is decoded, and no decoder may take more than a frame's worth at once.
+inline constexpr uint64_t max_frame_side = 16384;
+inline constexpr uint64_t max_frame_pixels = uint64_t(1) << 26;
+inline constexpr uint64_t max_decoder_allocation = max_frame_pixels * 4;
+
 class frame_reader {
  public:
   virtual ~frame_reader() = default;
@@ -26,7 +33,7 @@ class frame_reader {
   const WICPixelFormatGUID* format = &GUID_WICPixelFormat32bppBGR;
 };
 
-// The frame when it opened and its pixels fit a 32-bit buffer size; else null with the reason.
+// The frame when it opened and its size is within the bounds above; else null with the reason.
 std::unique_ptr<frame_reader> checked_frame(std::unique_ptr<frame_reader> frame, bool opened, HRESULT& failure);
 
 // Each opener answers null, with the reason in `failure`, for bytes it cannot decode.

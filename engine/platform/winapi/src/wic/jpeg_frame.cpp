@@ -12,7 +12,7 @@ namespace wic {
 namespace {
 
 // Coefficient buffers of huge progressive images beyond this fail instead of exhausting memory.
-constexpr long memory_limit = 512L << 20;
+constexpr long memory_limit = long(max_decoder_allocation);
 
 struct error_jump {
   jpeg_error_mgr manager;

@@ -10,7 +10,7 @@ namespace wic {
 
 namespace {
 
-constexpr tmsize_t allocation_limit = tmsize_t(512) << 20;
+constexpr tmsize_t allocation_limit = tmsize_t(max_decoder_allocation);
 
 struct memory_file {
   const uint8_t* data;

@@ -1,0 +1,1 @@
+"use strict"; let re = /(?<year>\d{4})-(?<m>\d\d)/u; ({a, b: [c, ...d]} = {}); 10n ** 3n; 0x1fn; a?.b ?? c;
