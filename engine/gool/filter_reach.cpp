@@ -1,6 +1,7 @@
-// Reach of filter chains. A Gaussian blur's ink fades out within three deviations; values that
-// are not finite count as nothing, and every side stops at the largest bitmap side so that a
-// huge blur never asks for more room than a layer can have.
+// Reach of filter chains. A Gaussian blur's ink fades out within three deviations, and the blur
+// effect goes no further than its largest deviation, so neither does its reach: a huge blur
+// asks for a layer only that much larger than what can reach the window. Values that are not
+// finite count as nothing, and every side stops at the largest bitmap side.
 #include "gool/filter_reach.h"
 
 #include <algorithm>
@@ -17,7 +18,9 @@ constexpr double filter_reach_most = application::max_bitmap_side;
 
 double filter_reach_finite(float v) { return std::isfinite(v) ? std::clamp(double(v), -filter_reach_most, filter_reach_most) : 0.0; }
 
-double filter_reach_of_blur(float deviation) { return 3 * std::max(0.0, filter_reach_finite(deviation)); }
+double filter_reach_of_blur(float deviation) {
+  return 3 * std::clamp(filter_reach_finite(deviation), 0.0, double(filter_reach::blur_deviation_most));
+}
 
 double filter_reach_side(double v) { return std::clamp(v, 0.0, filter_reach_most); }
 

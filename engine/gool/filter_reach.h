@@ -12,6 +12,9 @@ namespace gool {
 // Sides are distances outwards, at most the largest bitmap side each.
 class filter_reach final : public filter_graph_builder {
 public:
+  // The largest deviation the blur effects apply; a larger one blurs the same.
+  static constexpr float blur_deviation_most = 250;
+
   bool blur(float deviation) override;
   bool brightness(float) override { return true; }
   bool contrast(float) override { return true; }

@@ -31,11 +31,25 @@ tool::handle<image> read_still(tool::bytes data, const WebPBitstreamFeatures& fe
   return bmp.ptr();
 }
 
+struct demux_deleter {
+  void operator()(WebPDemuxer* d) const { WebPDemuxDelete(d); }
+};
+
+// The canvas and frame count the file declares, read by the demuxer, which allocates no canvas:
+// the animation decoder allocates the whole canvas at once, so the bound comes before it.
+bool declared_animation_allowed(const WebPData& input) {
+  std::unique_ptr<WebPDemuxer, demux_deleter> demux(WebPDemux(&input));
+  if (!demux) return false;
+  return image_size_allowed(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH), WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT),
+                            WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT));
+}
+
 tool::handle<image> read_animated_webp(tool::bytes data, const WebPBitstreamFeatures& features) {
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return nullptr;
   options.color_mode = MODE_BGRA;  // the engine's byte order, no swap afterwards
   WebPData input{data.start, data.length};
+  if (!declared_animation_allowed(input)) return nullptr;
   std::unique_ptr<WebPAnimDecoder, anim_decoder_deleter> decoder(WebPAnimDecoderNew(&input, &options));
   WebPAnimInfo info;
   if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info)) return nullptr;

@@ -25,9 +25,11 @@ TEST(FilterReach, SidesOfChains) {
       {"a blur of a shadow blurs both", [](gool::filter_reach& r) { r.drop_shadow(4, 0, 0, 0, 0), r.blur(1); }, {3, 3, 7, 3}},
       {"not finite counts as nothing",
        [](gool::filter_reach& r) { r.blur(NAN), r.drop_shadow(INFINITY, -INFINITY, NAN, NAN, 0); }, {0, 0, 0, 0}},
+      {"a blur reaches no further than its largest deviation", [](gool::filter_reach& r) { r.blur(10000); },
+       {750, 750, 750, 750}},
       {"huge values stop at a bitmap side",
        [](gool::filter_reach& r) { r.blur(1e30f), r.drop_shadow(-1e30f, 1e30f, 1e30f, 1e30f, 0), r.blur(1e9f); },
-       {16384, 16384, 16384, 16384}},
+       {16384, 2250, 2250, 16384}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -31,6 +31,20 @@ void report_loading(const css_parser& p, const tool::string& url, int severity, 
   debug_printf(debug_source::css, severity, format, args..., url.c_str(), p.scanner.line);
 }
 
+// Whether the import goes ahead: a sheet already imported into the document is not parsed
+// again (its rules are there), and a document imports at most style_bag::max_imports sheets, so
+// that sheets importing each other many times cannot multiply the work.
+bool import_is_new(const css_parser& p, const tool::string& url, const tool::string& owner_key) {
+  if (!p.doc) return true;
+  switch (p.doc->get_style_bag().enter_import(url, owner_key)) {
+    case style_bag::import_new: return true;
+    case style_bag::import_loaded: return false;
+    case style_bag::import_over_limit: break;
+  }
+  report_loading(p, url, debug_severity::error, "in @import statement at (%s(%d))\n");
+  return false;
+}
+
 }  // namespace
 
 bool load_imported_sheet(css_parser& p, const tool::string& owner_key, const tool::string& url, tool::wchars media) {
@@ -40,7 +54,9 @@ bool load_imported_sheet(css_parser& p, const tool::string& owner_key, const too
     return false;
   }
   tool::ustring text;
-  if (!remote_sheet_may_load(p, resolved) || !fetch_style_sheet(p.doc, resolved, owner_key, media, text)) return false;
+  if (!remote_sheet_may_load(p, resolved) || !import_is_new(p, resolved, owner_key) ||
+      !fetch_style_sheet(p.doc, resolved, owner_key, media, text))
+    return false;
   css_parser imported(owner_key, text, p.doc, resolved, 1);
   imported.importer = &p;
   parse_style_sheet(imported, media, false, nullptr);

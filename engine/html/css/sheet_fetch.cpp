@@ -7,6 +7,7 @@
 #include "html/css/css_parser.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
+#include "html/markup/url_origin.h"
 #include "html/view/debug_printf.h"
 #include "html/view/view.h"
 #include "tool/codecs/builtin_archive.h"
@@ -14,20 +15,6 @@
 #include "tool/url/url.h"
 
 namespace html {
-
-namespace {
-
-bool is_remote(const tool::string& url) {
-  tool::url u(url.to_slice());
-  return u.scheme == "http" || u.scheme == "https";
-}
-
-bool is_local_resource(const tool::string& url) {
-  tool::url u(url.to_slice());
-  return u.scheme.is_empty() || u.scheme == "file" || u.scheme == "home" || u.scheme == "res" || u.scheme == "this";
-}
-
-}  // namespace
 
 tool::bytes builtin_url_bytes(tool::chars url) {
   constexpr tool::chars builtin_scheme("trovex:");
@@ -63,7 +50,7 @@ bool fetch_style_sheet(document* d, const tool::string& url, const tool::string&
 }
 
 bool remote_sheet_may_load(const css_parser& p, const tool::string& url) {
-  if (!is_remote(p.source_url) || !is_local_resource(url)) return true;
+  if (!is_remote_url(tool::url(p.source_url.to_slice())) || !reaches_local_resource(tool::url(url.to_slice()))) return true;
   debug_printf(debug_source::css, debug_severity::warning, "local resource %s refused to a remote style sheet at (%s(%d))\n",
                url.c_str(), p.source_url.c_str(), p.scanner.line);
   return false;

@@ -31,8 +31,9 @@ tool::string css_resolve_url(const tool::string& base, const tool::string& refer
 // carries.
 bool fetch_style_sheet(document* d, const tool::string& url, const tool::string& owner_key, tool::wchars media,
                        tool::ustring& text);
-// False, with a warning at the parser's place, when a sheet loaded over the network names a
-// local resource (a file, home, res or this URL, or one without a scheme).
+// False, with a warning at the parser's place, when a remote sheet (by the scheme of its URL)
+// names a local resource (a file, home, res or this URL, or one without a scheme). What a
+// remote document may load is judged again where the view serves it.
 bool remote_sheet_may_load(const css_parser& p, const tool::string& url);
 // Requests the font, waiting for it, and installs it under its family when its bytes arrive.
 void fetch_font(css_parser& p, const font_face& face);

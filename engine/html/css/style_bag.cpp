@@ -71,6 +71,7 @@ void style_bag::clear() {
   }
   style_sets_.clear();
   rules_.release();
+  imports_.clear();
 }
 
 bool style_bag::asset_get_interface(const char*, trovex::om::iasset** out) {

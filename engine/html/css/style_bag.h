@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "api/iasset.h"
 #include "html/style/matched_style_cache.h"
+#include "tool/containers/array.h"
 #include "tool/containers/handle_pool.h"
 #include "tool/containers/hash_table.h"
 #include "tool/eval/const_resolver.h"
@@ -86,6 +88,13 @@ public:
   bool media_changed(const context& c);
   // Whether a rule was parsed from exactly this source URL.
   bool has_sheet(tool::chars url) const;
+  // Sheets imported into the bag, each parsed once: a new URL is recorded under the owner key
+  // of its rules (which remove_rules_of and clear take with them) and answers `import_new`; a
+  // URL already recorded answers `import_loaded`, its rules already here; past max_imports
+  // sheets the answer is `import_over_limit`.
+  enum import_answer : int { import_new, import_loaded, import_over_limit };
+  static constexpr size_t max_imports = 256;
+  import_answer enter_import(const tool::string& url, const tool::string& owner_key);
   // Whether selectors of the bag (or else of its style sets, the last first) read the
   // attribute; deep tells whether a change restyles the subtree.
   bool attribute_dependency(uint32_t attribute_id, bool& deep) const;
@@ -156,6 +165,8 @@ private:
   name_table<mixin> mixins_;
   name_table<keyframes> keyframes_;
   tool::hash_table<uint32_t, uint8_t> selector_attributes_;
+  // Imported URLs and the owner keys they were imported under.
+  tool::array<std::pair<tool::string, tool::string>> imports_;
 };
 
 // The bag embedded in every document. It has no life of its own: references to it count the

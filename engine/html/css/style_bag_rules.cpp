@@ -107,6 +107,8 @@ void style_bag::remove_rules_of(element* e) {
     rules_.remove(i);
     if (i < sorted_count_) --sorted_count_;
   }
+  for (size_t i = imports_.length(); i-- > 0;)
+    if (starts_with(imports_[i].second, key)) imports_.remove(i);
   tool::array<tool::ustring> names = constants_.keys();
   for (size_t i = names.length(); i-- > 0;) {
     const tool::handle<const_def>& def = constants_.value_at(int64_t(i));
@@ -147,6 +149,14 @@ bool style_bag::has_sheet(tool::chars url) const {
   for (const tool::handle<style_def>& rule : rules_)
     if (rule->source_url.to_slice() == url) return true;
   return false;
+}
+
+style_bag::import_answer style_bag::enter_import(const tool::string& url, const tool::string& owner_key) {
+  for (const auto& entry : imports_)
+    if (entry.first == url) return import_loaded;
+  if (imports_.length() >= max_imports) return import_over_limit;
+  imports_.push(std::make_pair(url, owner_key));
+  return import_new;
 }
 
 bool style_bag::attribute_dependency(uint32_t attribute_id, bool& deep) const {

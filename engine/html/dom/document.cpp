@@ -2,6 +2,7 @@
 // document's two links (its parent element when it is a frame's document, else its view).
 #include "html/dom/document.h"
 #include "html/markup/request.h"
+#include "html/markup/url_origin.h"
 
 #include "html/markup/attribute_names.h"
 #include "html/style/style_interning.h"
@@ -23,6 +24,7 @@ document::document(tool::wchars url, uint32_t t) : element(normal_tag(t)) {
 document::document(const document& source)
     : element(source.tag_id()),
       document_url(source.document_url),
+      remote_origin(source.remote_origin),
       view_link(source.view_link),
       isolated(true),
       image_records(source.image_records),
@@ -88,6 +90,12 @@ bool document::is_connected() const {
 document* document::enclosing_document() const {
   element* frame = parent();
   return frame ? frame->get_owner_document() : nullptr;
+}
+
+bool document::is_remote() const {
+  for (const document* d = this; d; d = d->enclosing_document())
+    if (d->remote_origin || is_remote_url(d->document_url)) return true;
+  return false;
 }
 
 bool document::is_top_level() const { return !parent() && view_link.ptr() != nullptr; }

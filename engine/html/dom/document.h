@@ -120,6 +120,10 @@ public:
 
   // The document of the frame element that holds this one, or null.
   document* enclosing_document() const;
+  // Whether the document came from outside this machine: its own URL says so, it was opened
+  // from a remote document (through data:, about: or any navigation), or a remote document
+  // holds it. A remote document may not reach local resources.
+  bool is_remote() const;
 
   // The BODY and HEAD children: the cached one while it lives, else the first such child,
   // else a new one appended last.
@@ -275,6 +279,8 @@ public:
   bool is_master = false;
   tool::url document_url;
   tool::url base_url;
+  // Opened from a remote document: it keeps that origin whatever its own URL says.
+  bool remote_origin = false;
   tool::handle_pool<tool::eval::conduit> expressions;
   tool::array<evaluation> evaluation_guard;
   // Elements the document keeps alive outside its tree (tooltips, popups).

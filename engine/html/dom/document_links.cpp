@@ -8,6 +8,7 @@
 #include "html/dom/selector_query.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/request.h"
+#include "html/markup/url_origin.h"
 #include "html/view/event_command.h"
 #include "html/view/event_behavior.h"
 #include "html/view/view.h"
@@ -33,9 +34,8 @@ tool::ustring link_wide(const tool::string& s) {
 
 // Remote documents may have the shell open web and mail addresses only; local ones anything.
 bool link_shell_allowed(const document* d, const tool::url& u) {
-  const tool::string& from = d->get_url().scheme;
-  if (from != "http" && from != "https") return true;
-  return u.scheme == "http" || u.scheme == "https" || u.scheme == "mailto";
+  if (!d->is_remote()) return true;
+  return is_network_url(u) || u.scheme == "mailto";
 }
 
 // The frame the target names, from this document up through the documents holding it.
@@ -162,7 +162,7 @@ bool document::navigate_to(view* v, const tool::value& data) {
       return true;
     }
   }
-  if (is_top_level()) return v->load_url(url.to_slice());
+  if (is_top_level()) return v->load_url(url.to_slice(), this);
   if (element* host = get_layout_parent(); host && host->is_connected()) {
     tool::handle<request> r(new request(url.to_slice(), request::document_data));
     r->requester = host;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "html/net/http_connection.h"
 #include "html/net/http_text.h"
 #include "html/net/websocket_frames.h"
 #include "html/net/websocket_handshake.h"
@@ -19,7 +20,22 @@ websocket_connection::websocket_connection(tool::async::dispatch* dispatcher) : 
 
 websocket_connection::~websocket_connection() = default;
 
+bool websocket_connection::set_target(const tool::url& u) {
+  tool::string path = request_line_target(u);
+  if (!http_connection::is_request_line_safe(path.is_empty() ? tool::chars("/") : path.to_slice()) ||
+      !http_connection::is_request_line_safe(u.host)) {
+    target_ = tool::url();
+    return false;
+  }
+  target_ = u;
+  return true;
+}
+
 void websocket_connection::on_connected() {
+  if (target_.host.is_empty()) {
+    fail_with("websocket target refused");
+    return;
+  }
   key_ = make_websocket_key();
   if (key_.is_empty()) {
     fail_with("no random source for the handshake key");

@@ -21,8 +21,10 @@ public:
   explicit websocket_connection(tool::async::dispatch* dispatcher);
   ~websocket_connection() override;
 
-  // The URL the handshake asks for; the owner connects to its host and port.
-  void set_target(const tool::url& u) { target_ = u; }
+  // The URL the handshake asks for; the owner connects to its host and port. False, with no
+  // target kept, when its host, path or query would break the handshake's lines: the owner
+  // does not connect, and a connection made anyway sends nothing and fails.
+  bool set_target(const tool::url& u);
   const tool::url& get_target() const { return target_; }
 
   // Queues one final frame; false when the connection is not alive. Frames queued before the

@@ -22,8 +22,9 @@ bool view::is_debug_mode() const {
   return engine_api::get_engine_option(engine_api::option::debug_mode) != 0;
 }
 
-bool view::load_url(tool::chars url) {
+bool view::load_url(tool::chars url, element* initiator) {
   tool::handle<request> r(new request(url, request::document_data));
+  r->initiator = initiator;
   if (!load_request_sync(r.ptr(), false) || r->data_bytes().empty()) return false;
   return load_request(r.ptr());
 }
@@ -89,9 +90,17 @@ private:
   int32_t saved_;
 };
 
+// Whether the request was started by a remote document, asked before that document goes.
+bool loading_opened_by_remote(const request* r) {
+  element* opener = r ? r->initiator.ptr() : nullptr;
+  document* d = opener ? opener->get_owner_document() : nullptr;
+  return d && d->is_remote();
+}
+
 }  // namespace
 
 void view::load_document_from_stream(istream& in) {
+  bool remote_opener = loading_opened_by_remote(current_request.ptr());
   loading_busy_scope busy(this);
   current_view_scope scope(this);
   tool::handle<view> keep(this);
@@ -106,6 +115,7 @@ void view::load_document_from_stream(istream& in) {
   else
     d = new document(url, tag::id_html);
   current_document = d;
+  d->remote_origin = remote_opener;
   d->debug_mode = is_debug_mode();
   d->current_request = current_request;
   current_request = nullptr;

@@ -1,15 +1,16 @@
 // Serving a request from the view's sources, in their order: the archives mounted on this
 // view and its parents; the host's handler; the document's URL aliases (which rewrite the URL
 // for the steps after) and its own archives; the parent view; the application's hook; the
-// network for a URL with a host and a port; the local schemes. The first that answers ends it.
+// network for an http or https URL; the local schemes. The first that answers ends it.
 //
-// A document loaded from the network may not reach local resources: a request it makes for
-// a URL of the file, home, res or this schemes, or of none, is refused before any source is
-// tried and again after the aliases rewrote it. A document request without a requester (the
-// view's own navigation) is not judged here.
+// A remote document may not reach local resources: a request it makes for a URL of the file,
+// home, res or this schemes, or of none, is refused before any source is tried and again after
+// the aliases rewrote it. A navigation is judged by the document that started it; a document
+// request without requester or initiator (the application's own) is not judged here.
 #include "api/global_loader_hook.h"
 #include "html/dom/document.h"
 #include "html/markup/request.h"
+#include "html/markup/url_origin.h"
 #include "html/view/debug_printf.h"
 #include "html/view/local_sources.h"
 #include "html/view/view.h"
@@ -25,22 +26,12 @@ constexpr int32_t refused_status = 403;
 // The document whose origin decides what the request may reach, or null.
 document* judging_document(view* v, request* r) {
   if (element* asker = r->requester.ptr()) return asker->get_owner_document();
+  if (element* opener = r->initiator.ptr()) return opener->get_owner_document();
   if (r->kind == request::document_data) return nullptr;
   return v->get_document();
 }
 
-bool is_remote(const document* d) {
-  if (!d) return false;
-  const tool::string& scheme = d->get_url().scheme;
-  return scheme == "http" || scheme == "https";
-}
-
-bool reaches_local(tool::chars url) {
-  tool::url u(url);
-  for (const char* local : {"", "file", "home", "res", "this"})
-    if (u.scheme == local) return true;
-  return false;
-}
+bool reaches_local(tool::chars url) { return reaches_local_resource(tool::url(url)); }
 
 // Answers a refused request as a failed file open is answered.
 bool refuse(view* v, request* r, tool::chars url, const document* judge) {
@@ -79,7 +70,7 @@ void answer_with_bytes(view* v, request* r, tool::array<uint8_t>& bytes, bool se
 bool view::serve_request(request* r) {
   tool::handle<request> keep(r);
   document* judge = judging_document(this, r);
-  bool remote = is_remote(judge);
+  bool remote = judge && judge->is_remote();
   if (remote && reaches_local(r->url)) return refuse(this, r, r->url, judge);
 
   tool::array<uint8_t> bytes;
@@ -116,7 +107,7 @@ bool view::serve_request(request* r) {
   }
 
   tool::url parsed(url.to_slice());
-  if (!parsed.host.is_empty() && parsed.port != 0) {
+  if (is_network_url(parsed)) {
     r->mark_pending(this);
     send_network_request(r);
     return false;

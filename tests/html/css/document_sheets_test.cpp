@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gool/test_application.h"
+#include "html/css/css_parser.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_def.h"
 #include "html/dom/text.h"
@@ -173,6 +174,42 @@ TEST_F(DocumentSheets, ImportCyclesAreCut) {
                                "2 2: in @import statement at (http://x/self.css(1))\n",
                                "2 2: in @import statement at (http://x/a.css(1))\n",
                            }));
+}
+
+// Sheets that import each other many times are parsed once per document, in the place of
+// their first import: four sheets each importing the next three times load four sheets, not
+// forty. Removing the rules of the first import lets a later one load the sheet again.
+TEST_F(DocumentSheets, EachImportedSheetIsParsedOncePerDocument) {
+  for (int i = 0; i < 4; ++i) {
+    std::string next = "@import 's" + std::to_string(i + 1) + ".css'; ";
+    v->sources["http://x/s" + std::to_string(i) + ".css"] = (i < 3 ? next + next + next : "") + "r" + std::to_string(i) + " {}";
+  }
+  parse("<link rel=stylesheet href=s0.css><style>@import 's3.css'; t {}</style>");
+  std::string order;
+  for (const auto& r : doc->get_style_bag().rules()) order += css_test::trimmed(r->selector_text) + " ";
+  EXPECT_EQ(order, "r3 r2 r1 r0 t ");
+  EXPECT_EQ(v->served, (std::vector<std::string>{"http://x/s0.css", "http://x/s1.css", "http://x/s2.css", "http://x/s3.css"}));
+
+  html::style_bag& bag = doc->get_style_bag();
+  bag.remove_rules_of(doc->find_by_tag(html::tag::id_link, false, true));
+  html::css_parser again(tool::string("B"), tool::wchars(u"@import 's3.css';"), doc.ptr(), tool::string("http://x/page.htm"), 1);
+  html::parse_style_sheet(again, tool::wchars(), false, nullptr);
+  EXPECT_EQ(rules_of(bag), "r3/BAA{} t/BB{}");
+}
+
+// A document imports a bounded number of sheets; the imports past it are reported.
+TEST_F(DocumentSheets, ImportsPerDocumentAreCapped) {
+  std::string imports;
+  for (int i = 0; i < 300; ++i) {
+    std::string n = std::to_string(i);
+    v->sources["http://x/i" + n + ".css"] = "i" + n + " {}";
+    imports += "@import 'i" + n + ".css';\n";
+  }
+  debug_capture capture;
+  parse("<style>" + imports + "</style>");
+  EXPECT_EQ(doc->get_style_bag().rules().length(), html::style_bag::max_imports);
+  ASSERT_EQ(capture.lines.size(), 300 - html::style_bag::max_imports);
+  EXPECT_EQ(capture.lines[0], "2 2: in @import statement at (http://x/i256.css(257))\n");
 }
 
 TEST_F(DocumentSheets, SheetsFromTheNetworkAreParsedWhenTheyArrive) {

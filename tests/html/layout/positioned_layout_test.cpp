@@ -42,6 +42,10 @@ TEST(PositionedLayout, PlacementShowsInTheBoxTree) {
        "<div id=plain style='position:relative'><div id=a style='position:absolute;top:1px;left:2px;width:10px;height:10px'></div></div>"
        "<div id=layer style='position:relative;z-index:1;margin-top:50px'>"
        "<div id=b style='position:absolute;top:3px;left:4px;width:10px;height:10px'></div></div>"},
+      // Lengths past the layout range: every sum stops at its end instead of wrapping.
+      {"positioned_huge_lengths",
+       "<div style='padding-top:1e9em'>x</div><div style='padding-top:1e9%'>x</div><div style='padding-top:1e308*'>x</div>"
+       "<div id=rel style='position:relative;top:5000000px'>x</div>"},
   };
   for (const positioned_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 600, 400);

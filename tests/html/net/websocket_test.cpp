@@ -184,6 +184,32 @@ TEST_F(WebSocket, RefusedHandshakes) {
   }
 }
 
+// A target whose path, query or host would add lines to the handshake is refused before any
+// connection; an owner that connects anyway gets an error, and nothing reaches the server.
+TEST_F(WebSocket, TargetsThatWouldBreakTheHandshakeAreRefused) {
+  std::string head = "unread";
+  {
+    socket_server server([&](int fd) { head = read_request_head(fd); });
+    std::string base = "ws://127.0.0.1:" + std::to_string(server.port());
+    const std::string bad[] = {base + "/a HTTP/1.1\r\nX-Injected: yes\r\nX-Pad: b", base + "/a?q=1\r\nX-Injected: yes",
+                               base + "/a b", "ws://a\r\nX-Injected/"};
+    for (const std::string& url : bad) {
+      tool::handle<recording_socket> s(new recording_socket(d.ptr()));
+      EXPECT_FALSE(s->set_target(tool::url(tool::chars(url.c_str())))) << url;
+    }
+    tool::url target(tool::chars(bad[0].c_str()));
+    tool::handle<recording_socket> s(new recording_socket(d.ptr()));
+    s->set_target(target);
+    s->connect(target.host, target.port, false);
+    ASSERT_TRUE(wait_events(s.ptr(), 1));
+    EXPECT_EQ(s->events[0], "error:websocket target refused");
+    ASSERT_TRUE(pump_until([&] { return s->closed; }));
+  }
+  EXPECT_EQ(head, "");
+  tool::handle<recording_socket> s(new recording_socket(d.ptr()));
+  EXPECT_TRUE(s->set_target(tool::url(tool::chars("ws://127.0.0.1:1/chat?room=1#x"))));
+}
+
 struct frames_case {
   const char* name;
   std::string frames;

@@ -72,6 +72,17 @@ TEST_F(ElementFilter, InkReachesBeyondTheBox) {
   }
 }
 
+// A blur far wider than the window reaches only as far as its largest deviation, so its layer
+// stays near the window's size; the box's colour spreads too thin to show.
+TEST_F(ElementFilter, AHugeBlurTakesABoundedLayer) {
+  ASSERT_NE(app(), nullptr);
+  auto b = page("<div id=box style='width:40px;height:40px;background:blue;filter:blur(10000px)'></div>", 160, 120);
+  gool::rect ink = doc_.by_id(u"box")->ink_box(doc_.view.ptr());
+  EXPECT_LE(ink.width(), 40 + 6 * 250);
+  EXPECT_LE(ink.height(), 40 + 6 * 250);
+  expect_points(b.ptr(), {{20, 20, white, 3}, {100, 100, white, 2}});
+}
+
 TEST_F(ElementFilter, FilteredElementsInLargerPages) {
   ASSERT_NE(app(), nullptr);
   // Nine siblings make their parent cull; the filtered ones sit nested, moved, scaled, faded
