@@ -77,7 +77,7 @@ int32_t element_host_window(trovex_handle element, trovex_window* out, int32_t r
     html::element* start = e;
     if (root && !e->is_document()) start = e->get_owner_document();
     for (html::element* a = start; a; a = a->parent()) {
-      if (html::view* own = a->window_of(v)) {
+      if (html::iwindow* own = a->window_of(v)) {
         window = own->get_hwnd();
         break;
       }

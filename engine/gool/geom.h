@@ -2,7 +2,38 @@
 // bottom} with right and bottom exclusive; one is empty when it has no width or no height.
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 namespace gool::geom {
+
+// Integer coordinates add in 64 bits and stay at the limits of their type; floating-point ones
+// add as they are.
+template <class T>
+T coordinate_sum(T a, T b) {
+  if constexpr (std::is_integral_v<T>) {
+    int64_t s = int64_t(a) + int64_t(b);
+    return s < INT32_MIN ? T(INT32_MIN) : s > INT32_MAX ? T(INT32_MAX) : T(s);
+  } else {
+    return a + b;
+  }
+}
+
+template <class T>
+T coordinate_difference(T a, T b) {
+  if constexpr (std::is_integral_v<T>) {
+    int64_t d = int64_t(a) - int64_t(b);
+    return d < INT32_MIN ? T(INT32_MIN) : d > INT32_MAX ? T(INT32_MAX) : T(d);
+  } else {
+    return a - b;
+  }
+}
+
+template <class T>
+T coordinate_midpoint(T a, T b) {
+  if constexpr (std::is_integral_v<T>) return T((int64_t(a) + int64_t(b)) / 2);
+  else return (a + b) / 2;
+}
 
 template <class T>
 struct point_t {
@@ -25,8 +56,8 @@ struct rect_t {
   T right{};
   T bottom{};
 
-  T width() const { return right - left; }
-  T height() const { return bottom - top; }
+  T width() const { return coordinate_difference(right, left); }
+  T height() const { return coordinate_difference(bottom, top); }
   bool is_empty() const { return left >= right || top >= bottom; }
   bool operator==(const rect_t&) const = default;
 
@@ -51,28 +82,33 @@ struct rect_t {
   }
 
   // Anchors numbered as a numeric keypad, y growing downwards: 7 8 9 along the top, 4 5 6
-  // through the middle, 1 2 3 along the bottom. Other codes give the centre.
+  // through the middle, 1 2 3 along the bottom. Other codes give (0, 0).
   point_t<T> anchor_point(int code) const {
-    if (code < 1 || code > 9) code = 5;
+    if (code < 1 || code > 9) return {};
     int column = (code - 1) % 3, row = (code - 1) / 3;
-    T x = column == 0 ? left : column == 1 ? (left + right) / 2 : right;
-    T y = row == 2 ? top : row == 1 ? (top + bottom) / 2 : bottom;
+    T x = column == 0 ? left : column == 1 ? coordinate_midpoint(left, right) : right;
+    T y = row == 2 ? top : row == 1 ? coordinate_midpoint(top, bottom) : bottom;
     return {x, y};
   }
-  // Moves the rectangle, size unchanged, so that its own anchor point lies on p.
+  // Moves the rectangle, size unchanged, so that its own anchor point lies on p; another code
+  // leaves it where it is.
   void place_at(point_t<T> p, int code) {
+    if (code < 1 || code > 9) return;
     point_t<T> a = anchor_point(code);
-    offset(p.x - a.x, p.y - a.y);
+    offset(coordinate_difference(p.x, a.x), coordinate_difference(p.y, a.y));
   }
-  void offset(T dx, T dy) { left += dx, right += dx, top += dy, bottom += dy; }
+  void offset(T dx, T dy) {
+    left = coordinate_sum(left, dx), right = coordinate_sum(right, dx);
+    top = coordinate_sum(top, dy), bottom = coordinate_sum(bottom, dy);
+  }
   // Cuts a side longer than the area's to the area's, then moves the rectangle inside it.
   void fit_into(const rect_t& area) {
-    if (width() > area.width()) right = left + area.width();
-    if (height() > area.height()) bottom = top + area.height();
-    if (right > area.right) offset(area.right - right, 0);
-    if (bottom > area.bottom) offset(0, area.bottom - bottom);
-    if (left < area.left) offset(area.left - left, 0);
-    if (top < area.top) offset(0, area.top - top);
+    if (width() > area.width()) right = coordinate_sum(left, area.width());
+    if (height() > area.height()) bottom = coordinate_sum(top, area.height());
+    if (right > area.right) offset(coordinate_difference(area.right, right), 0);
+    if (bottom > area.bottom) offset(0, coordinate_difference(area.bottom, bottom));
+    if (left < area.left) offset(coordinate_difference(area.left, left), 0);
+    if (top < area.top) offset(0, coordinate_difference(area.top, top));
   }
 };
 

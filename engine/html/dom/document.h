@@ -51,7 +51,7 @@ public:
   // Repaints the laid-out document before its layout goes (layout/root_layout.cpp).
   void drop_layout(view* v) override;
   // A frame's document is shown where its frame element is; a top document by its view.
-  view* window_of(view* v) override;
+  iwindow* window_of(view* v) override;
   // The counts that read this marker count as 0.
   static constexpr int32_t count_unset = INT32_MIN;
   static constexpr int32_t ready_unset = 255;
@@ -106,8 +106,9 @@ public:
   bool navigate_to(view* v, const tool::value& data);
   // Arrow, page, home and end keys scroll the focus element, else the document.
   bool handle_key_default(view* v, event& e) override;
-  // A tooltip for the owner: kind 0 the element whose id the text is, 1 a popup of the text, 2 a
-  // popup of the text as markup, 3 a popup of the owner's text.
+  // A tooltip for the owner, with role "tooltip": kind 0 the element whose id the text is, 1 a
+  // popup of the text, 2 a popup of the text as markup, 3 a popup of the owner's text. The
+  // popups made here float in this document, their parent link the owner, until they close.
   element_handle create_tooltip(view* v, tool::wchars text, int kind, element* owner);
 
   // Links the document to the view showing it, replacing the previous link.

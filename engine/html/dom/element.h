@@ -27,6 +27,7 @@ class conduit;
 namespace html {
 
 class animation;
+class iwindow;
 class scroll_animator;
 class event_mouse;
 class pixels;
@@ -457,7 +458,8 @@ public:
   virtual void request_update(view* v, int kind);
   virtual int get_layout_kind() const;
   virtual int get_tooltip_mode() const;
-  virtual view* find_own_popup(view*) const { return nullptr; }
+  // The popup window that shows this element as its root; null when none does.
+  iwindow* find_own_popup(view* v) const;
 
   // Behaviors (the element's control chain).
   ctl* find_behavior(tool::chars name) const;
@@ -1219,7 +1221,7 @@ public:
   // offset of it, 0 without one.
   virtual int window_offset(view* v, gool::point& out);
   // The popup window or view that shows the element; null when none roots it.
-  virtual view* window_of(view* v);
+  virtual iwindow* window_of(view* v);
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);

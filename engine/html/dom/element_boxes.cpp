@@ -20,8 +20,10 @@ namespace {
 
 enum box_kind : int { box_own = 0, box_parent = 1, box_parent_b = 2, box_document = 3, box_view = 4, box_screen = 5 };
 
+// Sums saturate: a box placed near the coordinate limits stays at the limit.
 gool::rect box_grown(gool::rect r, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  return {r.left - left, r.top - top, r.right + right, r.bottom + bottom};
+  return {tool::clamp_int32(int64_t(r.left) - left), tool::clamp_int32(int64_t(r.top) - top),
+          tool::clamp_int32(int64_t(r.right) + right), tool::clamp_int32(int64_t(r.bottom) + bottom)};
 }
 
 // Grown by a per-side record of the layout data: left, top, right, bottom.
@@ -30,7 +32,10 @@ gool::rect box_grown_by(gool::rect r, const T (&sides)[4]) {
   return box_grown(r, sides[0], sides[1], sides[2], sides[3]);
 }
 
-gool::rect box_moved(gool::rect r, gool::point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+gool::rect box_moved(gool::rect r, gool::point by) {
+  return {tool::clamp_int32(int64_t(r.left) + by.x), tool::clamp_int32(int64_t(r.top) + by.y),
+          tool::clamp_int32(int64_t(r.right) + by.x), tool::clamp_int32(int64_t(r.bottom) + by.y)};
+}
 
 int32_t box_px(view* v, element* e, const length& l, bool horizontal) {
   return int_or_zero(element_pixels(v, e, l, {}, horizontal));
@@ -107,7 +112,7 @@ gool::rect element::content_box(view* v, int kind) {
   }
   if (kind == box_own) return {0, 0, s.width, s.height};
   gool::point at = box_corner(v, this, kind);
-  return {at.x, at.y, at.x + s.width, at.y + s.height};
+  return box_grown({at.x, at.y, at.x, at.y}, 0, 0, s.width, s.height);
 }
 
 gool::rect element::padding_box(view* v, int kind) {

@@ -80,7 +80,7 @@ bool element::handle_click_default(view* v, event& e) {
   if ((word & ~event::handled) == click_context_menu && !e.is_sinking())
     answer = click_context_menu_default(this, v, e);
   else if (word == click_popup_close_request && e.target.ptr() == this && has_state(state::popup)) {
-    v->close_popup(this);
+    v->close_popup(this, false);
     answer = true;
   }
   if ((word & ~event::handled) == click_change && e.target.ptr() == this) click_note_emptiness(this, v);

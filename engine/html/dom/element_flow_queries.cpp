@@ -212,9 +212,11 @@ bool element::place_leading_float(view* v, element* block) {
   return false;
 }
 
-view* element::window_of(view* v) { return v ? v->find_popup(this) : nullptr; }
+iwindow* element::window_of(view* v) { return v ? v->find_popup(this) : nullptr; }
 
-view* document::window_of(view* v) {
+iwindow* element::find_own_popup(view* v) const { return v ? v->find_popup(const_cast<element*>(this)) : nullptr; }
+
+iwindow* document::window_of(view* v) {
   if (parent() && parent()->is_connected()) return element::window_of(v);
   if (view* own = view_link.ptr()) return own;
   return element::window_of(v);

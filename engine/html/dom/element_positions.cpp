@@ -8,13 +8,19 @@
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
+#include "tool/format/saturate.h"
 
 namespace html {
 
 namespace {
 
-gool::point positions_add(gool::point a, gool::point b) { return {a.x + b.x, a.y + b.y}; }
-gool::point positions_sub(gool::point a, gool::point b) { return {a.x - b.x, a.y - b.y}; }
+// Saturated: an element placed near the coordinate limits stays at the limit.
+gool::point positions_add(gool::point a, gool::point b) {
+  return {tool::clamp_int32(int64_t(a.x) + b.x), tool::clamp_int32(int64_t(a.y) + b.y)};
+}
+gool::point positions_sub(gool::point a, gool::point b) {
+  return {tool::clamp_int32(int64_t(a.x) - b.x), tool::clamp_int32(int64_t(a.y) - b.y)};
+}
 
 // One step up: the offset of e in the next level's content and that level; null ends the walk
 // (with the final offset). Popups end at their own offset; fixed elements at their document.

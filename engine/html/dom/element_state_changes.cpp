@@ -109,7 +109,7 @@ bool element::clear_state(view* v, uint64_t bits) {
   if (v && (bits & state::owns_popup) && v->close_popups_anchored_at(this)) bits &= ~state::owns_popup;
   if (!(state & bits)) return true;
   if (v && (state & bits & state::popup)) {
-    v->close_popup(this);
+    v->close_popup(this, false);
     if (bits == state::popup) return true;
   }
   restyle_for_states(this, v, state_affected_bits(bits));

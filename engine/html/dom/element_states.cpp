@@ -51,7 +51,7 @@ void cache_inherited_states(element& e) {
 // The window-root and blur-behind bits: a parentless document roots its view's window, an
 // element marked as a window root roots its own popup window.
 void window_states(element& e, uint64_t& s) {
-  view* window = nullptr;
+  iwindow* window = nullptr;
   bool root = false;
   if (e.is_document() && !e.parent()) {
     root = true;

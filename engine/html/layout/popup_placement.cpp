@@ -68,6 +68,14 @@ element* view::find_inline_ancestor(element* e) {
   return nullptr;
 }
 
+gool::size view::popup_container_size(element* anchor) {
+  if (!anchor) return {};
+  element* inline_box = find_inline_ancestor(anchor);
+  element* box = inline_box && inline_box->is_inline_level(this) ? inline_box : anchor;
+  gool::rect r = box->border_box(this, 0);
+  return {r.width(), r.height()};
+}
+
 void view::layout_positioned_element(element* e) {
   if (!e) return;
   if (!e->is_out_of_flow(this) && !e->is_popup_root()) {
@@ -79,13 +87,7 @@ void view::layout_positioned_element(element* e) {
   element* anchor = get_popup_root_for(e);
   if (!anchor) anchor = get_root_element();
   if (!anchor) anchor = e->get_owner_document();
-  gool::size reference;
-  if (anchor) {
-    element* inline_box = find_inline_ancestor(anchor);
-    element* box = inline_box && inline_box->is_inline_level(this) ? inline_box : anchor;
-    gool::rect r = box->border_box(this, 0);
-    reference = {r.width(), r.height()};
-  }
+  gool::size reference = popup_container_size(anchor);
   // A view without a screen has no work area and does not limit the popup.
   gool::rect area = get_work_area();
   gool::size available = area.is_empty() ? gool::size{INT32_MAX, INT32_MAX} : gool::size{area.width(), area.height()};

@@ -49,7 +49,7 @@ void relayout_passes(element* e, view* v, int32_t w, int32_t h) {
 
 // Up the layout parents to the first element the view shows in a popup window (window set), else
 // to the topmost one reached.
-element* relayout_popup_walk(view* v, element* self, bool include_self, view*& window) {
+element* relayout_popup_walk(view* v, element* self, bool include_self, iwindow*& window) {
   element* top = self;
   for (element* e = include_self ? self : self->get_layout_parent(); e; e = e->get_layout_parent()) {
     if ((window = v ? v->find_popup(e) : nullptr)) return e;
@@ -161,14 +161,15 @@ element* element::find_scrollable_ancestor(view* v, bool include_self) {
 }
 
 element* element::find_popup_ancestor(view* v, bool include_self) {
-  view* window = nullptr;
+  iwindow* window = nullptr;
   return relayout_popup_walk(v, this, include_self, window);
 }
 
 view* element::find_ancestor_view(view* v, bool include_self) {
-  view* window = nullptr;
+  iwindow* window = nullptr;
   element* top = relayout_popup_walk(v, this, include_self, window);
-  return window ? window : top->get_document_view();
+  // A popup window is drawn by the view that owns its element.
+  return window ? v : top->get_document_view();
 }
 
 bool element::is_fully_visible(view* v) {

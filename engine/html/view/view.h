@@ -19,6 +19,7 @@
 #include "html/view/hotkeys.h"
 #include "html/view/iwindow.h"
 #include "html/view/media_vars.h"
+#include "html/view/popup.h"
 #include "html/view/pump.h"
 #include "html/view/ui_call.h"
 #include "html/view/update_queue.h"
@@ -78,13 +79,9 @@ public:
   virtual bool defer_to_mutation_scope(element* e, int flags);
   // The view's clean-up when an element leaves it.
   virtual void on_element_removed(element* e, bool close_popups);
-  virtual void close_popups_inside(element*) {}
   virtual void on_element_geometry_changed(element*) {}
   virtual void dispatch_hover_leave(element*, element*) {}
   virtual void dispatch_hover_enter(element*, element*) {}
-  virtual element* get_popup_root_for(element*) { return nullptr; }
-  // The popup window (a view of its own) that shows the element; the base view opens none.
-  virtual view* find_popup(element*) { return nullptr; }
   virtual void on_element_script_hook(element*) {}
   virtual void on_element_disposed(element*) {}
   // ---- Animations that style changes start (element_animations.cpp) ----
@@ -539,9 +536,7 @@ public:
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
 
-  // ---- Popups and parsed elements that element resources ask for (view_elements.cpp) ----
-  // Closes the transient popups (tooltips); the base view has none.
-  virtual void dismiss_popups() {}
+  // ---- Parsed elements that element resources ask for (view_elements.cpp) ----
   // Parses UTF-8 markup against the document's URL into a new, parentless element: the first
   // element the markup makes. False without a document or when the markup makes no element.
   virtual bool parse_element(tool::bytes markup, tool::handle<element>& out);
@@ -661,6 +656,9 @@ public:
   void layout_positioned_element(element* e);
   // The element or its nearest ancestor that is block-like or inline-level; null when none.
   element* find_inline_ancestor(element* e);
+  // The border-box size of the anchor's inline box, else of the anchor: what a popup's edges
+  // resolve against.
+  gool::size popup_container_size(element* anchor);
 
   // ---- Element states and focus (view_states.cpp) ----
   // Queues the function for the view's thread among the posted functors.
@@ -674,12 +672,58 @@ public:
   // The focus element lies inside a subtree being disabled: focus moves away, looking from
   // start on; the base view has no navigation and leaves nothing focused.
   virtual void move_focus_out_of(element* disabled_root, element* start);
-  // Popups anchored at the element close, newest first; true when there was one. A popup shown
-  // for the element follows its disabled state; the element's own popup window closes. The
-  // base view has no popups.
-  virtual bool close_popups_anchored_at(element*) { return false; }
-  virtual void enable_popup_of(element*, bool) {}
-  virtual void close_popup(element*) {}
+
+  // ---- Popups (view_popups.cpp, view_popup_closing.cpp) ----
+  // Shows the element in a popup window belonging to the anchor (null: to the element), or
+  // places it again when it is shown; false when the anchor lies inside it, no window hosts
+  // it or none could be made, and then nothing stays changed.
+  virtual bool show_popup(element* p, element* anchor, popup_placement& r);
+  // Closes the popup whose root is the element, the popups anchored inside it first.
+  virtual bool close_popup(element* e, bool restore_focus);
+  // The popups anchored inside the element, then its own popup.
+  virtual bool close_popups_inside(element* e);
+  // Every shown popup that does not hold the element on its owner chain.
+  void close_unrelated_popups(element* e);
+  bool close_popups_inside_deferred();
+  // All popups close on the next pump.
+  void post_close_popups();
+  // Closes the tooltips, newest first.
+  virtual void dismiss_popups();
+  // Popups anchored at the element close, newest first; true when there was one.
+  virtual bool close_popups_anchored_at(element* e);
+  // ---- Tooltips (view_tooltips.cpp) ----
+  // The tooltip for the element at the point (view pixels), its owner and its position code;
+  // false when there is none or a handler asked for none.
+  bool find_tooltip(gool::point at, element_handle& tooltip, element_handle& owner, int& code);
+  // The mouse rested at the point unhandled: the tooltip found there shows below the pointer,
+  // unless one is shown already.
+  bool show_tooltip_at(gool::point at);
+  // Every popup window goes, the view being destroyed.
+  void close_all_popups();
+  // The popup window of the element follows its disabled state.
+  virtual void enable_popup_of(element* e, bool on);
+  // The popup window whose root is the element; null when none.
+  virtual popup* find_popup(element* e);
+  // The anchor of the newest tooltip or popup that shows the element; null when none.
+  virtual element* get_popup_root_for(element* e);
+  // The window that shows the element: the popup of it or of its nearest layout ancestor, else
+  // the view of its document (this view for an element without one).
+  iwindow* get_host_window(element* e);
+  // The windowing layer destroyed the popup's native window: its element is no longer shown.
+  virtual bool on_popup_closed(popup* w);
+  // The popup windows of the element's descendants take its host window as their parent.
+  void reparent_child_windows(element_handle e);
+  // The windowing layer's window for the popup, placed by place and listed by adopt_popup; a
+  // view without a window makes none.
+  virtual tool::handle<popup> create_popup_window(element* /*p*/, element* /*anchor*/, popup_place_function /*place*/,
+                                                  popup_placement& /*r*/) {
+    return nullptr;
+  }
+  // Lists the new popup window with its root, anchor and kind, then runs the placement; the
+  // window rectangle in screen pixels.
+  gool::rect adopt_popup(popup* w, element* p, element* anchor, popup_place_function& place, const popup_placement& r);
+  // The popup windows, oldest first, under pending_lock.
+  tool::array<tool::handle<popup>> popups;
 
   // ---- Pending updates and mutation scopes (view_update.cpp, view_mutations.cpp) ----
   update_queue updates;

@@ -18,6 +18,8 @@ void view::on_destroy() {
   else
     destroy_unpinned_child_views(this);
   abort_pending_requests();
+  // A popup owned by another view's window would otherwise outlive this view.
+  close_all_popups();
   for (const tool::handle<hotkey>& k : hotkey_table.values()) unregister_hotkey(k->registration);
   hotkey_table.clear();
   tool::handle<document> d = current_document;

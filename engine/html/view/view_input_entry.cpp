@@ -3,6 +3,7 @@
 // the composition events of input methods.
 #include "html/dom/element.h"
 #include "html/dom/element_walker.h"
+#include "html/style/style.h"
 #include "html/view/dispatch.h"
 #include "html/view/event_behavior.h"
 #include "html/view/event_key.h"

@@ -261,9 +261,12 @@ bool view::process_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::p
       handled = send_mouse_event(e.ptr(), rec);
       cursor_done = true;
       break;
+    case mouse_idle:
+      handled = send_mouse_event(e.ptr(), rec);
+      if (!handled && !pressed_element) show_tooltip_at(p);
+      break;
     case mouse_tick:
-    case mouse_triple:
-    case mouse_idle: handled = send_mouse_event(e.ptr(), rec); break;
+    case mouse_triple: handled = send_mouse_event(e.ptr(), rec); break;
     default: break;
   }
   if (!cursor_done && !cursor_locked)

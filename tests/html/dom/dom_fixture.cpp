@@ -355,7 +355,10 @@ void recording_view::on_element_removed(element* e, bool close_popups) {
   html::view::on_element_removed(e, close_popups);
 }
 
-void recording_view::close_popups_inside(element* e) { record("close_popups " + label(e)); }
+bool recording_view::close_popups_inside(element* e) {
+  record("close_popups " + label(e));
+  return true;
+}
 
 void recording_view::on_element_geometry_changed(element* e) { record("geometry " + label(e)); }
 

@@ -65,7 +65,7 @@ public:
   void request_element_refresh(html::element* e, int kind) override;
   bool defer_to_mutation_scope(html::element* e, int change) override;
   void on_element_removed(html::element* e, bool close_popups) override;
-  void close_popups_inside(html::element* e) override;
+  bool close_popups_inside(html::element* e) override;
   void on_element_geometry_changed(html::element* e) override;
   void dispatch_hover_leave(html::element* e, html::element* to) override;
   void dispatch_hover_enter(html::element* e, html::element* to) override;

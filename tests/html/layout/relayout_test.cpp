@@ -91,9 +91,9 @@ TEST(Relayout, ScrollbarsComeAndGoWithTheOverflowMode) {
 // A view that shows one chosen element in a popup window of its own.
 class relayout_popup_host : public html::view {
 public:
-  html::view* find_popup(html::element* e) override { return e && e == shown ? window.ptr() : nullptr; }
+  html::popup* find_popup(html::element* e) override { return e && e == shown ? window.ptr() : nullptr; }
   html::element* shown = nullptr;
-  tool::handle<html::view> window{new html::view()};
+  tool::handle<html::popup> window{new html::popup()};
 };
 
 TEST(Relayout, PopupAndViewAncestors) {
@@ -116,16 +116,16 @@ TEST(Relayout, PopupAndViewAncestors) {
     html::element* popup_ancestor;
     html::view* view;
   };
+  // A popup's element is drawn by the view that owns it.
   const row rows[] = {
-      {item, true, menu, host->window.ptr()},      {item, false, menu, host->window.ptr()},
-      {menu, true, menu, host->window.ptr()},      {menu, false, r.doc.ptr(), v},
+      {item, true, menu, v},       {item, false, menu, v}, {menu, true, menu, v}, {menu, false, r.doc.ptr(), v},
       {other, true, r.doc.ptr(), v},
   };
   for (const row& c : rows) {
     EXPECT_EQ(c.from->find_popup_ancestor(v, c.include_self), c.popup_ancestor) << "row " << (&c - rows);
     EXPECT_EQ(c.from->find_ancestor_view(v, c.include_self), c.view) << "row " << (&c - rows);
   }
-  EXPECT_EQ(menu->find_ancestor_view_b(v), host->window.ptr());
+  EXPECT_EQ(menu->window_of(v), host->window.ptr());
 }
 
 }  // namespace

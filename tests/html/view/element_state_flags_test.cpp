@@ -46,7 +46,10 @@ public:
   void enable_popup_of(element* e, bool on) override {
     log.push_back(std::string(on ? "enable popup " : "disable popup ") + dom_test::label(e));
   }
-  void close_popup(element* e) override { log.push_back("close popup " + dom_test::label(e)); }
+  bool close_popup(element* e, bool) override {
+    log.push_back("close popup " + dom_test::label(e));
+    return true;
+  }
   // Focus lands where asked: these tests are about the state bits, not the focus manager's
   // choice of element.
   bool set_focus(element* e, int reason, bool) override {

@@ -248,6 +248,7 @@ BOOL IsWindowUnicode(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 // The parent of a child window, the owner of a top-level one.
 HWND GetParent(HWND hwnd);
+HWND SetParent(HWND hwnd, HWND parent);
 #define GA_PARENT 1
 #define GA_ROOT 2
 #define GA_ROOTOWNER 3

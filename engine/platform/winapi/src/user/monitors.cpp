@@ -1,6 +1,7 @@
 // The monitor list, EnumDisplayMonitors, GetMonitorInfoW, MonitorFromPoint, MonitorFromRect
 // and MonitorFromWindow.
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "base/last_error.h"
@@ -55,7 +56,9 @@ void reset_monitors() {
 
 HMONITOR monitor_from_rect(const RECT& r, DWORD flags) {
   std::vector<monitor> list = current_monitors();
-  RECT probe = paint::rect_empty(r) ? RECT{r.left, r.top, r.left + 1, r.top + 1} : r;
+  LONG x = std::min<LONG>(r.left, std::numeric_limits<LONG>::max() - 1);
+  LONG y = std::min<LONG>(r.top, std::numeric_limits<LONG>::max() - 1);
+  RECT probe = paint::rect_empty(r) ? RECT{x, y, x + 1, y + 1} : r;
   const monitor* best = nullptr;
   int64_t best_area = 0;
   for (const monitor& m : list) {
@@ -104,7 +107,10 @@ BOOL GetMonitorInfoW(HMONITOR handle, LPMONITORINFO info) {
 }
 
 HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
-  return monitor_from_rect({point.x, point.y, point.x + 1, point.y + 1}, flags);
+  // The one-pixel probe stays inside the coordinate range at its upper end.
+  LONG x = std::min<LONG>(point.x, std::numeric_limits<LONG>::max() - 1);
+  LONG y = std::min<LONG>(point.y, std::numeric_limits<LONG>::max() - 1);
+  return monitor_from_rect({x, y, x + 1, y + 1}, flags);
 }
 
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags) {

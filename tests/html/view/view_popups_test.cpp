@@ -1,0 +1,352 @@
+// Popups shown by the view: where they go against the anchor and the work areas of two
+// monitors, what they write onto the popup element, the rules that close them, the events in
+// order, and a failed show that leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/dom/element.h"
+#include "html/markup/attribute_names.h"
+#include "html/view/input_fixture.h"
+#include "html/view/popup.h"
+#include "winapi_testing.h"
+
+namespace {
+
+std::string popup_test_text(const tool::ustring& text) {
+  std::string out;
+  for (char16_t c : text.to_slice()) out += char(c);
+  return out;
+}
+
+// A popup window without a native one; closing it is recorded.
+class test_popup : public html::popup {
+public:
+  void close() override { ++closes; }
+  int closes = 0;
+};
+
+// A view whose client area starts at origin; its popups keep the rectangle they were placed in.
+class popup_view : public html::view {
+public:
+  gool::point get_client_origin() override { return origin; }
+  // The pointer never leaves the window.
+  bool is_point_in_window(gool::point) override { return true; }
+  tool::handle<html::popup> create_popup_window(html::element* p, html::element* anchor, html::popup_place_function place,
+                                                html::popup_placement& r) override {
+    if (refuse) return nullptr;
+    tool::handle<html::popup> w(new test_popup());
+    placed = adopt_popup(w.ptr(), p, anchor, place, r);
+    return w;
+  }
+  gool::point origin{100, 200};
+  gool::rect placed;
+  bool refuse = false;
+};
+
+// The primary monitor (work area 1920 x 1040) and one of 2560 x 1440 left of it, higher up.
+struct two_monitors {
+  two_monitors() {
+    winapi_testing::reset_monitors();
+    winapi_testing::add_monitor({-2560, -360, 0, 1080}, {-2560, -360, 0, 1040});
+  }
+  ~two_monitors() { winapi_testing::reset_monitors(); }
+};
+
+const char* const popup_page =
+    "<style>body{margin:0} #a{width:50px;height:20px} .p{position:popup;width:80px;height:30px}</style>"
+    "<div id=a></div><div id=p class=p></div><div id=q class=p><div id=qa style='width:10px;height:10px'></div></div>"
+    "<div id=r class=p></div><div id=rtl dir=rtl style='width:50px;height:20px'></div>";
+
+struct popup_page_view {
+  explicit popup_page_view(gool::point origin = {100, 200}, const char* markup = popup_page) : host(new popup_view()) {
+    host->origin = origin;
+    page = layout_test::lay_out(markup, 400, 300, host.ptr());
+    host->current_document = page.doc;
+  }
+  ~popup_page_view() {
+    host->close_all_popups();
+    host->current_document.reset();
+  }
+  html::element* at(const char16_t* id) const { return page.by_id(id); }
+  std::string attribute(const char16_t* id, const char* name) const {
+    tool::ustring text;
+    at(id)->attributes.try_get(html::attribute_id_of_cstr(name), text);
+    return popup_test_text(text);
+  }
+  two_monitors monitors;
+  tool::handle<popup_view> host;
+  layout_test::laid_out page;
+};
+
+html::popup_placement record(int code, uint8_t kind = 2) {
+  html::popup_placement r;
+  r.kind = kind;
+  r.code = code;
+  return r;
+}
+
+TEST(ViewPopups, PlacementAgainstTheAnchorAndTheWorkArea) {
+  struct row {
+    const char* name;
+    gool::point origin;
+    const char16_t* anchor;
+    int code;
+    uint8_t kind;
+    const char16_t* style;
+    gool::rect placed;
+    const char *attachment, *hpos, *vpos;
+    int axis, heading;
+  };
+  const row rows[] = {
+      {"below", {100, 200}, u"a", 18, 2, u"", {100, 220, 180, 250}, "bottom-left", "at-left", "at-bottom", 0, 0},
+      {"above", {100, 200}, u"a", 8, 2, u"", {100, 170, 180, 200}, "top-left", "at-left", "at-top", 0, 1},
+      {"left, named by the popup's point", {100, 200}, u"a", 4, 2, u"", {20, 195, 100, 225}, "right-middle", "at-left", "at-center", 1, 0},
+      {"right", {100, 200}, u"a", 6, 2, u"", {150, 195, 230, 225}, "left-middle", "at-right", "at-center", 1, 1},
+      {"overlay", {100, 200}, u"a", 5, 2, u"", {85, 195, 165, 225}, "", "", "", 1, 1},
+      {"two points off the table", {100, 200}, u"a", 0x10009, 2, u"", {150, 170, 230, 200}, "", "", "", 1, 1},
+      {"two points on the table", {100, 200}, u"a", 0x70009, 2, u"", {150, 200, 230, 230}, "right-top", "", "", 1, 0},
+      {"at the point", {100, 200}, u"a", 0xF0007, 3, u"", {105, 207, 185, 237}, "", "", "", 1, 1},
+      {"automatic point", {100, 200}, u"a", 32, 1, u"", {105, 207, 185, 237}, "", "", "", 1, 1},
+      {"unknown code places below", {100, 200}, u"a", 77, 2, u"", {100, 220, 180, 250}, "bottom-left", "at-left", "at-bottom", 0, 0},
+      {"no room below: above", {100, 1015}, u"a", 18, 2, u"", {100, 985, 180, 1015}, "top-left", "at-left", "at-top", 0, 1},
+      {"no room below, no fit test", {100, 1015}, u"a", 18, 3, u"", {100, 1010, 180, 1040}, "bottom-left", "at-left", "at-bottom", 0, 0},
+      {"no room left: right", {10, 200}, u"a", 4, 2, u"", {60, 195, 140, 225}, "left-middle", "at-right", "at-center", 1, 1},
+      {"rtl anchor below", {100, 200}, u"rtl", 18, 2, u"", {70, 240, 150, 270}, "bottom-right", "at-right", "at-bottom", 0, 0},
+      {"other monitor, no room right", {-60, 100}, u"a", 6, 2, u"", {-140, 95, -60, 125}, "right-middle", "at-left", "at-center", 1, 0},
+      {"explicit attachment", {100, 200}, u"a", 18, 2, u"right-top", {150, 200, 230, 230}, "right-top", "", "", 1, 0},
+      {"explicit attachment flipped", {1850, 200}, u"a", 18, 2, u"right-top", {1770, 200, 1850, 230}, "left-top", "", "", 1, 1},
+      {"inherit attachment is none", {100, 200}, u"a", 18, 2, u"inherit", {100, 220, 180, 250}, "bottom-left", "at-left", "at-bottom", 0, 0},
+  };
+  for (const row& c : rows) {
+    popup_page_view pv(c.origin);
+    html::element* p = pv.at(u"p");
+    if (*c.style) ASSERT_TRUE(p->set_style_property(pv.host.ptr(), "popup-attachment", c.style)) << c.name;
+    html::popup_placement r = record(c.code, c.kind);
+    r.x = 5;
+    r.y = 7;
+    ASSERT_TRUE(pv.host->show_popup(p, pv.at(c.anchor), r)) << c.name;
+    EXPECT_EQ(pv.host->placed, c.placed) << c.name;
+    EXPECT_EQ(pv.attribute(u"p", "popup-attachment"), c.attachment) << c.name;
+    EXPECT_EQ(pv.attribute(u"p", "hpos"), c.hpos) << c.name;
+    EXPECT_EQ(pv.attribute(u"p", "vpos"), c.vpos) << c.name;
+    EXPECT_EQ(r.axis, c.axis) << c.name;
+    EXPECT_EQ(r.heading, c.heading) << c.name;
+    // The element sits where its window is.
+    gool::rect box = p->border_box(pv.host.ptr(), 5);
+    EXPECT_EQ(box, c.placed) << c.name;
+  }
+}
+
+TEST(ViewPopups, AnchorsNearTheCoordinateLimitsStayInTheWorkArea) {
+  const gool::point origins[] = {{INT32_MAX - 10, INT32_MAX - 10}, {INT32_MIN, INT32_MIN}, {INT32_MIN + 5, 0}};
+  for (gool::point origin : origins)
+    for (int code : {2, 4, 6, 8, 18, 20, 22, 23, 24, 25, 32, 0xF0003}) {
+      popup_page_view pv(origin);
+      html::popup_placement r = record(code);
+      r.x = INT32_MAX;
+      r.y = INT32_MIN;
+      ASSERT_TRUE(pv.host->show_popup(pv.at(u"p"), pv.at(u"a"), r)) << code;
+      gool::rect out = pv.host->placed;
+      gool::rect work = pv.host->get_work_area_at({out.left, out.top});
+      EXPECT_TRUE(out.left >= work.left && out.right <= work.right && out.top >= work.top && out.bottom <= work.bottom)
+          << "code " << code << " origin " << origin.x << "," << origin.y;
+    }
+}
+
+TEST(ViewPopups, ShowingRefusesAnAnchorInsideThePopup) {
+  popup_page_view pv;
+  html::popup_placement r = record(18);
+  EXPECT_FALSE(pv.host->show_popup(pv.at(u"q"), pv.at(u"qa"), r));
+  EXPECT_FALSE(pv.at(u"q")->has_state(html::state::popup));
+  EXPECT_EQ(pv.host->popups.length(), 0u);
+}
+
+TEST(ViewPopups, AFailedShowLeavesTheElementAsItWas) {
+  popup_page_view pv;
+  html::element* p = pv.at(u"p");
+  pv.host->refuse = true;
+  html::popup_placement r = record(18);
+  EXPECT_FALSE(pv.host->show_popup(p, pv.at(u"a"), r));
+  EXPECT_FALSE(p->has_state(html::state::popup));
+  EXPECT_FALSE(p->has_state(html::state::content_non_editable));
+  EXPECT_EQ(p->get_owner_element(), nullptr);
+  EXPECT_FALSE(p->has_flag(html::flag::window_root));
+  // A later show opens a window.
+  pv.host->refuse = false;
+  r = record(18);
+  EXPECT_TRUE(pv.host->show_popup(p, pv.at(u"a"), r));
+  EXPECT_NE(pv.host->find_popup(p), nullptr);
+  EXPECT_TRUE(pv.at(u"a")->has_state(html::state::owns_popup));
+}
+
+TEST(ViewPopups, ClosingRules) {
+  popup_page_view pv;
+  html::view* v = pv.host.ptr();
+  auto shown = [&](const char16_t* id) { return v->find_popup(pv.at(id)) != nullptr; };
+  // A menu, a sub-menu anchored inside it, and a tooltip.
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"q"), pv.at(u"a"), r));
+  r = record(6);
+  ASSERT_TRUE(v->show_popup(pv.at(u"p"), pv.at(u"qa"), r));
+  r = record(32, 1);
+  ASSERT_TRUE(v->show_popup(pv.at(u"r"), pv.at(u"rtl"), r));
+  EXPECT_TRUE(shown(u"q") && shown(u"p") && shown(u"r"));
+  // Closing the menu closes the sub-menu first; the tooltip stays.
+  EXPECT_TRUE(v->close_popup(pv.at(u"q"), false));
+  EXPECT_FALSE(shown(u"q") || shown(u"p"));
+  EXPECT_TRUE(shown(u"r"));
+  EXPECT_FALSE(pv.at(u"p")->has_state(html::state::popup));
+  // The tooltips go with dismiss_popups.
+  v->dismiss_popups();
+  EXPECT_FALSE(shown(u"r"));
+  // A second popup of kind 2 closes the unrelated one; a tooltip closes nothing.
+  r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"q"), pv.at(u"a"), r));
+  r = record(32, 1);
+  ASSERT_TRUE(v->show_popup(pv.at(u"r"), pv.at(u"a"), r));
+  EXPECT_TRUE(shown(u"q"));
+  r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"p"), pv.at(u"rtl"), r));
+  EXPECT_FALSE(shown(u"q") || shown(u"r"));
+  EXPECT_TRUE(shown(u"p"));
+  // Scrolling-style closing: the popups anchored inside the element.
+  EXPECT_TRUE(v->close_popups_anchored_at(pv.at(u"rtl")));
+  EXPECT_FALSE(shown(u"p"));
+}
+
+TEST(ViewPopups, EventsInOrder) {
+  popup_page_view pv;
+  html::view* v = pv.host.ptr();
+  input_test::input_log log;
+  log.groups = "b";
+  log.codes = {7, 8, 9, 19};
+  for (const char16_t* id : {u"a", u"p"})
+    pv.at(id)->attach_behavior(v, new input_test::input_logger(log, std::string(1, char(id[0]))));
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"p"), pv.at(u"a"), r));
+  v->on_idle();
+  EXPECT_TRUE(v->close_popup(pv.at(u"p"), false));
+  // The popup's events travel through its anchor, its owner.
+  EXPECT_EQ(log.take(),
+            "a:b7v p:b7v p:b7^ a:b7^ a:b8v p:b8v p:b8^ a:b8^ a:b19v p:b19v p:b19^ a:b19^ a:b9v a:b9^");
+}
+
+TEST(ViewPopups, ADestroyedViewTakesItsPopupsDown) {
+  popup_page_view pv;
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(pv.host->show_popup(pv.at(u"p"), pv.at(u"a"), r));
+  tool::handle<html::popup> w(pv.host->popups[0]);
+  pv.host->on_destroy();
+  EXPECT_EQ(pv.host->popups.length(), 0u);
+  EXPECT_EQ(static_cast<test_popup*>(w.ptr())->closes, 1);
+}
+
+// Fires the view's timers that are due on the testing clock.
+void fire_due_timers(html::view* v) {
+  std::vector<uint64_t> due;
+  for (const html::view::timer_record& t : v->element_timers)
+    if (int32_t(v->get_tick_count() - t.due) >= 0) due.push_back(t.id);
+  for (uint64_t id : due) v->on_timer(id);
+}
+
+const char* const tooltip_page =
+    "<style>body{margin:0} div{height:20px}</style>"
+    "<div id=t title='Hello'><span id=child>x</span></div>"
+    "<div id=markup title='' tooltip='<b>bold</b>'>m</div>"
+    "<div id=byid titleid=tip>i</div><div id=tip>the tip</div>"
+    "<div id=none>n</div>";
+
+TEST(ViewTooltips, ShowAfterTheRestBelowThePointerAndCloseWhenItMovesOff) {
+  winapi_testing::use_manual_clock(true);
+  winapi_testing::advance_clock(10000);
+  {
+    popup_page_view pv({100, 200}, tooltip_page);
+    html::view* v = pv.host.ptr();
+    v->on_mouse(2, 0, 0, {10, 5}, 4);
+    winapi_testing::advance_clock(GetDoubleClickTime() + 1);
+    fire_due_timers(v);
+    EXPECT_EQ(v->popups.length(), 0u) << "at rest for the double-click time plus 1 ms";
+    winapi_testing::advance_clock(1);
+    fire_due_timers(v);
+    ASSERT_EQ(v->popups.length(), 1u) << "at rest for the double-click time plus 2 ms";
+    html::popup* w = v->popups[0].ptr();
+    EXPECT_EQ(w->window_kind, 1);
+    EXPECT_EQ(w->get_anchor(), pv.at(u"t"));
+    EXPECT_EQ(pv.host->placed.left, 110);
+    EXPECT_EQ(pv.host->placed.top, 229) << "24 pixels below the pointer at 96 DPI";
+    html::element_handle tip(w->get_root_element());
+    EXPECT_EQ(popup_test_text(tip->get_text()), "Hello");
+    // Moving within the owner keeps it; moving off closes it and lets the generated element go.
+    v->on_mouse(2, 0, 0, {12, 6}, 4);
+    EXPECT_EQ(v->popups.length(), 1u);
+    v->on_mouse(2, 0, 0, {10, 130}, 4);
+    EXPECT_EQ(v->popups.length(), 0u);
+    EXPECT_TRUE(tip->is_disposed());
+  }
+  winapi_testing::use_manual_clock(false);
+}
+
+TEST(ViewTooltips, SourcesInOrder) {
+  popup_page_view pv({100, 200}, tooltip_page);
+  html::view* v = pv.host.ptr();
+  struct row {
+    gool::point at;
+    const char16_t* owner;
+    const char* role;
+    const char* text;
+    int code;
+  };
+  const row rows[] = {
+      {{10, 5}, u"t", "tooltip", "Hello", 32},
+      {{1, 25}, u"markup", "tooltip", "bold", 32},
+      {{1, 45}, u"byid", "tooltip", "the tip", 32},
+  };
+  for (const row& c : rows) {
+    html::element_handle tip, owner;
+    int code = 0;
+    ASSERT_TRUE(v->find_tooltip(c.at, tip, owner, code)) << c.role << " " << c.text;
+    EXPECT_EQ(owner.ptr(), pv.at(c.owner)) << c.text;
+    tool::ustring role;
+    tip->attributes.try_get(html::attribute::id_role, role);
+    EXPECT_EQ(popup_test_text(role), c.role) << c.text;
+    EXPECT_EQ(popup_test_text(tip->get_text()), c.text) << c.text;
+    EXPECT_EQ(code, c.code) << c.text;
+  }
+  html::element_handle tip, owner;
+  int code = 0;
+  EXPECT_FALSE(v->find_tooltip({1, 85}, tip, owner, code)) << "no source";
+}
+
+// A handler that answers "tooltiprequest" without a text.
+class tooltip_refuser : public html::ctl {
+public:
+  tooltip_refuser() { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (e.get_type() != 0x9F) return false;
+    e.set_data(tool::value::make_int(1));
+    return true;
+  }
+};
+
+TEST(ViewTooltips, AHandlerAnsweringWithoutTextSuppressesTheTooltip) {
+  popup_page_view pv({100, 200}, tooltip_page);
+  html::view* v = pv.host.ptr();
+  pv.at(u"t")->attach_behavior(v, new tooltip_refuser());
+  html::element_handle tip, owner;
+  int code = 0;
+  EXPECT_FALSE(v->find_tooltip({2, 5}, tip, owner, code));
+  EXPECT_FALSE(tip);
+}
+
+TEST(ViewTooltips, NoneOverTheAnchorOfAnOpenPopup) {
+  popup_page_view pv({100, 200}, tooltip_page);
+  html::view* v = pv.host.ptr();
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"none"), pv.at(u"t"), r));
+  html::element_handle tip, owner;
+  int code = 0;
+  EXPECT_FALSE(v->find_tooltip({10, 5}, tip, owner, code));
+}
+
+}  // namespace
