@@ -1,4 +1,4 @@
-// PNG encoding from memory rows into a byte sink.
+// PNG encoding from memory rows into a byte sink, tuned for speed over size.
 #include "gool/png_encode.h"
 
 #include <png.h>
@@ -26,6 +26,11 @@ bool write_all(png_structp png, png_infop info, const uint8_t* const* rows, uint
   png_set_write_fn(png, target, write_bytes, flush_nothing);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // Frames are written as fast as they are drawn: the fastest deflate level and one filter for
+  // every row (the row above, which suits screen content), rather than trying five filters per
+  // row at the default level; the files come out a little larger.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_write_info(png, info);
   png_set_bgr(png);
   png_write_image(png, const_cast<png_bytepp>(rows));

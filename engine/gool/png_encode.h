@@ -10,7 +10,7 @@ namespace gool::png {
 // Receives encoded bytes; false stops the encoding (out of memory).
 using byte_sink = bool (*)(void* context, const uint8_t* bytes, size_t count);
 
-// Writes an 8-bit RGBA PNG (no interlace, default compression and filters) of rows given as
+// Writes an 8-bit RGBA PNG (no interlace, fastest compression, the "up" filter) of rows given as
 // B, G, R, A bytes with straight alpha. False when libpng or the sink fails.
 bool encode_rows(const uint8_t* const* rows, uint32_t width, uint32_t height, byte_sink sink, void* context);
 

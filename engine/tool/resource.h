@@ -67,6 +67,9 @@ public:
 template <class T>
 class handle {
 public:
+  // A handle is its pointer: arrays move handles by copying their bytes.
+  static constexpr bool moves_by_bytes = true;
+
   handle() = default;
   handle(std::nullptr_t) {}
   handle(T* p) : p_(p) { if (p_) p_->add_ref(); }

@@ -332,8 +332,13 @@ public:
   // Gives every child its node index and every element child its element index, whatever the
   // numbering state.
   void number_children();
-  // Gives the children from position `from` onward their node indexes.
-  void renumber_from(int from);
+  // Edits mark the node indexes from a position on as stale; reads number them again from
+  // there, so that a sequence of edits costs no renumbering per edit.
+  void mark_children_stale(int from);
+  void renumber_stale_children();
+  // Where the child sits: its index when that is current, else found by a walk over the stale
+  // part that numbers what it passes; -1 when it is not a child.
+  int child_position(const node* child);
   int element_index();
   int element_child_count();
   element* nth_element_child(int n);
@@ -366,7 +371,8 @@ public:
   virtual void insert_children_at(int index, tool::slice<node_handle> nodes, view* v);
   virtual void remove_children_range(int start, int end, view* v);
   bool remove_child_node(node* child, bool detach, view* v) { return child->remove_from_parent(detach, v); }
-  virtual void on_child_removed(node* child);
+  // Takes the child out of the children; its former position, or -1.
+  virtual int on_child_removed(node* child);
   virtual void replace_child(node* old_child, bool detach, const node_handle& new_child, view* v);
   virtual void reindex_children(view* v, int refresh_kind, bool report);
   virtual void dispose_children(view* v);
@@ -574,6 +580,8 @@ public:
   int32_t element_index_value = 0;
   // The position among the layout children of the block that places the element.
   int32_t layout_index = -1;
+  // Children from this position on may carry stale node indexes; INT32_MAX when none do.
+  int32_t children_stale_from = INT32_MAX;
   tool::weak_handle<element> layer_root_link;
   node_list children;
   tool::handle<layout_data> layout;
@@ -1091,7 +1099,7 @@ public:
   bool has_text_overflow(view* v);
   bool has_multiline_text_overflow(view* v);
   // Whether a relayout may stop at the element.
-  bool is_relayout_boundary(view* v);
+  bool is_relayout_boundary() const;
 
   // ---- Box edges and the block container (layout/box_edges.cpp, layout/block_*.cpp) ----
   // The pixel bounds of the edges' max parts (unset without one): margin start and end, outer

@@ -3,6 +3,7 @@
 
 #include "html/style/css_content.h"
 #include "html/dom/element.h"
+#include "html/dom/position_in.h"
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -16,6 +17,7 @@ void element::renumber_children() {
 
 void element::number_children() {
   internal_flags |= flag::children_numbered;
+  children_stale_from = INT32_MAX;
   int32_t next_element = 0;
   for (size_t i = 0; i < children.length(); ++i) {
     node* c = children[i].ptr();
@@ -24,8 +26,26 @@ void element::number_children() {
   }
 }
 
-void element::renumber_from(int from) {
-  for (size_t i = size_t(std::max(from, 0)); i < children.length(); ++i) children[i]->set_index(int32_t(i));
+void element::mark_children_stale(int from) { children_stale_from = std::min(children_stale_from, std::max(from, 0)); }
+
+void element::renumber_stale_children() {
+  for (size_t i = size_t(children_stale_from); i < children.length(); ++i) children[i]->set_index(int32_t(i));
+  children_stale_from = INT32_MAX;
+}
+
+int element::child_position(const node* child) {
+  int32_t hint = child->index_as_numbered();
+  int32_t n = child_count();
+  if (hint >= 0 && hint < std::min(children_stale_from, n) && children[size_t(hint)].ptr() == child) return hint;
+  // A child past the current numbering sits past its start: the walk numbers every child it
+  // passes, so that edits in document order walk each child once.
+  for (int32_t i = std::min(children_stale_from, n); i < n; ++i) {
+    node* c = children[size_t(i)].ptr();
+    c->set_index(i);
+    children_stale_from = i + 1 < n ? i + 1 : INT32_MAX;
+    if (c == child) return i;
+  }
+  return position_in(children, child, hint);
 }
 
 int element::element_index() {

@@ -10,7 +10,6 @@
 #include "html/dom/element_class.h"
 #include "html/dom/holders.h"
 #include "html/layout/layout_data.h"
-#include "html/dom/position_in.h"
 #include "html/style/style.h"
 #include "html/markup/tags.h"
 #include "html/dom/text.h"
@@ -62,12 +61,11 @@ void element::insert_child_at(int index, const node_handle& child, view* v) {
     insert_children_at(index, taken.to_slice(), v);
     return;
   }
-  int renumber_start = INT32_MAX;
   if (child->parent() == this) {
-    int old = position_in(children, child.ptr(), child->get_index());
+    int old = child_position(child.ptr());
     if (old >= 0) {
       children.remove(size_t(old));
-      renumber_start = old;
+      mark_children_stale(old);
     }
   } else if (child->parent() && child->is_connected()) {
     child->remove_from_parent(false, v);
@@ -84,7 +82,7 @@ void element::insert_child_at(int index, const node_handle& child, view* v) {
     return;
   }
   // Every index from the first moved place on is stale, with or without a view.
-  renumber_from(std::min(at, renumber_start));
+  mark_children_stale(at);
 }
 
 void element::insert_children_at(int index, tool::slice<node_handle> nodes, view* v) {
@@ -96,7 +94,7 @@ void element::insert_children_at(int index, tool::slice<node_handle> nodes, view
     children.insert(size_t(next++), n);
   }
   internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
-  renumber_from(at);
+  mark_children_stale(at);
   if (v && v->defer_to_mutation_scope(this, 1)) tell_view_inserted(this, v);
 }
 
@@ -114,23 +112,24 @@ void element::remove_children_range(int start, int end, view* v) {
   }
   children.remove(size_t(start), size_t(end - start));
   internal_flags &= ~flag::children_numbered;
-  renumber_from(0);
+  mark_children_stale(start);
   if (report) drop_layout(v);
 }
 
-void element::on_child_removed(node* child) {
-  // A stale index must never take another child out: the index is checked, else searched.
-  int i = position_in(children, child, child->get_index());
+int element::on_child_removed(node* child) {
+  // A stale index must never take another child out: the position is checked, else searched.
+  int i = child_position(child);
   if (i >= 0) {
     node_handle keep(children[size_t(i)]);
     children.remove(size_t(i));
-    renumber_from(i);
+    mark_children_stale(i);
   }
   child->set_index(-1);
+  return i;
 }
 
 void element::replace_child(node* old_child, bool detach, const node_handle& new_child, view* v) {
-  int at = position_in(children, old_child, old_child->get_index());
+  int at = old_child->parent() == this ? child_position(old_child) : -1;
   old_child->remove_from_parent(detach, v);
   insert_child_at(at < 0 ? child_count() : at, new_child, v);
 }

@@ -152,20 +152,28 @@ element* node::get_document_host() const {
   return nullptr;
 }
 
+int32_t node::get_index() const {
+  if (index_ >= 0)
+    if (element* p = parent(); p && index_ >= p->children_stale_from) p->renumber_stale_children();
+  return index_;
+}
+
 node* node::get_next_sibling() const {
   element* p = parent();
   if (!p) return nullptr;
   p->renumber_children();
-  if (index_ < 0 || index_ >= p->child_count() - 1) return nullptr;
-  return p->children[index_ + 1].ptr();
+  int32_t i = get_index();
+  if (i < 0 || i >= p->child_count() - 1) return nullptr;
+  return p->children[i + 1].ptr();
 }
 
 node* node::get_previous_sibling() const {
   element* p = parent();
   if (!p) return nullptr;
   p->renumber_children();
-  if (index_ <= 0 || index_ > p->child_count()) return nullptr;
-  return p->children[index_ - 1].ptr();
+  int32_t i = get_index();
+  if (i <= 0 || i > p->child_count()) return nullptr;
+  return p->children[i - 1].ptr();
 }
 
 const style* node::get_parent_style(view* v) const {
@@ -259,7 +267,7 @@ element* node::get_owner_behavior_root() const {
 bookmark node::get_position_in_parent(bool after) const {
   bookmark b;
   b.target = parent();
-  b.pos = index_;
+  b.pos = get_index();
   b.after = after;
   return b;
 }
@@ -305,10 +313,7 @@ bool node::remove_from_parent_node(bool detach, view* v) {
   tool::handle<element> p(parent());
   if (!p) return false;
   int i = 0;
-  if (is_connected()) {
-    i = index_;
-    p->on_child_removed(this);
-  }
+  if (is_connected()) i = p->on_child_removed(this);
   if (!p->is_document_fragment()) {
     p->internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
     if (v && v->defer_to_mutation_scope(p.ptr(), 2)) {
@@ -318,7 +323,6 @@ bool node::remove_from_parent_node(bool detach, view* v) {
       p->derive_attribute_states();
     }
   }
-  // on_child_removed has renumbered the children that followed.
   layout_parent_.reset();
   link_parent(detach ? nullptr : p->get_owner_document());
   return true;

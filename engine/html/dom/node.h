@@ -165,7 +165,11 @@ public:
 
   // Links and fields.
   element* parent() const;
-  int32_t get_index() const { return index_; }
+  // The position among the parent's children; a parent whose children were edited numbers
+  // them again first.
+  int32_t get_index() const;
+  // The index as last numbered, which an edit of the parent's children may have left stale.
+  int32_t index_as_numbered() const { return index_; }
   void set_index(int32_t i) { index_ = i; }
   int32_t uid() const { return uid_; }
   script_link& script() { return script_; }

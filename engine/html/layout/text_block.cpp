@@ -24,6 +24,7 @@ void text_block_layout_data::clear_flow() {
   inline_boxes.clear();
   line_items.clear();
   lines.clear();
+  ink_reach = 0;
   inline_elements.clear();
   nodes.clear();
 }

@@ -203,6 +203,9 @@ public:
   tool::array<inline_box> inline_boxes;
   tool::array<line_item> line_items;
   tool::array<text_line> lines;
+  // How far the ink of any item may reach out of its line box: the painter leaves out the
+  // lines that lie farther than this outside the area it paints.
+  int32_t ink_reach = 0;
   uint8_t hit_test_busy = 0;
 
   // Line layout steps, public for the tests of each (text_flow_lines.cpp, text_flow_build.cpp).

@@ -4,6 +4,7 @@
 // white space.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
@@ -59,6 +60,17 @@ struct build_extent {
 
 // The baseline shift of sub and super content, accumulated up to the block; none for the block.
 int32_t build_shift(view* v, element* e, element* block) { return e && e != block ? e->get_vertical_align_offset(v, block) : 0; }
+
+// What ink_reach takes for a line with an atomic inline box: no line is left out.
+constexpr int32_t build_unbounded_reach = INT32_MAX / 4;
+
+// The farthest a run's glyphs may reach out of its line box: the font's whole height (the
+// line-height may be smaller) and the run's vertical shift.
+int32_t build_glyph_reach(view* v, element* e, element* block, gool::font* f) {
+  int ascent = 0, descent = 0, x_height = 0;
+  if (f) f->metrics(ascent, descent, x_height, f->size);
+  return ascent + descent + std::abs(build_shift(v, e, block));
+}
 
 // The font's ascent and descent, changed by the style's line-height.
 void build_text_metrics(view* v, element* e, const style* s, gool::font* f, int32_t& ascent, int32_t& descent) {
@@ -195,6 +207,9 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
       }
       w = margin_box_width(v, e);
       if (g0 < advances.length()) advances[g0] = w;
+      // A box paints its own overflow and shadows too, which its line does not bound; a BR
+      // paints nothing.
+      if (!e->is_br()) ink_reach = build_unbounded_reach;
     } else {
       tool::handle<gool::font> f = r.font ? r.font : v->get_font(s);
       int32_t ascent = 0, descent = 0;
@@ -205,6 +220,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
         ext.take_baseline(ascent - shift, descent + shift);
       }
       for (uint32_t g = g0; g < g0 + count && g < advances.length(); ++g) w += advances[g];
+      ink_reach = std::max(ink_reach, build_glyph_reach(v, e, block, f.ptr()));
       item.font = f;
     }
     if (count == 0) continue;

@@ -1,6 +1,6 @@
 // Walking a paragraph's text by clusters: the run that holds a position (searched on from the
-// current run, so a walk in text order stays linear), the next cluster, its glyphs and widths,
-// and what the break flags allow after a unit.
+// current run, so a walk in text order stays linear, else by halves), the next cluster, its
+// glyphs and widths, and what the break flags allow after a unit.
 #include <algorithm>
 
 #include "html/dom/element.h"
@@ -18,7 +18,9 @@ void text_flow::seek(flow_cursor& c, uint32_t pos) const {
   }
   int32_t n = int32_t(runs.length());
   if (c.run >= 0 && c.run < n && pos >= runs[c.run].start && pos < runs[c.run].end()) return;
-  int32_t i = c.run >= 0 && c.run < n && pos >= runs[c.run].start ? c.run : 0;
+  // On from the cursor's run when the position lies ahead of it (a walk in text order), else
+  // searched by halves.
+  int32_t i = c.run >= 0 && c.run < n && pos >= runs[c.run].start ? c.run : run_of_char(pos);
   while (i + 1 < n && pos >= runs[i].end()) ++i;
   c.run = i;
   c.run_end = runs[i].end();

@@ -47,6 +47,7 @@ int text_flow::layout_lines(view* v, element* block) {
   lines_busy_scope busy(layout_busy);
   line_items.clear();
   lines.clear();
+  ink_reach = 0;
   advances = natural_advances;
   tab_line_ = UINT32_MAX;
   if (text.is_empty()) return 0;

@@ -67,7 +67,7 @@ int32_t used_reference(view* v, element* start, int axis) {
     const length& l = own(e);
     if (defers(l)) {
       int32_t measured = horizontal ? e->layout->min_content_width : e->layout->min_content_height;
-      if (e->has_layout_data() && size(e) != 0 && measured != used_unset && e->is_relayout_boundary(v)) {
+      if (e->has_layout_data() && size(e) != 0 && measured != used_unset && e->is_relayout_boundary()) {
         out = size(e);
         return true;
       }
@@ -237,9 +237,11 @@ bool element::has_multiline_text_overflow(view* v) {
          layout->content_height < used_num(layout->min_content_height);
 }
 
-bool element::is_relayout_boundary(view* v) {
+bool element::is_relayout_boundary() const {
   if (has_state(state::popup)) return true;
-  const style* s = get_style(v);
+  // The style as it stands: a style dropped for a restyle is not computed again here (a walk up
+  // from a deep change would compute every level), and an element without one is no boundary.
+  const style* s = current_style();
   if (s->is_placeholder() || s->max_overflow() < style::overflow_hidden) return false;
   auto given = [](const length& l) { return !l.is_undefined() && !l.is_keyword(length::kw_auto); };
   if (s->position == style::absolute && given(s->left) && given(s->top)) return true;

@@ -73,9 +73,31 @@ void text_painter::paint() {
 
 void text_painter::draw_all() {
   draw_inline_boxes();
-  size_t n = flow.line_items.length();
-  for (size_t i = 0; i < n; ++i)
-    draw_item(flow.line_items[rtl ? n - 1 - i : i]);
+  size_t first = 0, end = 0;
+  shown_items(first, end);
+  for (size_t i = first; i < end; ++i) draw_item(flow.line_items[rtl ? end - 1 - (i - first) : i]);
+}
+
+void text_painter::shown_items(size_t& first, size_t& end) const {
+  // Lines stack downwards, so their bottoms only grow: the lines that reach the painted area
+  // are found by halves, and the items of a line follow those of the line before.
+  const gool::rect& area = graphics->clip_box;
+  const int64_t reach = flow.ink_reach;
+  const tool::array<tflow::text_line>& lines = flow.lines;
+  const tool::array<tflow::line_item>& items = flow.line_items;
+  // Without a visible area known, every line may show.
+  if (area.is_empty()) {
+    first = 0, end = items.length();
+    return;
+  }
+  auto above_area = [&](const tflow::text_line& l, int) { return int64_t(origin_y) + l.top + l.height + reach < area.top; };
+  auto below_area = [&](int, const tflow::text_line& l) { return int64_t(origin_y) + l.top - reach >= area.bottom; };
+  const auto first_line = std::lower_bound(lines.begin(), lines.end(), 0, above_area);
+  const auto end_line = std::upper_bound(first_line, lines.end(), 0, below_area);
+  auto line_before = [](const tflow::line_item& item, int32_t line) { return item.line < line; };
+  const auto from = std::lower_bound(items.begin(), items.end(), int32_t(first_line - lines.begin()), line_before);
+  first = size_t(from - items.begin());
+  end = size_t(std::lower_bound(from, items.end(), int32_t(end_line - lines.begin()), line_before) - items.begin());
 }
 
 float text_painter::item_width(const tflow::line_item& item) const { return line_item_width(flow, item); }

@@ -107,6 +107,9 @@ private:
   float draw_part(const tflow::line_item& item, uint32_t first, uint32_t end, float x, int kind);
   void draw_selected(const tflow::line_item& item, float x, uint32_t start, uint32_t end, bool secondary);
 
+  // The items [first, end) of the lines that reach the area being painted.
+  void shown_items(size_t& first, size_t& end) const;
+
   // Overflow (text_ellipsis.cpp).
   void draw_all();
   void draw_ellipsis();

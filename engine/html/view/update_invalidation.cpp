@@ -53,7 +53,7 @@ void update_queue::invalidate_upwards(view* v, element* e, element* start, bool 
     }
     if (inside) {
       if (x == pending) return;
-    } else if (x != e && x->is_relayout_boundary(v)) {
+    } else if (x != e && x->is_relayout_boundary()) {
       v->refresh_element(x, {});
       x->drop_intrinsic_sizes();
       add_root(x);
@@ -94,7 +94,7 @@ void update_queue::invalidate_from(view* v, element* s) {
 void update_queue::invalidate_content(view* v, element* e) {
   if (update_invalidates_generated_box(e)) return;
   element* start = e;
-  if (!e->is_relayout_boundary(v)) {
+  if (!e->is_relayout_boundary()) {
     if (element* lp = e->get_layout_parent()) {
       lp->drop_intrinsic_sizes();
       lp->internal_flags &= ~flag::layout_current;
@@ -112,7 +112,9 @@ void update_queue::invalidate_content(view* v, element* e) {
   e->internal_flags &= ~flag::layout_current;
   if (e->is_in_normal_flow(v)) {
     if (element* c = e->find_block_container(v)) {
-      c->invalidate_style(v, false);
+      // Nothing is laid out before a flush's items are all invalidated, so a container
+      // invalidated once stays so for the rest of them.
+      if (!flushing || containers_invalidated.try_emplace(c, element_handle(c)).second) c->invalidate_style(v, false);
       c->internal_flags &= ~flag::layout_current;
       start = c;
     }

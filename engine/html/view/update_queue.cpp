@@ -200,6 +200,7 @@ void update_queue::flush(view* v) {
   items = tool::array<qitem>();
   item_index.clear();
   reset_walk_caches(v);
+  containers_invalidated.clear();
   for (qitem& item : work) {
     element* e = item.element.ptr();
     if (!e || !e->is_connected()) continue;
@@ -238,6 +239,7 @@ void update_queue::flush(view* v) {
     }
   }
   work.clear();
+  containers_invalidated.clear();
   // Relayout takes roots off the list and measures again: what the walks knew is gone.
   reset_walk_caches(nullptr);
   for (; passes < max_passes && !relayout_roots.is_empty(); ++passes) {

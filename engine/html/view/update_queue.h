@@ -98,6 +98,9 @@ private:
   // Elements an upward walk of this flush went past, with the pending root it stopped for: a
   // later walk with the same pending root reaching one repeats what the first did from there.
   std::unordered_map<const element*, const element*> walked_past;
+  // The block containers whose content this flush has invalidated already: every inline child
+  // added to one (as loading adds them) would otherwise walk all its children again.
+  std::unordered_map<const element*, element_handle> containers_invalidated;
   int walks_open = 0;
   view* cache_view = nullptr;
   uint32_t cache_removals = 0;

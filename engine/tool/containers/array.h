@@ -1,6 +1,9 @@
-// The growable array: one counted block {count, length, capacity, items}. Each array owns
+// The growable array: one counted block {count, length, capacity, head, items}. Each array owns
 // its block; copying copies the items. Capacity grows by half again (at least 2 for a first
-// block). Reads out of range give a shared default item that callers only read.
+// block). Reads out of range give a shared default item that callers only read. The items
+// start `head` places into the block: removing items near the front moves the items before
+// them up and the start with them, so that taking items off the front one by one costs no
+// move of the rest.
 #pragma once
 
 #include <atomic>
@@ -29,6 +32,8 @@ struct array_block {
   std::atomic<int32_t> count;
   int64_t length;
   int64_t capacity;
+  // Places left free before the first item.
+  int64_t head;
 
   T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + items_offset()); }
   static constexpr size_t items_offset() {
@@ -70,7 +75,8 @@ public:
 
   size_t length() const { return block_ ? size_t(block_->length) : 0; }
   size_t size() const { return length(); }
-  size_t capacity() const { return block_ ? size_t(block_->capacity) : 0; }
+  // Room for items from the first one on.
+  size_t capacity() const { return block_ ? size_t(block_->capacity - block_->head) : 0; }
   bool is_empty() const { return length() == 0; }
 
   // The item at i, or the shared default item when i is out of range.
@@ -81,8 +87,8 @@ public:
   T& last() { return data()[length() - 1]; }
   const T& last() const { return data()[length() - 1]; }
 
-  T* data() { return block_ ? block_->items() : nullptr; }
-  const T* data() const { return block_ ? block_->items() : nullptr; }
+  T* data() { return block_ ? block_->items() + block_->head : nullptr; }
+  const T* data() const { return block_ ? block_->items() + block_->head : nullptr; }
   T* begin() { return data(); }
   T* end() { return data() + length(); }
   const T* begin() const { return data(); }
@@ -96,7 +102,7 @@ public:
 
   int64_t push(const T& item) {
     size_t n = length();
-    if (block_ && n < size_t(block_->capacity)) {
+    if (block_ && n < capacity()) {
       new (data() + n) T(item);
       block_->length = int64_t(n + 1);
       return int64_t(n);
@@ -105,7 +111,7 @@ public:
   }
   int64_t push(T&& item) {
     size_t n = length();
-    if (!block_ || n == size_t(block_->capacity)) {
+    if (!block_ || n == capacity()) {
       T keep(std::move(item));  // item may live in this array
       if (!grow(n + 1)) return -1;
       new (data() + n) T(std::move(keep));
@@ -119,7 +125,7 @@ public:
   template <class... A>
   int64_t emplace(A&&... args) {
     size_t n = length();
-    if ((!block_ || n == size_t(block_->capacity)) && !grow(n + 1)) return -1;
+    if ((!block_ || n == capacity()) && !grow(n + 1)) return -1;
     new (data() + n) T{std::forward<A>(args)...};
     block_->length = int64_t(n + 1);
     return int64_t(n);
@@ -143,7 +149,7 @@ public:
   void release() {
     if (!block_) return;
     destroy_items(0, length());
-    memory::free(block_, array_block<T>::bytes_for(capacity()));
+    memory::free(block_, array_block<T>::bytes_for(size_t(block_->capacity)));
     block_ = nullptr;
   }
   int64_t index_of(const T& item) const {
@@ -188,10 +194,10 @@ bool array<T>::reallocate(size_t cap, size_t n) {
   size_t old = length();
   size_t keep = old < n ? old : n;
   if constexpr (by_bytes) {
-    if (block_ && n <= old) {
+    if (block_ && n <= old && block_->head == 0) {
       destroy_items(n, old);
       block_->length = int64_t(n);
-      void* moved = memory::reallocate(block_, array_block<T>::bytes_for(capacity()), array_block<T>::bytes_for(cap));
+      void* moved = memory::reallocate(block_, array_block<T>::bytes_for(size_t(block_->capacity)), array_block<T>::bytes_for(cap));
       if (!moved) return false;
       block_ = static_cast<array_block<T>*>(moved);
       block_->capacity = int64_t(cap);
@@ -203,13 +209,14 @@ bool array<T>::reallocate(size_t cap, size_t n) {
   if (!b) return false;
   new (&b->count) std::atomic<int32_t>(1);
   b->capacity = int64_t(cap);
+  b->head = 0;
   T* to = b->items();
   if constexpr (by_bytes) {
     // The kept items move as bytes: the old block then holds only what is left to destroy.
     if (keep) std::memcpy(static_cast<void*>(to), data(), keep * sizeof(T));
     if (block_) {
       destroy_items(keep, old);
-      memory::free(block_, array_block<T>::bytes_for(capacity()));
+      memory::free(block_, array_block<T>::bytes_for(size_t(block_->capacity)));
       block_ = nullptr;
     }
   } else {
@@ -305,6 +312,14 @@ void array<T>::insert(size_t at, const T& item) {
   size_t n = length();
   if (at > n) at = n;
   T copy(item);
+  if constexpr (by_bytes) {
+    // The items after the place move up as one block of bytes.
+    if (n + 1 > capacity() && !grow(n + 1)) return;
+    std::memmove(static_cast<void*>(data() + at + 1), data() + at, (n - at) * sizeof(T));
+    new (data() + at) T(std::move(copy));
+    block_->length = int64_t(n + 1);
+    return;
+  }
   if (!resize(n + 1)) return;
   for (size_t i = n; i > at; --i) data()[i] = std::move(data()[i - 1]);
   data()[at] = std::move(copy);
@@ -315,6 +330,20 @@ void array<T>::remove(size_t at, size_t count) {
   size_t n = length();
   if (at >= n) return;
   if (count > n - at) count = n - at;
+  if constexpr (by_bytes) {
+    destroy_items(at, at + count);
+    T* items = data();
+    if (at < n - at - count) {
+      // Fewer items before the gap than after it: those move up, and the start with them.
+      std::memmove(static_cast<void*>(items + count), items, at * sizeof(T));
+      block_->head += int64_t(count);
+    } else {
+      std::memmove(static_cast<void*>(items + at), items + at + count, (n - at - count) * sizeof(T));
+    }
+    block_->length = int64_t(n - count);
+    if (block_->length == 0) block_->head = 0;
+    return;
+  }
   for (size_t i = at; i + count < n; ++i) data()[i] = std::move(data()[i + count]);
   resize(n - count);
 }

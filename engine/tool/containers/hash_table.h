@@ -1,6 +1,12 @@
-// The hash map of registries and caches: a fixed number of buckets chosen by the owner,
-// each an array of {hash, key, item index}, and the values in insertion order.
+// The hash map of registries and caches. The entries sit in one array in insertion order, each
+// with its key's hash, the key and the next entry of its bucket; the buckets hold the first
+// entry of each chain. The values sit in a parallel array, so an item's index is its entry's.
+// The bucket count the owner chooses is where it starts: it doubles whenever the entries
+// outnumber it twice, so that chains stay short however many keys arrive, and an insert costs
+// no allocation of its own beyond the key's.
 #pragma once
+
+#include <cstdint>
 
 #include "tool/containers/array.h"
 #include "tool/containers/hash.h"
@@ -10,21 +16,25 @@ namespace tool {
 template <class K, class V>
 class hash_table {
 public:
-  explicit hash_table(size_t bucket_count = 32) : buckets_(bucket_count ? bucket_count : 1) {}
+  explicit hash_table(size_t bucket_count = 32) : heads_(bucket_count ? bucket_count : 1) {}
   virtual ~hash_table() = default;
 
   // The item index of key; when absent, a new default item if create is set, else -1.
   template <class Q>
   int64_t get_index(const Q& key, bool create) {
     uint32_t h = hash_of(key);
-    auto& bucket = buckets_[h % buckets_.length()];
-    for (const entry& e : bucket)
-      if (e.hash == h && e.key == key) return e.index;
+    for (uint32_t i = heads_[h % heads_.length()]; i; i = entries_[i - 1].next) {
+      const entry& e = entries_[i - 1];
+      if (e.hash == h && e.key == key) return int64_t(i - 1);
+    }
     if (!create) return -1;
-    int32_t index = int32_t(values_.length());
-    values_.resize(values_.length() + 1);
-    bucket.push(entry{h, K(key), index});
-    return index;
+    if (entries_.length() >= heads_.length() * 2) rechain(heads_.length() * 2);
+    uint32_t index = uint32_t(entries_.length());
+    values_.resize(index + 1);
+    uint32_t& head = heads_[h % heads_.length()];
+    entries_.push(entry{h, K(key), head});
+    head = index + 1;
+    return int64_t(index);
   }
   template <class Q>
   int64_t get_index(const Q& key) const {
@@ -51,40 +61,48 @@ public:
   // The keys in insertion order, matching values().
   array<K> keys() const {
     array<K> out;
-    out.resize(values_.length());
-    for (const auto& b : buckets_)
-      for (const entry& e : b) out[size_t(e.index)] = e.key;
+    out.reserve(entries_.length());
+    for (const entry& e : entries_) out.push(e.key);
     return out;
   }
   void clear() {
-    for (auto& b : buckets_) b.release();
+    entries_.release();
     values_.release();
+    for (uint32_t& head : heads_) head = 0;
   }
   // Removes the item of key; the items after it move down one place, keeping their order.
   template <class Q>
   bool remove(const Q& key) {
-    uint32_t h = hash_of(key);
-    auto& bucket = buckets_[h % buckets_.length()];
-    for (size_t i = 0; i < bucket.length(); ++i) {
-      if (bucket[i].hash != h || !(bucket[i].key == key)) continue;
-      int32_t index = bucket[i].index;
-      bucket.remove(i);
-      values_.remove(size_t(index));
-      for (auto& b : buckets_)
-        for (entry& e : b)
-          if (e.index > index) --e.index;
-      return true;
-    }
-    return false;
+    int64_t index = get_index(key);
+    if (index < 0) return false;
+    entries_.remove(size_t(index));
+    values_.remove(size_t(index));
+    rechain(heads_.length());
+    return true;
   }
 
 private:
   struct entry {
+    static constexpr bool moves_by_bytes = tool::moves_by_bytes<K>::value;
     uint32_t hash;
     K key;
-    int32_t index;
+    // The next entry of the bucket, counted from 1; 0 ends the chain.
+    uint32_t next;
   };
-  array<array<entry>> buckets_;
+
+  // Links every entry into buckets of the new count, from the stored hashes.
+  void rechain(size_t bucket_count) {
+    heads_ = array<uint32_t>(bucket_count);
+    for (size_t i = 0; i < entries_.length(); ++i) {
+      uint32_t& head = heads_[entries_[i].hash % bucket_count];
+      entries_[i].next = head;
+      head = uint32_t(i + 1);
+    }
+  }
+
+  // The first entry of each bucket, counted from 1; 0 for an empty bucket.
+  array<uint32_t> heads_;
+  array<entry> entries_;
   array<V> values_;
 };
 

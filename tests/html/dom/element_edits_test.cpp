@@ -15,6 +15,7 @@
 #include "html/markup/tags.h"
 #include "html/dom/text.h"
 #include "html/dom/tree_invariants.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -369,6 +370,63 @@ TEST(ElementEdits, synthetic_structure_children_keep_their_node_indexes) {
     EXPECT_EQ(walked, 3) << "the sibling walk ends after the last child";
     EXPECT_TRUE(tree_is_sound(root.ptr()));
   }
+}
+
+// Edits in document order, each read back at once: every child's index and sibling links are
+// right between any two edits, whatever the numbering left stale by the edit before.
+TEST(ElementEdits, indexes_read_between_edits_in_document_order) {
+  struct {
+    const char* name;
+    // Edits the parent of 24 children and answers whether there is more to do.
+    bool (*edit)(element& p, int step);
+  } cases[] = {
+      {"remove the first child", [](element& p, int) { return p.child(0)->remove_from_parent(true, nullptr) && p.child_count() > 0; }},
+      {"remove every other child", [](element& p, int step) {
+         if (step >= p.child_count()) return false;
+         return p.child(step)->remove_from_parent(true, nullptr);
+       }},
+      {"insert before the first child", [](element& p, int step) {
+         p.insert_child_at(0, build("em"), nullptr);
+         return step < 24;
+       }},
+      {"move the last child to the front", [](element& p, int step) {
+         p.insert_child_at(0, p.child(p.child_count() - 1), nullptr);
+         return step < 24;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    element_handle root = build_element("div");
+    for (int i = 0; i < 24; ++i) root->append_child(build(i % 3 ? "b" : "\"t\""), nullptr);
+    for (int step = 0; c.edit(*root, step); ++step) {
+      SCOPED_TRACE(step);
+      for (int i = 0; i < root->child_count(); ++i) {
+        node* n = root->child(i).ptr();
+        ASSERT_EQ(n->get_index(), i);
+        EXPECT_EQ(n->get_previous_sibling(), i > 0 ? root->child(i - 1).ptr() : nullptr);
+        EXPECT_EQ(n->get_next_sibling(), i + 1 < root->child_count() ? root->child(i + 1).ptr() : nullptr);
+      }
+      ASSERT_TRUE(tree_is_sound(root.ptr()));
+    }
+  }
+}
+
+// The least CPU time of three runs of appending `count` children and removing them first to last.
+double front_removal_seconds(int count) {
+  return test_support::least_of_three([count] {
+    element_handle p = build_element("div");
+    for (int i = 0; i < count; ++i) p->append_child(node_handle(new element(html::tag::id_p)), nullptr);
+    double start = test_support::thread_cpu_seconds();
+    while (node* n = p->get_first_child()) n->remove_from_parent(true, nullptr);
+    return test_support::thread_cpu_seconds() - start;
+  });
+}
+
+// Each removal renumbered the children after it: four times the children took sixteen times as long.
+TEST(ElementEdits, removals_from_the_front_grow_linearly) {
+  double small = front_removal_seconds(4000);
+  double large = front_removal_seconds(16000);
+  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 4,000 children, " << large << " s for 16,000";
 }
 
 TEST(ElementEdits, clone_keeps_only_the_cloned_states) {

@@ -305,4 +305,41 @@ TEST(UpdateQueue, DeepChainOfChangesFlushesInNearLinearTime) {
   EXPECT_LT(deep, shallow * 5.5 + 0.05) << shallow << " s for 500 deep, " << deep << " s for 2,000";
 }
 
+// Loading queues a content update for every element given a child: ten thousand spans in one
+// paragraph queue ten thousand updates of the same container. Each document keeps the fastest
+// of three first flushes (with the layout after them).
+double fastest_first_flush_seconds(std::string (*item)(int), int count) {
+  std::string markup = "<p>";
+  for (int i = 0; i < count; ++i) markup += item(i);
+  markup += "</p>";
+  return test_support::least_of_three([&] {
+    layout_test::laid_out r = layout_test::load(markup, 800, 600);
+    EXPECT_GE(r.view->updates.items.length(), size_t(count));
+    double start = test_support::thread_cpu_seconds();
+    r.view->update(false);
+    double seconds = test_support::thread_cpu_seconds() - start;
+    EXPECT_FALSE(r.view->updates.has_pending());
+    return seconds;
+  });
+}
+
+TEST(UpdateQueue, InlineSiblingsLoadInNearLinearTime) {
+  struct {
+    const char* name;
+    std::string (*item)(int);
+  } shapes[] = {
+      {"spans", [](int) { return std::string("<span>x</span>"); }},
+      {"distinct unknown tags", [](int i) {
+         std::string tag = "q-" + std::to_string(i);
+         return "<" + tag + ">x</" + tag + "> ";
+       }},
+  };
+  for (const auto& shape : shapes) {
+    double small = fastest_first_flush_seconds(shape.item, 1000);
+    double large = fastest_first_flush_seconds(shape.item, 4000);
+    // Four times the siblings: about four times the time, sixteen when each update walks them all.
+    EXPECT_LT(large, small * 9 + 0.05) << shape.name << ": " << small << " s for 1,000, " << large << " s for 4,000";
+  }
+}
+
 }  // namespace

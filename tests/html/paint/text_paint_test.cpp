@@ -351,6 +351,37 @@ TEST_F(TextPaint, TranslucentBackgroundsShowOnceBehindText) {
   EXPECT_EQ(ink(b.ptr(), doubled, q_box).count, 0);
 }
 
+// Counts the glyph runs it draws.
+class run_counting_view : public text_paint_view {
+public:
+  int runs = 0;
+  void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
+                     gool::pointf origin, gool::argb color, const html::style* s) override {
+    ++runs;
+    text_paint_view::draw_text_run(g, flow, run, origin, color, s);
+  }
+};
+
+// A paragraph of 400 lines of 10 px drawn 35 px up on a surface 60 px tall: only the lines that
+// reach the surface are drawn, and the 60 px glyph on the line just below it still shows where
+// it reaches up into the surface.
+TEST_F(TextPaint, OnlyTheLinesThatReachTheAreaAreDrawn) {
+  ASSERT_NE(app(), nullptr);
+  std::string lines;
+  for (int i = 0; i < 400; ++i) lines += i == 10 ? "<span style='font-size:60px;color:red'>M</span><br>" : "mm<br>";
+  tool::handle<run_counting_view> v(new run_counting_view());
+  doc_ = layout_test::lay_out("<html><head><style>html,body{margin:0;padding:0;background:white}</style></head><body>"
+                              "<p id=p style='margin:0;font:10px DejaVu Sans;line-height:10px;color:black'>" +
+                                  lines + "</p></body></html>",
+                              240, 4000, v.ptr());
+  auto b = paint(240, 60, [&](gool::graphics* g) {
+    doc_.doc->draw(v.ptr(), g, {0, -35}, true);
+  });
+  EXPECT_GT(ink(b.ptr(), greyish, {0, 0, 240, 25}).count, 20) << "the lines on the surface are drawn";
+  EXPECT_GT(ink(b.ptr(), reddish, {0, 30, 240, 60}).count, 20) << "the tall glyph below the surface reaches up into it";
+  EXPECT_LT(v->runs, 40) << "a line far from the surface draws nothing";
+}
+
 TEST_F(TextPaint, BulletSitsBesideTheFirstLine) {
   ASSERT_NE(app(), nullptr);
   // The item's text starts 14 px down (padding and a nested block): the bullet follows it.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tool/containers/array.h"
 #include "tool/containers/dictionary.h"
 #include "tool/containers/hash_table.h"
 #include "tool/containers/pool.h"
 #include "tool/text/string.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -53,6 +56,86 @@ TEST(Array, insert_remove_and_self_append) {
   EXPECT_EQ(a.last(), 9);
 }
 
+// Items that move as bytes (strings, handles) are inserted and removed by moving the rest of
+// the block: every count stays right, also when the inserted item lives in the array.
+TEST(Array, inserting_and_removing_items_that_move_as_bytes) {
+  string shared("x"), other("y");
+  tool::array<string> a{shared, shared, shared};
+  a.insert(0, other);
+  a.insert(2, a[0]);
+  EXPECT_EQ(other.ref_count(), 3);
+  EXPECT_EQ(shared.ref_count(), 4);
+  a.remove(1, 2);
+  EXPECT_EQ(shared.ref_count(), 3);
+  EXPECT_EQ(other.ref_count(), 2);
+  a.remove(0);
+  EXPECT_EQ(a.length(), 2u);
+  EXPECT_EQ(other.ref_count(), 1);
+  EXPECT_TRUE(a[0] == shared && a[1] == shared);
+}
+
+// Items taken off near the front move the start of the items instead of the rest: every later
+// operation (growing, inserting, appending, assigning, shrinking) still sees the items in order.
+TEST(Array, removing_near_the_front_then_growing_keeps_the_order) {
+  auto numbers = [](const tool::array<string>& a) {
+    std::string out;
+    for (const string& s : a) out += std::string(s.c_str()) + " ";
+    return out;
+  };
+  string shared("s");
+  tool::array<string> a;
+  for (int i = 0; i < 10; ++i) a.push(string(std::to_string(i).c_str()));
+  a.remove(0);
+  a.remove(1, 2);
+  EXPECT_EQ(numbers(a), "1 4 5 6 7 8 9 ");
+  for (int i = 10; i < 14; ++i) a.push(string(std::to_string(i).c_str()));
+  a.insert(0, shared);
+  a.insert(3, shared);
+  EXPECT_EQ(numbers(a), "s 1 4 s 5 6 7 8 9 10 11 12 13 ");
+  EXPECT_EQ(shared.ref_count(), 3);
+  a.remove(0, 2);
+  a.append(a.to_slice().sub(0, 2));
+  a.resize(6);
+  EXPECT_EQ(numbers(a), "4 s 5 6 7 8 ");
+  while (a.length() > 1) a.remove(0);
+  EXPECT_EQ(shared.ref_count(), 1);
+  a.reserve(40);
+  a.push(shared);
+  EXPECT_EQ(numbers(a), "8 s ");
+  a.remove(0, 2);
+  EXPECT_TRUE(a.is_empty());
+  a.assign(tool::array<string>{shared, shared}.to_slice());
+  EXPECT_EQ(numbers(a), "s s ");
+
+  tool::array<int> n{1, 2, 3, 4, 5, 6};
+  n.remove(1);
+  n.remove(0);
+  n.resize(2);
+  n.push(7);
+  EXPECT_EQ(n.to_slice(), (tool::array<int>{3, 4, 7}).to_slice());
+  tool::array<int> taken;
+  taken.take_tail(n, 1);
+  EXPECT_EQ(taken.to_slice(), (tool::array<int>{4, 7}).to_slice());
+  EXPECT_EQ(n.to_slice(), (tool::array<int>{3}).to_slice());
+}
+
+// Each removal from the front moved every item after it: four times the items took sixteen
+// times as long.
+TEST(Array, removing_from_the_front_grows_linearly) {
+  auto fastest_drain = [](int count) {
+    return test_support::least_of_three([count] {
+      tool::array<string> a;
+      for (int i = 0; i < count; ++i) a.push(string("item"));
+      double start = test_support::thread_cpu_seconds();
+      while (!a.is_empty()) a.remove(0);
+      return test_support::thread_cpu_seconds() - start;
+    });
+  };
+  double small = fastest_drain(25000);
+  double large = fastest_drain(100000);
+  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 25,000 items, " << large << " s for 100,000";
+}
+
 TEST(HashTable, finds_creates_and_keeps_insertion_order) {
   tool::hash_table<string, int> t(8);
   EXPECT_EQ(t.get_index(string("a")), -1);
@@ -67,6 +150,47 @@ TEST(HashTable, finds_creates_and_keeps_insertion_order) {
   u(7u) = 1;
   EXPECT_EQ(u.get_index(7u), 0);
   EXPECT_EQ(u.get_index(8u), -1);
+}
+
+// A table that starts with one bucket takes thousands of keys, then loses some: the rest keep
+// their order and are found, also after the table is cleared and filled again.
+TEST(HashTable, buckets_grow_with_the_keys) {
+  tool::hash_table<string, int> t(1);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 5000; ++i) t(string(std::to_string(i).c_str())) = i;
+    for (int i = 0; i < 5000; i += 7) EXPECT_TRUE(t.remove(string(std::to_string(i).c_str())));
+    EXPECT_FALSE(t.remove(string("0")));
+    tool::array<string> keys = t.keys();
+    ASSERT_EQ(keys.length(), t.size());
+    int expected = 0;
+    for (size_t n = 0; n < keys.length(); ++n, ++expected) {
+      if (expected % 7 == 0) ++expected;
+      ASSERT_EQ(keys[n], string(std::to_string(expected).c_str()));
+      ASSERT_EQ(t.get_index(keys[n]), int64_t(n));
+      ASSERT_EQ(t.value_at(int64_t(n)), expected);
+    }
+    t.clear();
+    EXPECT_EQ(t.size(), 0u);
+    EXPECT_FALSE(t.exists(string("1")));
+  }
+}
+
+// A table sized for a few keys that takes many: each chain grew with the keys, so four times the
+// keys took sixteen times as long.
+TEST(HashTable, inserts_grow_linearly_from_a_small_start) {
+  auto fastest_fill = [](int count) {
+    return test_support::least_of_three([count] {
+      double start = test_support::thread_cpu_seconds();
+      tool::hash_table<uint32_t, int> t(8);
+      for (int i = 0; i < count; ++i) t(uint32_t(i) * 2654435761u) = i;
+      double seconds = test_support::thread_cpu_seconds() - start;
+      EXPECT_EQ(t.size(), size_t(count));
+      return seconds;
+    });
+  };
+  double small = fastest_fill(20000);
+  double large = fastest_fill(80000);
+  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 20,000 keys, " << large << " s for 80,000";
 }
 
 TEST(Hash, known_values) {
