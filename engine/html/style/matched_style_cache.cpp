@@ -50,7 +50,7 @@ void matched_style_cache::remember(const style& parent, uint32_t tag, uint64_t s
   if (entries_.size() >= capacity) entries_.clear();
   entry e{const_cast<style*>(&parent), tag, states, matched.flags, matched.pseudo_element_mask, {}, computed};
   e.blocks.reserve(matched.entries.length());
-  for (const matched_styles::entry& m : matched.entries) e.blocks.push_back(block_ref{m.block, m.origin, m.important});
+  e.blocks.assign(matched.entries.begin(), matched.entries.end());
   entries_.emplace(hash_of(parent, tag, states, matched), std::move(e));
 }
 

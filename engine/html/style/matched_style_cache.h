@@ -38,18 +38,13 @@ public:
   size_t size() const { return entries_.size(); }
 
 private:
-  struct block_ref {
-    tool::handle<style_prop_bag> block;
-    uint8_t origin = 0;
-    uint8_t important = 0;
-  };
   struct entry {
     tool::handle<style> parent;
     uint32_t tag = 0;
     uint64_t states = 0;
     uint32_t flags = 0;
     uint32_t pseudo_elements = 0;
-    std::vector<block_ref> blocks;
+    std::vector<matched_styles::entry> blocks;
     tool::handle<style> computed;
     bool matches(const style& parent, uint32_t tag, uint64_t states, const matched_styles& matched) const;
   };
