@@ -5,28 +5,22 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "tool/format/saturate.h"
+
 namespace gool::geom {
 
 // Integer coordinates add in 64 bits and stay at the limits of their type; floating-point ones
 // add as they are.
 template <class T>
 T coordinate_sum(T a, T b) {
-  if constexpr (std::is_integral_v<T>) {
-    int64_t s = int64_t(a) + int64_t(b);
-    return s < INT32_MIN ? T(INT32_MIN) : s > INT32_MAX ? T(INT32_MAX) : T(s);
-  } else {
-    return a + b;
-  }
+  if constexpr (std::is_integral_v<T>) return T(tool::clamp_int32(int64_t(a) + int64_t(b)));
+  else return a + b;
 }
 
 template <class T>
 T coordinate_difference(T a, T b) {
-  if constexpr (std::is_integral_v<T>) {
-    int64_t d = int64_t(a) - int64_t(b);
-    return d < INT32_MIN ? T(INT32_MIN) : d > INT32_MAX ? T(INT32_MAX) : T(d);
-  } else {
-    return a - b;
-  }
+  if constexpr (std::is_integral_v<T>) return T(tool::clamp_int32(int64_t(a) - int64_t(b)));
+  else return a - b;
 }
 
 template <class T>

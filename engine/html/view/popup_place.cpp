@@ -21,11 +21,9 @@ namespace {
 
 constexpr int popup_request_code = 7, popup_ready_code = 8;
 
-int32_t saturate(int64_t v) { return tool::clamp_int32(v); }
-
 gool::rect rect_grown(const gool::rect& r, const element::extents& e, int sign) {
-  return {saturate(int64_t(r.left) - sign * int64_t(e.left)), saturate(int64_t(r.top) - sign * int64_t(e.top)),
-          saturate(int64_t(r.right) + sign * int64_t(e.right)), saturate(int64_t(r.bottom) + sign * int64_t(e.bottom))};
+  return {tool::clamp_int32(int64_t(r.left) - sign * int64_t(e.left)), tool::clamp_int32(int64_t(r.top) - sign * int64_t(e.top)),
+          tool::clamp_int32(int64_t(r.right) + sign * int64_t(e.right)), tool::clamp_int32(int64_t(r.bottom) + sign * int64_t(e.bottom))};
 }
 
 // An empty work area (no monitor) leaves the rectangle alone.
@@ -147,8 +145,8 @@ void placer::measure() {
       width = std::max<int64_t>(int64_t(work_area.right) - anchor_box.right, int64_t(anchor_box.left) - work_area.left);
     // No monitor: the room is not limited.
     gool::size available = work_area.is_empty() ? gool::size{INT32_MAX, INT32_MAX}
-                                                 : gool::size{saturate(std::max<int64_t>(0, width)),
-                                                              saturate(std::max<int64_t>(0, height))};
+                                                 : gool::size{tool::clamp_int32(std::max<int64_t>(0, width)),
+                                                              tool::clamp_int32(std::max<int64_t>(0, height))};
     p->fit_into_box(v, v->popup_container_size(anchor), available);
     gool::rect b = p->border_box(v, 0);
     size = {b.width(), b.height()};
@@ -199,7 +197,7 @@ void placer::place_at_point(int popup_point, gool::point at) {
 
 gool::point client_point(view* v, const popup_placement& r) {
   gool::point origin = v->get_client_origin();
-  return {saturate(int64_t(origin.x) + r.x), saturate(int64_t(origin.y) + r.y)};
+  return {tool::clamp_int32(int64_t(origin.x) + r.x), tool::clamp_int32(int64_t(origin.y) + r.y)};
 }
 
 void placer::place_automatic() {
@@ -288,17 +286,17 @@ void placer::finish(gool::rect& out) {
   }
   gool::point origin = v->get_client_origin();
   element::extents inner = p->inner_extents();
-  p->set_position({saturate(int64_t(placed.left) - origin.x + inner.left), saturate(int64_t(placed.top) - origin.y + inner.top)});
+  p->set_position({tool::clamp_int32(int64_t(placed.left) - origin.x + inner.left), tool::clamp_int32(int64_t(placed.top) - origin.y + inner.top)});
   if (!s.was_shown) {
     event_behavior ready(p, popup_ready_code);
     ready.set_source(anchor ? anchor : p);
     v->post_event(ready, false);
   }
   gool::rect effects = p->effects_box(v, 0), border = p->border_box(v, 0);
-  out = {saturate(int64_t(placed.left) - (int64_t(border.left) - effects.left)),
-         saturate(int64_t(placed.top) - (int64_t(border.top) - effects.top)),
-         saturate(int64_t(placed.right) + (int64_t(effects.right) - border.right)),
-         saturate(int64_t(placed.bottom) + (int64_t(effects.bottom) - border.bottom))};
+  out = {tool::clamp_int32(int64_t(placed.left) - (int64_t(border.left) - effects.left)),
+         tool::clamp_int32(int64_t(placed.top) - (int64_t(border.top) - effects.top)),
+         tool::clamp_int32(int64_t(placed.right) + (int64_t(effects.right) - border.right)),
+         tool::clamp_int32(int64_t(placed.bottom) + (int64_t(effects.bottom) - border.bottom))};
   popup_placement& r = *s.record;
   if (r.axis == popup_placement::unset) r.axis = s.side == 0 || s.side == 2 ? 1 : 0;
   if (r.heading == popup_placement::unset) r.heading = s.side == 0 || s.side == 1 ? 1 : 0;
