@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "xdomjs/binding_call.h"
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/function_list.h"
 
@@ -17,7 +18,7 @@ iterator* iterator_of(JSValueConst v) {
 
 JSValue iterator_next_method(JSContext* ctx, JSValueConst this_val, int, JSValueConst*) {
   iterator* it = iterator_of(this_val);
-  if (!it) return JS_ThrowTypeError(ctx, "Iterator expected");
+  if (!it) throw om::type_error("Iterator expected");
   tool::handle<iterator> keep(it);
   return it->iterator_next(ctx);
 }
@@ -25,7 +26,7 @@ JSValue iterator_next_method(JSContext* ctx, JSValueConst this_val, int, JSValue
 JSValue iterator_self(JSContext* ctx, JSValueConst this_val, int, JSValueConst*) { return JS_DupValue(ctx, this_val); }
 
 const JSCFunctionListEntry iterator_members[] = {
-    entry::method("next", 0, iterator_next_method),
+    entry::method("next", 0, guarded<iterator_next_method>),
     entry::method("[Symbol.iterator]", 0, iterator_self),
     entry::string_property("[Symbol.toStringTag]", "Iterator", JS_PROP_CONFIGURABLE),
 };

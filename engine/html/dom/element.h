@@ -141,8 +141,8 @@ enum : uint32_t {
   value_known_filled = 0x200, value_known_empty = 0x800,
   // ---- Script links ----
   // The element refuses a script object; it never keeps one (each request makes a fresh one
-  // that the caller owns); its script element has run.
-  no_script_object = 0x20, script_hand_over = 0x4000, script_ran = 0x80000,
+  // that the caller owns).
+  no_script_object = 0x20, script_hand_over = 0x4000,
 };
 }  // namespace flag
 
