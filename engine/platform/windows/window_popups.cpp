@@ -155,7 +155,7 @@ bool window::filter_popup_button_down(MSG& msg) {
   if (found->is_tool_window() &&
       (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId() || !is_active_window()))
     SetForegroundWindow(hwnd);
-  close_popups_inside(found->get_root_element());
+  close_popups_anchored_inside(found->get_root_element());
   if ((found->window_kind == 2 || found->window_kind == 3) && found->mode >= raised_popup_mode) {
     {
       tool::auto_lock guard(pending_lock);
