@@ -44,6 +44,7 @@ TEST_F(AnimateWindowTest, ReachesTheEndStateAtOnceAndRecordsTheCall) {
     DestroyWindow(popup);
   }
   EXPECT_FALSE(AnimateWindow(reinterpret_cast<HWND>(0x7777), 100, AW_BLEND));
+  DestroyWindow(owner);
 }
 
 }  // namespace
