@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "dwrite/analysis_text.h"
+#include "dwrite/glyph_shaping.h"
 #include "dwrite/script_table.h"
 
 namespace winapi::dwrite {
@@ -29,15 +31,15 @@ bool has_table(hb_face_t* face, hb_tag_t tag) {
   return present;
 }
 
-// The lookups of the table, of the features given or of all of them.
-hb_set_t* collect_lookups(hb_face_t* face, hb_tag_t table, const hb_tag_t* features) {
+// The lookups of the table for the scripts, of the features given or of all of them.
+hb_set_t* collect_lookups(hb_face_t* face, hb_tag_t table, const hb_tag_t* scripts, const hb_tag_t* features) {
   hb_set_t* lookups = hb_set_create();
-  hb_ot_layout_collect_lookups(face, table, nullptr, nullptr, features, lookups);
+  hb_ot_layout_collect_lookups(face, table, scripts, nullptr, features, lookups);
   return lookups;
 }
 
-bool lookups_touch(hb_face_t* face, hb_tag_t table, hb_codepoint_t glyph) {
-  hb_set_t* lookups = collect_lookups(face, table, nullptr);
+bool lookups_touch(hb_face_t* face, hb_tag_t table, const hb_tag_t* scripts, hb_codepoint_t glyph) {
+  hb_set_t* lookups = collect_lookups(face, table, scripts, nullptr);
   hb_set_t* glyphs = hb_set_create();
   bool touched = false;
   for (hb_codepoint_t i = HB_SET_VALUE_INVALID; !touched && hb_set_next(lookups, &i);) {
@@ -50,18 +52,26 @@ bool lookups_touch(hb_face_t* face, hb_tag_t table, hb_codepoint_t glyph) {
   return touched;
 }
 
-// Whether shaping may join the space glyph to what stands beside it. Faces shaped by their
-// AAT tables, or kerned by a legacy table where no positioning lookup kerns, are not looked
-// into and count as joining.
-bool space_takes_part(hb_font_t* font) {
+// Whether shaping text of the script may join the space glyph to what stands beside it: the
+// lookups of every language of the script's tables, and of the tables shaping falls back to,
+// are looked into. Faces shaped by their AAT tables, or kerned by a legacy table where no
+// positioning lookup kerns, count as joining.
+bool space_takes_part(hb_font_t* font, hb_script_t script) {
   hb_face_t* face = hb_font_get_face(font);
   hb_codepoint_t space = 0;
   if (!hb_font_get_nominal_glyph(font, ' ', &space)) return true;
   for (hb_tag_t tag : {table_tag('m', 'o', 'r', 'x'), table_tag('m', 'o', 'r', 't'), table_tag('k', 'e', 'r', 'x')})
     if (has_table(face, tag)) return true;
-  if (lookups_touch(face, HB_OT_TAG_GSUB, space) || lookups_touch(face, HB_OT_TAG_GPOS, space)) return true;
+  hb_tag_t scripts[HB_OT_MAX_TAGS_PER_SCRIPT + 4];
+  unsigned count = HB_OT_MAX_TAGS_PER_SCRIPT, no_languages = 0;
+  hb_ot_tags_from_script_and_language(script, HB_LANGUAGE_INVALID, &count, scripts, &no_languages, nullptr);
+  for (hb_tag_t fallback : {HB_OT_TAG_DEFAULT_SCRIPT, table_tag('d', 'f', 'l', 't'), table_tag('l', 'a', 't', 'n')})
+    scripts[count++] = fallback;
+  scripts[count] = HB_TAG_NONE;
+  if (lookups_touch(face, HB_OT_TAG_GSUB, scripts, space) || lookups_touch(face, HB_OT_TAG_GPOS, scripts, space))
+    return true;
   const hb_tag_t kern[] = {table_tag('k', 'e', 'r', 'n'), HB_TAG_NONE};
-  hb_set_t* kerning = collect_lookups(face, HB_OT_TAG_GPOS, kern);
+  hb_set_t* kerning = collect_lookups(face, HB_OT_TAG_GPOS, scripts, kern);
   const bool positioning_kerns = !hb_set_is_empty(kerning);
   hb_set_destroy(kerning);
   return !positioning_kerns && has_table(face, kern[0]);
@@ -102,9 +112,9 @@ class word_store {
     if (scratch_) hb_buffer_destroy(scratch_);
   }
 
-  bool space_takes_part(font_face& face, hb_font_t* font) {
-    auto [it, added] = faces_.try_emplace(face.serial());
-    if (added) it->second = dwrite::space_takes_part(font);
+  bool space_takes_part(font_face& face, hb_font_t* font, hb_script_t script) {
+    auto [it, added] = faces_.try_emplace({face.serial(), script});
+    if (added) it->second = dwrite::space_takes_part(font, script);
     return it->second;
   }
 
@@ -198,7 +208,8 @@ class word_store {
   }
 
   std::unordered_map<std::u16string, word_glyphs> words_;
-  std::unordered_map<uint64_t, bool> faces_;  // by serial: whether the space takes part
+  // By face serial and script: whether the space takes part.
+  std::map<std::pair<uint64_t, hb_script_t>, bool> faces_;
   size_t glyphs_ = 0;
   unsigned shaped_ = 0;
   std::u16string key_;
@@ -210,12 +221,13 @@ class word_store {
 }  // namespace
 
 bool shapes_by_words(const shaping_request& r) {
-  if (r.sideways || r.right_to_left || harfbuzz_script(r.analysis.script) == HB_SCRIPT_INVALID) return false;
+  const hb_script_t script = harfbuzz_script(r.analysis.script);
+  if (r.sideways || r.right_to_left || script == HB_SCRIPT_INVALID) return false;
   // Features must apply to every word alike.
   if (r.feature_ranges > 1 || (r.feature_ranges == 1 && r.feature_range_lengths && r.feature_range_lengths[0] < r.length))
     return false;
   hb_font_t* font = r.face->shaping_font();
-  return font && !word_store::of_thread().space_takes_part(*r.face, font);
+  return font && !word_store::of_thread().space_takes_part(*r.face, font, script);
 }
 
 void shape_by_words(const shaping_request& r, hb_buffer_t* out) {

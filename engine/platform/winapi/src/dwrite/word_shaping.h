@@ -5,11 +5,11 @@
 // whose space glyph takes part in no substitution or positioning (nothing reaches across a space).
 #pragma once
 
-#include <hb.h>
-
-#include "dwrite/glyph_shaping.h"
+struct hb_buffer_t;
 
 namespace winapi::dwrite {
+
+struct shaping_request;
 
 // Whether the run may be shaped word by word with the same glyphs and positions as whole.
 bool shapes_by_words(const shaping_request& request);
