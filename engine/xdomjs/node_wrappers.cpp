@@ -102,6 +102,14 @@ JSValue element_object_of(JSContext* ctx, html::node* n) {
   return stored_object(ctx, n->script());
 }
 
+JSValue wrap_element_list(JSContext* ctx, const html::element_list& list) {
+  JSValue array = JS_NewArray(ctx);
+  if (JS_IsException(array)) return array;
+  for (size_t i = 0; i < list.length(); ++i)
+    JS_DefinePropertyValueUint32(ctx, array, uint32_t(i), element_to_js(ctx, list[i].ptr()), JS_PROP_C_W_E);
+  return array;
+}
+
 html::node* node_of(JSValueConst v) {
   if (!JS_IsObject(v) || !is_node_class(JS_GetClassID(v))) return nullptr;
   return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, JS_GetClassID(v))));

@@ -19,6 +19,9 @@ JSValue element_to_js(JSContext* ctx, html::node* n);
 // The same for every node kind, always stored and without the flags.
 JSValue element_object_of(JSContext* ctx, html::node* n);
 
+// A new Array of the elements' script objects, in order.
+JSValue wrap_element_list(JSContext* ctx, const html::element_list& list);
+
 // The node behind an object of a node class; null for other values and objects whose node is
 // gone.
 html::node* node_of(JSValueConst v);
