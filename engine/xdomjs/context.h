@@ -54,6 +54,8 @@ public:
   // True when the file was loaded and run now, false when its URL was loaded before; throws
   // om::type_error "script file not found".
   virtual bool load_script_file(tool::chars url);
+  // The module's value; a module URL is imported once per context.
+  virtual hvalue load_module_url(tool::chars url);
   // The bytes of an absolute URL loaded through the view; empty without a view and (with a
   // ReferenceError thrown) when the view cannot load it.
   virtual tool::string load_module_file(tool::chars url);

@@ -5,6 +5,7 @@
 #include "html/view/media_query.h"
 #include "tool/url/url.h"
 #include "xdomjs/context.h"
+#include "xdomjs/module_loader.h"
 #include "html/view/current_view.h"
 #include "tool/text/string_convert.h"
 #include "tool/text/text_ops.h"
@@ -73,6 +74,18 @@ bool context::load_script_file(tool::chars url_text) {
   if (!load_through_view(url.to_slice(), data)) throw om::type_error("script file not found");
   eval_in_context(tool::chars(reinterpret_cast<const char*>(data.begin()), data.length()), url.c_str(), false, 1);
   return true;
+}
+
+hvalue context::load_module_url(tool::chars url_text) {
+  html::document* d = get_document();
+  tool::string url = resolve_script_url(d ? d->get_url() : tool::url(), url_text);
+  tool::handle<script_def> entry;
+  if (!scripts_.find(url, entry)) {
+    entry = new script_def();
+    scripts_(url) = entry;
+    entry->value = hvalue::adopt(import_module_sync(ctx_, url.c_str()));
+  }
+  return entry->value;
 }
 
 tool::string context::load_module_file(tool::chars url) {

@@ -8,7 +8,9 @@
 
 #include "api/atom_intern.h"
 #include "quickjs.h"
+#include "xdomjs/module_loader.h"
 #include "xdomjs/value_classes.h"
+#include "xdomjs/xcontext.h"
 
 namespace qjs {
 namespace {
@@ -31,6 +33,10 @@ void set_stack_limit(JSRuntime* rt) {
   JS_SetMaxStackSize(rt, below - below / 4);
 }
 
+void track_rejection(JSContext* ctx, JSValueConst, JSValueConst reason, JS_BOOL is_handled, void*) {
+  if (!is_handled) xcontext(ctx).report_unhandled_rejection(reason);
+}
+
 }  // namespace
 
 runtime& runtime::current() {
@@ -50,6 +56,8 @@ void runtime::init() {
   if (!engine) throw std::runtime_error("qjs: Cannot create runtime");
   thread_engine = engine;
   JS_SetRuntimeOpaque(engine, this);
+  JS_SetModuleLoaderFunc(engine, resolve_module_name, load_module, nullptr);
+  JS_SetHostPromiseRejectionTracker(engine, track_rejection, this);
   set_stack_limit(engine);
   register_value_classes(engine);
   create_binding_atoms();

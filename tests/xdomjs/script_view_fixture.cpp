@@ -34,7 +34,7 @@ bool serving_view::serve_request(html::request* r) {
   return true;
 }
 
-scripted_page::scripted_page(const std::string& markup, const char* url) : view(new serving_view()) {
+scripted_page::scripted_page(const std::string& markup, const char* url) : url(url), view(new serving_view()) {
   html::init_name_registries(true);
   view->init_media_vars();
   tool::string narrow(url);
@@ -54,7 +54,7 @@ scripted_page::~scripted_page() {
 }
 
 std::string scripted_page::eval(const char* source) {
-  JSValue result = ctx->eval_script(tool::chars(source), "test.js");
+  JSValue result = ctx->eval_script(tool::chars(source), url.c_str());
   if (JS_IsException(result)) result = JS_GetException(js());
   tool::string text = qjs::js_to_string(js(), result);
   JS_FreeValue(js(), result);

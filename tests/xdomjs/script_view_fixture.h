@@ -46,11 +46,13 @@ public:
   explicit scripted_page(const std::string& markup, const char* url = "http://app/page.htm");
   ~scripted_page();
 
-  // Evaluates a global script and answers its result as text (the error's text when it threw).
+  // Evaluates a global script named after the page and answers its result as text (the
+  // error's text when it threw).
   std::string eval(const char* source);
   // Runs every script element of the document in order, as the ready pass does.
   void run_scripts();
 
+  std::string url;
   tool::handle<serving_view> view;
   tool::handle<html::document> doc;
   qjs::context* ctx = nullptr;
