@@ -64,7 +64,27 @@ tool::handle<tool::resource> context::set_current_observer(tool::handle<tool::re
   return observer;
 }
 
+void context::add_proxy(script_proxy* p) {
+  tool::auto_lock guard(proxies_lock_);
+  p->list_next = proxies_;
+  if (proxies_) proxies_->list_prev = p;
+  proxies_ = p;
+}
+
+void context::remove_proxy(script_proxy* p) {
+  tool::auto_lock guard(proxies_lock_);
+  if (p->list_prev) p->list_prev->list_next = p->list_next;
+  if (p->list_next) p->list_next->list_prev = p->list_prev;
+  if (proxies_ == p) proxies_ = p->list_next;
+  p->list_prev = p->list_next = nullptr;
+}
+
 void context::release_script_state() {
+  {
+    // On the context's thread: each proxy lets go of its value here and now.
+    tool::auto_lock guard(proxies_lock_);
+    for (script_proxy* p = proxies_; p; p = p->list_next) p->release_held_value();
+  }
   scripts_.clear();
   output_handler_.clear();
   clamped_array_constructor_.clear();

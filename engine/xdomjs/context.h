@@ -11,8 +11,10 @@
 #include "html/view/debug_sink.h"
 #include "html/view/view.h"
 #include "tool/containers/hash_table.h"
+#include "tool/lock.h"
 #include "tool/weak.h"
 #include "xdomjs/hvalue.h"
+#include "xdomjs/script_proxy.h"
 #include "xdomjs/xcontext.h"
 
 namespace qjs {
@@ -66,8 +68,13 @@ public:
   void output(int subsystem, int severity, tool::wchars text) override;
   void set_output_handler(const hvalue& handler) { output_handler_ = handler; }
 
-  // Ends the context's script life: the table goes and the engine context is released.
+  // Ends the context's script life: proxies let go of their values, the table goes and the
+  // engine context is released.
   void release_script_state();
+
+  // The proxies made in this context; a proxy may leave from any thread.
+  void add_proxy(script_proxy* p);
+  void remove_proxy(script_proxy* p);
 
 private:
   // Loads the URL through the view as a request of the script kind; the data, or nothing.
@@ -84,6 +91,8 @@ private:
   hvalue byte_array_constructor_;
   void* current_ = nullptr;
   tool::handle<tool::resource> current_observer_;
+  tool::mutex proxies_lock_;
+  script_proxy* proxies_ = nullptr;
 
   friend class xcontext;
 };
