@@ -9,6 +9,7 @@
 #include "api/atom_intern.h"
 #include "quickjs.h"
 #include "xdomjs/module_loader.h"
+#include "xdomjs/unit_literals.h"
 #include "xdomjs/value_classes.h"
 #include "xdomjs/xcontext.h"
 
@@ -58,6 +59,7 @@ void runtime::init() {
   JS_SetRuntimeOpaque(engine, this);
   JS_SetModuleLoaderFunc(engine, resolve_module_name, load_module, nullptr);
   JS_SetHostPromiseRejectionTracker(engine, track_rejection, this);
+  JS_SetUnitLiteralHook(engine, unit_literal_hook);
   set_stack_limit(engine);
   register_value_classes(engine);
   create_binding_atoms();
