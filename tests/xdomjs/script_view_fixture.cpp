@@ -1,5 +1,8 @@
 #include "script_view_fixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
@@ -23,13 +26,30 @@ std::string recording_sink::all() const {
 
 serving_view::serving_view() : sink(new recording_sink()) { host_debug_sink = sink; }
 
+bool serving_view::read_source(const std::string& url, std::string& out) const {
+  if (auto found = sources.find(url); found != sources.end()) {
+    out = found->second;
+    return true;
+  }
+  for (const auto& [prefix, folder] : folders) {
+    if (url.compare(0, prefix.size(), prefix) != 0) continue;
+    std::ifstream file(folder + "/" + url.substr(prefix.size()), std::ios::binary);
+    if (!file) return false;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    out = bytes.str();
+    return true;
+  }
+  return false;
+}
+
 bool serving_view::serve_request(html::request* r) {
   std::string url(r->url.c_str(), r->url.length());
   served.push_back(url);
-  auto found = sources.find(url);
-  if (found != sources.end())
-    r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(found->second.data()), found->second.size()));
-  r->ok = found != sources.end();
+  std::string body;
+  bool found = read_source(url, body);
+  if (found) r->data.assign(tool::bytes(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+  r->ok = found;
   r->done = 1;
   return true;
 }

@@ -32,12 +32,15 @@ class serving_view : public html::view {
 public:
   serving_view();
   std::map<std::string, std::string> sources;
+  // URL prefixes served from folders: the rest of the URL is a file path below the folder.
+  std::map<std::string, std::string> folders;
   std::vector<std::string> served;
   tool::handle<recording_sink> sink;
   html::document* shown = nullptr;
 
   html::document* get_document() const override { return shown; }
   bool serve_request(html::request* r) override;
+  bool read_source(const std::string& url, std::string& out) const;
 };
 
 // A view with a parsed document and its script context; the context is released at the end.
