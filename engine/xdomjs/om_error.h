@@ -2,6 +2,7 @@
 // script error class with the message as its whole text, and returns the exception marker.
 #pragma once
 
+#include <new>
 #include <stdexcept>
 
 #include "quickjs.h"
@@ -33,5 +34,28 @@ public:
   JSValue raise(JSContext* ctx) const override;
 };
 
+// An Error of the engine's assertion kind, named "Assertion failed".
+class assertion_error : public error {
+public:
+  using error::error;
+  JSValue raise(JSContext* ctx) const override;
+};
+
 }  // namespace om
+
+// The boundary of a binding callback: native errors become script errors and a failed script
+// call keeps its pending error; either way the callback answers the exception marker.
+template <class F>
+JSValue binding_call(JSContext* ctx, F&& body) {
+  try {
+    return body();
+  } catch (const om::error& e) {
+    return e.raise(ctx);
+  } catch (const exec_exception&) {
+    return JS_EXCEPTION;
+  } catch (const std::bad_alloc&) {
+    return JS_ThrowOutOfMemory(ctx);
+  }
+}
+
 }  // namespace qjs
