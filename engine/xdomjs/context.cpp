@@ -5,17 +5,20 @@
 #include <stdexcept>
 
 #include "html/dom/document_fragment.h"
+#include "xdomjs/context_globals.h"
 #include "xdomjs/runtime.h"
 
 namespace qjs {
 
-context::context(html::view* v, html::document* d) : xcontext(nullptr), document_(d), view_(v) {
+context::context(html::view* v, html::document* d, context_kind kind) : xcontext(nullptr), document_(d), view_(v) {
   ctx_ = JS_NewContext(runtime::current().engine);
   if (!ctx_) throw std::runtime_error("cannot create context");
   // The engine context's reference, which the free hook drops.
   add_ref();
   JS_SetContextOpaque(ctx_, this);
   JS_SetContextFreeHook(ctx_, &context::on_context_free);
+  register_context_classes(ctx_, kind);
+  install_context_globals(ctx_, kind);
 }
 
 context::~context() = default;
@@ -30,14 +33,18 @@ void context::on_context_free(JSRuntime*, JSContext* ctx) {
 
 context* context::of(JSContext* ctx) { return ctx ? static_cast<context*>(JS_GetContextOpaque(ctx)) : nullptr; }
 
-void context::adopt_detached_element(html::element* e) {
-  tool::handle<html::element> child(e);
+void context::adopt_detached_element(html::node* e) {
+  html::node_handle child(e);
   if (!child) return;
   if (!detached_fragment_) {
     detached_fragment_ = new html::document_fragment();
     detached_fragment_->set_parent_link(get_document());
   }
   detached_fragment_->append_child(child, nullptr);
+}
+
+void context::dispose_detached_elements() {
+  if (tool::handle<html::element> parked = std::move(detached_fragment_)) parked->dispose_node(get_view());
 }
 
 JSValue context::make_typed_array(hvalue& constructor, const char* name, tool::bytes data) {

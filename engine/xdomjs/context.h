@@ -13,6 +13,7 @@
 #include "tool/containers/hash_table.h"
 #include "tool/lock.h"
 #include "tool/weak.h"
+#include "xdomjs/context_registrations.h"
 #include "xdomjs/hvalue.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/xcontext.h"
@@ -32,7 +33,7 @@ public:
 
   // Makes the engine context on the thread's runtime; throws std::runtime_error "cannot
   // create context" when it cannot.
-  context(html::view* v, html::document* d);
+  context(html::view* v, html::document* d, context_kind kind = context_kind::document);
   ~context() override;
 
   // The qjs::context an engine context belongs to, or null.
@@ -43,7 +44,10 @@ public:
   virtual bool is_standalone() const { return false; }
 
   uint64_t next_timer_id() { return ++timer_counter_; }
-  void adopt_detached_element(html::element* e);
+  // Keeps a node scripts made until they insert it somewhere.
+  void adopt_detached_element(html::node* e);
+  // The kept nodes go, with the pairs of nodes and script objects among them.
+  void dispose_detached_elements();
   JSValue make_typed_array(hvalue& constructor, const char* name, tool::bytes data);
 
   void* get_current() const { return current_; }

@@ -42,8 +42,8 @@ uint64_t xcontext::next_timer_id() {
   return c ? c->next_timer_id() : 0;
 }
 
-void xcontext::adopt_detached_element(html::element* e) {
-  tool::handle<html::element> keep(e);
+void xcontext::adopt_detached_element(html::node* e) {
+  html::node_handle keep(e);
   if (qjs::context* c = owner()) c->adopt_detached_element(e);
 }
 

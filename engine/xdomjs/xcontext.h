@@ -17,6 +17,7 @@
 
 namespace html {
 class element;
+class node;
 }
 
 namespace qjs {
@@ -47,7 +48,7 @@ public:
   tool::async::dispatch* get_view_object() const override;
   // The next timer id of the context, from 1; 0 without a context.
   uint64_t next_timer_id();
-  void adopt_detached_element(html::element* e);
+  void adopt_detached_element(html::node* e);
   // Asks the thread's module URL resolver for another name: true and the name when it
   // answers with a string.
   bool call_module_resolver(const char* base_name, const char* name, tool::string& out);

@@ -1,14 +1,40 @@
-// The script-enabled view, between the plain view and the Windows window. Until the script
-// runtime gives it its own work, every operation is the plain view's.
+// The script-enabled view, between the plain view and the Windows window: each document it
+// loads gets a script context, runs its script elements in document order after its first
+// layout, then its "ready" function.
 #pragma once
 
 #include "html/view/view.h"
+#include "xdomjs/hvalue.h"
 
 namespace qjs {
 
 class xview : public html::view {
 public:
+  // Holds the thread's script runtime until on_destroy.
+  xview();
+
   tool::chars get_type_name() const override { return tool::chars("xdom.xview"); }
+
+  void on_destroy() override;
+  bool on_document_unload(html::document* d) override;
+  void on_document_created(html::document* d) override;
+  void on_document_ready(html::document* d, bool replaced) override;
+  tool::value get_script_global() override;
+  tool::value get_close_value() override;
+  bool get_global_variable(const char* name, tool::value& out) override;
+  bool set_global_variable(const char* name, const tool::value& value) override;
+  bool has_pending_async_work() override;
+  bool run_pending_async_work() override;
+
+  hvalue close_value;
+  hvalue creation_parameters;
+
+private:
+  // The document's script elements in document order, while the window stays open.
+  bool run_script_elements(html::document* d);
+  void call_ready(html::document* d);
+
+  bool holds_runtime_ = false;
 };
 
 }  // namespace qjs

@@ -66,10 +66,14 @@ scripted_page::scripted_page(const std::string& markup, const char* url) : url(u
   html::parse_document(view.ptr(), in, doc.ptr());
   ctx = new qjs::context(view.ptr(), doc.ptr());
   held = ctx;
+  doc->script_context.assign(ctx->engine_context());
 }
 
 scripted_page::~scripted_page() {
-  ctx->release_script_state();
+  // Disposal breaks the pairs of nodes and their script objects; the context's own nodes go
+  // with it.
+  doc->dispose_node(view.ptr());
+  doc->script_context.release();
   view->shown = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "html/view/debug_sink.h"
 #include "html/view/view.h"
 #include "xdomjs/context.h"
+#include "xdomjs/xview.h"
 
 namespace script_test {
 
@@ -28,7 +29,7 @@ public:
   std::string all() const;
 };
 
-class serving_view : public html::view {
+class serving_view : public qjs::xview {
 public:
   serving_view();
   std::map<std::string, std::string> sources;
@@ -38,7 +39,7 @@ public:
   tool::handle<recording_sink> sink;
   html::document* shown = nullptr;
 
-  html::document* get_document() const override { return shown; }
+  html::document* get_document() const override { return shown ? shown : qjs::xview::get_document(); }
   bool serve_request(html::request* r) override;
   bool read_source(const std::string& url, std::string& out) const;
 };

@@ -20,6 +20,7 @@
 #include "tool/url/url.h"
 #include "tool/text/ustring_ignore_case.h"
 #include "tool/weak.h"
+#include "xdomjs/js_context_ref.h"
 
 namespace tool {
 class cabinet;
@@ -316,6 +317,12 @@ public:
   bool debug_mode = false;
   // The request whose data the document was made from.
   tool::handle<request> current_request;
+  // Whether its script elements and "ready" run (SVG documents shown as images clear it), and
+  // whether style sheets may attach script classes.
+  uint8_t scripts_allowed = 1;
+  uint8_t script_classes_allowed = 1;
+  // The document's script context, released before the document goes.
+  qjs::js_context_ref script_context;
 
 private:
   element* find_child_with_tag(uint32_t t) const;

@@ -14,7 +14,10 @@ node* tree_walker::sibling_of(const node* n) const {
   return forward ? n->get_next_sibling() : n->get_previous_sibling();
 }
 
-node* tree_walker::first_step() const { return current ? current.ptr() : child_of(root.ptr()); }
+node* tree_walker::first_step() const {
+  if (current) return current.ptr();
+  return root ? child_of(root.ptr()) : nullptr;
+}
 
 node* tree_walker::later_step() {
   node* n = current.ptr();

@@ -430,6 +430,13 @@ public:
   virtual void apply_root_attribute(document*) {}
   // The script layer's global object; the plain view has none.
   virtual tool::value get_script_global() { return {}; }
+  // The value a closing window hands back (a modal window's result); the plain view has none.
+  virtual tool::value get_close_value() { return {}; }
+  // Globals of the document's script context; the plain view has no scripts.
+  virtual bool get_global_variable(const char* /*name*/, tool::value& /*out*/) { return false; }
+  virtual bool set_global_variable(const char* /*name*/, const tool::value& /*value*/) { return false; }
+  // The view has started closing: scripts of a document becoming ready stop running.
+  virtual bool is_closing() const { return destroying; }
   void set_debug_mode(bool on) { debug_mode = on ? 1 : 0; }
 
   tool::handle<document> current_document;

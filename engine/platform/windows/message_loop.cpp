@@ -1,9 +1,9 @@
-// The message loop of a user-interface thread and its idle turn. Until the script runtime adds
-// its jobs, the idle turn pumps the thread's dispatcher while work remains.
+// The message loop of a user-interface thread; its idle turn is the script runtime's pump: the
+// thread's dispatcher, then pending script jobs.
 #include <windows.h>
 
 #include "platform/windows/application.h"
-#include "tool/async/dispatch.h"
+#include "xdomjs/idle_pump.h"
 
 namespace mswin {
 
@@ -11,13 +11,6 @@ namespace {
 
 constexpr DWORD loop_idle_wait_ms = 8;
 constexpr DWORD loop_wake_mask = QS_ALLINPUT | QS_TOUCH | QS_POINTER;
-constexpr int loop_idle_passes = 16;
-
-void loop_idle_turn() {
-  tool::async::dispatch* d = tool::async::dispatch::current();
-  for (int pass = 0; pass < loop_idle_passes && d->pump(); ++pass) {
-  }
-}
 
 }  // namespace
 
@@ -25,7 +18,7 @@ int application::run_message_loop() {
   MSG msg;
   for (;;) {
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      loop_idle_turn();
+      qjs::idle_pump();
       MsgWaitForMultipleObjects(0, nullptr, FALSE, loop_idle_wait_ms, loop_wake_mask);
       continue;
     }

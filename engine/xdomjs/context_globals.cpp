@@ -1,0 +1,64 @@
+// The global tables. Entries whose bodies belong to classes not built yet (timers, fetch,
+// listeners, printf and scanf, computed styles, image bitmaps) join the tables with them.
+#include "xdomjs/context_globals.h"
+
+#include <iterator>
+
+#include "xdomjs/binding_call.h"
+#include "xdomjs/console.h"
+#include "xdomjs/context.h"
+#include "xdomjs/function_list.h"
+#include "xdomjs/global_functions.h"
+#include "xdomjs/runtime.h"
+#include "xdomjs/standalone_application.h"
+#include "xdomjs/value_conversion.h"
+
+namespace qjs {
+namespace {
+
+using namespace global_function;
+
+const JSCFunctionListEntry document_globals[] = {
+    js_getter("window", guarded_getter<global_object>, JS_PROP_C_W_E),
+    js_getter("document", guarded_getter<document>, JS_PROP_C_W_E),
+    js_getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
+    js_getter("self", guarded_getter<global_object>, JS_PROP_C_W_E),
+    js_method("scrollTo", 2, guarded<scroll_to>),
+    js_method("evalModule", 2, guarded<eval_module>),
+    js_method("loadScript", 1, guarded<load_script>),
+    js_method("loadScriptModule", 1, guarded<load_script_module>),
+    js_method("test", 1, guarded<test>),
+};
+
+const JSCFunctionListEntry standalone_globals[] = {
+    js_getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
+    js_method("evalModule", 2, guarded<eval_module>),
+    js_method("loadScript", 1, guarded<load_script>),
+    js_method("loadScriptModule", 1, guarded<load_script_module>),
+};
+
+// Every runtime global, converted from a copy, as an ordinary assignment.
+void copy_runtime_globals(JSContext* ctx, JSValueConst global) {
+  runtime& r = runtime::current();
+  for (size_t i = 0; i < r.globals.size(); ++i)
+    JS_SetProperty(ctx, global, uint32_t(r.globals.key_at(int64_t(i))), value_to_js(ctx, r.globals.value_at(int64_t(i))));
+}
+
+}  // namespace
+
+void install_context_globals(JSContext* ctx, context_kind kind) {
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  // No URL class yet: "location" is null until it exists.
+  if (kind == context_kind::document) JS_SetPropertyStr(ctx, global.get(), "location", JS_NULL);
+  JS_SetPropertyStr(ctx, global.get(), "console", new_console_object(ctx));
+  if (kind == context_kind::document) {
+    JS_SetPropertyStr(ctx, global.get(), "data", JS_NewObject(ctx));
+    JS_SetPropertyFunctionList(ctx, global.get(), document_globals, int(std::size(document_globals)));
+  } else {
+    JS_SetPropertyFunctionList(ctx, global.get(), standalone_globals, int(std::size(standalone_globals)));
+    JS_SetPropertyStr(ctx, global.get(), "application", new_application_object(ctx));
+  }
+  copy_runtime_globals(ctx, global.get());
+}
+
+}  // namespace qjs

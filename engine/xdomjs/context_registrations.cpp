@@ -1,0 +1,55 @@
+// The registration table. The numbers are the rows' places in the full order, so that rows
+// added later fall into place between them.
+#include "xdomjs/context_registrations.h"
+
+#include <iterator>
+
+#include "xdomjs/console.h"
+#include "xdomjs/document_class.h"
+#include "xdomjs/dom_classes.h"
+#include "xdomjs/native_functor.h"
+
+namespace qjs {
+namespace {
+
+// The engine's big-number intrinsics and operator overloading, with its extensions on.
+void add_big_number_intrinsics(JSContext* ctx) {
+  JS_AddIntrinsicBigFloat(ctx);
+  JS_AddIntrinsicBigDecimal(ctx);
+  JS_AddIntrinsicOperators(ctx);
+  JS_EnableBignumExt(ctx, 1);
+}
+
+struct registration {
+  int row;
+  void (*install)(JSContext*);
+  bool standalone;
+};
+
+constexpr registration registrations[] = {
+    {2, register_node, false},
+    {3, register_element, false},
+    {4, register_iterator, true},
+    {5, register_node_iterator, false},
+    {10, register_document_class, false},
+    {18, register_range, false},
+    {20, register_console, true},
+    {34, register_native_functor, true},
+    {40, add_big_number_intrinsics, true},
+};
+
+constexpr bool rows_ascend() {
+  for (size_t i = 1; i < std::size(registrations); ++i)
+    if (registrations[i].row <= registrations[i - 1].row) return false;
+  return true;
+}
+static_assert(rows_ascend(), "registrations run in the order of their rows");
+
+}  // namespace
+
+void register_context_classes(JSContext* ctx, context_kind kind) {
+  for (const registration& r : registrations)
+    if (kind == context_kind::document || r.standalone) r.install(ctx);
+}
+
+}  // namespace qjs

@@ -1,0 +1,18 @@
+// The bodies of the script context's global functions and getters that this runtime gives
+// (the tables are in context_globals.cpp).
+#pragma once
+
+#include "quickjs.h"
+
+namespace qjs::global_function {
+
+using method = JSValue(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+using getter = JSValue(JSContext* ctx, JSValueConst self);
+
+// global_functions.cpp
+getter global_object, document, device_pixel_ratio;
+method scroll_to, load_script, load_script_module, test;
+// eval_module.cpp
+method eval_module;
+
+}  // namespace qjs::global_function

@@ -1,0 +1,26 @@
+// The pump copes with jobs whose context is gone: the job holds its engine context, which may
+// no longer belong to a document context, and the report then goes to the thread's output.
+#include "xdomjs/idle_pump.h"
+
+#include "tool/async/dispatch.h"
+#include "xdomjs/runtime.h"
+#include "xdomjs/xcontext.h"
+
+namespace qjs {
+namespace {
+
+constexpr int jobs_per_turn = 10;
+
+}  // namespace
+
+void idle_pump() {
+  tool::async::dispatch::current()->pump();
+  JSRuntime* rt = runtime::engine_of_thread();
+  if (!rt) return;
+  for (int i = 0; i < jobs_per_turn && JS_IsJobPending(rt); ++i) {
+    JSContext* job_ctx = nullptr;
+    if (JS_ExecutePendingJob(rt, &job_ctx) < 0 && job_ctx) xcontext(job_ctx).report_exception();
+  }
+}
+
+}  // namespace qjs

@@ -1,0 +1,140 @@
+// The script-enabled view's document life: a context when the document is made, scripts and
+// "ready" when it is ready, collection when it goes, the runtime released with the view.
+#include "xdomjs/xview.h"
+
+#include "html/dom/document.h"
+#include "html/dom/selector_query.h"
+#include "xdomjs/context.h"
+#include "xdomjs/node_wrappers.h"
+#include "xdomjs/runtime.h"
+
+namespace qjs {
+namespace {
+
+constexpr const char16_t* script_selector = u"script:not([type]),script[type='text/javascript'],script[type='module']";
+
+// The document's context, or null when it has none.
+context* context_of(html::document* d) { return d ? context::of(d->script_context.get()) : nullptr; }
+
+}  // namespace
+
+xview::xview() {
+  runtime& r = runtime::current();
+  r.init();
+  r.add_holder();
+  holds_runtime_ = true;
+  close_value = hvalue(JS_UNDEFINED);
+}
+
+void xview::on_destroy() {
+  html::view::on_destroy();
+  creation_parameters.clear();
+  close_value.clear();
+  window_object.clear();
+  if (std::exchange(holds_runtime_, false)) runtime::current().release();
+}
+
+void xview::on_document_created(html::document* d) {
+  if (!d->script_context.get()) {
+    tool::handle<context> c(new context(this, d));
+    d->script_context.assign(c->engine_context());
+  }
+  html::view::on_document_created(d);
+}
+
+void xview::on_document_ready(html::document* d, bool replaced) {
+  tool::handle<html::document> keep(d);
+  tool::handle<html::request> loading = std::move(d->current_request);
+  html::view::on_document_ready(d, replaced);
+  if (d->scripts_allowed && !run_script_elements(d)) return;
+  d->ready_state = 1;
+  if (d->scripts_allowed) call_ready(d);
+}
+
+bool xview::run_script_elements(html::document* d) {
+  context* c = context_of(d);
+  if (!c) return true;
+  tool::handle<context> keep(c);
+  html::element_list scripts;
+  html::select_all(this, scripts, d, tool::wchars(script_selector));
+  for (const html::element_handle& e : scripts) {
+    if (get_halt_scripts()) break;
+    c->run_script_element(e.ptr());
+    if (is_closing()) return false;
+  }
+  return true;
+}
+
+// "ready" of the document object, called with the document as this; its errors are reported.
+void xview::call_ready(html::document* d) {
+  context* c = context_of(d);
+  if (!c) return;
+  tool::handle<context> keep(c);
+  JSContext* ctx = c->engine_context();
+  hvalue doc = hvalue::adopt(document_to_js(ctx, d));
+  hvalue ready = hvalue::adopt(JS_GetPropertyStr(ctx, doc.get(), "ready"));
+  if (JS_IsFunction(ctx, ready.get())) {
+    hvalue result = hvalue::adopt(JS_Call(ctx, ready.get(), doc.get(), 0, nullptr));
+    if (JS_IsException(result.get())) c->report_exception();
+  } else if (JS_IsException(ready.get())) {
+    c->report_exception();
+  }
+  c->request_job_pump();
+}
+
+// The context ends with its document's load: scripts may keep the document object, which
+// holds the document, which would keep the context.
+bool xview::on_document_unload(html::document* d) {
+  bool result = html::view::on_document_unload(d);
+  if (dispatcher) dispatcher->pump();
+  d->script_context.release();
+  if (JSRuntime* rt = runtime::engine_of_thread()) JS_RunGC(rt);
+  return result;
+}
+
+tool::value xview::get_script_global() {
+  context* c = context_of(get_document());
+  return c ? js_to_value(c->engine_context(), hvalue::adopt(JS_GetGlobalObject(c->engine_context())).get()) : tool::value();
+}
+
+tool::value xview::get_close_value() {
+  context* c = context_of(get_document());
+  return c ? js_to_value(c->engine_context(), close_value.get()) : tool::value();
+}
+
+bool xview::get_global_variable(const char* name, tool::value& out) {
+  context* c = context_of(get_document());
+  if (!c) return false;
+  JSContext* ctx = c->engine_context();
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  hvalue v = hvalue::adopt(JS_GetPropertyStr(ctx, global.get(), name));
+  out = js_to_value(ctx, v.get());
+  return true;
+}
+
+bool xview::set_global_variable(const char* name, const tool::value& value) {
+  context* c = context_of(get_document());
+  if (!c) return runtime::current().set_global(name, value);
+  JSContext* ctx = c->engine_context();
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  return JS_SetPropertyStr(ctx, global.get(), name, value_to_js(ctx, value)) >= 0;
+}
+
+bool xview::has_pending_async_work() {
+  JSRuntime* rt = runtime::engine_of_thread();
+  return html::view::has_pending_async_work() || (rt && JS_IsJobPending(rt));
+}
+
+// One script job of the thread; a failure is reported through this document's context.
+bool xview::run_pending_async_work() {
+  bool ran = html::view::run_pending_async_work();
+  JSRuntime* rt = runtime::engine_of_thread();
+  html::document* d = get_document();
+  if (!rt || !JS_IsJobPending(rt) || !d || !d->scripts_allowed) return ran;
+  JSContext* job_ctx = nullptr;
+  if (JS_ExecutePendingJob(rt, &job_ctx) < 0 && job_ctx)
+    if (context* c = context_of(d)) c->report_exception(hvalue::adopt(JS_GetException(job_ctx)).get());
+  return ran || JS_IsJobPending(rt);
+}
+
+}  // namespace qjs

@@ -1,0 +1,121 @@
+// The script-enabled view's ready pass on documents loaded into it: script elements in
+// document order after parsing, then "ready"; a window closed by a script stops the pass;
+// errors reach the debug output with file and line; reloads leave nothing behind.
+#include "xdomjs/xview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/markup/istream.h"
+#include "script_view_fixture.h"
+#include "xdomjs/context.h"
+#include "xdomjs/runtime.h"
+#include "xdomjs/value_conversion.h"
+
+namespace {
+
+using script_test::serving_view;
+
+// A view whose scripts can close it through the global closeWindow().
+class closable_view : public serving_view {
+public:
+  bool closing = false;
+  bool is_closing() const override { return closing || serving_view::is_closing(); }
+  void on_document_created(html::document* d) override {
+    serving_view::on_document_created(d);
+    JSContext* ctx = d->script_context.get();
+    JSValue global = JS_GetGlobalObject(ctx);
+    JS_SetPropertyStr(ctx, global, "closeWindow", JS_NewCFunction(ctx, close_window, "closeWindow", 0));
+    JS_FreeValue(ctx, global);
+  }
+
+private:
+  static JSValue close_window(JSContext* ctx, JSValueConst, int, JSValueConst*) {
+    static_cast<closable_view*>(qjs::context::of(ctx)->get_view())->closing = true;
+    return JS_UNDEFINED;
+  }
+};
+
+void load(html::view* v, const std::string& markup, const char* url = "http://app/page.htm") {
+  html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), url, false);
+  v->load_document_from_stream(in);
+}
+
+// A global variable's text, through the view.
+std::string global_text(html::view* v, const char* name) {
+  tool::value out;
+  if (!v->get_global_variable(name, out)) return "<no document>";
+  tool::string text = tool::value::to_utf8(out);
+  return std::string(text.c_str(), text.length());
+}
+
+// The text of an expression evaluated in the view's document context.
+std::string script_text(html::view* v, const char* expression) {
+  JSContext* ctx = v->get_document()->script_context.get();
+  qjs::hvalue r = qjs::hvalue::adopt(JS_Eval(ctx, expression, strlen(expression), "check.js", JS_EVAL_TYPE_GLOBAL));
+  tool::string text = qjs::js_to_string(ctx, r.get());
+  return std::string(text.c_str(), text.length());
+}
+
+TEST(ScriptView, ScriptsRunInDocumentOrderThenReady) {
+  tool::handle<closable_view> v(new closable_view);
+  v->sources["http://app/b.js"] = "log.push('src');";
+  load(v.ptr(),
+       "<html><body><script>var log = ['inline']; document.ready = () => log.push('ready');</script>"
+       "<script src=b.js></script><script src=b.js></script>"
+       "<script type=module>log.push('module')</script>"
+       "<script type='text/plain'>log.push('plain')</script>"
+       "<script media='print'>log.push('print')</script>"
+       "<script type='text/javascript'>log.push('js')</script></body></html>");
+  EXPECT_EQ(script_text(v.ptr(), "String(log)"), "inline,src,module,js,ready");
+  v->unload_document(true);
+}
+
+TEST(ScriptView, AScriptClosingTheWindowStopsThePass) {
+  tool::handle<closable_view> v(new closable_view);
+  load(v.ptr(),
+       "<html><body><script>var log = ['first']; document.ready = () => log.push('ready'); closeWindow();</script>"
+       "<script>log.push('second')</script></body></html>");
+  EXPECT_EQ(script_text(v.ptr(), "String(log)"), "first");
+  v->unload_document(true);
+}
+
+TEST(ScriptView, ErrorsReachTheDebugOutputWithFileAndLine) {
+  tool::handle<closable_view> v(new closable_view);
+  load(v.ptr(), "<html><body>\n<script>\nvar a = 1;\nnoSuchFunction();\n</script></body></html>");
+  std::string out = v->sink->all();
+  EXPECT_NE(out.find("noSuchFunction"), std::string::npos) << out;
+  EXPECT_NE(out.find("page.htm:4"), std::string::npos) << out;
+  v->unload_document(true);
+}
+
+TEST(ScriptView, GlobalVariablesBeforeAndAfterTheDocument) {
+  tool::handle<closable_view> v(new closable_view);
+  EXPECT_TRUE(v->set_global_variable("velkoEarly", tool::value::make_int(5)));
+  load(v.ptr(), "<html><body><script>var seen = velkoEarly * 2;</script></body></html>");
+  EXPECT_EQ(global_text(v.ptr(), "seen"), "10");
+  EXPECT_TRUE(v->set_global_variable("late", tool::value::make_int(7)));
+  EXPECT_EQ(global_text(v.ptr(), "late"), "7");
+  v->unload_document(true);
+  qjs::runtime::current().globals.clear();
+}
+
+TEST(ScriptView, ReloadsLeaveNoGrowth) {
+  tool::handle<closable_view> v(new closable_view);
+  const char* page =
+      "<html><body><p id=a>x</p><script>var keep = [document.body, document.getElementById('a'),"
+      " document.createElement('div')]; document.ready = () => keep.push(document);</script></body></html>";
+  JSMemoryUsage before{}, after{};
+  for (int i = 0; i < 1000; ++i) {
+    load(v.ptr(), page);
+    if (i == 99) JS_ComputeMemoryUsage(qjs::runtime::current().engine, &before);
+  }
+  v->unload_document(true);
+  JS_RunGC(qjs::runtime::current().engine);
+  JS_ComputeMemoryUsage(qjs::runtime::current().engine, &after);
+  EXPECT_LE(after.obj_count, before.obj_count);
+  EXPECT_LE(after.memory_used_size, before.memory_used_size + 64 * 1024);
+}
+
+}  // namespace
