@@ -51,7 +51,9 @@ int window_length(view* v, element* root, const length& l, gool::size reference,
   px.value = l;
   px.reference_width = reference.width;
   px.reference_height = reference.height;
-  return int(horizontal ? px.width() : px.height());
+  // Negative, absurd and undefined lengths end inside what a window can measure.
+  float f = horizontal ? px.width() : px.height();
+  return f >= float(max_window_length) ? max_window_length : f > 0 ? int(f) : 0;
 }
 
 gool::rect view::get_screen_work_area(int screen) {

@@ -101,7 +101,8 @@ void view::update_window_from_document(document* d) {
   gool::size client;
   bool sized = window_client_size(this, d, a, client);
   if (sized && !given(a.alignment)) {
-    gool::point at = get_window_position();
+    // The client area starts where it is, so the frame stays in place.
+    gool::point at = get_client_origin();
     set_window_rect({at.x, at.y, at.x + client.width, at.y + client.height}, true);
   } else if (given(a.alignment)) {
     place_window(this, a.alignment, sized ? &client : nullptr);

@@ -53,7 +53,8 @@ bool parse_blur_behind(tool::wchars text, int32_t& io);
 int32_t parse_window_corners(tool::wchars text);
 
 // A window length of the root, percentages of the reference size: in device pixels, or in 1/96
-// inch when in_dips (view_window_rect.cpp).
+// inch when in_dips, from 0 to max_window_length (view_window_rect.cpp).
+constexpr int max_window_length = 0x7FFF;
 int window_length(view* v, element* root, const length& l, gool::size reference, bool horizontal, bool in_dips);
 
 // The record from the element's attributes and variables.
