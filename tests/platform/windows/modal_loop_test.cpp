@@ -101,14 +101,14 @@ TEST_F(ModalLoop, NestedThreeDeepDisableAndRestoreTheirOwnersInOrder) {
   post_step([&] {
     post_step([&] {
       post_step([&] {
-        for (auto* w : {a.ptr(), b.ptr(), c.ptr()}) inside += IsWindowEnabled(w->get_hwnd()) ? "1" : "0";
+        for (HWND h : {a->get_hwnd(), b->get_hwnd(), c->get_hwnd()}) inside += IsWindowEnabled(h) ? "1" : "0";
         d->dialog_result = 42;
         PostMessageW(d->get_hwnd(), WM_CLOSE, 0, 0);
       });
       EXPECT_TRUE(d->run_modal()) << "a result was left";
       PostMessageW(c->get_hwnd(), WM_CLOSE, 0, 0);
     });
-    c->dialog_result = message_story::current ? window::dialog_result_marker : 0;
+    c->dialog_result = window::dialog_result_marker;
     EXPECT_FALSE(c->run_modal()) << "the marker alone is no result";
     PostMessageW(b->get_hwnd(), WM_CLOSE, 0, 0);
   });
@@ -116,7 +116,8 @@ TEST_F(ModalLoop, NestedThreeDeepDisableAndRestoreTheirOwnersInOrder) {
   EXPECT_EQ(inside, "000");
   EXPECT_EQ(story.text,
             "B:ACTIVATE A:ENABLE0 C:ACTIVATE B:ENABLE0 D:ACTIVATE C:ENABLE0 "
-            "C:ENABLE1 D:DESTROY C:ACTIVATE B:ENABLE1 C:DESTROY B:ACTIVATE A:ENABLE1 B:DESTROY A:ACTIVATE");
+            "C:ENABLE1 C:ACTIVATE D:DESTROY B:ENABLE1 B:ACTIVATE C:DESTROY A:ENABLE1 A:ACTIVATE B:DESTROY")
+      << "each owner is enabled, then activated as its dialog goes";
   EXPECT_TRUE(IsWindowEnabled(a->get_hwnd()));
 }
 
@@ -137,7 +138,7 @@ TEST_F(ModalLoop, ImplicitParentsEndTheChainOfOwners) {
     auto c = make_dialog(b.ptr(), k.implicit_c);
     std::string inside;
     post_step([&] {
-      for (auto* w : {a.ptr(), b.ptr()}) inside += IsWindowEnabled(w->get_hwnd()) ? "1" : "0";
+      for (HWND h : {a->get_hwnd(), b->get_hwnd()}) inside += IsWindowEnabled(h) ? "1" : "0";
       PostMessageW(c->get_hwnd(), WM_CLOSE, 0, 0);
     });
     c->run_modal();
@@ -251,7 +252,9 @@ TEST_F(ModalLoop, DragModes) {
     MSG msg;
     bool quit = PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
     EXPECT_EQ(quit, c.quit_left) << c.name;
-    if (quit) EXPECT_EQ(msg.wParam, WPARAM(3)) << c.name;
+    if (quit) {
+      EXPECT_EQ(msg.wParam, WPARAM(3)) << c.name;
+    }
   }
   winapi_testing::reset_input();
 }

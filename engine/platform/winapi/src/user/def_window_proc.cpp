@@ -126,13 +126,13 @@ void position_changed(HWND hwnd, const WINDOWPOS* wp) {
   }
 }
 
-LRESULT system_command(HWND hwnd, WPARAM command) {
+LRESULT system_command(HWND hwnd, WPARAM command, LPARAM at) {
   switch (command & 0xFFF0) {
     case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-    case SC_MOVE: return run_move_loop(hwnd);
+    case SC_MOVE: return run_move_loop(hwnd, command, at);
     default: break;
   }
   return 0;
@@ -166,7 +166,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCHITTEST: return hit_test(hwnd, lparam);
     case WM_SETCURSOR: return set_cursor(hwnd, wparam, lparam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND: return system_command(hwnd, wparam);
+    case WM_SYSCOMMAND: return system_command(hwnd, wparam, lparam);
     case WM_ERASEBKGND: return erase_background(hwnd, reinterpret_cast<HDC>(wparam));
     case WM_PAINT: {
       PAINTSTRUCT ps;

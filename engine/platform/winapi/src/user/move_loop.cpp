@@ -37,9 +37,11 @@ bool primary_button_up(UINT message) {
 
 }  // namespace
 
-LRESULT run_move_loop(HWND hwnd) {
+LRESULT run_move_loop(HWND hwnd, WPARAM command, LPARAM at) {
   move_state m{hwnd, {}, {}};
   if (!GetWindowRect(hwnd, &m.start) || !GetCursorPos(&m.from)) return 0;
+  // Started from the mouse: the pointer was where the button went down.
+  if (command & 0x000F) m.from = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
   SetCapture(hwnd);
   SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
   MSG msg;
