@@ -13,6 +13,7 @@
 #include "gool/resolution_provider.h"
 #include "html/layout/floats_ctx.h"
 #include "html/behaviors/ctl.h"
+#include "html/dom/node.h"
 #include "html/paint/box_shadow.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
@@ -468,6 +469,8 @@ public:
   virtual element* get_highlighted_element() const;
   // The highlighter, made on the first highlight and kept for the view's life.
   tool::handle<ctl> debug_highlight;
+  // The view's Window script object, made on first use by the script runtime.
+  script_link window_object;
 
   // Debug output (view_debug_output.cpp). Attaches the sink, which first gets the kept
   // messages, oldest first; null detaches.
