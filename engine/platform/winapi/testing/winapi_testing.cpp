@@ -7,6 +7,7 @@
 #include "d3d/create_device.h"
 #include "dwrite/factory.h"
 #include "dwrite/system_fonts.h"
+#include "dwrite/word_shaping.h"
 #include "gdi/screen.h"
 #include "kernel/command_line.h"
 #include "kernel/debug_output.h"
@@ -219,6 +220,10 @@ void fail_graphics_creation(graphics_creation which, bool fail) {
 void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error); }
 
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
+
+unsigned shaped_word_count() { return winapi::dwrite::shaped_word_count(); }
+
+void forget_shaped_words() { winapi::dwrite::forget_shaped_words(); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 

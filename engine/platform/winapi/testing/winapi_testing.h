@@ -164,6 +164,10 @@ void fail_graphics_creation(graphics_creation which, bool fail);
 void fail_next_end_draw(HRESULT error);
 // The file a DirectWrite face was read from; empty for a face read from a loader's bytes.
 std::string font_file_path(IDWriteFontFace* face);
+// The words the calling thread's text analyzers shaped (rather than took from the thread's
+// store of shaped words) since it started; forgetting empties that store.
+unsigned shaped_word_count();
+void forget_shaped_words();
 // The fontconfig configuration the test programs read their fonts from.
 std::string font_configuration_file();
 // What the system's fontconfig configuration (not the tests' own) makes of a family name: the
