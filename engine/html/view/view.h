@@ -234,6 +234,9 @@ public:
   static void wake_last_root_view();
   // Ends the view's window; the base view has none.
   virtual void destroy_window() {}
+  // The parent view became the parent by default, not by the window's creator's choice.
+  bool has_implicit_parent() const { return implicit_parent != 0; }
+  uint8_t implicit_parent = 0;
   void set_detached_from_owner(bool on) { detached_from_owner = on; }
   bool is_detached_from_owner() const { return detached_from_owner != 0; }
   void set_quit_on_destroy(bool on) { quit_on_destroy = on; }
@@ -274,10 +277,15 @@ public:
   // The idle pass: the pending restyle, then the drain and the dispatcher's work; true when
   // nothing is pending afterwards.
   virtual bool on_idle();
+<<<<<<< HEAD
   // Whether the view's dispatcher has queued or loop work; false without a dispatcher.
   virtual bool has_pending_async_work();
   // Runs the dispatcher once; true when work ran. False without a dispatcher.
   virtual bool run_pending_async_work();
+=======
+  // One turn of the thread dispatcher's work; true when more is left.
+  virtual bool run_pending_async_work() { return dispatcher && dispatcher->pump(); }
+>>>>>>> main
   // The idle pass unless the view is being destroyed (then true at once).
   bool do_idle();
   // The end of an input batch that flushes: pending restyles and updates run, and when that
@@ -425,9 +433,29 @@ public:
   virtual void on_document_ready(document* d, bool replaced);
   // Every request the document counted has been delivered.
   virtual void on_document_complete(document* d);
-  // The window setup taken from the document; the window services fill them.
-  virtual void update_window_from_document(document*) {}
-  virtual void apply_root_attribute(document*) {}
+  // ---- Window setup from the document (view_window_setup.cpp) ----
+  // Frame, resizability, blur-behind, size limits, size, position, icon, caption and corners
+  // from the root's window attributes, in one batch; popups, tool windows, frames and dialogs.
+  virtual void update_window_from_document(document* d);
+  // The root's "window-state": "shown", "hidden", "minimized", "maximized", "full-screen"; any
+  // other text shows the window.
+  virtual void apply_root_attribute(document* d);
+  // The icon at the URL (against the document's) becomes the window's when it arrives.
+  virtual void load_window_icon(tool::wchars url);
+  // What the setup asks of the window; a view without a window keeps none of it.
+  virtual bool set_window_icon(gool::image*) { return false; }
+  virtual bool set_caption(tool::wchars) { return false; }
+  virtual void set_minimizable(bool) {}
+  virtual void set_maximizable(bool) {}
+  virtual void set_blur_behind(int value) { blur_behind = value; }
+  // Size limits in 1/96 inch; a zero side clears the limit.
+  virtual void set_min_size(gool::size) {}
+  virtual void set_max_size(gool::size) {}
+  virtual void set_window_corners(int) {}
+  // The window's surface keeps alpha (true) or is opaque.
+  virtual void set_transparent(bool) {}
+  // Open view_batch scopes.
+  int32_t batch_count = 0;
   // The script layer's global object; the plain view has none.
   virtual tool::value get_script_global() { return {}; }
   // The value a closing window hands back (a modal window's result); the plain view has none.
@@ -508,6 +536,11 @@ public:
   // The window operations the first rectangle uses; a view without a window has no frame,
   // draws no caption controls and keeps no rectangle.
   virtual void set_window_rect(const gool::rect&) {}
+  // The rectangle is the client area's when client is true.
+  virtual bool set_window_rect(const gool::rect& r, bool /*client*/) {
+    set_window_rect(r);
+    return true;
+  }
   virtual void enable_window_frame(int /*kind*/) {}
   // 0: the system draws the frame; else the window draws its own and works in window
   // coordinates.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/windows/application.h"
+#include "platform/windows/message_pump.h"
 #include "xdomjs/idle_pump.h"
 
 namespace mswin {
@@ -14,6 +15,13 @@ constexpr DWORD loop_wake_mask = QS_ALLINPUT | QS_TOUCH | QS_POINTER;
 
 }  // namespace
 
+bool dispatch_filtered(MSG& msg) {
+  if (CallMsgFilterW(&msg, 0)) return false;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
 int application::run_message_loop() {
   MSG msg;
   for (;;) {
@@ -23,9 +31,7 @@ int application::run_message_loop() {
       continue;
     }
     if (msg.message == WM_QUIT) return int(msg.wParam);
-    if (CallMsgFilterW(&msg, 0)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    dispatch_filtered(msg);
   }
 }
 
