@@ -71,8 +71,8 @@ TEST_F(Menus, TheMenuBarTakesRoomFromTheClientArea) {
   GetWindowRect(hwnd, &w);
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
-  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(origin.x + 5, origin.y - 3)), HTMENU);
-  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(origin.x + 5, origin.y - GetSystemMetrics(SM_CYMENU) - 3)),
+  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(origin.x + 100, origin.y - 3)), HTMENU);
+  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(origin.x + 100, origin.y - GetSystemMetrics(SM_CYMENU) - 3)),
             HTCAPTION);
   EXPECT_TRUE(DrawMenuBar(hwnd));
   HWND child = make_window(WS_CHILD, {0, 0, 20, 20}, hwnd);
