@@ -17,6 +17,10 @@ protected:
     pump();
     return w;
   }
+  // Lets a scroll animation run to its end.
+  static void settle() {
+    for (int i = 0; i < 200; ++i) advance(10);
+  }
 };
 
 TEST_F(FrameScrollBars, RangesShowBarsAndReportTheOtherDimension) {
@@ -85,7 +89,6 @@ TEST_F(FrameScrollBars, EveryPositionChangeLaysTheRootOutAgain) {
 
 TEST_F(FrameScrollBars, RequestsBecomeScrollRecordsOfTheRoot) {
   auto w = make_page();
-  HWND hwnd = w->get_hwnd();
   gool::size client{};
   w->set_vscrollbar(0, 2999, false, client);
   html::element* root = w->get_root_element();
@@ -94,13 +97,12 @@ TEST_F(FrameScrollBars, RequestsBecomeScrollRecordsOfTheRoot) {
   EXPECT_FALSE(w->on_scroll_message(true, MAKEWPARAM(SB_THUMBPOSITION, 10)));
   EXPECT_FALSE(w->on_scroll_message(true, MAKEWPARAM(99, 0)));
   EXPECT_TRUE(w->on_scroll_message(true, MAKEWPARAM(SB_BOTTOM, 0)));
-  pump();
-  advance(1000);
-  EXPECT_GT(root->get_scroll_position(w.ptr()).y, 0);
+  settle();
+  int at_bottom = root->get_scroll_position(w.ptr()).y;
+  EXPECT_GT(at_bottom, 2000);
   EXPECT_TRUE(w->on_scroll_message(true, MAKEWPARAM(SB_TOP, 0)));
-  advance(1000);
+  settle();
   EXPECT_EQ(root->get_scroll_position(w.ptr()).y, 0);
-  (void)hwnd;
 }
 
 }  // namespace
