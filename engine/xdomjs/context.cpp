@@ -35,6 +35,8 @@ void context::adopt_detached_element(html::element* e) {
   if (!child) return;
   if (!detached_fragment_) {
     detached_fragment_ = new html::document_fragment();
+    // A parking place only: scripts never get an object of it.
+    detached_fragment_->internal_flags |= html::flag::no_script_object;
     detached_fragment_->set_parent_link(get_document());
   }
   detached_fragment_->append_child(child, nullptr);

@@ -10,6 +10,8 @@
 #include "quickjs.h"
 #include "xdomjs/module_loader.h"
 #include "xdomjs/unit_literals.h"
+#include "xdomjs/dom_classes.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/value_classes.h"
 #include "xdomjs/xcontext.h"
 
@@ -62,6 +64,8 @@ void runtime::init() {
   JS_SetUnitLiteralHook(engine, unit_literal_hook);
   set_stack_limit(engine);
   register_value_classes(engine);
+  register_dom_classes(engine);
+  install_node_links();
   create_binding_atoms();
   engine_api::set_atom_intern(&runtime::intern);
 }
