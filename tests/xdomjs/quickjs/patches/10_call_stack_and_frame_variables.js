@@ -22,7 +22,7 @@ check(stack[0].name === "(native)" && stack[0].filename === undefined, "the nati
 check(stack[1].name === "inner" && stack[1].id === 1, "the caller of the native function");
 check(/10_call_stack_and_frame_variables\.js$/.test(stack[1].filename), "its file: " + stack[1].filename);
 check(stack[1].lineno === 11, "its line: " + stack[1].lineno);
-check(stack[2].name === "outer", "the next frame out");
+check(stack[2].name === "(native)" && stack[3].name === "outer", "Function.prototype.call, then outer: " + JSON.stringify(stack.slice(2, 4)));
 check(frame.a === 2 && frame.b === 3 && frame.local === 5, "arguments and locals: " + JSON.stringify(frame));
 check(!("later" in frame) || frame.later === undefined, "a variable without a value");
 check(frame.this.tag === "me", "this when it is not the global object");
