@@ -86,15 +86,15 @@ public:
   void notify_surface_lost();
 
   // What the dispatcher calls; these services answer "not handled" until they exist.
-  virtual void on_move() {}
   virtual void on_activate(int /*kind*/) {}
   virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual LRESULT on_nc_hit_test(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual LRESULT on_nc_calc_size(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual bool on_sizing(int /*edge*/, RECT& /*place*/) { return false; }
   virtual bool on_moving(RECT& /*place*/) { return false; }
-  virtual void on_replacement_start(int /*kind*/) {}
-  virtual void on_replacement_end(int /*kind*/) {}
+  // The user's move or resize loop: the view knows it is in one.
+  virtual void on_replacement_start(int /*kind*/) { html::view::on_replacement_start(); }
+  virtual void on_replacement_end(int /*kind*/) { html::view::on_replacement_end(); }
   virtual void on_dpi_change(int x_dpi, int y_dpi, const RECT& /*suggested*/) { on_resolution_change(x_dpi, y_dpi); }
   virtual bool on_window_key(int kind, uint32_t key_code, uint32_t key_state, int platform_key) {
     return on_key(kind, key_code, key_state, platform_key);
