@@ -140,4 +140,27 @@ TEST_F(ScrollBars, APressOnTheBarSendsItsRequests) {
   DestroyWindow(hwnd);
 }
 
+TEST_F(ScrollBars, TrackingTinyBarsOverTheWholeIntRange) {
+  for (int height : {90, 40}) {
+    HWND hwnd = make_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 300, 100 + height});
+    SCROLLINFO r = range_info(INT32_MIN, INT32_MAX, 0x7FFFFFFF);
+    SetScrollInfo(hwnd, SB_VERT, &r, TRUE);
+    SCROLLINFO p{sizeof p, SIF_POS, 0, 0, 0, INT32_MAX, 0};
+    SetScrollInfo(hwnd, SB_VERT, &p, TRUE);
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    for (int y = 0; y < c.bottom; y += 3) {
+      POINT at{c.right + 2, y};
+      ClientToScreen(hwnd, &at);
+      winapi_testing::mouse_button(VK_LBUTTON, true, at);
+      winapi_testing::mouse_move({at.x, at.y + 7});
+      winapi_testing::mouse_button(VK_LBUTTON, false, {at.x, at.y + 7});
+      pump();
+    }
+    EXPECT_EQ(GetCapture(), nullptr) << height;
+    winapi_testing::reset_input();
+    DestroyWindow(hwnd);
+  }
+}
+
 }  // namespace

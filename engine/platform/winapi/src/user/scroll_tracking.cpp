@@ -24,6 +24,9 @@ struct bar_layout {
 
 int64_t along(POINT p, int bar) { return bar == SB_VERT ? p.y : p.x; }
 
+// a * b / c without overflow: the range may span all of int and the page all of UINT.
+int64_t scaled(int64_t a, int64_t b, int64_t c) { return c ? int64_t(__int128(a) * b / c) : 0; }
+
 // Under the lock: the bar's parts in screen coordinates along its axis.
 bool lay_out(const window& w, int bar, bar_layout& out) {
   RECT r = scroll_bar_rect(w, bar);
@@ -34,11 +37,11 @@ bool lay_out(const window& w, int bar, bar_layout& out) {
   out.track_start = start + thickness;
   out.track_end = std::max(out.track_start, end - thickness);
   int64_t track = out.track_end - out.track_start, range = int64_t(b.max) - b.min + 1;
-  int64_t thumb = std::clamp<int64_t>(b.page ? track * b.page / range : minimum_thumb, minimum_thumb, track);
+  int64_t thumb = std::min(std::max(b.page ? scaled(track, b.page, range) : minimum_thumb, minimum_thumb), track);
   out.first = b.min;
   out.last = std::max<int64_t>(b.min, int64_t(b.max) - std::max<int64_t>(int64_t(b.page) - 1, 0));
   int64_t span = std::max<int64_t>(out.last - out.first, 1);
-  out.thumb_start = out.track_start + (track - thumb) * (int64_t(b.pos) - out.first) / span;
+  out.thumb_start = out.track_start + scaled(track - thumb, int64_t(b.pos) - out.first, span);
   out.thumb_end = out.thumb_start + thumb;
   return true;
 }
@@ -47,7 +50,7 @@ bool lay_out(const window& w, int bar, bar_layout& out) {
 int position_at(const bar_layout& l, int64_t edge) {
   int64_t room = std::max<int64_t>(l.track_end - l.track_start - (l.thumb_end - l.thumb_start), 1);
   int64_t offset = std::clamp<int64_t>(edge - l.track_start, 0, room);
-  return int(l.first + (l.last - l.first) * offset / room);
+  return int(l.first + scaled(l.last - l.first, offset, room));
 }
 
 void send_request(HWND hwnd, int bar, int code, int position) {
