@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tool/text/text_ops.h"
+#include "xdomjs/binding_call.h"
 #include "xdomjs/function_list.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/value_conversion.h"
@@ -25,8 +26,6 @@ constexpr int64_t max_out_items = 1 << 20;
 void finalize_console(JSRuntime*, JSValue v) {
   if (auto* native = static_cast<xconsole*>(JS_GetOpaque(v, console_class_id))) native->release();
 }
-
-JSValueConst arg(int argc, JSValueConst* argv, int i) { return i < argc ? argv[i] : JS_UNDEFINED; }
 
 int32_t int_arg(JSContext* ctx, int argc, JSValueConst* argv, int i) {
   int32_t n = 0;
@@ -89,7 +88,7 @@ JSValue console_out(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) 
   return binding_call(ctx, [&] {
     int32_t severity = int_arg(ctx, argc, argv, 1);
     int32_t source = int_arg(ctx, argc, argv, 0);
-    std::vector<hvalue> held = array_items(ctx, arg(argc, argv, 2));
+    std::vector<hvalue> held = array_items(ctx, arg_at(argc, argv, 2));
     std::vector<JSValueConst> items;
     for (const hvalue& h : held) items.push_back(h.get());
     xcontext x(ctx);
@@ -166,11 +165,11 @@ JSValue console_assert(JSContext* ctx, JSValueConst, int argc, JSValueConst* arg
 
 JSValue console_report_exception(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   return binding_call(ctx, [&] {
-    JSValueConst flag = arg(argc, argv, 1);
+    JSValueConst flag = arg_at(argc, argv, 1);
     bool promise = !JS_IsUndefined(flag) && JS_ToBool(ctx, flag) > 0;
     xcontext x(ctx);
     tool::ustring text;
-    x.error_text(text, arg(argc, argv, 0), promise);
+    x.error_text(text, arg_at(argc, argv, 0), promise);
     if (x.get_view() && JS_IsObject(self)) {
       hvalue handler = hvalue::adopt(JS_GetPropertyStr(ctx, self, promise ? "warn" : "error"));
       if (handler.is_function(ctx)) {
@@ -196,14 +195,14 @@ JSValue console_constructor(JSContext* ctx, JSValueConst new_target, int, JSValu
 }
 
 const JSCFunctionListEntry console_methods[] = {
-    js_method_magic("log", 1, console_message, severity_info),
-    js_method_magic("info", 1, console_message, severity_info),
-    js_method_magic("warn", 1, console_message, severity_warning),
-    js_method_magic("error", 1, console_message, severity_error),
-    js_method("print", 1, console_print),
-    js_method("out", 3, console_out),
-    js_method("assert", 2, console_assert),
-    js_method("reportException", 2, console_report_exception),
+    entry::method_magic("log", 1, console_message, severity_info),
+    entry::method_magic("info", 1, console_message, severity_info),
+    entry::method_magic("warn", 1, console_message, severity_warning),
+    entry::method_magic("error", 1, console_message, severity_error),
+    entry::method("print", 1, console_print),
+    entry::method("out", 3, console_out),
+    entry::method("assert", 2, console_assert),
+    entry::method("reportException", 2, console_report_exception),
 };
 
 }  // namespace

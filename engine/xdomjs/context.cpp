@@ -3,6 +3,7 @@
 #include "xdomjs/context.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "html/dom/document_fragment.h"
 #include "xdomjs/context_globals.h"
@@ -38,6 +39,8 @@ void context::adopt_detached_element(html::node* e) {
   if (!child) return;
   if (!detached_fragment_) {
     detached_fragment_ = new html::document_fragment();
+    // A parking place only: scripts never get an object of it.
+    detached_fragment_->internal_flags |= html::flag::no_script_object;
     detached_fragment_->set_parent_link(get_document());
   }
   detached_fragment_->append_child(child, nullptr);
@@ -87,11 +90,15 @@ void context::remove_proxy(script_proxy* p) {
 }
 
 void context::release_script_state() {
+  // On the context's thread: each proxy lets go of its value here and now. The values are
+  // freed after the walk, since freeing one may end other proxies, which leave the list.
+  std::vector<JSValue> released;
   {
-    // On the context's thread: each proxy lets go of its value here and now.
     tool::auto_lock guard(proxies_lock_);
-    for (script_proxy* p = proxies_; p; p = p->list_next) p->release_held_value();
+    for (script_proxy* p = proxies_; p; p = p->list_next) released.push_back(p->take_value());
   }
+  if (JSRuntime* rt = runtime::engine_of_thread())
+    for (JSValue v : released) JS_FreeValueRT(rt, v);
   scripts_.clear();
   output_handler_.clear();
   clamped_array_constructor_.clear();

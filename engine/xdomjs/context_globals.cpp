@@ -19,22 +19,22 @@ namespace {
 using namespace global_function;
 
 const JSCFunctionListEntry document_globals[] = {
-    js_getter("window", guarded_getter<global_object>, JS_PROP_C_W_E),
-    js_getter("document", guarded_getter<document>, JS_PROP_C_W_E),
-    js_getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
-    js_getter("self", guarded_getter<global_object>, JS_PROP_C_W_E),
-    js_method("scrollTo", 2, guarded<scroll_to>),
-    js_method("evalModule", 2, guarded<eval_module>),
-    js_method("loadScript", 1, guarded<load_script>),
-    js_method("loadScriptModule", 1, guarded<load_script_module>),
-    js_method("test", 1, guarded<test>),
+    entry::getter("window", guarded_getter<global_object>, JS_PROP_C_W_E),
+    entry::getter("document", guarded_getter<document>, JS_PROP_C_W_E),
+    entry::getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
+    entry::getter("self", guarded_getter<global_object>, JS_PROP_C_W_E),
+    entry::method("scrollTo", 2, guarded<scroll_to>),
+    entry::method("evalModule", 2, guarded<eval_module>),
+    entry::method("loadScript", 1, guarded<load_script>),
+    entry::method("loadScriptModule", 1, guarded<load_script_module>),
+    entry::method("test", 1, guarded<test>),
 };
 
 const JSCFunctionListEntry standalone_globals[] = {
-    js_getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
-    js_method("evalModule", 2, guarded<eval_module>),
-    js_method("loadScript", 1, guarded<load_script>),
-    js_method("loadScriptModule", 1, guarded<load_script_module>),
+    entry::getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),
+    entry::method("evalModule", 2, guarded<eval_module>),
+    entry::method("loadScript", 1, guarded<load_script>),
+    entry::method("loadScriptModule", 1, guarded<load_script_module>),
 };
 
 // Every runtime global, converted from a copy, as an ordinary assignment.

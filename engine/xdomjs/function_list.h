@@ -1,18 +1,17 @@
-// Entries of the engine's function lists (JS_SetPropertyFunctionList) made in C++, where the
-// engine's own initialiser macros do not compile.
+// Builders of the engine's function-list entries, for C++ tables: the engine's own macros use
+// C initializers that C++ does not accept.
 #pragma once
-
-#include <cstdint>
 
 #include "quickjs.h"
 
-namespace qjs {
+namespace qjs::entry {
 
-// A method: writable and configurable, with its declared length.
-inline JSCFunctionListEntry js_method(const char* name, uint8_t length, JSCFunction* f) {
+// A method: writable and configurable, not enumerable.
+inline JSCFunctionListEntry method(const char* name, uint8_t length, JSCFunction* f,
+                                   uint8_t flags = JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE) {
   JSCFunctionListEntry e{};
   e.name = name;
-  e.prop_flags = JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE;
+  e.prop_flags = flags;
   e.def_type = JS_DEF_CFUNC;
   e.u.func.length = length;
   e.u.func.cproto = JS_CFUNC_generic;
@@ -21,21 +20,18 @@ inline JSCFunctionListEntry js_method(const char* name, uint8_t length, JSCFunct
 }
 
 // A method that receives its magic number.
-inline JSCFunctionListEntry js_method_magic(const char* name, uint8_t length, JSCFunctionMagic* f, int16_t magic) {
-  JSCFunctionListEntry e{};
-  e.name = name;
-  e.prop_flags = JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE;
-  e.def_type = JS_DEF_CFUNC;
+inline JSCFunctionListEntry method_magic(const char* name, uint8_t length, JSCFunctionMagic* f, int16_t magic,
+                                         uint8_t flags = JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE) {
+  JSCFunctionListEntry e = method(name, length, nullptr, flags);
   e.magic = magic;
-  e.u.func.length = length;
   e.u.func.cproto = JS_CFUNC_generic_magic;
   e.u.func.cfunc.generic_magic = f;
   return e;
 }
 
-// A getter without a setter: enumerable and configurable unless flags say otherwise.
-inline JSCFunctionListEntry js_getter(const char* name, JSValue (*get)(JSContext*, JSValueConst),
-                                      uint8_t flags = JS_PROP_CONFIGURABLE | JS_PROP_ENUMERABLE) {
+// A getter without a setter.
+inline JSCFunctionListEntry getter(const char* name, JSValue (*get)(JSContext*, JSValueConst),
+                                   uint8_t flags = JS_PROP_CONFIGURABLE | JS_PROP_ENUMERABLE) {
   JSCFunctionListEntry e{};
   e.name = name;
   e.prop_flags = flags;
@@ -44,8 +40,7 @@ inline JSCFunctionListEntry js_getter(const char* name, JSValue (*get)(JSContext
   return e;
 }
 
-// A string property with the given flags.
-inline JSCFunctionListEntry js_string_property(const char* name, const char* text, uint8_t flags) {
+inline JSCFunctionListEntry string_property(const char* name, const char* text, uint8_t flags) {
   JSCFunctionListEntry e{};
   e.name = name;
   e.prop_flags = flags;
@@ -54,4 +49,4 @@ inline JSCFunctionListEntry js_string_property(const char* name, const char* tex
   return e;
 }
 
-}  // namespace qjs
+}  // namespace qjs::entry

@@ -26,9 +26,9 @@ JSValue iterator_next_method(JSContext* ctx, JSValueConst this_val, int, JSValue
 JSValue iterator_self(JSContext* ctx, JSValueConst this_val, int, JSValueConst*) { return JS_DupValue(ctx, this_val); }
 
 const JSCFunctionListEntry iterator_members[] = {
-    js_method("next", 0, guarded<iterator_next_method>),
-    js_method("[Symbol.iterator]", 0, iterator_self),
-    js_string_property("[Symbol.toStringTag]", "Iterator", JS_PROP_CONFIGURABLE),
+    entry::method("next", 0, guarded<iterator_next_method>),
+    entry::method("[Symbol.iterator]", 0, iterator_self),
+    entry::string_property("[Symbol.toStringTag]", "Iterator", JS_PROP_CONFIGURABLE),
 };
 
 }  // namespace

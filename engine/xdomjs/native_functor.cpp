@@ -9,6 +9,7 @@
 
 #include "tool/value/native_functor_holder.h"
 #include "tool/value/value.h"
+#include "xdomjs/binding_call.h"
 #include "xdomjs/function_list.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/value_conversion.h"
@@ -75,7 +76,7 @@ bool make_functor_object(JSContext* ctx, tool::native_functor_holder* holder, JS
 }
 
 const JSCFunctionListEntry functor_proto_entries[] = {
-    js_string_property("[Symbol.toStringTag]", "NativeFunctor", JS_PROP_CONFIGURABLE),
+    entry::string_property("[Symbol.toStringTag]", "NativeFunctor", JS_PROP_CONFIGURABLE),
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 // script error class with the message as its whole text, and returns the exception marker.
 #pragma once
 
-#include <new>
 #include <stdexcept>
 
 #include "quickjs.h"
@@ -42,20 +41,4 @@ public:
 };
 
 }  // namespace om
-
-// The boundary of a binding callback: native errors become script errors and a failed script
-// call keeps its pending error; either way the callback answers the exception marker.
-template <class F>
-JSValue binding_call(JSContext* ctx, F&& body) {
-  try {
-    return body();
-  } catch (const om::error& e) {
-    return e.raise(ctx);
-  } catch (const exec_exception&) {
-    return JS_EXCEPTION;
-  } catch (const std::bad_alloc&) {
-    return JS_ThrowOutOfMemory(ctx);
-  }
-}
-
 }  // namespace qjs

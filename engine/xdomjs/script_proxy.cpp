@@ -176,11 +176,7 @@ R script_proxy::on_script_thread(R nothing, F&& work) {
   return result.value;
 }
 
-void script_proxy::drop_value() {
-  JSValue v = value_;
-  value_ = JS_UNDEFINED;
-  JS_FreeValue(ctx_, v);
-}
+void script_proxy::drop_value() { JS_FreeValue(ctx_, take_value()); }
 
 void script_proxy::release_value() {
   on_script_thread(false, [](script_proxy& p) {

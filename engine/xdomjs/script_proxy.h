@@ -35,8 +35,13 @@ public:
   // The script value for the context's own thread; undefined once released.
   JSValueConst held() const { return value_; }
   bool is_live() const { return !JS_IsUndefined(value_); }
-  // Drops the value at once; only on the context's thread (its release of every proxy).
-  void release_held_value() { drop_value(); }
+  // Hands the value over to the caller, who frees it on the context's thread; the proxy
+  // answers nothing afterwards.
+  JSValue take_value() {
+    JSValue v = value_;
+    value_ = JS_UNDEFINED;
+    return v;
+  }
 
   static constexpr int max_copy_depth = 256;
 

@@ -60,9 +60,9 @@ JSValue quit(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
 
 JSValue new_application_object(JSContext* ctx) {
   static const JSCFunctionListEntry members[] = {
-      js_method("start", 1, guarded<start>),
-      js_method("run", 0, guarded<run>),
-      js_method("quit", 1, guarded<quit>),
+      entry::method("start", 1, guarded<start>),
+      entry::method("run", 0, guarded<run>),
+      entry::method("quit", 1, guarded<quit>),
   };
   JSValue app = JS_NewObject(ctx);
   JS_SetPropertyFunctionList(ctx, app, members, int(std::size(members)));

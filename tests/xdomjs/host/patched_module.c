@@ -189,6 +189,19 @@ static JSValue import_from(JSContext *ctx, JSValueConst this_val, int argc, JSVa
     return promise;
 }
 
+static JSValue call_stack(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_GetCallStack(ctx, 0);
+}
+
+static JSValue frame_variables(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    int level = 0;
+    if (JS_ToInt32(ctx, &level, argv[0]))
+        return JS_EXCEPTION;
+    return JS_GetFrameVariables(ctx, level);
+}
+
 static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("jobOutlivesContext", 0, job_outlives_context),
     JS_CFUNC_DEF("promiseState", 1, promise_state),
@@ -208,6 +221,8 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("contextFreeHookRuns", 0, context_free_hook_runs),
     JS_CFUNC_DEF("throwAssertion", 1, throw_assertion),
     JS_CFUNC_DEF("importFrom", 2, import_from),
+    JS_CFUNC_DEF("callStack", 0, call_stack),
+    JS_CFUNC_DEF("frameVariables", 1, frame_variables),
 };
 
 static int init_patched(JSContext *ctx, JSModuleDef *m)
