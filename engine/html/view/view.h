@@ -47,6 +47,7 @@ struct window_params;
 struct window_attributes;
 class style;
 class view_debug_output;
+class ancestor_memo;
 struct method_params;
 class node;
 class selection_ctx;
@@ -377,6 +378,10 @@ public:
 
   // The root of the pending style re-resolution.
   tool::weak_handle<element> restyle_root;
+  // While a restyle pass runs, the clip boxes its repaints found; while the hover changes, the
+  // boxes its state restyles repaint (ancestor_memo.h). Null outside those passes.
+  ancestor_memo* clip_searches = nullptr;
+  ancestor_memo* state_repaint_searches = nullptr;
   // Guards posted_functors, posted_events and the idle scheduling.
   tool::mutex lock;
   tool::array<tool::handle<tool::functor>> posted_functors;

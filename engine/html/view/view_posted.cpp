@@ -18,6 +18,25 @@ namespace html {
 namespace {
 
 constexpr int drain_passes = 32;
+
+// The parent a climb from n goes on to: none past an element out of the document, as
+// is_inside stops there.
+const element* restyle_climb(const element* n) { return n && n->is_connected() ? n->parent() : nullptr; }
+
+// 1 when a lies inside b, -1 when b lies inside a, 0 otherwise. Both climb at once, so the cost
+// is the distance between them when one holds the other rather than the depth of the deeper:
+// requests going up or down a deep chain stay linear.
+int restyle_nesting(const element* a, const element* b) {
+  const element* up_a = restyle_climb(a);
+  const element* up_b = restyle_climb(b);
+  while (up_a || up_b) {
+    if (up_a == b) return 1;
+    if (up_b == a) return -1;
+    up_a = restyle_climb(up_a);
+    up_b = restyle_climb(up_b);
+  }
+  return 0;
+}
 constexpr uint64_t call_wait_ms = 20000;
 
 }  // namespace
@@ -151,11 +170,14 @@ bool view::request_restyle(element* e) {
   if (!root) {
     restyle_root = e;
     schedule_idle_locked();
-  } else if (root != e && root->is_inside(e, false)) {
-    restyle_root = e;
-  } else if (!e->is_inside(root, false)) {
-    // Two pending subtrees apart: the pass starts where both lie.
-    if (element* both = common_parent_ancestor(root, e)) restyle_root = both;
+  } else if (root != e) {
+    int nesting = restyle_nesting(root, e);
+    if (nesting == 1) {
+      restyle_root = e;
+    } else if (nesting == 0) {
+      // Two pending subtrees apart: the pass starts where both lie.
+      if (element* both = common_parent_ancestor(root, e)) restyle_root = both;
+    }
   }
   return drop_subtree_styles(e);
 }
