@@ -34,6 +34,10 @@ public:
   virtual rectf get_bounds() = 0;
   // Places the current point without adding a segment.
   virtual void set_current_point(pointf at) = 0;
+  // True when the point lies in the area the path fills, by its fill rule.
+  virtual bool fill_contains(pointf at) = 0;
+  // One closed filled figure around the rectangle.
+  virtual void add_rect(const rectf& r);
 
   // The relative forms add the current point to every point they are given.
   void move_to(pointf at, bool relative);
@@ -58,6 +62,13 @@ public:
   // origin; true when the figures depend on the box. A syntax error keeps what was added
   // before it and answers false.
   bool parse_box_path(tool::chars data, size box, point origin);
+  // Appends the figures of SVG path data; true when the whole text was read. What was added
+  // before an error stays.
+  bool parse_svg_path(tool::wchars data);
 };
+
+// Skips white space and commas, then reads one number into out (0 when there is none); true
+// when a finite number was read. The SVG root reads its viewbox with it.
+bool svg_scan_number(tool::wchars& s, float& out);
 
 }  // namespace gool

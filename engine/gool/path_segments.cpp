@@ -35,6 +35,14 @@ void path::cubic_to(pointf end, pointf control1, pointf control2, bool relative)
            path_segments_from(*this, control2, relative));
 }
 
+void path::add_rect(const rectf& r) {
+  start_figure({r.left, r.top});
+  line_to({r.right, r.top});
+  line_to({r.right, r.bottom});
+  line_to({r.left, r.bottom});
+  close_figure();
+}
+
 void path::add_polygon(tool::slice<pointf> points, bool even_odd) {
   if (points.empty()) return;
   set_even_odd(even_odd);

@@ -114,8 +114,12 @@ void document::on_request_complete(view* v, request* r) {
     if (r->kind == request::image_data) on_image_data(v, r);
     else if (r->kind == request::style_sheet_data) on_style_sheet_data(v, r);
     else on_cursor_data(v, r);
-    pending_resources = document_images_count(pending_resources) - 1;
-    if (pending_resources == 0 && v) v->on_document_complete(this);
+    if (r->counted_pending) {
+      r->counted_pending = false;
+      if (r->kind == request::style_sheet_data) pending_style_sheets = document_images_count(pending_style_sheets) - 1;
+      pending_resources = document_images_count(pending_resources) - 1;
+      if (pending_resources == 0 && v) v->on_document_complete(this);
+    }
   }
   element::on_request_complete(v, r);
 }

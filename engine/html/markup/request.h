@@ -194,6 +194,9 @@ public:
   tool::handle<request_callback> callbacks;
   tool::array<progress_callback> progress_callbacks;
   std::atomic<uint32_t> progress_posted{0};
+  // Raised the document's pending counts when issued; only such a request counts them down, so
+  // one answered at once cannot announce a document whose other resources are on their way.
+  bool counted_pending = false;
   // Unset until a callback or the host consumed the completion, then 1.
   int32_t handled = unset;
   // Unset until the data was inserted into a requesting element, then 1.

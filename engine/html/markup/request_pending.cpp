@@ -51,8 +51,10 @@ void request::mark_pending(view* v) {
     d = v->get_document();
   }
   if (!d) return;
+  if (counted_pending || !(kind == image_data || kind == style_sheet_data || kind == cursor_data)) return;
   if (kind == style_sheet_data) count_up(d->pending_style_sheets);
-  if (kind == image_data || kind == style_sheet_data || kind == cursor_data) count_up(d->pending_resources);
+  count_up(d->pending_resources);
+  counted_pending = true;
 }
 
 }  // namespace html

@@ -685,6 +685,9 @@ public:
   virtual bool show_popup(element* p, element* anchor, popup_placement& r);
   // Closes the popup whose root is the element, the popups anchored inside it first.
   virtual bool close_popup(element* e, bool restore_focus);
+  // The shown popups anchored inside the element that do not hold it, each after those
+  // anchored inside it; the element's own popup stays.
+  void close_popups_anchored_inside(element* e);
   // The popups anchored inside the element, then its own popup.
   virtual bool close_popups_inside(element* e);
   // Every shown popup that does not hold the element on its owner chain.

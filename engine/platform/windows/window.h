@@ -9,6 +9,7 @@
 #include "gool/cursor.h"
 #include "gool/graphics.h"
 #include "html/view/window_params.h"
+#include "platform/windows/popup.h"
 #include "xdomjs/xview.h"
 
 namespace mswin {
@@ -111,6 +112,20 @@ public:
   virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
 
+  // ---- Popup windows (window_popups.cpp) ----
+  tool::handle<html::popup> create_popup_window(html::element* p, html::element* anchor, html::popup_place_function place,
+                                                html::popup_placement& r) override;
+  // Nothing closes while a native menu loop runs on a popup; true when a popup window went.
+  bool close_popup(html::element* e, bool restore_focus) override;
+  // A message taken from the thread's queue: clicks outside this view's popups close them, mouse
+  // input on them is re-addressed to this window at the mapped point (true).
+  bool filter_popup_message(MSG& msg);
+  // The back end's popup object; the plain one draws nothing.
+  virtual tool::handle<popup> create_popup();
+  // This view's popup (not a child window) whose native window is the one given.
+  popup* find_popup_of_window(HWND native);
+  bool has_shown_popup();
+
   // ---- Focus, capture and cursor (window_focus.cpp) ----
   // WM_SETFOCUS: the view takes its initial focus unless the focus came from inside or the
   // dispatcher itself is focusing the window.
@@ -156,6 +171,10 @@ public:
   // A destroy asked while a message was handled; the window procedure gives it effect after.
   bool destroy_pending = false;
   tool::mutex pump_lock;
+
+private:
+  bool filter_popup_button_down(MSG& msg);
+  bool readdress_to_window(MSG& msg);
 };
 
 }  // namespace mswin

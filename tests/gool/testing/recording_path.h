@@ -50,6 +50,7 @@ public:
   bool is_figure_open() const override { return open; }
   pointf get_last_point() const override { return last; }
   void set_current_point(pointf at) override { last = at; }
+  bool fill_contains(pointf) override { return false; }
 
   std::vector<std::string> calls;
   bool open = false;

@@ -134,7 +134,7 @@ TEST_F(DocumentImages, APendingImageArrivesAndEveryElementIsTold) {
   tool::handle<request> r = v->pending[0];
   r->data.assign(image_request("x").ptr()->data_bytes());
   r->done = 1;
-  d->pending_resources = 1;
+  r->mark_pending(v.ptr());
   d->on_request_complete(v.ptr(), r.ptr());
   EXPECT_EQ(r->handled, 1);
   ASSERT_TRUE(ref.get_image());
@@ -157,24 +157,35 @@ TEST_F(DocumentImages, APendingImageArrivesAndEveryElementIsTold) {
 }
 
 TEST_F(DocumentImages, ThePendingCountTellsTheViewOnceAtZero) {
-  d->pending_resources = 2;
-  const int32_t kinds[] = {request::image_data, request::cursor_data, request::image_data, request::document_data};
-  std::vector<int32_t> counts;
-  std::vector<int> completes;
+  const int32_t kinds[] = {request::image_data, request::style_sheet_data, request::cursor_data, request::document_data};
+  std::vector<tool::handle<request>> issued;
   for (int32_t kind : kinds) {
-    tool::handle<request> r = new request(tool::chars("http://x/dir/z.cur"), kind);
+    issued.push_back(new request(tool::chars("http://x/dir/z.cur"), kind));
+    issued.back()->mark_pending(v.ptr());
+    issued.back()->mark_pending(v.ptr());  // counted once however often it is marked
+  }
+  EXPECT_EQ(d->pending_resources, 3);
+  EXPECT_EQ(d->pending_style_sheets, 1);
+  // A request answered at once was never counted: it changes nothing and tells nothing, so a
+  // local picture cannot announce a page whose other resources are still on their way.
+  d->on_request_complete(v.ptr(), image_request("file:///local.png").ptr());
+  std::vector<int32_t> counts{d->pending_resources};
+  std::vector<int32_t> sheets{d->pending_style_sheets};
+  std::vector<int> completes{v->completes};
+  for (tool::handle<request>& r : issued) {
     r->done = 1;
     d->on_request_complete(v.ptr(), r.ptr());
     counts.push_back(d->pending_resources);
+    sheets.push_back(d->pending_style_sheets);
     completes.push_back(v->completes);
   }
-  // The document request is not counted; the third image takes the count below zero.
-  EXPECT_EQ(counts, (std::vector<int32_t>{1, 0, -1, -1}));
-  EXPECT_EQ(completes, (std::vector<int>{0, 1, 1, 1}));
-  // A count never raised goes to -1 and tells nothing.
-  tool::handle<html::document> fresh = new html::document(tool::wchars(u"http://x/f.htm"), html::tag::id_html);
-  fresh->on_request_complete(v.ptr(), image_request("http://x/f.png").ptr());
-  EXPECT_EQ(fresh->pending_resources, -1);
+  // The document request is not counted.
+  EXPECT_EQ(counts, (std::vector<int32_t>{3, 2, 1, 0, 0}));
+  EXPECT_EQ(sheets, (std::vector<int32_t>{1, 1, 0, 0, 0}));
+  EXPECT_EQ(completes, (std::vector<int>{0, 0, 0, 1, 1}));
+  // Delivered once: completing a request again counts nothing.
+  d->on_request_complete(v.ptr(), issued[0].ptr());
+  EXPECT_EQ(d->pending_resources, 0);
   EXPECT_EQ(v->completes, 1);
 }
 

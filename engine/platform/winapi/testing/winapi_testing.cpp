@@ -7,6 +7,7 @@
 #include "d3d/create_device.h"
 #include "dwrite/factory.h"
 #include "dwrite/system_fonts.h"
+#include "dwrite/word_shaping.h"
 #include "gdi/screen.h"
 #include "kernel/command_line.h"
 #include "kernel/debug_output.h"
@@ -17,6 +18,7 @@
 #include "nls/locales.h"
 #include "registry/registry_store.h"
 #include "shell/shell_requests.h"
+#include "user/animation_records.h"
 #include "user/cursor_position.h"
 #include "user/message_boxes.h"
 #include "user/monitors.h"
@@ -178,6 +180,14 @@ void type_text(const std::u16string& text) {
 
 void set_input_extra_info(LPARAM extra) { winapi::user::set_next_input_extra_info(extra); }
 void swap_mouse_buttons(bool swapped) { winapi::user::set_buttons_swapped(swapped); }
+std::vector<window_animation> window_animations() {
+  std::vector<window_animation> out;
+  for (const winapi::user::animation_record& r : winapi::user::animation_records()) out.push_back({r.hwnd, r.time, r.flags});
+  return out;
+}
+
+void clear_window_animations() { winapi::user::clear_animation_records(); }
+
 void switch_application(bool ours) { winapi::user::switch_application(ours); }
 
 void reset_input() {
@@ -219,6 +229,10 @@ void fail_graphics_creation(graphics_creation which, bool fail) {
 void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error); }
 
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
+
+unsigned shaped_word_count() { return winapi::dwrite::shaped_word_count(); }
+
+void forget_shaped_words() { winapi::dwrite::forget_shaped_words(); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 

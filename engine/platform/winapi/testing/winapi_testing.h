@@ -137,6 +137,14 @@ void type_text(const std::u16string& text);
 void set_input_extra_info(LPARAM extra);
 // Swaps the left and right mouse buttons (GetSystemMetrics(SM_SWAPBUTTON)).
 void swap_mouse_buttons(bool swapped);
+// The AnimateWindow calls so far, in order (the windows reach their end state at once).
+struct window_animation {
+  HWND hwnd;
+  DWORD time, flags;
+};
+std::vector<window_animation> window_animations();
+void clear_window_animations();
+
 // Another application takes the foreground (false) or gives it back (true): the thread that had
 // it gets WM_ACTIVATEAPP and the activation messages.
 void switch_application(bool ours);
@@ -164,6 +172,10 @@ void fail_graphics_creation(graphics_creation which, bool fail);
 void fail_next_end_draw(HRESULT error);
 // The file a DirectWrite face was read from; empty for a face read from a loader's bytes.
 std::string font_file_path(IDWriteFontFace* face);
+// The words the calling thread's text analyzers shaped (rather than took from the thread's
+// store of shaped words) since it started; forgetting empties that store.
+unsigned shaped_word_count();
+void forget_shaped_words();
 // The fontconfig configuration the test programs read their fonts from.
 std::string font_configuration_file();
 // What the system's fontconfig configuration (not the tests' own) makes of a family name: the

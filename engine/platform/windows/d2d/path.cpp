@@ -113,11 +113,7 @@ void path::close_figure() {
 
 void path::add_rect(const gool::rectf& r) {
   bool first_shape = !geometry_ || (!sink_ && !closed_ && !figure_open_ && !single_rect_);
-  begin_figure({r.left, r.top}, true);
-  line_to({r.right, r.top});
-  line_to({r.right, r.bottom});
-  line_to({r.left, r.bottom});
-  close_figure();
+  gool::path::add_rect(r);
   single_rect_ = first_shape;
   rect_ = r;
 }

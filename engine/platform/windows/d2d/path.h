@@ -31,7 +31,7 @@ public:
   void cubic_to(gool::pointf end, gool::pointf control1, gool::pointf control2) override;
   // A closed filled figure around the rectangle; a path of exactly one such figure is
   // remembered as that rectangle.
-  void add_rect(const gool::rectf& r);
+  void add_rect(const gool::rectf& r) override;
   // Fill rule: even-odd when true, non-zero when false.
   void set_even_odd(bool on) override;
   void reset() override;
@@ -40,7 +40,7 @@ public:
 
   // The completed geometry; null when none could be made.
   ID2D1PathGeometry* geometry();
-  bool fill_contains(gool::pointf p);
+  bool fill_contains(gool::pointf p) override;
   // 1 inside a stroke of that width, 0 outside, 255 when the test fails.
   int stroke_contains(gool::pointf p, float width);
   gool::rectf get_bounds() override;

@@ -6,6 +6,7 @@
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -93,6 +94,8 @@ font_face* font_face::open(font_source source, long index, DWRITE_FONT_SIMULATIO
 
 font_face::font_face(font_source source, long index, DWRITE_FONT_SIMULATIONS simulations, FT_Face face)
     : source_(std::move(source)), index_(index), simulations_(simulations), face_(face) {
+  static std::atomic<uint64_t> faces_made{0};
+  serial_ = ++faces_made;
   metrics_ = read_font_metrics(face);
   glyph_count_ = UINT16(std::min<FT_Long>(face->num_glyphs, 0xFFFF));
 }

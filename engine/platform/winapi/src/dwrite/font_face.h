@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <hb.h>
 
+#include <cstdint>
 #include <mutex>
 
 #include "com/object.h"
@@ -51,6 +52,9 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   // Advances hinted at the pixels per em, in whole pixels.
   void hinted_advances(const UINT16* glyphs, UINT32 count, double pixels_per_em, int32_t* pixels);
   const std::string& file_path() const { return source_->path; }
+  // A number no other face of the process has, before or after: stores keyed by it never
+  // mistake a new face at a freed face's address for the old one.
+  uint64_t serial() const { return serial_; }
 
  private:
   font_face(font_source source, long index, DWRITE_FONT_SIMULATIONS simulations, FT_Face face);
@@ -69,6 +73,7 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   std::once_flag shaping_once_;
   hb_font_t* shaping_font_ = nullptr;
   FT_F26Dot6 hinted_size_ = 0;  // the character size last set on face_
+  uint64_t serial_;
 };
 
 // The layer's face behind an interface pointer, or null.

@@ -12,6 +12,7 @@
 
 #include "dwrite/analysis_text.h"
 #include "dwrite/script_table.h"
+#include "dwrite/word_shaping.h"
 
 namespace winapi::dwrite {
 namespace {
@@ -66,14 +67,7 @@ HRESULT check_shaping_request(const shaping_request& r) {
   return S_OK;
 }
 
-hb_buffer_t* shape_run(const shaping_request& r, analysis_buffers& buffers) {
-  hb_font_t* font = r.face->shaping_font();
-  if (!font) return nullptr;
-  hb_buffer_t* buffer = buffers.shaping_buffer();
-  if (r.analysis.shapes & DWRITE_SCRIPT_SHAPES_NO_VISUAL) {
-    fill_invisible(buffer, font, r);
-    return buffer;
-  }
+void shape_text(const shaping_request& r, hb_font_t* font, hb_buffer_t* buffer, std::vector<hb_feature_t>& features) {
   hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(r.text), int(r.length), 0, int(r.length));
   hb_buffer_set_direction(buffer, r.sideways        ? HB_DIRECTION_TTB
                                   : r.right_to_left ? HB_DIRECTION_RTL
@@ -83,9 +77,23 @@ hb_buffer_t* shape_run(const shaping_request& r, analysis_buffers& buffers) {
   hb_language_t language = harfbuzz_language(r.locale);
   if (language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer, language);
   hb_buffer_guess_segment_properties(buffer);
-  add_features(r, buffers.features);
-  hb_shape(font, buffer, buffers.features.data(), unsigned(buffers.features.size()));
+  add_features(r, features);
+  hb_shape(font, buffer, features.data(), unsigned(features.size()));
   if (HB_DIRECTION_IS_BACKWARD(hb_buffer_get_direction(buffer))) hb_buffer_reverse(buffer);
+}
+
+hb_buffer_t* shape_run(const shaping_request& r, analysis_buffers& buffers) {
+  hb_font_t* font = r.face->shaping_font();
+  if (!font) return nullptr;
+  hb_buffer_t* buffer = buffers.shaping_buffer();
+  if (r.analysis.shapes & DWRITE_SCRIPT_SHAPES_NO_VISUAL) {
+    fill_invisible(buffer, font, r);
+    return buffer;
+  }
+  if (shapes_by_words(r))
+    shape_by_words(r, buffer);
+  else
+    shape_text(r, font, buffer, buffers.features);
   return buffer;
 }
 

@@ -30,6 +30,10 @@ struct shaping_request {
 // one of the layer's.
 HRESULT check_shaping_request(const shaping_request& request);
 
+// Shapes the text of the request, whole, into the empty buffer, glyphs in logical order.
+void shape_text(const shaping_request& request, hb_font_t* font, hb_buffer_t* buffer,
+                std::vector<hb_feature_t>& features);
+
 // Shapes the run into the lease's HarfBuzz buffer, glyphs in logical order (clusters never
 // decreasing); a run that shows nothing gets the space glyph for each character. Null when
 // the face has no HarfBuzz font.
