@@ -112,6 +112,20 @@ public:
   virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
 
+  // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
+  // Shows the window as a modal dialog, disabling the engine windows that own it through
+  // explicit parents, and pumps messages until it is closed or hidden; true when it ended with
+  // a result value. A WM_QUIT ends it and is posted again for the enclosing loop.
+  virtual bool run_modal();
+  // Pumps in a mode: 0 one message (waiting), 1 one message if any, 2 every queued message,
+  // 3 until the mouse button goes up (completed false when cancelled), 4 the thread's pending
+  // work. False when a WM_QUIT ended it (posted again) or it cannot run; mode 4 answers
+  // whether work is left.
+  bool run_drag_loop(int mode, bool& completed);
+  // The close result script leaves on the window; bit 50 alone counts as no result.
+  uint64_t dialog_result = 0;
+  static constexpr uint64_t dialog_result_marker = uint64_t(1) << 50;
+
   // ---- Popup windows (window_popups.cpp) ----
   tool::handle<html::popup> create_popup_window(html::element* p, html::element* anchor, html::popup_place_function place,
                                                 html::popup_placement& r) override;

@@ -254,6 +254,18 @@ HWND SetParent(HWND hwnd, HWND parent);
 #define GA_ROOTOWNER 3
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetDesktopWindow();
+#define GW_HWNDFIRST 0
+#define GW_HWNDLAST 1
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+#define GW_CHILD 5
+// A relative in the z-order (the sibling below is "next"), the owner of a top-level window or
+// the topmost child.
+HWND GetWindow(HWND hwnd, UINT command);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+// The thread's top-level windows, topmost first, until the callback answers FALSE.
+BOOL EnumThreadWindows(DWORD thread_id, WNDENUMPROC callback, LPARAM param);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD process_id);
 
 #define GWLP_WNDPROC (-4)
