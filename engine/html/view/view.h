@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <unordered_set>
 
 #include "gool/cursor.h"
 #include "gool/font.h"
@@ -384,6 +385,11 @@ public:
 
   // The root of the pending style re-resolution.
   tool::weak_handle<element> restyle_root;
+  // Elements a restyle request found inside that root (view_posted.cpp). The root only moves up
+  // to an ancestor until it is taken, so they stay inside it, unless something left the view
+  // (the removal count they hold for).
+  std::unordered_set<const element*> restyle_inside;
+  uint32_t restyle_inside_removals = 0;
   // While a restyle pass runs, the clip boxes its repaints found; while the hover changes, the
   // boxes its state restyles repaint (ancestor_memo.h). Null outside those passes.
   ancestor_memo* clip_searches = nullptr;

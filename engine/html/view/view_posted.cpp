@@ -23,17 +23,22 @@ constexpr int drain_passes = 32;
 // is_inside stops there.
 const element* restyle_climb(const element* n) { return n && n->is_connected() ? n->parent() : nullptr; }
 
-// 1 when a lies inside b, -1 when b lies inside a, 0 otherwise. Both climb at once, so the cost
-// is the distance between them when one holds the other rather than the depth of the deeper:
-// requests going up or down a deep chain stay linear.
-int restyle_nesting(const element* a, const element* b) {
-  const element* up_a = restyle_climb(a);
-  const element* up_b = restyle_climb(b);
-  while (up_a || up_b) {
-    if (up_a == b) return 1;
-    if (up_b == a) return -1;
-    up_a = restyle_climb(up_a);
-    up_b = restyle_climb(up_b);
+// 1 when the pending root lies inside e, -1 when e lies inside the root, 0 otherwise. Both
+// climb at once, so the cost is the distance between them when one holds the other rather than
+// the depth of the deeper, and e's climb stops at an element known to lie inside the root:
+// requests going up or down a deep chain stay linear. What e's climb passed on its way into the
+// root is remembered as inside it.
+int restyle_nesting(const element* root, const element* e, std::unordered_set<const element*>& inside) {
+  const element* up_root = restyle_climb(root);
+  const element* up_e = restyle_climb(e);
+  while (up_root || up_e) {
+    if (up_root == e) return 1;
+    if (up_e == root || (up_e && inside.count(up_e))) {
+      for (const element* x = e; x != up_e; x = x->parent()) inside.insert(x);
+      return -1;
+    }
+    up_root = restyle_climb(up_root);
+    up_e = restyle_climb(up_e);
   }
   return 0;
 }
@@ -167,11 +172,15 @@ void view::drain_posted(bool requeue) {
 bool view::request_restyle(element* e) {
   if (!e) return false;
   element* root = restyle_root.ptr();
+  if (!root || restyle_inside_removals != removal_count) {
+    restyle_inside.clear();
+    restyle_inside_removals = removal_count;
+  }
   if (!root) {
     restyle_root = e;
     schedule_idle_locked();
-  } else if (root != e) {
-    int nesting = restyle_nesting(root, e);
+  } else if (root != e && !restyle_inside.count(e)) {
+    int nesting = restyle_nesting(root, e, restyle_inside);
     if (nesting == 1) {
       restyle_root = e;
     } else if (nesting == 0) {
