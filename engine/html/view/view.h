@@ -279,8 +279,10 @@ public:
   // The idle pass: the pending restyle, then the drain and the dispatcher's work; true when
   // nothing is pending afterwards.
   virtual bool on_idle();
-  // One turn of the thread dispatcher's work; true when more is left.
-  virtual bool run_pending_async_work() { return dispatcher && dispatcher->pump(); }
+  // Whether the view's dispatcher has queued or loop work; false without a dispatcher.
+  virtual bool has_pending_async_work();
+  // Runs the dispatcher once; true when work ran. False without a dispatcher.
+  virtual bool run_pending_async_work();
   // The idle pass unless the view is being destroyed (then true at once).
   bool do_idle();
   // The end of an input batch that flushes: pending restyles and updates run, and when that
