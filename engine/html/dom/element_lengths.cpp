@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "gool/resolution_provider.h"
 #include "html/css/pixels.h"
 #include "tool/format/saturate.h"
 
