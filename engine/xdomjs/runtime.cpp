@@ -8,6 +8,8 @@
 
 #include "api/atom_intern.h"
 #include "quickjs.h"
+#include "xdomjs/dom_classes.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/value_classes.h"
 
 namespace qjs {
@@ -52,6 +54,8 @@ void runtime::init() {
   JS_SetRuntimeOpaque(engine, this);
   set_stack_limit(engine);
   register_value_classes(engine);
+  register_dom_classes(engine);
+  install_node_links();
   create_binding_atoms();
   engine_api::set_atom_intern(&runtime::intern);
 }

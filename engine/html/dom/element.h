@@ -139,6 +139,10 @@ enum : uint32_t {
   restyle_deferred = 0x100000,
   // ---- The last known emptiness of the element's value (neither bit: unknown) ----
   value_known_filled = 0x200, value_known_empty = 0x800,
+  // ---- Script links ----
+  // The element refuses a script object; it never keeps one (each request makes a fresh one
+  // that the caller owns).
+  no_script_object = 0x20, script_hand_over = 0x4000,
 };
 }  // namespace flag
 

@@ -16,6 +16,7 @@ namespace {
 
 std::atomic<int32_t> uid_counter{0};
 std::atomic<script_link::release_function> release_script_value{nullptr};
+std::atomic<script_link::object_function> script_object_function{nullptr};
 // Moves of nodes that had children start a new epoch; the owners known from older ones are stale.
 std::atomic<uint64_t> tree_epoch{1};
 
@@ -31,6 +32,13 @@ int32_t next_node_uid() {
 }
 
 void script_link::set_release(release_function f) { release_script_value = f; }
+
+void script_link::set_object_function(object_function f) { script_object_function = f; }
+
+bool script_link::script_object_of(JSContext* context, node* n, JSValue* out) {
+  object_function f = script_object_function.load();
+  return f && f(context, n, out);
+}
 
 void script_link::clear() {
   if (uint64_t v = std::exchange(value_, 0))
@@ -64,7 +72,7 @@ bool node::query_by_type_name(tool::chars name, void** out) {
   return false;
 }
 
-bool node::get_script_object(JSContext*, JSValue*) { return false; }
+bool node::get_script_object(JSContext* context, JSValue* out) { return script_link::script_object_of(context, this, out); }
 
 element* node::parent() const { return parent_.ptr(); }
 

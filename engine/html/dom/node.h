@@ -17,6 +17,7 @@
 namespace html {
 
 class element;
+class node;
 class document;
 class ostream;
 class style;
@@ -28,6 +29,11 @@ class script_link {
 public:
   using release_function = void (*)(uint64_t value);
   static void set_release(release_function f);
+  // The runtime's answer to a request for a node's script object (the document's probe, an
+  // element's wrapper); until it installs one, nodes have none.
+  using object_function = bool (*)(JSContext* context, node* n, JSValue* out);
+  static void set_object_function(object_function f);
+  static bool script_object_of(JSContext* context, node* n, JSValue* out);
 
   uint64_t get() const { return value_; }
   void set(uint64_t v) {

@@ -13,6 +13,7 @@
 #include "gool/resolution_provider.h"
 #include "html/layout/floats_ctx.h"
 #include "html/behaviors/ctl.h"
+#include "html/dom/node.h"
 #include "html/paint/box_shadow.h"
 #include "html/view/event.h"
 #include "html/view/event_handler.h"
@@ -233,6 +234,9 @@ public:
   static void wake_last_root_view();
   // Ends the view's window; the base view has none.
   virtual void destroy_window() {}
+  // The parent view became the parent by default, not by the window's creator's choice.
+  bool has_implicit_parent() const { return implicit_parent != 0; }
+  uint8_t implicit_parent = 0;
   void set_detached_from_owner(bool on) { detached_from_owner = on; }
   bool is_detached_from_owner() const { return detached_from_owner != 0; }
   void set_quit_on_destroy(bool on) { quit_on_destroy = on; }
@@ -273,6 +277,8 @@ public:
   // The idle pass: the pending restyle, then the drain and the dispatcher's work; true when
   // nothing is pending afterwards.
   virtual bool on_idle();
+  // One turn of the thread dispatcher's work; true when more is left.
+  virtual bool run_pending_async_work() { return dispatcher && dispatcher->pump(); }
   // The idle pass unless the view is being destroyed (then true at once).
   bool do_idle();
   // The end of an input batch that flushes: pending restyles and updates run, and when that
@@ -463,6 +469,8 @@ public:
   virtual element* get_highlighted_element() const;
   // The highlighter, made on the first highlight and kept for the view's life.
   tool::handle<ctl> debug_highlight;
+  // The view's Window script object, made on first use by the script runtime.
+  script_link window_object;
 
   // Debug output (view_debug_output.cpp). Attaches the sink, which first gets the kept
   // messages, oldest first; null detaches.
@@ -680,6 +688,9 @@ public:
   virtual bool show_popup(element* p, element* anchor, popup_placement& r);
   // Closes the popup whose root is the element, the popups anchored inside it first.
   virtual bool close_popup(element* e, bool restore_focus);
+  // The shown popups anchored inside the element that do not hold it, each after those
+  // anchored inside it; the element's own popup stays.
+  void close_popups_anchored_inside(element* e);
   // The popups anchored inside the element, then its own popup.
   virtual bool close_popups_inside(element* e);
   // Every shown popup that does not hold the element on its owner chain.

@@ -33,7 +33,7 @@ bool view::on_idle() {
   if (count_pending() != 0) {
     input_batch_scope batch(this, true);
     drain_posted(true);
-    if (dispatcher && dispatcher->pump()) schedule_idle_locked();
+    if (run_pending_async_work()) schedule_idle_locked();
   }
   return count_pending() == 0;
 }

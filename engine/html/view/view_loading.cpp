@@ -44,6 +44,7 @@ bool view::load_request(request* r) {
 void view::apply_creation_params(const window_params& params) {
   rtl = params.rtl != 255 && params.rtl != 0;
   set_parent_view(params.parent.ptr());
+  implicit_parent = params.implicit_parent != 0 ? 1 : 0;
   set_detached_from_owner(params.detached_from_owner != 0);
   set_quit_on_destroy(params.quit_on_destroy != 0);
   set_window_kind(params.kind);

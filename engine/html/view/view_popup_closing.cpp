@@ -32,23 +32,6 @@ void close_roots(view* v, const popup_list& list) {
     if (element_handle root{w->get_root_element()}) v->close_popup(root.ptr(), false);
 }
 
-// The shown popups anchored inside e that do not hold e themselves, each after those anchored
-// inside it.
-void close_popups_anchored_in(view* v, element* e) {
-  popup_list list = popups_where(v, [v, e](popup* w) {
-    element* root = w->get_root_element();
-    element* anchor = w->get_anchor();
-    return w->is_popup_like() && root && anchor && !e->is_inside_owner_chain(v, root, true) &&
-           anchor->is_inside_owner_chain(v, e, true);
-  });
-  for (const tool::handle<popup>& w : list) {
-    element_handle root(w->get_root_element());
-    if (!root) continue;
-    close_popups_anchored_in(v, root.ptr());
-    v->close_popup(root.ptr(), false);
-  }
-}
-
 // The focus goes back where it was before the popup, unless the caller does not want it.
 void return_focus(view* v, popup* w, bool restore_focus) {
   if (!restore_focus) {
@@ -69,10 +52,25 @@ void move_hover_out_of(view* v, popup* w, element* e) {
 
 }  // namespace
 
+void view::close_popups_anchored_inside(element* e) {
+  popup_list list = popups_where(this, [this, e](popup* w) {
+    element* root = w->get_root_element();
+    element* anchor = w->get_anchor();
+    return w->is_popup_like() && root && anchor && !e->is_inside_owner_chain(this, root, true) &&
+           anchor->is_inside_owner_chain(this, e, true);
+  });
+  for (const tool::handle<popup>& w : list) {
+    element_handle root(w->get_root_element());
+    if (!root) continue;
+    close_popups_anchored_inside(root.ptr());
+    close_popup(root.ptr(), false);
+  }
+}
+
 bool view::close_popup(element* e, bool restore_focus) {
   if (!e) return false;
   element_handle hold(e);
-  close_popups_anchored_in(this, e);
+  close_popups_anchored_inside(e);
   tool::handle<popup> w(find_popup(e));
   element_handle source(w && w->get_anchor() ? w->get_anchor() : e);
   if (w) {
@@ -94,7 +92,7 @@ bool view::close_popup(element* e, bool restore_focus) {
 bool view::close_popups_inside(element* e) {
   if (!e) return true;
   element_handle hold(e);
-  close_popups_anchored_in(this, e);
+  close_popups_anchored_inside(e);
   if (!e->has_state(state::popup)) return true;
   popup* w = find_popup(e);
   if (w && w->is_popup_like()) close_popup(e, false);

@@ -21,6 +21,9 @@ struct window_params {
   uint8_t rtl = 255;
   uint16_t kind = 0;
   uint8_t detached_from_owner = 0;
+  // A script made the window without naming a parent, so its creating view became the parent;
+  // modal loops leave such a parent enabled.
+  uint8_t implicit_parent = 0;
   tool::string url;
   const uint8_t* data = nullptr;
   uint64_t data_length = 0;

@@ -10,6 +10,7 @@
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/system_functions.h"
+#include "platform/windows/popup.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_classes.h"
 
@@ -24,11 +25,13 @@ application::application() {
   if (system_functions::enable_mouse_in_pointer().bind()) system_functions::enable_mouse_in_pointer()(TRUE);
   html::register_builtin_behaviors();
   register_child_class();
+  register_popup_classes();
 }
 
 // Every COM object the application made is released here, whatever the shutdown path.
 application::~application() {
   unregister_child_class();
+  unregister_popup_classes();
   font_link_.release();
   imaging_factory_.release();
 }

@@ -83,6 +83,7 @@ void dispatch_destroy(window& w) {
     w.ole_initialised_here = 0;
   }
   w.set_hwnd(nullptr);
+  remove_unused_popup_hook();
 }
 
 LRESULT dispatch_to_view(window& w, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, int* handled) {

@@ -1,7 +1,7 @@
 // Creation of a frame's native window: the place from the parameters (CW_USEDEFAULT when the
 // size is not given, grown by the frame when a client size is given), CreateWindowExW with the
 // window object as creation data, then attachment, the creation parameters and the first
-// rectangle unless the window was placed meanwhile.
+// rectangle unless the window was placed meanwhile; and the end of a dialog.
 #include "platform/windows/frame.h"
 
 #include <cstdio>
@@ -36,6 +36,15 @@ html::window_params frame_window_params(const gool::rect& place, bool client) {
     params.client_size = client ? 1 : 0;
   }
   return params;
+}
+
+void destroy_dialog_window(window& w) {
+  HWND hwnd = w.get_hwnd();
+  if (!hwnd) return;
+  HWND owner = GetWindow(hwnd, GW_OWNER);
+  if (owner) EnableWindow(owner, TRUE);
+  w.window::destroy_window();
+  if (owner && IsWindow(owner)) SetActiveWindow(owner);
 }
 
 bool create_frame_native_window(window& w, frame_state& state, const WCHAR* class_name) {

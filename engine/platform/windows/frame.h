@@ -21,6 +21,10 @@ public:
 // position and size to the first rectangle. With client set the size is the client area's.
 html::window_params frame_window_params(const gool::rect& place, bool client);
 
+// Ends a dialog: its owner is enabled before the dialog goes and activated after, so that the
+// activation returns there rather than to another window.
+void destroy_dialog_window(window& w);
+
 // Creates the native window of the frame; false when CreateWindowExW failed (an error box
 // says why) or a close arrived meanwhile.
 bool create_frame_native_window(window& w, frame_state& state, const WCHAR* class_name);
@@ -55,6 +59,7 @@ public:
     }
     return made;
   }
+  void destroy_window() override { destroy_dialog_window(*this); }
 };
 
 }  // namespace mswin

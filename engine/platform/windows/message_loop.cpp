@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/windows/application.h"
+#include "platform/windows/message_pump.h"
 #include "tool/async/dispatch.h"
 
 namespace mswin {
@@ -21,6 +22,13 @@ void loop_idle_turn() {
 
 }  // namespace
 
+bool dispatch_filtered(MSG& msg) {
+  if (CallMsgFilterW(&msg, 0)) return false;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
 int application::run_message_loop() {
   MSG msg;
   for (;;) {
@@ -30,9 +38,7 @@ int application::run_message_loop() {
       continue;
     }
     if (msg.message == WM_QUIT) return int(msg.wParam);
-    if (CallMsgFilterW(&msg, 0)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    dispatch_filtered(msg);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "gool/cursor.h"
 #include "gool/graphics.h"
 #include "html/view/window_params.h"
+#include "platform/windows/popup.h"
 #include "xdomjs/xview.h"
 
 namespace mswin {
@@ -111,6 +112,34 @@ public:
   virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
 
+  // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
+  // Shows the window as a modal dialog, disabling the engine windows that own it through
+  // explicit parents, and pumps messages until it is closed or hidden; true when it ended with
+  // a result value. A WM_QUIT ends it and is posted again for the enclosing loop.
+  virtual bool run_modal();
+  // Pumps in a mode: 0 one message (waiting), 1 one message if any, 2 every queued message,
+  // 3 until the mouse button goes up (completed false when cancelled), 4 the thread's pending
+  // work. False when a WM_QUIT ended it (posted again) or it cannot run; mode 4 answers
+  // whether work is left.
+  bool run_drag_loop(int mode, bool& completed);
+  // The close result script leaves on the window; bit 50 alone counts as no result.
+  uint64_t dialog_result = 0;
+  static constexpr uint64_t dialog_result_marker = uint64_t(1) << 50;
+
+  // ---- Popup windows (window_popups.cpp) ----
+  tool::handle<html::popup> create_popup_window(html::element* p, html::element* anchor, html::popup_place_function place,
+                                                html::popup_placement& r) override;
+  // Nothing closes while a native menu loop runs on a popup; true when a popup window went.
+  bool close_popup(html::element* e, bool restore_focus) override;
+  // A message taken from the thread's queue: clicks outside this view's popups close them, mouse
+  // input on them is re-addressed to this window at the mapped point (true).
+  bool filter_popup_message(MSG& msg);
+  // The back end's popup object; the plain one draws nothing.
+  virtual tool::handle<popup> create_popup();
+  // This view's popup (not a child window) whose native window is the one given.
+  popup* find_popup_of_window(HWND native);
+  bool has_shown_popup();
+
   // ---- Focus, capture and cursor (window_focus.cpp) ----
   // WM_SETFOCUS: the view takes its initial focus unless the focus came from inside or the
   // dispatcher itself is focusing the window.
@@ -156,6 +185,10 @@ public:
   // A destroy asked while a message was handled; the window procedure gives it effect after.
   bool destroy_pending = false;
   tool::mutex pump_lock;
+
+private:
+  bool filter_popup_button_down(MSG& msg);
+  bool readdress_to_window(MSG& msg);
 };
 
 }  // namespace mswin

@@ -254,6 +254,18 @@ HWND SetParent(HWND hwnd, HWND parent);
 #define GA_ROOTOWNER 3
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetDesktopWindow();
+#define GW_HWNDFIRST 0
+#define GW_HWNDLAST 1
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+#define GW_CHILD 5
+// A relative in the z-order (the sibling below is "next"), the owner of a top-level window or
+// the topmost child.
+HWND GetWindow(HWND hwnd, UINT command);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+// The thread's top-level windows, topmost first, until the callback answers FALSE.
+BOOL EnumThreadWindows(DWORD thread_id, WNDENUMPROC callback, LPARAM param);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD process_id);
 
 #define GWLP_WNDPROC (-4)
@@ -342,6 +354,19 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // SetWindowPos; answers whether the window was visible before.
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsIconic(HWND hwnd);
+
+#define AW_HOR_POSITIVE 0x00000001
+#define AW_HOR_NEGATIVE 0x00000002
+#define AW_VER_POSITIVE 0x00000004
+#define AW_VER_NEGATIVE 0x00000008
+#define AW_CENTER 0x00000010
+#define AW_HIDE 0x00010000
+#define AW_ACTIVATE 0x00020000
+#define AW_SLIDE 0x00040000
+#define AW_BLEND 0x00080000
+// Shows or hides at once (the animation is recorded, not played); fails when the window is
+// already in the asked visibility or the flags mix blend and centre.
+BOOL AnimateWindow(HWND hwnd, DWORD time, DWORD flags);
 BOOL IsZoomed(HWND hwnd);
 
 #define WPF_SETMINPOSITION 0x0001
@@ -497,6 +522,8 @@ HWND GetForegroundWindow();
 #define WM_SIZING 0x0214
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOVING 0x0216
+#define WM_ENTERMENULOOP 0x0211
+#define WM_EXITMENULOOP 0x0212
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_IME_SETCONTEXT 0x0281

@@ -18,6 +18,7 @@
 #include "nls/locales.h"
 #include "registry/registry_store.h"
 #include "shell/shell_requests.h"
+#include "user/animation_records.h"
 #include "user/cursor_position.h"
 #include "user/message_boxes.h"
 #include "user/monitors.h"
@@ -179,6 +180,14 @@ void type_text(const std::u16string& text) {
 
 void set_input_extra_info(LPARAM extra) { winapi::user::set_next_input_extra_info(extra); }
 void swap_mouse_buttons(bool swapped) { winapi::user::set_buttons_swapped(swapped); }
+std::vector<window_animation> window_animations() {
+  std::vector<window_animation> out;
+  for (const winapi::user::animation_record& r : winapi::user::animation_records()) out.push_back({r.hwnd, r.time, r.flags});
+  return out;
+}
+
+void clear_window_animations() { winapi::user::clear_animation_records(); }
+
 void switch_application(bool ours) { winapi::user::switch_application(ours); }
 
 void reset_input() {

@@ -137,6 +137,14 @@ void type_text(const std::u16string& text);
 void set_input_extra_info(LPARAM extra);
 // Swaps the left and right mouse buttons (GetSystemMetrics(SM_SWAPBUTTON)).
 void swap_mouse_buttons(bool swapped);
+// The AnimateWindow calls so far, in order (the windows reach their end state at once).
+struct window_animation {
+  HWND hwnd;
+  DWORD time, flags;
+};
+std::vector<window_animation> window_animations();
+void clear_window_animations();
+
 // Another application takes the foreground (false) or gives it back (true): the thread that had
 // it gets WM_ACTIVATEAPP and the activation messages.
 void switch_application(bool ours);

@@ -3,6 +3,7 @@
 #include "platform/windows/d2d/window.h"
 
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/popup.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/dispatcher.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 ATOM frame_class_atom = 0;
 
-ID2D1Factory* window_factory() {
-  auto* app = dynamic_cast<application*>(mswin::application::instance());
-  if (!app) return nullptr;
-  return app->factory1() ? app->factory1() : app->factory();
-}
-
 int window_initial_render_mode() {
   mswin::application* app = mswin::application::instance();
   return app ? app->backend_kind() : 2;
@@ -25,9 +20,17 @@ int window_initial_render_mode() {
 
 }  // namespace
 
+ID2D1Factory* window_factory() {
+  auto* app = dynamic_cast<application*>(mswin::application::instance());
+  if (!app) return nullptr;
+  return app->factory1() ? app->factory1() : app->factory();
+}
+
 window::window(const html::window_params& params) : mswin::window(params), render_mode(window_initial_render_mode()) {}
 
 window::~window() { graphics_.reset(); }
+
+tool::handle<mswin::popup> window::create_popup() { return tool::handle<mswin::popup>(new popup()); }
 
 bool window::analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
                                tool::slice<tool::handle<html::node>> nodes) {

@@ -19,6 +19,8 @@ public:
   window_graphics* get_graphics();
   void reset_graphics() override { graphics_.reset(); }
   void set_transparent(bool on);
+  // Popups of this window paint through Direct2D.
+  tool::handle<mswin::popup> create_popup() override;
 
   // Painting (window_painting.cpp).
   bool render_to_window(const gool::rect& area) override;
@@ -63,6 +65,9 @@ private:
   tool::handle<window_graphics> graphics_;
   tool::handle<gool::bitmap> parent_background_;
 };
+
+// The factory the window surfaces are made with; null without a Direct2D application.
+ID2D1Factory* window_factory();
 
 // The window procedure of frames and dialogs: creation attaches the object passed as creation
 // data, the host's procedure sees each message after the dispatcher, and a close destroys the

@@ -6,6 +6,7 @@
 #include "html/dom/document.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/dc_graphics.h"
+#include "platform/windows/d2d/painting_scope.h"
 #include "platform/windows/d2d/window.h"
 
 namespace d2d {
@@ -17,25 +18,6 @@ constexpr int painting_attempts = 3;
 D2D1_RECT_F painting_rect_f(const gool::rect& r) {
   return {float(r.left), float(r.top), float(r.right), float(r.bottom)};
 }
-
-// Restores the window's painting flag and current graphics when an attempt ends.
-class painting_scope {
-public:
-  painting_scope(mswin::window& w, gool::graphics* g) : w_(w), previous_(w.current_graphics) {
-    w_.painting = true;
-    w_.current_graphics = g;
-  }
-  ~painting_scope() {
-    w_.painting = false;
-    w_.current_graphics = previous_;
-  }
-  painting_scope(const painting_scope&) = delete;
-  painting_scope& operator=(const painting_scope&) = delete;
-
-private:
-  mswin::window& w_;
-  tool::handle<gool::graphics> previous_;
-};
 
 struct painting_tint {
   uint8_t grey;

@@ -1,7 +1,7 @@
 // DefWindowProcW: the default answers of a window. Creation keeps the window text, the
 // non-client size and hit test follow the frame of the style, WM_SETCURSOR shows the class
 // cursor (child windows let their parent answer first), WM_CLOSE destroys, system commands
-// close, minimise, maximise and restore, WM_ERASEBKGND fills with the class brush, WM_PAINT
+// close, minimise, maximise, restore and move, WM_ERASEBKGND fills with the class brush, WM_PAINT
 // validates, and WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; activation, mouse and key
 // messages are answered by default_input.cpp. Anything else answers 0.
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "gdi/screen.h"
 #include "user/default_input.h"
+#include "user/move_loop.h"
 #include "user/non_client.h"
 #include "user/window_class.h"
 #include "user/window_object.h"
@@ -125,12 +126,13 @@ void position_changed(HWND hwnd, const WINDOWPOS* wp) {
   }
 }
 
-LRESULT system_command(HWND hwnd, WPARAM command) {
+LRESULT system_command(HWND hwnd, WPARAM command, LPARAM at) {
   switch (command & 0xFFF0) {
     case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    case SC_MOVE: return run_move_loop(hwnd, command, at);
     default: break;
   }
   return 0;
@@ -164,7 +166,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCHITTEST: return hit_test(hwnd, lparam);
     case WM_SETCURSOR: return set_cursor(hwnd, wparam, lparam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND: return system_command(hwnd, wparam);
+    case WM_SYSCOMMAND: return system_command(hwnd, wparam, lparam);
     case WM_ERASEBKGND: return erase_background(hwnd, reinterpret_cast<HDC>(wparam));
     case WM_PAINT: {
       PAINTSTRUCT ps;

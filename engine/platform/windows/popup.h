@@ -1,0 +1,80 @@
+// The native window of a popup: the two popup window classes, the popup object that a popup
+// window holds in GWLP_USERDATA, its window procedure, and the thread's message hook through
+// which clicks around popups reach their owner views. A popup never takes the activation.
+#pragma once
+
+#include <windows.h>
+
+#include "html/view/popup.h"
+#include "tool/weak.h"
+
+namespace mswin {
+
+class window;
+
+inline constexpr const WCHAR* popup_class_name = u"Z-QUORN-POPUP";
+inline constexpr const WCHAR* transparent_popup_class_name = u"Z-QUORN-POPUP-TRANSPARENT";
+// The focus-loss check of every popup window, and its period.
+inline constexpr UINT_PTR popup_focus_timer_id = 175;
+inline constexpr UINT popup_focus_timer_ms = 20;
+
+// Registers both classes on the first call; the first class's atom guards it.
+bool register_popup_classes();
+void unregister_popup_classes();
+
+class popup : public html::popup {
+public:
+  popup();
+
+  // The view whose element the popup shows; null once that view is gone.
+  window* owner() const;
+  void set_owner(window* w);
+
+  void close() override;
+  void update_rect(const gool::rect& area) override;
+  void update_now();
+  // A user move by the caption, as if the caption were dragged.
+  void start_moving();
+  void invalidate_all();
+  gool::size get_client_size() override;
+  gool::point get_client_origin() override;
+  gool::point get_window_position() override;
+  gool::size get_window_size() override;
+
+  // WM_DESTROY: the owner hears the popup closed, and the window's reference goes.
+  void on_destroy();
+  void paint();
+  // Draws the client area into a foreign device context (WM_PRINTCLIENT); false when nothing was drawn.
+  virtual bool print_client(HDC /*dc*/, const gool::rect& /*area*/) { return false; }
+  // The window becomes layered (per-pixel alpha) or stops being so.
+  virtual void set_layered_style(bool on);
+  // The application lost the foreground: a popup closes, a tool window stays.
+  void close_on_focus_loss();
+
+  // 2 while a move that start_moving began runs.
+  int32_t move_state = 0;
+  // The foreground window when the popup was made: another one in front closes the popup.
+  HWND foreground_at_creation = nullptr;
+
+private:
+  tool::weak_handle<html::view> owner_;
+};
+
+LRESULT CALLBACK popup_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+// ---- The thread's popup message hook (popup_hook.cpp) ----
+// Installs the WH_GETMESSAGE hook on the calling thread once.
+void install_popup_hook();
+// Removes the calling thread's hook when none of its views shows a popup; a hook whose slot
+// cannot be cleared stays installed.
+void remove_unused_popup_hook();
+bool has_popup_hook();
+LRESULT CALLBACK popup_message_hook(int code, WPARAM wparam, LPARAM lparam);
+
+// While a native menu loop runs on one of the thread's popups, popups are not closed; the
+// mark goes with that popup's window.
+void enter_menu_loop(HWND popup_window);
+void exit_menu_loop(HWND popup_window);
+bool in_menu_loop();
+
+}  // namespace mswin

@@ -1,0 +1,42 @@
+// Builders of the engine's function-list entries, for C++ tables: the engine's own macros use
+// C initializers that C++ does not accept.
+#pragma once
+
+#include "quickjs.h"
+
+namespace qjs::entry {
+
+// A method: writable and configurable, not enumerable.
+inline JSCFunctionListEntry method(const char* name, uint8_t length, JSCFunction* f,
+                                   uint8_t flags = JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE) {
+  JSCFunctionListEntry e{};
+  e.name = name;
+  e.prop_flags = flags;
+  e.def_type = JS_DEF_CFUNC;
+  e.u.func.length = length;
+  e.u.func.cproto = JS_CFUNC_generic;
+  e.u.func.cfunc.generic = f;
+  return e;
+}
+
+// A getter without a setter.
+inline JSCFunctionListEntry getter(const char* name, JSValue (*get)(JSContext*, JSValueConst),
+                                   uint8_t flags = JS_PROP_CONFIGURABLE | JS_PROP_ENUMERABLE) {
+  JSCFunctionListEntry e{};
+  e.name = name;
+  e.prop_flags = flags;
+  e.def_type = JS_DEF_CGETSET;
+  e.u.getset.get.getter = get;
+  return e;
+}
+
+inline JSCFunctionListEntry string_property(const char* name, const char* text, uint8_t flags) {
+  JSCFunctionListEntry e{};
+  e.name = name;
+  e.prop_flags = flags;
+  e.def_type = JS_DEF_PROP_STRING;
+  e.u.str = text;
+  return e;
+}
+
+}  // namespace qjs::entry

@@ -1,0 +1,286 @@
+// Native popup windows of a frame on the null display: the class and animation chosen from the
+// element's style, no activation, the element painted in the popup, clicks around and inside
+// popups, closing when another window comes in front, the menu-loop mark, the wheel, the
+// window's answers and the thread's hook.
+#include "html/dom/document.h"
+#include "platform/windows/popup.h"
+#include "window_fixture.h"
+
+namespace mswin::testing {
+namespace {
+
+// A frame that remembers the last mouse input its view got.
+class recording_frame : public d2d::frame_window {
+public:
+  using d2d::frame_window::frame_window;
+  bool on_window_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::point at, int device) override {
+    if (kind == 4 || kind == 6) last_input = {kind, at};
+    return d2d::frame_window::on_window_mouse(kind, buttons, key_state, at, device);
+  }
+  struct input {
+    int kind = 0;
+    gool::point at{};
+  } last_input;
+};
+
+class PopupWindows : public WindowFixture {
+protected:
+  void TearDown() override {
+    winapi_testing::reset_input();
+    winapi_testing::fail_tls_set_value(0);
+    WindowFixture::TearDown();
+  }
+  // A shown frame (client area at 50, 40) with the body's markup loaded.
+  tool::handle<recording_frame> showing(const std::string& body) {
+    tool::handle<recording_frame> w = make_frame<recording_frame>(300, 200);
+    EXPECT_TRUE(w->get_hwnd());
+    if (!w->get_hwnd()) return w;
+    ShowWindow(w->get_hwnd(), SW_SHOW);
+    std::string url = "data:text/html,<html style='margin:0;background:white'><body style='margin:0'>" + body + "</body></html>";
+    EXPECT_TRUE(w->load_url(url.c_str()));
+    pump();
+    return w;
+  }
+  static html::element* by_id(html::view* v, const char16_t* id) {
+    return v->get_document()->find_by_id(tool::wchars(id, std::char_traits<char16_t>::length(id)));
+  }
+  static HWND popup_window_of(html::view* v, html::element* e) {
+    html::popup* p = v->find_popup(e);
+    return p ? p->get_hwnd() : nullptr;
+  }
+  static HWND show(html::view* v, html::element* p, html::element* anchor, uint8_t kind = 2) {
+    html::popup_placement r;
+    r.kind = kind;
+    r.code = 2;
+    EXPECT_TRUE(v->show_popup(p, anchor, r));
+    pump();
+    return popup_window_of(v, p);
+  }
+  static POINT inside(HWND hwnd, int dx, int dy) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return {r.left + dx, r.top + dy};
+  }
+};
+
+const char* const popup_anchor = "<div id=a style='width:50px;height:20px'></div>";
+
+TEST_F(PopupWindows, ClassAndAnimationFollowTheElementsStyle) {
+  struct {
+    const char* style;
+    int32_t type, duration;
+    const char16_t* class_name;
+    DWORD animation;  // 0: shown at once
+  } cases[] = {
+      {"background:rgb(255,0,0)", 3, 100, popup_class_name, AW_SLIDE | AW_VER_POSITIVE},
+      {"background:rgb(255,0,0)", 4, 100, popup_class_name, AW_VER_POSITIVE},
+      {"background:rgb(255,0,0)", 1, 0, popup_class_name, 0},
+      {"background:rgb(255,0,0)", 1, -1, popup_class_name, 0},
+      {"background:rgb(255,0,0);border-top-left-radius:4px", 1, 100, transparent_popup_class_name, 0},
+      {"background:rgb(255,0,0);box-shadow:2px 2px 4px black", 2, 100, transparent_popup_class_name, 0},
+      {"background:rgba(255,0,0,0.5)", 2, 100, transparent_popup_class_name, 0},
+      {"background:rgb(255,0,0);border:1px solid black", 2, 100, popup_class_name, AW_CENTER},
+      {"background:rgb(255,0,0);border:1px dashed black", 2, 100, transparent_popup_class_name, 0},
+      {"background:window-system-background;opacity:0.5", 1, 100, popup_class_name, AW_BLEND},
+  };
+  std::string body = popup_anchor;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    body += "<div id=p" + std::to_string(i) + " style='position:popup;width:80px;height:30px;" + cases[i].style + "'></div>";
+  auto w = showing(body);
+  html::element* a = by_id(w.ptr(), u"a");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    std::u16string id = u"p" + std::u16string(1, char16_t(u'0' + i));
+    html::element* p = by_id(w.ptr(), id.c_str());
+    ASSERT_TRUE(p) << c.style;
+    winapi_testing::clear_window_animations();
+    html::popup_placement r;
+    r.code = 2;
+    r.animation_type = c.type;
+    r.duration = c.duration;
+    r.heading = 0;
+    r.axis = 0;
+    ASSERT_TRUE(w->show_popup(p, a, r)) << c.style;
+    HWND hwnd = popup_window_of(w.ptr(), p);
+    ASSERT_TRUE(hwnd) << c.style;
+    char16_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    EXPECT_EQ(std::u16string(name), std::u16string(c.class_name)) << c.style;
+    LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_NOACTIVATE) << c.style;
+    EXPECT_TRUE(ex & WS_EX_TOPMOST) << c.style;
+    EXPECT_EQ((ex & WS_EX_LAYERED) != 0, c.class_name == transparent_popup_class_name) << c.style;
+    EXPECT_TRUE(IsWindowVisible(hwnd)) << c.style;
+    auto calls = winapi_testing::window_animations();
+    if (c.animation) {
+      ASSERT_EQ(calls.size(), 1u) << c.style;
+      EXPECT_EQ(calls[0].flags, c.animation) << c.style;
+      EXPECT_EQ(calls[0].time, DWORD(c.duration)) << c.style;
+    } else {
+      EXPECT_TRUE(calls.empty()) << c.style;
+    }
+    EXPECT_TRUE(w->close_popup(p, false)) << c.style;
+    EXPECT_FALSE(IsWindow(hwnd)) << c.style;
+  }
+}
+
+TEST_F(PopupWindows, APopupPaintsItsElementAndNeverTakesTheActivation) {
+  auto w = showing(std::string(popup_anchor) +
+                   "<div id=p style='position:popup;width:80px;height:30px;background:rgb(255,0,0);"
+                   "border:5px solid rgb(0,0,255)'></div>");
+  HWND owner = w->get_hwnd();
+  SetForegroundWindow(owner);
+  HWND hwnd = show(w.ptr(), by_id(w.ptr(), u"p"), by_id(w.ptr(), u"a"));
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.right - r.left, 90);
+  EXPECT_EQ(r.bottom - r.top, 40);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
+  winapi_testing::window_pixels image = winapi_testing::backing_image(hwnd);
+  ASSERT_EQ(image.width, 90);
+  EXPECT_EQ(image.at(45, 20), 0xFFFF0000u);
+  EXPECT_EQ(image.at(2, 2), 0xFF0000FFu);
+  EXPECT_EQ(image.at(87, 37), 0xFF0000FFu);
+  winapi_testing::click(inside(hwnd, 45, 20));
+  pump();
+  EXPECT_EQ(GetActiveWindow(), owner) << "a click on a popup leaves the activation where it was";
+  EXPECT_TRUE(IsWindow(hwnd));
+}
+
+TEST_F(PopupWindows, AClickInsideClosesOnlyThePopupsAnchoredInsideAndReachesTheOwner) {
+  auto w = showing(std::string(popup_anchor) +
+                   "<div id=p style='position:popup;width:80px;height:60px;background:rgb(255,0,0)'>"
+                   "<div id=pa style='width:10px;height:10px'></div></div>"
+                   "<div id=q style='position:popup;width:30px;height:20px;background:rgb(0,255,0)'></div>");
+  HWND p = show(w.ptr(), by_id(w.ptr(), u"p"), by_id(w.ptr(), u"a"));
+  HWND q = show(w.ptr(), by_id(w.ptr(), u"q"), by_id(w.ptr(), u"pa"));
+  ASSERT_TRUE(p && q);
+  ASSERT_TRUE(IsWindow(p)) << "the inner popup keeps the one it is anchored in";
+  POINT at = inside(p, 75, 55);
+  ASSERT_EQ(WindowFromPoint(at), p);
+  winapi_testing::click(at);
+  pump();
+  EXPECT_FALSE(IsWindow(q));
+  EXPECT_TRUE(IsWindow(p));
+  EXPECT_EQ(w->last_input.kind, 4);
+  EXPECT_EQ(w->last_input.at, (gool::point{at.x - 50, at.y - 40})) << "the owner gets the click at the mapped point";
+  // Outside every popup, in the owner's client area.
+  winapi_testing::click({50 + 290, 40 + 190});
+  pump();
+  EXPECT_FALSE(IsWindow(p));
+  EXPECT_TRUE(w->popups.is_empty());
+}
+
+TEST_F(PopupWindows, AnotherWindowInFrontClosesPopupsButNotToolWindows) {
+  enum class front { other_application, our_other_window, owner_again };
+  struct {
+    front change;
+    uint8_t kind;
+    bool closed_at_once, closed_after_timer;
+  } cases[] = {
+      {front::other_application, 2, true, true},
+      {front::other_application, 3, false, false},
+      {front::our_other_window, 2, false, true},
+      {front::our_other_window, 3, false, false},
+      {front::owner_again, 2, false, false},
+  };
+  for (const auto& c : cases) {
+    auto w = showing(std::string(popup_anchor) + "<div id=p style='position:popup;width:80px;height:30px'></div>");
+    SetForegroundWindow(w->get_hwnd());
+    HWND hwnd = show(w.ptr(), by_id(w.ptr(), u"p"), by_id(w.ptr(), u"a"), c.kind);
+    ASSERT_TRUE(hwnd);
+    HWND other = nullptr;
+    switch (c.change) {
+      case front::other_application: winapi_testing::switch_application(false); break;
+      case front::our_other_window:
+        other = make_plain_window(u"popup-test-other", DefWindowProcW, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        SetForegroundWindow(other);
+        break;
+      case front::owner_again: SetForegroundWindow(w->get_hwnd()); break;
+    }
+    advance(5);
+    EXPECT_EQ(!IsWindow(hwnd), c.closed_at_once) << int(c.change) << " kind " << int(c.kind);
+    advance(20);
+    EXPECT_EQ(!IsWindow(hwnd), c.closed_after_timer) << int(c.change) << " kind " << int(c.kind);
+    winapi_testing::switch_application(true);
+    if (other) DestroyWindow(other);
+    DestroyWindow(w->get_hwnd());
+    pump();
+  }
+}
+
+TEST_F(PopupWindows, AMenuLoopHoldsPopupsOpenUntilItsPopupGoes) {
+  auto w = showing(std::string(popup_anchor) +
+                   "<div id=p style='position:popup;width:80px;height:30px'></div>"
+                   "<div id=q style='position:popup;width:80px;height:30px'></div>");
+  html::element* q = by_id(w.ptr(), u"q");
+  HWND menu = show(w.ptr(), by_id(w.ptr(), u"p"), by_id(w.ptr(), u"a"));
+  HWND other = show(w.ptr(), q, nullptr);
+  ASSERT_TRUE(menu && other);
+  SendMessageW(menu, WM_ENTERMENULOOP, FALSE, 0);
+  EXPECT_FALSE(w->close_popup(q, false));
+  EXPECT_TRUE(IsWindow(other));
+  // The popup that ran the loop goes without WM_EXITMENULOOP: the mark goes with it.
+  DestroyWindow(menu);
+  EXPECT_TRUE(w->close_popup(q, false));
+  EXPECT_FALSE(IsWindow(other));
+}
+
+TEST_F(PopupWindows, WheelSizeLimitsAndIdentityAnswerThroughTheOwner) {
+  auto w = showing(std::string(popup_anchor) +
+                   "<div id=p style='position:popup;width:80px;height:30px;min-width:60px;max-height:50px;"
+                   "padding:4px;border:1px solid black'></div>");
+  html::element* p = by_id(w.ptr(), u"p");
+  HWND hwnd = show(w.ptr(), p, by_id(w.ptr(), u"a"));
+  ASSERT_TRUE(hwnd);
+  POINT at = inside(hwnd, 10, 10);
+  SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(w->last_input.kind, 6);
+  EXPECT_EQ(w->last_input.at, (gool::point{at.x - 50, at.y - 40}));
+  MINMAXINFO info{};
+  SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, p->get_min_width(w.ptr()) + 10);
+  EXPECT_EQ(info.ptMaxTrackSize.y, p->get_max_height(w.ptr()) + 10);
+  html::element* who = nullptr;
+  EXPECT_EQ(SendMessageW(hwnd, messages().whois, 0, reinterpret_cast<LPARAM>(&who)), 175);
+  EXPECT_EQ(who, p);
+  EXPECT_EQ(SendMessageW(hwnd, WM_MOUSEACTIVATE, WPARAM(w->get_hwnd()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)), MA_NOACTIVATE);
+}
+
+TEST_F(PopupWindows, TheThreadsHookStaysUntilAWindowGoesWithNoPopupOpen) {
+  auto w = showing(std::string(popup_anchor) + "<div id=p style='position:popup;width:80px;height:30px'></div>");
+  html::element* p = by_id(w.ptr(), u"p");
+  EXPECT_FALSE(has_popup_hook());
+  ASSERT_TRUE(show(w.ptr(), p, by_id(w.ptr(), u"a")));
+  EXPECT_TRUE(has_popup_hook());
+  EXPECT_TRUE(w->close_popup(p, false));
+  EXPECT_TRUE(has_popup_hook());
+  // A slot that cannot be cleared keeps the hook, which goes on working.
+  winapi_testing::fail_tls_set_value(1);
+  remove_unused_popup_hook();
+  winapi_testing::fail_tls_set_value(0);
+  EXPECT_TRUE(has_popup_hook());
+  HWND hwnd = show(w.ptr(), p, by_id(w.ptr(), u"a"));
+  winapi_testing::click({50 + 290, 40 + 190});
+  pump();
+  EXPECT_FALSE(IsWindow(hwnd));
+  DestroyWindow(make_frame()->get_hwnd());
+  EXPECT_FALSE(has_popup_hook());
+}
+
+TEST_F(PopupWindows, AnOwnerDestroyedWithItsPopupOpenTakesItDown) {
+  auto w = showing(std::string(popup_anchor) + "<div id=p style='position:popup;width:80px;height:30px'></div>");
+  HWND hwnd = show(w.ptr(), by_id(w.ptr(), u"p"), by_id(w.ptr(), u"a"));
+  ASSERT_TRUE(hwnd);
+  DestroyWindow(w->get_hwnd());
+  pump();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(w->popups.is_empty());
+  EXPECT_FALSE(has_popup_hook());
+}
+
+}  // namespace
+}  // namespace mswin::testing
