@@ -2,15 +2,14 @@
 #pragma once
 
 #include "html/dom/document.h"
-#include "html/layout/layout_data.h"
-#include "html/dom/svg_root_data.h"
+#include "html/layout/kinds/block_svg.h"
 
 namespace html {
 
 class svg_document : public document {
 public:
   // The block record of the root together with its SVG user space.
-  class layout_data : public block_layout_data, public svg_root_data {
+  class layout_data : public block_svg::layout_data {
   public:
     // The root's size comes from its SVG data, never from measuring children.
     bool has_settled_size() const override { return true; }

@@ -1,13 +1,15 @@
 // Re-classing an element to a layout kind. The element keeps its identity; only its class and,
 // when it changes kind or has no block record yet, its layout record change. Tables take their
-// own class and record, and so do image elements, grids and stacks; kinds whose class belongs to a
-// later layout (SVG, text) lay out as html::block.
+// own class and record, and so do image elements, grids, stacks and SVG roots and elements; text
+// blocks have their own morph.
 #include "html/dom/element_class.h"
 #include "html/layout/kinds/block_grid.h"
 #include "html/layout/kinds/block_horizontal.h"
 #include "html/layout/kinds/block_horizontal_wrap.h"
 #include "html/layout/kinds/block_image.h"
 #include "html/layout/kinds/block_stack.h"
+#include "html/layout/kinds/block_svg.h"
+#include "html/layout/kinds/block_svg_element.h"
 #include "html/layout/kinds/block_vertical_wrap.h"
 #include "html/layout/kinds/null_layout.h"
 #include "html/layout/layout_data.h"
@@ -78,6 +80,8 @@ block_layout_data& element::morph_to_layout_kind(view* v, int kind) {
   if (kind == kind_image) return block_image::morph(*this, v);
   if (kind == kind_grid) return block_grid::morph(*this);
   if (kind == kind_stack) return block_stack::morph(*this);
+  if (kind == kind_svg) return block_svg::morph(*this);
+  if (kind == kind_svg_element) return block_svg_element::morph(*this);
   const element_class& k = morph_class_of_kind(kind);
   internal_flags |= flag::has_layout_object;
   bool has_block_record = layout && layout->is_of_type(morph_record_type(kind));

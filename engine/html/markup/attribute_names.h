@@ -50,6 +50,13 @@ enum : uint32_t {
   id_fixedlayout = 26,
 };
 
+// SVG geometry, paint and user space.
+enum : uint32_t {
+  id_width = 9, id_height = 10, id_rx = 84, id_ry = 85, id_r = 86, id_x = 87, id_y = 88, id_viewbox = 89,
+  id_d = 90, id_x1 = 91, id_y1 = 92, id_x2 = 93, id_y2 = 94, id_cx = 95, id_cy = 96, id_text_anchor = 115,
+  id_gradientunits = 118, id_offset = 119, id_points = 122,
+};
+
 // Table spans.
 enum : uint32_t {
   id_rowspan = 37,

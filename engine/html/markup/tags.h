@@ -87,6 +87,13 @@ enum : int32_t {
   builtin_count = 148,
 };
 
+// SVG content.
+enum : int32_t {
+  id_g = 127, id_path = 128, id_rect = 129, id_circle = 130, id_ellipse = 131, id_line = 132,
+  id_polyline = 133, id_polygon = 134, id_switch = 135, id_use = 136, id_defs = 137, id_mask = 138,
+  id_radialgradient = 139, id_lineargradient = 140, id_stop = 141,
+};
+
 // Image elements.
 enum : int32_t {
   id_icon = 105,

@@ -108,6 +108,12 @@ bool set_reference(const property_input& in, tool::string& field) {
       id = tool::chars(id.start + i + 1, id.length - i - 1);
       break;
     }
+  // The id ends where the url's text does: "url(#a)" names "a".
+  for (size_t i = 0; i < id.length; ++i)
+    if (id[i] == ')' || id[i] == '"' || id[i] == '\'') {
+      id.length = i;
+      break;
+    }
   field = intern_string_a(in.doc, id);
   return true;
 }

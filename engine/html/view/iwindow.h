@@ -44,7 +44,7 @@ public:
   virtual void detach_hwnd(HWND /*handle*/) {}
 
   bool is_layered_style() const { return layered_style != 255 && layered_style != 0; }
-  int set_resizable(bool on) {
+  virtual int set_resizable(bool on) {
     resizable = on ? 1 : 0;
     return 0;
   }

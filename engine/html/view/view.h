@@ -426,9 +426,29 @@ public:
   virtual void on_document_ready(document* d, bool replaced);
   // Every request the document counted has been delivered.
   virtual void on_document_complete(document* d);
-  // The window setup taken from the document; the window services fill them.
-  virtual void update_window_from_document(document*) {}
-  virtual void apply_root_attribute(document*) {}
+  // ---- Window setup from the document (view_window_setup.cpp) ----
+  // Frame, resizability, blur-behind, size limits, size, position, icon, caption and corners
+  // from the root's window attributes, in one batch; popups, tool windows, frames and dialogs.
+  virtual void update_window_from_document(document* d);
+  // The root's "window-state": "shown", "hidden", "minimized", "maximized", "full-screen"; any
+  // other text shows the window.
+  virtual void apply_root_attribute(document* d);
+  // The icon at the URL (against the document's) becomes the window's when it arrives.
+  virtual void load_window_icon(tool::wchars url);
+  // What the setup asks of the window; a view without a window keeps none of it.
+  virtual bool set_window_icon(gool::image*) { return false; }
+  virtual bool set_caption(tool::wchars) { return false; }
+  virtual void set_minimizable(bool) {}
+  virtual void set_maximizable(bool) {}
+  virtual void set_blur_behind(int value) { blur_behind = value; }
+  // Size limits in 1/96 inch; a zero side clears the limit.
+  virtual void set_min_size(gool::size) {}
+  virtual void set_max_size(gool::size) {}
+  virtual void set_window_corners(int) {}
+  // The window's surface keeps alpha (true) or is opaque.
+  virtual void set_transparent(bool) {}
+  // Open view_batch scopes.
+  int32_t batch_count = 0;
   // The script layer's global object; the plain view has none.
   virtual tool::value get_script_global() { return {}; }
   void set_debug_mode(bool on) { debug_mode = on ? 1 : 0; }
@@ -502,6 +522,11 @@ public:
   // The window operations the first rectangle uses; a view without a window has no frame,
   // draws no caption controls and keeps no rectangle.
   virtual void set_window_rect(const gool::rect&) {}
+  // The rectangle is the client area's when client is true.
+  virtual bool set_window_rect(const gool::rect& r, bool /*client*/) {
+    set_window_rect(r);
+    return true;
+  }
   virtual void enable_window_frame(int /*kind*/) {}
   // 0: the system draws the frame; else the window draws its own and works in window
   // coordinates.

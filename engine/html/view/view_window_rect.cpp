@@ -42,17 +42,19 @@ BOOL CALLBACK find_nth_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   return TRUE;
 }
 
-// A window length of the root in pixels, percentages of the reference size.
-int window_length_pixels(view* v, element* root, const length& l, int reference_width, int reference_height,
-                         bool horizontal) {
-  pixels px(v, root);
-  px.value = l;
-  px.reference_width = reference_width;
-  px.reference_height = reference_height;
-  return int(horizontal ? px.width() : px.height());
-}
-
 }  // namespace
+
+int window_length(view* v, element* root, const length& l, gool::size reference, bool horizontal, bool in_dips) {
+  dips in_dips_units(v, root);
+  pixels in_pixels(v, root);
+  pixels& px = in_dips ? in_dips_units : in_pixels;
+  px.value = l;
+  px.reference_width = reference.width;
+  px.reference_height = reference.height;
+  // Negative, absurd and undefined lengths end inside what a window can measure.
+  float f = horizontal ? px.width() : px.height();
+  return f >= float(max_window_length) ? max_window_length : f > 0 ? int(f) : 0;
+}
 
 gool::rect view::get_screen_work_area(int screen) {
   if (screen < 0) {
@@ -102,10 +104,10 @@ gool::rect view::compute_initial_window_rect(const window_params& params) {
     set_window_rect(r);
     width = attributes.width.is_undefined()
                 ? root->resolve_width(this, 0)
-                : window_length_pixels(this, root, attributes.width, area_width, area_height, true);
+                : window_length(this, root, attributes.width, {area_width, area_height}, true, false);
     height = attributes.height.is_undefined()
                  ? root->resolve_height(this, width)
-                 : window_length_pixels(this, root, attributes.height, area_width, area_height, false);
+                 : window_length(this, root, attributes.height, {area_width, area_height}, false, false);
     if (width == 0) width = 300;
     if (height == 0) height = 150;
     r = {x, y, x + width, y + height};

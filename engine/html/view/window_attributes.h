@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gool/geom.h"
 #include "html/css/length.h"
 #include "html/style/keyword_table.h"
 #include "tool/text/slice.h"
@@ -50,6 +51,11 @@ bool get_int_attr_or_var(view* v, element* e, tool::chars name, int32_t& out);
 bool parse_blur_behind(tool::wchars text, int32_t& io);
 // The same for the "window-corners" table, starting from not given.
 int32_t parse_window_corners(tool::wchars text);
+
+// A window length of the root, percentages of the reference size: in device pixels, or in 1/96
+// inch when in_dips, from 0 to max_window_length (view_window_rect.cpp).
+constexpr int max_window_length = 0x7FFF;
+int window_length(view* v, element* root, const length& l, gool::size reference, bool horizontal, bool in_dips);
 
 // The record from the element's attributes and variables.
 void read_window_attributes(view* v, element* root, window_attributes& out);

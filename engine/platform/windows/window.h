@@ -70,7 +70,7 @@ public:
   // The frame around the client area: left, top, right and bottom widths.
   gool::rect get_frame_margins() override;
   // Moves the window's frame to the rectangle and marks the placement as set.
-  bool set_window_rect(const gool::rect& place, bool client);
+  bool set_window_rect(const gool::rect& place, bool client) override;
   void set_window_rect(const gool::rect& place) override { set_window_rect(place, false); }
   void destroy_window() override;
   gool::rect get_work_area() override;
@@ -88,8 +88,6 @@ public:
   // What the dispatcher calls; these services answer "not handled" until they exist.
   virtual void on_move() {}
   virtual void on_activate(int /*kind*/) {}
-  virtual bool get_min_size(gool::size& /*out*/) { return false; }
-  virtual bool get_max_size(gool::size& /*out*/) { return false; }
   virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual LRESULT on_nc_hit_test(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual LRESULT on_nc_calc_size(WPARAM, LPARAM, int* /*handled*/) { return 0; }
@@ -111,6 +109,27 @@ public:
   virtual bool on_tray_icon_click(gool::point /*screen*/, int /*button*/, int /*count*/) { return false; }
   virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
+
+  // ---- State, caption, icon and size limits (window_state.cpp) ----
+  // 0 no window, 1 shown, 2 minimised, 3 maximised, 4 hidden, 5 full screen.
+  int get_window_state() override;
+  bool set_window_state(int state) override;
+  bool set_caption(tool::wchars text) override;
+  // The icon of the frame and the task bar; null takes it away.
+  bool set_window_icon(gool::image* img) override;
+  int set_resizable(bool on) override;
+  void set_minimizable(bool on) override;
+  void set_maximizable(bool on) override;
+  void set_min_size(gool::size dips) override;
+  void set_max_size(gool::size dips) override;
+  // The limits in 1/96 inch; false when none is set.
+  virtual bool get_min_size(gool::size& out);
+  virtual bool get_max_size(gool::size& out);
+  gool::size min_size{}, max_size{};
+  tool::handle<gool::image> window_icon;
+  // Tri-states: set by set_window_state(2) and by set_window_state(5) until another state.
+  int32_t minimised = 255;
+  int32_t full_screen = 255;
 
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through

@@ -34,7 +34,8 @@ TEST(LayoutKinds, MorphBuildsTheClassOfEachKind) {
       {8, 8, "html.block_table_fixed"}, {9, 9, "html.block_stack"},
       {10, 0, "html.block"},          {13, 0, "html.block"},
       {14, 14, "html.null_layout"},   {15, 15, "html.block_image"},
-      {16, 0, "html.block"},          {99, 0, "html.block"},
+      {16, 16, "html.block_svg"},     {17, 17, "html.block_svg_element"},
+      {99, 0, "html.block"},
       {-5, 0, "html.block"},
   };
   for (const morph_case& c : cases) {

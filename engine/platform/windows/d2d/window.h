@@ -18,7 +18,8 @@ public:
   // made); null when none can be made.
   window_graphics* get_graphics();
   void reset_graphics() override { graphics_.reset(); }
-  void set_transparent(bool on);
+  void set_transparent(bool on) override;
+  bool is_transparent() const override { return tri_state_true(transparency); }
   // Popups of this window paint through Direct2D.
   tool::handle<mswin::popup> create_popup() override;
 

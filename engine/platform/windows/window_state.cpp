@@ -1,0 +1,121 @@
+// The window's state, caption, icon, size limits and the frame's sizing and caption buttons.
+// Full screen is a maximised topmost popup whose style goes back when it is left.
+#include "gool/bitmap.h"
+#include "platform/windows/window.h"
+
+namespace mswin {
+
+namespace {
+
+constexpr LONG full_screen_style_mask = 0x7F30FFFF;
+constexpr int mouse_leave_kind = 1;
+constexpr int mouse_device = 4;
+
+void switch_style(HWND hwnd, LONG bit, bool on) {
+  LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+  LONG wanted = on ? style | bit : style & ~bit;
+  if (wanted != style) SetWindowLongW(hwnd, GWL_STYLE, wanted);
+}
+
+void set_topmost(HWND hwnd, bool on) {
+  SetWindowPos(hwnd, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+int window::get_window_state() {
+  if (!hwnd) return 0;
+  if (!IsWindowVisible(hwnd)) return 4;
+  if (IsIconic(hwnd)) return 2;
+  if (IsZoomed(hwnd)) return tri_state_true(full_screen) ? 5 : 3;
+  return 1;
+}
+
+bool window::set_window_state(int state) {
+  if (!hwnd) return false;
+  bool frame_drawn_by_system = (get_window_controls_mode() & ~4) == 0;
+  int current = get_window_state();
+  if (current == 5 && state != 5) {
+    if (frame_drawn_by_system)
+      SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_OVERLAPPEDWINDOW);
+    set_topmost(hwnd, false);
+  }
+  full_screen = 0;
+  switch (state) {
+    case 0: ShowWindow(hwnd, SW_SHOWNA); break;
+    case 1: ShowWindow(hwnd, current == 3 || current == 5 ? SW_RESTORE : SW_SHOWNORMAL); break;
+    case 2:
+      on_mouse(mouse_leave_kind, 0, 0, {-1, -1}, mouse_device);
+      minimised = 1;
+      ShowWindow(hwnd, SW_SHOWMINIMIZED);
+      break;
+    case 3:
+      ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+      recheck_hover(false);
+      break;
+    case 4: ShowWindow(hwnd, SW_HIDE); break;
+    case 5:
+      full_screen = 1;
+      if (frame_drawn_by_system)
+        SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_POPUP);
+      set_topmost(hwnd, true);
+      ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+      break;
+    default: break;
+  }
+  return true;
+}
+
+bool window::set_caption(tool::wchars text) {
+  if (!hwnd) return false;
+  tool::ustring caption(text);
+  return SetWindowTextW(hwnd, caption.c_str()) != FALSE;
+}
+
+bool window::set_window_icon(gool::image* img) {
+  window_icon = img;
+  if (!hwnd) return false;
+  HICON icon = nullptr;
+  if (img && img->is_bitmap()) icon = static_cast<gool::bitmap*>(img)->to_hicon({0, 0});
+  if (img && !icon) return false;
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  return true;
+}
+
+int window::set_resizable(bool on) {
+  html::view::set_resizable(on);
+  int mode = get_window_controls_mode();
+  if (hwnd && (mode == 0 || mode == 4)) switch_style(hwnd, WS_THICKFRAME, on);
+  return 0;
+}
+
+void window::set_minimizable(bool on) {
+  if (hwnd) switch_style(hwnd, WS_MINIMIZEBOX, on);
+}
+
+void window::set_maximizable(bool on) {
+  if (hwnd) switch_style(hwnd, WS_MAXIMIZEBOX, on);
+}
+
+void window::set_min_size(gool::size dips) {
+  min_size = dips.width > 0 && dips.height > 0 ? dips : gool::size{};
+}
+
+void window::set_max_size(gool::size dips) {
+  max_size = dips.width > 0 && dips.height > 0 ? dips : gool::size{};
+}
+
+bool window::get_min_size(gool::size& out) {
+  if (min_size.width <= 0) return false;
+  out = min_size;
+  return true;
+}
+
+bool window::get_max_size(gool::size& out) {
+  if (max_size.width <= 0) return false;
+  out = max_size;
+  return true;
+}
+
+}  // namespace mswin
