@@ -8,27 +8,33 @@
 #include "gool/bitmap.h"
 #include "gool/image.h"
 #include "gool/jpeg_orientation.h"
+#include "gool/svg_reader.h"
 
 namespace gool {
 
 namespace {
 
 template <class Reader>
-tool::handle<image> try_reader(tool::bytes data, tool::chars name) {
+tool::handle<image> try_reader(tool::bytes data, tool::chars name, html::document*) {
   Reader reader(data, name);
   return reader.read();
 }
 
+// SVG needs the document whose view lays it out.
+tool::handle<image> try_svg_reader(tool::bytes data, tool::chars name, html::document* doc) {
+  svg_reader reader(data, name, doc);
+  return reader.read();
+}
+
 struct chain_step {
-  tool::handle<image> (*read)(tool::bytes, tool::chars);
+  tool::handle<image> (*read)(tool::bytes, tool::chars, html::document*);
   image_format format;
 };
 
-// The SVG reader belongs between PNG and WebP; SVG documents as images are not built yet.
 constexpr chain_step chain[] = {
     {try_reader<bgra_reader>, format_bgra}, {try_reader<gif_reader>, format_gif},
-    {try_reader<png_reader>, format_png},   {try_reader<webp_reader>, format_webp},
-    {try_reader<wic_reader>, format_unknown},
+    {try_reader<png_reader>, format_png},   {try_svg_reader, format_svg},
+    {try_reader<webp_reader>, format_webp}, {try_reader<wic_reader>, format_unknown},
 };
 
 // EXIF orientations 2 to 8 as mirror, flip and transpose steps.
@@ -51,10 +57,10 @@ bool image_size_allowed(uint64_t width, uint64_t height, uint64_t frames) {
   return area <= max_image_pixels && frames <= max_image_pixels / area;
 }
 
-tool::handle<image> image::create_from_bytes(tool::bytes data, tool::chars name, html::document*) {
+tool::handle<image> image::create_from_bytes(tool::bytes data, tool::chars name, html::document* doc) {
   if (data.length <= 4) return nullptr;
   for (const chain_step& step : chain) {
-    tool::handle<image> img = step.read(data, name);
+    tool::handle<image> img = step.read(data, name, doc);
     if (!img) continue;
     uint32_t orientation = 0;
     if (img->is_bitmap() && jpeg::read_orientation(data, orientation) && orientation >= 2 && orientation <= 8)

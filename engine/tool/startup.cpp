@@ -31,6 +31,8 @@
 #include "tool/startup_objects.h"
 // The cached element layer.
 #include "html/paint/cached_layer.h"
+#include "html/paint/svg_image.h"
+#include "gool/svg_reader.h"
 // The animators of style changes.
 #include "html/paint/css_animators.h"
 
@@ -106,6 +108,9 @@ const registration table[] = {
     {"cached element layer",
      [] { html::set_cached_layer_painter(&html::element_layer_painter()); },
      [] { html::set_cached_layer_painter(nullptr); }},
+    // images: SVG files parsed into documents of their own
+    {"SVG image parser", [] { gool::set_svg_image_parser(html::svg_image_parse); },
+     [] { gool::set_svg_image_parser(nullptr); }},
     // animation: transitions, keyframes and effects that style changes start
     {"animator factory", [] { html::install_animator_factory(&html::css_animators()); },
      [] { html::install_animator_factory(nullptr); }},

@@ -6,6 +6,7 @@
 #include "gool/stock_image.h"
 #include "html/css/sheet_fetch.h"
 #include "html/dom/document.h"
+#include "html/dom/svg_document.h"
 #include "html/dom/image_map.h"
 #include "html/dom/image_rec.h"
 #include "html/markup/request.h"
@@ -65,6 +66,12 @@ void image_loading_decode(const image_ref& ref, request* r, const tool::url& u, 
   if (img) ref.rec->image = img->get_fragment(u.anchor.to_slice());
 }
 
+// Whether the element's document is an SVG document shown as an image.
+bool image_loading_shown_as_image(element* e) {
+  document* d = e ? e->get_owner_document() : nullptr;
+  return d && d->is_of_type(svg_document::svg_document_type_id()) && static_cast<svg_document*>(d)->as_image;
+}
+
 }  // namespace
 
 void image_ref::reset() {
@@ -92,6 +99,11 @@ bool image_ref::ensure_loaded(view* v, element* e) const {
   if (base) base->state = image_rec::requested;
   if (rec->url.is_empty()) return false;
   tool::url u(rec->url.to_slice());
+  // A document shown as an image loads nothing but data: lest it show itself without end.
+  if (image_loading_shown_as_image(e) && u.scheme.to_slice() != tool::chars("data")) {
+    rec->settle();
+    return false;
+  }
   if (tool::handle<gool::image> drawn; image_loading_drawn_image(u, drawn)) {
     rec->image = drawn;
     return false;

@@ -27,8 +27,24 @@ public:
   int get_layout_kind() const override { return 16; }
   bool is_svg_root() const override { return true; }
 
+  // The root keeps its SVG record: it is re-classed as an SVG root, with no boxes for children.
+  void create_layout_object(view* v) override;
+  // The held style source first, else the parent element's style, else the view's default.
+  const style* get_inherited_style_source(view* v) override;
+
+  // Parses SVG bytes into a new document attached to the context document's view, with its
+  // layout object made; false when the bytes are not SVG or there is no view.
+  static bool parse_image(document* context, tool::bytes data, tool::chars url, tool::handle<svg_document>& out);
+  // The style source becomes the view's default style with the context's colour, fill and
+  // stroke resolved, so that shapes left to the default paint take the showing
+  // element's; none without a context.
+  void set_context_colors(view* v, const style* context);
+
   // The style the root inherits from, when one is held.
   tool::handle<style> style_source;
+  // Shown as an image: it loads nothing but data: URLs, so that one that shows itself cannot
+  // load without end.
+  bool as_image = false;
 };
 
 }  // namespace html

@@ -780,6 +780,19 @@ public:
   // marked outermost when no open scope holds flags any more.
   void pop_mutation_scope();
 
+  // ---- The window's own scroll bars ----
+  // The document root scrolls with the window frame's bars instead of bars drawn inside it
+  // when the window has them; the base view has none. Setting a bar's range (minimum,
+  // maximum) answers whether the other dimension of the client area changed, with the client
+  // size after it.
+  virtual bool set_hscrollbar(int32_t /*minimum*/, int32_t /*maximum*/, bool /*always_show*/, gool::size& /*client*/) { return false; }
+  virtual bool set_vscrollbar(int32_t /*minimum*/, int32_t /*maximum*/, bool /*always_show*/, gool::size& /*client*/) { return false; }
+  virtual void get_scroll_pos(gool::point& /*out*/) {}
+  virtual bool set_scroll_pos(gool::point /*p*/) { return false; }
+  // False when the bar cannot be read; else whether its page is shorter than its range.
+  virtual bool get_hscroll_info(bool& /*scrollable*/) { return false; }
+  virtual bool get_vscroll_info(bool& /*scrollable*/) { return false; }
+
   // ---- Smooth and inertial scrolling (view_scroll_animation.cpp) ----
   // The element's running scroll animator is reused, else a new one is started: a smooth move
   // of an axis to a position, or a fling of an axis with a velocity from an input source
