@@ -143,6 +143,8 @@ enum : uint32_t {
   // The element refuses a script object; it never keeps one (each request makes a fresh one
   // that the caller owns).
   no_script_object = 0x20, script_hand_over = 0x4000,
+  // A script element the document's script pass has taken (run or skipped): it runs once.
+  script_run = 0x80000000,
 };
 }  // namespace flag
 

@@ -277,8 +277,10 @@ public:
   // The idle pass: the pending restyle, then the drain and the dispatcher's work; true when
   // nothing is pending afterwards.
   virtual bool on_idle();
-  // One turn of the thread dispatcher's work; true when more is left.
-  virtual bool run_pending_async_work() { return dispatcher && dispatcher->pump(); }
+  // Whether the view's dispatcher has queued or loop work; false without a dispatcher.
+  virtual bool has_pending_async_work();
+  // Runs the dispatcher once; true when work ran. False without a dispatcher.
+  virtual bool run_pending_async_work();
   // The idle pass unless the view is being destroyed (then true at once).
   bool do_idle();
   // The end of an input batch that flushes: pending restyles and updates run, and when that
@@ -779,6 +781,19 @@ public:
   // Ends the innermost scope; recorded flags reach its element's children-changed report,
   // marked outermost when no open scope holds flags any more.
   void pop_mutation_scope();
+
+  // ---- The window's own scroll bars ----
+  // The document root scrolls with the window frame's bars instead of bars drawn inside it
+  // when the window has them; the base view has none. Setting a bar's range (minimum,
+  // maximum) answers whether the other dimension of the client area changed, with the client
+  // size after it.
+  virtual bool set_hscrollbar(int32_t /*minimum*/, int32_t /*maximum*/, bool /*always_show*/, gool::size& /*client*/) { return false; }
+  virtual bool set_vscrollbar(int32_t /*minimum*/, int32_t /*maximum*/, bool /*always_show*/, gool::size& /*client*/) { return false; }
+  virtual void get_scroll_pos(gool::point& /*out*/) {}
+  virtual bool set_scroll_pos(gool::point /*p*/) { return false; }
+  // False when the bar cannot be read; else whether its page is shorter than its range.
+  virtual bool get_hscroll_info(bool& /*scrollable*/) { return false; }
+  virtual bool get_vscroll_info(bool& /*scrollable*/) { return false; }
 
   // ---- Smooth and inertial scrolling (view_scroll_animation.cpp) ----
   // The element's running scroll animator is reused, else a new one is started: a smooth move

@@ -53,7 +53,7 @@ bool view::on_scroll(gool::point p, element* e, int mode, bool close_popups, boo
   gool::point old = e->get_scroll_position(this);
   if (old == p) return true;
   if (mode == scroll_from_style) mode = e->get_style(this)->is_animation_enabled(1) ? scroll_animated : scroll_instant;
-  if (close_popups) close_popups_inside(e);
+  if (close_popups) close_popups_anchored_inside(e);
   if (mode == scroll_animated && scroll_flag) {
     if (p.x != old.x) smooth_scroll_x_to(e, p.x);
     if (p.y != old.y) smooth_scroll_y_to(e, p.y);

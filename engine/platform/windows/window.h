@@ -86,15 +86,15 @@ public:
   void notify_surface_lost();
 
   // What the dispatcher calls; these services answer "not handled" until they exist.
-  virtual void on_move() {}
   virtual void on_activate(int /*kind*/) {}
   virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual LRESULT on_nc_hit_test(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual LRESULT on_nc_calc_size(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual bool on_sizing(int /*edge*/, RECT& /*place*/) { return false; }
   virtual bool on_moving(RECT& /*place*/) { return false; }
-  virtual void on_replacement_start(int /*kind*/) {}
-  virtual void on_replacement_end(int /*kind*/) {}
+  // The user's move or resize loop: the view knows it is in one.
+  virtual void on_replacement_start(int /*kind*/) { html::view::on_replacement_start(); }
+  virtual void on_replacement_end(int /*kind*/) { html::view::on_replacement_end(); }
   virtual void on_dpi_change(int x_dpi, int y_dpi, const RECT& /*suggested*/) { on_resolution_change(x_dpi, y_dpi); }
   virtual bool on_window_key(int kind, uint32_t key_code, uint32_t key_state, int platform_key) {
     return on_key(kind, key_code, key_state, platform_key);
@@ -104,7 +104,6 @@ public:
   }
   virtual bool on_ime_message(UINT, WPARAM, LPARAM) { return false; }
   virtual bool on_command(WPARAM) { return false; }
-  virtual bool on_scroll_message(bool /*vertical*/, WPARAM) { return false; }
   virtual void on_hotkey(WPARAM) {}
   virtual bool on_tray_icon_click(gool::point /*screen*/, int /*button*/, int /*count*/) { return false; }
   virtual uint8_t on_taskbar_created() { return 0; }
@@ -144,6 +143,24 @@ public:
   // The close result script leaves on the window; bit 50 alone counts as no result.
   uint64_t dialog_result = 0;
   static constexpr uint64_t dialog_result_marker = uint64_t(1) << 50;
+
+  // ---- The frame's scroll bars (scrollbars.cpp) ----
+  bool set_hscrollbar(int32_t minimum, int32_t maximum, bool always_show, gool::size& client) override;
+  bool set_vscrollbar(int32_t minimum, int32_t maximum, bool always_show, gool::size& client) override;
+  // A coordinate whose bar cannot be read stays as it was.
+  void get_scroll_pos(gool::point& out) override;
+  // True when a position changed: the root was laid out again and repainted.
+  bool set_scroll_pos(gool::point p) override;
+  bool get_hscroll_info(bool& scrollable) override;
+  bool get_vscroll_info(bool& scrollable) override;
+  // WM_HSCROLL and WM_VSCROLL: the request as a scroll record for the document root; true
+  // when the root handled it.
+  virtual bool on_scroll_message(bool vertical, WPARAM wparam);
+  bool set_scrollbar(int bar, int32_t minimum, int32_t maximum, bool always_show, gool::size& client);
+  bool read_scrollable(int bar, bool& scrollable);
+  // Set while a bar's range or the positions change (the size handler reads the first).
+  uint8_t scrollbar_updating = 0;
+  int32_t scroll_pos_updating = 0;
 
   // ---- Popup windows (window_popups.cpp) ----
   tool::handle<html::popup> create_popup_window(html::element* p, html::element* anchor, html::popup_place_function place,

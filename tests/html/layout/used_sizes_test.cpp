@@ -101,4 +101,18 @@ TEST(UsedSizes, TextOverflowNeedsAMeasuredWidth) {
   EXPECT_FALSE(t->has_multiline_text_overflow(r.view.ptr()));
 }
 
+TEST(UsedSizes, TextOverflowOfAFixedWidthBlockIsMeasured) {
+  const char* const style = "style='width:50px;overflow-x:hidden;white-space:nowrap;text-overflow:ellipsis'";
+  struct {
+    const char* text;
+    bool overflows;
+  } cases[] = {{"a long line of words that cannot fit", true}, {"ab", false}};
+  for (const auto& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out(std::string("<div id=t ") + style + ">" + c.text + "</div>", 300, 200);
+    html::element* t = r.by_id(u"t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->has_text_overflow(r.view.ptr()), c.overflows) << c.text;
+  }
+}
+
 }  // namespace

@@ -217,6 +217,18 @@ TEST(ViewPopups, ClosingRules) {
   EXPECT_FALSE(shown(u"p"));
 }
 
+TEST(ViewPopups, ScrollingAPopupClosesOnlyThePopupsAnchoredInsideIt) {
+  popup_page_view pv;
+  html::view* v = pv.host.ptr();
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"q"), pv.at(u"a"), r));
+  r = record(6);
+  ASSERT_TRUE(v->show_popup(pv.at(u"p"), pv.at(u"qa"), r));
+  v->on_scroll({0, 5}, pv.at(u"q"), html::view::scroll_instant, true, false);
+  EXPECT_EQ(v->find_popup(pv.at(u"p")), nullptr);
+  EXPECT_NE(v->find_popup(pv.at(u"q")), nullptr) << "the scrolled drop-down itself stays";
+}
+
 TEST(ViewPopups, EventsInOrder) {
   popup_page_view pv;
   html::view* v = pv.host.ptr();

@@ -119,3 +119,30 @@ TEST_F(WindowServices, ClassRegistrationInstallsTheAccentResolver) {
 
 }  // namespace
 }  // namespace mswin::testing
+
+namespace mswin::testing {
+namespace {
+
+// A frame that counts the moves of its child windows.
+class moving_frame : public d2d::frame_window {
+public:
+  using d2d::frame_window::frame_window;
+  void move_child_windows() override { ++moves; }
+  int moves = 0;
+};
+
+TEST_F(WindowServices, MovesAndMoveLoopsReachTheView) {
+  auto w = make_frame<moving_frame>();
+  HWND hwnd = w->get_hwnd();
+  ASSERT_TRUE(hwnd);
+  int before = w->moves;
+  SetWindowPos(hwnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_GT(w->moves, before) << "the child windows follow the window";
+  SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  EXPECT_TRUE(w->is_in_size_move());
+  SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_FALSE(w->is_in_size_move());
+}
+
+}  // namespace
+}  // namespace mswin::testing

@@ -522,6 +522,9 @@ HWND GetForegroundWindow();
 #define WM_SIZING 0x0214
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOVING 0x0216
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212
 #define WM_ENTERSIZEMOVE 0x0231
@@ -603,6 +606,9 @@ HWND GetForegroundWindow();
 #define HTBOTTOMRIGHT 17
 #define HTBORDER 18
 #define HTCLOSE 20
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
 
 typedef struct tagMSG {
   HWND hwnd;
@@ -933,3 +939,79 @@ SHORT GetAsyncKeyState(int virtual_key);
 BOOL GetKeyboardState(BYTE* state);
 UINT MapVirtualKeyW(UINT code, UINT map_type);
 HKL GetKeyboardLayout(DWORD thread_id);
+
+// ---- Menus ----
+// Menus are in-process objects: a list of items (strings, separators, sub-menus) with their
+// flags. A menu bar set on a top-level window takes SM_CYMENU of its non-client area.
+#define MF_STRING 0x0000
+#define MF_BYCOMMAND 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_CHECKED 0x0008
+#define MF_POPUP 0x0010
+#define MF_MENUBARBREAK 0x0020
+#define MF_MENUBREAK 0x0040
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the sub-menus with it.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+// Before the item at the position (MF_BYPOSITION; -1 appends) or before the item with the
+// command identifier; with MF_POPUP the identifier is the sub-menu's handle.
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR text);
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
+// Takes the item out without destroying its sub-menu.
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+int GetMenuItemCount(HMENU menu);
+// -1 (as UINT) for a sub-menu item or a position past the end.
+UINT GetMenuItemID(HMENU menu, int position);
+HMENU GetSubMenu(HMENU menu, int position);
+// The item's flags; for a sub-menu item the sub-menu's item count in the high byte. -1 when
+// there is no such item.
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+int GetMenuStringW(HMENU menu, UINT id, LPWSTR text, int size, UINT flags);
+HMENU GetMenu(HWND hwnd);
+// Top-level windows only; the non-client area changes (WM_NCCALCSIZE).
+BOOL SetMenu(HWND hwnd, HMENU menu);
+BOOL DrawMenuBar(HWND hwnd);
+
+// ---- Scroll bars of a window's frame ----
+// WS_HSCROLL and WS_VSCROLL take SM_CYHSCROLL and SM_CXVSCROLL of the non-client area.
+// SetScrollInfo shows a bar while its range exceeds its page and hides it otherwise, unless
+// SIF_DISABLENOSCROLL keeps it; a press on a bar (DefWindowProcW on WM_NCLBUTTONDOWN) tracks
+// it, sending WM_HSCROLL or WM_VSCROLL with the SB_* requests.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+typedef struct tagSCROLLINFO {
+  UINT cbSize;
+  UINT fMask;
+  int nMin;
+  int nMax;
+  UINT nPage;
+  int nPos;
+  int nTrackPos;
+} SCROLLINFO, *LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+// The position the thumb ends at (kept within the range less the page).
+int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
+// FALSE for a bar that was never set and is not in the style.
+BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);

@@ -196,4 +196,9 @@ void report_hardware_direct2d(bool on);
 // right now: a test that must act while a call is blocked waits for this.
 int internet_calls_waiting();
 
+// The user opens the window's menu bar and chooses the item with the command identifier (in
+// any sub-menu): the menu-loop messages, then WM_COMMAND. False, with nothing sent, when the
+// window has no menu bar or no enabled string item of that identifier.
+bool choose_menu_item(HWND hwnd, UINT id);
+
 }  // namespace winapi_testing

@@ -1,7 +1,7 @@
 // DefWindowProcW: the default answers of a window. Creation keeps the window text, the
-// non-client size and hit test follow the frame of the style, WM_SETCURSOR shows the class
+// non-client size and hit test follow the frame of the style, menu bar and scroll bars, WM_SETCURSOR shows the class
 // cursor (child windows let their parent answer first), WM_CLOSE destroys, system commands
-// close, minimise, maximise, restore and move, WM_ERASEBKGND fills with the class brush, WM_PAINT
+// close, minimise, maximise, restore and move, a press on a scroll bar tracks it, WM_ERASEBKGND fills with the class brush, WM_PAINT
 // validates, and WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; activation, mouse and key
 // messages are answered by default_input.cpp. Anything else answers 0.
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "gdi/screen.h"
 #include "user/default_input.h"
 #include "user/move_loop.h"
+#include "user/scroll_tracking.h"
 #include "user/non_client.h"
 #include "user/window_class.h"
 #include "user/window_object.h"
@@ -50,7 +51,7 @@ RECT client_of(HWND hwnd, RECT r) {
   window* w = find_window(hwnd);
   if (!w) return r;
   if (w->style & WS_MINIMIZE) return {r.left, r.top, r.left, r.top};
-  RECT in = frame_insets(w->style, w->ex_style, false, UINT(winapi::current_screen_dpi().x));
+  RECT in = client_insets(*w, UINT(winapi::current_screen_dpi().x));
   RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
   c.right = std::max(c.left, c.right);
   c.bottom = std::max(c.top, c.bottom);
@@ -62,6 +63,9 @@ LRESULT hit_test(HWND hwnd, LPARAM lparam) {
   window* w = find_window(hwnd);
   if (!w) return HTNOWHERE;
   POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  if (contains(menu_bar_rect(*w), p)) return HTMENU;
+  if (contains(scroll_bar_rect(*w, SB_VERT), p)) return HTVSCROLL;
+  if (contains(scroll_bar_rect(*w, SB_HORZ), p)) return HTHSCROLL;
   return default_hit_test(p, window_screen_rect(*w), client_screen_rect(*w), w->style, w->ex_style);
 }
 
@@ -167,6 +171,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETCURSOR: return set_cursor(hwnd, wparam, lparam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return system_command(hwnd, wparam, lparam);
+    case WM_NCLBUTTONDOWN:
+      if (wparam == HTVSCROLL || wparam == HTHSCROLL)
+        return track_scroll_bar(hwnd, wparam == HTVSCROLL ? SB_VERT : SB_HORZ, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
     case WM_ERASEBKGND: return erase_background(hwnd, reinterpret_cast<HDC>(wparam));
     case WM_PAINT: {
       PAINTSTRUCT ps;

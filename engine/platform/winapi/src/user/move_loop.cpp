@@ -1,6 +1,7 @@
-// The move loop: a nested message loop on the window's thread that takes the pointer and key
-// messages it needs and dispatches everything else, so that timers and paints go on.
+// The move loop: the window follows the pointer's travel inside the capture loop.
 #include "user/move_loop.h"
+
+#include "user/capture_loop.h"
 
 namespace winapi::user {
 
@@ -31,10 +32,6 @@ void follow_pointer(const move_state& m, POINT p) {
   move_to(m.hwnd, r);
 }
 
-bool primary_button_up(UINT message) {
-  return message == (GetSystemMetrics(SM_SWAPBUTTON) ? WM_RBUTTONUP : WM_LBUTTONUP);
-}
-
 }  // namespace
 
 LRESULT run_move_loop(HWND hwnd, WPARAM command, LPARAM at) {
@@ -42,27 +39,20 @@ LRESULT run_move_loop(HWND hwnd, WPARAM command, LPARAM at) {
   if (!GetWindowRect(hwnd, &m.start) || !GetCursorPos(&m.from)) return 0;
   // Started from the mouse: the pointer was where the button went down.
   if (command & 0x000F) m.from = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-  SetCapture(hwnd);
   SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-  MSG msg;
-  while (IsWindow(hwnd) && GetCapture() == hwnd) {
-    if (!GetMessageW(&msg, nullptr, 0, 0)) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+  run_capture_loop(hwnd, [&m](const MSG& msg) {
     if (msg.message == WM_MOUSEMOVE) {
       follow_pointer(m, msg.pt);
-    } else if (primary_button_up(msg.message) || (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)) {
-      break;
-    } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-      move_to(hwnd, m.start);
-      break;
-    } else {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+      return capture_step::go_on;
     }
-  }
-  if (GetCapture() == hwnd) ReleaseCapture();
+    if (primary_button_up(msg.message) || (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN))
+      return capture_step::stop;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      move_to(m.hwnd, m.start);
+      return capture_step::stop;
+    }
+    return capture_step::pass;
+  });
   if (IsWindow(hwnd)) SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "base/last_error.h"
 #include "gdi/screen.h"
 #include "user/non_client.h"
+#include "user/window_object.h"
 #include "winerror.h"
 #include "winuser.h"
 
@@ -23,10 +24,34 @@ RECT frame_insets(DWORD style, DWORD ex_style, bool menu, UINT dpi) {
   return {border, top, border, border};
 }
 
+RECT client_insets(const window& w, UINT dpi) {
+  bool menu = !w.is_child() && w.id != 0;
+  RECT in = frame_insets(w.style, w.ex_style, menu, dpi);
+  if (w.style & WS_VSCROLL) in.right += GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+  if (w.style & WS_HSCROLL) in.bottom += GetSystemMetricsForDpi(SM_CYHSCROLL, dpi);
+  return in;
+}
+
+RECT menu_bar_rect(const window& w) {
+  if (w.is_child() || w.id == 0) return {};
+  RECT c = client_screen_rect(w), r = window_screen_rect(w);
+  int height = GetSystemMetricsForDpi(SM_CYMENU, UINT(current_screen_dpi().x));
+  return {c.left, c.top - height, r.right - (c.left - r.left), c.top};
+}
+
+RECT scroll_bar_rect(const window& w, int bar) {
+  RECT c = client_screen_rect(w);
+  UINT dpi = UINT(current_screen_dpi().x);
+  if (bar == SB_VERT && (w.style & WS_VSCROLL))
+    return {c.right, c.top, c.right + GetSystemMetricsForDpi(SM_CXVSCROLL, dpi), c.bottom};
+  if (bar == SB_HORZ && (w.style & WS_HSCROLL))
+    return {c.left, c.bottom, c.right, c.bottom + GetSystemMetricsForDpi(SM_CYHSCROLL, dpi)};
+  return {};
+}
+
 LRESULT default_hit_test(POINT p, const RECT& w, const RECT& c, DWORD style, DWORD ex_style) {
-  auto inside = [&p](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
-  if (!inside(w)) return HTNOWHERE;
-  if (inside(c)) return HTCLIENT;
+  if (!contains(w, p)) return HTNOWHERE;
+  if (contains(c, p)) return HTCLIENT;
   if (style & WS_THICKFRAME) {
     int edge = c.left - w.left;
     bool left = p.x < w.left + edge, right = p.x >= w.right - edge;

@@ -49,6 +49,14 @@ struct window {
   bool erase_pending = false;
   // The persistent client-size image of the window (32-bit premultiplied BGRA, top-down).
   std::shared_ptr<gdi::bitmap_object> backing;
+  // The frame's scroll bars (SB_HORZ, SB_VERT); set once SetScrollInfo was called for the bar.
+  struct scroll_bar {
+    bool set = false;
+    int min = 0, max = 0;
+    UINT page = 0;
+    int pos = 0, track = 0;
+    bool tracking = false;  // the thumb is being dragged: track is the pointer's
+  } scroll[2];
 
   bool is_child() const { return (style & WS_CHILD) != 0; }
   bool mirrored() const { return (ex_style & WS_EX_LAYOUTRTL) != 0; }
