@@ -364,7 +364,11 @@ public:
   element* get_next_rendered_sibling(view* v) const;
   element* get_previous_rendered_sibling(view* v) const;
   element* find_clip_ancestor();
+  // The test find_clip_ancestor climbs to: a layout box of settled, non-empty content, or a popup.
+  bool is_clip_box() const;
   element* find_block_container(view* v);
+  // The test find_block_container climbs to (atomic inlines never pass it).
+  bool is_block_container(view* v);
   element* get_table_cell_ancestor();
   element* owner_or_parent(view* v) const;
   element* logical_parent(view* v) const;
@@ -1254,6 +1258,8 @@ gool::point invert_affine_point(const gool::affine& m, gool::point p);
 struct view_transform_chain {
   tool::array<element*> levels;
   tool::array<gool::affine> to_view;
+  // Where to_element found the last level: the passes ask for them in order, up or down.
+  mutable size_t last_level = 0;
   void build(view* v, element* from);
   // The view point in e's coordinates; levels that the chain does not hold ask the element.
   gool::point to_element(view* v, element* e, gool::point view_point) const;
