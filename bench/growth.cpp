@@ -76,9 +76,10 @@ std::string repeated(int n, std::string (*item)(int)) {
   return s;
 }
 
-std::string nested(int n, const char* open, const char* close) {
+std::string nested(int n, const char* open, const char* close, const char* foot = "") {
   std::string s;
   for (int i = 0; i < n; ++i) s += open;
+  s += foot;
   for (int i = 0; i < n; ++i) s += close;
   return s;
 }
@@ -95,7 +96,7 @@ std::string unknown_tags(int n) {
   return repeated(n, [](int i) { return "<t" + std::to_string(i) + ">x</t" + std::to_string(i) + ">"; });
 }
 std::string div_chain(int n) { return nested(n, "<div>", "</div>"); }
-std::string span_chain(int n) { return nested(n, "<span>", "</span>") + "x"; }
+std::string span_chain(int n) { return nested(n, "<span>", "</span>", "x"); }
 // A selector of 600 compounds over a chain n deep.
 std::string compound_selector(int n) {
   std::string selector = "div";
@@ -142,8 +143,12 @@ void span_chain_hovered(benchmark::State& state) {
     state.SkipWithError("the page did not load");
   for (auto _ : state) {
     gw.move_pointer(growth_width - 1, growth_height - 1);
-    gw.move_pointer(4, 6);
+    gw.move_pointer(2, 6);
   }
+  // The pointer rests on the text: every span of the chain is hovered, and the body.
+  int hovered = 0;
+  for (html::element* e = gw.w->hover_element.ptr(); e; e = e->parent()) hovered += e->has_state(html::state::hover);
+  if (hovered < state.range(0) + 1) state.SkipWithError("the pointer did not reach the foot of the chain");
 }
 
 // One 60 Hz frame of n boxes whose colour transitions run, stepped and painted.

@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@ extern char** environ;
 // Starts argv (searched on the PATH) as the leader of a new process group, with the file
 // actions given; 0 when it could not start.
 inline pid_t spawn_in_own_group(std::vector<std::string> argv, const posix_spawn_file_actions_t* actions) {
+  // Processes orphaned in the group come back to this one, to be reaped when the group ends:
+  // reparented elsewhere, they could linger as zombies that still count as the group's.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -63,8 +67,10 @@ inline bool end_process_group(pid_t group, int grace_ms = 2000) {
   while (waitpid(group, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < until) usleep(5000);
   kill(-group, SIGKILL);
   waitpid(group, nullptr, 0);
-  // Members that outlived the leader are reaped by init, which takes a moment.
+  // Members that outlived the leader come back to this process as they are orphaned.
   for (int i = 0; i < 200; ++i) {
+    while (waitpid(-group, nullptr, WNOHANG) > 0) {
+    }
     if (kill(-group, 0) != 0 && errno == ESRCH) return true;
     usleep(5000);
   }

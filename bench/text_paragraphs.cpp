@@ -4,10 +4,10 @@
 // the same paragraphs, with the same font at the same size, in the same run; broken into lines
 // at 600 px, both sides must give the same number of lines. The paragraphs are built as
 // elements once, before timing. Then whole pages: the generated 310 KB page (its table as
-// blocks) and a page of the same 1 MB of paragraphs, laid out at 800 px against litehtml
-// measuring its words with HarfBuzz on the same font; once the layout alone (both documents
-// parsed and styled before the clock runs; litehtml measures its words while it styles) and once
-// everything from the markup on.
+// blocks) and a page of the same 1 MB of paragraphs, everything from the markup on laid out at
+// 800 px against litehtml measuring its words with HarfBuzz on the same font; ours also with its
+// layout alone (parsed and styled before the clock runs), which has no peer: litehtml measures
+// its words while it styles.
 // Ours is measured cold, as a page load finds it: each run on a fresh thread, whose stores of
 // shaped runs and line breaks start empty; and warm, its stores filled by the runs before.
 // Every side is timed by the CPU time of the thread that did the work.
@@ -240,12 +240,11 @@ void ours_page(benchmark::State& state, const std::string& markup, bool whole, b
   }
 }
 
-void peer_page(benchmark::State& state, const std::string& markup, bool whole) {
+void peer_page(benchmark::State& state, const std::string& markup) {
   harfbuzz_container container;
   for (auto _ : state) {
     double start = thread_cpu_seconds();
     litehtml::document::ptr doc = litehtml::document::createFromString(markup.c_str(), &container, &litehtml_page_context());
-    if (!whole) start = thread_cpu_seconds();
     benchmark::DoNotOptimize(doc->render(pages_width));
     state.SetIterationTime(thread_cpu_seconds() - start);
     doc.reset();
@@ -254,7 +253,9 @@ void peer_page(benchmark::State& state, const std::string& markup, bool whole) {
 
 const std::string& page_of(int which) { return which ? paragraphs_page() : generated_text_page(); }
 
-// Every page benchmark: ours cold and warm beside litehtml, for each page and extent.
+// Every page benchmark: ours cold and warm, for each page and extent; litehtml beside the whole
+// only, since it measures its words while it styles: its layout alone leaves out the text
+// measurement that ours does in layout, and no ratio of the two would compare the same work.
 void register_pages() {
   for (int which = 0; which < 2; ++which)
     for (bool whole : {false, true}) {
@@ -264,8 +265,9 @@ void register_pages() {
           ->UseManualTime()->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("ours_" + name + "_warm").c_str(), [&markup, whole](benchmark::State& s) { ours_page(s, markup, whole, false); })
           ->UseManualTime()->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(("peer_" + name).c_str(), [&markup, whole](benchmark::State& s) { peer_page(s, markup, whole); })
-          ->UseManualTime()->Unit(benchmark::kMillisecond);
+      if (whole)
+        benchmark::RegisterBenchmark(("peer_" + name).c_str(), [&markup](benchmark::State& s) { peer_page(s, markup); })
+            ->UseManualTime()->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -290,7 +292,7 @@ int main(int argc, char** argv) {
     t.print_ratio("itemize and shape 1 MB, warm / PangoLayout", name("BM_text_flow_analysis_warm"), name("BM_pango_layout"));
     t.print_ratio("shape and break 1 MB at 600 px, cold / PangoLayout", name("BM_text_flow_lines"), name("BM_pango_lines"));
     t.print_ratio("shape and break 1 MB at 600 px, warm / PangoLayout", name("BM_text_flow_lines_warm"), name("BM_pango_lines"));
-    for (const char* page : {"generated_layout", "generated_whole", "paragraphs_layout", "paragraphs_whole"})
+    for (const char* page : {"generated_whole", "paragraphs_whole"})
       for (const char* warmth : {"", "_warm"}) {
         std::string label = std::string(page) + (*warmth ? ", warm" : ", cold") + " / litehtml";
         t.print_ratio(label.c_str(), "ours_" + std::string(page) + warmth + m, "peer_" + std::string(page) + m);

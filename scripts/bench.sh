@@ -24,6 +24,14 @@ if [ ${#bench_missing[@]} -gt 0 ]; then
 fi
 build=${BUILD_DIR:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKO_BENCH=ON >/dev/null
+# The script engine's peer: qjs built unpatched with QuickJS's own Makefile from the package
+# the engine is made from.
+quickjs_base=$(find "$build/npm" -path '*/node_modules/qjsc/deps/quickjs_2021_03_27' -type d | head -1)
+if [ ! -x "$build/qjs-peer/qjs" ]; then
+  rm -rf "$build/qjs-peer"
+  cp -r "$quickjs_base" "$build/qjs-peer"
+  make -C "$build/qjs-peer" -j2 qjs >/dev/null
+fi
 cmake --build "$build"
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

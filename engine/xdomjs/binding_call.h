@@ -2,6 +2,8 @@
 // calling context, and a failed script call inside leaves its error pending.
 #pragma once
 
+#include <new>
+
 #include "quickjs.h"
 #include "xdomjs/om_error.h"
 
@@ -10,24 +12,29 @@ namespace qjs {
 // The argument at i, undefined when the call has fewer.
 inline JSValueConst arg_at(int argc, JSValueConst* argv, int i) { return i < argc ? argv[i] : JS_UNDEFINED; }
 
-template <JSValue (*F)(JSContext*, JSValueConst, int, JSValueConst*)>
-JSValue guarded(JSContext* ctx, JSValueConst this_val, int argc, JSValueConst* argv) {
+// Runs a callback's body: native errors become script errors, a failed script call keeps its
+// error pending, and running out of memory is the engine's out-of-memory error.
+template <class F>
+JSValue binding_call(JSContext* ctx, F&& body) {
   try {
-    return F(ctx, this_val, argc, argv);
+    return body();
   } catch (const om::error& e) {
     return e.raise(ctx);
   } catch (const exec_exception&) {
     return JS_EXCEPTION;
+  } catch (const std::bad_alloc&) {
+    return JS_ThrowOutOfMemory(ctx);
   }
+}
+
+template <JSValue (*F)(JSContext*, JSValueConst, int, JSValueConst*)>
+JSValue guarded(JSContext* ctx, JSValueConst this_val, int argc, JSValueConst* argv) {
+  return binding_call(ctx, [&] { return F(ctx, this_val, argc, argv); });
 }
 
 template <JSValue (*F)(JSContext*, JSValueConst)>
 JSValue guarded_getter(JSContext* ctx, JSValueConst this_val) {
-  try {
-    return F(ctx, this_val);
-  } catch (const om::error& e) {
-    return e.raise(ctx);
-  }
+  return binding_call(ctx, [&] { return F(ctx, this_val); });
 }
 
 }  // namespace qjs

@@ -19,6 +19,16 @@ inline JSCFunctionListEntry method(const char* name, uint8_t length, JSCFunction
   return e;
 }
 
+// A method that receives its magic number.
+inline JSCFunctionListEntry method_magic(const char* name, uint8_t length, JSCFunctionMagic* f, int16_t magic,
+                                         uint8_t flags = JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE) {
+  JSCFunctionListEntry e = method(name, length, nullptr, flags);
+  e.magic = magic;
+  e.u.func.cproto = JS_CFUNC_generic_magic;
+  e.u.func.cfunc.generic_magic = f;
+  return e;
+}
+
 // A getter without a setter.
 inline JSCFunctionListEntry getter(const char* name, JSValue (*get)(JSContext*, JSValueConst),
                                    uint8_t flags = JS_PROP_CONFIGURABLE | JS_PROP_ENUMERABLE) {

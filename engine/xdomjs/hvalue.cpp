@@ -51,7 +51,13 @@ void hvalue::add_ref() const {
 void hvalue::drop_ref() {
   if (!JS_VALUE_HAS_REF_COUNT(v_)) return;
   // After the engine's teardown the heap block is gone with it.
-  if (JSRuntime* rt = runtime::engine_of_thread()) JS_FreeValueRT(rt, v_);
+  JSRuntime* rt = runtime::engine_of_thread();
+  if (!rt) return;
+  // A count already at zero belongs to a block the engine is freeing: dropping it again would
+  // free it twice. Counts never go below zero, and the block is freed exactly at zero.
+  auto* header = static_cast<JSRefCountHeader*>(JS_VALUE_GET_PTR(v_));
+  if (header->ref_count <= 0) return;
+  if (--header->ref_count == 0) __JS_FreeValueRT(rt, v_);
 }
 
 namespace {

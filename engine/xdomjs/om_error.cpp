@@ -26,4 +26,8 @@ JSValue type_error::raise(JSContext* ctx) const { return JS_ThrowTypeError(ctx, 
 
 JSValue range_error::raise(JSContext* ctx) const { return JS_ThrowRangeError(ctx, "%s", cut_message(what()).c_str()); }
 
+JSValue assertion_error::raise(JSContext* ctx) const {
+  return JS_ThrowAssertionError(ctx, "%s", cut_message(what()).c_str());
+}
+
 }  // namespace qjs::om

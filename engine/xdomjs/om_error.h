@@ -33,5 +33,12 @@ public:
   JSValue raise(JSContext* ctx) const override;
 };
 
+// An Error of the engine's assertion kind, named "Assertion failed".
+class assertion_error : public error {
+public:
+  using error::error;
+  JSValue raise(JSContext* ctx) const override;
+};
+
 }  // namespace om
 }  // namespace qjs

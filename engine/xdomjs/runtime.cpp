@@ -8,9 +8,12 @@
 
 #include "api/atom_intern.h"
 #include "quickjs.h"
+#include "xdomjs/module_loader.h"
+#include "xdomjs/unit_literals.h"
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/value_classes.h"
+#include "xdomjs/xcontext.h"
 
 namespace qjs {
 namespace {
@@ -33,6 +36,10 @@ void set_stack_limit(JSRuntime* rt) {
   JS_SetMaxStackSize(rt, below - below / 4);
 }
 
+void track_rejection(JSContext* ctx, JSValueConst, JSValueConst reason, JS_BOOL is_handled, void*) {
+  if (!is_handled) xcontext(ctx).report_unhandled_rejection(reason);
+}
+
 }  // namespace
 
 runtime& runtime::current() {
@@ -52,6 +59,9 @@ void runtime::init() {
   if (!engine) throw std::runtime_error("qjs: Cannot create runtime");
   thread_engine = engine;
   JS_SetRuntimeOpaque(engine, this);
+  JS_SetModuleLoaderFunc(engine, resolve_module_name, load_module, nullptr);
+  JS_SetHostPromiseRejectionTracker(engine, track_rejection, this);
+  JS_SetUnitLiteralHook(engine, unit_literal_hook);
   set_stack_limit(engine);
   register_value_classes(engine);
   register_dom_classes(engine);

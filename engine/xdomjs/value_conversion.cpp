@@ -199,8 +199,8 @@ JSValue bytes_to_js(JSContext* ctx, const tool::value& v) {
 
 JSValue held_object_to_js(JSContext* ctx, const tool::value& v) {
   auto* proxy = dynamic_cast<script_proxy*>(v.get_object());
-  if (!proxy || proxy->held().is_empty()) return JS_UNDEFINED;
-  return proxy->held().dup(ctx);
+  if (!proxy || !proxy->is_live()) return JS_UNDEFINED;
+  return JS_DupValue(ctx, proxy->held());
 }
 
 duration_payload duration_payload_of(const tool::value& v) {

@@ -161,4 +161,23 @@ TEST(Runtime, HeldAtomsCountOnlyAtomsOutsideTheEnginesOwn) {
   });
 }
 
+TEST(Runtime, AHeldValueNeverCountsBelowZero) {
+  on_fresh_thread([] {
+    runtime& r = runtime::current();
+    JSContext* ctx = JS_NewContext(r.engine);
+    JSValue obj = JS_NewObject(ctx);
+    auto* header = static_cast<JSRefCountHeader*>(JS_VALUE_GET_PTR(obj));
+    {
+      qjs::hvalue held(obj);
+      ASSERT_EQ(header->ref_count, 2);
+      // A block whose count reached zero is the engine's to free: the holder leaves it alone.
+      header->ref_count = 0;
+    }
+    EXPECT_EQ(header->ref_count, 0) << "no decrement below zero, no second free";
+    header->ref_count = 1;
+    JS_FreeValue(ctx, obj);
+    JS_FreeContext(ctx);
+  });
+}
+
 }  // namespace

@@ -143,6 +143,8 @@ enum : uint32_t {
   // The element refuses a script object; it never keeps one (each request makes a fresh one
   // that the caller owns).
   no_script_object = 0x20, script_hand_over = 0x4000,
+  // A script element the document's script pass has taken (run or skipped): it runs once.
+  script_run = 0x80000000,
 };
 }  // namespace flag
 
@@ -362,7 +364,11 @@ public:
   element* get_next_rendered_sibling(view* v) const;
   element* get_previous_rendered_sibling(view* v) const;
   element* find_clip_ancestor();
+  // The test find_clip_ancestor climbs to: a layout box of settled, non-empty content, or a popup.
+  bool is_clip_box() const;
   element* find_block_container(view* v);
+  // The test find_block_container climbs to (atomic inlines never pass it).
+  bool is_block_container(view* v);
   element* get_table_cell_ancestor();
   element* owner_or_parent(view* v) const;
   element* logical_parent(view* v) const;
@@ -1252,6 +1258,8 @@ gool::point invert_affine_point(const gool::affine& m, gool::point p);
 struct view_transform_chain {
   tool::array<element*> levels;
   tool::array<gool::affine> to_view;
+  // Where to_element found the last level: the passes ask for them in order, up or down.
+  mutable size_t last_level = 0;
   void build(view* v, element* from);
   // The view point in e's coordinates; levels that the chain does not hold ask the element.
   gool::point to_element(view* v, element* e, gool::point view_point) const;

@@ -181,27 +181,32 @@ bool element::is_inside_owner_chain(view* v, const element* other, bool start_at
   return false;
 }
 
+bool element::is_clip_box() const {
+  const layout_data* d = layout.ptr();
+  return (is_layout_box() && d->has_settled_size() && d->content_width > 0 && d->content_height > 0) ||
+         has_state(state::popup);
+}
+
 element* element::find_clip_ancestor() {
   element* e = this;
-  for (;;) {
-    layout_data* d = e->layout.ptr();
-    if ((e->is_layout_box() && d->has_settled_size() && d->content_width > 0 && d->content_height > 0) ||
-        e->has_state(state::popup))
-      return e;
+  while (!e->is_clip_box()) {
     element* up = e->parent();
     if (!up) return e;
     e = up;
   }
+  return e;
+}
+
+bool element::is_block_container(view* v) {
+  if (is_atomic_inline(v)) return false;
+  const style* s = get_style(v);
+  return is_table_cell() || has_state(state::popup) || get_float_side(v) != 0 || is_document() || is_body() ||
+         s->max_overflow() > 0;
 }
 
 element* element::find_block_container(view* v) {
-  for (element* e = this; e; e = e->parent()) {
-    if (e->is_atomic_inline(v)) continue;
-    const style* s = e->get_style(v);
-    if (e->is_table_cell() || e->has_state(state::popup) || e->get_float_side(v) != 0 || e->is_document() ||
-        e->is_body() || s->max_overflow() > 0)
-      return e;
-  }
+  for (element* e = this; e; e = e->parent())
+    if (e->is_block_container(v)) return e;
   return nullptr;
 }
 

@@ -140,6 +140,7 @@ gool::point element::element_to_view_point(view* v, gool::point p) {
 void view_transform_chain::build(view* v, element* from) {
   levels.clear();
   to_view.clear();
+  last_level = 0;
   if (!from) return;
   document* d = from->get_owner_document();
   // Each level's own step, then the levels above it, composed from the top down.
@@ -156,8 +157,15 @@ void view_transform_chain::build(view* v, element* from) {
 }
 
 gool::point view_transform_chain::to_element(view* v, element* e, gool::point view_point) const {
-  for (size_t i = 0; i < levels.length(); ++i)
-    if (levels[i] == e) return invert_affine_point(to_view[i], view_point);
+  // Searched outwards from the last level found, so that a pass along the chain finds each
+  // level next to the one before instead of scanning a deep chain from its end.
+  const size_t n = levels.length();
+  for (size_t d = 0; d < n; ++d)
+    for (size_t i : {last_level + d, last_level - d})
+      if (i < n && levels[i] == e) {
+        last_level = i;
+        return invert_affine_point(to_view[i], view_point);
+      }
   return e->view_to_element_point(v, view_point);
 }
 

@@ -2,6 +2,7 @@
 // bringing unstyled subtrees up to date, invalidation and unbinding. Every subtree walk is a
 // loop over an explicit walker or list, so that depth costs no native stack.
 #include "html/behaviors/ctl.h"
+#include "html/dom/ancestor_memo.h"
 #include "html/dom/descendant_walker.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
@@ -93,6 +94,8 @@ void element::update_state_styles(view* v) {
   element_handle hold(this);
   document* d = get_owner_document();
   if (!d) return;
+  // Styled from the top down, every element is styled before a repaint climbs through it.
+  ancestor_memo_scope clips(v ? &v->clip_searches : nullptr);
   if (used_style->is_placeholder()) compute_style(v, d, true, false);
   descendant_walker w(this);
   for (element* e = nullptr; w.next(e);) {

@@ -4,6 +4,7 @@
 // the children of a layout parent and announced by a posted event; disabling moves the focus
 // out; popups close with the states that own them; disabled and read-only changes reach the
 // whole subtree (element_disabled_change.cpp).
+#include "html/dom/ancestor_memo.h"
 #include "html/dom/element.h"
 #include "html/dom/element_state_consequences.h"
 #include "html/dom/state_flags.h"
@@ -17,20 +18,31 @@ namespace {
 constexpr uint64_t state_expand_pair = state::expanded | state::collapsed;
 constexpr uint64_t state_check_pair = state::checked | state::unchecked;
 
-// The element whose styles depend on the change: the nearest layout box or table row from e
-// up its layout parents, else the topmost; the parent of that when selectors of e's next
-// sibling test e's states.
-element* state_restyle_root(element* e) {
-  element* root = e->find_scroll_scope_ancestor(true);
+// The area the change repaints: the nearest layout box or table row from e up its layout
+// parents, else the topmost; the parent of that when selectors of e's next sibling test e's
+// states. A hover change reaches every element of a chain: it climbs to their box once.
+element* state_repaint_root(view* v, element* e) {
+  auto layout_parent_of = [](element* x) { return x->get_layout_parent(); };
+  auto is_box = [](element* x) { return x->is_layout_box() || x->is_table_row(); };
+  auto topmost = [](element* x) { return x; };
+  element* root = v->state_repaint_searches ? v->state_repaint_searches->find(e, layout_parent_of, is_box, topmost)
+                                            : e->find_scroll_scope_ancestor(true);
   if (e->has_flag(flag::sibling_tested) && root->parent()) root = root->parent();
   return root;
 }
 
+// Only e's subtree can take styles from e's states, and its parent's when selectors of e's next
+// sibling test them: restyling no more keeps a state change from dropping the styles of a whole
+// paragraph, which the next element up a deep inline chain would compute again.
+element* state_restyle_root(element* e) {
+  element* up = e->parent();
+  return e->has_flag(flag::sibling_tested) && up ? up : e;
+}
+
 void restyle_for_states(element* e, view* v, uint64_t affected) {
   if (!v || !(affected & e->style_state_mask) || e->has_flag(flag::restyle_deferred)) return;
-  element* root = state_restyle_root(e);
-  v->refresh_element(root, gool::rect());
-  v->request_update(root, 1);
+  v->refresh_element(state_repaint_root(v, e), gool::rect());
+  v->request_update(state_restyle_root(e), 1);
 }
 
 // Each bit of a pair changing makes both count as changed.

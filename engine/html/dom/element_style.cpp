@@ -8,6 +8,7 @@
 #include "html/css/master_style_sheet.h"
 #include "html/css/style_bag.h"
 #include "html/css/style_sets.h"
+#include "html/dom/ancestor_memo.h"
 #include "html/dom/cascade_sources.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
@@ -38,6 +39,8 @@ struct style_computing_scope {
 void style_ancestors_top_down(element* e, view* v, document* d) {
   element* lp = e->get_layout_parent();
   if (!lp || !lp->used_style->is_placeholder()) return;
+  // Each ancestor restyled may repaint its clip box: found in one climb for the whole chain.
+  ancestor_memo_scope clips(v ? &v->clip_searches : nullptr);
   tool::array<std::pair<element*, document*>> chain;
   for (; lp && lp->used_style->is_placeholder() && !lp->is_disposed() && !lp->has_flag(flag::computing_style);
        lp = lp->get_layout_parent()) {

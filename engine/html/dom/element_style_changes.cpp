@@ -3,6 +3,7 @@
 // smallest update that covers the difference between the old style and the new one.
 #include "html/behaviors/ctl.h"
 #include "html/behaviors/ctl_factory.h"
+#include "html/dom/ancestor_memo.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/dom/text.h"
@@ -64,7 +65,11 @@ void sync_behaviors(element* e, view* v, const tool::string& list) {
 // its outline and ink boxes, both in that ancestor's own coordinates as the view takes them.
 void repaint_ink_area(element* e, view* v) {
   if (!v) return;
-  element* clip = e->find_clip_ancestor();
+  // A restyle pass repaints many elements of one branch: it climbs to their clip box once.
+  auto parent_of = [](element* x) { return x->parent(); };
+  auto is_clip = [](element* x) { return x->is_clip_box(); };
+  auto topmost = [](element* x) { return x; };
+  element* clip = v->clip_searches ? v->clip_searches->find(e, parent_of, is_clip, topmost) : e->find_clip_ancestor();
   if (!clip) return;
   gool::rect area = clip->outline_box(v, 0);
   area.unite(clip->ink_box(v));

@@ -9,28 +9,12 @@
 #include "html/view/debug_printf.h"
 #include "html/view/media_query.h"
 #include "html/view/view.h"
-#include "tool/eval/compiler.h"
-#include "tool/eval/conduit.h"
-#include "tool/eval/errors.h"
 
 namespace html {
 
 bool tree_builder::include_media_holds(tool::wchars media) {
-  if (media.empty()) return true;
-  tool::handle<tool::eval::conduit> condition(new tool::eval::conduit());
-  tool::string source = document_->get_url().href;
-  try {
-    tool::eval::compiler compiler(*condition, source, tokenizer_.tag_line, nullptr);
-    tool::wchars rest = media;
-    if (!compiler.compile_expression_list(rest).empty()) return true;
-  } catch (const tool::eval::parse_error&) {
-    return true;
-  }
-  view* v = document_->get_document_view();
-  if (!v) return true;
-  bool holds = false;
-  eval_media_query(v, document_.ptr(), condition.ptr(), holds);
-  return holds;
+  return media_text_holds(document_->get_document_view(), document_.ptr(), media, document_->get_url().href.to_slice(),
+                          tokenizer_.tag_line);
 }
 
 bool tree_builder::load_include(const attribute_list& attributes, bool self_closing) {

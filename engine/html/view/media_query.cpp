@@ -3,6 +3,7 @@
 #include "html/dom/document.h"
 #include "html/view/view.h"
 #include "tool/containers/array.h"
+#include "tool/eval/compiler.h"
 #include "tool/eval/conduit.h"
 #include "tool/eval/errors.h"
 #include "tool/eval/machine.h"
@@ -64,6 +65,22 @@ bool eval_media_query(view* v, document* d, tool::eval::conduit* query, bool& re
   }
   result = rest;
   return true;
+}
+
+bool media_text_holds(view* v, document* d, tool::wchars media, tool::chars source, int line) {
+  if (media.empty()) return true;
+  tool::handle<tool::eval::conduit> condition(new tool::eval::conduit());
+  try {
+    tool::eval::compiler compiler(*condition, source, line, nullptr);
+    tool::wchars rest = media;
+    if (!compiler.compile_expression_list(rest).empty()) return true;
+  } catch (const tool::eval::parse_error&) {
+    return true;
+  }
+  if (!v) return true;
+  bool holds = false;
+  eval_media_query(v, d, condition.ptr(), holds);
+  return holds;
 }
 
 }  // namespace html

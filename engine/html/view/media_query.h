@@ -5,6 +5,7 @@
 
 #include "tool/object.h"
 #include "tool/resource.h"
+#include "tool/text/slice.h"
 
 namespace tool::eval {
 class conduit;
@@ -34,5 +35,10 @@ private:
 // the result cached, and the answer is true; otherwise the cached result stands and the answer
 // is false. Either way result is the query's truth for the document.
 bool eval_media_query(view* v, document* d, tool::eval::conduit* query, bool& result);
+
+// Whether a media condition written in an attribute holds for the document in the view: empty
+// text, text that does not compile and a missing view all hold. Source and line name the text
+// in compile errors.
+bool media_text_holds(view* v, document* d, tool::wchars media, tool::chars source, int line);
 
 }  // namespace html

@@ -27,6 +27,15 @@ element* update_walk_up(view* v, element* x) {
 
 }  // namespace
 
+element* update_queue::update_block_container(view* v, element* e) {
+  // Loading or restyling a deep inline chain asks this of every element in it.
+  if (!walk_caches_hold()) return e->find_block_container(v);
+  auto parent_of = [](element* x) { return x->parent(); };
+  auto is_container = [v](element* x) { return x->is_block_container(v); };
+  auto none = [](element*) { return static_cast<element*>(nullptr); };
+  return block_containers.find(e, parent_of, is_container, none);
+}
+
 void update_queue::invalidate_upwards(view* v, element* e, element* start, bool drop_popups) {
   element* pending = nullptr;
   const bool inside = find_pending_root(e, pending);
@@ -111,7 +120,7 @@ void update_queue::invalidate_content(view* v, element* e) {
   e->drop_layout(v);
   e->internal_flags &= ~flag::layout_current;
   if (e->is_in_normal_flow(v)) {
-    if (element* c = e->find_block_container(v)) {
+    if (element* c = update_block_container(v, e)) {
       // Nothing is laid out before a flush's items are all invalidated, so a container
       // invalidated once stays so for the rest of them.
       if (!flushing || containers_invalidated.try_emplace(c, element_handle(c)).second) c->invalidate_style(v, false);

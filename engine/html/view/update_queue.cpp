@@ -121,6 +121,7 @@ update_queue::pending_answer update_queue::pending_root_at_or_above(element* top
 void update_queue::reset_walk_caches(view* v) {
   pending_cache.clear();
   walked_past.clear();
+  block_containers.clear();
   cache_view = v;
   cache_removals = v ? v->removal_count : 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "html/dom/ancestor_memo.h"
 #include "html/dom/element.h"
 #include "tool/containers/array.h"
 #include "tool/weak.h"
@@ -78,6 +79,8 @@ private:
   void invalidate_upwards(view* v, element* e, element* start, bool drop_popups);
   // Starts the flush's walk caches afresh, remembering the view's removal count they hold for.
   void reset_walk_caches(view* v);
+  // e's block container (element::find_block_container), from the walk caches while they hold.
+  element* update_block_container(view* v, element* e);
   struct pending_answer;
   // The earliest pending root at or above top, answered from and into pending_cache.
   pending_answer pending_root_at_or_above(element* top) const;
@@ -101,6 +104,8 @@ private:
   // The block containers whose content this flush has invalidated already: every inline child
   // added to one (as loading adds them) would otherwise walk all its children again.
   std::unordered_map<const element*, element_handle> containers_invalidated;
+  // Each element's block container, found by this flush's walks (held while they hold).
+  ancestor_memo block_containers;
   int walks_open = 0;
   view* cache_view = nullptr;
   uint32_t cache_removals = 0;

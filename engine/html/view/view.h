@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <unordered_set>
 
 #include "gool/cursor.h"
 #include "gool/font.h"
@@ -48,6 +49,7 @@ struct window_params;
 struct window_attributes;
 class style;
 class view_debug_output;
+class ancestor_memo;
 struct method_params;
 class node;
 class selection_ctx;
@@ -277,8 +279,10 @@ public:
   // The idle pass: the pending restyle, then the drain and the dispatcher's work; true when
   // nothing is pending afterwards.
   virtual bool on_idle();
-  // One turn of the thread dispatcher's work; true when more is left.
-  virtual bool run_pending_async_work() { return dispatcher && dispatcher->pump(); }
+  // Whether the view's dispatcher has queued or loop work; false without a dispatcher.
+  virtual bool has_pending_async_work();
+  // Runs the dispatcher once; true when work ran. False without a dispatcher.
+  virtual bool run_pending_async_work();
   // The idle pass unless the view is being destroyed (then true at once).
   bool do_idle();
   // The end of an input batch that flushes: pending restyles and updates run, and when that
@@ -383,6 +387,15 @@ public:
 
   // The root of the pending style re-resolution.
   tool::weak_handle<element> restyle_root;
+  // Elements a restyle request found inside that root (view_posted.cpp). The root only moves up
+  // to an ancestor until it is taken, so they stay inside it, unless something left the view
+  // (the removal count they hold for).
+  std::unordered_set<const element*> restyle_inside;
+  uint32_t restyle_inside_removals = 0;
+  // While a restyle pass runs, the clip boxes its repaints found; while the hover changes, the
+  // boxes its state restyles repaint (ancestor_memo.h). Null outside those passes.
+  ancestor_memo* clip_searches = nullptr;
+  ancestor_memo* state_repaint_searches = nullptr;
   // Guards posted_functors, posted_events and the idle scheduling.
   tool::mutex lock;
   tool::array<tool::handle<tool::functor>> posted_functors;

@@ -13,9 +13,13 @@ size_t view::count_pending() {
     tool::auto_lock guard(lock);
     count = posted_events.length() + posted_functors.length();
   }
-  if (dispatcher && dispatcher->has_pending_work()) ++count;
+  if (has_pending_async_work()) ++count;
   return count;
 }
+
+bool view::has_pending_async_work() { return dispatcher && dispatcher->has_pending_work(); }
+
+bool view::run_pending_async_work() { return dispatcher && dispatcher->pump(); }
 
 bool view::process_pending_updates() {
   if (element* root = restyle_root.ptr()) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "gool/cursor.h"
+#include "html/dom/ancestor_memo.h"
 #include "html/dom/common_ancestors.h"
 #include "html/dom/element.h"
 #include "html/layout/scroll_animator.h"
@@ -206,8 +207,11 @@ bool view::process_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::p
   element_handle e(h);
   if (hover_rechecked)
     e = t;
-  else if (t != h || (t && !t->has_state(state::hover)))
+  else if (t != h || (t && !t->has_state(state::hover))) {
+    // Every element along the chains changes its hover state; their repaints share boxes.
+    ancestor_memo_scope boxes(&state_repaint_searches);
     e = mouse_change_hover(this, rec, t.ptr(), h.ptr(), kind);
+  }
   rec.code = kind;
   bool handled = false;
   bool cursor_done = false;

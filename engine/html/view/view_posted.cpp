@@ -18,6 +18,30 @@ namespace html {
 namespace {
 
 constexpr int drain_passes = 32;
+
+// The parent a climb from n goes on to: none past an element out of the document, as
+// is_inside stops there.
+const element* restyle_climb(const element* n) { return n && n->is_connected() ? n->parent() : nullptr; }
+
+// 1 when the pending root lies inside e, -1 when e lies inside the root, 0 otherwise. Both
+// climb at once, so the cost is the distance between them when one holds the other rather than
+// the depth of the deeper, and e's climb stops at an element known to lie inside the root:
+// requests going up or down a deep chain stay linear. What e's climb passed on its way into the
+// root is remembered as inside it.
+int restyle_nesting(const element* root, const element* e, std::unordered_set<const element*>& inside) {
+  const element* up_root = restyle_climb(root);
+  const element* up_e = restyle_climb(e);
+  while (up_root || up_e) {
+    if (up_root == e) return 1;
+    if (up_e == root || (up_e && inside.count(up_e))) {
+      for (const element* x = e; x != up_e; x = x->parent()) inside.insert(x);
+      return -1;
+    }
+    up_root = restyle_climb(up_root);
+    up_e = restyle_climb(up_e);
+  }
+  return 0;
+}
 constexpr uint64_t call_wait_ms = 20000;
 
 }  // namespace
@@ -148,14 +172,21 @@ void view::drain_posted(bool requeue) {
 bool view::request_restyle(element* e) {
   if (!e) return false;
   element* root = restyle_root.ptr();
+  if (!root || restyle_inside_removals != removal_count) {
+    restyle_inside.clear();
+    restyle_inside_removals = removal_count;
+  }
   if (!root) {
     restyle_root = e;
     schedule_idle_locked();
-  } else if (root != e && root->is_inside(e, false)) {
-    restyle_root = e;
-  } else if (!e->is_inside(root, false)) {
-    // Two pending subtrees apart: the pass starts where both lie.
-    if (element* both = common_parent_ancestor(root, e)) restyle_root = both;
+  } else if (root != e && !restyle_inside.count(e)) {
+    int nesting = restyle_nesting(root, e, restyle_inside);
+    if (nesting == 1) {
+      restyle_root = e;
+    } else if (nesting == 0) {
+      // Two pending subtrees apart: the pass starts where both lie.
+      if (element* both = common_parent_ancestor(root, e)) restyle_root = both;
+    }
   }
   return drop_subtree_styles(e);
 }

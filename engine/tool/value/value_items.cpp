@@ -55,7 +55,7 @@ value item_at(const value& v, size_t n) {
     }
     case value::t_object: {
       qjs::object_proxy* object = v.get_object();
-      return object && n <= size_t(INT32_MAX) ? object->get_item(value::make_int(int32_t(n))) : value();
+      return object && n <= size_t(UINT32_MAX) ? object->get_item_at(uint32_t(n)) : value();
     }
     default: return value();
   }
@@ -63,7 +63,10 @@ value item_at(const value& v, size_t n) {
 
 void set_item(value& v, const value& key, const value& item) {
   if (v.is_undefined()) v = value::make_map(new function_value);
-  if (v.is_map() || v.is_function()) v.get_function()->items.set(key, item);
+  if (v.is_map() || v.is_function())
+    v.get_function()->items.set(key, item);
+  else if (qjs::object_proxy* object = v.get_object())
+    object->set_item(key, item);
 }
 
 value make_map_from_pairs(slice<named_item> pairs) {

@@ -129,10 +129,15 @@ TEST(ElementStateFlags, RestyleOnlyWhatSelectorsTest) {
   p->style_state_mask = st::hover | st::collapsed;
   p->clear_state(v.ptr(), st::hover);
   p->set_state(v.ptr(), st::hover);
-  // The pair counts as changed when its partner is tested; expanding re-measures first.
+  // The pair counts as changed when its partner is tested; expanding re-measures first. Only
+  // the element's own subtree takes styles from its states.
   p->set_state(v.ptr(), st::expanded);
   std::string log = v->take();
-  EXPECT_EQ(log, "update html 1; update html 1; update p#b 5; update html 1");
+  EXPECT_EQ(log, "update p#b 1; update p#b 1; update p#b 5; update p#b 1");
+  // Selectors of the next sibling test them: the parent's subtree holds that sibling.
+  p->internal_flags |= html::flag::sibling_tested;
+  p->clear_state(v.ptr(), st::hover);
+  EXPECT_EQ(v->take(), "update div#a 1");
   // While the styles are recomputed as a group, nothing is requested.
   p->internal_flags |= html::flag::restyle_deferred;
   p->clear_state(v.ptr(), st::hover);

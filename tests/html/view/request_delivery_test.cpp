@@ -205,7 +205,7 @@ TEST(RequestDelivery, StateChangesRestyleWhatTheSelectorsTest) {
   EXPECT_TRUE(f.target->set_state(f.v.ptr(), html::state::busy | html::state::incomplete)) << "busy is set already";
   EXPECT_FALSE(f.target->has_state(html::state::incomplete)) << "one bit already set: nothing changes";
   EXPECT_TRUE(f.target->clear_state(f.v.ptr(), html::state::busy));
-  EXPECT_EQ(f.v->restyle_root.ptr(), f.v->doc.ptr()) << "no layout boxes yet: the topmost element";
+  EXPECT_EQ(f.v->restyle_root.ptr(), f.target) << "the element whose states changed";
   html::element_handle loose(new html::element(html::tag::id_p));
   EXPECT_FALSE(loose->set_state(f.v.ptr(), html::state::busy)) << "no document";
   EXPECT_TRUE(loose->has_state(html::state::busy));

@@ -8,6 +8,7 @@
 #include "html/dom/element_walker.h"
 #include "html/markup/attribute_names.h"
 #include "input_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -110,6 +111,35 @@ TEST(ViewHoverMoves, VisibleOverflowIsHoveredAndClicked) {
       {"below it", 10, 130, ""},
   });
   EXPECT_EQ(p.v()->find_element_at({10, 100}, 0), p.at(u"deep")) << "a click there reaches the overflowing box";
+}
+
+// A chain of spans whose every level has a hover style: moving onto the text at its foot
+// hovers and restyles every level. Each depth keeps the fastest of three moves.
+double fastest_hover_down_chain_seconds(int depth) {
+  std::string markup = "<html><head><style>html, body { margin: 0 } span:hover { color: blue }</style></head><body>";
+  for (int i = 0; i < depth; ++i) markup += "<span>";
+  markup += "x";
+  for (int i = 0; i < depth; ++i) markup += "</span>";
+  input_page p(markup + "</body></html>");
+  p.log.groups = "";
+  return test_support::least_of_three([&] {
+    p.move(300, 200);
+    double start = test_support::thread_cpu_seconds();
+    p.move(2, 6);
+    double seconds = test_support::thread_cpu_seconds() - start;
+    int hovered = 0;
+    for (html::element* e = p.v()->hover_element.ptr(); e; e = e->parent()) hovered += e->has_state(html::state::hover);
+    EXPECT_GE(hovered, depth + 1) << "every span of " << depth << " and the body are hovered";
+    return seconds;
+  });
+}
+
+TEST(ViewHoverMoves, HoverDownADeepInlineChainGrowsWithItsDepth) {
+  double shallow = fastest_hover_down_chain_seconds(150);
+  double deep = fastest_hover_down_chain_seconds(600);
+  // Four times the depth: about four times the time, sixteen when each level restyles or
+  // climbs the whole chain again.
+  EXPECT_LT(deep, shallow * 8 + 0.05) << shallow << " s for 150 deep, " << deep << " s for 600";
 }
 
 }  // namespace

@@ -169,6 +169,39 @@ static JSValue job_outlives_context(JSContext *ctx, JSValueConst this_val, int a
     return JS_NewBool(ctx, rc == 0);
 }
 
+static JSValue throw_assertion(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    const char *message = JS_ToCString(ctx, argv[0]);
+    if (!message)
+        return JS_EXCEPTION;
+    JS_ThrowAssertionError(ctx, "%s", message);
+    JS_FreeCString(ctx, message);
+    return JS_EXCEPTION;
+}
+
+static JSValue import_from(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    const char *base = JS_ToCString(ctx, argv[0]);
+    const char *specifier = base ? JS_ToCString(ctx, argv[1]) : NULL;
+    JSValue promise = specifier ? JS_ImportModulePromise(ctx, base, specifier) : JS_EXCEPTION;
+    JS_FreeCString(ctx, base);
+    JS_FreeCString(ctx, specifier);
+    return promise;
+}
+
+static JSValue call_stack(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_GetCallStack(ctx, 0);
+}
+
+static JSValue frame_variables(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    int level = 0;
+    if (JS_ToInt32(ctx, &level, argv[0]))
+        return JS_EXCEPTION;
+    return JS_GetFrameVariables(ctx, level);
+}
+
 static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("jobOutlivesContext", 0, job_outlives_context),
     JS_CFUNC_DEF("promiseState", 1, promise_state),
@@ -186,6 +219,10 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("length64", 1, length64),
     JS_CFUNC_DEF("evalAt", 2, eval_at),
     JS_CFUNC_DEF("contextFreeHookRuns", 0, context_free_hook_runs),
+    JS_CFUNC_DEF("throwAssertion", 1, throw_assertion),
+    JS_CFUNC_DEF("importFrom", 2, import_from),
+    JS_CFUNC_DEF("callStack", 0, call_stack),
+    JS_CFUNC_DEF("frameVariables", 1, frame_variables),
 };
 
 static int init_patched(JSContext *ctx, JSModuleDef *m)

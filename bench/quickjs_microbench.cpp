@@ -1,0 +1,121 @@
+// QuickJS's own microbench.js under our runtime (the patched engine, set up as every script
+// thread sets it up: hooks, stack limit, unit literals) against the unpatched qjs that
+// scripts/bench.sh builds with QuickJS's Makefile from the same package. Both sides are
+// processes running the same file with the same tests; the time compared is the total that
+// microbench.js itself reports (the sum of each test's best time), and both sides must report
+// the same tests.
+#include <benchmark/benchmark.h>
+#include <quickjs-libc.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quickjs.h"
+#include "ratio_reporter.h"
+#include "xdomjs/runtime.h"
+
+namespace {
+
+const char* microbench_file = VELKO_QUICKJS_DIR "/tests/microbench.js";
+const char* peer = VELKO_QJS_PEER;
+// A spread of the engine's paths: properties, arrays, calls, closures, arithmetic, strings,
+// sorting and number conversions.
+const char* tests = "prop_read prop_write array_write func_call closure_var int_arith float_arith string_build1 "
+                    "sort_bench int_to_string float_to_string";
+
+std::string self_path;
+
+// Runs microbench.js in this process on our runtime; the child side of the "ours" benchmark.
+int host_microbench(int argc, char** argv) {
+  JSRuntime* rt = qjs::runtime::current().engine;
+  // "std" and "os" are C modules registered by name: the plain loader finds them, where ours
+  // would look for files.
+  JS_SetModuleLoaderFunc(rt, nullptr, js_module_loader, nullptr);
+  js_std_init_handlers(rt);
+  JSContext* ctx = JS_NewContext(rt);
+  js_init_module_std(ctx, "std");
+  js_init_module_os(ctx, "os");
+  js_std_add_helpers(ctx, argc, argv);
+  size_t length = 0;
+  uint8_t* source = js_load_file(ctx, &length, microbench_file);
+  JSValue result = JS_Eval(ctx, reinterpret_cast<char*>(source), length, microbench_file, JS_EVAL_TYPE_MODULE);
+  js_free(ctx, source);
+  int status = JS_IsException(result) ? 1 : 0;
+  if (status) js_std_dump_error(ctx);
+  JS_FreeValue(ctx, result);
+  js_std_loop(ctx);
+  js_std_free_handlers(rt);
+  JS_FreeContext(ctx);
+  return status;
+}
+
+struct microbench_run {
+  std::vector<std::string> test_names;
+  double total_ns = 0;
+};
+
+// Runs a command and reads microbench.js's table: the test names and the total.
+microbench_run run(const std::string& command) {
+  microbench_run out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 512> line;
+  while (std::fgets(line.data(), int(line.size()), pipe)) {
+    std::istringstream words(line.data());
+    std::string name, last, word;
+    words >> name;
+    while (words >> word) last = word;
+    if (name == "total")
+      out.total_ns = std::atof(last.c_str());
+    else if (!name.empty() && name != "TEST")
+      out.test_names.push_back(name);
+  }
+  pclose(pipe);
+  return out;
+}
+
+microbench_run reference_run;
+
+void measure(benchmark::State& state, const std::string& command) {
+  for (auto _ : state) {
+    microbench_run r = run(command);
+    if (r.total_ns <= 0) {
+      state.SkipWithError("microbench.js reported no total");
+      return;
+    }
+    if (reference_run.test_names.empty()) reference_run = r;
+    if (r.test_names != reference_run.test_names) {
+      state.SkipWithError("the two sides ran different tests");
+      return;
+    }
+    state.SetIterationTime(r.total_ns * 1e-9);
+  }
+}
+
+void ours(benchmark::State& state) { measure(state, "'" + self_path + "' --host-microbench " + tests); }
+void qjs_peer(benchmark::State& state) {
+  measure(state, std::string("'") + peer + "' '" + microbench_file + "' " + tests);
+}
+
+}  // namespace
+
+BENCHMARK(ours)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(qjs_peer)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--host-microbench") == 0) {
+    // scriptArgs as qjs gives them: the script first, then its arguments.
+    std::vector<char*> script_args{const_cast<char*>(microbench_file)};
+    for (int i = 2; i < argc; ++i) script_args.push_back(argv[i]);
+    return host_microbench(int(script_args.size()), script_args.data());
+  }
+  self_path = argv[0];
+  return run_with_ratios(argc, argv, [](cpu_times& times) {
+    std::printf("to the unpatched qjs (microbench.js total)\n");
+    times.print_ratio("microbench", "ours/manual_time/iterations:1", "qjs_peer/manual_time/iterations:1");
+  });
+}

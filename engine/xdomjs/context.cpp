@@ -1,0 +1,107 @@
+// The document context's life: the engine context it owns, the slots bindings keep in it, and
+// the end of its script life.
+#include "xdomjs/context.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "html/dom/document_fragment.h"
+#include "xdomjs/runtime.h"
+
+namespace qjs {
+
+context::context(html::view* v, html::document* d) : xcontext(nullptr), document_(d), view_(v) {
+  ctx_ = JS_NewContext(runtime::current().engine);
+  if (!ctx_) throw std::runtime_error("cannot create context");
+  // The engine context's reference, which the free hook drops.
+  add_ref();
+  JS_SetContextOpaque(ctx_, this);
+  JS_SetContextFreeHook(ctx_, &context::on_context_free);
+}
+
+context::~context() = default;
+
+void context::on_context_free(JSRuntime*, JSContext* ctx) {
+  context* owner = of(ctx);
+  if (!owner) return;
+  JS_SetContextOpaque(ctx, nullptr);
+  owner->ctx_ = nullptr;
+  owner->release();
+}
+
+context* context::of(JSContext* ctx) { return ctx ? static_cast<context*>(JS_GetContextOpaque(ctx)) : nullptr; }
+
+void context::adopt_detached_element(html::element* e) {
+  tool::handle<html::element> child(e);
+  if (!child) return;
+  if (!detached_fragment_) {
+    detached_fragment_ = new html::document_fragment();
+    // A parking place only: scripts never get an object of it.
+    detached_fragment_->internal_flags |= html::flag::no_script_object;
+    detached_fragment_->set_parent_link(get_document());
+  }
+  detached_fragment_->append_child(child, nullptr);
+}
+
+JSValue context::make_typed_array(hvalue& constructor, const char* name, tool::bytes data) {
+  if (constructor.is_empty()) {
+    JSValue global = JS_GetGlobalObject(ctx_);
+    constructor = hvalue::adopt(JS_GetPropertyStr(ctx_, global, name));
+    JS_FreeValue(ctx_, global);
+  }
+  JSValue buffer = JS_NewArrayBufferCopy(ctx_, data.start, data.length);
+  if (JS_IsException(buffer)) return buffer;
+  JSValue array = JS_CallConstructor(ctx_, constructor.get(), 1, &buffer);
+  JS_FreeValue(ctx_, buffer);
+  return array;
+}
+
+void* context::set_current(void* p) {
+  void* previous = current_;
+  current_ = p;
+  return previous;
+}
+
+tool::handle<tool::resource> context::set_current_observer(tool::handle<tool::resource> observer) {
+  std::swap(observer, current_observer_);
+  return observer;
+}
+
+void context::add_proxy(script_proxy* p) {
+  tool::auto_lock guard(proxies_lock_);
+  p->list_next = proxies_;
+  if (proxies_) proxies_->list_prev = p;
+  proxies_ = p;
+}
+
+void context::remove_proxy(script_proxy* p) {
+  tool::auto_lock guard(proxies_lock_);
+  if (p->list_prev) p->list_prev->list_next = p->list_next;
+  if (p->list_next) p->list_next->list_prev = p->list_prev;
+  if (proxies_ == p) proxies_ = p->list_next;
+  p->list_prev = p->list_next = nullptr;
+}
+
+void context::release_script_state() {
+  // On the context's thread: each proxy lets go of its value here and now. The values are
+  // freed after the walk, since freeing one may end other proxies, which leave the list.
+  std::vector<JSValue> released;
+  {
+    tool::auto_lock guard(proxies_lock_);
+    for (script_proxy* p = proxies_; p; p = p->list_next) released.push_back(p->take_value());
+  }
+  if (JSRuntime* rt = runtime::engine_of_thread())
+    for (JSValue v : released) JS_FreeValueRT(rt, v);
+  scripts_.clear();
+  output_handler_.clear();
+  clamped_array_constructor_.clear();
+  byte_array_constructor_.clear();
+  if (!ctx_) return;
+  // The free hook may run inside JS_FreeContext and end this object: keep it until done.
+  tool::handle<context> keep(this);
+  JSContext* ctx = ctx_;
+  ctx_ = nullptr;
+  JS_FreeContext(ctx);
+}
+
+}  // namespace qjs

@@ -1,0 +1,103 @@
+// The view of a script context that binding callbacks build on the stack from the engine
+// context alone: it finds the document's qjs::context through the engine context's opaque
+// pointer and offers the operations every binding needs (evaluation, calls, exception reports,
+// console output, geometry as script values).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "gool/geom.h"
+#include "gool/resolution_provider.h"
+#include "html/dom/document_context.h"
+#include "quickjs.h"
+#include "tool/text/string.h"
+#include "tool/url/url.h"
+#include "xdomjs/hvalue.h"
+
+namespace html {
+class element;
+}
+
+namespace qjs {
+
+class context;
+
+using js_args = std::span<const JSValueConst>;
+
+// The debug-output source of script diagnostics, and the severities the console uses.
+constexpr int source_script = 3;
+constexpr int severity_info = 0;
+constexpr int severity_warning = 1;
+constexpr int severity_error = 2;
+
+class xcontext : public html::context {
+public:
+  explicit xcontext(JSContext* ctx) : ctx_(ctx) {}
+  xcontext(const xcontext&) = delete;
+  xcontext& operator=(const xcontext&) = delete;
+
+  JSContext* engine_context() const { return ctx_; }
+  // The document's context the engine context belongs to; null for an engine context that
+  // no qjs::context owns.
+  qjs::context* owner() const;
+
+  html::document* get_document() const override;
+  html::view* get_view() const override;
+  tool::async::dispatch* get_view_object() const override;
+  // The next timer id of the context, from 1; 0 without a context.
+  uint64_t next_timer_id();
+  void adopt_detached_element(html::element* e);
+  // Asks the thread's module URL resolver for another name: true and the name when it
+  // answers with a string.
+  bool call_module_resolver(const char* base_name, const char* name, tool::string& out);
+  JSValue make_uint8_clamped_array(tool::bytes data);
+  JSValue make_uint8_array(tool::bytes data);
+
+  // Evaluation: a global script from line 1 (the result may be the exception marker), or any
+  // type from a given line, throwing exec_exception with the error left pending.
+  JSValue eval_script(tool::chars text, const char* file_name);
+  hvalue eval_or_throw(tool::chars text, const char* file_name, int flags, int first_line);
+
+  // Reports the value, or the pending exception taken out of the engine.
+  void report_exception();
+  void report_exception(JSValueConst error);
+  void report_unhandled_rejection(JSValueConst reason);
+  // "Unhandled promise rejection: " when unhandled, the value's text and its stack.
+  void error_text(tool::ustring& out, JSValueConst error, bool unhandled);
+
+  // One console line: a format with its arguments, or the arguments' texts joined by spaces.
+  bool console_output(int severity, js_args args);
+  // Throws om::type_error "int expected" for a "*" argument that does not convert.
+  void format_console_text(tool::ustring& out, tool::wchars format, js_args args);
+  // Text the console delivers as it stands (source and severity given): to the view's direct
+  // output, else where console lines go without a view.
+  void output_direct(int source, int severity, tool::wchars text);
+
+  // Asks the view for an idle pass when script jobs are pending.
+  void request_job_pump();
+  // -1 without a view; else 0 after the view ran its pending work once (waiting 1 ms for it).
+  int pump_view_work();
+  // A device-pixel box as the script value the format names.
+  JSValue rect_to_js(gool::resolution_provider& rp, tool::chars format, const gool::rect& box, bool device_pixels);
+
+  // Script calls with this = undefined (call_text: this = obj); the job pump is asked for
+  // afterwards; a failed call throws exec_exception with the error pending.
+  bool call_bool(JSValueConst fn, int a, int b, tool::wchars text);
+  hvalue call_value(JSValueConst fn, const char* a, const char* b, const char* c);
+  tool::ustring call_text(JSValueConst obj, JSValueConst fn, JSValueConst arg, bool flag);
+
+private:
+  JSValue checked_call(JSValueConst fn, JSValueConst self, int argc, JSValueConst* argv);
+  void report_through_console(JSValueConst error, bool unhandled);
+
+protected:
+  JSContext* ctx_;
+};
+
+// Markup escaping of text shown inside documents.
+void xml_escape(tool::ustring& out, tool::wchars text);
+// An absolute URL of a script: data URLs as written, bare file paths as file URLs.
+tool::string resolve_script_url(const tool::url& base, tool::chars url);
+
+}  // namespace qjs
