@@ -56,6 +56,12 @@ uint32_t combine_part(uint32_t h, const length::part& p) {
 }  // namespace
 
 length& length::operator=(const length& o) {
+  // Without expressions on either side there are no references to move: a plain copy.
+  const auto holds = [](const length& l) { return l.main_.unit == calc || l.min_.unit == calc || l.max_.unit == calc; };
+  if (!holds(*this) && !holds(o)) {
+    main_ = o.main_, min_ = o.min_, max_ = o.max_;
+    return *this;
+  }
   if (this != &o) {
     length copy(o);
     clear();

@@ -76,6 +76,8 @@ public:
   tool::resource* expression() const { return main_.unit == calc ? main_.expression : nullptr; }
   bool is_keyword(int32_t code) const { return main_.unit == keyword && stored() == code; }
 
+  bool has_min() const { return min_.unit != undefined; }
+  bool has_max() const { return max_.unit != undefined; }
   length get_min() const { return bound(min_); }
   length get_max() const { return bound(max_); }
   void set_min(const length& l) { set_bound(min_, l.main_); }

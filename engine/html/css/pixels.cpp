@@ -27,8 +27,8 @@ float pixels_measured(int32_t size) { return size < -0x7FFFFFFE ? 0.0f : float(s
 
 }  // namespace
 
-gool::resolution_provider& pixels::provider() const {
-  return view_ ? view_->get_resolution_provider() : gool::default_resolution_provider();
+gool::resolution_provider& pixels::provider_of(view* v) {
+  return v ? v->get_resolution_provider() : gool::default_resolution_provider();
 }
 
 float pixels::zoomed(float px) const {

@@ -28,7 +28,9 @@ public:
 
   view* get_view() const { return view_; }
   element* get_element() const { return element_.ptr(); }
-  gool::resolution_provider& provider() const;
+  gool::resolution_provider& provider() const { return provider_of(view_); }
+  // The view's resolution provider, or the process default without a view.
+  static gool::resolution_provider& provider_of(view* v);
 
   length value;
   int32_t reference_width = 0;

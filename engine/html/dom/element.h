@@ -578,20 +578,25 @@ public:
   virtual void drop_intrinsic_sizes();
 
   // The fields every implementation class starts from.
+  // The small fields sit together, so that no padding lies between them.
   uint32_t tag;
+  uint32_t internal_flags = 0;
   attribute_list attributes;
   uint64_t state = 0;
   uint64_t style_state_mask = 0;
   mutable tool::ustring lang;
   mutable tool::ustring theme;
-  uint32_t internal_flags = 0;
   uint32_t box_flags = 0;
-  uint8_t scrollbar_press = 0;
   int32_t element_index_value = 0;
   // The position among the layout children of the block that places the element.
   int32_t layout_index = -1;
   // Children from this position on may carry stale node indexes; INT32_MAX when none do.
   int32_t children_stale_from = INT32_MAX;
+  uint8_t scrollbar_press = 0;
+  // Bits of value_flag (below).
+  uint8_t value_flags = 0;
+  // The element's depth among layout boxes, taken from its layout parent's when it is built.
+  uint16_t layout_depth = 0;
   tool::weak_handle<element> layer_root_link;
   node_list children;
   tool::handle<layout_data> layout;
@@ -615,7 +620,6 @@ public:
     // Box-relative and viewport lengths convert to 0 (the element is being measured).
     zero_box_lengths = 1 << 6,
   };
-  uint8_t value_flags = 0;
   // CSS variables set on the element by the host or scripts.
   var_map css_variables;
   // A style variable: behaviors first, then the element's own variables, the given style's,
@@ -1081,10 +1085,9 @@ public:
   // The class's value; false when it keeps none.
   bool get_element_value(view* v, tool::value& out);
   // ---- Layout factory (layout/layout_factory.cpp) ----
-  // Layout recurses once per level: elements nested deeper than this get no layout object.
+  // Layout recurses once per level: elements nested deeper than this get no layout object
+  // (layout_depth, with the fields above, counts the levels).
   static constexpr uint16_t max_layout_depth = 1000;
-  // The element's depth among layout boxes, taken from its layout parent's when it is built.
-  uint16_t layout_depth = 0;
   // Takes the next inline run off the front of nodes (advancing it past the run).
   tool::slice<node_handle> take_inline_run(view* v, tool::slice<node_handle>& nodes, bool strict);
   // Computes the styles of the inline child elements and their unstyled descendants.

@@ -3,16 +3,19 @@
 
 #include <cmath>
 
+#include "gool/resolution_provider.h"
 #include "html/css/pixels.h"
 #include "tool/format/saturate.h"
 
 namespace html {
 
 double element_pixels_rounded(view* v, element* e, const length& l, gool::size base, bool horizontal) {
-  // Unset lengths and device pixels (most box edges) need neither the element nor a copy of
-  // the length: the general path's figures without its reference counting.
+  // Unset lengths, device pixels and CSS pixels where the view does not scale them (most box
+  // edges) need neither the element nor a copy of the length: the general path's figures
+  // without its reference counting.
   if (l.is_undefined()) return 0;
-  if (l.unit() == length::ppx) return tool::round_half_away(double(float(int64_t(l.stored())) / 1000));
+  const bool unscaled = l.unit() == length::ppx || (l.unit() == length::px && !pixels::provider_of(v).is_scaling());
+  if (unscaled) return tool::round_half_away(double(float(int64_t(l.stored())) / 1000));
   pixels p(v, e);
   p.value = l;
   p.reference_width = base.width;

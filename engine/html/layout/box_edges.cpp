@@ -13,14 +13,11 @@ namespace {
 
 // A length's pixels, raised to its min part when it has one; its max part's pixels, or unset.
 int32_t edges_px(view* v, element* e, const length& l, gool::size ref, bool horizontal, int32_t* bound) {
-  if (bound) {
-    length hi = l.get_max();
-    *bound = hi.is_undefined() ? INT32_MIN : layout_pixels(v, e, hi, ref, horizontal);
-  }
+  // Most edges have no bounds: no bound lengths are made for them.
+  if (bound) *bound = l.has_max() ? layout_pixels(v, e, l.get_max(), ref, horizontal) : INT32_MIN;
   if (l.is_undefined() || l.unit() == length::flex || l.is_keyword(length::kw_auto)) return 0;
   int32_t px = layout_pixels(v, e, l, ref, horizontal);
-  length lo = l.get_min();
-  if (!lo.is_undefined()) px = std::max(px, layout_pixels(v, e, lo, ref, horizontal));
+  if (l.has_min()) px = std::max(px, layout_pixels(v, e, l.get_min(), ref, horizontal));
   return px;
 }
 
