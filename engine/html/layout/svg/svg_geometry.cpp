@@ -5,6 +5,7 @@
 
 #include "gool/application.h"
 #include "html/css/pixels.h"
+#include "html/dom/document.h"
 #include "html/layout/kinds/block_svg.h"
 #include "html/layout/kinds/block_svg_element.h"
 #include "html/layout/svg/svg_paint.h"
@@ -155,7 +156,7 @@ void svg_build_use(view* v, element& use, element& root, gool::size reference, b
     merged.remove(attribute::id_y);
     tool::ustring href = at->attributes.get(svg_href_id());
     if (href.length() < 2 || href[0] != u'#') return;
-    element* target = root.find_by_id(tool::wchars(href.c_str() + 1, href.length() - 1));
+    element* target = svg_find_by_id(root, tool::wchars(href.c_str() + 1, href.length() - 1));
     if (!target) return;
     for (int i = 0; i < hop; ++i)
       if (passed[i] == target) return;
@@ -181,6 +182,12 @@ gool::affine svg_style_matrix(view* v, element& e, const style& s) {
   for (size_t i = items.length(); i-- > 0;)
     if (items[i]) items[i]->apply(v, &e, m);
   return m;
+}
+
+element* svg_find_by_id(element& root, tool::wchars id) {
+  if (id.empty()) return nullptr;
+  document* d = root.is_document() ? static_cast<document*>(&root) : root.get_owner_document();
+  return d ? d->find_by_id(id) : root.find_by_id(id);
 }
 
 block_svg_element::layout_data* svg_element_data(view* v, element& e) {

@@ -21,8 +21,6 @@ uint32_t svg_gradient_href_id() {
   return id;
 }
 
-element* svg_find_by_id(element& root, tool::wchars id) { return id.empty() ? nullptr : root.find_by_id(id); }
-
 // Gradient numbers: percentages and, in bounding-box units, bare fractions of the unit square;
 // in user space, of the root's viewbox.
 class svg_gradient_numbers {

@@ -20,6 +20,9 @@ class view;
 // The record of an SVG element, its layout object made first when it has none yet; null for
 // any other element.
 block_svg_element::layout_data* svg_element_data(view* v, element& e);
+// The element of the root's document with that id, through the document's id table (a walk of
+// the tree per reference would make long "use" chains quadratic); null for an empty id.
+element* svg_find_by_id(element& root, tool::wchars id);
 // The matrix of the style's "transform" functions, applied from the last to the first.
 gool::affine svg_style_matrix(view* v, element& e, const style& s);
 // Builds the element's path, matrix and paint when its style or attributes changed.
