@@ -866,6 +866,9 @@ public:
   // ---- Pointer targeting, capture and the context menu (view_input_entry.cpp) ----
   using event_handler::on_mouse;
   using event_handler::on_key;
+  // The deepest element of the newest popup whose outline box holds the view point; popups
+  // whose element is gone leave the list on the way.
+  element* find_popup_element_at(gool::point p, int flags);
   // The element at a view point: popups, then the capturing element, then the document; flags
   // 1 asks for enabled elements only. Null without a root element.
   virtual element* find_element_at(gool::point p, int flags);

@@ -52,10 +52,25 @@ element* entry_overflow_hit(view* v, element* hit, gool::point p, int flags) {
 
 }  // namespace
 
+element* view::find_popup_element_at(gool::point p, int flags) {
+  for (size_t i = popups.length(); i-- > 0;) {
+    element_handle root(popups[i]->get_root_element());
+    if (!root) {
+      popups.remove(i);
+      continue;
+    }
+    if (!root->is_hit_testable(this, flags)) continue;
+    gool::point inside = entry_point_in(this, root.ptr(), p);
+    if (!entry_holds(root->outline_box(this, 0), inside)) continue;
+    if (element* hit = root->find_element_at(this, inside, flags, false)) return hit;
+  }
+  return nullptr;
+}
+
 element* view::find_element_at(gool::point p, int flags) {
   element* root = get_root_element();
   if (!root) return nullptr;
-  // Popups and taken-off elements come first once the view keeps them.
+  if (element* hit = find_popup_element_at(p, flags)) return hit;
   if (element* c = mouse_capture.ptr()) {
     gool::point inside = entry_point_in(this, c, p);
     element* hit = c->find_element_at(this, inside, flags, false);

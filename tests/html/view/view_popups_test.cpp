@@ -229,6 +229,21 @@ TEST(ViewPopups, ScrollingAPopupClosesOnlyThePopupsAnchoredInsideIt) {
   EXPECT_NE(v->find_popup(pv.at(u"q")), nullptr) << "the scrolled drop-down itself stays";
 }
 
+TEST(ViewPopups, APointInsideAPopupHitsItsContentBeforeTheCapture) {
+  popup_page_view pv;
+  html::view* v = pv.host.ptr();
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"q"), pv.at(u"a"), r));
+  gool::point at = pv.at(u"qa")->get_position_in_view(v);
+  v->set_capture(pv.at(u"a"));
+  EXPECT_EQ(v->find_element_at({at.x + 2, at.y + 2}, 1), pv.at(u"qa"));
+  v->set_capture(nullptr);
+  // A popup whose element is gone leaves the list.
+  v->popups.last()->set_root_element(nullptr);
+  v->find_element_at({at.x + 2, at.y + 2}, 1);
+  EXPECT_TRUE(v->popups.is_empty());
+}
+
 TEST(ViewPopups, EventsInOrder) {
   popup_page_view pv;
   html::view* v = pv.host.ptr();
