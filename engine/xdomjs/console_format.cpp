@@ -1,7 +1,7 @@
-// The console's printf-like formatting of script values. A conversion's specification is
-// collected from the format (digits, "." and "*" values) and handed to the engine's formatter
-// with one argument; widths and precisions are clamped, so a hostile format cannot ask for
-// gigabytes of padding.
+// The console's printf-like formatting of script values. A conversion's flags, width and
+// precision are collected from the format (digits, "." and "*" values) and handed to the
+// engine's formatter with one argument; widths and precisions are clamped, so a hostile format
+// cannot ask for gigabytes of padding.
 #include <cmath>
 #include <climits>
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int64_t max_console_width = 4096;
 
-// The specification with every run of digits (width, precision) clamped.
+// The conversion's text with every run of digits (width, precision) clamped.
 tool::ustring clamped_spec(const tool::ustring& spec, char16_t conversion) {
   tool::ustring out;
   const char16_t* p = spec.begin();

@@ -8,29 +8,14 @@
 
 namespace html {
 
-const void* block_svg::layout_data::svg_type_id() {
-  static const char id = 0;
-  return &id;
-}
-
 const block_svg& block_svg::instance() {
   static const block_svg k;
   return k;
 }
 
-block_svg::layout_data* block_svg::data_of(element& e) {
-  if (!e.has_layout_data() || !e.layout->is_of_type(layout_data::svg_type_id())) return nullptr;
-  return static_cast<layout_data*>(e.layout.ptr());
-}
+block_svg::layout_data* block_svg::data_of(element& e) { return record_of<layout_data>(e); }
 
-block_svg::layout_data& block_svg::morph(element& e) {
-  e.internal_flags |= flag::has_layout_object;
-  if (&e.klass() != &instance()) e.reclass(instance());
-  if (layout_data* d = data_of(e)) return *d;
-  tool::handle<layout_data> fresh(new layout_data());
-  e.layout = fresh;
-  return *fresh;
-}
+block_svg::layout_data& block_svg::morph(element& e) { return morph_with_record<layout_data>(e, instance()); }
 
 element* find_svg_root(element* e, svg_root_data** data) {
   for (; e; e = e->parent())

@@ -5,18 +5,14 @@
 
 #include "html/dom/svg_root_data.h"
 #include "html/layout/kinds/kind_class.h"
+#include "html/layout/kinds/kind_record.h"
 #include "html/layout/layout_data.h"
 
 namespace html {
 
 class block_svg : public kind_class<block, kind_svg> {
 public:
-  class layout_data : public block_layout_data, public svg_root_data {
-  public:
-    static const void* svg_type_id();
-    const void* get_type_id() const override { return svg_type_id(); }
-    bool is_of_type(const void* id) const override { return id == svg_type_id() || block_layout_data::is_of_type(id); }
-  };
+  class layout_data : public kind_record<layout_data, block_layout_data>, public svg_root_data {};
 
   static const block_svg& instance();
   tool::chars type_name() const override { return tool::chars("html.block_svg"); }

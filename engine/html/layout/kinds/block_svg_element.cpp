@@ -7,28 +7,15 @@
 
 namespace html {
 
-const void* block_svg_element::layout_data::svg_element_type_id() {
-  static const char id = 0;
-  return &id;
-}
-
 const block_svg_element& block_svg_element::instance() {
   static const block_svg_element k;
   return k;
 }
 
-block_svg_element::layout_data* block_svg_element::data_of(element& e) {
-  if (!e.has_layout_data() || !e.layout->is_of_type(layout_data::svg_element_type_id())) return nullptr;
-  return static_cast<layout_data*>(e.layout.ptr());
-}
+block_svg_element::layout_data* block_svg_element::data_of(element& e) { return record_of<layout_data>(e); }
 
 block_svg_element::layout_data& block_svg_element::morph(element& e) {
-  e.internal_flags |= flag::has_layout_object;
-  if (&e.klass() != &instance()) e.reclass(instance());
-  if (layout_data* d = data_of(e)) return *d;
-  tool::handle<layout_data> fresh(new layout_data());
-  e.layout = fresh;
-  return *fresh;
+  return morph_with_record<layout_data>(e, instance());
 }
 
 bool block_svg_element::on_attribute_change(element& e, uint32_t, bool) const {

@@ -7,6 +7,7 @@
 #include "gool/brush.h"
 #include "gool/path.h"
 #include "html/layout/kinds/kind_class.h"
+#include "html/layout/kinds/kind_record.h"
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
 
@@ -14,13 +15,8 @@ namespace html {
 
 class block_svg_element : public kind_class<block, kind_svg_element> {
 public:
-  class layout_data : public block_layout_data {
+  class layout_data : public kind_record<layout_data, block_layout_data> {
   public:
-    static const void* svg_element_type_id();
-    const void* get_type_id() const override { return svg_element_type_id(); }
-    bool is_of_type(const void* id) const override {
-      return id == svg_element_type_id() || block_layout_data::is_of_type(id);
-    }
 
     // Rebuild at the next build even when the style did not change.
     bool dirty = true;
