@@ -26,7 +26,7 @@ tool::ustring item_text(element* e) {
     if (!first) break;
     if (first->is_text()) {
       tool::wchars t = tool::trim(first->get_text_slice());
-      if (!t.is_empty()) return tool::ustring(t);
+      if (!t.empty()) return tool::ustring(t);
       break;
     }
     e = dynamic_cast<element*>(first);
@@ -108,7 +108,7 @@ bool sys_menu_ctl::on_event(view* v, element* e, event& ev) {
 void sys_menu_ctl::build(view* v, element* e) {
   if (!menu) menu = CreateMenu();
   if (!menu) return;
-  int32_t splitter = tag::intern_tag_name("splitter", false);
+  int32_t splitter = intern_tag_name("splitter", false);
   element_handle hold(e);
   UINT position = 0;
   bool column_break = false;
@@ -136,7 +136,7 @@ bool sys_menu_ctl::insert_item(view* v, element* child, UINT position, bool colu
   if (element* sub_element = menu_child(child)) {
     sub_element->get_style(v);
     sys_menu_ctl* sub = find_sys_menu(sub_element);
-    if (sub) sub->use_ids(v, sub_element, ids);
+    if (sub) sub->use_ids(v, sub_element, ids.ptr());
     return InsertMenuW(menu, position, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub ? sub->menu : nullptr),
                        label.c_str()) != FALSE;
   }
