@@ -28,7 +28,8 @@ protected:
   SvgImage() {
     html::init_name_registries(true);
     v->sources["test://img/icon.svg"] = icon_svg;
-    v->sources["test://img/sheet.svg"] = sheet_svg;
+    // The test view serves by the whole URL, the fragment included.
+    for (const char* id : {"", "#a", "#b", "#none"}) v->sources[std::string("test://img/sheet.svg") + id] = sheet_svg;
   }
   tool::handle<gool::bitmap> page(const std::string& body) {
     doc_ = layout_test::lay_out("<html><head><style>html,body{margin:0;padding:0;color:black}</style></head><body>" + body +

@@ -145,7 +145,7 @@ void svg_fragment_view::update_for_fragment(view* v, element& root, tool::wchars
   if (!resolved) return;
   // An element without a viewbox of its own shows what it draws: its bounds in the user
   // space it is drawn in.
-  if (!svg_apply_viewbox(*this, *resolved, root) && block_svg_element::data_of(*resolved)) {
+  if (!svg_apply_viewbox(*this, *resolved, root) && svg_element_data(v, *resolved)) {
     gool::rectf b = svg_child_bounds(v, *resolved);
     viewbox_x = b.left;
     viewbox_y = b.top;
