@@ -40,3 +40,43 @@ HRESULT SHGetImageList(int image_list, REFIID interface_id, void** object);
 // argument) runs to the first blank, or is the quoted text, with no escapes. An empty line
 // gives the program's own path. One block, freed with LocalFree.
 LPWSTR* CommandLineToArgvW(LPCWSTR command_line, int* count);
+
+// The notification area: one icon per window and identifier, kept in-process (testing reads
+// them, clicks them and restarts the taskbar, which drops every icon and broadcasts the
+// registered "TaskbarCreated" message to the top-level windows).
+typedef struct _NOTIFYICONDATAW {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  WCHAR szTip[128];
+  DWORD dwState;
+  DWORD dwStateMask;
+  WCHAR szInfo[256];
+  UINT uTimeout;
+  WCHAR szInfoTitle[64];
+  DWORD dwInfoFlags;
+  GUID guidItem;
+  HICON hBalloonIcon;
+} NOTIFYICONDATAW;
+
+typedef struct _NOTIFYICONIDENTIFIER {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  GUID guidItem;
+} NOTIFYICONIDENTIFIER;
+
+#define NIM_ADD 0x00000000
+#define NIM_MODIFY 0x00000001
+#define NIM_DELETE 0x00000002
+#define NIF_MESSAGE 0x00000001
+#define NIF_ICON 0x00000002
+#define NIF_TIP 0x00000004
+
+// NIM_ADD fails for an icon that exists, NIM_MODIFY and NIM_DELETE for one that does not.
+BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data);
+// The icon's place in the notification area (screen coordinates); E_FAIL for no such icon.
+HRESULT Shell_NotifyIconGetRect(const NOTIFYICONIDENTIFIER* identifier, RECT* icon_location);

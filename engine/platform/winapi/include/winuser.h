@@ -1015,3 +1015,33 @@ typedef const SCROLLINFO* LPCSCROLLINFO;
 int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
 // FALSE for a bar that was never set and is not in the style.
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
+
+// System-wide hot keys: one registration per combination of modifiers and key in the process;
+// a pressed combination posts WM_HOTKEY (wParam the id, lParam the modifiers and the key) to
+// the registering window instead of the key's messages. With MOD_NOREPEAT a held key posts once.
+#define MOD_ALT 0x0001
+#define MOD_CONTROL 0x0002
+#define MOD_SHIFT 0x0004
+#define MOD_WIN 0x0008
+#define MOD_NOREPEAT 0x4000
+// FALSE with ERROR_HOTKEY_ALREADY_REGISTERED for a combination someone holds, and for an id the
+// window uses already.
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtual_key);
+BOOL UnregisterHotKey(HWND hwnd, int id);
+
+// Flashing of a window's caption and taskbar button, recorded per window.
+#define FLASHW_STOP 0
+#define FLASHW_CAPTION 0x00000001
+#define FLASHW_TRAY 0x00000002
+#define FLASHW_ALL (FLASHW_CAPTION | FLASHW_TRAY)
+#define FLASHW_TIMER 0x00000004
+#define FLASHW_TIMERNOFG 0x0000000C
+typedef struct {
+  UINT cbSize;
+  HWND hwnd;
+  DWORD dwFlags;
+  UINT uCount;
+  DWORD dwTimeout;
+} FLASHWINFO, *PFLASHWINFO;
+// Whether the window was the active one (its caption drawn active) before the call.
+BOOL FlashWindowEx(PFLASHWINFO info);

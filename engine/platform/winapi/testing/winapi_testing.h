@@ -201,4 +201,23 @@ int internet_calls_waiting();
 // window has no menu bar or no enabled string item of that identifier.
 bool choose_menu_item(HWND hwnd, UINT id);
 
+// ---- The notification area and flashing (hot keys are pressed with `key`) ----
+struct tray_icon {
+  HWND hwnd;
+  UINT id;
+  UINT callback_message;
+  HICON icon;
+  std::u16string tip;
+};
+std::vector<tray_icon> tray_icons();
+// The user clicks the icon: the cursor moves onto it and its callback message is posted with
+// the mouse message (WM_LBUTTONUP, WM_RBUTTONDBLCLK ...); false for no such icon.
+bool click_tray_icon(HWND hwnd, UINT id, UINT mouse_message);
+// The taskbar starts again: every icon is gone and "TaskbarCreated" is posted to the top-level
+// windows.
+void restart_taskbar();
+// The FlashWindowEx requests since the last clear.
+std::vector<FLASHWINFO> flash_requests();
+void clear_flash_requests();
+
 }  // namespace winapi_testing

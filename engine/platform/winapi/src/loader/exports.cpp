@@ -29,6 +29,7 @@ const export_entry exports[] = {
     {"kernel32.dll", "GetFinalPathNameByHandleW", address_of(&GetFinalPathNameByHandleW)},
     {"shell32.dll", "SHGetKnownFolderPath", address_of(&SHGetKnownFolderPath)},
     {"shell32.dll", "SHGetImageList", address_of(&SHGetImageList), 727},
+    {"shell32.dll", "Shell_NotifyIconGetRect", address_of(&Shell_NotifyIconGetRect)},
     // The window manager's functions of Windows 10 that older systems lack.
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},

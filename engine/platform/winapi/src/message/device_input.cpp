@@ -1,7 +1,7 @@
 // Device events into input events. Key messages carry the repeat count 1, the scan code, the
 // extended bit, Alt in the context bit, the previous state and the transition. Keys pressed and
 // released while Alt is down (but not Control, which makes AltGr), F10, and Alt tapped alone
-// are system keys.
+// are system keys. A press that a hot key takes makes WM_HOTKEY instead.
 #include "message/device_input.h"
 
 #include <initializer_list>
@@ -10,6 +10,7 @@
 #include "sysinfoapi.h"
 #include "user/cursor_position.h"
 #include "user/device_state.h"
+#include "user/hot_keys.h"
 #include "user/key_state_bytes.h"
 #include "user/keyboard_layout.h"
 
@@ -81,6 +82,7 @@ void key_changed(UINT virtual_key, UINT scan_code, bool down) {
   if (key == VK_RCONTROL || key == VK_RMENU) scan_code |= 0xE000;
   if (key == VK_RSHIFT) scan_code = 0x36;
   key_change change = change_device_key(key, down);
+  if (down && take_hot_key(sideless_key(key), change.was_down)) return;
   input_event e = event_of(input_event::kind::key);
   e.key = key;
   e.down = down;
