@@ -23,9 +23,26 @@ public:
     tool::value callback;
   };
 
+  // What a hot key's function answered: nothing to call, called, or exactly false, which ends
+  // the hot key.
+  enum class hotkey_answer { not_handled, handled, ended };
+
   virtual ~hotkeys() = default;
-  // A registered combination was pressed; true when handled. The script view answers it.
-  virtual bool on_hotkey(hotkey&) { return false; }
+  // A registered combination was pressed: the script view calls its function.
+  virtual hotkey_answer on_hotkey(hotkey&) { return hotkey_answer::not_handled; }
+
+  // The combination of the id was pressed; true when handled. A hot key whose function answered
+  // false leaves the table and its system registration goes too, so the combination is free.
+  bool deliver_hotkey(uint32_t id) {
+    tool::handle<hotkey> k = find_hotkey(id);
+    if (!k) return false;
+    hotkey_answer answer = on_hotkey(*k);
+    if (answer == hotkey_answer::ended) {
+      remove_hotkey(id);
+      static_cast<V*>(this)->unregister_hotkey(k->registration);
+    }
+    return answer != hotkey_answer::not_handled;
+  }
 
   // Records a new hot key under the next id (the first is 1) and answers it.
   tool::handle<hotkey> add_hotkey(int32_t key_code, uint32_t modifiers, const tool::value& callback) {

@@ -11,6 +11,7 @@
 #include "gool/cursor.h"
 #include "gool/font.h"
 #include "gool/geom.h"
+#include "gool/image.h"
 #include "gool/resolution_provider.h"
 #include "html/layout/floats_ctx.h"
 #include "html/behaviors/ctl.h"
@@ -586,6 +587,21 @@ public:
   // registration (0 when refused); a view without a window registers none.
   virtual uint32_t register_hotkey(uint32_t /*id*/, int32_t /*key_code*/, uint32_t /*modifiers*/) { return 0; }
   virtual bool unregister_hotkey(uint32_t /*registration*/) { return false; }
+  // The window's notification-area icon (view_tray.cpp): the image (may be null) and the
+  // tooltip (may be empty) to show; a view without a window shows none.
+  struct tray_icon_params {
+    tool::handle<gool::image> image;
+    tool::ustring tooltip;
+  };
+  virtual bool set_tray_icon(const tray_icon_params&) { return false; }
+  virtual bool remove_tray_icon() { return false; }
+  // The icon's place on the screen; false when it cannot be told.
+  virtual bool get_tray_icon_rect(gool::rect& /*out*/) { return false; }
+  // A click (count 255) or double click (5) on the icon, button 1 left or 2 right: posts
+  // "trayiconclick" or "trayicondoubleclick" with the point in DIPs; false for other counts.
+  virtual bool on_tray_icon_click(gool::point screen, int button, int count);
+  // Flashes the taskbar button (1), caption and button (2), or stops (other kinds).
+  virtual bool flash_window(int /*kind*/) { return false; }
   // Offers a method call to the window's controls; true when one handled it.
   virtual bool notify_window_ctls(method_params&) { return false; }
 

@@ -5,6 +5,7 @@
 #include "html/dom/document.h"
 #include "html/view/current_view.h"
 #include "platform/windows/application.h"
+#include "platform/windows/tray.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_classes.h"
 
@@ -72,11 +73,14 @@ LRESULT dispatch_registered(window& w, UINT message, LPARAM lparam, int* handled
     *handled = 1;
   } else if (message == m.tray_callback) {
     *handled = dispatch_tray_callback(w, lparam);
+  } else if (message == taskbar_created_message()) {
+    result = w.on_taskbar_created();
   }
   return result;
 }
 
 void dispatch_destroy(window& w) {
+  w.remove_tray_icon();
   w.on_destroy();
   if (window::tri_state_true(w.ole_initialised_here)) {
     OleUninitialize();
@@ -176,7 +180,7 @@ LRESULT dispatch_to_view(window& w, HWND hwnd, UINT message, WPARAM wparam, LPAR
       return 1;
     }
     case WM_GETDPISCALEDSIZE: return 1;
-    case WM_HOTKEY: w.on_hotkey(wparam); return 0;
+    case WM_HOTKEY: *handled = w.deliver_hotkey(uint32_t(wparam)); return 0;
     case WM_PRINTCLIENT:
       if (!w.no_paint) {
         RECT client{};

@@ -107,9 +107,6 @@ public:
   virtual bool on_menu_command(WPARAM wparam, HWND owner);
   // The element whose "sys-menu-bar" behavior made the window's menu bar.
   tool::weak_handle<html::element> menu_bar_element;
-  virtual void on_hotkey(WPARAM) {}
-  virtual bool on_tray_icon_click(gool::point /*screen*/, int /*button*/, int /*count*/) { return false; }
-  virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
 
   // ---- State, caption, icon and size limits (window_state.cpp) ----
@@ -132,6 +129,21 @@ public:
   // Tri-states: set by set_window_state(2) and by set_window_state(5) until another state.
   int32_t minimised = 255;
   int32_t full_screen = 255;
+
+  // ---- The notification-area icon, hot keys and flashing (tray.cpp, hotkeys.cpp) ----
+  bool set_tray_icon(const tray_icon_params& p) override;
+  bool remove_tray_icon() override;
+  bool get_tray_icon_rect(gool::rect& out) override;
+  // "TaskbarCreated": a present icon is added again; 1 when it was.
+  virtual uint8_t on_taskbar_created();
+  bool flash_window(int kind) override;
+  // The id on success, 0 when the key has no virtual key or the combination is taken.
+  uint32_t register_hotkey(uint32_t id, int32_t key_code, uint32_t modifiers) override;
+  bool unregister_hotkey(uint32_t registration) override;
+  // Tri-state: set by set_tray_icon, cleared by remove_tray_icon.
+  int32_t tray_present = 255;
+  tool::ustring tray_tooltip;
+  HICON tray_icon = nullptr;
 
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through

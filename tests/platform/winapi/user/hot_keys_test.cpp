@@ -53,7 +53,9 @@ TEST_F(HotKeys, ACombinationBelongsToOneRegistration) {
   for (const auto& c : cases) {
     SetLastError(0);
     EXPECT_EQ(RegisterHotKey(c.hwnd, c.id, c.modifiers, c.key) != FALSE, c.ok) << c.name;
-    if (!c.ok && c.key) EXPECT_EQ(GetLastError(), DWORD(ERROR_HOTKEY_ALREADY_REGISTERED)) << c.name;
+    if (!c.ok && c.key) {
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_HOTKEY_ALREADY_REGISTERED)) << c.name;
+    }
   }
   EXPECT_FALSE(UnregisterHotKey(b, 9));
   EXPECT_TRUE(UnregisterHotKey(b, 1));

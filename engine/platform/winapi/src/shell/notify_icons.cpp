@@ -35,7 +35,7 @@ void apply(notify_icon& icon, const NOTIFYICONDATAW& data) {
 }
 
 RECT slot_rect(size_t index) {
-  const auto& m = winapi::user::current_monitors().front();
+  const auto m = winapi::user::current_monitors().front();
   LONG strip_top = m.work.bottom < m.area.bottom ? m.work.bottom : m.area.bottom - slot_size;
   LONG top = strip_top + (m.area.bottom - strip_top - slot_size) / 2;
   LONG right = m.area.right - LONG(index) * slot_size;
