@@ -3,6 +3,7 @@
 // phase mark, namespace and command prefixes ("~click.menu", "exec:save").
 #pragma once
 
+#include "tool/resource.h"
 #include "tool/text/string.h"
 
 namespace html {

@@ -1,5 +1,6 @@
 // Clicks on the window's notification-area icon become the view's "trayiconclick" and
 // "trayicondoubleclick" events, with the point in DIPs when the view scales.
+#include "html/view/event_behavior.h"
 #include "html/view/event_names.h"
 #include "html/view/view.h"
 
