@@ -25,6 +25,8 @@ public:
   bool set_global_variable(const char* name, const tool::value& value) override;
   bool has_pending_async_work() override;
   bool run_pending_async_work() override;
+  // The view's handling, then "resolutionchange" posted to the document.
+  void on_resolution_change(int x_dpi, int y_dpi) override;
 
   hvalue close_value;
   hvalue creation_parameters;

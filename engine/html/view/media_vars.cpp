@@ -142,6 +142,7 @@ bool view::on_media_change() {
 void view::post_media_update() { post_functor(make_view_delegate(this, &view::on_media_change), true); }
 
 void view::on_resolution_change(int x_dpi, int y_dpi) {
+  if (x_dpi < 1 || y_dpi < 1) x_dpi = y_dpi = resolution_unset;
   set_resolution(x_dpi, y_dpi);
   if (document* d = get_document()) d->notify_resolution_change(this);
   post_media_update();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gool/dib32.h"
 #include "platform/windows/system_functions.h"
 
 namespace mswin {
@@ -30,6 +31,12 @@ tool::ustring device_text(const WCHAR* text, size_t capacity) {
   return tool::ustring(tool::wchars(text, n));
 }
 
+std::vector<HMONITOR> monitor_list() {
+  std::vector<HMONITOR> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
 }  // namespace
 
 tool::ustring get_monitor_name(int n) {
@@ -47,8 +54,7 @@ tool::ustring get_monitor_name(int n) {
 }
 
 bool get_screen_info(int n, html::screen_info& info) {
-  std::vector<HMONITOR> monitors;
-  EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&monitors));
+  std::vector<HMONITOR> monitors = monitor_list();
   if (n < 0) {
     int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
     info.monitor = info.work_area = {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
@@ -65,11 +71,33 @@ bool get_screen_info(int n, html::screen_info& info) {
   info.device_name = get_monitor_name(n);
   auto& dpi_for_monitor = system_functions::get_dpi_for_monitor();
   UINT x = 0, y = 0;
-  if (dpi_for_monitor.bind() && SUCCEEDED(dpi_for_monitor(monitors[size_t(n)], effective_dpi, &x, &y))) {
+  // A monitor reporting a resolution below 1 reports none.
+  if (dpi_for_monitor.bind() && SUCCEEDED(dpi_for_monitor(monitors[size_t(n)], effective_dpi, &x, &y)) && x >= 1 &&
+      y >= 1) {
     info.dpi_x = int(x);
     info.dpi_y = int(y);
   }
   return true;
+}
+
+int get_window_monitor(HWND window) {
+  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  std::vector<HMONITOR> monitors = monitor_list();
+  auto it = std::find(monitors.begin(), monitors.end(), monitor);
+  return monitor && it != monitors.end() ? int(it - monitors.begin()) : -1;
+}
+
+tool::handle<gool::bitmap> capture_screen(int n) {
+  html::screen_info info;
+  if (n < 0 || !get_screen_info(n, info)) return nullptr;
+  HDC screen = GetDC(nullptr);
+  if (!screen) return nullptr;
+  tool::handle<gool::dib32> dib(new gool::dib32(info.monitor.width(), info.monitor.height()));
+  tool::handle<gool::bitmap> out;
+  if (dib->dc() && BitBlt(dib->dc(), 0, 0, dib->width(), dib->height(), screen, info.monitor.left, info.monitor.top, SRCCOPY))
+    out = new gool::bitmap(*dib, false);
+  ReleaseDC(nullptr, screen);
+  return out;
 }
 
 }  // namespace mswin
