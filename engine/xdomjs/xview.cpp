@@ -4,6 +4,7 @@
 
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
+#include "html/view/event_behavior.h"
 #include "html/view/event_names.h"
 #include "xdomjs/context.h"
 #include "xdomjs/node_wrappers.h"

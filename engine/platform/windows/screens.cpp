@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "gool/dib32.h"
 #include "platform/windows/system_functions.h"
 
 namespace mswin {
@@ -69,14 +68,17 @@ bool get_screen_info(int n, html::screen_info& info) {
   info.work_area = screen_rect(mi.rcWork);
   info.primary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
   info.device_name = get_monitor_name(n);
+  gool::point dpi;
+  if (get_monitor_dpi(monitors[size_t(n)], dpi)) info.dpi_x = dpi.x, info.dpi_y = dpi.y;
+  return true;
+}
+
+bool get_monitor_dpi(HMONITOR monitor, gool::point& dpi) {
   auto& dpi_for_monitor = system_functions::get_dpi_for_monitor();
   UINT x = 0, y = 0;
-  // A monitor reporting a resolution below 1 reports none.
-  if (dpi_for_monitor.bind() && SUCCEEDED(dpi_for_monitor(monitors[size_t(n)], effective_dpi, &x, &y)) && x >= 1 &&
-      y >= 1) {
-    info.dpi_x = int(x);
-    info.dpi_y = int(y);
-  }
+  if (!dpi_for_monitor.bind() || FAILED(dpi_for_monitor(monitor, effective_dpi, &x, &y))) return false;
+  if (x < 1 || y < 1 || x > INT32_MAX || y > INT32_MAX) return false;
+  dpi = {int(x), int(y)};
   return true;
 }
 
@@ -85,19 +87,6 @@ int get_window_monitor(HWND window) {
   std::vector<HMONITOR> monitors = monitor_list();
   auto it = std::find(monitors.begin(), monitors.end(), monitor);
   return monitor && it != monitors.end() ? int(it - monitors.begin()) : -1;
-}
-
-tool::handle<gool::bitmap> capture_screen(int n) {
-  html::screen_info info;
-  if (n < 0 || !get_screen_info(n, info)) return nullptr;
-  HDC screen = GetDC(nullptr);
-  if (!screen) return nullptr;
-  tool::handle<gool::dib32> dib(new gool::dib32(info.monitor.width(), info.monitor.height()));
-  tool::handle<gool::bitmap> out;
-  if (dib->dc() && BitBlt(dib->dc(), 0, 0, dib->width(), dib->height(), screen, info.monitor.left, info.monitor.top, SRCCOPY))
-    out = new gool::bitmap(*dib, false);
-  ReleaseDC(nullptr, screen);
-  return out;
 }
 
 }  // namespace mswin

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "gool/bitmap.h"
+#include "gool/geom.h"
 #include "html/view/screen_info.h"
 
 namespace mswin {
@@ -13,10 +13,10 @@ namespace mswin {
 bool get_screen_info(int n, html::screen_info& info);
 // The descriptive name of monitor n's display, "monitor n" when the system names none.
 tool::ustring get_monitor_name(int n);
+// The monitor's effective resolution; false without GetDpiForMonitor, when it fails, or when
+// the monitor reports a resolution below 1 (none).
+bool get_monitor_dpi(HMONITOR monitor, gool::point& dpi);
 // The index of the monitor nearest the window in enumeration order; -1 without one.
 int get_window_monitor(HWND window);
-// A new bitmap of monitor n's pixels as the screen shows them; null for an index past the
-// monitors or when the screen cannot be read.
-tool::handle<gool::bitmap> capture_screen(int n);
 
 }  // namespace mswin

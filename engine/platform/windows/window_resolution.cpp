@@ -1,5 +1,6 @@
 // The window's resolution follows its monitor; the system lengths that style sheets name are
 // the system's metrics at that resolution.
+#include "platform/windows/screens.h"
 #include "platform/windows/system_functions.h"
 #include "platform/windows/window.h"
 #include "tool/os/os_version.h"
@@ -8,7 +9,6 @@ namespace mswin {
 
 namespace {
 
-constexpr int effective_dpi = 0;  // MDT_EFFECTIVE_DPI
 constexpr int windows_8_code = 0x140;
 
 enum metric_kind {
@@ -28,14 +28,11 @@ enum metric_kind {
 
 gool::point window::get_resolution() {
   if (dpi_override[0] != resolution_unset) return html::view::get_resolution();
-  auto& dpi_for_monitor = system_functions::get_dpi_for_monitor();
-  UINT x = 0, y = 0;
-  if (hwnd && dpi_for_monitor.bind() &&
-      SUCCEEDED(dpi_for_monitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), effective_dpi, &x, &y)) && x >= 1 &&
-      y >= 1 && x <= INT32_MAX && y <= INT32_MAX) {
-    dpi_override[0] = int32_t(x);
-    dpi_override[1] = int32_t(y);
-    return {int(x), int(y)};
+  gool::point dpi;
+  if (hwnd && get_monitor_dpi(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), dpi)) {
+    dpi_override[0] = dpi.x;
+    dpi_override[1] = dpi.y;
+    return dpi;
   }
   return gool::default_resolution_provider().get_resolution();
 }

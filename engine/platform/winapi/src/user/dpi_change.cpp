@@ -12,7 +12,7 @@ namespace winapi::user {
 namespace {
 
 // A length at the new resolution; a monitor reporting no resolution keeps lengths as they are.
-LONG scaled(int64_t length, UINT from, UINT to) {
+LONG dpi_scaled(int64_t length, UINT from, UINT to) {
   int64_t v = from == 0 || to == 0 ? length : length * to / from;
   return LONG(std::clamp<int64_t>(v, 0, std::numeric_limits<LONG>::max()));
 }
@@ -37,8 +37,8 @@ void follow_monitor_dpi(HWND hwnd) {
     w->dpi = new_dpi;
     w->dpi_changing = true;
   }
-  RECT suggested{r.left, r.top, add_saturated(r.left, scaled(int64_t(r.right) - r.left, old_dpi, new_dpi)),
-                 add_saturated(r.top, scaled(int64_t(r.bottom) - r.top, old_dpi, new_dpi))};
+  RECT suggested{r.left, r.top, add_saturated(r.left, dpi_scaled(int64_t(r.right) - r.left, old_dpi, new_dpi)),
+                 add_saturated(r.top, dpi_scaled(int64_t(r.bottom) - r.top, old_dpi, new_dpi))};
   SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(new_dpi, new_dpi), reinterpret_cast<LPARAM>(&suggested));
   window_guard guard(window_lock());
   if (window* w = find_window(hwnd)) w->dpi_changing = false;
