@@ -8,6 +8,8 @@
 
 namespace qjs {
 
+class context;
+
 class xview : public html::view {
 public:
   // Holds the thread's script runtime until on_destroy.
@@ -30,6 +32,7 @@ public:
   hvalue creation_parameters;
 
 private:
+  void attach_debug_peer(context* c, html::document* d);
   // The document's script elements in document order, while the window stays open.
   bool run_script_elements(html::document* d);
   void call_ready(html::document* d);

@@ -201,7 +201,7 @@ TEST_F(ValueConversion, CyclicAndDeepDataEndInARangeError) {
   }
 }
 
-TEST_F(ValueConversion, CyclicAndDeepDataEndInARangeErrorBothWays) {
+TEST_F(ValueConversion, NestedTaggedArraysAndNativeDataAreBoundedToo) {
   // Script to native: tagged arrays convert their items, so a cycle among them recurses.
   EXPECT_THROW(from_script("const t = [1]; t.tag = 'rgb'; t.push(t); t"), qjs::om::range_error);
   value holder = from_script("const u = [2]; u.tag = 'rgb'; u.push(u); ({ u })");
