@@ -2,6 +2,7 @@
 // the end of its script life.
 #include "xdomjs/context.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -10,8 +11,14 @@
 #include "xdomjs/runtime.h"
 
 namespace qjs {
+namespace {
 
-context::context(html::view* v, html::document* d, context_kind kind) : xcontext(nullptr), document_(d), view_(v) {
+std::atomic<uint64_t> last_serial{0};
+
+}  // namespace
+
+context::context(html::view* v, html::document* d, context_kind kind)
+    : xcontext(nullptr), document_(d), view_(v), serial_(++last_serial) {
   ctx_ = JS_NewContext(runtime::current().engine);
   if (!ctx_) throw std::runtime_error("cannot create context");
   // The engine context's reference, which the free hook drops.

@@ -44,6 +44,9 @@ public:
   virtual bool is_standalone() const { return false; }
 
   uint64_t next_timer_id() { return ++timer_counter_; }
+  // The context's number in the process, never reused: what records of its deeds (window
+  // listeners) name it by, as its address may be taken again once it is gone.
+  uint64_t serial() const { return serial_; }
   // Keeps a node scripts made until they insert it somewhere.
   void adopt_detached_element(html::node* e);
   // The kept nodes go, with the pairs of nodes and script objects among them.
@@ -88,6 +91,7 @@ private:
   tool::weak_handle<html::document> document_;
   tool::weak_handle<html::view> view_;
   uint64_t timer_counter_ = 0;
+  uint64_t serial_;
   tool::handle<html::element> detached_fragment_;
   script_table scripts_{32};
   hvalue output_handler_;

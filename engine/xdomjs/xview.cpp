@@ -4,6 +4,7 @@
 
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
+#include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/init_script.h"
 #include "xdomjs/node_wrappers.h"
@@ -31,6 +32,7 @@ xview::xview() {
 void xview::on_destroy() {
   html::view::on_destroy();
   creation_parameters.clear();
+  clear_listeners();
   close_value.clear();
   window_object.clear();
   if (std::exchange(holds_runtime_, false)) runtime::current().release();
@@ -99,14 +101,25 @@ void xview::call_ready(html::document* d) {
   c->request_job_pump();
 }
 
+// The document's scripts lose their window listeners, those of other windows' scripts stay.
 // The context ends with its document's load: scripts may keep the document object, which
 // holds the document, which would keep the context.
 bool xview::on_document_unload(html::document* d) {
   bool result = html::view::on_document_unload(d);
+  if (context* c = context_of(d)) html::remove_subscriptions_added_by(*this, c->serial());
   if (dispatcher) dispatcher->pump();
   d->script_context.release();
   if (JSRuntime* rt = runtime::engine_of_thread()) JS_RunGC(rt);
   return result;
+}
+
+int xview::add_window_listeners(const context& by, const tool::value& handler, tool::wchars names,
+                               tool::wchars selector, uint64_t options) {
+  int added = html::add_subscriptions(*this, nullptr, handler, names, selector, options);
+  auto& list = listeners();
+  for (size_t i = list.length() - added; i < list.length(); ++i)
+    static_cast<html::subscription*>(list[i].ptr())->adding_context = by.serial();
+  return added;
 }
 
 tool::value xview::get_script_global() {

@@ -3,6 +3,7 @@
 // layout, then its "ready" function.
 #pragma once
 
+#include "html/dom/element.h"
 #include "html/view/view.h"
 #include "xdomjs/hvalue.h"
 
@@ -10,7 +11,8 @@ namespace qjs {
 
 class context;
 
-class xview : public html::view {
+// The event_target base holds the window listeners.
+class xview : public html::view, public html::event_target {
 public:
   // Holds the thread's script runtime until on_destroy.
   xview();
@@ -27,6 +29,11 @@ public:
   bool set_global_variable(const char* name, const tool::value& value) override;
   bool has_pending_async_work() override;
   bool run_pending_async_work() override;
+
+  // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
+  // as added by the context; answers how many were added.
+  int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,
+                           uint64_t options);
 
   hvalue close_value;
   hvalue creation_parameters;

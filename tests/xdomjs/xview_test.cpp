@@ -8,6 +8,7 @@
 #include <string>
 
 #include "html/markup/istream.h"
+#include "html/view/subscription.h"
 #include "script_view_fixture.h"
 #include "xdomjs/context.h"
 #include "xdomjs/init_script.h"
@@ -133,6 +134,33 @@ TEST(ScriptView, DebugModeContextsAreMarkedDebuggedAndAskForThePeer) {
     EXPECT_EQ(JS_GetContextDebugged(v->get_document()->script_context.get()), debug ? 1 : 0);
     v->unload_document(true);
   }
+}
+
+qjs::context* context_of(html::view* v) { return qjs::context::of(v->get_document()->script_context.get()); }
+
+// Listeners of the view's own document's scripts go at its reload, in either handler form;
+// those of another window's scripts and of native code stay.
+TEST(ScriptView, ReloadDropsTheWindowListenersOfTheUnloadedDocumentsScripts) {
+  tool::handle<closable_view> a(new closable_view), b(new closable_view);
+  load(a.ptr(), "<html><body></body></html>");
+  load(b.ptr(), "<html><body></body></html>", "http://app/other.htm");
+  html::add_subscriptions(*a, nullptr, tool::value::make_string(u"native"), u"size", u"", 0);
+  for (closable_view* adder : {a.ptr(), b.ptr()}) {
+    qjs::context* c = context_of(adder);
+    JSContext* ctx = c->engine_context();
+    for (const char* source : {"(function (e) {})", "({ handleEvent(e) {} })"}) {
+      qjs::hvalue handler = qjs::hvalue::adopt(JS_Eval(ctx, source, strlen(source), "add.js", JS_EVAL_TYPE_GLOBAL));
+      EXPECT_EQ(a->add_window_listeners(*c, qjs::js_to_value(ctx, handler.get()), u"size move", u"", 0), 2);
+    }
+  }
+  ASSERT_EQ(a->listeners().length(), 9u);
+  uint64_t from_b = context_of(b.ptr())->serial();
+  load(a.ptr(), "<html><body></body></html>");
+  std::vector<uint64_t> kept;
+  for (auto& l : a->listeners()) kept.push_back(static_cast<html::subscription*>(l.ptr())->adding_context);
+  EXPECT_EQ(kept, (std::vector<uint64_t>{0, from_b, from_b, from_b, from_b}));
+  a->unload_document(true);
+  b->unload_document(true);
 }
 
 TEST(ScriptView, ReloadsLeaveNoGrowth) {
