@@ -126,7 +126,7 @@ TEST(ScriptView, TheInitialisationScriptRunsFirstInEveryDocumentAsAModule) {
   v->unload_document(true);
 }
 
-TEST(ScriptView, DebugModeContextsAreMarkedDebuggedAndAskForThePeer) {
+TEST(ScriptView, DebugModeContextsAreMarkedDebugged) {
   for (bool debug : {false, true}) {
     tool::handle<closable_view> v(new closable_view);
     v->set_debug_mode(debug);
