@@ -29,6 +29,8 @@ public:
   bool set_global_variable(const char* name, const tool::value& value) override;
   bool has_pending_async_work() override;
   bool run_pending_async_work() override;
+  // The view's handling, then "resolutionchange" posted to the document.
+  void on_resolution_change(int x_dpi, int y_dpi) override;
 
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
   // as added by the context; answers how many were added.
@@ -39,6 +41,7 @@ public:
   hvalue creation_parameters;
 
 private:
+  void attach_debug_peer(context* c, html::document* d);
   // The document's script elements in document order, while the window stays open.
   bool run_script_elements(html::document* d);
   void call_ready(html::document* d);
