@@ -344,6 +344,8 @@ public:
   // The system's settings changed: the view's variables are made again, the document's media
   // queries evaluate again and the document gets "mediachange", posted.
   virtual bool on_media_change();
+  // The user switched virtual desktops; the script view tells the document ("spacechange").
+  virtual void on_space_change() {}
   // Queues on_media_change for the view's thread (from the window layer).
   void post_media_update();
   // The window's resolution changed: the document's styles are invalidated and the media

@@ -34,6 +34,8 @@ application::application() {
 application::~application() {
   unregister_child_class();
   unregister_popup_classes();
+  release_desktop_notifications();
+  desktop_manager_.release();
   font_link_.release();
   imaging_factory_.release();
 }

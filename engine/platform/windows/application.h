@@ -4,6 +4,7 @@
 #pragma once
 
 #include <mlang.h>
+#include <shobjidl.h>
 #include <wincodec.h>
 
 #include "html/view/application.h"
@@ -57,12 +58,24 @@ public:
   virtual tool::handle<window> create_window_object(const html::window_params& params);
   void get_printers(tool::array<tool::ustring>& /*out*/) override {}
 
+  // Virtual desktops (virtual_desktops.cpp): true when the shell's desktop manager exists,
+  // making it and registering for desktop switches on the first call and on each call while
+  // the shell refuses. The window's desktop: 1 current, 0 another, 255 unknown; its id in the
+  // braced registry form, or undefined.
+  bool ensure_desktop_services();
+  int get_virtual_desktop(HWND hwnd);
+  tool::value get_virtual_desktop_id(HWND hwnd);
+
 private:
+  void release_desktop_notifications();
   // Clears the instance when it is this object (its final release).
   static void forget_instance(application* app);
 
   com::asset<IWICImagingFactory> imaging_factory_;
   com::asset<IMLangFontLink2> font_link_;
+  com::asset<IVirtualDesktopManager> desktop_manager_;
+  com::asset<IVirtualDesktopNotificationService> desktop_notifications_;
+  DWORD desktop_cookie_ = 0;
 };
 
 // Makes `instance` the graphics interface's source of the process's application (start-up).

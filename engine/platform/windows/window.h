@@ -155,6 +155,10 @@ public:
   tool::ustring tray_tooltip;
   HICON tray_icon = nullptr;
 
+  // Whether the window is on the current virtual desktop: 1, 0, or 255 when that cannot be told
+  // (virtual_desktops.cpp).
+  int32_t is_on_current_virtual_desktop();
+
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through
   // explicit parents, and pumps messages until it is closed or hidden; true when it ended with

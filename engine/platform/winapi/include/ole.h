@@ -15,6 +15,8 @@ typedef IUnknown* LPUNKNOWN;
 LPVOID CoTaskMemAlloc(SIZE_T size);
 void CoTaskMemFree(LPVOID block);
 HRESULT CoCreateGuid(GUID* guid);
+// The braced registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (upper-case hex) in task memory.
+HRESULT StringFromCLSID(REFCLSID class_id, LPWSTR* text);
 HRESULT CoCreateInstance(REFCLSID class_id, LPUNKNOWN outer, DWORD context, REFIID interface_id, LPVOID* object);
 
 // OLE on the calling thread: S_OK for the first call, S_FALSE for each further one; every

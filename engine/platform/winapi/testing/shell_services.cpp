@@ -1,5 +1,6 @@
-// The testing API of the notification area and of window flashing.
+// The testing API of the notification area, virtual desktops and window flashing.
 #include "shell/notify_icons.h"
+#include "shell/virtual_desktops.h"
 #include "user/flash_records.h"
 #include "winapi_testing.h"
 
@@ -16,6 +17,11 @@ bool click_tray_icon(HWND hwnd, UINT id, UINT mouse_message) {
 }
 
 void restart_taskbar() { winapi::shell::restart_taskbar(); }
+
+void switch_virtual_desktop(int index) { winapi::shell::switch_virtual_desktop(index); }
+void move_window_to_virtual_desktop(HWND hwnd, int index) { winapi::shell::move_window_to_virtual_desktop(hwnd, index); }
+void remove_virtual_desktop_service(bool removed) { winapi::shell::remove_virtual_desktop_service(removed); }
+int virtual_desktop_receiver_count() { return winapi::shell::virtual_desktop_receiver_count(); }
 
 std::vector<FLASHWINFO> flash_requests() { return winapi::user::flash_records(); }
 

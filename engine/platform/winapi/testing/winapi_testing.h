@@ -218,6 +218,13 @@ bool click_tray_icon(HWND hwnd, UINT id, UINT mouse_message);
 // The taskbar starts again: every icon is gone and "TaskbarCreated" is posted to the top-level
 // windows.
 void restart_taskbar();
+// Virtual desktops: the user makes desktop `index` current (notifying the registered
+// receivers), moves a window to a desktop, or the shell's service goes away (true) and comes
+// back; windows start on desktop 0. The receivers registered now.
+void switch_virtual_desktop(int index);
+void move_window_to_virtual_desktop(HWND hwnd, int index);
+void remove_virtual_desktop_service(bool removed);
+int virtual_desktop_receiver_count();
 // The FlashWindowEx requests since the last clear.
 std::vector<FLASHWINFO> flash_requests();
 void clear_flash_requests();

@@ -1,6 +1,9 @@
 // The registered classes: a fixed table, since nothing registers classes at run time here.
 #include "com/class_table.h"
 
+#include "ole.h"
+#include "shell/virtual_desktops.h"
+#include "shobjidl.h"
 #include "wic/imaging_factory.h"
 #include "wincodec.h"
 
@@ -11,17 +14,23 @@ namespace {
 struct registered_class {
   const CLSID& id;
   class_factory create;
+  DWORD contexts;
 };
 
 const registered_class classes[] = {
-    {CLSID_WICImagingFactory, wic::create_imaging_factory},
+    {CLSID_WICImagingFactory, wic::create_imaging_factory, CLSCTX_INPROC_SERVER},
+    // The shell's own process serves it on Windows.
+    {CLSID_ImmersiveShell, shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
 };
 
 }  // namespace
 
-class_factory find_class(REFCLSID class_id) {
+class_factory find_class(REFCLSID class_id, DWORD& contexts) {
   for (const auto& c : classes)
-    if (IsEqualGUID(c.id, class_id)) return c.create;
+    if (IsEqualGUID(c.id, class_id)) {
+      contexts = c.contexts;
+      return c.create;
+    }
   return nullptr;
 }
 

@@ -7,8 +7,9 @@
 HRESULT CoCreateInstance(REFCLSID class_id, LPUNKNOWN outer, DWORD context, REFIID interface_id, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  com::class_factory create = com::find_class(class_id);
-  if (!create || !(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+  DWORD served = 0;
+  com::class_factory create = com::find_class(class_id, served);
+  if (!create || !(context & served)) return REGDB_E_CLASSNOTREG;
   if (outer) return CLASS_E_NOAGGREGATION;
   IUnknown* instance = nullptr;
   HRESULT result = create(&instance);
