@@ -11,6 +11,7 @@
 #include "html/view/subscription.h"
 #include "script_view_fixture.h"
 #include "xdomjs/context.h"
+#include "xdomjs/init_script.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
 
@@ -18,9 +19,14 @@ namespace {
 
 using script_test::serving_view;
 
-// A view whose scripts can close it through the global closeWindow().
+// A 400 by 300 view whose scripts can close it through the global closeWindow() and read the
+// laid-out width of the document through documentWidth().
 class closable_view : public serving_view {
 public:
+  closable_view() {
+    init_media_vars();
+    on_size({400, 300});
+  }
   bool closing = false;
   bool is_closing() const override { return closing || serving_view::is_closing(); }
   void on_document_created(html::document* d) override {
@@ -28,13 +34,19 @@ public:
     JSContext* ctx = d->script_context.get();
     JSValue global = JS_GetGlobalObject(ctx);
     JS_SetPropertyStr(ctx, global, "closeWindow", JS_NewCFunction(ctx, close_window, "closeWindow", 0));
+    JS_SetPropertyStr(ctx, global, "documentWidth", JS_NewCFunction(ctx, document_width, "documentWidth", 0));
     JS_FreeValue(ctx, global);
   }
 
 private:
+  static closable_view* of(JSContext* ctx) { return static_cast<closable_view*>(qjs::context::of(ctx)->get_view()); }
   static JSValue close_window(JSContext* ctx, JSValueConst, int, JSValueConst*) {
-    static_cast<closable_view*>(qjs::context::of(ctx)->get_view())->closing = true;
+    of(ctx)->closing = true;
     return JS_UNDEFINED;
+  }
+  static JSValue document_width(JSContext* ctx, JSValueConst, int, JSValueConst*) {
+    closable_view* v = of(ctx);
+    return JS_NewInt32(ctx, v->get_document()->border_box(v).width());
   }
 };
 
@@ -59,17 +71,25 @@ std::string script_text(html::view* v, const char* expression) {
   return std::string(text.c_str(), text.length());
 }
 
+// Classic and module scripts, inline and loaded (each URL once), filtered by type and media,
+// on a document already laid out; "ready" last.
 TEST(ScriptView, ScriptsRunInDocumentOrderThenReady) {
   tool::handle<closable_view> v(new closable_view);
   v->sources["http://app/b.js"] = "log.push('src');";
+  v->sources["http://app/m.js"] = "import { word } from './n.js'; log.push(word);";
+  v->sources["http://app/n.js"] = "export const word = 'module src';";
   load(v.ptr(),
-       "<html><body><script>var log = ['inline']; document.ready = () => log.push('ready');</script>"
+       "<html><body><script>var log = ['inline ' + documentWidth()]; document.ready = () => log.push('ready');</script>"
        "<script src=b.js></script><script src=b.js></script>"
        "<script type=module>log.push('module')</script>"
+       "<script type=module src=m.js></script><script type=module src=m.js></script>"
        "<script type='text/plain'>log.push('plain')</script>"
+       "<script type='text/jsx'>log.push('jsx')</script>"
        "<script media='print'>log.push('print')</script>"
+       "<script media='screen'>log.push('screen')</script>"
        "<script type='text/javascript'>log.push('js')</script></body></html>");
-  EXPECT_EQ(script_text(v.ptr(), "String(log)"), "inline,src,module,js,ready");
+  EXPECT_EQ(script_text(v.ptr(), "String(log)"), "inline 400,src,module,module src,screen,js,ready");
+  EXPECT_EQ(v->served, (std::vector<std::string>{"http://app/b.js", "http://app/m.js", "http://app/n.js"}));
   v->unload_document(true);
 }
 
@@ -82,13 +102,28 @@ TEST(ScriptView, AScriptClosingTheWindowStopsThePass) {
   v->unload_document(true);
 }
 
+// Errors of inline and loaded scripts, classic and module, thrown or in the syntax, with the
+// line counted in the page or the file; the script after a failing one still runs.
 TEST(ScriptView, ErrorsReachTheDebugOutputWithFileAndLine) {
-  tool::handle<closable_view> v(new closable_view);
-  load(v.ptr(), "<html><body>\n<script>\nvar a = 1;\nnoSuchFunction();\n</script></body></html>");
-  std::string out = v->sink->all();
-  EXPECT_NE(out.find("noSuchFunction"), std::string::npos) << out;
-  EXPECT_NE(out.find("page.htm:4"), std::string::npos) << out;
-  v->unload_document(true);
+  static const struct {
+    const char* script;
+    const char* expected[2];
+  } cases[] = {
+      {"<script>\nvar a = 1;\nnoSuchFunction();\n</script>", {"noSuchFunction", "page.htm:4"}},
+      {"<script type=module>\n\nnoSuchFunction();</script>", {"noSuchFunction", "page.htm:4"}},
+      {"<script>\n\n\nvar = ;</script>", {"SyntaxError", "page.htm:5"}},
+      {"<script src=bad.js></script>", {"noSuchFunction", "bad.js:2"}},
+      {"<script type=module src=bad.js></script>", {"noSuchFunction", "bad.js:2"}},
+  };
+  for (const auto& c : cases) {
+    tool::handle<closable_view> v(new closable_view);
+    v->sources["http://app/bad.js"] = "var b = 2;\nnoSuchFunction();";
+    load(v.ptr(), std::string("<html><body>\n") + c.script + "<script>var after = 1;</script></body></html>");
+    std::string out = v->sink->all();
+    for (const char* text : c.expected) EXPECT_NE(out.find(text), std::string::npos) << c.script << "\n" << out;
+    EXPECT_EQ(global_text(v.ptr(), "after"), "1") << c.script;
+    v->unload_document(true);
+  }
 }
 
 TEST(ScriptView, GlobalVariablesBeforeAndAfterTheDocument) {
@@ -100,6 +135,39 @@ TEST(ScriptView, GlobalVariablesBeforeAndAfterTheDocument) {
   EXPECT_EQ(global_text(v.ptr(), "late"), "7");
   v->unload_document(true);
   qjs::runtime::current().globals.clear();
+}
+
+TEST(ScriptView, TheInitialisationScriptRunsFirstInEveryDocumentAsAModule) {
+  tool::handle<closable_view> v(new closable_view);
+  struct row {
+    const char* init;
+    const char* check;
+    const char* expected;
+  } rows[] = {
+      {"globalThis.log = ['init ' + typeof document]; export const x = 1;", "String(log)", "init object,page"},
+      {"import.meta.url", "typeof log", "undefined"},
+      {"syntax error (", "String(after)", "1"},
+      {nullptr, "typeof log", "undefined"},
+  };
+  for (const row& r : rows) {
+    qjs::set_init_script(r.init);
+    load(v.ptr(), "<html><body><script>globalThis.after = 1; if (globalThis.log) log.push('page')</script></body></html>");
+    EXPECT_EQ(script_text(v.ptr(), r.check), r.expected) << (r.init ? r.init : "(none)");
+  }
+  std::string out = v->sink->all();
+  EXPECT_NE(out.find("SyntaxError"), std::string::npos) << out;
+  EXPECT_NE(out.find("trovex:init:1"), std::string::npos) << out;
+  v->unload_document(true);
+}
+
+TEST(ScriptView, DebugModeContextsAreMarkedDebugged) {
+  for (bool debug : {false, true}) {
+    tool::handle<closable_view> v(new closable_view);
+    v->set_debug_mode(debug);
+    load(v.ptr(), "<html><body></body></html>");
+    EXPECT_EQ(JS_GetContextDebugged(v->get_document()->script_context.get()), debug ? 1 : 0);
+    v->unload_document(true);
+  }
 }
 
 qjs::context* context_of(html::view* v) { return qjs::context::of(v->get_document()->script_context.get()); }

@@ -103,7 +103,10 @@ public:
     return on_mouse(kind, buttons, key_state, at, device);
   }
   virtual bool on_ime_message(UINT, WPARAM, LPARAM) { return false; }
-  virtual bool on_command(WPARAM) { return false; }
+  // WM_COMMAND from the menu bar (sys_menu_bar.cpp): a posted "click" on the item's element.
+  virtual bool on_menu_command(WPARAM wparam, HWND owner);
+  // The element whose "sys-menu-bar" behavior made the window's menu bar.
+  tool::weak_handle<html::element> menu_bar_element;
   virtual void on_hotkey(WPARAM) {}
   virtual bool on_tray_icon_click(gool::point /*screen*/, int /*button*/, int /*count*/) { return false; }
   virtual uint8_t on_taskbar_created() { return 0; }
