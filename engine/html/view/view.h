@@ -118,7 +118,9 @@ public:
   bool uses_dips_scaling() const { return dips_scaling != 0; }
   static constexpr int32_t resolution_unset = INT32_MIN;
   int32_t dpi_override[2] = {resolution_unset, resolution_unset};
-  int32_t dpi_reserved[2] = {resolution_unset, resolution_unset};
+  // The physical resolution media queries report; nothing sets it yet ("physical-resolution"
+  // is 1 while unset). Forgotten with the override.
+  int32_t physical_resolution = resolution_unset;
   uint8_t dips_scaling = 0;
   // A script that a style sheet includes; the base view runs none and answers false.
   virtual bool include_script(document*, tool::chars /*url*/, tool::chars /*type*/) { return false; }

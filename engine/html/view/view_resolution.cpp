@@ -29,7 +29,7 @@ void view::query_resolution() { gool::default_resolution_provider().query_resolu
 
 void view::reset_resolution() {
   dpi_override[0] = dpi_override[1] = resolution_unset;
-  dpi_reserved[0] = dpi_reserved[1] = resolution_unset;
+  physical_resolution = resolution_unset;
   if (document* d = get_document()) request_update(d, 5);
 }
 

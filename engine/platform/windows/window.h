@@ -155,6 +155,9 @@ public:
   tool::ustring tray_tooltip;
   HICON tray_icon = nullptr;
 
+  // The view's media variables and the window's, screen's, devices' and system's
+  // (window_media_vars.cpp).
+  void init_media_vars() override;
   // Whether the window is on the current virtual desktop: 1, 0, or 255 when that cannot be told
   // (virtual_desktops.cpp).
   int32_t is_on_current_virtual_desktop();

@@ -5,6 +5,14 @@
 #include "windef.h"
 
 // Pixels per logical inch along the width and the height of the device.
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define RASTERCAPS 38
+#define COLORRES 108
+#define RC_PALETTE 0x0100
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 

@@ -779,9 +779,22 @@ typedef struct tagNONCLIENTMETRICSW {
   LOGFONTW lfMessageFont;
   int iPaddedBorderWidth;
 } NONCLIENTMETRICSW, *LPNONCLIENTMETRICSW;
+#define SPI_GETHIGHCONTRAST 0x0042
+#define SPI_GETSCREENREADER 0x0046
+#define SPI_GETMENUANIMATION 0x1002
+#define SPI_GETCOMBOBOXANIMATION 0x1004
+#define SPI_GETTOOLTIPANIMATION 0x1016
+#define HCF_HIGHCONTRASTON 0x00000001
+typedef struct tagHIGHCONTRASTW {
+  UINT cbSize;
+  DWORD dwFlags;
+  LPWSTR lpszDefaultScheme;
+} HIGHCONTRASTW, *LPHIGHCONTRASTW;
 // SPI_GETWORKAREA: the primary monitor's work area into a RECT. SPI_GETNONCLIENTMETRICS: a
 // NONCLIENTMETRICSW whose cbSize says its size (504, or 500 without iPaddedBorderWidth; any
-// other fails with ERROR_INVALID_PARAMETER), at the screen's resolution.
+// other fails with ERROR_INVALID_PARAMETER), at the screen's resolution. SPI_GETHIGHCONTRAST:
+// a HIGHCONTRASTW (flags only, no scheme name). The screen reader and the menu, drop-down and
+// tooltip animations: a BOOL. Tests set every answer.
 BOOL SystemParametersInfoW(UINT action, UINT param, PVOID data, UINT win_ini);
 
 // Metrics of a Windows 10 machine at 96 pixels per inch.
@@ -825,6 +838,9 @@ BOOL SystemParametersInfoW(UINT action, UINT param, PVOID data, UINT win_ini);
 #define SM_CXDRAG 68
 #define SM_CYDRAG 69
 #define SM_MOUSEWHEELPRESENT 75
+#define SM_PENWINDOWS 41
+#define SM_SLOWMACHINE 73
+#define SM_DIGITIZER 94
 #define SM_XVIRTUALSCREEN 76
 #define SM_YVIRTUALSCREEN 77
 #define SM_CXVIRTUALSCREEN 78

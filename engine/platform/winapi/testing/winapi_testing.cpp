@@ -108,6 +108,7 @@ void set_cursor_pos(POINT p) { winapi::user::set_cursor_position(p); }
 
 HMONITOR add_monitor(RECT area, RECT work, UINT dpi) { return winapi::user::add_monitor(area, work, dpi); }
 void reset_monitors() { winapi::user::reset_monitors(); }
+void set_primary_work_area(RECT work) { winapi::user::set_primary_work_area(work); }
 
 std::vector<message_box> message_boxes() {
   std::vector<message_box> out;

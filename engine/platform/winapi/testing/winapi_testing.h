@@ -74,6 +74,8 @@ void set_cursor_pos(POINT p);
 // WM_DPICHANGED.
 HMONITOR add_monitor(RECT area, RECT work, UINT dpi = 96);
 void reset_monitors();
+// The primary monitor's work area (SPI_GETWORKAREA); empty ones are allowed.
+void set_primary_work_area(RECT work);
 
 // Message boxes shown since the last clear, and the answers the next ones give (IDOK when
 // none is scripted).
@@ -225,6 +227,15 @@ void switch_virtual_desktop(int index);
 void move_window_to_virtual_desktop(HWND hwnd, int index);
 void remove_virtual_desktop_service(bool removed);
 int virtual_desktop_receiver_count();
+// System settings: an answer GetSystemMetrics gives for the index from now on; the value of a
+// BOOL parameter of SystemParametersInfoW (SPI_GETSCREENREADER, the animations) or the flags of
+// SPI_GETHIGHCONTRAST; IsCompositionActive; the screen's size in millimetres (-1: from the
+// resolution, 0 allowed). reset_system_settings returns to the layer's own answers.
+void set_system_metric(int index, int value);
+void set_system_parameter(UINT action, DWORD value);
+void set_composition_active(bool on);
+void set_screen_physical_size(int width_mm, int height_mm);
+void reset_system_settings();
 // The FlashWindowEx requests since the last clear.
 std::vector<FLASHWINFO> flash_requests();
 void clear_flash_requests();

@@ -20,7 +20,7 @@ struct registered_class {
 const registered_class classes[] = {
     {CLSID_WICImagingFactory, wic::create_imaging_factory, CLSCTX_INPROC_SERVER},
     // The shell's own process serves it on Windows.
-    {CLSID_ImmersiveShell, shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
+    {CLSID_ImmersiveShell, winapi::shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
 };
 
 }  // namespace

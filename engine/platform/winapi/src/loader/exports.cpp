@@ -13,6 +13,7 @@
 #include "shellapi.h"
 #include "shellscalingapi.h"
 #include "sysinfoapi.h"
+#include "uxtheme.h"
 #include "winnls.h"
 #include "winuser.h"
 
@@ -35,6 +36,7 @@ const export_entry exports[] = {
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},
     {"shcore.dll", "GetDpiForMonitor", address_of(&GetDpiForMonitor)},
+    {"uxtheme.dll", "IsCompositionActive", address_of(&IsCompositionActive)},
     // The desktop window manager: its colour only.
     {"dwmapi.dll", "DwmGetColorizationColor", address_of(&DwmGetColorizationColor)},
     // Direct2D, DirectWrite and Direct3D, and the user's locale name they look fonts up by.

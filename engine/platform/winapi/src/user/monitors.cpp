@@ -65,6 +65,11 @@ void reset_monitors() {
   the_list() = initial_list();
 }
 
+void set_primary_work_area(const RECT& work) {
+  std::lock_guard<std::mutex> guard(list_lock);
+  the_list().front().work = work;
+}
+
 HMONITOR monitor_from_rect(const RECT& r, DWORD flags) {
   std::vector<monitor> list = current_monitors();
   LONG x = std::min<LONG>(r.left, std::numeric_limits<LONG>::max() - 1);

@@ -24,6 +24,8 @@ HMONITOR add_monitor(const RECT& area, const RECT& work, UINT dpi = 96);
 bool monitor_dpi(HMONITOR handle, UINT& dpi);
 // Back to the one primary monitor.
 void reset_monitors();
+// The primary monitor's work area (empty ones allowed); reset_monitors puts it back.
+void set_primary_work_area(const RECT& work);
 // The monitor nearest the rectangle (or containing most of it), by the documented rules.
 HMONITOR monitor_from_rect(const RECT& r, DWORD flags);
 

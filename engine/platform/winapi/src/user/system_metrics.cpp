@@ -1,11 +1,12 @@
 // GetSystemMetrics and GetSystemMetricsForDpi: the values of a Windows 10 machine at 96 pixels
 // per inch. Sizes of the interface scale with the resolution (the screen's, or the one given);
-// the screen and monitor values come from the virtual monitors.
+// the screen and monitor values come from the virtual monitors. Tests replace any answer.
 #include <algorithm>
 
 #include "gdi/screen.h"
 #include "user/device_state.h"
 #include "user/monitors.h"
+#include "user/system_settings.h"
 #include "winuser.h"
 
 namespace {
@@ -72,6 +73,7 @@ int screen_metric(int index) {
 }
 
 int metric(int index, int dpi) {
+  if (auto set = winapi::user::metric_override(index)) return *set;
   int size = size_at_96(index);
   if (size < 0) return screen_metric(index);
   return dpi > 0 ? (size * dpi + 48) / 96 : size;

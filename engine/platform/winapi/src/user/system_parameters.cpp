@@ -1,5 +1,6 @@
-// SystemParametersInfoW: the work area of the primary monitor and the non-client metrics at
-// the screen's resolution; other settings are not kept and fail.
+// SystemParametersInfoW: the work area of the primary monitor, the non-client metrics at the
+// screen's resolution, and the settings tests change (high contrast, screen reader,
+// animations); other settings are not kept and fail.
 #include <cstddef>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "gdi/screen.h"
 #include "user/monitors.h"
 #include "user/nonclient_metrics.h"
+#include "user/system_settings.h"
 #include "winerror.h"
 
 namespace {
@@ -33,6 +35,19 @@ BOOL SystemParametersInfoW(UINT action, UINT, PVOID data, UINT) {
       return TRUE;
     case SPI_GETNONCLIENTMETRICS:
       return copy_nonclient_metrics(data);
+    case SPI_GETHIGHCONTRAST: {
+      auto* contrast = static_cast<HIGHCONTRASTW*>(data);
+      if (contrast->cbSize != sizeof(HIGHCONTRASTW)) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
+      contrast->dwFlags = winapi::user::system_parameter(action);
+      contrast->lpszDefaultScheme = nullptr;
+      return TRUE;
+    }
+    case SPI_GETSCREENREADER:
+    case SPI_GETMENUANIMATION:
+    case SPI_GETCOMBOBOXANIMATION:
+    case SPI_GETTOOLTIPANIMATION:
+      *static_cast<BOOL*>(data) = winapi::user::system_parameter(action) ? TRUE : FALSE;
+      return TRUE;
     default:
       return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
   }

@@ -1,0 +1,126 @@
+// The window's media variables: size, screen, devices and system settings as the layer reports
+// them, following their table; settings changed between two readings; a zero-height work area.
+#include "window_fixture.h"
+
+namespace mswin::testing {
+namespace {
+
+class WindowMediaVars : public WindowFixture {
+protected:
+  void TearDown() override {
+    winapi_testing::reset_system_settings();
+    winapi_testing::reset_monitors();
+    winapi_testing::reset_registry();
+    WindowFixture::TearDown();
+  }
+  // The variable as text: lengths in px, numbers, booleans and strings; "-" when not set.
+  static std::string var(html::view* v, const char16_t* name) {
+    v->init_media_vars();
+    html::media_var_table& t = v->get_media_vars();
+    tool::ustring key(name);
+    if (!t.exists(key)) return "-";
+    tool::value value = t.get(key);
+    tool::ustring text = value.to_string();
+    std::string out;
+    for (char16_t c : text.to_slice()) out += char(c);
+    return out;
+  }
+};
+
+TEST_F(WindowMediaVars, TheDefaultMachine) {
+  auto w = make_frame(300, 200);
+  ShowWindow(w->get_hwnd(), SW_SHOW);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  struct {
+    const char16_t* name;
+    std::string expected;
+  } cases[] = {
+      {u"width", "300px"},
+      {u"height", "200px"},
+      {u"aspect-ratio", "1.5"},
+      {u"min-width", "0px"},
+      {u"monitors", "1"},
+      {u"device-width", std::to_string(work.right - work.left) + "px"},
+      {u"orientation-landscape", "true"},
+      {u"orientation-portrait", "false"},
+      {u"color", "32"},
+      {u"color-index", "-1"},
+      {u"resolution", "96"},
+      {u"physical-resolution", "1"},
+      {u"min-resolution", "96"},
+      {u"max-resolution", "96"},
+      {u"resolution-dpcm", "37"},
+      {u"high-contrast", "false"},
+      {u"has-mouse", "true"},
+      {u"has-mouse-wheel", "true"},
+      {u"has-horizontal-mouse-wheel", "false"},
+      {u"has-touch-screen", "false"},
+      {u"screen-reader", "false"},
+      {u"menu-animation-supported", "true"},
+      {u"composition-supported", "true"},
+      {u"screen", "true"},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const char16_t* p = c.name; *p; ++p) name += char(*p);
+    EXPECT_EQ(var(w.ptr(), c.name), c.expected) << name;
+  }
+}
+
+TEST_F(WindowMediaVars, SettingsChangeWhatTheNextReadingSays) {
+  auto w = make_frame(300, 200);
+  ShowWindow(w->get_hwnd(), SW_SHOW);
+  winapi_testing::set_system_metric(SM_DIGITIZER, 0x41);
+  winapi_testing::set_system_metric(SM_MOUSEWHEELPRESENT, 0);
+  winapi_testing::set_system_parameter(SPI_GETHIGHCONTRAST, HCF_HIGHCONTRASTON);
+  winapi_testing::set_system_parameter(SPI_GETSCREENREADER, TRUE);
+  winapi_testing::set_system_parameter(SPI_GETTOOLTIPANIMATION, FALSE);
+  winapi_testing::set_composition_active(false);
+  winapi_testing::set_screen_physical_size(0, 0);
+  struct {
+    const char16_t* name;
+    const char* expected;
+  } cases[] = {
+      {u"has-touch-screen", "true"},
+      {u"has-multi-touch", "true"},
+      {u"has-pen-screen", "false"},
+      {u"has-mouse-wheel", "false"},
+      {u"high-contrast", "true"},
+      {u"contrast-screen", "true"},
+      {u"screen-reader", "true"},
+      {u"tooltip-animation-supported", "false"},
+      {u"composition-supported", "false"},
+      {u"resolution-dpcm", "37"},  // no physical size: 96 * 100 / 254
+  };
+  for (const auto& c : cases) EXPECT_EQ(var(w.ptr(), c.name), c.expected) << int(c.name[4]);
+}
+
+TEST_F(WindowMediaVars, AppearanceOnNewerSystemsFollowsTheRegistry) {
+  auto w = make_frame(300, 200);
+  winapi_testing::set_version(10, 0, 22621);
+  winapi_testing::set_registry_dword(u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                                     u"AppsUseLightTheme", 0);
+  winapi_testing::set_registry_dword(u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                                     u"EnableTransparency", 1);
+  winapi_testing::set_registry_dword(u"Software\\Microsoft\\Windows\\DWM", u"ColorPrevalence", 1);
+  EXPECT_EQ(var(w.ptr(), u"ui-ambience"), "dark") << "the registry wins over the light window colour";
+  EXPECT_EQ(var(w.ptr(), u"ui-blurbehind"), "true");
+  EXPECT_EQ(var(w.ptr(), u"ui-accented-window-decoration"), "true");
+  winapi_testing::set_version(6, 1, 7601);
+  w->get_media_vars().clear();
+  EXPECT_EQ(var(w.ptr(), u"ui-ambience"), "light") << "older systems";
+  EXPECT_EQ(var(w.ptr(), u"ui-blurbehind"), "false");
+  EXPECT_EQ(var(w.ptr(), u"ui-accented-window-decoration"), "-");
+  winapi_testing::reset_version();
+}
+
+TEST_F(WindowMediaVars, AZeroHeightWorkAreaHasRatioOne) {
+  auto w = make_frame(300, 200);
+  winapi_testing::set_primary_work_area({0, 0, 1920, 0});
+  EXPECT_EQ(var(w.ptr(), u"device-height"), "0px");
+  EXPECT_EQ(var(w.ptr(), u"device-aspect-ratio"), "1");
+}
+
+}  // namespace
+}  // namespace mswin::testing
