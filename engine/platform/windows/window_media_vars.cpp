@@ -24,7 +24,7 @@ tool::value text(const char16_t* s) { return tool::value::make_string(tool::wcha
 // The width over the height; 1.0 when either is below 1 (a zero height gave a division by 0).
 double ratio(int w, int h) { return w < 1 || h < 1 ? 1.0 : double(w) / double(h); }
 
-gool::size full_screen() { return {GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)}; }
+gool::size full_screen_size() { return {GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)}; }
 
 bool system_flag(UINT action) {
   BOOL on = 0;
@@ -106,15 +106,15 @@ void window::init_media_vars() {
   html::view::init_media_vars();
   html::media_var_table& t = media_vars;
   RECT client{};
-  gool::size size = full_screen();
+  gool::size size = full_screen_size();
   if (hwnd && GetClientRect(hwnd, &client) && client.right > client.left && client.bottom > client.top)
     size = {client.right - client.left, client.bottom - client.top};
-  gool::size least{}, most = full_screen();
+  gool::size least{}, most = full_screen_size();
   get_min_size(least);
   get_max_size(most);
   gool::point dpi = get_resolution_provider().get_resolution();
   RECT work{};
-  gool::size device = full_screen();
+  gool::size device = full_screen_size();
   if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) device = {work.right - work.left, work.bottom - work.top};
   screen_facts screen = read_screen(dpi);
   int digitizer = GetSystemMetrics(SM_DIGITIZER);

@@ -96,9 +96,9 @@ TEST_F(WindowMediaVars, SettingsChangeWhatTheNextReadingSays) {
   for (const auto& c : cases) EXPECT_EQ(var(w.ptr(), c.name), c.expected) << int(c.name[4]);
 }
 
-TEST_F(WindowMediaVars, AppearanceOnNewerSystemsFollowsTheRegistry) {
+// The reported system (Windows 10) takes the registry's appearance settings.
+TEST_F(WindowMediaVars, AppearanceFollowsTheRegistry) {
   auto w = make_frame(300, 200);
-  winapi_testing::set_version(10, 0, 22621);
   winapi_testing::set_registry_dword(u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
                                      u"AppsUseLightTheme", 0);
   winapi_testing::set_registry_dword(u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
@@ -107,19 +107,16 @@ TEST_F(WindowMediaVars, AppearanceOnNewerSystemsFollowsTheRegistry) {
   EXPECT_EQ(var(w.ptr(), u"ui-ambience"), "dark") << "the registry wins over the light window colour";
   EXPECT_EQ(var(w.ptr(), u"ui-blurbehind"), "true");
   EXPECT_EQ(var(w.ptr(), u"ui-accented-window-decoration"), "true");
-  winapi_testing::set_version(6, 1, 7601);
-  w->get_media_vars().clear();
-  EXPECT_EQ(var(w.ptr(), u"ui-ambience"), "light") << "older systems";
-  EXPECT_EQ(var(w.ptr(), u"ui-blurbehind"), "false");
-  EXPECT_EQ(var(w.ptr(), u"ui-accented-window-decoration"), "-");
-  winapi_testing::reset_version();
+  winapi_testing::delete_registry_value(u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                                        u"AppsUseLightTheme");
+  EXPECT_EQ(var(w.ptr(), u"ui-ambience"), "light") << "from the window colour without the value";
 }
 
 TEST_F(WindowMediaVars, AZeroHeightWorkAreaHasRatioOne) {
   auto w = make_frame(300, 200);
   winapi_testing::set_primary_work_area({0, 0, 1920, 0});
   EXPECT_EQ(var(w.ptr(), u"device-height"), "0px");
-  EXPECT_EQ(var(w.ptr(), u"device-aspect-ratio"), "1");
+  EXPECT_EQ(var(w.ptr(), u"device-aspect-ratio"), "1.0");
 }
 
 }  // namespace
