@@ -72,6 +72,13 @@ void set_cursor_pos(POINT p);
 // back to the one primary 1920 x 1080 monitor.
 HMONITOR add_monitor(RECT area, RECT work);
 void reset_monitors();
+// What the screen shows over the monitor's area, as BitBlt from GetDC(NULL) reads it: the
+// visible top-level windows composed by z-order, layered ones blended by their alpha. Empty for
+// a handle that is no monitor.
+window_pixels screen_image(HMONITOR monitor);
+// The screen's size in millimetres that GetDeviceCaps(HORZSIZE, VERTSIZE) reports (0 allowed);
+// negative returns to the size of the primary monitor at the screen's resolution.
+void set_screen_millimetres(int width, int height);
 
 // Message boxes shown since the last clear, and the answers the next ones give (IDOK when
 // none is scripted).
