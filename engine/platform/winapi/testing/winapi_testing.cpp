@@ -238,7 +238,9 @@ void fail_graphics_creation(graphics_creation which, bool fail) {
   }
 }
 
-void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error); }
+void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_end_draws(error, 1); }
+void fail_end_draws(HRESULT error, unsigned count) { winapi::d2d::fail_end_draws(error, count); }
+void blank_gdi_readback(bool on) { winapi::d2d::blank_gdi_readback(on); }
 
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-using window_test::make_window;
-
 constexpr uint32_t desktop = 0xFF000000u;
 
 HMONITOR primary() { return MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY); }
@@ -50,12 +48,21 @@ struct section {
 
 class ScreenComposition : public window_test::WindowTest {
  protected:
+  // A window the test destroys at its end.
+  HWND make_window(DWORD style, RECT r, HWND parent = nullptr, DWORD ex_style = 0) {
+    HWND hwnd = window_test::make_window(style, r, parent, ex_style);
+    made.push_back(hwnd);
+    return hwnd;
+  }
   void TearDown() override {
+    for (HWND hwnd : made) DestroyWindow(hwnd);
+    window_test::pump();
     winapi_testing::reset_monitors();
     winapi_testing::set_screen_millimetres(-1, -1);
     winapi_testing::set_screen_dpi(96, 96);
     WindowTest::TearDown();
   }
+  std::vector<HWND> made;
 };
 
 TEST_F(ScreenComposition, OrdinaryWindowsCoverWhatIsBelowByZOrder) {

@@ -2,14 +2,18 @@
 // into cairo's surface behind its back; the copy goes back once, at ReleaseDC.
 #include "d2d/targets/gdi_interop.h"
 
+#include <atomic>
 #include <cstring>
 
+#include "d2d/factory.h"
 #include "gdi/gdi_objects.h"
 #include "paint/region.h"
 #include "wingdi.h"
 
 namespace winapi::d2d {
 namespace {
+
+std::atomic<bool> blank_readback{false};
 
 // Calls f(surface row, bitmap row, bytes) for each row of r, a rectangle inside both.
 template <class F>
@@ -22,6 +26,8 @@ void each_row(cairo_surface_t* s, gdi::bitmap_object& b, const RECT& r, F f) {
 }
 
 }  // namespace
+
+void blank_gdi_readback(bool on) { blank_readback.store(on); }
 
 gdi_interop::~gdi_interop() { free_dc(); }
 
@@ -40,7 +46,7 @@ HRESULT gdi_interop::get_dc(canvas& c, D2D1_DC_INITIALIZE_MODE mode, HDC* dc) {
   D2D1_SIZE_U size = c.pixel_size();
   auto bitmap = gdi::make_bitmap(int(size.width), int(size.height), 32, 4);
   if (!bitmap) return E_OUTOFMEMORY;
-  if (mode == D2D1_DC_INITIALIZE_MODE_COPY) {
+  if (mode == D2D1_DC_INITIALIZE_MODE_COPY && !blank_readback.load()) {
     cairo_surface_flush(c.surface());
     each_row(c.surface(), *bitmap, {0, 0, LONG(size.width), LONG(size.height)},
              [](uint8_t* surface, uint8_t* copy, size_t bytes) { std::memcpy(copy, surface, bytes); });
