@@ -2,6 +2,7 @@
 // Full screen is a maximised topmost popup whose style goes back when it is left.
 #include "gool/bitmap.h"
 #include "platform/windows/window.h"
+#include "tool/os/os_version.h"
 
 namespace mswin {
 
@@ -10,6 +11,7 @@ namespace {
 constexpr LONG full_screen_style_mask = 0x7F30FFFF;
 constexpr int mouse_leave_kind = 1;
 constexpr int mouse_device = 4;
+constexpr int windows_10_code = 0x150;
 
 void switch_style(HWND hwnd, LONG bit, bool on) {
   LONG style = GetWindowLongW(hwnd, GWL_STYLE);
@@ -26,9 +28,12 @@ void set_topmost(HWND hwnd, bool on) {
 int window::get_window_state() {
   if (!hwnd) return 0;
   if (!IsWindowVisible(hwnd)) return 4;
-  if (IsIconic(hwnd)) return 2;
-  if (IsZoomed(hwnd)) return tri_state_true(full_screen) ? 5 : 3;
-  return 1;
+  switch (last_show_command) {
+    case SW_SHOWNORMAL: return 1;
+    case SW_SHOWMINIMIZED: return 2;
+    case SW_SHOWMAXIMIZED: return tri_state_true(full_screen) ? 5 : 3;
+    default: return 4;
+  }
 }
 
 bool window::set_window_state(int state) {
@@ -43,7 +48,14 @@ bool window::set_window_state(int state) {
   full_screen = 0;
   switch (state) {
     case 0: ShowWindow(hwnd, SW_SHOWNA); break;
-    case 1: ShowWindow(hwnd, current == 3 || current == 5 ? SW_RESTORE : SW_SHOWNORMAL); break;
+    case 1:
+      if (controls && current == 4) {
+        apply_controls_styles();
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+      } else {
+        ShowWindow(hwnd, current == 3 || current == 5 ? SW_RESTORE : SW_SHOWNORMAL);
+      }
+      break;
     case 2:
       on_mouse(mouse_leave_kind, 0, 0, {-1, -1}, mouse_device);
       minimised = 1;
@@ -63,6 +75,9 @@ bool window::set_window_state(int state) {
       break;
     default: break;
   }
+  // The extended frame type shows the system's shadow while the window is not maximised.
+  if (tool::get_os_version() >= windows_10_code && (state == 1 || state == 3) && get_window_controls_mode() == 4)
+    extend_frame_into_client_area(state == 1);
   return true;
 }
 
