@@ -148,6 +148,7 @@ public:
   // Width / height kept while the user sizes the window; +infinity keeps none.
   void set_aspect_ratio(float ratio) { aspect_ratio = ratio; }
   float get_aspect_ratio() const { return aspect_ratio; }
+  // The edge is a keypad digit (4 left, 9 top right ...).
   virtual bool on_sizing(int edge, RECT& place);
   gool::size get_screen_work_size();
   // The work area of the monitor nearest the rectangle's centre (the window's for an empty one).
@@ -191,6 +192,8 @@ public:
   // Tri-states: set by set_window_state(2) and by set_window_state(5) until another state.
   int32_t minimised = 255;
   int32_t full_screen = 255;
+  // Leaving full screen: the frame bits and the overlapped window's style come back.
+  void restore_overlapped_style();
 
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through

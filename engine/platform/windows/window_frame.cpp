@@ -3,6 +3,7 @@
 // draws its own frame, which the document answers.
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
+#include "html/markup/attribute_names.h"
 #include "html/view/event_mouse.h"
 #include "html/view/view_batch.h"
 #include "platform/windows/system_functions.h"
@@ -133,7 +134,7 @@ LRESULT window::on_nc_hit_test(WPARAM wparam, LPARAM lparam, int* handled) {
   gool::point at{p.x, p.y};
   html::event_mouse probe(find_element_at(at, 1), html::event_mouse::type_hit_test);
   probe.position = probe.view_position = at;
-  if (probe.target && send_event(probe)) return LRESULT(probe.get_data().get_int());
+  if (probe.target && send_mouse_event(probe.target.ptr(), probe)) return LRESULT(probe.get_hit_test_code());
   LRESULT answer = DefWindowProcW(hwnd, WM_NCHITTEST, wparam, lparam);
   if (!is_resizable() && answer >= HTLEFT && answer <= HTBOTTOMRIGHT) answer = HTBORDER;
   return answer;

@@ -11,7 +11,6 @@ namespace mswin {
 
 namespace {
 
-constexpr LONG full_screen_style_mask = 0x7F30FFFF;
 constexpr int windows_11_code = 0x152;
 constexpr int caption_capacity = 1024;
 
@@ -71,14 +70,15 @@ bool window::supports_os_feature() const { return tool::get_os_version() > windo
 bool window::on_sizing(int edge, RECT& place) {
   if (!std::isfinite(aspect_ratio) || aspect_ratio <= 0.1f) return false;
   int64_t width = int64_t(place.right) - place.left, height = int64_t(place.bottom) - place.top;
-  // Dragging the left or right edge keeps the width; any other edge or corner the height.
-  if (edge == WMSZ_LEFT || edge == WMSZ_RIGHT) {
+  // The edge as a keypad digit. Dragging the left or right edge keeps the width; any other
+  // edge or corner the height.
+  if (edge == 4 || edge == 6) {
     height = std::llround(double(width) / aspect_ratio);
     place.bottom = LONG(std::clamp<int64_t>(place.top + height, INT32_MIN, INT32_MAX));
   } else {
     width = std::llround(double(height) * aspect_ratio);
     int64_t w = std::clamp<int64_t>(width, 0, INT32_MAX);
-    if (edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_LEFT)
+    if (edge == 7 || edge == 1)
       place.left = LONG(std::clamp<int64_t>(place.right - w, INT32_MIN, INT32_MAX));
     else
       place.right = LONG(std::clamp<int64_t>(place.left + w, INT32_MIN, INT32_MAX));
@@ -138,8 +138,7 @@ void window::track_show_state() {
     if (tri_state_true(full_screen) && command != SW_SHOWMAXIMIZED) {
       full_screen = 0;
       int mode = get_window_controls_mode();
-      if (mode == 0 || mode == 4)
-        SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_OVERLAPPEDWINDOW);
+      if (mode == 0 || mode == 4) restore_overlapped_style();
       SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) & ~LONG(WS_EX_TOPMOST));
     }
     minimised = 0;

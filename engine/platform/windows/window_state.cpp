@@ -19,10 +19,6 @@ void switch_style(HWND hwnd, LONG bit, bool on) {
   if (wanted != style) SetWindowLongW(hwnd, GWL_STYLE, wanted);
 }
 
-void set_topmost(HWND hwnd, bool on) {
-  SetWindowPos(hwnd, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 int window::get_window_state() {
@@ -40,10 +36,11 @@ bool window::set_window_state(int state) {
   if (!hwnd) return false;
   bool frame_drawn_by_system = (get_window_controls_mode() & ~4) == 0;
   int current = get_window_state();
+  int32_t command = last_show_command;
   if (current == 5 && state != 5) {
     if (frame_drawn_by_system)
-      SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_OVERLAPPEDWINDOW);
-    set_topmost(hwnd, false);
+      restore_overlapped_style();
+    set_topmost(false);
   }
   full_screen = 0;
   switch (state) {
@@ -70,15 +67,21 @@ bool window::set_window_state(int state) {
       full_screen = 1;
       if (frame_drawn_by_system)
         SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_POPUP);
-      set_topmost(hwnd, true);
+      set_topmost(true);
       ShowWindow(hwnd, SW_SHOWMAXIMIZED);
       break;
     default: break;
   }
+  // Between maximised and full screen the show command stays: the view hears of it here.
+  if (last_show_command == command && get_window_state() != current) on_state_change();
   // The extended frame type shows the system's shadow while the window is not maximised.
   if (tool::get_os_version() >= windows_10_code && (state == 1 || state == 3) && get_window_controls_mode() == 4)
     extend_frame_into_client_area(state == 1);
   return true;
+}
+
+void window::restore_overlapped_style() {
+  SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_OVERLAPPEDWINDOW);
 }
 
 bool window::set_caption(tool::wchars text) {
