@@ -9,6 +9,7 @@ class WindowMediaVars : public WindowFixture {
 protected:
   void TearDown() override {
     winapi_testing::reset_system_settings();
+    winapi_testing::set_screen_millimetres(-1, -1);
     winapi_testing::reset_monitors();
     winapi_testing::reset_registry();
     WindowFixture::TearDown();
@@ -77,7 +78,7 @@ TEST_F(WindowMediaVars, SettingsChangeWhatTheNextReadingSays) {
   winapi_testing::set_system_parameter(SPI_GETSCREENREADER, TRUE);
   winapi_testing::set_system_parameter(SPI_GETTOOLTIPANIMATION, FALSE);
   winapi_testing::set_composition_active(false);
-  winapi_testing::set_screen_physical_size(0, 0);
+  winapi_testing::set_screen_millimetres(0, 0);
   struct {
     const char16_t* name;
     const char* expected;

@@ -1,5 +1,4 @@
-// The testing API of the system settings: metrics, parameters, composition and screen size.
-#include "gdi/screen.h"
+// The testing API of the system settings: metrics, parameters and composition.
 #include "user/system_settings.h"
 #include "winapi_testing.h"
 
@@ -8,11 +7,7 @@ namespace winapi_testing {
 void set_system_metric(int index, int value) { winapi::user::set_metric_override(index, value); }
 void set_system_parameter(UINT action, DWORD value) { winapi::user::set_system_parameter(action, value); }
 void set_composition_active(bool on) { winapi::user::set_composition_active(on); }
-void set_screen_physical_size(int width_mm, int height_mm) { winapi::set_screen_physical_size(width_mm, height_mm); }
 
-void reset_system_settings() {
-  winapi::user::reset_system_settings();
-  winapi::set_screen_physical_size(-1, -1);
-}
+void reset_system_settings() { winapi::user::reset_system_settings(); }
 
 }  // namespace winapi_testing

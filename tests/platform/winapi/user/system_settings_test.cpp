@@ -1,5 +1,5 @@
-// The settings tests change: metrics, the BOOL and high-contrast parameters, composition, and
-// the screen's physical size, each with its default and back after a reset.
+// The settings tests change: metrics, the BOOL and high-contrast parameters and composition,
+// each with its default and back after a reset; the screen's colours.
 #include <gtest/gtest.h>
 
 #include "uxtheme.h"
@@ -57,16 +57,11 @@ TEST_F(SystemSettings, DefaultsAndSetAnswers) {
   EXPECT_TRUE(IsCompositionActive());
 }
 
-TEST_F(SystemSettings, TheScreensSizes) {
+TEST_F(SystemSettings, TheScreensColours) {
   HDC screen = GetDC(nullptr);
-  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 1920);
-  EXPECT_EQ(GetDeviceCaps(screen, VERTRES), 1080);
-  EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), 508) << "1920 pixels at 96 per inch";
   EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
-  EXPECT_EQ(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, 0);
-  winapi_testing::set_screen_physical_size(0, 0);
-  EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), 0);
-  EXPECT_EQ(GetDeviceCaps(screen, VERTSIZE), 0);
+  EXPECT_EQ(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, 0) << "no palette";
+  EXPECT_EQ(GetDeviceCaps(screen, COLORRES), 24);
   ReleaseDC(nullptr, screen);
 }
 
