@@ -4,9 +4,12 @@
 
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
+#include "html/view/event.h"
+#include "html/view/script_class_walk.h"
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/node_wrappers.h"
+#include "xdomjs/request_object.h"
 #include "xdomjs/runtime.h"
 
 namespace qjs {
@@ -49,6 +52,7 @@ void xview::on_document_ready(html::document* d, bool replaced) {
   tool::handle<html::request> loading = std::move(d->current_request);
   html::view::on_document_ready(d, replaced);
   if (d->scripts_allowed && !run_script_elements(d)) return;
+  if (d->script_classes_allowed) html::announce_script_classes(this, d);
   d->ready_state = 1;
   if (d->scripts_allowed) call_ready(d);
 }
@@ -82,6 +86,40 @@ void xview::call_ready(html::document* d) {
     c->report_exception();
   }
   c->request_job_pump();
+}
+
+bool xview::on_request_complete(html::request* r) {
+  bool consumed = html::view::on_request_complete(r);
+  report_resource_arrival(r);
+  return consumed;
+}
+
+void xview::report_resource_arrival(tool::handle<html::request> r) {
+  html::element* requester = r ? r->requester.ptr() : nullptr;
+  context* c = requester ? context_of(requester->get_owner_document()) : nullptr;
+  if (!c || !c->resource_arrival_handler.is_function(c->engine_context())) return;
+  tool::handle<context> keep(c);
+  JSContext* ctx = c->engine_context();
+  hvalue argument = hvalue::adopt(request_to_js(ctx, r.ptr()));
+  JSValue argv[] = {argument.get()};
+  hvalue result = hvalue::adopt(JS_Call(ctx, c->resource_arrival_handler.get(), JS_UNDEFINED, 1, argv));
+  if (JS_IsException(result.get())) c->report_exception();
+}
+
+// A function that script posted runs with its target element as this.
+void xview::run_script_task(html::event& e) {
+  auto* posted = e.data.type() == tool::value::t_object ? dynamic_cast<script_proxy*>(e.data.get_object()) : nullptr;
+  html::element* target = e.target.ptr();
+  context* c = target ? context_of(target->get_owner_document()) : nullptr;
+  if (!posted || !posted->is_live() || !c || !JS_IsFunction(c->engine_context(), posted->held())) {
+    html::view::run_script_task(e);
+    return;
+  }
+  tool::handle<context> keep(c);
+  JSContext* ctx = c->engine_context();
+  hvalue self = hvalue::adopt(element_to_js(ctx, target));
+  hvalue result = hvalue::adopt(JS_Call(ctx, posted->held(), self.get(), 0, nullptr));
+  if (JS_IsException(result.get())) c->report_exception();
 }
 
 // The document's scripts lose their window listeners, those of other windows' scripts stay.

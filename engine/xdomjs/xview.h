@@ -29,6 +29,13 @@ public:
   bool set_global_variable(const char* name, const tool::value& value) override;
   bool has_pending_async_work() override;
   bool run_pending_async_work() override;
+  bool on_request_complete(html::request* r) override;
+  // A record that carries a script function calls it on its target; others go as events.
+  void run_script_task(html::event& e) override;
+
+  // Offers an arrived request to the resource-arrival handler of its requester's document's
+  // context; errors of the handler are reported.
+  void report_resource_arrival(tool::handle<html::request> r);
 
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
   // as added by the context; answers how many were added.
