@@ -11,6 +11,7 @@
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/request_object.h"
 #include "xdomjs/runtime.h"
+#include "xdomjs/script_word.h"
 
 namespace qjs {
 namespace {
@@ -28,6 +29,19 @@ xview::xview() {
   r.add_holder();
   holds_runtime_ = true;
   close_value = hvalue(JS_UNDEFINED);
+}
+
+bool xview::query_by_type_name(tool::chars name, void** out) {
+  if (name == tool::chars("script_expando.tool")) {
+    *out = static_cast<tool::script_expando_interface*>(this);
+    return true;
+  }
+  return html::view::query_by_type_name(name, out);
+}
+
+bool xview::get_script_object(JSContext* ctx, JSValue* out) {
+  *out = window_object.get() ? stored_object(ctx, window_object) : JS_UNDEFINED;
+  return true;
 }
 
 void xview::on_destroy() {
