@@ -104,8 +104,10 @@ void context::release_script_state() {
     tool::auto_lock guard(proxies_lock_);
     for (script_proxy* p = proxies_; p; p = p->list_next) released.push_back(p->take_value());
   }
-  if (JSRuntime* rt = runtime::engine_of_thread())
+  if (JSRuntime* rt = runtime::engine_of_thread()) {
     for (JSValue v : released) JS_FreeValueRT(rt, v);
+    runtime::of(rt)->released_elsewhere.run();
+  }
   scripts_.clear();
   output_handler_.clear();
   clamped_array_constructor_.clear();

@@ -70,6 +70,8 @@ public:
   virtual tool::string load_module_file(tool::chars url);
   // Runs text in this context as a script or module; an error is reported, never passed on.
   void eval_in_context(tool::chars text, const char* file_name, bool module, int first_line);
+  // Loads the URL through the view as a request of the script kind; the data, or nothing.
+  bool load_through_view(tool::chars url, tool::array<uint8_t>& data);
 
   // Debug output the view offers once the context is its sink: the output handler first.
   void output(int subsystem, int severity, tool::wchars text) override;
@@ -87,8 +89,6 @@ public:
   void remove_proxy(script_proxy* p);
 
 private:
-  // Loads the URL through the view as a request of the script kind; the data, or nothing.
-  bool load_through_view(tool::chars url, tool::array<uint8_t>& data);
   static void on_context_free(JSRuntime* rt, JSContext* ctx);
 
   tool::weak_handle<html::document> document_;

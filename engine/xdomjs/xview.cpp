@@ -8,6 +8,7 @@
 #include "html/view/script_class_walk.h"
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
+#include "xdomjs/init_script.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/request_object.h"
 #include "xdomjs/runtime.h"
@@ -16,6 +17,7 @@
 namespace qjs {
 namespace {
 
+constexpr const char* debug_peer_url = "trovex:debug-peer.js";
 constexpr const char16_t* script_selector = u"script:not([type]),script[type='text/javascript'],script[type='module']";
 
 // The document's context, or null when it has none.
@@ -58,7 +60,26 @@ void xview::on_document_created(html::document* d) {
     tool::handle<context> c(new context(this, d));
     d->script_context.assign(c->engine_context());
   }
+  if (context* c = context_of(d)) {
+    tool::handle<context> keep(c);
+    if (d->is_debug_mode()) attach_debug_peer(c, d);
+    tool::string init = init_script();
+    if (!init.is_empty()) c->eval_in_context(init.to_slice(), "trovex:init", true, 1);
+  }
   html::view::on_document_created(d);
+}
+
+// The debug peer runs when the built-in archive has it; every debug-mode context is marked
+// debugged, also one whose document came without a request or may not run scripts.
+void xview::attach_debug_peer(context* c, html::document* d) {
+  tool::array<uint8_t> data;
+  if (d->scripts_allowed && d->current_request && c->load_through_view(tool::chars(debug_peer_url), data)) {
+    c->eval_in_context(tool::chars(reinterpret_cast<const char*>(data.begin()), data.length()), debug_peer_url, true, 1);
+    // A handler the peer installed hears of the request that loaded the document.
+    d->current_request->requester = d;
+    report_resource_arrival(d->current_request);
+  }
+  JS_SetContextDebugged(c->engine_context(), 1);
 }
 
 void xview::on_document_ready(html::document* d, bool replaced) {

@@ -50,6 +50,7 @@ public:
   hvalue creation_parameters;
 
 private:
+  void attach_debug_peer(context* c, html::document* d);
   // The document's script elements in document order, while the window stays open.
   bool run_script_elements(html::document* d);
   void call_ready(html::document* d);

@@ -13,10 +13,11 @@
 #include "html/view/subscription.h"
 #include "script_view_fixture.h"
 #include "xdomjs/context.h"
+#include "xdomjs/init_script.h"
 #include "xdomjs/request_object.h"
-#include "xdomjs/window_object.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
+#include "xdomjs/window_object.h"
 
 namespace {
 
@@ -218,6 +219,39 @@ TEST(ScriptView, GlobalVariablesBeforeAndAfterTheDocument) {
   EXPECT_EQ(global_text(v.ptr(), "late"), "7");
   v->unload_document(true);
   qjs::runtime::current().globals.clear();
+}
+
+TEST(ScriptView, TheInitialisationScriptRunsFirstInEveryDocumentAsAModule) {
+  tool::handle<closable_view> v(new closable_view);
+  struct row {
+    const char* init;
+    const char* check;
+    const char* expected;
+  } rows[] = {
+      {"globalThis.log = ['init ' + typeof document]; export const x = 1;", "String(log)", "init object,page"},
+      {"import.meta.url", "typeof log", "undefined"},
+      {"syntax error (", "String(after)", "1"},
+      {nullptr, "typeof log", "undefined"},
+  };
+  for (const row& r : rows) {
+    qjs::set_init_script(r.init);
+    load(v.ptr(), "<html><body><script>globalThis.after = 1; if (globalThis.log) log.push('page')</script></body></html>");
+    EXPECT_EQ(script_text(v.ptr(), r.check), r.expected) << (r.init ? r.init : "(none)");
+  }
+  std::string out = v->sink->all();
+  EXPECT_NE(out.find("SyntaxError"), std::string::npos) << out;
+  EXPECT_NE(out.find("trovex:init:1"), std::string::npos) << out;
+  v->unload_document(true);
+}
+
+TEST(ScriptView, DebugModeContextsAreMarkedDebugged) {
+  for (bool debug : {false, true}) {
+    tool::handle<closable_view> v(new closable_view);
+    v->set_debug_mode(debug);
+    load(v.ptr(), "<html><body></body></html>");
+    EXPECT_EQ(JS_GetContextDebugged(v->get_document()->script_context.get()), debug ? 1 : 0);
+    v->unload_document(true);
+  }
 }
 
 qjs::context* context_of(html::view* v) { return qjs::context::of(v->get_document()->script_context.get()); }
