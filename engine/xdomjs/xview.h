@@ -41,6 +41,9 @@ public:
   // context; errors of the handler are reported.
   void report_resource_arrival(tool::handle<html::request> r);
 
+  // The view's handling, then "resolutionchange" posted to the document.
+  void on_resolution_change(int x_dpi, int y_dpi) override;
+
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
   // as added by the context; answers how many were added.
   int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,
