@@ -12,6 +12,7 @@
 #include "html/view/event_behavior.h"
 #include "html/view/subscription.h"
 #include "script_view_fixture.h"
+#include "tool/text/text_ops.h"
 #include "xdomjs/context.h"
 #include "xdomjs/init_script.h"
 #include "xdomjs/request_object.h"
