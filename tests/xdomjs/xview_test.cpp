@@ -175,6 +175,27 @@ TEST(ScriptView, ArrivedRequestsReachTheResourceArrivalHandler) {
   v->unload_document(true);
 }
 
+// A page's script fills the page with the first node members: text written and read, elements
+// appended (null for nothing to append, an error for a value that is no node).
+TEST(ScriptView, ScriptsWriteTextAndAppendElements) {
+  tool::handle<closable_view> v(new closable_view);
+  load(v.ptr(),
+       "<html><body><h1>old</h1><ul id=list></ul><script>"
+       "const list = document.getElementById('list');"
+       "for (const word of ['one', 'two']) { const li = document.createElement('li'); li.textContent = word;"
+       " list.appendChild(li); }"
+       "document.querySelector('h1').textContent = 'new';"
+       "var answers = [list.appendChild(null), document.createTextNode('x').textContent, list.textContent];"
+       "try { list.appendChild(3); } catch (e) { answers.push(e.message); }"
+       "</script></body></html>");
+  html::element* list = v->get_document()->find_by_id(u"list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->element_child_count(), 2);
+  EXPECT_EQ(script_text(v.ptr(), "document.querySelector('h1').textContent"), "new");
+  EXPECT_EQ(script_text(v.ptr(), "String(answers)"), ",x,onetwo,Node was deleted");
+  v->unload_document(true);
+}
+
 // A posted record carrying a script function calls it with its target as this.
 TEST(ScriptView, ScriptTasksCallTheirFunctionOnTheTarget) {
   tool::handle<closable_view> v(new closable_view);
