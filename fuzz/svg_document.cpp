@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g->current_element = nullptr;
   img->draw(g.ptr(), {0, 0, float(h), float(w)}, {}, 128);
 
-  tool::handle<gool::image> fragment = img->get_fragment(first_id(svg));
+  std::string id = first_id(svg);
+  tool::handle<gool::image> fragment = img->get_fragment(tool::chars(id.data(), id.size()));
   fragment->get_size();
   g->current_element = host.doc->find_by_id(tool::wchars(u"host"));
   fragment->draw(g.ptr(), {0, 0, float(w), float(h)}, {}, 255);
