@@ -19,6 +19,7 @@
 #include "gool/bitmap.h"
 #include "gool/image.h"
 #include "html/dom/document.h"
+#include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 #include "html/view/view.h"
 #include "platform/windows/d2d/application.h"
@@ -75,13 +76,23 @@ const std::string& large_document() {
   return text;
 }
 
+// A bare view over one document.
+class bench_view : public html::view {
+public:
+  html::document* doc = nullptr;
+  html::document* get_document() const override { return doc; }
+};
+
 // The engine's side: a document in a view for the reader to attach SVG documents to.
 struct engine_side {
-  tool::handle<html::view> view{new html::view};
+  tool::handle<bench_view> view{new bench_view};
   tool::handle<html::document> doc{new html::document(u"bench://svg.htm", html::tag::id_html)};
   engine_side() {
     mswin::application::instance();
+    html::init_name_registries(true);
+    view->init_media_vars();
     view->client_size = {512, 512};
+    view->doc = doc.ptr();
     doc->attach_view(view.ptr());
   }
   ~engine_side() { doc->dispose_node(nullptr); }
@@ -153,6 +164,7 @@ void BM_redraw_ours(benchmark::State& state) {
   engine_side& e = engine_side::get();
   tool::handle<gool::image> img = e.read(large_document());
   int size = int(state.range(0));
+  if (!img) return state.SkipWithError("the engine read no image");
   for (auto _ : state) {
     img->drop_caches();
     benchmark::DoNotOptimize(e.draw(img.ptr(), size).ptr());
@@ -186,14 +198,19 @@ BENCHMARK(BM_redraw_librsvg)->Arg(512)->Unit(benchmark::kMillisecond);
 void compare_outputs() {
   engine_side& e = engine_side::get();
   for (int size : {48, 512}) {
-    size_t differing = 0, total = 0;
+    size_t differing = 0, total = 0, ours_drawn = 0, theirs_drawn = 0;
     std::vector<const std::string*> docs = icon_texts();
     docs.push_back(&large_document());
     for (const std::string* d : docs) {
       tool::handle<gool::image> img = e.read(*d);
       tool::handle<gool::bitmap> ours = e.draw(img.ptr(), size);
       cairo_surface_t* theirs = rsvg_draw(*d, size);
-      if (!ours || !theirs) continue;
+      ours_drawn += bool(ours);
+      theirs_drawn += theirs != nullptr;
+      if (!ours || !theirs) {
+        if (theirs) cairo_surface_destroy(theirs);
+        continue;
+      }
       const uint8_t* rows = cairo_image_surface_get_data(theirs);
       int stride = cairo_image_surface_get_stride(theirs);
       for (int y = 0; y < size; ++y)
@@ -205,7 +222,8 @@ void compare_outputs() {
         }
       cairo_surface_destroy(theirs);
     }
-    std::printf("outputs at %d px: %.2f %% of pixels differ in coverage\n", size, total ? 100.0 * double(differing) / double(total) : 0.0);
+    std::printf("outputs at %d px: %zu of %zu documents drawn by the engine, %zu by librsvg; %.2f %% of pixels differ in coverage\n",
+                size, ours_drawn, docs.size(), theirs_drawn, total ? 100.0 * double(differing) / double(total) : 100.0);
   }
 }
 
