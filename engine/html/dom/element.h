@@ -1255,6 +1255,10 @@ private:
 // else "name"; empty for a node that is not an element.
 tool::ustring element_match_key(const node* n);
 
+// The styles the calling thread has computed (cascaded or taken from a sibling) since it
+// started: how often a change restyles shows in it.
+uint64_t style_computation_count();
+
 // A point mapped back through an affine matrix, truncated; a singular matrix (|determinant| at
 // most 1e-7) leaves it unchanged.
 gool::point invert_affine_point(const gool::affine& m, gool::point p);
