@@ -23,7 +23,7 @@ void block::get_column_elements(element& e, int32_t column, element_list& out) c
 
 bool block::get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const {
   if (column != 0 || !e.has_layout_data()) return false;
-  const layout_data& d = *e.layout;
+  const html::layout_data& d = *e.layout;
   a = 0;
   b = std::max(d.content_width, layout_length_or_zero(d.min_content_width));
   return true;

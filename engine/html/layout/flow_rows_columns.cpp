@@ -139,10 +139,10 @@ bool block_horizontal_wrap::get_column_extent(element& e, int32_t column, int32_
   return merged_margin_extent(e, members, 0, a, b);
 }
 
-bool block_horizontal_wrap::get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const {
+bool block_horizontal_wrap::get_row_extent(element& e, int32_t index, int32_t& a, int32_t& b) const {
   const wrap_data* d = rows_of(e);
-  if (!d || row < 0 || size_t(row) >= d->rows.length()) return false;
-  const row& r = d->rows[size_t(row)];
+  if (!d || index < 0 || size_t(index) >= d->rows.length()) return false;
+  const row& r = d->rows[size_t(index)];
   a = r.y;
   b = clamp_layout_length(int64_t(r.y) + r.height - 1);
   return true;

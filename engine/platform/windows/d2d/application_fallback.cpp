@@ -28,6 +28,8 @@ constexpr generic_fallback generic_fallbacks[] = {
 };
 
 constexpr int unchecked_depth = 2;
+// The script class of symbols and emoji.
+constexpr int emoji_script_class = 7;
 
 }  // namespace
 
@@ -139,6 +141,10 @@ bool application::for_each_font(tool::handle<gool::font>& out, tool::wchars list
 tool::ustring application::find_system_family_with_char(char32_t ch) {
   tool::auto_lock guard(mswin::application_lock());
   if (!system_fonts_) return {};
+  // Colour faces draw in colour only through the colour-glyph factory: with it they come first
+  // for symbols and emoji, else they come last.
+  const bool color_first = write_factory4() && tool::script_class_of(ch) == emoji_script_class;
+  tool::ustring other;  // the first family of the kind not preferred
   UINT32 count = system_fonts_->GetFontFamilyCount();
   for (UINT32 i = 0; i < count; ++i) {
     com::asset<IDWriteFontFamily> family;
@@ -151,9 +157,12 @@ tool::ustring application::find_system_family_with_char(char32_t ch) {
                                             DWRITE_FONT_STYLE_NORMAL, first.target())) ||
         FAILED(first->HasCharacter(UINT32(ch), &has)) || !has)
       continue;
-    return name;
+    com::asset<IDWriteFont2> colored;
+    bool is_color = SUCCEEDED(first.query(IID_IDWriteFont2, colored)) && colored->IsColorFont();
+    if (is_color == color_first) return name;
+    if (other.to_slice().empty()) other = name;
   }
-  return {};
+  return other;
 }
 
 }  // namespace d2d
