@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/object.h"
+#include "com/ref.h"
 #include "dwrite/font_face.h"
 
 namespace winapi::dwrite {

@@ -5,6 +5,7 @@
 #include "dwrite/font_face.h"
 
 #include FT_COLOR_H
+#include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
 namespace winapi::dwrite {
