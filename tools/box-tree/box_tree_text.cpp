@@ -106,7 +106,7 @@ std::string dump_members(const html::element_list& members) {
   return out;
 }
 
-// A block's or flow's rows and columns as its class answers them: the counts, then each row
+// A block's or flow's rows and columns (one with layout children) as its class answers them: the counts, then each row
 // with its y extent and each column with its x extent ("none" when it gives no extent).
 void dump_rows_and_columns(std::string& out, html::element* e, int depth) {
   if (e->get_layout_kind() > html::kind_vertical_wrap) return;
@@ -138,7 +138,8 @@ std::string dump(html::view* v, html::element* root, detail level) {
     stack.pop_back();
     dump_line(out, v, e, depth);
     if (level == detail::rows_and_columns && e->has_layout_data() &&
-        e->layout->is_of_type(html::block_layout_data::block_type_id()))
+        e->layout->is_of_type(html::block_layout_data::block_type_id()) &&
+        !static_cast<const html::block_layout_data&>(*e->layout).layout_children.is_empty())
       dump_rows_and_columns(out, e, depth + 1);
     if (e->has_layout_data() && e->layout->is_of_type(html::tflow::text_flow::text_flow_type_id())) {
       const auto& f = static_cast<const html::tflow::text_flow&>(*e->layout);

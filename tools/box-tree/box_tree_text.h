@@ -1,7 +1,7 @@
 // The box tree as text: one line per layout box (tag with id or first class, layout kind,
 // position in its layout parent, size, the edges that are set), indented by depth; a text
-// block shows its lines with their text; on request each block and flow also shows its rows and
-// columns (counts, members, extents). Shared by the layout tests and the demo.
+// block shows its lines with their text; on request each block and flow with children also shows
+// its rows and columns (counts, members, extents). Shared by the layout tests and the demo.
 #pragma once
 
 #include <string>

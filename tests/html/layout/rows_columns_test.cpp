@@ -2,10 +2,13 @@
 // columns, and probes of the cell, track and member queries in and out of range.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "box_tree_dump.h"
 #include "html/dom/element_class.h"
+#include "html/layout/kinds/block_horizontal_wrap.h"
+#include "html/layout/kinds/block_vertical_wrap.h"
 #include "html/markup/attribute_names.h"
 #include "layout_fixture.h"
 
@@ -14,7 +17,8 @@ namespace {
 using html::element;
 
 // Five in a row; five tiles in rows of three and two; five children in columns of three and two;
-// an empty wrap; right to left; a block of two blocks; an empty column wrap.
+// an empty wrap (a block: without children a flow keeps no record); right to left; a block of
+// two blocks.
 const char* const flows_markup =
     "<div id=t>"
     "<div id=row style='flow:horizontal;width:300px'><div id=h1 style='width:40px;height:10px'></div>"
@@ -32,7 +36,6 @@ const char* const flows_markup =
     "<div id=rtl style='flow:horizontal-wrap;direction:rtl;width:130px'><div id=r1 style='width:60px;height:10px'></div>"
     "<div id=r2 style='width:60px;height:10px'></div><div id=r3 style='width:60px;height:10px'></div></div>"
     "<div id=stack><div id=p1 style='height:10px;margin:4px'></div><div id=p2 style='height:15px'></div></div>"
-    "<div id=vempty style='flow:vertical-wrap'></div>"
     "</div>";
 
 TEST(RowsColumns, BlocksAndFlowsDumpTheirRowsAndColumns) {
@@ -130,15 +133,14 @@ TEST(RowsColumns, QueriesAnswerInAndOutOfRange) {
       {u"empty", "cell", 0, 0, "none"},
       {u"empty", "row-extent", 0, 0, "none"},
       {u"empty", "row-at", 0, 0, "none"},
-      {u"vempty", "column-at", 0, 0, "none"},
-      {u"vempty", "row-members", 0, 0, "[]"},
+      {u"empty", "column-at", 0, 0, "none"},
       // A block: one column of its children.
       {u"stack", "cell", 1, 0, "p2"},
       {u"stack", "cell", 1, -1, "none"},
       {u"stack", "cell", 2, 0, "none"},
       {u"stack", "row-members", 5, 0, "[none]"},
       {u"stack", "column-members", 1, 0, "[]"},
-      {u"stack", "row-extent", 0, 0, "0..18"},
+      {u"stack", "row-extent", 0, 0, "-4..14"},  // the top margin collapses through the stack
       {u"stack", "row-at", 20, 0, "1"},
       {u"stack", "row-at", 500, 0, "none"},
       {u"stack", "column-at", 0, 0, "0"},
@@ -146,6 +148,27 @@ TEST(RowsColumns, QueriesAnswerInAndOutOfRange) {
   for (const probe& p : probes) {
     std::u16string c(p.container);
     EXPECT_EQ(ask(r, p), p.expected) << std::string(c.begin(), c.end()) << " " << p.query << " " << p.a << " " << p.b;
+  }
+}
+
+// A flow's class asked about an element without its record (an empty one) answers nothing.
+TEST(RowsColumns, FlowClassesWithoutTheirRecordsHaveNoCells) {
+  layout_test::laid_out r = layout_test::lay_out(flows_markup, 600, 800);
+  element& empty = *r.by_id(u"empty");
+  for (const html::element_class* k : std::initializer_list<const html::element_class*>{
+           &html::block_horizontal_wrap::instance(), &html::block_vertical_wrap::instance()}) {
+    SCOPED_TRACE(std::string(k->type_name().start, k->type_name().length));
+    int32_t i = 0, j = 0;
+    html::element_list list;
+    EXPECT_EQ(k->get_row_count(empty), 0);
+    EXPECT_EQ(k->get_column_count(empty), 0);
+    EXPECT_EQ(k->get_cell_at(empty, 0, 0), nullptr);
+    EXPECT_FALSE(k->get_row_extent(empty, 0, i, j));
+    EXPECT_FALSE(k->get_column_extent(empty, 0, i, j));
+    EXPECT_FALSE(k->get_row_at(empty, r.view.ptr(), 0, i));
+    k->get_row_elements(empty, 0, list);
+    k->get_column_elements(empty, 0, list);
+    EXPECT_TRUE(list.is_empty());
   }
 }
 

@@ -57,6 +57,7 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   // Colour glyphs (font_face_color.cpp).
   // Whether some glyphs have colour: layers of the colour table, or colour bitmaps.
   bool is_color_font() const { return has_color_layers_ || has_color_bitmaps_; }
+  bool has_color_layers() const { return has_color_layers_; }
   // A face of colour bitmaps and no outlines: its glyphs come from its largest strike.
   bool has_color_bitmaps() const { return has_color_bitmaps_; }
   struct color_layer {

@@ -1,7 +1,8 @@
 // Glyph runs through cairo's FreeType backend: glyphs placed along the run's advances (from
 // the origin leftwards for an odd bidi level), unhinted in natural measuring and hinted in the
 // GDI modes, grey or aliased as the text antialias mode says (ClearType is drawn grey). Runs
-// too large for glyph images, and glyphs beyond the device limit, are drawn as outlines. The
+// too large for glyph images, glyphs beyond the device limit and faces with colour layers are
+// drawn as outlines. The
 // colour images of bitmap glyphs are scaled from their strike to the em; drawn plain, their
 // shapes take the brush.
 #include <cmath>
@@ -84,7 +85,9 @@ void canvas::draw_glyph_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run, I
   if (face->has_color_bitmaps()) return paint_strike_glyphs(origin, *run, *face, b);
   double device_em = em * m.max_scale();
   cairo_font_face_t* cairo_face = face->cairo_face();
-  if (!cairo_face || device_em > largest_glyph_image) return fill_glyph_outlines(origin, *run, brush);
+  // cairo would paint a colour-layer glyph in its palette's colours: plain runs are one colour.
+  if (!cairo_face || device_em > largest_glyph_image || face->has_color_layers())
+    return fill_glyph_outlines(origin, *run, brush);
 
   std::vector<cairo_glyph_t> glyphs;
   if (!place_glyphs(origin, *run, *face, m, glyphs)) return fill_glyph_outlines(origin, *run, brush);
