@@ -29,6 +29,7 @@
 #include "tool/async/thread_slot.h"
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
+#include "xdomjs/init_script.h"
 // The cached element layer.
 #include "html/paint/cached_layer.h"
 #include "html/paint/svg_image.h"
@@ -86,6 +87,8 @@ const registration table[] = {
     {"default cursor", gool::cursor::build_inherit_marker, gool::cursor::release_inherit_marker},
     // network loaders
     {"WinINet root handle", [] {}, http::close_shared_internet_handle},
+    // scripts: the text every new document context runs first (engine option 13)
+    {"script initialisation text", qjs::build_init_script, qjs::release_init_script},
     // Style sheets: the master document is made on first use and let go of first at exit.
     {"master style document", [] {}, html::release_master_document},
     // The window layer and the graphics back ends.

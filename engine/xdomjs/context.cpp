@@ -2,6 +2,7 @@
 // the end of its script life.
 #include "xdomjs/context.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -10,8 +11,14 @@
 #include "xdomjs/runtime.h"
 
 namespace qjs {
+namespace {
 
-context::context(html::view* v, html::document* d, context_kind kind) : xcontext(nullptr), document_(d), view_(v) {
+std::atomic<uint64_t> last_serial{0};
+
+}  // namespace
+
+context::context(html::view* v, html::document* d, context_kind kind)
+    : xcontext(nullptr), document_(d), view_(v), serial_(++last_serial) {
   ctx_ = JS_NewContext(runtime::current().engine);
   if (!ctx_) throw std::runtime_error("cannot create context");
   // The engine context's reference, which the free hook drops.
@@ -97,8 +104,10 @@ void context::release_script_state() {
     tool::auto_lock guard(proxies_lock_);
     for (script_proxy* p = proxies_; p; p = p->list_next) released.push_back(p->take_value());
   }
-  if (JSRuntime* rt = runtime::engine_of_thread())
+  if (JSRuntime* rt = runtime::engine_of_thread()) {
     for (JSValue v : released) JS_FreeValueRT(rt, v);
+    runtime::of(rt)->released_elsewhere.run();
+  }
   scripts_.clear();
   output_handler_.clear();
   clamped_array_constructor_.clear();

@@ -44,6 +44,9 @@ public:
   virtual bool is_standalone() const { return false; }
 
   uint64_t next_timer_id() { return ++timer_counter_; }
+  // The context's number in the process, never reused: what records of its deeds (window
+  // listeners) name it by, as its address may be taken again once it is gone.
+  uint64_t serial() const { return serial_; }
   // Keeps a node scripts made until they insert it somewhere.
   void adopt_detached_element(html::node* e);
   // The kept nodes go, with the pairs of nodes and script objects among them.
@@ -67,6 +70,8 @@ public:
   virtual tool::string load_module_file(tool::chars url);
   // Runs text in this context as a script or module; an error is reported, never passed on.
   void eval_in_context(tool::chars text, const char* file_name, bool module, int first_line);
+  // Loads the URL through the view as a request of the script kind; the data, or nothing.
+  bool load_through_view(tool::chars url, tool::array<uint8_t>& data);
 
   // Debug output the view offers once the context is its sink: the output handler first.
   void output(int subsystem, int severity, tool::wchars text) override;
@@ -81,13 +86,12 @@ public:
   void remove_proxy(script_proxy* p);
 
 private:
-  // Loads the URL through the view as a request of the script kind; the data, or nothing.
-  bool load_through_view(tool::chars url, tool::array<uint8_t>& data);
   static void on_context_free(JSRuntime* rt, JSContext* ctx);
 
   tool::weak_handle<html::document> document_;
   tool::weak_handle<html::view> view_;
   uint64_t timer_counter_ = 0;
+  uint64_t serial_;
   tool::handle<html::element> detached_fragment_;
   script_table scripts_{32};
   hvalue output_handler_;

@@ -17,6 +17,7 @@ void idle_pump() {
   tool::async::dispatch::current()->pump();
   JSRuntime* rt = runtime::engine_of_thread();
   if (!rt) return;
+  runtime::of(rt)->released_elsewhere.run();
   for (int i = 0; i < jobs_per_turn && JS_IsJobPending(rt); ++i) {
     JSContext* job_ctx = nullptr;
     if (JS_ExecutePendingJob(rt, &job_ctx) < 0 && job_ctx) xcontext(job_ctx).report_exception();

@@ -53,6 +53,8 @@ runtime& runtime::current() {
 
 JSRuntime* runtime::engine_of_thread() { return thread_engine; }
 
+runtime* runtime::of(JSRuntime* rt) { return rt ? static_cast<runtime*>(JS_GetRuntimeOpaque(rt)) : nullptr; }
+
 void runtime::init() {
   if (engine) return;
   engine = JS_NewRuntime();
@@ -90,6 +92,7 @@ void runtime::release() {
 }
 
 void runtime::tear_down() {
+  released_elsewhere.run();
   globals.clear();
   shared_object.clear();
   module_url_resolver.clear();

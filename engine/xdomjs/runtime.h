@@ -10,6 +10,7 @@
 #include "tool/text/string.h"
 #include "tool/value/value.h"
 #include "xdomjs/binding_atoms.h"
+#include "xdomjs/deferred_releases.h"
 #include "xdomjs/hvalue.h"
 
 struct JSRuntime;
@@ -22,6 +23,8 @@ public:
   static runtime& current();
   // The calling thread's engine, null when the thread has none; never builds one.
   static JSRuntime* engine_of_thread();
+  // The record of an engine, from any thread: null when it is not one of ours.
+  static runtime* of(JSRuntime* rt);
 
   // Creates the engine when there is none: hooks, stack limit, binding atoms. Throws
   // std::runtime_error "qjs: Cannot create runtime" when the engine cannot be made.
@@ -46,6 +49,9 @@ public:
   hvalue shared_object;
   hvalue module_url_resolver;
   tool::hash_table<tool::string, uint32_t> atom_cache{32};
+  // Values of holders that ended on other threads; the idle pump, context releases and the
+  // teardown free them here.
+  deferred_releases released_elsewhere;
 
   runtime() = default;
   runtime(const runtime&) = delete;

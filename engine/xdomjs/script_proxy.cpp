@@ -62,10 +62,18 @@ public:
   explicit deep_copy(JSContext* ctx) : ctx_(ctx) {}
 
   bool copy(JSValueConst v, tool::value& out) {
+    // A revoked proxy throws from the array test: that error stays pending for the caller.
+    int array_test = JS_IsObject(v) ? JS_IsArray(ctx_, v) : 0;
+    if (array_test < 0) return stop();
     bool walkable = JS_IsObject(v) && !JS_IsFunction(ctx_, v) && JS_GetTypedArrayKind(v) < 0 &&
-                    (JS_IsArray(ctx_, v) > 0 || JS_GetClassID(v) == 1 /* plain object */);
+                    (array_test > 0 || JS_GetClassID(v) == 1 /* plain object */);
     if (!walkable) {
-      out = js_to_value(ctx_, v);
+      try {
+        out = js_to_value(ctx_, v);
+      } catch (const om::error& e) {
+        if (!failed_) e.raise(ctx_);
+        return stop();
+      }
       out.materialize();
       return true;
     }
@@ -74,7 +82,7 @@ public:
       if (open == identity) return fail("cyclic data cannot be copied");
     if (chain_.size() >= size_t(script_proxy::max_copy_depth)) return fail("data nested too deeply to copy");
     chain_.push_back(identity);
-    bool array = JS_IsArray(ctx_, v) > 0;
+    bool array = array_test > 0;
     out = array ? tool::value::make_array(0) : tool::value::make_map();
     bool ok = walk_items(ctx_, v, [&](const tool::value& key, JSValueConst item) {
       tool::value copied;
@@ -92,6 +100,9 @@ public:
 private:
   bool fail(const char* message) {
     if (!failed_) JS_ThrowRangeError(ctx_, "%s", message);
+    return stop();
+  }
+  bool stop() {
     failed_ = true;
     return false;
   }
@@ -150,11 +161,14 @@ script_proxy::~script_proxy() {
   JSContext* ctx = ctx_;
   JSValue v = value_;
   bool done = false;
-  run_for_context(ctx, [ctx, v] {
+  bool ran = run_for_context(ctx, [ctx, v] {
     JS_FreeValue(ctx, v);
     JS_FreeContext(ctx);
     return true;
   }, done);
+  // Off the context's thread with no view to carry the work: its runtime's thread frees them.
+  if (runtime* owner_runtime = runtime::of(JS_GetRuntime(ctx)); !ran && owner_runtime)
+    owner_runtime->released_elsewhere.add(ctx, v);
 }
 
 template <class R, class F>

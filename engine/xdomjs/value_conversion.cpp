@@ -93,13 +93,21 @@ tool::value proxy_value(JSContext* ctx, JSValueConst v, uint32_t units) {
   return tool::value::make_object(new script_proxy(ctx, v), units);
 }
 
-// Row 9: the script form of a CSS function value, an array with a "tag".
-tool::value tagged_array_value(JSContext* ctx, JSValueConst array, JSValueConst tag) {
+tool::value to_value(JSContext* ctx, JSValueConst v, int depth);
+
+// Row 9: the script form of a CSS function value, an array with a "tag". Tagged arrays inside
+// it convert the same way, so a cycle among them ends at the depth bound.
+tool::value tagged_array_value(JSContext* ctx, JSValueConst array, JSValueConst tag, int depth) {
+  if (depth >= script_proxy::max_copy_depth) throw om::range_error("data nested too deeply to convert");
   tool::string name = js_to_string(ctx, tag);
   tool::value items = tool::value::make_array(0);
   int64_t length = 0;
-  if (JS_GetLength64(ctx, array, &length)) throw om::type_error("int expected");
-  for (int64_t i = 0; i < length; ++i) items.push(js_to_value(ctx, hvalue::adopt(JS_GetPropertyUint32(ctx, array, uint32_t(i))).get()));
+  if (JS_GetLength64(ctx, array, &length)) {
+    JS_FreeValue(ctx, JS_GetException(ctx));
+    throw om::type_error("int expected");
+  }
+  for (int64_t i = 0; i < length; ++i)
+    items.push(to_value(ctx, hvalue::adopt(JS_GetPropertyUint32(ctx, array, uint32_t(i))).get(), depth + 1));
   tool::slice<tool::value> list = items.array_items();
   if (name == "url" && list.length == 1 && list[0].is_string())
     return tool::value::make_string_shared(list[0].get_string(), tool::value::string_url);
@@ -109,11 +117,14 @@ tool::value tagged_array_value(JSContext* ctx, JSValueConst array, JSValueConst 
   return tool::value::make_function(call);
 }
 
-tool::value object_to_value(JSContext* ctx, JSValueConst v) {
-  if (JS_IsArray(ctx, v) > 0) {
+tool::value object_to_value(JSContext* ctx, JSValueConst v, int depth) {
+  // A revoked proxy, or one nested past the engine's stack, throws from the array test.
+  int array = JS_IsArray(ctx, v);
+  if (array < 0) return pending_exception(ctx);
+  if (array) {
     hvalue tag = hvalue::adopt(JS_GetPropertyStr(ctx, v, "tag"));
     if (JS_IsException(tag.get())) return pending_exception(ctx);
-    if (!JS_IsUndefined(tag.get())) return tagged_array_value(ctx, v, tag.get());
+    if (!JS_IsUndefined(tag.get())) return tagged_array_value(ctx, v, tag.get(), depth);
     return proxy_value(ctx, v, 0);
   }
   if (JS_IsFunction(ctx, v)) return proxy_value(ctx, v, 4);
@@ -155,12 +166,13 @@ JSValue string_to_js(JSContext* ctx, const tool::value& v) {
   return wstring_to_js(ctx, text);
 }
 
-JSValue array_to_js(JSContext* ctx, const tool::value& v, int depth);
+JSValue to_js(JSContext* ctx, const tool::value& v, int depth);
 
+// Arrays and maps nest through here, so data nested past the bound (or cyclic) ends in a
+// RangeError instead of recursing without end.
 JSValue item_to_js(JSContext* ctx, const tool::value& item, int depth) {
   if (depth >= script_proxy::max_copy_depth) return JS_ThrowRangeError(ctx, "%s", "data nested too deeply to convert");
-  if (item.is_array()) return array_to_js(ctx, item, depth + 1);
-  return value_to_js(ctx, item);
+  return to_js(ctx, item, depth + 1);
 }
 
 JSValue array_to_js(JSContext* ctx, const tool::value& v, int depth) {
@@ -177,13 +189,18 @@ JSValue array_to_js(JSContext* ctx, const tool::value& v, int depth) {
   return array;
 }
 
-JSValue map_to_js(JSContext* ctx, const tool::value& v) {
+JSValue map_to_js(JSContext* ctx, const tool::value& v, int depth) {
   JSValue obj = JS_NewObject(ctx);
   tool::function_value* map = v.get_function();
-  if (!map) return obj;
+  if (!map || JS_IsException(obj)) return obj;
   for (const auto& pair : map->items.items()) {
+    JSValue item = item_to_js(ctx, pair.val, depth);
+    if (JS_IsException(item)) {
+      JS_FreeValue(ctx, obj);
+      return JS_EXCEPTION;
+    }
     tool::string key = tool::value::to_utf8(pair.key);
-    JS_SetPropertyStr(ctx, obj, key.c_str(), value_to_js(ctx, pair.val));
+    JS_SetPropertyStr(ctx, obj, key.c_str(), item);
   }
   return obj;
 }
@@ -210,9 +227,7 @@ duration_payload duration_payload_of(const tool::value& v) {
   return {v.units(), int32_t(amount)};
 }
 
-}  // namespace
-
-tool::value js_to_value(JSContext* ctx, JSValueConst v) {
+tool::value to_value(JSContext* ctx, JSValueConst v, int depth) {
   switch (JS_VALUE_GET_TAG(v)) {
     case JS_TAG_INT: return tool::value::make_int(JS_VALUE_GET_INT(v));
     case JS_TAG_UNDEFINED:
@@ -223,12 +238,12 @@ tool::value js_to_value(JSContext* ctx, JSValueConst v) {
     case JS_TAG_STRING: return tool::value::make_string_shared(js_to_wstring(ctx, v));
     case JS_TAG_FLOAT64: return tool::value::make_float(JS_VALUE_GET_FLOAT64(v));
     case JS_TAG_EXCEPTION: return pending_exception(ctx);
-    case JS_TAG_OBJECT: return object_to_value(ctx, v);
+    case JS_TAG_OBJECT: return object_to_value(ctx, v, depth);
     default: return tool::value::make_string_shared(js_to_wstring(ctx, v));
   }
 }
 
-JSValue value_to_js(JSContext* ctx, tool::value v) {
+JSValue to_js(JSContext* ctx, const tool::value& v, int depth) {
   switch (v.type()) {
     case tool::value::t_undefined: return JS_UNDEFINED;
     case tool::value::t_null: return null_to_js(ctx, v.units());
@@ -243,8 +258,8 @@ JSValue value_to_js(JSContext* ctx, tool::value v) {
       l.from_value(v, html::length::mode_number);
       return new_length_object(ctx, l);
     }
-    case tool::value::t_array: return array_to_js(ctx, v, 0);
-    case tool::value::t_map: return map_to_js(ctx, v);
+    case tool::value::t_array: return array_to_js(ctx, v, depth);
+    case tool::value::t_map: return map_to_js(ctx, v, depth);
     case tool::value::t_bytes: return bytes_to_js(ctx, v);
     case tool::value::t_object: return held_object_to_js(ctx, v);
     case tool::value::t_duration: return new_duration_object(ctx, duration_payload_of(v));
@@ -253,6 +268,12 @@ JSValue value_to_js(JSContext* ctx, tool::value v) {
     default: return wstring_to_js(ctx, v.to_string());
   }
 }
+
+}  // namespace
+
+tool::value js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
+
+JSValue value_to_js(JSContext* ctx, tool::value v) { return to_js(ctx, v, 0); }
 
 JSValue number_to_js(double d) {
   auto i = int32_t(d);

@@ -4,13 +4,18 @@
 
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
+#include "html/view/event_behavior.h"
+#include "html/view/event_names.h"
+#include "html/view/subscription.h"
 #include "xdomjs/context.h"
+#include "xdomjs/init_script.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/runtime.h"
 
 namespace qjs {
 namespace {
 
+constexpr const char* debug_peer_url = "trovex:debug-peer.js";
 constexpr const char16_t* script_selector = u"script:not([type]),script[type='text/javascript'],script[type='module']";
 
 // The document's context, or null when it has none.
@@ -29,9 +34,15 @@ xview::xview() {
 void xview::on_destroy() {
   html::view::on_destroy();
   creation_parameters.clear();
+  clear_listeners();
   close_value.clear();
   window_object.clear();
   if (std::exchange(holds_runtime_, false)) runtime::current().release();
+}
+
+void xview::on_resolution_change(int x_dpi, int y_dpi) {
+  html::view::on_resolution_change(x_dpi, y_dpi);
+  if (html::document* d = get_document()) post_event(*html::make_behavior_event(d, u"resolutionchange"), false);
 }
 
 void xview::on_document_created(html::document* d) {
@@ -39,7 +50,22 @@ void xview::on_document_created(html::document* d) {
     tool::handle<context> c(new context(this, d));
     d->script_context.assign(c->engine_context());
   }
+  if (context* c = context_of(d)) {
+    tool::handle<context> keep(c);
+    if (d->is_debug_mode()) attach_debug_peer(c, d);
+    tool::string init = init_script();
+    if (!init.is_empty()) c->eval_in_context(init.to_slice(), "trovex:init", true, 1);
+  }
   html::view::on_document_created(d);
+}
+
+// The debug peer runs when the built-in archive has it; every debug-mode context is marked
+// debugged, also one whose document came without a request or may not run scripts.
+void xview::attach_debug_peer(context* c, html::document* d) {
+  tool::array<uint8_t> data;
+  if (d->scripts_allowed && d->current_request && c->load_through_view(tool::chars(debug_peer_url), data))
+    c->eval_in_context(tool::chars(reinterpret_cast<const char*>(data.begin()), data.length()), debug_peer_url, true, 1);
+  JS_SetContextDebugged(c->engine_context(), 1);
 }
 
 void xview::on_document_ready(html::document* d, bool replaced) {
@@ -82,14 +108,25 @@ void xview::call_ready(html::document* d) {
   c->request_job_pump();
 }
 
+// The document's scripts lose their window listeners, those of other windows' scripts stay.
 // The context ends with its document's load: scripts may keep the document object, which
 // holds the document, which would keep the context.
 bool xview::on_document_unload(html::document* d) {
   bool result = html::view::on_document_unload(d);
+  if (context* c = context_of(d)) html::remove_subscriptions_added_by(*this, c->serial());
   if (dispatcher) dispatcher->pump();
   d->script_context.release();
   if (JSRuntime* rt = runtime::engine_of_thread()) JS_RunGC(rt);
   return result;
+}
+
+int xview::add_window_listeners(const context& by, const tool::value& handler, tool::wchars names,
+                               tool::wchars selector, uint64_t options) {
+  int added = html::add_subscriptions(*this, nullptr, handler, names, selector, options);
+  auto& list = listeners();
+  for (size_t i = list.length() - added; i < list.length(); ++i)
+    static_cast<html::subscription*>(list[i].ptr())->adding_context = by.serial();
+  return added;
 }
 
 tool::value xview::get_script_global() {

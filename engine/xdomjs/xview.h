@@ -3,12 +3,16 @@
 // layout, then its "ready" function.
 #pragma once
 
+#include "html/dom/element.h"
 #include "html/view/view.h"
 #include "xdomjs/hvalue.h"
 
 namespace qjs {
 
-class xview : public html::view {
+class context;
+
+// The event_target base holds the window listeners.
+class xview : public html::view, public html::event_target {
 public:
   // Holds the thread's script runtime until on_destroy.
   xview();
@@ -25,11 +29,19 @@ public:
   bool set_global_variable(const char* name, const tool::value& value) override;
   bool has_pending_async_work() override;
   bool run_pending_async_work() override;
+  // The view's handling, then "resolutionchange" posted to the document.
+  void on_resolution_change(int x_dpi, int y_dpi) override;
+
+  // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
+  // as added by the context; answers how many were added.
+  int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,
+                           uint64_t options);
 
   hvalue close_value;
   hvalue creation_parameters;
 
 private:
+  void attach_debug_peer(context* c, html::document* d);
   // The document's script elements in document order, while the window stays open.
   bool run_script_elements(html::document* d);
   void call_ready(html::document* d);

@@ -119,6 +119,32 @@ TEST(Runtime, ScriptsRecurseAsDeepAsTheThreadsStackAllowsThenThrow) {
   });
 }
 
+// Native frames of about 16 KB each below the caller, as nested modal loops leave them.
+template <class F>
+void at_native_depth(int frames, F&& body) {
+  volatile char pad[16384];
+  pad[0] = char(frames);
+  if (frames > 0)
+    at_native_depth(frames - 1, body);
+  else
+    body();
+  pad[1] = pad[0];
+}
+
+TEST(Runtime, ScriptsRunFarBelowTheFrameThatMadeTheRuntime) {
+  on_fresh_thread([] {
+    JSContext* ctx = JS_NewContext(runtime::current().engine);
+    // A megabyte below: a limit measured from where the runtime was made (the engine's
+    // default keeps 256 KB) would refuse even the first call.
+    at_native_depth(64, [ctx] {
+      JSValue deep = eval(ctx, "function down(n) { return n ? down(n - 1) + 1 : 0; } down(200)");
+      EXPECT_EQ(JS_VALUE_GET_TAG(deep), JS_TAG_INT);
+      EXPECT_EQ(JS_VALUE_GET_INT(deep), 200);
+    });
+    JS_FreeContext(ctx);
+  });
+}
+
 TEST(Runtime, TypeNamesOfHeldValues) {
   on_fresh_thread([] {
     JSContext* ctx = JS_NewContext(runtime::current().engine);

@@ -9,6 +9,10 @@
 #include <thread>
 
 #include "script_view_fixture.h"
+#include "xdomjs/idle_pump.h"
+#include "xdomjs/on_fresh_thread.h"
+#include "xdomjs/runtime.h"
+#include "tool/async/dispatch.h"
 #include "tool/value/value.h"
 #include "tool/value/value_items.h"
 #include "xdomjs/om_error.h"
@@ -134,6 +138,29 @@ TEST(ScriptProxy, OperationsFromAnotherThreadRunOnTheViewsThread) {
   EXPECT_EQ(page.eval("seen.join()"), "9");
   ASSERT_EQ(copied.length(), 2u);
   EXPECT_EQ(copied[1], 6);
+}
+
+TEST(ScriptProxy, AViewlessContextsProxiesEndedElsewhereAreFreedOnItsThread) {
+  on_fresh_thread([] {
+    // The thread's dispatcher, which the pump makes, goes with this handle.
+    tool::handle<tool::async::dispatch> loop = tool::async::dispatch::current();
+    qjs::runtime& r = qjs::runtime::current();
+    JSContext* ctx = JS_NewContext(r.engine);
+    auto objects = [&r] {
+      JSMemoryUsage usage;
+      JS_ComputeMemoryUsage(r.engine, &usage);
+      return usage.obj_count;
+    };
+    JSValue object = JS_NewObject(ctx);
+    value held = qjs::js_to_value(ctx, object);
+    JS_FreeValue(ctx, object);
+    int64_t with_proxy = objects();
+    std::thread([held = std::move(held)]() mutable { held.clear(); }).join();
+    EXPECT_EQ(objects(), with_proxy) << "nothing of the script may be touched off its thread";
+    qjs::idle_pump();
+    EXPECT_EQ(objects(), with_proxy - 1);
+    JS_FreeContext(ctx);
+  });
 }
 
 TEST(ScriptProxy, AReleasedContextsProxiesAnswerNothing) {

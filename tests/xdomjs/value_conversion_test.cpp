@@ -201,6 +201,42 @@ TEST_F(ValueConversion, CyclicAndDeepDataEndInARangeError) {
   }
 }
 
+TEST_F(ValueConversion, NestedTaggedArraysAndNativeDataAreBoundedToo) {
+  // Script to native: tagged arrays convert their items, so a cycle among them recurses.
+  EXPECT_THROW(from_script("const t = [1]; t.tag = 'rgb'; t.push(t); t"), qjs::om::range_error);
+  value holder = from_script("const u = [2]; u.tag = 'rgb'; u.push(u); ({ u })");
+  value copy;
+  EXPECT_FALSE(holder.get_object()->to_value(copy));
+  qjs::hvalue copy_error = qjs::hvalue::adopt(JS_GetException(ctx));
+  EXPECT_EQ(text_of(copy_error.get()).substr(0, 11), "RangeError:");
+
+  // Native to script: maps and arrays nest through one bound.
+  value deep = value::make_int(1);
+  for (int i = 0; i < 2000; ++i) {
+    value outer = i % 2 ? value::make_map() : value::make_array(0);
+    if (i % 2)
+      outer.set_map_item(value::make_string(u"k"), deep);
+    else
+      outer.push(deep);
+    deep = outer;
+  }
+  EXPECT_TRUE(JS_IsException(qjs::value_to_js(ctx, deep)));
+  qjs::hvalue thrown = qjs::hvalue::adopt(JS_GetException(ctx));
+  EXPECT_EQ(text_of(thrown.get()).substr(0, 11), "RangeError:");
+}
+
+TEST_F(ValueConversion, ProxiesThatThrowFromTheArrayTestLeaveNothingPending) {
+  const char* sources[] = {
+      "const r = Proxy.revocable([], {}); r.revoke(); r.proxy",
+      "let p = []; for (let i = 0; i < 100000; i++) p = new Proxy(p, {}); p",
+  };
+  for (const char* source : sources) {
+    value v = from_script(source);
+    EXPECT_TRUE(v.is_error_string()) << source;
+    EXPECT_FALSE(exception_pending()) << source;
+  }
+}
+
 TEST_F(ValueConversion, LongErrorMessagesAreCutBeforeAWholeCharacter) {
   std::string message;
   for (int i = 0; i < 200; ++i) message += "é";  // two bytes each

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "html/markup/istream.h"
+#include "html/view/subscription.h"
 #include "script_view_fixture.h"
 #include "xdomjs/context.h"
+#include "xdomjs/init_script.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
 
@@ -17,9 +19,14 @@ namespace {
 
 using script_test::serving_view;
 
-// A view whose scripts can close it through the global closeWindow().
+// A 400 by 300 view whose scripts can close it through the global closeWindow() and read the
+// laid-out width of the document through documentWidth().
 class closable_view : public serving_view {
 public:
+  closable_view() {
+    init_media_vars();
+    on_size({400, 300});
+  }
   bool closing = false;
   bool is_closing() const override { return closing || serving_view::is_closing(); }
   void on_document_created(html::document* d) override {
@@ -27,13 +34,19 @@ public:
     JSContext* ctx = d->script_context.get();
     JSValue global = JS_GetGlobalObject(ctx);
     JS_SetPropertyStr(ctx, global, "closeWindow", JS_NewCFunction(ctx, close_window, "closeWindow", 0));
+    JS_SetPropertyStr(ctx, global, "documentWidth", JS_NewCFunction(ctx, document_width, "documentWidth", 0));
     JS_FreeValue(ctx, global);
   }
 
 private:
+  static closable_view* of(JSContext* ctx) { return static_cast<closable_view*>(qjs::context::of(ctx)->get_view()); }
   static JSValue close_window(JSContext* ctx, JSValueConst, int, JSValueConst*) {
-    static_cast<closable_view*>(qjs::context::of(ctx)->get_view())->closing = true;
+    of(ctx)->closing = true;
     return JS_UNDEFINED;
+  }
+  static JSValue document_width(JSContext* ctx, JSValueConst, int, JSValueConst*) {
+    closable_view* v = of(ctx);
+    return JS_NewInt32(ctx, v->get_document()->border_box(v).width());
   }
 };
 
@@ -58,17 +71,25 @@ std::string script_text(html::view* v, const char* expression) {
   return std::string(text.c_str(), text.length());
 }
 
+// Classic and module scripts, inline and loaded (each URL once), filtered by type and media,
+// on a document already laid out; "ready" last.
 TEST(ScriptView, ScriptsRunInDocumentOrderThenReady) {
   tool::handle<closable_view> v(new closable_view);
   v->sources["http://app/b.js"] = "log.push('src');";
+  v->sources["http://app/m.js"] = "import { word } from './n.js'; log.push(word);";
+  v->sources["http://app/n.js"] = "export const word = 'module src';";
   load(v.ptr(),
-       "<html><body><script>var log = ['inline']; document.ready = () => log.push('ready');</script>"
+       "<html><body><script>var log = ['inline ' + documentWidth()]; document.ready = () => log.push('ready');</script>"
        "<script src=b.js></script><script src=b.js></script>"
        "<script type=module>log.push('module')</script>"
+       "<script type=module src=m.js></script><script type=module src=m.js></script>"
        "<script type='text/plain'>log.push('plain')</script>"
+       "<script type='text/jsx'>log.push('jsx')</script>"
        "<script media='print'>log.push('print')</script>"
+       "<script media='screen'>log.push('screen')</script>"
        "<script type='text/javascript'>log.push('js')</script></body></html>");
-  EXPECT_EQ(script_text(v.ptr(), "String(log)"), "inline,src,module,js,ready");
+  EXPECT_EQ(script_text(v.ptr(), "String(log)"), "inline 400,src,module,module src,screen,js,ready");
+  EXPECT_EQ(v->served, (std::vector<std::string>{"http://app/b.js", "http://app/m.js", "http://app/n.js"}));
   v->unload_document(true);
 }
 
@@ -81,13 +102,28 @@ TEST(ScriptView, AScriptClosingTheWindowStopsThePass) {
   v->unload_document(true);
 }
 
+// Errors of inline and loaded scripts, classic and module, thrown or in the syntax, with the
+// line counted in the page or the file; the script after a failing one still runs.
 TEST(ScriptView, ErrorsReachTheDebugOutputWithFileAndLine) {
-  tool::handle<closable_view> v(new closable_view);
-  load(v.ptr(), "<html><body>\n<script>\nvar a = 1;\nnoSuchFunction();\n</script></body></html>");
-  std::string out = v->sink->all();
-  EXPECT_NE(out.find("noSuchFunction"), std::string::npos) << out;
-  EXPECT_NE(out.find("page.htm:4"), std::string::npos) << out;
-  v->unload_document(true);
+  static const struct {
+    const char* script;
+    const char* expected[2];
+  } cases[] = {
+      {"<script>\nvar a = 1;\nnoSuchFunction();\n</script>", {"noSuchFunction", "page.htm:4"}},
+      {"<script type=module>\n\nnoSuchFunction();</script>", {"noSuchFunction", "page.htm:4"}},
+      {"<script>\n\n\nvar = ;</script>", {"SyntaxError", "page.htm:5"}},
+      {"<script src=bad.js></script>", {"noSuchFunction", "bad.js:2"}},
+      {"<script type=module src=bad.js></script>", {"noSuchFunction", "bad.js:2"}},
+  };
+  for (const auto& c : cases) {
+    tool::handle<closable_view> v(new closable_view);
+    v->sources["http://app/bad.js"] = "var b = 2;\nnoSuchFunction();";
+    load(v.ptr(), std::string("<html><body>\n") + c.script + "<script>var after = 1;</script></body></html>");
+    std::string out = v->sink->all();
+    for (const char* text : c.expected) EXPECT_NE(out.find(text), std::string::npos) << c.script << "\n" << out;
+    EXPECT_EQ(global_text(v.ptr(), "after"), "1") << c.script;
+    v->unload_document(true);
+  }
 }
 
 TEST(ScriptView, GlobalVariablesBeforeAndAfterTheDocument) {
@@ -99,6 +135,66 @@ TEST(ScriptView, GlobalVariablesBeforeAndAfterTheDocument) {
   EXPECT_EQ(global_text(v.ptr(), "late"), "7");
   v->unload_document(true);
   qjs::runtime::current().globals.clear();
+}
+
+TEST(ScriptView, TheInitialisationScriptRunsFirstInEveryDocumentAsAModule) {
+  tool::handle<closable_view> v(new closable_view);
+  struct row {
+    const char* init;
+    const char* check;
+    const char* expected;
+  } rows[] = {
+      {"globalThis.log = ['init ' + typeof document]; export const x = 1;", "String(log)", "init object,page"},
+      {"import.meta.url", "typeof log", "undefined"},
+      {"syntax error (", "String(after)", "1"},
+      {nullptr, "typeof log", "undefined"},
+  };
+  for (const row& r : rows) {
+    qjs::set_init_script(r.init);
+    load(v.ptr(), "<html><body><script>globalThis.after = 1; if (globalThis.log) log.push('page')</script></body></html>");
+    EXPECT_EQ(script_text(v.ptr(), r.check), r.expected) << (r.init ? r.init : "(none)");
+  }
+  std::string out = v->sink->all();
+  EXPECT_NE(out.find("SyntaxError"), std::string::npos) << out;
+  EXPECT_NE(out.find("trovex:init:1"), std::string::npos) << out;
+  v->unload_document(true);
+}
+
+TEST(ScriptView, DebugModeContextsAreMarkedDebugged) {
+  for (bool debug : {false, true}) {
+    tool::handle<closable_view> v(new closable_view);
+    v->set_debug_mode(debug);
+    load(v.ptr(), "<html><body></body></html>");
+    EXPECT_EQ(JS_GetContextDebugged(v->get_document()->script_context.get()), debug ? 1 : 0);
+    v->unload_document(true);
+  }
+}
+
+qjs::context* context_of(html::view* v) { return qjs::context::of(v->get_document()->script_context.get()); }
+
+// Listeners of the view's own document's scripts go at its reload, in either handler form;
+// those of another window's scripts and of native code stay.
+TEST(ScriptView, ReloadDropsTheWindowListenersOfTheUnloadedDocumentsScripts) {
+  tool::handle<closable_view> a(new closable_view), b(new closable_view);
+  load(a.ptr(), "<html><body></body></html>");
+  load(b.ptr(), "<html><body></body></html>", "http://app/other.htm");
+  html::add_subscriptions(*a, nullptr, tool::value::make_string(u"native"), u"size", u"", 0);
+  for (closable_view* adder : {a.ptr(), b.ptr()}) {
+    qjs::context* c = context_of(adder);
+    JSContext* ctx = c->engine_context();
+    for (const char* source : {"(function (e) {})", "({ handleEvent(e) {} })"}) {
+      qjs::hvalue handler = qjs::hvalue::adopt(JS_Eval(ctx, source, strlen(source), "add.js", JS_EVAL_TYPE_GLOBAL));
+      EXPECT_EQ(a->add_window_listeners(*c, qjs::js_to_value(ctx, handler.get()), u"size move", u"", 0), 2);
+    }
+  }
+  ASSERT_EQ(a->listeners().length(), 9u);
+  uint64_t from_b = context_of(b.ptr())->serial();
+  load(a.ptr(), "<html><body></body></html>");
+  std::vector<uint64_t> kept;
+  for (auto& l : a->listeners()) kept.push_back(static_cast<html::subscription*>(l.ptr())->adding_context);
+  EXPECT_EQ(kept, (std::vector<uint64_t>{0, from_b, from_b, from_b, from_b}));
+  a->unload_document(true);
+  b->unload_document(true);
 }
 
 TEST(ScriptView, ReloadsLeaveNoGrowth) {

@@ -7,13 +7,13 @@
 
 #include "gool/affine.h"
 #include "gool/geom.h"
+#include "html/dom/element.h"
 #include "html/style/style.h"
 #include "tool/resource.h"
 #include "tool/text/slice.h"
 
 namespace html {
 
-class element;
 class view;
 
 struct svg_root_data {
@@ -37,8 +37,20 @@ struct svg_root_data {
   // The intrinsic size in device pixels at the view's resolution; 0x80000000 when not positive.
   int32_t replaced_width(view* v, element& root);
   int32_t replaced_height(view* v, element& root);
+  // The size as stored in device pixels along an axis (0 horizontal); 0x80000000 when not positive.
+  int32_t replaced(view* v, int axis) const;
   // User space onto a box of that size at the origin.
   gool::affine user_to_box(gool::sizef box) const;
+};
+
+// An SVG image showing one element of its document: the document root's record narrowed to
+// that element's viewbox, whose width and height are the image's intrinsic size.
+struct svg_fragment_view : svg_root_data {
+  // The element shown; null when no element has the id, and the whole document is shown.
+  element_handle resolved;
+  // Takes the root's record again, and the element with the id, when this record asks for it
+  // or the root's style changed.
+  void update_for_fragment(view* v, element& document_root, tool::wchars id);
 };
 
 // The matrix that maps the viewbox (left, top, right, bottom) onto the viewport by the aspect

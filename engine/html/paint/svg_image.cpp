@@ -8,6 +8,7 @@
 #include "gool/application.h"
 #include "gool/graphics.h"
 #include "gool/image_reader.h"
+#include "html/paint/svg_image_fragment.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "tool/format/saturate.h"
@@ -57,10 +58,17 @@ tool::handle<gool::bitmap> svg_image::render(element* context, gool::size sz) {
   bool drawn = false;
   if (tool::handle<gool::graphics> gx = app->create_bits_graphics(b.ptr(), 0)) {
     document->layout_as_root(v, sz);
-    document->draw_content(v, gx.ptr(), {0, 0}, true);
+    draw_document(v, gx.ptr());
     drawn = true;
   }
   return drawn ? b : nullptr;
+}
+
+void svg_image::draw_document(view* v, gool::graphics* gx) { document->draw_content(v, gx, {0, 0}, true); }
+
+tool::handle<gool::image> svg_image::get_fragment(tool::chars id) {
+  if (id.empty() || !document) return this;
+  return tool::handle<gool::image>(new svg_image_fragment(document.ptr(), id));
 }
 
 tool::handle<gool::bitmap> svg_image::render_to_bitmap(const void*, gool::size sz) { return render(nullptr, sz); }

@@ -25,10 +25,16 @@ public:
   void draw_in_rect(gool::graphics* gx, gool::rect dst, gool::rect src, uint8_t opacity) override;
   gool::size get_size() const override { return get_intrinsic_size(); }
   void drop_caches() override;
+  // An image showing the element with that id alone; this image for an empty id.
+  tool::handle<gool::image> get_fragment(tool::chars id) override;
   // The document's replaced size; 10 x 10 without a document.
-  gool::size get_intrinsic_size() const;
+  virtual gool::size get_intrinsic_size() const;
 
   tool::handle<svg_document> document;
+
+protected:
+  // Paints the document, laid out at the bitmap's size, into the bitmap's graphics.
+  virtual void draw_document(view* v, gool::graphics* gx);
 
 private:
   // What of the showing element's style reaches the picture: exactly its three colours, so

@@ -124,18 +124,32 @@ int add_subscriptions(event_target& owner, element* owner_element, const tool::v
   return added;
 }
 
-int remove_subscriptions(event_target& owner, tool::wchars pattern_name) {
-  subscription pattern(pattern_name);
+namespace {
+
+// Removes, from the last to the first, the listeners the test selects; answers how many went.
+template <class Test>
+int remove_subscriptions_if(event_target& owner, Test selected) {
   auto& list = owner.listeners();
   int removed = 0;
   for (size_t i = list.length(); i-- > 0;) {
     auto* s = dynamic_cast<subscription*>(list[i].ptr());
-    if (s && s->matches(pattern)) {
+    if (s && selected(*s)) {
       list.remove(i);
       ++removed;
     }
   }
   return removed;
+}
+
+}  // namespace
+
+int remove_subscriptions(event_target& owner, tool::wchars pattern_name) {
+  subscription pattern(pattern_name);
+  return remove_subscriptions_if(owner, [&](const subscription& s) { return s.matches(pattern); });
+}
+
+int remove_subscriptions_added_by(event_target& owner, uint64_t adding_context) {
+  return remove_subscriptions_if(owner, [&](const subscription& s) { return s.adding_context == adding_context; });
 }
 
 }  // namespace html

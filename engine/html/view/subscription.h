@@ -43,6 +43,9 @@ public:
   uint8_t self_only = 0;
   tool::weak_handle<tool::weakable> weak_slot;
   tool::value handler;
+  // The serial of the script context that added the listener, 0 for native code: a document's
+  // unload removes its own scripts' listeners by it, whatever form their handlers take.
+  uint64_t adding_context = 0;
 
 private:
   void parse(tool::wchars name);
@@ -60,5 +63,7 @@ int add_subscriptions(event_target& owner, element* owner_element, const tool::v
                       tool::wchars selector, uint64_t options);
 // Removes the listeners that the name pattern selects; answers how many went.
 int remove_subscriptions(event_target& owner, tool::wchars pattern_name);
+// Removes the listeners that the script context with this serial added; answers how many went.
+int remove_subscriptions_added_by(event_target& owner, uint64_t adding_context);
 
 }  // namespace html

@@ -129,7 +129,8 @@ void view::load_document_from_stream(istream& in) {
   on_document_created(d.ptr());
   parse_document(this, in, d.ptr());
   update_window_from_document(d.ptr());
-  // Laying the document out for the viewport comes with the layout of views.
+  // The ready step (scripts) sees the document styled and laid out for the client area.
+  layout_document(true);
   on_document_ready(d.ptr(), bool(old));
   event_behavior changed(nullptr, event_behavior::type_content_change);
   changed.reason = old ? 3 : 1;

@@ -11,6 +11,7 @@
 #include "platform/windows/command_line.h"
 #include "platform/windows/system_functions.h"
 #include "platform/windows/popup.h"
+#include "platform/windows/sys_menu.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_classes.h"
 
@@ -24,6 +25,7 @@ const void* application::type_id() {
 application::application() {
   if (system_functions::enable_mouse_in_pointer().bind()) system_functions::enable_mouse_in_pointer()(TRUE);
   html::register_builtin_behaviors();
+  html::behavior::register_sys_menu_factories();
   register_child_class();
   register_popup_classes();
 }

@@ -143,7 +143,7 @@ LRESULT dispatch_to_view(window& w, HWND hwnd, UINT message, WPARAM wparam, LPAR
     case WM_NCCALCSIZE: return w.is_child_window() ? 0 : w.on_nc_calc_size(wparam, lparam, handled);
     case WM_NCHITTEST: return w.on_nc_hit_test(wparam, lparam, handled);
     case WM_GETDLGCODE: *handled = 1; return DLGC_WANTTAB | DLGC_WANTALLKEYS;
-    case WM_COMMAND: *handled = w.on_command(wparam); return 0;
+    case WM_COMMAND: *handled = w.on_menu_command(wparam, HWND(lparam)); return 0;
     case WM_TIMER: *handled = w.on_timer(wparam); return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: *handled = w.on_scroll_message(message == WM_VSCROLL, wparam); return 0;

@@ -103,11 +103,24 @@ public:
     return on_mouse(kind, buttons, key_state, at, device);
   }
   virtual bool on_ime_message(UINT, WPARAM, LPARAM) { return false; }
-  virtual bool on_command(WPARAM) { return false; }
+  // WM_COMMAND from the menu bar (sys_menu_bar.cpp): a posted "click" on the item's element.
+  virtual bool on_menu_command(WPARAM wparam, HWND owner);
+  // The element whose "sys-menu-bar" behavior made the window's menu bar.
+  tool::weak_handle<html::element> menu_bar_element;
   virtual void on_hotkey(WPARAM) {}
   virtual bool on_tray_icon_click(gool::point /*screen*/, int /*button*/, int /*count*/) { return false; }
   virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
+
+  // ---- Resolution and system metrics (window_resolution.cpp) ----
+  // The resolution of the window's monitor, kept until reset or changed; the screen's, not
+  // kept, without a native window or a monitor resolution (a resolution below 1 is none).
+  gool::point get_resolution() override;
+  // GetSystemMetrics at the window's horizontal resolution.
+  int get_metric(int index);
+  // The system-measure length kinds: scroll bars, small icons, borders, caption, caption
+  // buttons and frame, from the metrics at the window's resolution and its state.
+  int system_metric(int kind) override;
 
   // ---- State, caption, icon and size limits (window_state.cpp) ----
   // 0 no window, 1 shown, 2 minimised, 3 maximised, 4 hidden, 5 full screen.

@@ -17,11 +17,19 @@ const char* const icon_svg =
     "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 2 1'>"
     "<rect width='1' height='1' fill='blue'/><rect x='1' width='1' height='1'/></svg>";
 
+// An icon sheet: a blue square, and a group of two bars (red over the default fill) to its right.
+const char* const sheet_svg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' viewBox='0 0 4 2'>"
+    "<rect id='a' width='2' height='2' fill='blue'/>"
+    "<g id='b'><rect x='2' width='2' height='1' fill='red'/><rect x='2' y='1' width='2' height='1'/></g></svg>";
+
 class SvgImage : public BoxPaintFixture {
 protected:
   SvgImage() {
     html::init_name_registries(true);
     v->sources["test://img/icon.svg"] = icon_svg;
+    // The test view serves by the whole URL, the fragment included.
+    for (const char* id : {"", "#a", "#b", "#none"}) v->sources[std::string("test://img/sheet.svg") + id] = sheet_svg;
   }
   tool::handle<gool::bitmap> page(const std::string& body) {
     doc_ = layout_test::lay_out("<html><head><style>html,body{margin:0;padding:0;color:black}</style></head><body>" + body +
@@ -57,6 +65,59 @@ TEST_F(SvgImage, ImagesAndBackgroundsInTheShowingElementsFill) {
       {30, 20, 0xFF000000, "the default fill is the text colour"}, {15, 45, blue, "the background's blue square"},
   };
   for (const auto& p : probes) EXPECT_TRUE(near(at(b.ptr(), p.x, p.y), p.color, 24)) << p.what << std::hex << " " << at(b.ptr(), p.x, p.y);
+}
+
+TEST_F(SvgImage, FragmentsDrawTheirElementAloneAtItsSize) {
+  ASSERT_NE(app(), nullptr);
+  auto b = page("<img src='test://img/sheet.svg#b' style='display:block;fill:lime'>"
+                "<img src='test://img/sheet.svg#b' style='display:block;width:40px;height:40px'>"
+                "<img src='test://img/sheet.svg#a' style='display:block'>"
+                "<img src='test://img/sheet.svg#none' style='display:block'>");
+  const struct {
+    int x, y;
+    gool::argb color;
+    const char* what;
+  } probes[] = {
+      {10, 4, red, "the group's red bar at its own size"},
+      {10, 15, 0xFF00FF00, "its default-filled bar in the img's fill"},
+      {25, 10, white, "the group alone is 20 wide"},
+      {30, 30, red, "the red bar at twice the size"},
+      {30, 50, 0xFF000000, "the default bar at twice the size"},
+      {10, 70, blue, "the square alone"},
+      {25, 70, white, "the square alone is 20 wide"},
+      {10, 90, blue, "an unknown id shows the whole sheet: its square"},
+      {30, 85, red, "and its group"},
+  };
+  for (const auto& p : probes) EXPECT_TRUE(near(at(b.ptr(), p.x, p.y), p.color, 24)) << p.what << std::hex << " " << at(b.ptr(), p.x, p.y);
+}
+
+TEST_F(SvgImage, FragmentsKeepNoLinkToTheShowingElement) {
+  ASSERT_NE(app(), nullptr);
+  page("<p#shower style='fill:red'>x</p>");
+  const std::string bytes = sheet_svg;
+  tool::handle<gool::image> whole = gool::image::create_from_bytes(
+      tool::bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "test://img/sheet.svg", doc_.doc.ptr());
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->get_fragment("").ptr(), whole.ptr());
+  tool::handle<gool::image> frag = whole->get_fragment("b");
+  ASSERT_TRUE(frag && frag.ptr() != whole.ptr());
+  EXPECT_EQ(frag->get_fragment("a").ptr(), frag.ptr());
+  EXPECT_EQ(frag->get_size(), (gool::size{20, 20}));
+  tool::handle<gool::bitmap> target(new gool::bitmap({8, 8}, true, true));
+  tool::handle<gool::graphics> g = app()->create_bits_graphics(target.ptr(), 0);
+  ASSERT_TRUE(g);
+  {
+    html::element_handle shower = doc_.by_id(u"shower");
+    g->current_element = shower.ptr();
+    tool::handle<gool::image> drawn = frag->get_drawable(g.ptr(), {20, 20});
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(near(at(static_cast<gool::bitmap*>(drawn.ptr()), 10, 15), red, 24)) << "the showing element's fill";
+    g->current_element = nullptr;
+    shower->remove_from_parent(true, doc_.view.ptr());
+  }
+  auto& doc = *static_cast<html::svg_image*>(frag.ptr())->document;
+  EXPECT_EQ(doc.parent(), nullptr) << "the document keeps no link to an element that may go";
+  EXPECT_TRUE(frag->get_drawable(nullptr, {10, 10}));
 }
 
 TEST_F(SvgImage, BitmapsAreKeptPerSizeAndStyle) {

@@ -52,9 +52,10 @@ element* svg_first_group(element& e) {
 
 }  // namespace
 
-void draw_svg_viewport(const svg_root_data& d, view* v, element& root, gool::graphics* gx, gool::point origin) {
-  if (!root.has_layout_data()) return;
-  gool::size box{root.layout->content_width, root.layout->content_height};
+void draw_svg_viewport(const svg_root_data& d, view* v, element& drawn, gool::graphics* gx, gool::point origin) {
+  element* root = find_svg_root(&drawn);
+  if (!root || !root->has_layout_data()) return;
+  gool::size box{root->layout->content_width, root->layout->content_height};
   if (box.width <= 0 || box.height <= 0) return;
   gool::affine m = d.user_to_box({float(box.width), float(box.height)});
   if (svg_is_singular(m)) return;
@@ -65,7 +66,8 @@ void draw_svg_viewport(const svg_root_data& d, view* v, element& root, gool::gra
     m.multiply({1, 0, 0, 1, float(origin.x), float(origin.y)});
     gx->multiply_transform(m);
     bool antialiasing = gx->set_antialiasing(true);
-    draw_svg_children(v, gx, root);
+    if (root != &drawn && block_svg_element::data_of(drawn)) draw_svg_geometry(v, drawn, gx);
+    else draw_svg_children(v, gx, drawn);
     gx->set_antialiasing(antialiasing);
   }
   gx->pop_to_level(level);

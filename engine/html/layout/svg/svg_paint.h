@@ -29,6 +29,9 @@ gool::affine svg_style_matrix(view* v, element& e, const style& s);
 void build_svg_geometry(view* v, element& e);
 // The element's bounds in user units, after a build.
 gool::rectf get_svg_bounds(view* v, element& e);
+// The element's bounds in its parent's user space: the box around its corners moved by its
+// matrix.
+gool::rectf svg_child_bounds(view* v, element& child);
 // The style step: stroke settings, bounds, fill and stroke brushes.
 void svg_apply_paint_style(view* v, element& e, block_svg_element::layout_data& d, const style& s);
 // The brush of the gradient element with this id, laid over the shape's bounds when the
@@ -37,8 +40,10 @@ tool::handle<gool::brush> svg_gradient_brush(view* v, element& e, tool::chars id
 // Appends the stops of a gradient element; true when an offset was a percentage.
 bool svg_read_gradient_stops(view* v, tool::array<gool::color_stop>& stops, element& gradient);
 
-// The root's user space drawn at the origin, clipped to the root's content box.
-void draw_svg_viewport(const svg_root_data& d, view* v, element& root, gool::graphics* gx, gool::point origin);
+// User space mapped by the record (the root's, or a fragment's) onto the content box of the
+// drawn element's SVG root, at the origin and clipped to it; the drawn element is the root
+// (its children are drawn) or one element of it.
+void draw_svg_viewport(const svg_root_data& d, view* v, element& drawn, gool::graphics* gx, gool::point origin);
 void draw_svg_geometry(view* v, element& e, gool::graphics* gx);
 // The SVG children of a root or element, in document order.
 void draw_svg_children(view* v, gool::graphics* gx, element& parent);

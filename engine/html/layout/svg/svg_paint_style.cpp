@@ -92,7 +92,8 @@ void svg_unite(gool::rectf& r, const gool::rectf& o) {
   r = {std::min(r.left, o.left), std::min(r.top, o.top), std::max(r.right, o.right), std::max(r.bottom, o.bottom)};
 }
 
-// A child's bounds in its parent's user space: the box around its corners moved by its matrix.
+}  // namespace
+
 gool::rectf svg_child_bounds(view* v, element& child) {
   gool::rectf b = get_svg_bounds(v, child);
   auto* d = block_svg_element::data_of(child);
@@ -104,8 +105,6 @@ gool::rectf svg_child_bounds(view* v, element& child) {
     out = {std::min(out.left, p.x), std::min(out.top, p.y), std::max(out.right, p.x), std::max(out.bottom, p.y)};
   return out;
 }
-
-}  // namespace
 
 void svg_apply_paint_style(view* v, element& e, block_svg_element::layout_data& d, const style& s) {
   gool::rectf shape = d.geometry ? d.geometry->get_bounds() : gool::rectf{};

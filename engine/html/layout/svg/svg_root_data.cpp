@@ -1,6 +1,7 @@
 // The SVG root's record: its size from "width" and "height" (or the computed sizes, else
 // 100 by 100), kept in device-independent units when the view scales; its viewbox and
-// preserveAspectRatio; and the matrix that maps user space onto the root's box.
+// preserveAspectRatio; the matrix that maps user space onto the root's box; and the record of
+// an image showing one element of its document.
 #include "html/dom/svg_root_data.h"
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 
 #include "gool/path.h"
 #include "html/css/pixels.h"
+#include "html/layout/kinds/block_svg.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
+#include "html/layout/svg/svg_paint.h"
 #include "html/markup/attribute_names.h"
 #include "html/view/view.h"
 #include "tool/format/saturate.h"
@@ -57,14 +60,6 @@ bool svg_apply_viewbox(svg_root_data& d, const element& viewbox_owner, const ele
 }
 
 int32_t svg_whole(float v) { return int32_t(tool::saturate_to(v, -layout_length_max, layout_length_max)); }
-
-int32_t svg_replaced(view* v, float size, int axis) {
-  gool::point dpi = svg_provider(v).get_resolution();
-  float d = float(axis == 0 ? dpi.x : dpi.y);
-  if (d <= 0) d = 96;
-  int32_t r = svg_whole(d * size / 96);
-  return r > 0 ? r : INT32_MIN;
-}
 
 }  // namespace
 
@@ -117,18 +112,48 @@ void svg_root_data::update(view* v, element& root) {
   if (!root.has_layout_data()) return;
   layout_data& d = *root.layout;
   d.min_content_width = d.min_content_height = 0;
-  d.max_content_width = std::max(0, svg_replaced(v, width, 0));
-  d.max_content_height = std::max(0, svg_replaced(v, height, 1));
+  d.max_content_width = std::max(0, replaced(v, 0));
+  d.max_content_height = std::max(0, replaced(v, 1));
+}
+
+int32_t svg_root_data::replaced(view* v, int axis) const {
+  gool::point dpi = svg_provider(v).get_resolution();
+  float d = float(axis == 0 ? dpi.x : dpi.y);
+  if (d <= 0) d = 96;
+  int32_t r = svg_whole(d * (axis == 0 ? width : height) / 96);
+  return r > 0 ? r : INT32_MIN;
 }
 
 int32_t svg_root_data::replaced_width(view* v, element& root) {
   update(v, root);
-  return svg_replaced(v, width, 0);
+  return replaced(v, 0);
 }
 
 int32_t svg_root_data::replaced_height(view* v, element& root) {
   update(v, root);
-  return svg_replaced(v, height, 1);
+  return replaced(v, 1);
+}
+
+void svg_fragment_view::update_for_fragment(view* v, element& root, tool::wchars id) {
+  block_svg::layout_data* doc = block_svg::data_of(root);
+  if (!doc) return;
+  doc->update(v, root);
+  if (!dirty && laid_out_style == doc->laid_out_style) return;
+  static_cast<svg_root_data&>(*this) = *doc;
+  dirty = false;
+  resolved = svg_find_by_id(root, id);
+  if (!resolved) return;
+  // An element without a viewbox of its own shows what it draws: its bounds in the user
+  // space it is drawn in.
+  if (!svg_apply_viewbox(*this, *resolved, root) && svg_element_data(v, *resolved)) {
+    gool::rectf b = svg_child_bounds(v, *resolved);
+    viewbox_x = b.left;
+    viewbox_y = b.top;
+    viewbox_width = b.right - b.left;
+    viewbox_height = b.bottom - b.top;
+  }
+  width = doc->viewbox_width > 0 ? viewbox_width / doc->viewbox_width * doc->width : viewbox_width;
+  height = doc->viewbox_height > 0 ? viewbox_height / doc->viewbox_height * doc->height : viewbox_height;
 }
 
 gool::affine svg_root_data::user_to_box(gool::sizef box) const {

@@ -1,0 +1,28 @@
+// Script values whose native holders ended on a thread that may not touch them: kept with one
+// reference of their engine context until the runtime's own thread frees them.
+#pragma once
+
+#include <vector>
+
+#include "quickjs.h"
+#include "tool/lock.h"
+
+namespace qjs {
+
+class deferred_releases {
+public:
+  // Any thread: takes over the value and one reference of its engine context.
+  void add(JSContext* ctx, JSValue v);
+  // The runtime's thread: frees what was handed over, including what freeing hands over.
+  void run();
+
+private:
+  struct entry {
+    JSContext* ctx;
+    JSValue value;
+  };
+  tool::mutex lock_;
+  std::vector<entry> entries_;
+};
+
+}  // namespace qjs
