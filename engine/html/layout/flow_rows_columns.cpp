@@ -69,6 +69,16 @@ element* in_run(const element_list& children, const tool::array<Run>& runs, int3
   return rows_columns_child(children, r.first + k);
 }
 
+// The merged extent of a track's members along the axis (0 a column's x, 1 a row's y); false
+// for a track outside the class's count.
+bool track_extent(const element_class& k, element& e, int axis, int32_t index, int32_t& a, int32_t& b) {
+  if (index < 0 || index >= (axis == 0 ? k.get_column_count(e) : k.get_row_count(e))) return false;
+  element_list members;
+  if (axis == 0) k.get_column_elements(e, index, members);
+  else k.get_row_elements(e, index, members);
+  return merged_margin_extent(e, members, axis, a, b);
+}
+
 }  // namespace
 
 // ---- horizontal flow: one row ----
@@ -133,10 +143,7 @@ void block_horizontal_wrap::get_column_elements(element& e, int32_t column, elem
 }
 
 bool block_horizontal_wrap::get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const {
-  if (column < 0 || column >= get_column_count(e)) return false;
-  element_list members;
-  get_column_elements(e, column, members);
-  return merged_margin_extent(e, members, 0, a, b);
+  return track_extent(*this, e, 0, column, a, b);
 }
 
 bool block_horizontal_wrap::get_row_extent(element& e, int32_t index, int32_t& a, int32_t& b) const {
@@ -188,17 +195,11 @@ void block_vertical_wrap::get_column_elements(element& e, int32_t column, elemen
 }
 
 bool block_vertical_wrap::get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const {
-  if (column < 0 || column >= get_column_count(e)) return false;
-  element_list members;
-  get_column_elements(e, column, members);
-  return merged_margin_extent(e, members, 0, a, b);
+  return track_extent(*this, e, 0, column, a, b);
 }
 
 bool block_vertical_wrap::get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const {
-  if (row < 0 || row >= get_row_count(e)) return false;
-  element_list members;
-  get_row_elements(e, row, members);
-  return merged_margin_extent(e, members, 1, a, b);
+  return track_extent(*this, e, 1, row, a, b);
 }
 
 // The child under the middle of the content at y, as its place in its column.
