@@ -42,6 +42,8 @@ packages=(
   libmurmurhash-dev liblitehtml-dev
   # painting: the glyph font the named icon table is converted from
   fonts-fork-awesome
+  # SVG: the pixel oracle the SVG drawing tests compare against (run, never linked)
+  librsvg2-bin
 )
 
 missing=()

@@ -38,8 +38,9 @@ void svg_draw_path(gool::graphics* gx, block_svg_element::layout_data& d) {
   gx->set_stroke(d.stroke.ptr());
   gx->set_stroke_width(d.stroke_width);
   gx->set_line_cap(d.line_cap);
-  // Joins past the miter limit are bevelled, as SVG draws them.
-  gx->set_line_join(d.line_join == 0 ? 3 : d.line_join, d.miter_limit);
+  // Joins past the miter limit are bevelled, as SVG draws them; the back end counts the limit
+  // in half stroke widths, SVG in whole ones.
+  gx->set_line_join(d.line_join == 0 ? 3 : d.line_join, d.miter_limit * 2);
   if (!d.dashes.is_empty()) gx->set_dash_pattern(d.dashes.to_slice(), d.dash_offset);
   else gx->set_dash_style(0);
   gx->draw_path(d.geometry.ptr(), bool(d.fill), bool(d.stroke));
