@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
   libicu-dev libuv1-dev zlib1g-dev libminizip-dev libmbedtls-dev ca-certificates
@@ -40,6 +40,8 @@ packages=(
   libmurmurhash-dev liblitehtml-dev
   # painting: the glyph font the named icon table is converted from
   fonts-fork-awesome
+  # SVG: the pixel oracle the SVG drawing tests compare against (run, never linked)
+  librsvg2-bin
 )
 
 missing=()

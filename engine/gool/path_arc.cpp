@@ -36,10 +36,6 @@ void path::arc_to(pointf end, sizef radii, float rotation, bool large_arc, bool 
   pointf p2 = relative ? pointf{end.x + p1.x, end.y + p1.y} : end;
   float rx = radii.width, ry = radii.height;
   float dx = p2.x - p1.x, dy = p2.y - p1.y;
-  // A half ellipse along an axis: either sweep reaches the end, take the long way round.
-  if (((std::fabs(dx) < arc_tiny && std::fabs(dy) == 2 * ry) || (std::fabs(dy) < arc_tiny && std::fabs(dx) == 2 * rx)) &&
-      !sweep)
-    large_arc = true;
   if (std::hypot(dx, dy) < arc_tiny || std::fabs(rx) < arc_tiny || std::fabs(ry) < arc_tiny ||
       !std::isfinite(rx * ry * rotation * dx * dy)) {
     line_to(p2);
@@ -64,7 +60,11 @@ void path::arc_to(pointf end, sizef radii, float rotation, bool large_arc, bool 
   float ux = (x1 - cx1) / rx, uy = (y1 - cy1) / ry;
   float theta1 = arc_angle_between(1, 0, ux, uy);
   float delta = arc_angle_between(ux, uy, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
-  if (large_arc) delta = delta > 0 ? delta - arc_full_turn : delta + arc_full_turn;
+  // The sweep flag alone gives the direction: a half turn, whose sign the angle leaves open,
+  // goes the way it asks too.
+  if (!sweep && delta > 0) delta -= arc_full_turn;
+  else if (sweep && delta < 0) delta += arc_full_turn;
+  if (std::fabs(std::fabs(delta) - arc_full_turn / 2) < arc_tiny) delta = sweep ? arc_full_turn / 2 : -arc_full_turn / 2;
 
   int n = int(std::fabs(delta) / arc_quarter_turn + 1);
   float h = delta / float(2 * n);

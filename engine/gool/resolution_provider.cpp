@@ -43,6 +43,8 @@ point resolution_provider::dips_to_device(point dips) {
 
 int resolution_provider::constant_ten() { return 10; }
 
+int resolution_provider::system_metric(int) { return constant_ten(); }
+
 size resolution_provider::get_viewport_size() { return {300, 150}; }
 
 point resolution_provider::dips_to_pixels(double x, double y) {

@@ -34,6 +34,9 @@ public:
   // 1/96-inch units to pixels, rounded to the nearest pixel.
   virtual point dips_to_device(point dips);
   virtual int constant_ten();
+  // A system length of one of the system-measure length kinds (scroll bars, caption, frame ...),
+  // in pixels; constant_ten here, which a window answers from its system's metrics.
+  virtual int system_metric(int kind);
   // The default viewport when no window gives one.
   virtual size get_viewport_size();
 

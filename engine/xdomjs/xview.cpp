@@ -4,6 +4,8 @@
 
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
+#include "html/view/event_behavior.h"
+#include "html/view/event_names.h"
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/init_script.h"
@@ -36,6 +38,11 @@ void xview::on_destroy() {
   close_value.clear();
   window_object.clear();
   if (std::exchange(holds_runtime_, false)) runtime::current().release();
+}
+
+void xview::on_resolution_change(int x_dpi, int y_dpi) {
+  html::view::on_resolution_change(x_dpi, y_dpi);
+  if (html::document* d = get_document()) post_event(*html::make_behavior_event(d, u"resolutionchange"), false);
 }
 
 void xview::on_document_created(html::document* d) {

@@ -29,6 +29,8 @@ public:
   bool set_global_variable(const char* name, const tool::value& value) override;
   bool has_pending_async_work() override;
   bool run_pending_async_work() override;
+  // The view's handling, then "resolutionchange" posted to the document.
+  void on_resolution_change(int x_dpi, int y_dpi) override;
 
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
   // as added by the context; answers how many were added.

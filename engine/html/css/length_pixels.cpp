@@ -94,7 +94,7 @@ int length::to_pixels(const length& font, gool::size reference, gool::resolution
         case kw_medium: return tool::saturate_int32(2 * dpi / 96);
         case kw_thin: return tool::saturate_int32(dpi / 96);
         case kw_thick: return tool::saturate_int32(3 * dpi / 96);
-        default: return p.constant_ten();
+        default: return p.system_metric(int(v));
       }
     }
     case px:
@@ -145,7 +145,7 @@ int length::resolve_font_size(view* v, const length& parent) {
     case keyword:
       if (value >= kw_xx_small && value <= kw_xx_large) points = font_size_table[value - kw_xx_small] * 100;
       else if (value == kw_inherit) points = parent.stored();
-      else points = int64_t(p.constant_ten()) * 1000, device = true;
+      else points = int64_t(p.system_metric(int(value))) * 1000, device = true;
       break;
     case px:
       if (p.is_scaling()) points = tool::mul_div_saturated(value, 72, 96);

@@ -95,7 +95,7 @@ float pixels::keyword_pixels(bool horizontal, int32_t code) {
       return pixels_measured(horizontal ? (min ? l->min_content_width : l->max_content_width)
                                         : (min ? l->min_content_height : l->max_content_height));
     }
-    default: return zoomed(float(provider().constant_ten()));
+    default: return zoomed(float(provider().system_metric(code)));
   }
 }
 

@@ -52,7 +52,8 @@ ids make_ids() {
   const char* const same_named[] = {"fill",           "fill-opacity",     "fill-rule",        "stroke",
                                     "stroke-width",   "stroke-linecap",   "stroke-linejoin",  "stroke-miterlimit",
                                     "stroke-dasharray", "stroke-dashoffset", "stroke-opacity", "stop-color",
-                                    "stop-opacity",   "opacity",          "transform"};
+                                    "stop-opacity",   "opacity",          "transform",        "font-family",
+                                    "font-size",      "font-weight",      "font-style"};
   size_t n = 0;
   for (const char* name : same_named) r.svg[n++] = {attribute_of(name), property_of(name)};
   r.svg[n++] = {attribute_of("gradienttransform"), property_of("transform")};

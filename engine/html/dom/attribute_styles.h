@@ -38,7 +38,7 @@ struct svg_attribute {
   uint32_t attribute;
   uint32_t property;
 };
-constexpr size_t svg_attribute_count = 16;
+constexpr size_t svg_attribute_count = 20;
 
 // Attribute and property ids, looked up once.
 struct ids {

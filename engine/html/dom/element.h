@@ -294,6 +294,10 @@ public:
   bool is_svg() const;
   bool is_template() const;
   bool is_inside_svg() const;
+  // The parent is an SVG root or an element drawn as SVG content.
+  bool is_in_svg() const;
+  // The nearest SVG root or SVG element, this one included; null outside SVG.
+  element* svg_container();
   // The table kinds answer from the element's class (layout/table/table_kind_tests.cpp).
   virtual bool is_table() const;
   virtual bool is_table_body() const;

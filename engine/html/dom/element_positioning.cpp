@@ -88,6 +88,8 @@ element* element::get_containing_block(view* v) {
   if (is_position_fixed(v)) return get_owner_document();
   if (is_position_absolute(v))
     if (element* root = get_layer_root(v)) return root;
+  if (is_in_svg())
+    if (element* container = svg_container()) return container;
   return find_block_container(v, this);
 }
 

@@ -3,6 +3,7 @@
 
 #include "html/dom/element.h"
 #include "html/dom/element_class.h"
+#include "html/layout/layout_kind.h"
 #include "html/style/style.h"
 #include "html/markup/tags.h"
 
@@ -11,6 +12,12 @@ namespace {
 
 bool is_flex(const length& l) { return l.unit() == length::flex; }
 int flex_amount(const length& l) { return is_flex(l) ? std::max(l.stored(), 0) : 0; }
+
+// An SVG root or an element drawn as SVG content.
+bool is_svg_kind(const element& e) {
+  int kind = e.klass().layout_kind();
+  return kind == kind_svg || kind == kind_svg_element || e.is_svg_root() || e.is_svg_element();
+}
 
 }  // namespace
 
@@ -21,6 +28,17 @@ bool element::is_inside_svg() const {
   for (const element* e = this; e; e = e->parent())
     if (e->tag_id() == tag::id_svg) return true;
   return false;
+}
+
+bool element::is_in_svg() const {
+  const element* p = parent();
+  return p && is_svg_kind(*p);
+}
+
+element* element::svg_container() {
+  for (element* e = this; e; e = e->parent())
+    if (is_svg_kind(*e)) return e;
+  return nullptr;
 }
 
 bool element::is_layout_box() const { return klass().is_layout_box(); }

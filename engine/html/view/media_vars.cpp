@@ -142,8 +142,13 @@ bool view::on_media_change() {
 void view::post_media_update() { post_functor(make_view_delegate(this, &view::on_media_change), true); }
 
 void view::on_resolution_change(int x_dpi, int y_dpi) {
+  if (x_dpi < 1 || y_dpi < 1) x_dpi = y_dpi = resolution_unset;
   set_resolution(x_dpi, y_dpi);
-  if (document* d = get_document()) d->notify_resolution_change(this);
+  // Lengths change even when the window keeps its size: measure and draw again.
+  if (document* d = get_document()) {
+    d->notify_resolution_change(this);
+    request_update(d, 5);
+  }
   post_media_update();
 }
 

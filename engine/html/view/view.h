@@ -346,8 +346,8 @@ public:
   // Queues on_media_change for the view's thread (from the window layer).
   void post_media_update();
   // The window's resolution changed: the document's styles are invalidated and the media
-  // variables made again later.
-  void on_resolution_change(int x_dpi, int y_dpi);
+  // variables made again later. A resolution below 1 is unknown: the screen's applies again.
+  virtual void on_resolution_change(int x_dpi, int y_dpi);
   // The window's blur-behind mode (low eight bits) and whether its surface is transparent.
   virtual int get_blur_behind() const { return blur_behind; }
   virtual bool is_transparent() const { return false; }

@@ -30,6 +30,12 @@ tool::ustring device_text(const WCHAR* text, size_t capacity) {
   return tool::ustring(tool::wchars(text, n));
 }
 
+std::vector<HMONITOR> monitor_list() {
+  std::vector<HMONITOR> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
 }  // namespace
 
 tool::ustring get_monitor_name(int n) {
@@ -47,8 +53,7 @@ tool::ustring get_monitor_name(int n) {
 }
 
 bool get_screen_info(int n, html::screen_info& info) {
-  std::vector<HMONITOR> monitors;
-  EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&monitors));
+  std::vector<HMONITOR> monitors = monitor_list();
   if (n < 0) {
     int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
     info.monitor = info.work_area = {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
@@ -63,13 +68,25 @@ bool get_screen_info(int n, html::screen_info& info) {
   info.work_area = screen_rect(mi.rcWork);
   info.primary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
   info.device_name = get_monitor_name(n);
+  gool::point dpi;
+  if (get_monitor_dpi(monitors[size_t(n)], dpi)) info.dpi_x = dpi.x, info.dpi_y = dpi.y;
+  return true;
+}
+
+bool get_monitor_dpi(HMONITOR monitor, gool::point& dpi) {
   auto& dpi_for_monitor = system_functions::get_dpi_for_monitor();
   UINT x = 0, y = 0;
-  if (dpi_for_monitor.bind() && SUCCEEDED(dpi_for_monitor(monitors[size_t(n)], effective_dpi, &x, &y))) {
-    info.dpi_x = int(x);
-    info.dpi_y = int(y);
-  }
+  if (!dpi_for_monitor.bind() || FAILED(dpi_for_monitor(monitor, effective_dpi, &x, &y))) return false;
+  if (x < 1 || y < 1 || x > INT32_MAX || y > INT32_MAX) return false;
+  dpi = {int(x), int(y)};
   return true;
+}
+
+int get_window_monitor(HWND window) {
+  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  std::vector<HMONITOR> monitors = monitor_list();
+  auto it = std::find(monitors.begin(), monitors.end(), monitor);
+  return monitor && it != monitors.end() ? int(it - monitors.begin()) : -1;
 }
 
 }  // namespace mswin

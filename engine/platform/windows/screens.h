@@ -1,6 +1,9 @@
 // The monitors of the system as the script window module and the view ask for them.
 #pragma once
 
+#include <windows.h>
+
+#include "gool/geom.h"
 #include "html/view/screen_info.h"
 
 namespace mswin {
@@ -10,5 +13,10 @@ namespace mswin {
 bool get_screen_info(int n, html::screen_info& info);
 // The descriptive name of monitor n's display, "monitor n" when the system names none.
 tool::ustring get_monitor_name(int n);
+// The monitor's effective resolution; false without GetDpiForMonitor, when it fails, or when
+// the monitor reports a resolution below 1 (none).
+bool get_monitor_dpi(HMONITOR monitor, gool::point& dpi);
+// The index of the monitor nearest the window in enumeration order; -1 without one.
+int get_window_monitor(HWND window);
 
 }  // namespace mswin

@@ -112,6 +112,16 @@ public:
   virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
 
+  // ---- Resolution and system metrics (window_resolution.cpp) ----
+  // The resolution of the window's monitor, kept until reset or changed; the screen's, not
+  // kept, without a native window or a monitor resolution (a resolution below 1 is none).
+  gool::point get_resolution() override;
+  // GetSystemMetrics at the window's horizontal resolution.
+  int get_metric(int index);
+  // The system-measure length kinds: scroll bars, small icons, borders, caption, caption
+  // buttons and frame, from the metrics at the window's resolution and its state.
+  int system_metric(int kind) override;
+
   // ---- State, caption, icon and size limits (window_state.cpp) ----
   // 0 no window, 1 shown, 2 minimised, 3 maximised, 4 hidden, 5 full screen.
   int get_window_state() override;

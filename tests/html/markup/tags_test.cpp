@@ -76,7 +76,8 @@ TEST_F(Tags, unknown_names_are_added_only_when_asked) {
   EXPECT_EQ(html::tag_kind(id), 0);
   EXPECT_EQ(html::tag_content_model(id), 0);
   EXPECT_EQ(html::tag_parse_flags(id), 0);
-  EXPECT_EQ(html::tag_kind(5000), 3);
+  // past every id a name can get, whichever names other tests of this process added
+  EXPECT_EQ(html::tag_kind(1 << 20), 3);
 }
 
 TEST_F(Tags, registering_a_known_name_keeps_its_columns) {

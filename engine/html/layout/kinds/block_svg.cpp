@@ -1,6 +1,7 @@
 // SVG roots as boxes: a replaced size from the root record, passes that only take the box's
-// size, user space drawn through the viewbox mapping, and hit tests mapped back into user
-// space in floats so that a small viewbox keeps its precision.
+// size, user space drawn through the viewbox mapping between the positioned foreign content
+// below and above it, and hit tests mapped back into user space in floats so that a small
+// viewbox keeps its precision.
 #include "html/layout/kinds/block_svg.h"
 
 #include "html/layout/svg/svg_paint.h"
@@ -36,9 +37,10 @@ int block_svg::layout_for_width(element& e, view*, int w) const {
   return e.layout->content_height;
 }
 
-int block_svg::layout_for_height(element& e, view*, int h) const {
+int block_svg::layout_for_height(element& e, view* v, int h) const {
   if (!e.has_layout_data()) return 0;
   e.layout->content_height = h;
+  svg_register_positioned(v, e);
   return e.layout->content_width;
 }
 
@@ -53,7 +55,9 @@ void block_svg::draw_content(element& e, view* v, gool::graphics* gx, gool::poin
   layout_data* d = data_of(e);
   if (!d || !gx) return;
   d->update(v, e);
+  draw_positioned_members(e, v, gx, origin, origin, true);
   draw_svg_viewport(*d, v, e, gx, origin);
+  draw_positioned_members(e, v, gx, origin, origin, false);
 }
 
 element* block_svg::find_at_point(element& e, view* v, gool::point p, int, bool) const {

@@ -1,6 +1,7 @@
 // Drawing SVG content: the root's user space mapped onto its content box, then each SVG
 // element with its matrix, an opacity layer over its bounds, its path filled and stroked, and
-// its children. Elements that are neither SVG nor drawn are walked through without recursion.
+// its children; inline foreign content as boxes placed in user space. Elements that are none
+// of these are walked through without recursion.
 #include <cmath>
 
 #include "gool/graphics.h"
@@ -37,8 +38,9 @@ void svg_draw_path(gool::graphics* gx, block_svg_element::layout_data& d) {
   gx->set_stroke(d.stroke.ptr());
   gx->set_stroke_width(d.stroke_width);
   gx->set_line_cap(d.line_cap);
-  // Joins past the miter limit are bevelled, as SVG draws them.
-  gx->set_line_join(d.line_join == 0 ? 3 : d.line_join, d.miter_limit);
+  // Joins past the miter limit are bevelled, as SVG draws them; the back end counts the limit
+  // in half stroke widths, SVG in whole ones.
+  gx->set_line_join(d.line_join == 0 ? 3 : d.line_join, d.miter_limit * 2);
   if (!d.dashes.is_empty()) gx->set_dash_pattern(d.dashes.to_slice(), d.dash_offset);
   else gx->set_dash_style(0);
   gx->draw_path(d.geometry.ptr(), bool(d.fill), bool(d.stroke));
@@ -48,6 +50,24 @@ element* svg_first_group(element& e) {
   for (const node_handle& n : e.children)
     if (n->is_element() && static_cast<element&>(*n).tag_id() == uint32_t(tag::id_g)) return static_cast<element*>(n.ptr());
   return nullptr;
+}
+
+// Absolutely positioned foreign content: its layer root places and draws it.
+bool svg_is_out_of_flow(view* v, element& e) { return e.is_position_absolute(v) || e.is_position_fixed(v); }
+
+// Pre-order over the descendants but "defs": `visit` answers whether to walk into an element.
+template <class Visit>
+void svg_walk(element& parent, Visit visit) {
+  element_list stack;
+  auto push_children = [&](element& e) {
+    for (size_t i = e.children.length(); i-- > 0;)
+      if (e.children[i]->is_element()) stack.push(element_handle(static_cast<element*>(e.children[i].ptr())));
+  };
+  push_children(parent);
+  while (!stack.is_empty()) {
+    element_handle c = stack.pop();
+    if (c->tag_id() != uint32_t(tag::id_defs) && visit(*c)) push_children(*c);
+  }
 }
 
 }  // namespace
@@ -102,20 +122,22 @@ void draw_svg_children(view* v, gool::graphics* gx, element& parent) {
     if (element* g = svg_first_group(parent)) draw_svg_geometry(v, *g, gx);
     return;
   }
-  // Pre-order over the descendants that are neither SVG elements nor "defs".
-  element_list stack;
-  for (size_t i = parent.children.length(); i-- > 0;)
-    if (parent.children[i]->is_element()) stack.push(element_handle(static_cast<element*>(parent.children[i].ptr())));
-  while (!stack.is_empty()) {
-    element_handle c = stack.pop();
-    if (c->tag_id() == uint32_t(tag::id_defs)) continue;
-    if (svg_element_data(v, *c)) {
-      draw_svg_geometry(v, *c, gx);
-      continue;
-    }
-    for (size_t i = c->children.length(); i-- > 0;)
-      if (c->children[i]->is_element()) stack.push(element_handle(static_cast<element*>(c->children[i].ptr())));
-  }
+  svg_walk(parent, [&](element& c) {
+    if (svg_element_data(v, c)) draw_svg_geometry(v, c, gx);
+    else if (svg_is_out_of_flow(v, c)) return false;
+    else if (svg_is_foreign(v, c)) draw_svg_foreign(v, gx, c);
+    else return true;
+    return false;
+  });
+}
+
+void svg_register_positioned(view* v, element& root) {
+  svg_walk(root, [&](element& c) {
+    if (svg_is_out_of_flow(v, c)) c.update_layer_root(v);
+    else if (!svg_element_data(v, c) && svg_is_foreign(v, c)) return false;
+    else return true;
+    return false;
+  });
 }
 
 }  // namespace html

@@ -190,6 +190,14 @@ element* svg_find_by_id(element& root, tool::wchars id) {
   return d ? d->find_by_id(id) : root.find_by_id(id);
 }
 
+float svg_user_length(view* v, element& e, uint32_t id, bool horizontal) {
+  svg_root_data* root_data = nullptr;
+  if (!find_svg_root(&e, &root_data)) return 0;
+  gool::size reference{int(std::fabs(root_data->viewbox_width)), int(std::fabs(root_data->viewbox_height))};
+  svg_lengths l(v, e, e.attributes, reference);
+  return l.along(id, horizontal);
+}
+
 block_svg_element::layout_data* svg_element_data(view* v, element& e) {
   if (!block_svg_element::data_of(e)) e.ensure_layout(v);
   return block_svg_element::data_of(e);

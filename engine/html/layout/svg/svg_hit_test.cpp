@@ -1,9 +1,11 @@
 // Hit testing in SVG user space, in floats: a point is mapped through each element's inverse
-// matrix (a singular one is never hit) and tested against the fill area of its path.
+// matrix (a singular one is never hit) and tested against the fill area of its path; foreign
+// content is asked at the point in its own box.
 #include <cmath>
 
 #include "html/layout/kinds/block_svg.h"
 #include "html/layout/svg/svg_paint.h"
+#include "html/layout/layout_data.h"
 #include "html/style/style.h"
 
 namespace html {
@@ -39,8 +41,15 @@ element* svg_find_element_at(view* v, element& e, gool::pointf p) {
 element* hit_test_svg_children(view* v, element& parent, gool::pointf p) {
   for (size_t i = parent.children.length(); i-- > 0;) {
     node* n = parent.children[i].ptr();
-    if (!n->is_element() || !svg_element_data(v, *static_cast<element*>(n))) continue;
-    if (element* hit = svg_find_element_at(v, *static_cast<element*>(n), p)) return hit;
+    if (!n->is_element()) continue;
+    auto& c = *static_cast<element*>(n);
+    if (svg_element_data(v, c)) {
+      if (element* hit = svg_find_element_at(v, c, p)) return hit;
+    } else if (c.is_in_svg() && svg_is_foreign(v, c) && c.has_layout_data()) {
+      // Foreign content, at the place its last drawing gave it.
+      gool::point local{int32_t(std::floor(p.x)) - c.layout->x, int32_t(std::floor(p.y)) - c.layout->y};
+      if (element* hit = c.find_element_at(v, local, 0, true)) return hit;
+    }
   }
   return nullptr;
 }

@@ -23,6 +23,9 @@ block_svg_element::layout_data* svg_element_data(view* v, element& e);
 // The element of the root's document with that id, through the document's id table (a walk of
 // the tree per reference would make long "use" chains quadratic); null for an empty id.
 element* svg_find_by_id(element& root, tool::wchars id);
+// An attribute of an element in SVG content as a length in user units, percentages of its
+// root's viewbox; 0 when missing or unreadable.
+float svg_user_length(view* v, element& e, uint32_t id, bool horizontal);
 // The matrix of the style's "transform" functions, applied from the last to the first.
 gool::affine svg_style_matrix(view* v, element& e, const style& s);
 // Builds the element's path, matrix and paint when its style or attributes changed.
@@ -45,8 +48,18 @@ bool svg_read_gradient_stops(view* v, tool::array<gool::color_stop>& stops, elem
 // (its children are drawn) or one element of it.
 void draw_svg_viewport(const svg_root_data& d, view* v, element& drawn, gool::graphics* gx, gool::point origin);
 void draw_svg_geometry(view* v, element& e, gool::graphics* gx);
-// The SVG children of a root or element, in document order.
+// The SVG children of a root or element, in document order, and the inline foreign content
+// among them.
 void draw_svg_children(view* v, gool::graphics* gx, element& parent);
+// Foreign content drawn in user space: inline elements, and "text" whatever its display.
+bool svg_is_foreign(view* v, element& e);
+// Lays out foreign content (such as "text") and places it by its "x", "y", "text-anchor" and
+// "vertical-align" in user units; false when it has no box.
+bool svg_place_foreign(view* v, element& e);
+void draw_svg_foreign(view* v, gool::graphics* gx, element& e);
+// Registers the positioned foreign content of an SVG root with its layer root, which places
+// and draws it as it does its other positioned members.
+void svg_register_positioned(view* v, element& root);
 
 // A point of the root's content box in user space; false when the mapping is singular.
 bool svg_box_to_user(const svg_root_data& d, element& root, gool::pointf box_point, gool::pointf& out);

@@ -36,21 +36,27 @@ float svg_style_length(view* v, element& e, const length& l, float def) {
   return std::isfinite(r) ? r : def;
 }
 
-// An odd list repeats whole; a negative entry or a zero sum strokes solid.
+// An odd list repeats whole; a negative entry or a zero sum strokes solid. Entries separated by
+// commas arrive as a list within the list.
 void svg_read_dashes(const tool::value& list, tool::array<float>& out) {
   if (!list.is_array()) return;
   out.clear();
   double sum = 0;
-  for (const tool::value& item : list.array_items()) {
+  bool valid = true;
+  auto take = [&](const tool::value& item) {
     double d = item.get_double();
-    if (!(d >= 0) || !std::isfinite(d)) {
-      out.clear();
-      return;
-    }
+    valid = valid && d >= 0 && std::isfinite(d);
     sum += d;
     out.push(float(d));
+  };
+  for (const tool::value& item : list.array_items()) {
+    if (!item.is_array()) {
+      take(item);
+      continue;
+    }
+    for (const tool::value& inner : item.array_items()) take(inner);
   }
-  if (!(sum > 0)) {
+  if (!valid || !(sum > 0)) {
     out.clear();
     return;
   }

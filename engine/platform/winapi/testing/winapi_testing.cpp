@@ -106,7 +106,7 @@ bool present_frame(HWND hwnd, const std::vector<uint32_t>& frame, int width, int
 
 void set_cursor_pos(POINT p) { winapi::user::set_cursor_position(p); }
 
-HMONITOR add_monitor(RECT area, RECT work) { return winapi::user::add_monitor(area, work); }
+HMONITOR add_monitor(RECT area, RECT work, UINT dpi) { return winapi::user::add_monitor(area, work, dpi); }
 void reset_monitors() { winapi::user::reset_monitors(); }
 
 std::vector<message_box> message_boxes() {

@@ -68,9 +68,11 @@ bool present_frame(HWND hwnd, const std::vector<uint32_t>& frame, int width, int
 // Where GetCursorPos says the cursor is (the centre of the primary monitor at first).
 void set_cursor_pos(POINT p);
 
-// Adds a monitor (its area and work area, in virtual-screen coordinates); reset_monitors goes
-// back to the one primary 1920 x 1080 monitor.
-HMONITOR add_monitor(RECT area, RECT work);
+// Adds a monitor (its area and work area, in virtual-screen coordinates, and the resolution
+// GetDpiForMonitor reports, 0 allowed); reset_monitors goes back to the one primary 1920 x 1080
+// monitor at 96. A top-level window moved onto a monitor of another resolution gets
+// WM_DPICHANGED.
+HMONITOR add_monitor(RECT area, RECT work, UINT dpi = 96);
 void reset_monitors();
 
 // Message boxes shown since the last clear, and the answers the next ones give (IDOK when

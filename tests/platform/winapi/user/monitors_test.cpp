@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/winapi/user/window_fixture.h"
+#include "shellscalingapi.h"
 #include "winapi_testing.h"
 
 using namespace window_test;
@@ -94,6 +95,69 @@ TEST_F(Monitors, MetricsOfWindows10At96Dpi) {
   EXPECT_EQ(GetSystemMetricsForDpi(SM_CXFRAME, 192), 8);
   EXPECT_EQ(GetSystemMetricsForDpi(SM_CXSCREEN, 192), 1920) << "screen sizes do not scale";
   EXPECT_EQ(GetDoubleClickTime(), 500u);
+}
+
+}  // namespace
+
+namespace {
+
+// Per-monitor resolution: GetDpiForMonitor answers the monitor's; a top-level window moved
+// (or sized) onto a monitor of another resolution gets WM_DPICHANGED with the resolution in
+// both words and its rectangle scaled from its corner; moves within a monitor get none.
+TEST_F(Monitors, WindowsMovedOntoAnotherResolutionAreTold) {
+  HMONITOR dense = winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
+  HMONITOR blank = winapi_testing::add_monitor({1920, 0, 3840, 1080}, {1920, 0, 3840, 1040}, 0);
+  UINT x = 0, y = 0;
+  EXPECT_EQ(GetDpiForMonitor(dense, MDT_EFFECTIVE_DPI, &x, &y), S_OK);
+  EXPECT_EQ(x, 144u);
+  EXPECT_EQ(y, 144u);
+  EXPECT_EQ(GetDpiForMonitor(MonitorFromPoint({5, 5}, MONITOR_DEFAULTTOPRIMARY), MDT_RAW_DPI, &x, &y), S_OK);
+  EXPECT_EQ(x, 96u);
+  EXPECT_EQ(GetDpiForMonitor(blank, MDT_EFFECTIVE_DPI, &x, &y), S_OK);
+  EXPECT_EQ(x, 0u) << "a monitor that reports nothing";
+  EXPECT_EQ(GetDpiForMonitor(nullptr, MDT_EFFECTIVE_DPI, &x, &y), E_INVALIDARG);
+  EXPECT_EQ(GetDpiForMonitor(dense, MDT_EFFECTIVE_DPI, nullptr, &y), E_INVALIDARG);
+
+  RECT suggested{};
+  set_answer([&](HWND, UINT message, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
+    if (message != WM_DPICHANGED) return std::nullopt;
+    suggested = *reinterpret_cast<const RECT*>(lparam);
+    return 0;
+  });
+  HWND w = make_window(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
+  HWND child = make_window(WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, w);
+  struct {
+    POINT to;
+    int dpi;  // -1: no WM_DPICHANGED
+    RECT suggested;
+  } cases[] = {
+      {{200, 150}, -1, {}},
+      {{-1000, -800}, 144, {-1000, -800, -400, -350}},
+      {{-900, -800}, -1, {}},
+      {{100, 100}, 96, {100, 100, 500, 400}},
+      {{2000, 100}, 0, {2000, 100, 2400, 400}},
+      {{100, 100}, 96, {100, 100, 500, 400}},
+  };
+  for (const auto& c : cases) {
+    clear_log();
+    SetWindowPos(w, nullptr, c.to.x, c.to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(last_of(child, WM_DPICHANGED), nullptr);
+    const recorded* r = last_of(w, WM_DPICHANGED);
+    if (c.dpi < 0) {
+      EXPECT_EQ(r, nullptr) << c.to.x;
+      continue;
+    }
+    ASSERT_NE(r, nullptr) << c.to.x;
+    EXPECT_EQ(r->wparam, MAKEWPARAM(c.dpi, c.dpi)) << c.to.x;
+    EXPECT_EQ(std::vector<LONG>({suggested.left, suggested.top, suggested.right, suggested.bottom}),
+              std::vector<LONG>({c.suggested.left, c.suggested.top, c.suggested.right, c.suggested.bottom}))
+        << c.to.x;
+    // The answer takes no action: the window moves as a program would.
+    SetWindowPos(w, nullptr, c.suggested.left, c.suggested.top, c.suggested.right - c.suggested.left,
+                 c.suggested.bottom - c.suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  set_answer(nullptr);
+  winapi_testing::reset_monitors();
 }
 
 }  // namespace

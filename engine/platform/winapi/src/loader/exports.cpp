@@ -11,6 +11,7 @@
 #include "fileapi.h"
 #include "shell.h"
 #include "shellapi.h"
+#include "shellscalingapi.h"
 #include "sysinfoapi.h"
 #include "winnls.h"
 #include "winuser.h"
@@ -32,6 +33,7 @@ const export_entry exports[] = {
     // The window manager's functions of Windows 10 that older systems lack.
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},
+    {"shcore.dll", "GetDpiForMonitor", address_of(&GetDpiForMonitor)},
     // The desktop window manager: its colour only.
     {"dwmapi.dll", "DwmGetColorizationColor", address_of(&DwmGetColorizationColor)},
     // Direct2D, DirectWrite and Direct3D, and the user's locale name they look fonts up by.

@@ -83,6 +83,7 @@ window* make_window(const CREATESTRUCTW& cs, HWND parent, LPCWSTR class_name) {
   w->instance = cs.hInstance;
   w->extra.assign(size_t(cls->window_extra), 0);
   w->rect = w->client = w->normal = {cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  if (!child) monitor_dpi(monitor_from_rect(w->rect, MONITOR_DEFAULTTONEAREST), w->dpi);
   window* added = add_window(std::move(w));
   ++cls->windows;  // remove_window gives it back
   place_in_z_order(*added, (cs.dwExStyle & WS_EX_TOPMOST) && !child ? HWND_TOPMOST : HWND_TOP);

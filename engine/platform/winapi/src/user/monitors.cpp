@@ -1,11 +1,12 @@
-// The monitor list, EnumDisplayMonitors, GetMonitorInfoW, MonitorFromPoint, MonitorFromRect
-// and MonitorFromWindow.
+// The monitor list, EnumDisplayMonitors, GetMonitorInfoW, MonitorFromPoint, MonitorFromRect,
+// MonitorFromWindow and shcore's GetDpiForMonitor.
 #include <algorithm>
 #include <limits>
 #include <mutex>
 
 #include "base/last_error.h"
 #include "base/text.h"
+#include "shellscalingapi.h"
 #include "paint/region.h"
 #include "user/monitors.h"
 #include "user/window_object.h"
@@ -41,12 +42,22 @@ std::vector<monitor> current_monitors() {
   return the_list();
 }
 
-HMONITOR add_monitor(const RECT& area, const RECT& work) {
+HMONITOR add_monitor(const RECT& area, const RECT& work, UINT dpi) {
   std::lock_guard<std::mutex> guard(list_lock);
   auto& list = the_list();
   auto handle = reinterpret_cast<HMONITOR>(uintptr_t(0x10001 + 2 * list.size()));
-  list.push_back({handle, area, work, u"\\\\.\\DISPLAY" + to_utf16(std::to_string(list.size() + 1))});
+  list.push_back({handle, area, work, u"\\\\.\\DISPLAY" + to_utf16(std::to_string(list.size() + 1)), dpi});
   return handle;
+}
+
+bool monitor_dpi(HMONITOR handle, UINT& dpi) {
+  std::lock_guard<std::mutex> guard(list_lock);
+  for (const monitor& m : the_list())
+    if (m.handle == handle) {
+      dpi = m.dpi;
+      return true;
+    }
+  return false;
 }
 
 void reset_monitors() {
@@ -128,4 +139,12 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     r = (w->style & WS_MINIMIZE) ? w->normal : window_screen_rect(*w);
   }
   return monitor_from_rect(r, flags);
+}
+
+HRESULT GetDpiForMonitor(HMONITOR handle, MONITOR_DPI_TYPE type, UINT* x, UINT* y) {
+  if (!x || !y || type < MDT_EFFECTIVE_DPI || type > MDT_RAW_DPI) return E_INVALIDARG;
+  UINT dpi = 0;
+  if (!monitor_dpi(handle, dpi)) return E_INVALIDARG;
+  *x = *y = dpi;
+  return S_OK;
 }

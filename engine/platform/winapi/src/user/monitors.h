@@ -14,11 +14,14 @@ struct monitor {
   RECT area;
   RECT work;
   std::u16string device;
+  UINT dpi = 96;  // effective pixels per inch (0 allowed: a monitor that reports none)
 };
 
 // Primary first.
 std::vector<monitor> current_monitors();
-HMONITOR add_monitor(const RECT& area, const RECT& work);
+HMONITOR add_monitor(const RECT& area, const RECT& work, UINT dpi = 96);
+// The effective resolution of the monitor; false for a handle that is no monitor.
+bool monitor_dpi(HMONITOR handle, UINT& dpi);
 // Back to the one primary monitor.
 void reset_monitors();
 // The monitor nearest the rectangle (or containing most of it), by the documented rules.

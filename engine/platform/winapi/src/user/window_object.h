@@ -44,6 +44,10 @@ struct window {
   HICON icon_big = nullptr;
   HICON icon_small = nullptr;
   bool destroying = false;  // between DestroyWindow and WM_NCDESTROY
+  // The resolution of the monitor the window was last placed on; set while WM_DPICHANGED is
+  // being sent, so the move it asks for starts no second one.
+  UINT dpi = 96;
+  bool dpi_changing = false;
   // In client coordinates.
   paint::region update;
   bool erase_pending = false;

@@ -3,13 +3,14 @@
 // visibility, the areas to repaint, the activation of a shown top-level window (unless
 // SWP_NOACTIVATE), WM_NCPAINT when the frame of a visible window needs drawing, and
 // WM_WINDOWPOSCHANGED, whose default processing sends WM_MOVE and WM_SIZE. A hidden window
-// then gives up the activation and the focus.
+// then gives up the activation and the focus; a moved one learns its monitor's resolution.
 #include <algorithm>
 
 #include "base/last_error.h"
 #include "display/display.h"
 #include "paint/update_region.h"
 #include "user/activation.h"
+#include "user/dpi_change.h"
 #include "user/window_class.h"
 #include "user/window_object.h"
 #include "winerror.h"
@@ -121,6 +122,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   if (frame_drawn) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
   SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (wp.flags & SWP_HIDEWINDOW) window_leaving(hwnd, leaving_reason::hidden);
+  if (top_level && (wp.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) follow_monitor_dpi(hwnd);
   return TRUE;
 }
 
