@@ -48,7 +48,7 @@ public:
     resizable = on ? 1 : 0;
     return 0;
   }
-  bool is_resizable() const { return resizable != unset_resizable && resizable != 0; }
+  virtual bool is_resizable() { return resizable != unset_resizable && resizable != 0; }
   virtual int get_frame_type() const { return frame_type; }
 
   // Keeps the new client size and repaints everything.

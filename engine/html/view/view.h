@@ -380,6 +380,10 @@ public:
   bool set_element_value(element* e, const tool::value& val);
   // The element that takes every propagating event aimed outside it; null for none.
   void set_modal_root(element* e);
+  // Window-level behaviors (view_window_ctls.cpp): attached to the view with its document, then
+  // kept after those added before; removing one not in the chain changes nothing.
+  void add_window_ctl(ctl* c);
+  void remove_window_ctl(ctl* c);
   tool::handle<ctl> window_behaviors;
   tool::weak_handle<element> modal_root;
   // Raised whenever an element leaves the view, so that walks know their cached answers aged.
@@ -547,7 +551,7 @@ public:
     set_window_rect(r);
     return true;
   }
-  virtual void enable_window_frame(int /*kind*/) {}
+  virtual bool enable_window_frame(int /*kind*/) { return false; }
   // 0: the system draws the frame; else the window draws its own and works in window
   // coordinates.
   virtual int get_window_controls_mode() const { return 0; }

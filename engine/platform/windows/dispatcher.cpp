@@ -121,6 +121,7 @@ LRESULT dispatch_to_view(window& w, HWND hwnd, UINT message, WPARAM wparam, LPAR
     case WM_GETMINMAXINFO: dispatch_min_max_info(w, reinterpret_cast<MINMAXINFO*>(lparam), handled); return 0;
     case WM_GETOBJECT: return w.on_get_object(wparam, lparam, handled);
     case WM_WINDOWPOSCHANGED:
+      w.track_show_state();
       w.on_window_pos_changed(reinterpret_cast<const WINDOWPOS*>(lparam));
       w.forward_to_surface(message, wparam, lparam);
       return 0;

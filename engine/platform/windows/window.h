@@ -6,10 +6,13 @@
 
 #include <windows.h>
 
+#include <limits>
+
 #include "gool/cursor.h"
 #include "gool/graphics.h"
 #include "html/view/window_params.h"
 #include "platform/windows/popup.h"
+#include "platform/windows/window_controls.h"
 #include "xdomjs/xview.h"
 
 namespace mswin {
@@ -78,7 +81,10 @@ public:
   // Painting: WM_PAINT and WM_PRINTCLIENT.
   virtual void on_paint();
   virtual bool create_dc_graphics(HDC, const gool::rect&) { return false; }
-  virtual void reset_graphics() {}
+  // The resolution changed for the element tree, the surface goes and everything repaints.
+  void reset_graphics();
+  // The back end lets its surface go; the next paint makes a new one.
+  virtual void release_graphics() {}
   virtual void forward_to_surface(UINT, WPARAM, LPARAM) {}
   // The surface of the paint in progress (view::paint draws the document on it).
   gool::graphics* paint_graphics() override { return current_graphics.ptr(); }
@@ -88,9 +94,6 @@ public:
   // What the dispatcher calls; these services answer "not handled" until they exist.
   virtual void on_activate(int /*kind*/) {}
   virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
-  virtual LRESULT on_nc_hit_test(WPARAM, LPARAM, int* /*handled*/) { return 0; }
-  virtual LRESULT on_nc_calc_size(WPARAM, LPARAM, int* /*handled*/) { return 0; }
-  virtual bool on_sizing(int /*edge*/, RECT& /*place*/) { return false; }
   virtual bool on_moving(RECT& /*place*/) { return false; }
   // The user's move or resize loop: the view knows it is in one.
   virtual void on_replacement_start(int /*kind*/) { html::view::on_replacement_start(); }
@@ -111,6 +114,53 @@ public:
   virtual bool on_tray_icon_click(gool::point /*screen*/, int /*button*/, int /*count*/) { return false; }
   virtual uint8_t on_taskbar_created() { return 0; }
   virtual void on_window_pos_changed(const WINDOWPOS*) {}
+
+  // ---- Frame types and the frame-less hit test (window_frame.cpp) ----
+  // 0 standard, 1 transparent (layered), 2 solid, 3 solid with shadow, 4 extended: the window
+  // draws its own frame from 1 on; false without a root element.
+  bool enable_window_frame(int mode) override;
+  int get_window_controls_mode() const override;
+  // The decided setting, else true for frames unless the root says otherwise; kept.
+  bool is_resizable() override;
+  // Frame-less windows: the document answers the hit test ("mousehittest"); else the system's,
+  // with the sizing borders of a window that may not be resized answering HTBORDER.
+  virtual LRESULT on_nc_hit_test(WPARAM wparam, LPARAM lparam, int* handled);
+  // The extended frame type has no non-client area.
+  virtual LRESULT on_nc_calc_size(WPARAM wparam, LPARAM lparam, int* handled);
+  bool extend_frame_into_client_area(bool on);
+  void apply_controls_styles();
+  void restore_controls_styles();
+  bool apply_frame_effects(int mode, int current_mode);
+  tool::handle<window_controls> controls;
+
+  // ---- Window services (window_services.cpp) ----
+  // The frame is computed again.
+  void refresh();
+  bool animate_window(uint32_t duration, uint32_t flags);
+  bool activate(bool bring_to_front);
+  // Posts WM_CLOSE (forced: without the window as its sender); child windows are not closed.
+  bool request_close(bool forced);
+  tool::ustring get_caption();
+  bool show_normal();
+  bool is_minimised() const { return tri_state_true(minimised); }
+  // Windows 11 and later.
+  bool supports_os_feature() const;
+  // Width / height kept while the user sizes the window; +infinity keeps none.
+  void set_aspect_ratio(float ratio) { aspect_ratio = ratio; }
+  float get_aspect_ratio() const { return aspect_ratio; }
+  // The edge is a keypad digit (4 left, 9 top right ...).
+  virtual bool on_sizing(int edge, RECT& place);
+  gool::size get_screen_work_size();
+  // The work area of the monitor nearest the rectangle's centre (the window's for an empty one).
+  gool::rect get_work_area(const gool::rect& interest);
+  bool set_topmost(bool on);
+  bool is_topmost() const;
+  void set_layered_style(bool on);
+  // After a change of position or visibility: a new show command leaves full screen when it
+  // is no longer maximised, and the view hears of the state.
+  void track_show_state();
+  float aspect_ratio = std::numeric_limits<float>::infinity();
+  int32_t last_show_command = 0;
 
   // ---- Resolution and system metrics (window_resolution.cpp) ----
   // The resolution of the window's monitor, kept until reset or changed; the screen's, not
@@ -142,6 +192,8 @@ public:
   // Tri-states: set by set_window_state(2) and by set_window_state(5) until another state.
   int32_t minimised = 255;
   int32_t full_screen = 255;
+  // Leaving full screen: the frame bits and the overlapped window's style come back.
+  void restore_overlapped_style();
 
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through

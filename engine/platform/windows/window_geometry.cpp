@@ -112,15 +112,4 @@ void window::destroy_window() {
   DestroyWindow(hwnd);
 }
 
-gool::rect window::get_work_area() {
-  HMONITOR monitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (monitor && GetMonitorInfoW(monitor, &info))
-    return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  return {work.left, work.top, work.right - 1, work.bottom - 1};
-}
-
 }  // namespace mswin

@@ -2,6 +2,7 @@
 // Full screen is a maximised topmost popup whose style goes back when it is left.
 #include "gool/bitmap.h"
 #include "platform/windows/window.h"
+#include "tool/os/os_version.h"
 
 namespace mswin {
 
@@ -10,6 +11,7 @@ namespace {
 constexpr LONG full_screen_style_mask = 0x7F30FFFF;
 constexpr int mouse_leave_kind = 1;
 constexpr int mouse_device = 4;
+constexpr int windows_10_code = 0x150;
 
 void switch_style(HWND hwnd, LONG bit, bool on) {
   LONG style = GetWindowLongW(hwnd, GWL_STYLE);
@@ -17,33 +19,40 @@ void switch_style(HWND hwnd, LONG bit, bool on) {
   if (wanted != style) SetWindowLongW(hwnd, GWL_STYLE, wanted);
 }
 
-void set_topmost(HWND hwnd, bool on) {
-  SetWindowPos(hwnd, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 int window::get_window_state() {
   if (!hwnd) return 0;
   if (!IsWindowVisible(hwnd)) return 4;
-  if (IsIconic(hwnd)) return 2;
-  if (IsZoomed(hwnd)) return tri_state_true(full_screen) ? 5 : 3;
-  return 1;
+  switch (last_show_command) {
+    case SW_SHOWNORMAL: return 1;
+    case SW_SHOWMINIMIZED: return 2;
+    case SW_SHOWMAXIMIZED: return tri_state_true(full_screen) ? 5 : 3;
+    default: return 4;
+  }
 }
 
 bool window::set_window_state(int state) {
   if (!hwnd) return false;
   bool frame_drawn_by_system = (get_window_controls_mode() & ~4) == 0;
   int current = get_window_state();
+  int32_t command = last_show_command;
   if (current == 5 && state != 5) {
     if (frame_drawn_by_system)
-      SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_OVERLAPPEDWINDOW);
-    set_topmost(hwnd, false);
+      restore_overlapped_style();
+    set_topmost(false);
   }
   full_screen = 0;
   switch (state) {
     case 0: ShowWindow(hwnd, SW_SHOWNA); break;
-    case 1: ShowWindow(hwnd, current == 3 || current == 5 ? SW_RESTORE : SW_SHOWNORMAL); break;
+    case 1:
+      if (controls && current == 4) {
+        apply_controls_styles();
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+      } else {
+        ShowWindow(hwnd, current == 3 || current == 5 ? SW_RESTORE : SW_SHOWNORMAL);
+      }
+      break;
     case 2:
       on_mouse(mouse_leave_kind, 0, 0, {-1, -1}, mouse_device);
       minimised = 1;
@@ -58,12 +67,21 @@ bool window::set_window_state(int state) {
       full_screen = 1;
       if (frame_drawn_by_system)
         SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_POPUP);
-      set_topmost(hwnd, true);
+      set_topmost(true);
       ShowWindow(hwnd, SW_SHOWMAXIMIZED);
       break;
     default: break;
   }
+  // Between maximised and full screen the show command stays: the view hears of it here.
+  if (last_show_command == command && get_window_state() != current) on_state_change();
+  // The extended frame type shows the system's shadow while the window is not maximised.
+  if (tool::get_os_version() >= windows_10_code && (state == 1 || state == 3) && get_window_controls_mode() == 4)
+    extend_frame_into_client_area(state == 1);
   return true;
+}
+
+void window::restore_overlapped_style() {
+  SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & full_screen_style_mask) | WS_OVERLAPPEDWINDOW);
 }
 
 bool window::set_caption(tool::wchars text) {

@@ -25,7 +25,10 @@ public:
   gool::rect get_frame_margins() override { return {8, 31, 8, 8}; }
   gool::rect get_window_rect() override { return rect; }
   void set_window_rect(const gool::rect& r) override { rect = r; }
-  void enable_window_frame(int kind) override { frame = kind; }
+  bool enable_window_frame(int kind) override {
+    frame = kind;
+    return true;
+  }
   gool::rect rect{};
   int frame = -1;
 };

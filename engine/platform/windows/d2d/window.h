@@ -17,7 +17,7 @@ public:
   // The cached surface, else a new one (in software when the render mode's one cannot be
   // made); null when none can be made.
   window_graphics* get_graphics();
-  void reset_graphics() override { graphics_.reset(); }
+  void release_graphics() override { graphics_.reset(); }
   void set_transparent(bool on) override;
   bool is_transparent() const override { return tri_state_true(transparency); }
   // Popups of this window paint through Direct2D.

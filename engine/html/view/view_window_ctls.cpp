@@ -1,0 +1,32 @@
+// The view's chain of window-level behaviors, in the order they were added.
+#include "html/behaviors/ctl.h"
+#include "html/dom/document.h"
+#include "html/view/view.h"
+
+namespace html {
+
+void view::add_window_ctl(ctl* c) {
+  if (!c) return;
+  tool::handle<ctl> keep(c);
+  c->on_attached(this, get_document());
+  c->next = nullptr;
+  if (!window_behaviors) {
+    window_behaviors = c;
+    return;
+  }
+  ctl* last = window_behaviors.ptr();
+  while (last->next) last = last->next.ptr();
+  last->next = c;
+}
+
+void view::remove_window_ctl(ctl* c) {
+  tool::handle<ctl>* link = &window_behaviors;
+  while (*link && link->ptr() != c) link = &(*link)->next;
+  if (!*link) return;
+  tool::handle<ctl> keep(c);
+  c->on_detached(this, get_document());
+  *link = c->next;
+  c->next = nullptr;
+}
+
+}  // namespace html
