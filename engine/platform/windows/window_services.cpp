@@ -116,13 +116,7 @@ bool window::set_topmost(bool on) {
 
 bool window::is_topmost() const { return hwnd && (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST); }
 
-void window::set_layered_style(bool on) {
-  layered_style = on ? 1 : 0;
-  if (!hwnd) return;
-  LONG ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE);
-  LONG wanted = on ? ex_style | WS_EX_LAYERED : ex_style & ~LONG(WS_EX_LAYERED);
-  if (wanted != ex_style) SetWindowLongW(hwnd, GWL_EXSTYLE, wanted);
-}
+void window::set_layered_style(bool on) { apply_layered_style(*this, on); }
 
 void window::track_show_state() {
   if (!hwnd) return;
