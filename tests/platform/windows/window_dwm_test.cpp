@@ -1,12 +1,12 @@
-// Corner preferences of windows and popups through the desktop window manager, on Windows 10,
-// Windows 11 build 22000 (corners left to the system) and build 22621.
+// Corner preferences and the blur-behind accent of windows through the desktop window manager;
+// corners on Windows 10, Windows 11 build 22000 (left to the system) and build 22621.
 #include "platform/windows/popup.h"
 #include "window_fixture.h"
 
 namespace mswin::testing {
 namespace {
 
-class WindowCorners : public WindowFixture {
+class WindowDwm : public WindowFixture {
 protected:
   void TearDown() override {
     winapi_testing::reset_version();
@@ -14,7 +14,7 @@ protected:
   }
 };
 
-TEST_F(WindowCorners, ByBuild) {
+TEST_F(WindowDwm, ByBuild) {
   auto w = make_frame();
   HWND hwnd = w->get_hwnd();
   ASSERT_TRUE(hwnd);
@@ -43,6 +43,30 @@ TEST_F(WindowCorners, ByBuild) {
   }
   EXPECT_FALSE(set_window_corners(nullptr, 1, 0x154));
   EXPECT_EQ(get_window_corners(nullptr, 0x154), unset);
+}
+
+}  // namespace
+}  // namespace mswin::testing
+
+namespace mswin::testing {
+namespace {
+
+TEST_F(WindowDwm, BlurBehindAsksForTheAccentOnlyWhenItChanges) {
+  auto w = make_frame();
+  HWND hwnd = w->get_hwnd();
+  ASSERT_TRUE(hwnd);
+  struct {
+    int value;
+    DWORD accent;
+    int calls;
+  } steps[] = {{0x01, 3, 1}, {0x01, 3, 1}, {0x102, 3, 1}, {0, 0, 2}, {0, 0, 2}, {0x12, 3, 3}};
+  for (const auto& s : steps) {
+    w->set_blur_behind(s.value);
+    auto state = winapi_testing::dwm_window_state(hwnd);
+    EXPECT_EQ(state.accent, s.accent) << s.value;
+    EXPECT_EQ(state.accent_calls, s.calls) << s.value;
+    EXPECT_EQ(w->get_blur_behind(), s.value);
+  }
 }
 
 }  // namespace
