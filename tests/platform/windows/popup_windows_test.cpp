@@ -3,6 +3,7 @@
 // popups, closing when another window comes in front, the menu-loop mark, the wheel, the
 // window's answers and the thread's hook.
 #include "html/dom/document.h"
+#include "html/view/event_mouse.h"
 #include "platform/windows/popup.h"
 #include "window_fixture.h"
 
@@ -21,6 +22,26 @@ public:
     int kind = 0;
     gool::point at{};
   } last_input;
+};
+
+// Answers the popup's hit test with a code of its own, and notes the names of the behavior
+// events posted to its element (once, while bubbling).
+class popup_frame_answer : public html::ctl {
+public:
+  explicit popup_frame_answer(int code) : code(code) { subscriptions = 0x1 | 0x100; }
+  bool on_mouse(html::view*, html::element*, html::event& e) override {
+    if ((e.get_code() & 0xFFF) != html::event_mouse::type_hit_test) return false;
+    e.set_data(tool::value::make_int(code));
+    return true;
+  }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (e.is_sinking()) return false;
+    tool::ustring name = e.get_event_name(), value = e.get_data().to_string();
+    names.push_back(std::u16string(name.c_str()) + u":" + std::u16string(value.c_str()));
+    return false;
+  }
+  int code;
+  std::vector<std::u16string> names;
 };
 
 class PopupWindows : public WindowFixture {
@@ -280,6 +301,46 @@ TEST_F(PopupWindows, AnOwnerDestroyedWithItsPopupOpenTakesItDown) {
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_TRUE(w->popups.is_empty());
   EXPECT_FALSE(has_popup_hook());
+}
+
+
+TEST_F(PopupWindows, TheDocumentAnswersThePopupsHitTestAndHearsOfItsMoveLoop) {
+  auto w = showing(std::string(popup_anchor) +
+                   "<div id=p style='position:popup;width:80px;height:60px;padding:10px;background:red'></div>");
+  html::element* p = by_id(w.ptr(), u"p");
+  HWND hwnd = show(w.ptr(), p, by_id(w.ptr(), u"a"));
+  ASSERT_TRUE(hwnd);
+  POINT centre = inside(hwnd, 50, 40);
+  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)), HTCLIENT) << "nobody answers: the default";
+
+  // A border answer is refined by the side of the content box the point lies beyond.
+  auto* border = new popup_frame_answer(HTBORDER);
+  p->attach_behavior(w.ptr(), border);
+  struct {
+    int dx, dy;
+    LRESULT answer;
+  } cases[] = {{5, 5, HTTOPLEFT}, {50, 5, HTTOP}, {95, 5, HTTOPRIGHT}, {5, 40, HTLEFT}, {50, 40, HTCLIENT},
+               {95, 40, HTRIGHT}, {5, 75, HTBOTTOMLEFT}, {50, 75, HTBOTTOM}, {95, 75, HTBOTTOMRIGHT}};
+  for (const auto& c : cases) {
+    POINT at = inside(hwnd, c.dx, c.dy);
+    EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), c.answer) << c.dx << "," << c.dy;
+  }
+  p->detach_behavior(w.ptr(), border);
+
+  auto* caption = new popup_frame_answer(HTCAPTION);
+  p->attach_behavior(w.ptr(), caption);
+  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)), HTCAPTION);
+  html::popup* window_object = w->find_popup(p);
+  ASSERT_TRUE(window_object);
+  SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  EXPECT_TRUE(window_object->in_size_move);
+  SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_FALSE(window_object->in_size_move);
+  advance(20);
+  std::vector<std::u16string> loop;
+  for (const auto& n : caption->names)
+    if (n.starts_with(u"replacement")) loop.push_back(n);
+  EXPECT_EQ(loop, (std::vector<std::u16string>{u"replacementstart:move", u"replacementend:move"}));
 }
 
 }  // namespace
