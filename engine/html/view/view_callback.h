@@ -25,6 +25,9 @@ public:
   // Two words a host posted to its own window from any thread, delivered on the window's
   // thread.
   virtual void posted_notification(view*, uintptr_t /*word1*/, uintptr_t /*word2*/) {}
+  // The window could not paint: it has no surface, or its first layered frame read back
+  // empty. What follows is the host's business.
+  virtual void paint_failed(view*) {}
 
   tool::chars get_type_name() const override { return tool::chars("html.view_callback"); }
 };

@@ -101,12 +101,7 @@ void popup::paint() {
   EndPaint(hwnd, &ps);
 }
 
-void popup::set_layered_style(bool on) {
-  layered_style = on ? 1 : 0;
-  if (!hwnd) return;
-  LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
-  SetWindowLongW(hwnd, GWL_EXSTYLE, on ? ex | WS_EX_LAYERED : ex & ~WS_EX_LAYERED);
-}
+void popup::set_layered_style(bool on) { apply_layered_style(*this, on); }
 
 void popup::close_on_focus_loss() {
   if (is_tool_window() || !root) return;

@@ -62,6 +62,10 @@ private:
 
 LRESULT CALLBACK popup_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
+// Records the layered setting of a window or popup and gives its native window (when it has
+// one) WS_EX_LAYERED or takes it away.
+void apply_layered_style(html::iwindow& w, bool on);
+
 // ---- The thread's popup message hook (popup_hook.cpp) ----
 // Installs the WH_GETMESSAGE hook on the calling thread once.
 void install_popup_hook();

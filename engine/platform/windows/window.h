@@ -86,6 +86,9 @@ public:
   // The back end lets its surface go; the next paint makes a new one.
   virtual void release_graphics() {}
   virtual void forward_to_surface(UINT, WPARAM, LPARAM) {}
+  // The window becomes layered (per-pixel alpha, pictures through UpdateLayeredWindow) or
+  // stops being so (window_layered.cpp).
+  virtual void set_layered_style(bool on);
   // The surface of the paint in progress (view::paint draws the document on it).
   gool::graphics* paint_graphics() override { return current_graphics.ptr(); }
   // Drops the device-dependent caches of the element tree after a lost surface.

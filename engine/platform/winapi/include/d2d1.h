@@ -582,6 +582,19 @@ struct ID2D1DCRenderTarget : ID2D1RenderTarget {
   virtual HRESULT STDMETHODCALLTYPE BindDC(HDC dc, const RECT* rect) = 0;
 };
 
+// The GDI face of a render target made GDI-compatible: between BeginDraw and EndDraw a device
+// context holding what was drawn, whose drawing ReleaseDC takes back into the target.
+typedef enum D2D1_DC_INITIALIZE_MODE {
+  D2D1_DC_INITIALIZE_MODE_COPY = 0,
+  D2D1_DC_INITIALIZE_MODE_CLEAR = 1,
+  D2D1_DC_INITIALIZE_MODE_FORCE_DWORD = 0xffffffff,
+} D2D1_DC_INITIALIZE_MODE;
+
+struct ID2D1GdiInteropRenderTarget : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetDC(D2D1_DC_INITIALIZE_MODE mode, HDC* dc) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ReleaseDC(const RECT* update) = 0;
+};
+
 struct ID2D1Factory : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE CreateTransformedGeometry(ID2D1Geometry* source, const D2D1_MATRIX_3X2_F* transform,
                                                               ID2D1TransformedGeometry** geometry) = 0;
@@ -637,6 +650,7 @@ extern const IID IID_ID2D1RenderTarget;
 extern const IID IID_ID2D1BitmapRenderTarget;
 extern const IID IID_ID2D1DCRenderTarget;
 extern const IID IID_ID2D1HwndRenderTarget;
+extern const IID IID_ID2D1GdiInteropRenderTarget;
 
 // "d2d1.dll" exports. Options may be null.
 HRESULT WINAPI D2D1CreateFactory(D2D1_FACTORY_TYPE type, REFIID interface_id, const D2D1_FACTORY_OPTIONS* options,

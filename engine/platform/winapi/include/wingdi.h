@@ -4,9 +4,15 @@
 
 #include "windef.h"
 
-// Pixels per logical inch along the width and the height of the device.
+// Pixels per logical inch along the width and the height of the device; its size in
+// millimetres (0 when it reports none) and in pixels; bits per pixel.
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
 
 // The capability at index; 0 for an index or a device context it does not know.
 int GetDeviceCaps(HDC hdc, int index);
@@ -118,6 +124,21 @@ BOOL DeleteObject(HGDIOBJ object);
 int GetObjectW(HANDLE object, int size, LPVOID out);
 // Reads rows of a bitmap as 32-bit pixels; with null bits, fills in the header only.
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
+
+// Copies a rectangle of pixels between device contexts (SRCCOPY only; the screen's context
+// reads the composed desktop, see GetDC(NULL)).
+#define SRCCOPY 0x00CC0020
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y, DWORD rop);
+
+// How a layered window's pixels meet what is below it.
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+typedef struct _BLENDFUNCTION {
+  BYTE BlendOp;
+  BYTE BlendFlags;
+  BYTE SourceConstantAlpha;
+  BYTE AlphaFormat;
+} BLENDFUNCTION, *PBLENDFUNCTION;
 
 // Device-context state, brushes and clipping, for window and memory device contexts.
 #define GDI_ERROR (0xFFFFFFFFL)

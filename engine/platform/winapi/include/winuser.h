@@ -4,12 +4,23 @@
 #include "windef.h"
 #include "wingdi.h"
 
-// hwnd NULL: the screen's device context; a window: a device context on its client area, which
+// hwnd NULL: the screen's device context, whose pixels (BitBlt) are the desktop composed of the
+// visible top-level windows by z-order, layered ones blended by their alpha; a window: a device context on its client area, which
 // draws into the window's backing image. A handle that is no window fails with
 // ERROR_INVALID_WINDOW_HANDLE.
 HDC GetDC(HWND hwnd);
 // 1 when the device context was one GetDC gave for hwnd, else 0.
 int ReleaseDC(HWND hwnd, HDC hdc);
+
+// A layered window's picture: `size` pixels of `source` from `source_point`, shown at
+// `position` (both also move and size the window). ULW_ALPHA blends by the blend's constant
+// alpha and, with AC_SRC_ALPHA, the per-pixel alpha; ULW_OPAQUE shows the pixels opaque. A null
+// source keeps the picture. FALSE for a window without WS_EX_LAYERED.
+#define ULW_COLORKEY 0x00000001
+#define ULW_ALPHA 0x00000002
+#define ULW_OPAQUE 0x00000004
+BOOL UpdateLayeredWindow(HWND hwnd, HDC target, POINT* position, SIZE* size, HDC source, POINT* source_point,
+                         COLORREF key, BLENDFUNCTION* blend, DWORD flags);
 
 // Cursors and icons: the system cursors, cursor files, icons made from bitmaps and drawn into
 // device contexts. A cursor is an icon with a hot spot; both kinds share one handle space.

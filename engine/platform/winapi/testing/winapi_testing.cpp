@@ -3,6 +3,7 @@
 
 #include "display/backing_image.h"
 #include "display/display.h"
+#include "display/screen_composition.h"
 #include "d2d/factory.h"
 #include "d3d/create_device.h"
 #include "dwrite/factory.h"
@@ -107,6 +108,17 @@ bool present_frame(HWND hwnd, const std::vector<uint32_t>& frame, int width, int
 void set_cursor_pos(POINT p) { winapi::user::set_cursor_position(p); }
 
 HMONITOR add_monitor(RECT area, RECT work, UINT dpi) { return winapi::user::add_monitor(area, work, dpi); }
+
+window_pixels screen_image(HMONITOR monitor) {
+  for (const auto& m : winapi::user::current_monitors()) {
+    if (m.handle != monitor) continue;
+    winapi::display::image composed = winapi::display::compose_screen(m.area);
+    return {composed.width, composed.height, std::move(composed.pixels)};
+  }
+  return {};
+}
+
+void set_screen_millimetres(int width, int height) { winapi::set_screen_millimetres({width, height}); }
 void reset_monitors() { winapi::user::reset_monitors(); }
 
 std::vector<message_box> message_boxes() {
@@ -226,7 +238,9 @@ void fail_graphics_creation(graphics_creation which, bool fail) {
   }
 }
 
-void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_next_end_draw(error); }
+void fail_next_end_draw(HRESULT error) { winapi::d2d::fail_end_draws(error, 1); }
+void fail_end_draws(HRESULT error, unsigned count) { winapi::d2d::fail_end_draws(error, count); }
+void blank_gdi_readback(bool on) { winapi::d2d::blank_gdi_readback(on); }
 
 std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_path_of(face); }
 

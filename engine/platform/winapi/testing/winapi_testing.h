@@ -74,6 +74,13 @@ void set_cursor_pos(POINT p);
 // WM_DPICHANGED.
 HMONITOR add_monitor(RECT area, RECT work, UINT dpi = 96);
 void reset_monitors();
+// What the screen shows over the monitor's area, as BitBlt from GetDC(NULL) reads it: the
+// visible top-level windows composed by z-order, layered ones blended by their alpha. Empty for
+// a handle that is no monitor.
+window_pixels screen_image(HMONITOR monitor);
+// The screen's size in millimetres that GetDeviceCaps(HORZSIZE, VERTSIZE) reports (0 allowed);
+// negative returns to the size of the primary monitor at the screen's resolution.
+void set_screen_millimetres(int width, int height);
 
 // Message boxes shown since the last clear, and the answers the next ones give (IDOK when
 // none is scripted).
@@ -170,8 +177,13 @@ void reset_registry();
 // the software device (the hardware one always fails).
 enum class graphics_creation { direct2d_factory, directwrite_factory, system_font_collection, software_direct3d };
 void fail_graphics_creation(graphics_creation which, bool fail);
-// The next EndDraw of any render target answers this failure (D2DERR_RECREATE_TARGET, E_FAIL).
+// The next EndDraw (or the next `count`) of any render target answers this failure
+// (D2DERR_RECREATE_TARGET, E_FAIL); S_OK stops it.
 void fail_next_end_draw(HRESULT error);
+void fail_end_draws(HRESULT error, unsigned count);
+// While on, the device contexts render targets hand out for GDI read back blank (all zero), as
+// a device whose GDI surface shows nothing of what was drawn.
+void blank_gdi_readback(bool on);
 // The file a DirectWrite face was read from; empty for a face read from a loader's bytes.
 std::string font_file_path(IDWriteFontFace* face);
 // The words the calling thread's text analyzers shaped (rather than took from the thread's

@@ -1,12 +1,15 @@
 // Painting a Direct2D popup: the surface follows the popup window's size, and the owner view
 // draws the popup's root element with its effects box at the window's origin. A failed EndDraw
-// drops the surface, which the next paint makes again.
+// drops the surface, which the next paint makes again. A layered popup draws the same into an
+// offscreen target and hands its picture to UpdateLayeredWindow.
 #include "platform/windows/d2d/popup.h"
 
 #include "html/dom/element.h"
 #include "platform/windows/application.h"
+#include "platform/windows/d2d/offscreen_graphics.h"
 #include "platform/windows/d2d/painting_scope.h"
 #include "platform/windows/d2d/window.h"
+#include "platform/windows/gdi/layered_update.h"
 #include "tool/os/os_version.h"
 
 namespace d2d {
@@ -36,6 +39,16 @@ void popup::set_layered_style(bool on) {
   graphics_.reset();
 }
 
+void popup::draw_root(mswin::window& v, html::element* e, graphics* surface, gool::size size) {
+  painting_scope scope(v, surface);
+  gool::rect box = e->effects_box(&v, 4);
+  surface->clip_box = {0, 0, size.width, size.height};
+  surface->set_offset({-box.left, -box.top});
+  const html::element* saved_root = std::exchange(surface->drawn_root, e);
+  e->draw(&v, surface, e->get_position_in_view(&v), true);
+  surface->drawn_root = saved_root;
+}
+
 bool popup::paint_popup() {
   html::element_handle e(get_root_element());
   tool::handle<mswin::window> v(owner());
@@ -50,20 +63,38 @@ bool popup::paint_popup() {
   target->BeginDraw();
   D2D1_COLOR_F clear{1, 1, 1, 0};
   target->Clear(&clear);
-  if (v && e->has_layout_data()) {
-    painting_scope scope(*v, surface);
-    gool::rect box = e->effects_box(v.ptr(), 4);
-    surface->clip_box = {0, 0, size.width, size.height};
-    surface->set_offset({-box.left, -box.top});
-    const html::element* saved_root = std::exchange(surface->drawn_root, e.ptr());
-    e->draw(v.ptr(), surface, e->get_position_in_view(v.ptr()), true);
-    surface->drawn_root = saved_root;
-  }
+  if (v && e->has_layout_data()) draw_root(*v, e.ptr(), surface, size);
   if (FAILED(target->EndDraw(nullptr, nullptr))) {
     graphics_.reset();
     return true;
   }
   surface->unwind_all();
+  return true;
+}
+
+bool popup::render_layered() {
+  html::element_handle e(get_root_element());
+  gool::size size = get_client_size();
+  if (!e || size.width <= 0 || size.height <= 0) return false;
+  tool::handle<window_graphics> source(get_graphics());
+  tool::handle<offscreen_graphics> offscreen(new offscreen_graphics(source.ptr(), size));
+  ID2D1RenderTarget* target = offscreen->target();
+  if (!target) return false;
+  tool::handle<mswin::window> v(owner());
+  if (v && e->has_layout_data()) {
+    e->ensure_layout(v.ptr());
+    target->BeginDraw();
+    offscreen->layer_count_ref().layer_count = 0;
+    draw_root(*v, e.ptr(), offscreen.ptr(), size);
+  }
+  HDC dc = nullptr;
+  ID2D1GdiInteropRenderTarget* interop = offscreen->gdi_interop();
+  if (interop && SUCCEEDED(interop->GetDC(D2D1_DC_INITIALIZE_MODE_COPY, &dc))) {
+    gdi::layered_update({size.width, size.height}).apply(hwnd, dc);
+    interop->ReleaseDC(nullptr);
+  }
+  offscreen->unwind_all();
+  target->EndDraw(nullptr, nullptr);
   return true;
 }
 

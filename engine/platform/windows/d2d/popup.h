@@ -12,13 +12,16 @@ public:
   // The cached surface, else a new one; null when none can be made.
   window_graphics* get_graphics();
   bool render_to_window(const gool::rect&) override { return paint_popup(); }
-  // A layered popup keeps the alpha of what it draws.
-  bool render_layered() override { return paint_popup(); }
+  // A layered popup draws offscreen and shows the picture through UpdateLayeredWindow; its own
+  // surface only serves as the source of the offscreen target.
+  bool render_layered() override;
   void set_layered_style(bool on) override;
   // Paints the whole popup; false without surface, target or root.
   bool paint_popup();
 
 private:
+  // Draws the root element with its effects box at the surface's origin; BeginDraw is called.
+  void draw_root(mswin::window& v, html::element* e, graphics* surface, gool::size size);
   tool::handle<window_graphics> graphics_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/windows/d2d/window.h"
 
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/layered_window_graphics.h"
 #include "platform/windows/d2d/popup.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/dispatcher.h"
@@ -39,6 +40,13 @@ bool window::analyze_text_flow(html::element* block, html::tflow::text_flow& flo
 
 window_graphics* window::get_graphics() {
   if (graphics_ || !hwnd) return graphics_.ptr();
+  if (is_layered_style()) {
+    graphics_ = new layered_window_graphics_hdc(render_mode != 3);
+    graphics_->resize(get_client_size());
+    // Modes 1 and 0 are the layered step-downs; a new surface keeps them.
+    if (render_mode >= 2) render_mode = graphics_->backend_kind();
+    return graphics_.ptr();
+  }
   bool transparent = tri_state_true(transparency);
   graphics_ = create_window_graphics(window_factory(), hwnd, transparent, render_mode);
   if (!graphics_) {
@@ -48,6 +56,12 @@ window_graphics* window::get_graphics() {
     render_mode = graphics_->backend_kind();
   }
   return graphics_.ptr();
+}
+
+void window::set_layered_style(bool on) {
+  mswin::window::set_layered_style(on);
+  graphics_.reset();
+  post_media_update();
 }
 
 void window::set_transparent(bool on) {

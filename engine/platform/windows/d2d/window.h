@@ -25,6 +25,14 @@ public:
 
   // Painting (window_painting.cpp).
   bool render_to_window(const gool::rect& area) override;
+  // The whole client area of a layered window, then its picture through UpdateLayeredWindow;
+  // a first frame that reads back empty steps the render mode down (window_layered_painting.cpp).
+  bool render_layered() override;
+  // The whole client area into the surface without a layered update; `keep_content` paints
+  // over what is there instead of clearing first.
+  bool render_frame(html::element* e, bool keep_content);
+  // A layered window gets a layered surface.
+  void set_layered_style(bool on) override;
   bool paint_window(html::element* e, gool::graphics* g);
   bool draw_with_graphics(gool::graphics* g, const gool::rect& area);
   bool create_dc_graphics(HDC dc, const gool::rect& area) override;
@@ -60,6 +68,16 @@ private:
   HRESULT render_attempt(gool::rect& area);
   // A repaint of the area from the next idle pass, after a paint that could not finish.
   void repaint_later(const gool::rect& area);
+  // Whole-surface paints of layered windows and frames (window_layered_painting.cpp).
+  struct frame_attempt;
+  frame_attempt layered_attempt(gool::size size);
+  frame_attempt frame_render_attempt(html::element* e, gool::size size, bool keep_content);
+  // Opens a whole-surface paint: the surface's target with BeginDraw called, clipped to the
+  // client area and cleared unless asked to keep what is there; null without one.
+  ID2D1RenderTarget* begin_whole_frame(window_graphics* surface, gool::size size, bool clear);
+  // After a failed attempt: false when the mode cannot step down any more.
+  bool step_down_after(HRESULT hr);
+  void notify_host_of_paint_failure();
   // A child window whose root is see-through shows its parent's picture behind it first
   // (window_parent_background.cpp).
   void draw_parent_background(gool::graphics* surface);

@@ -15,7 +15,7 @@ public:
   // Resizes the target to a new positive size; the dirty rectangle becomes the whole area.
   void resize(gool::size size) override;
   // 3 when the target could run on hardware, else 2.
-  int backend_kind() const { return backend_kind_; }
+  virtual int backend_kind() const { return backend_kind_; }
 
 private:
   friend tool::handle<window_graphics> create_window_graphics(ID2D1Factory*, HWND, bool, int);

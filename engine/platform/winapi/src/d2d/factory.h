@@ -8,10 +8,12 @@ namespace winapi::d2d {
 
 ID2D1Factory2* create_factory();
 
-// Tests only: D2D1CreateFactory fails while on; the next EndDraw of any target answers the
-// error (S_OK: none).
+// Tests only: D2D1CreateFactory fails while on; the next `count` EndDraws of any target answer
+// the error (S_OK: none).
 void fail_factory_creation(bool on);
-void fail_next_end_draw(HRESULT error);
+void fail_end_draws(HRESULT error, unsigned count);
+// Tests only: the device contexts of GDI interop hand out blank pixels while on.
+void blank_gdi_readback(bool on);
 
 // Whether a hardware device is reported: never on this system, where every target draws in
 // software; tests switch it on to reach the hardware branches (the targets still draw the

@@ -1,4 +1,4 @@
-// The screen device's state. The two numbers are read and written together under a lock so
+// The screen device's state. The numbers are read and written together under a lock so
 // that no reader sees one of a pair and the other of the next.
 #include "gdi/screen.h"
 
@@ -9,6 +9,7 @@ namespace {
 
 std::mutex dpi_lock;
 screen_dpi dpi;
+screen_millimetres millimetres;
 
 // What a screen device context points at; it carries no state of its own.
 struct screen_device {};
@@ -24,6 +25,16 @@ screen_dpi current_screen_dpi() {
 void set_screen_dpi(screen_dpi d) {
   std::lock_guard<std::mutex> guard(dpi_lock);
   dpi = d;
+}
+
+screen_millimetres current_screen_millimetres() {
+  std::lock_guard<std::mutex> guard(dpi_lock);
+  return millimetres;
+}
+
+void set_screen_millimetres(screen_millimetres size) {
+  std::lock_guard<std::mutex> guard(dpi_lock);
+  millimetres = size;
 }
 
 HDC screen_dc() { return reinterpret_cast<HDC>(&the_screen); }

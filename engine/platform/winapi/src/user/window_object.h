@@ -53,6 +53,10 @@ struct window {
   bool erase_pending = false;
   // The persistent client-size image of the window (32-bit premultiplied BGRA, top-down).
   std::shared_ptr<gdi::bitmap_object> backing;
+  // What UpdateLayeredWindow last gave a layered window (window-sized, premultiplied) and its
+  // constant alpha; a layered window shows nothing on the screen until it has one.
+  std::shared_ptr<gdi::bitmap_object> layered;
+  BYTE layered_alpha = 255;
   // The frame's scroll bars (SB_HORZ, SB_VERT); set once SetScrollInfo was called for the bar.
   struct scroll_bar {
     bool set = false;

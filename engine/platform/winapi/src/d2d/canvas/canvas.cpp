@@ -1,7 +1,7 @@
 // The canvas's session, state and failures.
 #include "d2d/canvas/canvas.h"
 
-#include <atomic>
+#include <mutex>
 
 #include "d2d/factory.h"
 #include "d2d/objects/brush.h"
@@ -9,11 +9,25 @@
 namespace winapi::d2d {
 namespace {
 
-std::atomic<HRESULT> injected_end_draw_failure{S_OK};
+std::mutex injected_lock;
+HRESULT injected_end_draw_failure = S_OK;
+unsigned injected_end_draw_count = 0;
+
+// The failure the next EndDraw answers (S_OK: none), counted off.
+HRESULT take_injected_failure() {
+  std::lock_guard<std::mutex> guard(injected_lock);
+  if (!injected_end_draw_count) return S_OK;
+  --injected_end_draw_count;
+  return injected_end_draw_failure;
+}
 
 }  // namespace
 
-void fail_next_end_draw(HRESULT error) { injected_end_draw_failure.store(error); }
+void fail_end_draws(HRESULT error, unsigned count) {
+  std::lock_guard<std::mutex> guard(injected_lock);
+  injected_end_draw_failure = error;
+  injected_end_draw_count = SUCCEEDED(error) ? 0 : count;
+}
 
 canvas::canvas(ID2D1Factory* factory, ID2D1Device* device, D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y)
     : dpi_x(dpi_x), dpi_y(dpi_y), factory_(factory), device_(device), format_(format) {}
@@ -57,7 +71,7 @@ HRESULT canvas::end_draw(D2D1_TAG* tag1_out, D2D1_TAG* tag2_out) {
     cr_ = nullptr;
   }
   if (surface_) cairo_surface_flush(surface_);
-  HRESULT injected = injected_end_draw_failure.exchange(S_OK);
+  HRESULT injected = take_injected_failure();
   if (FAILED(injected)) fail(injected);
   drawing_ = false;
   if (tag1_out) *tag1_out = FAILED(error_) ? error_tag1_ : 0;

@@ -33,7 +33,8 @@ bool usable_size(double v) { return std::isfinite(v) && v >= 0; }
 }  // namespace
 
 HRESULT create_compatible_target(canvas& parent, const D2D1_SIZE_F* size, const D2D1_SIZE_U* pixel_size,
-                                 const D2D1_PIXEL_FORMAT* format, ID2D1BitmapRenderTarget** target) {
+                                 const D2D1_PIXEL_FORMAT* format, D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS options,
+                                 ID2D1BitmapRenderTarget** target) {
   if (!target) return E_INVALIDARG;
   *target = nullptr;
   float dpi_x = parent.dpi_x, dpi_y = parent.dpi_y;
@@ -62,7 +63,9 @@ HRESULT create_compatible_target(canvas& parent, const D2D1_SIZE_F* size, const 
   com::ref<ID2D1Bitmap> bitmap;
   HRESULT hr = create_bitmap(parent.factory(), parent.device(), pixels, nullptr, 0, resolved, rx, ry, bitmap.out());
   if (FAILED(hr)) return hr;
-  *target = new bitmap_target(parent.factory(), parent.device(), bitmap.get(), resolved, rx, ry);
+  auto* made = new bitmap_target(parent.factory(), parent.device(), bitmap.get(), resolved, rx, ry);
+  made->allow_gdi((options & D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_GDI_COMPATIBLE) != 0);
+  *target = made;
   return S_OK;
 }
 

@@ -100,7 +100,9 @@ HRESULT create_dc_target(ID2D1Factory* factory, const D2D1_RENDER_TARGET_PROPERT
   HRESULT hr = resolve_target_properties(*properties, {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_PREMULTIPLIED}, setup);
   if (FAILED(hr)) return hr;
   auto device = com::ref<ID2D1Device>::adopt(new device_object(factory));
-  *target = new dc_target(factory, device.get(), setup.format, setup.dpi_x, setup.dpi_y, setup.hardware);
+  auto* made = new dc_target(factory, device.get(), setup.format, setup.dpi_x, setup.dpi_y, setup.hardware);
+  made->allow_gdi((properties->usage & D2D1_RENDER_TARGET_USAGE_GDI_COMPATIBLE) != 0);
+  *target = made;
   return S_OK;
 }
 

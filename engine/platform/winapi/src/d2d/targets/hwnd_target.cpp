@@ -75,8 +75,10 @@ HRESULT create_hwnd_target(ID2D1Factory* factory, const D2D1_RENDER_TARGET_PROPE
   HRESULT hr = resolve_target_properties(*properties, {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE}, setup);
   if (FAILED(hr)) return hr;
   auto device = com::ref<ID2D1Device>::adopt(new device_object(factory));
-  auto made = com::ref<ID2D1HwndRenderTarget>::adopt(new hwnd_target(factory, device.get(), setup, window->hwnd));
-  if (!static_cast<hwnd_target*>(made.get())->make_buffer(size)) return E_OUTOFMEMORY;
+  auto* built = new hwnd_target(factory, device.get(), setup, window->hwnd);
+  auto made = com::ref<ID2D1HwndRenderTarget>::adopt(built);
+  built->allow_gdi((properties->usage & D2D1_RENDER_TARGET_USAGE_GDI_COMPATIBLE) != 0);
+  if (!built->make_buffer(size)) return E_OUTOFMEMORY;
   *target = made.copy();
   return S_OK;
 }

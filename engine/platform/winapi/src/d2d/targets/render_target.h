@@ -6,6 +6,7 @@
 #include "com/ref_count.h"
 #include "d2d/canvas/canvas.h"
 #include "d2d/effects/image_graph.h"
+#include "d2d/targets/gdi_interop.h"
 #include "d2d/objects/bitmap.h"
 #include "d2d/objects/brush.h"
 #include "d2d/objects/layer.h"
@@ -34,10 +35,11 @@ cairo_filter_t filter_of(D2D1_BITMAP_INTERPOLATION_MODE mode);
 
 // A compatible target drawing into a bitmap of its own; defined with the bitmap target.
 HRESULT create_compatible_target(canvas& parent, const D2D1_SIZE_F* size, const D2D1_SIZE_U* pixel_size,
-                                 const D2D1_PIXEL_FORMAT* format, ID2D1BitmapRenderTarget** target);
+                                 const D2D1_PIXEL_FORMAT* format, D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS options,
+                                 ID2D1BitmapRenderTarget** target);
 
 template <class Outer, const IID& outer_id>
-class render_target : public Outer, public ID2D1DeviceContext {
+class render_target : public Outer, public ID2D1DeviceContext, public ID2D1GdiInteropRenderTarget {
  public:
   render_target(ID2D1Factory* factory, ID2D1Device* device, D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y,
                 bool hardware = false)
@@ -51,6 +53,7 @@ class render_target : public Outer, public ID2D1DeviceContext {
                  IsEqualIID(id, IID_ID2D1RenderTarget) || IsEqualIID(id, outer_id);
     IUnknown* face = outer ? static_cast<Outer*>(this) : nullptr;
     if (IsEqualIID(id, IID_ID2D1DeviceContext)) face = static_cast<ID2D1DeviceContext*>(this);
+    if (IsEqualIID(id, IID_ID2D1GdiInteropRenderTarget)) face = static_cast<ID2D1GdiInteropRenderTarget*>(this);
     return com::hand_out(face, out);
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return references_.add(); }
@@ -98,9 +101,9 @@ class render_target : public Outer, public ID2D1DeviceContext {
   }
   HRESULT STDMETHODCALLTYPE CreateCompatibleRenderTarget(const D2D1_SIZE_F* size, const D2D1_SIZE_U* pixel_size,
                                                          const D2D1_PIXEL_FORMAT* format,
-                                                         D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS,
+                                                         D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS options,
                                                          ID2D1BitmapRenderTarget** target) override {
-    return create_compatible_target(canvas_, size, pixel_size, format, target);
+    return create_compatible_target(canvas_, size, pixel_size, format, options, target);
   }
   HRESULT STDMETHODCALLTYPE CreateLayer(const D2D1_SIZE_F* size, ID2D1Layer** layer) override {
     if (!layer) return E_INVALIDARG;
@@ -254,12 +257,19 @@ class render_target : public Outer, public ID2D1DeviceContext {
     if (device) *device = com::ref<ID2D1Device>(canvas_.device()).copy();
   }
 
+  // GDI interop.
+  HRESULT STDMETHODCALLTYPE GetDC(D2D1_DC_INITIALIZE_MODE mode, HDC* dc) override { return gdi_.get_dc(canvas_, mode, dc); }
+  HRESULT STDMETHODCALLTYPE ReleaseDC(const RECT* update) override { return gdi_.release_dc(canvas_, update); }
+  // Made with GDI usage: GetDC hands out device contexts.
+  void allow_gdi(bool on) { gdi_.compatible = on; }
+
  protected:
   virtual void before_drawing() {}
   // After a session; the result of EndDraw, given the session's.
   virtual HRESULT after_drawing(HRESULT drawn) { return drawn; }
 
   canvas canvas_;
+  gdi_interop gdi_;
   const bool hardware_;  // made for a hardware device (which tests alone report)
 
  private:

@@ -1,0 +1,88 @@
+// Screen composition: what BitBlt from the screen's device context and the tests' screen images
+// read. Windows are drawn bottom-up; an ordinary window covers its rectangle (the layer draws
+// no frames, so the non-client part shows the face colour), a layered one shows only the
+// picture UpdateLayeredWindow gave it, blended per pixel.
+#include "display/screen_composition.h"
+
+#include <algorithm>
+
+#include "gdi/gdi_objects.h"
+#include "paint/region.h"
+#include "user/window_object.h"
+
+namespace winapi::display {
+namespace {
+
+constexpr uint32_t desktop_pixel = 0xFF000000u;
+constexpr uint32_t frame_pixel = 0xFFF0F0F0u;
+// Captures larger than this many pixels are refused rather than allocated.
+constexpr int64_t max_screen_pixels = int64_t(1) << 28;
+
+struct screen_canvas {
+  image& out;
+  RECT area;
+
+  // Calls f(x, y, pixel pointer) for each pixel of r (screen coordinates) inside the area.
+  template <class F>
+  void each(const RECT& r, F f) {
+    RECT c = paint::rect_intersection(r, area);
+    for (LONG y = c.top; y < c.bottom; ++y)
+      for (LONG x = c.left; x < c.right; ++x)
+        f(x, y, out.pixels[size_t(y - area.top) * size_t(out.width) + size_t(x - area.left)]);
+  }
+};
+
+void compose_ordinary(user::window& w, screen_canvas& canvas) {
+  canvas.each(user::window_screen_rect(w), [](LONG, LONG, uint32_t& p) { p = frame_pixel; });
+  image client = window_image(w.handle, true);
+  RECT at = user::client_screen_rect(w);
+  RECT drawn{at.left, at.top, at.left + client.width, at.top + client.height};
+  canvas.each(drawn, [&](LONG x, LONG y, uint32_t& p) {
+    p = client.pixels[size_t(y - at.top) * size_t(client.width) + size_t(x - at.left)] | 0xFF000000u;
+  });
+}
+
+void compose_layered(user::window& w, screen_canvas& canvas) {
+  if (!w.layered) return;
+  gdi::bitmap_object& picture = *w.layered;
+  RECT at = user::window_screen_rect(w);
+  RECT drawn{at.left, at.top, at.left + picture.width, at.top + picture.height};
+  canvas.each(drawn, [&](LONG x, LONG y, uint32_t& p) {
+    auto* row = reinterpret_cast<const uint32_t*>(picture.row(int(y - at.top)));
+    p = blend_over(p, row[x - at.left], w.layered_alpha);
+  });
+}
+
+}  // namespace
+
+uint32_t blend_over(uint32_t below, uint32_t above, uint8_t constant_alpha) {
+  uint32_t result = 0;
+  uint32_t source_alpha = ((above >> 24) * constant_alpha + 127) / 255;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t s = ((above >> shift & 0xFF) * constant_alpha + 127) / 255;
+    uint32_t d = below >> shift & 0xFF;
+    result |= std::min<uint32_t>(255, s + (d * (255 - source_alpha) + 127) / 255) << shift;
+  }
+  return result;
+}
+
+image compose_screen(const RECT& area) {
+  image out;
+  int64_t width = int64_t(area.right) - area.left, height = int64_t(area.bottom) - area.top;
+  if (width <= 0 || height <= 0 || width * height > max_screen_pixels) return out;
+  out.width = int(width);
+  out.height = int(height);
+  out.pixels.assign(size_t(width) * size_t(height), desktop_pixel);
+  screen_canvas canvas{out, area};
+  user::window_guard guard(user::window_lock());
+  std::vector<HWND> order = user::top_level_windows();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    user::window* w = user::find_window(*it);
+    if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
+    if (w->ex_style & WS_EX_LAYERED) compose_layered(*w, canvas);
+    else compose_ordinary(*w, canvas);
+  }
+  return out;
+}
+
+}  // namespace winapi::display
