@@ -158,7 +158,6 @@ public:
   gool::rect get_work_area(const gool::rect& interest);
   bool set_topmost(bool on);
   bool is_topmost() const;
-  void set_layered_style(bool on);
   // After a change of position or visibility: a new show command leaves full screen when it
   // is no longer maximised, and the view hears of the state.
   void track_show_state();

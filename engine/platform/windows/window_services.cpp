@@ -1,5 +1,5 @@
 // Window services the view asks of its window: frame recomputation, animation, activation,
-// closing, caption, work areas, topmost and layered styles, the aspect ratio kept while
+// closing, caption, work areas, the topmost style, the aspect ratio kept while
 // sizing, the tracking of the show state and the release of the window's surface.
 #include <cmath>
 
@@ -115,14 +115,6 @@ bool window::set_topmost(bool on) {
 }
 
 bool window::is_topmost() const { return hwnd && (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST); }
-
-void window::set_layered_style(bool on) {
-  layered_style = on ? 1 : 0;
-  if (!hwnd) return;
-  LONG ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE);
-  LONG wanted = on ? ex_style | WS_EX_LAYERED : ex_style & ~LONG(WS_EX_LAYERED);
-  if (wanted != ex_style) SetWindowLongW(hwnd, GWL_EXSTYLE, wanted);
-}
 
 void window::track_show_state() {
   if (!hwnd) return;

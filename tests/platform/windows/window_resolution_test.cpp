@@ -1,6 +1,7 @@
 // A window's resolution follows its monitor: the 96 DPI primary and a 2560 x 1440 monitor at
 // 144 DPI at negative coordinates. Moving across tells the document ("resolutionchange") and
 // restyles the system lengths; monitors reporting absurd resolutions are survived.
+#include "html/dom/document.h"
 #include "html/view/event_behavior.h"
 #include "platform/windows/screens.h"
 #include "window_fixture.h"
