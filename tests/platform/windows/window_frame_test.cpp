@@ -171,6 +171,19 @@ TEST_F(WindowFrame, SizeLimitsAtBothResolutions) {
   }
 }
 
+TEST_F(WindowFrame, ActivationReachesTheView) {
+  auto w = loading("");
+  HWND hwnd = w->get_hwnd();
+  html::element* root = w->get_root_element();
+  ASSERT_TRUE(root);
+  SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(root->has_state(html::state::owns_focus));
+  SendMessageW(hwnd, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+  EXPECT_TRUE(root->has_state(html::state::owns_focus));
+  SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(root->has_state(html::state::owns_focus));
+}
+
 TEST_F(WindowFrame, SmallerServices) {
   auto w = loading("");
   HWND hwnd = w->get_hwnd();
