@@ -1,5 +1,5 @@
 // The layered setting of windows and popups: the view's record and the native window's
-// extended style change together.
+// extended style change together (the style only when it really changes).
 #include "platform/windows/window.h"
 
 namespace mswin {
@@ -7,10 +7,9 @@ namespace mswin {
 void apply_layered_style(html::iwindow& w, bool on) {
   w.layered_style = on ? 1 : 0;
   if (!w.hwnd) return;
-  LONG ex = GetWindowLongW(w.hwnd, GWL_EXSTYLE);
-  SetWindowLongW(w.hwnd, GWL_EXSTYLE, on ? ex | WS_EX_LAYERED : ex & ~WS_EX_LAYERED);
+  LONG ex_style = GetWindowLongW(w.hwnd, GWL_EXSTYLE);
+  LONG wanted = on ? ex_style | WS_EX_LAYERED : ex_style & ~LONG(WS_EX_LAYERED);
+  if (wanted != ex_style) SetWindowLongW(w.hwnd, GWL_EXSTYLE, wanted);
 }
-
-void window::set_layered_style(bool on) { apply_layered_style(*this, on); }
 
 }  // namespace mswin

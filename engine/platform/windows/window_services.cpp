@@ -116,6 +116,8 @@ bool window::set_topmost(bool on) {
 
 bool window::is_topmost() const { return hwnd && (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST); }
 
+void window::set_layered_style(bool on) { apply_layered_style(*this, on); }
+
 void window::track_show_state() {
   if (!hwnd) return;
   int command = SW_HIDE;
