@@ -176,12 +176,17 @@ TEST_F(WindowFrame, ActivationReachesTheView) {
   HWND hwnd = w->get_hwnd();
   html::element* root = w->get_root_element();
   ASSERT_TRUE(root);
-  SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  HWND other = make_plain_window(u"frame-test-other", DefWindowProcW, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  SetForegroundWindow(other);
+  pump();
   EXPECT_FALSE(root->has_state(html::state::owns_focus));
-  SendMessageW(hwnd, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+  SetForegroundWindow(hwnd);
+  pump();
   EXPECT_TRUE(root->has_state(html::state::owns_focus));
-  SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  SetForegroundWindow(other);
+  pump();
   EXPECT_FALSE(root->has_state(html::state::owns_focus));
+  DestroyWindow(other);
 }
 
 TEST_F(WindowFrame, SmallerServices) {
