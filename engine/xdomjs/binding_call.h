@@ -37,4 +37,9 @@ JSValue guarded_getter(JSContext* ctx, JSValueConst this_val) {
   return binding_call(ctx, [&] { return F(ctx, this_val); });
 }
 
+template <JSValue (*F)(JSContext*, JSValueConst, JSValueConst)>
+JSValue guarded_setter(JSContext* ctx, JSValueConst this_val, JSValueConst value) {
+  return binding_call(ctx, [&] { return F(ctx, this_val, value); });
+}
+
 }  // namespace qjs

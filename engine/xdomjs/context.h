@@ -77,6 +77,9 @@ public:
   void output(int subsystem, int severity, tool::wchars text) override;
   void set_output_handler(const hvalue& handler) { output_handler_ = handler; }
 
+  // Called with each request that arrives for the document (set by the debug module).
+  hvalue resource_arrival_handler;
+
   // Ends the context's script life: proxies let go of their values, the table goes and the
   // engine context is released.
   void release_script_state();

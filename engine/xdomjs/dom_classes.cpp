@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "xdomjs/node_members.h"
+
 namespace qjs {
 namespace {
 
@@ -65,13 +67,15 @@ void make_class_prototype(JSContext* ctx, dom_class c, dom_class parent,
 }
 
 void register_node(JSContext* ctx) {
-  make_class_prototype(ctx, dom_class::node, dom_class::count);
+  const auto& members = node_members();
+  make_class_prototype(ctx, dom_class::node, dom_class::count, members.data(), int(members.size()));
   make_class_prototype(ctx, dom_class::text, dom_class::node);
   make_class_prototype(ctx, dom_class::comment, dom_class::node);
 }
 
 void register_element(JSContext* ctx) {
-  make_class_prototype(ctx, dom_class::element, dom_class::node);
+  const auto& members = element_members();
+  make_class_prototype(ctx, dom_class::element, dom_class::node, members.data(), int(members.size()));
   for (dom_class c : {dom_class::svg_element, dom_class::template_element, dom_class::document_fragment})
     make_class_prototype(ctx, c, dom_class::element);
 }

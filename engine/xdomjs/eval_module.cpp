@@ -2,6 +2,7 @@
 // after its evaluation settles or after 100 rounds of pending jobs and view work. This engine's
 // module evaluation gives no promise: a throwing body counts as a rejected one, whose error is
 // reported as the rejection tracker would.
+#include "html/dom/document.h"
 #include "xdomjs/binding_call.h"
 #include "xdomjs/global_functions.h"
 #include "xdomjs/hvalue.h"

@@ -40,6 +40,15 @@ inline JSCFunctionListEntry getter(const char* name, JSValue (*get)(JSContext*, 
   return e;
 }
 
+// A getter with its setter.
+inline JSCFunctionListEntry getter_setter(const char* name, JSValue (*get)(JSContext*, JSValueConst),
+                                          JSValue (*set)(JSContext*, JSValueConst, JSValueConst),
+                                          uint8_t flags = JS_PROP_CONFIGURABLE | JS_PROP_ENUMERABLE) {
+  JSCFunctionListEntry e = getter(name, get, flags);
+  e.u.getset.set.setter = set;
+  return e;
+}
+
 inline JSCFunctionListEntry string_property(const char* name, const char* text, uint8_t flags) {
   JSCFunctionListEntry e{};
   e.name = name;

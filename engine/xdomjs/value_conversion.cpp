@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tool/value/value_objects.h"
+#include "xdomjs/hvalue.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/value_classes.h"

@@ -4,13 +4,17 @@
 
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
+#include "html/view/event.h"
 #include "html/view/event_behavior.h"
 #include "html/view/event_names.h"
+#include "html/view/script_class_walk.h"
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/init_script.h"
 #include "xdomjs/node_wrappers.h"
+#include "xdomjs/request_object.h"
 #include "xdomjs/runtime.h"
+#include "xdomjs/script_word.h"
 
 namespace qjs {
 namespace {
@@ -29,6 +33,19 @@ xview::xview() {
   r.add_holder();
   holds_runtime_ = true;
   close_value = hvalue(JS_UNDEFINED);
+}
+
+bool xview::query_by_type_name(tool::chars name, void** out) {
+  if (name == tool::chars("script_expando.tool")) {
+    *out = static_cast<tool::script_expando_interface*>(this);
+    return true;
+  }
+  return html::view::query_by_type_name(name, out);
+}
+
+bool xview::get_script_object(JSContext* ctx, JSValue* out) {
+  *out = window_object.get() ? stored_object(ctx, window_object) : JS_UNDEFINED;
+  return true;
 }
 
 void xview::on_destroy() {
@@ -63,8 +80,12 @@ void xview::on_document_created(html::document* d) {
 // debugged, also one whose document came without a request or may not run scripts.
 void xview::attach_debug_peer(context* c, html::document* d) {
   tool::array<uint8_t> data;
-  if (d->scripts_allowed && d->current_request && c->load_through_view(tool::chars(debug_peer_url), data))
+  if (d->scripts_allowed && d->current_request && c->load_through_view(tool::chars(debug_peer_url), data)) {
     c->eval_in_context(tool::chars(reinterpret_cast<const char*>(data.begin()), data.length()), debug_peer_url, true, 1);
+    // A handler the peer installed hears of the request that loaded the document.
+    d->current_request->requester = d;
+    report_resource_arrival(d->current_request);
+  }
   JS_SetContextDebugged(c->engine_context(), 1);
 }
 
@@ -73,6 +94,7 @@ void xview::on_document_ready(html::document* d, bool replaced) {
   tool::handle<html::request> loading = std::move(d->current_request);
   html::view::on_document_ready(d, replaced);
   if (d->scripts_allowed && !run_script_elements(d)) return;
+  if (d->script_classes_allowed) html::announce_script_classes(this, d);
   d->ready_state = 1;
   if (d->scripts_allowed) call_ready(d);
 }
@@ -106,6 +128,40 @@ void xview::call_ready(html::document* d) {
     c->report_exception();
   }
   c->request_job_pump();
+}
+
+bool xview::on_request_complete(html::request* r) {
+  bool consumed = html::view::on_request_complete(r);
+  report_resource_arrival(r);
+  return consumed;
+}
+
+void xview::report_resource_arrival(tool::handle<html::request> r) {
+  html::element* requester = r ? r->requester.ptr() : nullptr;
+  context* c = requester ? context_of(requester->get_owner_document()) : nullptr;
+  if (!c || !c->resource_arrival_handler.is_function(c->engine_context())) return;
+  tool::handle<context> keep(c);
+  JSContext* ctx = c->engine_context();
+  hvalue argument = hvalue::adopt(request_to_js(ctx, r.ptr()));
+  JSValue argv[] = {argument.get()};
+  hvalue result = hvalue::adopt(JS_Call(ctx, c->resource_arrival_handler.get(), JS_UNDEFINED, 1, argv));
+  if (JS_IsException(result.get())) c->report_exception();
+}
+
+// A function that script posted runs with its target element as this.
+void xview::run_script_task(html::event& e) {
+  auto* posted = e.data.type() == tool::value::t_object ? dynamic_cast<script_proxy*>(e.data.get_object()) : nullptr;
+  html::element* target = e.target.ptr();
+  context* c = target ? context_of(target->get_owner_document()) : nullptr;
+  if (!posted || !posted->is_live() || !c || !JS_IsFunction(c->engine_context(), posted->held())) {
+    html::view::run_script_task(e);
+    return;
+  }
+  tool::handle<context> keep(c);
+  JSContext* ctx = c->engine_context();
+  hvalue self = hvalue::adopt(element_to_js(ctx, target));
+  hvalue result = hvalue::adopt(JS_Call(ctx, posted->held(), self.get(), 0, nullptr));
+  if (JS_IsException(result.get())) c->report_exception();
 }
 
 // The document's scripts lose their window listeners, those of other windows' scripts stay.

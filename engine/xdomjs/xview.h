@@ -5,19 +5,23 @@
 
 #include "html/dom/element.h"
 #include "html/view/view.h"
+#include "tool/script_expando.h"
 #include "xdomjs/hvalue.h"
 
 namespace qjs {
 
 class context;
 
-// The event_target base holds the window listeners.
-class xview : public html::view, public html::event_target {
+// The event_target base holds the window listeners; the script expando gives the Window object.
+class xview : public html::view, public html::event_target, public tool::script_expando_interface {
 public:
   // Holds the thread's script runtime until on_destroy.
   xview();
 
   tool::chars get_type_name() const override { return tool::chars("xdom.xview"); }
+  bool query_by_type_name(tool::chars name, void** out) override;
+  // The view's Window object, when it has one (else undefined); always true.
+  bool get_script_object(JSContext* ctx, JSValue* out) override;
 
   void on_destroy() override;
   bool on_document_unload(html::document* d) override;
@@ -29,6 +33,14 @@ public:
   bool set_global_variable(const char* name, const tool::value& value) override;
   bool has_pending_async_work() override;
   bool run_pending_async_work() override;
+  bool on_request_complete(html::request* r) override;
+  // A record that carries a script function calls it on its target; others go as events.
+  void run_script_task(html::event& e) override;
+
+  // Offers an arrived request to the resource-arrival handler of its requester's document's
+  // context; errors of the handler are reported.
+  void report_resource_arrival(tool::handle<html::request> r);
+
   // The view's handling, then "resolutionchange" posted to the document.
   void on_resolution_change(int x_dpi, int y_dpi) override;
 

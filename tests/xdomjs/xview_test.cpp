@@ -7,13 +7,18 @@
 
 #include <string>
 
+#include "html/markup/attribute_names.h"
 #include "html/markup/istream.h"
+#include "html/view/event_behavior.h"
 #include "html/view/subscription.h"
 #include "script_view_fixture.h"
+#include "tool/text/text_ops.h"
 #include "xdomjs/context.h"
 #include "xdomjs/init_script.h"
+#include "xdomjs/request_object.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
+#include "xdomjs/window_object.h"
 
 namespace {
 
@@ -29,6 +34,12 @@ public:
   }
   bool closing = false;
   bool is_closing() const override { return closing || serving_view::is_closing(); }
+  // The ids of the elements whose style the view heard of as declaring script classes.
+  std::vector<std::string> announced;
+  void on_element_style_resolved(html::element* e, const html::style*) override {
+    tool::string id = tool::to_utf8_bom(e->attributes.get(html::attribute::id_id).to_slice(), false);
+    announced.push_back(std::string(id.c_str(), id.length()));
+  }
   void on_document_created(html::document* d) override {
     serving_view::on_document_created(d);
     JSContext* ctx = d->script_context.get();
@@ -124,6 +135,101 @@ TEST(ScriptView, ErrorsReachTheDebugOutputWithFileAndLine) {
     EXPECT_EQ(global_text(v.ptr(), "after"), "1") << c.script;
     v->unload_document(true);
   }
+}
+
+// The ready phase announces the elements whose style declares a prototype or aspects, unless
+// the document refuses script classes.
+TEST(ScriptView, ReadyAnnouncesTheStyleDeclaredScriptClasses) {
+  const char* page =
+      "<html><head><style>#a { prototype: Panel; } #c { aspect: \"Glow\" url(glow.js); }</style></head>"
+      "<body id=body><div id=a><p id=b></p><p id=c></p></div></body></html>";
+  tool::handle<closable_view> v(new closable_view);
+  load(v.ptr(), page);
+  EXPECT_EQ(v->announced, (std::vector<std::string>{"a", "c"}));
+  v->announced.clear();
+  v->get_document()->script_classes_allowed = 0;
+  v->on_document_ready(v->get_document(), true);
+  EXPECT_TRUE(v->announced.empty());
+  v->unload_document(true);
+}
+
+// A request that arrives is offered to its requester's document's handler, as the Request
+// class makes it; the handler's error is reported; a request without requester goes unseen.
+TEST(ScriptView, ArrivedRequestsReachTheResourceArrivalHandler) {
+  tool::handle<closable_view> v(new closable_view);
+  load(v.ptr(), "<html><body><p id=a></p><script>var arrived = [];</script></body></html>");
+  qjs::set_request_wrapper([](JSContext* ctx, html::request* r) { return JS_NewString(ctx, r->url.c_str()); });
+  qjs::context* c = qjs::context::of(v->get_document()->script_context.get());
+  const char* handler = "(r) => { arrived.push(r); if (r.endsWith('bad')) throw Error('refused'); }";
+  c->resource_arrival_handler =
+      qjs::hvalue::adopt(JS_Eval(c->engine_context(), handler, strlen(handler), "handler.js", JS_EVAL_TYPE_GLOBAL));
+  for (const char* url : {"http://app/one", "http://app/bad", "http://app/none"}) {
+    tool::handle<html::request> r(new html::request(tool::chars(url, strlen(url)), html::request::script_data));
+    if (strcmp(url, "http://app/none") != 0) r->requester = v->get_document()->find_by_id(u"a");
+    v->on_request_complete(r.ptr());
+  }
+  qjs::set_request_wrapper(nullptr);
+  EXPECT_EQ(script_text(v.ptr(), "String(arrived)"), "http://app/one,http://app/bad");
+  EXPECT_NE(v->sink->all().find("refused"), std::string::npos) << v->sink->all();
+  c->resource_arrival_handler.clear();
+  v->unload_document(true);
+}
+
+// A page's script fills the page with the first node members: text written and read, elements
+// appended (null for nothing to append, an error for a value that is no node).
+TEST(ScriptView, ScriptsWriteTextAndAppendElements) {
+  tool::handle<closable_view> v(new closable_view);
+  load(v.ptr(),
+       "<html><body><h1>old</h1><ul id=list></ul><script>"
+       "const list = document.getElementById('list');"
+       "for (const word of ['one', 'two']) { const li = document.createElement('li'); li.textContent = word;"
+       " list.appendChild(li); }"
+       "document.querySelector('h1').textContent = 'new';"
+       "var answers = [list.appendChild(null), document.createTextNode('x').textContent, list.textContent];"
+       "try { list.appendChild(3); } catch (e) { answers.push(e.message); }"
+       "</script></body></html>");
+  html::element* list = v->get_document()->find_by_id(u"list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->element_child_count(), 2);
+  EXPECT_EQ(script_text(v.ptr(), "document.querySelector('h1').textContent"), "new");
+  EXPECT_EQ(script_text(v.ptr(), "String(answers)"), ",x,onetwo,Node was deleted");
+  v->unload_document(true);
+}
+
+// A posted record carrying a script function calls it with its target as this.
+TEST(ScriptView, ScriptTasksCallTheirFunctionOnTheTarget) {
+  tool::handle<closable_view> v(new closable_view);
+  load(v.ptr(), "<html><body><p id=a></p><script>var seen = [];</script></body></html>");
+  JSContext* ctx = v->get_document()->script_context.get();
+  const char* source = "(function () { seen.push(this === document.getElementById('a')); })";
+  qjs::hvalue task = qjs::hvalue::adopt(JS_Eval(ctx, source, strlen(source), "task.js", JS_EVAL_TYPE_GLOBAL));
+  html::event_behavior record(v->get_document()->find_by_id(u"a"), html::event_behavior::type_content_change);
+  record.data = qjs::js_to_value(ctx, task.get());
+  v->run_script_task(record);
+  record.data = tool::value::make_int(1);
+  v->run_script_task(record);
+  EXPECT_EQ(script_text(v.ptr(), "String(seen)"), "true");
+  v->unload_document(true);
+}
+
+// Asked through its script expando, the view answers its Window object, undefined before one
+// is made.
+TEST(ScriptView, TheViewsScriptObjectIsItsWindowObject) {
+  tool::handle<closable_view> v(new closable_view);
+  load(v.ptr(), "<html><body></body></html>");
+  JSContext* ctx = v->get_document()->script_context.get();
+  void* found = nullptr;
+  ASSERT_TRUE(v->query_by_type_name(tool::chars("script_expando.tool"), &found));
+  auto* expando = static_cast<tool::script_expando_interface*>(found);
+  JSValue before = JS_NULL;
+  EXPECT_TRUE(expando->get_script_object(ctx, &before));
+  EXPECT_TRUE(JS_IsUndefined(before));
+  qjs::hvalue window = qjs::hvalue::adopt(qjs::window_to_js(ctx, v.ptr()));
+  JSValue after = JS_UNDEFINED;
+  EXPECT_TRUE(expando->get_script_object(ctx, &after));
+  EXPECT_TRUE(JS_VALUE_GET_PTR(after) == JS_VALUE_GET_PTR(window.get()));
+  JS_FreeValue(ctx, after);
+  v->unload_document(true);
 }
 
 TEST(ScriptView, GlobalVariablesBeforeAndAfterTheDocument) {

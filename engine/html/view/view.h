@@ -86,6 +86,9 @@ public:
   virtual void dispatch_hover_leave(element*, element*) {}
   virtual void dispatch_hover_enter(element*, element*) {}
   virtual void on_element_script_hook(element*) {}
+  // An element's style was computed (or the ready phase announces a style that declares script
+  // classes); the script-enabled view attaches them.
+  virtual void on_element_style_resolved(element*, const style* /*old_style*/) {}
   virtual void on_element_disposed(element*) {}
   // ---- Animations that style changes start (element_animations.cpp) ----
   virtual bool animations_suspended() const { return false; }
