@@ -44,6 +44,18 @@ public:
   std::vector<std::u16string> names;
 };
 
+// Offers the menu for the "contextmenu" record, as an element's context-menu style does.
+class menu_offer : public html::ctl {
+public:
+  explicit menu_offer(html::element* m) : menu(m) { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (e.is_sinking() || (e.get_code() & 0xFF) != 0x10) return false;
+    e.set_source(menu);
+    return true;
+  }
+  html::element* menu;
+};
+
 class PopupWindows : public WindowFixture {
 protected:
   void TearDown() override {
@@ -341,6 +353,38 @@ TEST_F(PopupWindows, TheDocumentAnswersThePopupsHitTestAndHearsOfItsMoveLoop) {
   for (const auto& n : caption->names)
     if (n.starts_with(u"replacement")) loop.push_back(n);
   EXPECT_EQ(loop, (std::vector<std::u16string>{u"replacementstart:move", u"replacementend:move"}));
+}
+
+
+TEST_F(PopupWindows, AContextMenuOpensAtTheMouseOrBelowItsElement) {
+  auto w = showing("<div id=a tabindex=0 style='width:50px;height:20px'></div>"
+                   "<div id=m style='position:popup;width:60px;height:40px;background:blue'></div>");
+  html::element* m = by_id(w.ptr(), u"m");
+  html::element* a = by_id(w.ptr(), u"a");
+  a->attach_behavior(w.ptr(), new menu_offer(m));
+  w->set_focus(a, 0, true);
+  pump();
+  gool::point by_keyboard{-1, -1};
+  ASSERT_TRUE(w->on_context_menu(by_keyboard));
+  HWND hwnd = popup_window_of(w.ptr(), m);
+  ASSERT_TRUE(hwnd);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 50) << "below the element, left-aligned";
+  EXPECT_EQ(r.top, 40 + 20);
+  EXPECT_TRUE(w->close_popup(m, false));
+
+  // By the mouse: at the point, in device pixels of the view.
+  w->set_focus(nullptr, 0, true);
+  winapi_testing::mouse_move({50 + 10, 40 + 5});
+  pump();
+  gool::point at{10, 5};
+  ASSERT_TRUE(w->on_context_menu(at));
+  hwnd = popup_window_of(w.ptr(), m);
+  ASSERT_TRUE(hwnd);
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 50 + 10);
+  EXPECT_EQ(r.top, 40 + 5);
 }
 
 }  // namespace
