@@ -151,14 +151,15 @@ void span_chain_hovered(benchmark::State& state) {
   if (hovered < state.range(0) + 1) state.SkipWithError("the pointer did not reach the foot of the chain");
 }
 
-// One 60 Hz frame of n boxes whose colour transitions run, stepped and painted.
+// One 60 Hz frame of n boxes whose colour transitions run, stepped and painted. The pointer
+// rests in the body's margin, on the root: the root's hover starts them.
 void animated_elements_frame(benchmark::State& state) {
   winapi_testing::use_manual_clock(true);
   {
     growth_window gw;
     std::string page =
         "<style>.t { display: inline-block; width: 4px; height: 4px; background-color: black;"
-        "transition: background-color 1000s linear } body:hover .t { background-color: blue }</style>" +
+        "transition: background-color 1000s linear } html:hover .t { background-color: blue }</style>" +
         repeated(int(state.range(0)), [](int) { return std::string("<div class='t'></div>"); });
     if (!gw.show(page)) state.SkipWithError("the page did not load");
     gw.move_pointer(2, 2);

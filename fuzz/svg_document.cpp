@@ -1,6 +1,7 @@
 // SVG documents from fuzz input: the bytes through the image reader into an SVG image, drawn at
-// sizes the input picks into a 128 by 128 bitmap for an element of a host page; and the same
-// bytes as an inline SVG laid out, drawn and hit-tested at points the input picks.
+// sizes the input picks into a 128 by 128 bitmap for an element of a host page, and once as the
+// fragment its first id names; and the same bytes as an inline SVG laid out, drawn and
+// hit-tested at points the input picks.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
@@ -10,6 +11,20 @@
 #include "gool/image.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/graphics.h"
+
+namespace {
+
+// The value of the first id attribute in the text, else "a".
+std::string first_id(const std::string& svg) {
+  for (size_t at = svg.find("id="); at != std::string::npos; at = svg.find("id=", at + 3)) {
+    if (at + 3 >= svg.size() || (svg[at + 3] != '"' && svg[at + 3] != '\'')) continue;
+    size_t end = svg.find(svg[at + 3], at + 4);
+    if (end != std::string::npos) return svg.substr(at + 4, end - at - 4);
+  }
+  return "a";
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* app = static_cast<d2d::application*>(mswin::application::instance());
@@ -37,5 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   img->draw(g.ptr(), {0, 0, float(w), float(h)}, {}, 255);
   g->current_element = nullptr;
   img->draw(g.ptr(), {0, 0, float(h), float(w)}, {}, 128);
+
+  std::string id = first_id(svg);
+  tool::handle<gool::image> fragment = img->get_fragment(tool::chars(id.data(), id.size()));
+  fragment->get_size();
+  g->current_element = host.doc->find_by_id(tool::wchars(u"host"));
+  fragment->draw(g.ptr(), {0, 0, float(w), float(h)}, {}, 255);
+  g->current_element = nullptr;
   return 0;
 }

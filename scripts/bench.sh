@@ -13,6 +13,8 @@ bench_packages+=(chromium-headless-shell wkhtmltopdf)
 bench_packages+=(liblitehtml-dev)
 # The function table's marshalled calls measure against GLib's main-context hand-off.
 bench_packages+=(libglib2.0-dev)
+# The SVG documents benchmark's peer: librsvg's C API.
+bench_packages+=(librsvg2-dev)
 bench_missing=()
 for p in "${bench_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || bench_missing+=("$p")

@@ -36,8 +36,20 @@ for t in "${targets[@]}"; do
     done
     seeds+=("fuzz/corpus/$t.sheets")
   fi
+  # The SVG document target also starts from a sample of the icon theme the set-up installs
+  # (never committed), each followed by the bytes its sizes and probe point are read from.
+  if [[ $t == svg_document ]]; then
+    mkdir -p "fuzz/corpus/$t.icons"
+    find /usr/share/icons/Adwaita/scalable -name '*.svg' | sort | awk 'NR % 13 == 1' | while read -r icon; do
+      { cat "$icon"; printf '\x30\x00\x40\x00\x20\x20'; } > "fuzz/corpus/$t.icons/$(basename "$icon")"
+    done
+    seeds+=("fuzz/corpus/$t.icons")
+  fi
+  # The SVG targets stop at an input that runs longer than this: a slow drawing is a finding.
+  limits=()
+  [[ $t == svg_* ]] && limits=(-timeout=25)
   echo "== $t ($seconds s)"
-  if "$build/fuzz/fuzz-$t" -max_total_time="$seconds" -print_final_stats=1 \
+  if "$build/fuzz/fuzz-$t" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
        -artifact_prefix=fuzz/artifacts/"$t"- "$corpus" "${seeds[@]}" 2> "fuzz/artifacts/$t.log"; then
     grep -E '^stat::number_of_executed_units|^Done' "fuzz/artifacts/$t.log" | tail -2
   else

@@ -65,6 +65,11 @@ void path::arc_to(pointf end, sizef radii, float rotation, bool large_arc, bool 
   if (!sweep && delta > 0) delta -= arc_full_turn;
   else if (sweep && delta < 0) delta += arc_full_turn;
   if (std::fabs(std::fabs(delta) - arc_full_turn / 2) < arc_tiny) delta = sweep ? arc_full_turn / 2 : -arc_full_turn / 2;
+  // Radii or points near the float range overflow the centre: the arc is its chord.
+  if (!std::isfinite(delta) || !std::isfinite(theta1) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx * ry)) {
+    line_to(p2);
+    return;
+  }
 
   int n = int(std::fabs(delta) / arc_quarter_turn + 1);
   float h = delta / float(2 * n);

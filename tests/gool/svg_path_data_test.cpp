@@ -57,6 +57,8 @@ TEST(SvgPathData, ArcsKeepTheirEndPoint) {
       {"M0 0 a2 2 0 012 2", "cubic 2,2 "},
       {"M0 0 A2 2 0 1,1 4 0", "cubic 4,0 "},
       {"M0 0 a2 2 0 0 1 2 2 2 2 0 0 1 2 2", "cubic 4,4 "},
+      // Radii past what the centre's arithmetic holds: the chord.
+      {"M0 0 A1e30 1e30 0 0 1 5 5", "line 5,5"},
   };
   for (const row& r : rows) {
     recording_path p;
@@ -65,6 +67,25 @@ TEST(SvgPathData, ArcsKeepTheirEndPoint) {
     EXPECT_TRUE(p.parse_svg_path(text)) << r.data;
     ASSERT_GT(p.calls.size(), 1u) << r.last;
     EXPECT_EQ(p.calls.back().rfind(r.last, 0), 0u) << p.calls.back();
+  }
+}
+
+TEST(SvgPathData, HalfTurnArcsFollowTheirSweep) {
+  struct row {
+    const char* data;
+    const char* passes;
+  } rows[] = {
+      {"M42 24 A18 9 0 1 1 6 24", "cubic 33,31.794 "},
+      {"M42 24 A18 9 0 0 1 6 24", "cubic 33,31.794 "},
+      {"M42 24 A18 9 0 1 0 6 24", "cubic 33,16.206 "},
+  };
+  for (const row& r : rows) {
+    recording_path p;
+    std::u16string data = wide(r.data);
+    EXPECT_TRUE(p.parse_svg_path(tool::wchars(data.data(), data.size()))) << r.data;
+    bool found = false;
+    for (const std::string& c : p.calls) found = found || c.rfind(r.passes, 0) == 0;
+    EXPECT_TRUE(found) << r.data << " should pass " << r.passes << " " << ::testing::PrintToString(p.calls);
   }
 }
 

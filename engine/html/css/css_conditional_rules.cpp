@@ -31,11 +31,10 @@ void parse_if_rule(css_parser& p, style_bag* bag) {
     return;
   }
   tool::handle<tool::eval::conduit> c = new tool::eval::conduit(p.source_url.to_slice(), p.condition.ptr());
-  try {
-    tool::eval::compiler compiler(*c, p.source_url.to_slice(), p.scanner.line - 1, bag);
-    compiler.compile_expression_list(prelude);
-  } catch (const tool::eval::parse_error& e) {
-    p.report(debug_severity::warning, e.line, "error parsing if expression at (%s(%d))\n");
+  tool::eval::compiler compiler(*c, p.source_url.to_slice(), p.scanner.line - 1, bag);
+  compiler.compile_expression_list(prelude);
+  if (const tool::eval::parse_error* e = compiler.error()) {
+    p.report(debug_severity::warning, e->line, "error parsing if expression at (%s(%d))\n");
     skip_block(p, 1);
     return;
   }

@@ -118,15 +118,14 @@ bool parse_style_sheet(css_parser& p, tool::wchars media, bool keep, style_bag* 
   bool restore_constants = false;
   if (!media.empty()) {
     tool::handle<tool::eval::conduit> c = new tool::eval::conduit(p.source_url.to_slice(), previous.ptr());
-    try {
-      tool::eval::compiler compiler(*c, p.source_url.to_slice(), p.scanner.line - 1, bag);
-      tool::wchars rest = media;
-      compiler.compile_expression_list(rest);
-      if (!is_blank(rest)) return false;
-    } catch (const tool::eval::parse_error& e) {
-      p.report(debug_severity::warning, e.line, "error parsing media section at (%s(%d))\n");
+    tool::eval::compiler compiler(*c, p.source_url.to_slice(), p.scanner.line - 1, bag);
+    tool::wchars rest = media;
+    compiler.compile_expression_list(rest);
+    if (const tool::eval::parse_error* e = compiler.error()) {
+      p.report(debug_severity::warning, e->line, "error parsing media section at (%s(%d))\n");
       return false;
     }
+    if (!is_blank(rest)) return false;
     view* v = p.doc ? p.doc->get_document_view() : nullptr;
     bool holds = media_condition_holds(v, p.doc, c.ptr());
     if (!holds) {

@@ -27,12 +27,11 @@ tool::value items_value(value_list& items) {
 bool css_parse_calc(style_bag* lookup, const tool::string& base_url, css_scanner& s, tool::wchars expression,
                     value_list& list) {
   tool::handle<tool::eval::conduit> program = new tool::eval::conduit(base_url.to_slice());
-  try {
-    tool::eval::compiler c(*program, base_url.to_slice(), s.line - 1, lookup);  // its lines count from 0
-    c.compile_statements(expression);
-  } catch (const tool::eval::parse_error& e) {
-    debug_printf(debug_source::css_script, debug_severity::error, "%s at (%s(%d)\n", e.message.c_str(),
-                 s.source_url.c_str(), e.line);
+  tool::eval::compiler c(*program, base_url.to_slice(), s.line - 1, lookup);  // its lines count from 0
+  c.compile_statements(expression);
+  if (const tool::eval::parse_error* e = c.error()) {
+    debug_printf(debug_source::css_script, debug_severity::error, "%s at (%s(%d)\n", e->message.c_str(),
+                 s.source_url.c_str(), e->line);
     return false;
   }
   list.push(tool::value::make_functor(program.ptr()));

@@ -1,8 +1,11 @@
 // Matching an element against a compiled selector, right to left. The walk over the chain is
 // a depth-first search kept on an explicit stack, so chains of any length cost no native
 // stack; a search for a compound that failed from some element is remembered for the rest of
-// the match, so mixed combinators never backtrack over the same ground twice.
+// the match, so mixed combinators never backtrack over the same ground twice, and a descendant
+// step whose ancestors failed the rest of the chain climbs no further, so a chain of descendant
+// steps that fails costs one climb.
 #include <algorithm>
+#include <utility>
 
 #include "html/css/media_condition.h"
 #include "html/css/style_def.h"
@@ -178,10 +181,14 @@ bool match_chain(style_def* subject, element* from, element* scope) {
     }
     // Try the top frame's candidates; go deeper at the first that matches.
     bool deeper = false;
+    // The frame popped last searched the ancestors of this frame's candidate in vain: those of
+    // any candidate higher up are among them, so a descendant step tries none of those.
+    bool ancestors_failed = false;
     while (!deeper && ms.frames.length() > base) {
       frame& f = ms.frames.last();
       element* stop = nullptr;
       element* cand = f.last ? next_candidate(f.kind, f.last, scope) : f.first;
+      if (ancestors_failed && f.kind == step::descendant) std::swap(stop, cand);
       for (; cand; cand = next_candidate(f.kind, cand, scope)) {
         if (ms.failed.contains(f.c, cand)) {
           stop = cand;
@@ -199,6 +206,7 @@ bool match_chain(style_def* subject, element* from, element* scope) {
       if (deeper) break;
       // A search that a lower frame may start again is remembered as failed.
       if (ms.frames.length() - 1 > base) remember_failure(ms.failed, f, stop, scope);
+      ancestors_failed = f.kind == step::descendant;
       ms.frames.pop();
     }
     if (!deeper) break;

@@ -24,16 +24,23 @@ element* document::find_by_id(tool::wchars id) {
   if (ids.find(id, cached))
     if (element* e = cached.ptr())
       if (document_ids_holds(this, e) && e->attributes.get(attribute::id_id) == id) return e;
+  // A miss walks the whole document once and caches every id on the way: stopping at the
+  // match made each lookup of ids in document order (a chain of references) walk again from
+  // the start. The id looked up keeps its first element.
+  element* found = nullptr;
   descendant_walker walker(this);
   for (element* e; walker.next(e);) {
     // A frame's document keeps its ids to itself.
     if (e->is_document()) walker.skip_children = true;
     const attribute_item* item = e->attributes.find(attribute::id_id);
     if (!item || item->value.is_empty()) continue;
+    if (item->value == id) {
+      if (found) continue;
+      found = e;
+    }
     ids(item->value) = tool::weak_handle<element>(e);
-    if (item->value == id) return e;
   }
-  return nullptr;
+  return found;
 }
 
 void document::on_id_removed(element* e, tool::wchars old_id) {

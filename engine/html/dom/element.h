@@ -451,6 +451,8 @@ public:
   virtual void request_restyle(view* v);
   // Drops the element's style and layout (with deep, its subtree's, styled or not).
   virtual void invalidate_style(view* v, bool deep);
+  // Drops the layouts invalidate_style(v, false) drops, keeping every style.
+  void drop_subtree_layouts(view* v);
   // Brings the styles of the element and of every unstyled element below it up to date.
   virtual void update_state_styles(view* v);
   // Style sets and the attributes that style sheets read (css/style_sets.cpp).
@@ -1242,6 +1244,8 @@ public:
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
+  // The walk of invalidate_style; styles false keeps the styles and what they cached.
+  void invalidate_subtree(view* v, bool deep, bool styles);
   // Steps of move_caret_in_layout (dom/element_caret_moves.cpp).
   bool move_caret_vertically(view* v, bookmark& b, bool down, gool::point p);
   bool move_caret_by_word(view* v, bookmark& b, bool right);
@@ -1254,6 +1258,10 @@ private:
 // The identity key for tree matching: "id", else "key", else the value of BUTTON and OPTION,
 // else "name"; empty for a node that is not an element.
 tool::ustring element_match_key(const node* n);
+
+// The styles the calling thread has computed (cascaded or taken from a sibling) since it
+// started: how often a change restyles shows in it.
+uint64_t style_computation_count();
 
 // A point mapped back through an affine matrix, truncated; a singular matrix (|determinant| at
 // most 1e-7) leaves it unchanged.

@@ -110,6 +110,12 @@ void element::update_state_styles(view* v) {
 }
 
 void element::invalidate_style(view* v, bool deep) {
+  invalidate_subtree(v, deep, true);
+}
+
+void element::drop_subtree_layouts(view* v) { invalidate_subtree(v, false, false); }
+
+void element::invalidate_subtree(view* v, bool deep, bool styles) {
   element_handle hold(this);
   element_list order;
   order.push(element_handle(this));
@@ -118,10 +124,12 @@ void element::invalidate_style(view* v, bool deep) {
     const style& s = *e->used_style;
     if (!deep && !e->has_flag(flag::has_layout_object) && s.is_placeholder()) continue;
     if (!deep && !s.is_placeholder() && s.is_display_none()) continue;
-    e->lang = tool::ustring();
-    e->theme = tool::ustring();
     e->drop_layout(v);
-    e->drop_style_resources();
+    if (styles) {
+      e->lang = tool::ustring();
+      e->theme = tool::ustring();
+      e->drop_style_resources();
+    }
     restyle_style_children(e, order);
   }
 }

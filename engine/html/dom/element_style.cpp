@@ -24,6 +24,8 @@ namespace html {
 
 namespace {
 
+thread_local uint64_t styles_computed = 0;
+
 // Releases the computing mark on every way out of compute_style.
 struct style_computing_scope {
   element* e;
@@ -91,6 +93,8 @@ bool same_style_set(element* a, element* b) {
 
 }  // namespace
 
+uint64_t style_computation_count() { return styles_computed; }
+
 const style* element::style_for_view(view* v) {
   if (!used_style->is_placeholder() || is_disposed() || has_flag(flag::computing_style)) return used_style.ptr();
   document* d = get_owner_document();
@@ -110,6 +114,7 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   }
   uint64_t before = state;
   const style* shared = no_sharing ? nullptr : find_style_sharing_sibling(v, d);
+  if (shared || d) ++styles_computed;
   if (shared) {
     // The sibling's rules were matched, not this element's: their state tests come along, or
     // a state change here would not restyle.

@@ -70,13 +70,10 @@ bool eval_media_query(view* v, document* d, tool::eval::conduit* query, bool& re
 bool media_text_holds(view* v, document* d, tool::wchars media, tool::chars source, int line) {
   if (media.empty()) return true;
   tool::handle<tool::eval::conduit> condition(new tool::eval::conduit());
-  try {
-    tool::eval::compiler compiler(*condition, source, line, nullptr);
-    tool::wchars rest = media;
-    if (!compiler.compile_expression_list(rest).empty()) return true;
-  } catch (const tool::eval::parse_error&) {
-    return true;
-  }
+  tool::eval::compiler compiler(*condition, source, line, nullptr);
+  tool::wchars rest = media;
+  compiler.compile_expression_list(rest);
+  if (compiler.error() || !rest.empty()) return true;
   if (!v) return true;
   bool holds = false;
   eval_media_query(v, d, condition.ptr(), holds);

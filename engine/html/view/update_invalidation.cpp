@@ -100,7 +100,18 @@ void update_queue::invalidate_from(view* v, element* s) {
   invalidate_upwards(v, s, start, true);
 }
 
-void update_queue::invalidate_content(view* v, element* e) {
+void update_queue::invalidate_container(view* v, element* c, bool styles) {
+  if (!flushing) return styles ? c->invalidate_style(v, false) : c->drop_subtree_layouts(v);
+  // Nothing is laid out before a flush's items are all invalidated, so a container invalidated
+  // once stays so for the rest of them; its styles go at most once as well.
+  auto [at, first] = containers_invalidated.try_emplace(c, invalidated_container{element_handle(c), styles});
+  if (first) return styles ? c->invalidate_style(v, false) : c->drop_subtree_layouts(v);
+  if (!styles || at->second.styles) return;
+  at->second.styles = true;
+  c->invalidate_style(v, false);
+}
+
+void update_queue::invalidate_content(view* v, element* e, bool restyle) {
   if (update_invalidates_generated_box(e)) return;
   element* start = e;
   if (!e->is_relayout_boundary()) {
@@ -116,14 +127,12 @@ void update_queue::invalidate_content(view* v, element* e) {
       start = dp;
     }
   }
-  e->request_restyle(v);
+  if (restyle) e->request_restyle(v);
   e->drop_layout(v);
   e->internal_flags &= ~flag::layout_current;
   if (e->is_in_normal_flow(v)) {
     if (element* c = update_block_container(v, e)) {
-      // Nothing is laid out before a flush's items are all invalidated, so a container
-      // invalidated once stays so for the rest of them.
-      if (!flushing || containers_invalidated.try_emplace(c, element_handle(c)).second) c->invalidate_style(v, false);
+      invalidate_container(v, c, restyle);
       c->internal_flags &= ~flag::layout_current;
       start = c;
     }

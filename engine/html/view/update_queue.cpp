@@ -41,13 +41,16 @@ bool update_placed_by_offsets(const style* s) {
 void update_queue::add(view* v, element* e, int kind) {
   if (!e) return;
   if (relayout_roots.is_empty() && items.is_empty()) v->schedule_idle_locked();
+  // A style being computed now (the change is its own) or not computed yet follows the change.
+  const bool stale = !e->has_flag(flag::computing_style) && !e->used_style->is_placeholder();
   auto [at, fresh] = item_index.try_emplace(e, uint32_t(items.length()));
   if (fresh) {
-    items.push(qitem{element_handle(e), kind});
+    items.push(qitem{element_handle(e), kind, stale});
     return;
   }
   qitem& item = items[at->second];
   if (kind > item.kind) item.kind = kind;
+  item.stale_style |= stale;
 }
 
 int update_queue::queued_kind(const element* e) const {
@@ -191,12 +194,7 @@ void update_queue::relayout(view* v, element* r) {
   laid_out.push(tool::weak_handle<element>(r));
 }
 
-void update_queue::flush(view* v) {
-  if (flushing) return;
-  update_flush_guard guard(flushing);
-  tool::handle<view> keep(v);
-  passes = 0;
-  laid_out.clear();
+void update_queue::run_items(view* v) {
   tool::array<qitem> work = std::move(items);
   items = tool::array<qitem>();
   item_index.clear();
@@ -228,19 +226,31 @@ void update_queue::flush(view* v) {
       }
       case measure: {
         element* lp = e->get_layout_parent();
-        if (lp && lp->get_layout_kind() == kind_text) invalidate_content(v, e);
+        if (lp && lp->get_layout_kind() == kind_text) invalidate_content(v, e, item.stale_style);
         else invalidate_measure(v, e);
         break;
       }
-      case content: invalidate_content(v, e); break;
+      case content: invalidate_content(v, e, item.stale_style); break;
       default:
         if (element* box = update_layout_box_ancestor(e)) v->refresh_element(box, {});
         e->request_restyle(v);
         break;
     }
   }
-  work.clear();
   containers_invalidated.clear();
+}
+
+void update_queue::flush(view* v) {
+  if (flushing) return;
+  update_flush_guard guard(flushing);
+  tool::handle<view> keep(v);
+  passes = 0;
+  laid_out.clear();
+  run_items(v);
+  // Styled after the items dropped what they restyle, each style is computed once; what the
+  // new styles change queues items of its own.
+  v->style_restyle_root();
+  run_items(v);
   // Relayout takes roots off the list and measures again: what the walks knew is gone.
   reset_walk_caches(nullptr);
   for (; passes < max_passes && !relayout_roots.is_empty(); ++passes) {

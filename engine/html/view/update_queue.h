@@ -27,6 +27,9 @@ public:
   struct qitem {
     element_handle element;
     int32_t kind = 0;
+    // Some request came while the element held a style computed before it: the flush restyles
+    // the element. Requests made while its style is computed, or before it is, need none.
+    bool stale_style = false;
   };
   struct scroll_request {
     tool::weak_handle<html::element> element;
@@ -44,8 +47,9 @@ public:
   bool find_pending_root(element* e, element*& root) const;
   // Drops measurements from the element up to the nearest relayout root or boundary.
   void invalidate_measure(view* v, element* e);
-  // The element's layout object is rebuilt; its containers measure again.
-  void invalidate_content(view* v, element* e);
+  // The element's layout object is rebuilt; its containers measure again. restyle: the
+  // element's style and its block container's predate the change and are dropped as well.
+  void invalidate_content(view* v, element* e, bool restyle);
   void invalidate_from(view* v, element* s);
   // Records (or replaces) a scroll-position request of the element, run after the relayout
   // through its behaviors (element::scroll_to_via_behaviors) with the view's scroll mode.
@@ -73,12 +77,17 @@ private:
   // Adds a relayout root once, remembering its place in the list, so that the pending root of
   // an element is found among its ancestors rather than by scanning every root.
   void add_root(element* r);
+  // Takes the queued items and turns each into its restyle, repaint or invalidation.
+  void run_items(view* v);
   void relayout(view* v, element* r);
   // The walk of invalidate_measure after its ::marker/::shade step; drop_popups makes a popup
   // reached rebuild its layout object rather than only measure again.
   void invalidate_upwards(view* v, element* e, element* start, bool drop_popups);
   // Starts the flush's walk caches afresh, remembering the view's removal count they hold for.
   void reset_walk_caches(view* v);
+  // The container's content is rebuilt (its subtree's layouts dropped, with styles their
+  // styles too), once per flush.
+  void invalidate_container(view* v, element* c, bool styles);
   // e's block container (element::find_block_container), from the walk caches while they hold.
   element* update_block_container(view* v, element* e);
   struct pending_answer;
@@ -101,9 +110,14 @@ private:
   // Elements an upward walk of this flush went past, with the pending root it stopped for: a
   // later walk with the same pending root reaching one repeats what the first did from there.
   std::unordered_map<const element*, const element*> walked_past;
-  // The block containers whose content this flush has invalidated already: every inline child
-  // added to one (as loading adds them) would otherwise walk all its children again.
-  std::unordered_map<const element*, element_handle> containers_invalidated;
+  // The block containers whose content this flush has invalidated already, and whether their
+  // styles went too: every inline child added to one (as loading adds them) would otherwise walk
+  // all its children again.
+  struct invalidated_container {
+    element_handle container;
+    bool styles = false;
+  };
+  std::unordered_map<const element*, invalidated_container> containers_invalidated;
   // Each element's block container, found by this flush's walks (held while they hold).
   ancestor_memo block_containers;
   int walks_open = 0;

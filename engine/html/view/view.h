@@ -293,6 +293,8 @@ public:
   virtual void on_input_batch_end();
   // The pending restyle, then the pending updates; true when the updates laid something out.
   bool process_pending_updates();
+  // Styles the pending restyle root's subtree, taking the root.
+  void style_restyle_root();
   bool rechecking_after_batch = false;
   bool destroying = false;
   bool stepping = false;

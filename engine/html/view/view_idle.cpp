@@ -21,12 +21,16 @@ bool view::has_pending_async_work() { return dispatcher && dispatcher->has_pendi
 
 bool view::run_pending_async_work() { return dispatcher && dispatcher->pump(); }
 
+void view::style_restyle_root() {
+  element_handle root(restyle_root.ptr());
+  if (!root) return;
+  restyle_root.reset();
+  root->update_state_styles(this);
+}
+
 bool view::process_pending_updates() {
-  if (element* root = restyle_root.ptr()) {
-    element_handle hold(root);
-    restyle_root.reset();
-    root->update_state_styles(this);
-  }
+  // The flush styles the root itself once its items have dropped what they restyle.
+  if (!updates.has_pending()) style_restyle_root();
   if (!updates.has_pending()) return false;
   updates.flush(this);
   return !updates.laid_out.is_empty();

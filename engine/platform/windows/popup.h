@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "html/view/popup.h"
+#include "tool/os/os_version.h"
 #include "tool/weak.h"
 
 namespace mswin {
@@ -21,6 +22,13 @@ inline constexpr UINT popup_focus_timer_ms = 20;
 // Registers both classes on the first call; the first class's atom guards it.
 bool register_popup_classes();
 void unregister_popup_classes();
+
+// The corner preference of a window or popup (1 square, 2 small rounding, 3 rounding, else the
+// system's): only from Windows 11 build 22621 on, where the system keeps it; false elsewhere or
+// when the call fails. Reading answers 1 on earlier systems and 0x80000000 (unset) for the
+// system's default or a failed read. `os_version`: the code of tool::get_os_version.
+bool set_window_corners(HWND hwnd, int value, int os_version);
+int32_t get_window_corners(HWND hwnd, int os_version);
 
 class popup : public html::popup {
 public:
@@ -48,6 +56,8 @@ public:
   virtual bool print_client(HDC /*dc*/, const gool::rect& /*area*/) { return false; }
   // The window becomes layered (per-pixel alpha) or stops being so.
   virtual void set_layered_style(bool on);
+  bool set_window_corners(int value) { return mswin::set_window_corners(hwnd, value, tool::get_os_version()); }
+  int32_t get_window_corners() const { return mswin::get_window_corners(hwnd, tool::get_os_version()); }
   // The application lost the foreground: a popup closes, a tool window stays.
   void close_on_focus_loss();
 

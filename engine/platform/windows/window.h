@@ -89,6 +89,9 @@ public:
   // The window becomes layered (per-pixel alpha, pictures through UpdateLayeredWindow) or
   // stops being so (window_layered.cpp).
   virtual void set_layered_style(bool on);
+  // The corner preference (window_corners.cpp).
+  void set_window_corners(int value) override { mswin::set_window_corners(hwnd, value, tool::get_os_version()); }
+  int32_t get_window_corners() const { return mswin::get_window_corners(hwnd, tool::get_os_version()); }
   // The surface of the paint in progress (view::paint draws the document on it).
   gool::graphics* paint_graphics() override { return current_graphics.ptr(); }
   // Drops the device-dependent caches of the element tree after a lost surface.

@@ -91,7 +91,11 @@ tool::handle<html::popup> window::create_popup_window(html::element* p, html::el
   w->set_hwnd(handle);
   gool::rect placed = adopt_popup(w.ptr(), p, anchor, place, r);
   w->client_size = {placed.width(), placed.height()};
-  if (transparent) w->set_layered_style(true);
+  if (transparent) {
+    w->set_layered_style(true);
+  } else if (int32_t corners = get_window_corners(); corners != INT32_MIN) {
+    w->set_window_corners(corners);
+  }
   gool::rect box = p->effects_box(this, 5);
   MoveWindow(handle, box.left, box.top, box.width(), box.height(), FALSE);
   // The window holds its own reference, given up in WM_DESTROY.

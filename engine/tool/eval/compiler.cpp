@@ -7,7 +7,6 @@
 #include "tool/eval/errors.h"
 #include "tool/eval/literals.h"
 #include "tool/eval/names.h"
-#include "tool/eval/parse_errors.h"
 #include "tool/value/value.h"
 
 namespace tool::eval {
@@ -44,7 +43,7 @@ const char* const required_target = "function name or function declaration: '(' 
 class compiler::nesting_guard {
 public:
   explicit nesting_guard(compiler& c) : c_(c) {
-    if (++c_.depth_ > max_nesting) throw_parse_error(7, c_.lexer_.line(), "expression is nested too deeply");
+    if (++c_.depth_ > max_nesting) c_.lexer_.fail(7, "expression is nested too deeply");
   }
   ~nesting_guard() { --c_.depth_; }
 
@@ -59,16 +58,18 @@ compiler::compiler(conduit& program, chars source_name, int line, const_resolver
 
 void compiler::unexpected(int kind) {
   char16_t buffer[2];
-  throw_parse_error(2, lexer_.line(), "unexpected token '%S'", token_name(kind, buffer));
+  lexer_.fail(2, "unexpected token '%S'", token_name(kind, buffer));
 }
 
 void compiler::required(int kind, const char* what) {
   char16_t buffer[2];
-  throw_parse_error(3, lexer_.line(), "got '%S' but required %s", token_name(kind, buffer), what);
+  lexer_.fail(3, "got '%S' but required %s", token_name(kind, buffer), what);
 }
 
-void compiler::expect_name(int kind) {
-  if (kind != t_name) unexpected(kind);
+bool compiler::expect_name(int kind) {
+  if (kind == t_name) return true;
+  unexpected(kind);
+  return false;
 }
 
 void compiler::write_string_constant(wchars text) { writer_.emit_constant(value::make_string(text)); }
@@ -82,10 +83,12 @@ wchars compiler::compile_expression_list(wchars& source) {
     if (lexer_.next() != ',') break;
     done = writer_.emit_jump(op_jump_true, done);
   }
+  source = lexer_.rest();
+  // A program that failed ends without its return: it never runs.
+  if (error()) return source;
   writer_.patch_chain(done, writer_.position());
   writer_.patch(frame, int32_t(top_scope_.names.length()));
   writer_.emit(op_return);
-  source = lexer_.rest();
   return source;
 }
 
@@ -99,18 +102,17 @@ void compiler::compile_statements(wchars source) {
     lexer_.push_back(kind);
     writer_.load(statement());
   }
+  if (error()) return;
   writer_.patch(frame, int32_t(top_scope_.names.length()));
   writer_.emit(op_return);
 }
 
 bool compiler::compile_statement_list(wchars source) {
-  try {
-    compile_statements(source);
-    return true;
-  } catch (const parse_error& e) {
-    debug_printf(0, 0, "%s at (%s(%d)\n", e.message.c_str(), program_.source_name.c_str(), e.line);
-    return false;
-  }
+  compile_statements(source);
+  const parse_error* e = error();
+  if (!e) return true;
+  debug_printf(0, 0, "%s at (%s(%d)\n", e->message.c_str(), program_.source_name.c_str(), e->line);
+  return false;
 }
 
 operand compiler::statement() {
@@ -134,7 +136,7 @@ operand compiler::statement() {
 }
 
 void compiler::assign(const operand& target, operand (compiler::*right)()) {
-  if (!writer_.can_store(target)) throw_parse_error(4, lexer_.line(), "is not an l-value");
+  if (!writer_.can_store(target)) return lexer_.fail(4, "is not an l-value");
   writer_.prepare_store(target);
   writer_.load((this->*right)());
   writer_.store(target, *scope_);
@@ -295,7 +297,7 @@ operand compiler::postfix() {
 // The receiver is put into the accumulator now; the accessor's own code comes with its use.
 operand compiler::accessor(operand receiver, operand::kind_t kind) {
   int t = lexer_.next();
-  expect_name(t);
+  if (!expect_name(t)) return operand();
   uint32_t name = intern_name(lexer_.token_text());
   writer_.load(receiver);
   if (kind == operand::attribute) {
@@ -329,7 +331,7 @@ operand compiler::primary() {
     case t_return: return_statement(); return operand();
     case t_function: function_literal(); return operand();
     case t_name: return name_or_call();
-    default: unexpected(kind);
+    default: unexpected(kind); return operand();
   }
 }
 
@@ -343,8 +345,10 @@ operand compiler::literal(int kind) {
     case t_char: v = value::make_int(char_literal(text)); break;
     case t_duration: v = duration_literal(text); break;
     default:
-      if (!resolver_ || !resolver_->resolve(text, v))
-        throw_parse_error(6, lexer_.line(), "unknown variable '%S'", ustring(text).c_str());
+      if (!resolver_ || !resolver_->resolve(text, v)) {
+        lexer_.fail(6, "unknown variable '%S'", ustring(text).c_str());
+        return operand();
+      }
       break;
   }
   writer_.emit_constant(v);
@@ -360,7 +364,7 @@ void compiler::parenthesised_list() {
     writer_.load(statement());
     kind = lexer_.next();
     if (kind == ')') return;
-    if (kind != ',') required(kind, required_paren);
+    if (kind != ',') return required(kind, required_paren);
   }
 }
 
@@ -381,22 +385,17 @@ void compiler::function_literal() {
   inner.parent = scope_;
   int kind = lexer_.next();
   while (kind != ')') {
-    if (kind != t_name) required(kind, required_paren);
+    if (kind != t_name) return required(kind, required_paren);
     code_writer::declare_local(inner, intern_name(lexer_.token_text()));
     kind = lexer_.next();
     if (kind == ',') kind = lexer_.next();
-    else if (kind != ')') required(kind, required_paren);
+    else if (kind != ')') return required(kind, required_paren);
   }
   uint32_t over_body = writer_.emit_jump(op_jump, 0);
   uint32_t start = writer_.position();
   uint32_t frame = writer_.emit_jump(op_frame, 0);
   scope_ = &inner;
-  try {
-    writer_.load(statement());
-  } catch (...) {
-    scope_ = inner.parent;
-    throw;
-  }
+  writer_.load(statement());
   scope_ = inner.parent;
   writer_.emit(op_return);
   writer_.patch_chain(over_body, writer_.position());
@@ -449,8 +448,8 @@ int compiler::call_arguments() {
     ++count;
     kind = lexer_.next();
     if (kind == ')') return count;
-    if (kind == t_eof) required(kind, required_paren);
-    if (kind != ',') unexpected(kind);
+    if (kind == t_eof) return required(kind, required_paren), count;
+    if (kind != ',') return unexpected(kind), count;
   }
 }
 
@@ -463,7 +462,7 @@ int compiler::named_variable_arguments() {
   writer_.emit(op_push);
   kind = lexer_.next();
   if (kind == ')') return 1;
-  if (kind != ',') unexpected(kind);
+  if (kind != ',') return unexpected(kind), 1;
   return 1 + call_arguments();
 }
 
@@ -477,13 +476,13 @@ void compiler::template_argument() {
     writer_.load(binary(additive_level));
     writer_.emit(op_add);
     int kind = lexer_.next();
-    if (kind != '>') unexpected(kind);
+    if (kind != '>') return unexpected(kind);
     stop = lexer_.read_raw(true, true, depth);
     writer_.emit(op_push);
     write_string_constant(lexer_.token_text());
     writer_.emit(op_add);
   }
-  if (stop != ')') required(t_eof, required_paren);
+  if (stop != ')') return required(t_eof, required_paren);
   lexer_.take();
   writer_.emit(op_push);
 }

@@ -21,14 +21,16 @@ public:
   compiler(conduit& program, chars source_name, int line, const_resolver* resolver);
 
   // Compiles a comma-separated condition list from the front of source; source becomes the
-  // text after the token that ended the list (that token is consumed). Throws parse_error.
+  // text after the token that ended the list (that token is consumed). A text that does not
+  // compile leaves its first error in error() and the program without its return.
   wchars compile_expression_list(wchars& source);
   // Compiles script statements separated by ',' up to the end or a ';', between the frame
-  // instruction and the return. Throws parse_error.
+  // instruction and the return; errors as compile_expression_list's.
   void compile_statements(wchars source);
-  // The same, reporting a compile error through the debug output and answering false; the
-  // code written before the error stays in the program.
+  // The same, reporting a compile error through the debug output and answering false.
   bool compile_statement_list(wchars source);
+  // The first compile error of the last text; null when it compiled.
+  const parse_error* error() const { return lexer_.error(); }
 
   int next_token() { return lexer_.next(); }
   void push_back(int kind) { lexer_.push_back(kind); }
@@ -62,9 +64,10 @@ private:
   void template_argument();
   void url_literal();
 
-  [[noreturn]] void unexpected(int kind);
-  [[noreturn]] void required(int kind, const char* what);
-  void expect_name(int kind);
+  // Errors end the text (the lexer answers only its end afterwards): the callers return.
+  void unexpected(int kind);
+  void required(int kind, const char* what);
+  bool expect_name(int kind);
   void write_string_constant(wchars text);
 
   lexer lexer_;

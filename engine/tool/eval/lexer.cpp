@@ -2,9 +2,10 @@
 // and char literals, names and keywords, constants, and the one- and two-character operators.
 #include "tool/eval/lexer.h"
 
+#include <cstdarg>
 #include <utility>
 
-#include "tool/eval/parse_errors.h"
+#include "tool/format/format.h"
 #include "tool/text/ascii.h"
 #include "tool/unicode/uchar_class.h"
 
@@ -166,7 +167,19 @@ int lexer::read_name(size_t start) {
   return t_name;
 }
 
+void lexer::fail(int code, const char* format, ...) {
+  if (failed_) return;
+  va_list arguments;
+  va_start(arguments, format);
+  error_ = parse_error{code, vformat(format, arguments), string(), line_ + 1};
+  va_end(arguments);
+  failed_ = true;
+  position_ = text_.length;
+  pushed_ = 0;
+}
+
 int lexer::next() {
+  if (failed_) return t_eof;
   if (pushed_) return std::exchange(pushed_, 0);
   token_text_.resize(0);
   skip_space_and_comments();
@@ -204,7 +217,8 @@ int lexer::next() {
     }
   for (const char16_t* s = single_char_tokens; *s; ++s)
     if (c == *s) return c;
-  throw_parse_error(1, line_, "unknown character with code 0x%x", unsigned(c));
+  fail(1, "unknown character with code 0x%x", unsigned(c));
+  return t_eof;
 }
 
 }  // namespace tool::eval

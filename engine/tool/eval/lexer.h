@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "tool/containers/array.h"
+#include "tool/eval/errors.h"
 #include "tool/text/slice.h"
 
 namespace tool::eval {
@@ -49,11 +50,17 @@ public:
     text_ = text;
     position_ = 0;
     pushed_ = 0;
+    failed_ = false;
   }
 
-  // The next token, or the one given back.
+  // The next token, or the one given back; only the end once the text failed.
   int next();
   void push_back(int kind) { pushed_ = kind; }
+  // Records a compile error at the current line, the first of the text only, and ends the text:
+  // the message is formatted with the printf rules of the foundation ("%S" takes wide text).
+  void fail(int code, const char* format, ...);
+  // The first compile error of the text; null while there is none.
+  const parse_error* error() const { return failed_ ? &error_ : nullptr; }
 
   // The text of the last token read (number, name, string, constant ...).
   wchars token_text() const { return token_text_.to_slice(); }
@@ -82,6 +89,8 @@ private:
   int line_;
   int pushed_ = 0;
   array<char16_t> token_text_;
+  bool failed_ = false;
+  parse_error error_{};
 };
 
 }  // namespace tool::eval

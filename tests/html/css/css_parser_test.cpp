@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "html/css/keyframes.h"
@@ -212,6 +213,49 @@ TEST_F(StyleSheetParser, NestingAndSizesAreBounded) {
   parse(blocks);
   EXPECT_EQ(doc->get_style_bag().rules().length(), 20001u);
   EXPECT_LT(test_support::thread_cpu_seconds() - started, 5.0);
+}
+
+// Which @media blocks a sheet keeps: a prelude that does not compile as a condition (standard
+// media queries among them) drops its block with a warning, one that leaves text after its list
+// drops it silently, and the rest keep their rules under the condition.
+TEST_F(StyleSheetParser, MediaPreludesKeepOrDropTheirBlocks) {
+  std::u16string deep(300, u'(');
+  struct row {
+    std::u16string prelude;
+    bool kept;
+    bool warned;
+  } rows[] = {
+      {u"screen", true, false},
+      {u"print, screen", true, false},
+      {u"", true, false},
+      {u"width > 600px", true, false},
+      {u"only screen", true, false},
+      {u"screen and (max-width: 600px)", false, true},
+      {u"(min-width: 576px)", false, true},
+      {u"(prefers-reduced-motion: reduce)", true, false},
+      {u"not all and (monochrome)", false, false},
+      {u"a ~ b", false, true},
+      {u"(1, 2", false, true},
+      {u"f(a < b)", false, true},
+      {u"@gap", false, true},
+      {u"x.true", false, true},
+      {u"1 = 2", false, false},
+      {u"@(a b) a", false, true},
+      {u"$t(a <1 + > b)", false, true},
+      {u"$t(a <1 + 2> b)", true, false},
+      {deep, false, true},
+  };
+  for (const row& r : rows) {
+    std::string label(r.prelude.begin(), r.prelude.begin() + std::min<size_t>(r.prelude.size(), 40));
+    doc = new html::document(u"test://doc.html", html::tag::id_html);
+    parse(u"@media " + r.prelude + u" { p { color: red } } b { color: blue }");
+    std::string rules = this->rules();
+    EXPECT_EQ(rules.find("p/") != std::string::npos, r.kept) << label << ": " << rules;
+    EXPECT_NE(rules.find("b/"), std::string::npos) << label << ": the rule after the block stays";
+    std::string said = take_messages();
+    EXPECT_EQ(said.find("W error parsing media section at (t.css(1))") != std::string::npos, r.warned)
+        << label << ": " << said;
+  }
 }
 
 TEST_F(StyleSheetParser, OwnerKeysOrderSegmentsAndStyleKeys) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "html/css/css_parser.h"
 #include "html/css/css_scanner.h"
@@ -12,6 +13,7 @@
 #include "html/markup/markup_fixture.h"
 #include "html/markup/tags.h"
 #include "html/style/matched_styles.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -187,6 +189,47 @@ TEST(SelectorMatch, BacktrackingStaysLinear) {
   std::u16string near = u"section";
   for (int i = 0; i < 49; ++i) near += u" div";
   EXPECT_TRUE(compile(near.c_str())->match_in_scope(bottom, nullptr));
+}
+
+// A chain of descendant steps that fails from an element climbs its ancestors once: a higher
+// match of a compound has fewer ancestors to offer the rest of the chain. Searching every way
+// (compounds times depth for each element) took seconds here; descendant steps before a child
+// step still try every ancestor.
+TEST(SelectorMatch, FailingDescendantChainsClimbOnce) {
+  handle<element> root = dom_test::build_element("section");
+  std::vector<element*> chain;
+  element* bottom = root.ptr();
+  for (int i = 0; i < 400; ++i) {
+    handle<element> c = new element(html::tag::id_div);
+    bottom->append_child(c, nullptr);
+    bottom = c.ptr();
+    chain.push_back(bottom);
+  }
+  std::u16string text = u"div";
+  for (int i = 1; i < 200; ++i) text += u" * div";
+  handle<style_def> sel = compile(text.c_str());
+  ASSERT_TRUE(sel);
+  double started = test_support::thread_cpu_seconds();
+  size_t matched = 0;
+  for (element* e : chain) matched += sel->match_in_scope(e, nullptr);
+  EXPECT_LT(test_support::thread_cpu_seconds() - started, 1.0);
+  EXPECT_EQ(matched, chain.size() - 398) << "only divs with 398 div ancestors and more";
+
+  handle<element> mixed = dom_test::build_element("div#top(p#p1(section#d(p#p2(em(span#z)))))");
+  struct row {
+    const char16_t* selector;
+    const char* expected;
+  } rows[] = {
+      {u"article > p span", ""},
+      {u"div > p span", "z"},  // p2's parent is no div; p1's is
+      {u"div > p em span", "z"},
+      {u"#top > p p span", "z"},
+      {u"#top > p > section p > em span", "z"},
+      {u"#top p > p span", ""},
+      {u"div p section p em span", "z"},
+      {u"p div p span", ""},
+  };
+  for (const row& rw : rows) EXPECT_EQ(matching(mixed.ptr(), rw.selector), rw.expected) << selector_trace(rw.selector);
 }
 
 TEST(SelectorMatch, StatesAttributesAndExtensionsOnAParsedDocument) {

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "box_tree_dump.h"
+#include "html/dom/descendant_walker.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
+#include "html/style/style.h"
 #include "html/view/mutation_scope.h"
 #include "layout_fixture.h"
 #include "support/thread_cpu_time.h"
@@ -339,6 +342,40 @@ TEST(UpdateQueue, InlineSiblingsLoadInNearLinearTime) {
     double large = fastest_first_flush_seconds(shape.item, 4000);
     // Four times the siblings: about four times the time, sixteen when each update walks them all.
     EXPECT_LT(large, small * 9 + 0.05) << shape.name << ": " << small << " s for 1,000, " << large << " s for 4,000";
+  }
+}
+
+// A class change on the body restyles through the view's queue: the styles come out as styling
+// the document afresh gives them, and no element is styled twice on the way (the flush used to
+// drop the styles the restyle pass had just computed and compute them again).
+TEST(UpdateQueue, AClassChangeOnTheBodyStylesEachElementOnce) {
+  std::string markup =
+      "<style>.warm { color: red; font-size: 20px } body.warm p { margin: 3px } .warm .k { padding: 2px }"
+      "div.x { padding: 1px } p:first-child { color: blue }</style><body>";
+  for (int i = 0; i < 20; ++i) markup += "<div class=x><p>one <span class=k>two</span></p><p>three <b>four</b></p></div>";
+  layout_test::laid_out r = settled(markup);
+  html::element* body = r.doc->get_body();
+  size_t elements = 1;
+  html::descendant_walker all(r.doc.ptr());
+  for (html::element* e = nullptr; all.next(e);) ++elements;
+  struct change {
+    const char16_t* name;
+    const char* label;
+  } changes[] = {{u"warm", "warm"}, {u"cool", "cool"}};
+  for (const change& c : changes) {
+    uint64_t before = html::style_computation_count();
+    body->set_attribute(html::attribute::id_class, c.name, r.view.ptr());
+    r.view->on_idle();
+    uint64_t restyled = html::style_computation_count() - before;
+    EXPECT_GT(restyled, 0u) << "class " << c.label;
+    EXPECT_LE(restyled, elements) << "class " << c.label;
+    std::vector<std::pair<html::element*, tool::handle<html::style>>> kept;
+    html::descendant_walker w(r.doc.ptr());
+    for (html::element* e = nullptr; w.next(e);) kept.emplace_back(e, e->used_style);
+    r.doc->invalidate_style(r.view.ptr(), true);
+    r.doc->update_state_styles(r.view.ptr());
+    for (const auto& [e, s] : kept)
+      EXPECT_FALSE(html::style::differs(*s, *e->used_style)) << "class " << c.label << ", tag " << e->tag_id();
   }
 }
 

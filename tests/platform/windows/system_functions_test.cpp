@@ -31,7 +31,7 @@ TEST(WindowSystemFunctions, PresentAndMissingAsTheSystemOffersThem) {
   EXPECT_TRUE(sf::adjust_window_rect_ex_for_dpi().bind());
   EXPECT_TRUE(sf::get_system_metrics_for_dpi().bind());
   EXPECT_TRUE(sf::dwm_get_colorization_color().bind());
-  EXPECT_FALSE(sf::dwm_set_window_attribute().bind());
+  EXPECT_TRUE(sf::dwm_set_window_attribute().bind());
   EXPECT_FALSE(sf::wts_register_session_notification().bind());
   EXPECT_FALSE(sf::uia_clients_are_listening().bind());
   EXPECT_FALSE(sf::cm_get_device_id().bind());

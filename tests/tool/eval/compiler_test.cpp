@@ -169,16 +169,12 @@ TEST(CompilerTest, Errors) {
     handle<conduit> p(new conduit());
     compiler c(*p, "test", 0, nullptr);
     wchars source(e.text);
-    bool thrown = false;
-    try {
-      c.compile_statements(source);
-    } catch (const parse_error& error) {
-      thrown = true;
-      EXPECT_EQ(error.code, e.code);
-      EXPECT_STREQ(error.message.c_str(), e.message);
-      EXPECT_EQ(error.line, 1);
-    }
-    EXPECT_TRUE(thrown);
+    c.compile_statements(source);
+    const parse_error* error = c.error();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code, e.code);
+    EXPECT_STREQ(error->message.c_str(), e.message);
+    EXPECT_EQ(error->line, 1);
   }
 }
 
@@ -187,7 +183,9 @@ TEST(CompilerTest, DeepNestingIsRefused) {
   handle<conduit> p(new conduit());
   compiler c(*p, "test", 0, nullptr);
   wchars source(text.data(), text.size());
-  EXPECT_THROW(c.compile_expression_list(source), parse_error);
+  c.compile_expression_list(source);
+  ASSERT_NE(c.error(), nullptr);
+  EXPECT_EQ(c.error()->code, 7);
 }
 
 }  // namespace

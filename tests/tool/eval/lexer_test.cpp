@@ -64,13 +64,12 @@ TEST(LexerTest, UnknownCharacter) {
   lexer l(0);
   l.start(u"a ~");
   l.next();
-  try {
-    l.next();
-    FAIL();
-  } catch (const parse_error& e) {
-    EXPECT_EQ(e.code, 1);
-    EXPECT_STREQ(e.message.c_str(), "unknown character with code 0x7e");
-  }
+  EXPECT_EQ(l.error(), nullptr);
+  EXPECT_EQ(l.next(), t_eof);
+  ASSERT_NE(l.error(), nullptr);
+  EXPECT_EQ(l.error()->code, 1);
+  EXPECT_STREQ(l.error()->message.c_str(), "unknown character with code 0x7e");
+  EXPECT_EQ(l.next(), t_eof) << "nothing after the error is read";
 }
 
 TEST(LexerTest, TokenNames) {

@@ -16,6 +16,16 @@ int ReleaseDC(HWND hwnd, HDC hdc);
 // `position` (both also move and size the window). ULW_ALPHA blends by the blend's constant
 // alpha and, with AC_SRC_ALPHA, the per-pixel alpha; ULW_OPAQUE shows the pixels opaque. A null
 // source keeps the picture. FALSE for a window without WS_EX_LAYERED.
+// The window's composition attribute: WCA_ACCENT_POLICY takes a 16-byte accent policy whose
+// first word is the accent state (0 none, 3 blur behind, 4 acrylic blur behind).
+#define WCA_ACCENT_POLICY 19
+typedef struct WINDOWCOMPOSITIONATTRIBDATA {
+  DWORD Attrib;
+  PVOID pvData;
+  SIZE_T cbData;
+} WINDOWCOMPOSITIONATTRIBDATA;
+BOOL SetWindowCompositionAttribute(HWND hwnd, WINDOWCOMPOSITIONATTRIBDATA* data);
+
 #define ULW_COLORKEY 0x00000001
 #define ULW_ALPHA 0x00000002
 #define ULW_OPAQUE 0x00000004

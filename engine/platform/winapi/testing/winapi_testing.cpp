@@ -24,6 +24,7 @@
 #include "user/message_boxes.h"
 #include "user/monitors.h"
 #include "user/nonclient_metrics.h"
+#include "user/window_object.h"
 
 #include "wininet/certificate_checks.h"
 #include "wininet/error_dialog.h"
@@ -116,6 +117,15 @@ window_pixels screen_image(HMONITOR monitor) {
     return {composed.width, composed.height, std::move(composed.pixels)};
   }
   return {};
+}
+
+dwm_window dwm_window_state(HWND hwnd) {
+  winapi::user::window_guard guard(winapi::user::window_lock());
+  const winapi::user::window* w = winapi::user::find_window(hwnd);
+  if (!w) return {};
+  const auto& d = w->dwm;
+  return {d.nc_rendering, d.dark_mode, d.corners, d.backdrop, {d.margins[0], d.margins[1], d.margins[2], d.margins[3]},
+          d.accent, d.accent_calls};
 }
 
 void set_screen_millimetres(int width, int height) { winapi::set_screen_millimetres({width, height}); }

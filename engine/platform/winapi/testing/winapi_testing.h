@@ -78,6 +78,17 @@ void reset_monitors();
 // visible top-level windows composed by z-order, layered ones blended by their alpha. Empty for
 // a handle that is no monitor.
 window_pixels screen_image(HMONITOR monitor);
+// What the desktop window manager was told of a window: its attributes, the frame extended
+// into its client area (left, right, top, bottom) and the accent state of its composition
+// attribute with the number of times it was set.
+struct dwm_window {
+  DWORD nc_rendering = 0, dark_mode = 0, corners = 0, backdrop = 0;
+  int margins[4]{};
+  DWORD accent = 0;
+  int accent_calls = 0;
+};
+dwm_window dwm_window_state(HWND hwnd);
+
 // The screen's size in millimetres that GetDeviceCaps(HORZSIZE, VERTSIZE) reports (0 allowed);
 // negative returns to the size of the primary monitor at the screen's resolution.
 void set_screen_millimetres(int width, int height);

@@ -33,6 +33,8 @@ public:
   bool render_frame(html::element* e, bool keep_content);
   // A layered window gets a layered surface.
   void set_layered_style(bool on) override;
+  // A blur-behind value turns the system's blur-behind accent on or off (window_backdrop.cpp).
+  void set_blur_behind(int value) override;
   bool paint_window(html::element* e, gool::graphics* g);
   bool draw_with_graphics(gool::graphics* g, const gool::rect& area);
   bool create_dc_graphics(HDC dc, const gool::rect& area) override;

@@ -19,7 +19,7 @@ std::string repeated(const char* piece, int n) {
 TEST_F(SvgLimits, DeepAndLongContentStaysBounded) {
   ASSERT_NE(app(), nullptr);
   std::string chain = "<rect id=u0 width=10 height=10 fill=blue />";
-  for (int i = 1; i <= 2000; ++i)
+  for (int i = 1; i <= 10000; ++i)
     chain += "<use id=u" + std::to_string(i) + " xlink:href='#u" + std::to_string(i - 1) + "' />";
   const struct {
     const char* name;

@@ -1,5 +1,5 @@
-// "dwmapi.dll" exports DwmGetColorizationColor over the registry's colorization colour and
-// nothing else, so the window layer's other desktop-manager calls take their fallbacks.
+// "dwmapi.dll" exports DwmGetColorizationColor over the registry's colorization colour, and
+// the window attribute and frame functions (their semantics: window_attributes_test.cpp).
 #include <gtest/gtest.h>
 #include <uv.h>
 
@@ -17,11 +17,11 @@ void* exported(const char* library, const char* function) {
   return address;
 }
 
-TEST(DwmColorization, OnlyTheColourIsExportedAndItFollowsTheRegistry) {
+TEST(DwmColorization, TheColourFollowsTheRegistry) {
   auto get = reinterpret_cast<HRESULT (*)(DWORD*, BOOL*)>(exported("dwmapi.dll", "DwmGetColorizationColor"));
   ASSERT_EQ(get, &DwmGetColorizationColor);
-  for (const char* missing : {"DwmSetWindowAttribute", "DwmGetWindowAttribute", "DwmExtendFrameIntoClientArea"})
-    EXPECT_EQ(exported("dwmapi.dll", missing), nullptr) << missing;
+  for (const char* present : {"DwmSetWindowAttribute", "DwmGetWindowAttribute", "DwmExtendFrameIntoClientArea"})
+    EXPECT_NE(exported("dwmapi.dll", present), nullptr) << present;
 
   DWORD colour = 0;
   BOOL opaque = TRUE;

@@ -7,7 +7,7 @@
 namespace winapi {
 namespace {
 
-std::mutex dpi_lock;
+std::mutex screen_lock;
 screen_dpi dpi;
 screen_millimetres millimetres;
 
@@ -15,27 +15,24 @@ screen_millimetres millimetres;
 struct screen_device {};
 screen_device the_screen;
 
+template <class T>
+T read_screen_state(const T& state) {
+  std::lock_guard<std::mutex> guard(screen_lock);
+  return state;
+}
+
+template <class T>
+void write_screen_state(T& state, const T& value) {
+  std::lock_guard<std::mutex> guard(screen_lock);
+  state = value;
+}
+
 }  // namespace
 
-screen_dpi current_screen_dpi() {
-  std::lock_guard<std::mutex> guard(dpi_lock);
-  return dpi;
-}
-
-void set_screen_dpi(screen_dpi d) {
-  std::lock_guard<std::mutex> guard(dpi_lock);
-  dpi = d;
-}
-
-screen_millimetres current_screen_millimetres() {
-  std::lock_guard<std::mutex> guard(dpi_lock);
-  return millimetres;
-}
-
-void set_screen_millimetres(screen_millimetres size) {
-  std::lock_guard<std::mutex> guard(dpi_lock);
-  millimetres = size;
-}
+screen_dpi current_screen_dpi() { return read_screen_state(dpi); }
+void set_screen_dpi(screen_dpi d) { write_screen_state(dpi, d); }
+screen_millimetres current_screen_millimetres() { return read_screen_state(millimetres); }
+void set_screen_millimetres(screen_millimetres size) { write_screen_state(millimetres, size); }
 
 HDC screen_dc() { return reinterpret_cast<HDC>(&the_screen); }
 

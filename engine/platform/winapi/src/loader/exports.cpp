@@ -34,8 +34,12 @@ const export_entry exports[] = {
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},
     {"shcore.dll", "GetDpiForMonitor", address_of(&GetDpiForMonitor)},
-    // The desktop window manager: its colour only.
+    // The desktop window manager.
     {"dwmapi.dll", "DwmGetColorizationColor", address_of(&DwmGetColorizationColor)},
+    {"dwmapi.dll", "DwmSetWindowAttribute", address_of(&DwmSetWindowAttribute)},
+    {"dwmapi.dll", "DwmGetWindowAttribute", address_of(&DwmGetWindowAttribute)},
+    {"dwmapi.dll", "DwmExtendFrameIntoClientArea", address_of(&DwmExtendFrameIntoClientArea)},
+    {"user32.dll", "SetWindowCompositionAttribute", address_of(&SetWindowCompositionAttribute)},
     // Direct2D, DirectWrite and Direct3D, and the user's locale name they look fonts up by.
     {"kernel32.dll", "GetUserDefaultLocaleName", address_of(&GetUserDefaultLocaleName)},
     {"d2d1.dll", "D2D1CreateFactory", address_of(&D2D1CreateFactory)},

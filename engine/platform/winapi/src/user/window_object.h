@@ -57,6 +57,13 @@ struct window {
   // constant alpha; a layered window shows nothing on the screen until it has one.
   std::shared_ptr<gdi::bitmap_object> layered;
   BYTE layered_alpha = 255;
+  // What the desktop window manager was told of the window.
+  struct dwm_settings {
+    DWORD nc_rendering = 0, dark_mode = 0, corners = 0, backdrop = 0;
+    int margins[4]{};  // left, right, top, bottom
+    DWORD accent = 0;
+    int accent_calls = 0;
+  } dwm;
   // The frame's scroll bars (SB_HORZ, SB_VERT); set once SetScrollInfo was called for the bar.
   struct scroll_bar {
     bool set = false;
