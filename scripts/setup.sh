@@ -21,13 +21,15 @@ packages=(
   # the system HTTP loader's substitute, and the peers of its tests
   libcurl4-openssl-dev libssl-dev python3
   # Direct2D and DirectWrite over cairo, FreeType and fontconfig; Clipper combines geometry;
-  # pixman is the benchmark's floor; the fonts are the tests' own, read again by fonttools
+  # pixman is the benchmark's floor; the fonts are the tests' own, read again by fonttools, which
+  # also makes the colour-layer test font
   libcairo2-dev libfreetype-dev libfontconfig-dev libpolyclipping-dev libpixman-1-dev
   fonts-dejavu-core fonts-liberation2 fonts-droid-fallback python3-fonttools
   # the text analyzer: shaping, bidirectional levels, and the Unicode test data it is checked by
   libharfbuzz-dev libfribidi-dev unicode-data
-  # text analysis of paragraphs: the monochrome emoji font that fallback finds for emoji sequences
-  fonts-symbola
+  # text analysis of paragraphs: the monochrome emoji font that fallback finds for emoji sequences,
+  # and the colour one the colour-glyph factory prefers
+  fonts-symbola fonts-noto-color-emoji
   # markup: the parse benchmark's second peer, and real hand-written pages for the differential check
   libgumbo-dev debian-reference-en
   # the engine's HTTP and WebSocket clients: the response parser, the WebSocket peers of the

@@ -1,11 +1,42 @@
 // Runs the demonstration headless in a fresh folder: it ends well, writes the page as loaded
-// and one image after each scripted step, and every step changes what the window shows; the
+// and one image after each scripted step, every step changes what the window shows, the page's
+// emoji come out in colour (found where the box tree it prints places their paragraph), and the
 // printed box tree shows what the page's classic and module scripts wrote and added.
 // usage: node scripted_steps.mjs <velko-demo>
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join } from "node:path";
+
+import { readPng } from "./png_pixels.mjs";
+
+// The content box of the element dumped as `name` in the box tree the demo prints last: the
+// positions of it and its ancestors summed.
+function boxOf(output, name) {
+  const lines = output.slice(output.lastIndexOf("box tree")).split("\n");
+  const stack = [];
+  for (const line of lines) {
+    const m = line.match(/^( *)(\S+) kind=\d+ at (-?\d+),(-?\d+) size (\d+)x(\d+)/);
+    if (!m) continue;
+    const depth = m[1].length / 2;
+    stack.length = depth;
+    const parent = stack[depth - 1] ?? { x: 0, y: 0 };
+    stack[depth] = { x: parent.x + Number(m[3]), y: parent.y + Number(m[4]) };
+    if (m[2] === name) return { ...stack[depth], width: Number(m[5]), height: Number(m[6]) };
+  }
+  return null;
+}
+
+// Pixels far from grey (one channel well apart from another) within the box.
+function colouredPixels(image, box) {
+  let count = 0;
+  for (let y = Math.max(0, box.y); y < Math.min(image.height, box.y + box.height); ++y)
+    for (let x = Math.max(0, box.x); x < Math.min(image.width, box.x + box.width); ++x) {
+      const [r, g, b] = image.at(x, y);
+      if (Math.max(r, g, b) - Math.min(r, g, b) > 80) ++count;
+    }
+  return count;
+}
 
 const demo = process.argv[2];
 const folder = mkdtempSync(join(tmpdir(), "velko-demo-"));
@@ -30,6 +61,10 @@ try {
   for (let i = 1; i < images.length; ++i)
     if (readFileSync(images[i]).equals(readFileSync(images[i - 1])))
       failures.push(`${names[i]} shows the same as ${names[i - 1]}`);
+  const emoji = boxOf(run.stdout ?? "", "p#emoji");
+  if (!emoji) failures.push("the box tree has no p#emoji");
+  else if (images.length && colouredPixels(readPng(images[0]), emoji) < 50)
+    failures.push(`the emoji paragraph at ${emoji.x},${emoji.y} shows no colour in ${names[0]}`);
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }

@@ -99,15 +99,48 @@ void dump_text_lines(std::string& out, const html::tflow::text_flow& f, int dept
   }
 }
 
+// The members of a row or column by name, "-" for a null entry.
+std::string dump_members(const html::element_list& members) {
+  std::string out;
+  for (const html::element_handle& m : members) out += " " + (m ? dump_name(m.ptr()) : std::string("-"));
+  return out;
+}
+
+// A block's or flow's rows and columns (one with layout children) as its class answers them: the counts, then each row
+// with its y extent and each column with its x extent ("none" when it gives no extent).
+void dump_rows_and_columns(std::string& out, html::element* e, int depth) {
+  if (e->get_layout_kind() > html::kind_vertical_wrap) return;
+  const html::element_class& k = e->klass();
+  const int32_t rows = k.get_row_count(*e), columns = k.get_column_count(*e);
+  out.append(size_t(depth) * 2, ' ');
+  out += "rows " + std::to_string(rows) + " columns " + std::to_string(columns) + "\n";
+  for (int axis = 0; axis < 2; ++axis)
+    for (int32_t i = 0; i < (axis == 0 ? rows : columns); ++i) {
+      html::element_list members;
+      int32_t a = 0, b = 0;
+      bool extent = axis == 0 ? k.get_row_extent(*e, i, a, b) : k.get_column_extent(*e, i, a, b);
+      if (axis == 0) k.get_row_elements(*e, i, members);
+      else k.get_column_elements(*e, i, members);
+      out.append(size_t(depth) * 2, ' ');
+      out += std::string(axis == 0 ? "row " : "column ") + std::to_string(i) + (axis == 0 ? " y " : " x ") +
+             (extent ? std::to_string(a) + ".." + std::to_string(b) : std::string("none")) + ":" + dump_members(members) +
+             "\n";
+    }
+}
+
 }  // namespace
 
-std::string dump(html::view* v, html::element* root) {
+std::string dump(html::view* v, html::element* root, detail level) {
   std::string out;
   std::vector<std::pair<html::element*, int>> stack{{root, 0}};
   while (!stack.empty()) {
     auto [e, depth] = stack.back();
     stack.pop_back();
     dump_line(out, v, e, depth);
+    if (level == detail::rows_and_columns && e->has_layout_data() &&
+        e->layout->is_of_type(html::block_layout_data::block_type_id()) &&
+        !static_cast<const html::block_layout_data&>(*e->layout).layout_children.is_empty())
+      dump_rows_and_columns(out, e, depth + 1);
     if (e->has_layout_data() && e->layout->is_of_type(html::tflow::text_flow::text_flow_type_id())) {
       const auto& f = static_cast<const html::tflow::text_flow&>(*e->layout);
       dump_text_lines(out, f, depth + 1);

@@ -1,6 +1,7 @@
 // The box tree as text: one line per layout box (tag with id or first class, layout kind,
 // position in its layout parent, size, the edges that are set), indented by depth; a text
-// block shows its lines with their text. Shared by the layout tests and the demo.
+// block shows its lines with their text; on request each block and flow with children also shows
+// its rows and columns (counts, members, extents). Shared by the layout tests and the demo.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@ class view;
 
 namespace box_tree {
 
-std::string dump(html::view* v, html::element* root);
+enum class detail { boxes, rows_and_columns };
+
+std::string dump(html::view* v, html::element* root, detail level = detail::boxes);
 
 }  // namespace box_tree

@@ -305,6 +305,9 @@ public:
   bool is_table_cell() const;
   bool is_body() const;
   int get_pseudo_kind() const;
+  // Where a child stands in the element's rows and columns, scanned in row order through the
+  // class's cells (dom/element_find_cell.cpp); false when it stands in none.
+  bool find_cell(const element* cell, int32_t& row, int32_t& column);
 
   // Predicates over the computed style.
   // The width the element's content asks for within a container of that width, and its height

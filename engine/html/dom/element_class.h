@@ -90,19 +90,20 @@ public:
   // The text of the content as laid out; false leaves it to the element's children.
   virtual bool plain_text(element&, view*, tool::array<char16_t>&) const { return false; }
   virtual int tooltip_mode() const { return 0; }
-  // ---- Rows and columns of grids (layout/grid/grid_queries.cpp) ----
-  // Counts, the elements whose cells start in a row or column, the extent [a, b) of a track
-  // in content coordinates, the track under a coordinate and the element of a cell; false,
-  // zero or null where the kind has no tracks.
-  virtual int32_t get_row_count(const element&) const { return 0; }
-  virtual int32_t get_column_count(const element&) const { return 0; }
-  virtual void get_row_elements(const element&, int32_t, element_list&) const {}
-  virtual void get_column_elements(const element&, int32_t, element_list&) const {}
-  virtual bool get_row_extent(const element&, int32_t, int32_t&, int32_t&) const { return false; }
-  virtual bool get_column_extent(const element&, int32_t, int32_t&, int32_t&) const { return false; }
-  virtual bool get_row_at(const element&, int32_t, int32_t&) const { return false; }
-  virtual bool get_column_at(const element&, int32_t, int32_t&) const { return false; }
-  virtual element* get_cell_at(const element&, int32_t, int32_t) const { return nullptr; }
+  // ---- Rows and columns (layout/block_rows_columns.cpp, layout/flow_rows_columns.cpp,
+  // layout/grid/grid_queries.cpp, layout/table/table_queries.cpp) ----
+  // Counts, the elements of a row or column, the extent of a row (y) or column (x) in content
+  // coordinates, the track under a coordinate and the element of a cell; false, zero or null
+  // where the kind has no tracks. Indexes outside the tracks give none.
+  virtual int32_t get_row_count(element&) const { return 0; }
+  virtual int32_t get_column_count(element&) const { return 0; }
+  virtual void get_row_elements(element&, int32_t, element_list&) const {}
+  virtual void get_column_elements(element&, int32_t, element_list&) const {}
+  virtual bool get_row_extent(element&, int32_t, int32_t&, int32_t&) const { return false; }
+  virtual bool get_column_extent(element&, int32_t, int32_t&, int32_t&) const { return false; }
+  virtual bool get_row_at(element&, view*, int32_t, int32_t&) const { return false; }
+  virtual bool get_column_at(element&, view*, int32_t, int32_t&) const { return false; }
+  virtual element* get_cell_at(element&, int32_t, int32_t) const { return nullptr; }
   // ---- end of rows and columns ----
 
   // ---- Generated content and inheritance (dom/element_generated.cpp) ----
@@ -147,6 +148,16 @@ public:
   // The children in order, positioned members by z-index around them, then the selection
   // (layout/block_paint.cpp).
   void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
+  // One column whose rows are the layout children (layout/block_rows_columns.cpp).
+  int32_t get_row_count(element& e) const override;
+  int32_t get_column_count(element& e) const override;
+  void get_row_elements(element& e, int32_t row, element_list& out) const override;
+  void get_column_elements(element& e, int32_t column, element_list& out) const override;
+  bool get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const override;
+  bool get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const override;
+  bool get_row_at(element& e, view* v, int32_t y, int32_t& row) const override;
+  bool get_column_at(element& e, view* v, int32_t x, int32_t& column) const override;
+  element* get_cell_at(element& e, int32_t row, int32_t column) const override;
   // The positioned members of e below its content (negative z-index) or above it, at the
   // content origin (fixed ones at the unscrolled origin), each with its outline.
   static void draw_positioned_members(element& e, view* v, gool::graphics* gx, gool::point content,

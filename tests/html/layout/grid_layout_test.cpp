@@ -84,11 +84,11 @@ TEST(GridLayout, RowsAnswerTheirQueries) {
   EXPECT_EQ(b, 90);
   EXPECT_FALSE(k.get_column_extent(*g, 2, a, b));
   // The gap before column 2 belongs to column 1.
-  ASSERT_TRUE(k.get_column_at(*g, 45, i));
+  ASSERT_TRUE(k.get_column_at(*g, nullptr, 45, i));
   EXPECT_EQ(i, 0);
-  ASSERT_TRUE(k.get_row_at(*g, 30, i));
+  ASSERT_TRUE(k.get_row_at(*g, nullptr, 30, i));
   EXPECT_EQ(i, 1);
-  EXPECT_FALSE(k.get_row_at(*g, 500, i));
+  EXPECT_FALSE(k.get_row_at(*g, nullptr, 500, i));
   EXPECT_EQ(k.get_cell_at(*g, 1, 1), r.by_id(u"c"));
   EXPECT_EQ(k.get_cell_at(*g, 0, 1), r.by_id(u"b"));
   html::element_list row0;
@@ -146,8 +146,8 @@ TEST(GridLayout, PointsAnswerTheCellTheElementAndTheCaret) {
   for (const auto& p : points) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
     int32_t row = -1, column = -1;
-    ASSERT_TRUE(k.get_row_at(*g, p.y, row));
-    ASSERT_TRUE(k.get_column_at(*g, p.x, column));
+    ASSERT_TRUE(k.get_row_at(*g, nullptr, p.y, row));
+    ASSERT_TRUE(k.get_column_at(*g, nullptr, p.x, column));
     EXPECT_EQ(row, p.row);
     EXPECT_EQ(column, p.column);
     gool::point at{p.x, p.y};

@@ -205,7 +205,7 @@ TEST(TableGrid, RowGroupsShareTheColumnsOfTheirTable) {
 TEST(TableGrid, RowGroupQueriesAnswerOnATableWithSpans) {
   grid_doc doc("A/2 B C|D|E/1/2 F/9");
   doc.body->klass().finish_layout_setup(*doc.body, nullptr);
-  const element& group = *doc.body;
+  element& group = *doc.body;
   const element_class& k = group.klass();
   auto cell = [&](const char* name) -> element* {
     for (const auto& row : doc.rows)
@@ -283,7 +283,7 @@ TEST(TableGrid, RowGroupQueriesAnswerOnATableWithSpans) {
   } row_at[] = {{-5, 0}, {0, 0}, {17, 0}, {19, 1}, {57, 2}, {500, 2}};
   for (const auto& c : row_at) {
     int32_t got = -1;
-    ASSERT_TRUE(k.get_row_at(group, c.y, got)) << c.y;
+    ASSERT_TRUE(k.get_row_at(group, nullptr, c.y, got)) << c.y;
     EXPECT_EQ(got, c.row) << c.y;
   }
   int32_t a = 0, b = 0, i = -1;
@@ -293,9 +293,9 @@ TEST(TableGrid, RowGroupQueriesAnswerOnATableWithSpans) {
   ASSERT_TRUE(k.get_column_extent(group, 2, a, b));
   EXPECT_EQ(b, 123);
   EXPECT_FALSE(k.get_column_extent(group, 3, a, b));
-  ASSERT_TRUE(k.get_column_at(group, 41, i));
+  ASSERT_TRUE(k.get_column_at(group, nullptr, 41, i));
   EXPECT_EQ(i, 1);
-  EXPECT_FALSE(k.get_column_at(group, 500, i));
+  EXPECT_FALSE(k.get_column_at(group, nullptr, 500, i));
 }
 
 }  // namespace

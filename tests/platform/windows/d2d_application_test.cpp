@@ -19,8 +19,8 @@ TEST_F(Direct2DApplication, IdentityAndFactories) {
   static const char other = 0;
   EXPECT_FALSE(a->is_of_type(&other));
   EXPECT_EQ(a->get_type_name(), tool::chars("d2d.application"));
-  // No colour-glyph factory here: a plain application.
-  EXPECT_EQ(a->write_factory4(), nullptr);
+  // The layer offers the colour-glyph factory: the application that draws colour glyphs.
+  EXPECT_NE(a->write_factory4(), nullptr);
   EXPECT_NE(a->write_factory(), nullptr);
   EXPECT_NE(a->system_fonts(), nullptr);
   EXPECT_NE(a->factory1(), nullptr);

@@ -136,8 +136,10 @@ TEST_F(Direct2DTextAnalysis, ParagraphsItemizeIntoRunsWithLevelsAndFallbackFonts
        "[0,5) L1 DejaVu Sans g5\n[5,7) L2 DejaVu Sans g2\n"},
       {"han", u"ab \u6C49\u5B57 cd", html::style::unset,
        "[0,3) L0 DejaVu Sans g3\n[3,5) L0 Droid Sans Fallback g2\n[5,6) L0 DejaVu Sans g1\n[6,8) L0 DejaVu Sans g2\n"},
+      // The colour face has no joined man and woman (three glyphs) but a toned thumb (one).
       {"emoji with joiner and skin tone", u"a \U0001F468\u200D\U0001F469 \U0001F44D\U0001F3FD b", html::style::unset,
-       "[0,2) L0 DejaVu Sans g2\n[2,7) L0 Symbola g3\n[7,8) L0 DejaVu Sans g1\n[8,12) L0 Symbola g2\n[12,14) L0 DejaVu Sans g2\n"},
+       "[0,2) L0 DejaVu Sans g2\n[2,7) L0 Noto Color Emoji g3\n[7,8) L0 DejaVu Sans g1\n[8,12) L0 Noto Color Emoji g1\n"
+       "[12,14) L0 DejaVu Sans g2\n"},
   };
   for (const paragraph_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,35 +24,35 @@ void grid_starting_in(const grid_data* d, int32_t i, bool rows, element_list& ou
 
 }  // namespace
 
-int32_t block_grid::get_row_count(const element& e) const {
+int32_t block_grid::get_row_count(element& e) const {
   const layout_data* d = data_of(e);
   return d ? d->rows.track_count() : 0;
 }
 
-int32_t block_grid::get_column_count(const element& e) const {
+int32_t block_grid::get_column_count(element& e) const {
   const layout_data* d = data_of(e);
   return d ? d->columns.track_count() : 0;
 }
 
-void block_grid::get_row_elements(const element& e, int32_t row, element_list& out) const {
+void block_grid::get_row_elements(element& e, int32_t row, element_list& out) const {
   grid_starting_in(data_of(e), row, true, out);
 }
 
-void block_grid::get_column_elements(const element& e, int32_t column, element_list& out) const {
+void block_grid::get_column_elements(element& e, int32_t column, element_list& out) const {
   grid_starting_in(data_of(e), column, false, out);
 }
 
-bool block_grid::get_row_extent(const element& e, int32_t row, int32_t& a, int32_t& b) const {
+bool block_grid::get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const {
   const layout_data* d = data_of(e);
   return d && grid_extent(d->rows, row, a, b);
 }
 
-bool block_grid::get_column_extent(const element& e, int32_t column, int32_t& a, int32_t& b) const {
+bool block_grid::get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const {
   const layout_data* d = data_of(e);
   return d && grid_extent(d->columns, column, a, b);
 }
 
-bool block_grid::get_row_at(const element& e, int32_t y, int32_t& row) const {
+bool block_grid::get_row_at(element& e, view*, int32_t y, int32_t& row) const {
   const layout_data* d = data_of(e);
   if (!d) return false;
   for (int32_t i = 0; i < d->rows.track_count(); ++i) {
@@ -65,7 +65,7 @@ bool block_grid::get_row_at(const element& e, int32_t y, int32_t& row) const {
   return false;
 }
 
-bool block_grid::get_column_at(const element& e, int32_t x, int32_t& column) const {
+bool block_grid::get_column_at(element& e, view*, int32_t x, int32_t& column) const {
   const layout_data* d = data_of(e);
   if (!d) return false;
   // The next record's start closes a column, so a gap belongs to the column before it.
@@ -77,7 +77,7 @@ bool block_grid::get_column_at(const element& e, int32_t x, int32_t& column) con
   return false;
 }
 
-element* block_grid::get_cell_at(const element& e, int32_t row, int32_t column) const {
+element* block_grid::get_cell_at(element& e, int32_t row, int32_t column) const {
   const layout_data* d = data_of(e);
   if (!d) return nullptr;
   for (const grid_cell& c : d->cells)

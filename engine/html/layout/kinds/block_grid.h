@@ -55,15 +55,15 @@ public:
   void draw_content(element& e, view* v, gool::graphics* gx, gool::point origin, bool clip) const override;
 
   // Rows and columns (layout/grid/grid_queries.cpp).
-  int32_t get_row_count(const element& e) const override;
-  int32_t get_column_count(const element& e) const override;
-  void get_row_elements(const element& e, int32_t row, element_list& out) const override;
-  void get_column_elements(const element& e, int32_t column, element_list& out) const override;
-  bool get_row_extent(const element& e, int32_t row, int32_t& a, int32_t& b) const override;
-  bool get_column_extent(const element& e, int32_t column, int32_t& a, int32_t& b) const override;
-  bool get_row_at(const element& e, int32_t y, int32_t& row) const override;
-  bool get_column_at(const element& e, int32_t x, int32_t& column) const override;
-  element* get_cell_at(const element& e, int32_t row, int32_t column) const override;
+  int32_t get_row_count(element& e) const override;
+  int32_t get_column_count(element& e) const override;
+  void get_row_elements(element& e, int32_t row, element_list& out) const override;
+  void get_column_elements(element& e, int32_t column, element_list& out) const override;
+  bool get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const override;
+  bool get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const override;
+  bool get_row_at(element& e, view*, int32_t y, int32_t& row) const override;
+  bool get_column_at(element& e, view*, int32_t x, int32_t& column) const override;
+  element* get_cell_at(element& e, int32_t row, int32_t column) const override;
 };
 
 }  // namespace html

@@ -23,6 +23,17 @@ public:
   // The first child's baseline (layout/baselines.cpp).
   float get_baseline(element& e, view* v) const override;
 
+  // Rows and columns (layout/flow_rows_columns.cpp).
+  int32_t get_row_count(element& e) const override;
+  int32_t get_column_count(element& e) const override;
+  void get_row_elements(element& e, int32_t row, element_list& out) const override;
+  void get_column_elements(element& e, int32_t column, element_list& out) const override;
+  bool get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const override;
+  bool get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const override;
+  bool get_row_at(element& e, view* v, int32_t y, int32_t& row) const override;
+  bool get_column_at(element& e, view* v, int32_t x, int32_t& column) const override;
+  element* get_cell_at(element& e, int32_t row, int32_t column) const override;
+
   // The space between two neighbours (previous null before the first child, next null after
   // the last): unset when there is none or the margin passes through the container's edge.
   struct gap {

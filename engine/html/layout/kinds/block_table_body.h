@@ -32,15 +32,15 @@ public:
   // The cell or row under a point of the content (layout/table/table_body_hit_test.cpp).
   element* find_at_point(element& e, view* v, gool::point p, int flags, bool exact) const override;
   // Rows and columns of the cell grid (layout/table/table_queries.cpp): ends inclusive.
-  int32_t get_row_count(const element& e) const override;
-  int32_t get_column_count(const element& e) const override;
-  void get_row_elements(const element& e, int32_t row, element_list& out) const override;
-  void get_column_elements(const element& e, int32_t column, element_list& out) const override;
-  bool get_row_extent(const element& e, int32_t row, int32_t& a, int32_t& b) const override;
-  bool get_column_extent(const element& e, int32_t column, int32_t& a, int32_t& b) const override;
-  bool get_row_at(const element& e, int32_t y, int32_t& row) const override;
-  bool get_column_at(const element& e, int32_t x, int32_t& column) const override;
-  element* get_cell_at(const element& e, int32_t row, int32_t column) const override;
+  int32_t get_row_count(element& e) const override;
+  int32_t get_column_count(element& e) const override;
+  void get_row_elements(element& e, int32_t row, element_list& out) const override;
+  void get_column_elements(element& e, int32_t column, element_list& out) const override;
+  bool get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const override;
+  bool get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const override;
+  bool get_row_at(element& e, view*, int32_t y, int32_t& row) const override;
+  bool get_column_at(element& e, view*, int32_t x, int32_t& column) const override;
+  element* get_cell_at(element& e, int32_t row, int32_t column) const override;
   // The row group's data, null when the element has none.
   static layout_data* data_of(const element& e);
 };

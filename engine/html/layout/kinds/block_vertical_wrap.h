@@ -17,6 +17,16 @@ public:
   int layout_for_height(element& e, view* v, int h) const override;
   void measure_intrinsic_widths(element& e, view* v) const override;
 
+  // Rows and columns (layout/flow_rows_columns.cpp).
+  int32_t get_row_count(element& e) const override;
+  int32_t get_column_count(element& e) const override;
+  void get_row_elements(element& e, int32_t row, element_list& out) const override;
+  void get_column_elements(element& e, int32_t column, element_list& out) const override;
+  bool get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const override;
+  bool get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const override;
+  bool get_row_at(element& e, view* v, int32_t y, int32_t& row) const override;
+  element* get_cell_at(element& e, int32_t row, int32_t column) const override;
+
   // One column: its first and last child (indexes in the layout children, last inclusive).
   struct column {
     int32_t first = 0, last = -1;

@@ -58,36 +58,36 @@ bool block_table::cell_range(const element& group, const element* e, table_cell_
   return false;
 }
 
-int32_t block_table_body::get_row_count(const element& e) const {
+int32_t block_table_body::get_row_count(element& e) const {
   const table_cell_grid* g = table_grid_of(e);
   return g ? g->row_count() : 0;
 }
 
-int32_t block_table_body::get_column_count(const element& e) const {
+int32_t block_table_body::get_column_count(element& e) const {
   const table_cell_grid* g = table_grid_of(e);
   return g ? g->column_count() : 0;
 }
 
-void block_table_body::get_row_elements(const element& e, int32_t row, element_list& out) const {
+void block_table_body::get_row_elements(element& e, int32_t row, element_list& out) const {
   if (const table_cell_grid* g = table_grid_of(e)) g->row_elements(row, out);
 }
 
-void block_table_body::get_column_elements(const element& e, int32_t column, element_list& out) const {
+void block_table_body::get_column_elements(element& e, int32_t column, element_list& out) const {
   if (const table_cell_grid* g = table_grid_of(e)) g->column_elements(column, out);
 }
 
-bool block_table_body::get_row_extent(const element& e, int32_t row, int32_t& a, int32_t& b) const {
+bool block_table_body::get_row_extent(element& e, int32_t row, int32_t& a, int32_t& b) const {
   const table_cell_grid* g = table_grid_of(e);
   return g && g->row_extent(row, a, b);
 }
 
-bool block_table_body::get_column_extent(const element& e, int32_t column, int32_t& a, int32_t& b) const {
+bool block_table_body::get_column_extent(element& e, int32_t column, int32_t& a, int32_t& b) const {
   const table_cell_grid* g = table_grid_of(e);
   return g && g->column_extent(column, a, b);
 }
 
 // The row whose band reaches y; row 0 above the first row, the last row below the last.
-bool block_table_body::get_row_at(const element& e, int32_t y, int32_t& row) const {
+bool block_table_body::get_row_at(element& e, view*, int32_t y, int32_t& row) const {
   const table_cell_grid* g = table_grid_of(e);
   if (!g || g->row_count() == 0) return false;
   const table_row* first = g->rows.begin();
@@ -97,12 +97,12 @@ bool block_table_body::get_row_at(const element& e, int32_t y, int32_t& row) con
   return true;
 }
 
-bool block_table_body::get_column_at(const element& e, int32_t x, int32_t& column) const {
+bool block_table_body::get_column_at(element& e, view*, int32_t x, int32_t& column) const {
   const table_cell_grid* g = table_grid_of(e);
   return g && g->column_at(x, column);
 }
 
-element* block_table_body::get_cell_at(const element& e, int32_t row, int32_t column) const {
+element* block_table_body::get_cell_at(element& e, int32_t row, int32_t column) const {
   return block_table::cell_at(e, row, column);
 }
 

@@ -245,6 +245,7 @@ void fail_graphics_creation(graphics_creation which, bool fail) {
     case graphics_creation::directwrite_factory: return winapi::dwrite::fail_factory_creation(fail);
     case graphics_creation::system_font_collection: return winapi::dwrite::fail_system_collection(fail);
     case graphics_creation::software_direct3d: return winapi::d3d::fail_software_device(fail);
+    case graphics_creation::color_glyph_factory: return winapi::dwrite::refuse_color_factory(fail);
   }
 }
 

@@ -184,9 +184,16 @@ void set_registry_dword(const std::u16string& key, const std::u16string& name, D
 void delete_registry_value(const std::u16string& key, const std::u16string& name);
 void reset_registry();
 // Direct2D, DirectWrite and Direct3D. Each of these creations fails while it is switched on:
-// D2D1CreateFactory, DWriteCreateFactory, GetSystemFontCollection, and D3D11CreateDevice of
-// the software device (the hardware one always fails).
-enum class graphics_creation { direct2d_factory, directwrite_factory, system_font_collection, software_direct3d };
+// D2D1CreateFactory, DWriteCreateFactory, GetSystemFontCollection, D3D11CreateDevice of the
+// software device (the hardware one always fails), and the colour-glyph factory
+// (IDWriteFactory4 is refused, so applications made meanwhile draw plain glyph runs).
+enum class graphics_creation {
+  direct2d_factory,
+  directwrite_factory,
+  system_font_collection,
+  software_direct3d,
+  color_glyph_factory
+};
 void fail_graphics_creation(graphics_creation which, bool fail);
 // The next EndDraw (or the next `count`) of any render target answers this failure
 // (D2DERR_RECREATE_TARGET, E_FAIL); S_OK stops it.

@@ -74,8 +74,13 @@ public:
   bool for_each_font(tool::handle<gool::font>& out, tool::wchars list, gool::font* current, tool::wchars language,
                      int script_class, char32_t ch) override;
   // The first installed family (in collection order) with an "en-us" name that has the
-  // character; empty when none has it.
+  // character, a colour one first when the character prefers colour glyphs and last otherwise;
+  // empty when none has it.
   tool::ustring find_system_family_with_char(char32_t ch);
+  // The same among the colour (or the other) families only.
+  tool::ustring find_system_family_with_char(char32_t ch, bool color);
+  // Symbols and emoji, while colour glyphs are drawn (the colour-glyph factory is there).
+  bool prefers_color_glyphs(char32_t ch) const;
   bool realize_font(gool::font* f) override;
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t flags, gool::bitmap* target, uint32_t options) override;
@@ -117,6 +122,12 @@ private:
 class application_plus : public application {
 public:
   IDWriteFactory4* write_factory4() const override { return write_factory4_.ptr(); }
+  // The colour form (glyph_run_drawing.cpp): on a surface with the colour-glyph face, the run
+  // translated into its colour runs, each drawn at its own origin (bitmap glyphs as images,
+  // layers in their palette colour or, for index 0xFFFF, the text colour); else the plain form.
+  long screen_pixels(html::view* v, gool::graphics* g, const html::tflow::text_flow& flow,
+                     const html::tflow::text_run& run, gool::pointf origin, gool::argb color,
+                     const html::style* s) override;
   ~application_plus() override;
 
 private:

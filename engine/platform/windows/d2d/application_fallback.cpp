@@ -28,6 +28,8 @@ constexpr generic_fallback generic_fallbacks[] = {
 };
 
 constexpr int unchecked_depth = 2;
+// The script class of symbols and emoji.
+constexpr int emoji_script_class = 7;
 
 }  // namespace
 
@@ -66,6 +68,11 @@ private:
   }
 
   bool take_system_font() {
+    // Symbols and emoji take a colour face before the system font's monochrome glyphs.
+    if (app_->prefers_color_glyphs(ch_)) {
+      tool::ustring color = app_->find_system_family_with_char(ch_, true);
+      if (!color.to_slice().empty() && (out_ = make(color.to_slice()))) return true;
+    }
     out_ = make(system_family().to_slice());
     if (out_ && out_->has_glyph(ch_)) return true;
     tool::ustring family = app_->find_system_family_with_char(ch_);
@@ -137,12 +144,23 @@ bool application::for_each_font(tool::handle<gool::font>& out, tool::wchars list
 }
 
 tool::ustring application::find_system_family_with_char(char32_t ch) {
+  bool color_first = prefers_color_glyphs(ch);
+  tool::ustring first = find_system_family_with_char(ch, color_first);
+  return first.to_slice().empty() ? find_system_family_with_char(ch, !color_first) : first;
+}
+
+bool application::prefers_color_glyphs(char32_t ch) const {
+  return write_factory4() && tool::script_class_of(ch) == emoji_script_class;
+}
+
+tool::ustring application::find_system_family_with_char(char32_t ch, bool color) {
   tool::auto_lock guard(mswin::application_lock());
   if (!system_fonts_) return {};
   UINT32 count = system_fonts_->GetFontFamilyCount();
   for (UINT32 i = 0; i < count; ++i) {
     com::asset<IDWriteFontFamily> family;
     com::asset<IDWriteFont> first;
+    com::asset<IDWriteFont2> colored;
     BOOL has = FALSE;
     if (FAILED(system_fonts_->GetFontFamily(i, family.target()))) continue;
     tool::ustring name = english_family_name(family.ptr());
@@ -151,7 +169,8 @@ tool::ustring application::find_system_family_with_char(char32_t ch) {
                                             DWRITE_FONT_STYLE_NORMAL, first.target())) ||
         FAILED(first->HasCharacter(UINT32(ch), &has)) || !has)
       continue;
-    return name;
+    bool is_color = SUCCEEDED(first.query(IID_IDWriteFont2, colored)) && colored->IsColorFont();
+    if (is_color == color) return name;
   }
   return {};
 }

@@ -1,6 +1,7 @@
 // Glyph-run drawing: one shaped run of a paragraph's text flow handed to Direct2D with its
-// measuring mode, the style's text shadows drawn first as halos at their offsets. Colour glyphs
-// need the colour-glyph factory, which this system does not offer: every run draws plain.
+// measuring mode, the style's text shadows drawn first as halos at their offsets. With the
+// colour-glyph factory the run is drawn as the colour runs it translates into.
+#include <algorithm>
 #include <cmath>
 
 #include "html/css/pixels.h"
@@ -66,19 +67,83 @@ void draw_text_shadows(html::view* v, graphics& g, const DWRITE_GLYPH_RUN& glyph
   }
 }
 
+// The surface a run draws on; null when it is not a Direct2D surface with a target.
+graphics* glyph_run_surface(gool::graphics* g) {
+  if (!g || !g->get_application() || !g->get_application()->is_of_type(application::type_id())) return nullptr;
+  auto& surface = static_cast<graphics&>(*g);
+  return surface.target() ? &surface : nullptr;
+}
+
+gool::argb glyph_run_color(const DWRITE_COLOR_F& c) {
+  auto channel = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
+
+// One run of the translation at its own origin.
+void draw_color_run(graphics& surface, ID2D1DeviceContext4& context, const DWRITE_COLOR_GLYPH_RUN1& r,
+                    const DWRITE_GLYPH_RUN& whole, gool::pointf origin, DWRITE_MEASURING_MODE mode, gool::argb color) {
+  constexpr UINT16 text_color_index = 0xFFFF;
+  gool::pointf at{r.baselineOriginX, r.baselineOriginY};
+  switch (r.glyphImageFormat) {
+    case DWRITE_GLYPH_IMAGE_FORMATS_TRUETYPE:
+    case DWRITE_GLYPH_IMAGE_FORMATS_CFF:
+    case DWRITE_GLYPH_IMAGE_FORMATS_COLR:
+      surface.draw_glyph_run(r.glyphRun, mode, at,
+                             r.paletteIndex == text_color_index ? color : glyph_run_color(r.runColor));
+      return;
+    case DWRITE_GLYPH_IMAGE_FORMATS_SVG:
+      context.DrawSvgGlyphRun({origin.x, origin.y}, &whole, nullptr, nullptr, 0, mode);
+      return;
+    case DWRITE_GLYPH_IMAGE_FORMATS_PNG:
+    case DWRITE_GLYPH_IMAGE_FORMATS_JPEG:
+    case DWRITE_GLYPH_IMAGE_FORMATS_TIFF:
+    case DWRITE_GLYPH_IMAGE_FORMATS_PREMULTIPLIED_B8G8R8A8:
+      context.DrawColorBitmapGlyphRun(r.glyphImageFormat, {at.x, at.y}, &r.glyphRun, mode,
+                                      D2D1_COLOR_BITMAP_GLYPH_SNAP_OPTION_DEFAULT);
+      return;
+    default: return;
+  }
+}
+
 }  // namespace
 
 long application::screen_pixels(html::view* v, gool::graphics* g, const html::tflow::text_flow& flow,
                                 const html::tflow::text_run& run, gool::pointf origin, gool::argb color,
                                 const html::style* s) {
-  if (!g || !g->get_application() || !g->get_application()->is_of_type(type_id())) return E_INVALIDARG;
-  auto& surface = static_cast<graphics&>(*g);
-  if (!surface.target()) return E_INVALIDARG;
+  graphics* surface = glyph_run_surface(g);
+  DWRITE_GLYPH_RUN glyphs{};
+  if (!surface || !glyph_run_of(flow, run, glyphs)) return E_INVALIDARG;
+  DWRITE_MEASURING_MODE mode = glyph_run_measuring_mode(s);
+  if (s) draw_text_shadows(v, *surface, glyphs, mode, run, origin, color, *s);
+  surface->draw_glyph_run(glyphs, mode, origin, color);
+  return S_OK;
+}
+
+long application_plus::screen_pixels(html::view* v, gool::graphics* g, const html::tflow::text_flow& flow,
+                                     const html::tflow::text_run& run, gool::pointf origin, gool::argb color,
+                                     const html::style* s) {
+  graphics* surface = glyph_run_surface(g);
+  ID2D1DeviceContext4* context = surface ? surface->device_context4() : nullptr;
+  if (!context) return application::screen_pixels(v, g, flow, run, origin, color, s);
   DWRITE_GLYPH_RUN glyphs{};
   if (!glyph_run_of(flow, run, glyphs)) return E_INVALIDARG;
   DWRITE_MEASURING_MODE mode = glyph_run_measuring_mode(s);
-  if (s) draw_text_shadows(v, surface, glyphs, mode, run, origin, color, *s);
-  surface.draw_glyph_run(glyphs, mode, origin, color);
+  if (s) draw_text_shadows(v, *surface, glyphs, mode, run, origin, color, *s);
+  com::asset<IDWriteColorGlyphRunEnumerator1> runs;
+  HRESULT hr = write_factory4()->TranslateColorGlyphRun({origin.x, origin.y}, &glyphs, nullptr,
+                                                        DWRITE_GLYPH_IMAGE_FORMATS(0xFF), DWRITE_MEASURING_MODE_NATURAL,
+                                                        nullptr, 0, runs.target());
+  if (hr == DWRITE_E_NOCOLOR) {
+    surface->draw_glyph_run(glyphs, mode, origin, color);
+    return S_OK;
+  }
+  if (FAILED(hr)) return hr;
+  BOOL has_run = FALSE;
+  while (SUCCEEDED(runs->MoveNext(&has_run)) && has_run) {
+    const DWRITE_COLOR_GLYPH_RUN1* r = nullptr;
+    if (FAILED(runs->GetCurrentRun(&r)) || !r) break;
+    draw_color_run(*surface, *context, *r, glyphs, origin, mode, color);
+  }
   return S_OK;
 }
 

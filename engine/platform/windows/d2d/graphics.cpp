@@ -71,7 +71,13 @@ void graphics::before_final_release() {
 void graphics::set_target(ID2D1RenderTarget* target) {
   if (target) target->AddRef();
   target_ = com::asset<ID2D1RenderTarget>::adopt(target);
+  device_context4_.release();
   color_brush_.release();  // made on the target it was made for
+}
+
+ID2D1DeviceContext4* graphics::device_context4() {
+  if (!device_context4_ && target_) target_.query(IID_ID2D1DeviceContext4, device_context4_);
+  return device_context4_.ptr();
 }
 
 ID2D1Factory* graphics::factory() const {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <d2d1.h>
-#include <d2d1_1.h>
+#include <d2d1_3.h>
 #include <dwrite.h>
 
 #include <memory>
@@ -38,6 +38,9 @@ public:
   // The target this surface draws on (its creator sets it).
   void set_target(ID2D1RenderTarget* target);
   ID2D1RenderTarget* target() const { return target_.ptr(); }
+  // The target's colour-glyph face, queried on first use and dropped with the target; null when
+  // the target has none.
+  ID2D1DeviceContext4* device_context4();
 
   // gool::graphics
   void clear_counter() override { counter_ = 0; }
@@ -202,6 +205,7 @@ protected:
   void push_layer(const D2D1_RECT_F& bounds, ID2D1Geometry* mask, float opacity, ID2D1Brush* opacity_brush);
 
   com::asset<ID2D1RenderTarget> target_;
+  com::asset<ID2D1DeviceContext4> device_context4_;
   state state_;
   std::vector<std::unique_ptr<state>> saved_;
 

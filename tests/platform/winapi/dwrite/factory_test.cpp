@@ -1,5 +1,5 @@
-// The DirectWrite factory: one shared object, IDWriteFactory but not the colour-glyph factory,
-// and the creations tests can make fail.
+// The DirectWrite factory: one shared object answering IDWriteFactory and the colour-glyph
+// factory, and the creations tests can make fail or refuse.
 #include "dwrite_3.h"
 #include "platform/winapi/dwrite/dwrite_fixture.h"
 #include "winapi_testing.h"
@@ -8,15 +8,15 @@ using namespace dwrite_test;
 
 namespace {
 
-TEST(DirectWriteFactory, SharedIsOneObjectAndColourGlyphsWait) {
+TEST(DirectWriteFactory, SharedIsOneObjectThatAlsoTranslatesColourGlyphs) {
   ptr<IDWriteFactory> a = factory(), b = factory();
   EXPECT_EQ(a.get(), b.get());
   ptr<IUnknown> isolated;
   ASSERT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_ISOLATED, IID_IDWriteFactory, isolated.out()), S_OK);
   EXPECT_NE(static_cast<IUnknown*>(a.get()), isolated.get());
   ptr<IUnknown> four;
-  EXPECT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IID_IDWriteFactory4, four.out()), E_NOINTERFACE);
-  EXPECT_FALSE(four);
+  EXPECT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IID_IDWriteFactory4, four.out()), S_OK);
+  EXPECT_TRUE(four);
 }
 
 TEST(DirectWriteFactory, TestsCanMakeTheFactoryAndTheSystemCollectionFail) {
@@ -33,6 +33,14 @@ TEST(DirectWriteFactory, TestsCanMakeTheFactoryAndTheSystemCollectionFail) {
   EXPECT_FALSE(c);
   winapi_testing::fail_graphics_creation(graphics_creation::system_font_collection, false);
   EXPECT_EQ(factory()->GetSystemFontCollection(c.out()), S_OK);
+
+  winapi_testing::fail_graphics_creation(graphics_creation::color_glyph_factory, true);
+  ptr<IUnknown> four;
+  EXPECT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IID_IDWriteFactory4, four.out()), E_NOINTERFACE);
+  EXPECT_FALSE(four);
+  EXPECT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IID_IDWriteFactory, f.out()), S_OK);
+  winapi_testing::fail_graphics_creation(graphics_creation::color_glyph_factory, false);
+  EXPECT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IID_IDWriteFactory4, four.out()), S_OK);
 }
 
 }  // namespace

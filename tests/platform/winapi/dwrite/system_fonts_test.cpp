@@ -21,7 +21,7 @@ TEST(SystemFonts, HoldsTheTestConfigurationsFamiliesInNameOrder) {
     names.push_back(english_name(family.get()));
   }
   std::vector<std::u16string> expected{u"DejaVu Sans",     u"DejaVu Sans Mono", u"DejaVu Serif",    u"Droid Sans Fallback",
-                                       u"Liberation Mono", u"Liberation Sans",  u"Liberation Serif", u"Symbola"};
+                                       u"Liberation Mono", u"Liberation Sans",  u"Liberation Serif", u"Noto Color Emoji", u"Symbola"};
   EXPECT_EQ(names, expected);
   ptr<IDWriteFontFamily> none;
   EXPECT_EQ(fonts->GetFontFamily(UINT32(names.size()), none.out()), E_INVALIDARG);

@@ -1,5 +1,5 @@
-// DWriteCreateFactory, the export of "dwrite.dll": the factory answers IDWriteFactory only
-// (the later factory that draws colour glyphs is not offered yet).
+// DWriteCreateFactory, the export of "dwrite.dll": the factory answers IDWriteFactory and the
+// colour-glyph IDWriteFactory4.
 #include <atomic>
 
 #include "dwrite/factory.h"

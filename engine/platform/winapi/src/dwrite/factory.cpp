@@ -10,6 +10,7 @@
 
 #include "com/object.h"
 #include "com/ref.h"
+#include "dwrite/color_glyph_runs.h"
 #include "dwrite/custom_fonts.h"
 #include "dwrite/system_fonts.h"
 #include "dwrite/text_analysis.h"
@@ -18,6 +19,7 @@ namespace winapi::dwrite {
 namespace {
 
 std::atomic<bool> system_collection_fails{false};
+std::atomic<bool> color_factory_refused{false};
 
 // Registered loaders, each once.
 template <class L>
@@ -50,8 +52,15 @@ class loader_list {
   std::vector<com::ref<L>> loaders_;
 };
 
-class factory_object final : public com::object<IDWriteFactory, IID_IDWriteFactory> {
+class factory_object final : public com::object<IDWriteFactory4, IID_IDWriteFactory, IID_IDWriteFactory4> {
  public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (out && color_factory_refused && IsEqualIID(id, IID_IDWriteFactory4)) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    return object::QueryInterface(id, out);
+  }
   HRESULT STDMETHODCALLTYPE GetSystemFontCollection(IDWriteFontCollection** collection, BOOL) override {
     if (!collection) return E_INVALIDARG;
     *collection = system_collection_fails ? nullptr : system_collection();
@@ -90,6 +99,14 @@ class factory_object final : public com::object<IDWriteFactory, IID_IDWriteFacto
     *analyzer = create_text_analyzer();
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE TranslateColorGlyphRun(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run,
+                                                   const DWRITE_GLYPH_RUN_DESCRIPTION* description,
+                                                   DWRITE_GLYPH_IMAGE_FORMATS formats, DWRITE_MEASURING_MODE mode,
+                                                   const DWRITE_MATRIX*, UINT32 palette,
+                                                   IDWriteColorGlyphRunEnumerator1** runs) override {
+    if (!run) return E_INVALIDARG;
+    return translate_color_glyph_run(origin, *run, description, formats, mode, palette, runs);
+  }
 
  private:
   loader_list<IDWriteFontCollectionLoader> collection_loaders_;
@@ -105,5 +122,7 @@ IDWriteFactory* create_factory(DWRITE_FACTORY_TYPE type) {
 }
 
 void fail_system_collection(bool on) { system_collection_fails = on; }
+
+void refuse_color_factory(bool on) { color_factory_refused = on; }
 
 }  // namespace winapi::dwrite

@@ -13,6 +13,8 @@ IDWriteFactory* create_factory(DWRITE_FACTORY_TYPE type);
 // Tests only: DWriteCreateFactory fails while on; GetSystemFontCollection fails while on.
 void fail_factory_creation(bool on);
 void fail_system_collection(bool on);
+// Tests only: factories refuse the colour-glyph interface while on.
+void refuse_color_factory(bool on);
 // Tests only: the file a face was read from; empty for bytes from a loader.
 std::string file_path_of(IDWriteFontFace* face);
 

@@ -1,12 +1,12 @@
 // Fonts: one face of a family with its weight, stretch, style and simulations; metrics,
-// characters and the face come from the face's file.
+// characters, colour and the face come from the face's file.
 #include "dwrite/font_records.h"
-#include "dwrite_1.h"
+#include "dwrite_2.h"
 
 namespace winapi::dwrite {
 namespace {
 
-class font_object final : public com::object<IDWriteFont1, IID_IDWriteFont, IID_IDWriteFont1> {
+class font_object final : public com::object<IDWriteFont2, IID_IDWriteFont, IID_IDWriteFont1, IID_IDWriteFont2> {
  public:
   font_object(std::shared_ptr<font_entry> entry, DWRITE_FONT_SIMULATIONS simulations)
       : entry_(std::move(entry)), simulations_(simulations) {}
@@ -44,6 +44,10 @@ class font_object final : public com::object<IDWriteFont1, IID_IDWriteFont, IID_
     if (found.size() > max_count) return E_NOT_SUFFICIENT_BUFFER;
     for (size_t i = 0; i < found.size(); ++i) ranges[i] = {found[i].first, found[i].second};
     return S_OK;
+  }
+  BOOL STDMETHODCALLTYPE IsColorFont() override {
+    font_face* face = entry_->face(simulations_);
+    return face && face->is_color_font();
   }
 
  private:

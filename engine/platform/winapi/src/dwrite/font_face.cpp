@@ -98,6 +98,7 @@ font_face::font_face(font_source source, long index, DWRITE_FONT_SIMULATIONS sim
   serial_ = ++faces_made;
   metrics_ = read_font_metrics(face);
   glyph_count_ = UINT16(std::min<FT_Long>(face->num_glyphs, 0xFFFF));
+  find_color_glyphs();
 }
 
 font_face::~font_face() {
@@ -161,6 +162,11 @@ DWRITE_GLYPH_METRICS font_face::design_metrics(UINT16 glyph) {
     has_vertical = FT_HAS_VERTICAL(face_);
     vertical_advance = slot->metrics.vertAdvance;
     top_bearing = slot->metrics.vertBearingY;
+  } else {
+    // A bitmap-only face loads no unscaled glyph: its advance still comes from its tables.
+    FT_Fixed advance = 0;
+    FT_Get_Advance(face_, usable_glyph(glyph), unscaled, &advance);
+    m.advanceWidth = UINT32(std::max<FT_Fixed>(advance, 0));
   }
   m.leftSideBearing = INT32(box.xMin);
   m.rightSideBearing = INT32(m.advanceWidth) - INT32(box.xMax);

@@ -8,9 +8,10 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "com/object.h"
-#include "dwrite.h"
+#include "dwrite_3.h"
 #include "dwrite/freetype.h"
 
 namespace winapi::dwrite {
@@ -52,6 +53,30 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   // Advances hinted at the pixels per em, in whole pixels.
   void hinted_advances(const UINT16* glyphs, UINT32 count, double pixels_per_em, int32_t* pixels);
   const std::string& file_path() const { return source_->path; }
+
+  // Colour glyphs (font_face_color.cpp).
+  // Whether some glyphs have colour: layers of the colour table, or colour bitmaps.
+  bool is_color_font() const { return has_color_layers_ || has_color_bitmaps_; }
+  bool has_color_layers() const { return has_color_layers_; }
+  // A face of colour bitmaps and no outlines: its glyphs come from its largest strike.
+  bool has_color_bitmaps() const { return has_color_bitmaps_; }
+  struct color_layer {
+    UINT16 glyph, palette_index;
+  };
+  // The glyph's colour layers, bottom first; empty when it has none.
+  std::vector<color_layer> color_layers(UINT16 glyph);
+  // The colour at the index of the palette (palette 0 when there is no such palette); false
+  // outside it.
+  bool palette_color(UINT32 palette, UINT16 index, DWRITE_COLOR_F& out);
+  // A glyph of the strike: premultiplied BGRA rows, its corner from the pen on the baseline
+  // (left, up) and the strike's pixels per em.
+  struct color_bitmap {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0, left = 0, top = 0;
+    double pixels_per_em = 0;
+  };
+  // False when the glyph has no colour image.
+  bool glyph_bitmap(UINT16 glyph, color_bitmap& out);
   // A number no other face of the process has, before or after: stores keyed by it never
   // mistake a new face at a freed face's address for the old one.
   uint64_t serial() const { return serial_; }
@@ -59,6 +84,8 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
  private:
   font_face(font_source source, long index, DWRITE_FONT_SIMULATIONS simulations, FT_Face face);
   UINT16 glyph_for(UINT32 code_point);
+  // Notes the colour table and the colour strike the face has, selecting the strike.
+  void find_color_glyphs();
   DWRITE_GLYPH_METRICS design_metrics(UINT16 glyph);
 
   font_source source_;
@@ -68,6 +95,8 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   FT_Face face_;
   DWRITE_FONT_METRICS metrics_;
   UINT16 glyph_count_;
+  bool has_color_layers_ = false, has_color_bitmaps_ = false;
+  FT_Int strike_ = 0;  // the largest strike of a colour-bitmap face
   std::once_flag cairo_once_;
   cairo_font_face_t* cairo_face_ = nullptr;
   std::once_flag shaping_once_;

@@ -48,7 +48,9 @@ long face_count(const font_file& file) {
 }
 
 bool usable_face(FT_Face face) {
-  if (!face || !FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) return false;
+  if (!face || !FT_IS_SFNT(face)) return false;
+  // Colour-bitmap faces have strikes instead of outlines.
+  if (!FT_IS_SCALABLE(face) && !(FT_HAS_COLOR(face) && FT_HAS_FIXED_SIZES(face))) return false;
   auto* head = static_cast<TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
   return head && head->Units_Per_EM >= 16 && head->Units_Per_EM <= 16384 && face->num_glyphs > 0;
 }

@@ -26,8 +26,8 @@ void close_face(FT_Face face);
 // The number of faces in the file (a collection may hold several); 0 when it is no font.
 long face_count(const font_file& file);
 
-// Whether the face is one DirectWrite reads: an OpenType (TrueType or CFF) font whose
-// units per em lie in the range OpenType allows.
+// Whether the face is one DirectWrite reads: an OpenType (TrueType, CFF or colour-bitmap) font
+// whose units per em lie in the range OpenType allows.
 bool usable_face(FT_Face face);
 
 }  // namespace winapi::dwrite

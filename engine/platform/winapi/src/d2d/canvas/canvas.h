@@ -17,6 +17,14 @@ namespace winapi::d2d {
 
 class brush_source;
 
+}  // namespace winapi::d2d
+
+namespace winapi::dwrite {
+class font_face;
+}  // namespace winapi::dwrite
+
+namespace winapi::d2d {
+
 // Device coordinates beyond this many pixels from the origin are cut away before they reach
 // cairo: its 24.8 fixed-point coordinates wrap at about 8.4 million, and its antialiasing
 // scan converter already loses polygons reaching about 98,000 pixels out. Three times the
@@ -71,6 +79,8 @@ class canvas {
                    const D2D1_RECT_F* source);
   void draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2D1_RECT_F* image_rect, cairo_filter_t filter);
   void draw_glyph_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run, ID2D1Brush* brush, DWRITE_MEASURING_MODE mode);
+  // The glyphs' colour images of a colour-bitmap face, each strike image scaled to the em.
+  void draw_color_bitmap_glyph_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run);
 
   void push_clip(const D2D1_RECT_F& rect, D2D1_ANTIALIAS_MODE mode);
   void pop_clip();
@@ -97,6 +107,10 @@ class canvas {
   void check_status();
   void pop_entry();
   void fill_glyph_outlines(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN& run, ID2D1Brush* brush);
+  // The strike images of a colour-bitmap face's glyphs scaled to the em: in colour, or as a
+  // mask of the silhouette brush when there is one.
+  void paint_strike_glyphs(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN& run, dwrite::font_face& face,
+                           brush_source* silhouette);
 
   com::ref<ID2D1Factory> factory_;
   com::ref<ID2D1Device> device_;

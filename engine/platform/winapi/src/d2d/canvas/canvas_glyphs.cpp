@@ -1,7 +1,10 @@
 // Glyph runs through cairo's FreeType backend: glyphs placed along the run's advances (from
 // the origin leftwards for an odd bidi level), unhinted in natural measuring and hinted in the
 // GDI modes, grey or aliased as the text antialias mode says (ClearType is drawn grey). Runs
-// too large for glyph images, and glyphs beyond the device limit, are drawn as outlines.
+// too large for glyph images, glyphs beyond the device limit and faces with colour layers are
+// drawn as outlines. The
+// colour images of bitmap glyphs are scaled from their strike to the em; drawn plain, their
+// shapes take the brush.
 #include <cmath>
 #include <vector>
 
@@ -19,6 +22,40 @@ constexpr double largest_glyph_image = 512;
 
 cairo_antialias_t text_antialias_of(D2D1_TEXT_ANTIALIAS_MODE mode) {
   return mode == D2D1_TEXT_ANTIALIAS_MODE_ALIASED ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY;
+}
+
+// The glyphs at their pen positions along the run (user space); false when one lies beyond the
+// device limit (and is left out).
+bool place_glyphs(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN& run, dwrite::font_face& face, const affine& m,
+                  std::vector<cairo_glyph_t>& glyphs) {
+  bool right_to_left = run.bidiLevel & 1;
+  double scale = run.fontEmSize / face.units_per_em();
+  glyphs.reserve(run.glyphCount);
+  double pen = 0;
+  bool all_placed = true;
+  for (UINT32 i = 0; i < run.glyphCount; ++i) {
+    UINT16 glyph = face.usable_glyph(run.glyphIndices[i]);
+    double advance = run.glyphAdvances ? run.glyphAdvances[i] : face.design_advance(glyph) * scale;
+    DWRITE_GLYPH_OFFSET offset = run.glyphOffsets ? run.glyphOffsets[i] : DWRITE_GLYPH_OFFSET{0, 0};
+    if (right_to_left) pen -= advance;
+    point at{origin.x + pen + (right_to_left ? -offset.advanceOffset : offset.advanceOffset),
+             origin.y - offset.ascenderOffset};
+    if (!right_to_left) pen += advance;
+    point on_device = m.apply(at);
+    if (!finite(at) || std::fabs(on_device.x) > device_limit / 2 || std::fabs(on_device.y) > device_limit / 2) {
+      all_placed = false;
+      continue;
+    }
+    glyphs.push_back({glyph, at.x, at.y});
+  }
+  return all_placed;
+}
+
+// Whether a run can draw anything: a finite size and origin, an invertible transform, glyphs.
+bool drawable_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN& run, const affine& m) {
+  double em = run.fontEmSize;
+  return std::isfinite(em) && em > 0 && std::isfinite(origin.x) && std::isfinite(origin.y) && m.invertible() &&
+         run.glyphCount != 0;
 }
 
 }  // namespace
@@ -43,35 +80,17 @@ void canvas::draw_glyph_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run, I
   if (!b) return;
   double em = run->fontEmSize;
   affine m = to_device();
-  if (!std::isfinite(em) || !(em > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !m.invertible() ||
-      run->glyphCount == 0)
-    return;
+  if (!drawable_run(origin, *run, m)) return;
+  // A colour-bitmap face has no outlines: its images' shapes are drawn in the brush.
+  if (face->has_color_bitmaps()) return paint_strike_glyphs(origin, *run, *face, b);
   double device_em = em * m.max_scale();
   cairo_font_face_t* cairo_face = face->cairo_face();
-  if (!cairo_face || device_em > largest_glyph_image) return fill_glyph_outlines(origin, *run, brush);
+  // cairo would paint a colour-layer glyph in its palette's colours: plain runs are one colour.
+  if (!cairo_face || device_em > largest_glyph_image || face->has_color_layers())
+    return fill_glyph_outlines(origin, *run, brush);
 
-  bool right_to_left = run->bidiLevel & 1;
-  double scale = em / face->units_per_em();
   std::vector<cairo_glyph_t> glyphs;
-  glyphs.reserve(run->glyphCount);
-  double pen = 0;
-  bool all_placed = true;
-  for (UINT32 i = 0; i < run->glyphCount; ++i) {
-    UINT16 glyph = face->usable_glyph(run->glyphIndices[i]);
-    double advance = run->glyphAdvances ? run->glyphAdvances[i] : face->design_advance(glyph) * scale;
-    DWRITE_GLYPH_OFFSET offset = run->glyphOffsets ? run->glyphOffsets[i] : DWRITE_GLYPH_OFFSET{0, 0};
-    if (right_to_left) pen -= advance;
-    point at{origin.x + pen + (right_to_left ? -offset.advanceOffset : offset.advanceOffset),
-             origin.y - offset.ascenderOffset};
-    if (!right_to_left) pen += advance;
-    point on_device = m.apply(at);
-    if (!finite(at) || std::fabs(on_device.x) > device_limit / 2 || std::fabs(on_device.y) > device_limit / 2) {
-      all_placed = false;
-      continue;
-    }
-    glyphs.push_back({glyph, at.x, at.y});
-  }
-  if (!all_placed) return fill_glyph_outlines(origin, *run, brush);
+  if (!place_glyphs(origin, *run, *face, m, glyphs)) return fill_glyph_outlines(origin, *run, brush);
 
   cairo_identity_matrix(cr_);
   if (!b->set_source(cr_, m)) return;
@@ -93,6 +112,50 @@ void canvas::draw_glyph_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run, I
   if (opacity < 1) {
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, opacity);
+  }
+  check_status();
+}
+
+
+void canvas::draw_color_bitmap_glyph_run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run) {
+  if (!ready()) return;
+  if (!run || (run->glyphCount && !run->glyphIndices)) return fail(E_INVALIDARG);
+  dwrite::font_face* face = dwrite::face_of(run->fontFace);
+  if (!face) return fail(E_INVALIDARG);
+  paint_strike_glyphs(origin, *run, *face, nullptr);
+}
+
+void canvas::paint_strike_glyphs(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN& run, dwrite::font_face& face,
+                                 brush_source* silhouette) {
+  affine m = to_device();
+  std::vector<cairo_glyph_t> glyphs;
+  if (!drawable_run(origin, run, m)) return;
+  place_glyphs(origin, run, face, m, glyphs);
+  cairo_matrix_t device;
+  cairo_matrix_init(&device, m.a, m.b, m.c, m.d, m.e, m.f);
+  dwrite::font_face::color_bitmap image;
+  for (const cairo_glyph_t& g : glyphs) {
+    if (!face.glyph_bitmap(UINT16(g.index), image)) continue;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                                                   CAIRO_FORMAT_ARGB32, image.width, image.height,
+                                                                   image.width * 4);
+    double scale = run.fontEmSize / image.pixels_per_em;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    bool painted = !silhouette || silhouette->set_source(cr_, m);
+    cairo_set_matrix(cr_, &device);
+    cairo_translate(cr_, g.x, g.y);
+    cairo_scale(cr_, scale, scale);
+    if (painted && silhouette) {
+      cairo_mask_surface(cr_, surface, image.left, -image.top);
+    } else if (painted) {
+      cairo_set_source_surface(cr_, surface, image.left, -image.top);
+      cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+      cairo_rectangle(cr_, image.left, -image.top, image.width, image.height);
+      cairo_fill(cr_);
+    }
+    cairo_restore(cr_);
+    cairo_surface_destroy(surface);
   }
   check_status();
 }

@@ -1,6 +1,7 @@
 // The COM face shared by the layer's render targets: the outer interface of the target's kind
-// (window, device-context or bitmap target) and its ID2D1DeviceContext face, both answered by
-// one object whose methods work on its canvas. Resources it creates belong to its device.
+// (window, device-context or bitmap target), its device-context face (ID2D1DeviceContext4,
+// which also draws colour glyphs) and its GDI interop face, all answered by one object whose
+// methods work on its canvas. Resources it creates belong to its device.
 #pragma once
 
 #include "com/ref_count.h"
@@ -11,6 +12,7 @@
 #include "d2d/objects/brush.h"
 #include "d2d/objects/layer.h"
 #include "d2d/objects/state_block.h"
+#include "d2d1_3.h"
 
 namespace winapi::d2d {
 
@@ -39,7 +41,7 @@ HRESULT create_compatible_target(canvas& parent, const D2D1_SIZE_F* size, const 
                                  ID2D1BitmapRenderTarget** target);
 
 template <class Outer, const IID& outer_id>
-class render_target : public Outer, public ID2D1DeviceContext, public ID2D1GdiInteropRenderTarget {
+class render_target : public Outer, public ID2D1DeviceContext4, public ID2D1GdiInteropRenderTarget {
  public:
   render_target(ID2D1Factory* factory, ID2D1Device* device, D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y,
                 bool hardware = false)
@@ -52,7 +54,8 @@ class render_target : public Outer, public ID2D1DeviceContext, public ID2D1GdiIn
     bool outer = IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_ID2D1Resource) ||
                  IsEqualIID(id, IID_ID2D1RenderTarget) || IsEqualIID(id, outer_id);
     IUnknown* face = outer ? static_cast<Outer*>(this) : nullptr;
-    if (IsEqualIID(id, IID_ID2D1DeviceContext)) face = static_cast<ID2D1DeviceContext*>(this);
+    if (IsEqualIID(id, IID_ID2D1DeviceContext) || IsEqualIID(id, IID_ID2D1DeviceContext4))
+      face = static_cast<ID2D1DeviceContext4*>(this);
     if (IsEqualIID(id, IID_ID2D1GdiInteropRenderTarget)) face = static_cast<ID2D1GdiInteropRenderTarget*>(this);
     return com::hand_out(face, out);
   }
@@ -166,6 +169,17 @@ class render_target : public Outer, public ID2D1DeviceContext, public ID2D1GdiIn
   void STDMETHODCALLTYPE DrawGlyphRun(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run, ID2D1Brush* brush,
                                       DWRITE_MEASURING_MODE mode) override {
     canvas_.draw_glyph_run(origin, run, brush, mode);
+  }
+  void STDMETHODCALLTYPE DrawColorBitmapGlyphRun(DWRITE_GLYPH_IMAGE_FORMATS format, D2D1_POINT_2F origin,
+                                                 const DWRITE_GLYPH_RUN* run, DWRITE_MEASURING_MODE,
+                                                 D2D1_COLOR_BITMAP_GLYPH_SNAP_OPTION) override {
+    if (format < DWRITE_GLYPH_IMAGE_FORMATS_PNG) return canvas_.fail(E_INVALIDARG);
+    canvas_.draw_color_bitmap_glyph_run(origin, run);
+  }
+  // No face here has SVG glyphs: there is nothing such a run could draw.
+  void STDMETHODCALLTYPE DrawSvgGlyphRun(D2D1_POINT_2F, const DWRITE_GLYPH_RUN* run, ID2D1Brush*, ID2D1SvgGlyphStyle*,
+                                         UINT32, DWRITE_MEASURING_MODE) override {
+    if (!run) canvas_.fail(E_INVALIDARG);
   }
   void STDMETHODCALLTYPE Clear(const D2D1_COLOR_F* color) override { canvas_.clear(color); }
 
