@@ -1,7 +1,8 @@
 // Runs the demonstration headless in a fresh folder: it ends well, writes the page as loaded
 // and one image after each scripted step, every step changes what the window shows, the page's
-// emoji come out in colour (found where the box tree it prints places their paragraph), and the
-// printed box tree shows what the page's classic and module scripts wrote and added.
+// emoji come out in colour and its SVG badge shows its gradient (each found where the box tree it
+// prints places it), and the printed box tree shows what the page's classic and module scripts
+// wrote and added.
 // usage: node scripted_steps.mjs <velko-demo>
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -65,6 +66,16 @@ try {
   if (!emoji) failures.push("the box tree has no p#emoji");
   else if (images.length && colouredPixels(readPng(images[0]), emoji) < 50)
     failures.push(`the emoji paragraph at ${emoji.x},${emoji.y} shows no colour in ${names[0]}`);
+  // The badge's gradient runs from orange on the left to blue on the right, past its check mark.
+  const badge = boxOf(run.stdout ?? "", "svg#badge");
+  if (!badge) failures.push("the box tree has no svg#badge");
+  else if (images.length) {
+    const image = readPng(images[0]), y = badge.y + Math.floor(badge.height / 2);
+    const [lr, , lb] = image.at(badge.x + Math.floor(badge.width / 3), y);
+    const [rr, , rb] = image.at(badge.x + badge.width - 10, y);
+    if (!(lr > lb + 40 && rb > rr + 40))
+      failures.push(`the badge at ${badge.x},${badge.y} shows no orange-to-blue gradient in ${names[0]}`);
+  }
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }

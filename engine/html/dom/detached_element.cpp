@@ -25,9 +25,7 @@ void detached_element::append_child(const node_handle& child, view* v) {
   // The former parent may be shown in a view, which hears of the removal; this element is not.
   if (element* old_parent = child->is_connected() ? child->parent() : nullptr)
     old_parent->remove_child_node(child.ptr(), false, v);
-  child->attach_to_parent(this, child_count());
-  children.push(child);
-  internal_flags &= ~flag::children_numbered;
+  push_last_child(child);
 }
 
 }  // namespace html

@@ -345,6 +345,8 @@ public:
   // Gives every child its node index and every element child its element index, whatever the
   // numbering state.
   void number_children();
+  // Attaches the child as the last one; a whole numbering stays whole.
+  void push_last_child(const node_handle& child);
   // Edits mark the node indexes from a position on as stale; reads number them again from
   // there, so that a sequence of edits costs no renumbering per edit.
   void mark_children_stale(int from);

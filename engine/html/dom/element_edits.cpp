@@ -45,10 +45,28 @@ void element::append_child(const node_handle& child, view* v) {
     return;
   }
   if (child->is_connected() && child->parent()) child->parent()->remove_child_node(child.ptr(), false, v);
+  push_last_child(child);
+  internal_flags &= ~flag::inherited_states_cached;
+  if (v && v->defer_to_mutation_scope(this, 1)) tell_view_inserted(this, v);
+}
+
+// A whole numbering stays whole: the new last child takes the next numbers, so that a run of
+// appends, each followed by a look at the siblings, does not number every child again.
+void element::push_last_child(const node_handle& child) {
+  bool numbered = has_flag(flag::children_numbered) && children_stale_from == INT32_MAX;
+  int32_t element_index = 0;
+  if (numbered && child->is_element())
+    for (size_t i = children.length(); i-- > 0;)
+      if (children[i]->is_element()) {
+        element_index = static_cast<const element*>(children[i].ptr())->element_index_value + 1;
+        break;
+      }
   child->attach_to_parent(this, child_count());
   children.push(child);
-  internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
-  if (v && v->defer_to_mutation_scope(this, 1)) tell_view_inserted(this, v);
+  if (!numbered)
+    internal_flags &= ~flag::children_numbered;
+  else if (child->is_element())
+    static_cast<element*>(child.ptr())->element_index_value = element_index;
 }
 
 void element::append_children(tool::slice<node_handle> nodes, view* v) { insert_children_at(child_count(), nodes, v); }

@@ -429,6 +429,33 @@ TEST(ElementEdits, removals_from_the_front_grow_linearly) {
   EXPECT_LT(large, small * 9 + 0.01) << small << " s for 4,000 children, " << large << " s for 16,000";
 }
 
+// The least CPU time of three runs of appending `count` children, each followed by a look at the
+// element before it (as styling a new child does), to an element or a detached fragment.
+double append_and_look_seconds(bool fragment, int count) {
+  return test_support::least_of_three([fragment, count] {
+    element_handle p = fragment ? element_handle(new html::document_fragment()) : build_element("div");
+    double start = test_support::thread_cpu_seconds();
+    for (int i = 0; i < count; ++i) {
+      node_handle c(i % 4 ? static_cast<node*>(new element(html::tag::id_p)) : new html::text(u"t"));
+      p->append_child(c, nullptr);
+      p->previous_element_child_before(c.ptr());
+    }
+    double spent = test_support::thread_cpu_seconds() - start;
+    EXPECT_TRUE(tree_is_sound(p.ptr()));
+    return spent;
+  });
+}
+
+// Each append dropped the numbering that the next look made again over every child.
+TEST(ElementEdits, appends_between_sibling_looks_grow_linearly) {
+  for (bool fragment : {false, true}) {
+    double small = append_and_look_seconds(fragment, 4000);
+    double large = append_and_look_seconds(fragment, 16000);
+    EXPECT_LT(large, small * 9 + 0.01) << (fragment ? "fragment: " : "element: ") << small << " s for 4,000 children, "
+                                       << large << " s for 16,000";
+  }
+}
+
 TEST(ElementEdits, clone_keeps_only_the_cloned_states) {
   element_handle root = build_element("div(p#a.k(\"x\" b(\"y\")) \"t\")");
   element* p = by_id(root.ptr(), "a");

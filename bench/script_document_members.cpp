@@ -1,0 +1,179 @@
+// The cost of a call into the engine from script: Document members (the body getter,
+// getElementById among 1,000 elements, createElement) in a document context of our runtime,
+// against the unpatched qjs that scripts/bench.sh builds calling a native function of its os
+// module (setReadHandler(0, null): a lookup in an empty list, no system call) in the same loop.
+// Both sides run the loop for the same count and answer it when every call gave what it should;
+// the answers are compared. The peer is one process for the whole run, asked over a pipe; each
+// side is timed by this program's clock around its loop.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "html/markup/istream.h"
+#include "html/markup/name_registries.h"
+#include "quickjs.h"
+#include "ratio_reporter.h"
+#include "xdomjs/context.h"
+#include "xdomjs/value_conversion.h"
+#include "xdomjs/xview.h"
+
+namespace {
+
+constexpr int calls = 100000;
+
+// Each loop answers its count when every call gave what it should, else -1.
+const char* const our_loops =
+    "globalThis.loops = {"
+    " body(n) { let i = 0; for (; i < n; i++) if (document.body === null) return -1; return i; },"
+    " byId(n) { let i = 0; for (; i < n; i++) if (document.getElementById('e500') === null) return -1; return i; },"
+    " create(n) { let i = 0; for (; i < n; i++) if (document.createElement('div') === null) return -1; return i; },"
+    "};";
+
+const char* const peer_script =
+    "import * as std from 'std';\n"
+    "import * as os from 'os';\n"
+    "function loop(n) { let i = 0; for (; i < n; i++) if (os.setReadHandler(0, null) !== undefined) return -1; return i; }\n"
+    "let line;\n"
+    "while ((line = std.in.getline()) !== null) {\n"
+    "  std.out.puts(loop(+line) + '\\n');\n"
+    "  std.out.flush();\n"
+    "}\n";
+
+std::string page_of_thousand_elements() {
+  std::string page = "<html><body>";
+  for (int i = 0; i < 1000; ++i) page += "<div id=e" + std::to_string(i) + ">" + std::to_string(i) + "</div>";
+  return page + "</body></html>";
+}
+
+// A script-enabled view with the page loaded, its document context and the loops defined.
+class page_context {
+public:
+  page_context() : view_(new qjs::xview()) {
+    html::init_name_registries(true);
+    view_->init_media_vars();
+    std::string page = page_of_thousand_elements();
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(page.data()), page.size()), "http://bench/page.htm", false);
+    view_->load_document_from_stream(in);
+    ctx_ = view_->get_document()->script_context.get();
+    JS_FreeValue(ctx_, JS_Eval(ctx_, our_loops, std::strlen(our_loops), "loops.js", JS_EVAL_TYPE_GLOBAL));
+  }
+  ~page_context() { view_->unload_document(true); }
+
+  int run(const char* loop, int n) {
+    qjs::hvalue loops = qjs::hvalue::adopt(JS_GetPropertyStr(ctx_, qjs::hvalue::adopt(JS_GetGlobalObject(ctx_)).get(), "loops"));
+    qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx_, loops.get(), loop));
+    JSValue count = JS_NewInt32(ctx_, n);
+    qjs::hvalue r = qjs::hvalue::adopt(JS_Call(ctx_, f.get(), loops.get(), 1, &count));
+    return JS_VALUE_GET_TAG(r.get()) == JS_TAG_INT ? JS_VALUE_GET_INT(r.get()) : -1;
+  }
+  // The nodes scripts made and never inserted go, as they would with the document.
+  void drop_made_nodes() {
+    qjs::context::of(ctx_)->dispose_detached_elements();
+    JS_RunGC(JS_GetRuntime(ctx_));
+  }
+
+private:
+  tool::handle<qjs::xview> view_;
+  JSContext* ctx_ = nullptr;
+};
+
+page_context& page() {
+  static page_context p;
+  return p;
+}
+
+// The peer process, reading counts and answering them.
+class peer_process {
+public:
+  peer_process() {
+    script_ = "/tmp/velko-bench-" + std::to_string(getpid()) + "-os-loop.js";
+    std::ofstream(script_, std::ios::binary) << peer_script;
+    int to_peer[2], from_peer[2];
+    if (pipe(to_peer) != 0 || pipe(from_peer) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_peer[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_peer[1], 1);
+    posix_spawn_file_actions_addclose(&actions, to_peer[1]);
+    posix_spawn_file_actions_addclose(&actions, from_peer[0]);
+    const char* argv[] = {VELKO_QJS_PEER, "-m", script_.c_str(), nullptr};
+    if (posix_spawn(&pid_, VELKO_QJS_PEER, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(to_peer[0]);
+    close(from_peer[1]);
+    in_ = fdopen(to_peer[1], "w");
+    out_ = fdopen(from_peer[0], "r");
+  }
+  ~peer_process() {
+    if (in_) std::fclose(in_);
+    if (out_) std::fclose(out_);
+    if (pid_) waitpid(pid_, nullptr, 0);
+    std::remove(script_.c_str());
+  }
+
+  int run(int n) {
+    if (!pid_ || !in_ || !out_) return -1;
+    std::fprintf(in_, "%d\n", n);
+    std::fflush(in_);
+    char line[64];
+    return std::fgets(line, sizeof line, out_) ? std::atoi(line) : -1;
+  }
+
+private:
+  std::string script_;
+  pid_t pid_ = 0;
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
+};
+
+peer_process& peer() {
+  static peer_process p;
+  return p;
+}
+
+// Times each loop alone; what follows it (untimed) clears up after it.
+template <class F>
+void timed_loop(benchmark::State& state, F&& loop, void (*after)() = nullptr) {
+  for (auto _ : state) {
+    auto started = std::chrono::steady_clock::now();
+    int answered = loop();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (after) after();
+    if (answered != calls) {
+      state.SkipWithError("the loop did not answer its count");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["calls"] = double(calls);
+}
+
+void BM_document_body(benchmark::State& state) { timed_loop(state, [] { return page().run("body", calls); }); }
+void BM_get_element_by_id(benchmark::State& state) { timed_loop(state, [] { return page().run("byId", calls); }); }
+void BM_create_element(benchmark::State& state) {
+  timed_loop(state, [] { return page().run("create", calls); }, [] { page().drop_made_nodes(); });
+}
+void BM_qjs_os_call(benchmark::State& state) { timed_loop(state, [] { return peer().run(calls); }); }
+
+BENCHMARK(BM_document_body)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_get_element_by_id)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_create_element)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_qjs_os_call)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_with_ratios(argc, argv, [](cpu_times& t) {
+    std::printf("per call, to qjs calling os.setReadHandler in the same loop (%d calls a loop)\n", calls);
+    t.print_ratio("document.body", "BM_document_body/manual_time", "BM_qjs_os_call/manual_time");
+    t.print_ratio("document.getElementById among 1,000", "BM_get_element_by_id/manual_time", "BM_qjs_os_call/manual_time");
+    t.print_ratio("document.createElement", "BM_create_element/manual_time", "BM_qjs_os_call/manual_time");
+  });
+}
