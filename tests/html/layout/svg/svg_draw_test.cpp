@@ -83,5 +83,26 @@ TEST_F(SvgDraw, BadGeometryDrawsNothing) {
   }
 }
 
+TEST_F(SvgDraw, AHoverFillFollowsTheInjectedPointer) {
+  ASSERT_NE(app(), nullptr);
+  constexpr gool::argb blue = 0xFF0000FF, red = 0xFFFF0000;
+  auto b = page("<style>rect:hover{fill:red}</style>" +
+                svg("width=100 height=60", "<rect width=50 height=60 fill=blue /><rect x=50 width=50 height=60 fill=blue />"));
+  EXPECT_PIXEL(b.ptr(), 25, 30, blue);
+  doc_.view->current_document = doc_.doc;
+  auto move_to = [&](int x, int y) {
+    doc_.view->on_mouse(2, 0, 0, {x, y}, 4);
+    doc_.view->update(false);
+    return repaint();
+  };
+  b = move_to(25, 30);
+  EXPECT_PIXEL(b.ptr(), 25, 30, red) << "the rect under the pointer";
+  EXPECT_PIXEL(b.ptr(), 75, 30, blue) << "its sibling";
+  b = move_to(75, 30);
+  EXPECT_PIXEL(b.ptr(), 25, 30, blue) << "left behind";
+  EXPECT_PIXEL(b.ptr(), 75, 30, red);
+  doc_.view->current_document.reset();
+}
+
 }  // namespace
 }  // namespace mswin::testing

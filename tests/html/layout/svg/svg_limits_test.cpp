@@ -25,7 +25,7 @@ TEST_F(SvgLimits, DeepAndLongContentStaysBounded) {
     const char* name;
     std::string content;
   } cases[] = {
-      {"nested groups", repeated("<g>", 5000) + "<rect width=10 height=10 fill=blue />" + repeated("</g>", 5000)},
+      {"nested groups", repeated("<g>", 100000) + "<rect width=10 height=10 fill=blue />" + repeated("</g>", 100000)},
       {"use chain", chain},
       {"nested opacity", repeated("<g opacity=0.99>", 1000) + "<rect width=2000 height=2000 fill=blue />" +
                              repeated("</g>", 1000)},
