@@ -3,13 +3,16 @@
 // scripts/bench.sh builds with QuickJS's Makefile from the same package. Both sides are
 // processes running the same file with the same tests; the time compared is the total that
 // microbench.js itself reports (the sum of each test's best time), and both sides must report
-// the same tests.
+// the same tests. The file is a copy of microbench.js that tries each loop size 10 times
+// instead of 100, so that the whole run ends in minutes; both sides run the copy.
 #include <benchmark/benchmark.h>
 #include <quickjs-libc.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +23,25 @@
 
 namespace {
 
-const char* microbench_file = VELKO_QUICKJS_DIR "/tests/microbench.js";
+const char* microbench_source = VELKO_QUICKJS_DIR "/tests/microbench.js";
+std::string microbench_copy;
+const char* microbench_file = nullptr;
+
+// Writes the copy with fewer tries per loop size; false when the file is not as expected.
+bool write_shorter_copy() {
+  std::ifstream in(microbench_source, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string source = text.str();
+  const std::string tries = "var max_iterations = 100;";
+  size_t at = source.find(tries);
+  if (at == std::string::npos) return false;
+  source.replace(at, tries.size(), "var max_iterations = 10;");
+  microbench_copy = "/tmp/velko-bench-" + std::to_string(getpid()) + "-microbench.js";
+  std::ofstream(microbench_copy, std::ios::binary) << source;
+  microbench_file = microbench_copy.c_str();
+  return true;
+}
 const char* peer = VELKO_QJS_PEER;
 // A spread of the engine's paths: properties, arrays, calls, closures, arithmetic, strings,
 // sorting and number conversions.
@@ -96,7 +117,9 @@ void measure(benchmark::State& state, const std::string& command) {
   }
 }
 
-void ours(benchmark::State& state) { measure(state, "'" + self_path + "' --host-microbench " + tests); }
+void ours(benchmark::State& state) {
+  measure(state, "'" + self_path + "' --host-microbench '" + microbench_file + "' " + tests);
+}
 void qjs_peer(benchmark::State& state) {
   measure(state, std::string("'") + peer + "' '" + microbench_file + "' " + tests);
 }
@@ -107,13 +130,21 @@ BENCHMARK(ours)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(qjs_peer)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--host-microbench") == 0) {
+  if (argc > 2 && std::strcmp(argv[1], "--host-microbench") == 0) {
+    microbench_file = argv[2];
     // scriptArgs as qjs gives them: the script first, then its arguments.
-    std::vector<char*> script_args{const_cast<char*>(microbench_file)};
-    for (int i = 2; i < argc; ++i) script_args.push_back(argv[i]);
+    std::vector<char*> script_args{argv[2]};
+    for (int i = 3; i < argc; ++i) script_args.push_back(argv[i]);
     return host_microbench(int(script_args.size()), script_args.data());
   }
   self_path = argv[0];
+  if (!write_shorter_copy()) {
+    std::fprintf(stderr, "%s: not the microbench.js this benchmark knows\n", microbench_source);
+    return 1;
+  }
+  struct remove_copy {
+    ~remove_copy() { std::remove(microbench_copy.c_str()); }
+  } cleanup;
   return run_with_ratios(argc, argv, [](cpu_times& times) {
     std::printf("to the unpatched qjs (microbench.js total)\n");
     times.print_ratio("microbench", "ours/manual_time/iterations:1", "qjs_peer/manual_time/iterations:1");

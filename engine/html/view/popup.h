@@ -44,6 +44,15 @@ public:
   // Ends the native window; a popup without one has nothing to end.
   virtual void close() {}
 
+  // The window layer's non-client hit test at a point of the popup's client area (popup_hit.cpp):
+  // the document's answer to "mousehittest" (a border answer refined by the side the point lies
+  // on), kept as the last hit code; 0 when nobody answered.
+  int on_nc_hit_test(view* v, gool::point p);
+  // The user starts or ends moving or sizing the window: "replacementstart" and
+  // "replacementend" are posted to the root with "move" (caption) or "size".
+  void on_replacement_start(view* v);
+  void on_replacement_end(view* v);
+
   tool::handle<element> root;
   tool::handle<element> anchor;
   tool::weak_handle<element> focus_return;

@@ -973,6 +973,9 @@ public:
   virtual void on_focus_changed(element* e, bool is_new);
   // The window was activated (true) or deactivated.
   virtual bool set_initial_focus(bool activating);
+  // The window was activated or deactivated: the root's "owns-focus" state follows, a
+  // laid-out document paints at once, and the window repaints (view_activation.cpp).
+  virtual bool on_activate(bool active);
   virtual bool is_dialog_window() const { return false; }
   // Routes one focus record, the modal root first for records aimed outside it.
   bool focus_dispatch(element* e, event_focus& r);

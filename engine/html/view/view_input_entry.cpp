@@ -126,6 +126,19 @@ element* view::find_current_element(element* e) {
   return nullptr;
 }
 
+namespace {
+
+bool entry_numeric(const tool::value& v) {
+  return v.type() == tool::value::t_int || v.type() == tool::value::t_int64 || v.type() == tool::value::t_float;
+}
+
+bool entry_in_fragment(element* e) {
+  element* parent = e->parent();
+  return parent && parent->is_document_fragment();
+}
+
+}  // namespace
+
 bool view::on_context_menu(gool::point& p) {
   element_handle root(get_root_element());
   if (!root) return false;
@@ -173,9 +186,22 @@ bool view::on_context_menu(gool::point& p) {
   dispatch_context setup(this);
   setup.dispatch_behavior_event(target.ptr(), e, true);
   if (!handler || !target->is_inside_owner_chain(this, handler.ptr(), true)) return false;
-  // A menu outside any document hangs from the element that asked for it; showing it is the
-  // popup layer's.
-  if (!menu->is_connected()) menu->set_owner_element(handler.ptr());
+  // A menu outside any document hangs from the element that asked for it.
+  if (!menu->is_connected() || entry_in_fragment(menu.ptr())) menu->set_owner_element(handler.ptr());
+  popup_placement r;
+  r.kind = 2;
+  r.frame = 2;
+  r.mode = 1;
+  tool::value x = e.data.get_item_by_name("x"), y = e.data.get_item_by_name("y");
+  if (entry_numeric(x) && entry_numeric(y)) {
+    r.code = 32;
+    gool::point at = get_resolution_provider().dips_to_pixels(x.get_double(), y.get_double());
+    r.x = at.x;
+    r.y = at.y;
+  } else {
+    r.code = 2;
+  }
+  show_popup(menu.ptr(), handler.ptr(), r);
   set_focus_guarded(menu.ptr(), by_keyboard ? 0 : 1, false);
   return true;
 }

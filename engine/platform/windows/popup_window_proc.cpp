@@ -1,7 +1,7 @@
 // The popup window classes and the popup window procedure. The procedure holds the popup for
 // the length of each message; a window whose popup is gone, or has no element, gets the
-// default answers. Mouse activation is refused, the wheel goes to the owner view's window and
-// another window in front closes a popup.
+// default answers. Mouse activation is refused, the wheel goes to the owner view's window,
+// another window in front closes a popup, and the document answers the non-client hit test.
 #include <climits>
 
 #include "html/dom/element.h"
@@ -76,6 +76,15 @@ LRESULT popup_message(popup& p, HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case WM_MOUSEWHEEL:
       if (owner && owner->get_hwnd()) return SendMessageW(owner->get_hwnd(), message, wparam, lparam);
       break;
+    case WM_NCHITTEST:
+      if (owner) {
+        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        ScreenToClient(hwnd, &at);
+        if (int answer = p.on_nc_hit_test(owner.ptr(), {at.x, at.y})) return answer;
+      }
+      break;
+    case WM_ENTERSIZEMOVE: p.on_replacement_start(owner.ptr()); break;
+    case WM_EXITSIZEMOVE: p.on_replacement_end(owner.ptr()); break;
     case WM_ENTERMENULOOP: enter_menu_loop(hwnd); return 0;
     case WM_EXITMENULOOP: exit_menu_loop(hwnd); return 0;
     case WM_PRINTCLIENT: {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gool/dib32.h"
 #include "platform/windows/system_functions.h"
 
 namespace mswin {
@@ -87,6 +88,19 @@ int get_window_monitor(HWND window) {
   std::vector<HMONITOR> monitors = monitor_list();
   auto it = std::find(monitors.begin(), monitors.end(), monitor);
   return monitor && it != monitors.end() ? int(it - monitors.begin()) : -1;
+}
+
+tool::handle<gool::bitmap> capture_screen(int n) {
+  html::screen_info info;
+  if (n < 0 || !get_screen_info(n, info)) return nullptr;
+  HDC screen = GetDC(nullptr);
+  if (!screen) return nullptr;
+  tool::handle<gool::dib32> dib(new gool::dib32(info.monitor.width(), info.monitor.height()));
+  tool::handle<gool::bitmap> out;
+  if (dib->dc() && BitBlt(dib->dc(), 0, 0, dib->width(), dib->height(), screen, info.monitor.left, info.monitor.top, SRCCOPY))
+    out = new gool::bitmap(*dib, false);
+  ReleaseDC(nullptr, screen);
+  return out;
 }
 
 }  // namespace mswin

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "gool/geom.h"
+#include "gool/bitmap.h"
 #include "html/view/screen_info.h"
 
 namespace mswin {
@@ -18,5 +18,8 @@ tool::ustring get_monitor_name(int n);
 bool get_monitor_dpi(HMONITOR monitor, gool::point& dpi);
 // The index of the monitor nearest the window in enumeration order; -1 without one.
 int get_window_monitor(HWND window);
+// A new bitmap of monitor n's pixels as the screen shows them; null for an index past the
+// monitors or when the screen cannot be read.
+tool::handle<gool::bitmap> capture_screen(int n);
 
 }  // namespace mswin

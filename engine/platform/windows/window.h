@@ -98,7 +98,8 @@ public:
   void notify_surface_lost();
 
   // What the dispatcher calls; these services answer "not handled" until they exist.
-  virtual void on_activate(int /*kind*/) {}
+  // WM_ACTIVATE: 0 deactivated, 1 activated, 2 activated by a click.
+  virtual void on_activate(int kind) { html::view::on_activate(kind != 0); }
   virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual bool on_moving(RECT& /*place*/) { return false; }
   // The user's move or resize loop: the view knows it is in one.

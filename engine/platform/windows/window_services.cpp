@@ -1,5 +1,5 @@
 // Window services the view asks of its window: frame recomputation, animation, activation,
-// closing, caption, work areas, topmost and layered styles, the aspect ratio kept while
+// closing, caption, work areas, the topmost style, the aspect ratio kept while
 // sizing, the tracking of the show state and the release of the window's surface.
 #include <cmath>
 

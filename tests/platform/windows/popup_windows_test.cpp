@@ -3,6 +3,7 @@
 // popups, closing when another window comes in front, the menu-loop mark, the wheel, the
 // window's answers and the thread's hook.
 #include "html/dom/document.h"
+#include "html/view/event_mouse.h"
 #include "platform/windows/popup.h"
 #include "window_fixture.h"
 
@@ -21,6 +22,38 @@ public:
     int kind = 0;
     gool::point at{};
   } last_input;
+};
+
+// Answers the popup's hit test with a code of its own, and notes the names of the behavior
+// events posted to its element (once, while bubbling).
+class popup_frame_answer : public html::ctl {
+public:
+  explicit popup_frame_answer(int code) : code(code) { subscriptions = 0x1 | 0x100; }
+  bool on_mouse(html::view*, html::element*, html::event& e) override {
+    if ((e.get_code() & 0xFFF) != html::event_mouse::type_hit_test) return false;
+    e.set_data(tool::value::make_int(code));
+    return true;
+  }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (e.is_sinking()) return false;
+    tool::ustring name = e.get_event_name(), value = e.get_data().to_string();
+    names.push_back(std::u16string(name.c_str()) + u":" + std::u16string(value.c_str()));
+    return false;
+  }
+  int code;
+  std::vector<std::u16string> names;
+};
+
+// Offers the menu for the "contextmenu" record, as an element's context-menu style does.
+class menu_offer : public html::ctl {
+public:
+  explicit menu_offer(html::element* m) : menu(m) { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (e.is_sinking() || (e.get_code() & 0xFF) != 0x10) return false;
+    e.set_source(menu);
+    return true;
+  }
+  html::element* menu;
 };
 
 class PopupWindows : public WindowFixture {
@@ -280,6 +313,78 @@ TEST_F(PopupWindows, AnOwnerDestroyedWithItsPopupOpenTakesItDown) {
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_TRUE(w->popups.is_empty());
   EXPECT_FALSE(has_popup_hook());
+}
+
+
+TEST_F(PopupWindows, TheDocumentAnswersThePopupsHitTestAndHearsOfItsMoveLoop) {
+  auto w = showing(std::string(popup_anchor) +
+                   "<div id=p style='position:popup;width:80px;height:60px;padding:10px;background:red'></div>");
+  html::element* p = by_id(w.ptr(), u"p");
+  HWND hwnd = show(w.ptr(), p, by_id(w.ptr(), u"a"));
+  ASSERT_TRUE(hwnd);
+  POINT centre = inside(hwnd, 50, 40);
+  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)), HTCLIENT) << "nobody answers: the default";
+
+  // A border answer is refined by the side of the content box the point lies beyond.
+  auto* border = new popup_frame_answer(HTBORDER);
+  p->attach_behavior(w.ptr(), border);
+  struct {
+    int dx, dy;
+    LRESULT answer;
+  } cases[] = {{5, 5, HTTOPLEFT}, {50, 5, HTTOP}, {95, 5, HTTOPRIGHT}, {5, 40, HTLEFT}, {50, 40, HTCLIENT},
+               {95, 40, HTRIGHT}, {5, 75, HTBOTTOMLEFT}, {50, 75, HTBOTTOM}, {95, 75, HTBOTTOMRIGHT}};
+  for (const auto& c : cases) {
+    POINT at = inside(hwnd, c.dx, c.dy);
+    EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), c.answer) << c.dx << "," << c.dy;
+  }
+  p->detach_behavior(w.ptr(), border);
+
+  auto* caption = new popup_frame_answer(HTCAPTION);
+  p->attach_behavior(w.ptr(), caption);
+  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)), HTCAPTION);
+  html::popup* window_object = w->find_popup(p);
+  ASSERT_TRUE(window_object);
+  SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  EXPECT_TRUE(window_object->in_size_move);
+  SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_FALSE(window_object->in_size_move);
+  advance(20);
+  std::vector<std::u16string> loop;
+  for (const auto& n : caption->names)
+    if (n.starts_with(u"replacement")) loop.push_back(n);
+  EXPECT_EQ(loop, (std::vector<std::u16string>{u"replacementstart:move", u"replacementend:move"}));
+}
+
+
+TEST_F(PopupWindows, AContextMenuOpensAtTheMouseOrBelowItsElement) {
+  auto w = showing("<div id=a tabindex=0 style='width:50px;height:20px'></div>"
+                   "<div id=m style='position:popup;width:60px;height:40px;background:blue'></div>");
+  html::element* m = by_id(w.ptr(), u"m");
+  html::element* a = by_id(w.ptr(), u"a");
+  a->attach_behavior(w.ptr(), new menu_offer(m));
+  w->set_focus(a, 0, true);
+  pump();
+  gool::point by_keyboard{-1, -1};
+  ASSERT_TRUE(w->on_context_menu(by_keyboard));
+  HWND hwnd = popup_window_of(w.ptr(), m);
+  ASSERT_TRUE(hwnd);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 50) << "below the element, left-aligned";
+  EXPECT_EQ(r.top, 40 + 20);
+  EXPECT_TRUE(w->close_popup(m, false));
+
+  // By the mouse: at the point, in device pixels of the view.
+  w->set_focus(nullptr, 0, true);
+  winapi_testing::mouse_move({50 + 10, 40 + 5});
+  pump();
+  gool::point at{10, 5};
+  ASSERT_TRUE(w->on_context_menu(at));
+  hwnd = popup_window_of(w.ptr(), m);
+  ASSERT_TRUE(hwnd);
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 50 + 10);
+  EXPECT_EQ(r.top, 40 + 5);
 }
 
 }  // namespace

@@ -31,4 +31,32 @@ TEST(Screens, MonitorsAndTheVirtualScreen) {
   winapi_testing::reset_monitors();
 }
 
+// A monitor's pixels as the screen shows them, by the monitor's index.
+TEST(Screens, CaptureReadsTheMonitorsPixels) {
+  winapi_testing::reset_monitors();
+  winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+  wc.lpszClassName = u"screens-test-red";
+  RegisterClassW(&wc);
+  HWND red = CreateWindowExW(0, u"screens-test-red", u"", WS_POPUP | WS_VISIBLE, -2000, -1000, 100, 50, nullptr,
+                             nullptr, nullptr, nullptr);
+  ASSERT_TRUE(red);
+  UpdateWindow(red);
+  EXPECT_EQ(mswin::get_window_monitor(red), 1);
+  tool::handle<gool::bitmap> shot = mswin::capture_screen(1);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->get_size(), (gool::size{2560, 1440}));
+  tool::slice<gool::argb> pixels = shot->pixels();
+  EXPECT_EQ(pixels[size_t(1000 - 560) * 2560 + 600] & 0xFFFFFF, 0xFF0000u) << "inside the window";
+  EXPECT_NE(pixels[10] & 0xFFFFFF, 0xFF0000u) << "the desktop beside it";
+  EXPECT_FALSE(mswin::capture_screen(2)) << "past the monitors";
+  EXPECT_FALSE(mswin::capture_screen(-1));
+  DestroyWindow(red);
+  UnregisterClassW(u"screens-test-red", nullptr);
+  DeleteObject(wc.hbrBackground);
+  winapi_testing::reset_monitors();
+}
+
 }  // namespace

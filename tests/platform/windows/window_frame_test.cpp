@@ -171,6 +171,24 @@ TEST_F(WindowFrame, SizeLimitsAtBothResolutions) {
   }
 }
 
+TEST_F(WindowFrame, ActivationReachesTheView) {
+  auto w = loading("");
+  HWND hwnd = w->get_hwnd();
+  html::element* root = w->get_root_element();
+  ASSERT_TRUE(root);
+  HWND other = make_plain_window(u"frame-test-other", DefWindowProcW, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  SetForegroundWindow(other);
+  pump();
+  EXPECT_FALSE(root->has_state(html::state::owns_focus));
+  SetForegroundWindow(hwnd);
+  pump();
+  EXPECT_TRUE(root->has_state(html::state::owns_focus));
+  SetForegroundWindow(other);
+  pump();
+  EXPECT_FALSE(root->has_state(html::state::owns_focus));
+  DestroyWindow(other);
+}
+
 TEST_F(WindowFrame, SmallerServices) {
   auto w = loading("");
   HWND hwnd = w->get_hwnd();
