@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gool/affine.h"
+#include "html/dom/airborn_ctx.h"
 #include "html/dom/attribute_list.h"
 #include "html/dom/node.h"
 #include "html/dom/scroll_info.h"
@@ -622,6 +623,8 @@ public:
   tool::array<tool::handle<tool::resource>> attachments;
   tool::handle<style_set_holder> style_set;
   tool::weak_handle<element> owner_link;
+  // Present while the element is taken off the flow (view_take_off.cpp).
+  tool::handle<airborn_ctx> airborn;
   // The element's own script-set style.
   tool::handle<style_prop_map> runtime_style;
 

@@ -43,6 +43,12 @@ positions_step positions_up(view* v, element* e, document* d) {
     step.popup = true;
     return step;
   }
+  // A taken-off element stands where the view keeps it.
+  if (e->airborn) {
+    step.offset = v ? v->inline_popup_position(e) : gool::point{e->airborn->x, e->airborn->y};
+    step.popup = true;
+    return step;
+  }
   if (e->is_position_fixed(v)) {
     if (!d || d == e) return {e->get_offset_position(v)};
     e->update_layer_root(v);

@@ -30,11 +30,16 @@ int32_t block_paint_z(view* v, element* e) {
   return int_is_set(z) && !int_is_inherit(z) ? z : 0;
 }
 
-// Children drawn by the in-flow walk: not positioned, not floated, not shown as a popup.
+// Children drawn by the in-flow walk: not positioned, not floated, not shown as a popup, not
+// taken off (the view draws those).
 bool block_paint_in_flow(view* v, element* child) {
   const style* s = child->get_style(v);
   if (int_is_set(s->position) && s->position >= style::relative) return false;
-  return !child->has_state(state::popup) && child->get_float_side(v) == 0;
+  return !child->has_state(state::popup) && !child->airborn && child->get_float_side(v) == 0;
+}
+
+bool block_paint_member_drawn(view* v, element* m) {
+  return m->is_position_fixed(v) || m->is_position_absolute(v) || m->is_position_relative(v);
 }
 
 // Blocks and paragraphs place their floats in a floats context, which paints them; the flows lay
@@ -58,8 +63,9 @@ void block::draw_positioned_members(element& e, view* v, gool::graphics* gx, goo
   for (const positioned_entry& entry : entries) {
     element* m = entry.member.ptr();
     if (!m || !m->is_inside(&e, false) || (block_paint_z(v, m) < 0) != below) continue;
-    // A popup's own window paints it.
-    if (m->has_state(state::popup)) continue;
+    // A popup's own window paints it, the view a taken-off member; an element positioned as a
+    // popup shows only in its popup.
+    if (m->has_state(state::popup) || m->airborn || !block_paint_member_drawn(v, m)) continue;
     gool::point base = m->is_position_fixed(v) ? unscrolled : content;
     gool::point at{base.x + entry.x, base.y + entry.y};
     m->draw(v, gx, at, true);

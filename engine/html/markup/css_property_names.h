@@ -18,6 +18,8 @@ namespace css_property {
 enum : int32_t {
   id_direction = 0,
   id_display = 1,
+  id_height = 43,
+  id_width = 44,
   id_transition = 210,
   id_zoom = 247,
   builtin_count = 248,

@@ -52,6 +52,11 @@ public:
   // "replacementend" are posted to the root with "move" (caption) or "size".
   void on_replacement_start(view* v);
   void on_replacement_end(view* v);
+  // The user moved or sized the window of a taken-off element (popup_moves.cpp): its record
+  // follows the window, "move" goes to it, and a new size becomes its width and height.
+  void on_moved(view* v);
+  void on_resized(view* v);
+  bool follows_user_moves() const;
 
   tool::handle<element> root;
   tool::handle<element> anchor;

@@ -776,6 +776,27 @@ public:
   virtual void dismiss_popups();
   // Popups anchored at the element close, newest first; true when there was one.
   virtual bool close_popups_anchored_at(element* e);
+  // ---- Taken-off elements (view_take_off.cpp) ----
+  // Lifts the element out of the flow to the point (view pixels; on return the position used),
+  // at the size given, and floats it in the view or shows it in a tool window of its own by the
+  // mode: 1 floats while it fits, 2 attached at the point, 3 attached in its place, 4 detached,
+  // 5 a popup window; ref 1-9 names the element's point that goes to the point (0 its content
+  // corner). False for an element this view does not show.
+  virtual bool take_off_element(element* e, gool::point& at, const gool::size* size, int mode, int ref);
+  // The element goes back into the flow; a window of its own closes first.
+  virtual void land_element(element* e);
+  // Whether the element, floating where it is, would leave its container's box or cover a popup.
+  bool needs_own_window(element* e);
+  // Where a taken-off element stands in the view; (0, 0) for one that is not taken off.
+  gool::point inline_popup_position(element* e);
+  // Taken-off elements, the newest last.
+  tool::array<element_handle> inline_popups;
+  // The taken-off elements that float in the view, drawn over the document in list order.
+  void draw_inline_popups(gool::graphics* gx);
+  // Whether a taken-off element, newest first, covers the view point; then hit is its answer
+  // (null on none of its children).
+  bool find_inline_popup_element_at(gool::point p, int flags, element*& hit);
+
   // ---- Tooltips (view_tooltips.cpp) ----
   // The tooltip for the element at the point (view pixels), its owner and its position code;
   // false when there is none or a handler asked for none.
@@ -898,8 +919,8 @@ public:
   // The deepest element of the newest popup whose outline box holds the view point; popups
   // whose element is gone leave the list on the way.
   element* find_popup_element_at(gool::point p, int flags);
-  // The element at a view point: popups, then the capturing element, then the document; flags
-  // 1 asks for enabled elements only. Null without a root element.
+  // The element at a view point: popups, taken-off elements, the capturing element, then the
+  // document; flags 1 asks for enabled elements only. Null without a root element.
   virtual element* find_element_at(gool::point p, int flags);
   virtual element* element_under_cursor(gool::point p) { return find_element_at(p, 1); }
   // Null releases the capture and re-checks the hover at the last mouse position.

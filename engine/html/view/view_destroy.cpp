@@ -41,6 +41,7 @@ void view::on_destroy() {
   modal_root.reset();
   restyle_root.reset();
   media_vars.clear();
+  inline_popups.clear();
   busy_state = saved_busy;
 }
 

@@ -71,6 +71,7 @@ element* view::find_element_at(gool::point p, int flags) {
   element* root = get_root_element();
   if (!root) return nullptr;
   if (element* hit = find_popup_element_at(p, flags)) return hit;
+  if (element* hit = nullptr; find_inline_popup_element_at(p, flags, hit)) return hit;
   if (element* c = mouse_capture.ptr()) {
     gool::point inside = entry_point_in(this, c, p);
     element* hit = c->find_element_at(this, inside, flags, false);

@@ -51,7 +51,7 @@ bool view::is_root_element_of(gool::graphics* gx, element* e) {
   return e->is_popup_root() && gx->drawn_root && gx->drawn_root == get_root_element();
 }
 
-void view::paint(element* e, bool) {
+void view::paint(element* e, bool with_popups) {
   if (visibility_state == 0 || visibility_state == 255) {
     visibility_state = 1;
     on_visibility_changed(true);
@@ -65,6 +65,7 @@ void view::paint(element* e, bool) {
   layout_document(false);
   element* target = e ? e : d;
   target->draw(this, gx, target->get_position_in_view(this), true);
+  if (with_popups) draw_inline_popups(gx);
   gx->drawn_root = saved_root;
 }
 

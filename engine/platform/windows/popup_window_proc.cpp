@@ -85,6 +85,8 @@ LRESULT popup_message(popup& p, HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       break;
     case WM_ENTERSIZEMOVE: p.on_replacement_start(owner.ptr()); break;
     case WM_EXITSIZEMOVE: p.on_replacement_end(owner.ptr()); break;
+    case WM_MOVE: p.on_moved(owner.ptr()); break;
+    case WM_SIZE: p.on_resized(owner.ptr()); break;
     case WM_ENTERMENULOOP: enter_menu_loop(hwnd); return 0;
     case WM_EXITMENULOOP: exit_menu_loop(hwnd); return 0;
     case WM_PRINTCLIENT: {
