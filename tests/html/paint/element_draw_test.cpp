@@ -52,6 +52,11 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:blue;opacity:0.5;"
        "z-index:-1'></div></div>",
        {{30, 30, 0xFF8080FF}, {100, 30, white}}},
+      {"an element positioned as a popup shows only in its popup",
+       "<div style='position:relative;width:150px;height:100px'>"
+       "<div style='position:popup;width:60px;height:60px;background:red'></div>"
+       "<div style='width:40px;height:40px;background:blue'></div></div>",
+       {{5, 5, blue}, {50, 20, white}, {20, 50, white}}},
       {"a float is drawn over its block's in-flow children",
        "<div style='width:150px'><div style='float:right;width:40px;height:40px;background:blue'></div>"
        "<div style='height:20px;background:red'></div></div>",
