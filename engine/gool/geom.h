@@ -29,6 +29,19 @@ T coordinate_midpoint(T a, T b) {
   else return (a + b) / 2;
 }
 
+// The part of a move by `by` that keeps both ends of [low, high] inside the integer range, so
+// that a moved rectangle keeps its size; floating-point moves are whole.
+template <class T>
+T coordinate_shift(T low, T high, T by) {
+  if constexpr (std::is_integral_v<T>) {
+    int64_t least = int64_t(INT32_MIN) - (low < high ? low : high), most = int64_t(INT32_MAX) - (low < high ? high : low);
+    int64_t v = by;
+    return T(v < least ? least : v > most ? most : v);
+  } else {
+    return by;
+  }
+}
+
 template <class T>
 struct point_t {
   T x{};
@@ -91,7 +104,9 @@ struct rect_t {
     point_t<T> a = anchor_point(code);
     offset(coordinate_difference(p.x, a.x), coordinate_difference(p.y, a.y));
   }
+  // Near the limits of the coordinates the move stops short rather than squeezing the rectangle.
   void offset(T dx, T dy) {
+    dx = coordinate_shift(left, right, dx), dy = coordinate_shift(top, bottom, dy);
     left = coordinate_sum(left, dx), right = coordinate_sum(right, dx);
     top = coordinate_sum(top, dy), bottom = coordinate_sum(bottom, dy);
   }

@@ -76,4 +76,27 @@ TEST(Geom, rect_intersection) {
   }
 }
 
+TEST(Geom, rect_moves_keep_their_size_at_the_coordinate_limits) {
+  struct {
+    const char* name;
+    rect r;
+    gool::point at;
+    int code;
+    rect expected;
+  } cases[] = {
+      {"top-left at the largest point", {0, 0, 40, 20}, {INT32_MAX, INT32_MAX}, 7, {INT32_MAX - 40, INT32_MAX - 20, INT32_MAX, INT32_MAX}},
+      {"bottom-right at the smallest point", {0, 0, 40, 20}, {INT32_MIN, INT32_MIN}, 3, {INT32_MIN, INT32_MIN, INT32_MIN + 40, INT32_MIN + 20}},
+      {"centre within range", {0, 0, 40, 20}, {100, 100}, 5, {80, 90, 120, 110}},
+  };
+  for (const auto& c : cases) {
+    rect r = c.r;
+    r.place_at(c.at, c.code);
+    EXPECT_EQ(r, c.expected) << c.name;
+    // Fitting then brings the whole rectangle into an area.
+    r.fit_into({0, 0, 1920, 1040});
+    EXPECT_EQ(r.width(), 40) << c.name;
+    EXPECT_TRUE(r.left >= 0 && r.right <= 1920 && r.top >= 0 && r.bottom <= 1040) << c.name;
+  }
+}
+
 }  // namespace

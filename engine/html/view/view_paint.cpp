@@ -62,6 +62,7 @@ void view::paint(element* e, bool with_popups) {
   tool::handle<gool::graphics> hold_graphics(gx);
   element_handle hold(d);
   const element* saved_root = std::exchange(gx->drawn_root, d);
+  updates.flush(this);
   layout_document(false);
   element* target = e ? e : d;
   target->draw(this, gx, target->get_position_in_view(this), true);

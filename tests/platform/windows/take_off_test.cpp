@@ -16,9 +16,9 @@ namespace mswin::testing {
 namespace {
 
 // Notes the names of the behavior events that bubble through its element.
-class event_names : public html::ctl {
+class take_off_events : public html::ctl {
 public:
-  event_names() { subscriptions = 0x100; }
+  take_off_events() { subscriptions = 0x100; }
   bool on_event(html::view*, html::element*, html::event& e) override {
     if (!e.is_sinking()) names.push_back(std::u16string(e.get_event_name().c_str()));
     return false;
@@ -26,7 +26,7 @@ public:
   std::vector<std::u16string> names;
 };
 
-constexpr uint32_t red = 0xFFFF0000u, lime = 0xFF00FF00u, white = 0xFFFFFFFFu;
+constexpr uint32_t take_off_red = 0xFFFF0000u, take_off_lime = 0xFF00FF00u, take_off_white = 0xFFFFFFFFu;
 
 const char* const take_off_page =
     "<div id=a style='width:40px;height:20px;background:rgb(255,0,0)'></div>"
@@ -98,10 +98,11 @@ TEST_F(TakeOff, PlacementOnBothMonitors) {
       {"popup window: topmost", {50, 40}, 5, 0, {10, 20}, true, {60, 30}, {10, 20}, 2, 60, 60, 60, 30, {60, 60, 120, 90}, true},
       {"144 DPI, negative coordinates, floating", {-2000, -1000}, 1, 0, {10, 20}, false, {}, {10, 20}, 0, 10, 20, unset, unset, {},
        false},
+      // 40 x 20 px are 60 x 30 pixels there.
       {"144 DPI, negative coordinates, detached", {-2000, -1000}, 4, 0, {10, 20}, false, {}, {10, 20}, 2, -1990, -980, unset, unset,
-       {-1990, -980, -1950, -960}, false},
-      {"144 DPI, negative coordinates, attached and centred", {-2000, -1000}, 2, 5, {100, 100}, false, {}, {80, 90}, 1, 80, 90,
-       unset, unset, {-1920, -910, -1880, -890}, false},
+       {-1990, -980, -1930, -950}, false},
+      {"144 DPI, negative coordinates, attached and centred", {-2000, -1000}, 2, 5, {100, 100}, false, {}, {70, 85}, 1, 70, 85,
+       unset, unset, {-1930, -915, -1870, -885}, false},
   };
   for (const row& c : rows) {
     auto w = showing(c.corner);
@@ -158,13 +159,15 @@ TEST_F(TakeOff, AbsurdPointsAndSizesAreKeptInRange) {
     EXPECT_EQ(a->airborn->y, c.y) << c.at.x << "," << c.at.y;
     EXPECT_EQ(a->airborn->width, c.width) << c.at.x << "," << c.at.y;
     EXPECT_EQ(a->airborn->height, c.height) << c.at.x << "," << c.at.y;
-    // None of them fits the view: each stands in a window inside a work area.
+    // None of them fits the view: each stands in a window.
     HWND hwnd = window_of(w.ptr(), a);
     ASSERT_TRUE(hwnd);
     RECT r{};
     GetWindowRect(hwnd, &r);
-    EXPECT_TRUE(r.left >= -2560 && r.right <= 1920 && r.top >= -1440 && r.bottom <= 1080)
+    // At most as large as a window can be, from a corner on a monitor.
+    EXPECT_TRUE(r.left >= -2560 && r.left < 1920 && r.top >= -1440 && r.top < 1080)
         << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_TRUE(r.right - r.left <= 0x7FFF && r.bottom - r.top <= 0x7FFF);
     // Every reference point near the limits.
     for (int ref = 1; ref <= 9; ++ref) {
       gool::point far = c.at;
@@ -184,11 +187,11 @@ TEST_F(TakeOff, AFloatingElementIsDrawnInItsPlaceAndNotInTheFlow) {
   pump();
   winapi_testing::window_pixels image = painted(w->get_hwnd());
   ASSERT_EQ(image.width, 400);
-  EXPECT_EQ(image.at(101, 101), red);
-  EXPECT_EQ(image.at(158, 128), red) << "laid out at the size asked for";
-  EXPECT_EQ(image.at(162, 132), white);
-  EXPECT_EQ(image.at(5, 5), lime) << "the next element takes its place in the flow";
-  EXPECT_EQ(image.at(5, 25), white);
+  EXPECT_EQ(image.at(101, 101), take_off_red);
+  EXPECT_EQ(image.at(158, 128), take_off_red) << "laid out at the size asked for";
+  EXPECT_EQ(image.at(162, 132), take_off_white);
+  EXPECT_EQ(image.at(5, 5), take_off_lime) << "the next element takes its place in the flow";
+  EXPECT_EQ(image.at(5, 25), take_off_white);
   // Hit tests find it over the document.
   EXPECT_EQ(w->find_element_at({130, 115}, 1), a);
   EXPECT_EQ(w->find_element_at({5, 5}, 1), by_id(w.ptr(), u"b"));
@@ -198,9 +201,9 @@ TEST_F(TakeOff, AFloatingElementIsDrawnInItsPlaceAndNotInTheFlow) {
   EXPECT_FALSE(a->airborn);
   EXPECT_EQ(w->inline_popups.length(), 0u);
   image = painted(w->get_hwnd());
-  EXPECT_EQ(image.at(5, 5), red);
-  EXPECT_EQ(image.at(5, 25), lime);
-  EXPECT_EQ(image.at(101, 101), white);
+  EXPECT_EQ(image.at(5, 5), take_off_red);
+  EXPECT_EQ(image.at(5, 25), take_off_lime);
+  EXPECT_EQ(image.at(101, 101), take_off_white);
 }
 
 TEST_F(TakeOff, WindowsComeAndGoByFitAndEventsArriveInOrder) {
@@ -210,22 +213,22 @@ TEST_F(TakeOff, WindowsComeAndGoByFitAndEventsArriveInOrder) {
                    "<div id=a style='width:40px;height:20px;background:rgb(255,0,0)'><div id=inner "
                    "style='width:10px;height:10px'></div></div>");
   html::element* a = by_id(w.ptr(), u"a");
-  auto* names = new event_names();
+  auto* names = new take_off_events();
   w->get_root_element()->attach_behavior(w.ptr(), names);
   html::popup_placement r;
   r.code = 2;
   ASSERT_TRUE(w->show_popup(by_id(w.ptr(), u"menu"), by_id(w.ptr(), u"anchor"), r));
-  pump();
+  advance(20);
   names->names.clear();
   // Over the open menu: a window of its own.
   gool::point at{10, 30};
   ASSERT_TRUE(w->take_off_element(a, at, nullptr, 1, 0));
-  pump();
+  advance(20);
   EXPECT_TRUE(window_of(w.ptr(), a));
   // Again where it fits: the window closes and the element floats.
   at = {250, 200};
   ASSERT_TRUE(w->take_off_element(a, at, nullptr, 1, 0));
-  pump();
+  advance(20);
   EXPECT_FALSE(window_of(w.ptr(), a));
   EXPECT_FALSE(a->has_state(html::state::popup));
   EXPECT_EQ(a->airborn->mode, 0);
@@ -240,25 +243,29 @@ TEST_F(TakeOff, WindowsComeAndGoByFitAndEventsArriveInOrder) {
   // In a window again, then landed: the window closes first.
   at = {10, 20};
   ASSERT_TRUE(w->take_off_element(a, at, nullptr, 2, 0));
-  pump();
+  advance(20);
   HWND hwnd = window_of(w.ptr(), a);
   ASSERT_TRUE(hwnd);
   w->land_element(a);
-  pump();
+  advance(20);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_FALSE(a->has_state(html::state::popup));
-  const std::vector<std::u16string> expected = {u"popuprequest", u"popupready", u"popupdismissing", u"popupdismissed",
-                                                u"popuprequest", u"popupready", u"popupdismissing", u"popupdismissed"};
+  // Showing a window for a mode below 2 closes the unrelated menu first; "popupready" is posted
+  // and comes once per window, whenever the queue is served.
+  const std::vector<std::u16string> expected = {u"popupdismissing", u"popupdismissed", u"popuprequest",
+                                                u"popupdismissing", u"popupdismissed", u"popuprequest",
+                                                u"popupdismissing", u"popupdismissed"};
   std::vector<std::u16string> popup_events;
   for (const std::u16string& n : names->names)
-    if (n.starts_with(u"popup")) popup_events.push_back(n);
+    if (n.starts_with(u"popup") && n != u"popupready") popup_events.push_back(n);
+  EXPECT_EQ(std::count(names->names.begin(), names->names.end(), u"popupready"), 2);
   EXPECT_EQ(popup_events, expected);
 }
 
 TEST_F(TakeOff, TheRecordFollowsTheUsersMovesAndSizes) {
   auto w = showing();
   html::element* a = by_id(w.ptr(), u"a");
-  auto* names = new event_names();
+  auto* names = new take_off_events();
   a->attach_behavior(w.ptr(), names);
   for (int mode : {2, 4}) {
     gool::point at{10, 20};
@@ -276,12 +283,14 @@ TEST_F(TakeOff, TheRecordFollowsTheUsersMovesAndSizes) {
     EXPECT_EQ(a->airborn->y, mode == 2 ? 60 : 100) << mode;
     EXPECT_EQ(a->get_position_in_view(w.ptr()), (gool::point{40, 60})) << mode;
     EXPECT_NE(std::find(names->names.begin(), names->names.end(), u"move"), names->names.end()) << mode;
-    SetWindowPos(hwnd, nullptr, 0, 0, 70, 45, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(a->airborn->width, 70) << mode;
-    EXPECT_EQ(a->airborn->height, 45) << mode;
+    // A size it has not had yet.
+    const gool::size size{60 + 5 * mode, 40 + mode};
+    SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(a->airborn->width, size.width) << mode;
+    EXPECT_EQ(a->airborn->height, size.height) << mode;
     SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
     pump();
-    EXPECT_EQ(a->get_size(), (gool::size{70, 45})) << mode;
+    EXPECT_EQ(a->get_size(), size) << mode;
     w->land_element(a);
     pump();
   }
