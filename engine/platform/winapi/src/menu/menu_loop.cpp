@@ -20,7 +20,7 @@ namespace {
 constexpr char16_t popup_class[] = u"#32768";
 
 struct open_popup {
-  HMENU menu;
+  HMENU menu = nullptr;
   HWND window = nullptr;
   POINT origin{};  // screen
   menu_layout layout;
@@ -28,7 +28,7 @@ struct open_popup {
 };
 
 struct loop_state {
-  HWND owner;
+  HWND owner = nullptr;
   RECT bar_box{};  // screen
   menu_layout bar;
   UINT dpi = 96;
@@ -47,7 +47,7 @@ struct spot {
 std::mutex open_items_lock;
 std::map<HWND, int> open_items;
 
-UINT screen_dpi() {
+UINT menu_dpi() {
   int dpi = current_screen_dpi().x;
   return dpi >= 1 ? UINT(dpi) : 96;
 }
@@ -92,7 +92,10 @@ void close_from(loop_state& l, size_t level) {
 
 void open(loop_state& l, HMENU sub, UINT index, POINT at) {
   init_popup(l.owner, sub, index);
-  open_popup p{sub, nullptr, at, lay_out_popup(sub, l.dpi)};
+  open_popup p;
+  p.menu = sub;
+  p.origin = at;
+  p.layout = lay_out_popup(sub, l.dpi);
   register_popup_class();
   p.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, popup_class, u"", WS_POPUP, at.x,
                              at.y, p.layout.size.cx, p.layout.size.cy, l.owner, nullptr, nullptr, nullptr);
@@ -180,14 +183,15 @@ user::capture_step track(loop_state& l, const MSG& msg) {
 LRESULT run_menu_loop(HWND hwnd, POINT at) {
   HMENU bar = GetMenu(hwnd);
   if (!bar) return 0;
-  loop_state l{hwnd};
+  loop_state l;
+  l.owner = hwnd;
   {
     user::window_guard guard(user::window_lock());
     user::window* w = user::find_window(hwnd);
     if (!w) return 0;
     l.bar_box = user::menu_bar_rect(*w);
   }
-  l.dpi = screen_dpi();
+  l.dpi = menu_dpi();
   l.bar = lay_out_bar(bar, l.bar_box.bottom - l.bar_box.top, l.dpi);
   int index = item_at(l.bar, relative(at, {l.bar_box.left, l.bar_box.top}));
   if (index < 0) return 0;
@@ -208,7 +212,7 @@ int open_bar_item(HWND hwnd) {
 }
 
 void paint_menu_bar(HWND hwnd, const canvas& to) {
-  draw_bar(lay_out_bar(GetMenu(hwnd), to.height, screen_dpi()), open_bar_item(hwnd), to, screen_dpi());
+  draw_bar(lay_out_bar(GetMenu(hwnd), to.height, menu_dpi()), open_bar_item(hwnd), to, menu_dpi());
 }
 
 }  // namespace winapi::menu
