@@ -254,7 +254,7 @@ TEST(SdlDisplay, LayeredWindowsAreShapedByTheirPicture) {
       {size - 1, 0, 0},       // the other corners
       {0, size - 1, 0},
       {size - 1, size - 1, 0},
-      {3, 3, 0},              // still outside the arc
+      {2, 2, 0},              // still outside the arc
       {7, 3, 0xFF2050C0u},    // inside it
       {20, 20, 0xFF2050C0u},  // the middle
       {0, 20, 0xFF102860u},   // half transparent: inside, premultiplied

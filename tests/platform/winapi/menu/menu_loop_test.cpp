@@ -108,18 +108,24 @@ TEST_F(MenuLoop, APressOpensTheSubMenuAndAReleaseOnAnItemChoosesIt) {
   clear_log();
   std::vector<HWND> seen;
   winapi_testing::window_pixels picture;
+  RECT r{};
+  HWND owner = nullptr;
+  LONG ex_style = 0;
   run(10, {[&] {
              seen = popups();
-             if (seen.size() == 1) picture = winapi_testing::backing_image(seen[0]);
-             winapi_testing::click(on_row(seen.at(0), 12));
+             if (seen.size() != 1) return winapi_testing::press_key(VK_ESCAPE);
+             picture = winapi_testing::backing_image(seen[0]);
+             GetWindowRect(seen[0], &r);
+             owner = GetWindow(seen[0], GW_OWNER);
+             ex_style = GetWindowLongW(seen[0], GWL_EXSTYLE);
+             winapi_testing::click(on_row(seen[0], 12));
            }});
   ASSERT_EQ(seen.size(), 1u);
-  RECT r;
-  GetWindowRect(seen[0], &r);
   EXPECT_EQ(r.left, bar_left) << "below the pressed item";
   EXPECT_EQ(r.top, bar_bottom);
-  EXPECT_EQ(GetWindow(seen[0], GW_OWNER), hwnd);
-  EXPECT_TRUE(GetWindowLongW(seen[0], GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(owner, hwnd);
+  EXPECT_TRUE(ex_style & WS_EX_TOPMOST);
+  EXPECT_TRUE(ex_style & WS_EX_NOACTIVATE);
   ASSERT_GT(picture.width, 100);
   EXPECT_EQ(picture.at(0, 0), 0xFF999999u) << "border";
   EXPECT_EQ(picture.at(picture.width - 3, 5), 0xFFF9F9F9u) << "face";
@@ -141,47 +147,33 @@ TEST_F(MenuLoop, APressOpensTheSubMenuAndAReleaseOnAnItemChoosesIt) {
 }
 
 TEST_F(MenuLoop, EndingsAndSwitches) {
+  using step_list = std::vector<std::function<void()>>;
   struct {
     const char* name;
-    int press_x;
-    std::function<std::vector<std::function<void()>>(MenuLoop&)> steps;
+    step_list steps;
     int command;
     int popups_opened;
   } cases[] = {
-      {"a press outside every menu cancels", 10,
-       [](MenuLoop& t) { return std::vector<std::function<void()>>{[&t] { winapi_testing::click({t.bar_left + 300, t.bar_bottom + 300}); }}; },
-       0, 1},
-      {"a grayed item is not chosen; Escape ends", 10,
-       [](MenuLoop& t) {
-         return std::vector<std::function<void()>>{[] { winapi_testing::click(on_row(popups().at(0), 87)); },
-                                                   [] { winapi_testing::press_key(VK_ESCAPE); }};
-       },
-       0, 1},
-      {"a press on the open bar item closes", 10,
-       [](MenuLoop& t) { return std::vector<std::function<void()>>{[&t] { winapi_testing::click({t.bar_left + 10, t.bar_top + 10}); }}; },
-       0, 1},
-      {"moving along the bar opens the next sub-menu", 10,
-       [](MenuLoop& t) {
-         return std::vector<std::function<void()>>{[&t] { winapi_testing::mouse_move({t.bar_left + 55, t.bar_top + 10}); },
-                                                   [] { winapi_testing::click(on_row(popups().at(0), 12)); }};
-       },
+      {"a press outside every menu cancels",
+       {[this] { winapi_testing::click({bar_left + 300, bar_bottom + 300}); }}, 0, 1},
+      {"a grayed item is not chosen; Escape ends",
+       {[] { winapi_testing::click(on_row(popups().at(0), 87)); }, [] { winapi_testing::press_key(VK_ESCAPE); }}, 0, 1},
+      {"a press on the open bar item closes", {[this] { winapi_testing::click({bar_left + 10, bar_top + 10}); }}, 0, 1},
+      {"moving along the bar opens the next sub-menu",
+       {[this] { winapi_testing::mouse_move({bar_left + 55, bar_top + 10}); },
+        [] { winapi_testing::click(on_row(popups().at(0), 12)); }},
        4, 2},
-      {"resting on a sub-menu's item opens its own to the right", 10,
-       [](MenuLoop& t) {
-         return std::vector<std::function<void()>>{[] { winapi_testing::mouse_move(on_row(popups().at(0), 43)); },
-                                                   [] { winapi_testing::click(on_row(popups().at(1), 12)); }};
-       },
+      {"resting on a sub-menu's item opens its own to the right",
+       {[] { winapi_testing::mouse_move(on_row(popups().at(0), 43)); },
+        [] { winapi_testing::click(on_row(popups().at(1), 12)); }},
        3, 2},
-      {"a release on an item that opens a sub-menu chooses nothing; Quit then does", 10,
-       [](MenuLoop& t) {
-         return std::vector<std::function<void()>>{[] { winapi_testing::click(on_row(popups().at(0), 43)); },
-                                                   [] { winapi_testing::click(on_row(popups().at(0), 65)); }};
-       },
+      {"a release on an item that opens a sub-menu chooses nothing; Quit then does",
+       {[] { winapi_testing::click(on_row(popups().at(0), 43)); }, [] { winapi_testing::click(on_row(popups().at(0), 65)); }},
        2, 2},
   };
   for (auto& c : cases) {
     clear_log();
-    run(c.press_x, c.steps(*this));
+    run(10, c.steps);
     EXPECT_EQ(command(), c.command) << c.name;
     auto all = messages(hwnd);
     EXPECT_EQ(std::count(all.begin(), all.end(), UINT(WM_INITMENUPOPUP)), c.popups_opened) << c.name;

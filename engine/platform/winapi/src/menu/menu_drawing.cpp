@@ -1,8 +1,6 @@
 // Menu painting through cairo on the window manager's pixel format.
 #include "menu/menu_drawing.h"
 
-#include <cairo.h>
-
 namespace winapi::menu {
 namespace {
 
@@ -17,8 +15,7 @@ struct painter {
   painter(const canvas& to, UINT dpi_)
       : surface(cairo_image_surface_create_for_data(to.pixels, CAIRO_FORMAT_ARGB32, to.width, to.height, to.stride)),
         cr(cairo_create(surface)), dpi(dpi_) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, font_pixels(dpi));
+    use_menu_font(cr, dpi);
   }
   ~painter() {
     cairo_destroy(cr);

@@ -1,12 +1,13 @@
 // Menu geometry: labels measured with the menu font through cairo's text API.
 #include "menu/menu_layout.h"
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/text.h"
+#include "dwrite/font_face.h"
+#include "dwrite/system_fonts.h"
 #include "user/non_client.h"
 
 namespace winapi::menu {
@@ -30,13 +31,31 @@ int text_width(const std::string& utf8, UINT dpi) {
   if (utf8.empty()) return 0;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, font_pixels(dpi));
+  use_menu_font(cr, dpi);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, utf8.c_str(), &extents);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   return int(std::ceil(extents.x_advance));
+}
+
+IDWriteFontFace* interface_font() {
+  IDWriteFontCollection* fonts = dwrite::system_collection();
+  if (!fonts) return nullptr;
+  IDWriteFontFace* out = nullptr;
+  UINT32 index = 0;
+  BOOL exists = FALSE;
+  IDWriteFontFamily* family = nullptr;
+  IDWriteFont* font = nullptr;
+  if (SUCCEEDED(fonts->FindFamilyName(dwrite::sans_family().c_str(), &index, &exists)) && exists &&
+      SUCCEEDED(fonts->GetFontFamily(index, &family)) &&
+      SUCCEEDED(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+                                             DWRITE_FONT_STYLE_NORMAL, &font)))
+    font->CreateFontFace(&out);
+  if (font) font->Release();
+  if (family) family->Release();
+  fonts->Release();
+  return out;
 }
 
 }  // namespace
@@ -55,7 +74,13 @@ label label_of(const std::u16string& text) {
   return {to_utf8(shown), to_utf8(shortcut)};
 }
 
-double font_pixels(UINT dpi) { return 12.0 * dpi / 96.0; }
+void use_menu_font(cairo_t* cr, UINT dpi) {
+  // The system's interface font, from the font collection, kept for the process.
+  static IDWriteFontFace* face = interface_font();
+  if (auto* f = dwrite::face_of(face))
+    if (cairo_font_face_t* c = f->cairo_face()) cairo_set_font_face(cr, c);
+  cairo_set_font_size(cr, 12.0 * dpi / 96.0);
+}
 
 menu_layout lay_out_bar(HMENU bar, int height, UINT dpi) {
   menu_layout out;

@@ -3,6 +3,8 @@
 // border, separators thinner than items. Lengths are given at 96 DPI and scaled.
 #pragma once
 
+#include <cairo.h>
+
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ struct label {
 };
 label label_of(const std::u16string& text);
 
-double font_pixels(UINT dpi);
+// Sets the menu font, at the size for the resolution, on a cairo context.
+void use_menu_font(cairo_t* cr, UINT dpi);
 
 menu_layout lay_out_bar(HMENU bar, int height, UINT dpi);
 menu_layout lay_out_popup(HMENU menu, UINT dpi);
