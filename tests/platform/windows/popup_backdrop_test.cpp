@@ -7,8 +7,6 @@
 namespace mswin::testing {
 namespace {
 
-HMONITOR primary() { return MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY); }
-
 using PopupBackdrop = WindowFixture;
 
 TEST_F(PopupBackdrop, TintsShowOverWhatIsBehind) {
@@ -53,7 +51,7 @@ TEST_F(PopupBackdrop, TintsShowOverWhatIsBehind) {
     EXPECT_EQ(state.accent_calls, s.calls) << s.value;
     EXPECT_EQ(popup->get_blur_behind(), s.value);
     if (s.grey < 0) continue;
-    uint32_t shown = winapi_testing::screen_image(primary()).at(middle.x, middle.y);
+    uint32_t shown = winapi_testing::screen_image(MonitorFromPoint(middle, MONITOR_DEFAULTTOPRIMARY)).at(middle.x, middle.y);
     for (int shift = 0; shift < 24; shift += 8)
       EXPECT_NEAR(int(shown >> shift & 0xFF), s.grey, 2) << s.value << " " << std::hex << shown;
   }
