@@ -12,6 +12,7 @@
 #include <string>
 
 #include "html/dom/document.h"
+#include "html/markup/name_registries.h"
 #include "html/view/popup.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
@@ -48,6 +49,15 @@ struct x_screen {
 
 x_screen screen;
 
+// Once the benchmarks are done the server goes, and with it every connection to it: the
+// display's and GTK's too, which would otherwise end the program as failed.
+bool ending = false;
+int ended_connection(Display*) {
+  if (ending) _exit(0);
+  std::fputs("popup_show: the X server went away\n", stderr);
+  _exit(1);
+}
+
 // A display of our own unless one is given: Xvfb with a black root.
 bool open_screen() {
   if (!std::getenv("DISPLAY")) {
@@ -62,6 +72,7 @@ bool open_screen() {
   } else {
     screen.display = XOpenDisplay(nullptr);
   }
+  XSetIOErrorHandler(ended_connection);
   return screen.display != nullptr;
 }
 
@@ -96,6 +107,10 @@ void pump() {
   }
 }
 
+html::element* by_id(html::document* d, const char16_t* id) {
+  return d->find_by_id(tool::wchars(id, std::char_traits<char16_t>::length(id)));
+}
+
 struct ours_side {
   tool::handle<d2d::frame_window> w;
   html::element* anchor = nullptr;
@@ -103,17 +118,21 @@ struct ours_side {
   ours_side() {
     winapi_testing::select_display("sdl");
     mswin::application::instance();
+    html::init_name_registries(true);
     gool::rect client{40, 40, 240, 100};
     w = new d2d::frame_window(mswin::frame_window_params(client, true));
     if (!w->create_window()) return;
     w->set_window_rect(client, true);
     w->load_url(tool::chars(menu_page().c_str()));
     ShowWindow(w->get_hwnd(), SW_SHOW);
-    UpdateWindow(w->get_hwnd());
-    pump();
-    if (html::document* d = w->get_document()) {
-      anchor = d->find_by_id(tool::wchars(u"anchor"));
-      menu = d->find_by_id(tool::wchars(u"menu"));
+    // The page arrives through the message loop.
+    for (int i = 0; i < 200 && !menu; ++i) {
+      pump();
+      usleep(10000);
+      if (html::document* d = w->get_document()) {
+        anchor = by_id(d, u"anchor");
+        menu = by_id(d, u"menu");
+      }
     }
   }
 };
@@ -151,12 +170,18 @@ void ours_show_popup(benchmark::State& state) {
 
 // ---- GTK 3: a window with a button and the menu attached to it.
 
+// A menu popped up by a program rather than a click has no trigger event; GTK says so each time.
+void gtk_warning(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+  if (!g_str_has_prefix(message, "no trigger event")) g_log_default_handler(domain, level, message, nullptr);
+}
+
 struct gtk_side {
   GtkWidget* window = nullptr;
   GtkWidget* button = nullptr;
   GtkWidget* menu = nullptr;
   gtk_side() {
     if (!gtk_init_check(nullptr, nullptr)) return;
+    g_log_set_handler("Gtk", G_LOG_LEVEL_WARNING, gtk_warning, nullptr);
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_move(GTK_WINDOW(window), 1000, 40);
     button = gtk_button_new_with_label("Menu");
@@ -224,6 +249,8 @@ int main(int argc, char** argv) {
                   "peer_gtk_menu_popup/manual_time");
     t.print_budget("show_popup 20 items to first frame vs 16 ms", "ours_show_popup/manual_time", frame_budget_ms);
   });
+  std::fflush(stdout);
+  ending = true;
   if (screen.xvfb) end_process_group(screen.xvfb);
   return code;
 }
