@@ -16,6 +16,11 @@ public:
   // surface only serves as the source of the offscreen target.
   bool render_layered() override;
   void set_layered_style(bool on) override;
+  // Any blur-behind value asks the system for its blur-behind accent, none for no accent; the
+  // surface is made again, with alpha while a backdrop shows through.
+  bool set_blur_behind(int value) override;
+  // Fills the target with the tint of the popup's blur-behind value.
+  void clear_popup_background(ID2D1RenderTarget* target);
   // Paints the whole popup; false without surface, target or root.
   bool paint_popup();
 
