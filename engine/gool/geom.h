@@ -29,16 +29,23 @@ T coordinate_midpoint(T a, T b) {
   else return (a + b) / 2;
 }
 
-// The part of a move by `by` that keeps both ends of [low, high] inside the integer range, so
-// that a moved rectangle keeps its size; floating-point moves are whole.
+// How far apart two coordinates are: integers in 64 bits, where the whole distance fits.
 template <class T>
-T coordinate_shift(T low, T high, T by) {
+auto coordinate_gap(T a, T b) {
+  if constexpr (std::is_integral_v<T>) return int64_t(a) - int64_t(b);
+  else return a - b;
+}
+
+// Moves both ends of [low, high] by `by`; integers stop short of the limits of their type
+// rather than squeezing the span.
+template <class T, class D>
+void coordinate_move(T& low, T& high, D by) {
   if constexpr (std::is_integral_v<T>) {
     int64_t least = int64_t(INT32_MIN) - (low < high ? low : high), most = int64_t(INT32_MAX) - (low < high ? high : low);
-    int64_t v = by;
-    return T(v < least ? least : v > most ? most : v);
+    int64_t v = by < least ? least : by > most ? most : int64_t(by);
+    low = T(low + v), high = T(high + v);
   } else {
-    return by;
+    low += by, high += by;
   }
 }
 
@@ -102,22 +109,25 @@ struct rect_t {
   void place_at(point_t<T> p, int code) {
     if (code < 1 || code > 9) return;
     point_t<T> a = anchor_point(code);
-    offset(coordinate_difference(p.x, a.x), coordinate_difference(p.y, a.y));
+    move(coordinate_gap(p.x, a.x), coordinate_gap(p.y, a.y));
   }
-  // Near the limits of the coordinates the move stops short rather than squeezing the rectangle.
-  void offset(T dx, T dy) {
-    dx = coordinate_shift(left, right, dx), dy = coordinate_shift(top, bottom, dy);
-    left = coordinate_sum(left, dx), right = coordinate_sum(right, dx);
-    top = coordinate_sum(top, dy), bottom = coordinate_sum(bottom, dy);
+  using gap = decltype(coordinate_gap(T{}, T{}));
+  void offset(T dx, T dy) { move(gap(dx), gap(dy)); }
+  // Near the limits of the coordinates a move stops short rather than squeezing the rectangle.
+  template <class D>
+  void move(D dx, D dy) {
+    coordinate_move(left, right, dx);
+    coordinate_move(top, bottom, dy);
   }
   // Cuts a side longer than the area's to the area's, then moves the rectangle inside it.
   void fit_into(const rect_t& area) {
     if (width() > area.width()) right = coordinate_sum(left, area.width());
     if (height() > area.height()) bottom = coordinate_sum(top, area.height());
-    if (right > area.right) offset(coordinate_difference(area.right, right), 0);
-    if (bottom > area.bottom) offset(0, coordinate_difference(area.bottom, bottom));
-    if (left < area.left) offset(coordinate_difference(area.left, left), 0);
-    if (top < area.top) offset(0, coordinate_difference(area.top, top));
+    const gap none{};
+    if (right > area.right) move(coordinate_gap(area.right, right), none);
+    if (bottom > area.bottom) move(none, coordinate_gap(area.bottom, bottom));
+    if (left < area.left) move(coordinate_gap(area.left, left), none);
+    if (top < area.top) move(none, coordinate_gap(area.top, top));
   }
 };
 
