@@ -356,6 +356,12 @@ typedef struct tagMINMAXINFO {
 // whose default processing sends WM_MOVE and WM_SIZE.
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+// A batch of SetWindowPos calls, made in the order given at EndDeferWindowPos. A window that is
+// no window ends the batch (NULL); EndDeferWindowPos answers FALSE when a move failed.
+DECLARE_HANDLE(HDWP);
+HDWP BeginDeferWindowPos(int count);
+HDWP DeferWindowPos(HDWP batch, HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
+BOOL EndDeferWindowPos(HDWP batch);
 
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
