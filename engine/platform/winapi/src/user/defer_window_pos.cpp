@@ -17,24 +17,24 @@ struct deferred_move {
   UINT flags;
 };
 
-struct batches {
+struct deferred_batches {
   std::mutex lock;
   std::map<uintptr_t, std::vector<deferred_move>> open;
   uintptr_t next = 1;
 };
 
-batches& table() {
-  static batches* t = new batches();
+deferred_batches& deferred_table() {
+  static deferred_batches* t = new deferred_batches();
   return *t;
 }
 
-uintptr_t key_of(HDWP batch) { return reinterpret_cast<uintptr_t>(batch); }
+uintptr_t deferred_key(HDWP batch) { return reinterpret_cast<uintptr_t>(batch); }
 
 }  // namespace
 
 HDWP BeginDeferWindowPos(int count) {
   if (count < 0) return winapi::fail(ERROR_INVALID_PARAMETER, HDWP(nullptr));
-  batches& t = table();
+  deferred_batches& t = deferred_table();
   std::lock_guard<std::mutex> guard(t.lock);
   uintptr_t key = t.next++;
   t.open[key].reserve(size_t(count));
@@ -43,9 +43,9 @@ HDWP BeginDeferWindowPos(int count) {
 
 HDWP DeferWindowPos(HDWP batch, HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
   bool window = IsWindow(hwnd) != FALSE;
-  batches& t = table();
+  deferred_batches& t = deferred_table();
   std::lock_guard<std::mutex> guard(t.lock);
-  auto found = t.open.find(key_of(batch));
+  auto found = t.open.find(deferred_key(batch));
   if (found == t.open.end()) return winapi::fail(ERROR_INVALID_HANDLE, HDWP(nullptr));
   if (!window) {
     t.open.erase(found);
@@ -58,9 +58,9 @@ HDWP DeferWindowPos(HDWP batch, HWND hwnd, HWND insert_after, int x, int y, int 
 BOOL EndDeferWindowPos(HDWP batch) {
   std::vector<deferred_move> moves;
   {
-    batches& t = table();
+    deferred_batches& t = deferred_table();
     std::lock_guard<std::mutex> guard(t.lock);
-    auto found = t.open.find(key_of(batch));
+    auto found = t.open.find(deferred_key(batch));
     if (found == t.open.end()) return winapi::fail(ERROR_INVALID_HANDLE, FALSE);
     moves = std::move(found->second);
     t.open.erase(found);
