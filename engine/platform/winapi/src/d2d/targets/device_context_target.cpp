@@ -8,7 +8,10 @@ namespace {
 
 constexpr D2D1_PIXEL_FORMAT context_format{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
 
-class device_context_target final : public render_target<ID2D1RenderTarget, IID_ID2D1DeviceContext> {
+// The outer face: a plain render target.
+struct context_face : ID2D1RenderTarget {};
+
+class device_context_target final : public render_target<context_face, IID_ID2D1DeviceContext> {
  public:
   device_context_target(ID2D1Factory* factory, ID2D1Device* device)
       : render_target(factory, device, context_format, 96, 96) {}
@@ -41,8 +44,10 @@ HRESULT device_object::CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS options, 
   if (!context) return E_INVALIDARG;
   *context = nullptr;
   if (UINT32(options) > D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS) return E_INVALIDARG;
-  auto made = com::ref<ID2D1RenderTarget>::adopt(new device_context_target(factory(), this));
-  return made->QueryInterface(IID_ID2D1DeviceContext, reinterpret_cast<void**>(context));
+  auto* made = new device_context_target(factory(), this);
+  HRESULT hr = made->QueryInterface(IID_ID2D1DeviceContext, reinterpret_cast<void**>(context));
+  made->Release();
+  return hr;
 }
 
 }  // namespace winapi::d2d
