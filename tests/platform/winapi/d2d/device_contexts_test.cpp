@@ -27,7 +27,7 @@ device_pair make_device() {
   return made;
 }
 
-constexpr D2D1_PIXEL_FORMAT premultiplied{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
+constexpr D2D1_PIXEL_FORMAT context_pixels{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
 
 TEST(DeviceContexts, DrawOnlyIntoTargetBitmapsOfTheirDevice) {
   auto made = make_device();
@@ -41,9 +41,9 @@ TEST(DeviceContexts, DrawOnlyIntoTargetBitmapsOfTheirDevice) {
   context->GetDevice(owner.out());
   EXPECT_EQ(owner.get(), made.device.get());
 
-  D2D1_BITMAP_PROPERTIES1 target_properties{premultiplied, 96, 96, D2D1_BITMAP_OPTIONS_TARGET, nullptr};
-  D2D1_BITMAP_PROPERTIES1 plain_properties{premultiplied, 96, 96, D2D1_BITMAP_OPTIONS_NONE, nullptr};
-  D2D1_BITMAP_PROPERTIES1 undrawable{premultiplied, 96, 96, D2D1_BITMAP_OPTIONS_CANNOT_DRAW, nullptr};
+  D2D1_BITMAP_PROPERTIES1 target_properties{context_pixels, 96, 96, D2D1_BITMAP_OPTIONS_TARGET, nullptr};
+  D2D1_BITMAP_PROPERTIES1 plain_properties{context_pixels, 96, 96, D2D1_BITMAP_OPTIONS_NONE, nullptr};
+  D2D1_BITMAP_PROPERTIES1 undrawable{context_pixels, 96, 96, D2D1_BITMAP_OPTIONS_CANNOT_DRAW, nullptr};
   ptr<ID2D1Bitmap1> target, plain, refused;
   ASSERT_EQ(context->CreateBitmap({40, 30}, nullptr, 0, &target_properties, target.out()), S_OK);
   EXPECT_EQ(target->GetOptions(), D2D1_BITMAP_OPTIONS_TARGET);
