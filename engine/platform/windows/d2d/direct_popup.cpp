@@ -9,7 +9,6 @@ namespace d2d {
 
 namespace {
 
-constexpr int source_bits = 0xF00, source_windows = 0x100;
 constexpr int corners_small = 2, corners_round = 3;
 
 }  // namespace
@@ -30,13 +29,13 @@ bool direct_popup::set_blur_behind(int value) {
 
 void direct_popup::attach_frame(html::element* e, uint8_t kind, uint8_t variant) {
   mswin::window* w = owner();
-  int value = (e && w ? w->get_blur_behind() : 0) & ~source_bits;
+  int value = (e && w ? w->get_blur_behind() : 0) & ~blur_source_bits;
   if (kind == 1 && variant == 4) {
     set_window_corners(corners_small);
-    value |= source_windows;
+    value |= blur_source_windows;
   } else if (kind == 2 && variant != 0) {
     set_window_corners(corners_round);
-    value |= source_windows;
+    value |= blur_source_windows;
   }
   set_blur_behind(value);
 }

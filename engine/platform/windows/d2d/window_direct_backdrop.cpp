@@ -2,6 +2,7 @@
 // (DWMWA_SYSTEMBACKDROP_TYPE: 1 none, 3 from the windows behind, 4 from the desktop), in dark
 // mode for the dark materials; the window paints only a faint white over it while active.
 #include "html/view/view_batch.h"
+#include "platform/windows/d2d/backdrop.h"
 #include "platform/windows/d2d/window_direct.h"
 #include "platform/windows/system_functions.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr DWORD dark_mode_attribute = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE
 constexpr DWORD backdrop_attribute = 38;   // DWMWA_SYSTEMBACKDROP_TYPE
 constexpr DWORD backdrop_none = 1, backdrop_behind = 3, backdrop_desktop = 4;
-constexpr int material_bits = 0xF, source_bits = 0xF00, source_desktop = 0x200, material_dark = 2;
 constexpr int extended_frame = 4;
 
 void set_dwm_value(HWND hwnd, DWORD attribute, DWORD value) {
@@ -21,8 +21,8 @@ void set_dwm_value(HWND hwnd, DWORD attribute, DWORD value) {
 }
 
 DWORD backdrop_of(int blur_behind) {
-  if (!(blur_behind & material_bits)) return backdrop_none;
-  return (blur_behind & source_bits) == source_desktop ? backdrop_desktop : backdrop_behind;
+  if (!(blur_behind & blur_material_bits)) return backdrop_none;
+  return (blur_behind & blur_source_bits) == blur_source_desktop ? backdrop_desktop : backdrop_behind;
 }
 
 bool faint_while_active(int blur_behind) {
@@ -40,7 +40,7 @@ void window_direct::set_blur_behind(int value) {
   mswin::window::set_blur_behind(value);
   html::view_batch batch(this);
   set_dwm_value(hwnd, backdrop_attribute, backdrop_of(value));
-  set_dwm_value(hwnd, dark_mode_attribute, (value & material_bits) == material_dark ? 1 : 0);
+  set_dwm_value(hwnd, dark_mode_attribute, (value & blur_material_bits) == blur_material_dark ? 1 : 0);
   extend_frame_into_client_area(get_window_controls_mode() == extended_frame);
   if (value) transparency = 1;
 }
