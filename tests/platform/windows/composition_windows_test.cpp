@@ -26,7 +26,7 @@ protected:
     pump();
     return w;
   }
-  static winapi_testing::image screen() {
+  static winapi_testing::window_pixels screen() {
     return winapi_testing::screen_image(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
   }
 };
@@ -60,7 +60,7 @@ TEST_F(CompositionWindows, WindowAndPopupPaintWithPerPixelAlpha) {
   GetClassNameW(hwnd, name, 32);
   EXPECT_EQ(std::u16string(name), u"Z-QUORN-FRAME-DC");
   EXPECT_STREQ(w->get_graphics_backend_name(), "direct2d-warp");
-  expect_channels(screen().at(100, 60), 128, 0, 0, "half red over the black desktop");
+  expect_channels(screen().at(140, 90), 128, 0, 0, "half red over the black desktop");
 
   html::element* p = w->get_document()->find_by_id(tool::wchars(u"r", 1));
   html::element* a = w->get_document()->find_by_id(tool::wchars(u"a", 1));
