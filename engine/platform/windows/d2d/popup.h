@@ -23,6 +23,9 @@ public:
   void clear_popup_background(ID2D1RenderTarget* target);
   // Paints the whole popup; false without surface, target or root.
   bool paint_popup();
+  // Draws the whole popup into a foreign device context over transparent white, under the owner
+  // view's lock; true when the root element was drawn.
+  bool print_client(HDC dc, const gool::rect& area) override;
 
   // A frame of the element's kind around the popup; plain popups have none.
   virtual void attach_frame(html::element* /*e*/, uint8_t /*kind*/, uint8_t /*variant*/) {}

@@ -1,36 +1,15 @@
 // Direct2D devices made from the software Direct3D device, their device contexts and target
 // bitmaps: what a context may draw into, and the failures its next EndDraw reports.
-#include "d3d11.h"
-#include "dxgi1_3.h"
-#include "platform/winapi/d2d/d2d_fixture.h"
+#include "platform/winapi/d2d/software_device.h"
 
 using namespace d2d_test;
 
 namespace {
 
-struct device_pair {
-  ptr<ID2D1Factory1> factory;
-  ptr<ID2D1Device> device;
-};
-
-device_pair make_device() {
-  device_pair made;
-  ptr<ID3D11Device> d3d;
-  ptr<IDXGIDevice> dxgi;
-  EXPECT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0,
-                              D3D11_SDK_VERSION, d3d.out(), nullptr, nullptr),
-            S_OK);
-  EXPECT_EQ(d3d->QueryInterface(IID_IDXGIDevice, dxgi.out_void()), S_OK);
-  EXPECT_EQ(D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, IID_ID2D1Factory1, nullptr, made.factory.out_void()),
-            S_OK);
-  EXPECT_EQ(made.factory->CreateDevice(dxgi.get(), made.device.out()), S_OK);
-  return made;
-}
-
 constexpr D2D1_PIXEL_FORMAT context_pixels{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
 
 TEST(DeviceContexts, DrawOnlyIntoTargetBitmapsOfTheirDevice) {
-  auto made = make_device();
+  auto made = make_software_device();
   ASSERT_TRUE(made.device);
   ptr<ID2D1Device> none;
   EXPECT_EQ(made.factory->CreateDevice(nullptr, none.out()), E_INVALIDARG);
@@ -52,7 +31,7 @@ TEST(DeviceContexts, DrawOnlyIntoTargetBitmapsOfTheirDevice) {
   EXPECT_EQ(context->CreateBitmap({4, 4}, nullptr, 0, &undrawable, refused.out()), E_INVALIDARG) << "cannot draw, no target";
 
   ptr<ID2D1DeviceContext> stranger;
-  auto other = make_device();
+  auto other = make_software_device();
   ASSERT_EQ(other.device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, stranger.out()), S_OK);
   ptr<ID2D1Bitmap1> foreign;
   ASSERT_EQ(stranger->CreateBitmap({4, 4}, nullptr, 0, &target_properties, foreign.out()), S_OK);

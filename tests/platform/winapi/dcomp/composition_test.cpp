@@ -5,31 +5,14 @@
 
 #include <vector>
 
-#include "d3d11.h"
 #include "dcomp.h"
-#include "dxgi1_3.h"
-#include "platform/winapi/d2d/d2d_fixture.h"
+#include "platform/winapi/d2d/software_device.h"
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
 
 using d2d_test::ptr;
 
 namespace {
-
-// The Direct2D device of the software Direct3D device.
-ptr<ID2D1Device> software_d2d_device() {
-  ptr<ID3D11Device> d3d;
-  ptr<IDXGIDevice> dxgi;
-  ptr<ID2D1Factory1> factory;
-  ptr<ID2D1Device> device;
-  EXPECT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0,
-                              D3D11_SDK_VERSION, d3d.out(), nullptr, nullptr),
-            S_OK);
-  EXPECT_EQ(d3d->QueryInterface(IID_IDXGIDevice, dxgi.out_void()), S_OK);
-  EXPECT_EQ(D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, IID_ID2D1Factory1, nullptr, factory.out_void()), S_OK);
-  EXPECT_EQ(factory->CreateDevice(dxgi.get(), device.out()), S_OK);
-  return device;
-}
 
 ptr<IDCompositionDesktopDevice> composition_device(IUnknown* rendering) {
   ptr<IDCompositionDesktopDevice> device;
@@ -61,7 +44,7 @@ TEST_F(Composition, CommitShowsTheRootSurfaceByItsAlpha) {
   std::vector<uint32_t> blue(200 * 200, 0xFF0000FFu);
   ASSERT_TRUE(winapi_testing::present_frame(below, blue, 200, 200));
   HWND hwnd = make_window({150, 150, 250, 250});
-  auto d2d = software_d2d_device();
+  auto d2d = d2d_test::make_software_device().device;
   auto device = composition_device(d2d.get());
   ptr<IDCompositionTarget> target;
   ptr<IDCompositionVisual> visual;
@@ -122,7 +105,7 @@ TEST_F(Composition, OneTargetPerWindowAndLayer) {
 }
 
 TEST_F(Composition, Refusals) {
-  auto d2d = software_d2d_device();
+  auto d2d = d2d_test::make_software_device().device;
   ptr<IDCompositionDesktopDevice> device;
   EXPECT_EQ(DCompositionCreateDevice2(d2d.get(), IID_ID2D1Device, device.out_void()), E_NOINTERFACE);
   ptr<ID2D1Factory> factory;
