@@ -1,7 +1,6 @@
 // Composition windows of the Direct2D back end and their popups on the null display: which
 // systems get them, their per-pixel alpha on the screen, the first frame, the failures of their
 // surface, and their backdrop through the desktop window manager.
-#include "html/dom/document.h"
 #include "platform/windows/d2d/direct_popup.h"
 #include "platform/windows/d2d/window_direct.h"
 #include "window_fixture.h"
@@ -50,24 +49,19 @@ TEST(CompositionWindowChoice, BySettingAndSystem) {
 }
 
 TEST_F(CompositionWindows, WindowAndPopupPaintWithPerPixelAlpha) {
-  auto w = composition_frame(
-      "data:text/html,<html style='margin:0;background:rgba(255,0,0,0.5)'><body style='margin:0'>"
-      "<div id=r style='position:popup;width:80px;height:30px;background:rgb(0,0,255);border-radius:10px'></div>"
-      "<div style='height:30px'></div><div id=a style='width:50px;height:10px'></div></body></html>");
+  auto w = make_frame<direct_frame>(100, 60);
   HWND hwnd = w->get_hwnd();
   ASSERT_TRUE(hwnd);
   WCHAR name[32]{};
   GetClassNameW(hwnd, name, 32);
   EXPECT_EQ(std::u16string(name), u"Z-QUORN-FRAME-DC");
+  html::element* p = show_document_popup(
+      *w, "data:text/html,<html style='margin:0;background:rgba(255,0,0,0.5)'><body style='margin:0'>"
+          "<div id=p style='position:popup;width:80px;height:30px;background:rgb(0,0,255);border-radius:10px'></div>"
+          "<div style='height:30px'></div><div id=a style='width:50px;height:10px'></div></body></html>");
+  ASSERT_TRUE(p);
   EXPECT_STREQ(w->get_graphics_backend_name(), "direct2d-warp");
   expect_channels(screen().at(140, 90), 128, 0, 0, "half red over the black desktop");
-
-  html::element* p = w->get_document()->find_by_id(tool::wchars(u"r", 1));
-  html::element* a = w->get_document()->find_by_id(tool::wchars(u"a", 1));
-  html::popup_placement r;
-  r.code = 2;
-  ASSERT_TRUE(w->show_popup(p, a, r));
-  pump();
   auto* popup = dynamic_cast<d2d::direct_popup*>(w->find_popup(p));
   ASSERT_TRUE(popup);
   HWND popup_window = popup->get_hwnd();
@@ -164,15 +158,12 @@ TEST_F(CompositionWindows, BackdropThroughTheSystem) {
 }
 
 TEST_F(CompositionWindows, PopupFramesTakeTheOwnersMaterial) {
-  auto w = composition_frame(
-      "data:text/html,<html style='margin:0'><body style='margin:0'>"
-      "<div id=p style='position:popup;width:40px;height:20px;background:white'></div>"
-      "<div id=a style='width:50px;height:10px'></div></body></html>");
-  html::element* p = w->get_document()->find_by_id(tool::wchars(u"p", 1));
-  html::element* a = w->get_document()->find_by_id(tool::wchars(u"a", 1));
-  html::popup_placement r;
-  r.code = 2;
-  ASSERT_TRUE(w->show_popup(p, a, r));
+  auto w = make_frame<direct_frame>(100, 60);
+  html::element* p = show_document_popup(*w,
+                                         "data:text/html,<html style='margin:0'><body style='margin:0'>"
+                                         "<div id=p style='position:popup;width:40px;height:20px;background:white'></div>"
+                                         "<div id=a style='width:50px;height:10px'></div></body></html>");
+  ASSERT_TRUE(p);
   auto* popup = dynamic_cast<d2d::direct_popup*>(w->find_popup(p));
   ASSERT_TRUE(popup);
   w->set_blur_behind(0x212);
