@@ -181,6 +181,26 @@ TEST_F(CompositionWindows, BackdropThroughTheSystem) {
   }
 }
 
+TEST_F(CompositionWindows, FrameKindsThatDrawTheirOwnFrameGoWithoutRedirection) {
+  auto w = composition_frame(half_red);
+  HWND hwnd = w->get_hwnd();
+  ASSERT_TRUE(hwnd);
+  struct {
+    int kind;
+    bool no_redirection;
+  } cases[] = {{1, true}, {0, false}, {3, true}, {2, false}, {4, true}, {0, false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(w->enable_window_frame(c.kind)) << c.kind;
+    pump();
+    EXPECT_EQ((GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_NOREDIRECTIONBITMAP) != 0, c.no_redirection) << c.kind;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    POINT corner{client.right - 2, client.bottom - 2};
+    ClientToScreen(hwnd, &corner);
+    expect_channels(screen().at(corner.x, corner.y), 128, 0, 0, "still composed");
+  }
+}
+
 TEST_F(CompositionWindows, PopupFramesTakeTheOwnersMaterial) {
   auto w = make_frame<direct_frame>(100, 60);
   html::element* p = show_document_popup(*w,
