@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "html/dom/dom_fixture.h"
 #include "script_view_fixture.h"
 #include "xdomjs/node_wrappers.h"
@@ -41,6 +43,30 @@ TEST(DocumentClass, MembersAnswerForThePage) {
       {"try { new Document().body } catch (e) { e.message }", "Document was deleted"},
       {"try { Document.prototype.createDocument.call({}) } catch (e) { e.message }", "Document was deleted"},
       {"Object.getPrototypeOf(Document.prototype) === Object.getPrototypeOf(document.body)", "true"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
+}
+
+// Ids reach the lookup as the script wrote them, however the engine keeps the string: 8-bit
+// (Latin-1), 16-bit (outside Latin-1, surrogate pairs), longer than the widening buffer, or a
+// value that is no string at all.
+TEST(DocumentClass, GetElementByIdFindsIdsOfEveryCharacterWidth) {
+  std::string long_id(70, 'x');
+  std::string markup = "<html><body><p id=caf\xc3\xa9>l</p><p id=\xe2\x82\xac" "1>w</p><p id=\xf0\x9f\x98\x80>s</p>"
+                       "<p id=" + long_id + ">x</p><p id=5>n</p><p id=cafe>a</p></body></html>";
+  scripted_page page(markup);
+  struct {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"document.getElementById('caf\\u00e9').textContent", "l"},
+      {"document.getElementById('\\u20ac1').textContent", "w"},
+      {"document.getElementById('\\ud83d\\ude00').textContent", "s"},
+      {"document.getElementById('x'.repeat(70)).textContent", "x"},
+      {"document.getElementById(5).textContent", "n"},
+      {"document.getElementById('cafe').textContent", "a"},
+      {"document.getElementById('\\ud83d')", "null"},
+      {"document.getElementById('x'.repeat(69))", "null"},
   };
   for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
 }

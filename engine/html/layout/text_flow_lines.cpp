@@ -151,27 +151,34 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     out.mandatory_break = br || (out.end < n && out.end > 0 && break_after(out.end - 1) == 2);
     return;
   }
-  float pending = 0;
-  bool has = false;
-  while (c.pos < n) {
-    flow_cursor next = c;
-    next_cluster(next);
-    float w = width_between(c, next);
-    if (is_breakable_space(c.pos)) {
-      if (text[c.pos] == u'\t') w = tab_advance(v, block, line_start, c.pos);
+  // Walked on locals: stores through the caller's cursor and segment could alias the flow's
+  // arrays and force every cluster step to read them again.
+  float pending = 0, width = 0;
+  bool has = false, mandatory = false;
+  flow_cursor at = c;
+  const cluster_walk walk = this->walk();
+  while (at.pos < n) {
+    flow_cursor next = at;
+    walk.next_cluster(next);
+    float w = walk.width_between(at, next);
+    if (walk.is_breakable_space(at.pos)) {
+      if (walk.text[at.pos] == u'\t') w = tab_advance(v, block, line_start, at.pos);
       pending += w;
     } else {
-      if (has && limit <= out.width + pending + w) break;
-      out.width += pending + w;
+      if (has && limit <= width + pending + w) break;
+      width += pending + w;
       pending = 0;
       has = true;
     }
-    c = next;
-    int rule = break_after(c.pos - 1);
-    if (rule == 0 && c.pos < n && text[c.pos] != 0) continue;
-    out.mandatory_break = rule == 2;
+    at = next;
+    int rule = walk.break_after(at.pos - 1);
+    if (rule == 0 && at.pos < n && walk.text[at.pos] != 0) continue;
+    mandatory = rule == 2;
     break;
   }
+  c = at;
+  out.width = width;
+  out.mandatory_break = mandatory;
   out.end = c.pos;
   out.space = pending;
 }

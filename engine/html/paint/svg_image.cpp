@@ -54,7 +54,8 @@ tool::handle<gool::bitmap> svg_image::render(element* context, gool::size sz) {
   document->set_context_colors(v, context ? context->get_style(v) : nullptr);
   document->invalidate_style(v, true);
   document->update_state_styles(v);
-  tool::handle<gool::bitmap> b(new gool::bitmap(sz, true, true));
+  // The surface hands every pixel back when it finishes: clearing storage first would be lost.
+  tool::handle<gool::bitmap> b(new gool::bitmap(sz, true, false));
   bool drawn = false;
   if (tool::handle<gool::graphics> gx = app->create_bits_graphics(b.ptr(), 0)) {
     document->layout_as_root(v, sz);
