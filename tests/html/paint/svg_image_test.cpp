@@ -31,7 +31,8 @@ protected:
     // The test view serves by the whole URL, the fragment included.
     for (const char* id : {"", "#a", "#b", "#none"}) v->sources[std::string("test://img/sheet.svg") + id] = sheet_svg;
   }
-  tool::handle<gool::bitmap> page(const std::string& body) {
+  tool::handle<gool::bitmap> page(const std::string& body, int dpi = 96) {
+    v->set_resolution(dpi, dpi);
     doc_ = layout_test::lay_out("<html><head><style>html,body{margin:0;padding:0;color:black}</style></head><body>" + body +
                                     "</body></html>",
                                 200, 120, v.ptr());
@@ -118,6 +119,37 @@ TEST_F(SvgImage, FragmentsKeepNoLinkToTheShowingElement) {
   auto& doc = *static_cast<html::svg_image*>(frag.ptr())->document;
   EXPECT_EQ(doc.parent(), nullptr) << "the document keeps no link to an element that may go";
   EXPECT_TRUE(frag->get_drawable(nullptr, {10, 10}));
+}
+
+// An SVG image measures in device-independent pixels like any image: its element scales it
+// to the view once, the picture with it; so does a fragment.
+TEST_F(SvgImage, ScaledOnceToTheViewsResolution) {
+  ASSERT_NE(app(), nullptr);
+  for (int dpi : {96, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    float s = float(dpi) / 96.0f;
+    auto b = page("<img#whole src='test://img/icon.svg' style='display:block'>"
+                  "<img#part src='test://img/sheet.svg#b' style='display:block'>",
+                  dpi);
+    for (auto [id, size] : {std::pair{u"whole", gool::size{20, 10}}, std::pair{u"part", gool::size{20, 20}}}) {
+      html::element_handle img = doc_.by_id(id);
+      ASSERT_TRUE(img);
+      EXPECT_EQ(img->get_size(), (gool::size{int(float(size.width) * s), int(float(size.height) * s)}));
+    }
+    // Points in CSS pixels: the whole image at the top, the fragment (a red bar over a default
+    // filled one) below it from y = 10.
+    const struct {
+      float x, y;
+      gool::argb color;
+      const char* what;
+    } probes[] = {{9, 9, blue, "the blue square's far corner"}, {19, 9, 0xFF000000, "the default fill"},
+                  {21, 5, white, "past the image"},             {19, 14, red, "the fragment's red bar"},
+                  {19, 29, 0xFF000000, "the fragment's lower bar"}, {21, 20, white, "past the fragment"}};
+    for (const auto& p : probes) {
+      int px = int(p.x * s), py = int(p.y * s);
+      EXPECT_TRUE(near(at(b.ptr(), px, py), p.color, 24)) << p.what << " at " << px << "," << py;
+    }
+  }
 }
 
 TEST_F(SvgImage, BitmapsAreKeptPerSizeAndStyle) {

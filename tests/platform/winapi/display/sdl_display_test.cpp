@@ -248,8 +248,13 @@ TEST(SdlDisplay, TheMenuBarIsDrawnAndItsSubMenusOpenAsNativeWindows) {
   EXPECT_TRUE(inked(menu_picture, {28, 1, 60, 23})) << "the label Open";
   EXPECT_EQ(bar_open.at(2, 2), 0xFFCCE8FFu) << "the open item highlighted on the bar";
   EXPECT_TRUE(eventually(1)) << "the sub-menu's native window went with the loop";
+  ASSERT_TRUE(RemoveMenu(bar, 0, MF_BYPOSITION));
+  ASSERT_TRUE(DrawMenuBar(hwnd));
+  auto emptied = native_pixels_eventually(hwnd, [&](const auto& p) { return !inked(p, {0, 0, 40, bar_height}); });
+  EXPECT_FALSE(inked(emptied, {0, 0, 40, bar_height})) << "drawn again without its item";
   DestroyWindow(hwnd);
   DestroyMenu(bar);
+  DestroyMenu(file);
   EXPECT_TRUE(eventually(0));
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }

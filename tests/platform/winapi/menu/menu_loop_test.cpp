@@ -182,6 +182,31 @@ TEST_F(MenuLoop, EndingsAndSwitches) {
   }
 }
 
+TEST_F(MenuLoop, SubMenusStayOnTheScreen) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+  const RECT work = info.rcWork;
+  // The window's bar ends a few pixels above the work area's bottom right corner.
+  SetWindowPos(hwnd, nullptr, work.right - 60, work.bottom - 80, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  bar_left = origin.x;
+  bar_top = origin.y - GetSystemMetrics(SM_CYMENU);
+  RECT menu{}, nested{};
+  run(10, {[] { winapi_testing::mouse_move(on_row(popups().at(0), 43)); },
+           [&] {
+             auto open = popups();
+             if (open.size() == 2) GetWindowRect(open[0], &nested), GetWindowRect(open[1], &menu);
+             winapi_testing::press_key(VK_ESCAPE);
+           }});
+  EXPECT_EQ(menu.bottom, bar_top) << "above the bar, where below has no room";
+  EXPECT_EQ(menu.right, work.right) << "moved in from the right edge";
+  EXPECT_EQ(nested.right, menu.left) << "the sub-menu of Recent opens to the left";
+  EXPECT_GE(nested.left, work.left);
+  EXPECT_LE(nested.bottom, work.bottom);
+}
+
 TEST_F(MenuLoop, APressBesideTheItemsOrAWindowGoneEndsCleanly) {
   clear_log();
   run(450, {});

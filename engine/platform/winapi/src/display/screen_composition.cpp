@@ -2,8 +2,8 @@
 // read. Windows are drawn bottom-up; an ordinary window covers its rectangle (the layer draws
 // no frames, so the non-client part shows the face colour), a layered one shows only the
 // picture UpdateLayeredWindow gave it, blended per pixel. A window with a blur-behind or
-// acrylic accent shows its client pixels over what is behind it, by their alpha (what is
-// behind is not blurred here).
+// acrylic accent, or with a composition target, shows its client pixels over what is behind
+// it by their alpha (what is behind is not blurred here).
 #include "display/screen_composition.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ struct screen_canvas {
 };
 
 bool shows_behind(const user::window& w) {
-  return w.dwm.accent == accent_blur_behind || w.dwm.accent == accent_acrylic;
+  return w.dwm.accent == accent_blur_behind || w.dwm.accent == accent_acrylic || w.dwm.composition_targets != 0;
 }
 
 void compose_ordinary(user::window& w, screen_canvas& canvas) {

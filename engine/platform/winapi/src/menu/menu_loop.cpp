@@ -2,6 +2,7 @@
 // pointer's messages to the loop wherever they happen.
 #include "menu/menu_loop.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -90,12 +91,29 @@ void close_from(loop_state& l, size_t level) {
   }
 }
 
-void open(loop_state& l, HMENU sub, UINT index, POINT at) {
+// Where a sub-menu of this size goes next to its anchor (screen coordinates): below it, or
+// beside it for a sub-menu of a sub-menu; above or to the left where the work area of the
+// anchor's monitor ends, and within that work area.
+POINT place(const RECT& anchor, SIZE size, bool beside) {
+  POINT p = beside ? POINT{anchor.right, anchor.top} : POINT{anchor.left, anchor.bottom};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromPoint({anchor.left, anchor.top}, MONITOR_DEFAULTTONEAREST), &info)) return p;
+  const RECT& work = info.rcWork;
+  if (beside && p.x + size.cx > work.right) p.x = anchor.left - size.cx;
+  if (!beside && p.y + size.cy > work.bottom) p.y = anchor.top - size.cy;
+  p.x = std::max(work.left, std::min(p.x, work.right - size.cx));
+  p.y = std::max(work.top, std::min(p.y, work.bottom - size.cy));
+  return p;
+}
+
+void open(loop_state& l, HMENU sub, UINT index, const RECT& anchor, bool beside) {
   init_popup(l.owner, sub, index);
   open_popup p;
   p.menu = sub;
-  p.origin = at;
   p.layout = lay_out_popup(sub, l.dpi);
+  p.origin = place(anchor, p.layout.size, beside);
+  POINT at = p.origin;
   register_popup_class();
   p.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, popup_class, u"", WS_POPUP, at.x,
                              at.y, p.layout.size.cx, p.layout.size.cy, l.owner, nullptr, nullptr, nullptr);
@@ -119,8 +137,8 @@ void open_bar_item_at(loop_state& l, int index) {
   close_from(l, 0);
   set_open_item(l, index);
   const placed_item& it = l.bar.items[size_t(index)];
-  if (HMENU sub = it.entry.sub(); sub && usable(it.entry))
-    open(l, sub, UINT(index), {l.bar_box.left + it.box.left, l.bar_box.bottom});
+  RECT anchor{l.bar_box.left + it.box.left, l.bar_box.top, l.bar_box.left + it.box.right, l.bar_box.bottom};
+  if (HMENU sub = it.entry.sub(); sub && usable(it.entry)) open(l, sub, UINT(index), anchor, false);
 }
 
 void set_hot(loop_state& l, int level, int index) {
@@ -139,8 +157,9 @@ void hover(loop_state& l, spot s) {
   HMENU sub = it.entry.sub();
   if (size_t(s.level) + 1 < l.popups.size() && l.popups[size_t(s.level) + 1].menu == sub) return;
   close_from(l, size_t(s.level) + 1);
-  if (sub && usable(it.entry))
-    open(l, sub, UINT(s.index), {p.origin.x + p.layout.size.cx, p.origin.y + it.box.top - it.box.left});
+  // The sub-menu's border lines up with the item's top.
+  RECT anchor{p.origin.x, p.origin.y + it.box.top - it.box.left, p.origin.x + p.layout.size.cx, p.origin.y + it.box.bottom};
+  if (sub && usable(it.entry)) open(l, sub, UINT(s.index), anchor, true);
 }
 
 bool choose(loop_state& l, HMENU holder, const item& it) {
