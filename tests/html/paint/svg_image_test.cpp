@@ -23,11 +23,22 @@ const char* const sheet_svg =
     "<rect id='a' width='2' height='2' fill='blue'/>"
     "<g id='b'><rect x='2' width='2' height='1' fill='red'/><rect x='2' y='1' width='2' height='1'/></g></svg>";
 
+// A file as some drawing programs write it: entities declared in the DOCTYPE's subset.
+const char* const subset_svg =
+    "<?xml version='1.0' encoding='utf-8'?>\n"
+    "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
+    "\t<!ENTITY ns_tool 'http://example.com/tool/1.0/'>\n"
+    "\t<!ENTITY blue '#0000ff'>\n"
+    "]>\n"
+    "<svg xmlns='http://www.w3.org/2000/svg' xmlns:t='&ns_tool;' width='20' height='10'>"
+    "<rect width='10' height='10' fill='&blue;'/></svg>";
+
 class SvgImage : public BoxPaintFixture {
 protected:
   SvgImage() {
     html::init_name_registries(true);
     v->sources["test://img/icon.svg"] = icon_svg;
+    v->sources["test://img/subset.svg"] = subset_svg;
     // The test view serves by the whole URL, the fragment included.
     for (const char* id : {"", "#a", "#b", "#none"}) v->sources[std::string("test://img/sheet.svg") + id] = sheet_svg;
   }
@@ -55,7 +66,8 @@ TEST_F(SvgImage, ImagesAndBackgroundsInTheShowingElementsFill) {
   ASSERT_NE(app(), nullptr);
   auto b = page("<img src='test://img/icon.svg' style='display:block;fill:red'>"
                 "<img src='test://img/icon.svg' style='display:block;width:40px;height:20px'>"
-                "<div style='width:60px;height:30px;background:url(test://img/icon.svg) no-repeat;background-size:60px 30px'></div>");
+                "<div style='width:60px;height:30px;background:url(test://img/icon.svg) no-repeat;background-size:60px 30px'></div>"
+                "<img src='test://img/subset.svg' style='display:block'>");
   const struct {
     int x, y;
     gool::argb color;
@@ -64,6 +76,7 @@ TEST_F(SvgImage, ImagesAndBackgroundsInTheShowingElementsFill) {
       {5, 5, blue, "the blue square at its own size"},  {15, 5, red, "the default fill is the img's"},
       {25, 5, white, "past the image"},                 {10, 20, blue, "the blue square at twice the size"},
       {30, 20, 0xFF000000, "the default fill is the text colour"}, {15, 45, blue, "the background's blue square"},
+      {5, 65, blue, "a file with a DOCTYPE subset, its entity expanded"}, {15, 65, white, "past its square"},
   };
   for (const auto& p : probes) EXPECT_TRUE(near(at(b.ptr(), p.x, p.y), p.color, 24)) << p.what << std::hex << " " << at(b.ptr(), p.x, p.y);
 }

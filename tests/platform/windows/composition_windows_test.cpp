@@ -95,6 +95,30 @@ TEST_F(CompositionWindows, TheFirstFrameIsNeverFullyTransparent) {
   }
 }
 
+TEST_F(CompositionWindows, TheSurfaceOnlyGrows) {
+  auto w = composition_frame(half_red);
+  ASSERT_TRUE(w->get_hwnd());
+  struct {
+    const char* name;
+    gool::rect client;
+    gool::rect dirty;  // what a resize asks to paint: the surface's whole area
+  } steps[] = {
+      {"larger", {50, 40, 250, 140}, {0, 0, 200, 100}},
+      {"smaller keeps the larger surface", {50, 40, 130, 90}, {0, 0, 200, 100}},
+      {"wider only", {50, 40, 350, 80}, {0, 0, 300, 100}},
+  };
+  for (const auto& s : steps) {
+    w->set_window_rect(s.client, true);
+    pump();
+    d2d::window_graphics* surface = w->get_graphics();
+    ASSERT_TRUE(surface) << s.name;
+    surface->resize({s.client.width(), s.client.height()});
+    EXPECT_EQ(surface->clip_box, s.dirty) << s.name;
+    // The window's far corner is painted on the grown surface.
+    expect_channels(screen().at(s.client.right - 2, s.client.bottom - 2), 128, 0, 0, s.name);
+  }
+}
+
 TEST_F(CompositionWindows, SurfaceFailures) {
   struct {
     const char* name;
@@ -154,6 +178,26 @@ TEST_F(CompositionWindows, BackdropThroughTheSystem) {
     w->update_rect({});
     pump();
     expect_channels(screen().at(100, 60), c.grey, c.grey, c.grey, "tint");
+  }
+}
+
+TEST_F(CompositionWindows, FrameKindsThatDrawTheirOwnFrameGoWithoutRedirection) {
+  auto w = composition_frame(half_red);
+  HWND hwnd = w->get_hwnd();
+  ASSERT_TRUE(hwnd);
+  struct {
+    int kind;
+    bool no_redirection;
+  } cases[] = {{1, true}, {0, false}, {3, true}, {2, false}, {4, true}, {0, false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(w->enable_window_frame(c.kind)) << c.kind;
+    pump();
+    EXPECT_EQ((GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_NOREDIRECTIONBITMAP) != 0, c.no_redirection) << c.kind;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    POINT corner{client.right - 2, client.bottom - 2};
+    ClientToScreen(hwnd, &corner);
+    expect_channels(screen().at(corner.x, corner.y), 128, 0, 0, "still composed");
   }
 }
 

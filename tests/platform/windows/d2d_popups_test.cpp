@@ -8,16 +8,23 @@
 namespace mswin::testing {
 namespace {
 
-using Direct2DPopups = WindowFixture;
+class Direct2DPopups : public WindowFixture {
+protected:
+  // The popup of the document's element "p" in a new frame; null when it did not show.
+  d2d::popup* popup_of(const char* document) {
+    w = make_frame(300, 200);
+    p = show_document_popup(*w, document);
+    return p ? dynamic_cast<d2d::popup*>(w->find_popup(p)) : nullptr;
+  }
+  tool::handle<d2d::frame_window> w;
+  html::element* p = nullptr;
+};
 
 TEST_F(Direct2DPopups, BackdropTintsShowOverWhatIsBehind) {
-  auto w = make_frame(300, 200);
-  html::element* p = show_document_popup(
-      *w, "data:text/html,<html style='margin:0;background:rgb(100,100,100)'><body style='margin:0'>"
-          "<div id=p style='position:popup;width:80px;height:30px'></div>"
-          "<div style='height:100px'></div><div id=a style='width:50px;height:20px'></div></body></html>");
-  ASSERT_TRUE(p);
-  auto* popup = dynamic_cast<d2d::popup*>(w->find_popup(p));
+  d2d::popup* popup =
+      popup_of("data:text/html,<html style='margin:0;background:rgb(100,100,100)'><body style='margin:0'>"
+               "<div id=p style='position:popup;width:80px;height:30px'></div>"
+               "<div style='height:100px'></div><div id=a style='width:50px;height:20px'></div></body></html>");
   ASSERT_TRUE(popup);
   // The element has no background of its own: only the tint is painted.
   popup->set_layered_style(false);
@@ -54,13 +61,10 @@ TEST_F(Direct2DPopups, BackdropTintsShowOverWhatIsBehind) {
 }
 
 TEST_F(Direct2DPopups, PrintClientDrawsTheRootIntoADeviceContext) {
-  auto w = make_frame(300, 200);
-  html::element* p = show_document_popup(
-      *w, "data:text/html,<html style='margin:0;background:white'><body style='margin:0'>"
-          "<div id=p style='position:popup;width:80px;height:30px;background:rgb(255,0,0);border-radius:10px'></div>"
-          "<div style='height:100px'></div><div id=a style='width:50px;height:20px'></div></body></html>");
-  ASSERT_TRUE(p);
-  auto* popup = dynamic_cast<d2d::popup*>(w->find_popup(p));
+  d2d::popup* popup = popup_of(
+      "data:text/html,<html style='margin:0;background:white'><body style='margin:0'>"
+      "<div id=p style='position:popup;width:80px;height:30px;background:rgb(255,0,0);border-radius:10px'></div>"
+      "<div style='height:100px'></div><div id=a style='width:50px;height:20px'></div></body></html>");
   ASSERT_TRUE(popup);
   RECT client{};
   GetClientRect(popup->get_hwnd(), &client);

@@ -39,13 +39,15 @@ void window_direct::set_transparent(bool on) {
 }
 
 bool window_direct::enable_window_frame(int mode) {
+  bool done = window::enable_window_frame(mode);
+  // After the base, whose saved and restored styles would undo the switch.
   if (hwnd && mode >= 0 && mode <= 4) {
     LONG ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE);
     bool own_frame = mode == 1 || mode == 3 || mode == 4;
     LONG wanted = own_frame ? ex_style | WS_EX_NOREDIRECTIONBITMAP : ex_style & ~WS_EX_NOREDIRECTIONBITMAP;
     if (wanted != ex_style) SetWindowLongW(hwnd, GWL_EXSTYLE, wanted);
   }
-  return window::enable_window_frame(mode);
+  return done;
 }
 
 tool::handle<mswin::popup> window_direct::create_popup() { return tool::handle<mswin::popup>(new direct_popup()); }

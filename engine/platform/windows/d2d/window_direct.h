@@ -12,8 +12,8 @@ public:
   using window::window;
 
   window_graphics* get_graphics() override;
-  // Layered painting is not theirs: the composition surface has per-pixel alpha.
-  bool render_layered() override { return false; }
+  // The composition surface has per-pixel alpha of its own: a layered setting paints as usual.
+  bool render_layered() override { return render_to_window({}); }
   void set_layered_style(bool on) override;
   void set_transparent(bool on) override;
   // Frame kinds that draw their own frame (1, 3, 4) go without the redirection bitmap.

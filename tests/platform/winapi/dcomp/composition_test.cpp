@@ -90,6 +90,9 @@ TEST_F(Composition, CommitShowsTheRootSurfaceByItsAlpha) {
   ASSERT_EQ(surface->Resize(100, 100), S_OK);
   ASSERT_EQ(device->Commit(), S_OK);
   EXPECT_NEAR(int(winapi_testing::screen_image(primary()).at(170, 170) >> 8 & 0xFF), 128, 1);
+  // The content shows whatever the layered bit says.
+  SetWindowLongW(hwnd, GWL_EXSTYLE, WS_EX_LAYERED);
+  EXPECT_NEAR(int(winapi_testing::screen_image(primary()).at(170, 170) >> 8 & 0xFF), 128, 1) << "layered";
 }
 
 TEST_F(Composition, OneTargetPerWindowAndLayer) {

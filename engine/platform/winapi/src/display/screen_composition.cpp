@@ -91,7 +91,8 @@ image compose_screen(const RECT& area) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     user::window* w = user::find_window(*it);
     if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
-    if (w->ex_style & WS_EX_LAYERED) compose_layered(*w, canvas);
+    // Composition content shows whatever the layered bit says.
+    if ((w->ex_style & WS_EX_LAYERED) && !w->dwm.composition_targets) compose_layered(*w, canvas);
     else compose_ordinary(*w, canvas);
   }
   return out;
