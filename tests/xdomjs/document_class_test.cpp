@@ -19,6 +19,13 @@ using script_test::scripted_page;
 const char* page_markup =
     "<html><head><title>t</title></head><body><p id=a class=x>one</p><p id=b class=x>two</p></body></html>";
 
+// The element a script left in the global "made".
+html::element* made_element(scripted_page& page) {
+  qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(page.js()));
+  qjs::hvalue made = qjs::hvalue::adopt(JS_GetPropertyStr(page.js(), global.get(), "made"));
+  return qjs::element_of(made.get());
+}
+
 TEST(DocumentClass, MembersAnswerForThePage) {
   scripted_page page(page_markup, "http://app/dir/page.htm");
   struct {
@@ -100,9 +107,7 @@ TEST(DocumentClass, FactoriesMakeDetachedNodesTheContextKeeps) {
       {"try { document.createRange(42) } catch (e) { e.message }", "Node was deleted"},
   };
   for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
-  qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(page.js()));
-  qjs::hvalue made = qjs::hvalue::adopt(JS_GetPropertyStr(page.js(), global.get(), "made"));
-  html::element* e = qjs::element_of(made.get());
+  html::element* e = made_element(page);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(dom_test::describe(e), "div#y.x");
   EXPECT_EQ(e->parent()->get_node_type(), html::node::type_fragment);
@@ -123,9 +128,7 @@ TEST(DocumentClass, CreateElementTakesTagNamesOfEveryForm) {
   };
   for (const auto& c : cases) {
     page.eval((std::string("globalThis.made = document.createElement(") + c.argument + ")").c_str());
-    qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(page.js()));
-    qjs::hvalue made = qjs::hvalue::adopt(JS_GetPropertyStr(page.js(), global.get(), "made"));
-    html::element* e = qjs::element_of(made.get());
+    html::element* e = made_element(page);
     ASSERT_NE(e, nullptr) << c.argument;
     EXPECT_EQ(e->tag_id(), uint32_t(html::intern_tag_name(tool::chars(c.tag_text), false))) << c.argument;
   }
