@@ -84,6 +84,9 @@ bool wait_for(Step step, int x, int y, bool light) {
     step();
     if (screen.light_at(x, y) == light) return true;
     if (bench_clock::now() > give_up) return false;
+    // Each read is a round trip to the one-threaded server: reading without a pause would
+    // slow down the requests of the side being timed.
+    usleep(250);
   }
 }
 
@@ -206,32 +209,64 @@ void gtk_iterate() {
   }
 }
 
+// Where the menu's window shows, once GTK placed it.
+struct gtk_menu_place {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Pops the menu up and runs GTK until its first frame is on the screen; the seconds from the
+// request, or a negative number when it never showed. GTK gives up a popup when its grab of the
+// pointer and the keyboard fails or breaks (now and then, while the server settles the focus
+// the last popup left): such a popup is asked for again, from the start.
+double gtk_show_once(gtk_side& s, gtk_menu_place& at, int& refusals) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    auto start = bench_clock::now();
+    gtk_menu_popup_at_widget(GTK_MENU(s.menu), s.button, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    GdkWindow* native = gtk_widget_get_window(gtk_widget_get_toplevel(s.menu));
+    if (native && gtk_widget_get_visible(s.menu)) {
+      gdk_window_get_origin(native, &at.x, &at.y);
+      at.width = gdk_window_get_width(native);
+      at.height = gdk_window_get_height(native);
+      bool gave_up = false;
+      auto step = [&] {
+        gtk_iterate();
+        gave_up = !gtk_widget_get_visible(s.menu);
+      };
+      if (wait_for(step, at.x + at.width - 4, at.y + at.height / 2, true))
+        return std::chrono::duration<double>(bench_clock::now() - start).count();
+      if (!gave_up) return -1;
+    }
+    ++refusals;
+    gtk_iterate();
+    usleep(1000);
+  }
+  return -1;
+}
+
 void peer_gtk_menu_popup(benchmark::State& state) {
   gtk_side& s = gtk();
   if (!s.menu) return state.SkipWithError("GTK did not start");
-  int width = 0, height = 0;
+  gtk_menu_place at;
+  int refusals = 0;
   for (auto _ : state) {
-    auto start = bench_clock::now();
-    gtk_menu_popup_at_widget(GTK_MENU(s.menu), s.button, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
-    GtkWidget* top = gtk_widget_get_toplevel(s.menu);
-    GdkWindow* native = gtk_widget_get_window(top);
-    if (!native) return state.SkipWithError("no menu window");
-    int x = 0, y = 0;
-    gdk_window_get_origin(native, &x, &y);
-    width = gdk_window_get_width(native);
-    height = gdk_window_get_height(native);
-    int px = x + width - 4, py = y + height / 2;
-    if (!wait_for(gtk_iterate, px, py, true)) return state.SkipWithError("the menu never showed");
-    state.SetIterationTime(std::chrono::duration<double>(bench_clock::now() - start).count());
+    // Without a window manager SDL leaves the focus on the last window it showed (none, once
+    // that popup went): the focus follows the pointer again, as on a desktop.
+    XSetInputFocus(screen.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(screen.display, False);
+    double seconds = gtk_show_once(s, at, refusals);
+    if (seconds < 0) return state.SkipWithError("the menu never showed");
+    state.SetIterationTime(seconds);
     gtk_menu_popdown(GTK_MENU(s.menu));
-    if (!wait_for(gtk_iterate, px, py, false)) return state.SkipWithError("the menu never went");
+    if (!wait_for(gtk_iterate, at.x + at.width - 4, at.y + at.height / 2, false))
+      return state.SkipWithError("the menu never went");
   }
   GList* children = gtk_container_get_children(GTK_CONTAINER(s.menu));
   int shown_items = int(g_list_length(children));
   g_list_free(children);
   state.counters["items"] = shown_items;
-  state.counters["height"] = height;
-  if (shown_items != items || height < items * 16) state.SkipWithError("not every item shown");
+  state.counters["height"] = at.height;
+  state.counters["asked_again"] = refusals;
+  if (shown_items != items || at.height < items * 16) state.SkipWithError("not every item shown");
 }
 
 BENCHMARK(ours_show_popup)->UseManualTime()->Unit(benchmark::kMillisecond);

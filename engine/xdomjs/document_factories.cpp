@@ -1,5 +1,7 @@
 // The Document members that make nodes, iterators, ranges and documents. New nodes belong to
 // no document: the calling context keeps them until they are inserted somewhere.
+#include <array>
+
 #include "html/dom/detached_element.h"
 #include "html/dom/document_fragment.h"
 #include "html/dom/text.h"
@@ -25,9 +27,24 @@ JSValue adopted(JSContext* ctx, html::node* n) {
   return element_to_js(ctx, n);
 }
 
-uint32_t tag_of_name(const tool::string& name) {
-  int32_t id = html::intern_tag_name(name.to_slice(), true);
-  return id == -1 || id == -2 ? 0 : uint32_t(id);
+// Tag ids never change once given, and scripts make elements of a few tags over and over: the
+// names asked last are remembered on the thread, sparing the tag table's lock.
+uint32_t tag_of_name(tool::chars name) {
+  struct known_tag {
+    tool::string name;
+    uint32_t id = 0;
+  };
+  thread_local std::array<known_tag, 8> recent;
+  thread_local size_t next = 0;
+  for (const known_tag& k : recent)
+    if (!k.name.is_empty() && k.name.to_slice() == name) return k.id;
+  int32_t id = html::intern_tag_name(name, true);
+  uint32_t tag = id == -1 || id == -2 ? 0 : uint32_t(id);
+  if (!name.empty()) {
+    recent[next] = known_tag{tool::string(name), tag};
+    next = (next + 1) % recent.size();
+  }
+  return tag;
 }
 
 // Each own enumerable property (string and symbol keys, in property order) is an attribute.
@@ -62,8 +79,8 @@ void set_position(html::node_handle& n, int32_t& offset, uint8_t& flag, const ht
 
 JSValue create_element(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
-  tool::string tag = js_to_string(ctx, arg_at(argc, argv, 0));
-  tool::handle<html::element> e(new html::detached_element(tag_of_name(tag)));
+  js_utf8 tag(ctx, arg_at(argc, argv, 0));
+  tool::handle<html::element> e(new html::detached_element(tag_of_name(tag.get())));
   if (argc > 1 && JS_IsObject(argv[1])) set_attributes(ctx, e.ptr(), argv[1]);
   return adopted(ctx, e.ptr());
 }
@@ -71,8 +88,8 @@ JSValue create_element(JSContext* ctx, JSValueConst self, int argc, JSValueConst
 JSValue create_element_ns(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   js_to_string(ctx, arg_at(argc, argv, 0));
-  tool::string tag = js_to_string(ctx, arg_at(argc, argv, 1));
-  return adopted(ctx, tool::handle<html::element>(new html::detached_element(tag_of_name(tag))).ptr());
+  js_utf8 tag(ctx, arg_at(argc, argv, 1));
+  return adopted(ctx, tool::handle<html::element>(new html::detached_element(tag_of_name(tag.get()))).ptr());
 }
 
 JSValue create_text_node(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {

@@ -330,6 +330,19 @@ tool::ustring js_to_wstring(JSContext* ctx, JSValueConst v) {
   return out;
 }
 
+js_utf8::js_utf8(JSContext* ctx, JSValueConst v) {
+  string_chars s;
+  if (read_string_chars(v, s) && !s.wide) {
+    const auto* bytes = static_cast<const char*>(s.chars);
+    if (std::all_of(bytes, bytes + s.count, [](char c) { return (c & 0x80) == 0; })) {
+      text_ = tool::chars(bytes, s.count);
+      return;
+    }
+  }
+  converted_ = js_to_string(ctx, v);
+  text_ = converted_.to_slice();
+}
+
 js_wchars::js_wchars(JSContext* ctx, JSValueConst v) {
   string_chars s;
   if (read_string_chars(v, s) && s.wide) {

@@ -25,6 +25,20 @@ tool::string js_to_string(JSContext* ctx, JSValueConst v);
 tool::ustring js_to_wstring(JSContext* ctx, JSValueConst v);
 JSValue wstring_to_js(JSContext* ctx, tool::wchars text);
 
+// The UTF-8 text of a script value while the value lives: an 8-bit string of ASCII characters is
+// read in place; other values convert as js_to_string does.
+class js_utf8 {
+public:
+  js_utf8(JSContext* ctx, JSValueConst v);
+  js_utf8(const js_utf8&) = delete;
+  js_utf8& operator=(const js_utf8&) = delete;
+  tool::chars get() const { return text_; }
+
+private:
+  tool::string converted_;
+  tool::chars text_;
+};
+
 // The UTF-16 text of a script value while the value lives, for lookups that need no copy: a
 // string's 16-bit characters are read in place and short 8-bit ones widened here; other values
 // convert as js_to_wstring does.

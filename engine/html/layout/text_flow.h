@@ -160,8 +160,9 @@ public:
   int break_after(uint32_t pos) const { return walk().break_after(pos); }
 
   // Line layout (text_flow_lines.cpp). Lays out every line in the block's content box; the
-  // content height.
-  int layout_lines(view* v, html::element* block);
+  // content height. inline_sizes_current: the atomic inline elements and floats were just
+  // sized against this content box (by measuring the intrinsic widths) and keep those sizes.
+  int layout_lines(view* v, html::element* block, bool inline_sizes_current = false);
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
   void apply_letter_spacing(view* v, html::element* block);
@@ -263,6 +264,8 @@ private:
 
   // The visual order of the line being built, kept between lines.
   tool::array<int32_t> order_;
+  // Set while layout_lines runs with the inline elements' sizes current.
+  bool inline_sizes_current_ = false;
   // The column reached after the last tab measured, so that a line of many tabs is counted
   // once.
   uint32_t tab_line_ = UINT32_MAX;

@@ -16,12 +16,13 @@
 namespace html::tflow {
 namespace {
 
-// Restores the flag however the layout ends.
-struct lines_busy_scope {
-  explicit lines_busy_scope(uint8_t& flag) : flag_(flag), saved_(flag) { flag = 1; }
-  ~lines_busy_scope() { flag_ = saved_; }
-  uint8_t& flag_;
-  uint8_t saved_;
+// Sets a flag for the layout and restores it however the layout ends.
+template <class T>
+struct lines_flag_scope {
+  lines_flag_scope(T& flag, T value) : flag_(flag), saved_(flag) { flag = value; }
+  ~lines_flag_scope() { flag_ = saved_; }
+  T& flag_;
+  T saved_;
 };
 
 bool lines_ws_collapses(int32_t ws) { return ws == 0 || ws == 1 || !int_is_set(ws) || ws == style_marker::inherit; }
@@ -43,8 +44,9 @@ float margin_box_width(view* v, element* e) {
   return width;
 }
 
-int text_flow::layout_lines(view* v, element* block) {
-  lines_busy_scope busy(layout_busy);
+int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current) {
+  lines_flag_scope<uint8_t> busy(layout_busy, 1);
+  lines_flag_scope<bool> sizes(inline_sizes_current_, inline_sizes_current);
   line_items.clear();
   lines.clear();
   ink_reach = 0;
@@ -143,7 +145,7 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     out.inline_element = br ? nullptr : e;
     // Floats are sized here too: placing them needs their margin box.
     if (!br && !e->is_out_of_flow(v)) {
-      flow_lay_out_alone(v, *block, e);
+      if (!inline_sizes_current_) flow_lay_out_alone(v, *block, e);
       out.width = margin_box_width(v, e);
     }
     next_cluster(c);

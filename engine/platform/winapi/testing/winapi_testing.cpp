@@ -238,6 +238,10 @@ bool push_native_wheel(HWND hwnd, int across, int up) {
   return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}});
 }
 
+bool push_native_focus(HWND hwnd) {
+  return push_native(hwnd, {winapi::display::native_input::kind::focus, 0, false, {}});
+}
+
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {
   winapi::registry::set_dword(key, name, value);
 }

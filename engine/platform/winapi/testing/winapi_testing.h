@@ -184,6 +184,8 @@ void reset_input();
 bool push_native_key(HWND hwnd, int sdl_scancode, bool down);
 bool push_native_pointer(HWND hwnd, POINT at, int sdl_button = 0, bool down = false);
 bool push_native_wheel(HWND hwnd, int across, int up);
+// The native window takes the keyboard focus, as a window manager or SDL gives it.
+bool push_native_focus(HWND hwnd);
 
 // DWORD values of the registry under HKEY_CURRENT_USER ("Software\Microsoft\Windows\DWM",
 // "AccentColor"); reset_registry returns to the starting contents.

@@ -12,6 +12,11 @@ namespace d2d {
 
 inline constexpr int32_t accent_none = 0, accent_blur_behind = 3, accent_acrylic = 4;
 
+// A blur-behind value: the material in the low bits (1 light, 2 dark, 0x10 added for ultra),
+// where the backdrop comes from in bits 8 to 11.
+inline constexpr int blur_material_bits = 0xF, blur_material_dark = 2;
+inline constexpr int blur_source_bits = 0xF00, blur_source_windows = 0x100, blur_source_desktop = 0x200;
+
 // Gives the window the accent through "SetWindowCompositionAttribute" when the system has it.
 void apply_accent(HWND hwnd, int32_t state);
 

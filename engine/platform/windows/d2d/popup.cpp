@@ -9,7 +9,9 @@
 #include "html/dom/element.h"
 #include "html/view/view_batch.h"
 #include "platform/windows/application.h"
+#include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/backdrop.h"
+#include "platform/windows/d2d/dc_graphics.h"
 #include "platform/windows/d2d/offscreen_graphics.h"
 #include "platform/windows/d2d/painting_scope.h"
 #include "platform/windows/d2d/window.h"
@@ -91,6 +93,30 @@ bool popup::paint_popup() {
   }
   surface->unwind_all();
   return true;
+}
+
+bool popup::print_client(HDC dc, const gool::rect&) {
+  html::element_handle e(get_root_element());
+  auto* app = dynamic_cast<application*>(mswin::application::instance());
+  if (!e || !app) return false;
+  gool::size size = get_client_size();
+  tool::handle<dc_graphics> surface(new dc_graphics(app->factory(), dc, RECT{0, 0, size.width, size.height}));
+  ID2D1RenderTarget* target = surface->target();
+  if (!target) return false;
+  tool::handle<mswin::window> v(owner());
+  surface->clear_counter();
+  target->BeginDraw();
+  D2D1_COLOR_F clear{1, 1, 1, 0};
+  target->Clear(&clear);
+  bool drawn = v && e->has_layout_data();
+  if (drawn) {
+    tool::auto_lock guard(v->lock);
+    e->ensure_layout(v.ptr());
+    draw_root(*v, e.ptr(), surface.ptr(), size);
+  }
+  surface->unwind_all();
+  target->EndDraw(nullptr, nullptr);
+  return drawn;
 }
 
 bool popup::render_layered() {

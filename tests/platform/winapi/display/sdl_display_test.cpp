@@ -1,7 +1,8 @@
 // The sdl display with SDL's dummy video driver (no X server): a visible top-level window gets
 // a native window from the display thread, which goes with the window; the native window's
-// key, pointer and wheel events become the window's input messages; a native window destroyed
-// from outside takes its window with it.
+// key, pointer and wheel events become the window's input messages, its focus the foreground
+// unless the window refuses activation; a native window destroyed from outside takes its
+// window with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +110,40 @@ TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 
+// SDL focuses every window it shows when no window manager runs: a popup shown that way must
+// not take the foreground from the window it belongs to.
+TEST(SdlDisplay, TheNativeFocusMakesTheForegroundUnlessTheWindowRefusesActivation) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  HWND main = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+  HWND popup = make_window(WS_POPUP | WS_VISIBLE, {120, 120, 200, 200}, nullptr, WS_EX_NOACTIVATE);
+  HWND other = make_window(WS_POPUP | WS_VISIBLE, {500, 100, 700, 300});
+  ASSERT_TRUE(eventually(3));
+  SetForegroundWindow(main);
+  pump();
+  bool pushed = false;
+  for (int i = 0; i < 5000 && !pushed; ++i) {
+    pushed = winapi_testing::push_native_focus(popup);
+    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(pushed);
+  // Events are routed in order: once the pointer's move arrived, the focus was handled.
+  clear_log();
+  winapi_testing::push_native_pointer(main, {5, 5});
+  ASSERT_NE(arrived(main, WM_MOUSEMOVE), nullptr);
+  pump();
+  EXPECT_EQ(GetForegroundWindow(), main) << "the popup refuses activation";
+  ASSERT_TRUE(winapi_testing::push_native_focus(other));
+  for (int i = 0; i < 5000 && GetForegroundWindow() != other; ++i) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(GetForegroundWindow(), other);
+  for (HWND h : {main, popup, other}) DestroyWindow(h);
+  EXPECT_TRUE(eventually(0));
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
 TEST(SdlDisplay, AWindowDestroyedFromOutsideIsDestroyedOnItsThread) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_TRUE(winapi_testing::select_display("sdl"));
@@ -213,8 +248,13 @@ TEST(SdlDisplay, TheMenuBarIsDrawnAndItsSubMenusOpenAsNativeWindows) {
   EXPECT_TRUE(inked(menu_picture, {28, 1, 60, 23})) << "the label Open";
   EXPECT_EQ(bar_open.at(2, 2), 0xFFCCE8FFu) << "the open item highlighted on the bar";
   EXPECT_TRUE(eventually(1)) << "the sub-menu's native window went with the loop";
+  ASSERT_TRUE(RemoveMenu(bar, 0, MF_BYPOSITION));
+  ASSERT_TRUE(DrawMenuBar(hwnd));
+  auto emptied = native_pixels_eventually(hwnd, [&](const auto& p) { return !inked(p, {0, 0, 40, bar_height}); });
+  EXPECT_FALSE(inked(emptied, {0, 0, 40, bar_height})) << "drawn again without its item";
   DestroyWindow(hwnd);
   DestroyMenu(bar);
+  DestroyMenu(file);
   EXPECT_TRUE(eventually(0));
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }

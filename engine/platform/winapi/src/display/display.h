@@ -10,7 +10,7 @@ namespace winapi::display {
 
 // An event as the display's windowing system reports it, for tests of its input routing.
 struct native_input {
-  enum class kind { key, motion, button, wheel } what;
+  enum class kind { key, motion, button, wheel, focus } what;  // focus: the native window took the keyboard
   int code = 0;     // key: the system's scan code; button: its button number
   bool down = false;
   POINT at{};       // motion and button: native window coordinates; wheel: notches across and up

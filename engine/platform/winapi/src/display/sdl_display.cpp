@@ -4,14 +4,15 @@
 // windows as shaped windows showing their layered picture), shows the cursor, and routes the
 // events of each native window: a close becomes a posted WM_SYSCOMMAND(SC_CLOSE), keys (by scan
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
-// it, and a window taking the keyboard focus becomes the foreground window. Text input is not
-// read: characters come from the keys, through TranslateMessage. On X, a native window that
-// another client destroyed makes the display's requests fail: the error handler keeps the
-// process alive, and the window is destroyed on its own thread.
+// it, and a window taking the keyboard focus becomes the foreground window unless it refuses
+// activation. Text input is not read: characters come from the keys, through TranslateMessage.
+// On X, a native window that another client destroyed makes the display's requests fail: the
+// error handler keeps the process alive, and the window is destroyed on its own thread.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <map>
@@ -127,6 +128,10 @@ class sdl_display_impl final : public display {
   }
 
   void run() {
+    // The windows show pictures made on the CPU: a GPU renderer behind each window surface
+    // only costs its making (about 10 ms per window under Mesa, before a popup's first frame).
+    // A choice made in the environment stands.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     bool ok = sdl_loaded() && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     {
       std::lock_guard<std::mutex> guard(lock_);
@@ -317,6 +322,11 @@ class sdl_display_impl final : public display {
         e.button.button = Uint8(in.code);
         e.button.x = in.at.x, e.button.y = in.at.y;
         break;
+      case native_input::kind::focus:
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
       case native_input::kind::wheel:
         e.type = SDL_MOUSEWHEEL;
         e.wheel.windowID = id;
@@ -353,7 +363,12 @@ class sdl_display_impl final : public display {
     switch (e.event) {
       case SDL_WINDOWEVENT_CLOSE: PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
       case SDL_WINDOWEVENT_EXPOSED: present(hwnd); break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: SetForegroundWindow(hwnd); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // Without a window manager SDL gives every window it shows the focus, and a window
+        // manager may too: a window that refuses activation (a popup) leaves the foreground
+        // where it was.
+        if (!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetForegroundWindow(hwnd);
+        break;
       case SDL_WINDOWEVENT_LEAVE: {
         // The pointer left for a window of another program: follow it there.
         int x, y;

@@ -2,6 +2,8 @@
 // pointer's messages to the loop wherever they happen.
 #include "menu/menu_loop.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -90,12 +92,31 @@ void close_from(loop_state& l, size_t level) {
   }
 }
 
-void open(loop_state& l, HMENU sub, UINT index, POINT at) {
+// Where a sub-menu of this size goes next to its anchor (screen coordinates): below it, or
+// beside it for a sub-menu of a sub-menu; above or to the left where the work area of the
+// anchor's monitor ends, and within that work area.
+POINT place(const RECT& anchor, SIZE size, bool beside) {
+  // In 64 bits: anchors may lie anywhere a window can.
+  int64_t x = beside ? anchor.right : anchor.left, y = beside ? anchor.top : anchor.bottom;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(MonitorFromPoint({anchor.left, anchor.top}, MONITOR_DEFAULTTONEAREST), &info)) {
+    const RECT& work = info.rcWork;
+    if (beside && x + size.cx > work.right) x = int64_t(anchor.left) - size.cx;
+    if (!beside && y + size.cy > work.bottom) y = int64_t(anchor.top) - size.cy;
+    x = std::max<int64_t>(work.left, std::min<int64_t>(x, int64_t(work.right) - size.cx));
+    y = std::max<int64_t>(work.top, std::min<int64_t>(y, int64_t(work.bottom) - size.cy));
+  }
+  return {LONG(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), LONG(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
+}
+
+void open(loop_state& l, HMENU sub, UINT index, const RECT& anchor, bool beside) {
   init_popup(l.owner, sub, index);
   open_popup p;
   p.menu = sub;
-  p.origin = at;
   p.layout = lay_out_popup(sub, l.dpi);
+  p.origin = place(anchor, p.layout.size, beside);
+  POINT at = p.origin;
   register_popup_class();
   p.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, popup_class, u"", WS_POPUP, at.x,
                              at.y, p.layout.size.cx, p.layout.size.cy, l.owner, nullptr, nullptr, nullptr);
@@ -119,8 +140,8 @@ void open_bar_item_at(loop_state& l, int index) {
   close_from(l, 0);
   set_open_item(l, index);
   const placed_item& it = l.bar.items[size_t(index)];
-  if (HMENU sub = it.entry.sub(); sub && usable(it.entry))
-    open(l, sub, UINT(index), {l.bar_box.left + it.box.left, l.bar_box.bottom});
+  RECT anchor{l.bar_box.left + it.box.left, l.bar_box.top, l.bar_box.left + it.box.right, l.bar_box.bottom};
+  if (HMENU sub = it.entry.sub(); sub && usable(it.entry)) open(l, sub, UINT(index), anchor, false);
 }
 
 void set_hot(loop_state& l, int level, int index) {
@@ -139,8 +160,9 @@ void hover(loop_state& l, spot s) {
   HMENU sub = it.entry.sub();
   if (size_t(s.level) + 1 < l.popups.size() && l.popups[size_t(s.level) + 1].menu == sub) return;
   close_from(l, size_t(s.level) + 1);
-  if (sub && usable(it.entry))
-    open(l, sub, UINT(s.index), {p.origin.x + p.layout.size.cx, p.origin.y + it.box.top - it.box.left});
+  // The sub-menu's border lines up with the item's top.
+  RECT anchor{p.origin.x, p.origin.y + it.box.top - it.box.left, p.origin.x + p.layout.size.cx, p.origin.y + it.box.bottom};
+  if (sub && usable(it.entry)) open(l, sub, UINT(s.index), anchor, true);
 }
 
 bool choose(loop_state& l, HMENU holder, const item& it) {
