@@ -13,6 +13,17 @@ function(velko_unity target)
   set_property(GLOBAL APPEND PROPERTY velko_unity_targets ${target})
 endfunction()
 
+# The standard headers most of the engine's files include, parsed once per target into a
+# precompiled header rather than once per batch: they are over half of a batch's parsing.
+set(velko_std_headers algorithm array atomic bit cmath cstddef cstdint cstdlib cstring
+  functional iterator limits map memory mutex new optional string string_view type_traits
+  unordered_map utility vector)
+function(velko_std_pch target)
+  list(TRANSFORM velko_std_headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>"
+    OUTPUT_VARIABLE headers)
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # Replaces the sources of <target> by batch files, each including up to VELKO_UNITY_BATCH of
 # the sources of one folder. A source with compile settings of its own is compiled alone.
 function(velko_unity_batches target sources folders)
