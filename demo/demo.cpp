@@ -1,8 +1,8 @@
 // Shows what the engine can do so far, until the runner exists: a JSON round trip through
 // the tagged value, the engine's lenient value text, dates in ISO and locale forms, and a page
 // (the sample page, or the file named by the first argument) in a frame window that takes input
-// on a real display and plays a scripted hover, click, Tab and wheel headless, its images
-// written as PNGs, and its box tree at 800x600 printed.
+// on a real display and plays a scripted hover, click, Tab, wheel, tooltip and context menu
+// headless, its images written as PNGs, and its box tree at 800x600 printed.
 #include <cstdio>
 
 #include "tool/time/date_time.h"

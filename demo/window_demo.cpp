@@ -1,9 +1,10 @@
 // The window part of the demonstration: a page in a frame window of the Direct2D back end on
 // the chosen display (VELKO_DISPLAY: null by default, sdl for a real window). On a real display
 // the window takes the mouse and the keys until the user closes it. Headless, a short script of
-// input (a hover, a click, Tab, the wheel) goes through the window's own message routes, with
-// the clock moved on so that transitions run, and the window's image is written as a PNG after
-// each step. Then the page is laid out again at 800x600 and printed as its box tree, with each
+// input (a hover, a click, Tab, the wheel, a rest and a right click) goes through the window's
+// own message routes, with the clock moved on so that transitions and the tooltip's delay run,
+// and the window's image (the screen's once popups show) is written as a PNG after each step.
+// Then the page is laid out again at 800x600 and printed as its box tree, with each
 // paragraph's lines.
 #include "window_demo.h"
 
@@ -25,8 +26,9 @@
 
 namespace {
 
-// How long each scripted step lets frames run: the sample page's transitions take 300 ms.
-constexpr DWORD demo_step_ms = 400, demo_frame_ms = 10;
+// How long each scripted step lets frames run: the sample page's transitions take 300 ms, and a
+// tooltip shows once the pointer has rested for the double-click time and 2 ms.
+constexpr DWORD demo_step_ms = 400, demo_rest_ms = 700, demo_frame_ms = 10;
 
 bool demo_write_bytes(void* context, const uint8_t* bytes, size_t count) {
   return std::fwrite(bytes, 1, count, static_cast<std::FILE*>(context)) == count;
@@ -42,10 +44,13 @@ bool demo_write_png(const winapi_testing::window_pixels& image, const char* path
   return std::fclose(f) == 0 && written;
 }
 
-// Writes the window's image and prints where; false when it could not be written.
-bool demo_snapshot(HWND hwnd, const char* label, const std::string& path) {
+// Writes the window's image, or with `screen` what its monitor shows (popups are windows of
+// their own), and prints where; false when it could not be written.
+bool demo_snapshot(HWND hwnd, const char* label, const std::string& path, bool screen = false) {
   UpdateWindow(hwnd);
-  bool written = demo_write_png(winapi_testing::backing_image(hwnd), path.c_str());
+  winapi_testing::window_pixels image = screen ? winapi_testing::screen_image(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY))
+                                               : winapi_testing::backing_image(hwnd);
+  bool written = demo_write_png(image, path.c_str());
   char* where = written ? realpath(path.c_str(), nullptr) : nullptr;
   std::printf("%-12s %s %s\n", label, written ? "wrote" : "could not write", where ? where : path.c_str());
   std::free(where);
@@ -83,32 +88,70 @@ POINT demo_point(d2d::frame_window* w, const char16_t* id) {
   return p;
 }
 
-// Headless: hover the first button, click the second, Tab on to the third, and turn the wheel
-// over the page; the image after each. False when an image could not be written.
+// The point in the image of the window's monitor.
+POINT demo_on_monitor(HWND hwnd, POINT p) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &info);
+  return {p.x - info.rcMonitor.left, p.y - info.rcMonitor.top};
+}
+
+// Headless: hover the first button, click the second, Tab on to the third, turn the wheel over
+// the page, rest on a titled element until its tooltip shows and right-click for the page's
+// context menu; the image after each, what the screen shows for the two popups with the point
+// they came from. False when an image could not be written.
 bool demo_play_script(d2d::frame_window* w, const std::string& stem) {
   HWND hwnd = w->get_hwnd();
   SetForegroundWindow(hwnd);
   winapi_testing::use_manual_clock(true);
   struct step {
     const char* name;
-    void (*act)(d2d::frame_window*);
+    POINT (*act)(d2d::frame_window*);
+    DWORD ms;
+    bool screen;
   } steps[] = {
-      {"hover", [](d2d::frame_window* w) { winapi_testing::mouse_move(demo_point(w, u"hover-me")); }},
-      {"click", [](d2d::frame_window* w) { winapi_testing::click(demo_point(w, u"click-me")); }},
-      {"tab", [](d2d::frame_window*) { winapi_testing::press_key(VK_TAB); }},
+      {"hover", [](d2d::frame_window* w) {
+         POINT p = demo_point(w, u"hover-me");
+         winapi_testing::mouse_move(p);
+         return p;
+       }, demo_step_ms, false},
+      {"click", [](d2d::frame_window* w) {
+         POINT p = demo_point(w, u"click-me");
+         winapi_testing::click(p);
+         return p;
+       }, demo_step_ms, false},
+      {"tab", [](d2d::frame_window*) {
+         winapi_testing::press_key(VK_TAB);
+         return POINT{};
+       }, demo_step_ms, false},
       {"wheel", [](d2d::frame_window* w) {
          // Three notches towards the user, over the page's text below the buttons.
          POINT p = demo_point(w, u"wheel-here");
          winapi_testing::mouse_wheel(-3 * WHEEL_DELTA, false, p);
-       }},
+         return p;
+       }, demo_step_ms, false},
+      {"tooltip", [](d2d::frame_window* w) {
+         POINT p = demo_point(w, u"rest-here");
+         winapi_testing::mouse_move(p);
+         return p;
+       }, demo_rest_ms, true},
+      {"menu", [](d2d::frame_window* w) {
+         POINT p = demo_point(w, u"menu-here");
+         winapi_testing::click(p, VK_RBUTTON);
+         return p;
+       }, demo_step_ms, true},
   };
   bool all = true;
   int n = 0;
   for (const step& s : steps) {
-    s.act(w);
-    demo_run_frames(demo_step_ms);
+    POINT at = s.act(w);
+    demo_run_frames(s.ms);
     std::string label = "  " + std::to_string(++n) + " " + s.name;
-    all &= demo_snapshot(hwnd, label.c_str(), stem + "-" + std::to_string(n) + "-" + s.name + ".png");
+    all &= demo_snapshot(hwnd, label.c_str(), stem + "-" + std::to_string(n) + "-" + s.name + ".png", s.screen);
+    if (s.screen) {
+      at = demo_on_monitor(hwnd, at);
+      std::printf("%-12s %ld,%ld\n", "    pointer", long(at.x), long(at.y));
+    }
   }
   winapi_testing::use_manual_clock(false);
   return all;

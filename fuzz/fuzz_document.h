@@ -56,10 +56,11 @@ struct fuzz_document {
   }
 
   // Every element of the document in tree order.
-  void collect(html::element_list& out) const {
+  void collect(html::element_list& out) const { collect_elements(doc.ptr(), out); }
+  static void collect_elements(html::document* d, html::element_list& out) {
     out.clear();
     html::element_list stack;
-    stack.push(html::element_handle(doc.ptr()));
+    stack.push(html::element_handle(d));
     while (!stack.is_empty()) {
       html::element_handle e = stack.pop();
       out.push(e);

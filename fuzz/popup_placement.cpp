@@ -1,15 +1,21 @@
 // Fuzzes popup placement and window setup: the input is cut at "\x00\x01" into markup, a style
 // sheet and operations. The operations lay out random monitors (coordinates near the limits,
-// empty work areas), set the screen DPI (0 and 10000 among them), show elements as popups with
-// random records and anchors, close them by every rule, and set the window up from the
-// document's root attributes and "window-state". Every sum stays in range and nothing hangs.
+// empty work areas, resolutions from 0 to 10000), set the screen DPI, show elements as popups
+// with random records and anchors, close them by every rule, and set the window up from the
+// document's root attributes and "window-state". The same document also goes into a frame
+// window on the null display, whose operations run window-state sequences, set its window
+// attributes to absurd, negative and huge values, move it across the monitors and show its
+// elements in native popup windows. Every sum stays in range and nothing hangs.
 #include <climits>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 
 #include "fuzz_document.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
+#include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/window.h"
 #include "winapi_testing.h"
 
 namespace {
@@ -54,6 +60,98 @@ html::popup_placement placement_fuzz_record(fuzz_bytes& in) {
 
 const char* const placement_fuzz_states[] = {"shown", "hidden", "minimized", "maximized", "full-screen", "?"};
 
+const char* const placement_fuzz_window_attributes[] = {
+    "window-width", "window-height", "window-min-width", "window-min-height", "window-max-width",
+    "window-max-height", "window-alignment", "window-frame", "window-resizable", "window-minimizable",
+    "window-maximizable", "window-corners", "window-blurbehind", "window-icon", "window-state", "window-shape"};
+const char* const placement_fuzz_window_values[] = {
+    "0", "1", "-1", "5", "-9", "10", "400px", "-400px", "1e30px", "-1e30px", "2147483647px", "50%", "-50%",
+    "1000000%", "300dip", "nan", "inf", "auto", "true", "false", "solid", "transparent", "extended", "none",
+    "round", "maximized", "full-screen", "data:image/png;base64,AAAA", ""};
+
+void placement_fuzz_pump() {
+  MSG msg;
+  for (int i = 0; i < 64 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// The fuzz document's markup and sheet again, in a frame window of its own: its popups are
+// native windows and its window state, size limits and place are real.
+struct placement_fuzz_window {
+  tool::handle<d2d::frame_window> frame;
+  html::element_list elements;
+
+  placement_fuzz_window(const fuzz_document& page) {
+    mswin::application::instance();
+    frame = new d2d::frame_window(mswin::frame_window_params({10, 10, 330, 250}, true));
+    if (!frame->create_window()) return;
+    ShowWindow(frame->get_hwnd(), SW_SHOW);
+    html::istream markup(tool::bytes(reinterpret_cast<const uint8_t*>(page.pieces[0].data()), page.pieces[0].size()),
+                         "http://f/window.htm", false);
+    frame->load_document_from_stream(markup);
+    if (html::document* d = frame->get_document()) {
+      tool::ustring sheet = tool::ustring::construct_utf8(
+          tool::bytes(reinterpret_cast<const uint8_t*>(page.pieces[1].data()), page.pieces[1].size()));
+      d->add_style_block(d, sheet.to_slice());
+    }
+    placement_fuzz_pump();
+  }
+  ~placement_fuzz_window() {
+    if (!frame || !frame->get_hwnd()) return;
+    frame->close_all_popups();
+    DestroyWindow(frame->get_hwnd());
+    placement_fuzz_pump();
+  }
+  html::document* doc() const { return frame && frame->get_hwnd() ? frame->get_document() : nullptr; }
+  // An element of the frame's document, or null when it has none.
+  html::element* pick(fuzz_bytes& in) {
+    html::document* d = doc();
+    if (!d) return nullptr;
+    fuzz_document::collect_elements(d, elements);
+    return elements[in.half() % elements.length()].ptr();
+  }
+
+  void operate(fuzz_bytes& in) {
+    html::document* d = doc();
+    if (!d) return;
+    HWND hwnd = frame->get_hwnd();
+    switch (in.small(5)) {
+      case 0: {
+        static const int states[] = {0, 1, 2, 3, 4, 5, -1, 6, INT32_MAX};
+        frame->set_window_state(states[in.small(int(std::size(states)))]);
+        break;
+      }
+      case 1: {
+        const char* name = placement_fuzz_window_attributes[in.small(int(std::size(placement_fuzz_window_attributes)))];
+        const char* value = placement_fuzz_window_values[in.small(int(std::size(placement_fuzz_window_values)))];
+        d->set_attribute(html::attribute_id_of_cstr(name),
+                         tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(value), strlen(value))),
+                         frame.ptr());
+        frame->update_window_from_document(d);
+        break;
+      }
+      case 2: {
+        RECT r = placement_fuzz_rect(in);
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+      }
+      case 3: {
+        html::element* e = pick(in);
+        html::element* anchor = in.small(4) ? pick(in) : nullptr;
+        html::popup_placement r = placement_fuzz_record(in);
+        frame->show_popup(e, anchor, r);
+        break;
+      }
+      case 4:
+        if (html::element* e = pick(in)) frame->close_popup(e, in.small(2) != 0);
+        break;
+    }
+    placement_fuzz_pump();
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,6 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   html::document* doc = page.doc.ptr();
   fuzz_bytes in = page.ops();
   winapi_testing::reset_monitors();
+  winapi_testing::use_manual_clock(true);
+  std::unique_ptr<placement_fuzz_window> window;
   host->client_size = {800, 600};
   doc->layout_as_root(host.ptr(), host->client_size);
   html::element_list elements;
@@ -69,10 +169,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.collect(elements);
     html::element* e = elements[in.half() % elements.length()].ptr();
     html::element* anchor = in.small(4) ? elements[in.half() % elements.length()].ptr() : nullptr;
-    switch (in.small(8)) {
+    switch (in.small(10)) {
       case 0: {
+        static const UINT dpis[] = {96, 144, 0, 1, 120, 10000};
         RECT area = placement_fuzz_rect(in);
-        winapi_testing::add_monitor(area, in.small(2) ? area : placement_fuzz_rect(in));
+        winapi_testing::add_monitor(area, in.small(2) ? area : placement_fuzz_rect(in), dpis[in.small(6)]);
         break;
       }
       case 1: {
@@ -101,9 +202,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         host->apply_root_attribute(doc);
         break;
       }
+      default:
+        if (!window) window = std::make_unique<placement_fuzz_window>(page);
+        window->operate(in);
+        break;
     }
   }
   host->close_all_popups();
+  window.reset();
+  winapi_testing::use_manual_clock(false);
   winapi_testing::reset_monitors();
   winapi_testing::set_screen_dpi(96, 96);
   return 0;

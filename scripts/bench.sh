@@ -15,6 +15,8 @@ bench_packages+=(liblitehtml-dev)
 bench_packages+=(libglib2.0-dev)
 # The SVG documents benchmark's peer: librsvg's C API.
 bench_packages+=(librsvg2-dev)
+# The popup benchmark's peer, GTK 3's menus, in the X server it starts: Xvfb.
+bench_packages+=(libgtk-3-dev xvfb)
 bench_missing=()
 for p in "${bench_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || bench_missing+=("$p")

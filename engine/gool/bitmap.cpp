@@ -156,10 +156,12 @@ tool::tslice<argb> bitmap::pixels_for_overwrite() {
 
 bool bitmap::set_pixels(tool::slice<argb> words) {
   if (width_ <= 0 || height_ <= 0 || words.length != size_t(width_) * size_t(height_)) return false;
-  tool::handle<tool::memory_blob> copy(new tool::memory_blob(words));
-  if (copy->size() != words.length * 4) return false;
-  pixels_ = copy;
-  count_change();
+  // Storage of this bitmap's own is written in place; shared or borrowed storage is left to its
+  // other holders (the words may lie in it) for a block from the pixel store.
+  if (pixels_ && (pixels_->get_ref_count() > 1 || !pixels_->owns_memory())) pixels_ = nullptr;
+  tool::tslice<argb> px = pixels_for_overwrite();
+  if (px.length != words.length) return false;
+  std::memmove(px.start, words.start, words.length * sizeof(argb));
   return true;
 }
 

@@ -80,7 +80,7 @@ public:
   tool::tslice<argb> pixels_for_write();
   // The same for a caller that writes every pixel: fresh storage is not filled first.
   tool::tslice<argb> pixels_for_overwrite();
-  // Replaces the storage with a copy when the words are exactly width x height.
+  // Copies the words into the bitmap's own storage when they are exactly width x height.
   bool set_pixels(tool::slice<argb> words);
   // Uses storage of exactly width x height words as the pixels: shared with its other
   // holders, or memory owned elsewhere (tool::ext_blob); either is copied before a write.

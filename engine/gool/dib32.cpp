@@ -1,7 +1,5 @@
-// DIB sections: 32-bit top-down pixels that GDI draws into, cleared at creation.
+// DIB sections: 32-bit top-down pixels that GDI draws into; the system hands them out zeroed.
 #include "gool/dib32.h"
-
-#include <cstring>
 
 namespace gool {
 
@@ -17,7 +15,6 @@ dib32::dib32(int width, int height) : width_(width), height_(height) {
   section_ = CreateDIBSection(nullptr, &info_, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!section_) return;
   bits_ = static_cast<uint8_t*>(bits);
-  std::memset(bits_, 0, size_t(width) * size_t(height) * 4);
 }
 
 dib32::~dib32() {

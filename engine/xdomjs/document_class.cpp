@@ -32,7 +32,7 @@ html::document* blank_document() {
 }  // namespace
 
 html::document* document_of_this(JSContext* ctx, JSValueConst this_val) {
-  if (html::element* e = element_of(this_val); e && e->is_document()) return static_cast<html::document*>(e);
+  if (tool::resource* payload = payload_of(this_val, dom_class::document)) return static_cast<html::document*>(payload);
   if (JS_IsObject(this_val)) {
     hvalue proto = hvalue::adopt(JS_GetClassProto(ctx, class_id_of(dom_class::document)));
     if (JS_VALUE_GET_PTR(proto.get()) == JS_VALUE_GET_PTR(this_val)) return blank_document();

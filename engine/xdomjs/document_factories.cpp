@@ -25,8 +25,8 @@ JSValue adopted(JSContext* ctx, html::node* n) {
   return element_to_js(ctx, n);
 }
 
-uint32_t tag_of_name(const tool::string& name) {
-  int32_t id = html::intern_tag_name(name.to_slice(), true);
+uint32_t tag_of_name(tool::chars name) {
+  int32_t id = html::intern_tag_name(name, true);
   return id == -1 || id == -2 ? 0 : uint32_t(id);
 }
 
@@ -62,8 +62,8 @@ void set_position(html::node_handle& n, int32_t& offset, uint8_t& flag, const ht
 
 JSValue create_element(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
-  tool::string tag = js_to_string(ctx, arg_at(argc, argv, 0));
-  tool::handle<html::element> e(new html::detached_element(tag_of_name(tag)));
+  js_utf8 tag(ctx, arg_at(argc, argv, 0));
+  tool::handle<html::element> e(new html::detached_element(tag_of_name(tag.get())));
   if (argc > 1 && JS_IsObject(argv[1])) set_attributes(ctx, e.ptr(), argv[1]);
   return adopted(ctx, e.ptr());
 }
@@ -71,8 +71,8 @@ JSValue create_element(JSContext* ctx, JSValueConst self, int argc, JSValueConst
 JSValue create_element_ns(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   document_of_this(ctx, self);
   js_to_string(ctx, arg_at(argc, argv, 0));
-  tool::string tag = js_to_string(ctx, arg_at(argc, argv, 1));
-  return adopted(ctx, tool::handle<html::element>(new html::detached_element(tag_of_name(tag))).ptr());
+  js_utf8 tag(ctx, arg_at(argc, argv, 1));
+  return adopted(ctx, tool::handle<html::element>(new html::detached_element(tag_of_name(tag.get()))).ptr());
 }
 
 JSValue create_text_node(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {

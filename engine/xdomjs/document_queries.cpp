@@ -83,8 +83,8 @@ JSValue query_selector_all(JSContext* ctx, JSValueConst self, int argc, JSValueC
 
 JSValue get_element_by_id(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   html::document* d = document_of_this(ctx, self);
-  tool::ustring id = js_to_wstring(ctx, arg_at(argc, argv, 0));
-  return element_to_js(ctx, d->find_by_id(id.to_slice()));
+  js_wchars id(ctx, arg_at(argc, argv, 0));
+  return element_to_js(ctx, d->find_by_id(id.get()));
 }
 
 }  // namespace qjs::document_member

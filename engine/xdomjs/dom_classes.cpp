@@ -2,6 +2,7 @@
 // resource, so one finalizer serves all classes.
 #include "xdomjs/dom_classes.h"
 
+#include <atomic>
 #include <iterator>
 
 #include "xdomjs/node_members.h"
@@ -23,7 +24,12 @@ void finalize_dom_object(JSRuntime*, JSValue v) {
 
 }  // namespace
 
-JSClassID class_id_of(dom_class c) { return JS_NewClassID(&dom_class_ids[size_t(c)]); }
+// Once given, an id never changes: read it without a call into the engine.
+JSClassID class_id_of(dom_class c) {
+  JSClassID& slot = dom_class_ids[size_t(c)];
+  JSClassID id = std::atomic_ref<JSClassID>(slot).load(std::memory_order_acquire);
+  return id ? id : JS_NewClassID(&slot);
+}
 
 void register_dom_classes(JSRuntime* rt) {
   for (size_t i = 0; i < size_t(dom_class::count); ++i) {
@@ -48,7 +54,7 @@ tool::resource* payload_of(JSValueConst v, dom_class c) {
 
 bool is_node_class(JSClassID id) {
   for (size_t i = 0; i <= size_t(dom_class::document); ++i)
-    if (id == class_id_of(dom_class(i))) return true;
+    if (id == std::atomic_ref<JSClassID>(dom_class_ids[i]).load(std::memory_order_acquire)) return id != 0;
   return false;
 }
 

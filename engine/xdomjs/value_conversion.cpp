@@ -2,9 +2,11 @@
 // these functions; integers that fit 32 bits always travel as script integers.
 #include "xdomjs/value_conversion.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "tool/value/value_objects.h"
 #include "xdomjs/hvalue.h"
@@ -19,6 +21,20 @@ constexpr int64_t ticks_per_ms = 10000;
 
 tool::ustring utf8_to_wide(const char* text, size_t length) {
   return tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(text), length));
+}
+
+// A string's characters as the engine keeps them: 8-bit (Latin-1) or 16-bit.
+struct string_chars {
+  const void* chars = nullptr;
+  uint32_t count = 0;
+  JS_BOOL wide = 0;
+};
+
+bool read_string_chars(JSValueConst v, string_chars& out) { return JS_GetStringChars(v, &out.chars, &out.count, &out.wide); }
+
+void widen_latin1(const string_chars& s, char16_t* out) {
+  const auto* latin1 = static_cast<const uint8_t*>(s.chars);
+  std::copy(latin1, latin1 + s.count, out);
 }
 
 // The display text of a symbol: its description.
@@ -294,6 +310,14 @@ tool::string js_to_string(JSContext* ctx, JSValueConst v) {
 }
 
 tool::ustring js_to_wstring(JSContext* ctx, JSValueConst v) {
+  // A string's own characters are taken as they are: no UTF-8 round trip.
+  string_chars s;
+  if (read_string_chars(v, s)) {
+    if (s.wide) return tool::ustring(static_cast<const char16_t*>(s.chars), s.count);
+    tool::ustring out;
+    if (out.set_length(s.count, false)) widen_latin1(s, out.head());
+    return out;
+  }
   if (JS_IsSymbol(v)) {
     tool::string description = symbol_description(ctx, v);
     return utf8_to_wide(description.c_str(), description.length());
@@ -304,6 +328,32 @@ tool::ustring js_to_wstring(JSContext* ctx, JSValueConst v) {
   tool::ustring out = utf8_to_wide(text, length);
   JS_FreeCString(ctx, text);
   return out;
+}
+
+js_utf8::js_utf8(JSContext* ctx, JSValueConst v) {
+  string_chars s;
+  if (read_string_chars(v, s) && !s.wide) {
+    const auto* bytes = static_cast<const char*>(s.chars);
+    if (std::all_of(bytes, bytes + s.count, [](char c) { return (c & 0x80) == 0; })) {
+      text_ = tool::chars(bytes, s.count);
+      return;
+    }
+  }
+  converted_ = js_to_string(ctx, v);
+  text_ = converted_.to_slice();
+}
+
+js_wchars::js_wchars(JSContext* ctx, JSValueConst v) {
+  string_chars s;
+  if (read_string_chars(v, s) && s.wide) {
+    text_ = tool::wchars(static_cast<const char16_t*>(s.chars), s.count);
+  } else if (s.chars && s.count <= std::size(widened_)) {
+    widen_latin1(s, widened_);
+    text_ = tool::wchars(widened_, s.count);
+  } else {
+    converted_ = js_to_wstring(ctx, v);
+    text_ = converted_.to_slice();
+  }
 }
 
 JSValue wstring_to_js(JSContext* ctx, tool::wchars text) {

@@ -24,6 +24,36 @@ JSValue number_to_js(double d);
 tool::string js_to_string(JSContext* ctx, JSValueConst v);
 tool::ustring js_to_wstring(JSContext* ctx, JSValueConst v);
 JSValue wstring_to_js(JSContext* ctx, tool::wchars text);
+
+// The UTF-8 text of a script value while the value lives: an 8-bit string of ASCII characters is
+// read in place; other values convert as js_to_string does.
+class js_utf8 {
+public:
+  js_utf8(JSContext* ctx, JSValueConst v);
+  js_utf8(const js_utf8&) = delete;
+  js_utf8& operator=(const js_utf8&) = delete;
+  tool::chars get() const { return text_; }
+
+private:
+  tool::string converted_;
+  tool::chars text_;
+};
+
+// The UTF-16 text of a script value while the value lives, for lookups that need no copy: a
+// string's 16-bit characters are read in place and short 8-bit ones widened here; other values
+// convert as js_to_wstring does.
+class js_wchars {
+public:
+  js_wchars(JSContext* ctx, JSValueConst v);
+  js_wchars(const js_wchars&) = delete;
+  js_wchars& operator=(const js_wchars&) = delete;
+  tool::wchars get() const { return text_; }
+
+private:
+  char16_t widened_[64];
+  tool::ustring converted_;
+  tool::wchars text_;
+};
 // Numbers through the integer conversion, big integers through theirs; om::type_error
 // "int64 expected" otherwise.
 int64_t js_to_int64(JSContext* ctx, JSValueConst v);

@@ -1,5 +1,7 @@
 // Runs the demonstration headless in a fresh folder: it ends well, writes the page as loaded
-// and one image after each scripted step, every step changes what the window shows, the page's
+// and one image after each scripted step, every step changes what the window shows, resting on
+// a titled element shows a tooltip box with text its 24 pixels below the pointer and a right
+// click the context menu's box at the click (on the screen, where popups are), the page's
 // emoji come out in colour and its SVG badge shows its gradient (each found where the box tree it
 // prints places it), and the printed box tree shows what the page's classic and module scripts
 // wrote and added.
@@ -39,6 +41,41 @@ function colouredPixels(image, box) {
   return count;
 }
 
+const sameColour = (a, b) => a.every((c, i) => c === b[i]);
+
+// The box whose border's top-left pixel is at (x, y): a frame of one colour that does not go on
+// up or to the left, with other colours inside; null when there is none.
+function boxAt(image, x, y) {
+  if (x < 1 || y < 1 || x >= image.width || y >= image.height) return null;
+  const border = image.at(x, y);
+  if (sameColour(image.at(x - 1, y), border) || sameColour(image.at(x, y - 1), border)) return null;
+  let width = 1, height = 1;
+  while (x + width < image.width && sameColour(image.at(x + width, y), border)) ++width;
+  while (y + height < image.height && sameColour(image.at(x, y + height), border)) ++height;
+  if (width < 3 || height < 3) return null;
+  for (let i = 0; i < width; ++i) if (!sameColour(image.at(x + i, y + height - 1), border)) return null;
+  for (let i = 0; i < height; ++i) if (!sameColour(image.at(x + width - 1, y + i), border)) return null;
+  return { x, y, width, height, inside: image.at(x + 1, y + 1) };
+}
+
+// Pixels inside the box's frame that are not its background: its text.
+function inkInside(image, box) {
+  let count = 0;
+  for (let y = box.y + 1; y < box.y + box.height - 1; ++y)
+    for (let x = box.x + 1; x < box.x + box.width - 1; ++x) if (!sameColour(image.at(x, y), box.inside)) ++count;
+  return count;
+}
+
+// A popup step's box: in its own image at the place, with text, and absent from the other image.
+function checkPopupBox(failures, what, image, other, x, y, minimum) {
+  const box = boxAt(image, x, y);
+  if (!box) failures.push(`no ${what} box has its corner at ${x},${y}`);
+  else if (box.width < minimum.width || box.height < minimum.height)
+    failures.push(`the ${what} box at ${x},${y} is only ${box.width}x${box.height}`);
+  else if (inkInside(image, box) < 20) failures.push(`the ${what} box at ${x},${y} shows no text`);
+  else if (boxAt(other, x, y)) failures.push(`the ${what} box at ${x},${y} shows in the other step's image too`);
+}
+
 const demo = process.argv[2];
 const folder = mkdtempSync(join(tmpdir(), "velko-demo-"));
 const failures = [];
@@ -50,7 +87,7 @@ try {
   const images = [...(run.stdout ?? "").matchAll(/^ {2}(loaded|\d \w+) +wrote (.+)$/gm)].map((m) => m[2]);
   const names = images.map((p) => basename(p));
   const expected = ["velko-page.png", "velko-page-1-hover.png", "velko-page-2-click.png", "velko-page-3-tab.png",
-                    "velko-page-4-wheel.png"];
+                    "velko-page-4-wheel.png", "velko-page-5-tooltip.png", "velko-page-6-menu.png"];
   if (names.join(" ") !== expected.join(" ")) failures.push(`images written: ${names.join(" ") || "none"}`);
   const tree = (run.stdout ?? "").split("\nbox tree")[1] ?? "";
   const scripted = [
@@ -75,6 +112,17 @@ try {
     const [rr, , rb] = image.at(badge.x + badge.width - 10, y);
     if (!(lr > lb + 40 && rb > rr + 40))
       failures.push(`the badge at ${badge.x},${badge.y} shows no orange-to-blue gradient in ${names[0]}`);
+  }
+  // The popup steps write the screen and where the pointer rested or clicked.
+  const pointers = Object.fromEntries(
+      [...(run.stdout ?? "").matchAll(/^ {2}\d (tooltip|menu) +wrote (.+)\n {4}pointer +(\d+),(\d+)$/gm)].map(
+          (m) => [m[1], { path: m[2], x: Number(m[3]), y: Number(m[4]) }]));
+  if (!pointers.tooltip || !pointers.menu) failures.push("the popup steps printed no pointer");
+  else {
+    const tooltip = readPng(pointers.tooltip.path), menu = readPng(pointers.menu.path);
+    const { x: tx, y: ty } = pointers.tooltip, { x: mx, y: my } = pointers.menu;
+    checkPopupBox(failures, "tooltip", tooltip, menu, tx, ty + 24, { width: 40, height: 12 });
+    checkPopupBox(failures, "menu", menu, tooltip, mx, my, { width: 100, height: 60 });
   }
 } finally {
   rmSync(folder, { recursive: true, force: true });

@@ -67,6 +67,25 @@ TEST(Bitmap, SetPixelsNeedsExactlyTheSize) {
   EXPECT_EQ(pixels_of(*b), (std::vector<argb>{1, 2}));
 }
 
+TEST(Bitmap, SetPixelsWritesItsOwnStorageAndLeavesSharedOrBorrowedAlone) {
+  tool::handle<bitmap> first = make(2, 1, {1, 2});
+  tool::handle<bitmap> copy(new bitmap(*first));
+  std::vector<argb> words = {3, 4};
+  EXPECT_TRUE(copy->set_pixels(tool::slice<argb>(words.data(), 2)));
+  EXPECT_EQ(pixels_of(*first), (std::vector<argb>{1, 2}));
+  EXPECT_EQ(pixels_of(*copy), (std::vector<argb>{3, 4}));
+  const argb* own = copy->pixels().start;
+  EXPECT_TRUE(copy->set_pixels(first->pixels()));
+  EXPECT_EQ(copy->pixels().start, own) << "storage held by one bitmap alone is written in place";
+  EXPECT_EQ(pixels_of(*copy), (std::vector<argb>{1, 2}));
+  std::vector<argb> frame = {5, 6};
+  tool::handle<bitmap> b(new bitmap(size{2, 1}, true, false));
+  b->adopt_storage(new tool::ext_blob(reinterpret_cast<uint8_t*>(frame.data()), 8));
+  EXPECT_TRUE(b->set_pixels(tool::slice<argb>(words.data(), 2)));
+  EXPECT_EQ(frame, (std::vector<argb>{5, 6}));
+  EXPECT_EQ(pixels_of(*b), (std::vector<argb>{3, 4}));
+}
+
 TEST(Bitmap, FillPremultipliesAndCountsAChange) {
   tool::handle<bitmap> b(new bitmap(size{2, 1}, true, true));
   b->fill(0x80FF0000);

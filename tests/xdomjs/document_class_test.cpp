@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "html/dom/dom_fixture.h"
+#include "html/markup/tags.h"
 #include "script_view_fixture.h"
 #include "xdomjs/node_wrappers.h"
 
@@ -15,6 +18,13 @@ using script_test::scripted_page;
 
 const char* page_markup =
     "<html><head><title>t</title></head><body><p id=a class=x>one</p><p id=b class=x>two</p></body></html>";
+
+// The element a script left in the global "made".
+html::element* made_element(scripted_page& page) {
+  qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(page.js()));
+  qjs::hvalue made = qjs::hvalue::adopt(JS_GetPropertyStr(page.js(), global.get(), "made"));
+  return qjs::element_of(made.get());
+}
 
 TEST(DocumentClass, MembersAnswerForThePage) {
   scripted_page page(page_markup, "http://app/dir/page.htm");
@@ -41,6 +51,30 @@ TEST(DocumentClass, MembersAnswerForThePage) {
       {"try { new Document().body } catch (e) { e.message }", "Document was deleted"},
       {"try { Document.prototype.createDocument.call({}) } catch (e) { e.message }", "Document was deleted"},
       {"Object.getPrototypeOf(Document.prototype) === Object.getPrototypeOf(document.body)", "true"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
+}
+
+// Ids reach the lookup as the script wrote them, however the engine keeps the string: 8-bit
+// (Latin-1), 16-bit (outside Latin-1, surrogate pairs), longer than the widening buffer, or a
+// value that is no string at all.
+TEST(DocumentClass, GetElementByIdFindsIdsOfEveryCharacterWidth) {
+  std::string long_id(70, 'x');
+  std::string markup = "<html><body><p id=caf\xc3\xa9>l</p><p id=\xe2\x82\xac" "1>w</p><p id=\xf0\x9f\x98\x80>s</p>"
+                       "<p id=" + long_id + ">x</p><p id=5>n</p><p id=cafe>a</p></body></html>";
+  scripted_page page(markup);
+  struct {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"document.getElementById('caf\\u00e9').textContent", "l"},
+      {"document.getElementById('\\u20ac1').textContent", "w"},
+      {"document.getElementById('\\ud83d\\ude00').textContent", "s"},
+      {"document.getElementById('x'.repeat(70)).textContent", "x"},
+      {"document.getElementById(5).textContent", "n"},
+      {"document.getElementById('cafe').textContent", "a"},
+      {"document.getElementById('\\ud83d')", "null"},
+      {"document.getElementById('x'.repeat(69))", "null"},
   };
   for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
 }
@@ -73,12 +107,31 @@ TEST(DocumentClass, FactoriesMakeDetachedNodesTheContextKeeps) {
       {"try { document.createRange(42) } catch (e) { e.message }", "Node was deleted"},
   };
   for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
-  qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(page.js()));
-  qjs::hvalue made = qjs::hvalue::adopt(JS_GetPropertyStr(page.js(), global.get(), "made"));
-  html::element* e = qjs::element_of(made.get());
+  html::element* e = made_element(page);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(dom_test::describe(e), "div#y.x");
   EXPECT_EQ(e->parent()->get_node_type(), html::node::type_fragment);
+}
+
+// Tag names reach the tag table as the script wrote them: ASCII read in place, other text and
+// values that are no strings through their conversion.
+TEST(DocumentClass, CreateElementTakesTagNamesOfEveryForm) {
+  scripted_page page(page_markup);
+  struct {
+    const char* argument;
+    const char* tag_text;
+  } cases[] = {
+      {"'SECTION'", "section"},
+      {"'caf\\u00e9-x'", "caf\xc3\xa9-x"},
+      {"'x\\u20ac'", "x\xe2\x82\xac"},
+      {"5", "5"},
+  };
+  for (const auto& c : cases) {
+    page.eval((std::string("globalThis.made = document.createElement(") + c.argument + ")").c_str());
+    html::element* e = made_element(page);
+    ASSERT_NE(e, nullptr) << c.argument;
+    EXPECT_EQ(e->tag_id(), uint32_t(html::intern_tag_name(tool::chars(c.tag_text), false))) << c.argument;
+  }
 }
 
 TEST(DocumentClass, NodeIteratorFiltersByMaskAndByTheScriptFilter) {

@@ -13,12 +13,9 @@ namespace html {
 
 namespace {
 
-struct supports_error {
-  const char* message;
-};
-
 // Reads and evaluates the condition with one token of look-ahead; every term is evaluated,
-// with no short cut.
+// with no short cut. The first error ends the reading where it was met: the look-ahead reads
+// as the end from then on and no further token is taken from the sheet.
 class supports_reader {
 public:
   explicit supports_reader(css_parser& p) : p_(p) { advance(); }
@@ -32,18 +29,26 @@ public:
     return holds;
   }
   bool at_block() const { return kind_ == u'{'; }
+  // The first error's message; null without one.
+  const char* error() const { return error_; }
+  bool fail(const char* message) {
+    if (!error_) error_ = message;
+    kind_ = k_end;
+    return false;
+  }
 
 private:
   enum : int { k_end = -1, k_name = -2, k_or = -3, k_and = -4, k_not = -5 };
 
   void advance() {
+    if (error_) return;
     int t = p_.scanner.css_next_name_token();
     if (t == css_token::end) kind_ = k_end;
     else if (t == css_token::name) {
       tool::wchars w = p_.scanner.token_text();
       kind_ = w == tool::wchars(u"or") ? k_or : w == tool::wchars(u"and") ? k_and : w == tool::wchars(u"not") ? k_not : k_name;
     } else if (t == u'(' || t == u')' || t == u':' || t == u'{') kind_ = t;
-    else throw supports_error{"unrecognized token"};
+    else fail("unrecognized token");
   }
 
   bool term() {
@@ -62,13 +67,14 @@ private:
   }
 
   bool factor() {
-    if (kind_ != u'(') throw supports_error{"expecting ("};
+    if (kind_ != u'(') return fail("expecting (");
     advance();
     bool holds;
     if (kind_ == k_name) holds = declaration();
     else if (kind_ == u'(') holds = factor();
-    else throw supports_error{"bad paren expression"};
-    if (kind_ != u')') throw supports_error{"expecting ')'"};
+    else return fail("bad paren expression");
+    if (error_) return false;
+    if (kind_ != u')') return fail("expecting ')'");
     advance();
     return holds;
   }
@@ -77,7 +83,7 @@ private:
   bool declaration() {
     tool::string name = css_narrow(p_.scanner.token_text());
     advance();
-    if (kind_ != u':') throw supports_error{"expecting ':'"};
+    if (kind_ != u':') return fail("expecting ':'");
     tool::value v;
     bool accepted = false;
     if (css_parse_attribute_value(p_.source_url, p_.scanner, v, p_.lookup)) {
@@ -96,20 +102,19 @@ private:
 
   css_parser& p_;
   int kind_ = k_end;
+  const char* error_ = nullptr;
 };
 
 }  // namespace
 
 void parse_supports_rule(css_parser& p, style_bag* bag) {
   int line = p.scanner.line;
-  bool holds = false, at_block = false;
-  try {
-    supports_reader reader(p);
-    holds = reader.condition();
-    at_block = reader.at_block();
-    if (!at_block) throw supports_error{"expecting '{'"};
-  } catch (const supports_error& e) {
-    p.report(debug_severity::warning, line, "@supports: %s at (%s(%d))\n", e.message);
+  supports_reader reader(p);
+  bool holds = reader.condition();
+  bool at_block = reader.at_block();
+  if (!at_block) reader.fail("expecting '{'");
+  if (reader.error()) {
+    p.report(debug_severity::warning, line, "@supports: %s at (%s(%d))\n", reader.error());
     holds = false;
   }
   if (holds) parse_rule_list_with_key_copy(p, bag);

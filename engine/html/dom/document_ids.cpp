@@ -23,7 +23,8 @@ element* document::find_by_id(tool::wchars id) {
   // A cached element answers only while it still carries the id in this document.
   if (ids.find(id, cached))
     if (element* e = cached.ptr())
-      if (document_ids_holds(this, e) && e->attributes.get(attribute::id_id) == id) return e;
+      if (const attribute_item* item = e->attributes.find(attribute::id_id))
+        if (item->value == id && document_ids_holds(this, e)) return e;
   // A miss walks the whole document once and caches every id on the way: stopping at the
   // match made each lookup of ids in document order (a chain of references) walk again from
   // the start. The id looked up keeps its first element.

@@ -84,11 +84,11 @@ void element::set_style_bag(style_bag* bag) {
 
 style_set_holder* element::resolve_style_set() {
   style_set_holder* none = style_set_holder::no_style_set();
-  tool::array<element*> unresolved;
   element* e = this;
-  for (; e && !e->style_set; e = e->parent()) unresolved.push(e);
+  while (e && !e->style_set) e = e->parent();
   style_set_holder* inherited = e ? e->style_set.ptr() : none;
-  for (element* u : unresolved) u->style_set = inherited;
+  // Every element climbed past takes what was found, so that the next ask stops at once.
+  for (element* u = this; u != e; u = u->parent()) u->style_set = inherited;
   return inherited == none ? nullptr : inherited;
 }
 

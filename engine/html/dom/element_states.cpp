@@ -175,7 +175,10 @@ void element::derive_attribute_states() {
     case 0: state = (state | state::collapsed) & ~state::expanded; break;
     default: break;
   }
-  if (tag_kind(int32_t(tag_id())) != 8) set_bits(state, state::link, !attributes.get(attribute::id_href).is_empty());
+  // The tag's kind is asked (under the registry's lock) only when the link state may change.
+  const attribute_item* href = attributes.find(attribute::id_href);
+  bool linked = href && !href->value.is_empty();
+  if ((linked || has_state(state::link)) && tag_kind(int32_t(tag_id())) != 8) set_bits(state, state::link, linked);
   internal_flags |= flag::states_derived;
 }
 

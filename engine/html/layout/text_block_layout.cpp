@@ -48,18 +48,22 @@ int text_block::layout_for_width(element& e, view* v, int w) const {
   const style* s = e.get_style(v);
   int32_t width = std::abs(e.get_viewport_rect(v).width());
   if (s->overflow_x != style::overflow_none) width = std::max(width, layout_length_or_zero(d->min_content_width));
+  // Measuring sizes the inline elements against this content box; the lines keep those sizes.
+  bool measured = true;
   if (d->min_content_width == layout_data::unset)
     e.measure_intrinsic_widths(v);
   else if (d->min_content_height != layout_data::unset && d->laid_out_width == width)
     return layout_length_or_zero(d->min_content_height);
   else if (e.box_flags & element::width_from_parent)
     e.measure_intrinsic_widths(v);
+  else
+    measured = false;
   text_block_float_root root(v, e);
   if (auto* floats = dynamic_cast<floats_ctx*>(d->floats.ptr())) floats->reset();
   if (text_block_unwrapped(s)) width = std::max(width, layout_length_or_zero(d->max_content_width));
   d->laid_out_width = width;
   d->laid_out_height = 0;
-  int32_t h = d->layout_lines(v, &e);
+  int32_t h = d->layout_lines(v, &e, measured);
   // A block that holds its own floats is as tall as the lowest of them.
   if (auto* floats = dynamic_cast<floats_ctx*>(d->floats.ptr()); floats && floats->has_floats())
     h = std::max(h, floats->clearance());

@@ -3,6 +3,7 @@
 // atomic inline element stands in the text as one character U+0000.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "gool/font.h"
@@ -89,6 +90,28 @@ struct flow_cursor {
   uint32_t run_end = 0;
 };
 
+// The steps of a walk by clusters over a flow's arrays, read once: a walk that keeps this on
+// its stack steps without reloading them after every store it makes.
+struct cluster_walk {
+  const text_run* runs;
+  int32_t run_count;
+  // Per unit: its cluster's first glyph, relative to the run's first glyph.
+  const uint16_t* cluster_map;
+  const float* advances;
+  uint32_t advance_count;
+  const uint8_t* flags;
+  uint32_t flag_count;
+  const char16_t* text;
+
+  void next_cluster(flow_cursor& c) const;
+  uint32_t glyph_index(const flow_cursor& c) const;
+  // The natural advances from a's glyph up to b's; 0 when b is not after a.
+  float width_between(const flow_cursor& a, const flow_cursor& b) const;
+  bool is_breakable_space(uint32_t pos) const;
+  // Whether the text may break after the unit: 0 no, 1 may, 2 must.
+  int break_after(uint32_t pos) const;
+};
+
 // What next_segment found: the text up to a break opportunity, or one atomic inline element.
 struct flow_segment {
   uint32_t end = 0;
@@ -124,21 +147,22 @@ public:
   bool is_of_type(const void* id) const override { return id == text_flow_type_id() || layout_data::is_of_type(id); }
   tool::chars get_type_name() const override { return tool::chars("html.text_flow"); }
 
-  // Cluster walking (text_flow_cursor.cpp).
+  // Cluster walking (text_flow_cursor.cpp; the per-cluster steps are cluster_walk's).
   void seek(flow_cursor& c, uint32_t pos) const;
-  void next_cluster(flow_cursor& c) const;
-  uint32_t glyph_index(const flow_cursor& c) const;
-  // The natural advances from a's glyph up to b's; 0 when b is not after a.
-  float width_between(const flow_cursor& a, const flow_cursor& b) const;
+  // The arrays as they are now; valid until the flow changes.
+  cluster_walk walk() const;
+  void next_cluster(flow_cursor& c) const { walk().next_cluster(c); }
+  uint32_t glyph_index(const flow_cursor& c) const { return walk().glyph_index(c); }
+  float width_between(const flow_cursor& a, const flow_cursor& b) const { return walk().width_between(a, b); }
   // The atomic inline element at the cursor, its layout made current; else null.
   html::element* inline_element_at(view* v, const flow_cursor& c) const;
-  bool is_breakable_space(uint32_t pos) const;
-  // Whether the text may break after the unit: 0 no, 1 may, 2 must.
-  int break_after(uint32_t pos) const;
+  bool is_breakable_space(uint32_t pos) const { return walk().is_breakable_space(pos); }
+  int break_after(uint32_t pos) const { return walk().break_after(pos); }
 
   // Line layout (text_flow_lines.cpp). Lays out every line in the block's content box; the
-  // content height.
-  int layout_lines(view* v, html::element* block);
+  // content height. inline_sizes_current: the atomic inline elements and floats were just
+  // sized against this content box (by measuring the intrinsic widths) and keep those sizes.
+  int layout_lines(view* v, html::element* block, bool inline_sizes_current = false);
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
   void apply_letter_spacing(view* v, html::element* block);
@@ -240,12 +264,62 @@ private:
 
   // The visual order of the line being built, kept between lines.
   tool::array<int32_t> order_;
+  // Set while layout_lines runs with the inline elements' sizes current.
+  bool inline_sizes_current_ = false;
   // The column reached after the last tab measured, so that a line of many tabs is counted
   // once.
   uint32_t tab_line_ = UINT32_MAX;
   uint32_t tab_pos_ = 0;
   int64_t tab_column_ = 0;
 };
+
+inline cluster_walk text_flow::walk() const {
+  return cluster_walk{runs.data(),         int32_t(runs.length()), cluster_map.data(), natural_advances.data(),
+                      uint32_t(natural_advances.length()), char_flags.data(), uint32_t(char_flags.length()),
+                      text.data()};
+}
+
+inline void cluster_walk::next_cluster(flow_cursor& c) const {
+  if (c.run < 0) return;
+  const text_run& r = runs[c.run];
+  uint32_t end = r.end();
+  uint32_t p = c.pos + 1;
+  if (r.glyph_count > 0)
+    while (p < end && cluster_map[p] == cluster_map[c.pos]) ++p;
+  if (p >= end && c.run + 1 < run_count) {
+    c.run += 1;
+    c.run_end = runs[c.run].end();
+  }
+  c.pos = p;
+}
+
+inline uint32_t cluster_walk::glyph_index(const flow_cursor& c) const {
+  if (c.run < 0) return 0;
+  const text_run& r = runs[c.run];
+  if (c.pos >= r.end() || r.glyph_count <= 0 || c.pos < r.start) return r.first_glyph + uint32_t(std::max(r.glyph_count, 0));
+  return r.first_glyph + cluster_map[c.pos];
+}
+
+inline float cluster_walk::width_between(const flow_cursor& a, const flow_cursor& b) const {
+  if (b.pos <= a.pos) return 0;
+  uint32_t from = glyph_index(a), to = std::min(glyph_index(b), advance_count);
+  // A cursor at a run's end reads as the next run's start: both name the same glyph.
+  float w = 0;
+  for (uint32_t g = from; g < to; ++g) w += advances[g];
+  return w;
+}
+
+inline bool cluster_walk::is_breakable_space(uint32_t pos) const {
+  return pos < flag_count && (flags[pos] & char_flag::white_space) && text[pos] != 0xA0;
+}
+
+inline int cluster_walk::break_after(uint32_t pos) const {
+  uint8_t after = char_flag::after(flags[pos]);
+  // A neutral side defers to the next unit's condition before it.
+  if (after == char_flag::neutral && pos + 1 < flag_count) after = char_flag::before(flags[pos + 1]);
+  if (after == char_flag::must_break) return 2;
+  return after == char_flag::may_not_break ? 0 : 1;
+}
 
 }  // namespace tflow
 }  // namespace html

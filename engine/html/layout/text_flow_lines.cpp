@@ -16,12 +16,13 @@
 namespace html::tflow {
 namespace {
 
-// Restores the flag however the layout ends.
-struct lines_busy_scope {
-  explicit lines_busy_scope(uint8_t& flag) : flag_(flag), saved_(flag) { flag = 1; }
-  ~lines_busy_scope() { flag_ = saved_; }
-  uint8_t& flag_;
-  uint8_t saved_;
+// Sets a flag for the layout and restores it however the layout ends.
+template <class T>
+struct lines_flag_scope {
+  lines_flag_scope(T& flag, T value) : flag_(flag), saved_(flag) { flag = value; }
+  ~lines_flag_scope() { flag_ = saved_; }
+  T& flag_;
+  T saved_;
 };
 
 bool lines_ws_collapses(int32_t ws) { return ws == 0 || ws == 1 || !int_is_set(ws) || ws == style_marker::inherit; }
@@ -43,8 +44,9 @@ float margin_box_width(view* v, element* e) {
   return width;
 }
 
-int text_flow::layout_lines(view* v, element* block) {
-  lines_busy_scope busy(layout_busy);
+int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current) {
+  lines_flag_scope<uint8_t> busy(layout_busy, 1);
+  lines_flag_scope<bool> sizes(inline_sizes_current_, inline_sizes_current);
   line_items.clear();
   lines.clear();
   ink_reach = 0;
@@ -143,7 +145,7 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     out.inline_element = br ? nullptr : e;
     // Floats are sized here too: placing them needs their margin box.
     if (!br && !e->is_out_of_flow(v)) {
-      flow_lay_out_alone(v, *block, e);
+      if (!inline_sizes_current_) flow_lay_out_alone(v, *block, e);
       out.width = margin_box_width(v, e);
     }
     next_cluster(c);
@@ -151,27 +153,34 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     out.mandatory_break = br || (out.end < n && out.end > 0 && break_after(out.end - 1) == 2);
     return;
   }
-  float pending = 0;
-  bool has = false;
-  while (c.pos < n) {
-    flow_cursor next = c;
-    next_cluster(next);
-    float w = width_between(c, next);
-    if (is_breakable_space(c.pos)) {
-      if (text[c.pos] == u'\t') w = tab_advance(v, block, line_start, c.pos);
+  // Walked on locals: stores through the caller's cursor and segment could alias the flow's
+  // arrays and force every cluster step to read them again.
+  float pending = 0, width = 0;
+  bool has = false, mandatory = false;
+  flow_cursor at = c;
+  const cluster_walk walk = this->walk();
+  while (at.pos < n) {
+    flow_cursor next = at;
+    walk.next_cluster(next);
+    float w = walk.width_between(at, next);
+    if (walk.is_breakable_space(at.pos)) {
+      if (walk.text[at.pos] == u'\t') w = tab_advance(v, block, line_start, at.pos);
       pending += w;
     } else {
-      if (has && limit <= out.width + pending + w) break;
-      out.width += pending + w;
+      if (has && limit <= width + pending + w) break;
+      width += pending + w;
       pending = 0;
       has = true;
     }
-    c = next;
-    int rule = break_after(c.pos - 1);
-    if (rule == 0 && c.pos < n && text[c.pos] != 0) continue;
-    out.mandatory_break = rule == 2;
+    at = next;
+    int rule = walk.break_after(at.pos - 1);
+    if (rule == 0 && at.pos < n && walk.text[at.pos] != 0) continue;
+    mandatory = rule == 2;
     break;
   }
+  c = at;
+  out.width = width;
+  out.mandatory_break = mandatory;
   out.end = c.pos;
   out.space = pending;
 }

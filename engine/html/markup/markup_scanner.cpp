@@ -199,19 +199,6 @@ bool markup_scanner::skip_to_tag_end() {
   }
 }
 
-int markup_scanner::scan_doctype() {
-  buffer_.clear();
-  for (;;) {
-    char16_t c = read();
-    if (c == 0) return t_eof;
-    if (c == '>') {
-      state_ = state::text;
-      return t_doctype;
-    }
-    buffer_.push(c);
-  }
-}
-
 void markup_scanner::set_attribute_name(const char* name) {
   attribute_length_ = std::strlen(name);
   std::memcpy(attribute_name_, name, attribute_length_);

@@ -64,6 +64,9 @@ public:
 
   // Text as separate word and space tokens (the script-side tokenizer's choice).
   bool split_mode = false;
+  // A DOCTYPE's internal subset ("[" to "]") is read through, its entity declarations made
+  // (SVG documents, which are XML); otherwise the first ">" ends a DOCTYPE, as HTML has it.
+  bool internal_subsets = false;
   // Selection marks met in the input (U+0086 start, U+0087 end): pending until text places
   // them as offsets into the buffer.
   bool start_mark_pending = false;
@@ -96,6 +99,8 @@ private:
   int scan_processing_instruction();
   bool skip_to_tag_end();
   int scan_doctype();
+  bool scan_internal_subset();
+  bool scan_subset_declaration();
   int scan_attribute();
   int scan_attribute_name(char16_t c);
   int scan_attribute_value();

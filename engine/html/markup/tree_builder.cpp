@@ -51,7 +51,9 @@ tree_builder::tree_builder(view* v, istream& in, document* d, element* container
       tokenizer_(
           in, [this](tool::chars name, tool::array<char16_t>& sink) { return resolve_entity(name, sink); },
           [this](tool::chars name, tool::wchars value) { document_->define_entity(name, tool::ustring(value)); }),
-      entity_budget_(in.data().length * 10 + entity_budget_floor) {}
+      entity_budget_(in.data().length * 10 + entity_budget_floor) {
+  tokenizer_.scanner.internal_subsets = d->is_svg_root();
+}
 
 bool tree_builder::resolve_entity(tool::chars name, tool::array<char16_t>& sink) {
   tool::ustring text;

@@ -19,11 +19,19 @@ svg_image::~svg_image() {
   if (document) document->dispose_node(nullptr);
 }
 
+gool::size svg_image::intrinsic_from_replaced(view* v, int32_t width, int32_t height) {
+  gool::point dpi = v ? v->get_resolution() : gool::point{96, 96};
+  auto dips = [](int32_t n, int d) {
+    if (n <= 0) return 0;
+    return int32_t(tool::saturate_to(std::round(double(n) * 96.0 / double(d > 0 ? d : 96)), 0, INT32_MAX - 1));
+  };
+  return {dips(width, dpi.x), dips(height, dpi.y)};
+}
+
 gool::size svg_image::get_intrinsic_size() const {
   if (!document) return {10, 10};
   view* v = document->get_document_view();
-  auto known = [](int32_t n) { return n < -0x7FFFFFFE ? 0 : n; };
-  return {known(document->get_replaced_width(v)), known(document->get_replaced_height(v))};
+  return intrinsic_from_replaced(v, document->get_replaced_width(v), document->get_replaced_height(v));
 }
 
 void svg_image::drop_caches() {
@@ -54,7 +62,8 @@ tool::handle<gool::bitmap> svg_image::render(element* context, gool::size sz) {
   document->set_context_colors(v, context ? context->get_style(v) : nullptr);
   document->invalidate_style(v, true);
   document->update_state_styles(v);
-  tool::handle<gool::bitmap> b(new gool::bitmap(sz, true, true));
+  // The surface hands every pixel back when it finishes: clearing storage first would be lost.
+  tool::handle<gool::bitmap> b(new gool::bitmap(sz, true, false));
   bool drawn = false;
   if (tool::handle<gool::graphics> gx = app->create_bits_graphics(b.ptr(), 0)) {
     document->layout_as_root(v, sz);

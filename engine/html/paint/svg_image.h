@@ -27,12 +27,16 @@ public:
   void drop_caches() override;
   // An image showing the element with that id alone; this image for an empty id.
   tool::handle<gool::image> get_fragment(tool::chars id) override;
-  // The document's replaced size; 10 x 10 without a document.
+  // The document's replaced size in device-independent pixels, as every image's size is (the
+  // showing element scales it to its view); 10 x 10 without a document.
   virtual gool::size get_intrinsic_size() const;
 
   tool::handle<svg_document> document;
 
 protected:
+  // A replaced size (device pixels of the view; unset markers count as 0) in device-independent
+  // pixels.
+  static gool::size intrinsic_from_replaced(view* v, int32_t width, int32_t height);
   // Paints the document, laid out at the bitmap's size, into the bitmap's graphics.
   virtual void draw_document(view* v, gool::graphics* gx);
 

@@ -1,8 +1,6 @@
 // SVG image fragments: the element the id names, drawn alone through its own viewbox.
 #include "html/paint/svg_image_fragment.h"
 
-#include <algorithm>
-
 #include "html/layout/svg/svg_paint.h"
 #include "html/view/view.h"
 
@@ -23,7 +21,7 @@ gool::size svg_image_fragment::get_intrinsic_size() const {
   if (!document) return svg_image::get_intrinsic_size();
   const svg_fragment_view& f = resolve();
   view* v = document->get_document_view();
-  return {std::max(0, f.replaced(v, 0)), std::max(0, f.replaced(v, 1))};
+  return intrinsic_from_replaced(v, f.replaced(v, 0), f.replaced(v, 1));
 }
 
 void svg_image_fragment::draw_document(view* v, gool::graphics* gx) {

@@ -13,11 +13,14 @@ namespace html {
 
 namespace {
 
-// The truth of one query's own program; a program that fails holds nothing.
+// The truth of one query's own program; a program that fails holds nothing. A feature the
+// environment does not know is the common failure (a sheet's queries for other media), so it
+// is answered without an exception.
 bool run_query(tool::eval::conduit* query, media_eval_env* env) {
   try {
     tool::eval::vm::machine m(query, env, nullptr);
-    return tool::eval::is_true(m.run());
+    tool::value result;
+    return m.try_run(result) && tool::eval::is_true(result);
   } catch (const tool::eval::eval_runtime_error&) {
     return false;
   }

@@ -103,6 +103,12 @@ void popup::paint() {
 
 void popup::set_layered_style(bool on) { apply_layered_style(*this, on); }
 
+bool popup::set_blur_behind(int value) {
+  if (value == blur_behind) return false;
+  blur_behind = value;
+  return true;
+}
+
 void popup::close_on_focus_loss() {
   if (is_tool_window() || !root) return;
   tool::handle<window> w(owner());

@@ -56,6 +56,10 @@ public:
   virtual bool print_client(HDC /*dc*/, const gool::rect& /*area*/) { return false; }
   // The window becomes layered (per-pixel alpha) or stops being so.
   virtual void set_layered_style(bool on);
+  // The backdrop asked of the system, encoded as a window's blur-behind value (material in the
+  // low byte, where it applies in bits 8-11); true when the value changed.
+  virtual bool set_blur_behind(int value);
+  int get_blur_behind() const { return blur_behind; }
   bool set_window_corners(int value) { return mswin::set_window_corners(hwnd, value, tool::get_os_version()); }
   int32_t get_window_corners() const { return mswin::get_window_corners(hwnd, tool::get_os_version()); }
   // The application lost the foreground: a popup closes, a tool window stays.
@@ -65,6 +69,7 @@ public:
   int32_t move_state = 0;
   // The foreground window when the popup was made: another one in front closes the popup.
   HWND foreground_at_creation = nullptr;
+  int32_t blur_behind = 0;
 
 private:
   tool::weak_handle<html::view> owner_;

@@ -1,9 +1,9 @@
 // The window's media variables on top of the view's: its size and limits, the screen (work
 // area, density, colours), the input devices, the system's settings and its appearance.
 #include <windows.h>
-#include <winreg.h>
 
 #include "platform/windows/application.h"
+#include "platform/windows/system_appearance.h"
 #include "platform/windows/system_functions.h"
 #include "platform/windows/window.h"
 #include "tool/os/os_version.h"
@@ -12,14 +12,11 @@ namespace mswin {
 
 namespace {
 
-constexpr int before_windows_10 = 0x14F;
-constexpr DWORD registry_unset = 0xFFFFFFFF;
 
 void set_var(html::media_var_table& t, const char16_t* name, const tool::value& v) { t.set(tool::ustring(name), v); }
 tool::value px(int n) { return tool::value::make_length(double(n), tool::value::unit_px); }
 tool::value flag(bool on) { return tool::value::make_bool(on); }
 tool::value integer(int n) { return tool::value::make_int(n); }
-tool::value text(const char16_t* s) { return tool::value::make_string(tool::wchars(s)); }
 
 // The width over the height; 1.0 when either is below 1 (a zero height gave a division by 0).
 double ratio(int w, int h) { return w < 1 || h < 1 ? 1.0 : double(w) / double(h); }
@@ -29,18 +26,6 @@ gool::size full_screen_size() { return {GetSystemMetrics(SM_CXFULLSCREEN), GetSy
 bool system_flag(UINT action) {
   BOOL on = 0;
   return SystemParametersInfoW(action, 0, &on, 0) && on;
-}
-
-// A set (not 0xFFFFFFFF) DWORD value of the key.
-bool read_setting(HKEY key, const char16_t* name, DWORD& out) {
-  DWORD type = 0, size = sizeof out;
-  return RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&out), &size) == ERROR_SUCCESS &&
-         out != registry_unset;
-}
-
-HKEY open_user_key(const char16_t* path) {
-  HKEY key = nullptr;
-  return RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS ? key : nullptr;
 }
 
 struct screen_facts {
@@ -71,33 +56,6 @@ void set_pair(html::media_var_table& t, const char16_t* one, const char16_t* lea
   if (a == b && one) set_var(t, one, integer(a));
   set_var(t, least, integer(std::min(a, b)));
   set_var(t, most, integer(std::max(a, b)));
-}
-
-void set_appearance(html::media_var_table& t, bool composition) {
-  if (tool::get_os_version() <= before_windows_10) {
-    set_var(t, u"ui-blurbehind", flag(false));
-    set_var(t, u"ui-ambience", text(u"light"));
-    return;
-  }
-  DWORD window = GetSysColor(COLOR_WINDOW);
-  uint32_t luminance = (window & 0xFF) * 77 + ((window >> 8) & 0xFF) * 151 + ((window >> 16) & 0xFF) * 28;
-  bool blur = composition, light = luminance >= 0x8000;
-  DWORD value = 0;
-  if (HKEY personalize = open_user_key(u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize")) {
-    if (read_setting(personalize, u"EnableTransparency", value)) blur = value != 0;
-    if (read_setting(personalize, u"AppsUseLightTheme", value)) light = value != 0;
-    RegCloseKey(personalize);
-  }
-  set_var(t, u"ui-blurbehind", flag(blur));
-  set_var(t, u"ui-ambience", text(light ? u"light" : u"dark"));
-  if (HKEY dwm = open_user_key(u"Software\\Microsoft\\Windows\\DWM")) {
-    DWORD type = 0, size = sizeof value;
-    bool accented = RegQueryValueExW(dwm, u"ColorPrevalence", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) ==
-                        ERROR_SUCCESS &&
-                    value != 0;
-    set_var(t, u"ui-accented-window-decoration", flag(accented));
-    RegCloseKey(dwm);
-  }
 }
 
 }  // namespace
@@ -163,7 +121,7 @@ void window::init_media_vars() {
   set_var(t, u"menu-animation-supported", flag(system_flag(SPI_GETMENUANIMATION)));
   set_var(t, u"tooltip-animation-supported", flag(system_flag(SPI_GETTOOLTIPANIMATION)));
   set_var(t, u"composition-supported", flag(composition));
-  set_appearance(t, composition);
+  set_system_appearance(t, composition, tool::get_os_version());
 }
 
 }  // namespace mswin

@@ -55,17 +55,33 @@ void machine::fail(int code, uint32_t name, bool named) const {
   site().fail(code, text);
 }
 
+bool machine::stop(int code, uint32_t name) {
+  if (nesting_ > 0) fail(code, name, true);
+  stopped_code_ = code;
+  stopped_name_ = name;
+  return false;
+}
+
 value machine::run() {
+  value out;
+  if (!try_run(out)) fail(stopped_code_, stopped_name_, true);
+  return out;
+}
+
+bool machine::try_run(value& out) {
   stack_.resize(0);
   stack_.reserve(128);
   accumulator_ = value();
   steps_ = 0;
-  if (program_->code.is_empty()) return accumulator_;
-  accumulator_ = make_closure_value(0, nullptr);
-  return_address_ = uint32_t(program_->code.length());
-  call_base_ = call_count_ = 0;
-  execute(0);
-  return accumulator_;
+  stopped_code_ = 0;
+  if (!program_->code.is_empty()) {
+    accumulator_ = make_closure_value(0, nullptr);
+    return_address_ = uint32_t(program_->code.length());
+    call_base_ = call_count_ = 0;
+    execute(0);
+  }
+  out = accumulator_;
+  return stopped_code_ == 0;
 }
 
 value machine::call_closure(const value& closure_value, slice<value> arguments) {
@@ -148,16 +164,14 @@ bool machine::step(uint8_t op, uint32_t& pc) {
       value out;
       ustring name = name_text(uint32_t(a));
       if (!environment_ || !environment_->get_global(name, out)) {
-        if (op == op_global) fail(11, uint32_t(a), true);
+        if (op == op_global) return stop(11, uint32_t(a));
         out = value();
       }
       accumulator_ = out;
       return true;
     }
     case op_get_attr: case op_set_attr: case op_get_state: case op_set_state: case op_get_prop: case op_set_prop:
-      if (!read_operand(pc, a)) return false;
-      member(opcode(op), uint32_t(a));
-      return true;
+      return read_operand(pc, a) && member(opcode(op), uint32_t(a));
     case op_get_local:
     case op_set_local:
       if (!read_operand(pc, a)) return false;
@@ -299,15 +313,15 @@ void machine::call_native(uint32_t name, const value& receiver, slice<value> arg
   accumulator_ = out;
 }
 
-void machine::member(opcode op, uint32_t name) {
+bool machine::member(opcode op, uint32_t name) {
   bool setting = op == op_set_attr || op == op_set_state || op == op_set_prop;
   value target = setting ? pop() : accumulator_;
   int null_error = op <= op_set_attr ? 13 : op <= op_set_state ? 15 : 14;
   int not_found = op == op_get_attr || op == op_get_prop ? 3 : op == op_get_state ? 5 : op == op_set_state ? 4 : 2;
-  if (is_nothing(target)) fail(null_error, name, true);
+  if (is_nothing(target)) return stop(null_error, name);
   if (op == op_get_attr && target.type() == value::t_string && name == name_length) {
     accumulator_ = value::make_int(int32_t(target.get_chars().length));
-    return;
+    return true;
   }
   object* o = as_object(target);
   ustring text = name_text(name);
@@ -323,8 +337,9 @@ void machine::member(opcode op, uint32_t name) {
       default: handled = o->set_property(text, accumulator_); break;
     }
   }
-  if (!handled) fail(not_found, name, true);
+  if (!handled) return stop(not_found, name);
   if (!setting) accumulator_ = out;
+  return true;
 }
 
 void machine::enumerate() {

@@ -27,6 +27,11 @@ public:
   // Runs the program from its start; the result is the accumulator. Throws
   // eval_runtime_error.
   value run();
+  // The same, but a failed look-up (a global the environment does not know, an attribute,
+  // state or property of nothing or not found) met outside any closure called from native
+  // code ends the run with false instead of an exception: a media query of a feature this
+  // environment lacks is merely false. Other errors still throw.
+  bool try_run(value& out);
   // Runs a closure from native code with at most one argument.
   value call_closure(const value& closure_value, slice<value> arguments);
 
@@ -47,6 +52,9 @@ private:
   bool step(uint8_t op, uint32_t& pc);
   value pop();
   [[noreturn]] void fail(int code, uint32_t name = 0, bool named = false) const;
+  // Ends the run with a failed look-up's error when no native caller waits for a closure's
+  // result (false for the step to return); else throws it.
+  bool stop(int code, uint32_t name);
   run_site site() const { return run_site{program_.ptr(), line_}; }
 
   frame* frame_at_depth(uint32_t depth) const;
@@ -58,7 +66,8 @@ private:
   void call(uint32_t name, int32_t count, uint32_t& pc);
   void call_native(uint32_t name, const value& receiver, slice<value> arguments);
   void enumerate();
-  void member(opcode op, uint32_t name);
+  // False when the look-up failed and stopped the run.
+  bool member(opcode op, uint32_t name);
 
   handle<conduit> program_;
   handle<object> environment_;
@@ -78,6 +87,9 @@ private:
   size_t max_depth_ = default_max_depth;
   uint64_t step_budget_ = default_step_budget;
   uint64_t steps_ = 0;
+  // The failed look-up that ended the run: its error code (0 when none did) and name.
+  int stopped_code_ = 0;
+  uint32_t stopped_name_ = 0;
 };
 
 }  // namespace tool::eval::vm

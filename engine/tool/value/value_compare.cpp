@@ -150,7 +150,9 @@ private:
 
 bool value::equals(const value& o, bool loose) const {
   if (loose && is_string() != o.is_string()) return to_string() == o.to_string();
-  return equality_walk().equal(*this, o);
+  // Default-initialised: "equality_walk()" would zero both paths, 8 KB, on every comparison.
+  equality_walk walk;
+  return walk.equal(*this, o);
 }
 
 uint32_t value::hash() const {
@@ -164,7 +166,10 @@ uint32_t value::hash() const {
     case t_angle: return type_ + units_ + low_half(bits_);
     case t_string: return hash_of(get_chars());
     case t_array:
-    case t_function: return hash_walk().hash(*this);
+    case t_function: {
+      hash_walk walk;
+      return walk.hash(*this);
+    }
     case t_color: return 19 + uint32_t(bits_ >> 32) + low_half(bits_);
     case t_enum: return low_half(bits_);
     default: return 0;

@@ -293,6 +293,20 @@ TEST_F(StyleSheetParser, SupportsAsksTheDispatcher) {
        "W @supports: expecting ')' at (t.css(1))\n"},
       {u"@supports display: block { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}",
        "W @supports: expecting ( at (t.css(1))\n"},
+      // Each error is reported once, where it was met, and the block is skipped.
+      {u"@supports (display block) { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}",
+       "W @supports: expecting ':' at (t.css(1))\n"},
+      {u"@supports () { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}",
+       "W @supports: bad paren expression at (t.css(1))\n"},
+      {u"@supports (display: block) ; a { width: 1px } b { width: 2px }", "b/KA{width:2px}",
+       "W @supports: unrecognized token at (t.css(1))\n"},
+      {u"@supports (display: block) x { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}",
+       "W @supports: expecting '{' at (t.css(1))\n"},
+      {u"@supports not ((display: block) and (x 1)) { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}",
+       "W @supports: expecting ')' at (t.css(1))\n"},
+      {u"@supports (display: block) or ; (x: 1) { a { width: 1px } } b { width: 2px }", "b/KA{width:2px}",
+       "W @supports: unrecognized token at (t.css(1))\n"},
+      {u"@supports (display: block", "", "W @supports: expecting ')' at (t.css(1))\n"},
   };
   for (const row& r : rows) {
     SetUp();

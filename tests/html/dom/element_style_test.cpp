@@ -80,6 +80,25 @@ TEST(ElementStyle, NestedListsLoseTheirVerticalMargins) {
   EXPECT_EQ(page.property("top", "margin-bottom"), "3px");
 }
 
+// What documentation pages expect of plain tags: the master sheet must not undo a tag's own
+// default (a block quote's indent) and gives the few looks the tag table leaves out.
+TEST(ElementStyle, PlainTagsKeepTheLookDocumentsExpect) {
+  styled_page page(
+      "<blockquote id=q>q</blockquote><p><var id=v>n</var></p><address id=a>a</address>"
+      "<table><tr><th id=h>h</th><td id=d>d</td></tr></table>");
+  page.style_all();
+  const struct {
+    const char* id;
+    const char* property;
+    const char* value;
+  } cases[] = {
+      {"q", "margin-left", "2em"},  {"q", "margin-top", "1em"},    {"v", "font-style", "italic"},
+      {"a", "font-style", "italic"}, {"h", "font-weight", "700"},  {"h", "text-align", "center"},
+      {"d", "font-weight", "400"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page.property(c.id, c.property), c.value) << c.id << " " << c.property;
+}
+
 TEST(ElementStyle, SiblingSharing) {
   styled_page page(
       "<style>li { color: red } li.x { color: blue } p:first-child { color: green }</style>"

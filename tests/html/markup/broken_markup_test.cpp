@@ -130,17 +130,22 @@ TEST(BrokenMarkup, invalid_bytes_in_every_encoding) {
 }
 
 TEST(BrokenMarkup, declared_entities_add_text_within_a_budget) {
-  // Ten declarations of ten references each would ask for ten billion characters.
-  std::string markup = "<!ENTITY e0 \"0123456789\">";
+  // Ten declarations of ten references each would ask for ten billion characters: in the
+  // markup, and in an SVG document's DOCTYPE subset.
+  std::string declarations = "<!ENTITY e0 \"0123456789\">";
   for (int i = 1; i < 10; ++i)
-    markup += "<!ENTITY e" + std::to_string(i) + " \"" + repeat("&e" + std::to_string(i - 1) + ";", 10) + "\">";
-  markup += "<p>" + repeat("&e5;", 10) + "</p>";
-  markup_test::parsed p = parse_markup(markup);
-  size_t budget = markup.size() * 10 + (1u << 20);
-  std::string text(tool::to_utf8_bom(p.doc->get_text(), false).c_str());
-  EXPECT_LE(text.size(), budget);
-  // Past the budget a reference stays as it was written.
-  EXPECT_NE(text.find("&e5;"), std::string::npos);
+    declarations += "<!ENTITY e" + std::to_string(i) + " \"" + repeat("&e" + std::to_string(i - 1) + ";", 10) + "\">";
+  for (bool svg : {false, true}) {
+    SCOPED_TRACE(svg);
+    std::string markup = svg ? "<!DOCTYPE svg [" + declarations + "]><svg><text>" + repeat("&e5;", 10) + "</text></svg>"
+                             : declarations + "<p>" + repeat("&e5;", 10) + "</p>";
+    markup_test::parsed p = parse_markup(markup, nullptr, svg ? "http://x/a.svg" : "http://x/page.htm", svg);
+    size_t budget = markup.size() * 10 + (1u << 20);
+    std::string text(tool::to_utf8_bom(p.doc->get_text(), false).c_str());
+    EXPECT_LE(text.size(), budget);
+    // Past the budget a reference stays as it was written.
+    EXPECT_NE(text.find("&e5;"), std::string::npos);
+  }
 }
 
 }  // namespace

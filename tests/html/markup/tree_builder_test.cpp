@@ -121,6 +121,43 @@ TEST(TreeBuilder, first_tokens_and_the_root_tag) {
   EXPECT_EQ(p.tree, "rect");
 }
 
+// An SVG document's DOCTYPE may hold an internal subset: its entity declarations are made and
+// everything else in it is passed over, so the svg tag after it is still the root. HTML ends a
+// DOCTYPE at its first ">".
+TEST(TreeBuilder, svg_doctype_internal_subsets) {
+  const std::string body = "<svg width='7' xmlns:a='&ns_a;'><rect fill='&fill;'/></svg>";
+  const struct {
+    const char* prolog;
+    const char* tree;
+    const char* ns;
+  } cases[] = {
+      {"<?xml version='1.0'?>\n<!-- made by hand -->\n"
+       "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [\n"
+       "\t<!ENTITY ns_a \"http://example.com/a\">\n"
+       "\t<!-- a comment with ] and > -->\n"
+       "\t<!ENTITY % pe \"<!ENTITY q 'z'>\"> %pe;\n"
+       "\t<!ATTLIST rect note CDATA \"]>\">\n"
+       "\t<?pi ]> ?>\n"
+       "\t<!ENTITY fill '#00f'>\n"
+       "]>\n",
+       "rect[fill=\"#00f\"]", "http://example.com/a"},
+      {"<!DOCTYPE svg[<!ENTITY fill \"#0&#48;f\"><!entity ns_a 'a&fill;'>]>", "rect[fill=\"#00f\"]", "a#00f"},
+      // Broken: a declaration without a value declares nothing; an unclosed subset takes the rest.
+      {"<!DOCTYPE svg [<!ENTITY fill >]>", "rect[fill=\"&fill;\"]", "&ns_a;"},
+      {"<!DOCTYPE svg [<!ENTITY fill '#00f'>", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prolog);
+    markup_test::parsed p = parse_markup(c.prolog + body, nullptr, "http://x/a.svg", true);
+    EXPECT_EQ(p.tree, c.tree);
+    if (!c.ns) continue;
+    EXPECT_EQ(dom_test::utf8(p.doc->attributes.get(html::attribute_id_of(tool::string("width")))), "7");
+    EXPECT_EQ(dom_test::utf8(p.doc->attributes.get(html::attribute_id_of(tool::string("xmlns:a")))), c.ns);
+  }
+  markup_test::parsed html = parse_markup("<!DOCTYPE html [<!ENTITY xy \"z\">]><p>&xy;</p>");
+  EXPECT_EQ(html.tree, "\"]>\" p(\"&xy;\")") << "the first \">\" ends the DOCTYPE, which declares nothing";
+}
+
 TEST(TreeBuilder, text_is_cut_into_chunks_at_full_stops) {
   std::u16string text(40000, u'a');
   text[30000] = u'.';

@@ -23,15 +23,27 @@ const char* const sheet_svg =
     "<rect id='a' width='2' height='2' fill='blue'/>"
     "<g id='b'><rect x='2' width='2' height='1' fill='red'/><rect x='2' y='1' width='2' height='1'/></g></svg>";
 
+// A file as some drawing programs write it: entities declared in the DOCTYPE's subset.
+const char* const subset_svg =
+    "<?xml version='1.0' encoding='utf-8'?>\n"
+    "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
+    "\t<!ENTITY ns_tool 'http://example.com/tool/1.0/'>\n"
+    "\t<!ENTITY blue '#0000ff'>\n"
+    "]>\n"
+    "<svg xmlns='http://www.w3.org/2000/svg' xmlns:t='&ns_tool;' width='20' height='10'>"
+    "<rect width='10' height='10' fill='&blue;'/></svg>";
+
 class SvgImage : public BoxPaintFixture {
 protected:
   SvgImage() {
     html::init_name_registries(true);
     v->sources["test://img/icon.svg"] = icon_svg;
+    v->sources["test://img/subset.svg"] = subset_svg;
     // The test view serves by the whole URL, the fragment included.
     for (const char* id : {"", "#a", "#b", "#none"}) v->sources[std::string("test://img/sheet.svg") + id] = sheet_svg;
   }
-  tool::handle<gool::bitmap> page(const std::string& body) {
+  tool::handle<gool::bitmap> page(const std::string& body, int dpi = 96) {
+    v->set_resolution(dpi, dpi);
     doc_ = layout_test::lay_out("<html><head><style>html,body{margin:0;padding:0;color:black}</style></head><body>" + body +
                                     "</body></html>",
                                 200, 120, v.ptr());
@@ -54,7 +66,8 @@ TEST_F(SvgImage, ImagesAndBackgroundsInTheShowingElementsFill) {
   ASSERT_NE(app(), nullptr);
   auto b = page("<img src='test://img/icon.svg' style='display:block;fill:red'>"
                 "<img src='test://img/icon.svg' style='display:block;width:40px;height:20px'>"
-                "<div style='width:60px;height:30px;background:url(test://img/icon.svg) no-repeat;background-size:60px 30px'></div>");
+                "<div style='width:60px;height:30px;background:url(test://img/icon.svg) no-repeat;background-size:60px 30px'></div>"
+                "<img src='test://img/subset.svg' style='display:block'>");
   const struct {
     int x, y;
     gool::argb color;
@@ -63,6 +76,7 @@ TEST_F(SvgImage, ImagesAndBackgroundsInTheShowingElementsFill) {
       {5, 5, blue, "the blue square at its own size"},  {15, 5, red, "the default fill is the img's"},
       {25, 5, white, "past the image"},                 {10, 20, blue, "the blue square at twice the size"},
       {30, 20, 0xFF000000, "the default fill is the text colour"}, {15, 45, blue, "the background's blue square"},
+      {5, 65, blue, "a file with a DOCTYPE subset, its entity expanded"}, {15, 65, white, "past its square"},
   };
   for (const auto& p : probes) EXPECT_TRUE(near(at(b.ptr(), p.x, p.y), p.color, 24)) << p.what << std::hex << " " << at(b.ptr(), p.x, p.y);
 }
@@ -118,6 +132,37 @@ TEST_F(SvgImage, FragmentsKeepNoLinkToTheShowingElement) {
   auto& doc = *static_cast<html::svg_image*>(frag.ptr())->document;
   EXPECT_EQ(doc.parent(), nullptr) << "the document keeps no link to an element that may go";
   EXPECT_TRUE(frag->get_drawable(nullptr, {10, 10}));
+}
+
+// An SVG image measures in device-independent pixels like any image: its element scales it
+// to the view once, the picture with it; so does a fragment.
+TEST_F(SvgImage, ScaledOnceToTheViewsResolution) {
+  ASSERT_NE(app(), nullptr);
+  for (int dpi : {96, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    float s = float(dpi) / 96.0f;
+    auto b = page("<img#whole src='test://img/icon.svg' style='display:block'>"
+                  "<img#part src='test://img/sheet.svg#b' style='display:block'>",
+                  dpi);
+    for (auto [id, size] : {std::pair{u"whole", gool::size{20, 10}}, std::pair{u"part", gool::size{20, 20}}}) {
+      html::element_handle img = doc_.by_id(id);
+      ASSERT_TRUE(img);
+      EXPECT_EQ(img->get_size(), (gool::size{int(float(size.width) * s), int(float(size.height) * s)}));
+    }
+    // Points in CSS pixels: the whole image at the top, the fragment (a red bar over a default
+    // filled one) below it from y = 10.
+    const struct {
+      float x, y;
+      gool::argb color;
+      const char* what;
+    } probes[] = {{9, 9, blue, "the blue square's far corner"}, {19, 9, 0xFF000000, "the default fill"},
+                  {21, 5, white, "past the image"},             {19, 14, red, "the fragment's red bar"},
+                  {19, 29, 0xFF000000, "the fragment's lower bar"}, {21, 20, white, "past the fragment"}};
+    for (const auto& p : probes) {
+      int px = int(p.x * s), py = int(p.y * s);
+      EXPECT_TRUE(near(at(b.ptr(), px, py), p.color, 24)) << p.what << " at " << px << "," << py;
+    }
+  }
 }
 
 TEST_F(SvgImage, BitmapsAreKeptPerSizeAndStyle) {

@@ -160,6 +160,35 @@ TEST(MediaQuery, names_are_the_documents_variables_and_all_holds) {
   EXPECT_TRUE(holds(*v, u"engine == \"trovex\" && engine-version-major >= 5"));
 }
 
+// What queries hold when parts of them name what the view does not know: a name alone reads
+// as undefined, but a state, member or call on it fails, and a failing query holds nothing,
+// even when a later item of its list would hold (an earlier item that holds ends the list).
+TEST(MediaQuery, failing_queries_hold_nothing) {
+  tool::handle<media_view> v(new media_view());
+  v->init_media_vars();
+  struct row {
+    const char16_t* query;
+    bool holds;
+  } rows[] = {
+      {u"print", false},
+      {u"(prefers-reduced-motion: reduce)", false},
+      {u"(prefers-reduced-motion: reduce), screen", false},
+      {u"screen, (hover: hover)", true},
+      {u"screen && nope", false},
+      {u"nope || screen", true},
+      {u"nope.length", false},
+      {u"nope(1)", false},
+      {u"screen.nope", false},
+      {u"screen, print:x", true},
+      {u"\"a\" - 1", true},
+      {u"screen, \"a\" - 1", true},
+      {u"1..2 -> @(i) nope", true},
+      {u"screen ? nope : 1", true},
+      {u"print ? 1 : screen", false},
+  };
+  for (const row& r : rows) EXPECT_EQ(holds(*v, r.query), r.holds) << std::string(r.query, r.query + std::char_traits<char16_t>::length(r.query));
+}
+
 TEST(MediaQuery, is_computed_once_per_media_version) {
   tool::handle<media_view> v(new media_view());
   counting_variables host;

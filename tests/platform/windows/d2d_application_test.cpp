@@ -39,8 +39,10 @@ TEST_F(Direct2DApplication, HardwareDeviceFailureLowersTheLayer) {
   EXPECT_EQ(graphics_layer(), d2d_warp_layer);
   EXPECT_EQ(a->get_d3d_device(), device);
   EXPECT_EQ(a->backend_kind(), d2d_warp_layer);
-  // Devices for Direct2D come with direct surfaces; until then there is none.
-  EXPECT_EQ(a->get_d2d_device(), nullptr);
+  // The Direct2D device is made over it once.
+  ID2D1Device* d2d = a->get_d2d_device();
+  EXPECT_NE(d2d, nullptr);
+  EXPECT_EQ(a->get_d2d_device(), d2d);
 }
 
 TEST_F(Direct2DApplication, NoDeviceAtAllStillLowersTheLayer) {

@@ -276,6 +276,29 @@ TEST_F(ModalLoop, SwappedButtonsEndTheDragOnTheRightButton) {
   winapi_testing::reset_input();
 }
 
+TEST_F(ModalLoop, ADragWhoseWindowIsDestroyedInsideEndsCancelled) {
+  HWND hwnd;
+  window* w;
+  {
+    auto main = make_main();
+    hwnd = main->get_hwnd();
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    SetForegroundWindow(hwnd);
+    pump();
+    winapi_testing::mouse_button(VK_LBUTTON, true, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    post_step([hwnd] { DestroyWindow(hwnd); });
+    w = main.ptr();
+    main.reset();  // the native window holds the last reference now
+  }
+  bool completed = true;
+  EXPECT_TRUE(w->run_drag_loop(3, completed));
+  EXPECT_FALSE(completed);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(GetCapture(), nullptr);
+  winapi_testing::reset_input();
+}
+
 TEST_F(ModalLoop, DragLoopRefusesWithoutAWindowOrDocument) {
   auto bare = make_frame();  // no document
   bool completed = false;

@@ -1,6 +1,8 @@
 // The frame's scroll bars of a window: ranges from layout, positions and the re-layout they
 // cause, and the bars' requests as scroll records for the document root.
+#include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
+#include "html/view/event_scroll.h"
 #include "window_fixture.h"
 
 namespace mswin::testing {
@@ -55,12 +57,16 @@ TEST_F(FrameScrollBars, AMinimisedWindowGetsEmptyRanges) {
   auto w = make_page();
   gool::size client{};
   w->set_vscrollbar(0, 2999, false, client);
+  w->set_hscrollbar(0, 1999, false, client);
   ShowWindow(w->get_hwnd(), SW_MINIMIZE);
   w->set_vscrollbar(0, 2999, false, client);
-  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
-  ASSERT_TRUE(GetScrollInfo(w->get_hwnd(), SB_VERT, &si));
-  EXPECT_EQ(si.nMax, 0);
-  EXPECT_EQ(si.nPage, 0u);
+  w->set_hscrollbar(0, 1999, false, client);
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(w->get_hwnd(), bar, &si));
+    EXPECT_EQ(si.nMax, 0) << bar;
+    EXPECT_EQ(si.nPage, 0u) << bar;
+  }
 }
 
 TEST_F(FrameScrollBars, EveryPositionChangeLaysTheRootOutAgain) {
@@ -103,6 +109,35 @@ TEST_F(FrameScrollBars, RequestsBecomeScrollRecordsOfTheRoot) {
   EXPECT_TRUE(w->on_scroll_message(true, MAKEWPARAM(SB_TOP, 0)));
   settle();
   EXPECT_EQ(root->get_scroll_position(w.ptr()).y, 0);
+}
+
+// Records the scroll records its element gets.
+class scroll_log : public html::ctl {
+public:
+  scroll_log() { subscriptions = html::event_group::scroll; }
+  bool on_scroll(html::view*, html::element*, html::event& e) override {
+    if (e.is_sinking()) return false;
+    auto& s = static_cast<html::event_scroll&>(e);
+    seen.push_back({int(s.scroll_command), s.position});
+    return true;
+  }
+  std::vector<std::pair<int, int>> seen;
+};
+
+TEST_F(FrameScrollBars, TheThumbsTrackIsTheBarsLivePosition) {
+  auto w = make_page();
+  gool::size client{};
+  w->set_vscrollbar(0, 2999, false, client);
+  html::element* root = w->get_root_element();
+  ASSERT_NE(root, nullptr);
+  tool::handle<scroll_log> log(new scroll_log);
+  root->attach_behavior(w.ptr(), log.ptr());
+  SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 700, 0};
+  SetScrollInfo(w->get_hwnd(), SB_VERT, &si, FALSE);
+  EXPECT_TRUE(w->on_scroll_message(true, MAKEWPARAM(SB_THUMBTRACK, 5))) << "the control's answer";
+  ASSERT_EQ(log->seen.size(), 1u);
+  EXPECT_EQ(log->seen[0].first, int(html::event_scroll::scrolled));
+  EXPECT_EQ(log->seen[0].second, 700) << "not the message's high word";
 }
 
 }  // namespace

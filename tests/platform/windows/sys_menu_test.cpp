@@ -101,6 +101,27 @@ TEST_F(SysMenu, ChosenItemsArePostedAsClicksOnTheirElements) {
   EXPECT_EQ(clicked(w.ptr()), open);
 }
 
+// The user's presses on the native bar: the menu loop opens "File" under it and a release on
+// "Open" chooses it; "Help" has no sub-menu and is chosen on the bar itself.
+TEST_F(SysMenu, PressesOnTheBarChooseThroughTheMenuLoop) {
+  auto w = with_bar();
+  HWND hwnd = w->get_hwnd();
+  SetForegroundWindow(hwnd);
+  pump();
+  POINT client{0, 0};
+  ClientToScreen(hwnd, &client);
+  LONG bar_top = client.y - GetSystemMetrics(SM_CYMENU);
+  clicked(w.ptr());
+  winapi_testing::click({client.x + 10, bar_top + 10});
+  winapi_testing::click({client.x + 40, client.y + 12});
+  pump();
+  EXPECT_EQ(clicked(w.ptr()), by_id(w.ptr(), u"open"));
+  winapi_testing::click({client.x + 50, bar_top + 10});
+  pump();
+  EXPECT_EQ(clicked(w.ptr()), by_id(w.ptr(), u"help"));
+  winapi_testing::reset_input();
+}
+
 TEST_F(SysMenu, ItemsWhoseUniqueIdsShareTheLow16BitsGetTheirOwnClicks) {
   auto w = with_bar();
   html::element* bar_element = by_id(w.ptr(), u"bar");

@@ -45,7 +45,7 @@ TEST(WindowSystemFunctions, PresentAndMissingAsTheSystemOffersThem) {
   EXPECT_TRUE(df::d2d1_make_rotate_matrix().bind());
   EXPECT_TRUE(df::d2d1_invert_matrix().bind());
   EXPECT_TRUE(df::get_user_default_locale_name().bind());
-  EXPECT_FALSE(df::dcomposition_create_device2().bind());
+  EXPECT_TRUE(df::dcomposition_create_device2().bind());
   EXPECT_FALSE(df::pt_open_provider().bind());
   EXPECT_EQ(df::pt_close_provider().function_name, "PTCloseProvider");
 }

@@ -130,6 +130,23 @@ TEST_F(TrayAndHotKeys, AHotKeyWhoseFunctionAnswersFalseIsCalledOnceAndFreed) {
   EXPECT_EQ(other->register_hotkey(9, k_code, 0x1 | 0x4), 9u) << "the combination is free again";
 }
 
+TEST_F(TrayAndHotKeys, AHeldHotKeyCallsOnce) {
+  auto w = make_frame<hotkey_frame>(200, 100);
+  SetForegroundWindow(w->get_hwnd());
+  int32_t k_code = engine_api::engine_key_code('K');
+  auto k = w->add_hotkey(k_code, 0x1 | 0x4, tool::value());
+  ASSERT_EQ(w->register_hotkey(k->id, k_code, 0x1 | 0x4), k->id);
+  k->registration = k->id;
+  winapi_testing::key(VK_LCONTROL, true);
+  winapi_testing::key(VK_LMENU, true);
+  for (int repeat = 0; repeat < 3; ++repeat) winapi_testing::key('K', true);  // the key's auto-repeat
+  winapi_testing::key('K', false);
+  winapi_testing::key(VK_LMENU, false);
+  winapi_testing::key(VK_LCONTROL, false);
+  pump();
+  EXPECT_EQ(w->calls, 1) << "registered without repeats";
+}
+
 TEST_F(TrayAndHotKeys, FlashKinds) {
   auto w = make_frame(200, 100);
   struct {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "application_fixture.h"
+#include "html/dom/document.h"
 #include "html/markup/name_registries.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
@@ -73,6 +74,21 @@ protected:
   static void advance(DWORD ms) {
     winapi_testing::advance_clock(ms);
     pump();
+  }
+
+  // Loads the document into the shown window and shows its element "p" as a popup below its
+  // element "a"; the popup element, or null when it did not show.
+  static html::element* show_document_popup(html::view& w, const char* document) {
+    ShowWindow(w.get_hwnd(), SW_SHOW);
+    if (!w.load_url(document)) return nullptr;
+    pump();
+    html::element* p = w.get_document()->find_by_id(tool::wchars(u"p", 1));
+    html::element* a = w.get_document()->find_by_id(tool::wchars(u"a", 1));
+    html::popup_placement r;
+    r.code = 2;
+    if (!p || !a || !w.show_popup(p, a, r)) return nullptr;
+    pump();
+    return p;
   }
 
   d2d::application* app = nullptr;

@@ -1,5 +1,6 @@
 // The window's media variables: size, screen, devices and system settings as the layer reports
 // them, following their table; settings changed between two readings; a zero-height work area.
+#include "platform/windows/system_appearance.h"
 #include "window_fixture.h"
 
 namespace mswin::testing {
@@ -111,6 +112,45 @@ TEST_F(WindowMediaVars, AppearanceFollowsTheRegistry) {
   winapi_testing::delete_registry_value(u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
                                         u"AppsUseLightTheme");
   EXPECT_EQ(var(w.ptr(), u"ui-ambience"), "light") << "from the window colour without the value";
+}
+
+// The appearance by the system's version, with the user's settings present and absent.
+TEST_F(WindowMediaVars, TheAppearanceByTheSystemVersion) {
+  const char16_t* personalize = u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+  struct {
+    const char* name;
+    int version;
+    bool settings, composition;
+    std::string blur, ambience, accented;
+  } cases[] = {
+      {"Windows 7 ignores the settings", 0x130, true, true, "false", "light", "-"},
+      {"Windows 8.1 ignores them too", 0x141, true, true, "false", "light", "-"},
+      {"Windows 7 without settings", 0x130, false, true, "false", "light", "-"},
+      {"Windows 10 follows the settings", 0x150, true, false, "true", "dark", "true"},
+      {"Windows 11 follows the settings", 0x154, true, false, "true", "dark", "true"},
+      {"Windows 10 without settings: composition, window colour", 0x150, false, true, "true", "light", "false"},
+  };
+  for (const auto& c : cases) {
+    winapi_testing::reset_registry();
+    if (c.settings) {
+      winapi_testing::set_registry_dword(personalize, u"AppsUseLightTheme", 0);
+      winapi_testing::set_registry_dword(personalize, u"EnableTransparency", 1);
+      winapi_testing::set_registry_dword(u"Software\\Microsoft\\Windows\\DWM", u"ColorPrevalence", 1);
+    }
+    html::media_var_table t;
+    set_system_appearance(t, c.composition, c.version);
+    auto read = [&t](const char16_t* name) {
+      tool::ustring key(name);
+      if (!t.exists(key)) return std::string("-");
+      tool::ustring text = t.get(key).to_string();
+      std::string out;
+      for (char16_t ch : text.to_slice()) out += char(ch);
+      return out;
+    };
+    EXPECT_EQ(read(u"ui-blurbehind"), c.blur) << c.name;
+    EXPECT_EQ(read(u"ui-ambience"), c.ambience) << c.name;
+    EXPECT_EQ(read(u"ui-accented-window-decoration"), c.accented) << c.name;
+  }
 }
 
 TEST_F(WindowMediaVars, AZeroHeightWorkAreaHasRatioOne) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "tool/eval/compiler.h"
 #include "tool/eval/conduit.h"
@@ -297,6 +298,61 @@ TEST(MachineTest, ErrorRecordsCarryTheSourceAndLine) {
     EXPECT_STREQ(e.source_name.c_str(), "page.css");
     EXPECT_EQ(e.line, 3);
   }
+}
+
+// try_run answers a failed look-up met by the program itself with false, after what ran before
+// it, where run throws it (same code); other errors throw from both. A look-up failing in a
+// closure run by native code (an enumeration's) throws from both: the native caller is waiting.
+TEST(MachineTest, TryRunAnswersFailedLookUpsWithoutThrowing) {
+  struct {
+    const char16_t* text;
+    int code;
+    bool answered;
+  } cases[] = {
+      {u"self.count = 5, nope.x", 13, true},
+      {u"self.count = 5, self.nope", 3, true},
+      {u"self.count = 5, self:nope", 5, true},
+      {u"self.count = 5, self::nope = 1", 2, true},
+      {u"self.count = 5, nothing.x", 13, true},
+      {u"self.count = 5, null:x", 15, true},
+      {u"self.count = 5, null::x", 14, true},
+      {u"self.count = 5, f = @() self.nope, f()", 3, true},
+      {u"self.count = 5, \"a\" - \"b\"", 1, false},
+      {u"self.count = 5, nope(1)", 6, false},
+      {u"self.count = 5, 1..2 -> @(i) self.nope", 3, false},
+      {u"self.count = 5, self -> @(x) self:nope", 5, false},
+  };
+  for (const auto& c : cases) {
+    std::string label(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    EXPECT_EQ(run_statements(c.text).error, c.code) << label;
+    handle<test_env> env(new test_env());
+    handle<conduit> p(new conduit("t.css"));
+    compiler compile(*p, "t.css", 0, nullptr);
+    compile.compile_statements(c.text);
+    machine m(p.ptr(), env.ptr(), env.ptr());
+    int thrown = 0;
+    bool answered = false;
+    try {
+      value out;
+      answered = !m.try_run(out);
+    } catch (const eval_runtime_error& e) {
+      thrown = e.code;
+    }
+    EXPECT_EQ(answered, c.answered) << label;
+    EXPECT_EQ(thrown, c.answered ? 0 : c.code) << label;
+    EXPECT_EQ(env->count, 5) << label;
+  }
+  // A run that fails no look-up answers its value; the machine runs again after a stop.
+  handle<test_env> env(new test_env());
+  handle<conduit> p(new conduit("t.css"));
+  compiler compile(*p, "t.css", 0, nullptr);
+  compile.compile_statements(u"self.count = self.count + 1, self.count > 1 && self.nope, ten");
+  machine m(p.ptr(), env.ptr(), env.ptr());
+  value out;
+  EXPECT_TRUE(m.try_run(out));
+  EXPECT_EQ(out.get_int32(), 10);
+  EXPECT_FALSE(m.try_run(out));
+  EXPECT_EQ(env->count, 2);
 }
 
 TEST(MachineTest, ConditionListsAndProgramsCutShort) {

@@ -202,6 +202,25 @@ static JSValue frame_variables(JSContext *ctx, JSValueConst this_val, int argc, 
     return JS_GetFrameVariables(ctx, level);
 }
 
+/* [wide, character codes] of a string as the engine keeps it; false for other values */
+static JSValue string_chars(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    const void *chars;
+    uint32_t len;
+    JS_BOOL wide;
+    if (!JS_GetStringChars(argv[0], &chars, &len, &wide))
+        return JS_FALSE;
+    JSValue codes = JS_NewArray(ctx);
+    for (uint32_t i = 0; i < len; i++) {
+        uint32_t code = wide ? ((const uint16_t *)chars)[i] : ((const uint8_t *)chars)[i];
+        JS_SetPropertyUint32(ctx, codes, i, JS_NewUint32(ctx, code));
+    }
+    JSValue result = JS_NewArray(ctx);
+    JS_SetPropertyUint32(ctx, result, 0, JS_NewBool(ctx, wide));
+    JS_SetPropertyUint32(ctx, result, 1, codes);
+    return result;
+}
+
 static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("jobOutlivesContext", 0, job_outlives_context),
     JS_CFUNC_DEF("promiseState", 1, promise_state),
@@ -223,6 +242,7 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("importFrom", 2, import_from),
     JS_CFUNC_DEF("callStack", 0, call_stack),
     JS_CFUNC_DEF("frameVariables", 1, frame_variables),
+    JS_CFUNC_DEF("stringChars", 1, string_chars),
 };
 
 static int init_patched(JSContext *ctx, JSModuleDef *m)

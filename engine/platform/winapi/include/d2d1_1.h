@@ -6,7 +6,31 @@
 
 struct IDXGIDevice;
 struct ID2D1Device;
+struct ID2D1DeviceContext;
 struct ID2D1Effect;
+struct ID2D1ColorContext;
+
+typedef enum D2D1_BITMAP_OPTIONS {
+  D2D1_BITMAP_OPTIONS_NONE = 0,
+  D2D1_BITMAP_OPTIONS_TARGET = 1,
+  D2D1_BITMAP_OPTIONS_CANNOT_DRAW = 2,
+  D2D1_BITMAP_OPTIONS_CPU_READ = 4,
+  D2D1_BITMAP_OPTIONS_GDI_COMPATIBLE = 8,
+  D2D1_BITMAP_OPTIONS_FORCE_DWORD = 0xffffffff,
+} D2D1_BITMAP_OPTIONS;
+
+typedef struct D2D1_BITMAP_PROPERTIES1 {
+  D2D1_PIXEL_FORMAT pixelFormat;
+  FLOAT dpiX, dpiY;
+  D2D1_BITMAP_OPTIONS bitmapOptions;
+  ID2D1ColorContext* colorContext;
+} D2D1_BITMAP_PROPERTIES1;
+
+typedef enum D2D1_DEVICE_CONTEXT_OPTIONS {
+  D2D1_DEVICE_CONTEXT_OPTIONS_NONE = 0,
+  D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS = 1,
+  D2D1_DEVICE_CONTEXT_OPTIONS_FORCE_DWORD = 0xffffffff,
+} D2D1_DEVICE_CONTEXT_OPTIONS;
 
 typedef enum D2D1_INTERPOLATION_MODE {
   D2D1_INTERPOLATION_MODE_NEAREST_NEIGHBOR = 0,
@@ -63,11 +87,27 @@ struct ID2D1Effect : ID2D1Properties {
   }
 };
 
-struct ID2D1Device : ID2D1Resource {};
+// A bitmap with the options it was made with; a target bitmap is what a device context draws into.
+struct ID2D1Bitmap1 : ID2D1Bitmap {
+  virtual D2D1_BITMAP_OPTIONS STDMETHODCALLTYPE GetOptions() const = 0;
+};
+
+struct ID2D1Device : ID2D1Resource {
+  // A device context of this device, without a target until SetTarget.
+  virtual HRESULT STDMETHODCALLTYPE CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS options,
+                                                        ID2D1DeviceContext** context) = 0;
+};
 
 struct ID2D1DeviceContext : ID2D1RenderTarget {
+  using ID2D1RenderTarget::CreateBitmap;
+  // Options TARGET make a bitmap the context may draw into; CANNOT_DRAW needs TARGET.
+  virtual HRESULT STDMETHODCALLTYPE CreateBitmap(D2D1_SIZE_U size, const void* source, UINT32 pitch,
+                                                 const D2D1_BITMAP_PROPERTIES1* properties, ID2D1Bitmap1** bitmap) = 0;
   virtual HRESULT STDMETHODCALLTYPE CreateEffect(REFCLSID effect_id, ID2D1Effect** effect) = 0;
   virtual void STDMETHODCALLTYPE GetDevice(ID2D1Device** device) const = 0;
+  // The image drawn into: a target bitmap of this device; null leaves the context without one.
+  // Only contexts made by a device take another target.
+  virtual void STDMETHODCALLTYPE SetTarget(ID2D1Image* image) = 0;
   // The image drawn into; null for a target that draws into a device context.
   virtual void STDMETHODCALLTYPE GetTarget(ID2D1Image** image) const = 0;
   virtual void STDMETHODCALLTYPE DrawImage(ID2D1Image* image, const D2D1_POINT_2F* target_offset = nullptr,
@@ -95,6 +135,7 @@ struct ID2D1Factory2 : ID2D1Factory1 {};
 extern const IID IID_ID2D1Factory1;
 extern const IID IID_ID2D1Factory2;
 extern const IID IID_ID2D1Device;
+extern const IID IID_ID2D1Bitmap1;
 extern const IID IID_ID2D1DeviceContext;
 extern const IID IID_ID2D1Properties;
 extern const IID IID_ID2D1Effect;

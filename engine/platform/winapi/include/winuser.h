@@ -574,6 +574,7 @@ HWND GetForegroundWindow();
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
+#define SC_MOUSEMENU 0xF090
 #define SC_RESTORE 0xF120
 #define ICON_SMALL 0
 #define ICON_BIG 1

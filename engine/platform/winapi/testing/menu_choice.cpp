@@ -2,19 +2,25 @@
 // to the item is initialised, the loop ends and the command follows.
 #include <vector>
 
+#include "menu/menu_messages.h"
 #include "winapi_testing.h"
 
 namespace winapi_testing {
 
 namespace {
 
+struct step {
+  HMENU sub;
+  UINT index;  // in the menu above
+};
+
 // The sub-menus from the menu down to the one holding the item; false when none holds it.
-bool path_to(HMENU menu, UINT id, std::vector<HMENU>& path, int depth) {
+bool path_to(HMENU menu, UINT id, std::vector<step>& path, int depth) {
   if (depth > 32) return false;
   int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
     if (HMENU sub = GetSubMenu(menu, i)) {
-      path.push_back(sub);
+      path.push_back({sub, UINT(i)});
       if (path_to(sub, id, path, depth + 1)) return true;
       path.pop_back();
     } else if (GetMenuItemID(menu, i) == id) {
@@ -28,16 +34,13 @@ bool path_to(HMENU menu, UINT id, std::vector<HMENU>& path, int depth) {
 
 bool choose_menu_item(HWND hwnd, UINT id) {
   HMENU bar = GetMenu(hwnd);
-  std::vector<HMENU> path;
+  std::vector<step> path;
   if (!bar || !path_to(bar, id, path, 0)) return false;
   UINT state = GetMenuState(bar, id, MF_BYCOMMAND);
   if (state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) return false;
-  SendMessageW(hwnd, WM_ENTERMENULOOP, FALSE, 0);
-  SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
-  for (HMENU sub : path) SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), 0);
-  SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(id, state), reinterpret_cast<LPARAM>(path.empty() ? bar : path.back()));
-  SendMessageW(hwnd, WM_EXITMENULOOP, FALSE, 0);
-  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  winapi::menu::enter_menu_loop(hwnd, bar);
+  for (const step& s : path) winapi::menu::init_popup(hwnd, s.sub, s.index);
+  winapi::menu::end_menu_loop(hwnd, path.empty() ? bar : path.back().sub, id, state);
   return true;
 }
 

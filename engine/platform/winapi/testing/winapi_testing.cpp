@@ -144,6 +144,11 @@ bool select_display(const char* name) { return winapi::display::select_display(n
 const char* display_name() { return winapi::display::current_display().name(); }
 int native_window_count() { return winapi::display::current_display().native_window_count(); }
 
+window_pixels native_window_pixels(HWND hwnd) {
+  winapi::display::image img = winapi::display::current_display().native_pixels(hwnd);
+  return {img.width, img.height, std::move(img.pixels)};
+}
+
 void lose_native_window(HWND hwnd) { winapi::display::current_display().window_lost(hwnd); }
 
 void set_internet_test_root_certificates(const std::string& pem) { winapi::wininet::set_test_root_certificates(pem); }
@@ -224,13 +229,17 @@ bool push_native_key(HWND hwnd, int sdl_scancode, bool down) {
   return push_native(hwnd, {winapi::display::native_input::kind::key, sdl_scancode, down, {}});
 }
 
-bool push_native_pointer(HWND hwnd, POINT client, int sdl_button, bool down) {
+bool push_native_pointer(HWND hwnd, POINT at, int sdl_button, bool down) {
   using kind = winapi::display::native_input::kind;
-  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, client});
+  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, at});
 }
 
 bool push_native_wheel(HWND hwnd, int across, int up) {
   return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}});
+}
+
+bool push_native_focus(HWND hwnd) {
+  return push_native(hwnd, {winapi::display::native_input::kind::focus, 0, false, {}});
 }
 
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {

@@ -111,6 +111,10 @@ void script_message_box_answer(int answer);
 bool select_display(const char* name);
 const char* display_name();
 int native_window_count();
+// What the window's native window shows: the menu bar above the client area, a layered
+// window's picture; pixels outside a layered window's shape are 0, all others opaque. Empty
+// without a native window.
+window_pixels native_window_pixels(HWND hwnd);
 // Tells the display that another program destroyed the window's native window, as an X error
 // would.
 void lose_native_window(HWND hwnd);
@@ -174,11 +178,14 @@ void switch_application(bool ours);
 // and no extra information, and our application in front.
 void reset_input();
 // With the sdl display: events as SDL reports them for the window's native window (SDL scan
-// codes are USB keyboard usages, buttons SDL's numbers, wheel movement in notches); false
-// when the window has no native window.
+// codes are USB keyboard usages, buttons SDL's numbers, wheel movement in notches, points in
+// the native window, whose top is the menu bar's when the window has one); false when the
+// window has no native window.
 bool push_native_key(HWND hwnd, int sdl_scancode, bool down);
-bool push_native_pointer(HWND hwnd, POINT client, int sdl_button = 0, bool down = false);
+bool push_native_pointer(HWND hwnd, POINT at, int sdl_button = 0, bool down = false);
 bool push_native_wheel(HWND hwnd, int across, int up);
+// The native window takes the keyboard focus, as a window manager or SDL gives it.
+bool push_native_focus(HWND hwnd);
 
 // DWORD values of the registry under HKEY_CURRENT_USER ("Software\Microsoft\Windows\DWM",
 // "AccentColor"); reset_registry returns to the starting contents.

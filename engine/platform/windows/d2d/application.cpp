@@ -127,4 +127,17 @@ ID2D1Device* application::get_d2d_device() {
   return d2d_device_.ptr();
 }
 
+IDCompositionDesktopDevice* application::get_dcomp_device() {
+  tool::auto_lock guard(mswin::application_lock());
+  if (dcomp_device_) return dcomp_device_.ptr();
+  auto& create = system_functions::dcomposition_create_device2();
+  if (!create.bind()) return nullptr;
+  ID2D1Device* d2d = get_d2d_device();
+  if (!d2d) return nullptr;
+  com::asset<IDCompositionDesktopDevice> device;
+  if (FAILED(create(d2d, IID_IDCompositionDesktopDevice, device.target_void()))) return nullptr;
+  dcomp_device_ = std::move(device);
+  return dcomp_device_.ptr();
+}
+
 }  // namespace d2d

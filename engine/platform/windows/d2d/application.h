@@ -5,6 +5,7 @@
 
 #include <d2d1_1.h>
 #include <d3d11.h>
+#include <dcomp.h>
 #include <dwrite_3.h>
 
 #include "gool/font.h"
@@ -37,6 +38,8 @@ public:
   // the caller); null when they cannot be made.
   ID3D11Device* get_d3d_device();
   ID2D1Device* get_d2d_device();
+  // The composition device over the Direct2D device.
+  IDCompositionDesktopDevice* get_dcomp_device();
 
   ID2D1Factory* factory() const { return factory_.ptr(); }
   ID2D1Factory1* factory1() const { return factory1_.ptr(); }
@@ -113,6 +116,7 @@ private:
   com::asset<ID2D1Factory1> factory1_;
   com::asset<ID2D1Factory2> factory2_;
   com::asset<ID3D11Device> d3d_device_;
+  com::asset<IDCompositionDesktopDevice> dcomp_device_;
   com::asset<IDWriteFontCollection> system_fonts_;
   font_pool fonts_;
 };

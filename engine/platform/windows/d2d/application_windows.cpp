@@ -1,8 +1,10 @@
 // The Direct2D application's windows: window objects for host-created windows, and frame and
-// dialog windows with their native windows. Composition windows need a system this layer does
-// not offer, so every frame and dialog is a plain Direct2D window.
+// dialog windows with their native windows, composition windows where the system has them and
+// the setting allows them.
+#include "api/engine_options.h"
 #include "platform/windows/d2d/application.h"
-#include "platform/windows/d2d/window.h"
+#include "platform/windows/d2d/window_direct.h"
+#include "tool/os/os_version.h"
 #include "tool/text/text_ops.h"
 
 namespace d2d {
@@ -23,6 +25,11 @@ tool::handle<Window> windows_create(const html::window_params& params) {
   return w;
 }
 
+bool composition_chosen() {
+  return uses_composition_windows(engine_api::get_engine_option(engine_api::option::composition_windows),
+                                  tool::get_os_version());
+}
+
 }  // namespace
 
 tool::handle<mswin::window> application::create_window_object(const html::window_params& params) {
@@ -30,10 +37,12 @@ tool::handle<mswin::window> application::create_window_object(const html::window
 }
 
 tool::handle<mswin::window> application::create_frame_window(const html::window_params& params) {
+  if (composition_chosen()) return windows_create<direct_frame_window>(params);
   return windows_create<frame_window>(params);
 }
 
 tool::handle<mswin::window> application::create_dialog_window(const html::window_params& params) {
+  if (composition_chosen()) return windows_create<direct_dialog_window>(params);
   return windows_create<dialog_window>(params);
 }
 

@@ -4,6 +4,7 @@
 // offscreen target whose content goes through the filter's effects when the layer closes.
 #include <algorithm>
 
+#include "gool/image.h"
 #include "platform/windows/d2d/filter_builder.h"
 #include "platform/windows/d2d/graphics.h"
 #include "platform/windows/d2d/path.h"

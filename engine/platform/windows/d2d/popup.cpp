@@ -4,8 +4,14 @@
 // offscreen target and hands its picture to UpdateLayeredWindow.
 #include "platform/windows/d2d/popup.h"
 
+#include <optional>
+
 #include "html/dom/element.h"
+#include "html/view/view_batch.h"
 #include "platform/windows/application.h"
+#include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/backdrop.h"
+#include "platform/windows/d2d/dc_graphics.h"
 #include "platform/windows/d2d/offscreen_graphics.h"
 #include "platform/windows/d2d/painting_scope.h"
 #include "platform/windows/d2d/window.h"
@@ -17,6 +23,7 @@ namespace d2d {
 namespace {
 
 constexpr int popup_software_mode = 2;
+constexpr uint8_t popup_dark_alpha = 212;
 
 int popup_render_mode(bool layered) {
   mswin::application* app = mswin::application::instance();
@@ -30,13 +37,30 @@ int popup_render_mode(bool layered) {
 
 window_graphics* popup::get_graphics() {
   if (graphics_ || !hwnd) return graphics_.ptr();
-  graphics_ = create_window_graphics(window_factory(), hwnd, is_layered_style(), popup_render_mode(is_layered_style()));
+  bool transparent = is_layered_style() || blur_behind != 0;
+  graphics_ = create_window_graphics(window_factory(), hwnd, transparent, popup_render_mode(is_layered_style()));
   return graphics_.ptr();
 }
 
 void popup::set_layered_style(bool on) {
   mswin::popup::set_layered_style(on);
   graphics_.reset();
+}
+
+bool popup::set_blur_behind(int value) {
+  if (!mswin::popup::set_blur_behind(value)) return false;
+  tool::handle<mswin::window> v(owner());
+  std::optional<html::view_batch> batch;
+  if (v) batch.emplace(v.ptr());
+  apply_accent(hwnd, value ? accent_blur_behind : accent_none);
+  graphics_.reset();
+  update_rect({});
+  return true;
+}
+
+void popup::clear_popup_background(ID2D1RenderTarget* target) {
+  D2D1_COLOR_F tint = backdrop_tint(blur_behind, popup_dark_alpha);
+  target->Clear(&tint);
 }
 
 void popup::draw_root(mswin::window& v, html::element* e, graphics* surface, gool::size size) {
@@ -61,8 +85,7 @@ bool popup::paint_popup() {
   if (!target) return false;
   surface->clear_counter();
   target->BeginDraw();
-  D2D1_COLOR_F clear{1, 1, 1, 0};
-  target->Clear(&clear);
+  clear_popup_background(target);
   if (v && e->has_layout_data()) draw_root(*v, e.ptr(), surface, size);
   if (FAILED(target->EndDraw(nullptr, nullptr))) {
     graphics_.reset();
@@ -70,6 +93,30 @@ bool popup::paint_popup() {
   }
   surface->unwind_all();
   return true;
+}
+
+bool popup::print_client(HDC dc, const gool::rect&) {
+  html::element_handle e(get_root_element());
+  auto* app = dynamic_cast<application*>(mswin::application::instance());
+  if (!e || !app) return false;
+  gool::size size = get_client_size();
+  tool::handle<dc_graphics> surface(new dc_graphics(app->factory(), dc, RECT{0, 0, size.width, size.height}));
+  ID2D1RenderTarget* target = surface->target();
+  if (!target) return false;
+  tool::handle<mswin::window> v(owner());
+  surface->clear_counter();
+  target->BeginDraw();
+  D2D1_COLOR_F clear{1, 1, 1, 0};
+  target->Clear(&clear);
+  bool drawn = v && e->has_layout_data();
+  if (drawn) {
+    tool::auto_lock guard(v->lock);
+    e->ensure_layout(v.ptr());
+    draw_root(*v, e.ptr(), surface.ptr(), size);
+  }
+  surface->unwind_all();
+  target->EndDraw(nullptr, nullptr);
+  return drawn;
 }
 
 bool popup::render_layered() {

@@ -84,8 +84,10 @@ const char* window::get_graphics_backend_name() const {
 
 const WCHAR* window::frame_class_name() { return u"Z-QUORN-FRAME"; }
 
-bool window::register_frame_class() {
-  if (frame_class_atom) return true;
+bool window::register_frame_class() { return register_frame_class_named(frame_class_name(), frame_class_atom); }
+
+bool window::register_frame_class_named(const WCHAR* name, ATOM& atom) {
+  if (atom) return true;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -94,9 +96,9 @@ bool window::register_frame_class() {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = CreateSolidBrush(RGB(255, 255, 255));
-  wc.lpszClassName = frame_class_name();
-  frame_class_atom = RegisterClassExW(&wc);
-  return frame_class_atom != 0;
+  wc.lpszClassName = name;
+  atom = RegisterClassExW(&wc);
+  return atom != 0;
 }
 
 LRESULT CALLBACK frame_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

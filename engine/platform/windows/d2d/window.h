@@ -16,7 +16,7 @@ public:
 
   // The cached surface, else a new one (in software when the render mode's one cannot be
   // made); null when none can be made.
-  window_graphics* get_graphics();
+  virtual window_graphics* get_graphics();
   void release_graphics() override { graphics_.reset(); }
   void set_transparent(bool on) override;
   bool is_transparent() const override { return tri_state_true(transparency); }
@@ -38,7 +38,7 @@ public:
   bool paint_window(html::element* e, gool::graphics* g);
   bool draw_with_graphics(gool::graphics* g, const gool::rect& area);
   bool create_dc_graphics(HDC dc, const gool::rect& area) override;
-  void clear_frame_background(ID2D1RenderTarget* target);
+  virtual void clear_frame_background(ID2D1RenderTarget* target);
 
   void on_size(gool::size size) override;
   // Text runs go to the application's glyph-run drawing.
@@ -55,6 +55,8 @@ public:
   // The frame class: "Z-QUORN-FRAME", registered on first use.
   static const WCHAR* frame_class_name();
   static bool register_frame_class();
+  // Registers a frame class of the frame window procedure once; `atom` remembers it.
+  static bool register_frame_class_named(const WCHAR* name, ATOM& atom);
 
   // 3 hardware Direct2D, 2 Direct2D on WARP, 1 and 0 the layered step-downs.
   int32_t render_mode;
@@ -64,6 +66,9 @@ public:
   int32_t applied_accent = -1;
   // True while the scroll bars change the client area.
   bool updating_scrollbars = false;
+
+protected:
+  tool::handle<window_graphics> graphics_;
 
 private:
   // One attempt of render_to_window; S_OK, or the EndDraw failure.
@@ -83,7 +88,6 @@ private:
   // A child window whose root is see-through shows its parent's picture behind it first
   // (window_parent_background.cpp).
   void draw_parent_background(gool::graphics* surface);
-  tool::handle<window_graphics> graphics_;
   tool::handle<gool::bitmap> parent_background_;
 };
 

@@ -151,7 +151,9 @@ window::frame_attempt window::frame_render_attempt(html::element* e, gool::size 
   target->PopAxisAlignedClip();
   frame_attempt result;
   result.hr = target->EndDraw(nullptr, nullptr);
-  if (FAILED(result.hr)) result.what = frame_attempt::outcome::failed;
+  // Finishing the surface is where a composition surface presents.
+  if (SUCCEEDED(result.hr)) surface->unwind_all();
+  else result.what = frame_attempt::outcome::failed;
   return result;
 }
 

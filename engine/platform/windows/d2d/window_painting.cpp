@@ -5,6 +5,7 @@
 // validated it and a failure that persists must not spin.
 #include "html/dom/document.h"
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/backdrop.h"
 #include "platform/windows/d2d/dc_graphics.h"
 #include "platform/windows/d2d/painting_scope.h"
 #include "platform/windows/d2d/window.h"
@@ -14,33 +15,17 @@ namespace d2d {
 namespace {
 
 constexpr int painting_attempts = 3;
+constexpr uint8_t frame_dark_alpha = 232;
 
 D2D1_RECT_F painting_rect_f(const gool::rect& r) {
   return {float(r.left), float(r.top), float(r.right), float(r.bottom)};
 }
 
-struct painting_tint {
-  uint8_t grey;
-  uint8_t alpha;
-};
-
-painting_tint painting_frame_tint(int blur_behind) {
-  switch (blur_behind & 0xFF) {
-    case 0x01: return {229, 200};
-    case 0x02: return {36, 232};
-    case 0x11: return {255, 179};
-    case 0x12: return {0, 179};
-    default: return {255, 0};
-  }
-}
-
 }  // namespace
 
 void window::clear_frame_background(ID2D1RenderTarget* target) {
-  painting_tint tint = painting_frame_tint(get_blur_behind());
-  float grey = float(tint.grey) / 255.0f;
-  D2D1_COLOR_F color{grey, grey, grey, float(tint.alpha) / 255.0f};
-  target->Clear(&color);
+  D2D1_COLOR_F tint = backdrop_tint(get_blur_behind(), frame_dark_alpha);
+  target->Clear(&tint);
 }
 
 HRESULT window::render_attempt(gool::rect& area) {

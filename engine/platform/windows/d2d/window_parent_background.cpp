@@ -4,6 +4,7 @@
 #include "gool/bitmap.h"
 #include "gool/dib32.h"
 #include "html/dom/document.h"
+#include "html/style/style.h"
 #include "platform/windows/d2d/window.h"
 
 namespace d2d {

@@ -61,5 +61,39 @@ TEST_F(SvgForeign, TextByAnchorAndPositionedContent) {
   }
 }
 
+// Text in SVG scales once with the resolution: at 144 DPI its ink is 1.5 times its ink at 96,
+// and it still starts at x and sits on y (both in user units), with and without a viewbox, inline
+// and in an SVG image.
+TEST_F(SvgForeign, TextScalesOnceWithTheResolution) {
+  ASSERT_NE(app(), nullptr);
+  struct row {
+    const char* svg;
+    float x, y;  // where the text starts and its baseline, in CSS pixels
+  } rows[] = {
+      {"<svg style=\"display:block;font:20px 'DejaVu Sans';color:black\" width=200 height=60>"
+       "<text x=40 y=40>Hi</text></svg>",
+       40, 40},
+      {"<svg style=\"display:block;font:20px 'DejaVu Sans';color:black\" width=200 height=60 viewBox='0 0 100 30'>"
+       "<text x=20 y=20 style='font-size:10px'>Hi</text></svg>",
+       40, 40},
+      {"<img style='display:block' src=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='200' height='60'>"
+       "<text x='40' y='40' font-family='DejaVu Sans' font-size='20'>Hi</text></svg>\">",
+       40, 40},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.svg);
+    ink_box at96 = ink(page(r.svg, 300, 90, 96).ptr(), inked);
+    ink_box at144 = ink(page(r.svg, 450, 135, 144).ptr(), inked);
+    ASSERT_FALSE(at96.empty());
+    ASSERT_FALSE(at144.empty());
+    EXPECT_NEAR(float(at144.right - at144.left) / float(at96.right - at96.left), 1.5f, 0.12f);
+    EXPECT_NEAR(float(at144.bottom - at144.top) / float(at96.bottom - at96.top), 1.5f, 0.12f);
+    EXPECT_NEAR(at96.left, r.x, 3);
+    EXPECT_NEAR(at96.bottom, r.y, 1);
+    EXPECT_NEAR(at144.left, r.x * 1.5f, 4);
+    EXPECT_NEAR(at144.bottom, r.y * 1.5f, 2);
+  }
+}
+
 }  // namespace
 }  // namespace mswin::testing

@@ -1,4 +1,4 @@
-// The Direct2D factory: its interfaces, no Direct2D device yet, failures tests switch on,
+// The Direct2D factory: its interfaces, failures tests switch on,
 // and the matrix helpers of "d2d1.dll".
 #include <cmath>
 
@@ -19,7 +19,7 @@ TEST(Direct2DFactory, AnswersItsThreeInterfacesAsOneObject) {
     ASSERT_EQ(one->QueryInterface(IID_ID2D1Factory2, two.out_void()), S_OK);
     EXPECT_EQ(static_cast<ID2D1Factory*>(two.get()), f.get());
     ptr<ID2D1Device> device;
-    EXPECT_TRUE(FAILED(two->CreateDevice(nullptr, device.out()))) << "no Direct2D device yet";
+    EXPECT_EQ(two->CreateDevice(nullptr, device.out()), E_INVALIDARG) << "a device needs a DXGI device";
     EXPECT_FALSE(device);
   }
   ptr<ID2D1Factory> f;

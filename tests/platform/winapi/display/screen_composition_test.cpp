@@ -131,6 +131,31 @@ TEST_F(ScreenComposition, LayeredWindowsBlendTheirPicture) {
   EXPECT_EQ(winapi_testing::screen_image(primary()).at(202, 60), 0xFFFF0000u) << "a move keeps the picture";
 }
 
+TEST_F(ScreenComposition, BlurBehindAccentsShowWhatIsBehindTheClientArea) {
+  HWND below = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  paint_client(below, 0xFF0000FFu);
+  struct {
+    DWORD accent;
+    uint32_t shown;
+  } cases[] = {
+      {0, 0xFF008000u},  // none: opaque
+      {2, 0xFF008000u},  // a gradient is drawn by the system, not through the window
+      {3, 0xFF00807Fu},  // blur-behind: half of the blue below
+      {4, 0xFF00807Fu},  // acrylic
+  };
+  for (const auto& c : cases) {
+    HWND above = make_window(WS_POPUP | WS_VISIBLE, {150, 150, 250, 250});
+    paint_client(above, 0x80008000u);
+    DWORD accent[4] = {c.accent, 0, 0, 0};
+    WINDOWCOMPOSITIONATTRIBDATA data{WCA_ACCENT_POLICY, accent, sizeof accent};
+    ASSERT_TRUE(SetWindowCompositionAttribute(above, &data));
+    auto screen = winapi_testing::screen_image(primary());
+    EXPECT_EQ(screen.at(200, 200), c.shown) << c.accent;
+    EXPECT_EQ(screen.at(120, 120), 0xFF0000FFu) << c.accent;
+    DestroyWindow(above);
+  }
+}
+
 TEST_F(ScreenComposition, UpdateLayeredWindowRefusals) {
   HWND plain = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
   HWND layered = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, WS_EX_LAYERED);

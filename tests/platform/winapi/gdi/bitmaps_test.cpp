@@ -47,22 +47,24 @@ TEST(GdiBitmaps, SectionRowOrderFollowsTheHeightSign) {
   }
 }
 
-// Small sections come from the heap, large ones (a window frame's size) from mapped pages:
-// both start zeroed, are writable to the last byte, and go away cleanly.
+// Small sections come from the heap, large ones (a window frame's size) from mapped pages,
+// kept for the next section of their size once freed: all start zeroed, the second of a size
+// too, are writable to the last byte, and go away cleanly.
 TEST(GdiBitmaps, SectionsOfEverySizeStartZeroed) {
-  for (int side : {1, 64, 700, 1100}) {
-    SCOPED_TRACE(side);
-    BITMAPINFO info = header(side, -side);
-    void* bits = nullptr;
-    HBITMAP b = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(b, nullptr);
-    auto* words = static_cast<uint32_t*>(bits);
-    size_t count = size_t(side) * side;
-    EXPECT_EQ(std::count(words, words + count, 0u), ptrdiff_t(count));
-    words[count - 1] = 0xFF00FF00u;
-    EXPECT_EQ(read_top_down(b, side, side).back(), 0xFF00FF00u);
-    EXPECT_TRUE(DeleteObject(b));
-  }
+  for (int side : {1, 64, 700, 1100})
+    for (int round : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << side << " round " << round);
+      BITMAPINFO info = header(side, -side);
+      void* bits = nullptr;
+      HBITMAP b = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      ASSERT_NE(b, nullptr);
+      auto* words = static_cast<uint32_t*>(bits);
+      size_t count = size_t(side) * side;
+      EXPECT_EQ(std::count(words, words + count, 0u), ptrdiff_t(count));
+      std::fill(words, words + count, 0xFF00FF00u);
+      EXPECT_EQ(read_top_down(b, side, side).back(), 0xFF00FF00u);
+      EXPECT_TRUE(DeleteObject(b));
+    }
 }
 
 TEST(GdiBitmaps, BottomUpTargetCountsScanLinesFromTheBottom) {

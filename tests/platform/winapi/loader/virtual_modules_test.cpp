@@ -45,9 +45,9 @@ TEST(VirtualModules, ExportTheGraphicsEntryPoints) {
   } exported[] = {{"d2d1.dll", "D2D1CreateFactory"},          {"d2d1.dll", "D2D1MakeRotateMatrix"},
                   {"d2d1.dll", "D2D1MakeSkewMatrix"},         {"d2d1.dll", "D2D1InvertMatrix"},
                   {"dwrite.dll", "DWriteCreateFactory"},      {"d3d11.dll", "D3D11CreateDevice"},
-                  {"kernel32.dll", "GetUserDefaultLocaleName"}};
+                  {"dcomp.dll", "DCompositionCreateDevice2"}, {"kernel32.dll", "GetUserDefaultLocaleName"}};
   for (const auto& e : exported) EXPECT_NE(bind(e.library, e.function), nullptr) << e.library << " " << e.function;
-  for (const char* missing : {"dcomp.dll", "prntvpt.dll", "uxtheme.dll", "wtsapi32.dll"})
+  for (const char* missing : {"d3d11.dll", "prntvpt.dll", "uxtheme.dll", "wtsapi32.dll"})
     EXPECT_EQ(bind(missing, "DCompositionCreateDevice2"), nullptr) << missing;
 }
 

@@ -1,9 +1,10 @@
 // The Direct2D factory. Creation keeps no state of its own, so any thread may create at any
-// time. Direct2D devices come from Direct3D devices, which the layer does not draw with yet:
-// CreateDevice fails.
+// time. Direct2D devices come from the DXGI face of a Direct3D device; they draw in software.
 #include "d2d/factory.h"
 
 #include "com/object.h"
+#include "d2d/objects/device.h"
+#include "dxgi.h"
 #include "d2d/objects/geometry.h"
 #include "d2d/objects/state_block.h"
 #include "d2d/objects/stroke_style.h"
@@ -39,9 +40,13 @@ class factory_object final : public com::object<ID2D1Factory2, IID_ID2D1Factory,
                                                    ID2D1HwndRenderTarget** target) override {
     return create_hwnd_target(this, properties, window, target);
   }
-  HRESULT STDMETHODCALLTYPE CreateDevice(IDXGIDevice*, ID2D1Device** device) override {
-    if (device) *device = nullptr;
-    return E_NOTIMPL;
+  HRESULT STDMETHODCALLTYPE CreateDevice(IDXGIDevice* dxgi_device, ID2D1Device** device) override {
+    if (!device) return E_INVALIDARG;
+    *device = nullptr;
+    com::ref<IDXGIDevice> checked;
+    if (!dxgi_device || FAILED(dxgi_device->QueryInterface(IID_IDXGIDevice, reinterpret_cast<void**>(checked.out())))) return E_INVALIDARG;
+    *device = new device_object(this);
+    return S_OK;
   }
 };
 

@@ -3,16 +3,17 @@
 // The VELKO_DISPLAY environment variable chooses ("null" by default).
 #pragma once
 
+#include "display/backing_image.h"
 #include "winuser.h"
 
 namespace winapi::display {
 
 // An event as the display's windowing system reports it, for tests of its input routing.
 struct native_input {
-  enum class kind { key, motion, button, wheel } what;
+  enum class kind { key, motion, button, wheel, focus } what;  // focus: the native window took the keyboard
   int code = 0;     // key: the system's scan code; button: its button number
   bool down = false;
-  POINT at{};       // motion and button: client coordinates; wheel: notches across and up
+  POINT at{};       // motion and button: native window coordinates; wheel: notches across and up
 };
 
 class display {
@@ -33,6 +34,9 @@ class display {
   virtual bool push_native_input(HWND, const native_input&) { return false; }
   // The window's native window was destroyed from outside, as an X error reports it (tests).
   virtual void window_lost(HWND) {}
+  // What the window's native window shows (tests): its surface, opaque inside its shape and
+  // transparent black outside; empty without a native window.
+  virtual image native_pixels(HWND) { return {}; }
 };
 
 // What the display posts to a window whose native window another program destroyed:

@@ -1,7 +1,9 @@
 // Screen composition: what BitBlt from the screen's device context and the tests' screen images
 // read. Windows are drawn bottom-up; an ordinary window covers its rectangle (the layer draws
 // no frames, so the non-client part shows the face colour), a layered one shows only the
-// picture UpdateLayeredWindow gave it, blended per pixel.
+// picture UpdateLayeredWindow gave it, blended per pixel. A window with a blur-behind or
+// acrylic accent, or with a composition target, shows its client pixels over what is behind
+// it by their alpha (what is behind is not blurred here).
 #include "display/screen_composition.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr uint32_t desktop_pixel = 0xFF000000u;
 constexpr uint32_t frame_pixel = 0xFFF0F0F0u;
+constexpr DWORD accent_blur_behind = 3, accent_acrylic = 4;
 // Captures larger than this many pixels are refused rather than allocated.
 constexpr int64_t max_screen_pixels = int64_t(1) << 28;
 
@@ -32,13 +35,22 @@ struct screen_canvas {
   }
 };
 
+bool shows_behind(const user::window& w) {
+  return w.dwm.accent == accent_blur_behind || w.dwm.accent == accent_acrylic || w.dwm.composition_targets != 0;
+}
+
 void compose_ordinary(user::window& w, screen_canvas& canvas) {
-  canvas.each(user::window_screen_rect(w), [](LONG, LONG, uint32_t& p) { p = frame_pixel; });
   image client = window_image(w.handle, true);
   RECT at = user::client_screen_rect(w);
   RECT drawn{at.left, at.top, at.left + client.width, at.top + client.height};
+  bool blend = shows_behind(w);
+  canvas.each(user::window_screen_rect(w), [&](LONG x, LONG y, uint32_t& p) {
+    bool inside = x >= drawn.left && x < drawn.right && y >= drawn.top && y < drawn.bottom;
+    if (!blend || !inside) p = frame_pixel;
+  });
   canvas.each(drawn, [&](LONG x, LONG y, uint32_t& p) {
-    p = client.pixels[size_t(y - at.top) * size_t(client.width) + size_t(x - at.left)] | 0xFF000000u;
+    uint32_t c = client.pixels[size_t(y - at.top) * size_t(client.width) + size_t(x - at.left)];
+    p = blend ? blend_over(p, c, 255) : c | 0xFF000000u;
   });
 }
 
@@ -79,7 +91,8 @@ image compose_screen(const RECT& area) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     user::window* w = user::find_window(*it);
     if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
-    if (w->ex_style & WS_EX_LAYERED) compose_layered(*w, canvas);
+    // Composition content shows whatever the layered bit says.
+    if ((w->ex_style & WS_EX_LAYERED) && !w->dwm.composition_targets) compose_layered(*w, canvas);
     else compose_ordinary(*w, canvas);
   }
   return out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_shape.h>
 
 #include "loader/lazy_library.h"
 
@@ -14,7 +15,8 @@ namespace winapi::display {
   X(SDL_SetWindowSize) X(SDL_SetWindowPosition) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)            \
   X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) X(SDL_SetSurfaceBlendMode) X(SDL_UpperBlit)         \
   X(SDL_GetGlobalMouseState) X(SDL_CreateColorCursor) X(SDL_FreeCursor) X(SDL_SetCursor) X(SDL_ShowCursor)     \
-  X(SDL_GetCurrentVideoDriver)
+  X(SDL_GetCurrentVideoDriver) X(SDL_CreateShapedWindow) X(SDL_SetWindowShape) X(SDL_IsShapedWindow)             \
+  X(SDL_ConvertSurfaceFormat)
 
 VELKO_SDL_CALLS(VELKO_LAZY_POINTER)
 

@@ -1,15 +1,20 @@
 // The SDL display: SDL2 is driven from one display thread. Window threads only record what
 // changed and wake it with an SDL user event; it then shows, moves, retitles and presents the
-// top-level windows (their client areas, children composed in), shows the cursor, and routes the
+// top-level windows (their client areas, children composed in, under their menu bars; layered
+// windows as shaped windows showing their layered picture), shows the cursor, and routes the
 // events of each native window: a close becomes a posted WM_SYSCOMMAND(SC_CLOSE), keys (by scan
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
-// it, and a window taking the keyboard focus becomes the foreground window. Text input is not
-// read: characters come from the keys, through TranslateMessage. On X, a native window that
-// another client destroyed makes the display's requests fail: the error handler keeps the
-// process alive, and the window is destroyed on its own thread.
+// it, and a window taking the keyboard focus becomes the foreground window unless it refuses
+// activation. Text input is not read: characters come from the keys, through TranslateMessage.
+// On X, a native window that another client destroyed makes the display's requests fail: the
+// error handler keeps the process alive, and the window is destroyed on its own thread.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -19,6 +24,7 @@
 #include "base/text.h"
 #include "display/backing_image.h"
 #include "display/displays.h"
+#include "display/native_picture.h"
 #include "display/sdl_calls.h"
 #include "display/sdl_cursors.h"
 #include "display/sdl_keys.h"
@@ -33,7 +39,8 @@ namespace {
 struct window_view {
   bool exists = false;
   bool visible = false;
-  RECT client{};
+  bool layered = false;
+  RECT at{};  // the native window's place
   std::u16string title;
 };
 
@@ -44,7 +51,8 @@ window_view view_of(HWND hwnd) {
   if (!w) return v;
   v.exists = true;
   v.visible = (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE);
-  v.client = user::client_screen_rect(*w);
+  v.layered = w->ex_style & WS_EX_LAYERED;
+  v.at = native_rect(*w);
   v.title = w->text;
   return v;
 }
@@ -81,6 +89,19 @@ class sdl_display_impl final : public display {
     return SDL_PushEvent(&e) == 1;
   }
 
+  image native_pixels(HWND hwnd) override {
+    auto task = std::make_shared<std::packaged_task<image()>>([this, hwnd] { return read_native(hwnd); });
+    std::future<image> result = task->get_future();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!wake_event_ || failed_) return {};
+      tasks_.push_back([task] { (*task)(); });
+    }
+    wake();
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return {};
+    return result.get();
+  }
+
  private:
   void request(std::set<HWND>& into, HWND hwnd) {
     start();
@@ -107,6 +128,10 @@ class sdl_display_impl final : public display {
   }
 
   void run() {
+    // The windows show pictures made on the CPU: a GPU renderer behind each window surface
+    // only costs its making (about 10 ms per window under Mesa, before a popup's first frame).
+    // A choice made in the environment stands.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     bool ok = sdl_loaded() && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     {
       std::lock_guard<std::mutex> guard(lock_);
@@ -143,10 +168,12 @@ class sdl_display_impl final : public display {
 
   void serve_requests() {
     std::set<HWND> changed, destroyed, presented, lost;
+    std::vector<std::function<void()>> tasks;
     bool cursor_changed;
     HCURSOR cursor;
     {
       std::lock_guard<std::mutex> guard(lock_);
+      tasks.swap(tasks_);
       changed.swap(changed_);
       destroyed.swap(destroyed_);
       presented.swap(presented_);
@@ -163,6 +190,7 @@ class sdl_display_impl final : public display {
     for (HWND h : changed) follow(h);
     for (HWND h : presented) present(h);
     if (cursor_changed) cursors_.show(cursor);
+    for (auto& task : tasks) task();
   }
 
   void forget(HWND hwnd) {
@@ -171,6 +199,7 @@ class sdl_display_impl final : public display {
     std::erase_if(x_windows_, [hwnd](const auto& entry) { return entry.second == hwnd; });
     SDL_DestroyWindow(it->second);
     natives_.erase(it);
+    shapes_.erase(hwnd);
     {
       std::lock_guard<std::mutex> guard(lock_);
       ids_.erase(hwnd);
@@ -183,12 +212,11 @@ class sdl_display_impl final : public display {
     window_view v = view_of(hwnd);
     if (!v.exists) return forget(hwnd);
     if (lost_windows_.count(hwnd)) return;
-    int w = std::max<int>(1, v.client.right - v.client.left), h = std::max<int>(1, v.client.bottom - v.client.top);
+    int w = std::max<int>(1, v.at.right - v.at.left), h = std::max<int>(1, v.at.bottom - v.at.top);
     auto it = natives_.find(hwnd);
     if (it == natives_.end()) {
       if (!v.visible) return;
-      SDL_Window* native = SDL_CreateWindow(to_utf8(v.title).c_str(), v.client.left, v.client.top, w, h,
-                                            SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+      SDL_Window* native = create_native(v, w, h);
       if (!native) return;
       it = natives_.emplace(hwnd, native).first;
       if (unsigned long x_window = x_window_of(native)) x_windows_[x_window] = hwnd;
@@ -200,26 +228,73 @@ class sdl_display_impl final : public display {
     }
     SDL_Window* native = it->second;
     SDL_SetWindowTitle(native, to_utf8(v.title).c_str());
-    SDL_SetWindowPosition(native, v.client.left, v.client.top);
+    SDL_SetWindowPosition(native, v.at.left, v.at.top);
     SDL_SetWindowSize(native, w, h);
     if (v.visible) SDL_ShowWindow(native);
     else SDL_HideWindow(native);
     present(hwnd);
   }
 
+  // A layered window gets a shaped native window where the video driver shapes windows (not
+  // the dummy driver): elsewhere its shape is kept but not applied.
+  static SDL_Window* create_native(const window_view& v, int w, int h) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    std::string title = to_utf8(v.title);
+    if (v.layered)
+      if (SDL_Window* shaped = SDL_CreateShapedWindow(title.c_str(), v.at.left, v.at.top, w, h, flags)) return shaped;
+    return SDL_CreateWindow(title.c_str(), v.at.left, v.at.top, w, h, flags);
+  }
+
   void present(HWND hwnd) {
     auto it = natives_.find(hwnd);
     if (it == natives_.end()) return;
-    image img = window_image(hwnd, true);
+    native_picture picture = native_picture_of(hwnd);
+    image& img = picture.pixels;
     SDL_Surface* target = SDL_GetWindowSurface(it->second);
-    if (!target || img.width <= 0) return;
+    if (!target || img.width <= 0 || img.height <= 0) return;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height, 32,
                                                              img.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    if (picture.shaped) shape(it->second, hwnd, img, source);
     SDL_BlitSurface(source, nullptr, target, nullptr);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(it->second);
+  }
+
+  // The shape of a layered picture: the pixels with any alpha.
+  void shape(SDL_Window* native, HWND hwnd, const image& img, SDL_Surface* source) {
+    image& mask = shapes_[hwnd];
+    mask = img;
+    for (uint32_t& p : mask.pixels) p = (p >> 24) ? 0xFFFFFFFFu : 0;
+    if (!SDL_IsShapedWindow(native)) return;
+    SDL_WindowShapeMode mode{};
+    mode.mode = ShapeModeBinarizeAlpha;
+    mode.parameters.binarizationCutoff = 1;
+    SDL_SetWindowShape(native, source, &mode);
+  }
+
+  // The window surface as ARGB, cut by the shape.
+  image read_native(HWND hwnd) {
+    image out;
+    auto it = natives_.find(hwnd);
+    SDL_Surface* surface = it == natives_.end() ? nullptr : SDL_GetWindowSurface(it->second);
+    SDL_Surface* argb = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (!argb) return out;
+    out.width = argb->w;
+    out.height = argb->h;
+    out.pixels.resize(size_t(out.width) * size_t(out.height));
+    auto shape = shapes_.find(hwnd);
+    for (int y = 0; y < out.height; ++y)
+      for (int x = 0; x < out.width; ++x) {
+        uint32_t p = static_cast<const uint32_t*>(argb->pixels)[size_t(y) * size_t(argb->pitch / 4) + size_t(x)];
+        size_t at = size_t(y) * size_t(out.width) + size_t(x);
+        bool inside = shape == shapes_.end() || (at < shape->second.pixels.size() && shape->second.width == out.width &&
+                                                 shape->second.pixels[at]);
+        out.pixels[at] = inside ? (p | 0xFF000000u) : 0;
+      }
+    SDL_FreeSurface(argb);
+    return out;
   }
 
   HWND owner_of(Uint32 window_id) {
@@ -247,6 +322,11 @@ class sdl_display_impl final : public display {
         e.button.button = Uint8(in.code);
         e.button.x = in.at.x, e.button.y = in.at.y;
         break;
+      case native_input::kind::focus:
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
       case native_input::kind::wheel:
         e.type = SDL_MOUSEWHEEL;
         e.wheel.windowID = id;
@@ -260,7 +340,7 @@ class sdl_display_impl final : public display {
   // The screen point of a position in a native window.
   POINT on_screen(HWND hwnd, int x, int y) {
     window_view v = view_of(hwnd);
-    return {v.client.left + x, v.client.top + y};
+    return {v.at.left + x, v.at.top + y};
   }
 
   static void pointer_at(POINT p) {
@@ -283,7 +363,12 @@ class sdl_display_impl final : public display {
     switch (e.event) {
       case SDL_WINDOWEVENT_CLOSE: PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
       case SDL_WINDOWEVENT_EXPOSED: present(hwnd); break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: SetForegroundWindow(hwnd); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // Without a window manager SDL gives every window it shows the focus, and a window
+        // manager may too: a window that refuses activation (a popup) leaves the foreground
+        // where it was.
+        if (!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetForegroundWindow(hwnd);
+        break;
       case SDL_WINDOWEVENT_LEAVE: {
         // The pointer left for a window of another program: follow it there.
         int x, y;
@@ -335,12 +420,14 @@ class sdl_display_impl final : public display {
   Uint32 wake_event_ = 0;
   bool failed_ = false;
   std::set<HWND> changed_, destroyed_, presented_, lost_;
+  std::vector<std::function<void()>> tasks_;  // to run on the display thread
   HCURSOR cursor_ = nullptr;
   bool cursor_changed_ = false;
   std::map<HWND, Uint32> ids_;  // the SDL window ids, for other threads
   std::map<HWND, SDL_Window*> natives_;  // display thread only
   std::map<unsigned long, HWND> x_windows_;  // display thread only: natives_ by X window
   std::set<HWND> lost_windows_;              // display thread only: waiting to be destroyed
+  std::map<HWND, image> shapes_;             // display thread only: of layered windows
   sdl_cursors cursors_;                  // display thread only
   std::atomic<int> count_{0};
 };

@@ -7,6 +7,7 @@
 #include "dwmapi.h"
 #include "d2d1.h"
 #include "d3d11.h"
+#include "dcomp.h"
 #include "dwrite.h"
 #include "fileapi.h"
 #include "shell.h"
@@ -51,6 +52,7 @@ const export_entry exports[] = {
     {"d2d1.dll", "D2D1InvertMatrix", address_of(&D2D1InvertMatrix)},
     {"dwrite.dll", "DWriteCreateFactory", address_of(&DWriteCreateFactory)},
     {"d3d11.dll", "D3D11CreateDevice", address_of(&D3D11CreateDevice)},
+    {"dcomp.dll", "DCompositionCreateDevice2", address_of(&DCompositionCreateDevice2)},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The menu bar of a top-level window: kept where Windows keeps it, in the window's identifier
 // slot, which child windows use for their identifier instead.
 #include "base/last_error.h"
+#include "display/display.h"
 #include "menu/menu_table.h"
 #include "user/window_object.h"
 #include "winerror.h"
@@ -27,5 +28,9 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
   return TRUE;
 }
 
-// The null display draws no frame, so there is nothing to draw again.
-BOOL DrawMenuBar(HWND hwnd) { return GetMenu(hwnd) ? TRUE : FALSE; }
+// The display draws the bar again from the menu's items.
+BOOL DrawMenuBar(HWND hwnd) {
+  if (!GetMenu(hwnd)) return FALSE;
+  winapi::display::current_display().window_presented(hwnd);
+  return TRUE;
+}

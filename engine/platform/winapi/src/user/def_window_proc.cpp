@@ -1,7 +1,7 @@
 // DefWindowProcW: the default answers of a window. Creation keeps the window text, the
 // non-client size and hit test follow the frame of the style, menu bar and scroll bars, WM_SETCURSOR shows the class
 // cursor (child windows let their parent answer first), WM_CLOSE destroys, system commands
-// close, minimise, maximise, restore and move, a press on a scroll bar tracks it, WM_ERASEBKGND fills with the class brush, WM_PAINT
+// close, minimise, maximise, restore and move, a press on the menu bar runs the menu loop, a press on a scroll bar tracks it, WM_ERASEBKGND fills with the class brush, WM_PAINT
 // validates, and WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; activation, mouse and key
 // messages are answered by default_input.cpp. Anything else answers 0.
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "display/display.h"
 #include "gdi/screen.h"
+#include "menu/menu_loop.h"
 #include "user/default_input.h"
 #include "user/move_loop.h"
 #include "user/scroll_tracking.h"
@@ -137,6 +138,7 @@ LRESULT system_command(HWND hwnd, WPARAM command, LPARAM at) {
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     case SC_MOVE: return run_move_loop(hwnd, command, at);
+    case SC_MOUSEMENU: return winapi::menu::run_menu_loop(hwnd, {GET_X_LPARAM(at), GET_Y_LPARAM(at)});
     default: break;
   }
   return 0;
@@ -174,6 +176,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCLBUTTONDOWN:
       if (wparam == HTVSCROLL || wparam == HTHSCROLL)
         return track_scroll_bar(hwnd, wparam == HTVSCROLL ? SB_VERT : SB_HORZ, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      if (wparam == HTMENU) return SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lparam);
       return 0;
     case WM_ERASEBKGND: return erase_background(hwnd, reinterpret_cast<HDC>(wparam));
     case WM_PAINT: {

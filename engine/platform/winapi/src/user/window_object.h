@@ -63,6 +63,8 @@ struct window {
     int margins[4]{};  // left, right, top, bottom
     DWORD accent = 0;
     int accent_calls = 0;
+    // Composition targets of the window: 1 the topmost one, 2 the other.
+    unsigned composition_targets = 0;
   } dwm;
   // The frame's scroll bars (SB_HORZ, SB_VERT); set once SetScrollInfo was called for the bar.
   struct scroll_bar {

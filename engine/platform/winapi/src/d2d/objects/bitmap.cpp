@@ -14,8 +14,8 @@ bool rect_inside(const D2D1_RECT_U& r, int width, int height) {
 }  // namespace
 
 bitmap_object::bitmap_object(ID2D1Factory* factory, ID2D1Device* device, cairo_surface_t* surface,
-                             D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y)
-    : device_resource(factory, device), surface_(surface), format_(format), dpi_x_(dpi_x), dpi_y_(dpi_y) {}
+                             D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y, D2D1_BITMAP_OPTIONS options)
+    : device_resource(factory, device), surface_(surface), format_(format), dpi_x_(dpi_x), dpi_y_(dpi_y), options_(options) {}
 
 bitmap_object::~bitmap_object() { cairo_surface_destroy(surface_); }
 
@@ -86,10 +86,11 @@ bool resolve_bitmap_format(const D2D1_BITMAP_PROPERTIES* properties, D2D1_PIXEL_
   return format.format == DXGI_FORMAT_B8G8R8A8_UNORM && alpha_known && std::isfinite(dpi_x) && std::isfinite(dpi_y);
 }
 
-HRESULT create_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source, UINT32 pitch,
-                      D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y, ID2D1Bitmap** out) {
-  if (!out) return E_INVALIDARG;
-  *out = nullptr;
+namespace {
+
+HRESULT make_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source, UINT32 pitch,
+                    D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y, D2D1_BITMAP_OPTIONS options,
+                    bitmap_object** out) {
   if (size.width > max_bitmap_size || size.height > max_bitmap_size) return D2DERR_MAX_TEXTURE_SIZE_EXCEEDED;
   cairo_format_t cairo_format = format.alphaMode == D2D1_ALPHA_MODE_IGNORE ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
   cairo_surface_t* surface = cairo_image_surface_create(cairo_format, int(size.width), int(size.height));
@@ -97,7 +98,7 @@ HRESULT create_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U si
     cairo_surface_destroy(surface);
     return E_OUTOFMEMORY;
   }
-  auto* bitmap = new bitmap_object(factory, device, surface, format, dpi_x, dpi_y);
+  auto* bitmap = new bitmap_object(factory, device, surface, format, dpi_x, dpi_y, options);
   if (source) {
     HRESULT copied = bitmap->CopyFromMemory(nullptr, source, pitch);
     if (FAILED(copied)) {
@@ -107,6 +108,38 @@ HRESULT create_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U si
   }
   *out = bitmap;
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT create_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source, UINT32 pitch,
+                      D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y, ID2D1Bitmap** out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  bitmap_object* made = nullptr;
+  HRESULT hr = make_bitmap(factory, device, size, source, pitch, format, dpi_x, dpi_y, D2D1_BITMAP_OPTIONS_NONE, &made);
+  *out = made;
+  return hr;
+}
+
+HRESULT create_bitmap1(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source, UINT32 pitch,
+                       const D2D1_BITMAP_PROPERTIES1* properties, D2D1_PIXEL_FORMAT target_format, ID2D1Bitmap1** out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  constexpr UINT32 known = D2D1_BITMAP_OPTIONS_TARGET | D2D1_BITMAP_OPTIONS_CANNOT_DRAW | D2D1_BITMAP_OPTIONS_CPU_READ |
+                           D2D1_BITMAP_OPTIONS_GDI_COMPATIBLE;
+  UINT32 options = properties ? UINT32(properties->bitmapOptions) : 0;
+  if ((options & ~known) || ((options & D2D1_BITMAP_OPTIONS_CANNOT_DRAW) && !(options & D2D1_BITMAP_OPTIONS_TARGET)))
+    return E_INVALIDARG;
+  D2D1_BITMAP_PROPERTIES plain{target_format, 0, 0};
+  if (properties) plain = {properties->pixelFormat, properties->dpiX, properties->dpiY};
+  D2D1_PIXEL_FORMAT format;
+  float dpi_x, dpi_y;
+  if (!resolve_bitmap_format(&plain, target_format, format, dpi_x, dpi_y)) return D2DERR_UNSUPPORTED_PIXEL_FORMAT;
+  bitmap_object* made = nullptr;
+  HRESULT hr = make_bitmap(factory, device, size, source, pitch, format, dpi_x, dpi_y, D2D1_BITMAP_OPTIONS(options), &made);
+  *out = made;
+  return hr;
 }
 
 }  // namespace winapi::d2d

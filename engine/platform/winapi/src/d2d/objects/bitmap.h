@@ -10,11 +10,11 @@ namespace winapi::d2d {
 
 inline constexpr UINT32 max_bitmap_size = 16384;
 
-class bitmap_object final : public device_resource<ID2D1Bitmap, IID_ID2D1Image, IID_ID2D1Bitmap> {
+class bitmap_object final : public device_resource<ID2D1Bitmap1, IID_ID2D1Image, IID_ID2D1Bitmap, IID_ID2D1Bitmap1> {
  public:
   // Takes over the surface.
   bitmap_object(ID2D1Factory* factory, ID2D1Device* device, cairo_surface_t* surface, D2D1_PIXEL_FORMAT format,
-                float dpi_x, float dpi_y);
+                float dpi_x, float dpi_y, D2D1_BITMAP_OPTIONS options = D2D1_BITMAP_OPTIONS_NONE);
   ~bitmap_object() override;
 
   D2D1_SIZE_F STDMETHODCALLTYPE GetSize() const override;
@@ -24,6 +24,7 @@ class bitmap_object final : public device_resource<ID2D1Bitmap, IID_ID2D1Image, 
   HRESULT STDMETHODCALLTYPE CopyFromBitmap(const D2D1_POINT_2U* destination, ID2D1Bitmap* bitmap,
                                            const D2D1_RECT_U* source) override;
   HRESULT STDMETHODCALLTYPE CopyFromMemory(const D2D1_RECT_U* destination, const void* source, UINT32 pitch) override;
+  D2D1_BITMAP_OPTIONS STDMETHODCALLTYPE GetOptions() const override { return options_; }
 
   cairo_surface_t* surface() const { return surface_; }
   float dpi_x() const { return dpi_x_; }
@@ -33,6 +34,7 @@ class bitmap_object final : public device_resource<ID2D1Bitmap, IID_ID2D1Image, 
   cairo_surface_t* surface_;
   D2D1_PIXEL_FORMAT format_;
   float dpi_x_, dpi_y_;
+  D2D1_BITMAP_OPTIONS options_;
 };
 
 // The format and resolution of a new bitmap: unknown parts of the properties take the
@@ -43,5 +45,9 @@ bool resolve_bitmap_format(const D2D1_BITMAP_PROPERTIES* properties, D2D1_PIXEL_
 // A new bitmap of the size, optionally filled from source rows `pitch` bytes apart.
 HRESULT create_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source, UINT32 pitch,
                       D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y, ID2D1Bitmap** bitmap);
+// The same with options (a device context's CreateBitmap): a bitmap that cannot be drawn must be
+// a target, and only the options of Direct2D are taken.
+HRESULT create_bitmap1(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source, UINT32 pitch,
+                       const D2D1_BITMAP_PROPERTIES1* properties, D2D1_PIXEL_FORMAT target_format, ID2D1Bitmap1** bitmap);
 
 }  // namespace winapi::d2d

@@ -9,6 +9,9 @@ namespace winapi::d2d {
 class device_object final : public resource<ID2D1Device, IID_ID2D1Device> {
  public:
   using resource::resource;
+  // Defined with the device-context target.
+  HRESULT STDMETHODCALLTYPE CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS options,
+                                                ID2D1DeviceContext** context) override;
 };
 
 }  // namespace winapi::d2d

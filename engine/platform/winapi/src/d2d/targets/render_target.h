@@ -77,6 +77,10 @@ class render_target : public Outer, public ID2D1DeviceContext4, public ID2D1GdiI
     }
     return create_bitmap(canvas_.factory(), canvas_.device(), size, source, pitch, format, dpi_x, dpi_y, bitmap);
   }
+  HRESULT STDMETHODCALLTYPE CreateBitmap(D2D1_SIZE_U size, const void* source, UINT32 pitch,
+                                         const D2D1_BITMAP_PROPERTIES1* properties, ID2D1Bitmap1** bitmap) override {
+    return create_bitmap1(canvas_.factory(), canvas_.device(), size, source, pitch, properties, canvas_.format(), bitmap);
+  }
   HRESULT STDMETHODCALLTYPE CreateBitmapBrush(ID2D1Bitmap* bitmap, const D2D1_BITMAP_BRUSH_PROPERTIES* bitmap_properties,
                                               const D2D1_BRUSH_PROPERTIES* properties, ID2D1BitmapBrush** brush) override {
     return create_bitmap_brush(canvas_.factory(), canvas_.device(), bitmap, bitmap_properties, properties, brush);
@@ -270,6 +274,7 @@ class render_target : public Outer, public ID2D1DeviceContext4, public ID2D1GdiI
   void STDMETHODCALLTYPE GetDevice(ID2D1Device** device) const override {
     if (device) *device = com::ref<ID2D1Device>(canvas_.device()).copy();
   }
+  void STDMETHODCALLTYPE SetTarget(ID2D1Image* image) override { set_target(image); }
 
   // GDI interop.
   HRESULT STDMETHODCALLTYPE GetDC(D2D1_DC_INITIALIZE_MODE mode, HDC* dc) override { return gdi_.get_dc(canvas_, mode, dc); }
@@ -279,6 +284,8 @@ class render_target : public Outer, public ID2D1DeviceContext4, public ID2D1GdiI
 
  protected:
   virtual void before_drawing() {}
+  // Targets over windows, device contexts and their own bitmaps keep what they draw into.
+  virtual void set_target(ID2D1Image*) { canvas_.fail(D2DERR_INVALID_CALL); }
   // After a session; the result of EndDraw, given the session's.
   virtual HRESULT after_drawing(HRESULT drawn) { return drawn; }
 

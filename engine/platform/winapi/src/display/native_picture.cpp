@@ -1,0 +1,53 @@
+#include "display/native_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gdi/gdi_objects.h"
+#include "menu/menu_loop.h"
+#include "user/non_client.h"
+#include "user/window_object.h"
+
+namespace winapi::display {
+
+RECT native_rect(const user::window& w) {
+  if (w.ex_style & WS_EX_LAYERED) return user::window_screen_rect(w);
+  RECT at = user::client_screen_rect(w), bar = user::menu_bar_rect(w);
+  if (bar.bottom > bar.top) at.top = bar.top;
+  return at;
+}
+
+native_picture native_picture_of(HWND hwnd) {
+  native_picture out;
+  int bar_height = 0;
+  {
+    user::window_guard guard(user::window_lock());
+    user::window* w = user::find_window(hwnd);
+    if (!w) return out;
+    out.at = native_rect(*w);
+    out.pixels.width = std::max<int>(0, out.at.right - out.at.left);
+    out.pixels.height = std::max<int>(0, out.at.bottom - out.at.top);
+    out.pixels.pixels.assign(size_t(out.pixels.width) * size_t(out.pixels.height), 0);
+    out.shaped = w->ex_style & WS_EX_LAYERED;
+    if (out.shaped) {
+      if (const auto& picture = w->layered) {
+        int rows = std::min(out.pixels.height, picture->height), columns = std::min(out.pixels.width, picture->width);
+        for (int y = 0; y < rows; ++y)
+          std::memcpy(&out.pixels.pixels[size_t(y) * size_t(out.pixels.width)], picture->row(y), size_t(columns) * 4);
+      }
+      return out;
+    }
+    bar_height = int(user::client_screen_rect(*w).top - out.at.top);
+  }
+  image client = window_image(hwnd, true);
+  if (bar_height > 0 && out.pixels.width > 0)
+    menu::paint_menu_bar(hwnd, {reinterpret_cast<uint8_t*>(out.pixels.pixels.data()), out.pixels.width,
+                                std::min(bar_height, out.pixels.height), out.pixels.width * 4});
+  int rows = std::min(client.height, out.pixels.height - bar_height), columns = std::min(client.width, out.pixels.width);
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(&out.pixels.pixels[size_t(y + bar_height) * size_t(out.pixels.width)],
+                &client.pixels[size_t(y) * size_t(client.width)], size_t(columns) * 4);
+  return out;
+}
+
+}  // namespace winapi::display
