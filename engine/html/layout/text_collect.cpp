@@ -161,7 +161,16 @@ void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks,
     }
     if (c == u'\\') c = backslash_;
     emit(c, n, int32_t(i), mark);
+    // The units after it that are written as they are continue its run: copied at once.
+    size_t end = i + 1;
+    while (end < text.length && writes_as_is(text[end]) && (!marks || marks[end] == mark)) ++end;
+    out_.append(text.start + i + 1, end - i - 1);
+    i = end - 1;
   }
+}
+
+bool white_space_variant::writes_as_is(char16_t c) const {
+  return c != u'\\' && (collapse_ ? !is_collapsible_space(c) : c != '\r');
 }
 
 void white_space_variant::append_placeholder(node* n) {

@@ -57,6 +57,8 @@ private:
   // Appends one unit of the node's character at index i, continuing the open run when it maps
   // one to one.
   void emit(char16_t c, node* n, int32_t i, uint64_t mark);
+  // Whether append writes the unit unchanged.
+  bool writes_as_is(char16_t c) const;
   void close_run();
 
   text_analysis& analysis_;

@@ -81,22 +81,30 @@ TEST(TextAnalysisRuns, WhiteSpaceVariantsWriteTextAndRunsThatMapOntoTheirNodes) 
     std::vector<const char16_t*> pieces;
     const char16_t* text;
     const char* runs;  // start+length@node offset
+    // The first piece's character marks, when it has them; the language.
+    std::vector<uint64_t> marks = {};
+    const char16_t* lang = u"";
   };
   const variant_case cases[] = {
       {"single spaces keep one run", true, {u"a b\tc"}, u"a b c", "0+5@0 "},
       {"collapsed runs start new runs", true, {u"  a   b  "}, u"a b", "0+2@2 2+1@6 "},
       {"space across nodes", true, {u"a ", u" b"}, u"a b", "0+2@0 2+1@1 "},
       {"kept with line ends", false, {u"a\r\nb\rc  d"}, u"a\nb\nc  d", "0+1@0 1+7@2 "},
+      {"marks start new runs", true, {u"abcd  ef"}, u"abcd ef", "0+2@0 2+2@2 4+1@4 5+2@6 ", {1, 1, 2, 2, 0, 0, 0, 0}},
+      {"marks in kept text", false, {u"ab\r\ncd"}, u"ab\ncd", "0+1@0 1+1@1 2+3@3 ", {1, 2, 2, 2, 2, 2}},
+      {"a sign for the backslash within a run", true, {u"a\\b c\\"}, u"a\u00A5b c\u00A5", "0+6@0 ", {}, u"ja"},
   };
   for (const variant_case& c : cases) {
     SCOPED_TRACE(c.name);
     text_analysis a(nullptr);
     tool::array<char16_t> out;
-    html::tflow::white_space_variant v(a, out, c.collapse);
+    html::tflow::white_space_variant v(a, out, c.collapse, tool::wchars(c.lang));
     std::vector<html::node_handle> nodes;
     for (const char16_t* p : c.pieces) {
       nodes.emplace_back(new html::text(tool::wchars(p)));
-      v.append(tool::wchars(p), {}, nodes.back().ptr());
+      tool::slice<uint64_t> marks;
+      if (nodes.size() == 1 && !c.marks.empty()) marks = tool::slice<uint64_t>(c.marks.data(), c.marks.size());
+      v.append(tool::wchars(p), marks, nodes.back().ptr());
     }
     v.finish();
     EXPECT_EQ(std::u16string(out.data(), out.length()), std::u16string(c.text));

@@ -117,6 +117,16 @@ TEST_F(CompositionWindows, TheSurfaceOnlyGrows) {
     // The window's far corner is painted on the grown surface.
     expect_channels(screen().at(s.client.right - 2, s.client.bottom - 2), 128, 0, 0, s.name);
   }
+  // Beyond the largest surface the one there is stays, and the window goes on painting.
+  w->set_window_rect({50, 40, 50 + 20000, 140}, true);
+  pump();
+  RECT client{};
+  GetClientRect(w->get_hwnd(), &client);
+  ASSERT_GT(client.right, 16384) << "the system gives the size";
+  ASSERT_TRUE(w->get_graphics());
+  ASSERT_TRUE(w->load_url("data:text/html,<html style='margin:0;background:rgb(0,0,255)'></html>"));
+  pump();
+  expect_channels(screen().at(340, 130), 0, 0, 255, "still presented");
 }
 
 TEST_F(CompositionWindows, SurfaceFailures) {

@@ -153,6 +153,32 @@ TEST_F(WindowMediaVars, TheAppearanceByTheSystemVersion) {
   }
 }
 
+// A window moved onto a monitor of another density reports it; absurd densities stay sane.
+TEST_F(WindowMediaVars, TheResolutionFollowsTheMonitor) {
+  winapi_testing::set_screen_millimetres(0, 0);
+  struct {
+    UINT dpi;
+    const char* resolution;
+    const char* dpcm;
+  } cases[] = {
+      {144, "144", "56"},
+      {10000, "10000", "3937"},
+      {0, "96", "37"},  // a monitor that reports nothing counts as unknown
+  };
+  for (const auto& c : cases) {
+    winapi_testing::reset_monitors();
+    winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, c.dpi);
+    auto w = make_frame(300, 200);
+    SetWindowPos(w->get_hwnd(), nullptr, -1500, -1000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    advance(50);
+    EXPECT_EQ(var(w.ptr(), u"resolution"), c.resolution) << c.dpi;
+    EXPECT_EQ(var(w.ptr(), u"min-resolution"), c.resolution) << c.dpi;
+    EXPECT_EQ(var(w.ptr(), u"max-resolution"), c.resolution) << c.dpi;
+    EXPECT_EQ(var(w.ptr(), u"resolution-dpcm"), c.dpcm) << c.dpi;
+    DestroyWindow(w->get_hwnd());
+  }
+}
+
 TEST_F(WindowMediaVars, AZeroHeightWorkAreaHasRatioOne) {
   auto w = make_frame(300, 200);
   winapi_testing::set_primary_work_area({0, 0, 1920, 0});

@@ -4,6 +4,7 @@
 #include "platform/windows/d2d/window_direct_graphics.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/windows/d2d/application.h"
 
@@ -25,11 +26,12 @@ bool window_direct_graphics::make_target_bitmap() {
   com::asset<ID2D1DeviceContext> context;
   ID2D1RenderTarget* drawn = target();
   if (!drawn || FAILED(drawn->QueryInterface(IID_ID2D1DeviceContext, context.target_void()))) return false;
-  bitmap_.release();
   D2D1_BITMAP_PROPERTIES1 properties{
       {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED}, 96, 96, D2D1_BITMAP_OPTIONS_TARGET, nullptr};
   D2D1_SIZE_U pixels{UINT32(std::max(0, size_.width)), UINT32(std::max(0, size_.height))};
-  if (FAILED(context->CreateBitmap(pixels, nullptr, 0, &properties, bitmap_.target()))) return false;
+  com::asset<ID2D1Bitmap1> made;
+  if (FAILED(context->CreateBitmap(pixels, nullptr, 0, &properties, made.target()))) return false;
+  bitmap_ = std::move(made);
   context->SetTarget(bitmap_.ptr());
   return true;
 }
@@ -64,9 +66,14 @@ tool::handle<window_direct_graphics> create_window_direct_graphics(HWND hwnd, bo
 void window_direct_graphics::resize(gool::size size) {
   if (!device_) return;
   if (size.width > size_.width || size.height > size_.height) {
-    size_ = {std::max(size.width, size_.width), std::max(size.height, size_.height)};
-    surface_->Resize(UINT(size_.width), UINT(size_.height));
-    if (!make_target_bitmap()) return;
+    // A size the system cannot give keeps the surface and bitmap there are.
+    gool::size grown{std::max(size.width, size_.width), std::max(size.height, size_.height)};
+    if (FAILED(surface_->Resize(UINT(grown.width), UINT(grown.height)))) return;
+    gool::size kept = std::exchange(size_, grown);
+    if (!make_target_bitmap()) {
+      size_ = kept;
+      return;
+    }
   }
   clip_box = {0, 0, size_.width, size_.height};
 }

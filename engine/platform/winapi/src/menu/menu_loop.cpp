@@ -3,6 +3,7 @@
 #include "menu/menu_loop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -95,16 +96,18 @@ void close_from(loop_state& l, size_t level) {
 // beside it for a sub-menu of a sub-menu; above or to the left where the work area of the
 // anchor's monitor ends, and within that work area.
 POINT place(const RECT& anchor, SIZE size, bool beside) {
-  POINT p = beside ? POINT{anchor.right, anchor.top} : POINT{anchor.left, anchor.bottom};
+  // In 64 bits: anchors may lie anywhere a window can.
+  int64_t x = beside ? anchor.right : anchor.left, y = beside ? anchor.top : anchor.bottom;
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetMonitorInfoW(MonitorFromPoint({anchor.left, anchor.top}, MONITOR_DEFAULTTONEAREST), &info)) return p;
-  const RECT& work = info.rcWork;
-  if (beside && p.x + size.cx > work.right) p.x = anchor.left - size.cx;
-  if (!beside && p.y + size.cy > work.bottom) p.y = anchor.top - size.cy;
-  p.x = std::max(work.left, std::min(p.x, work.right - size.cx));
-  p.y = std::max(work.top, std::min(p.y, work.bottom - size.cy));
-  return p;
+  if (GetMonitorInfoW(MonitorFromPoint({anchor.left, anchor.top}, MONITOR_DEFAULTTONEAREST), &info)) {
+    const RECT& work = info.rcWork;
+    if (beside && x + size.cx > work.right) x = int64_t(anchor.left) - size.cx;
+    if (!beside && y + size.cy > work.bottom) y = int64_t(anchor.top) - size.cy;
+    x = std::max<int64_t>(work.left, std::min<int64_t>(x, int64_t(work.right) - size.cx));
+    y = std::max<int64_t>(work.top, std::min<int64_t>(y, int64_t(work.bottom) - size.cy));
+  }
+  return {LONG(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), LONG(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
 }
 
 void open(loop_state& l, HMENU sub, UINT index, const RECT& anchor, bool beside) {
