@@ -15,6 +15,7 @@
 #include "user/window_object.h"
 #include "winerror.h"
 
+using namespace winapi;
 using namespace winapi::user;
 
 namespace {

@@ -19,6 +19,7 @@
 #include "user/window_object.h"
 #include "wingdi.h"
 
+using namespace winapi;
 using namespace winapi::user;
 
 namespace {

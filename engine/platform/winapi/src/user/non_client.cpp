@@ -81,7 +81,7 @@ LRESULT default_hit_test(POINT p, const RECT& w, const RECT& c, DWORD style, DWO
 BOOL AdjustWindowRectExForDpi(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style, UINT dpi) {
   if (!rect) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
   RECT in = winapi::user::frame_insets(style, ex_style, menu != FALSE, dpi);
-  using winapi::user::add_saturated, winapi::user::subtract_saturated;
+  using winapi::add_saturated, winapi::subtract_saturated;
   *rect = {subtract_saturated(rect->left, in.left), subtract_saturated(rect->top, in.top),
            add_saturated(rect->right, in.right), add_saturated(rect->bottom, in.bottom)};
   return TRUE;
