@@ -4,6 +4,8 @@
 // rectangle unless the window was placed meanwhile; and the end of a dialog.
 #include "platform/windows/frame.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +23,9 @@ void frame_report_failure(DWORD error) {
   MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 512);
   MessageBoxW(nullptr, wide, u"Error", MB_OK | MB_ICONERROR);
 }
+
+// The distance between two edges, however they lie, within the 32-bit range.
+int span(int a, int b) { return int(std::min<int64_t>(std::abs(int64_t(b) - a), INT32_MAX)); }
 
 }  // namespace
 
@@ -81,7 +86,7 @@ bool create_frame_native_window(window& w, frame_state& state, const WCHAR* clas
   w.params.data_length = 0;
   if (!window::tri_state_true(w.placement_set)) {
     gool::rect r = w.compute_initial_window_rect(params);
-    SetWindowPos(hwnd, nullptr, r.left, r.top, std::abs(r.right - r.left), std::abs(r.bottom - r.top),
+    SetWindowPos(hwnd, nullptr, r.left, r.top, span(r.left, r.right), span(r.top, r.bottom),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   return true;
