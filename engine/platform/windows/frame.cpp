@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gool/geom_limits.h"
+
 namespace mswin {
 
 namespace {
@@ -64,12 +66,13 @@ bool create_frame_native_window(window& w, frame_state& state, const WCHAR* clas
   if (frame_is_set(params.width) && frame_is_set(params.height) && params.width >= 1 && params.height >= 1) {
     x = frame_is_set(params.x) ? params.x : 0;
     y = frame_is_set(params.y) ? params.y : 0;
-    RECT r{x, y, x + params.width, y + params.height};
+    gool::rect place = gool::rect_at({x, y}, {params.width, params.height});
+    RECT r{place.left, place.top, place.right, place.bottom};
     if (params.client_size) AdjustWindowRectEx(&r, params.style, FALSE, params.ex_style);
     x = r.left;
     y = r.top;
-    width = r.right - r.left;
-    height = r.bottom - r.top;
+    width = span(r.left, r.right);
+    height = span(r.top, r.bottom);
   }
   HWND hwnd = CreateWindowExW(params.ex_style, class_name, params.caption.c_str(), params.style, x, y, width, height,
                               parent, nullptr, GetModuleHandleW(nullptr), static_cast<html::view*>(&w));

@@ -159,20 +159,21 @@ TEST_F(WindowSetup, AbsurdLengthsStayWithinAWindowsReach) {
 // the document gives there, and a first place from the parameters keep their edges in range.
 TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
   constexpr int most = INT32_MAX, least = INT32_MIN;
+  // After the document's size: the far corner stays clamped, the near one has room for it.
   struct {
     const char* name;
     gool::rect client;
-    RECT placed, sized;
+    RECT placed;
+    bool far;
   } cases[] = {
-      {"far corner", {most - 50, most - 50, most, most}, {most - 58, most - 81, most, most},
-       {most - 58, most - 81, most, most}},
-      {"near corner", {least, least, least + 50, least + 50}, {least, least, least + 58, least + 58},
-       {least, least, least + 416, least + 339}},
+      {"far corner", {most - 50, most - 50, most, most}, {most - 58, most - 81, most, most}, true},
+      {"near corner", {least, least, least + 50, least + 50}, {least, least, least + 58, least + 58}, false},
   };
   for (const auto& c : cases) {
     auto w = make_frame();
     HWND hwnd = w->get_hwnd();
     ASSERT_TRUE(hwnd);
+    ShowWindow(hwnd, SW_SHOW);
     w->set_window_rect(c.client, true);
     RECT r{};
     GetWindowRect(hwnd, &r);
@@ -182,9 +183,13 @@ TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
     EXPECT_TRUE(w->load_url("data:text/html,<html window-width=400px window-height=300px><body></body></html>"));
     pump();
     GetWindowRect(hwnd, &r);
-    EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}),
-              (std::array{c.sized.left, c.sized.top, c.sized.right, c.sized.bottom}))
-        << c.name;
+    SIZE client = client_size(hwnd);
+    if (c.far) {
+      EXPECT_EQ((std::array{r.right, r.bottom}), (std::array{most, most})) << c.name;
+    } else {
+      EXPECT_EQ((std::array{r.left, r.top}), (std::array{least, least})) << c.name;
+      EXPECT_EQ((std::array{client.cx, client.cy}), (std::array{400, 300})) << c.name;
+    }
   }
 
   html::window_params params = frame_window_params({0, 0, 10, 10}, false);

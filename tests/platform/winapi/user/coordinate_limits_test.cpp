@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
@@ -14,12 +15,27 @@ using namespace window_test;
 
 namespace {
 
-class CoordinateLimits : public WindowTest {};
+std::vector<HWND>& made() {
+  static std::vector<HWND> windows;
+  return windows;
+}
+
+// Windows placed near the limits cover the screens other tests compose there: they go.
+class CoordinateLimits : public WindowTest {
+ protected:
+  void TearDown() override {
+    for (HWND h : made()) DestroyWindow(h);
+    made().clear();
+    WindowTest::TearDown();
+  }
+};
 
 constexpr LONG most = INT32_MAX, least = INT32_MIN;
 
 HWND popup_at(LONG x, LONG y, LONG cx, LONG cy, DWORD style = WS_POPUP) {
-  return CreateWindowExW(0, class_name(), u"", style, x, y, cx, cy, nullptr, nullptr, nullptr, nullptr);
+  HWND h = CreateWindowExW(0, class_name(), u"", style, x, y, cx, cy, nullptr, nullptr, nullptr, nullptr);
+  made().push_back(h);
+  return h;
 }
 
 RECT window_rect(HWND hwnd) {
