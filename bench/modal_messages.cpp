@@ -13,6 +13,7 @@
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
 #include "platform/windows/frame.h"
+#include "plain_window.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -37,14 +38,7 @@ void enter_nested_loops();
 LRESULT CALLBACK chain_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 HWND chain_window() {
-  static HWND hwnd = [] {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = chain_proc;
-    cls.lpszClassName = u"bench-modal-chain";
-    RegisterClassExW(&cls);
-    return CreateWindowExW(0, u"bench-modal-chain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  }();
+  static HWND hwnd = make_plain_window(u"bench-modal-chain", chain_proc);
   return hwnd;
 }
 

@@ -126,8 +126,8 @@ void qjs_peer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ours)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(qjs_peer)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ours)->UseManualTime()->Iterations(1)->Unit(benchmark::kNanosecond);
+BENCHMARK(qjs_peer)->UseManualTime()->Iterations(1)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[1], "--host-microbench") == 0) {
@@ -145,8 +145,13 @@ int main(int argc, char** argv) {
   struct remove_copy {
     ~remove_copy() { std::remove(microbench_copy.c_str()); }
   } cleanup;
-  return run_with_ratios(argc, argv, [](cpu_times& times) {
+  // The time is microbench.js's total, tens of nanoseconds: a warm-up of a given length would
+  // take millions of whole runs, so each side warms up with one run.
+  std::vector<char*> args(argv, argv + argc);
+  static char one_run_warmup[] = "--benchmark_min_warmup_time=1e-12";
+  args.push_back(one_run_warmup);
+  return run_with_ratios(int(args.size()), args.data(), [](cpu_times& times) {
     std::printf("to the unpatched qjs (microbench.js total)\n");
-    times.print_ratio("microbench", "ours/manual_time/iterations:1", "qjs_peer/manual_time/iterations:1");
+    times.print_ratio("microbench", "ours/iterations:1/manual_time", "qjs_peer/iterations:1/manual_time");
   });
 }

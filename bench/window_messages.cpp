@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "plain_window.h"
 #include "ratio_reporter.h"
 #include "winapi_testing.h"
 #include "windows.h"
@@ -37,17 +38,7 @@ LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-HWND make_window() {
-  static bool registered = [] {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = proc;
-    cls.lpszClassName = u"bench-window";
-    return RegisterClassExW(&cls) != 0;
-  }();
-  (void)registered;
-  return CreateWindowExW(0, u"bench-window", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-}
+HWND make_window() { return make_plain_window(u"bench-window", proc); }
 
 // The second thread: a window and its message loop.
 class echo_thread {

@@ -96,55 +96,51 @@ POINT demo_on_monitor(HWND hwnd, POINT p) {
   return {p.x - info.rcMonitor.left, p.y - info.rcMonitor.top};
 }
 
+// One scripted step: what it does and where, how long frames run after it, and whether its
+// image is the screen's (popups are windows of their own).
+struct demo_step {
+  const char* name;
+  enum class act { move, click, right_click, tab, wheel } what;
+  const char16_t* target;
+  DWORD ms;
+  bool screen;
+};
+
+// Does the step; the screen point it acted at.
+POINT demo_act(d2d::frame_window* w, const demo_step& s) {
+  POINT p = s.target ? demo_point(w, s.target) : POINT{};
+  switch (s.what) {
+    case demo_step::act::move: winapi_testing::mouse_move(p); break;
+    case demo_step::act::click: winapi_testing::click(p); break;
+    case demo_step::act::right_click: winapi_testing::click(p, VK_RBUTTON); break;
+    case demo_step::act::tab: winapi_testing::press_key(VK_TAB); break;
+    // Three notches towards the user.
+    case demo_step::act::wheel: winapi_testing::mouse_wheel(-3 * WHEEL_DELTA, false, p); break;
+  }
+  return p;
+}
+
 // Headless: hover the first button, click the second, Tab on to the third, turn the wheel over
-// the page, rest on a titled element until its tooltip shows and right-click for the page's
-// context menu; the image after each, what the screen shows for the two popups with the point
-// they came from. False when an image could not be written.
+// the page's text below the buttons, rest on a titled element until its tooltip shows and
+// right-click for the page's context menu; the image after each, what the screen shows for the
+// two popups with the point they came from. False when an image could not be written.
 bool demo_play_script(d2d::frame_window* w, const std::string& stem) {
   HWND hwnd = w->get_hwnd();
   SetForegroundWindow(hwnd);
   winapi_testing::use_manual_clock(true);
-  struct step {
-    const char* name;
-    POINT (*act)(d2d::frame_window*);
-    DWORD ms;
-    bool screen;
-  } steps[] = {
-      {"hover", [](d2d::frame_window* w) {
-         POINT p = demo_point(w, u"hover-me");
-         winapi_testing::mouse_move(p);
-         return p;
-       }, demo_step_ms, false},
-      {"click", [](d2d::frame_window* w) {
-         POINT p = demo_point(w, u"click-me");
-         winapi_testing::click(p);
-         return p;
-       }, demo_step_ms, false},
-      {"tab", [](d2d::frame_window*) {
-         winapi_testing::press_key(VK_TAB);
-         return POINT{};
-       }, demo_step_ms, false},
-      {"wheel", [](d2d::frame_window* w) {
-         // Three notches towards the user, over the page's text below the buttons.
-         POINT p = demo_point(w, u"wheel-here");
-         winapi_testing::mouse_wheel(-3 * WHEEL_DELTA, false, p);
-         return p;
-       }, demo_step_ms, false},
-      {"tooltip", [](d2d::frame_window* w) {
-         POINT p = demo_point(w, u"rest-here");
-         winapi_testing::mouse_move(p);
-         return p;
-       }, demo_rest_ms, true},
-      {"menu", [](d2d::frame_window* w) {
-         POINT p = demo_point(w, u"menu-here");
-         winapi_testing::click(p, VK_RBUTTON);
-         return p;
-       }, demo_step_ms, true},
+  using act = demo_step::act;
+  const demo_step steps[] = {
+      {"hover", act::move, u"hover-me", demo_step_ms, false},
+      {"click", act::click, u"click-me", demo_step_ms, false},
+      {"tab", act::tab, nullptr, demo_step_ms, false},
+      {"wheel", act::wheel, u"wheel-here", demo_step_ms, false},
+      {"tooltip", act::move, u"rest-here", demo_rest_ms, true},
+      {"menu", act::right_click, u"menu-here", demo_step_ms, true},
   };
   bool all = true;
   int n = 0;
-  for (const step& s : steps) {
-    POINT at = s.act(w);
+  for (const demo_step& s : steps) {
+    POINT at = demo_act(w, s);
     demo_run_frames(s.ms);
     std::string label = "  " + std::to_string(++n) + " " + s.name;
     all &= demo_snapshot(hwnd, label.c_str(), stem + "-" + std::to_string(n) + "-" + s.name + ".png", s.screen);

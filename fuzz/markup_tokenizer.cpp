@@ -1,5 +1,6 @@
-// Fuzzes the markup tokenizer over raw bytes: the first byte picks the encoding (and split mode
-// for the scanner alone), the rest is the markup. Every token must keep its invariants: text
+// Fuzzes the markup tokenizer over raw bytes: the first byte picks the encoding, whether DOCTYPE
+// subsets are read (as SVG documents do) and split mode for the scanner alone; the rest is the
+// markup. Every token must keep its invariants: text
 // slices inside the scanner's buffer, names within their bounds, known token kinds.
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     html::istream in(markup, "fuzz:t", false);
     if (pick & 0x80) in.set_encoding(charsets[pick % std::size(charsets)]);
     html::markup_tokenizer t(in, resolver, declarer);
+    t.scanner.internal_subsets = (pick & 0x40) != 0;
     for (int kind; t.next_token(kind);) {
       check(kind >= html::markup_tokenizer::start_tag && kind <= html::markup_tokenizer::comment);
       check(t.scanner.tag_name().length <= html::markup_scanner::max_name);
@@ -52,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   html::istream in(markup, "fuzz:s", true);
   html::markup_scanner s(in, resolver, declarer);
   s.split_mode = (pick & 1) != 0;
+  s.internal_subsets = (pick & 0x40) != 0;
   for (int token; (token = s.next()) != html::markup_scanner::t_eof;)
     check(token >= html::markup_scanner::t_error && token <= html::markup_scanner::t_entity_declaration);
   return 0;

@@ -1,5 +1,7 @@
 // The Document members that make nodes, iterators, ranges and documents. New nodes belong to
 // no document: the calling context keeps them until they are inserted somewhere.
+#include <array>
+
 #include "html/dom/detached_element.h"
 #include "html/dom/document_fragment.h"
 #include "html/dom/text.h"
@@ -25,9 +27,24 @@ JSValue adopted(JSContext* ctx, html::node* n) {
   return element_to_js(ctx, n);
 }
 
+// Tag ids never change once given, and scripts make elements of a few tags over and over: the
+// names asked last are remembered on the thread, sparing the tag table's lock.
 uint32_t tag_of_name(tool::chars name) {
+  struct known_tag {
+    tool::string name;
+    uint32_t id = 0;
+  };
+  thread_local std::array<known_tag, 8> recent;
+  thread_local size_t next = 0;
+  for (const known_tag& k : recent)
+    if (!k.name.is_empty() && k.name.to_slice() == name) return k.id;
   int32_t id = html::intern_tag_name(name, true);
-  return id == -1 || id == -2 ? 0 : uint32_t(id);
+  uint32_t tag = id == -1 || id == -2 ? 0 : uint32_t(id);
+  if (!name.empty()) {
+    recent[next] = known_tag{tool::string(name), tag};
+    next = (next + 1) % recent.size();
+  }
+  return tag;
 }
 
 // Each own enumerable property (string and symbol keys, in property order) is an attribute.

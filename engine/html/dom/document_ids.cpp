@@ -19,10 +19,10 @@ bool document_ids_holds(const document* d, element* e) {
 }  // namespace
 
 element* document::find_by_id(tool::wchars id) {
-  tool::weak_handle<element> cached;
-  // A cached element answers only while it still carries the id in this document.
-  if (ids.find(id, cached))
-    if (element* e = cached.ptr())
+  // A cached element answers only while it still carries the id in this document. Read in
+  // place: a copy of the weak handle would count its proxy up and down.
+  if (int64_t at = ids.get_index(id); at >= 0)
+    if (element* e = ids.value_at(at).ptr())
       if (const attribute_item* item = e->attributes.find(attribute::id_id))
         if (item->value == id && document_ids_holds(this, e)) return e;
   // A miss walks the whole document once and caches every id on the way: stopping at the

@@ -16,7 +16,6 @@ namespace mswin {
 
 namespace {
 
-constexpr int effective_dpi = 0;  // MDT_EFFECTIVE_DPI
 
 gool::rect screen_rect(const RECT& r) { return {int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
 
@@ -77,7 +76,7 @@ bool get_screen_info(int n, html::screen_info& info) {
 bool get_monitor_dpi(HMONITOR monitor, gool::point& dpi) {
   auto& dpi_for_monitor = system_functions::get_dpi_for_monitor();
   UINT x = 0, y = 0;
-  if (!dpi_for_monitor.bind() || FAILED(dpi_for_monitor(monitor, effective_dpi, &x, &y))) return false;
+  if (!dpi_for_monitor.bind() || FAILED(dpi_for_monitor(monitor, MDT_EFFECTIVE_DPI, &x, &y))) return false;
   if (x < 1 || y < 1 || x > INT32_MAX || y > INT32_MAX) return false;
   dpi = {int(x), int(y)};
   return true;

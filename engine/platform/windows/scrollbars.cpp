@@ -37,7 +37,9 @@ int scroll_command_of(WORD request) {
     case SB_LINEDOWN: return html::event_scroll::step_forward;
     case SB_PAGEUP: return html::event_scroll::page_back;
     case SB_PAGEDOWN: return html::event_scroll::page_forward;
-    case SB_THUMBTRACK: return html::event_scroll::scrolled;
+    // The thumb asks for its place: a "scrolled" notification would leave the document where
+    // it is, since the element's own handling takes notifications as news, not requests.
+    case SB_THUMBTRACK: return html::event_scroll::to_position;
     case SB_TOP: return html::event_scroll::to_start;
     case SB_BOTTOM: return html::event_scroll::to_end;
     default: return -1;

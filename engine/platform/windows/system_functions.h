@@ -3,6 +3,9 @@
 // take the caller's fallback when it answers false.
 #pragma once
 
+#include <dwmapi.h>
+#include <shellscalingapi.h>
+#include <uxtheme.h>
 #include <windows.h>
 
 #include "tool/os/func_proxy.h"
@@ -11,18 +14,20 @@ namespace mswin::system_functions {
 
 using enable_mouse_in_pointer_proxy = tool::func_proxy<BOOL(BOOL)>;
 using enum_printers_proxy = tool::func_proxy<BOOL(DWORD, LPWSTR, DWORD, LPBYTE, DWORD, LPDWORD, LPDWORD)>;
-using is_composition_active_proxy = tool::func_proxy<BOOL()>;
-using system_metrics_for_dpi_proxy = tool::func_proxy<int(int, UINT)>;
+// Where the layer declares the function, the proxy takes its very type: a call through a
+// pointer of another type (an int for an enum, void* for a structure) is undefined.
+using is_composition_active_proxy = tool::func_proxy<decltype(IsCompositionActive)>;
+using system_metrics_for_dpi_proxy = tool::func_proxy<decltype(GetSystemMetricsForDpi)>;
 using register_session_notification_proxy = tool::func_proxy<BOOL(HWND, DWORD)>;
-using dpi_for_monitor_proxy = tool::func_proxy<HRESULT(HMONITOR, int, UINT*, UINT*)>;
-using adjust_window_rect_for_dpi_proxy = tool::func_proxy<BOOL(LPRECT, DWORD, BOOL, DWORD, UINT)>;
-using notify_icon_rect_proxy = tool::func_proxy<HRESULT(const void*, RECT*)>;
+using dpi_for_monitor_proxy = tool::func_proxy<decltype(GetDpiForMonitor)>;
+using adjust_window_rect_for_dpi_proxy = tool::func_proxy<decltype(AdjustWindowRectExForDpi)>;
+using notify_icon_rect_proxy = tool::func_proxy<decltype(Shell_NotifyIconGetRect)>;
 using item_from_parsing_name_proxy = tool::func_proxy<HRESULT(LPCWSTR, void*, REFIID, void**)>;
-using extend_frame_proxy = tool::func_proxy<HRESULT(HWND, const void*)>;
-using set_window_attribute_proxy = tool::func_proxy<HRESULT(HWND, DWORD, const void*, DWORD)>;
-using get_window_attribute_proxy = tool::func_proxy<HRESULT(HWND, DWORD, void*, DWORD)>;
-using colorization_color_proxy = tool::func_proxy<HRESULT(DWORD*, BOOL*)>;
-using window_composition_attribute_proxy = tool::func_proxy<BOOL(HWND, void*)>;
+using extend_frame_proxy = tool::func_proxy<decltype(DwmExtendFrameIntoClientArea)>;
+using set_window_attribute_proxy = tool::func_proxy<decltype(DwmSetWindowAttribute)>;
+using get_window_attribute_proxy = tool::func_proxy<decltype(DwmGetWindowAttribute)>;
+using colorization_color_proxy = tool::func_proxy<decltype(DwmGetColorizationColor)>;
+using window_composition_attribute_proxy = tool::func_proxy<decltype(SetWindowCompositionAttribute)>;
 using raw_element_provider_proxy = tool::func_proxy<LRESULT(HWND, WPARAM, LPARAM, void*)>;
 using host_provider_proxy = tool::func_proxy<HRESULT(HWND, void**)>;
 using raise_automation_event_proxy = tool::func_proxy<HRESULT(void*, int)>;

@@ -30,7 +30,8 @@ constexpr int kind_dialog = 6;
 
 bool extend_frame(HWND hwnd, frame_extension m) {
   auto& extend = system_functions::dwm_extend_frame_into_client_area();
-  return extend.bind() && SUCCEEDED(extend(hwnd, &m));
+  MARGINS margins{m.left, m.right, m.top, m.bottom};
+  return extend.bind() && SUCCEEDED(extend(hwnd, &margins));
 }
 
 void write_styles(HWND hwnd, LONG style, LONG ex_style) {

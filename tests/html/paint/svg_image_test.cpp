@@ -165,6 +165,44 @@ TEST_F(SvgImage, ScaledOnceToTheViewsResolution) {
   }
 }
 
+// Bad documents shown as images draw in bounded time and memory: truncated markup, unknown
+// elements, a thousand nested translucent groups over a 2,000 pixel picture, and a document whose
+// style shows the document itself (an image requests nothing but "data:" URLs).
+TEST_F(SvgImage, BadDocumentsStayBounded) {
+  ASSERT_NE(app(), nullptr);
+  std::string nested = "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000'>";
+  for (int i = 0; i < 1000; ++i) nested += "<g opacity='0.99'>";
+  nested += "<rect width='2000' height='2000' fill='blue'/>";
+  for (int i = 0; i < 1000; ++i) nested += "</g>";
+  nested += "</svg>";
+  v->sources["test://img/nested.svg"] = nested;
+  v->sources["test://img/truncated.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'><rect width='10' he";
+  v->sources["test://img/unknown.svg"] =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'><frob x='1'><blip/><rect width='10' height='10'/></frob></svg>";
+  v->sources["test://img/self.svg"] =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'><style>svg { background: url(self.svg) }</style>"
+      "<text x='0' y='10' style='display:block;background:url(test://img/self.svg);width:20px;height:10px'>s</text>"
+      "<image href='self.svg' width='20' height='10'/></svg>";
+  const struct {
+    const char* url;
+    int size;
+  } cases[] = {{"test://img/nested.svg", 2000}, {"test://img/truncated.svg", 20}, {"test://img/unknown.svg", 20},
+               {"test://img/self.svg", 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    page(std::string("<img#shown src='") + c.url + "' style='display:block;width:" + std::to_string(c.size) + "px'>");
+    html::element_handle img = doc_.by_id(u"shown");
+    ASSERT_TRUE(img);
+    tool::handle<gool::image> shown = img->foreground_image(doc_.view.ptr());
+    ASSERT_TRUE(shown);
+    tool::handle<gool::bitmap> target(new gool::bitmap({8, 8}, true, true));
+    tool::handle<gool::graphics> g = app()->create_bits_graphics(target.ptr(), 0);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(shown->get_drawable(g.ptr(), {c.size, c.size / 2 > 0 ? c.size / 2 : 1}));
+  }
+  EXPECT_EQ(v->count_served("test://img/self.svg"), 1) << "only the page asks for the image";
+}
+
 TEST_F(SvgImage, BitmapsAreKeptPerSizeAndStyle) {
   ASSERT_NE(app(), nullptr);
   page("<p#shower style='fill:red'>x</p>");

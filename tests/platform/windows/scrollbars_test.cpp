@@ -1,8 +1,6 @@
 // The frame's scroll bars of a window: ranges from layout, positions and the re-layout they
 // cause, and the bars' requests as scroll records for the document root.
-#include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
-#include "html/view/event_scroll.h"
 #include "window_fixture.h"
 
 namespace mswin::testing {
@@ -111,33 +109,19 @@ TEST_F(FrameScrollBars, RequestsBecomeScrollRecordsOfTheRoot) {
   EXPECT_EQ(root->get_scroll_position(w.ptr()).y, 0);
 }
 
-// Records the scroll records its element gets.
-class scroll_log : public html::ctl {
-public:
-  scroll_log() { subscriptions = html::event_group::scroll; }
-  bool on_scroll(html::view*, html::element*, html::event& e) override {
-    if (e.is_sinking()) return false;
-    auto& s = static_cast<html::event_scroll&>(e);
-    seen.push_back({int(s.scroll_command), s.position});
-    return true;
-  }
-  std::vector<std::pair<int, int>> seen;
-};
-
-TEST_F(FrameScrollBars, TheThumbsTrackIsTheBarsLivePosition) {
+// Dragging the thumb moves the document to the thumb's live place from the bar, whatever the
+// message's high word says (16 bits, truncated for long documents).
+TEST_F(FrameScrollBars, TheThumbMovesTheDocumentToItsLivePosition) {
   auto w = make_page();
   gool::size client{};
   w->set_vscrollbar(0, 2999, false, client);
   html::element* root = w->get_root_element();
   ASSERT_NE(root, nullptr);
-  tool::handle<scroll_log> log(new scroll_log);
-  root->attach_behavior(w.ptr(), log.ptr());
   SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 700, 0};
   SetScrollInfo(w->get_hwnd(), SB_VERT, &si, FALSE);
-  EXPECT_TRUE(w->on_scroll_message(true, MAKEWPARAM(SB_THUMBTRACK, 5))) << "the control's answer";
-  ASSERT_EQ(log->seen.size(), 1u);
-  EXPECT_EQ(log->seen[0].first, int(html::event_scroll::scrolled));
-  EXPECT_EQ(log->seen[0].second, 700) << "not the message's high word";
+  EXPECT_TRUE(w->on_scroll_message(true, MAKEWPARAM(SB_THUMBTRACK, 5)));
+  settle();
+  EXPECT_EQ(root->get_scroll_position(w.ptr()).y, 700);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST(SvgLayout, ElementsUnderPoints) {
       "<path#ring fill-rule=evenodd d='M50 0h40v40h-40z M60 10h20v20h-20z' />"
       "<g#moved transform='translate(0,50)'><g><circle#dot cx=20 cy=20 r=10 /></g></g>"
       "<rect#flat x=50 y=50 width=40 height=40 transform='scale(0)' />"
+      "<rect#outlined x=80 y=55 width=10 height=10 fill=none stroke=blue stroke-width=8 />"
       "</svg>"
       "<svg#unit style='display:block' width=100 height=100 viewBox='0 0 1 1'><rect#corner x=.5 y=.5 width=.5 height=.5 /></svg>"
       "</body>",
@@ -76,6 +77,8 @@ TEST(SvgLayout, ElementsUnderPoints) {
   } rows[] = {
       {10, 10, "back"}, {45, 10, "root"},   {55, 5, "ring"},     {70, 20, "root"},   {20, 70, "dot"},
       {5, 55, "root"},  {70, 70, "root"},   {25, 125, "unit"}, {80, 180, "corner"}, {55, 155, "corner"},
+      // Hits follow the fill area, whatever is painted: not a stroke outside it.
+      {85, 60, "outlined"}, {77, 60, "root"},
   };
   for (const row& c : rows) {
     gool::point p{c.x, c.y};

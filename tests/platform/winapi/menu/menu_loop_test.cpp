@@ -108,6 +108,7 @@ TEST_F(MenuLoop, APressOpensTheSubMenuAndAReleaseOnAnItemChoosesIt) {
   clear_log();
   std::vector<HWND> seen;
   winapi_testing::window_pixels picture;
+  winapi_testing::window_pixels screen;
   RECT r{};
   HWND owner = nullptr;
   LONG ex_style = 0;
@@ -115,6 +116,7 @@ TEST_F(MenuLoop, APressOpensTheSubMenuAndAReleaseOnAnItemChoosesIt) {
              seen = popups();
              if (seen.size() != 1) return winapi_testing::press_key(VK_ESCAPE);
              picture = winapi_testing::backing_image(seen[0]);
+             screen = winapi_testing::screen_image(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
              GetWindowRect(seen[0], &r);
              owner = GetWindow(seen[0], GW_OWNER);
              ex_style = GetWindowLongW(seen[0], GWL_EXSTYLE);
@@ -134,6 +136,10 @@ TEST_F(MenuLoop, APressOpensTheSubMenuAndAReleaseOnAnItemChoosesIt) {
   for (int x = 28; x < 60; ++x)
     for (int y = 4; y < 20; ++y) ink |= (picture.at(x, y) & 0xFF) < 0x80;
   EXPECT_TRUE(ink) << "the label of the first item";
+  ASSERT_GT(screen.width, 0);
+  EXPECT_EQ(screen.at(bar_left + 2, bar_top + 2), 0xFFCCE8FFu) << "the screen shows the open item on the bar";
+  EXPECT_EQ(screen.at(bar_left + 400, bar_top + 10), 0xFFF0F0F0u) << "and the bar's face";
+  EXPECT_EQ(screen.at(r.right - 3, r.top + 5), 0xFFF9F9F9u) << "and the sub-menu";
   EXPECT_EQ(names(messages(hwnd)).find("ACTIVATE"), std::string::npos) << "the sub-menu takes no activation";
   std::vector<UINT> menu_messages;
   for (UINT m : messages(hwnd))

@@ -40,14 +40,34 @@ native_picture native_picture_of(HWND hwnd) {
     bar_height = int(user::client_screen_rect(*w).top - out.at.top);
   }
   image client = window_image(hwnd, true);
-  if (bar_height > 0 && out.pixels.width > 0)
-    menu::paint_menu_bar(hwnd, {reinterpret_cast<uint8_t*>(out.pixels.pixels.data()), out.pixels.width,
-                                std::min(bar_height, out.pixels.height), out.pixels.width * 4});
+  if (bar_height > 0) {
+    image bar = menu_bar_picture(hwnd);
+    int bar_rows = std::min({bar.height, bar_height, out.pixels.height}), columns = std::min(bar.width, out.pixels.width);
+    for (int y = 0; y < bar_rows; ++y)
+      std::memcpy(&out.pixels.pixels[size_t(y) * size_t(out.pixels.width)], &bar.pixels[size_t(y) * size_t(bar.width)],
+                  size_t(columns) * 4);
+  }
   int rows = std::min(client.height, out.pixels.height - bar_height), columns = std::min(client.width, out.pixels.width);
   for (int y = 0; y < rows; ++y)
     std::memcpy(&out.pixels.pixels[size_t(y + bar_height) * size_t(out.pixels.width)],
                 &client.pixels[size_t(y) * size_t(client.width)], size_t(columns) * 4);
   return out;
+}
+
+image menu_bar_picture(HWND hwnd) {
+  image bar;
+  {
+    user::window_guard guard(user::window_lock());
+    user::window* w = user::find_window(hwnd);
+    if (!w) return bar;
+    RECT r = user::menu_bar_rect(*w);
+    bar.width = std::max<int>(0, r.right - r.left);
+    bar.height = std::max<int>(0, r.bottom - r.top);
+  }
+  if (bar.width == 0 || bar.height == 0) return {};
+  bar.pixels.assign(size_t(bar.width) * size_t(bar.height), 0);
+  menu::paint_menu_bar(hwnd, {reinterpret_cast<uint8_t*>(bar.pixels.data()), bar.width, bar.height, bar.width * 4});
+  return bar;
 }
 
 }  // namespace winapi::display

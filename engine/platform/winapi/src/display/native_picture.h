@@ -23,4 +23,9 @@ struct native_picture {
 // Empty for a handle that is no window.
 native_picture native_picture_of(HWND hwnd);
 
+// The window's menu bar as the displays draw it, at the bar's size; empty without a bar. It
+// reads the menu under the menu lock, which SetMenu takes before the window lock: call it
+// without the window lock.
+image menu_bar_picture(HWND hwnd);
+
 }  // namespace winapi::display

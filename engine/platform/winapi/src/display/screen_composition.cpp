@@ -3,13 +3,17 @@
 // no frames, so the non-client part shows the face colour), a layered one shows only the
 // picture UpdateLayeredWindow gave it, blended per pixel. A window with a blur-behind or
 // acrylic accent, or with a composition target, shows its client pixels over what is behind
-// it by their alpha (what is behind is not blurred here).
+// it by their alpha (what is behind is not blurred here). Menu bars are drawn as the sdl
+// display draws them.
 #include "display/screen_composition.h"
 
 #include <algorithm>
+#include <map>
 
+#include "display/native_picture.h"
 #include "gdi/gdi_objects.h"
 #include "paint/region.h"
+#include "user/non_client.h"
 #include "user/window_object.h"
 
 namespace winapi::display {
@@ -39,7 +43,35 @@ bool shows_behind(const user::window& w) {
   return w.dwm.accent == accent_blur_behind || w.dwm.accent == accent_acrylic || w.dwm.composition_targets != 0;
 }
 
-void compose_ordinary(user::window& w, screen_canvas& canvas) {
+using bar_pictures = std::map<HWND, image>;
+
+// The visible top-level windows' menu bars, painted before the composition takes the window lock.
+bar_pictures paint_menu_bars() {
+  std::vector<HWND> with_bars;
+  {
+    user::window_guard guard(user::window_lock());
+    for (HWND h : user::top_level_windows())
+      if (user::window* w = user::find_window(h); w && (w->style & WS_VISIBLE) && w->id && !w->is_child())
+        with_bars.push_back(h);
+  }
+  bar_pictures bars;
+  for (HWND h : with_bars) bars[h] = menu_bar_picture(h);
+  return bars;
+}
+
+void compose_bar(const user::window& w, const bar_pictures& bars, screen_canvas& canvas) {
+  auto found = bars.find(w.handle);
+  if (found == bars.end() || found->second.width <= 0) return;
+  const image& bar = found->second;
+  RECT at = user::menu_bar_rect(w);
+  RECT drawn{at.left, at.top, at.left + std::min<LONG>(bar.width, at.right - at.left),
+             at.top + std::min<LONG>(bar.height, at.bottom - at.top)};
+  canvas.each(drawn, [&](LONG x, LONG y, uint32_t& p) {
+    p = bar.pixels[size_t(y - at.top) * size_t(bar.width) + size_t(x - at.left)] | 0xFF000000u;
+  });
+}
+
+void compose_ordinary(user::window& w, const bar_pictures& bars, screen_canvas& canvas) {
   image client = window_image(w.handle, true);
   RECT at = user::client_screen_rect(w);
   RECT drawn{at.left, at.top, at.left + client.width, at.top + client.height};
@@ -48,6 +80,7 @@ void compose_ordinary(user::window& w, screen_canvas& canvas) {
     bool inside = x >= drawn.left && x < drawn.right && y >= drawn.top && y < drawn.bottom;
     if (!blend || !inside) p = frame_pixel;
   });
+  compose_bar(w, bars, canvas);
   canvas.each(drawn, [&](LONG x, LONG y, uint32_t& p) {
     uint32_t c = client.pixels[size_t(y - at.top) * size_t(client.width) + size_t(x - at.left)];
     p = blend ? blend_over(p, c, 255) : c | 0xFF000000u;
@@ -86,6 +119,7 @@ image compose_screen(const RECT& area) {
   out.height = int(height);
   out.pixels.assign(size_t(width) * size_t(height), desktop_pixel);
   screen_canvas canvas{out, area};
+  bar_pictures bars = paint_menu_bars();
   user::window_guard guard(user::window_lock());
   std::vector<HWND> order = user::top_level_windows();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -93,7 +127,7 @@ image compose_screen(const RECT& area) {
     if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
     // Composition content shows whatever the layered bit says.
     if ((w->ex_style & WS_EX_LAYERED) && !w->dwm.composition_targets) compose_layered(*w, canvas);
-    else compose_ordinary(*w, canvas);
+    else compose_ordinary(*w, bars, canvas);
   }
   return out;
 }
