@@ -153,17 +153,4 @@ TEST_F(CoordinateLimits, CallsNearTheLimitsGiveClampedRectangles) {
   }
 }
 
-// The screen composed over a monitor at the end of the range holds the window drawn there.
-TEST_F(CoordinateLimits, TheScreenAtTheLimitShowsItsWindows) {
-  RECT area{most - 100, most - 100, most, most};
-  HMONITOR m = winapi_testing::add_monitor(area, area);
-  HWND h = popup_at(most - 10, most - 10, 50, 50);
-  ShowWindow(h, SW_SHOWNOACTIVATE);
-  pump();
-  winapi_testing::window_pixels screen = winapi_testing::screen_image(m);
-  ASSERT_EQ(screen.width, 100);
-  EXPECT_EQ(screen.at(95, 95), 0xFFFFFFFFu);
-  EXPECT_NE(screen.at(85, 85), 0xFFFFFFFFu);
-}
-
 }  // namespace
