@@ -70,7 +70,8 @@ struct growth_window {
   }
 };
 
-std::string repeated(int n, std::string (*item)(int)) {
+template <class Item>
+std::string repeated(int n, Item item) {
   std::string s;
   for (int i = 0; i < n; ++i) s += item(i);
   return s;
@@ -86,11 +87,16 @@ std::string nested(int n, const char* open, const char* close, const char* foot 
 
 // The pages, n their size.
 std::string inline_spans(int n) { return "<p>" + repeated(n, [](int) { return std::string("<span>x</span>"); }) + "</p>"; }
-std::string pre_lines(int n) {
-  return "<pre>" + repeated(n, [](int i) { return "line " + std::to_string(i) + " of the text\n"; }) + "</pre>";
+// The line pages' texts carry the load's number: every load shapes text new to the process, as
+// a page opened is, rather than lines the per-thread stores kept from an earlier load (they
+// hold a 20,000-line page but not one of 40,000, which timed one size warm, the other cold).
+std::string pre_lines(int n, int load) {
+  return "<pre>" + repeated(n, [load](int i) { return "line " + std::to_string(i) + " of load " + std::to_string(load) + "\n"; }) +
+         "</pre>";
 }
-std::string pre_span_lines(int n) {
-  return "<pre>" + repeated(n, [](int i) { return "<span>line " + std::to_string(i) + "</span>\n"; }) + "</pre>";
+std::string pre_span_lines(int n, int load) {
+  return "<pre>" + repeated(n, [load](int i) { return "<span>line " + std::to_string(i) + "." + std::to_string(load) + "</span>\n"; }) +
+         "</pre>";
 }
 std::string unknown_tags(int n) {
   return repeated(n, [](int i) { return "<t" + std::to_string(i) + ">x</t" + std::to_string(i) + ">"; });
@@ -107,10 +113,12 @@ std::string paragraph(int words) {
   return "<p>" + repeated(words, [](int i) { return "word" + std::to_string(i % 100) + " "; }) + "</p>";
 }
 
-void time_shown(benchmark::State& state, std::string (*page)(int)) {
-  std::string markup = page(int(state.range(0)));
+// page(n, load): the markup of size n for the process's load-th load.
+void time_shown(benchmark::State& state, std::string (*page)(int, int)) {
+  static int loads = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    std::string markup = page(int(state.range(0)), ++loads);
     {
       growth_window gw;
       state.ResumeTiming();
@@ -121,13 +129,13 @@ void time_shown(benchmark::State& state, std::string (*page)(int)) {
   }
 }
 
-void inline_spans_shown(benchmark::State& s) { time_shown(s, inline_spans); }
+void inline_spans_shown(benchmark::State& s) { time_shown(s, [](int n, int) { return inline_spans(n); }); }
 void pre_lines_shown(benchmark::State& s) { time_shown(s, pre_lines); }
 void pre_span_lines_shown(benchmark::State& s) { time_shown(s, pre_span_lines); }
-void unknown_tags_shown(benchmark::State& s) { time_shown(s, unknown_tags); }
-void div_chain_shown(benchmark::State& s) { time_shown(s, div_chain); }
-void span_chain_shown(benchmark::State& s) { time_shown(s, span_chain); }
-void compound_selector_shown(benchmark::State& s) { time_shown(s, compound_selector); }
+void unknown_tags_shown(benchmark::State& s) { time_shown(s, [](int n, int) { return unknown_tags(n); }); }
+void div_chain_shown(benchmark::State& s) { time_shown(s, [](int n, int) { return div_chain(n); }); }
+void span_chain_shown(benchmark::State& s) { time_shown(s, [](int n, int) { return span_chain(n); }); }
+void compound_selector_shown(benchmark::State& s) { time_shown(s, [](int n, int) { return compound_selector(n); }); }
 
 // One repaint of the window over a paragraph of n words.
 void paragraph_repainted(benchmark::State& state) {

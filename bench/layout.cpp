@@ -2,7 +2,8 @@
 // floats and absolutely positioned boxes, then 2,000 striped rows of fixed height) at 800 px,
 // against litehtml laying out the same markup in the same run. Both documents are parsed and
 // styled before the clock runs; a relayout after one changed box is set beside litehtml's full
-// layout, which is all it has.
+// layout, which is all it has. The root hides its overflow: litehtml has no scrollbars, and a
+// page taller than the window would otherwise be laid out again for the width the bar leaves.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@ const std::string& boxes_page() {
   static const std::string text = [] {
     std::string s =
         "<html><head><style>\n"
+        "html { overflow: hidden; }\n"
         "body { margin: 8px; }\n"
         ".sec { position: relative; margin: 10px 0; padding: 4px; border: 1px solid #888; }\n"
         ".fl { float: left; width: 80px; height: 60px; margin: 0 8px 8px 0; }\n"
@@ -94,8 +96,14 @@ int main(int argc, char** argv) {
   {
     styled_page page(boxes_page(), {layout_width, 600});
     page.lay_out();
-    std::printf("generated page: %zu bytes, %zu elements, %d px high\n", boxes_page().size(), page.count_elements(),
-                page.doc->layout->content_height);
+    // The root is the window's height; the body shows that both sides laid out all of the content.
+    html::element* head = page.doc->get_first_element_child();
+    html::element* body = head ? head->get_next_element_sibling() : nullptr;
+    quiet_container container;
+    litehtml::document::ptr peer = litehtml::document::createFromString(boxes_page().c_str(), &container, &litehtml_page_context());
+    peer->render(layout_width);
+    std::printf("generated page: %zu bytes, %zu elements, body %d px high; litehtml's document %d px high\n",
+                boxes_page().size(), page.count_elements(), body ? body->get_size().height : 0, peer->height());
   }
   return run_with_ratios(argc, argv, [](cpu_times& times) {
     times.print_ratio("layout of 20,000 boxes, to litehtml", "ours_layout", "peer_litehtml_layout");

@@ -64,16 +64,14 @@ bool can_start_selector(int t) {
 css_parser::css_parser(const tool::string& owner_key, tool::wchars text, document* d, const tool::string& source_url,
                        int first_line)
     : scanner(text, source_url, first_line), source_url(source_url), doc(d),
-      lookup(d ? &d->get_style_bag() : nullptr), key_(owner_key) {}
+      lookup(d ? &d->get_style_bag() : nullptr), key_(owner_key), rule_key_(owner_key) {}
 
-tool::string css_parser::owner_key() const {
-  if (segment_ < 0) return key_;
-  return key_ + style_key(uint32_t(segment_)).to_slice();
-}
+void css_parser::make_rule_key() { rule_key_ = segment_ < 0 ? key_ : key_ + style_key(uint32_t(segment_)).to_slice(); }
 
 void css_parser::begin_segments() {
-  key_ = owner_key();
+  key_ = rule_key_;
   segment_ = 0;
+  make_rule_key();
 }
 
 void parse_rule_list_with_key_copy(css_parser& p, style_bag* bag) {

@@ -28,11 +28,14 @@ public:
 
   // The key given to the rules read now: the sheet's key and the code of its current segment
   // (a segment ends at each @import).
-  tool::string owner_key() const;
+  tool::string owner_key() const { return rule_key_; }
   // Starts the sheet's own segments under the current key.
   void begin_segments();
   // After an @import: the following rules sort after the imported ones.
-  void next_segment() { ++segment_; }
+  void next_segment() {
+    ++segment_;
+    make_rule_key();
+  }
 
   // A message of the css source: the format's last two arguments are the URL and the line.
   template <class... A>
@@ -59,11 +62,18 @@ public:
     int32_t segment;
   };
   key_state save_key() const { return {key_, segment_}; }
-  void restore_key(const key_state& k) { key_ = k.key, segment_ = k.segment; }
+  void restore_key(const key_state& k) {
+    key_ = k.key, segment_ = k.segment;
+    make_rule_key();
+  }
 
 private:
+  // Made once per segment: every rule of a segment shares the one string.
+  void make_rule_key();
+
   tool::string key_;
   int32_t segment_ = -1;
+  tool::string rule_key_;
 };
 
 // A whole text (or, with keep set, the rest of a @media block) into the bag (the document's

@@ -66,15 +66,15 @@ bool style_def::parse_compound(style_bag* bag, css_scanner& s, bool allow_pseudo
       case css_token::space: return read > 0;
       case u',': case u')': case u'+': case u'>': case u'~': case u'{': s.unread(); return read > 0;
       case css_token::hash_name: id = s.token_text(); break;
-      case css_token::dot_name: add_attribute_test({attribute::id_class, s.token_text(), u'~'}); break;
+      case css_token::dot_name: add_attribute_test({attribute::id_class, u'~', s.token_text()}); break;
       case u'(':
         ok = s.css_next_selector_token(false) == css_token::name;
-        if (ok) add_attribute_test({attribute::id_name, s.token_text(), u'='});
+        if (ok) add_attribute_test({attribute::id_name, u'=', s.token_text()});
         ok = ok && s.css_next_selector_token(false) == u')';
         break;
       case u'|':
         ok = s.css_next_selector_token(false) == css_token::name;
-        if (ok) add_attribute_test({12, s.token_text(), u'='});
+        if (ok) add_attribute_test({12, u'=', s.token_text()});
         break;
       case u'[': ok = parse_attribute_test(s); break;
       case css_token::colon_name: {

@@ -56,7 +56,7 @@ bool style_def::parse_pseudo_class(style_bag* bag, css_scanner& s, tool::wchars 
   pseudo_class which;
   if (!find_pseudo_class(text.to_slice(), which)) return false;
   switch (which) {
-    case pseudo_class::link: add_attribute_test({attribute::id_href, tool::ustring(), 0}); return true;
+    case pseudo_class::link: add_attribute_test({attribute::id_href, 0, tool::ustring()}); return true;
     case pseudo_class::first_child: nth_step = 0, nth_offset = 1, nth_set = true; return true;
     case pseudo_class::last_child: nth_last_step = 0, nth_last_offset = 1, nth_last_set = true; return true;
     case pseudo_class::nth_child: return nth_set = parse_nth(s, nth_step, nth_offset);

@@ -23,9 +23,9 @@ class style_def : public style_prop_bag {
 public:
   struct attribute_test {
     uint32_t name = 0;
-    tool::ustring value;
     // 0 presence, or the character of the operator: '=', '#' (==), '~', '%', '|', '^', '$', '*'.
     uint32_t op = 0;
+    tool::ustring value;
   };
   struct specificity_t {
     uint32_t a = 0, b = 0, c = 0;
@@ -75,46 +75,47 @@ public:
   // {type: "style-rule", selector, file, lineNo, properties}.
   void definition(tool::value& out) const override;
 
+  // Fields in order of size, so that the many compounds of a large sheet carry no padding.
   // Where the rule was written.
-  tool::string source_url;
   int32_t line = 0;
+  tool::string source_url;
   tool::ustring selector_text;
-  // 0 none, any_type for "*", else a tag id.
-  uint32_t type_test = 0;
   tool::string type_name;
   tool::ustring id;
   tool::array<attribute_test> attribute_tests;
   tool::string owner_key;
+  tool::handle<style_def> left;
+  // The first compound of the :not() list; the others follow through their left links.
+  tool::handle<style_def> negations;
+  tool::ustring language;
+  tool::ustring theme;
+  tool::handle<tool::eval::conduit> condition;
+  tool::handle<style_prop_list> declarations;
+  uint64_t state_mask = 0;
+  // Up to eight character-mark ids, low byte first.
+  uint64_t mark_set = 0;
+  // 0 none, any_type for "*", else a tag id.
+  uint32_t type_test = 0;
   uint32_t order = 0;
   // The specificity of the chain, taken when the rule joins a bag.
   specificity_t rule_specificity;
   // The ">" combinators written after this compound.
   int32_t child_count = 0;
   uint32_t level = 0;
-  tool::handle<style_def> left;
-  // The first compound of the :not() list; the others follow through their left links.
-  tool::handle<style_def> negations;
   // The combinator written after this compound, when it is a sibling one.
   uint32_t sibling = no_sibling;
   int32_t nth_offset = 0, nth_step = 0;
   int32_t nth_last_offset = 0, nth_last_step = 0;
-  // An nth test is given, also one that selects no position (an argument of 0).
-  bool nth_set = false, nth_last_set = false;
   uint32_t single_child_of_type = 0;
   uint32_t children_of_type = 0;
-  bool only_child = false, first_of_type = false, last_of_type = false, only_of_type = false;
-  uint64_t state_mask = 0;
   uint32_t pseudo_element = no_pseudo_element;
-  // Up to eight character-mark ids, low byte first.
-  uint64_t mark_set = 0;
+  std::atomic<int32_t> hit_count{0};
+  // An nth test is given, also one that selects no position (an argument of 0).
+  bool nth_set = false, nth_last_set = false;
+  bool only_child = false, first_of_type = false, last_of_type = false, only_of_type = false;
   bool bound_attributes = false;
-  tool::ustring language;
-  tool::ustring theme;
   // Whether the compound or one of its negations tests a state bit.
   bool tests_state = false;
-  tool::handle<tool::eval::conduit> condition;
-  std::atomic<int32_t> hit_count{0};
-  tool::handle<style_prop_list> declarations;
 
 private:
   bool parse_attribute_test(css_scanner& s);

@@ -46,11 +46,13 @@ bool svg_document::parse_image(document* context, tool::bytes data, tool::chars 
   return true;
 }
 
-void svg_document::set_context_colors(view* v, const style* context) {
+bool svg_document::set_context_colors(view* v, const style* context) {
   const style* base = v ? v->get_default_font() : nullptr;
   if (!context || !base) {
+    if (!style_source) return false;
     style_source = nullptr;
-    return;
+    request_restyle(v);
+    return true;
   }
   // The view's default style with the context's colours, not a copy of the context style:
   // that one may hold this very image, which would then hold itself.
@@ -58,8 +60,10 @@ void svg_document::set_context_colors(view* v, const style* context) {
   auto resolved = [](gool::color_ref c) { return gool::color_ref(gool::packed_from_argb(gool::resolve_color(c))); };
   for (auto field : {&style::color, &style::fill, &style::stroke})
     if (context->*field != gool::color_unset) s.ptr()->*field = resolved(context->*field);
+  if (style_source && style::equals(*style_source, *s)) return false;
   style_source = s;
   request_restyle(v);
+  return true;
 }
 
 }  // namespace html

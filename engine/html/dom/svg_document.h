@@ -37,8 +37,8 @@ public:
   static bool parse_image(document* context, tool::bytes data, tool::chars url, tool::handle<svg_document>& out);
   // The style source becomes the view's default style with the context's colour, fill and
   // stroke resolved, so that shapes left to the default paint take the showing
-  // element's; none without a context.
-  void set_context_colors(view* v, const style* context);
+  // element's; none without a context. True when that changed it (a restyle is requested).
+  bool set_context_colors(view* v, const style* context);
 
   // The style the root inherits from, when one is held.
   tool::handle<style> style_source;

@@ -59,8 +59,9 @@ tool::handle<gool::bitmap> svg_image::render(element* context, gool::size sz) {
     return nullptr;
   // The showing element reaches the document through its style alone: a parent link would
   // dangle once the element goes, and tie the element's style to the document's caches.
-  document->set_context_colors(v, context ? context->get_style(v) : nullptr);
-  document->invalidate_style(v, true);
+  // Nothing else of the showing element reaches the document: the styles computed when it was
+  // read (or last shown) stand while its colours are the same.
+  if (document->set_context_colors(v, context ? context->get_style(v) : nullptr)) document->invalidate_style(v, true);
   document->update_state_styles(v);
   // The surface hands every pixel back when it finishes: clearing storage first would be lost.
   tool::handle<gool::bitmap> b(new gool::bitmap(sz, true, false));

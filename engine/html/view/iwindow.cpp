@@ -2,19 +2,13 @@
 // layered and rectangle rendering, the handle attachment and the size notification.
 #include "html/view/iwindow.h"
 
+#include "gool/geom_limits.h"
+
 namespace html {
 
-namespace {
+gool::rect iwindow::get_client_rect_screen() { return gool::rect_at(get_client_origin(), get_client_size()); }
 
-gool::rect iwindow_rect_at(gool::point origin, gool::size size) {
-  return {origin.x, origin.y, origin.x + size.width, origin.y + size.height};
-}
-
-}  // namespace
-
-gool::rect iwindow::get_client_rect_screen() { return iwindow_rect_at(get_client_origin(), get_client_size()); }
-
-gool::rect iwindow::get_window_rect() { return iwindow_rect_at(get_window_position(), get_window_size()); }
+gool::rect iwindow::get_window_rect() { return gool::rect_at(get_window_position(), get_window_size()); }
 
 bool iwindow::render_rect(HDC, const gool::rect& area) {
   if (is_layered_style()) return render_layered();

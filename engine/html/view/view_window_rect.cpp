@@ -3,6 +3,7 @@
 // then the root element's size, frame, frame margins and alignment.
 #include <windows.h>
 
+#include "gool/geom_limits.h"
 #include "html/css/pixels.h"
 #include "html/dom/document.h"
 #include "html/view/view.h"
@@ -86,12 +87,12 @@ gool::rect view::compute_initial_window_rect(const window_params& params) {
   int area_width = area.width(), area_height = area.height();
   int width = is_given(params.width) ? given_or_zero(params.width) : area_width / 2;
   int height = is_given(params.height) ? given_or_zero(params.height) : area_height / 2;
-  gool::rect r{x, y, x + width, y + height};
+  gool::rect r = gool::rect_at({x, y}, {width, height});
   if (!is_given(params.x)) {
-    r.left = (area.left + area.right) / 2 - width / 2;
-    r.top = (area.top + area.bottom) / 2 - height / 2;
-    r.right = r.left + width;
-    r.bottom = r.top + height;
+    using gool::geom::coordinate_midpoint, gool::geom::coordinate_difference;
+    gool::point centred{coordinate_difference(coordinate_midpoint(area.left, area.right), width / 2),
+                        coordinate_difference(coordinate_midpoint(area.top, area.bottom), height / 2)};
+    r = gool::rect_at(centred, {width, height});
   }
   r.fit_into(area);
 
@@ -110,13 +111,13 @@ gool::rect view::compute_initial_window_rect(const window_params& params) {
                  : window_length(this, root, attributes.height, {area_width, area_height}, false, false);
     if (width == 0) width = 300;
     if (height == 0) height = 150;
-    r = {x, y, x + width, y + height};
+    r = gool::rect_at({x, y}, {width, height});
   }
   enable_window_frame(attributes.frame == window_attributes::not_given ? 0 : attributes.frame);
   if (get_window_controls_mode() == 0) {
     // The size asked for is the client area's.
     gool::rect margins = get_frame_margins();
-    r = {r.left - margins.left, r.top - margins.top, r.right + margins.right, r.bottom + margins.bottom};
+    r = gool::outset(r, margins);
   }
   int alignment = params.alignment;
   if (alignment >= -9 && alignment <= -1) {

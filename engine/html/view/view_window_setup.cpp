@@ -3,6 +3,7 @@
 // root's "window-state". Child windows and print views take none of it.
 #include "html/view/view.h"
 
+#include "gool/geom_limits.h"
 #include "gool/image.h"
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
@@ -65,7 +66,8 @@ void place_window(view* v, int alignment, const gool::size* client) {
   gool::rect r{0, 0, size.width, size.height};
   if (client) {
     gool::rect margins = v->get_frame_margins();
-    r = {0, 0, client->width + margins.left + margins.right, client->height + margins.top + margins.bottom};
+    gool::rect outer = gool::outset({0, 0, client->width, client->height}, margins);
+    r = gool::rect_at({0, 0}, {outer.width(), outer.height()});
   }
   if (alignment >= -9 && alignment <= -1) {
     gool::rect reference = parent ? parent->get_window_rect() : area;
@@ -103,7 +105,7 @@ void view::update_window_from_document(document* d) {
   if (sized && !given(a.alignment)) {
     // The client area starts where it is, so the frame stays in place.
     gool::point at = get_client_origin();
-    set_window_rect({at.x, at.y, at.x + client.width, at.y + client.height}, true);
+    set_window_rect(gool::rect_at(at, client), true);
   } else if (given(a.alignment)) {
     place_window(this, a.alignment, sized ? &client : nullptr);
   }

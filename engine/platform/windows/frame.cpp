@@ -4,8 +4,12 @@
 // rectangle unless the window was placed meanwhile; and the end of a dialog.
 #include "platform/windows/frame.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "gool/geom_limits.h"
 
 namespace mswin {
 
@@ -21,6 +25,9 @@ void frame_report_failure(DWORD error) {
   MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 512);
   MessageBoxW(nullptr, wide, u"Error", MB_OK | MB_ICONERROR);
 }
+
+// The distance between two edges, however they lie, within the 32-bit range.
+int span(int a, int b) { return int(std::min<int64_t>(std::abs(int64_t(b) - a), INT32_MAX)); }
 
 }  // namespace
 
@@ -59,12 +66,13 @@ bool create_frame_native_window(window& w, frame_state& state, const WCHAR* clas
   if (frame_is_set(params.width) && frame_is_set(params.height) && params.width >= 1 && params.height >= 1) {
     x = frame_is_set(params.x) ? params.x : 0;
     y = frame_is_set(params.y) ? params.y : 0;
-    RECT r{x, y, x + params.width, y + params.height};
+    gool::rect place = gool::rect_at({x, y}, {params.width, params.height});
+    RECT r{place.left, place.top, place.right, place.bottom};
     if (params.client_size) AdjustWindowRectEx(&r, params.style, FALSE, params.ex_style);
     x = r.left;
     y = r.top;
-    width = r.right - r.left;
-    height = r.bottom - r.top;
+    width = span(r.left, r.right);
+    height = span(r.top, r.bottom);
   }
   HWND hwnd = CreateWindowExW(params.ex_style, class_name, params.caption.c_str(), params.style, x, y, width, height,
                               parent, nullptr, GetModuleHandleW(nullptr), static_cast<html::view*>(&w));
@@ -81,7 +89,7 @@ bool create_frame_native_window(window& w, frame_state& state, const WCHAR* clas
   w.params.data_length = 0;
   if (!window::tri_state_true(w.placement_set)) {
     gool::rect r = w.compute_initial_window_rect(params);
-    SetWindowPos(hwnd, nullptr, r.left, r.top, std::abs(r.right - r.left), std::abs(r.bottom - r.top),
+    SetWindowPos(hwnd, nullptr, r.left, r.top, span(r.left, r.right), span(r.top, r.bottom),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   return true;

@@ -55,7 +55,8 @@ void enable_live(const tool::array<HWND>& windows) {
 // Pumps until the dialog is gone or hidden; false when a WM_QUIT ended the loop.
 bool pump_while_shown(HWND dialog, HWND owner) {
   MSG msg;
-  while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+  // One query a message: a dialog that is gone is not visible either.
+  while (IsWindowVisible(dialog)) {
     if (!GetMessageW(&msg, nullptr, 0, 0)) {
       if (IsWindow(owner)) EnableWindow(owner, TRUE);
       PostQuitMessage(int(msg.wParam));

@@ -1,6 +1,7 @@
 // Window geometry and state: positions and sizes (a minimised or hidden window reports its
 // restored place), invalidation, showing and enabling, the frame margins, placement and the
 // end of the native window.
+#include "gool/geom_limits.h"
 #include "platform/windows/coordinates.h"
 #include "platform/windows/system_functions.h"
 #include "platform/windows/window.h"
@@ -97,10 +98,7 @@ bool window::set_window_rect(const gool::rect& place, bool client) {
   if (!hwnd) return false;
   placement_set = 1;
   gool::rect r = place;
-  if (client && get_window_controls_mode() == 0) {
-    gool::rect margins = get_frame_margins();
-    r = {r.left - margins.left, r.top - margins.top, r.right + margins.right, r.bottom + margins.bottom};
-  }
+  if (client && get_window_controls_mode() == 0) r = gool::outset(r, get_frame_margins());
   MoveWindow(hwnd, r.left, r.top, r.width(), r.height(), FALSE);
   MoveWindow(hwnd, r.left, r.top, r.width(), r.height(), TRUE);
   return true;

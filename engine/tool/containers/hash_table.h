@@ -1,11 +1,12 @@
 // The hash map of registries and caches. The entries sit in one array in insertion order, each
 // with its key's hash, the key and the next entry of its bucket; the buckets hold the first
 // entry of each chain. The values sit in a parallel array, so an item's index is its entry's.
-// The bucket count the owner chooses is where it starts: it doubles whenever the entries
-// outnumber it twice, so that chains stay short however many keys arrive, and an insert costs
-// no allocation of its own beyond the key's.
+// The bucket count the owner chooses (rounded up to a power of two) is where it starts: it
+// doubles whenever the entries outnumber it twice, so that chains stay short however many keys
+// arrive, and an insert costs no allocation of its own beyond the key's.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "tool/containers/array.h"
@@ -16,14 +17,14 @@ namespace tool {
 template <class K, class V>
 class hash_table {
 public:
-  explicit hash_table(size_t bucket_count = 32) : heads_(bucket_count ? bucket_count : 1) {}
+  explicit hash_table(size_t bucket_count = 32) : heads_(std::bit_ceil(bucket_count ? bucket_count : 1)) {}
   virtual ~hash_table() = default;
 
   // The item index of key; when absent, a new default item if create is set, else -1.
   template <class Q>
   int64_t get_index(const Q& key, bool create) {
     uint32_t h = hash_of(key);
-    for (uint32_t i = heads_[h % heads_.length()]; i; i = entries_[i - 1].next) {
+    for (uint32_t i = heads_[bucket_of(h)]; i; i = entries_[i - 1].next) {
       const entry& e = entries_[i - 1];
       if (e.hash == h && e.key == key) return int64_t(i - 1);
     }
@@ -31,7 +32,7 @@ public:
     if (entries_.length() >= heads_.length() * 2) rechain(heads_.length() * 2);
     uint32_t index = uint32_t(entries_.length());
     values_.resize(index + 1);
-    uint32_t& head = heads_[h % heads_.length()];
+    uint32_t& head = heads_[bucket_of(h)];
     entries_.push(entry{h, K(key), head});
     head = index + 1;
     return int64_t(index);
@@ -90,11 +91,15 @@ private:
     uint32_t next;
   };
 
+  // The bucket count is a power of two (it starts as one and doubles): a mask picks the bucket,
+  // where a division would cost more than the rest of a short chain's walk.
+  size_t bucket_of(uint32_t h) const { return h & (heads_.length() - 1); }
+
   // Links every entry into buckets of the new count, from the stored hashes.
   void rechain(size_t bucket_count) {
     heads_ = array<uint32_t>(bucket_count);
     for (size_t i = 0; i < entries_.length(); ++i) {
-      uint32_t& head = heads_[entries_[i].hash % bucket_count];
+      uint32_t& head = heads_[bucket_of(entries_[i].hash)];
       entries_[i].next = head;
       head = uint32_t(i + 1);
     }

@@ -1,6 +1,9 @@
 // A frame window set up from its document's root attributes on the null display (one monitor,
 // 96 DPI): client size, alignment on the work area, sizing buttons, size limits, caption, the
 // initial window state, and absurd lengths kept within what a window can measure.
+#include <array>
+#include <cstdint>
+
 #include "html/view/window_attributes.h"
 #include "window_fixture.h"
 
@@ -150,6 +153,57 @@ TEST_F(WindowSetup, AbsurdLengthsStayWithinAWindowsReach) {
     MINMAXINFO info{};
     SendMessageW(w->get_hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   }
+}
+
+// Places at the ends of the coordinate range: the frame added around a client area, a size
+// the document gives there, and a first place from the parameters keep their edges in range.
+TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
+  constexpr int most = INT32_MAX, least = INT32_MIN;
+  // After the document's size: the far corner stays clamped, the near one has room for it.
+  struct {
+    const char* name;
+    gool::rect client;
+    RECT placed;
+    bool far;
+  } cases[] = {
+      {"far corner", {most - 50, most - 50, most, most}, {most - 58, most - 81, most, most}, true},
+      {"near corner", {least, least, least + 50, least + 50}, {least, least, least + 58, least + 58}, false},
+  };
+  for (const auto& c : cases) {
+    auto w = make_frame();
+    HWND hwnd = w->get_hwnd();
+    ASSERT_TRUE(hwnd);
+    ShowWindow(hwnd, SW_SHOW);
+    w->set_window_rect(c.client, true);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}),
+              (std::array{c.placed.left, c.placed.top, c.placed.right, c.placed.bottom}))
+        << c.name;
+    EXPECT_TRUE(w->load_url("data:text/html,<html window-width=400px window-height=300px><body></body></html>"));
+    pump();
+    GetWindowRect(hwnd, &r);
+    SIZE client = client_size(hwnd);
+    if (c.far) {
+      EXPECT_EQ((std::array{r.right, r.bottom}), (std::array{most, most})) << c.name;
+    } else {
+      EXPECT_EQ((std::array{r.left, r.top}), (std::array{least, least})) << c.name;
+      EXPECT_EQ((std::array{client.cx, client.cy}), (std::array{400, 300})) << c.name;
+    }
+  }
+
+  html::window_params params = frame_window_params({0, 0, 10, 10}, false);
+  params.x = most - 10;
+  params.width = 500;
+  tool::handle<d2d::frame_window> first(new d2d::frame_window(params));
+  first->create_window();
+  ASSERT_TRUE(first->get_hwnd());
+  windows.push_back(first->get_hwnd());
+  gool::rect area = first->get_work_area_at({most - 10, params.y});
+  RECT r{};
+  GetWindowRect(first->get_hwnd(), &r);
+  EXPECT_EQ(r.right, area.right) << "the clamped place is moved onto the work area";
+  EXPECT_EQ(r.left, area.right - 10);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the screen's device capabilities.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/winapi/user/window_fixture.h"
@@ -240,6 +241,28 @@ TEST_F(ScreenComposition, DeviceCapsOfTheScreen) {
     EXPECT_EQ(GetDeviceCaps(screen, VERTSIZE), c.height_mm) << c.name;
   }
   ReleaseDC(nullptr, screen);
+}
+
+// A layered picture larger than the room left before the end of the coordinate range: the
+// window is cut at the edge and the screen there shows what fits.
+TEST_F(ScreenComposition, ALayeredPictureAtTheLimitIsCutAtTheEdge) {
+  constexpr LONG most = INT32_MAX;
+  RECT area{most - 100, most - 100, most, most};
+  HMONITOR m = winapi_testing::add_monitor(area, area);
+  HWND layered = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, WS_EX_LAYERED);
+  section picture(4, 2);
+  for (int x = 0; x < 4; ++x) picture.at(x, 0) = picture.at(x, 1) = 0xFFFF0000u;
+  POINT at{most - 2, most - 2}, from{0, 0};
+  SIZE size{4, 2};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &at, &size, picture.dc, &from, 0, &blend, ULW_ALPHA));
+  RECT r{};
+  GetWindowRect(layered, &r);
+  EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}), (std::array{most - 2, most - 2, most, most}));
+  auto screen = winapi_testing::screen_image(m);
+  EXPECT_EQ(screen.at(98, 98), 0xFFFF0000u);
+  EXPECT_EQ(screen.at(99, 99), 0xFFFF0000u);
+  EXPECT_NE(screen.at(97, 97), 0xFFFF0000u);
 }
 
 }  // namespace

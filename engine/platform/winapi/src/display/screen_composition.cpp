@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/saturated.h"
 #include "display/native_picture.h"
 #include "gdi/gdi_objects.h"
 #include "paint/region.h"
@@ -64,8 +65,8 @@ void compose_bar(const user::window& w, const bar_pictures& bars, screen_canvas&
   if (found == bars.end() || found->second.width <= 0) return;
   const image& bar = found->second;
   RECT at = user::menu_bar_rect(w);
-  RECT drawn{at.left, at.top, at.left + std::min<LONG>(bar.width, at.right - at.left),
-             at.top + std::min<LONG>(bar.height, at.bottom - at.top)};
+  RECT drawn{at.left, at.top, add_saturated(at.left, std::min<int64_t>(bar.width, int64_t(at.right) - at.left)),
+             add_saturated(at.top, std::min<int64_t>(bar.height, int64_t(at.bottom) - at.top))};
   canvas.each(drawn, [&](LONG x, LONG y, uint32_t& p) {
     p = bar.pixels[size_t(y - at.top) * size_t(bar.width) + size_t(x - at.left)] | 0xFF000000u;
   });
@@ -74,7 +75,7 @@ void compose_bar(const user::window& w, const bar_pictures& bars, screen_canvas&
 void compose_ordinary(user::window& w, const bar_pictures& bars, screen_canvas& canvas) {
   image client = window_image(w.handle, true);
   RECT at = user::client_screen_rect(w);
-  RECT drawn{at.left, at.top, at.left + client.width, at.top + client.height};
+  RECT drawn = sized_rect(at.left, at.top, client.width, client.height);
   bool blend = shows_behind(w);
   canvas.each(user::window_screen_rect(w), [&](LONG x, LONG y, uint32_t& p) {
     bool inside = x >= drawn.left && x < drawn.right && y >= drawn.top && y < drawn.bottom;
@@ -91,7 +92,7 @@ void compose_layered(user::window& w, screen_canvas& canvas) {
   if (!w.layered) return;
   gdi::bitmap_object& picture = *w.layered;
   RECT at = user::window_screen_rect(w);
-  RECT drawn{at.left, at.top, at.left + picture.width, at.top + picture.height};
+  RECT drawn = sized_rect(at.left, at.top, picture.width, picture.height);
   canvas.each(drawn, [&](LONG x, LONG y, uint32_t& p) {
     auto* row = reinterpret_cast<const uint32_t*>(picture.row(int(y - at.top)));
     p = blend_over(p, row[x - at.left], w.layered_alpha);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/last_error.h"
+#include "base/saturated.h"
 #include "display/screen_composition.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/screen.h"
@@ -12,6 +13,7 @@
 #include "winerror.h"
 #include "wingdi.h"
 
+using namespace winapi;
 using namespace winapi::gdi;
 
 namespace {
@@ -24,14 +26,14 @@ bool read_source(HDC source, const RECT& r, winapi::display::image& out) {
   }
   dc_surface s;
   if (!surface_of(source, s)) return false;
-  RECT shifted{r.left + s.state.viewport.x, r.top + s.state.viewport.y, r.right + s.state.viewport.x,
-               r.bottom + s.state.viewport.y};
   out.width = int(r.right - r.left);
   out.height = int(r.bottom - r.top);
+  int64_t left = int64_t(r.left) + s.state.viewport.x, top = int64_t(r.top) + s.state.viewport.y;
+  RECT shifted{saturated(left), saturated(top), saturated(left + out.width), saturated(top + out.height)};
   out.pixels.assign(size_t(out.width) * size_t(out.height), 0);
   RECT c = winapi::paint::rect_intersection(shifted, s.clip);
   for (LONG y = c.top; y < c.bottom; ++y)
-    std::memcpy(&out.pixels[size_t(y - shifted.top) * size_t(out.width) + size_t(c.left - shifted.left)],
+    std::memcpy(&out.pixels[size_t(y - top) * size_t(out.width) + size_t(c.left - left)],
                 s.bitmap->row(int(y)) + size_t(c.left) * 4, size_t(c.right - c.left) * 4);
   return true;
 }
@@ -50,8 +52,7 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
   if (!read_source(source, {source_x, source_y, LONG(right), LONG(bottom)}, pixels))
     return winapi::fail(ERROR_INVALID_HANDLE, FALSE);
   int64_t left = int64_t(x) + t.state.viewport.x, top = int64_t(y) + t.state.viewport.y;
-  auto limit = [](int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  RECT to{limit(left), limit(top), limit(left + pixels.width), limit(top + pixels.height)};
+  RECT to{saturated(left), saturated(top), saturated(left + pixels.width), saturated(top + pixels.height)};
   RECT c = winapi::paint::rect_intersection(to, t.clip);
   for (LONG row = c.top; row < c.bottom; ++row)
     std::memcpy(t.bitmap->row(int(row)) + size_t(c.left) * 4,

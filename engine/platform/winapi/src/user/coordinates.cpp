@@ -1,5 +1,6 @@
 // GetClientRect, GetWindowRect, ScreenToClient, ClientToScreen and MapWindowPoints. Client x of
 // a window with WS_EX_LAYOUTRTL runs leftwards from the right edge of its client area.
+#include <cstdint>
 #include <utility>
 
 #include "base/last_error.h"
@@ -48,5 +49,5 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   if (mirrored && points && count == 2 && points[0].x > points[1].x) std::swap(points[0].x, points[1].x);
   POINT origin = a ? client_to_screen(*a, {0, 0}) : POINT{0, 0};
   POINT target = b ? client_to_screen(*b, {0, 0}) : POINT{0, 0};
-  return MAKELONG(WORD(origin.x - target.x), WORD(origin.y - target.y));
+  return MAKELONG(WORD(int64_t(origin.x) - target.x), WORD(int64_t(origin.y) - target.y));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/last_error.h"
+#include "base/saturated.h"
 #include "base/text.h"
 #include "message/thread_queue.h"
 #include "user/min_max.h"
@@ -14,6 +15,7 @@
 #include "user/window_object.h"
 #include "winerror.h"
 
+using namespace winapi;
 using namespace winapi::user;
 
 namespace {
@@ -26,7 +28,7 @@ POINT next_cascade_position(const RECT& work, LONG width, LONG height) {
   std::lock_guard<std::mutex> guard(lock);
   LONG offset = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
   POINT p{work.left + step * offset, work.top + step * offset};
-  if (p.x + width > work.right || p.y + height > work.bottom) {
+  if (int64_t(p.x) + width > work.right || int64_t(p.y) + height > work.bottom) {
     step = 0;
     p = {work.left, work.top};
   }
@@ -42,8 +44,8 @@ void default_geometry(CREATESTRUCTW& cs, bool child) {
   }
   RECT work = current_monitors().front().work;
   if (cs.cx == CW_USEDEFAULT) {
-    cs.cx = (work.right - work.left) * 3 / 4;
-    cs.cy = (work.bottom - work.top) * 3 / 4;
+    cs.cx = saturated((int64_t(work.right) - work.left) * 3 / 4);
+    cs.cy = saturated((int64_t(work.bottom) - work.top) * 3 / 4);
   }
   if (cs.x == CW_USEDEFAULT) {
     POINT p = next_cascade_position(work, cs.cx, cs.cy);
@@ -82,7 +84,7 @@ window* make_window(const CREATESTRUCTW& cs, HWND parent, LPCWSTR class_name) {
   }
   w->instance = cs.hInstance;
   w->extra.assign(size_t(cls->window_extra), 0);
-  w->rect = w->client = w->normal = {cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  w->rect = w->client = w->normal = sized_rect(cs.x, cs.y, cs.cx, cs.cy);
   if (!child) monitor_dpi(monitor_from_rect(w->rect, MONITOR_DEFAULTTONEAREST), w->dpi);
   window* added = add_window(std::move(w));
   ++cls->windows;  // remove_window gives it back
@@ -101,7 +103,7 @@ void clamp_to_track_size(HWND hwnd, CREATESTRUCTW& cs) {
   cs.cx = std::clamp<LONG>(cs.cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
   cs.cy = std::clamp<LONG>(cs.cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
   window_guard guard(window_lock());
-  if (window* w = find_window(hwnd)) w->rect = w->client = w->normal = {cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  if (window* w = find_window(hwnd)) w->rect = w->client = w->normal = sized_rect(cs.x, cs.y, cs.cx, cs.cy);
 }
 
 // A rectangle of the window, when it still exists.

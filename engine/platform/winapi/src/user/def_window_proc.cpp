@@ -6,18 +6,20 @@
 // messages are answered by default_input.cpp. Anything else answers 0.
 #include <algorithm>
 
+#include "base/saturated.h"
 #include "base/text.h"
 #include "display/display.h"
 #include "gdi/screen.h"
 #include "menu/menu_loop.h"
 #include "user/default_input.h"
 #include "user/move_loop.h"
-#include "user/scroll_tracking.h"
 #include "user/non_client.h"
+#include "user/scroll_tracking.h"
 #include "user/window_class.h"
 #include "user/window_object.h"
 #include "wingdi.h"
 
+using namespace winapi;
 using namespace winapi::user;
 
 namespace {
@@ -53,10 +55,8 @@ RECT client_of(HWND hwnd, RECT r) {
   if (!w) return r;
   if (w->style & WS_MINIMIZE) return {r.left, r.top, r.left, r.top};
   RECT in = client_insets(*w, UINT(winapi::current_screen_dpi().x));
-  RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
-  c.right = std::max(c.left, c.right);
-  c.bottom = std::max(c.top, c.bottom);
-  return c;
+  return ordered({add_saturated(r.left, in.left), add_saturated(r.top, in.top), subtract_saturated(r.right, in.right),
+                  subtract_saturated(r.bottom, in.bottom)});
 }
 
 LRESULT hit_test(HWND hwnd, LPARAM lparam) {

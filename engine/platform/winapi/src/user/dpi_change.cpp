@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/saturated.h"
 #include "user/monitors.h"
 #include "user/window_object.h"
 
@@ -15,11 +16,6 @@ namespace {
 LONG dpi_scaled(int64_t length, UINT from, UINT to) {
   int64_t v = from == 0 || to == 0 ? length : length * to / from;
   return LONG(std::clamp<int64_t>(v, 0, std::numeric_limits<LONG>::max()));
-}
-
-LONG add_saturated(LONG origin, LONG length) {
-  int64_t v = int64_t(origin) + length;
-  return LONG(std::clamp<int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 }  // namespace

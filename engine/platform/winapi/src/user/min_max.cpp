@@ -1,6 +1,7 @@
 // WM_GETMINMAXINFO defaults and the maximised rectangle.
 #include <algorithm>
 
+#include "base/saturated.h"
 #include "gdi/screen.h"
 #include "user/min_max.h"
 #include "user/monitors.h"
@@ -30,7 +31,8 @@ MINMAXINFO ask_min_max(HWND hwnd) {
     if (!w) return info;
     RECT area = fill_area(*w);
     LONG border = frame_insets(w->style, w->ex_style, false, UINT(current_screen_dpi().x)).left;
-    info.ptMaxSize = {area.right - area.left + 2 * border, area.bottom - area.top + 2 * border};
+    info.ptMaxSize = {saturated(int64_t(area.right) - area.left + 2 * int64_t(border)),
+                      saturated(int64_t(area.bottom) - area.top + 2 * int64_t(border))};
     info.ptMaxPosition = {-border, -border};
     info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
@@ -44,8 +46,8 @@ RECT maximized_rect(HWND hwnd, const MINMAXINFO& info) {
   window* w = find_window(hwnd);
   if (!w) return {};
   RECT area = fill_area(*w);
-  LONG x = area.left + info.ptMaxPosition.x, y = area.top + info.ptMaxPosition.y;
-  return {x, y, x + info.ptMaxSize.x, y + info.ptMaxSize.y};
+  LONG x = add_saturated(area.left, info.ptMaxPosition.x), y = add_saturated(area.top, info.ptMaxPosition.y);
+  return sized_rect(x, y, info.ptMaxSize.x, info.ptMaxSize.y);
 }
 
 }  // namespace winapi::user

@@ -26,13 +26,16 @@ std::vector<monitor>& the_list() {
   return *list;
 }
 
-int64_t area_of(const RECT& r) { return paint::rect_empty(r) ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top); }
+int64_t area_of(const RECT& r) {
+  return paint::rect_empty(r) ? 0 : (int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
+}
 
-// Distance squared from r to the monitor's area, 0 when they touch.
-int64_t distance(const RECT& r, const RECT& m) {
+// Distance squared from r to the monitor's area, 0 when they touch; in floating point, as
+// the square of a gap across the whole coordinate range passes 64 bits.
+double distance(const RECT& r, const RECT& m) {
   int64_t dx = std::max<int64_t>({0, int64_t(m.left) - r.right + 1, int64_t(r.left) - m.right + 1});
   int64_t dy = std::max<int64_t>({0, int64_t(m.top) - r.bottom + 1, int64_t(r.top) - m.bottom + 1});
-  return dx * dx + dy * dy;
+  return double(dx) * double(dx) + double(dy) * double(dy);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // sizable frame is the sizing border plus the padded border (8 pixels at 96 DPI), a fixed
 // frame 3, a thin border 1; captions are 23 pixels tall and menus 20.
 #include "base/last_error.h"
+#include "base/saturated.h"
 #include "gdi/screen.h"
 #include "user/non_client.h"
 #include "user/window_object.h"
@@ -36,16 +37,16 @@ RECT menu_bar_rect(const window& w) {
   if (w.is_child() || w.id == 0) return {};
   RECT c = client_screen_rect(w), r = window_screen_rect(w);
   int height = GetSystemMetricsForDpi(SM_CYMENU, UINT(current_screen_dpi().x));
-  return {c.left, c.top - height, r.right - (c.left - r.left), c.top};
+  return {c.left, subtract_saturated(c.top, height), subtract_saturated(r.right, int64_t(c.left) - r.left), c.top};
 }
 
 RECT scroll_bar_rect(const window& w, int bar) {
   RECT c = client_screen_rect(w);
   UINT dpi = UINT(current_screen_dpi().x);
   if (bar == SB_VERT && (w.style & WS_VSCROLL))
-    return {c.right, c.top, c.right + GetSystemMetricsForDpi(SM_CXVSCROLL, dpi), c.bottom};
+    return {c.right, c.top, add_saturated(c.right, GetSystemMetricsForDpi(SM_CXVSCROLL, dpi)), c.bottom};
   if (bar == SB_HORZ && (w.style & WS_HSCROLL))
-    return {c.left, c.bottom, c.right, c.bottom + GetSystemMetricsForDpi(SM_CYHSCROLL, dpi)};
+    return {c.left, c.bottom, c.right, add_saturated(c.bottom, GetSystemMetricsForDpi(SM_CYHSCROLL, dpi))};
   return {};
 }
 
@@ -68,7 +69,7 @@ LRESULT default_hit_test(POINT p, const RECT& w, const RECT& c, DWORD style, DWO
       if (from_right >= 0 && from_right < button) return HTCLOSE;
       if ((style & WS_MAXIMIZEBOX) && from_right < 2 * button) return HTMAXBUTTON;
       if ((style & WS_MINIMIZEBOX) && from_right < 3 * button) return HTMINBUTTON;
-      if (!(ex_style & WS_EX_TOOLWINDOW) && p.x < c.left + GetSystemMetrics(SM_CYCAPTION)) return HTSYSMENU;
+      if (!(ex_style & WS_EX_TOOLWINDOW) && p.x < int64_t(c.left) + GetSystemMetrics(SM_CYCAPTION)) return HTSYSMENU;
     }
     return HTCAPTION;
   }
@@ -80,7 +81,9 @@ LRESULT default_hit_test(POINT p, const RECT& w, const RECT& c, DWORD style, DWO
 BOOL AdjustWindowRectExForDpi(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style, UINT dpi) {
   if (!rect) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
   RECT in = winapi::user::frame_insets(style, ex_style, menu != FALSE, dpi);
-  *rect = {rect->left - in.left, rect->top - in.top, rect->right + in.right, rect->bottom + in.bottom};
+  using winapi::add_saturated, winapi::subtract_saturated;
+  *rect = {subtract_saturated(rect->left, in.left), subtract_saturated(rect->top, in.top),
+           add_saturated(rect->right, in.right), add_saturated(rect->bottom, in.bottom)};
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 // the screen and monitor values come from the virtual monitors. Tests replace any answer.
 #include <algorithm>
 
+#include "base/saturated.h"
 #include "gdi/screen.h"
 #include "user/device_state.h"
 #include "user/monitors.h"
@@ -45,6 +46,11 @@ RECT virtual_screen() {
   return v;
 }
 
+// The width or height of r with `extra` added, in 64 bits: monitors may lie at both ends of the
+// coordinate range.
+int width(const RECT& r, int extra = 0) { return winapi::subtract_saturated(r.right, int64_t(r.left) - extra); }
+int height(const RECT& r, int extra = 0) { return winapi::subtract_saturated(r.bottom, int64_t(r.top) - extra); }
+
 // Metrics of the screen, the monitors and the mouse.
 int screen_metric(int index) {
   auto monitors = winapi::user::current_monitors();
@@ -53,18 +59,18 @@ int screen_metric(int index) {
   RECT v = virtual_screen();
   int frame = 2 * (4 + 4);
   switch (index) {
-    case SM_CXSCREEN: return primary.right - primary.left;
-    case SM_CYSCREEN: return primary.bottom - primary.top;
-    case SM_CXFULLSCREEN: return work.right - work.left;
-    case SM_CYFULLSCREEN: return work.bottom - work.top - 23;
-    case SM_CXMAXIMIZED: return work.right - work.left + frame;
-    case SM_CYMAXIMIZED: return work.bottom - work.top + frame;
-    case SM_CXMAXTRACK: return v.right - v.left + frame + 8;
-    case SM_CYMAXTRACK: return v.bottom - v.top + frame + 8;
+    case SM_CXSCREEN: return width(primary);
+    case SM_CYSCREEN: return height(primary);
+    case SM_CXFULLSCREEN: return width(work);
+    case SM_CYFULLSCREEN: return height(work, -23);
+    case SM_CXMAXIMIZED: return width(work, frame);
+    case SM_CYMAXIMIZED: return height(work, frame);
+    case SM_CXMAXTRACK: return width(v, frame + 8);
+    case SM_CYMAXTRACK: return height(v, frame + 8);
     case SM_XVIRTUALSCREEN: return v.left;
     case SM_YVIRTUALSCREEN: return v.top;
-    case SM_CXVIRTUALSCREEN: return v.right - v.left;
-    case SM_CYVIRTUALSCREEN: return v.bottom - v.top;
+    case SM_CXVIRTUALSCREEN: return width(v);
+    case SM_CYVIRTUALSCREEN: return height(v);
     case SM_CMONITORS: return int(monitors.size());
     case SM_MOUSEPRESENT: case SM_MOUSEWHEELPRESENT: return 1;
     case SM_SWAPBUTTON: return winapi::user::buttons_swapped() ? 1 : 0;

@@ -4,9 +4,8 @@
 // SWP_NOACTIVATE), WM_NCPAINT when the frame of a visible window needs drawing, and
 // WM_WINDOWPOSCHANGED, whose default processing sends WM_MOVE and WM_SIZE. A hidden window
 // then gives up the activation and the focus; a moved one learns its monitor's resolution.
-#include <algorithm>
-
 #include "base/last_error.h"
+#include "base/saturated.h"
 #include "display/display.h"
 #include "paint/update_region.h"
 #include "user/activation.h"
@@ -15,6 +14,7 @@
 #include "user/window_object.h"
 #include "winerror.h"
 
+using namespace winapi;
 using namespace winapi::user;
 
 namespace {
@@ -37,18 +37,17 @@ bool prepare(WINDOWPOS& wp, RECT& old_rect, RECT& old_client) {
   return true;
 }
 
+// Edges past the 32-bit range are clamped, keeping the size where it fits.
 RECT new_window_rect(const WINDOWPOS& wp, const RECT& old_rect) {
-  RECT r = old_rect;
-  if (!(wp.flags & SWP_NOMOVE)) r = {wp.x, wp.y, wp.x + width_of(old_rect), wp.y + height_of(old_rect)};
-  if (!(wp.flags & SWP_NOSIZE)) r.right = r.left + std::max(0, wp.cx), r.bottom = r.top + std::max(0, wp.cy);
-  return r;
+  LONG x = wp.flags & SWP_NOMOVE ? old_rect.left : wp.x, y = wp.flags & SWP_NOMOVE ? old_rect.top : wp.y;
+  if (wp.flags & SWP_NOSIZE) return sized_rect(x, y, width_of(old_rect), height_of(old_rect));
+  return sized_rect(x, y, wp.cx, wp.cy);
 }
 
 RECT new_client_rect(HWND hwnd, WINDOWPOS& wp, const RECT& rect, const RECT& old_rect, const RECT& old_client) {
   bool sized = width_of(rect) != width_of(old_rect) || height_of(rect) != height_of(old_rect);
   if (!sized && !(wp.flags & SWP_FRAMECHANGED)) {
-    LONG dx = rect.left - old_rect.left, dy = rect.top - old_rect.top;
-    return {old_client.left + dx, old_client.top + dy, old_client.right + dx, old_client.bottom + dy};
+    return ordered(offset_saturated(old_client, int64_t(rect.left) - old_rect.left, int64_t(rect.top) - old_rect.top));
   }
   NCCALCSIZE_PARAMS p{};
   p.rgrc[0] = rect;
@@ -56,10 +55,7 @@ RECT new_client_rect(HWND hwnd, WINDOWPOS& wp, const RECT& rect, const RECT& old
   p.rgrc[2] = old_client;
   p.lppos = &wp;
   SendMessageW(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
-  RECT c = p.rgrc[0];
-  if (c.right < c.left) c.right = c.left;
-  if (c.bottom < c.top) c.bottom = c.top;
-  return c;
+  return ordered(p.rgrc[0]);
 }
 
 // Under the lock: what needs painting after the change.

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "base/last_error.h"
+#include "base/saturated.h"
 #include "message/thread_queue.h"
 #include "user/window_class.h"
 #include "user/window_object.h"
@@ -112,8 +113,10 @@ RECT parent_to_screen(const window& w, const RECT& r) {
   window* p = w.parent ? find_window(w.parent) : nullptr;
   if (!p) return r;
   RECT pc = client_screen_rect(*p);
-  if (p->mirrored()) return {pc.right - r.right, pc.top + r.top, pc.right - r.left, pc.top + r.bottom};
-  return {pc.left + r.left, pc.top + r.top, pc.left + r.right, pc.top + r.bottom};
+  if (p->mirrored())
+    return {subtract_saturated(pc.right, r.right), add_saturated(pc.top, r.top), subtract_saturated(pc.right, r.left),
+            add_saturated(pc.top, r.bottom)};
+  return offset_saturated(r, pc.left, pc.top);
 }
 
 RECT window_screen_rect(const window& w) { return parent_to_screen(w, w.rect); }
@@ -121,12 +124,12 @@ RECT client_screen_rect(const window& w) { return parent_to_screen(w, w.client);
 
 POINT client_to_screen(const window& w, POINT p) {
   RECT c = client_screen_rect(w);
-  return {w.mirrored() ? c.right - p.x : c.left + p.x, c.top + p.y};
+  return {w.mirrored() ? subtract_saturated(c.right, p.x) : add_saturated(c.left, p.x), add_saturated(c.top, p.y)};
 }
 
 POINT screen_to_client(const window& w, POINT p) {
   RECT c = client_screen_rect(w);
-  return {w.mirrored() ? c.right - p.x : p.x - c.left, p.y - c.top};
+  return {w.mirrored() ? subtract_saturated(c.right, p.x) : subtract_saturated(p.x, c.left), subtract_saturated(p.y, c.top)};
 }
 
 bool really_visible(const window& w) {
