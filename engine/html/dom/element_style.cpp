@@ -1,6 +1,7 @@
 // How an element gets its computed style: unstyled ancestors first, the cascade in its fixed
 // order, sharing an equal style with the previous sibling, interning in the document's pool,
 // and the "style" attribute moving to the runtime style.
+#include <algorithm>
 #include <utility>
 
 #include "html/css/css_parser.h"
@@ -70,11 +71,11 @@ bool style_shows_images(const style& s, const element& e) {
 }
 
 // The style set the element's own blocks name, else the one its parent passes down.
-tool::string cascade_style_set_name(const matched_styles& acc, size_t from, const style& parent) {
+tool::string cascade_style_set_name(const matched_styles& acc, const style& parent) {
   tool::string set, base;
   uint32_t appearance = uint32_t(parent.appearance);
   bool named = false;
-  for (size_t i = from; i < acc.entries.length(); ++i) {
+  for (size_t i = 0; i < acc.entries.length(); ++i) {
     const style_prop_bag* b = acc.entries[i].block.ptr();
     if (!b) continue;
     named |= b->get_style_set(set);
@@ -196,9 +197,14 @@ bool element::cascade_style(const style*& parent_style, view* v, document* d, ma
   size_t own_from = out.entries.length();
   doc_style_bag& bag = d->get_style_bag();
   bag.collect_matching(this, nullptr, out, 0);
-  tool::string set_name = cascade_style_set_name(out, own_from, *parent_style);
-  if (!set_name.is_empty() && !collect_style_set_rules(bag, this, out, set_name) && master)
+  // The master sheet names the sets of the built-in controls ("button { style-set: std-button }").
+  tool::string set_name = cascade_style_set_name(out, *parent_style);
+  if (!set_name.is_empty() && !collect_style_set_rules(bag, this, out, set_name) && master) {
+    size_t set_from = out.entries.length();
     collect_style_set_rules(*master, this, out, set_name);
+    // A built-in set is part of the master sheet: the document's own rules come after it.
+    std::rotate(out.entries.begin() + own_from, out.entries.begin() + set_from, out.entries.begin() + out.entries.length());
+  }
   if (style_set_holder* holder = resolve_style_set()) collect_holder_sets(this, holder, d, out);
   if (d->parse_style_attributes) parse_style_attribute();
   if (runtime_style) out.add_block(runtime_style.ptr(), false);

@@ -99,6 +99,25 @@ TEST(ElementStyle, PlainTagsKeepTheLookDocumentsExpect) {
   for (const auto& c : cases) EXPECT_EQ(page.property(c.id, c.property), c.value) << c.id << " " << c.property;
 }
 
+// The master sheet gives the built-in controls their sets ("button { style-set: std-button }"):
+// the set's own rules reach the element, and the document's rules still come after them.
+TEST(ElementStyle, BuiltInSetsReachTheirElements) {
+  styled_page page(
+      "<style>button.own { padding-left: 2px }</style>"
+      "<button id=b>B</button><button id=o class=own>O</button><menu class=popup id=m><li>i</li></menu>");
+  page.style_all();
+  const struct {
+    const char* id;
+    const char* property;
+    const char* value;
+  } cases[] = {
+      {"b", "style-set", "std-button"}, {"b", "border-left-width", "1dip"}, {"b", "padding-left", "10dip"},
+      {"o", "padding-left", "2px"},     {"o", "border-left-width", "1dip"}, {"m", "position", "popup"},
+      {"m", "border-top-width", "1dip"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page.property(c.id, c.property), c.value) << c.id << " " << c.property;
+}
+
 TEST(ElementStyle, SiblingSharing) {
   styled_page page(
       "<style>li { color: red } li.x { color: blue } p:first-child { color: green }</style>"

@@ -302,8 +302,9 @@ TEST(ViewTooltips, ShowAfterTheRestBelowThePointerAndCloseWhenItMovesOff) {
     html::popup* w = v->popups[0].ptr();
     EXPECT_EQ(w->window_kind, 1);
     EXPECT_EQ(w->get_anchor(), pv.at(u"t"));
-    EXPECT_EQ(pv.host->placed.left, 110);
-    EXPECT_EQ(pv.host->placed.top, 229) << "24 pixels below the pointer at 96 DPI";
+    // The window also holds the built-in popup shadow (0 2px 6px: 6 px to the left, 4 above).
+    EXPECT_EQ(pv.host->placed.left, 110 - 6);
+    EXPECT_EQ(pv.host->placed.top, 229 - 4) << "the box 24 pixels below the pointer at 96 DPI";
     html::element_handle tip(w->get_root_element());
     EXPECT_EQ(popup_test_text(tip->get_text()), "Hello");
     // Moving within the owner keeps it; moving off closes it and lets the generated element go.
