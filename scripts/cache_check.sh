@@ -4,33 +4,55 @@
 # (without linking) against the same cache; a unit that misses fails the check. The only units
 # allowed to miss are single files given the build tree's own location (a definition naming a
 # path inside it), whose objects differ by that path; a unity batch never may.
+# A unit can also miss because the cache no longer holds it (a shared cache drops and rewrites
+# entries while others build): every unit that missed is compiled once more in a second folder,
+# where it must now hit; one that misses again differs by folder and fails the check.
 # Run after a build of the test configuration (scripts/test.sh) has filled the cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-clone=$(mktemp -d "${TMPDIR:-/tmp}/velko-clone.XXXXXX")
-trap 'rm -rf "$clone"' EXIT
-git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -C "$clone" -xf -
-cmake -S "$clone" -B "$clone/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVELKO_TESTS=ON >/dev/null
-units=$(ninja -C "$clone/build/test" -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER__.*/\1/p')
-log=$clone/ccache.log
-CCACHE_LOGFILE=$log cmake --build "$clone/build/test" --target $units >/dev/null
-# One compile per process in the log: its command line, then whether the cache served it.
-awk -v clone="$clone" '
-  match($0, /^\[[^ ]+ [0-9]+ *\] /) {
-    pid = $2; text = substr($0, RLENGTH + 1)
-    if (text ~ /^Command line: /) { command[pid] = substr(text, 15); order[++n] = pid }
-    if (text ~ /^Result: (direct|preprocessed)_cache_hit/) hit[pid] = 1
-  }
-  END {
-    for (i = 1; i <= n; i++) {
-      pid = order[i]
-      if (hit[pid]) { hits++; continue }
-      c = command[pid]
-      located = index(c, "=\"" clone "/") > 0 && c !~ /\/unity\//
-      sub(/.* -c /, "", c); sub(/ .*/, "", c)
-      if (located) { print "compiled for its location: " c; continue }
-      print "missed the cache: " c; missed++
+folders=$(mktemp -d "${TMPDIR:-/tmp}/velko-clones.XXXXXX")
+trap 'rm -rf "$folders"' EXIT
+
+# Compiles the given units (all when none is given) in a new clone <folder>, prints the units
+# that missed the cache to <folder>/missed and a summary to the output.
+compile_in() {
+  local clone=$1; shift
+  mkdir "$clone"
+  git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -C "$clone" -xf -
+  cmake -S "$clone" -B "$clone/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVELKO_TESTS=ON >/dev/null
+  local units=("$@")
+  if [ ${#units[@]} -eq 0 ]; then
+    mapfile -t units < <(ninja -C "$clone/build/test" -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER__.*/\1/p')
+  fi
+  CCACHE_LOGFILE=$clone/ccache.log cmake --build "$clone/build/test" --target "${units[@]}" >/dev/null
+  # One compile per process in the log: its command line, then whether the cache served it.
+  awk -v clone="$clone" -v missed="$clone/missed" '
+    match($0, /^\[[^ ]+ [0-9]+ *\] /) {
+      pid = $2; text = substr($0, RLENGTH + 1)
+      if (text ~ /^Command line: /) { command[pid] = substr(text, 15); order[++n] = pid }
+      if (text ~ /^Result: (direct|preprocessed)_cache_hit/) hit[pid] = 1
     }
-    printf "%d of %d units from the cache\n", hits, n
-    if (n == 0 || missed) exit 1
-  }' "$log"
+    END {
+      printf "" > missed
+      for (i = 1; i <= n; i++) {
+        pid = order[i]
+        if (hit[pid]) { hits++; continue }
+        c = command[pid]
+        located = index(c, "=\"" clone "/") > 0 && c !~ /\/unity\//
+        object = c; sub(/.* -o /, "", object); sub(/ .*/, "", object)
+        sub(/.* -c /, "", c); sub(/ .*/, "", c)
+        if (located) { print "compiled for its location: " c; continue }
+        print object > missed
+        print "missed the cache: " c
+      }
+      printf "%d of %d units from the cache\n", hits, n
+      if (n == 0) exit 1
+    }' "$clone/ccache.log"
+}
+
+compile_in "$folders/first"
+[ -s "$folders/first/missed" ] || exit 0
+mapfile -t missed < "$folders/first/missed"
+echo "compiling the ${#missed[@]} that missed once more, in a second folder:"
+compile_in "$folders/second" "${missed[@]}"
+[ ! -s "$folders/second/missed" ]
