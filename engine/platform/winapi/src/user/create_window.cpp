@@ -98,7 +98,7 @@ bool alive(HWND hwnd) {
   return find_window(hwnd) != nullptr;
 }
 
-void hold_creation_to_track_size(HWND hwnd, CREATESTRUCTW& cs) {
+void hold_to_track_size(HWND hwnd, CREATESTRUCTW& cs) {
   SIZE size = clamp_to_track_size(hwnd, SIZE{cs.cx, cs.cy});
   cs.cx = size.cx;
   cs.cy = size.cy;
@@ -139,7 +139,7 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
   window* w = make_window(cs, parent, class_name);
   if (!w) return nullptr;
   HWND hwnd = w->handle;
-  if (asks_min_max(style)) hold_creation_to_track_size(hwnd, cs);
+  if (asks_min_max(style)) hold_to_track_size(hwnd, cs);
   if (alive(hwnd) && !SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
     window_guard guard(window_lock());
