@@ -80,6 +80,17 @@ TEST(ElementStyle, NestedListsLoseTheirVerticalMargins) {
   EXPECT_EQ(page.property("top", "margin-bottom"), "3px");
 }
 
+struct property_case {
+  const char* id;
+  const char* property;
+  const char* value;
+};
+
+template <size_t n>
+void expect_properties(styled_page& page, const property_case (&cases)[n]) {
+  for (const property_case& c : cases) EXPECT_EQ(page.property(c.id, c.property), c.value) << c.id << " " << c.property;
+}
+
 // What documentation pages expect of plain tags: the master sheet must not undo a tag's own
 // default (a block quote's indent) and gives the few looks the tag table leaves out.
 TEST(ElementStyle, PlainTagsKeepTheLookDocumentsExpect) {
@@ -87,16 +98,12 @@ TEST(ElementStyle, PlainTagsKeepTheLookDocumentsExpect) {
       "<blockquote id=q>q</blockquote><p><var id=v>n</var></p><address id=a>a</address>"
       "<table><tr><th id=h>h</th><td id=d>d</td></tr></table>");
   page.style_all();
-  const struct {
-    const char* id;
-    const char* property;
-    const char* value;
-  } cases[] = {
+  const property_case cases[] = {
       {"q", "margin-left", "2em"},  {"q", "margin-top", "1em"},    {"v", "font-style", "italic"},
       {"a", "font-style", "italic"}, {"h", "font-weight", "700"},  {"h", "text-align", "center"},
       {"d", "font-weight", "400"},
   };
-  for (const auto& c : cases) EXPECT_EQ(page.property(c.id, c.property), c.value) << c.id << " " << c.property;
+  expect_properties(page, cases);
 }
 
 // The master sheet gives the built-in controls their sets ("button { style-set: std-button }"):
@@ -106,16 +113,12 @@ TEST(ElementStyle, BuiltInSetsReachTheirElements) {
       "<style>button.own { padding-left: 2px }</style>"
       "<button id=b>B</button><button id=o class=own>O</button><menu class=popup id=m><li>i</li></menu>");
   page.style_all();
-  const struct {
-    const char* id;
-    const char* property;
-    const char* value;
-  } cases[] = {
+  const property_case cases[] = {
       {"b", "style-set", "std-button"}, {"b", "border-left-width", "1dip"}, {"b", "padding-left", "10dip"},
       {"o", "padding-left", "2px"},     {"o", "border-left-width", "1dip"}, {"m", "position", "popup"},
       {"m", "border-top-width", "1dip"},
   };
-  for (const auto& c : cases) EXPECT_EQ(page.property(c.id, c.property), c.value) << c.id << " " << c.property;
+  expect_properties(page, cases);
 }
 
 TEST(ElementStyle, SiblingSharing) {
