@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "tool/format/saturate.h"
@@ -41,7 +42,9 @@ auto coordinate_gap(T a, T b) {
 template <class T, class D>
 void coordinate_move(T& low, T& high, D by) {
   if constexpr (std::is_integral_v<T>) {
-    int64_t least = int64_t(INT32_MIN) - (low < high ? low : high), most = int64_t(INT32_MAX) - (low < high ? high : low);
+    static_assert(sizeof(T) <= 4, "the room to each limit is worked in 64 bits");
+    int64_t least = int64_t(std::numeric_limits<T>::lowest()) - (low < high ? low : high);
+    int64_t most = int64_t(std::numeric_limits<T>::max()) - (low < high ? high : low);
     int64_t v = by < least ? least : by > most ? most : int64_t(by);
     low = T(low + v), high = T(high + v);
   } else {
