@@ -24,30 +24,34 @@ compile_in() {
   if [ ${#units[@]} -eq 0 ]; then
     mapfile -t units < <(ninja -C "$clone/build/test" -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER__.*/\1/p')
   fi
-  CCACHE_LOGFILE=$clone/ccache.log cmake --build "$clone/build/test" --target "${units[@]}" >/dev/null
-  # One compile per process in the log: its command line, then whether the cache served it.
+  # Each compile writes its own log (a shared log file interleaves the lines of parallel
+  # compiles): its command line, its object file, then whether the cache served it.
+  CCACHE_DEBUG=1 CCACHE_DEBUGDIR=$clone/logs cmake --build "$clone/build/test" --target "${units[@]}" >/dev/null
+  find "$clone/logs" -name '*.ccache-log' -exec sh -c 'for log; do echo "=== unit"; cat "$log"; done' sh {} + |
   awk -v clone="$clone" -v missed="$clone/missed" '
+    /^=== unit$/ { if (units++) judge(); command = ""; object = ""; hit = 0; next }
     match($0, /^\[[^ ]+ [0-9]+ *\] /) {
-      pid = $2; text = substr($0, RLENGTH + 1)
-      if (text ~ /^Command line: /) { command[pid] = substr(text, 15); order[++n] = pid }
-      if (text ~ /^Result: (direct|preprocessed)_cache_hit/) hit[pid] = 1
+      text = substr($0, RLENGTH + 1)
+      if (text ~ /^Command line: /) command = substr(text, 15)
+      if (text ~ /^Object file: /) object = substr(text, 14)
+      if (text ~ /^Result: (direct|preprocessed)_cache_hit/) hit = 1
     }
-    END {
-      printf "" > missed
-      for (i = 1; i <= n; i++) {
-        pid = order[i]
-        if (hit[pid]) { hits++; continue }
-        c = command[pid]
-        located = index(c, "=\"" clone "/") > 0 && c !~ /\/unity\//
-        object = c; sub(/.* -o /, "", object); sub(/ .*/, "", object)
-        sub(/.* -c /, "", c); sub(/ .*/, "", c)
-        if (located) { print "compiled for its location: " c; continue }
-        print object > missed
-        print "missed the cache: " c
+    function judge(  source) {
+      n++
+      if (hit) { hits++; return }
+      source = command; sub(/.* -c /, "", source); sub(/ .*/, "", source)
+      if (index(command, "=\"" clone "/") > 0 && command !~ /\/unity\//) {
+        print "compiled for its location: " source; return
       }
+      print object > missed
+      print "missed the cache: " source
+    }
+    BEGIN { printf "" > missed }
+    END {
+      if (units) judge()
       printf "%d of %d units from the cache\n", hits, n
       if (n == 0) exit 1
-    }' "$clone/ccache.log"
+    }'
 }
 
 compile_in "$folders/first"
