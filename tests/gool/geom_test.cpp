@@ -99,4 +99,13 @@ TEST(Geom, rect_moves_keep_their_size_at_the_coordinate_limits) {
   }
 }
 
+TEST(Geom, codes_outside_the_nine_points_name_no_point_and_do_not_move) {
+  for (int code : {0, 10, -1, INT32_MIN, INT32_MAX}) {
+    rect r{10, 20, 50, 40};
+    EXPECT_EQ(r.anchor_point(code), (gool::point{0, 0})) << code;
+    r.place_at({500, 600}, code);
+    EXPECT_EQ(r, (rect{10, 20, 50, 40})) << code;
+  }
+}
+
 }  // namespace

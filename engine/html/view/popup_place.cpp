@@ -128,12 +128,13 @@ private:
   gool::size size;
   element::extents margins;
   int attachment = 0;
+  bool over_text = false;
   const char16_t* hpos = nullptr;
   const char16_t* vpos = nullptr;
 };
 
 void placer::measure() {
-  if (s.record->mode == 4) {
+  if (s.record->mode == 4 || over_text) {
     gool::rect b = p->border_box(v, 0);
     size = {b.width(), b.height()};
   } else {
@@ -238,6 +239,14 @@ void placer::run(gool::rect& out) {
   if (anchor && (role == u"overflow-tooltip" || role == u"overflow-multiline-tooltip")) {
     anchor_box = anchor->content_box(v, 5);
     p->fit_into_box(v, {anchor_box.width(), anchor_box.height()}, {anchor_box.width(), INT32_MAX});
+    // Over clipped lines the copy takes the text's width, so that its lines break as the
+    // text's do, and keeps that size; shrinking to fit its owner would leave it narrower by
+    // its own border and padding.
+    over_text = role == u"overflow-multiline-tooltip";
+    if (over_text) {
+      p->layout_width(v, anchor_box.width());
+      p->layout_height(v, p->used_height(v, {}));
+    }
     anchor_box = rect_grown(anchor_box, p->inner_extents(), 1);
   }
   if (!s.was_shown) {
