@@ -104,6 +104,39 @@ TEST_F(Positions, TheChangingHandlerMayAlterThePosition) {
   DestroyWindow(hwnd);
 }
 
+TEST_F(Positions, TheDefaultHoldsSizesBetweenTheTrackSizes) {
+  set_answer([](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+    if (m != WM_GETMINMAXINFO) return std::nullopt;
+    auto* info = reinterpret_cast<MINMAXINFO*>(l);
+    info->ptMinTrackSize = {200, 150};
+    info->ptMaxTrackSize = {500, 400};
+    return 0;
+  });
+  HWND frame = make_window(WS_OVERLAPPEDWINDOW);
+  HWND child = make_window(WS_CHILD, {0, 0, 10, 10}, frame);
+  const struct {
+    HWND hwnd;
+    int cx, cy;
+    RECT expected;
+  } cases[] = {
+      {frame, 50, 50, {10, 20, 210, 170}},     // below the minimum
+      {frame, 900, 900, {10, 20, 510, 420}},   // above the maximum
+      {frame, 300, 200, {10, 20, 310, 220}},   // between
+      {child, 50, 50, {10, 20, 60, 70}},       // a plain child is not held
+  };
+  for (const auto& c : cases) {
+    MoveWindow(c.hwnd, 10, 20, c.cx, c.cy, FALSE);
+    RECT r;
+    GetWindowRect(c.hwnd, &r);
+    if (c.hwnd == child) MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_TRUE(same(r, c.expected)) << c.cx << "x" << c.cy << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  }
+  SetWindowPos(frame, nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(same(rect_of(frame), {40, 40, 340, 240})) << "a move keeps the size";
+  set_answer(nullptr);
+  DestroyWindow(frame);
+}
+
 TEST_F(Positions, ZOrderAndTopmost) {
   HWND a = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   HWND b = make_window(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});

@@ -23,6 +23,14 @@ RECT fill_area(const window& w) {
 
 }  // namespace
 
+bool asks_min_max(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
+
+SIZE clamp_to_track_size(HWND hwnd, SIZE size) {
+  MINMAXINFO info = ask_min_max(hwnd);
+  return {std::clamp<LONG>(size.cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x),
+          std::clamp<LONG>(size.cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y)};
+}
+
 MINMAXINFO ask_min_max(HWND hwnd) {
   MINMAXINFO info{};
   {
