@@ -183,8 +183,7 @@ TEST_F(ModalLoop, ADialogDestroyedInsideItsLoopEndsItCleanly) {
 TEST_F(ModalLoop, ZeroSizedDialogRunsNoLoop) {
   auto a = make_main();
   auto b = make_dialog(a.ptr());
-  // The default position change would hold the sizable dialog at its minimum size.
-  SetWindowPos(b->get_hwnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+  SetWindowPos(b->get_hwnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_FALSE(b->run_modal());
   EXPECT_TRUE(IsWindowEnabled(a->get_hwnd()));
   EXPECT_FALSE(IsWindowVisible(b->get_hwnd()));
