@@ -2,6 +2,8 @@
 // element's style, no activation, the element painted in the popup, clicks around and inside
 // popups, closing when another window comes in front, the menu-loop mark, the wheel, the
 // window's answers and the thread's hook.
+#include <thread>
+
 #include "html/dom/document.h"
 #include "html/view/event_mouse.h"
 #include "platform/windows/popup.h"
@@ -56,6 +58,21 @@ public:
   html::element* menu;
 };
 
+// Destroys a window when its element's popup is being dismissed.
+class destroys_window : public html::ctl {
+public:
+  explicit destroys_window(HWND target) : target(target) { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (!e.is_sinking() && (e.get_code() & 0xFF) == 19 && target) {
+      HWND t = target;
+      target = nullptr;
+      DestroyWindow(t);
+    }
+    return false;
+  }
+  HWND target;
+};
+
 class PopupWindows : public WindowFixture {
 protected:
   void TearDown() override {
@@ -88,6 +105,12 @@ protected:
     EXPECT_TRUE(v->show_popup(p, anchor, r));
     pump();
     return popup_window_of(v, p);
+  }
+  // Whether a lies above b among their siblings.
+  static bool is_above(HWND a, HWND b) {
+    for (HWND x = GetWindow(a, GW_HWNDNEXT); x; x = GetWindow(x, GW_HWNDNEXT))
+      if (x == b) return true;
+    return false;
   }
   static POINT inside(HWND hwnd, int dx, int dy) {
     RECT r{};
@@ -256,10 +279,74 @@ TEST_F(PopupWindows, AMenuLoopHoldsPopupsOpenUntilItsPopupGoes) {
   SendMessageW(menu, WM_ENTERMENULOOP, FALSE, 0);
   EXPECT_FALSE(w->close_popup(q, false));
   EXPECT_TRUE(IsWindow(other));
+  // The mark is this thread's: popups of another thread still close.
+  bool other_thread_in_loop = true;
+  std::thread([&] { other_thread_in_loop = in_menu_loop(); }).join();
+  EXPECT_FALSE(other_thread_in_loop);
   // The popup that ran the loop goes without WM_EXITMENULOOP: the mark goes with it.
   DestroyWindow(menu);
   EXPECT_TRUE(w->close_popup(q, false));
   EXPECT_FALSE(IsWindow(other));
+}
+
+// A click on a popup of kind 2 or 3 whose mode is 4 or more raises it over the others and makes
+// it the newest; other popups stay where they are.
+TEST_F(PopupWindows, AClickRaisesPopupsOfModeFourAndAbove) {
+  struct {
+    uint8_t kind;
+    int32_t mode;
+    bool raised;
+  } cases[] = {{2, 1, false}, {2, 3, false}, {2, 4, true}, {3, 4, true}, {3, 5, true}, {1, 4, false}};
+  for (const auto& c : cases) {
+    auto w = showing("<div id=a style='width:50px;height:20px'></div>"
+                     "<div id=b style='margin-left:150px;width:50px;height:20px'></div>"
+                     "<div id=p style='position:popup;width:80px;height:30px'></div>"
+                     "<div id=q style='position:popup;width:80px;height:30px'></div>");
+    html::element* p = by_id(w.ptr(), u"p");
+    html::element* q = by_id(w.ptr(), u"q");
+    html::popup_placement r;
+    r.kind = c.kind;
+    r.code = 2;
+    r.mode = c.mode;
+    ASSERT_TRUE(w->show_popup(p, by_id(w.ptr(), u"a"), r));
+    r = {};
+    r.kind = c.kind;
+    r.code = 2;
+    r.mode = 2;
+    ASSERT_TRUE(w->show_popup(q, by_id(w.ptr(), u"b"), r));
+    pump();
+    HWND hp = popup_window_of(w.ptr(), p), hq = popup_window_of(w.ptr(), q);
+    ASSERT_TRUE(hp && hq);
+    ASSERT_TRUE(is_above(hq, hp)) << "the newer popup starts on top";
+    winapi_testing::click(inside(hp, 10, 10));
+    pump();
+    ASSERT_TRUE(IsWindow(hp) && IsWindow(hq)) << int(c.kind) << "/" << c.mode;
+    EXPECT_EQ(is_above(hp, hq), c.raised) << int(c.kind) << "/" << c.mode;
+    EXPECT_EQ(w->popups.last()->get_root_element() == p, c.raised) << int(c.kind) << "/" << c.mode;
+    DestroyWindow(w->get_hwnd());
+    pump();
+  }
+}
+
+// Closing the newest view's popups destroys an older view's window while the thread's hook is
+// still to offer it the click: the hook holds the views it walks.
+TEST_F(PopupWindows, AViewDestroyedWhileTheHookWalksIsSkippedSafely) {
+  const std::string page = std::string(popup_anchor) + "<div id=p style='position:popup;width:80px;height:30px'></div>";
+  auto older = showing(page);
+  HWND older_popup = show(older.ptr(), by_id(older.ptr(), u"p"), by_id(older.ptr(), u"a"));
+  HWND older_window = older->get_hwnd();
+  auto newer = showing(page);
+  HWND newer_popup = show(newer.ptr(), by_id(newer.ptr(), u"p"), by_id(newer.ptr(), u"a"));
+  ASSERT_TRUE(older_popup && newer_popup);
+  by_id(newer.ptr(), u"p")->attach_behavior(newer.ptr(), new destroys_window(older_window));
+  // Only the older window keeps its view alive now.
+  older = nullptr;
+  winapi_testing::click({50 + 290, 40 + 190});
+  pump();
+  EXPECT_FALSE(IsWindow(newer_popup));
+  EXPECT_FALSE(IsWindow(older_window));
+  EXPECT_FALSE(IsWindow(older_popup));
+  EXPECT_TRUE(newer->popups.is_empty());
 }
 
 TEST_F(PopupWindows, WheelSizeLimitsAndIdentityAnswerThroughTheOwner) {
