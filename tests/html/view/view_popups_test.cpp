@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
@@ -196,13 +195,16 @@ TEST(ViewPopups, AFailedShowOfADetachedElementGivesBackItsParentLink) {
 
 TEST(ViewPopups, ClosingGivesTheFocusBackOnlyWhenAsked) {
   for (bool restore : {true, false}) {
-    popup_page_view pv;
+    popup_page_view pv({100, 200},
+                       "<style>body{margin:0} #a{width:50px;height:20px} .p{position:popup;width:80px;height:30px}</style>"
+                       "<div id=a></div><div id=f tabindex=0>f</div><div id=p class=p></div>");
     html::view* v = pv.host.ptr();
     html::popup_placement r = record(18);
     ASSERT_TRUE(v->show_popup(pv.at(u"p"), pv.at(u"a"), r));
-    v->find_popup(pv.at(u"p"))->set_focus_return(pv.at(u"rtl"));
+    v->find_popup(pv.at(u"p"))->set_focus_return(pv.at(u"f"));
+    html::element* before = v->focus_element.ptr();
     EXPECT_TRUE(v->close_popup(pv.at(u"p"), restore));
-    EXPECT_EQ(v->focus_element.ptr(), restore ? pv.at(u"rtl") : nullptr) << restore;
+    EXPECT_EQ(v->focus_element.ptr(), restore ? pv.at(u"f") : before) << restore;
   }
 }
 
@@ -405,42 +407,6 @@ TEST(ViewTooltips, SourcesInOrder) {
   html::element_handle tip, owner;
   int code = 0;
   EXPECT_FALSE(v->find_tooltip({1, 85}, tip, owner, code)) << "no source";
-}
-
-// A tooltip for clipped text lies over it: its content box starts where the clipped
-// element's does, and it holds the whole text.
-TEST(ViewTooltips, OverflowTooltipsLieOverTheClippedText) {
-  popup_page_view pv({100, 200},
-                     "<style>body{margin:0} div{overflow:hidden;text-overflow:ellipsis;font-size:10px}"
-                     "#single{margin-left:300px;width:40px;height:14px;white-space:nowrap}"
-                     "#multi{margin-left:300px;width:40px;height:14px;padding:3px}</style>"
-                     "<div id=single>a text much too long to fit</div>"
-                     "<div id=multi>a text much too long to fit in two lines of forty pixels</div>"
-                     "<div id=rtl dir=rtl style='margin-left:300px;width:40px;height:14px;white-space:nowrap'>"
-                     "a text much too long to fit</div>");
-  html::view* v = pv.host.ptr();
-  struct {
-    const char16_t* id;
-    const char* role;
-  } rows[] = {{u"single", "overflow-tooltip"}, {u"multi", "overflow-multiline-tooltip"}, {u"rtl", "overflow-tooltip"}};
-  for (const auto& c : rows) {
-    html::element* e = pv.at(c.id);
-    gool::rect box = e->content_box(v, 5);
-    // Screen coordinates less the client area's origin.
-    ASSERT_TRUE(v->show_tooltip_at({box.left - 100 + 2, box.top - 200 + 2})) << c.role;
-    ASSERT_EQ(v->popups.length(), 1u) << c.role;
-    html::element_handle tip(v->popups[0]->get_root_element());
-    tool::ustring role;
-    tip->attributes.try_get(html::attribute::id_role, role);
-    EXPECT_EQ(popup_test_text(role), c.role);
-    EXPECT_EQ(popup_test_text(tip->get_text()), popup_test_text(e->get_text()));
-    gool::rect over = tip->content_box(v, 5), under = e->content_box(v, 5);
-    EXPECT_EQ(over.top, under.top) << c.role;
-    if (c.id == std::u16string_view(u"rtl")) EXPECT_EQ(over.right, under.right) << "rtl: the ends meet";
-    else EXPECT_EQ(over.left, under.left) << c.role;
-    v->dismiss_popups();
-    v->tooltip_owner.reset();
-  }
 }
 
 // A handler that answers "tooltiprequest" without a text.

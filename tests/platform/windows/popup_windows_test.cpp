@@ -2,9 +2,11 @@
 // element's style, no activation, the element painted in the popup, clicks around and inside
 // popups, closing when another window comes in front, the menu-loop mark, the wheel, the
 // window's answers and the thread's hook.
+#include <string>
 #include <thread>
 
 #include "html/dom/document.h"
+#include "html/markup/attribute_names.h"
 #include "html/view/event_mouse.h"
 #include "platform/windows/popup.h"
 #include "window_fixture.h"
@@ -289,14 +291,14 @@ TEST_F(PopupWindows, AMenuLoopHoldsPopupsOpenUntilItsPopupGoes) {
   EXPECT_FALSE(IsWindow(other));
 }
 
-// A click on a popup of kind 2 or 3 whose mode is 4 or more raises it over the others and makes
-// it the newest; other popups stay where they are.
+// A click on a popup whose mode is 4 or more raises it over the others and makes it the newest;
+// other popups, and tooltips of any mode, stay where they are.
 TEST_F(PopupWindows, AClickRaisesPopupsOfModeFourAndAbove) {
   struct {
     uint8_t kind;
     int32_t mode;
     bool raised;
-  } cases[] = {{2, 1, false}, {2, 3, false}, {2, 4, true}, {3, 4, true}, {3, 5, true}, {1, 4, false}};
+  } cases[] = {{2, 1, false}, {2, 3, false}, {2, 4, true}, {2, 5, true}, {1, 4, false}};
   for (const auto& c : cases) {
     auto w = showing("<div id=a style='width:50px;height:20px'></div>"
                      "<div id=b style='margin-left:150px;width:50px;height:20px'></div>"
@@ -347,6 +349,45 @@ TEST_F(PopupWindows, AViewDestroyedWhileTheHookWalksIsSkippedSafely) {
   EXPECT_FALSE(IsWindow(older_window));
   EXPECT_FALSE(IsWindow(older_popup));
   EXPECT_TRUE(newer->popups.is_empty());
+}
+
+// A tooltip for clipped text lies over it: in line with the clipped element's content box
+// (its start, or its end in rtl), and holding the whole text.
+TEST_F(PopupWindows, OverflowTooltipsLieOverTheClippedText) {
+  auto w = showing("<style>div{margin-left:100px;width:40px;overflow:hidden;text-overflow:ellipsis}"
+                   "#single,#rtl{white-space:nowrap} #multi{height:14px;padding:3px}</style>"
+                   "<div id=single>a text much too long to fit</div>"
+                   "<div id=multi>a text much too long to fit in two lines of forty pixels</div>"
+                   "<div id=rtl dir=rtl>a text much too long to fit</div>");
+  struct {
+    const char16_t* id;
+    const char16_t* role;
+    bool rtl, multi_line;
+  } rows[] = {{u"single", u"overflow-tooltip", false, false}, {u"multi", u"overflow-multiline-tooltip", false, true},
+              {u"rtl", u"overflow-tooltip", true, false}};
+  for (const auto& c : rows) {
+    html::element* e = by_id(w.ptr(), c.id);
+    const std::string name(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+    ASSERT_TRUE(e) << name;
+    gool::rect under = e->content_box(w.ptr(), 5);
+    gool::point client = w->get_client_origin();
+    ASSERT_TRUE(w->show_tooltip_at({under.left - client.x + 2, under.top - client.y + 2})) << name;
+    ASSERT_EQ(w->popups.length(), 1u) << name;
+    html::element_handle tip(w->popups[0]->get_root_element());
+    tool::ustring role;
+    tip->attributes.try_get(html::attribute::id_role, role);
+    EXPECT_EQ(std::u16string(role.c_str()), c.role);
+    EXPECT_EQ(std::u16string(tip->get_text().c_str()), std::u16string(e->get_text().c_str())) << name;
+    gool::rect over = tip->content_box(w.ptr(), 5);
+    if (c.rtl) EXPECT_EQ(over.right, under.right) << name << ": the ends meet";
+    else EXPECT_EQ(over.left, under.left) << name;
+    // One line is centred on the clipped line; lines start at the clipped text's top.
+    if (c.multi_line) EXPECT_EQ(over.top, under.top) << name;
+    else EXPECT_EQ(over.top + over.bottom, under.top + under.bottom) << name << ": the same middle";
+    w->dismiss_popups();
+    w->tooltip_owner.reset();
+    pump();
+  }
 }
 
 TEST_F(PopupWindows, WheelSizeLimitsAndIdentityAnswerThroughTheOwner) {

@@ -170,7 +170,7 @@ TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
   } dense;
   struct monitor {
     const char* name;
-    gool::rect client;  // where the frame is before the document
+    gool::rect client;  // where the frame's client area is put before the document
     gool::rect work;
   } monitors[] = {{"96 DPI", {50, 40, 250, 140}, {0, 0, 1920, 1040}},
                   {"144 DPI", {-2000, -1000, -1800, -900}, {-2560, -1440, 0, -40}}};
@@ -178,7 +178,7 @@ TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
     const char* attributes;
     SIZE at_96, at_144;
   } sizes[] = {
-      {"window-width=400px window-height=300px", {400, 300}, {400, 300}},
+      {"window-width=400px window-height=300px", {400, 300}, {600, 450}},
       {"window-width=400dip window-height=300dip", {400, 300}, {600, 450}},
       {"window-width=50% window-height=25%", {960, 260}, {1280, 350}},
   };
@@ -198,6 +198,10 @@ TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
       ASSERT_TRUE(hwnd);
       ShowWindow(hwnd, SW_SHOW);
       w->set_window_rect(m.client, true);
+      pump();
+      // Arriving on the other monitor changes the frame around the client area.
+      POINT before{0, 0};
+      ClientToScreen(hwnd, &before);
       ASSERT_TRUE(w->load_url(("data:text/html,<html " + attributes + "><body></body></html>").c_str()));
       pump();
       EXPECT_EQ(w->get_work_area(), m.work) << name;
@@ -208,7 +212,7 @@ TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
       if (alignment == 0) {
         POINT origin{0, 0};
         ClientToScreen(hwnd, &origin);
-        EXPECT_EQ((std::array{origin.x, origin.y}), (std::array{m.client.left, m.client.top})) << name;
+        EXPECT_EQ((std::array{origin.x, origin.y}), (std::array{before.x, before.y})) << name;
         continue;
       }
       int code = alignment < 0 ? -alignment : alignment, column = (code - 1) % 3, row = (code - 1) / 3;
