@@ -199,9 +199,6 @@ TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
       ShowWindow(hwnd, SW_SHOW);
       w->set_window_rect(m.client, true);
       pump();
-      // Arriving on the other monitor changes the frame around the client area.
-      POINT before{0, 0};
-      ClientToScreen(hwnd, &before);
       ASSERT_TRUE(w->load_url(("data:text/html,<html " + attributes + "><body></body></html>").c_str()));
       pump();
       EXPECT_EQ(w->get_work_area(), m.work) << name;
@@ -212,7 +209,7 @@ TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
       if (alignment == 0) {
         POINT origin{0, 0};
         ClientToScreen(hwnd, &origin);
-        EXPECT_EQ((std::array{origin.x, origin.y}), (std::array{before.x, before.y})) << name;
+        EXPECT_EQ((std::array{origin.x, origin.y}), (std::array{m.client.left, m.client.top})) << name;
         continue;
       }
       int code = alignment < 0 ? -alignment : alignment, column = (code - 1) % 3, row = (code - 1) / 3;
