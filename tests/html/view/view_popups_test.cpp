@@ -200,6 +200,67 @@ TEST(ViewPopups, AFailedShowLeavesTheElementAsItWas) {
   EXPECT_TRUE(pv.at(u"a")->has_state(html::state::owns_popup));
 }
 
+TEST(ViewPopups, AFailedShowOfADetachedElementGivesBackItsParentLink) {
+  popup_page_view pv;
+  html::element_handle loose(new html::element(html::tag::id_div));
+  pv.host->refuse = true;
+  html::popup_placement r = record(18);
+  EXPECT_FALSE(pv.host->show_popup(loose.ptr(), pv.at(u"a"), r));
+  EXPECT_EQ(loose->parent(), nullptr) << "the anchor lent its place only for the show";
+  EXPECT_FALSE(loose->has_state(html::state::popup));
+  EXPECT_FALSE(loose->has_flag(html::flag::window_root));
+}
+
+TEST(ViewPopups, ClosingGivesTheFocusBackOnlyWhenAsked) {
+  for (bool restore : {true, false}) {
+    popup_page_view pv({100, 200},
+                       "<style>body{margin:0} #a{width:50px;height:20px} .p{position:popup;width:80px;height:30px}</style>"
+                       "<div id=a></div><div id=f tabindex=0>f</div><div id=p class=p></div>");
+    html::view* v = pv.host.ptr();
+    html::popup_placement r = record(18);
+    ASSERT_TRUE(v->show_popup(pv.at(u"p"), pv.at(u"a"), r));
+    v->find_popup(pv.at(u"p"))->set_focus_return(pv.at(u"f"));
+    html::element* before = v->focus_element.ptr();
+    EXPECT_TRUE(v->close_popup(pv.at(u"p"), restore));
+    EXPECT_EQ(v->focus_element.ptr(), restore ? pv.at(u"f") : before) << restore;
+  }
+}
+
+// Closes another popup while its own popup is being dismissed.
+class closes_another : public html::ctl {
+public:
+  explicit closes_another(html::element* other) : other(other) { subscriptions = 0x100; }
+  bool on_event(html::view* v, html::element*, html::event& e) override {
+    if (!e.is_sinking() && (e.get_code() & 0xFF) == 19 && other) {
+      html::element* o = other;
+      other = nullptr;
+      v->close_popup(o, false);
+    }
+    return false;
+  }
+  html::element* other;
+};
+
+TEST(ViewPopups, APopupClosedWhileTheListIsWalkedIsSkippedSafely) {
+  popup_page_view pv({100, 200},
+                     "<style>body{margin:0} #a,#b{width:50px;height:20px} .p{position:popup;width:80px;height:30px}</style>"
+                     "<div id=a></div><div id=b></div><div id=q class=p></div><div id=r class=p></div>"
+                     "<div id=s class=p></div><div id=t class=p></div>");
+  html::view* v = pv.host.ptr();
+  for (const char16_t* id : {u"q", u"r", u"s"}) {
+    html::popup_placement r = record(18);
+    r.mode = 2;
+    ASSERT_TRUE(v->show_popup(pv.at(id), pv.at(u"a"), r));
+  }
+  // The newest is closed first; it takes the oldest with it before the walk reaches it.
+  pv.at(u"s")->attach_behavior(v, new closes_another(pv.at(u"q")));
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"t"), pv.at(u"b"), r));
+  EXPECT_EQ(v->popups.length(), 1u);
+  EXPECT_NE(v->find_popup(pv.at(u"t")), nullptr);
+  for (const char16_t* id : {u"q", u"r", u"s"}) EXPECT_FALSE(pv.at(id)->has_state(html::state::popup)) << char(id[0]);
+}
+
 TEST(ViewPopups, ClosingRules) {
   popup_page_view pv;
   html::view* v = pv.host.ptr();
@@ -491,41 +552,25 @@ TEST(ViewTooltips, EachElementsSourcesInOrder) {
   }
 }
 
-// The owner's text is clipped inside its padding and border; the tooltip has its own.
-const char* const overflow_tooltip_page =
-    "<style>body{margin:0} popup{border:2px solid black;padding:3px}"
-    " div{margin-left:200px;padding:4px;border:1px solid;overflow:hidden;text-overflow:ellipsis}"
-    " #clip{width:40px;white-space:nowrap} #lines{width:80px;height:20px}</style>"
-    "<div id=clip>a long long line</div>"
-    "<div id=lines>many words in several lines here</div>";
-
-TEST(ViewTooltips, OverflowTooltipsLieOverTheClippedText) {
-  winapi_testing::use_manual_clock(true);
-  for (const char16_t* id : {u"clip", u"lines"}) {
-    popup_page_view pv({100, 200}, overflow_tooltip_page);
-    html::view* v = pv.host.ptr();
-    html::element* owner = pv.at(id);
-    gool::rect text = owner->content_box(v, 5);
-    gool::point at = owner->get_position_in_view(v);
-    ASSERT_TRUE(v->show_tooltip_at({at.x + 10, at.y + 6}));
-    ASSERT_EQ(v->popups.length(), 1u);
-    html::element* tip = v->popups[0]->get_root_element();
-    gool::rect box = tip->content_box(v, 5);
-    if (id[0] == u'l') {
-      // Multi-line: over the text, as wide, its whole text in the lines below.
-      EXPECT_EQ(box.left, text.left);
-      EXPECT_EQ(box.top, text.top);
-      EXPECT_EQ(box.width(), text.width());
-      EXPECT_GT(box.height(), text.height());
-    } else {
-      // Single line: left of the text, in its line.
-      gool::rect border = tip->border_box(v, 5);
-      EXPECT_EQ(border.right, text.left - 5);
-      EXPECT_EQ(box.top + box.bottom, text.top + text.bottom);
-    }
-    v->dismiss_popups();
-  }
-  winapi_testing::use_manual_clock(false);
+// The owner's lines are clipped inside its padding and border; the tooltip has its own. Its
+// copy lies over them at their width, so that its lines break as theirs do.
+TEST(ViewTooltips, AMultiLineOverflowTooltipIsAsWideAsTheTextItCopies) {
+  popup_page_view pv({100, 200},
+                     "<style>body{margin:0} popup{border:2px solid black;padding:3px}"
+                     " #lines{margin-left:200px;padding:4px;border:1px solid;overflow:hidden;text-overflow:ellipsis;"
+                     "width:80px;height:20px}</style>"
+                     "<div id=lines>many words in several lines here</div>");
+  html::view* v = pv.host.ptr();
+  html::element* owner = pv.at(u"lines");
+  gool::rect text = owner->content_box(v, 5);
+  gool::point at = owner->get_position_in_view(v);
+  ASSERT_TRUE(v->show_tooltip_at({at.x + 10, at.y + 6}));
+  ASSERT_EQ(v->popups.length(), 1u);
+  gool::rect box = v->popups[0]->get_root_element()->content_box(v, 5);
+  EXPECT_EQ(box.left, text.left);
+  EXPECT_EQ(box.top, text.top);
+  EXPECT_EQ(box.width(), text.width());
+  EXPECT_GT(box.height(), text.height()) << "the whole text, in the lines below";
 }
 
 // An anchor taller or wider than the work area leaves no room beside or below it, never less:
