@@ -128,13 +128,13 @@ private:
   gool::size size;
   element::extents margins;
   int attachment = 0;
-  bool over_clipped_text = false, over_clipped_lines = false;
+  bool over_clipped_text = false;
   const char16_t* hpos = nullptr;
   const char16_t* vpos = nullptr;
 };
 
 void placer::measure() {
-  if (s.record->mode == 4 || over_clipped_lines) {
+  if (s.record->mode == 4) {
     gool::rect b = p->border_box(v, 0);
     size = {b.width(), b.height()};
   } else {
@@ -243,14 +243,6 @@ void placer::run(gool::rect& out) {
   if (over_clipped_text) {
     anchor_box = anchor->content_box(v, 5);
     p->fit_into_box(v, {anchor_box.width(), anchor_box.height()}, {anchor_box.width(), INT32_MAX});
-    // Over clipped lines the copy takes the text's width, so that its lines break as the
-    // text's do, and keeps that size; shrinking to fit its owner would leave it narrower by
-    // its own border and padding.
-    over_clipped_lines = role == u"overflow-multiline-tooltip";
-    if (over_clipped_lines) {
-      p->layout_width(v, anchor_box.width());
-      p->layout_height(v, p->used_height(v, {}));
-    }
     anchor_box = rect_grown(anchor_box, p->inner_extents(), 1);
   }
   if (!s.was_shown) {
