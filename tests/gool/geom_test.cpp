@@ -99,19 +99,6 @@ TEST(Geom, rect_moves_keep_their_size_at_the_coordinate_limits) {
   }
 }
 
-TEST(Geom, codes_outside_the_nine_points_name_no_point_and_do_not_move) {
-  for (int code : {0, 10, -1, INT32_MIN, INT32_MAX}) {
-    rect r{10, 20, 50, 40};
-    EXPECT_EQ(r.anchor_point(code), (gool::point{0, 0})) << code;
-    r.place_at({500, 600}, code);
-    EXPECT_EQ(r, (rect{10, 20, 50, 40})) << code;
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // The keypad points of a rectangle, and placing by them: codes outside 1-9 give (0, 0) and do
 // not move; a placed rectangle's left/top follow only the point and the size (halves rounded
 // toward zero), wherever the rectangle was before.
