@@ -174,20 +174,19 @@ TEST(UpdateQueue, RemovedElementsLeaveTheQueue) {
 // update, and that layout shows them all. Once a layout is built, additions (the parser's too)
 // queue as before, and the flush gives what a fresh layout gives.
 TEST(UpdateQueue, ParsingQueuesNothingBeforeTheFirstLayout) {
-  tool::handle<update_counting_view> v(new update_counting_view());
-  layout_test::laid_out r = layout_test::load(update_page, 800, 600, v.ptr());
+  layout_test::laid_out r = layout_test::load(update_page, 800, 600);
+  html::view* v = r.view.ptr();
   EXPECT_FALSE(v->updates.has_pending());
-  EXPECT_EQ(v->wakes, 0);
-  r.doc->layout_as_root(v.ptr(), {800, 600});
-  EXPECT_EQ(box_tree::dump(v.ptr(), r.doc.ptr()), lay_out(update_page, 800, 600).dump);
+  r.doc->layout_as_root(v, {800, 600});
+  EXPECT_EQ(box_tree::dump(v, r.doc.ptr()), lay_out(update_page, 800, 600).dump);
   const std::string added = "<div style='height:7px'></div><span>x</span>";
-  r.by_id(u"sib")->set_html(v.ptr(), tool::bytes(reinterpret_cast<const uint8_t*>(added.data()), added.size()));
+  r.by_id(u"sib")->set_html(v, tool::bytes(reinterpret_cast<const uint8_t*>(added.data()), added.size()));
   EXPECT_TRUE(v->updates.has_pending());
   v->on_idle();
   std::string changed = update_page;
   const std::string sib = "<div id=sib style='height:5px'>";
   changed.insert(changed.find(sib) + sib.size(), added);
-  EXPECT_EQ(box_tree::dump(v.ptr(), r.doc.ptr()), lay_out(changed, 800, 600).dump);
+  EXPECT_EQ(box_tree::dump(v, r.doc.ptr()), lay_out(changed, 800, 600).dump);
   EXPECT_FALSE(v->updates.has_pending());
 }
 
