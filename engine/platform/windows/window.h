@@ -265,6 +265,9 @@ public:
   // This view's popup (not a child window) whose native window is the one given.
   popup* find_popup_of_window(HWND native);
   bool has_shown_popup();
+  // The windows of windowed elements follow them (window_child_windows.cpp).
+  void move_child_windows() override;
+  bool moving_child_windows = false;
 
   // ---- Focus, capture and cursor (window_focus.cpp) ----
   // WM_SETFOCUS: the view takes its initial focus unless the focus came from inside or the
