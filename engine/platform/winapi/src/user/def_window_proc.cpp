@@ -48,13 +48,14 @@ LRESULT get_text(HWND hwnd, WPARAM size, LPWSTR out) {
 }
 
 // The client rectangle of a window rectangle: the frame of the style taken off; nothing for a
-// minimised window.
+// minimised window. A top-level window's frame is measured at its monitor's resolution, as the
+// application measures it (AdjustWindowRectExForDpi with the window's resolution).
 RECT client_of(HWND hwnd, RECT r) {
   window_guard guard(window_lock());
   window* w = find_window(hwnd);
   if (!w) return r;
   if (w->style & WS_MINIMIZE) return {r.left, r.top, r.left, r.top};
-  RECT in = client_insets(*w, UINT(winapi::current_screen_dpi().x));
+  RECT in = client_insets(*w, w->is_child() ? UINT(winapi::current_screen_dpi().x) : w->dpi);
   return ordered({add_saturated(r.left, in.left), add_saturated(r.top, in.top), subtract_saturated(r.right, in.right),
                   subtract_saturated(r.bottom, in.bottom)});
 }
