@@ -561,5 +561,48 @@ TEST_F(PopupWindows, ATooltipShowsAfterTheRestBelowThePointerOnEitherMonitor) {
   winapi_testing::reset_monitors();
 }
 
+// On the 144 DPI monitor at negative coordinates CSS pixels are 1.5 device pixels: an anchor of
+// 50 x 20 px is 75 x 30 pixels, a popup of 80 x 30 px is 120 x 45; it goes below, above, beside,
+// and above when there is no room below in that monitor's work area.
+TEST_F(PopupWindows, PlacementOnTheHighResolutionMonitor) {
+  winapi_testing::reset_monitors();
+  winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
+  struct row {
+    const char* name;
+    gool::point corner;  // the client area's on the screen
+    int code;
+    gool::rect placed;
+    const char* attachment;
+  };
+  const row rows[] = {
+      {"below", {-2000, -1000}, 18, {-2000, -970, -1880, -925}, "bottom-left"},
+      {"above", {-2000, -1000}, 8, {-2000, -1045, -1880, -1000}, "top-left"},
+      {"right, in the middle", {-2000, -1000}, 6, {-1925, -1007, -1805, -962}, "left-middle"},
+      {"no room below: above", {-2000, -80}, 18, {-2000, -125, -1880, -80}, "top-left"},
+  };
+  for (const row& c : rows) {
+    auto w = showing("<div id=a style='width:50px;height:20px'></div>"
+                     "<div id=p style='position:popup;width:80px;height:30px'></div>");
+    w->set_window_rect({c.corner.x, c.corner.y, c.corner.x + 300, c.corner.y + 200}, true);
+    pump();
+    ASSERT_EQ(w->get_resolution().y, 144) << c.name;
+    html::element* p = by_id(w.ptr(), u"p");
+    html::popup_placement r;
+    r.code = c.code;
+    ASSERT_TRUE(w->show_popup(p, by_id(w.ptr(), u"a"), r)) << c.name;
+    pump();
+    EXPECT_EQ(p->border_box(w.ptr(), 5), c.placed) << c.name;
+    tool::ustring attachment;
+    p->attributes.try_get(html::attribute_id_of_cstr("popup-attachment"), attachment);
+    EXPECT_EQ(std::u16string(attachment.c_str()), std::u16string(c.attachment, c.attachment + strlen(c.attachment))) << c.name;
+    RECT window{};
+    GetWindowRect(popup_window_of(w.ptr(), p), &window);
+    EXPECT_TRUE(window.left <= c.placed.left && window.top <= c.placed.top && window.right >= c.placed.right &&
+                window.bottom >= c.placed.bottom)
+        << c.name << ": the window holds the popup and its shadow";
+  }
+  winapi_testing::reset_monitors();
+}
+
 }  // namespace
 }  // namespace mswin::testing
