@@ -56,6 +56,38 @@ bool css_scanner::skip_quoted() {
   return true;
 }
 
+int css_scanner::skip_block(int depth) {
+  bool after_comment = false;
+  for (;;) {
+    char16_t c = skip_space();
+    if (at_end()) return css_token::end;
+    if (c == u'/') {
+      comment k = skip_comment();
+      if (k == comment::skipped) {
+        after_comment = true;
+        continue;
+      }
+      if (k == comment::unterminated) return css_token::end;
+    }
+    bool string_may_start = !after_comment;
+    after_comment = false;
+    if ((c == u'"' || c == u'\'') && string_may_start) {
+      start_token();
+      read_string();
+      continue;
+    }
+    // An escaped character is part of a name; a hex digit after the backslash is plain.
+    if (c == u'\\' && can_start_escape() && hex_value(cursor[1]) < 0) {
+      if (cursor[1] == u'\n') ++line;
+      cursor += 2;
+      continue;
+    }
+    ++cursor;
+    if (c == u'{') ++depth;
+    else if (c == u'}' && (depth <= 1 || --depth == 0)) return c;
+  }
+}
+
 bool css_scanner::skip_to(tool::wchars set, tool::wchars& before) {
   const char16_t* from = cursor;
   for (; cursor < end; ++cursor) {
