@@ -57,35 +57,52 @@ bool css_scanner::skip_quoted() {
 }
 
 int css_scanner::skip_block(int depth) {
+  // Only a quote that follows a comment, with nothing but white space between, needs to know
+  // which characters are white space.
   bool after_comment = false;
-  for (;;) {
-    char16_t c = skip_space();
-    if (at_end()) return css_token::end;
-    if (c == u'/') {
-      comment k = skip_comment();
-      if (k == comment::skipped) {
-        after_comment = true;
+  while (cursor < end) {
+    char16_t c = *cursor;
+    switch (c) {
+      case u'\n':
+        ++line;
+        ++cursor;
         continue;
-      }
-      if (k == comment::unterminated) return css_token::end;
+      case u'/':
+        if (skip_comment() == comment::skipped) {
+          after_comment = true;
+          continue;
+        }
+        if (at_end()) return css_token::end;
+        break;
+      case u'"': case u'\'':
+        if (after_comment) break;
+        start_token();
+        read_string();
+        continue;
+      case u'\\':
+        // An escaped character is part of a name; a hex digit after the backslash is plain.
+        if (!can_start_escape() || hex_value(cursor[1]) >= 0) break;
+        if (cursor[1] == u'\n') ++line;
+        cursor += 2;
+        after_comment = false;
+        continue;
+      case u'{':
+        ++depth;
+        break;
+      case u'}':
+        if (depth <= 1 || --depth == 0) return ++cursor, c;
+        break;
+      default:
+        if (after_comment && tool::is_space(c)) {
+          ++cursor;
+          continue;
+        }
+        break;
     }
-    bool string_may_start = !after_comment;
     after_comment = false;
-    if ((c == u'"' || c == u'\'') && string_may_start) {
-      start_token();
-      read_string();
-      continue;
-    }
-    // An escaped character is part of a name; a hex digit after the backslash is plain.
-    if (c == u'\\' && can_start_escape() && hex_value(cursor[1]) < 0) {
-      if (cursor[1] == u'\n') ++line;
-      cursor += 2;
-      continue;
-    }
     ++cursor;
-    if (c == u'{') ++depth;
-    else if (c == u'}' && (depth <= 1 || --depth == 0)) return c;
   }
+  return css_token::end;
 }
 
 bool css_scanner::skip_to(tool::wchars set, tool::wchars& before) {
