@@ -112,8 +112,10 @@ public:
   void blur(int radius_x, int radius_y);
 
   // Windows cursors and shell icons (cursor_bitmaps.cpp). to_hicon makes a cursor handle with
-  // the hot spot, null on failure; from_image_list draws icon `index` of an image list.
+  // the hot spot, to_icon an icon handle, null on failure; from_image_list draws icon `index`
+  // of an image list.
   HICON__* to_hicon(point hot_spot);
+  HICON__* to_icon();
   static tool::handle<bitmap> from_image_list(size icon_size, _IMAGELIST* list, int index);
 
   // The application's list of live bitmaps.
@@ -133,6 +135,7 @@ private:
     tool::handle<bitmap> result;
   };
 
+  HICON__* to_icon_handle(bool icon_kind, point hot_spot);
   // Fresh storage, filled as a new bitmap starts (transparent, or opaque black) when `fill`.
   bool allocate_storage(bool fill);
   void count_change() { ++changes_; }

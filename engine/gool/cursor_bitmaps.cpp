@@ -1,4 +1,4 @@
-// Conversions between bitmaps and Windows icons: a bitmap becomes a cursor handle through a
+// Conversions between bitmaps and Windows icons: a bitmap becomes a cursor or icon handle through a
 // 32-bit DIB section; the arrow cursor and image-list icons become bitmaps by drawing them into
 // DIB sections, taking alpha from the icon's mask when its pictures carry none.
 #include <algorithm>
@@ -65,7 +65,11 @@ tool::handle<bitmap> arrow_from_drawing(HICON icon, size sz) {
 
 }  // namespace
 
-HICON bitmap::to_hicon(point hot_spot) {
+HICON bitmap::to_hicon(point hot_spot) { return to_icon_handle(false, hot_spot); }
+
+HICON bitmap::to_icon() { return to_icon_handle(true, {}); }
+
+HICON bitmap::to_icon_handle(bool icon_kind, point hot_spot) {
   size sz = get_size();
   tool::slice<argb> px = pixels();
   if (sz.width <= 0 || sz.height <= 0 || px.length != size_t(sz.width) * size_t(sz.height)) return nullptr;
@@ -76,7 +80,7 @@ HICON bitmap::to_hicon(point hot_spot) {
   if (mask) {
     auto* out = static_cast<argb*>(bits);
     for (size_t i = 0; i < px.length; ++i) out[i] = unpremultiply(px[i]);
-    ICONINFO info{FALSE, DWORD(hot_spot.x), DWORD(hot_spot.y), mask, colour};
+    ICONINFO info{icon_kind ? TRUE : FALSE, DWORD(hot_spot.x), DWORD(hot_spot.y), mask, colour};
     icon = CreateIconIndirect(&info);
   }
   if (mask) DeleteObject(mask);

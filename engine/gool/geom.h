@@ -108,11 +108,15 @@ struct rect_t {
     return {x, y};
   }
   // Moves the rectangle, size unchanged, so that its own anchor point lies on p; another code
-  // leaves it where it is.
+  // leaves it where it is. The new edges follow from p and the size alone (halves rounded
+  // toward zero), not from where the rectangle was.
   void place_at(point_t<T> p, int code) {
     if (code < 1 || code > 9) return;
-    point_t<T> a = anchor_point(code);
-    move(coordinate_gap(p.x, a.x), coordinate_gap(p.y, a.y));
+    int column = (code - 1) % 3, row = (code - 1) / 3;
+    auto across = coordinate_gap(right, left), down = coordinate_gap(bottom, top);
+    auto to_left = column == 0 ? 0 : column == 1 ? across / 2 : across;
+    auto to_top = row == 2 ? 0 : row == 1 ? down / 2 : down;
+    move(coordinate_gap(p.x, left) - to_left, coordinate_gap(p.y, top) - to_top);
   }
   using gap = decltype(coordinate_gap(T{}, T{}));
   void offset(T dx, T dy) { move(gap(dx), gap(dy)); }

@@ -100,3 +100,62 @@ TEST(Geom, rect_moves_keep_their_size_at_the_coordinate_limits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keypad points of a rectangle, and placing by them: codes outside 1-9 give (0, 0) and do
+// not move; a placed rectangle's left/top follow only the point and the size (halves rounded
+// toward zero), wherever the rectangle was before.
+TEST(Geom, rect_anchor_points_and_placing_by_code) {
+  const rect r{10, 20, 15, 31};
+  struct {
+    int code;
+    gool::point anchor;
+  } points[] = {{1, {10, 31}}, {2, {12, 31}}, {3, {15, 31}}, {4, {10, 25}}, {5, {12, 25}}, {6, {15, 25}},
+                {7, {10, 20}}, {8, {12, 20}}, {9, {15, 20}}, {0, {0, 0}},   {10, {0, 0}},  {-5, {0, 0}}};
+  for (const auto& c : points) {
+    EXPECT_EQ(r.anchor_point(c.code).x, c.anchor.x) << c.code;
+    EXPECT_EQ(r.anchor_point(c.code).y, c.anchor.y) << c.code;
+  }
+  EXPECT_EQ(rect(0, 0, 5, 5).anchor_point(5).x, 2);
+  EXPECT_EQ(rect(0, 0, 5, 5).anchor_point(5).y, 2);
+
+  struct {
+    const char* name;
+    rect from;
+    int code;
+    rect expected;
+  } places[] = {
+      {"centre, odd sizes", {0, 0, 5, 7}, 5, {98, 197, 103, 204}},
+      {"centre from negative coordinates", {-2001, -1001, -1996, -994}, 5, {98, 197, 103, 204}},
+      {"bottom-centre from negative coordinates", {-9, -9, -4, -2}, 2, {98, 193, 103, 200}},
+      {"top-right", {-9, -9, -4, -2}, 9, {95, 200, 100, 207}},
+      {"code 0 does not move", {-9, -9, -4, -2}, 0, {-9, -9, -4, -2}},
+      {"code 10 does not move", {3, 4, 8, 11}, 10, {3, 4, 8, 11}},
+  };
+  for (const auto& c : places) {
+    rect placed = c.from;
+    placed.place_at({100, 200}, c.code);
+    EXPECT_EQ(placed, c.expected) << c.name;
+  }
+}
+
+TEST(Geom, rect_fit_into_cuts_and_moves) {
+  struct {
+    const char* name;
+    rect r, area, expected;
+  } cases[] = {
+      {"wider than the area: cut, left edges aligned", {-50, 10, 3000, 40}, {0, 0, 1920, 1040}, {0, 10, 1920, 40}},
+      {"taller than the area", {10, 500, 40, 2000}, {0, 0, 1920, 1040}, {10, 0, 40, 1040}},
+      {"past the far edges", {1900, 1030, 1950, 1060}, {0, 0, 1920, 1040}, {1870, 1010, 1920, 1040}},
+      {"on a monitor at negative coordinates", {-100, -10, 0, 90}, {-2560, -1440, 0, -40}, {-100, -140, 0, -40}},
+      {"inside stays", {5, 5, 10, 10}, {0, 0, 1920, 1040}, {5, 5, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    rect r = c.r;
+    r.fit_into(c.area);
+    EXPECT_EQ(r, c.expected) << c.name;
+  }
+}
+
+}  // namespace

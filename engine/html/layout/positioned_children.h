@@ -56,6 +56,8 @@ public:
   bool order_valid = false;
 
 private:
+  void update_positions_once(view* v);
+
   element* owner;
   tool::array<positioned_entry> entries;
 };

@@ -41,6 +41,17 @@ bool registry_before(element* a, element* b) {
 }  // namespace
 
 void positioned_children::update_positions(view* v) {
+  // Laying a member out can change the list (a positioned member's width pass registers the
+  // positioned children it meets, members that left are handed over): a pass that changed it
+  // runs again, a few times at most, so that no member keeps the place (0, 0) it was added with.
+  for (int pass = 0; pass < 4; ++pass) {
+    positions_valid = true;
+    update_positions_once(v);
+    if (positions_valid) return;
+  }
+}
+
+void positioned_children::update_positions_once(view* v) {
   bounds_known = false;
   for (size_t n = entries.length(); n-- > 0;) {
     if (n >= entries.length()) n = entries.length() - 1;
@@ -58,7 +69,6 @@ void positioned_children::update_positions(view* v) {
     gool::point at = e->layout_positioned(v, owner);
     place(e.ptr(), at);
   }
-  positions_valid = true;
 }
 
 void positioned_children::sort_by_z(view* v) {

@@ -128,6 +128,7 @@ private:
   gool::size size;
   element::extents margins;
   int attachment = 0;
+  bool over_clipped_text = false;
   const char16_t* hpos = nullptr;
   const char16_t* vpos = nullptr;
 };
@@ -204,7 +205,10 @@ void placer::place_automatic() {
   bool rtl = rtl_anchor();
   for (int round = 0; round < 2; ++round) {
     int code = s.code & 0xFFFF;
-    if (code == 1 || code == 3 || code == 5 || code == 7 || code == 9) {
+    bool overlay = code == 1 || code == 3 || code == 5 || code == 7 || code == 9;
+    // A tooltip for clipped text lies over that text: its middle-left (rtl: middle-right)
+    // point on the clipped element's, not beside it.
+    if (overlay || (over_clipped_text && (code == 4 || code == 6))) {
       set_attachment(0);
       attempt_at_anchor(code, code, fit_none);
       return;
@@ -235,7 +239,8 @@ void placer::run(gool::rect& out) {
   }
   tool::ustring role;
   p->attributes.try_get(attribute::id_role, role);
-  if (anchor && (role == u"overflow-tooltip" || role == u"overflow-multiline-tooltip")) {
+  over_clipped_text = anchor && (role == u"overflow-tooltip" || role == u"overflow-multiline-tooltip");
+  if (over_clipped_text) {
     anchor_box = anchor->content_box(v, 5);
     p->fit_into_box(v, {anchor_box.width(), anchor_box.height()}, {anchor_box.width(), INT32_MAX});
     anchor_box = rect_grown(anchor_box, p->inner_extents(), 1);

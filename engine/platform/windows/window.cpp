@@ -20,6 +20,7 @@ void window::attach_hwnd(HWND handle) {
 
 void window::detach_hwnd(HWND handle) {
   host_delegate.reset();
+  destroy_made_icons();
   qjs::xview::detach_hwnd(handle);
 }
 

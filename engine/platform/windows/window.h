@@ -180,8 +180,14 @@ public:
   int get_window_state() override;
   bool set_window_state(int state) override;
   bool set_caption(tool::wchars text) override;
-  // The icon of the frame and the task bar; null takes it away.
+  // The icon of the frame and the task bar, drawn at 48 (small) and 256 pixels (big); null
+  // takes it away.
   bool set_window_icon(gool::image* img) override;
+  // Sets the window's small or big icon; the one this window made before is destroyed.
+  void send_icon(WPARAM kind, HICON icon);
+  void destroy_made_icons();
+  // The small and big icons this window made.
+  HICON made_icons[2] = {};
   int set_resizable(bool on) override;
   void set_minimizable(bool on) override;
   void set_maximizable(bool on) override;
@@ -265,6 +271,9 @@ public:
   // This view's popup (not a child window) whose native window is the one given.
   popup* find_popup_of_window(HWND native);
   bool has_shown_popup();
+  // The windows of windowed elements follow them (window_child_windows.cpp).
+  void move_child_windows() override;
+  bool moving_child_windows = false;
 
   // ---- Focus, capture and cursor (window_focus.cpp) ----
   // WM_SETFOCUS: the view takes its initial focus unless the focus came from inside or the

@@ -98,8 +98,13 @@ bool window::set_window_rect(const gool::rect& place, bool client) {
   if (!hwnd) return false;
   placement_set = 1;
   gool::rect r = place;
-  if (client && get_window_controls_mode() == 0) r = gool::outset(r, get_frame_margins());
+  bool framed = client && get_window_controls_mode() == 0;
+  gool::point before = get_resolution();
+  if (framed) r = gool::outset(r, get_frame_margins());
   MoveWindow(hwnd, r.left, r.top, r.width(), r.height(), FALSE);
+  // A client area placed on a monitor of another resolution gets that monitor's frame, so that
+  // it lies where it was asked to.
+  if (framed && get_resolution() != before) r = gool::outset(place, get_frame_margins());
   MoveWindow(hwnd, r.left, r.top, r.width(), r.height(), TRUE);
   return true;
 }

@@ -1,6 +1,7 @@
 // The window's state, caption, icon, size limits and the frame's sizing and caption buttons.
 // Full screen is a maximised topmost popup whose style goes back when it is left.
 #include "gool/bitmap.h"
+#include "gool/bitmap_resample.h"
 #include "platform/windows/window.h"
 #include "tool/os/os_version.h"
 
@@ -12,6 +13,14 @@ constexpr LONG full_screen_style_mask = 0x7F30FFFF;
 constexpr int mouse_leave_kind = 1;
 constexpr int mouse_device = 4;
 constexpr int windows_10_code = 0x150;
+constexpr int small_icon_side = 48, big_icon_side = 256;
+
+// An icon handle of the image drawn at side x side pixels; null when it cannot be drawn.
+HICON icon_rendering(window& w, gool::image* img, int side) {
+  tool::handle<gool::bitmap> drawn = img->render_to_bitmap(&w, {side, side});
+  tool::handle<gool::bitmap> sized = drawn ? gool::resampled(*drawn, {side, side}) : nullptr;
+  return sized ? sized->to_icon() : nullptr;
+}
 
 void switch_style(HWND hwnd, LONG bit, bool on) {
   LONG style = GetWindowLongW(hwnd, GWL_STYLE);
@@ -93,12 +102,29 @@ bool window::set_caption(tool::wchars text) {
 bool window::set_window_icon(gool::image* img) {
   window_icon = img;
   if (!hwnd) return false;
-  HICON icon = nullptr;
-  if (img && img->is_bitmap()) icon = static_cast<gool::bitmap*>(img)->to_hicon({0, 0});
-  if (img && !icon) return false;
-  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-  return true;
+  if (!img) {
+    send_icon(ICON_BIG, nullptr);
+    send_icon(ICON_SMALL, nullptr);
+    return true;
+  }
+  HICON small = icon_rendering(*this, img, small_icon_side), big = icon_rendering(*this, img, big_icon_side);
+  if (small) send_icon(ICON_SMALL, small);
+  if (big) send_icon(ICON_BIG, big);
+  return small || big;
+}
+
+void window::send_icon(WPARAM kind, HICON icon) {
+  HICON& kept = made_icons[kind == ICON_BIG ? 1 : 0];
+  SendMessageW(hwnd, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+  if (kept && kept != icon) DestroyIcon(kept);
+  kept = icon;
+}
+
+void window::destroy_made_icons() {
+  for (HICON& icon : made_icons) {
+    if (icon) DestroyIcon(icon);
+    icon = nullptr;
+  }
 }
 
 int window::set_resizable(bool on) {

@@ -81,6 +81,11 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red'></div>"
        "<div style='position:absolute;left:30px;top:0;width:60px;height:60px;background:blue'></div></div>",
        {{10, 10, red}, {40, 10, blue}, {80, 10, blue}}},
+      {"a fixed element inside a positioned one is placed by its own offsets",
+       "<div style='position:fixed;left:0;top:0;width:0;height:100px;overflow-x:hidden'>"
+       "<div style='position:fixed;left:20px;top:10px;width:60px;height:40px;padding-left:30px;background:blue'>"
+       "</div></div>",
+       {{10, 20, white}, {25, 20, blue}, {105, 20, blue}, {115, 20, white}}},
   };
   for (const page_case& c : cases) {
     SCOPED_TRACE(c.name);

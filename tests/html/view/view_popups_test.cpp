@@ -182,6 +182,67 @@ TEST(ViewPopups, AFailedShowLeavesTheElementAsItWas) {
   EXPECT_TRUE(pv.at(u"a")->has_state(html::state::owns_popup));
 }
 
+TEST(ViewPopups, AFailedShowOfADetachedElementGivesBackItsParentLink) {
+  popup_page_view pv;
+  html::element_handle loose(new html::element(html::tag::id_div));
+  pv.host->refuse = true;
+  html::popup_placement r = record(18);
+  EXPECT_FALSE(pv.host->show_popup(loose.ptr(), pv.at(u"a"), r));
+  EXPECT_EQ(loose->parent(), nullptr) << "the anchor lent its place only for the show";
+  EXPECT_FALSE(loose->has_state(html::state::popup));
+  EXPECT_FALSE(loose->has_flag(html::flag::window_root));
+}
+
+TEST(ViewPopups, ClosingGivesTheFocusBackOnlyWhenAsked) {
+  for (bool restore : {true, false}) {
+    popup_page_view pv({100, 200},
+                       "<style>body{margin:0} #a{width:50px;height:20px} .p{position:popup;width:80px;height:30px}</style>"
+                       "<div id=a></div><div id=f tabindex=0>f</div><div id=p class=p></div>");
+    html::view* v = pv.host.ptr();
+    html::popup_placement r = record(18);
+    ASSERT_TRUE(v->show_popup(pv.at(u"p"), pv.at(u"a"), r));
+    v->find_popup(pv.at(u"p"))->set_focus_return(pv.at(u"f"));
+    html::element* before = v->focus_element.ptr();
+    EXPECT_TRUE(v->close_popup(pv.at(u"p"), restore));
+    EXPECT_EQ(v->focus_element.ptr(), restore ? pv.at(u"f") : before) << restore;
+  }
+}
+
+// Closes another popup while its own popup is being dismissed.
+class closes_another : public html::ctl {
+public:
+  explicit closes_another(html::element* other) : other(other) { subscriptions = 0x100; }
+  bool on_event(html::view* v, html::element*, html::event& e) override {
+    if (!e.is_sinking() && (e.get_code() & 0xFF) == 19 && other) {
+      html::element* o = other;
+      other = nullptr;
+      v->close_popup(o, false);
+    }
+    return false;
+  }
+  html::element* other;
+};
+
+TEST(ViewPopups, APopupClosedWhileTheListIsWalkedIsSkippedSafely) {
+  popup_page_view pv({100, 200},
+                     "<style>body{margin:0} #a,#b{width:50px;height:20px} .p{position:popup;width:80px;height:30px}</style>"
+                     "<div id=a></div><div id=b></div><div id=q class=p></div><div id=r class=p></div>"
+                     "<div id=s class=p></div><div id=t class=p></div>");
+  html::view* v = pv.host.ptr();
+  for (const char16_t* id : {u"q", u"r", u"s"}) {
+    html::popup_placement r = record(18);
+    r.mode = 2;
+    ASSERT_TRUE(v->show_popup(pv.at(id), pv.at(u"a"), r));
+  }
+  // The newest is closed first; it takes the oldest with it before the walk reaches it.
+  pv.at(u"s")->attach_behavior(v, new closes_another(pv.at(u"q")));
+  html::popup_placement r = record(18);
+  ASSERT_TRUE(v->show_popup(pv.at(u"t"), pv.at(u"b"), r));
+  EXPECT_EQ(v->popups.length(), 1u);
+  EXPECT_NE(v->find_popup(pv.at(u"t")), nullptr);
+  for (const char16_t* id : {u"q", u"r", u"s"}) EXPECT_FALSE(pv.at(id)->has_state(html::state::popup)) << char(id[0]);
+}
+
 TEST(ViewPopups, ClosingRules) {
   popup_page_view pv;
   html::view* v = pv.host.ptr();

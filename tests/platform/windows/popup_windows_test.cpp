@@ -2,7 +2,11 @@
 // element's style, no activation, the element painted in the popup, clicks around and inside
 // popups, closing when another window comes in front, the menu-loop mark, the wheel, the
 // window's answers and the thread's hook.
+#include <string>
+#include <thread>
+
 #include "html/dom/document.h"
+#include "html/markup/attribute_names.h"
 #include "html/view/event_mouse.h"
 #include "platform/windows/popup.h"
 #include "window_fixture.h"
@@ -56,6 +60,21 @@ public:
   html::element* menu;
 };
 
+// Destroys a window when its element's popup is being dismissed.
+class destroys_window : public html::ctl {
+public:
+  explicit destroys_window(HWND target) : target(target) { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (!e.is_sinking() && (e.get_code() & 0xFF) == 19 && target) {
+      HWND t = target;
+      target = nullptr;
+      DestroyWindow(t);
+    }
+    return false;
+  }
+  HWND target;
+};
+
 class PopupWindows : public WindowFixture {
 protected:
   void TearDown() override {
@@ -88,6 +107,12 @@ protected:
     EXPECT_TRUE(v->show_popup(p, anchor, r));
     pump();
     return popup_window_of(v, p);
+  }
+  // Whether a lies above b among their siblings.
+  static bool is_above(HWND a, HWND b) {
+    for (HWND x = GetWindow(a, GW_HWNDNEXT); x; x = GetWindow(x, GW_HWNDNEXT))
+      if (x == b) return true;
+    return false;
   }
   static POINT inside(HWND hwnd, int dx, int dy) {
     RECT r{};
@@ -256,10 +281,113 @@ TEST_F(PopupWindows, AMenuLoopHoldsPopupsOpenUntilItsPopupGoes) {
   SendMessageW(menu, WM_ENTERMENULOOP, FALSE, 0);
   EXPECT_FALSE(w->close_popup(q, false));
   EXPECT_TRUE(IsWindow(other));
+  // The mark is this thread's: popups of another thread still close.
+  bool other_thread_in_loop = true;
+  std::thread([&] { other_thread_in_loop = in_menu_loop(); }).join();
+  EXPECT_FALSE(other_thread_in_loop);
   // The popup that ran the loop goes without WM_EXITMENULOOP: the mark goes with it.
   DestroyWindow(menu);
   EXPECT_TRUE(w->close_popup(q, false));
   EXPECT_FALSE(IsWindow(other));
+}
+
+// A click on a popup whose mode is 4 or more raises it over the others and makes it the newest;
+// other popups, and tooltips of any mode, stay where they are.
+TEST_F(PopupWindows, AClickRaisesPopupsOfModeFourAndAbove) {
+  struct {
+    uint8_t kind;
+    int32_t mode;
+    bool raised;
+  } cases[] = {{2, 1, false}, {2, 3, false}, {2, 4, true}, {2, 5, true}, {1, 4, false}};
+  for (const auto& c : cases) {
+    auto w = showing("<div id=a style='width:50px;height:20px'></div>"
+                     "<div id=b style='margin-left:150px;width:50px;height:20px'></div>"
+                     "<div id=p style='position:popup;width:80px;height:30px'></div>"
+                     "<div id=q style='position:popup;width:80px;height:30px'></div>");
+    html::element* p = by_id(w.ptr(), u"p");
+    html::element* q = by_id(w.ptr(), u"q");
+    html::popup_placement r;
+    r.kind = c.kind;
+    r.code = 2;
+    r.mode = c.mode;
+    ASSERT_TRUE(w->show_popup(p, by_id(w.ptr(), u"a"), r));
+    r = {};
+    r.kind = c.kind;
+    r.code = 2;
+    r.mode = 2;
+    ASSERT_TRUE(w->show_popup(q, by_id(w.ptr(), u"b"), r));
+    pump();
+    HWND hp = popup_window_of(w.ptr(), p), hq = popup_window_of(w.ptr(), q);
+    ASSERT_TRUE(hp && hq);
+    ASSERT_TRUE(is_above(hq, hp)) << "the newer popup starts on top";
+    winapi_testing::click(inside(hp, 10, 10));
+    pump();
+    ASSERT_TRUE(IsWindow(hp) && IsWindow(hq)) << int(c.kind) << "/" << c.mode;
+    EXPECT_EQ(is_above(hp, hq), c.raised) << int(c.kind) << "/" << c.mode;
+    EXPECT_EQ(w->popups.last()->get_root_element() == p, c.raised) << int(c.kind) << "/" << c.mode;
+    DestroyWindow(w->get_hwnd());
+    pump();
+  }
+}
+
+// Closing the newest view's popups destroys an older view's window while the thread's hook is
+// still to offer it the click: the hook holds the views it walks.
+TEST_F(PopupWindows, AViewDestroyedWhileTheHookWalksIsSkippedSafely) {
+  const std::string page = std::string(popup_anchor) + "<div id=p style='position:popup;width:80px;height:30px'></div>";
+  auto older = showing(page);
+  HWND older_popup = show(older.ptr(), by_id(older.ptr(), u"p"), by_id(older.ptr(), u"a"));
+  HWND older_window = older->get_hwnd();
+  auto newer = showing(page);
+  HWND newer_popup = show(newer.ptr(), by_id(newer.ptr(), u"p"), by_id(newer.ptr(), u"a"));
+  ASSERT_TRUE(older_popup && newer_popup);
+  by_id(newer.ptr(), u"p")->attach_behavior(newer.ptr(), new destroys_window(older_window));
+  // Only the older window keeps its view alive now.
+  older = nullptr;
+  winapi_testing::click({50 + 290, 40 + 190});
+  pump();
+  EXPECT_FALSE(IsWindow(newer_popup));
+  EXPECT_FALSE(IsWindow(older_window));
+  EXPECT_FALSE(IsWindow(older_popup));
+  EXPECT_TRUE(newer->popups.is_empty());
+}
+
+// A tooltip for clipped text lies over it: in line with the clipped element's content box
+// (its start, or its end in rtl), and holding the whole text.
+TEST_F(PopupWindows, OverflowTooltipsLieOverTheClippedText) {
+  auto w = showing("<style>div{margin-left:100px;width:40px;overflow:hidden;text-overflow:ellipsis}"
+                   "#single,#rtl{white-space:nowrap} #multi{height:14px;padding:3px}</style>"
+                   "<div id=single>a text much too long to fit</div>"
+                   "<div id=multi>a text much too long to fit in two lines of forty pixels</div>"
+                   "<div id=rtl dir=rtl>a text much too long to fit</div>");
+  struct {
+    const char16_t* id;
+    const char16_t* role;
+    bool rtl, multi_line;
+  } rows[] = {{u"single", u"overflow-tooltip", false, false}, {u"multi", u"overflow-multiline-tooltip", false, true},
+              {u"rtl", u"overflow-tooltip", true, false}};
+  for (const auto& c : rows) {
+    html::element* e = by_id(w.ptr(), c.id);
+    const std::string name(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+    ASSERT_TRUE(e) << name;
+    gool::rect under = e->content_box(w.ptr(), 5);
+    gool::point client = w->get_client_origin();
+    ASSERT_TRUE(w->show_tooltip_at({under.left - client.x + 2, under.top - client.y + 2})) << name;
+    ASSERT_EQ(w->popups.length(), 1u) << name;
+    html::element_handle tip(w->popups[0]->get_root_element());
+    tool::ustring role;
+    tip->attributes.try_get(html::attribute::id_role, role);
+    EXPECT_EQ(std::u16string(role.c_str()), c.role);
+    EXPECT_EQ(std::u16string(tip->get_text().c_str()), std::u16string(e->get_text().c_str())) << name;
+    gool::rect over = tip->content_box(w.ptr(), 5);
+    if (c.rtl) EXPECT_EQ(over.right, under.right) << name << ": the ends meet";
+    else EXPECT_EQ(over.left, under.left) << name;
+    // One line is centred on the clipped line; lines start at the clipped text's top.
+    if (c.multi_line) EXPECT_EQ(over.top, under.top) << name;
+    else EXPECT_EQ(over.top + over.bottom, under.top + under.bottom) << name << ": the same middle";
+    w->dismiss_popups();
+    w->tooltip_owner.reset();
+    pump();
+  }
 }
 
 TEST_F(PopupWindows, WheelSizeLimitsAndIdentityAnswerThroughTheOwner) {

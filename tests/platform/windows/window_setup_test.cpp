@@ -1,8 +1,12 @@
-// A frame window set up from its document's root attributes on the null display (one monitor,
-// 96 DPI): client size, alignment on the work area, sizing buttons, size limits, caption, the
-// initial window state, and absurd lengths kept within what a window can measure.
+// A frame window set up from its document's root attributes on the null display: client size,
+// alignment on the work area (of the 96 DPI primary monitor and of a 144 DPI one), sizing
+// buttons, size limits, caption, the initial window state, and absurd lengths kept within what
+// a window can measure.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "html/view/window_attributes.h"
 #include "window_fixture.h"
@@ -155,8 +159,70 @@ TEST_F(WindowSetup, AbsurdLengthsStayWithinAWindowsReach) {
   }
 }
 
+// The same root attributes on the 96 DPI primary monitor and on a 2560 x 1440 monitor at 144
+// DPI at negative coordinates: lengths in px, dip and percentages of the monitor's work area,
+// and every alignment, which places the outer rectangle on the work area (no parent view: the
+// negative codes take the work area as their reference too).
+TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
+  struct second_monitor {
+    second_monitor() { winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144); }
+    ~second_monitor() { winapi_testing::reset_monitors(); }
+  } dense;
+  struct monitor {
+    const char* name;
+    gool::rect client;  // where the frame's client area is put before the document
+    gool::rect work;
+  } monitors[] = {{"96 DPI", {50, 40, 250, 140}, {0, 0, 1920, 1040}},
+                  {"144 DPI", {-2000, -1000, -1800, -900}, {-2560, -1440, 0, -40}}};
+  struct size_row {
+    const char* attributes;
+    SIZE at_96, at_144;
+  } sizes[] = {
+      {"window-width=400px window-height=300px", {400, 300}, {600, 450}},
+      {"window-width=400dip window-height=300dip", {400, 300}, {600, 450}},
+      {"window-width=50% window-height=25%", {960, 260}, {1280, 350}},
+  };
+  // Every size without alignment and centred; every alignment with the first size.
+  std::vector<std::pair<const size_row*, int>> cases;
+  for (const size_row& s : sizes) cases.insert(cases.end(), {{&s, 0}, {&s, 5}});
+  for (int alignment = -9; alignment <= 9; ++alignment)
+    if (alignment != 0 && alignment != 5) cases.push_back({&sizes[0], alignment});
+  for (const monitor& m : monitors)
+    for (auto [size, alignment] : cases) {
+      const size_row& s = *size;
+      std::string attributes = s.attributes;
+      if (alignment != 0) attributes += " window-alignment=" + std::to_string(alignment);
+      std::string name = std::string(m.name) + ": " + attributes;
+      auto w = make_frame();
+      HWND hwnd = w->get_hwnd();
+      ASSERT_TRUE(hwnd);
+      ShowWindow(hwnd, SW_SHOW);
+      w->set_window_rect(m.client, true);
+      pump();
+      ASSERT_TRUE(w->load_url(("data:text/html,<html " + attributes + "><body></body></html>").c_str()));
+      pump();
+      EXPECT_EQ(w->get_work_area(), m.work) << name;
+      SIZE client = client_size(hwnd), expected = m.work.left < 0 ? s.at_144 : s.at_96;
+      EXPECT_EQ((std::array{client.cx, client.cy}), (std::array{expected.cx, expected.cy})) << name;
+      RECT r{};
+      GetWindowRect(hwnd, &r);
+      if (alignment == 0) {
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        EXPECT_EQ((std::array{origin.x, origin.y}), (std::array{m.client.left, m.client.top})) << name;
+        continue;
+      }
+      int code = alignment < 0 ? -alignment : alignment, column = (code - 1) % 3, row = (code - 1) / 3;
+      int width = r.right - r.left, height = r.bottom - r.top;
+      int left = column == 0 ? m.work.left : column == 1 ? (m.work.left + m.work.right) / 2 - width / 2 : m.work.right - width;
+      int top = row == 2 ? m.work.top : row == 1 ? (m.work.top + m.work.bottom) / 2 - height / 2 : m.work.bottom - height;
+      EXPECT_EQ((std::array{r.left, r.top}), (std::array{LONG(left), LONG(top)})) << name;
+    }
+}
+
 // Places at the ends of the coordinate range: the frame added around a client area, a size
 // the document gives there, and a first place from the parameters keep their edges in range.
+// The windows are larger than the system's minimum track size, which would hold them.
 TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
   constexpr int most = INT32_MAX, least = INT32_MIN;
   // After the document's size: the far corner stays clamped, the near one has room for it.
@@ -166,8 +232,8 @@ TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
     RECT placed;
     bool far;
   } cases[] = {
-      {"far corner", {most - 50, most - 50, most, most}, {most - 58, most - 81, most, most}, true},
-      {"near corner", {least, least, least + 50, least + 50}, {least, least, least + 58, least + 58}, false},
+      {"far corner", {most - 200, most - 100, most, most}, {most - 208, most - 131, most, most}, true},
+      {"near corner", {least, least, least + 200, least + 100}, {least, least, least + 208, least + 108}, false},
   };
   for (const auto& c : cases) {
     auto w = make_frame();
@@ -192,8 +258,8 @@ TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
     }
   }
 
-  html::window_params params = frame_window_params({0, 0, 10, 10}, false);
-  params.x = most - 10;
+  html::window_params params = frame_window_params({0, 0, 200, 100}, false);
+  params.x = most - 150;
   params.width = 500;
   tool::handle<d2d::frame_window> first(new d2d::frame_window(params));
   first->create_window();
@@ -203,7 +269,7 @@ TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
   RECT r{};
   GetWindowRect(first->get_hwnd(), &r);
   EXPECT_EQ(r.right, area.right) << "the clamped place is moved onto the work area";
-  EXPECT_EQ(r.left, area.right - 10);
+  EXPECT_EQ(r.left, area.right - 150);
 }
 
 }  // namespace
