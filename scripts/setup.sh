@@ -46,9 +46,12 @@ packages=(
   librsvg2-bin
 )
 
+# one query for all of them (one each takes seconds)
+mapfile -t installed < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/ install ok installed$//p')
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ " ${installed[*]} " == *" $p "* ]] || missing+=("$p")
 done
 # node and npm may come from elsewhere than Debian's packages: only their absence matters
 command -v node >/dev/null 2>&1 || missing+=(nodejs)

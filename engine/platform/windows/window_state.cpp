@@ -18,8 +18,9 @@ constexpr int small_icon_side = 48, big_icon_side = 256;
 // An icon handle of the image drawn at side x side pixels; null when it cannot be drawn.
 HICON icon_rendering(window& w, gool::image* img, int side) {
   tool::handle<gool::bitmap> drawn = img->render_to_bitmap(&w, {side, side});
-  tool::handle<gool::bitmap> sized = drawn ? gool::resampled(*drawn, {side, side}) : nullptr;
-  return sized ? sized->to_icon() : nullptr;
+  // Bitmaps answer at their own size; drawn pictures (vector images) at the size asked.
+  if (drawn && drawn->get_size() != gool::size{side, side}) drawn = gool::resampled(*drawn, {side, side});
+  return drawn ? drawn->to_icon() : nullptr;
 }
 
 void switch_style(HWND hwnd, LONG bit, bool on) {

@@ -95,9 +95,19 @@ TEST_F(CompositionWindows, TheFirstFrameIsNeverFullyTransparent) {
   }
 }
 
+// The engine's procedure of a window whose sizes may go past the screen's track sizes.
+WNDPROC engine_proc = nullptr;
+LRESULT CALLBACK unbounded_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT answer = CallWindowProcW(engine_proc, hwnd, message, wparam, lparam);
+  if (message == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(lparam)->ptMaxTrackSize = {32767, 32767};
+  return answer;
+}
+
 TEST_F(CompositionWindows, TheSurfaceOnlyGrows) {
   auto w = composition_frame(half_red);
   ASSERT_TRUE(w->get_hwnd());
+  engine_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(w->get_hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&unbounded_proc)));
   struct {
     const char* name;
     gool::rect client;

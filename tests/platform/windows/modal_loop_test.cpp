@@ -183,7 +183,8 @@ TEST_F(ModalLoop, ADialogDestroyedInsideItsLoopEndsItCleanly) {
 TEST_F(ModalLoop, ZeroSizedDialogRunsNoLoop) {
   auto a = make_main();
   auto b = make_dialog(a.ptr());
-  SetWindowPos(b->get_hwnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The default position change would hold the sizable dialog at its minimum size.
+  SetWindowPos(b->get_hwnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
   EXPECT_FALSE(b->run_modal());
   EXPECT_TRUE(IsWindowEnabled(a->get_hwnd()));
   EXPECT_FALSE(IsWindowVisible(b->get_hwnd()));

@@ -270,6 +270,7 @@ TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
 
 // Places at the ends of the coordinate range: the frame added around a client area, a size
 // the document gives there, and a first place from the parameters keep their edges in range.
+// The windows are larger than the system's minimum track size, which would hold them.
 TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
   constexpr int most = INT32_MAX, least = INT32_MIN;
   // After the document's size: the far corner stays clamped, the near one has room for it.
@@ -279,8 +280,8 @@ TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
     RECT placed;
     bool far;
   } cases[] = {
-      {"far corner", {most - 50, most - 50, most, most}, {most - 58, most - 81, most, most}, true},
-      {"near corner", {least, least, least + 50, least + 50}, {least, least, least + 58, least + 58}, false},
+      {"far corner", {most - 200, most - 100, most, most}, {most - 208, most - 131, most, most}, true},
+      {"near corner", {least, least, least + 200, least + 100}, {least, least, least + 208, least + 108}, false},
   };
   for (const auto& c : cases) {
     auto w = make_frame();
@@ -305,8 +306,8 @@ TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
     }
   }
 
-  html::window_params params = frame_window_params({0, 0, 10, 10}, false);
-  params.x = most - 10;
+  html::window_params params = frame_window_params({0, 0, 200, 100}, false);
+  params.x = most - 150;
   params.width = 500;
   tool::handle<d2d::frame_window> first(new d2d::frame_window(params));
   first->create_window();
@@ -316,7 +317,7 @@ TEST_F(WindowSetup, PlacesAtTheCoordinateLimitsAreClamped) {
   RECT r{};
   GetWindowRect(first->get_hwnd(), &r);
   EXPECT_EQ(r.right, area.right) << "the clamped place is moved onto the work area";
-  EXPECT_EQ(r.left, area.right - 10);
+  EXPECT_EQ(r.left, area.right - 150);
 }
 
 }  // namespace

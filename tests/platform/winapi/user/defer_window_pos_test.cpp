@@ -33,7 +33,7 @@ TEST_F(DeferredPositions, MovesWaitForTheEndAndComeInOrder) {
   RECT r = deferred_rect(a);
   EXPECT_EQ(r.left, 30);
   EXPECT_EQ(r.bottom - r.top, 60);
-  EXPECT_EQ(story({b, a}, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}), "A:MOVE B:MOVE B:SIZE");
+  EXPECT_EQ(story({b, a}, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}), "A:MOVE B:GETMINMAXINFO B:MOVE B:SIZE");
   EXPECT_FALSE(EndDeferWindowPos(batch)) << "an ended batch is gone";
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
 }

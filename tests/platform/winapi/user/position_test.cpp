@@ -2,6 +2,8 @@
 // sequences, the placement, and the non-client sizes of AdjustWindowRectEx.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/winapi/user/window_fixture.h"
 
 using namespace window_test;
@@ -29,9 +31,9 @@ TEST_F(Positions, SequencesOfMovingSizingShowingAndHiding) {
       {"move", [](HWND h) { SetWindowPos(h, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
        "WINDOWPOSCHANGING WINDOWPOSCHANGED MOVE"},
       {"size", [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); },
-       "WINDOWPOSCHANGING NCCALCSIZE WINDOWPOSCHANGED SIZE"},
+       "WINDOWPOSCHANGING GETMINMAXINFO NCCALCSIZE WINDOWPOSCHANGED SIZE"},
       {"move and size", [](HWND h) { MoveWindow(h, 5, 5, 250, 250, TRUE); },
-       "WINDOWPOSCHANGING NCCALCSIZE WINDOWPOSCHANGED MOVE SIZE"},
+       "WINDOWPOSCHANGING GETMINMAXINFO NCCALCSIZE WINDOWPOSCHANGED MOVE SIZE"},
       {"frame changed", [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED); },
        "WINDOWPOSCHANGING NCCALCSIZE WINDOWPOSCHANGED"},
       {"show", [](HWND h) { ShowWindow(h, SW_SHOW); },
@@ -50,7 +52,7 @@ TEST_F(Positions, SequencesOfMovingSizingShowingAndHiding) {
       {"restore to maximised", [](HWND h) { ShowWindow(h, SW_RESTORE); },
        "GETMINMAXINFO WINDOWPOSCHANGING NCCALCSIZE NCACTIVATE ACTIVATE SETFOCUS NCPAINT WINDOWPOSCHANGED MOVE SIZE"},
       {"restore", [](HWND h) { ShowWindow(h, SW_RESTORE); },
-       "WINDOWPOSCHANGING NCCALCSIZE NCPAINT WINDOWPOSCHANGED MOVE SIZE"},
+       "WINDOWPOSCHANGING GETMINMAXINFO NCCALCSIZE NCPAINT WINDOWPOSCHANGED MOVE SIZE"},
   };
   HWND hwnd = make_window(WS_OVERLAPPEDWINDOW);
   for (auto& c : cases) {
@@ -102,6 +104,59 @@ TEST_F(Positions, TheChangingHandlerMayAlterThePosition) {
   EXPECT_TRUE(same(rect_of(hwnd), {0, 0, 222, 300}));
   set_answer(nullptr);
   DestroyWindow(hwnd);
+}
+
+// The default answer to a position change holds the size of a sizable or top-level window
+// between the track sizes its WM_GETMINMAXINFO gives, and the procedure that asked the default
+// reads the held size; other windows and moves without a size keep theirs.
+TEST_F(Positions, TheDefaultHoldsSizesBetweenTheTrackSizes) {
+  POINT least{100, 100}, most{1000, 1000};
+  LONG seen_cx = -1, seen_cy = -1;
+  set_answer([&](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+    if (m == WM_GETMINMAXINFO) {
+      reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = least;
+      reinterpret_cast<MINMAXINFO*>(l)->ptMaxTrackSize = most;
+      return 0;
+    }
+    if (m != WM_WINDOWPOSCHANGING) return std::nullopt;
+    LRESULT answer = DefWindowProcW(h, m, w, l);
+    seen_cx = reinterpret_cast<WINDOWPOS*>(l)->cx;
+    seen_cy = reinterpret_cast<WINDOWPOS*>(l)->cy;
+    return answer;
+  });
+  HWND parent = make_window(WS_OVERLAPPEDWINDOW, {0, 0, 800, 800});
+  const struct {
+    const char* name;
+    DWORD style;
+    UINT flags;
+    SIZE asked;
+    POINT least, most;
+    SIZE held;
+  } cases[] = {
+      {"below the minimum", WS_OVERLAPPEDWINDOW, 0, {50, 50}, {200, 150}, {500, 400}, {200, 150}},
+      {"above the maximum", WS_OVERLAPPEDWINDOW, 0, {900, 900}, {200, 150}, {500, 400}, {500, 400}},
+      {"between", WS_OVERLAPPEDWINDOW, 0, {320, 180}, {200, 150}, {500, 400}, {320, 180}},
+      {"top-level without a sizing frame", WS_OVERLAPPED | WS_CAPTION, 0, {50, 50}, {200, 150}, {500, 400}, {200, 150}},
+      {"sizable popup", WS_POPUP | WS_THICKFRAME, 0, {900, 50}, {200, 150}, {500, 400}, {500, 150}},
+      {"sizable child", WS_CHILD | WS_THICKFRAME, 0, {50, 900}, {200, 150}, {500, 400}, {200, 400}},
+      {"plain child untouched", WS_CHILD, 0, {50, 50}, {200, 150}, {500, 400}, {50, 50}},
+      {"popup without a sizing frame untouched", WS_POPUP, 0, {50, 900}, {200, 150}, {500, 400}, {50, 900}},
+      {"SWP_NOSIZE keeps a size below the minimum", WS_OVERLAPPEDWINDOW, SWP_NOSIZE, {50, 50}, {400, 300},
+       {500, 400}, {300, 200}},
+      {"negative track sizes hold at zero", WS_OVERLAPPEDWINDOW, 0, {50, 50}, {-40, -40}, {-10, -10}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    least = {100, 100}, most = {1000, 1000};
+    HWND hwnd = make_window(c.style, {0, 0, 300, 200}, (c.style & WS_CHILD) ? parent : nullptr);
+    least = c.least, most = c.most;
+    SetWindowPos(hwnd, nullptr, 10, 20, c.asked.cx, c.asked.cy, c.flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r = rect_of(hwnd);
+    EXPECT_EQ((std::array{r.right - r.left, r.bottom - r.top}), (std::array{c.held.cx, c.held.cy})) << c.name;
+    EXPECT_EQ((std::array{seen_cx, seen_cy}), (std::array{c.held.cx, c.held.cy})) << c.name << ": the procedure's view";
+    DestroyWindow(hwnd);
+  }
+  set_answer(nullptr);
+  DestroyWindow(parent);
 }
 
 TEST_F(Positions, ZOrderAndTopmost) {

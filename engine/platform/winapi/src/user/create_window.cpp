@@ -98,10 +98,10 @@ bool alive(HWND hwnd) {
   return find_window(hwnd) != nullptr;
 }
 
-void clamp_to_track_size(HWND hwnd, CREATESTRUCTW& cs) {
-  MINMAXINFO info = ask_min_max(hwnd);
-  cs.cx = std::clamp<LONG>(cs.cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
-  cs.cy = std::clamp<LONG>(cs.cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
+void hold_creation_to_track_size(HWND hwnd, CREATESTRUCTW& cs) {
+  SIZE size = clamp_to_track_size(hwnd, SIZE{cs.cx, cs.cy});
+  cs.cx = size.cx;
+  cs.cy = size.cy;
   window_guard guard(window_lock());
   if (window* w = find_window(hwnd)) w->rect = w->client = w->normal = sized_rect(cs.x, cs.y, cs.cx, cs.cy);
 }
@@ -139,8 +139,7 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
   window* w = make_window(cs, parent, class_name);
   if (!w) return nullptr;
   HWND hwnd = w->handle;
-  bool asks_min_max = (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
-  if (asks_min_max) clamp_to_track_size(hwnd, cs);
+  if (asks_min_max(style)) hold_creation_to_track_size(hwnd, cs);
   if (alive(hwnd) && !SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
     window_guard guard(window_lock());

@@ -12,6 +12,7 @@
 #include "gdi/screen.h"
 #include "menu/menu_loop.h"
 #include "user/default_input.h"
+#include "user/min_max.h"
 #include "user/move_loop.h"
 #include "user/non_client.h"
 #include "user/scroll_tracking.h"
@@ -155,6 +156,17 @@ LRESULT icon(HWND hwnd, UINT message, WPARAM which, HICON given) {
   return reinterpret_cast<LRESULT>(old);
 }
 
+// A size change of a sizable or top-level window keeps between its track sizes; minimised and
+// maximised windows take the sizes of their state.
+void hold_to_track_size(HWND hwnd, WINDOWPOS* wp) {
+  if (!wp || (wp->flags & SWP_NOSIZE)) return;
+  DWORD style = DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE));
+  if ((style & (WS_MINIMIZE | WS_MAXIMIZE)) || !asks_min_max(style)) return;
+  SIZE size = clamp_to_track_size(hwnd, SIZE{wp->cx, wp->cy});
+  wp->cx = size.cx;
+  wp->cy = size.cy;
+}
+
 }  // namespace
 
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -192,6 +204,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       window* w = find_window(hwnd);
       return w ? LRESULT(w->text.size()) : 0;
     }
+    case WM_WINDOWPOSCHANGING: hold_to_track_size(hwnd, reinterpret_cast<WINDOWPOS*>(lparam)); return 0;
     case WM_WINDOWPOSCHANGED: position_changed(hwnd, reinterpret_cast<const WINDOWPOS*>(lparam)); return 0;
     case WM_GETICON: case WM_SETICON: return icon(hwnd, message, wparam, reinterpret_cast<HICON>(lparam));
     case WM_MOUSEACTIVATE: {

@@ -21,7 +21,22 @@ RECT fill_area(const window& w) {
   return current_monitors().front().work;
 }
 
+// A length between the track lengths: the maximum wins over a larger minimum, and lengths a
+// window procedure answered below zero count as zero.
+LONG track_clamped(LONG length, LONG minimum, LONG maximum) {
+  maximum = std::max<LONG>(maximum, 0);
+  return std::clamp<LONG>(length, std::clamp<LONG>(minimum, 0, maximum), maximum);
+}
+
 }  // namespace
+
+bool asks_min_max(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
+
+SIZE clamp_to_track_size(HWND hwnd, SIZE size) {
+  MINMAXINFO info = ask_min_max(hwnd);
+  return {track_clamped(size.cx, info.ptMinTrackSize.x, info.ptMaxTrackSize.x),
+          track_clamped(size.cy, info.ptMinTrackSize.y, info.ptMaxTrackSize.y)};
+}
 
 MINMAXINFO ask_min_max(HWND hwnd) {
   MINMAXINFO info{};
