@@ -283,6 +283,9 @@ public:
   tool::url base_url;
   // Opened from a remote document: it keeps that origin whatever its own URL says.
   bool remote_origin = false;
+  // Some element of the document has had a layout object built. Until then nothing of it is
+  // measured, and its first layout builds from the tree as it stands.
+  bool layout_begun = false;
   tool::handle_pool<tool::eval::conduit> expressions;
   tool::array<evaluation> evaluation_guard;
   // Elements the document keeps alive outside its tree (tooltips, popups).

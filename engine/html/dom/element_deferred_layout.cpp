@@ -2,6 +2,7 @@
 // large scrollable containers: such a container records the sizes it is asked for and is
 // measured once, by its timer, through commit_height_change. Size changes are reported by one
 // posted notification however many happen before the queue runs.
+#include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
@@ -50,6 +51,7 @@ int element::ensure_layout(view* v) {
   constexpr uint32_t current = flag::has_layout_object | flag::layout_current;
   if ((internal_flags & current) != current) {
     internal_flags |= flag::layout_building;
+    if (document* d = is_document() ? static_cast<document*>(this) : get_owner_document()) d->layout_begun = true;
     drop_layout(v);
     create_layout_object(v);
     internal_flags = (internal_flags & ~flag::layout_building) | current;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "html/dom/document.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_kind.h"
 #include "html/style/style.h"
@@ -36,13 +37,21 @@ bool update_placed_by_offsets(const style* s) {
   return (given(s->left) && given(s->top)) || (given(s->right) && given(s->bottom));
 }
 
+// Whether the element's document has had any layout built, which a change may make stale.
+bool update_layout_begun(element* e) {
+  const document* d = e->is_document() ? static_cast<document*>(e) : e->get_owner_document();
+  return !d || d->layout_begun;
+}
+
 }  // namespace
 
 void update_queue::add(view* v, element* e, int kind) {
   if (!e) return;
-  if (relayout_roots.is_empty() && items.is_empty()) v->schedule_idle_locked();
   // A style being computed now (the change is its own) or not computed yet follows the change.
   const bool stale = !e->has_flag(flag::computing_style) && !e->used_style->is_placeholder();
+  // The parser's additions to a document not laid out yet: its first layout measures them.
+  if (kind >= position && !stale && !update_layout_begun(e)) return;
+  if (relayout_roots.is_empty() && items.is_empty()) v->schedule_idle_locked();
   auto [at, fresh] = item_index.try_emplace(e, uint32_t(items.length()));
   if (fresh) {
     items.push(qitem{element_handle(e), kind, stale});

@@ -131,6 +131,8 @@ void view::load_document_from_stream(istream& in) {
   update_window_from_document(d.ptr());
   // The ready step (scripts) sees the document styled and laid out for the client area.
   layout_document(true);
+  // Shown whole: the parser queued no updates of its own for it.
+  update_rect({});
   on_document_ready(d.ptr(), bool(old));
   event_behavior changed(nullptr, event_behavior::type_content_change);
   changed.reason = old ? 3 : 1;

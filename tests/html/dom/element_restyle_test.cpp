@@ -187,40 +187,46 @@ std::u16string generated_text(html::element* e) {
 
 TEST(ElementRestyle, GeneratedContentFollowsTheAttributeItShows) {
   // No rule selects on the attributes: only the content reads them.
-  layout_test::laid_out page = layout_test::lay_out(
+  const std::string markup =
       "<style>#own { content: attr(title) } #box::before { content: attr(title) }"
       "#child::after { content: parent-attr(data-n) } #other { content: attr(lang) }</style>"
-      "<div id=own title=a>x</div><div id=box title=a data-n=1><p id=child>y</p></div><div id=other>z</div>",
-      400, 300);
-  html::view* v = page.view.ptr();
-  v->current_document = page.doc;
-  html::element* own = page.by_id(u"own");
-  html::element* box = page.by_id(u"box");
-  html::element* child = page.by_id(u"child");
-  ASSERT_TRUE(box->generated() && box->generated()->before);
-  ASSERT_TRUE(child->generated() && child->generated()->after);
+      "<div id=own title=a>x</div><div id=box title=a data-n=1><p id=child>y</p></div><div id=other>z</div>";
+  enum shown { by_target, by_before, by_child_after };
   struct row {
     const char* name;
-    html::element* target;
+    const char16_t* target;
     const char* attribute;
     const char16_t* value;
-    html::element* shown_by;
+    shown shown_by;
   } rows[] = {
-      {"the element's own content", own, "title", u"b", own},
-      {"a pseudo-element's content", box, "title", u"b", box->generated()->before.ptr()},
-      {"a child's pseudo-element reading the parent", box, "data-n", u"2", child->generated()->after.ptr()},
+      {"the element's own content", u"own", "title", u"b", by_target},
+      {"a pseudo-element's content", u"box", "title", u"b", by_before},
+      {"a child's pseudo-element reading the parent", u"box", "data-n", u"2", by_child_after},
   };
+  // Each change on a page of its own, laid out and settled.
   for (const row& r : rows) {
-    uint32_t id = html::attribute_id_of_cstr(r.attribute);
-    EXPECT_TRUE(r.target->content_uses_attribute(id)) << r.name;
-    r.target->set_attribute(id, r.value, v);
+    layout_test::laid_out page = layout_test::lay_out(markup, 400, 300);
+    html::view* v = page.view.ptr();
+    v->current_document = page.doc;
     v->on_idle();
-    EXPECT_EQ(generated_text(r.shown_by), r.value) << r.name;
+    html::element* box = page.by_id(u"box");
+    html::element* child = page.by_id(u"child");
+    ASSERT_TRUE(box->generated() && box->generated()->before);
+    ASSERT_TRUE(child->generated() && child->generated()->after);
+    html::element* target = page.by_id(r.target);
+    html::element* shown_by = r.shown_by == by_target ? target
+                              : r.shown_by == by_before ? box->generated()->before.ptr()
+                                                        : child->generated()->after.ptr();
+    uint32_t id = html::attribute_id_of_cstr(r.attribute);
+    EXPECT_TRUE(target->content_uses_attribute(id)) << r.name;
+    target->set_attribute(id, r.value, v);
+    v->on_idle();
+    EXPECT_EQ(generated_text(shown_by), r.value) << r.name;
+    EXPECT_FALSE(box->content_uses_attribute(html::attribute_id_of_cstr("data-unused")));
+    EXPECT_FALSE(child->content_uses_attribute(html::attribute_id_of_cstr("data-n"))) << "parent-attr() reads the parent";
+    EXPECT_FALSE(page.by_id(u"other")->content_uses_attribute(html::attribute_id_of_cstr("title"))) << "another attribute";
+    v->current_document.reset();
   }
-  EXPECT_FALSE(box->content_uses_attribute(html::attribute_id_of_cstr("data-unused")));
-  EXPECT_FALSE(child->content_uses_attribute(html::attribute_id_of_cstr("data-n"))) << "parent-attr() reads the parent";
-  EXPECT_FALSE(page.by_id(u"other")->content_uses_attribute(html::attribute_id_of_cstr("title"))) << "another attribute";
-  v->current_document.reset();
 }
 
 }  // namespace

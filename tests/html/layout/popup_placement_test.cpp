@@ -46,8 +46,9 @@ TEST(PopupPlacement, FitsIntoTheWorkAreaAndKeepsItsPlace) {
     html::element* e = r.by_id(c.id);
     ASSERT_NE(e, nullptr);
     // The flow's element keeps its place in the flow; the others stay where the view put them.
-    gool::point kept = e->is_out_of_flow(r.view.ptr()) ? gool::point{7, 9} : e->get_offset_position(r.view.ptr());
-    e->set_position({7, 9});
+    const bool placed = e->is_out_of_flow(r.view.ptr());
+    gool::point kept = placed ? gool::point{7, 9} : e->get_offset_position(r.view.ptr());
+    if (placed) e->set_position({7, 9});
     r.view->layout_positioned_element(e);
     EXPECT_EQ(e->get_size(), c.size) << "row " << (&c - rows);
     EXPECT_EQ(e->layout->margins[0], c.margin_left) << "row " << (&c - rows);

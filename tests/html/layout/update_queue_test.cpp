@@ -170,6 +170,26 @@ TEST(UpdateQueue, RemovedElementsLeaveTheQueue) {
   EXPECT_EQ(r.view->updates.queued_kind(inner), 0);
 }
 
+// Nothing of a document is measured before its first layout: the parser's additions queue no
+// update, and that layout shows them all. Once a layout is built, additions (the parser's too)
+// queue as before, and the flush gives what a fresh layout gives.
+TEST(UpdateQueue, ParsingQueuesNothingBeforeTheFirstLayout) {
+  layout_test::laid_out r = layout_test::load(update_page, 800, 600);
+  html::view* v = r.view.ptr();
+  EXPECT_FALSE(v->updates.has_pending());
+  r.doc->layout_as_root(v, {800, 600});
+  EXPECT_EQ(box_tree::dump(v, r.doc.ptr()), lay_out(update_page, 800, 600).dump);
+  const std::string added = "<div style='height:7px'></div><span>x</span>";
+  r.by_id(u"sib")->set_html(v, tool::bytes(reinterpret_cast<const uint8_t*>(added.data()), added.size()));
+  EXPECT_TRUE(v->updates.has_pending());
+  v->on_idle();
+  std::string changed = update_page;
+  const std::string sib = "<div id=sib style='height:5px'>";
+  changed.insert(changed.find(sib) + sib.size(), added);
+  EXPECT_EQ(box_tree::dump(v, r.doc.ptr()), lay_out(changed, 800, 600).dump);
+  EXPECT_FALSE(v->updates.has_pending());
+}
+
 TEST(UpdateQueue, RelayoutPassesStopAtTen) {
   tool::handle<update_counting_view> v(new update_counting_view());
   layout_test::laid_out r = settled(update_page, v.ptr());
@@ -308,15 +328,15 @@ TEST(UpdateQueue, DeepChainOfChangesFlushesInNearLinearTime) {
   EXPECT_LT(deep, shallow * 5.5 + 0.05) << shallow << " s for 500 deep, " << deep << " s for 2,000";
 }
 
-// Loading queues a content update for every element given a child: ten thousand spans in one
-// paragraph queue ten thousand updates of the same container. Each document keeps the fastest
-// of three first flushes (with the layout after them).
+// Markup parsed into a shown paragraph queues a content update for every element given a
+// child: ten thousand spans queue ten thousand updates of the same container. Each document
+// keeps the fastest of three first flushes (with the layout after them).
 double fastest_first_flush_seconds(std::string (*item)(int), int count) {
-  std::string markup = "<p>";
+  std::string markup;
   for (int i = 0; i < count; ++i) markup += item(i);
-  markup += "</p>";
   return test_support::least_of_three([&] {
-    layout_test::laid_out r = layout_test::load(markup, 800, 600);
+    layout_test::laid_out r = layout_test::lay_out("<p id=p></p>", 800, 600);
+    r.by_id(u"p")->set_html(r.view.ptr(), tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()));
     EXPECT_GE(r.view->updates.items.length(), size_t(count));
     double start = test_support::thread_cpu_seconds();
     r.view->update(false);
