@@ -163,6 +163,57 @@ TEST_F(WindowSetup, AbsurdLengthsStayWithinAWindowsReach) {
   }
 }
 
+// With a parent view the negative alignments put the window's point on the same point of the
+// parent's window, then pull it into the parent's work area.
+TEST_F(WindowSetup, NegativeAlignmentsPlaceOnTheParentsWindow) {
+  struct {
+    const char* name;
+    gool::rect parent_client;
+    int alignment;
+    int code;  // the point that meets the parent's, or 0: pulled into the work area
+  } cases[] = {
+      {"bottom-right on the parent's", {50, 40, 650, 440}, -3, 3},
+      {"top-left on the parent's", {300, 200, 900, 600}, -7, 7},
+      {"centred on the parent", {300, 200, 900, 600}, -5, 5},
+      {"past the work area's bottom: pulled up", {1200, 900, 1800, 1300}, -3, 0},
+  };
+  for (const auto& c : cases) {
+    auto parent = make_frame();
+    ASSERT_TRUE(parent->get_hwnd());
+    ShowWindow(parent->get_hwnd(), SW_SHOW);
+    parent->set_window_rect(c.parent_client, true);
+    RECT p{};
+    GetWindowRect(parent->get_hwnd(), &p);
+    html::window_params params = frame_window_params({0, 0, 100, 100}, false);
+    params.parent = parent;
+    std::string url = "data:text/html,<html window-width=200px window-height=100px window-alignment=" +
+                      std::to_string(c.alignment) + "><body></body></html>";
+    params.url = tool::string(url.c_str());
+    tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
+    ASSERT_TRUE(w->create_window()) << c.name;
+    windows.push_back(w->get_hwnd());
+    ShowWindow(w->get_hwnd(), SW_SHOW);
+    pump();
+    ASSERT_EQ(w->get_parent_view(), parent.ptr()) << c.name;
+    RECT r{};
+    GetWindowRect(w->get_hwnd(), &r);
+    SIZE client = client_size(w->get_hwnd());
+    EXPECT_EQ((std::array{client.cx, client.cy}), (std::array{LONG(200), LONG(100)})) << c.name;
+    switch (c.code) {
+      case 3: EXPECT_EQ((std::array{r.right, r.bottom}), (std::array{p.right, p.bottom})) << c.name; break;
+      case 7: EXPECT_EQ((std::array{r.left, r.top}), (std::array{p.left, p.top})) << c.name; break;
+      case 5:
+        EXPECT_EQ((std::array{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}),
+                  (std::array{(p.left + p.right) / 2, (p.top + p.bottom) / 2}))
+            << c.name;
+        break;
+      default:
+        EXPECT_EQ(r.right, p.right) << c.name;
+        EXPECT_EQ(r.bottom, 1040) << c.name << ": the work area's bottom";
+    }
+  }
+}
+
 // "window-frame" names the frame the window gets: the system's, or one the document draws.
 TEST_F(WindowSetup, TheRootsFrameKind) {
   struct {
