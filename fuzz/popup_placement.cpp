@@ -4,8 +4,10 @@
 // with random records and anchors, close them by every rule, and set the window up from the
 // document's root attributes and "window-state". The same document also goes into a frame
 // window on the null display, whose operations run window-state sequences, set its window
-// attributes to absurd, negative and huge values, move it across the monitors and show its
-// elements in native popup windows. Every sum stays in range and nothing hangs.
+// attributes to absurd, negative and huge values, move it across the monitors, show its
+// elements in native popup windows, take its elements off into floats and tool windows, move
+// and size those near the limits as a user would, land them, and destroy windows in between.
+// Every sum stays in range and nothing hangs.
 #include <climits>
 #include <cstdint>
 #include <iterator>
@@ -69,9 +71,15 @@ const char* const placement_fuzz_window_values[] = {
     "1000000%", "300dip", "nan", "inf", "auto", "true", "false", "solid", "transparent", "extended", "none",
     "round", "maximized", "full-screen", "data:image/png;base64,AAAA", ""};
 
-void placement_fuzz_pump() {
+// Only the frame paints (its taken-off elements float in it): popups and tool windows sized
+// near the limits would spend the run copying pixels.
+void placement_fuzz_pump(HWND painted) {
   MSG msg;
   for (int i = 0; i < 64 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    if (msg.message == WM_PAINT && msg.hwnd != painted) {
+      ValidateRect(msg.hwnd, nullptr);
+      continue;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -96,15 +104,16 @@ struct placement_fuzz_window {
           tool::bytes(reinterpret_cast<const uint8_t*>(page.pieces[1].data()), page.pieces[1].size()));
       d->add_style_block(d, sheet.to_slice());
     }
-    placement_fuzz_pump();
+    placement_fuzz_pump(frame->get_hwnd());
   }
   ~placement_fuzz_window() {
-    if (!frame || !frame->get_hwnd()) return;
+    if (!alive()) return;
     frame->close_all_popups();
     DestroyWindow(frame->get_hwnd());
-    placement_fuzz_pump();
+    placement_fuzz_pump(frame->get_hwnd());
   }
-  html::document* doc() const { return frame && frame->get_hwnd() ? frame->get_document() : nullptr; }
+  bool alive() const { return frame && IsWindow(frame->get_hwnd()); }
+  html::document* doc() const { return alive() ? frame->get_document() : nullptr; }
   // An element of the frame's document, or null when it has none.
   html::element* pick(fuzz_bytes& in) {
     html::document* d = doc();
@@ -112,12 +121,54 @@ struct placement_fuzz_window {
     fuzz_document::collect_elements(d, elements);
     return elements[in.half() % elements.length()].ptr();
   }
+  // A taken-off element, else any.
+  html::element* pick_taken_off(fuzz_bytes& in) {
+    const auto& taken = frame->inline_popups;
+    if (taken.length() && in.small(4)) return taken[in.half() % taken.length()].ptr();
+    return pick(in);
+  }
+  HWND window_of(html::element* e) {
+    html::popup* w = e ? frame->find_popup(e) : nullptr;
+    return w ? w->get_hwnd() : nullptr;
+  }
+
+  void take_off(fuzz_bytes& in) {
+    static const int modes[] = {1, 2, 3, 4, 5, 0, 6, -1};
+    static const int refs[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1};
+    html::element* e = pick_taken_off(in);
+    if (!e) return;
+    gool::point at{placement_fuzz_coordinate(in), placement_fuzz_coordinate(in)};
+    bool sized = in.small(2);
+    gool::size size{placement_fuzz_coordinate(in), placement_fuzz_coordinate(in)};
+    int mode = modes[in.small(int(std::size(modes)))];
+    frame->take_off_element(e, at, sized ? &size : nullptr, mode, refs[in.small(int(std::size(refs)))]);
+  }
+
+  // The user moves and sizes a tool window, its record following inside the move loop.
+  void move_tool_window(fuzz_bytes& in) {
+    HWND w = window_of(pick_taken_off(in));
+    if (!w) return;
+    bool looping = in.small(4);
+    if (looping) SendMessageW(w, WM_ENTERSIZEMOVE, 0, 0);
+    for (int moves = 1 + in.small(3); moves-- > 0 && IsWindow(w);) {
+      RECT r = placement_fuzz_rect(in);
+      static const UINT flags[] = {0, SWP_NOSIZE, SWP_NOMOVE};
+      SetWindowPos(w, nullptr, r.left, r.top, r.right, r.bottom, flags[in.small(3)] | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (looping && IsWindow(w)) SendMessageW(w, WM_EXITSIZEMOVE, 0, 0);
+  }
+
+  // A tool window or the frame itself goes away under the view's feet.
+  void destroy_window(fuzz_bytes& in) {
+    HWND w = in.small(4) ? window_of(pick_taken_off(in)) : frame->get_hwnd();
+    if (w) DestroyWindow(w);
+  }
 
   void operate(fuzz_bytes& in) {
     html::document* d = doc();
     if (!d) return;
     HWND hwnd = frame->get_hwnd();
-    switch (in.small(5)) {
+    switch (in.small(9)) {
       case 0: {
         static const int states[] = {0, 1, 2, 3, 4, 5, -1, 6, INT32_MAX};
         frame->set_window_state(states[in.small(int(std::size(states)))]);
@@ -147,8 +198,14 @@ struct placement_fuzz_window {
       case 4:
         if (html::element* e = pick(in)) frame->close_popup(e, in.small(2) != 0);
         break;
+      case 5: take_off(in); break;
+      case 6: move_tool_window(in); break;
+      case 7:
+        if (html::element* e = pick_taken_off(in)) frame->land_element(e);
+        break;
+      case 8: destroy_window(in); break;
     }
-    placement_fuzz_pump();
+    placement_fuzz_pump(frame->get_hwnd());
   }
 };
 
@@ -203,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       default:
-        if (!window) window = std::make_unique<placement_fuzz_window>(page);
+        if (!window || !window->alive()) window = std::make_unique<placement_fuzz_window>(page);
         window->operate(in);
         break;
     }

@@ -99,10 +99,6 @@ TEST(Geom, rect_moves_keep_their_size_at_the_coordinate_limits) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The keypad points of a rectangle, and placing by them: codes outside 1-9 give (0, 0) and do
 // not move; a placed rectangle's left/top follow only the point and the size (halves rounded
 // toward zero), wherever the rectangle was before.

@@ -50,6 +50,7 @@ bool set_corner_radius_axis(const property_input& in);
 bool set_transform_origin(const property_input& in);
 bool set_fill(const property_input& in);
 bool set_stroke(const property_input& in);
+bool set_stop_color(const property_input& in);
 bool set_stroke_miterlimit(const property_input& in);
 bool set_stroke_dasharray(const property_input& in);
 bool set_flow_rows(const property_input& in);

@@ -310,7 +310,8 @@ void fill_svg_and_element_rows(table_t& t) {
   t[176] = custom(set_stroke_dasharray, get_stroke_dasharray, VELKO_RESET(t.stroke_dasharray = f.stroke_dasharray));
   t[177] = lengths(new_len, VELKO_LEN(stroke_dashoffset));
   t[178] = opacity(VELKO_INT(stroke_opacity));
-  t[179] = color(VELKO_COLOR(stroke));
+  t[179] = custom(set_stop_color, nullptr, VELKO_RESET(t.stroke = f.stroke));
+  t[179].color_field = VELKO_COLOR(stroke);
   t[180] = opacity(VELKO_INT(stroke_opacity));
   t[186] = custom(set_flow_rows, get_flow_rows, VELKO_RESET(t.flow_rows = f.flow_rows));
   t[187] = custom(set_flow_columns, get_flow_columns, VELKO_RESET(t.flow_columns = f.flow_columns));

@@ -338,14 +338,31 @@ bool set_transform_origin(const property_input& in) {
   return true;
 }
 
+namespace {
+
+// A paint colour; currentcolor stays a marker that the painter reads as the element's colour,
+// so that an element inheriting it paints in its own colour.
+bool parse_paint_color(gool::color_ref& out, const tool::value& v) {
+  if (!is_currentcolor_value(v)) return parse_color_value(out, v);
+  out = gool::system_color_ref(gool::system_color_current);
+  return true;
+}
+
+}  // namespace
+
 bool set_fill(const property_input& in) {
-  if (!parse_color_value(in.target.fill, in.item(0)) && !set_reference(in, in.target.fill_ref))
+  if (!parse_paint_color(in.target.fill, in.item(0)) && !set_reference(in, in.target.fill_ref))
     parse_gradient_value(in.target.fill_paint, in.item(0));
   return true;
 }
 
 bool set_stroke(const property_input& in) {
-  if (!parse_color_value(in.target.stroke, in.item(0))) set_reference(in, in.target.stroke_ref);
+  if (!parse_paint_color(in.target.stroke, in.item(0))) set_reference(in, in.target.stroke_ref);
+  return true;
+}
+
+bool set_stop_color(const property_input& in) {
+  parse_paint_color(in.target.stroke, in.item(0));
   return true;
 }
 

@@ -25,6 +25,11 @@ tool::value make_currentcolor_value() {
   return tool::value::make_function(call);
 }
 
+bool is_currentcolor_value(const tool::value& v) {
+  if (v.is_string()) return v.get_chars() == tool::wchars(u"currentcolor");
+  return v.is_function() && v.get_function()->name.to_slice() == tool::wchars(u"currentcolor");
+}
+
 bool parse_var_reference(const tool::value& v, tool::string& name, tool::value& fallback) {
   const tool::function_value* f = v.is_function() ? v.get_function() : nullptr;
   if (!f) return false;

@@ -18,6 +18,8 @@ bool is_inherit_value(const tool::value& v);
 
 // "currentcolor" as declared styles carry it: a call of that name without arguments.
 tool::value make_currentcolor_value();
+// That call, or the word itself.
+bool is_currentcolor_value(const tool::value& v);
 
 // var(name[, fallback]), color(...) or length(...) whose first argument is a string: the
 // variable's name (without a leading "--") and, when given, the fallback.

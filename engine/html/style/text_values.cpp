@@ -5,6 +5,7 @@
 #include "html/dom/document.h"
 #include "html/style/keyword_tables.h"
 #include "html/style/style.h"
+#include "html/style/style_values.h"
 #include "html/style/style_markers.h"
 #include "html/style/value_parsers.h"
 #include "tool/format/saturate.h"
@@ -49,12 +50,6 @@ bool text_cursor_of(document* doc, const tool::value& v, tool::handle<gool::curs
   for (const cursor_name& n : cursor_names)
     if (v.get_chars() == tool::wchars(n.text)) return out = gool::cursor::stock(n.stock), true;
   return false;
-}
-
-// The word, or the call the sheet makes of it.
-bool text_is_current_color(const tool::value& v) {
-  if (v.is_string()) return v.get_chars() == tool::wchars(u"currentcolor");
-  return v.is_function() && v.get_function()->name.to_slice() == tool::wchars(u"currentcolor");
 }
 
 // Merges a taken flag code into the field.
@@ -107,7 +102,7 @@ bool parse_text_decoration_value(int32_t& line, int32_t& decoration_style, gool:
     int32_t code = style_marker::not_set;
     if (parse_text_decoration_value(code, v)) text_merge_flags(line, code);
     else if (parse_text_decoration_style_value(code, v)) text_merge_flags(decoration_style, code);
-    else if (text_is_current_color(v)) color = gool::color_unset + 3;
+    else if (is_currentcolor_value(v)) color = gool::system_color_ref(gool::system_color_current);
     else if (is_color_item_value(v)) parse_color_value(color, v);
     else if (!thickness.from_value(v, length::mode_dip)) return false;
   }

@@ -9,6 +9,7 @@
 #include "html/markup/attribute_names.h"
 #include "html/view/input_fixture.h"
 #include "html/view/popup.h"
+#include "platform/windows/d2d/text_analysis.h"
 #include "winapi_testing.h"
 
 namespace {
@@ -27,8 +28,12 @@ public:
 };
 
 // A view whose client area starts at origin; its popups keep the rectangle they were placed in.
+// Its text is shaped, as a window's is, so that clipped text can be told.
 class popup_view : public html::view {
 public:
+  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow, tool::slice<html::node_handle> nodes) override {
+    return d2d::analyze_text_flow(this, block, flow, nodes);
+  }
   gool::point get_client_origin() override { return origin; }
   // The pointer never leaves the window.
   bool is_point_in_window(gool::point) override { return true; }
@@ -117,6 +122,19 @@ TEST(ViewPopups, PlacementAgainstTheAnchorAndTheWorkArea) {
       {"explicit attachment", {100, 200}, u"a", 18, 2, u"right-top", {150, 200, 230, 230}, "right-top", "", "", 1, 0},
       {"explicit attachment flipped", {1850, 200}, u"a", 18, 2, u"right-top", {1770, 200, 1850, 230}, "left-top", "", "", 1, 1},
       {"inherit attachment is none", {100, 200}, u"a", 18, 2, u"inherit", {100, 220, 180, 250}, "bottom-left", "at-left", "at-bottom", 0, 0},
+      {"below, no fit test", {100, 200}, u"a", 2, 2, u"", {100, 220, 180, 250}, "bottom-left", "at-left", "at-bottom", 0, 0},
+      {"below without room stays below", {100, 1015}, u"a", 2, 2, u"", {100, 1010, 180, 1040}, "bottom-left", "at-left", "at-bottom", 0, 0},
+      {"above, named by the popup's point", {100, 200}, u"a", 24, 2, u"", {100, 170, 180, 200}, "bottom-left", "at-left", "at-top", 0, 0},
+      {"no room above: below", {100, 10}, u"a", 24, 2, u"", {100, 30, 180, 60}, "bottom-left", "at-left", "at-bottom", 0, 0},
+      {"left in the middle", {100, 200}, u"a", 20, 2, u"", {20, 195, 100, 225}, "right-middle", "at-left", "at-middle", 1, 0},
+      {"no room left: right in the middle", {10, 200}, u"a", 20, 2, u"", {60, 195, 140, 225}, "left-middle", "at-right", "at-middle", 1, 1},
+      {"right in the middle", {100, 200}, u"a", 22, 2, u"", {150, 195, 230, 225}, "left-middle", "at-right", "at-middle", 1, 1},
+      {"left at the top", {100, 200}, u"a", 23, 2, u"", {20, 200, 100, 230}, "right-top", "at-left", "at-top", 1, 0},
+      {"right at the top", {100, 200}, u"a", 25, 2, u"", {150, 200, 230, 230}, "left-top", "at-right", "at-top", 1, 1},
+      {"no room right: left at the top", {1850, 200}, u"a", 25, 2, u"", {1770, 200, 1850, 230}, "right-top", "at-left", "at-top", 1, 0},
+      {"overlay at the bottom-left corner", {100, 200}, u"a", 1, 2, u"", {100, 190, 180, 220}, "", "", "", 1, 1},
+      {"overlay at the top-right corner", {100, 200}, u"a", 9, 2, u"", {70, 200, 150, 230}, "", "", "", 1, 1},
+      {"rtl anchor above", {100, 200}, u"rtl", 8, 2, u"", {70, 190, 150, 220}, "top-right", "at-right", "at-top", 0, 1},
   };
   for (const row& c : rows) {
     popup_page_view pv(c.origin);
@@ -378,6 +396,24 @@ TEST(ViewTooltips, ShowAfterTheRestBelowThePointerAndCloseWhenItMovesOff) {
   winapi_testing::use_manual_clock(false);
 }
 
+// 24 DIPs below the pointer at the view's resolution; one below 1 is unknown: the standard one.
+TEST(ViewTooltips, TwentyFourDipsBelowThePointerAtEveryResolution) {
+  struct row {
+    int dpi, below;
+  };
+  const row rows[] = {{96, 24}, {144, 36}, {120, 30}, {0, 24}, {-96, 24}};
+  for (const row& c : rows) {
+    popup_page_view pv({100, 200}, tooltip_page);
+    html::view* v = pv.host.ptr();
+    v->set_resolution(c.dpi, c.dpi);
+    ASSERT_TRUE(v->show_tooltip_at({10, 5})) << c.dpi;
+    ASSERT_EQ(v->popups.length(), 1u) << c.dpi;
+    gool::rect box = v->popups[0]->get_root_element()->border_box(v, 5);
+    EXPECT_EQ(box.left, 110) << c.dpi;
+    EXPECT_EQ(box.top, 205 + c.below) << c.dpi;
+  }
+}
+
 TEST(ViewTooltips, SourcesInOrder) {
   popup_page_view pv({100, 200}, tooltip_page);
   html::view* v = pv.host.ptr();
@@ -438,6 +474,104 @@ TEST(ViewTooltips, NoneOverTheAnchorOfAnOpenPopup) {
   html::element_handle tip, owner;
   int code = 0;
   EXPECT_FALSE(v->find_tooltip({10, 5}, tip, owner, code));
+}
+
+// Answers "tooltiprequest" with a text or an element of its own.
+class tooltip_answer : public html::ctl {
+public:
+  tooltip_answer(const char16_t* text, html::element* given) : text(text), given(given) { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (e.get_type() != 0x9F) return false;
+    if (given)
+      e.set_source(given);
+    else
+      e.set_data(tool::value::make_string(tool::wchars(text, std::char_traits<char16_t>::length(text))));
+    return true;
+  }
+  const char16_t* text;
+  html::element* given;
+};
+
+const char* const tooltip_sources_page =
+    "<style>body{margin:0} div{height:20px;width:60px}"
+    " .clip{width:30px;overflow:hidden;white-space:nowrap;text-overflow:ellipsis}"
+    " .lines{width:30px;overflow:hidden;text-overflow:ellipsis}</style>"
+    "<div id=all title=T tooltip='<b>M</b>' titleid=tip>a</div>"
+    "<div id=mid title='' tooltip='<b>M</b>' titleid=tip>b</div>"
+    "<div id=last titleid=tip>c</div>"
+    "<div id=tip>the tip</div>"
+    "<div id=clipped class=clip title=T>a long long line</div>"
+    "<div id=clip class=clip>a long long line</div>"
+    "<div id=cliprtl class=clip dir=rtl>a long long line</div>"
+    "<div id=lines class=lines>many words in lines</div>"
+    "<div id=linesrtl class=lines dir=rtl>many words in lines</div>"
+    "<div id=asked title=T>d</div>"
+    "<div id=given title=T>e</div>"
+    "<div id=plain>f</div>";
+
+TEST(ViewTooltips, EachElementsSourcesInOrder) {
+  popup_page_view pv({100, 200}, tooltip_sources_page);
+  html::view* v = pv.host.ptr();
+  pv.at(u"asked")->attach_behavior(v, new tooltip_answer(u"H", nullptr));
+  pv.at(u"given")->attach_behavior(v, new tooltip_answer(nullptr, pv.at(u"tip")));
+  struct row {
+    const char16_t* owner;
+    bool found;
+    const char* role;
+    const char* text;
+    int code;
+  };
+  const row rows[] = {
+      {u"all", true, "tooltip", "T", 32},
+      {u"mid", true, "tooltip", "M", 32},
+      {u"last", true, "tooltip", "the tip", 32},
+      {u"clipped", true, "tooltip", "T", 32},
+      {u"clip", true, "overflow-tooltip", "a long long line", 4},
+      {u"cliprtl", true, "overflow-tooltip", "a long long line", 6},
+      {u"lines", true, "overflow-multiline-tooltip", "many words in lines", 7},
+      {u"linesrtl", true, "overflow-multiline-tooltip", "many words in lines", 9},
+      {u"asked", true, "tooltip", "H", 32},
+      {u"given", true, "tooltip", "the tip", 32},
+      {u"plain", false, "", "", 0},
+  };
+  for (const row& c : rows) {
+    std::string name = popup_test_text(tool::ustring(c.owner));
+    html::element* e = pv.at(c.owner);
+    ASSERT_TRUE(e) << name;
+    gool::point at = e->get_position_in_view(v);
+    html::element_handle tip, owner;
+    int code = 0;
+    ASSERT_EQ(v->find_tooltip({at.x + 1, at.y + 5}, tip, owner, code), c.found) << name;
+    if (!c.found) continue;
+    EXPECT_EQ(owner.ptr(), e) << name;
+    tool::ustring role;
+    tip->attributes.try_get(html::attribute::id_role, role);
+    EXPECT_EQ(popup_test_text(role), c.role) << name;
+    EXPECT_EQ(popup_test_text(tip->get_text()), c.text) << name;
+    EXPECT_EQ(code, c.code) << name;
+  }
+}
+
+// An anchor taller or wider than the work area leaves no room beside or below it, never less:
+// the popup takes its size on the other axis and none on that one.
+TEST(ViewPopups, AnAnchorLargerThanTheWorkAreaLeavesNoRoomNotLess) {
+  const char* page = "<style>body{margin:0} #a{width:3000px;height:3000px} .p{position:popup;width:80px;height:30px}</style>"
+                     "<div id=a></div><div id=p class=p></div>";
+  struct row {
+    int code;
+    gool::size size;
+  };
+  const row rows[] = {{2, {80, 0}}, {8, {80, 0}}, {20, {0, 30}}, {22, {0, 30}}, {23, {0, 30}}, {25, {0, 30}}};
+  for (const row& c : rows) {
+    popup_page_view pv({-500, -500}, page);
+    html::popup_placement r = record(c.code);
+    ASSERT_TRUE(pv.host->show_popup(pv.at(u"p"), pv.at(u"a"), r)) << c.code;
+    gool::rect out = pv.host->placed;
+    gool::rect work = pv.host->get_work_area_at({out.left, out.top});
+    EXPECT_EQ(out.width(), c.size.width) << c.code;
+    EXPECT_EQ(out.height(), c.size.height) << c.code;
+    EXPECT_TRUE(out.left >= work.left && out.right <= work.right && out.top >= work.top && out.bottom <= work.bottom) << c.code;
+  }
 }
 
 }  // namespace

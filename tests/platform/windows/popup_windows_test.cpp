@@ -1,7 +1,7 @@
 // Native popup windows of a frame on the null display: the class and animation chosen from the
 // element's style, no activation, the element painted in the popup, clicks around and inside
 // popups, closing when another window comes in front, the menu-loop mark, the wheel, the
-// window's answers and the thread's hook.
+// window's answers and the thread's hook, and tooltips after the pointer rests on either monitor.
 #include <string>
 #include <thread>
 
@@ -513,6 +513,52 @@ TEST_F(PopupWindows, AContextMenuOpensAtTheMouseOrBelowItsElement) {
   GetWindowRect(hwnd, &r);
   EXPECT_EQ(r.left, 50 + 10);
   EXPECT_EQ(r.top, 40 + 5);
+}
+
+TEST_F(PopupWindows, ATooltipShowsAfterTheRestBelowThePointerOnEitherMonitor) {
+  winapi_testing::reset_monitors();
+  winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
+  ASSERT_EQ(GetDoubleClickTime(), 500u);
+  struct row {
+    const char* name;
+    gool::point corner;  // the client area's on the screen
+    int below;           // 24 DIPs in pixels of the monitor
+  };
+  const row rows[] = {{"96 DPI", {50, 40}, 24}, {"144 DPI at negative coordinates", {-2000, -1000}, 36}};
+  for (const row& c : rows) {
+    auto w = showing("<div id=t title='Hello' style='width:100px;height:60px'></div>");
+    w->set_window_rect({c.corner.x, c.corner.y, c.corner.x + 300, c.corner.y + 200}, true);
+    pump();
+    auto tooltips = [&] {
+      std::vector<html::popup*> out;
+      for (const tool::handle<html::popup>& p : w->popups)
+        if (p->window_kind == 1) out.push_back(p.ptr());
+      return out;
+    };
+    POINT pointer{c.corner.x + 10, c.corner.y + 5};
+    winapi_testing::mouse_move(pointer);
+    pump();
+    advance(501);
+    EXPECT_TRUE(tooltips().empty()) << c.name << ": at rest for 501 ms";
+    advance(1);
+    ASSERT_EQ(tooltips().size(), 1u) << c.name << ": at rest for 502 ms";
+    html::popup* tip = tooltips()[0];
+    EXPECT_EQ(tip->get_anchor(), by_id(w.ptr(), u"t")) << c.name;
+    HWND hwnd = tip->get_hwnd();
+    ASSERT_TRUE(IsWindowVisible(hwnd)) << c.name;
+    gool::rect box = tip->get_root_element()->border_box(w.ptr(), 5);
+    EXPECT_EQ(box.left, pointer.x) << c.name;
+    EXPECT_EQ(box.top, pointer.y + c.below) << c.name;
+    // Moving within the element keeps it; moving off it closes the window.
+    winapi_testing::mouse_move({pointer.x + 3, pointer.y + 2});
+    pump();
+    EXPECT_TRUE(IsWindow(hwnd)) << c.name;
+    winapi_testing::mouse_move({pointer.x, c.corner.y + 150});
+    pump();
+    EXPECT_FALSE(IsWindow(hwnd)) << c.name;
+    EXPECT_TRUE(tooltips().empty()) << c.name;
+  }
+  winapi_testing::reset_monitors();
 }
 
 }  // namespace

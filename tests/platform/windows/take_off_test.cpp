@@ -90,6 +90,8 @@ TEST_F(TakeOff, PlacementOnBothMonitors) {
       {"a negative width extends to the left", {50, 40}, 1, 0, {250, 20}, true, {-200, 30}, {51, 20}, 0, 51, 20, 200, 30, {}, false},
       {"centred on the point", {50, 40}, 1, 5, {100, 100}, false, {}, {80, 90}, 0, 80, 90, unset, unset, {}, false},
       {"bottom-right on the point", {50, 40}, 1, 3, {100, 100}, false, {}, {60, 80}, 0, 60, 80, unset, unset, {}, false},
+      {"reference point 10 is none", {50, 40}, 1, 10, {100, 100}, false, {}, {100, 100}, 0, 100, 100, unset, unset, {}, false},
+      {"reference point -1 is none", {50, 40}, 1, -1, {100, 100}, false, {}, {100, 100}, 0, 100, 100, unset, unset, {}, false},
       {"past the view's edge: a tool window", {50, 40}, 1, 0, {380, 10}, false, {}, {380, 10}, 0, 380, 10, unset, unset,
        {430, 50, 470, 70}, false},
       {"attached at the point", {50, 40}, 2, 0, {10, 20}, false, {}, {10, 20}, 1, 10, 20, unset, unset, {60, 60, 100, 80}, false},

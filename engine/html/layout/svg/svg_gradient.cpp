@@ -91,7 +91,7 @@ bool svg_read_gradient_stops(view* v, tool::array<gool::color_stop>& stops, elem
     }
     const style* s = stop.get_style(v);
     gool::color_ref c = s ? s->stroke : gool::color_unset;
-    cs.color = c == gool::color_unset || c == gool::color_inherit ? 0xFF000000u : gool::resolve_color(c);
+    cs.color = c == gool::color_unset || c == gool::color_inherit ? 0xFF000000u : gool::resolve_color(svg_used_color(c, *s));
     int32_t o = s ? s->stroke_opacity : -1;
     if (o >= 0 && o < 255) cs.color = (cs.color & 0x00FFFFFFu) | (((cs.color >> 24) * uint32_t(o) / 256) << 24);
     stops.push(cs);

@@ -35,6 +35,8 @@ gool::rectf get_svg_bounds(view* v, element& e);
 // The element's bounds in its parent's user space: the box around its corners moved by its
 // matrix.
 gool::rectf svg_child_bounds(view* v, element& child);
+// A paint colour as drawn: the currentcolor marker is the style's own colour.
+gool::color_ref svg_used_color(gool::color_ref c, const style& s);
 // The style step: stroke settings, bounds, fill and stroke brushes.
 void svg_apply_paint_style(view* v, element& e, block_svg_element::layout_data& d, const style& s);
 // The brush of the gradient element with this id, laid over the shape's bounds when the

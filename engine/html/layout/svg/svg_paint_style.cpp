@@ -16,8 +16,8 @@ namespace {
 // An opacity byte; the markers count as opaque.
 int32_t svg_opacity(int32_t o) { return o < 0 || o > 255 ? 255 : o; }
 
-tool::handle<gool::brush> svg_solid(gool::color_ref c, int32_t opacity) {
-  gool::argb color = gool::resolve_color(c);
+tool::handle<gool::brush> svg_solid(gool::color_ref c, int32_t opacity, const style& s) {
+  gool::argb color = gool::resolve_color(svg_used_color(c, s));
   int32_t o = svg_opacity(opacity);
   if (o < 255) color = (color & 0x00FFFFFFu) | (((color >> 24) * uint32_t(o) / 256) << 24);
   return tool::handle<gool::brush>(new gool::solid_brush(color));
@@ -70,7 +70,7 @@ void svg_apply_stroke(view* v, element& e, block_svg_element::layout_data& d, co
   d.stroke = nullptr;
   if (svg_names_server(s.stroke_ref)) d.stroke = svg_gradient_brush(v, e, s.stroke_ref.to_slice(), shape);
   if (!d.stroke && s.stroke != gool::color_unset && s.stroke != gool::color_inherit)
-    d.stroke = svg_solid(s.stroke, s.stroke_opacity);
+    d.stroke = svg_solid(s.stroke, s.stroke_opacity, s);
   if (!d.stroke) return;
   d.stroke_width = svg_style_length(v, e, s.stroke_width, 1);
   d.line_cap = s.stroke_linecap < 0 ? 0 : s.stroke_linecap;
@@ -84,7 +84,7 @@ void svg_apply_fill(view* v, element& e, block_svg_element::layout_data& d, cons
   d.fill = nullptr;
   if (svg_names_server(s.fill_ref)) d.fill = svg_gradient_brush(v, e, s.fill_ref.to_slice(), shape);
   else if (s.fill_ref.is_empty() && s.fill_paint) d.fill = make_gradient_brush(v, shape, &e, *s.fill_paint);
-  if (!d.fill && s.fill != gool::color_unset && s.fill != gool::color_inherit) d.fill = svg_solid(s.fill, s.fill_opacity);
+  if (!d.fill && s.fill != gool::color_unset && s.fill != gool::color_inherit) d.fill = svg_solid(s.fill, s.fill_opacity, s);
 }
 
 bool svg_is_empty(const gool::rectf& r) { return !(r.left < r.right) || !(r.top < r.bottom); }
@@ -99,6 +99,10 @@ void svg_unite(gool::rectf& r, const gool::rectf& o) {
 }
 
 }  // namespace
+
+gool::color_ref svg_used_color(gool::color_ref c, const style& s) {
+  return c == gool::system_color_ref(gool::system_color_current) ? s.color : c;
+}
 
 gool::rectf svg_child_bounds(view* v, element& child) {
   gool::rectf b = get_svg_bounds(v, child);
@@ -124,7 +128,7 @@ void svg_apply_paint_style(view* v, element& e, block_svg_element::layout_data& 
     for (const node_handle& n : e.children)
       if (n->is_element()) svg_unite(d.bounds, svg_child_bounds(v, *static_cast<element*>(n.ptr())));
   svg_apply_fill(v, e, d, s, shape);
-  if (!d.fill && !d.stroke) d.fill = svg_solid(s.color, 255);
+  if (!d.fill && !d.stroke) d.fill = svg_solid(s.color, 255, s);
 }
 
 gool::rectf get_svg_bounds(view* v, element& e) {

@@ -42,6 +42,19 @@ TEST_F(SvgDraw, ShapesAndStructure) {
        {{50, 50, black}, {50, 40, white}}},
       {"group opacity", svg("width=100 height=100", "<g opacity=0.5><rect width=20 height=20 fill=black /></g>"),
        {{10, 10, 0xFF808080}}},
+      // currentColor is the colour of the element painted, also when the value is inherited.
+      {"currentColor strokes and fills in the element's colour",
+       "<div style='color:blue'>" +
+           svg("width=100 height=100 fill=none stroke=currentColor stroke-width=10",
+               "<line x1=10 y1=20 x2=90 y2=20 /><line x1=10 y1=50 x2=90 y2=50 style='color:lime' />"
+               "<rect x=10 y=70 width=30 height=20 fill=currentColor stroke=red style='color:lime' />") +
+           "</div>",
+       {{50, 20, blue}, {50, 50, lime}, {25, 80, lime}, {10, 80, red}, {50, 35, white}}},
+      {"a stop's currentColor",
+       svg("width=100 height=50", "<linearGradient id=s><stop offset=0 stop-color=currentColor style='color:blue' />"
+                                  "<stop offset=1 stop-color=currentColor style='color:blue' /></linearGradient>"
+                                  "<rect width=100 height=50 fill='url(#s)' />"),
+       {{50, 25, blue}}},
   };
   for (const page_case& c : cases) {
     auto b = page(c.body);
