@@ -16,6 +16,10 @@ namespace {
 
 class WindowSetup : public WindowFixture {
 protected:
+  void TearDown() override {
+    WindowFixture::TearDown();
+    winapi_testing::reset_monitors();
+  }
   // A shown frame with a document whose root carries the attributes.
   tool::handle<d2d::frame_window> loading(const std::string& root_attributes, const std::string& head = "") {
     tool::handle<d2d::frame_window> w = make_frame(200, 100);
@@ -159,15 +163,59 @@ TEST_F(WindowSetup, AbsurdLengthsStayWithinAWindowsReach) {
   }
 }
 
+// "window-frame" names the frame the window gets: the system's, or one the document draws.
+TEST_F(WindowSetup, TheRootsFrameKind) {
+  struct {
+    const char* value;
+    int mode;
+    bool caption;
+  } cases[] = {{"default", 0, true},  {"transparent", 1, false}, {"solid", 2, false}, {"solid-with-shadow", 3, false},
+               {"extended", 4, true}, {"sideways", 0, true}};
+  for (const auto& c : cases) {
+    auto w = loading(std::string("window-frame=") + c.value);
+    EXPECT_EQ(w->get_window_controls_mode(), c.mode) << c.value;
+    EXPECT_EQ((GetWindowLongW(w->get_hwnd(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION, c.caption) << c.value;
+  }
+}
+
+// Sizes in dip and percentages where the monitor reports no resolution, an absurd one, or has
+// no work area at all: the client area stays within what a window can measure.
+TEST_F(WindowSetup, SizesOnAbsurdMonitorsStayWithinAWindowsReach) {
+  struct {
+    const char* name;
+    UINT dpi;
+    RECT work;
+  } monitors[] = {{"DPI 0", 0, {-2560, -1440, 0, -40}}, {"DPI 10,000", 10000, {-2560, -1440, 0, -40}},
+                  {"empty work area", 96, {-2560, -1440, -2560, -1440}}};
+  const char* attributes[] = {"window-width=400dip window-height=300dip window-alignment=5",
+                              "window-width=100% window-height=100% window-alignment=-3",
+                              "window-min-width=50% window-min-height=50% window-max-width=1e9dip window-max-height=1e9dip"};
+  for (const auto& m : monitors)
+    for (const char* a : attributes) {
+      winapi_testing::reset_monitors();
+      winapi_testing::add_monitor({-2560, -1440, 0, 0}, m.work, m.dpi);
+      auto w = make_frame();
+      HWND hwnd = w->get_hwnd();
+      ASSERT_TRUE(hwnd);
+      ShowWindow(hwnd, SW_SHOW);
+      w->set_window_rect({-2000, -1000, -1800, -900}, true);
+      ASSERT_TRUE(w->load_url((std::string("data:text/html,<html ") + a + "><body></body></html>").c_str()));
+      pump();
+      SIZE client = client_size(hwnd);
+      EXPECT_TRUE(client.cx >= 0 && client.cx <= html::max_window_length) << m.name << ": " << a;
+      EXPECT_TRUE(client.cy >= 0 && client.cy <= html::max_window_length) << m.name << ": " << a;
+      MINMAXINFO info{};
+      SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+      EXPECT_GE(info.ptMaxTrackSize.x, info.ptMinTrackSize.x) << m.name << ": " << a;
+    }
+}
+
 // The same root attributes on the 96 DPI primary monitor and on a 2560 x 1440 monitor at 144
 // DPI at negative coordinates: lengths in px, dip and percentages of the monitor's work area,
 // and every alignment, which places the outer rectangle on the work area (no parent view: the
 // negative codes take the work area as their reference too).
 TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
-  struct second_monitor {
-    second_monitor() { winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144); }
-    ~second_monitor() { winapi_testing::reset_monitors(); }
-  } dense;
+  winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
   struct monitor {
     const char* name;
     gool::rect client;  // where the frame's client area is put before the document
