@@ -29,7 +29,7 @@ struct calc_world {
     doc->append_child(e.ptr(), view.ptr());
     e->attributes.set(html::attribute_id_of_cstr("count"), u"42");
     e->attributes.set(html::attribute_id_of_cstr("gap"), u"1.5em");
-    e->css_variables.set(html::attribute_id_of_cstr("v"), tool::value::make_int(3));
+    e->extras().css_variables.set(html::attribute_id_of_cstr("v"), tool::value::make_int(3));
   }
 };
 

@@ -38,15 +38,15 @@ struct eval_world {
   eval_world() {
     html::init_name_registries(true);
     child->set_parent_link(parent.ptr());
-    parent->css_variables.set(html::attribute_id_of_cstr("a"), tool::value::make_color(0xFF));
-    parent->css_variables.set(html::attribute_id_of_cstr("b"), fuzz_var(u"c"));
-    parent->css_variables.set(html::attribute_id_of_cstr("c"), fuzz_var(u"b"));
+    parent->extras().css_variables.set(html::attribute_id_of_cstr("a"), tool::value::make_color(0xFF));
+    parent->extras().css_variables.set(html::attribute_id_of_cstr("b"), fuzz_var(u"c"));
+    parent->extras().css_variables.set(html::attribute_id_of_cstr("c"), fuzz_var(u"b"));
     auto* self = new tool::function_value;
     self->name = u"rgb";
     self->items.push_value(fuzz_var(u"s"));
     self->items.push_value(fuzz_var(u"s"));
     self->items.push_value(fuzz_var(u"a"));
-    parent->css_variables.set(html::attribute_id_of_cstr("s"), tool::value::make_function(self));
+    parent->extras().css_variables.set(html::attribute_id_of_cstr("s"), tool::value::make_function(self));
   }
 };
 

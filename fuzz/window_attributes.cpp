@@ -44,7 +44,7 @@ void window_attributes_set_variables(html::element* e, tool::chars lines) {
     int64_t eq = line.index_of('=');
     if (eq <= 0) continue;
     tool::string name(line.head(size_t(eq)));
-    e->css_variables.set(html::attribute_id_of(name), window_attributes_variable(line.sub(size_t(eq) + 1)));
+    e->extras().css_variables.set(html::attribute_id_of(name), window_attributes_variable(line.sub(size_t(eq) + 1)));
   }
 }
 

@@ -24,7 +24,7 @@ bool variable_name(std::string_view name, std::string_view& out) {
 
 // The whole runtime style goes, with the inline style parsed from the "style" attribute.
 void drop_runtime_style(html::element* e, html::view* v) {
-  e->runtime_style = nullptr;
+  if (html::element::extra_fields* x = e->extras_if_made()) x->runtime_style = nullptr;
   e->internal_flags |= html::flag::inline_style_stale;
   v->request_update(e, 2);
 }

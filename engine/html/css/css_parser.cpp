@@ -96,16 +96,7 @@ block_declaration next_block_declaration(css_parser& p, tool::ustring& name) {
   return p.scanner.css_next_name_token() == u':' ? block_declaration::named : block_declaration::malformed;
 }
 
-int skip_block(css_parser& p, int depth) {
-  for (;;) {
-    // Strings are passed over whole, so that braces and "//" inside them do not count.
-    if (p.scanner.skip_quoted()) continue;
-    int t = p.scanner.css_next_name_token();
-    if (t == css_token::end) return t;
-    if (t == u'{') ++depth;
-    else if (t == u'}' && (depth <= 1 || --depth == 0)) return t;
-  }
-}
+int skip_block(css_parser& p, int depth) { return p.scanner.skip_block(depth); }
 
 bool parse_style_sheet(css_parser& p, tool::wchars media, bool keep, style_bag* bag) {
   if (!bag) bag = p.doc ? &p.doc->get_style_bag() : nullptr;

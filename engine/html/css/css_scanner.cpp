@@ -56,6 +56,55 @@ bool css_scanner::skip_quoted() {
   return true;
 }
 
+int css_scanner::skip_block(int depth) {
+  // Only a quote that follows a comment, with nothing but white space between, needs to know
+  // which characters are white space.
+  bool after_comment = false;
+  while (cursor < end) {
+    char16_t c = *cursor;
+    switch (c) {
+      case u'\n':
+        ++line;
+        ++cursor;
+        continue;
+      case u'/':
+        if (skip_comment() == comment::skipped) {
+          after_comment = true;
+          continue;
+        }
+        if (at_end()) return css_token::end;
+        break;
+      case u'"': case u'\'':
+        if (after_comment) break;
+        start_token();
+        read_string();
+        continue;
+      case u'\\':
+        // An escaped character is part of a name; a hex digit after the backslash is plain.
+        if (!can_start_escape() || hex_value(cursor[1]) >= 0) break;
+        if (cursor[1] == u'\n') ++line;
+        cursor += 2;
+        after_comment = false;
+        continue;
+      case u'{':
+        ++depth;
+        break;
+      case u'}':
+        if (depth <= 1 || --depth == 0) return ++cursor, c;
+        break;
+      default:
+        if (after_comment && tool::is_space(c)) {
+          ++cursor;
+          continue;
+        }
+        break;
+    }
+    after_comment = false;
+    ++cursor;
+  }
+  return css_token::end;
+}
+
 bool css_scanner::skip_to(tool::wchars set, tool::wchars& before) {
   const char16_t* from = cursor;
   for (; cursor < end; ++cursor) {

@@ -79,6 +79,11 @@ public:
   void unread();
   // Passes over white space and then a quoted string, when one follows; true when it did.
   bool skip_quoted();
+  // Passes the rest of a block without making tokens: to just past the "}" that closes depth
+  // levels of braces (depth 0 or 1: the first "}" of the level), or to the end. Braces in
+  // strings, in comments and after a backslash do not count; a quote right after a comment is
+  // a plain character, as the declaration-name reader takes it. Returns "}" or css_token::end.
+  int skip_block(int depth);
   // Moves past the first character of the set, counting lines; true with the text before it,
   // false (cursor at the end) when none follows.
   bool skip_to(tool::wchars set, tool::wchars& before);

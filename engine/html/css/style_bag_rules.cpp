@@ -20,7 +20,9 @@ namespace html {
 namespace {
 
 // Owner keys compare byte by byte as signed values; a key that begins another is smaller.
+// The rules of one sheet segment share their key's characters, which then need no comparing.
 int compare_keys(const tool::string& a, const tool::string& b) {
+  if (a.c_str() == b.c_str()) return 0;
   size_t n = std::min(a.length(), b.length());
   for (size_t i = 0; i < n; ++i) {
     signed char x = static_cast<signed char>(a[i]), y = static_cast<signed char>(b[i]);

@@ -32,7 +32,7 @@ bool class_name_reader::next(tool::wchars& name) {
 }
 
 attribute_list::attribute_list(const attribute_list& o)
-    : items(o.items), hash(0), class_names(o.class_names), at_count(o.at_count) {}
+    : items(o.items), class_names(o.class_names), hash(0), at_count(o.at_count) {}
 
 const attribute_item* attribute_list::find(uint32_t name) const {
   name = normal_name_id(name);

@@ -89,10 +89,11 @@ public:
   void emit_html(ostream& out) const;
 
   tool::array<attribute_item> items;
-  // 0 until computed; every change resets it.
-  uint32_t hash = 0;
   // Slices of the "class" value, which the items keep alive.
   tool::array<tool::wchars> class_names;
+  // 0 until computed; every change resets it. It shares a word with the count below, as every
+  // element holds a list.
+  uint32_t hash = 0;
   // The attributes whose names begin with "@".
   int32_t at_count = 0;
 

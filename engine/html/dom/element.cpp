@@ -41,10 +41,9 @@ element::element(uint32_t t)
 element::~element() {
   layout->reset_layout();
   for (size_t i = children.length(); i-- > 0;) children[i]->detach_from_parent(this);
-  owner_link.reset();
+  if (extras_) extras_->owner_link.reset();
   style_set.reset();
-  attachments.release();
-  generated_content.reset();
+  extras_.reset();
   behaviors.reset();
   animations.reset();
   shown_style.reset();
@@ -243,7 +242,7 @@ element* element::find_element_by_uid(int32_t id) {
 
 void element::detach_from_parent(element* e) {
   drop_layout(nullptr);
-  owner_link.reset();
+  if (extras_) extras_->owner_link.reset();
   node::detach_from_parent(e);
 }
 
@@ -261,13 +260,29 @@ element* element::find_ancestor_matching_self_excluded(view* v) const {
 
 bool element::set_owner_element(element* e) {
   if (!e || !e->is_connected()) return false;
-  owner_link = e;
+  extras().owner_link = e;
   return true;
 }
 
 css_content* element::get_css_content() {
-  if (!generated_content) generated_content = new css_content();
-  return generated_content.ptr();
+  extra_fields& x = extras();
+  if (!x.generated_content) x.generated_content = new css_content();
+  return x.generated_content.ptr();
+}
+
+element::extra_fields& element::extras() {
+  if (!extras_) extras_ = std::make_unique<extra_fields>();
+  return *extras_;
+}
+
+const tool::array<tool::handle<tool::resource>>& element::attachments() const {
+  static const tool::array<tool::handle<tool::resource>> none;
+  return extras_ ? extras_->attachments : none;
+}
+
+const var_map& element::css_variables() const {
+  static const var_map none;
+  return extras_ ? extras_->css_variables : none;
 }
 
 bool element::visit_child_nodes(node_visitor visitor) { return klass_->visit_child_nodes(*this, visitor); }
@@ -275,7 +290,7 @@ bool element::visit_child_nodes(node_visitor visitor) { return klass_->visit_chi
 void element::collect_element_children(element_list& out) const { klass_->collect_element_children(*this, out); }
 
 void element::collect_children_with_generated(element_list& out) const {
-  css_content* g = generated_content.ptr();
+  css_content* g = generated();
   if (g && g->before) out.push(g->before);
   collect_element_children(out);
   if (!g) return;

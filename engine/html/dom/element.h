@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "gool/affine.h"
@@ -259,7 +260,7 @@ public:
   // Generated content and children visits.
   virtual bool visit_child_nodes(node_visitor visitor);
   css_content* get_css_content();
-  css_content* generated() const { return generated_content.ptr(); }
+  css_content* generated() const { return extras_ ? extras_->generated_content.ptr() : nullptr; }
   // The generated ::marker and ::shade elements; null without them. No reference is added.
   element* get_marker_element() const;
   element* get_shade_element() const;
@@ -282,7 +283,7 @@ public:
   // ---- end of spell checking ----
 
   // Owner and copies.
-  virtual element* get_owner_element() const { return owner_link.ptr(); }
+  virtual element* get_owner_element() const { return extras_ ? extras_->owner_link.ptr() : nullptr; }
   virtual bool set_owner_element(element* e);
   virtual element_handle clone_element(bool deep, bool with_attributes) const;
   tool::ustring get_short_selector() const;
@@ -618,15 +619,29 @@ public:
   tool::handle<style> shown_style;
   tool::handle<animation> animations;
   tool::handle<ctl> behaviors;
-  tool::handle<css_content> generated_content;
-  // Holders and other attached objects; each is told when the element is disposed.
-  tool::array<tool::handle<tool::resource>> attachments;
   tool::handle<style_set_holder> style_set;
-  tool::weak_handle<element> owner_link;
-  // Present while the element is taken off the flow (view_take_off.cpp).
-  tool::handle<airborn_ctx> airborn;
-  // The element's own script-set style.
-  tool::handle<style_prop_map> runtime_style;
+
+  // Fields few elements use, in a record made on first write (extras()); the readers below
+  // answer from it, or as an empty field when it was never made.
+  struct extra_fields {
+    tool::handle<css_content> generated_content;
+    // Holders and other attached objects; each is told when the element is disposed.
+    tool::array<tool::handle<tool::resource>> attachments;
+    tool::weak_handle<element> owner_link;
+    // Present while the element is taken off the flow (view_take_off.cpp).
+    tool::handle<airborn_ctx> airborn;
+    // The element's own script-set style.
+    tool::handle<style_prop_map> runtime_style;
+    // CSS variables set on the element by the host or scripts.
+    var_map css_variables;
+  };
+  extra_fields& extras();
+  // Null while no field of the record was written.
+  extra_fields* extras_if_made() { return extras_.get(); }
+  const tool::array<tool::handle<tool::resource>>& attachments() const;
+  airborn_ctx* airborn() const { return extras_ ? extras_->airborn.ptr() : nullptr; }
+  style_prop_map* runtime_style() const { return extras_ ? extras_->runtime_style.ptr() : nullptr; }
+  const var_map& css_variables() const;
 
   // What CSS values ask of an element: variables, sizes, images and behavior calls. Until
   // layout, painting and behaviors answer, the bodies are neutral (nothing, 0, false).
@@ -634,8 +649,6 @@ public:
     // Box-relative and viewport lengths convert to 0 (the element is being measured).
     zero_box_lengths = 1 << 6,
   };
-  // CSS variables set on the element by the host or scripts.
-  var_map css_variables;
   // A style variable: behaviors first, then the element's own variables, the given style's,
   // the used style's, then up the layout parents (found without recursion).
   bool resolve_css_variable(view* v, uint32_t name_id, tool::value& io, const style* s);
@@ -1261,6 +1274,7 @@ private:
   bool move_caret_to_edge(view* v, bookmark& b, bool last);
   bookmark caret_stop_walk(view* v, bool forward);
   const element_class* klass_;
+  std::unique_ptr<extra_fields> extras_;
 };
 
 // The identity key for tree matching: "id", else "key", else the value of BUTTON and OPTION,

@@ -91,7 +91,7 @@ bool element::remove_attribute(uint32_t id, view* v) {
 
 bool element::after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v) {
   forget_list_numbers();
-  if (id == attribute::id_style) runtime_style = nullptr;
+  if (id == attribute::id_style && extras_) extras_->runtime_style = nullptr;
   if (element* p = parent()) p->renumber_children();
   if (!is_connected()) return true;
   if (id == attribute::id_id && old)

@@ -41,7 +41,7 @@ bool css_variable_is_color(const tool::value& v) { return v.type() == tool::valu
 }  // namespace
 
 bool element::set_css_variable(view* v, const tool::string& name, const tool::value& value) {
-  if (!css_variables.set(attribute_id_of(name), value)) return false;
+  if (!extras().css_variables.set(attribute_id_of(name), value)) return false;
   if (v) v->refresh_element(this, border_box(v));
   if (css_variable_is_color(value)) {
     restyle_now(v);
@@ -58,7 +58,7 @@ bool element::set_css_variables(view* v, const tool::value& map) {
   tool::function_value* items = map.is_map() ? map.get_function() : nullptr;
   for (size_t i = 0; items && i < items->items.size(); ++i) {
     const auto& item = items->items.item_at(int64_t(i));
-    if (!css_variables.set(attribute_id_of(tool::to_utf8_bom(item.key.to_string().to_slice(), false)), item.val)) continue;
+    if (!extras().css_variables.set(attribute_id_of(tool::to_utf8_bom(item.key.to_string().to_slice(), false)), item.val)) continue;
     ++changed;
     colors += css_variable_is_color(item.val);
   }

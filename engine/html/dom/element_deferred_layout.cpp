@@ -75,7 +75,7 @@ void element::ensure_layout_deep(view* v) {
 int element::layout_height(view* v, int h) {
   if (!has_layout_data()) return 0;
   layout_data& d = *layout;
-  if (airborn && airborn->height != airborn_ctx::unset) h = layout_length_or_zero(airborn->height);
+  if (airborn() && airborn()->height != airborn_ctx::unset) h = layout_length_or_zero(airborn()->height);
   if (h != d.notified_height && v) v->on_element_height_requested(this, h);
   if (has_flag(flag::deferred_layout_pending)) {
     d.content_height = h;

@@ -211,7 +211,7 @@ void dispose_enter(element* e, view* v) {
 void dispose_exit(element* e, view* v) {
   tool::handle<layout_data> keep(e->layout);
   e->detach_all_behaviors(v);
-  for (const tool::handle<tool::resource>& a : e->attachments) a->dispose();
+  for (const tool::handle<tool::resource>& a : e->attachments()) a->dispose();
   e->layout->reset_layout();
   e->layout->cached.reset();
   e->script().clear();
@@ -221,7 +221,7 @@ void dispose_exit(element* e, view* v) {
   e->previous_style = style::placeholder();
   e->shown_style = style::placeholder();
   e->layer_root_link.reset();
-  e->attachments.release();
+  if (element::extra_fields* x = e->extras_if_made()) x->attachments.release();
 }
 
 }  // namespace
@@ -406,7 +406,7 @@ tool::slice<node_handle> element::collect_layout_children(view* v, node_list& ou
       insert_child_at(0, node_handle(new text(tool::wchars(u" "))), nullptr);
   }
   size_t start = out.length();
-  if (css_content* g = generated_content.ptr()) {
+  if (css_content* g = generated()) {
     bind_generated(this, g->before.ptr(), out);
     // Generated text stands for the element's own content.
     if (g->generated_text)

@@ -7,8 +7,8 @@
 
 namespace html {
 
-element* element::get_marker_element() const { return generated_content ? generated_content->marker.ptr() : nullptr; }
-element* element::get_shade_element() const { return generated_content ? generated_content->shade.ptr() : nullptr; }
+element* element::get_marker_element() const { return generated() ? generated()->marker.ptr() : nullptr; }
+element* element::get_shade_element() const { return generated() ? generated()->shade.ptr() : nullptr; }
 
 bool element::sync_content_text(view* v, const style* n) {
   css_content* gc = get_css_content();
@@ -25,11 +25,11 @@ bool element::sync_content_text(view* v, const style* n) {
 }
 
 bool element::update_content_pseudo(view* v) {
-  if (!generated_content) return false;
+  if (!generated()) return false;
   bool changed = false;
   if (!computed_style->is_placeholder()) changed |= sync_content_text(v, computed_style.ptr());
-  for (element* g : {generated_content->before.ptr(), generated_content->after.ptr()})
-    if (g && g->generated_content && !g->computed_style->is_placeholder())
+  for (element* g : {generated()->before.ptr(), generated()->after.ptr()})
+    if (g && g->generated() && !g->computed_style->is_placeholder())
       changed |= g->sync_content_text(v, g->computed_style.ptr());
   return changed;
 }

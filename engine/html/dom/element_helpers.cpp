@@ -39,8 +39,10 @@ bool element::update_or_defer(view* v, bool) {
 }
 
 void element::remove_value_holders() {
-  for (size_t i = attachments.length(); i-- > 0;)
-    if (attachments[i]->is_of_type(value_holder::type_id())) attachments.remove(i);
+  if (!extras_) return;
+  tool::array<tool::handle<tool::resource>>& held = extras_->attachments;
+  for (size_t i = held.length(); i-- > 0;)
+    if (held[i]->is_of_type(value_holder::type_id())) held.remove(i);
 }
 
 bool element::post_method(view* v, deferred_method method, bool flag) {

@@ -14,21 +14,21 @@ namespace {
 // The first attached holder of class H.
 template <class H>
 H* first_holder(const element& e) {
-  for (const tool::handle<tool::resource>& a : e.attachments)
+  for (const tool::handle<tool::resource>& a : e.attachments())
     if (a && a->is_of_type(H::type_id())) return static_cast<H*>(a.ptr());
   return nullptr;
 }
 
 }  // namespace
 
-void element::add_line_number(int line) { attachments.push(new line_no_holder(line)); }
+void element::add_line_number(int line) { extras().attachments.push(new line_no_holder(line)); }
 
 int element::source_line() const {
   const line_no_holder* h = first_holder<line_no_holder>(*this);
   return h ? h->line : int(0x80000000u);
 }
 
-void element::add_sequential_id(const tool::string& id) { attachments.push(new sequential_id_holder(id)); }
+void element::add_sequential_id(const tool::string& id) { extras().attachments.push(new sequential_id_holder(id)); }
 
 tool::string element::get_sequential_id() const {
   const sequential_id_holder* h = first_holder<sequential_id_holder>(*this);
@@ -37,7 +37,7 @@ tool::string element::get_sequential_id() const {
 
 void element::add_value(tool::value& v) {
   auto* h = new value_holder();
-  attachments.push(h);
+  extras().attachments.push(h);
   h->value = v;
   v.clear();
 }
@@ -58,7 +58,7 @@ void element::attach_template_content() {
   internal_flags &= ~flag::children_numbered;
   content->internal_flags &= ~flag::children_numbered;
   holder->fragment = content;
-  attachments.push(holder);
+  extras().attachments.push(holder);
 }
 
 tool::handle<document_fragment> element::template_content() const {

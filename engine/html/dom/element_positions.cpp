@@ -44,8 +44,8 @@ positions_step positions_up(view* v, element* e, document* d) {
     return step;
   }
   // A taken-off element stands where the view keeps it.
-  if (e->airborn) {
-    step.offset = v ? v->inline_popup_position(e) : gool::point{e->airborn->x, e->airborn->y};
+  if (e->airborn()) {
+    step.offset = v ? v->inline_popup_position(e) : gool::point{e->airborn()->x, e->airborn()->y};
     step.popup = true;
     return step;
   }

@@ -105,7 +105,7 @@ bool element::is_position_fixed(view* v) { return get_style(v)->position == styl
 bool element::is_popup_root() const { return parent() && has_state(state::popup); }
 
 bool element::is_out_of_flow(view* v) {
-  if (airborn && airborn->mode != airborn_ctx::in_flow) return true;
+  if (airborn() && airborn()->mode != airborn_ctx::in_flow) return true;
   int32_t p = get_style(v)->position;
   return p != style::unset && p > style::relative;
 }

@@ -41,7 +41,7 @@ void restyle_style_children(const element* e, element_list& out) {
 }  // namespace
 
 void element::drop_style_resources() {
-  if (generated_content) generated_content->drop_styles();
+  if (css_content* g = generated()) g->drop_styles();
   theme = tool::ustring();
   internal_flags &= ~flag::inherited_states_cached;
   box_flags &= ~marker_laid_out;

@@ -12,8 +12,9 @@ namespace html {
 
 bool element::apply_inline_style(view* v, tool::function_ref<bool(style_prop_map&)> handler) {
   element_handle hold(this);
-  if (!runtime_style) runtime_style = new style_prop_map();
-  tool::handle<style_prop_map> map = runtime_style;
+  tool::handle<style_prop_map>& own = extras().runtime_style;
+  if (!own) own = new style_prop_map();
+  tool::handle<style_prop_map> map = own;
   if (!handler(*map)) return false;
   if (v) request_restyle(v);
   else drop_style_resources();

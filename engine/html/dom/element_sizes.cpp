@@ -184,13 +184,13 @@ int element::get_min_height(view* v) { return size_limit(v, this, 1, false); }
 int element::get_max_height(view* v) { return size_limit(v, this, 1, true); }
 
 int element::get_width_value(view* v) {
-  if (airborn && airborn->width != airborn_ctx::unset) return layout_length_or_zero(airborn->width);
+  if (airborn() && airborn()->width != airborn_ctx::unset) return layout_length_or_zero(airborn()->width);
   const length& l = get_style(v)->width;
   return length_is_set(l) ? size_length_value(v, this, l, 0) : get_min_width(v);
 }
 
 int element::get_height_value(view* v) {
-  if (airborn && airborn->height != airborn_ctx::unset) return layout_length_or_zero(airborn->height);
+  if (airborn() && airborn()->height != airborn_ctx::unset) return layout_length_or_zero(airborn()->height);
   const length& l = get_style(v)->height;
   if (length_is_set(l)) return size_length_value(v, this, l, 1);
   // A vertical wrap has no content height to offer before its columns are known.
@@ -295,10 +295,10 @@ int element::layout_width(view* v, int w) {
   if (!has_layout_data()) return 0;
   layout_data& d = *layout;
   // A size asked for by a take-off wins over the one offered.
-  bool forced = airborn && airborn->width != airborn_ctx::unset;
+  bool forced = airborn() && airborn()->width != airborn_ctx::unset;
   if (forced) {
-    d.content_height = layout_length_or_zero(airborn->height);
-    w = layout_length_or_zero(airborn->width);
+    d.content_height = layout_length_or_zero(airborn()->height);
+    w = layout_length_or_zero(airborn()->width);
   }
   if (w != d.laid_out_width && v) v->on_layout_width_change(this, true, w);
   if (has_flag(flag::deferred_layout_pending)) {
@@ -314,8 +314,8 @@ int element::layout_width(view* v, int w) {
   }
   ensure_layout(v);
   int height = layout_for_width(v, w);
-  if (!forced || airborn->height == airborn_ctx::unset) return height;
-  d.content_height = layout_length_or_zero(airborn->height);
+  if (!forced || airborn()->height == airborn_ctx::unset) return height;
+  d.content_height = layout_length_or_zero(airborn()->height);
   return d.content_height;
 }
 

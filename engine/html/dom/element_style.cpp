@@ -137,7 +137,7 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
     dropped = true;
   }
   if (style_shows_images(n, *this)) n.load_images(v, this);
-  if (generated_content) sync_pseudo_elements(v, &n);
+  if (generated()) sync_pseudo_elements(v, &n);
   bool incomplete_changed = ((before ^ state) & state::incomplete) != 0;
   if (notify && (dropped || incomplete_changed || (&n != &p && style::differs(n, p)))) on_style_computed(v, d);
   return computed_style.ptr();
@@ -153,7 +153,7 @@ void element::compute_style_in_context(view* v, document* d) {
   // unless something of the element itself takes part.
   matched_style_cache& cache = d->get_style_bag().computed_styles();
   uint64_t states = state & ~state::ready;
-  bool keyed = !must_stay_private && !runtime_style && css_variables.is_empty() && acc.mark_rules.is_empty() &&
+  bool keyed = !must_stay_private && !runtime_style() && css_variables().is_empty() && acc.mark_rules.is_empty() &&
                get_layout_parent() && matched_style_cache::parent_is_key(*parent);
   if (style* known = keyed ? cache.find(*parent, tag, states, acc) : nullptr) {
     computed_style = known;
@@ -171,10 +171,10 @@ void element::compute_style_in_context(view* v, document* d) {
       break;
     }
   // The element's own variables win over the rules'.
-  s->vars.merge(css_variables);
+  s->vars.merge(css_variables());
   adjust_computed_style(v, d, s.ptr());
   copy_inheritable_style(v, *parent, *s);
-  if (s->unshareable || runtime_style || must_stay_private || !css_variables.is_empty()) {
+  if (s->unshareable || runtime_style() || must_stay_private || !css_variables().is_empty()) {
     s->unshareable = 1;
     computed_style = s;
   } else {
@@ -207,7 +207,7 @@ bool element::cascade_style(const style*& parent_style, view* v, document* d, ma
   }
   if (style_set_holder* holder = resolve_style_set()) collect_holder_sets(this, holder, d, out);
   if (d->parse_style_attributes) parse_style_attribute();
-  if (runtime_style) out.add_block(runtime_style.ptr(), false);
+  if (style_prop_map* own = runtime_style()) out.add_block(own, false);
   return out.has_animated_style;
 }
 
@@ -220,7 +220,7 @@ bool element::parse_style_attribute() {
   tool::ustring block = text + tool::wchars(u"}");
   css_parser p(tool::string(), block.to_slice(), d, url, 1);
   parse_declarations(p, map.ptr());
-  runtime_style = map;
+  extras().runtime_style = map;
   attributes.remove(attribute::id_style);
   return true;
 }
@@ -231,12 +231,12 @@ const style* element::resolve_used_style(view* v, document* d, bool notify) {
     copy->unshareable = 1;
     computed_style = copy;
   }
-  if (runtime_style) {
+  if (style_prop_map* own = runtime_style()) {
     element_context ctx(v, this, d);
     ctx.set_style(computed_style.ptr());
-    runtime_style->apply_vars(computed_style.ptr());
-    runtime_style->apply_to(&ctx, computed_style.ptr(), style::merge_all, false);
-    runtime_style->apply_to(&ctx, computed_style.ptr(), style::merge_all, true);
+    own->apply_vars(computed_style.ptr());
+    own->apply_to(&ctx, computed_style.ptr(), style::merge_all, false);
+    own->apply_to(&ctx, computed_style.ptr(), style::merge_all, true);
   }
   if (notify) on_style_computed(v, d);
   else used_style = computed_style;
@@ -250,8 +250,8 @@ const style* element::find_style_sharing_sibling(view*, document*) {
   if (!c || c->tag != tag || c->get_layout_kind() != get_layout_kind()) return nullptr;
   const style* s = c->used_style.ptr();
   if (s->is_placeholder() || s->unshareable || s->animator_copy) return nullptr;
-  if (runtime_style || c->runtime_style || animations || c->animations || behaviors || c->behaviors) return nullptr;
-  if (!css_variables.is_empty() || !c->css_variables.is_empty()) return nullptr;
+  if (runtime_style() || c->runtime_style() || animations || c->animations || behaviors || c->behaviors) return nullptr;
+  if (!css_variables().is_empty() || !c->css_variables().is_empty()) return nullptr;
   // "ready" only says that the candidate was styled already.
   if (((state ^ c->state) & ~state::ready) != 0) return nullptr;
   // A style that rests on the place among siblings is the candidate's alone.

@@ -137,7 +137,7 @@ void element::on_style_computed(view* v, document* d) {
 void element::sync_pseudo_elements(view* v, const style* n) {
   // An element that generates nothing and never did needs no record of it.
   constexpr uint32_t generating = style::has_before | style::has_after | style::has_marker | style::has_shade;
-  if (!generated_content && n->content.is_undefined() && (n->flags & generating) == 0) return;
+  if (!generated() && n->content.is_undefined() && (n->flags & generating) == 0) return;
   css_content* gc = get_css_content();
   bool had_text = bool(gc->generated_text);
   bool changed = sync_content_text(v, n);

@@ -5,10 +5,13 @@
 #include <cstdint>
 
 #include "html/dom/node.h"
+#include "tool/memory.h"
 
 namespace html {
 
-class text : public node {
+// Text nodes are as many as elements and small: they come from the small-block allocator,
+// which keeps no header per block.
+class text : public node, public tool::memory::pooled_object {
 public:
   explicit text(tool::wchars chars);
   ~text() override;

@@ -17,7 +17,7 @@ namespace {
 // Whether a child takes part in the searches: laid out, neither popup, taken off, float nor
 // positioned, and visible (visible up to the block for the exact walk).
 bool block_hit_eligible(view* v, element* c, bool up_to) {
-  if (!c || !c->has_layout_data() || c->has_state(state::popup) || c->airborn || c->get_float_side(v) != 0 ||
+  if (!c || !c->has_layout_data() || c->has_state(state::popup) || c->airborn() || c->get_float_side(v) != 0 ||
       c->is_positioned(v))
     return false;
   return up_to ? c->is_visible_up_to(v) : c->is_visible(v);

@@ -195,7 +195,7 @@ int block::layout_for_width(element& e, view* v, int w) const {
       continue;
     }
     // The view places a taken-off child.
-    if (c->is_popup_root() || (c->airborn && c->is_out_of_flow(v))) continue;
+    if (c->is_popup_root() || (c->airborn() && c->is_out_of_flow(v))) continue;
     flexible += block_vertical_weight(cs);
     c->resolve_vertical_edges(v, {});
     element::collapsed_gap gap = element::collapsed_margin(v, &e, previous, c);

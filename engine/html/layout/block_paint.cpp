@@ -35,7 +35,7 @@ int32_t block_paint_z(view* v, element* e) {
 bool block_paint_in_flow(view* v, element* child) {
   const style* s = child->get_style(v);
   if (int_is_set(s->position) && s->position >= style::relative) return false;
-  return !child->has_state(state::popup) && !child->airborn && child->get_float_side(v) == 0;
+  return !child->has_state(state::popup) && !child->airborn() && child->get_float_side(v) == 0;
 }
 
 bool block_paint_member_drawn(view* v, element* m) {
@@ -65,7 +65,7 @@ void block::draw_positioned_members(element& e, view* v, gool::graphics* gx, goo
     if (!m || !m->is_inside(&e, false) || (block_paint_z(v, m) < 0) != below) continue;
     // A popup's own window paints it, the view a taken-off member; an element positioned as a
     // popup shows only in its popup.
-    if (m->has_state(state::popup) || m->airborn || !block_paint_member_drawn(v, m)) continue;
+    if (m->has_state(state::popup) || m->airborn() || !block_paint_member_drawn(v, m)) continue;
     gool::point base = m->is_position_fixed(v) ? unscrolled : content;
     gool::point at{base.x + entry.x, base.y + entry.y};
     m->draw(v, gx, at, true);

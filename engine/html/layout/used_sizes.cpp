@@ -238,7 +238,7 @@ bool element::has_multiline_text_overflow(view* v) {
 }
 
 bool element::is_relayout_boundary() const {
-  if (has_state(state::popup) || airborn) return true;
+  if (has_state(state::popup) || airborn()) return true;
   // The style as it stands: a style dropped for a restyle is not computed again here (a walk up
   // from a deep change would compute every level), and an element without one is no boundary.
   const style* s = current_style();

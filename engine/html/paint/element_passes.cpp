@@ -113,10 +113,11 @@ void element::draw_content(view* v, gool::graphics* gx, gool::point origin, bool
 // Pass -1 and 0 draw the pseudo-elements below the content, 1 and 2 those above it; painting
 // asks each group once (passes -1 and 1), so that none is drawn twice.
 void element::draw_marker_and_shade(view* v, gool::graphics* gx, gool::point origin, int pass) {
-  if (!generated_content) return;
+  css_content* g = generated();
+  if (!g) return;
   bool above = pass > 0;
-  element_passes_draw_pseudo(v, gx, this, generated_content->marker.ptr(), marker_laid_out, origin, above);
-  element_passes_draw_pseudo(v, gx, this, generated_content->shade.ptr(), shade_laid_out, origin, above);
+  element_passes_draw_pseudo(v, gx, this, g->marker.ptr(), marker_laid_out, origin, above);
+  element_passes_draw_pseudo(v, gx, this, g->shade.ptr(), shade_laid_out, origin, above);
 }
 
 void element::release_paint_cache(view*, gool::graphics*, bool& done) {

@@ -21,7 +21,7 @@ tool::value moves_key(const char16_t* name) { return tool::value::make_string(to
 
 }  // namespace
 
-bool popup::follows_user_moves() const { return in_size_move && root && root->airborn; }
+bool popup::follows_user_moves() const { return in_size_move && root && root->airborn(); }
 
 void popup::on_moved(view* v) {
   if (!v || !follows_user_moves()) return;
@@ -32,7 +32,7 @@ void popup::on_moved(view* v) {
   gool::point screen{moves_sum(corner.x, -int64_t(outer.left)), moves_sum(corner.y, -int64_t(outer.top))};
   gool::point origin = v->get_client_origin();
   gool::point in_view{moves_sum(screen.x, -int64_t(origin.x)), moves_sum(screen.y, -int64_t(origin.y))};
-  airborn_ctx& r = *e->airborn;
+  airborn_ctx& r = *e->airborn();
   gool::point kept = r.mode == airborn_ctx::on_screen ? screen : in_view;
   r.x = kept.x;
   r.y = kept.y;
@@ -53,15 +53,15 @@ void popup::on_resized(view* v) {
   if (!v || !follows_user_moves()) return;
   element_handle e = root;
   on_moved(v);
-  if (!e->airborn) return;
+  if (!e->airborn()) return;
   gool::rect outer = e->effects_box(v, 0), inner = e->content_box(v, 0);
   gool::size window = get_window_size();
   int64_t across = int64_t(inner.left) - outer.left + (int64_t(outer.right) - inner.right);
   int64_t down = int64_t(inner.top) - outer.top + (int64_t(outer.bottom) - inner.bottom);
   int32_t width = tool::clamp_int32(std::max<int64_t>(0, window.width - across));
   int32_t height = tool::clamp_int32(std::max<int64_t>(0, window.height - down));
-  e->airborn->width = width;
-  e->airborn->height = height;
+  e->airborn()->width = width;
+  e->airborn()->height = height;
   tool::array<std::pair<uint32_t, tool::value>> sizes;
   sizes.push({uint32_t(css_property::id_width), tool::value::make_length(width, tool::value::unit_ppx)});
   sizes.push({uint32_t(css_property::id_height), tool::value::make_length(height, tool::value::unit_ppx)});

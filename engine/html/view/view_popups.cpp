@@ -93,7 +93,7 @@ struct popup_show_undo {
 
   void restore(view* v) {
     if (marked) {
-      p->owner_link = old_owner;
+      p->extras().owner_link = old_owner;
       uint64_t editable = state::content_editable | state::content_non_editable;
       p->clear_state(v, (state::popup | editable) & ~old_states);
       p->set_state(v, old_states & editable);
@@ -173,7 +173,7 @@ bool view::show_popup(element* p, element* anchor, popup_placement& r) {
     return true;
   }
   undo.old_states = p->state & (state::content_editable | state::content_non_editable);
-  undo.old_owner = p->owner_link;
+  if (element::extra_fields* x = p->extras_if_made()) undo.old_owner = x->owner_link;
   undo.marked = true;
   p->set_state(this, state::content_non_editable);
   p->clear_state(this, state::content_editable);

@@ -63,7 +63,7 @@ bool take_off_belongs(view* v, element* e) { return e && e->get_document_view() 
 
 // The element is laid out at the size its record asks for, unless it has that size.
 void take_off_apply_size(view* v, element* e) {
-  airborn_ctx* r = e->airborn.ptr();
+  airborn_ctx* r = e->airborn();
   if (!r || r->width == airborn_ctx::unset) return;
   gool::size want{layout_length_or_zero(r->width), layout_length_or_zero(r->height)};
   if (e->has_layout_data() && e->get_size() == want) return;
@@ -98,7 +98,7 @@ element* take_off_container(element* e) {
 gool::point view::inline_popup_position(element* e) {
   if (!e) return {};
   if (std::find(inline_popups.begin(), inline_popups.end(), element_handle(e)) == inline_popups.end()) return {};
-  airborn_ctx* r = e->airborn.ptr();
+  airborn_ctx* r = e->airborn();
   if (!r) {
     gool::rect b = e->border_box(this, 4);
     return {b.left, b.top};
@@ -131,9 +131,9 @@ bool view::take_off_element(element* e, gool::point& at, const gool::size* size,
   element_handle hold(e);
   take_off_invalidate(this, e, e->ink_box(this));
   if (ref != 0) at = take_off_reference(this, e, at, ref);
-  bool made = !e->airborn;
-  if (made) e->airborn = new airborn_ctx();
-  tool::handle<airborn_ctx> r = e->airborn;
+  bool made = !e->airborn();
+  if (made) e->extras().airborn = new airborn_ctx();
+  tool::handle<airborn_ctx> r(e->airborn());
   if (size) {
     r->width = take_off_extent(size->width, at.x, default_width);
     r->height = take_off_extent(size->height, at.y, default_height);
@@ -190,7 +190,7 @@ void view::land_element(element* e) {
   if (e->has_state(state::popup)) close_popup(e, false);
   for (size_t i = inline_popups.length(); i-- > 0;)
     if (inline_popups[i].ptr() == e) inline_popups.remove(i);
-  e->airborn = nullptr;
+  if (element::extra_fields* x = e->extras_if_made()) x->airborn = nullptr;
   e->restyle_now(this);
   e->ensure_layout(this);
   request_update(e, content_update);
@@ -204,7 +204,7 @@ void view::draw_inline_popups(gool::graphics* gx) {
       continue;
     }
     ++i;
-    if (!e->airborn || e->airborn->mode != airborn_ctx::in_view) continue;
+    if (!e->airborn() || e->airborn()->mode != airborn_ctx::in_view) continue;
     take_off_apply_size(this, e.ptr());
     e->draw(this, gx, inline_popup_position(e.ptr()), true);
   }

@@ -101,7 +101,7 @@ void move_popup_kinds(html::view* v, const window_list& listed) {
     html::element_handle e(w->get_root_element());
     if (w->is_child_window() || !batch || !native || !IsWindow(native) || !e || !e->is_visible_up_to(v)) continue;
     if (e->get_style(v)->max_overflow() <= 0) v->layout_positioned_element(e.ptr());
-    if (e->airborn) place_taken_off(v, e.ptr());
+    if (e->airborn()) place_taken_off(v, e.ptr());
     gool::rect to = e->effects_box(v, 5);
     RECT now{};
     GetWindowRect(native, &now);

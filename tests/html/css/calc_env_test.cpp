@@ -158,7 +158,7 @@ TEST(CalcEnvironment, ReentryGivesUndefined) {
 
 TEST(CalcEnvironment, ConstantsVariablesAndLimits) {
   calc_scene s;
-  s.e->css_variables.set(html::attribute_id_of_cstr("size"), value::make_int(12));
+  s.e->extras().css_variables.set(html::attribute_id_of_cstr("size"), value::make_int(12));
   EXPECT_EQ(s.text(u"size()"), "12") << "an unknown call falls to the style variable";
   EXPECT_TRUE(s.run(u"while (true) 1").is_undefined()) << "the step budget holds";
   EXPECT_TRUE(s.run(u"f = @(n) f(n + 1), f(0)").is_undefined()) << "the depth limit holds";

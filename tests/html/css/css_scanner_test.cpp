@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/strings.h"
 #include "tool/unicode/utf8.h"
@@ -172,6 +173,45 @@ TEST(CssScanner, AttributeNamesMayBeginWithAt) {
   css_scanner s(tool::wchars(u"@on@x"), tool::string(), 1);
   EXPECT_EQ(s.css_next_attribute_name_token(), tok::name);
   EXPECT_EQ(utf8(s.token_text()), "@on");
+}
+
+// The block skip reads characters, not tokens: it must stop where passing the block token by
+// token stops (strings whole at each token start, name tokens through escapes and comments),
+// on the same line.
+int skip_block_by_tokens(css_scanner& s, int depth) {
+  for (;;) {
+    if (s.skip_quoted()) continue;
+    int t = s.css_next_name_token();
+    if (t == tok::end) return t;
+    if (t == '{') ++depth;
+    else if (t == '}' && (depth <= 1 || --depth == 0)) return t;
+  }
+}
+
+TEST(CssScanner, SkipBlockStopsWhereTheTokensDo) {
+  const std::u16string named[] = {
+      u"a { b: \"}\" } c } d", u"/* } */ x } y", u"// }\n } z", u"/**/\"}\" } }", u"\\} } q", u"\\3} } q",
+      u"\\\n{ } } } r", u"var(\\{) } s", u"'{' { } } } t", u"a/}", u"\"unterminated }", u"/* open }",
+  };
+  const char16_t alphabet[] = u"{}\"'/*\\\n a1f@()v:\u00e9\t";
+  const size_t letters = sizeof alphabet / sizeof alphabet[0];  // with the zero character
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % letters; };
+  std::vector<std::u16string> cases(std::begin(named), std::end(named));
+  for (int i = 0; i < 4000; ++i) {
+    std::u16string text;
+    for (size_t n = 4 + next() % 28; n-- > 0;) text += alphabet[next()];
+    cases.push_back(text);
+  }
+  for (const std::u16string& text : cases)
+    for (int depth = 0; depth <= 2; ++depth) {
+      tool::wchars chars(text.data(), text.size());
+      css_scanner fast(chars, tool::string(), 1), slow(chars, tool::string(), 1);
+      int expected = skip_block_by_tokens(slow, depth);
+      EXPECT_EQ(fast.skip_block(depth), expected) << utf8(chars) << " depth " << depth;
+      EXPECT_EQ(fast.cursor - fast.begin, slow.cursor - slow.begin) << utf8(chars) << " depth " << depth;
+      EXPECT_EQ(fast.line, slow.line) << utf8(chars) << " depth " << depth;
+    }
 }
 
 }  // namespace

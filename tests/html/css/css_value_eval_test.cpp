@@ -56,7 +56,7 @@ struct eval_scene {
   eval_scene() {
     middle->set_parent_link(root.ptr());
     leaf->set_parent_link(middle.ptr());
-    root->css_variables.set(eval_var_id("accent"), value::make_color(0x000000FF));
+    root->extras().css_variables.set(eval_var_id("accent"), value::make_color(0x000000FF));
   }
   value eval(const value& v, const html::style* s = nullptr) {
     html::element_context c(&view, leaf.ptr());
@@ -88,18 +88,18 @@ TEST(CssValueEvaluation, LookupOrder) {
   eval_scene s;
   uint32_t id = eval_var_id("order-test");
   tool::handle<html::style> used(new html::style), given(new html::style);
-  s.root->css_variables.set(id, value::make_int(1));
-  s.middle->css_variables.set(id, value::make_int(2));
+  s.root->extras().css_variables.set(id, value::make_int(1));
+  s.middle->extras().css_variables.set(id, value::make_int(2));
   used->vars.set(id, value::make_int(3));
   s.leaf->used_style = used;
   given->vars.set(id, value::make_int(4));
-  s.leaf->css_variables.set(id, value::make_int(5));
+  s.leaf->extras().css_variables.set(id, value::make_int(5));
   s.leaf->attach_behavior(&s.view, new variable_behavior(id, value::make_int(6)));
   value call = eval_call(u"var", {eval_symbol(u"order-test")});
   EXPECT_EQ(s.eval(call, given.ptr()).get_int32(), 6) << "behaviors first";
   s.leaf->detach_all_behaviors(&s.view);
   EXPECT_EQ(s.eval(call, given.ptr()).get_int32(), 5) << "then the element's own";
-  s.leaf->css_variables = html::var_map();
+  s.leaf->extras().css_variables = html::var_map();
   EXPECT_EQ(s.eval(call, given.ptr()).get_int32(), 4) << "then the given style";
   EXPECT_EQ(s.eval(call).get_int32(), 3) << "then the used style";
   s.leaf->used_style = nullptr;
@@ -117,14 +117,14 @@ TEST(CssValueEvaluation, DeepChainsAndCycles) {
     chain.push(c);
     p = c.ptr();
   }
-  root->css_variables.set(eval_var_id("far"), value::make_int(7));
+  root->extras().css_variables.set(eval_var_id("far"), value::make_int(7));
   html::element_context c(&view, p);
   EXPECT_EQ(html::eval_css_value(c, eval_call(u"var", {eval_symbol(u"far")})).get_int32(), 7);
   // a -> b -> a, and a variable that holds a call referring to itself.
-  root->css_variables.set(eval_var_id("cycle-a"), eval_call(u"var", {eval_symbol(u"cycle-b")}));
-  root->css_variables.set(eval_var_id("cycle-b"), eval_call(u"var", {eval_symbol(u"cycle-a"), value::make_int(9)}));
-  root->css_variables.set(eval_var_id("self"), eval_call(u"rgb", {eval_call(u"var", {eval_symbol(u"self")}), value::make_int(0), value::make_int(0)}));
-  root->css_variables.set(eval_var_id("fan"), eval_call(u"rgb", {eval_call(u"var", {eval_symbol(u"fan")}), eval_call(u"var", {eval_symbol(u"fan")}), eval_call(u"var", {eval_symbol(u"fan")})}));
+  root->extras().css_variables.set(eval_var_id("cycle-a"), eval_call(u"var", {eval_symbol(u"cycle-b")}));
+  root->extras().css_variables.set(eval_var_id("cycle-b"), eval_call(u"var", {eval_symbol(u"cycle-a"), value::make_int(9)}));
+  root->extras().css_variables.set(eval_var_id("self"), eval_call(u"rgb", {eval_call(u"var", {eval_symbol(u"self")}), value::make_int(0), value::make_int(0)}));
+  root->extras().css_variables.set(eval_var_id("fan"), eval_call(u"rgb", {eval_call(u"var", {eval_symbol(u"fan")}), eval_call(u"var", {eval_symbol(u"fan")}), eval_call(u"var", {eval_symbol(u"fan")})}));
   for (const char16_t* name : {u"cycle-a", u"self", u"fan"}) {
     html::element_context fresh(&view, chain[0].ptr());
     (void)html::eval_css_value(fresh, eval_call(u"var", {eval_symbol(name)}));
@@ -233,7 +233,7 @@ TEST(CssValueEvaluation, MorphTintColorAndCurrentColor) {
 
 TEST(CssValueEvaluation, LengthCalls) {
   eval_scene s;
-  s.root->css_variables.set(eval_var_id("gap"), value::make_length(12, value::unit_px));
+  s.root->extras().css_variables.set(eval_var_id("gap"), value::make_length(12, value::unit_px));
   html::element_context c(&s.view, s.leaf.ptr());
   EXPECT_EQ(html::length_from_value_in(c, eval_call(u"length", {eval_symbol(u"gap")})).to_string(), u"12px");
   EXPECT_EQ(html::eval_length_function(c, eval_call(u"length", {eval_symbol(u"none"), value::make_int(3)})).get_int32(), 3);

@@ -34,12 +34,18 @@ public:
   gool::rect get_work_area() override { return work_area; }
   tool::handle<gool::font> get_font(const html::style*) override { return font; }
 
-  // Sets the screen's DPI for this view; the destructor puts 96 back.
+  // Sets the screen's DPI for this view; the destructor puts 96 back. The process-wide provider
+  // (elements without a view) reads the screen again each time, so that a DPI it took while
+  // this view lived does not outlive the view.
   void set_dpi(int dpi) {
     winapi_testing::set_screen_dpi(dpi, dpi);
     provider.query_resolution();
+    gool::default_resolution_provider().query_resolution();
   }
-  ~value_view() override { winapi_testing::set_screen_dpi(96, 96); }
+  ~value_view() override {
+    winapi_testing::set_screen_dpi(96, 96);
+    gool::default_resolution_provider().query_resolution();
+  }
 
   test_provider provider;
   gool::rect work_area{0, 0, 1600, 900};

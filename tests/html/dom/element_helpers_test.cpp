@@ -43,7 +43,7 @@ TEST(ElementHelpers, RemovingValueHoldersKeepsTheOthers) {
   e->add_sequential_id("s1");
   e->add_value(b);
   e->remove_value_holders();
-  ASSERT_EQ(e->attachments.length(), 1u);
+  ASSERT_EQ(e->attachments().length(), 1u);
   EXPECT_EQ(e->get_sequential_id(), "s1");
 }
 

@@ -12,7 +12,7 @@ using html::style_set_holder;
 
 int count_of(const element& e, const void* type) {
   int n = 0;
-  for (const handle<tool::resource>& a : e.attachments) n += a->is_of_type(type);
+  for (const handle<tool::resource>& a : e.attachments()) n += a->is_of_type(type);
   return n;
 }
 
@@ -36,7 +36,7 @@ TEST(ElementHolders, sequential_ids_and_values) {
   e->add_value(v);
   EXPECT_TRUE(v.is_undefined());
   ASSERT_EQ(count_of(*e, html::value_holder::type_id()), 1);
-  EXPECT_EQ(static_cast<html::value_holder*>(e->attachments.last().ptr())->value,
+  EXPECT_EQ(static_cast<html::value_holder*>(e->attachments().last().ptr())->value,
             tool::value::make_string(tool::wchars(u"kept")));
   EXPECT_EQ(e->template_content(), nullptr);
 }

@@ -36,7 +36,7 @@ TEST(ElementStyle, CascadeOrderOnAFormPage) {
   for (const row& r : rows) EXPECT_EQ(page.property(r.id, r.property), r.value) << r.id << " " << r.property;
   html::element* name = page.at("name");
   EXPECT_FALSE(name->attributes.has(html::attribute::id_style)) << "the attribute moved to the runtime style";
-  EXPECT_TRUE(name->runtime_style);
+  EXPECT_TRUE(name->runtime_style());
   EXPECT_TRUE(name->computed_style->unshareable) << "a runtime style keeps the record private";
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
@@ -259,6 +260,39 @@ TEST(ViewPopups, APopupClosedWhileTheListIsWalkedIsSkippedSafely) {
   EXPECT_EQ(v->popups.length(), 1u);
   EXPECT_NE(v->find_popup(pv.at(u"t")), nullptr);
   for (const char16_t* id : {u"q", u"r", u"s"}) EXPECT_FALSE(pv.at(id)->has_state(html::state::popup)) << char(id[0]);
+}
+
+// Notes the ids of the elements whose "popupdismissing" passes it, once each, while bubbling.
+class dismissing_order : public html::ctl {
+public:
+  dismissing_order() { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element*, html::event& e) override {
+    if (e.is_sinking() || (e.get_code() & 0xFF) != 19 || !e.target) return false;
+    tool::ustring id;
+    e.target->attributes.try_get(html::attribute::id_id, id);
+    order += popup_test_text(id) + " ";
+    return false;
+  }
+  std::string order;
+};
+
+TEST(ViewPopups, NestedPopupsCloseInnermostFirst) {
+  popup_page_view pv({100, 200},
+                     "<style>body{margin:0} #a{width:50px;height:20px} .p{position:popup;width:80px;height:30px}"
+                     ".p div{width:10px;height:10px}</style><div id=a></div>"
+                     "<div id=m1 class=p><div id=m1a></div></div><div id=m2 class=p><div id=m2a></div></div>"
+                     "<div id=m3 class=p></div>");
+  html::view* v = pv.host.ptr();
+  auto* log = new dismissing_order();
+  pv.page.doc->attach_behavior(v, log);
+  const std::pair<const char16_t*, const char16_t*> menus[] = {{u"m1", u"a"}, {u"m2", u"m1a"}, {u"m3", u"m2a"}};
+  for (auto [menu, anchor] : menus) {
+    html::popup_placement r = record(6);
+    ASSERT_TRUE(v->show_popup(pv.at(menu), pv.at(anchor), r));
+  }
+  EXPECT_TRUE(v->close_popup(pv.at(u"m1"), false));
+  EXPECT_EQ(log->order, "m3 m2 m1 ");
+  EXPECT_TRUE(v->popups.is_empty());
 }
 
 TEST(ViewPopups, ClosingRules) {

@@ -45,7 +45,7 @@ tool::value reference(const char16_t* function, const char16_t* name) {
 }
 
 void set_var(html::element* e, const char* name, const tool::value& v) {
-  e->css_variables.set(html::attribute_id_of_cstr(name), v);
+  e->extras().css_variables.set(html::attribute_id_of_cstr(name), v);
 }
 
 TEST(WindowAttributes, FrameAndResizableFromTheirAttributes) {

@@ -113,12 +113,12 @@ TEST_F(TakeOff, PlacementOnBothMonitors) {
     ASSERT_TRUE(w->take_off_element(a, at, c.sized ? &c.size : nullptr, c.mode, c.ref)) << c.name;
     pump();
     EXPECT_EQ(at, c.used) << c.name;
-    ASSERT_TRUE(a->airborn) << c.name;
-    EXPECT_EQ(a->airborn->mode, c.record_mode) << c.name;
-    EXPECT_EQ(a->airborn->x, c.x) << c.name;
-    EXPECT_EQ(a->airborn->y, c.y) << c.name;
-    EXPECT_EQ(a->airborn->width, c.width) << c.name;
-    EXPECT_EQ(a->airborn->height, c.height) << c.name;
+    ASSERT_TRUE(a->airborn()) << c.name;
+    EXPECT_EQ(a->airborn()->mode, c.record_mode) << c.name;
+    EXPECT_EQ(a->airborn()->x, c.x) << c.name;
+    EXPECT_EQ(a->airborn()->y, c.y) << c.name;
+    EXPECT_EQ(a->airborn()->width, c.width) << c.name;
+    EXPECT_EQ(a->airborn()->height, c.height) << c.name;
     ASSERT_EQ(w->inline_popups.length(), 1u) << c.name;
     HWND hwnd = window_of(w.ptr(), a);
     if (c.window.right == 0) {
@@ -157,10 +157,10 @@ TEST_F(TakeOff, AbsurdPointsAndSizesAreKeptInRange) {
     gool::point at = c.at;
     ASSERT_TRUE(w->take_off_element(a, at, &c.size, c.mode, 0));
     pump();
-    EXPECT_EQ(a->airborn->x, c.x) << c.at.x << "," << c.at.y;
-    EXPECT_EQ(a->airborn->y, c.y) << c.at.x << "," << c.at.y;
-    EXPECT_EQ(a->airborn->width, c.width) << c.at.x << "," << c.at.y;
-    EXPECT_EQ(a->airborn->height, c.height) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(a->airborn()->x, c.x) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(a->airborn()->y, c.y) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(a->airborn()->width, c.width) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(a->airborn()->height, c.height) << c.at.x << "," << c.at.y;
     // None of them fits the view: each stands in a window.
     HWND hwnd = window_of(w.ptr(), a);
     ASSERT_TRUE(hwnd);
@@ -200,7 +200,7 @@ TEST_F(TakeOff, AFloatingElementIsDrawnInItsPlaceAndNotInTheFlow) {
   // Landing puts it back.
   w->land_element(a);
   pump();
-  EXPECT_FALSE(a->airborn);
+  EXPECT_FALSE(a->airborn());
   EXPECT_EQ(w->inline_popups.length(), 0u);
   image = painted(w->get_hwnd());
   EXPECT_EQ(image.at(5, 5), take_off_red);
@@ -233,7 +233,7 @@ TEST_F(TakeOff, WindowsComeAndGoByFitAndEventsArriveInOrder) {
   advance(20);
   EXPECT_FALSE(window_of(w.ptr(), a));
   EXPECT_FALSE(a->has_state(html::state::popup));
-  EXPECT_EQ(a->airborn->mode, 0);
+  EXPECT_EQ(a->airborn()->mode, 0);
   // Repeated take-offs keep one entry, the newest last.
   gool::point b_at{300, 250};
   ASSERT_TRUE(w->take_off_element(by_id(w.ptr(), u"anchor"), b_at, nullptr, 1, 0));
@@ -277,19 +277,19 @@ TEST_F(TakeOff, TheRecordFollowsTheUsersMovesAndSizes) {
     ASSERT_TRUE(hwnd);
     // Outside the user's move loop a move changes nothing.
     SetWindowPos(hwnd, nullptr, 70, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(a->airborn->x, mode == 2 ? 10 : 60);
+    EXPECT_EQ(a->airborn()->x, mode == 2 ? 10 : 60);
     names->names.clear();
     SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     SetWindowPos(hwnd, nullptr, 90, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(a->airborn->x, mode == 2 ? 40 : 90) << mode;
-    EXPECT_EQ(a->airborn->y, mode == 2 ? 60 : 100) << mode;
+    EXPECT_EQ(a->airborn()->x, mode == 2 ? 40 : 90) << mode;
+    EXPECT_EQ(a->airborn()->y, mode == 2 ? 60 : 100) << mode;
     EXPECT_EQ(a->get_position_in_view(w.ptr()), (gool::point{40, 60})) << mode;
     EXPECT_NE(std::find(names->names.begin(), names->names.end(), u"move"), names->names.end()) << mode;
     // A size it has not had yet.
     const gool::size size{60 + 5 * mode, 40 + mode};
     SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(a->airborn->width, size.width) << mode;
-    EXPECT_EQ(a->airborn->height, size.height) << mode;
+    EXPECT_EQ(a->airborn()->width, size.width) << mode;
+    EXPECT_EQ(a->airborn()->height, size.height) << mode;
     SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
     pump();
     EXPECT_EQ(a->get_size(), size) << mode;

@@ -16,6 +16,10 @@ namespace {
 
 class WindowSetup : public WindowFixture {
 protected:
+  void TearDown() override {
+    WindowFixture::TearDown();
+    winapi_testing::reset_monitors();
+  }
   // A shown frame with a document whose root carries the attributes.
   tool::handle<d2d::frame_window> loading(const std::string& root_attributes, const std::string& head = "") {
     tool::handle<d2d::frame_window> w = make_frame(200, 100);
@@ -159,15 +163,110 @@ TEST_F(WindowSetup, AbsurdLengthsStayWithinAWindowsReach) {
   }
 }
 
+// With a parent view the negative alignments put the window's point on the same point of the
+// parent's window, then pull it into the parent's work area.
+TEST_F(WindowSetup, NegativeAlignmentsPlaceOnTheParentsWindow) {
+  struct {
+    const char* name;
+    gool::rect parent_client;
+    int alignment;
+    int code;  // the point that meets the parent's, or 0: pulled into the work area
+  } cases[] = {
+      {"bottom-right on the parent's", {50, 40, 650, 440}, -3, 3},
+      {"top-left on the parent's", {300, 200, 900, 600}, -7, 7},
+      {"centred on the parent", {300, 200, 900, 600}, -5, 5},
+      {"past the work area's bottom: pulled up", {1200, 900, 1800, 1300}, -3, 0},
+  };
+  for (const auto& c : cases) {
+    auto parent = make_frame();
+    ASSERT_TRUE(parent->get_hwnd());
+    ShowWindow(parent->get_hwnd(), SW_SHOW);
+    parent->set_window_rect(c.parent_client, true);
+    RECT p{};
+    GetWindowRect(parent->get_hwnd(), &p);
+    html::window_params params = frame_window_params({0, 0, 100, 100}, false);
+    params.parent = parent;
+    std::string url = "data:text/html,<html window-width=200px window-height=100px window-alignment=" +
+                      std::to_string(c.alignment) + "><body></body></html>";
+    params.url = tool::string(url.c_str());
+    tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
+    ASSERT_TRUE(w->create_window()) << c.name;
+    windows.push_back(w->get_hwnd());
+    ShowWindow(w->get_hwnd(), SW_SHOW);
+    pump();
+    ASSERT_EQ(w->get_parent_view(), parent.ptr()) << c.name;
+    RECT r{};
+    GetWindowRect(w->get_hwnd(), &r);
+    SIZE client = client_size(w->get_hwnd());
+    EXPECT_EQ((std::array{client.cx, client.cy}), (std::array{LONG(200), LONG(100)})) << c.name;
+    switch (c.code) {
+      case 3: EXPECT_EQ((std::array{r.right, r.bottom}), (std::array{p.right, p.bottom})) << c.name; break;
+      case 7: EXPECT_EQ((std::array{r.left, r.top}), (std::array{p.left, p.top})) << c.name; break;
+      case 5:
+        EXPECT_EQ((std::array{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}),
+                  (std::array{(p.left + p.right) / 2, (p.top + p.bottom) / 2}))
+            << c.name;
+        break;
+      default:
+        EXPECT_EQ(r.right, p.right) << c.name;
+        EXPECT_EQ(r.bottom, 1040) << c.name << ": the work area's bottom";
+    }
+  }
+}
+
+// "window-frame" names the frame the window gets: the system's, or one the document draws.
+TEST_F(WindowSetup, TheRootsFrameKind) {
+  struct {
+    const char* value;
+    int mode;
+    bool caption;
+  } cases[] = {{"default", 0, true},  {"transparent", 1, false}, {"solid", 2, false}, {"solid-with-shadow", 3, false},
+               {"extended", 4, true}, {"sideways", 0, true}};
+  for (const auto& c : cases) {
+    auto w = loading(std::string("window-frame=") + c.value);
+    EXPECT_EQ(w->get_window_controls_mode(), c.mode) << c.value;
+    EXPECT_EQ((GetWindowLongW(w->get_hwnd(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION, c.caption) << c.value;
+  }
+}
+
+// Sizes in dip and percentages where the monitor reports no resolution, an absurd one, or has
+// no work area at all: the client area stays within what a window can measure.
+TEST_F(WindowSetup, SizesOnAbsurdMonitorsStayWithinAWindowsReach) {
+  struct {
+    const char* name;
+    UINT dpi;
+    RECT work;
+  } monitors[] = {{"DPI 0", 0, {-2560, -1440, 0, -40}}, {"DPI 10,000", 10000, {-2560, -1440, 0, -40}},
+                  {"empty work area", 96, {-2560, -1440, -2560, -1440}}};
+  const char* attributes[] = {"window-width=400dip window-height=300dip window-alignment=5",
+                              "window-width=100% window-height=100% window-alignment=-3",
+                              "window-min-width=50% window-min-height=50% window-max-width=1e9dip window-max-height=1e9dip"};
+  for (const auto& m : monitors)
+    for (const char* a : attributes) {
+      winapi_testing::reset_monitors();
+      winapi_testing::add_monitor({-2560, -1440, 0, 0}, m.work, m.dpi);
+      auto w = make_frame();
+      HWND hwnd = w->get_hwnd();
+      ASSERT_TRUE(hwnd);
+      ShowWindow(hwnd, SW_SHOW);
+      w->set_window_rect({-2000, -1000, -1800, -900}, true);
+      ASSERT_TRUE(w->load_url((std::string("data:text/html,<html ") + a + "><body></body></html>").c_str()));
+      pump();
+      SIZE client = client_size(hwnd);
+      EXPECT_TRUE(client.cx >= 0 && client.cx <= html::max_window_length) << m.name << ": " << a;
+      EXPECT_TRUE(client.cy >= 0 && client.cy <= html::max_window_length) << m.name << ": " << a;
+      MINMAXINFO info{};
+      SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+      EXPECT_GE(info.ptMaxTrackSize.x, info.ptMinTrackSize.x) << m.name << ": " << a;
+    }
+}
+
 // The same root attributes on the 96 DPI primary monitor and on a 2560 x 1440 monitor at 144
 // DPI at negative coordinates: lengths in px, dip and percentages of the monitor's work area,
 // and every alignment, which places the outer rectangle on the work area (no parent view: the
 // negative codes take the work area as their reference too).
 TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
-  struct second_monitor {
-    second_monitor() { winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144); }
-    ~second_monitor() { winapi_testing::reset_monitors(); }
-  } dense;
+  winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
   struct monitor {
     const char* name;
     gool::rect client;  // where the frame's client area is put before the document

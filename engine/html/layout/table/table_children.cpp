@@ -57,7 +57,7 @@ int32_t table_layout_data::append_layout_child(view* v, element* table, element*
       anonymous->morph_to_table_body(v);
       group = anonymous.ptr();
     }
-    child->owner_link = group;
+    child->extras().owner_link = group;
     group->layout->append_layout_child(v, group, child);
     drop_measures();
     return unset;

@@ -21,6 +21,30 @@ bool has_own_script(UScriptCode s) {
   return s != USCRIPT_COMMON && s != USCRIPT_INHERITED && s != USCRIPT_INVALID_CODE;
 }
 
+// What ICU answers for a character: its script and whether it shows nothing.
+struct char_script {
+  UScriptCode script = USCRIPT_COMMON;
+  bool invisible = false;
+};
+
+char_script script_of(char32_t c) {
+  UErrorCode status = U_ZERO_ERROR;
+  return {uscript_getScript(UChar32(c), &status), shows_nothing(c)};
+}
+
+// Most text is ASCII: ICU's answers for it, asked once.
+struct ascii_scripts {
+  char_script of[0x80];
+  ascii_scripts() {
+    for (char32_t c = 0; c < 0x80; ++c) of[c] = script_of(c);
+  }
+};
+
+char_script script_at(char32_t c) {
+  static const ascii_scripts ascii;
+  return c < 0x80 ? ascii.of[c] : script_of(c);
+}
+
 HRESULT report_scripts(analysis_text& read, IDWriteTextAnalysisSource*, IDWriteTextAnalysisSink* sink) {
   const char16_t* text = read.units();
   UINT32 units = read.range().end;
@@ -32,15 +56,15 @@ HRESULT report_scripts(analysis_text& read, IDWriteTextAnalysisSource*, IDWriteT
   for (UINT32 i = 0; i < units;) {
     char32_t c = code_point_at(text, units, i);
     UINT32 next = i + (c > 0xFFFF ? 2 : 1);
-    UErrorCode status = U_ZERO_ERROR;
-    UScriptCode s = uscript_getScript(UChar32(c), &status);
+    const char_script known = script_at(c);
+    const UScriptCode s = known.script;
     if (has_own_script(s)) {
       if (!found)
         for (UINT32 u = 0; u < i; ++u) analyses[u] |= script_id(s);
       found = true;
       current = s;
     }
-    uint32_t word = uint32_t(shows_nothing(c) ? DWRITE_SCRIPT_SHAPES_NO_VISUAL : DWRITE_SCRIPT_SHAPES_DEFAULT) << 16;
+    uint32_t word = uint32_t(known.invisible ? DWRITE_SCRIPT_SHAPES_NO_VISUAL : DWRITE_SCRIPT_SHAPES_DEFAULT) << 16;
     if (found) word |= script_id(current);
     for (; i < next; ++i) analyses[i] = word;
   }
