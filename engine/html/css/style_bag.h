@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "api/iasset.h"
+#include "html/css/attribute_value_cache.h"
+#include "html/style/declaration_list_pool.h"
 #include "html/style/matched_style_cache.h"
 #include "tool/containers/array.h"
 #include "tool/containers/handle_pool.h"
@@ -182,10 +184,16 @@ public:
 
   // Styles computed for the document's elements by what made them.
   matched_style_cache& computed_styles() { return computed_styles_; }
+  // The elements' attribute declarations, shared by what they declare.
+  declaration_list_pool& attribute_lists() { return attribute_lists_; }
+  // Values read from the elements' presentation attributes.
+  attribute_value_cache& attribute_values() { return attribute_values_; }
 
 private:
   tool::resource& owner_;
   matched_style_cache computed_styles_;
+  declaration_list_pool attribute_lists_;
+  attribute_value_cache attribute_values_;
 };
 
 }  // namespace html

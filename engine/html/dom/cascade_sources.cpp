@@ -25,7 +25,14 @@ void ensure_application_object() {
 void add_attribute_styles(element* e, view* v, document* d, matched_styles& out) {
   document_context ctx(e, d);
   tool::handle<style_prop_list> list;
-  if (style_prop_list* found = e->collect_attribute_styles(list, v, &ctx)) out.add(found, 0);
+  style_prop_list* found = e->collect_attribute_styles(list, v, &ctx);
+  if (!found) return;
+  // Elements declaring alike share one list, and so the style computed for it.
+  if (found == list.ptr()) {
+    list = d->get_style_bag().attribute_lists().intern(list);
+    found = list.ptr();
+  }
+  out.add(found, 0);
 }
 
 const style* detached_base_style() {

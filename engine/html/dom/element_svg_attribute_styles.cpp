@@ -2,8 +2,10 @@
 // become declarations of the same-named properties, their text read as that property's CSS
 // value (only up to the first ";", so an attribute never declares anything else); USE takes
 // them from the element it references as well.
+#include "html/css/attribute_value_cache.h"
 #include "html/css/css_scanner.h"
 #include "html/css/css_value_parser.h"
+#include "html/css/style_bag.h"
 #include "html/dom/attribute_styles.h"
 #include "html/dom/document.h"
 #include "html/dom/document_context.h"
@@ -17,15 +19,47 @@ namespace {
 
 using namespace attribute_styles;
 
-void add_svg_value(context* ctx, uint32_t property, tool::wchars text, tool::handle<style_prop_list>& out) {
-  document* d = ctx ? ctx->get_document() : nullptr;
-  tool::string base = d ? d->get_base_url().compose() : tool::string();
-  css_scanner scanner(text, base, 1);
-  value_list values;
-  bool important = false;
-  if (!css_parse_value_list(d, base, scanner, values, important, nullptr, list_form_plain) || values.is_empty()) return;
-  element::attribute_style_list(out).set_property_values(property, values.to_slice(), style_prop_list::normal);
-}
+// Reads attribute texts as CSS values, remembering them in the document's cache.
+class svg_value_reader {
+public:
+  explicit svg_value_reader(context* ctx) : doc_(ctx ? ctx->get_document() : nullptr) {}
+
+  void add(uint32_t property, tool::wchars text, tool::handle<style_prop_list>& out) {
+    const value_list* values = doc_ ? cached(property, text) : nullptr;
+    value_list parsed;
+    if (!values) values = &(parsed = parse(text));
+    if (!values->is_empty())
+      element::attribute_style_list(out).set_property_values(property, values->to_slice(), style_prop_list::normal);
+  }
+
+private:
+  const value_list* cached(uint32_t property, tool::wchars text) {
+    if (!attribute_value_cache::keeps(text)) return nullptr;
+    attribute_value_cache& cache = doc_->get_style_bag().attribute_values();
+    if (!base_known_) cache.use_base(base());
+    if (const value_list* known = cache.find(property, text)) return known;
+    cache.remember(property, text, parse(text));
+    return cache.find(property, text);
+  }
+
+  const tool::string& base() {
+    if (!base_known_ && doc_) base_ = doc_->get_base_url().compose();
+    base_known_ = true;
+    return base_;
+  }
+
+  value_list parse(tool::wchars text) {
+    css_scanner scanner(text, base(), 1);
+    value_list values;
+    bool important = false;
+    if (!css_parse_value_list(doc_, base(), scanner, values, important, nullptr, list_form_plain)) values.clear();
+    return values;
+  }
+
+  document* doc_;
+  tool::string base_;
+  bool base_known_ = false;
+};
 
 // "alignment-baseline" and "dominant-baseline" as a "vertical-align" keyword.
 int32_t svg_baseline_keyword(tool::wchars text) {
@@ -41,6 +75,7 @@ int32_t svg_baseline_keyword(tool::wchars text) {
 void element::apply_svg_presentation_attributes(view*, context* ctx, element*, const attribute_list& a,
                                                 tool::handle<style_prop_list>& out) {
   const ids& id = ids::get();
+  svg_value_reader reader(ctx);
   for (size_t i = a.size(); i-- > 0;) {
     const attribute_item& item = a.items[i];
     if (item.name == id.a_alignment_baseline || item.name == id.a_dominant_baseline) {
@@ -49,7 +84,7 @@ void element::apply_svg_presentation_attributes(view*, context* ctx, element*, c
       continue;
     }
     for (const svg_attribute& s : id.svg)
-      if (item.name == s.attribute) add_svg_value(ctx, s.property, item.value.to_slice(), out);
+      if (item.name == s.attribute) reader.add(s.property, item.value.to_slice(), out);
   }
 }
 

@@ -68,6 +68,37 @@ TEST(MatchedStyleCache, AStyleReadingAVariableStaysTheElementsOwn) {
   EXPECT_EQ(page.property("c2", "width"), "20px");
 }
 
+// Shapes whose presentation attributes declare alike share one list, and so one computation,
+// whatever their geometry; shapes declaring otherwise keep their own values.
+TEST(MatchedStyleCache, ShapesDeclaringAlikeShareOneComputation) {
+  std::string s = "<svg width=100 height=100><g id=g>";
+  for (int i = 0; i < 60; ++i)
+    s += "<path id=p" + std::to_string(i) + " d='M" + std::to_string(i) + " 0h5v5z' fill='" +
+         (i % 3 == 0 ? "#ff0000" : i % 3 == 1 ? "#00ff00" : "url(#grad)") + "' stroke='#0000ff' stroke-width='" +
+         (i % 2 ? "2" : "0.5") + "'/>";
+  s += "</g><circle id=c cx=5 cy=5 r=4 fill='#ff0000' stroke='#0000ff' stroke-width='0.5' opacity='0.5'/></svg>";
+  styled_page page(s);
+  page.style_all();
+  // Six combinations of fill and stroke width under the group, the circle and the
+  // elements above it.
+  EXPECT_LT(cache_of(page).size(), 20u);
+  EXPECT_EQ(page.at("p0")->used_style.ptr(), page.at("p6")->used_style.ptr());
+  EXPECT_NE(page.at("p0")->used_style.ptr(), page.at("p1")->used_style.ptr());
+  EXPECT_NE(page.at("p0")->used_style.ptr(), page.at("p3")->used_style.ptr());
+  EXPECT_EQ(page.property("p0", "fill"), page.property("p6", "fill"));
+  EXPECT_NE(page.property("p0", "fill"), page.property("p1", "fill"));
+  EXPECT_EQ(page.at("p3")->used_style.ptr(), page.at("p9")->used_style.ptr());
+  EXPECT_NE(page.at("c")->used_style->opacity, page.at("p0")->used_style->opacity);
+  for (const char* id : {"p0", "p1", "p2", "p3", "p4", "p5", "c"}) {
+    html::element* e = page.at(id);
+    tool::handle<html::style> remembered = e->used_style;
+    cache_of(page).clear();
+    page.doc->get_style_bag().attribute_lists().clear();
+    const html::style* alone = e->compute_style(page.view.ptr(), page.doc.ptr(), false, true);
+    EXPECT_FALSE(html::style::differs(*remembered, *alone)) << id;
+  }
+}
+
 TEST(MatchedStyleCache, ANewStyleTextForgetsWhatTheOldRulesComputed) {
   styled_page page("<style>.a { color: red }</style><div><b id=x class=a>1</b><b id=y class=a>2</b></div>");
   page.style_all();
