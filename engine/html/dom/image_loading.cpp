@@ -66,12 +66,6 @@ void image_loading_decode(const image_ref& ref, request* r, const tool::url& u, 
   if (img) ref.rec->image = img->get_fragment(u.anchor.to_slice());
 }
 
-// Whether the element's document is an SVG document shown as an image.
-bool image_loading_shown_as_image(element* e) {
-  document* d = e ? e->get_owner_document() : nullptr;
-  return d && d->is_of_type(svg_document::svg_document_type_id()) && static_cast<svg_document*>(d)->as_image;
-}
-
 }  // namespace
 
 void image_ref::reset() {
@@ -100,7 +94,7 @@ bool image_ref::ensure_loaded(view* v, element* e) const {
   if (rec->url.is_empty()) return false;
   tool::url u(rec->url.to_slice());
   // A document shown as an image loads nothing but data: lest it show itself without end.
-  if (image_loading_shown_as_image(e) && u.scheme.to_slice() != tool::chars("data")) {
+  if (svg_document::holds_image_element(e) && u.scheme.to_slice() != tool::chars("data")) {
     rec->settle();
     return false;
   }

@@ -46,6 +46,11 @@ bool svg_document::parse_image(document* context, tool::bytes data, tool::chars 
   return true;
 }
 
+bool svg_document::holds_image_element(const element* e) {
+  document* d = e ? e->get_owner_document() : nullptr;
+  return d && d->is_of_type(svg_document_type_id()) && static_cast<svg_document*>(d)->as_image;
+}
+
 bool svg_document::set_context_colors(view* v, const style* context) {
   const style* base = v ? v->get_default_font() : nullptr;
   if (!context || !base) {

@@ -39,11 +39,14 @@ public:
   // stroke resolved, so that shapes left to the default paint take the showing
   // element's; none without a context. True when that changed it (a restyle is requested).
   bool set_context_colors(view* v, const style* context);
+  // Whether the element lies in an SVG document shown as an image.
+  static bool holds_image_element(const element* e);
 
   // The style the root inherits from, when one is held.
   tool::handle<style> style_source;
   // Shown as an image: it loads nothing but data: URLs, so that one that shows itself cannot
-  // load without end.
+  // load without end, and its elements never wait in the view's updates (the image lays out
+  // and draws the document whenever it is drawn).
   bool as_image = false;
 };
 

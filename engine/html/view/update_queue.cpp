@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "html/dom/document.h"
+#include "html/dom/svg_document.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_kind.h"
 #include "html/style/style.h"
@@ -46,7 +47,8 @@ bool update_layout_begun(element* e) {
 }  // namespace
 
 void update_queue::add(view* v, element* e, int kind) {
-  if (!e) return;
+  // An image's document is laid out and drawn by the image alone: an entry would only keep it.
+  if (!e || svg_document::holds_image_element(e)) return;
   // A style being computed now (the change is its own) or not computed yet follows the change.
   const bool stale = !e->has_flag(flag::computing_style) && !e->used_style->is_placeholder();
   // The parser's additions to a document not laid out yet: its first layout measures them.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "html/dom/document_image_fixture.h"
+#include "html/dom/svg_document.h"
 #include "html/layout/layout_fixture.h"
 #include "html/markup/name_registries.h"
 #include "html/paint/box_paint_fixture.h"
@@ -201,6 +202,33 @@ TEST_F(SvgImage, BadDocumentsStayBounded) {
     EXPECT_TRUE(shown->get_drawable(g.ptr(), {c.size, c.size / 2 > 0 ? c.size / 2 : 1}));
   }
   EXPECT_EQ(v->count_served("test://img/self.svg"), 1) << "only the page asks for the image";
+}
+
+// The image lays out and draws its document whenever it is drawn: nothing of it waits in the
+// showing view's updates, where it would be kept (and laid out again) after the image went.
+TEST_F(SvgImage, ImageDocumentsWaitInNoUpdateAndGoWithTheImage) {
+  ASSERT_NE(app(), nullptr);
+  page("<p#shower style='fill:red'>x</p>");
+  tool::weak_handle<html::element> document;
+  {
+    tool::handle<gool::image> img = icon();
+    ASSERT_TRUE(img);
+    document = static_cast<html::svg_image*>(img.ptr())->document.ptr();
+    tool::handle<gool::bitmap> target(new gool::bitmap({8, 8}, true, true));
+    tool::handle<gool::graphics> g = app()->create_bits_graphics(target.ptr(), 0);
+    ASSERT_TRUE(g);
+    g->current_element = doc_.by_id(u"shower");
+    tool::handle<gool::image> drawn = img->get_drawable(g.ptr(), {20, 10});
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(near(at(static_cast<gool::bitmap*>(drawn.ptr()), 15, 5), red, 24)) << "the showing element's fill";
+    g->current_element = nullptr;
+    EXPECT_TRUE(img->get_drawable(nullptr, {40, 20}));
+    for (const auto& item : v->updates.items)
+      EXPECT_FALSE(html::svg_document::holds_image_element(item.element.ptr())) << "an image element waits in the view";
+    for (const auto& root : v->updates.relayout_roots)
+      EXPECT_FALSE(html::svg_document::holds_image_element(root.ptr())) << "an image element is a relayout root";
+  }
+  EXPECT_FALSE(document) << "the image's document outlives it";
 }
 
 TEST_F(SvgImage, BitmapsAreKeptPerSizeAndStyle) {
