@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "dwmapi.h"
 #include "html/view/window_attributes.h"
+#include "tool/os/os_version.h"
 #include "window_fixture.h"
 
 namespace mswin::testing {
@@ -19,12 +21,18 @@ protected:
   void TearDown() override {
     WindowFixture::TearDown();
     winapi_testing::reset_monitors();
+    winapi_testing::reset_version();
+    tool::forget_os_version();
   }
-  // A shown frame with a document whose root carries the attributes.
-  tool::handle<d2d::frame_window> loading(const std::string& root_attributes, const std::string& head = "") {
+  // A shown frame with a document whose root carries the attributes; `before` runs on the
+  // window before the document comes.
+  template <class Before = void (*)(HWND)>
+  tool::handle<d2d::frame_window> loading(const std::string& root_attributes, const std::string& head = "",
+                                          Before before = [](HWND) {}) {
     tool::handle<d2d::frame_window> w = make_frame(200, 100);
     EXPECT_TRUE(w->get_hwnd());
     if (!w->get_hwnd()) return w;
+    before(w->get_hwnd());
     ShowWindow(w->get_hwnd(), SW_SHOW);
     std::string url = "data:text/html,<html " + root_attributes + "><head>" + head + "</head><body></body></html>";
     EXPECT_TRUE(w->load_url(url.c_str()));
@@ -226,6 +234,35 @@ TEST_F(WindowSetup, TheRootsFrameKind) {
     auto w = loading(std::string("window-frame=") + c.value);
     EXPECT_EQ(w->get_window_controls_mode(), c.mode) << c.value;
     EXPECT_EQ((GetWindowLongW(w->get_hwnd(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION, c.caption) << c.value;
+  }
+}
+
+// "window-corners" becomes the window's corner preference from build 22621 on; on 22000, which
+// knows the preference, the engine leaves the corners as they are. Each window starts with
+// other corners than its row asks for, as an earlier document may have left them.
+TEST_F(WindowSetup, TheRootsCornersOnBuildsWithAndWithoutThem) {
+  struct {
+    DWORD build;
+    const char* value;
+    DWORD before, after;  // the preference the system keeps
+  } cases[] = {
+      {22621, "default", DWMWCP_ROUND, DWMWCP_DEFAULT},
+      {22621, "not-round", DWMWCP_ROUND, DWMWCP_DONOTROUND},
+      {22621, "round-small", DWMWCP_ROUND, DWMWCP_ROUNDSMALL},
+      {22621, "round", DWMWCP_DONOTROUND, DWMWCP_ROUND},
+      {22621, "inherit", DWMWCP_ROUND, DWMWCP_DEFAULT},
+      {22621, "squarish", DWMWCP_ROUND, DWMWCP_ROUND},
+      {22000, "round", DWMWCP_DONOTROUND, DWMWCP_DONOTROUND},
+      {22000, "not-round", DWMWCP_ROUND, DWMWCP_ROUND},
+  };
+  for (const auto& c : cases) {
+    winapi_testing::set_version(10, 0, c.build);
+    tool::forget_os_version();
+    std::string name = "build " + std::to_string(c.build) + ": " + c.value;
+    auto w = loading(std::string("window-corners=") + c.value, "", [&c](HWND hwnd) {
+      EXPECT_EQ(DwmSetWindowAttribute(hwnd, DWMWA_WINDOW_CORNER_PREFERENCE, &c.before, sizeof c.before), S_OK);
+    });
+    EXPECT_EQ(winapi_testing::dwm_window_state(w->get_hwnd()).corners, c.after) << name;
   }
 }
 
