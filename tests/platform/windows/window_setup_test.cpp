@@ -57,7 +57,6 @@ protected:
       pump();
     });
   }
-  static void add_dense_monitor() { winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144); }
   static SIZE client_size(HWND hwnd) {
     RECT r{};
     GetClientRect(hwnd, &r);
