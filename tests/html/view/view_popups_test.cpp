@@ -112,6 +112,19 @@ TEST(ViewPopups, PlacementAgainstTheAnchorAndTheWorkArea) {
       {"overlay", {100, 200}, u"a", 5, 2, u"", {85, 195, 165, 225}, "", "", "", 1, 1},
       {"two points off the table", {100, 200}, u"a", 0x10009, 2, u"", {150, 170, 230, 200}, "", "", "", 1, 1},
       {"two points on the table", {100, 200}, u"a", 0x70009, 2, u"", {150, 200, 230, 230}, "right-top", "", "", 1, 0},
+      // The other pairs of the attachment table: the value written is the one whose popup and
+      // anchor points the pair names.
+      {"two points 1 at 7", {100, 200}, u"a", 0x10007, 2, u"", {100, 170, 180, 200}, "top-left", "", "", 0, 1},
+      {"two points 2 at 8", {100, 200}, u"a", 0x20008, 2, u"", {85, 170, 165, 200}, "top-center", "", "", 0, 1},
+      {"two points 3 at 9", {100, 200}, u"a", 0x30009, 2, u"", {70, 170, 150, 200}, "top-right", "", "", 0, 1},
+      {"two points 4 at 6", {100, 200}, u"a", 0x40006, 2, u"", {150, 195, 230, 225}, "right-middle", "", "", 1, 0},
+      {"two points 1 at 3", {100, 200}, u"a", 0x10003, 2, u"", {150, 190, 230, 220}, "right-bottom", "", "", 1, 0},
+      {"two points 9 at 3", {100, 200}, u"a", 0x90003, 2, u"", {70, 220, 150, 250}, "bottom-right", "", "", 0, 0},
+      {"two points 8 at 2", {100, 200}, u"a", 0x80002, 2, u"", {85, 220, 165, 250}, "bottom-center", "", "", 0, 0},
+      {"two points 7 at 1", {100, 200}, u"a", 0x70001, 2, u"", {100, 220, 180, 250}, "bottom-left", "", "", 0, 0},
+      {"two points 3 at 1", {100, 200}, u"a", 0x30001, 2, u"", {20, 190, 100, 220}, "left-bottom", "", "", 1, 1},
+      {"two points 6 at 4", {100, 200}, u"a", 0x60004, 2, u"", {20, 195, 100, 225}, "left-middle", "", "", 1, 1},
+      {"two points 9 at 7", {100, 200}, u"a", 0x90007, 2, u"", {20, 200, 100, 230}, "left-top", "", "", 1, 1},
       {"at the point", {100, 200}, u"a", 0xF0007, 3, u"", {105, 207, 185, 237}, "", "", "", 1, 1},
       {"automatic point", {100, 200}, u"a", 32, 1, u"", {105, 207, 185, 237}, "", "", "", 1, 1},
       {"unknown code places below", {100, 200}, u"a", 77, 2, u"", {100, 220, 180, 250}, "bottom-left", "at-left", "at-bottom", 0, 0},
@@ -135,6 +148,8 @@ TEST(ViewPopups, PlacementAgainstTheAnchorAndTheWorkArea) {
       {"no room right: left at the top", {1850, 200}, u"a", 25, 2, u"", {1770, 200, 1850, 230}, "right-top", "at-left", "at-top", 1, 0},
       {"overlay at the bottom-left corner", {100, 200}, u"a", 1, 2, u"", {100, 190, 180, 220}, "", "", "", 1, 1},
       {"overlay at the top-right corner", {100, 200}, u"a", 9, 2, u"", {70, 200, 150, 230}, "", "", "", 1, 1},
+      {"overlay at the bottom-right corner", {100, 200}, u"a", 3, 2, u"", {70, 190, 150, 220}, "", "", "", 1, 1},
+      {"overlay at the top-left corner", {100, 200}, u"a", 7, 2, u"", {100, 200, 180, 230}, "", "", "", 1, 1},
       {"rtl anchor above", {100, 200}, u"rtl", 8, 2, u"", {70, 190, 150, 220}, "top-right", "at-right", "at-top", 0, 1},
   };
   for (const row& c : rows) {
