@@ -570,31 +570,56 @@ TEST_F(PopupWindows, PlacementOnTheHighResolutionMonitor) {
   struct row {
     const char* name;
     gool::point corner;  // the client area's on the screen
+    const char16_t* anchor;
     int code;
+    const char16_t* style;  // the popup's "popup-attachment"
     gool::rect placed;
-    const char* attachment;
+    const char *attachment, *hpos, *vpos;
+    int axis, heading;
   };
+  // The anchors are 75 x 30 pixels, "a" at the client area's corner and "rtl" below it; the
+  // popup is 120 x 45. Centres of negative edges round towards zero.
   const row rows[] = {
-      {"below", {-2000, -1000}, 18, {-2000, -970, -1880, -925}, "bottom-left"},
-      {"above", {-2000, -1000}, 8, {-2000, -1045, -1880, -1000}, "top-left"},
-      {"right, in the middle", {-2000, -1000}, 6, {-1925, -1007, -1805, -962}, "left-middle"},
-      {"no room below: above", {-2000, -80}, 18, {-2000, -125, -1880, -80}, "top-left"},
+      {"below", {-2000, -1000}, u"a", 18, u"", {-2000, -970, -1880, -925}, "bottom-left", "at-left", "at-bottom", 0, 0},
+      {"above", {-2000, -1000}, u"a", 8, u"", {-2000, -1045, -1880, -1000}, "top-left", "at-left", "at-top", 0, 1},
+      {"right, in the middle", {-2000, -1000}, u"a", 6, u"", {-1925, -1007, -1805, -962}, "left-middle", "at-right", "at-center", 1, 1},
+      {"no room below: above", {-2000, -80}, u"a", 18, u"", {-2000, -125, -1880, -80}, "top-left", "at-left", "at-top", 0, 1},
+      {"rtl anchor below", {-2000, -1000}, u"rtl", 18, u"", {-2045, -940, -1925, -895}, "bottom-right", "at-right", "at-bottom", 0, 0},
+      {"rtl anchor above", {-2000, -1000}, u"rtl", 8, u"", {-2045, -1015, -1925, -970}, "top-right", "at-right", "at-top", 0, 1},
+      {"rtl anchor, left asked: right", {-2000, -1000}, u"rtl", 4, u"", {-1925, -977, -1805, -932}, "left-middle", "at-right", "at-center", 1, 1},
+      {"explicit attachment", {-2000, -1000}, u"a", 18, u"right-top", {-1925, -1000, -1805, -955}, "right-top", "", "", 1, 0},
+      {"explicit attachment, no room left: flipped", {-2500, -1000}, u"a", 18, u"left-top", {-2425, -1000, -2305, -955}, "right-top", "", "", 1, 0},
+      {"two points off the table", {-2000, -1000}, u"a", 0x10009, u"", {-1925, -1045, -1805, -1000}, "", "", "", 1, 1},
+      {"two points 8 at 2", {-2000, -1000}, u"a", 0x80002, u"", {-2022, -970, -1902, -925}, "bottom-center", "", "", 0, 0},
+      {"two points 9 at 7", {-2000, -1000}, u"a", 0x90007, u"", {-2120, -1000, -2000, -955}, "left-top", "", "", 1, 1},
+      {"overlay", {-2000, -1000}, u"a", 5, u"", {-2022, -1007, -1902, -962}, "", "", "", 1, 1},
+  };
+  auto attribute = [](html::element* e, const char* name) {
+    tool::ustring text;
+    e->attributes.try_get(html::attribute_id_of_cstr(name), text);
+    return std::string(text.c_str(), text.c_str() + text.length());
   };
   for (const row& c : rows) {
     auto w = showing("<div id=a style='width:50px;height:20px'></div>"
-                     "<div id=p style='position:popup;width:80px;height:30px'></div>");
+                     "<div id=p style='position:popup;width:80px;height:30px'></div>"
+                     "<div id=rtl dir=rtl style='width:50px;height:20px'></div>");
     w->set_window_rect({c.corner.x, c.corner.y, c.corner.x + 300, c.corner.y + 200}, true);
     pump();
     ASSERT_EQ(w->get_resolution().y, 144) << c.name;
     html::element* p = by_id(w.ptr(), u"p");
+    if (*c.style) {
+      ASSERT_TRUE(p->set_style_property(w.ptr(), "popup-attachment", c.style)) << c.name;
+    }
     html::popup_placement r;
     r.code = c.code;
-    ASSERT_TRUE(w->show_popup(p, by_id(w.ptr(), u"a"), r)) << c.name;
+    ASSERT_TRUE(w->show_popup(p, by_id(w.ptr(), c.anchor), r)) << c.name;
     pump();
     EXPECT_EQ(p->border_box(w.ptr(), 5), c.placed) << c.name;
-    tool::ustring attachment;
-    p->attributes.try_get(html::attribute_id_of_cstr("popup-attachment"), attachment);
-    EXPECT_EQ(std::u16string(attachment.c_str()), std::u16string(c.attachment, c.attachment + strlen(c.attachment))) << c.name;
+    EXPECT_EQ(attribute(p, "popup-attachment"), c.attachment) << c.name;
+    EXPECT_EQ(attribute(p, "hpos"), c.hpos) << c.name;
+    EXPECT_EQ(attribute(p, "vpos"), c.vpos) << c.name;
+    EXPECT_EQ(r.axis, c.axis) << c.name;
+    EXPECT_EQ(r.heading, c.heading) << c.name;
     RECT window{};
     GetWindowRect(popup_window_of(w.ptr(), p), &window);
     EXPECT_TRUE(window.left <= c.placed.left && window.top <= c.placed.top && window.right >= c.placed.right &&
