@@ -1,7 +1,8 @@
 // Native popup windows of a frame on the null display: the class and animation chosen from the
 // element's style, no activation, the element painted in the popup, clicks around and inside
 // popups, closing when another window comes in front, the menu-loop mark, the wheel, the
-// window's answers and the thread's hook, and tooltips after the pointer rests on either monitor.
+// window's answers and the thread's hook, tooltips after the pointer rests on either monitor,
+// placement on the 144 DPI monitor, and a disabled popup element's window.
 #include <string>
 #include <thread>
 
@@ -230,6 +231,36 @@ TEST_F(PopupWindows, AClickInsideClosesOnlyThePopupsAnchoredInsideAndReachesTheO
   pump();
   EXPECT_FALSE(IsWindow(p));
   EXPECT_TRUE(w->popups.is_empty());
+}
+
+// The disabled state of the element shown in a popup reaches the popup's window, both ways;
+// the states of its anchor and of its content do not.
+TEST_F(PopupWindows, ThePopupElementsDisabledStateReachesItsWindow) {
+  auto w = showing(std::string(popup_anchor) +
+                   "<div id=p style='position:popup;width:80px;height:60px;background:rgb(255,0,0)'>"
+                   "<div id=pa style='width:10px;height:10px'></div></div>");
+  HWND popup = show(w.ptr(), by_id(w.ptr(), u"p"), by_id(w.ptr(), u"a"));
+  ASSERT_TRUE(popup);
+  struct {
+    const char* name;
+    const char16_t* id;
+    bool disable;
+    bool window_enabled;
+  } steps[] = {
+      {"anchor disabled", u"a", true, true},         {"anchor enabled", u"a", false, true},
+      {"content disabled", u"pa", true, true},       {"content enabled", u"pa", false, true},
+      {"popup element disabled", u"p", true, false}, {"popup element enabled", u"p", false, true},
+  };
+  for (const auto& s : steps) {
+    html::element* e = by_id(w.ptr(), s.id);
+    if (s.disable)
+      e->set_state(w.ptr(), html::state::disabled);
+    else
+      e->clear_state(w.ptr(), html::state::disabled);
+    pump();
+    ASSERT_TRUE(IsWindow(popup)) << s.name;
+    EXPECT_EQ(IsWindowEnabled(popup) != FALSE, s.window_enabled) << s.name;
+  }
 }
 
 TEST_F(PopupWindows, AnotherWindowInFrontClosesPopupsButNotToolWindows) {
