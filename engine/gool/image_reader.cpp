@@ -66,7 +66,8 @@ tool::handle<image> image::create_from_bytes(tool::bytes data, tool::chars name,
     if (img->is_bitmap() && jpeg::read_orientation(data, orientation) && orientation >= 2 && orientation <= 8)
       apply_orientation(static_cast<bitmap&>(*img), orientation);
     img->url = tool::string(name);
-    img->format = step.format;
+    // The system component's reader names the container it decoded.
+    if (step.format != format_unknown) img->format = step.format;
     return img;
   }
   return nullptr;

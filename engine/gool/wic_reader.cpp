@@ -16,11 +16,13 @@ bool starts_with(tool::bytes data, const char* signature, size_t length) {
   return data.starts_with(tool::bytes(reinterpret_cast<const uint8_t*>(signature), length));
 }
 
+constexpr char icon_signature[] = "\0\0\1\0";
+
 }  // namespace
 
 bool wic_reader::recognizes(tool::bytes data) {
   return starts_with(data, "\xFF\xD8\xFF", 3) || starts_with(data, "II*\0", 4) || starts_with(data, "MM\0*", 4) ||
-         starts_with(data, "BM", 2) || starts_with(data, "\0\0\1\0", 4);
+         starts_with(data, "BM", 2) || starts_with(data, icon_signature, sizeof icon_signature - 1);
 }
 
 tool::handle<image> wic_reader::read() {
@@ -51,6 +53,8 @@ tool::handle<image> wic_reader::read() {
   UINT stride = width * 4;
   if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, reinterpret_cast<BYTE*>(px.start))))
     return nullptr;
+  // An icon file stays an icon image: windows take it at its own size.
+  if (starts_with(input(), icon_signature, sizeof icon_signature - 1)) bmp->format = format_icon;
   return bmp.ptr();
 }
 

@@ -1,5 +1,5 @@
 // Formats read through the system imaging component: JPEG, BMP, ICO and TIFF files made by
-// ImageMagick; format code 0 and its data URL; the 24,000-pixel side bound.
+// ImageMagick; format code 0 (6 for icons) and its data URL; the 24,000-pixel side bound.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,12 +25,13 @@ TEST(WicReader, formats_of_the_imaging_component) {
     const char* command;
     uint32_t pixel;  // premultiplied, at (1, 1)
     int tolerance;
+    uint32_t format = gool::format_unknown;
   } cases[] = {
       {"a.jpg", " -size 8x6 xc:'#3080c0' -quality 100 a.jpg", 0xFF3080C0, 3},
       {"a.bmp", " -size 8x6 xc:'#3080c0' BMP3:a.bmp", 0xFF3080C0, 0},
       {"p.bmp", " -size 8x6 xc:'#3080c0' -type palette BMP3:p.bmp", 0xFF3080C0, 0},
       {"t.bmp", " -size 8x6 'xc:rgba(255,0,0,0.5)' BMP:t.bmp", 0x80800000, 1},
-      {"a.ico", " -size 8x6 'xc:rgba(0,0,255,0.5)' a.ico", 0x80000080, 1},
+      {"a.ico", " -size 8x6 'xc:rgba(0,0,255,0.5)' a.ico", 0x80000080, 1, gool::format_icon},
       {"a.tif", " -size 8x6 'xc:rgba(0,255,0,0.5)' a.tif", 0x80008000, 1},
   };
   for (const auto& c : cases) {
@@ -39,7 +40,7 @@ TEST(WicReader, formats_of_the_imaging_component) {
     auto img = decode(dir.read(c.file));
     ASSERT_TRUE(img && img->is_bitmap());
     auto& bmp = static_cast<gool::bitmap&>(*img);
-    EXPECT_EQ(img->format, gool::format_unknown);
+    EXPECT_EQ(img->format, c.format);
     EXPECT_EQ(bmp.get_size().height, 6);
     EXPECT_TRUE(near(bmp.pixels()[9], c.pixel, c.tolerance)) << std::hex << bmp.pixels()[9];
   }

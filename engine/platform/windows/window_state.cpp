@@ -108,6 +108,14 @@ bool window::set_window_icon(gool::image* img) {
     send_icon(ICON_SMALL, nullptr);
     return true;
   }
+  // An icon image of its own serves both kinds at its natural size, one handle for the two.
+  if (img->format == gool::format_icon && img->is_bitmap()) {
+    HICON own = static_cast<gool::bitmap*>(img)->to_icon();
+    if (!own) return false;
+    send_icon(ICON_BIG, own);
+    send_icon(ICON_SMALL, own);
+    return true;
+  }
   HICON small = icon_rendering(*this, img, small_icon_side), big = icon_rendering(*this, img, big_icon_side);
   if (small) send_icon(ICON_SMALL, small);
   if (big) send_icon(ICON_BIG, big);
@@ -116,16 +124,17 @@ bool window::set_window_icon(gool::image* img) {
 
 void window::send_icon(WPARAM kind, HICON icon) {
   HICON& kept = made_icons[kind == ICON_BIG ? 1 : 0];
+  HICON other = made_icons[kind == ICON_BIG ? 0 : 1];
   SendMessageW(hwnd, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
-  if (kept && kept != icon) DestroyIcon(kept);
+  // A handle both kinds share goes with the last of them.
+  if (kept && kept != icon && kept != other) DestroyIcon(kept);
   kept = icon;
 }
 
 void window::destroy_made_icons() {
-  for (HICON& icon : made_icons) {
-    if (icon) DestroyIcon(icon);
-    icon = nullptr;
-  }
+  if (made_icons[1] && made_icons[1] != made_icons[0]) DestroyIcon(made_icons[1]);
+  if (made_icons[0]) DestroyIcon(made_icons[0]);
+  made_icons[0] = made_icons[1] = nullptr;
 }
 
 int window::set_resizable(bool on) {

@@ -32,17 +32,8 @@ const char* const take_off_page =
     "<div id=a style='width:40px;height:20px;background:rgb(255,0,0)'></div>"
     "<div id=b style='width:40px;height:20px;background:rgb(0,255,0)'></div>";
 
-class TakeOff : public WindowFixture {
+class TakeOff : public DenseMonitorFixture {
 protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    winapi_testing::reset_monitors();
-    winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
-  }
-  void TearDown() override {
-    WindowFixture::TearDown();
-    winapi_testing::reset_monitors();
-  }
   // A shown frame of 400 x 300 whose client area starts at the corner, with the page loaded.
   tool::handle<d2d::frame_window> showing(gool::point corner = {50, 40}, const char* body = take_off_page) {
     auto w = make_frame(400, 300);

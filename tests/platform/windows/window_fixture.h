@@ -95,4 +95,20 @@ protected:
   std::vector<HWND> windows;
 };
 
+// Beside the primary monitor (1920 x 1080 at 96 DPI), a 2560 x 1440 one at 144 DPI at negative
+// coordinates, its taskbar at the bottom.
+class DenseMonitorFixture : public WindowFixture {
+protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    winapi_testing::reset_monitors();
+    dense = winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
+  }
+  void TearDown() override {
+    WindowFixture::TearDown();
+    winapi_testing::reset_monitors();
+  }
+  HMONITOR dense = nullptr;
+};
+
 }  // namespace mswin::testing

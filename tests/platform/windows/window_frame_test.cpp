@@ -33,17 +33,8 @@ public:
   char name;
 };
 
-class WindowFrame : public WindowFixture {
+class WindowFrame : public DenseMonitorFixture {
 protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    winapi_testing::reset_monitors();
-    winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
-  }
-  void TearDown() override {
-    WindowFixture::TearDown();
-    winapi_testing::reset_monitors();
-  }
   tool::handle<d2d::frame_window> loading(const std::string& body) {
     auto w = make_frame(300, 200);
     ShowWindow(w->get_hwnd(), SW_SHOW);

@@ -1,6 +1,6 @@
 // The window's icons on the null display: an image drawn at 48 pixels for the small icon and
-// at 256 for the big one, read back through the layer; replaced icons are destroyed, none
-// takes them away.
+// at 256 for the big one, an icon image at its own size for both, read back through the layer;
+// replaced icons are destroyed, none takes them away.
 #include <vector>
 
 #include "gool/bitmap.h"
@@ -95,6 +95,34 @@ TEST_F(WindowIcon, ReplacedIconsAreDestroyedAndNoneTakesThemAway) {
   EXPECT_TRUE(w->set_window_icon(nullptr));
   EXPECT_EQ(SendMessageW(w->get_hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
   EXPECT_EQ(SendMessageW(w->get_hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+}
+
+// An icon file's image is one handle at its own size for both kinds; the handle goes once,
+// when neither kind holds it any more.
+TEST_F(WindowIcon, AnIconImageServesBothKindsAtItsOwnSize) {
+  auto w = make_frame(200, 100);
+  ASSERT_TRUE(w->get_hwnd());
+  tool::handle<gool::bitmap> own = halves(32);
+  own->format = gool::format_icon;
+  ASSERT_TRUE(w->set_window_icon(own.ptr()));
+  HICON small = reinterpret_cast<HICON>(SendMessageW(w->get_hwnd(), WM_GETICON, ICON_SMALL, 0));
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(w->get_hwnd(), WM_GETICON, ICON_BIG, 0)), small);
+  icon_picture picture_of_own = picture(w->get_hwnd(), ICON_BIG);
+  EXPECT_EQ(picture_of_own.width, 32);
+  EXPECT_EQ(picture_of_own.height, 32);
+  EXPECT_EQ(picture_of_own.at(3, 3), icon_red);
+  EXPECT_EQ(picture_of_own.at(28, 28), icon_blue);
+  // A plain image replaces it with two renderings; the shared handle outlives the first.
+  ASSERT_TRUE(w->set_window_icon(halves(32).ptr()));
+  ICONINFO info{};
+  EXPECT_FALSE(GetIconInfo(small, &info));
+  EXPECT_EQ(picture(w->get_hwnd(), ICON_SMALL).width, 48);
+  EXPECT_EQ(picture(w->get_hwnd(), ICON_BIG).width, 256);
+  // Shared again, then gone with the window.
+  ASSERT_TRUE(w->set_window_icon(own.ptr()));
+  small = reinterpret_cast<HICON>(SendMessageW(w->get_hwnd(), WM_GETICON, ICON_SMALL, 0));
+  w->destroy_window();
+  EXPECT_FALSE(GetIconInfo(small, &info));
 }
 
 }  // namespace

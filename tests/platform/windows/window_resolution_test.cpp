@@ -23,17 +23,8 @@ public:
   std::vector<tool::ustring> names;
 };
 
-class WindowResolution : public WindowFixture {
+class WindowResolution : public DenseMonitorFixture {
 protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    winapi_testing::reset_monitors();
-    dense = winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
-  }
-  void TearDown() override {
-    WindowFixture::TearDown();
-    winapi_testing::reset_monitors();
-  }
   // A frame on the primary monitor whose box "m" measures two system lengths.
   tool::handle<d2d::frame_window> measuring_frame(const char* width, const char* height) {
     auto w = make_frame(300, 200);
@@ -48,7 +39,6 @@ protected:
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  HMONITOR dense = nullptr;
 };
 
 TEST_F(WindowResolution, MovingOntoTheDenseMonitorRescalesTheDocument) {
