@@ -90,6 +90,9 @@ bool window::enable_window_frame(int mode) {
     apply_controls_styles();
   }
   apply_frame_effects(mode, current);
+  // Styles written without a move leave the old frame measured: the new client area comes only
+  // when the system measures the frame again.
+  if (mode != current) refresh();
   on_size(get_client_size());
   return true;
 }

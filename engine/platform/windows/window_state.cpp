@@ -23,10 +23,13 @@ HICON icon_rendering(window& w, gool::image* img, int side) {
   return drawn ? drawn->to_icon() : nullptr;
 }
 
-void switch_style(HWND hwnd, LONG bit, bool on) {
+// Whether the bit changed.
+bool switch_style(HWND hwnd, LONG bit, bool on) {
   LONG style = GetWindowLongW(hwnd, GWL_STYLE);
   LONG wanted = on ? style | bit : style & ~bit;
-  if (wanted != style) SetWindowLongW(hwnd, GWL_STYLE, wanted);
+  if (wanted == style) return false;
+  SetWindowLongW(hwnd, GWL_STYLE, wanted);
+  return true;
 }
 
 }  // namespace
@@ -140,7 +143,8 @@ void window::destroy_made_icons() {
 int window::set_resizable(bool on) {
   html::view::set_resizable(on);
   int mode = get_window_controls_mode();
-  if (hwnd && (mode == 0 || mode == 4)) switch_style(hwnd, WS_THICKFRAME, on);
+  // The sizing border is part of the frame: the system measures it again.
+  if (hwnd && (mode == 0 || mode == 4) && switch_style(hwnd, WS_THICKFRAME, on)) refresh();
   return 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include <sysinfoapi.h>
 
+#include <atomic>
+
 namespace tool {
 
 namespace {
@@ -32,6 +34,9 @@ constexpr struct {
   unsigned build;
   int code;
 } windows_10_builds[] = {{22621, 0x154}, {22000, 0x153}, {18362, 0x152}, {17134, 0x151}};
+
+// The code of get_os_version; 0 until first asked.
+std::atomic<int> cached_version{0};
 
 }  // namespace
 
@@ -63,9 +68,15 @@ int detect_os_version() {
 }
 
 int get_os_version() {
-  static const int code = detect_os_version();
+  int code = cached_version.load(std::memory_order_relaxed);
+  if (!code) {
+    code = detect_os_version();
+    cached_version.store(code, std::memory_order_relaxed);
+  }
   return code;
 }
+
+void forget_os_version() { cached_version.store(0, std::memory_order_relaxed); }
 
 const char* os_version_name(int code) {
   for (auto& v : version_names)

@@ -8,6 +8,9 @@ namespace tool {
 bool os_version_at_least(unsigned major, unsigned minor, unsigned service_pack_major);
 // The code, computed on first use and cached for the process.
 int get_os_version();
+// Drops the cached code, so that the next get_os_version asks the system again: for a process
+// whose reported version changes, as the substitute layer's tests make it.
+void forget_os_version();
 // The code as the system reports it now, without the cache.
 int detect_os_version();
 // The name of get_os_version(); "Unknown" for a code without one.

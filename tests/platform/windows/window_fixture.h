@@ -97,12 +97,17 @@ protected:
 
 // Beside the primary monitor (1920 x 1080 at 96 DPI), a 2560 x 1440 one at 144 DPI at negative
 // coordinates, its taskbar at the bottom.
+inline HMONITOR add_dense_monitor() {
+  return winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
+}
+
+// The same monitor for every test of a suite.
 class DenseMonitorFixture : public WindowFixture {
 protected:
   void SetUp() override {
     WindowFixture::SetUp();
     winapi_testing::reset_monitors();
-    dense = winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
+    dense = add_dense_monitor();
   }
   void TearDown() override {
     WindowFixture::TearDown();

@@ -95,6 +95,11 @@ TEST_F(WindowFrame, TheDocumentAnswersTheHitTestOfAFramelessWindow) {
   EXPECT_EQ(handled, 0) << "a system frame leaves the hit test to the system";
 
   ASSERT_TRUE(w->enable_window_frame(2));
+  // Without the system frame the client area starts at the window's corner.
+  inside = {10, 10};
+  below = {10, 100};
+  ClientToScreen(hwnd, &inside);
+  ClientToScreen(hwnd, &below);
   w->get_document()->find_by_id(tool::wchars(u"bar"))->attach_behavior(w.ptr(), new hit_test_answer(HTCAPTION));
   EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCAPTION);
   EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(below.x, below.y)), HTCLIENT) << "nobody answered";

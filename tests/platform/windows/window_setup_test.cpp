@@ -1,40 +1,76 @@
 // A frame window set up from its document's root attributes on the null display: client size,
-// alignment on the work area (of the 96 DPI primary monitor and of a 144 DPI one), sizing
-// buttons, size limits, caption, the initial window state, and absurd lengths kept within what
-// a window can measure.
+// alignment on the work area (of the 96 DPI primary monitor and of a 144 DPI one), the frame and
+// the sizing border on either monitor, size limits, caption, the initial window state, corners
+// by build, and absurd lengths kept within what a window can measure.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dwmapi.h"
 #include "html/view/window_attributes.h"
+#include "tool/os/os_version.h"
 #include "window_fixture.h"
 
 namespace mswin::testing {
 namespace {
+
+// Where a frame's client area is put before its document comes: on the 96 DPI primary monitor,
+// or on a 2560 x 1440 monitor at 144 DPI at negative coordinates.
+struct setup_monitor {
+  const char* name;
+  int dpi;
+  gool::rect client;
+  gool::rect work;
+};
+const setup_monitor setup_monitors[] = {{"96 DPI", 96, {50, 40, 250, 140}, {0, 0, 1920, 1040}},
+                                        {"144 DPI", 144, {-2000, -1000, -1800, -900}, {-2560, -1440, 0, -40}}};
 
 class WindowSetup : public WindowFixture {
 protected:
   void TearDown() override {
     WindowFixture::TearDown();
     winapi_testing::reset_monitors();
+    winapi_testing::reset_version();
+    tool::forget_os_version();
   }
-  // A shown frame with a document whose root carries the attributes.
-  tool::handle<d2d::frame_window> loading(const std::string& root_attributes, const std::string& head = "") {
+  // A shown frame with a document whose root carries the attributes; `before` runs on the
+  // shown window before the document comes.
+  template <class Before = void (*)(d2d::frame_window&)>
+  tool::handle<d2d::frame_window> loading(const std::string& root_attributes, const std::string& head = "",
+                                          Before before = [](d2d::frame_window&) {}) {
     tool::handle<d2d::frame_window> w = make_frame(200, 100);
     EXPECT_TRUE(w->get_hwnd());
     if (!w->get_hwnd()) return w;
     ShowWindow(w->get_hwnd(), SW_SHOW);
+    before(*w);
     std::string url = "data:text/html,<html " + root_attributes + "><head>" + head + "</head><body></body></html>";
     EXPECT_TRUE(w->load_url(url.c_str()));
     pump();
     return w;
   }
+  // The same on a monitor: the frame's client area is put there first.
+  tool::handle<d2d::frame_window> loading_on(const setup_monitor& m, const std::string& root_attributes) {
+    return loading(root_attributes, "", [&m](d2d::frame_window& w) {
+      w.set_window_rect(m.client, true);
+      pump();
+    });
+  }
   static SIZE client_size(HWND hwnd) {
     RECT r{};
     GetClientRect(hwnd, &r);
     return {r.right - r.left, r.bottom - r.top};
+  }
+  // The frame's widths around the client area: left, top, right, bottom.
+  static gool::rect frame_around_client(HWND hwnd) {
+    RECT outer{}, client{};
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    return {origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
+            outer.bottom - (origin.y + client.bottom)};
   }
 };
 
@@ -69,7 +105,11 @@ TEST_F(WindowSetup, SizeAndAlignmentPlaceTheWindow) {
   EXPECT_EQ(r.bottom, area.bottom);
 }
 
+// The sizing border comes and goes with resizability, and the frame with it: at once, not at
+// the next move. Its widths follow the monitor's resolution.
 TEST_F(WindowSetup, ResizabilitySetsTheSizingButtons) {
+  add_dense_monitor();
+  constexpr gool::rect sizing_96{8, 31, 8, 8}, sizing_144{12, 47, 12, 12}, fixed_96{3, 26, 3, 3}, fixed_144{5, 40, 5, 5};
   struct {
     const char* attributes;
     bool thick, minimize, maximize;
@@ -79,13 +119,19 @@ TEST_F(WindowSetup, ResizabilitySetsTheSizingButtons) {
       {"window-resizable=true window-maximizable=false", true, true, false},
       {"window-minimizable=false", true, false, true},
   };
-  for (const auto& c : cases) {
-    auto w = loading(c.attributes);
-    LONG style = GetWindowLongW(w->get_hwnd(), GWL_STYLE);
-    EXPECT_EQ((style & WS_THICKFRAME) != 0, c.thick) << c.attributes;
-    EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, c.minimize) << c.attributes;
-    EXPECT_EQ((style & WS_MAXIMIZEBOX) != 0, c.maximize) << c.attributes;
-  }
+  for (const setup_monitor& m : setup_monitors)
+    for (const auto& c : cases) {
+      std::string name = std::string(m.name) + ": " + c.attributes;
+      auto w = loading_on(m, c.attributes);
+      LONG style = GetWindowLongW(w->get_hwnd(), GWL_STYLE);
+      EXPECT_EQ((style & WS_THICKFRAME) != 0, c.thick) << name;
+      EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, c.minimize) << name;
+      EXPECT_EQ((style & WS_MAXIMIZEBOX) != 0, c.maximize) << name;
+      ASSERT_EQ(w->get_resolution().x, m.dpi) << name;
+      gool::rect frame = m.dpi == 96 ? (c.thick ? sizing_96 : fixed_96) : (c.thick ? sizing_144 : fixed_144);
+      EXPECT_EQ(frame_around_client(w->get_hwnd()), frame) << name;
+      EXPECT_EQ(w->get_frame_margins(), frame) << name;
+    }
 }
 
 TEST_F(WindowSetup, SizeLimitsReachTheTrackSizes) {
@@ -214,18 +260,60 @@ TEST_F(WindowSetup, NegativeAlignmentsPlaceOnTheParentsWindow) {
   }
 }
 
-// "window-frame" names the frame the window gets: the system's, or one the document draws.
+// "window-frame" names the frame the window gets: the system's, as wide as the monitor's
+// resolution makes it, or one the document draws, where the whole window is client area at
+// once, not at the next move.
 TEST_F(WindowSetup, TheRootsFrameKind) {
+  add_dense_monitor();
+  constexpr gool::rect system_96{8, 31, 8, 8}, system_144{12, 47, 12, 12}, none{0, 0, 0, 0};
   struct {
     const char* value;
     int mode;
     bool caption;
-  } cases[] = {{"default", 0, true},  {"transparent", 1, false}, {"solid", 2, false}, {"solid-with-shadow", 3, false},
-               {"extended", 4, true}, {"sideways", 0, true}};
+    gool::rect frame_96, frame_144;
+  } cases[] = {{"default", 0, true, system_96, system_144},
+               {"transparent", 1, false, none, none},
+               {"solid", 2, false, none, none},
+               {"solid-with-shadow", 3, false, none, none},
+               {"extended", 4, true, none, none},
+               {"sideways", 0, true, system_96, system_144}};
+  for (const setup_monitor& m : setup_monitors)
+    for (const auto& c : cases) {
+      std::string name = std::string(m.name) + ": " + c.value;
+      auto w = loading_on(m, std::string("window-frame=") + c.value);
+      EXPECT_EQ(w->get_window_controls_mode(), c.mode) << name;
+      EXPECT_EQ((GetWindowLongW(w->get_hwnd(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION, c.caption) << name;
+      ASSERT_EQ(w->get_resolution().x, m.dpi) << name;
+      EXPECT_EQ(frame_around_client(w->get_hwnd()), m.dpi == 96 ? c.frame_96 : c.frame_144) << name;
+    }
+}
+
+// "window-corners" becomes the window's corner preference from build 22621 on; on 22000, which
+// knows the preference, the engine leaves the corners as they are. Each window starts with
+// other corners than its row asks for, as an earlier document may have left them.
+TEST_F(WindowSetup, TheRootsCornersOnBuildsWithAndWithoutThem) {
+  struct {
+    DWORD build;
+    const char* value;
+    DWORD before, after;  // the preference the system keeps
+  } cases[] = {
+      {22621, "default", DWMWCP_ROUND, DWMWCP_DEFAULT},
+      {22621, "not-round", DWMWCP_ROUND, DWMWCP_DONOTROUND},
+      {22621, "round-small", DWMWCP_ROUND, DWMWCP_ROUNDSMALL},
+      {22621, "round", DWMWCP_DONOTROUND, DWMWCP_ROUND},
+      {22621, "inherit", DWMWCP_ROUND, DWMWCP_DEFAULT},
+      {22621, "squarish", DWMWCP_ROUND, DWMWCP_ROUND},
+      {22000, "round", DWMWCP_DONOTROUND, DWMWCP_DONOTROUND},
+      {22000, "not-round", DWMWCP_ROUND, DWMWCP_ROUND},
+  };
   for (const auto& c : cases) {
-    auto w = loading(std::string("window-frame=") + c.value);
-    EXPECT_EQ(w->get_window_controls_mode(), c.mode) << c.value;
-    EXPECT_EQ((GetWindowLongW(w->get_hwnd(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION, c.caption) << c.value;
+    winapi_testing::set_version(10, 0, c.build);
+    tool::forget_os_version();
+    std::string name = "build " + std::to_string(c.build) + ": " + c.value;
+    auto w = loading(std::string("window-corners=") + c.value, "", [&c](d2d::frame_window& w) {
+      EXPECT_EQ(DwmSetWindowAttribute(w.get_hwnd(), DWMWA_WINDOW_CORNER_PREFERENCE, &c.before, sizeof c.before), S_OK);
+    });
+    EXPECT_EQ(winapi_testing::dwm_window_state(w->get_hwnd()).corners, c.after) << name;
   }
 }
 
@@ -266,13 +354,7 @@ TEST_F(WindowSetup, SizesOnAbsurdMonitorsStayWithinAWindowsReach) {
 // and every alignment, which places the outer rectangle on the work area (no parent view: the
 // negative codes take the work area as their reference too).
 TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
-  winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
-  struct monitor {
-    const char* name;
-    gool::rect client;  // where the frame's client area is put before the document
-    gool::rect work;
-  } monitors[] = {{"96 DPI", {50, 40, 250, 140}, {0, 0, 1920, 1040}},
-                  {"144 DPI", {-2000, -1000, -1800, -900}, {-2560, -1440, 0, -40}}};
+  add_dense_monitor();
   struct size_row {
     const char* attributes;
     SIZE at_96, at_144;
@@ -286,7 +368,7 @@ TEST_F(WindowSetup, RootSizesAndAlignmentsOnEitherMonitor) {
   for (const size_row& s : sizes) cases.insert(cases.end(), {{&s, 0}, {&s, 5}});
   for (int alignment = -9; alignment <= 9; ++alignment)
     if (alignment != 0 && alignment != 5) cases.push_back({&sizes[0], alignment});
-  for (const monitor& m : monitors)
+  for (const setup_monitor& m : setup_monitors)
     for (auto [size, alignment] : cases) {
       const size_row& s = *size;
       std::string attributes = s.attributes;
