@@ -1,6 +1,6 @@
 // Sizing of elements that the view places outside the document flow (popups): their edges
 // resolve against the anchor's box and they fit into the screen's work area, flex ("*") edges and
-// sizes sharing it.
+// sizes sharing it. A copy of clipped lines laid over them takes the width of their text.
 #include <algorithm>
 
 #include "html/dom/document.h"
@@ -8,6 +8,7 @@
 #include "html/layout/fit_box.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
+#include "html/markup/attribute_names.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -76,6 +77,17 @@ gool::size view::popup_container_size(element* anchor) {
   return {r.width(), r.height()};
 }
 
+bool view::fit_over_clipped_lines(element* p, element* anchor) {
+  tool::ustring role;
+  if (!anchor || !p->attributes.try_get(attribute::id_role, role) || role != u"overflow-multiline-tooltip") return false;
+  gool::rect text = anchor->content_box(this, 0);
+  p->fit_into_box(this, {text.width(), text.height()}, {text.width(), INT32_MAX});
+  // Shrunk to fit the text's box it would be narrower by its own border and padding.
+  p->layout_width(this, text.width());
+  p->layout_height(this, p->used_height(this, {}));
+  return true;
+}
+
 void view::layout_positioned_element(element* e) {
   if (!e) return;
   if (!e->is_out_of_flow(this) && !e->is_popup_root()) {
@@ -85,6 +97,10 @@ void view::layout_positioned_element(element* e) {
   gool::point at = e->get_offset_position(this);
   e->drop_layout(this);
   element* anchor = get_popup_root_for(e);
+  if (fit_over_clipped_lines(e, anchor)) {
+    e->set_position(at);
+    return;
+  }
   if (!anchor) anchor = get_root_element();
   if (!anchor) anchor = e->get_owner_document();
   gool::size reference = popup_container_size(anchor);

@@ -128,13 +128,13 @@ private:
   gool::size size;
   element::extents margins;
   int attachment = 0;
-  bool over_clipped_text = false;
+  bool over_clipped_text = false, over_clipped_lines = false;
   const char16_t* hpos = nullptr;
   const char16_t* vpos = nullptr;
 };
 
 void placer::measure() {
-  if (s.record->mode == 4) {
+  if (s.record->mode == 4 || over_clipped_lines) {
     gool::rect b = p->border_box(v, 0);
     size = {b.width(), b.height()};
   } else {
@@ -242,7 +242,9 @@ void placer::run(gool::rect& out) {
   over_clipped_text = anchor && (role == u"overflow-tooltip" || role == u"overflow-multiline-tooltip");
   if (over_clipped_text) {
     anchor_box = anchor->content_box(v, 5);
-    p->fit_into_box(v, {anchor_box.width(), anchor_box.height()}, {anchor_box.width(), INT32_MAX});
+    // The copy of clipped lines keeps the size it takes over them.
+    over_clipped_lines = v->fit_over_clipped_lines(p, anchor);
+    if (!over_clipped_lines) p->fit_into_box(v, {anchor_box.width(), anchor_box.height()}, {anchor_box.width(), INT32_MAX});
     anchor_box = rect_grown(anchor_box, p->inner_extents(), 1);
   }
   if (!s.was_shown) {

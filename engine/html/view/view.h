@@ -736,6 +736,10 @@ public:
   // Sizes an out-of-flow element or popup root to fit the work area against its anchor's box,
   // keeping its position; any other element just brings the layout up to date.
   void layout_positioned_element(element* e);
+  // A copy of clipped lines shown over them (role "overflow-multiline-tooltip") is laid out at
+  // the width of its anchor's text, so that its lines break as the text's do, and at the height
+  // of all of them; false, and nothing laid out, for any other popup.
+  bool fit_over_clipped_lines(element* p, element* anchor);
   // The element or its nearest ancestor that is block-like or inline-level; null when none.
   element* find_inline_ancestor(element* e);
   // The border-box size of the anchor's inline box, else of the anchor: what a popup's edges

@@ -601,6 +601,28 @@ TEST(ViewTooltips, EachElementsSourcesInOrder) {
   }
 }
 
+// The owner's lines are clipped inside its padding and border; the tooltip has its own. Its
+// copy lies over them at their width, so that its lines break as theirs do.
+TEST(ViewTooltips, AMultiLineOverflowTooltipIsAsWideAsTheTextItCopies) {
+  popup_page_view pv({100, 200},
+                     "<style>body{margin:0} popup{border:2px solid black;padding:3px}"
+                     " #lines{margin-left:200px;padding:4px;border:1px solid;overflow:hidden;text-overflow:ellipsis;"
+                     "width:80px;height:20px}</style>"
+                     "<div id=lines>many words in several lines here</div>");
+  html::view* v = pv.host.ptr();
+  html::element* owner = pv.at(u"lines");
+  gool::rect text = owner->content_box(v, 5);
+  gool::point at = owner->get_position_in_view(v);
+  ASSERT_TRUE(v->show_tooltip_at({at.x + 10, at.y + 6}));
+  ASSERT_EQ(v->popups.length(), 1u);
+  gool::rect box = v->popups[0]->get_root_element()->content_box(v, 5);
+  EXPECT_EQ(box.left, text.left);
+  EXPECT_EQ(box.top, text.top);
+  EXPECT_EQ(box.width(), text.width());
+  EXPECT_GT(box.height(), text.height()) << "the whole text, in the lines below";
+  EXPECT_EQ(box.height(), owner->get_min_content_height(v)) << "broken as the text's lines are";
+}
+
 // An anchor taller or wider than the work area leaves no room beside or below it, never less:
 // the popup takes its size on the other axis and none on that one.
 TEST(ViewPopups, AnAnchorLargerThanTheWorkAreaLeavesNoRoomNotLess) {

@@ -388,7 +388,7 @@ TEST_F(PopupWindows, OverflowTooltipsLieOverTheClippedText) {
   auto w = showing("<style>div{margin-left:100px;width:40px;overflow:hidden;text-overflow:ellipsis}"
                    "#single,#rtl{white-space:nowrap} #multi{height:14px;padding:3px}</style>"
                    "<div id=single>a text much too long to fit</div>"
-                   "<div id=multi>a text much too long to fit in two lines of forty pixels</div>"
+                   "<div id=multi>a b c d e f g h i j k l m n o p q r s</div>"
                    "<div id=rtl dir=rtl>a text much too long to fit</div>");
   struct {
     const char16_t* id;
@@ -403,6 +403,7 @@ TEST_F(PopupWindows, OverflowTooltipsLieOverTheClippedText) {
     gool::rect under = e->content_box(w.ptr(), 5);
     gool::point client = w->get_client_origin();
     ASSERT_TRUE(w->show_tooltip_at({under.left - client.x + 2, under.top - client.y + 2})) << name;
+    pump();
     ASSERT_EQ(w->popups.length(), 1u) << name;
     html::element_handle tip(w->popups[0]->get_root_element());
     tool::ustring role;
@@ -412,9 +413,19 @@ TEST_F(PopupWindows, OverflowTooltipsLieOverTheClippedText) {
     gool::rect over = tip->content_box(w.ptr(), 5);
     if (c.rtl) EXPECT_EQ(over.right, under.right) << name << ": the ends meet";
     else EXPECT_EQ(over.left, under.left) << name;
-    // One line is centred on the clipped line; lines start at the clipped text's top.
-    if (c.multi_line) EXPECT_EQ(over.top, under.top) << name;
-    else EXPECT_EQ(over.top + over.bottom, under.top + under.bottom) << name << ": the same middle";
+    // One line is centred on the clipped line; lines start at the clipped text's top, as wide
+    // as the clipped text so that they break as its lines do, and go on below it.
+    if (c.multi_line) {
+      EXPECT_EQ(over.top, under.top) << name;
+      EXPECT_EQ(over.width(), under.width()) << name;
+      EXPECT_EQ(over.height(), e->get_min_content_height(w.ptr())) << name << ": the whole text's height";
+    } else {
+      EXPECT_EQ(over.top + over.bottom, under.top + under.bottom) << name << ": the same middle";
+    }
+    RECT shown{};
+    GetWindowRect(w->popups[0]->get_hwnd(), &shown);
+    gool::rect outer = tip->effects_box(w.ptr(), 5);
+    EXPECT_EQ((gool::rect{shown.left, shown.top, shown.right, shown.bottom}), outer) << name << ": the window shows all of it";
     w->dismiss_popups();
     w->tooltip_owner.reset();
     pump();
