@@ -163,25 +163,43 @@ TEST_F(WindowSetup, TheTitleBecomesTheCaptionAndTheIconTheWindowsIcon) {
   EXPECT_EQ(SendMessageW(broken->get_hwnd(), WM_GETICON, ICON_BIG, 0), 0);
 }
 
+// A maximized window fills its monitor's work area with its client area under the caption;
+// the sizing frame lies beyond the work area, as wide as the monitor's resolution makes it.
 TEST_F(WindowSetup, TheRootsWindowStateIsTheFirstState) {
+  add_dense_monitor();
+  const setup_monitor &at_96 = setup_monitors[0], &at_144 = setup_monitors[1];
   struct {
+    const setup_monitor& monitor;
     const char* text;
     int state;
     bool visible, iconic, zoomed, topmost;
+    gool::rect client;  // on the screen; not checked when empty
   } cases[] = {
-      {"shown", 1, true, false, false, false},      {"hidden", 4, false, false, false, false},
-      {"minimized", 2, true, true, false, false},   {"maximized", 3, true, false, true, false},
-      {"full-screen", 5, true, false, true, true},  {"sideways", 1, true, false, false, false},
+      {at_96, "shown", 1, true, false, false, false, {}},
+      {at_96, "hidden", 4, false, false, false, false, {}},
+      {at_96, "minimized", 2, true, true, false, false, {}},
+      {at_96, "maximized", 3, true, false, true, false, {0, 23, 1920, 1040}},
+      {at_144, "maximized", 3, true, false, true, false, {-2560, -1405, 0, -40}},
+      {at_96, "full-screen", 5, true, false, true, true, {}},
+      {at_96, "sideways", 1, true, false, false, false, {}},
   };
   for (const auto& c : cases) {
-    auto w = loading(std::string("window-state=") + c.text);
+    std::string name = std::string(c.monitor.name) + ": " + c.text;
+    auto w = loading_on(c.monitor, std::string("window-state=") + c.text);
     HWND hwnd = w->get_hwnd();
-    EXPECT_EQ(w->get_window_state(), c.state) << c.text;
-    EXPECT_EQ(IsWindowVisible(hwnd) != FALSE, c.visible) << c.text;
-    EXPECT_EQ(IsIconic(hwnd) != FALSE, c.iconic) << c.text;
-    EXPECT_EQ(IsZoomed(hwnd) != FALSE, c.zoomed) << c.text;
-    EXPECT_EQ((GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost) << c.text;
-    EXPECT_EQ((GetWindowLongW(hwnd, GWL_STYLE) & WS_POPUP) != 0, c.topmost) << c.text;
+    EXPECT_EQ(w->get_window_state(), c.state) << name;
+    EXPECT_EQ(IsWindowVisible(hwnd) != FALSE, c.visible) << name;
+    EXPECT_EQ(IsIconic(hwnd) != FALSE, c.iconic) << name;
+    EXPECT_EQ(IsZoomed(hwnd) != FALSE, c.zoomed) << name;
+    EXPECT_EQ((GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost) << name;
+    EXPECT_EQ((GetWindowLongW(hwnd, GWL_STYLE) & WS_POPUP) != 0, c.topmost) << name;
+    if (!c.client.is_empty()) {
+      ASSERT_EQ(w->get_resolution().x, c.monitor.dpi) << name;
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+      EXPECT_EQ((gool::rect{client.left, client.top, client.right, client.bottom}), c.client) << name;
+    }
     if (c.state != 5) continue;
     // Leaving full screen gives the frame back and ends topmost.
     EXPECT_TRUE(w->set_window_state(1));

@@ -45,7 +45,9 @@ MINMAXINFO ask_min_max(HWND hwnd) {
     window* w = find_window(hwnd);
     if (!w) return info;
     RECT area = fill_area(*w);
-    LONG border = frame_insets(w->style, w->ex_style, false, UINT(current_screen_dpi().x)).left;
+    // The frame hidden beyond the work area is as wide as on the window's monitor.
+    UINT dpi = w->is_child() ? UINT(current_screen_dpi().x) : w->dpi;
+    LONG border = frame_insets(w->style, w->ex_style, false, dpi).left;
     info.ptMaxSize = {saturated(int64_t(area.right) - area.left + 2 * int64_t(border)),
                       saturated(int64_t(area.bottom) - area.top + 2 * int64_t(border))};
     info.ptMaxPosition = {-border, -border};
