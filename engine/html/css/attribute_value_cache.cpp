@@ -19,10 +19,10 @@ const value_list* attribute_value_cache::find(uint32_t property, tool::wchars te
   return it == values_.end() ? nullptr : &it->second;
 }
 
-void attribute_value_cache::remember(uint32_t property, tool::wchars text, const value_list& values) {
-  if (!keeps(text)) return;
+const value_list* attribute_value_cache::remember(uint32_t property, tool::wchars text, const value_list& values) {
+  if (!keeps(text)) return nullptr;
   if (values_.size() >= capacity) values_.clear();
-  values_.emplace(key{property, tool::ustring(text)}, values);
+  return &values_.insert_or_assign(key{property, tool::ustring(text)}, values).first->second;
 }
 
 void attribute_value_cache::use_base(const tool::string& base) {

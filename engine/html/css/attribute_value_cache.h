@@ -23,7 +23,8 @@ public:
   // The values remembered for the text; null when there are none. A text that read as
   // nothing is remembered as an empty list.
   const value_list* find(uint32_t property, tool::wchars text) const;
-  void remember(uint32_t property, tool::wchars text, const value_list& values);
+  // The values as remembered; null for a text that is never remembered.
+  const value_list* remember(uint32_t property, tool::wchars text, const value_list& values);
   // Forgets everything when the base differs from the one the values were read against.
   void use_base(const tool::string& base);
   size_t size() const { return values_.size(); }

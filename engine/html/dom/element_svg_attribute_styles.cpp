@@ -38,8 +38,7 @@ private:
     attribute_value_cache& cache = doc_->get_style_bag().attribute_values();
     if (!base_known_) cache.use_base(base());
     if (const value_list* known = cache.find(property, text)) return known;
-    cache.remember(property, text, parse(text));
-    return cache.find(property, text);
+    return cache.remember(property, text, parse(text));
   }
 
   const tool::string& base() {

@@ -15,7 +15,7 @@ namespace html {
 
 namespace {
 
-int32_t moves_sum(int64_t a, int64_t b) { return tool::clamp_int32(a + b); }
+using gool::geom::coordinate_difference;
 
 tool::value moves_key(const char16_t* name) { return tool::value::make_string(tool::wchars(name)); }
 
@@ -29,9 +29,9 @@ void popup::on_moved(view* v) {
   // The window shows the element's effects box; the record holds its content box.
   gool::rect outer = e->effects_box(v, 0);
   gool::point corner = get_window_position();
-  gool::point screen{moves_sum(corner.x, -int64_t(outer.left)), moves_sum(corner.y, -int64_t(outer.top))};
+  gool::point screen{coordinate_difference(corner.x, outer.left), coordinate_difference(corner.y, outer.top)};
   gool::point origin = v->get_client_origin();
-  gool::point in_view{moves_sum(screen.x, -int64_t(origin.x)), moves_sum(screen.y, -int64_t(origin.y))};
+  gool::point in_view{coordinate_difference(screen.x, origin.x), coordinate_difference(screen.y, origin.y)};
   airborn_ctx& r = *e->airborn();
   gool::point kept = r.mode == airborn_ctx::on_screen ? screen : in_view;
   r.x = kept.x;
@@ -39,7 +39,7 @@ void popup::on_moved(view* v) {
   e->set_position(in_view);
   gool::point cursor = v->get_cursor_position();
   gool::pointf at = v->get_resolution_provider().to_dips(
-      gool::point{moves_sum(cursor.x, -int64_t(in_view.x)), moves_sum(cursor.y, -int64_t(in_view.y))});
+      gool::point{coordinate_difference(cursor.x, in_view.x), coordinate_difference(cursor.y, in_view.y)});
   tool::handle<event_behavior> moved = make_behavior_event(e.ptr(), tool::wchars(u"move"));
   if (!moved) return;
   tool::value data = tool::value::make_map();

@@ -17,12 +17,13 @@ namespace html {
 
 namespace {
 
+using gool::geom::coordinate_difference;
+using gool::geom::coordinate_sum;
+
 constexpr int32_t default_width = 300, default_height = 150;
 constexpr int32_t point_placement_top_left = 0xF0007;
 constexpr int tool_window_kind = 3;
 constexpr int content_update = 5;
-
-int32_t take_off_sum(int64_t a, int64_t b) { return tool::clamp_int32(a + b); }
 
 // A size asked for: below 1 the default, at most what a window can take.
 int32_t take_off_length(int64_t v, int32_t fallback) {
@@ -33,7 +34,7 @@ int32_t take_off_length(int64_t v, int32_t fallback) {
 int32_t take_off_extent(int32_t asked, int32_t& at, int32_t fallback) {
   int64_t v = asked;
   if (v < 0) {
-    at = take_off_sum(at, v + 1);
+    at = tool::clamp_int32(at + v + 1);
     v = -v;
   }
   return take_off_length(v, fallback);
@@ -44,11 +45,11 @@ gool::point take_off_reference(view* v, element* e, gool::point at, int ref) {
   e->refresh_layout(v);
   gool::size content = e->get_size();
   element::extents in = e->inner_extents();
-  gool::rect r{take_off_sum(at.x, -int64_t(in.left)), take_off_sum(at.y, -int64_t(in.top)),
-               take_off_sum(int64_t(at.x) + content.width, in.right),
-               take_off_sum(int64_t(at.y) + content.height, in.bottom)};
+  gool::rect r{coordinate_difference(at.x, in.left), coordinate_difference(at.y, in.top),
+               tool::clamp_int32(int64_t(at.x) + content.width + in.right),
+               tool::clamp_int32(int64_t(at.y) + content.height + in.bottom)};
   r.place_at(at, ref);
-  return {take_off_sum(r.left, in.left), take_off_sum(r.top, in.top)};
+  return {coordinate_sum(r.left, in.left), coordinate_sum(r.top, in.top)};
 }
 
 void take_off_invalidate(view* v, element* e, const gool::rect& box) {
@@ -78,14 +79,6 @@ void take_off_lay_out(view* v, element* e) {
   take_off_apply_size(v, e);
 }
 
-bool take_off_overlaps(const gool::rect& a, const gool::rect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool take_off_contains(const gool::rect& outer, const gool::rect& inner) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
-}
-
 // The root of the nearest popup window up the element's parents, else its document.
 element* take_off_container(element* e) {
   for (element* x = e->parent(); x; x = x->parent())
@@ -105,14 +98,14 @@ gool::point view::inline_popup_position(element* e) {
   }
   if (r->mode != airborn_ctx::on_screen) return {r->x, r->y};
   gool::point origin = get_client_origin();
-  return {take_off_sum(r->x, -int64_t(origin.x)), take_off_sum(r->y, -int64_t(origin.y))};
+  return {coordinate_difference(r->x, origin.x), coordinate_difference(r->y, origin.y)};
 }
 
 bool view::needs_own_window(element* e) {
   element* container = take_off_container(e);
   if (!container) return false;
   gool::rect box = e->border_box(this, 4);
-  if (!take_off_contains(container->border_box(this, 4), box)) return true;
+  if (container->border_box(this, 4).intersection(box) != box) return true;
   tool::array<tool::handle<popup>> shown;
   {
     tool::auto_lock guard(pending_lock);
@@ -121,7 +114,7 @@ bool view::needs_own_window(element* e) {
   for (const tool::handle<popup>& w : shown) {
     element* root = w->get_root_element();
     if (!root || root == e || root == container) continue;
-    if (take_off_overlaps(root->border_box(this, 4), box)) return true;
+    if (!root->border_box(this, 4).intersection(box).is_empty()) return true;
   }
   return false;
 }
@@ -146,8 +139,8 @@ bool view::take_off_element(element* e, gool::point& at, const gool::size* size,
     case 5: {
       gool::point origin = get_client_origin();
       r->mode = airborn_ctx::on_screen;
-      r->x = take_off_sum(at.x, origin.x);
-      r->y = take_off_sum(at.y, origin.y);
+      r->x = coordinate_sum(at.x, origin.x);
+      r->y = coordinate_sum(at.y, origin.y);
       break;
     }
     default: break;
@@ -215,7 +208,7 @@ bool view::find_inline_popup_element_at(gool::point p, int flags, element*& hit)
     element_handle e = inline_popups[i];
     if (!take_off_belongs(this, e.ptr()) || e->is_disabled()) continue;
     gool::point at = inline_popup_position(e.ptr());
-    gool::point inside{take_off_sum(p.x, -int64_t(at.x)), take_off_sum(p.y, -int64_t(at.y))};
+    gool::point inside{coordinate_difference(p.x, at.x), coordinate_difference(p.y, at.y)};
     gool::rect box = e->outline_box(this, 0);
     if (inside.x < box.left || inside.x > box.right || inside.y < box.top || inside.y > box.bottom) continue;
     hit = e->find_element_at(this, inside, flags, false);
