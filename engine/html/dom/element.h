@@ -150,6 +150,20 @@ enum : uint32_t {
 };
 }  // namespace flag
 
+// Which hooks of an element's script object the native side calls, kept in step with the object's
+// properties by the script-enabled view, and the script lifecycle of the element (script_flags).
+namespace script_flag {
+enum : uint16_t {
+  size_handler = 0x1, size_changing_handler = 0x2, visibility_handler = 0x4, content_handler = 0x8,
+  paint_background = 0x10, paint_content = 0x20, paint_foreground = 0x40, paint_outline = 0x80,
+  point_inside = 0x100,
+  // Rendered by the reactor, waiting for its mount call; holds a component instance.
+  mount_pending = 0x200, component = 0x400,
+  // Has listeners on the window, added for it.
+  window_listeners = 0x800,
+};
+}  // namespace script_flag
+
 class element : public node,
                 public style_provider,
                 public state_provider,
@@ -576,6 +590,7 @@ public:
 
   bool has_flag(uint32_t f) const { return (internal_flags & f) != 0; }
   bool has_state(uint64_t s) const { return (state & s) != 0; }
+  bool has_script_flag(uint16_t f) const { return (script_flags & f) != 0; }
   bool is_disposed() const { return has_flag(flag::disposed); }
 
   // Swapping places (element_swap.cpp): the two elements exchange their parents and indexes.
@@ -610,6 +625,8 @@ public:
   uint8_t value_flags = 0;
   // The element's depth among layout boxes, taken from its layout parent's when it is built.
   uint16_t layout_depth = 0;
+  // Bits of script_flag (below): the hooks the element's script object has.
+  uint16_t script_flags = 0;
   tool::weak_handle<element> layer_root_link;
   node_list children;
   tool::handle<layout_data> layout;
