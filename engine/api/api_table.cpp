@@ -4,12 +4,15 @@
 // against the engine's own.
 #include <cstddef>
 
+#include "api/atom_intern.h"
 #include "api/element_content_entries.h"
 #include "api/element_geometry_entries.h"
 #include "api/element_tree_entries.h"
 #include "api/node_entries.h"
 #include "api/passport.h"
+#include "api/script_call_entries.h"
 #include "api/trovex_api.h"
+#include "api/value_entries.h"
 #include "tool/value/value.h"
 
 static_assert(sizeof(trovex_value) == sizeof(tool::value) && sizeof(trovex_value) == 16);
@@ -22,6 +25,7 @@ static_assert(offsetof(trovex_api, element_add_ref) == 33 * sizeof(void*));
 static_assert(offsetof(trovex_api, window_debug_highlight) == 109 * sizeof(void*));
 static_assert(offsetof(trovex_api, new_comment_node) == 128 * sizeof(void*));
 static_assert(offsetof(trovex_api, window_post_host_notification) == 166 * sizeof(void*));
+static_assert(offsetof(trovex_api, value_is_host_callable) == 156 * sizeof(void*));
 static_assert(sizeof(trovex_api) == 186 * sizeof(void*));
 
 namespace trovex {
@@ -38,6 +42,8 @@ trovex_api make_table() {
   t.version = api_version;
   t.shared_stub_20 = answer_zero;
   t.shared_stub_23 = answer_zero;
+  t.call_global_function = engine_api::call_global_function;
+  t.evaluate_in_window = engine_api::evaluate_in_window;
   t.element_add_ref = engine_api::element_add_ref;
   t.element_release = engine_api::element_release;
   t.window_root_element = engine_api::window_root_element;
@@ -90,6 +96,9 @@ trovex_api make_table() {
   t.element_enabled = engine_api::element_enabled;
   t.element_sort_children = engine_api::element_sort_children;
   t.element_exchange_places = engine_api::element_exchange_places;
+  t.element_script_method = engine_api::element_script_method;
+  t.element_global_function = engine_api::element_global_function;
+  t.element_evaluate = engine_api::element_evaluate;
   t.shared_stub_107 = answer_failed;
   t.shared_stub_108 = answer_failed;
   t.window_debug_highlight = engine_api::window_debug_highlight;
@@ -112,6 +121,36 @@ trovex_api make_table() {
   t.node_take_out = engine_api::node_take_out;
   t.new_text_node = engine_api::new_text_node;
   t.new_comment_node = engine_api::new_comment_node;
+  t.value_reset_undefined = engine_api::value_reset_undefined;
+  t.value_free = engine_api::value_free;
+  t.value_equal = engine_api::value_equal;
+  t.value_assign = engine_api::value_assign;
+  t.value_detach_objects = engine_api::value_detach_objects;
+  t.value_kind = engine_api::value_kind;
+  t.value_text = engine_api::value_text;
+  t.value_make_text = engine_api::value_make_text;
+  t.value_int32 = engine_api::value_int32;
+  t.value_make_int32 = engine_api::value_make_int32;
+  t.value_int64 = engine_api::value_int64;
+  t.value_make_int64 = engine_api::value_make_int64;
+  t.value_double = engine_api::value_double;
+  t.value_make_double = engine_api::value_make_double;
+  t.value_bytes = engine_api::value_bytes;
+  t.value_make_bytes = engine_api::value_make_bytes;
+  t.value_item_count = engine_api::value_item_count;
+  t.value_item_at = engine_api::value_item_at;
+  t.value_put_item_at = engine_api::value_put_item_at;
+  t.value_key_at = engine_api::value_key_at;
+  t.value_for_each_pair = engine_api::value_for_each_pair;
+  t.value_put_key = engine_api::value_put_key;
+  t.value_lookup_key = engine_api::value_lookup_key;
+  t.value_convert_to_text = engine_api::value_convert_to_text;
+  t.value_parse_text = engine_api::value_parse_text;
+  t.value_call = engine_api::value_call;
+  t.value_make_host_callable = engine_api::value_make_host_callable;
+  t.value_is_host_callable = engine_api::value_is_host_callable;
+  t.atom_intern = engine_api::atom_intern;
+  t.atom_name_to_callback = engine_api::atom_name_to_callback;
   t.window_post_host_notification = engine_api::window_post_host_notification;
   t.shared_stub_172 = answer_zero;
   return t;

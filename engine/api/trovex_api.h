@@ -73,6 +73,26 @@ typedef int32_t (*trovex_element_callback)(trovex_handle element, void* param);
 /* A negative answer puts a before b. */
 typedef int32_t (*trovex_comparator)(trovex_handle a, trovex_handle b, void* param);
 
+/* Answers of the value entries. */
+enum trovex_value_result {
+  TROVEX_VALUE_OK = 0,
+  TROVEX_VALUE_MISSING = 1,   /* a required pointer missing */
+  TROVEX_VALUE_WRONG_KIND = 2 /* a kind the entry does not accept, or an object that refused */
+};
+/* Conversion kinds of value_convert_to_text and value_parse_text. */
+enum trovex_conversion {
+  TROVEX_TEXT_DISPLAY = 0, /* display text; a single literal when parsing */
+  TROVEX_TEXT_JSON = 1,
+  TROVEX_TEXT_JSON_MAP_BODY = 2, /* a map as its pairs without braces */
+  TROVEX_TEXT_SCRIPT = 3
+};
+/* Called per item of value_for_each_pair (arrays with an undefined key); 0 stops the walk. */
+typedef int32_t (*trovex_pair_callback)(void* tag, const trovex_value* key, const trovex_value* item);
+/* A host callable: invoke fills the result record (undefined when left alone); release runs once,
+   when the last reference to the callable goes. */
+typedef void (*trovex_host_invoke)(void* tag, uint32_t argc, const trovex_value* argv, trovex_value* result);
+typedef void (*trovex_host_release)(void* tag);
+
 /* The passport: how a native asset describes its class to scripts and native callers. */
 typedef struct trovex_asset trovex_asset; /* an object of the asset interface */
 typedef int (*trovex_property_getter)(trovex_asset* asset, trovex_value* out);
@@ -141,8 +161,10 @@ typedef struct trovex_api {
   trovex_entry set_window_media_variables;         /* 14 */
   trovex_entry measure_content_width;              /* 15 */
   trovex_entry measure_content_height;             /* 16 */
-  trovex_entry call_global_function;               /* 17 */
-  trovex_entry evaluate_in_window;                 /* 18 */
+  int32_t (*call_global_function)(trovex_window window, const char* name, uint32_t argc, const trovex_value* argv,
+                                  trovex_value* out);                                   /* 17 */
+  int32_t (*evaluate_in_window)(trovex_window window, const trovex_wchar* text, uint32_t length,
+                                trovex_value* out);                                     /* 18 */
   trovex_entry flush_window_updates;               /* 19 */
   trovex_stub shared_stub_20;                      /* 20 */
   trovex_entry set_engine_option;                  /* 21 */
@@ -233,9 +255,12 @@ typedef struct trovex_api {
                                    void* param);                                        /* 96 */
   int32_t (*element_exchange_places)(trovex_handle a, trovex_handle b);                 /* 97 */
   trovex_entry synthesize_input_event;             /* 98 */
-  trovex_entry element_script_method;              /* 99 */
-  trovex_entry element_global_function;            /* 100 */
-  trovex_entry element_evaluate;                   /* 101 */
+  int32_t (*element_script_method)(trovex_handle element, const char* name, const trovex_value* argv, uint32_t argc,
+                                   trovex_value* out);                                  /* 99 */
+  int32_t (*element_global_function)(trovex_handle element, const char* name, const trovex_value* argv,
+                                     uint32_t argc, trovex_value* out);                 /* 100 */
+  int32_t (*element_evaluate)(trovex_handle element, const trovex_wchar* text, uint32_t length,
+                              trovex_value* out);                                       /* 101 */
   trovex_entry element_host_child_window;          /* 102 */
   trovex_entry element_control_kind;               /* 103 */
   trovex_entry element_read_value;                 /* 104 */
@@ -263,34 +288,38 @@ typedef struct trovex_api {
   int32_t (*node_take_out)(trovex_handle node, int32_t finalize);                       /* 126 */
   int32_t (*new_text_node)(const trovex_wchar* text, uint32_t count, trovex_handle* out); /* 127 */
   int32_t (*new_comment_node)(const trovex_wchar* text, uint32_t count, trovex_handle* out); /* 128 */
-  trovex_entry value_reset_undefined;              /* 129 */
-  trovex_entry value_free;                         /* 130 */
-  trovex_entry value_equal;                        /* 131 */
-  trovex_entry value_assign;                       /* 132 */
-  trovex_entry value_detach_objects;               /* 133 */
-  trovex_entry value_kind;                         /* 134 */
-  trovex_entry value_text;                         /* 135 */
-  trovex_entry value_make_text;                    /* 136 */
-  trovex_entry value_int32;                        /* 137 */
-  trovex_entry value_make_int32;                   /* 138 */
-  trovex_entry value_int64;                        /* 139 */
-  trovex_entry value_make_int64;                   /* 140 */
-  trovex_entry value_double;                       /* 141 */
-  trovex_entry value_make_double;                  /* 142 */
-  trovex_entry value_bytes;                        /* 143 */
-  trovex_entry value_make_bytes;                   /* 144 */
-  trovex_entry value_item_count;                   /* 145 */
-  trovex_entry value_item_at;                      /* 146 */
-  trovex_entry value_put_item_at;                  /* 147 */
-  trovex_entry value_key_at;                       /* 148 */
-  trovex_entry value_for_each_pair;                /* 149 */
-  trovex_entry value_put_key;                      /* 150 */
-  trovex_entry value_lookup_key;                   /* 151 */
-  trovex_entry value_convert_to_text;              /* 152 */
-  trovex_entry value_parse_text;                   /* 153 */
-  trovex_entry value_call;                         /* 154 */
-  trovex_entry value_make_host_callable;           /* 155 */
-  trovex_entry value_is_host_callable;             /* 156 */
+  int32_t (*value_reset_undefined)(trovex_value* value);                               /* 129 */
+  int32_t (*value_free)(trovex_value* value);                                          /* 130 */
+  int32_t (*value_equal)(const trovex_value* a, const trovex_value* b);                /* 131 */
+  int32_t (*value_assign)(trovex_value* target, const trovex_value* source);           /* 132 */
+  int32_t (*value_detach_objects)(trovex_value* value);                                /* 133 */
+  int32_t (*value_kind)(const trovex_value* value, uint32_t* kind, uint32_t* units);   /* 134 */
+  int32_t (*value_text)(const trovex_value* value, const trovex_wchar** text, uint32_t* length); /* 135 */
+  int32_t (*value_make_text)(trovex_value* value, const trovex_wchar* text, uint32_t length, uint32_t units); /* 136 */
+  int32_t (*value_int32)(const trovex_value* value, int32_t* out);                     /* 137 */
+  int32_t (*value_make_int32)(trovex_value* value, int32_t n, uint32_t kind, uint32_t units); /* 138 */
+  int32_t (*value_int64)(const trovex_value* value, int64_t* out);                     /* 139 */
+  int32_t (*value_make_int64)(trovex_value* value, int64_t n, uint32_t kind, int32_t utc); /* 140 */
+  int32_t (*value_double)(const trovex_value* value, double* out);                     /* 141 */
+  int32_t (*value_make_double)(trovex_value* value, double d, uint32_t kind, uint32_t units); /* 142 */
+  int32_t (*value_bytes)(const trovex_value* value, const uint8_t** bytes, uint32_t* length); /* 143 */
+  int32_t (*value_make_bytes)(trovex_value* value, const uint8_t* bytes, uint32_t length, uint32_t kind,
+                              uint32_t units);                                         /* 144 */
+  int32_t (*value_item_count)(const trovex_value* value, int32_t* count);              /* 145 */
+  int32_t (*value_item_at)(const trovex_value* value, int32_t index, trovex_value* out); /* 146 */
+  int32_t (*value_put_item_at)(trovex_value* value, int32_t index, const trovex_value* item); /* 147 */
+  int32_t (*value_key_at)(const trovex_value* value, int32_t index, trovex_value* key); /* 148 */
+  int32_t (*value_for_each_pair)(const trovex_value* value, trovex_pair_callback callback, void* tag); /* 149 */
+  int32_t (*value_put_key)(trovex_value* value, const trovex_value* key, const trovex_value* item); /* 150 */
+  int32_t (*value_lookup_key)(const trovex_value* value, const trovex_value* key, trovex_value* out); /* 151 */
+  int32_t (*value_convert_to_text)(trovex_value* value, uint32_t conversion);          /* 152 */
+  int32_t (*value_parse_text)(trovex_value* value, const trovex_wchar* text, uint32_t length,
+                              uint32_t conversion);                                    /* 153 */
+  int32_t (*value_call)(const trovex_value* function, const trovex_value* self, uint32_t argc,
+                        const trovex_value* argv, trovex_value* out);                  /* 154 */
+  int32_t (*value_make_host_callable)(trovex_value* value, trovex_host_invoke invoke, trovex_host_release release,
+                                      void* tag);                                      /* 155 */
+  int32_t (*value_is_host_callable)(const trovex_value* value);                        /* 156 */
   trovex_entry unused_157;                         /* 157, always null */
   trovex_entry unused_158;                         /* 158, always null */
   trovex_entry unused_159;                         /* 159, always null */
@@ -307,8 +336,8 @@ typedef struct trovex_api {
   trovex_entry draw_to_swap_chain;                 /* 170 */
   trovex_entry draw_to_surface;                    /* 171 */
   trovex_stub shared_stub_172;                     /* 172 */
-  trovex_entry atom_intern;                        /* 173 */
-  trovex_entry atom_name_to_callback;              /* 174 */
+  uint64_t (*atom_intern)(const char* name);                                           /* 173 */
+  int32_t (*atom_name_to_callback)(uint64_t atom, trovex_narrow_receiver receiver, void* tag); /* 174 */
   trovex_entry publish_global_object;              /* 175 */
   trovex_entry element_behavior_object;            /* 176 */
   trovex_entry put_global_variable;                /* 177 */

@@ -73,6 +73,10 @@ public:
   // Loads the URL through the view as a request of the script kind; the data, or nothing.
   bool load_through_view(tool::chars url, tool::array<uint8_t>& data);
 
+  // Calls the global function a dotted name reaches (named_calls.cpp); true when the name gave
+  // a function and it was called.
+  bool call_named_function(const char* name, size_t argc, const tool::value* argv, tool::value* out);
+
   // Debug output the view offers once the context is its sink: the output handler first.
   void output(int subsystem, int severity, tool::wchars text) override;
   void set_output_handler(const hvalue& handler) { output_handler_ = handler; }

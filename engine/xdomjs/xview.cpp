@@ -11,6 +11,7 @@
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/init_script.h"
+#include "xdomjs/named_calls.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/request_object.h"
 #include "xdomjs/runtime.h"
@@ -21,9 +22,6 @@ namespace {
 
 constexpr const char* debug_peer_url = "trovex:debug-peer.js";
 constexpr const char16_t* script_selector = u"script:not([type]),script[type='text/javascript'],script[type='module']";
-
-// The document's context, or null when it has none.
-context* context_of(html::document* d) { return d ? context::of(d->script_context.get()) : nullptr; }
 
 }  // namespace
 

@@ -1279,6 +1279,9 @@ public:
   virtual int window_offset(view* v, gool::point& out);
   // The popup window or view that shows the element; null when none roots it.
   virtual iwindow* window_of(view* v);
+  // Calls the method of that name of the element's script object, made when missing
+  // (xdomjs/named_calls.cpp); true when it is a function and was called.
+  bool call_script_method(const char* name, size_t argc, const tool::value* argv, tool::value* out);
 
 private:
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);

@@ -1,0 +1,20 @@
+// Names that native code hands in to reach a script value: identifiers joined by ".", such
+// as "Math.max" or "app.handlers.onSave". They are looked up property by property and never
+// evaluated, so a name that came from outside cannot run script.
+#pragma once
+
+#include "quickjs.h"
+#include "tool/text/slice.h"
+
+namespace qjs {
+
+// True when the name is one or more identifiers (letters, digits, "_" and "$", not starting
+// with a digit) joined by single dots.
+bool is_dotted_name(tool::chars name);
+
+// The value the name reaches from root, read property by property; undefined for a text that
+// is no dotted name or a path through something that is not an object, and the exception
+// marker (the error pending) when a getter on the way threw.
+JSValue resolve_dotted_name(JSContext* ctx, JSValueConst root, tool::chars name);
+
+}  // namespace qjs
