@@ -14,12 +14,18 @@ enum : uint32_t {
   // What the system HTTP loader does with a certificate of an unknown authority: 0 fail,
   // 1 ask through the system dialog, 2 accept; other values as 0 (default 1).
   unknown_authority = 3,
+  // Script features, a mask: 1 file I/O, 2 network and processes, 8 system information (0).
+  script_features = 8,
   // Debug mode of views that do not set their own: 0 off, else on (0).
   debug_mode = 10,
   // The largest response read, in mebibytes (128).
   largest_response = 15,
+  // Windows answer UI Automation requests for their root object: 0 no, else yes (0).
+  automation_root = 17,
   // The network loader of new views: 0 the system HTTP loader, else the engine's own (0).
   network_loader = 18,
+  // New windows make a manager for touch and touchpad panning: 0 no, else yes (1).
+  direct_manipulation = 19,
   // Composition windows: 0 off, else on where the system has them (255, not set).
   composition_windows = 20,
   // The engine's own HTTP client's time-outs in milliseconds, 0 for none: to connect (30,000),
