@@ -1,8 +1,6 @@
 // Engine windows made by a host: its creation flags become the window's parameters, and the
 // application's back end makes a frame window from them. The native window keeps the window
 // object alive; the host holds only the handle.
-#include "api/create_window.h"
-
 #include <new>
 
 #include "api/entry_frame.h"
@@ -32,8 +30,8 @@ void apply_top_level_flags(html::window_params& p, uint32_t flags) {
   if (flags & TROVEX_WINDOW_MAIN) p.quit_on_destroy = 1;
 }
 
-}  // namespace
-
+// A rectangle is taken only when it has width and height; a parent that is no engine window is
+// still the native parent.
 html::window_params window_params_from_flags(uint32_t flags, const trovex_rect* place, HWND parent) {
   html::window_params p = mswin::frame_window_params({}, false);
   p.kind = (flags & TROVEX_WINDOW_TOOL) ? 3 : 5;
@@ -59,6 +57,8 @@ html::window_params window_params_from_flags(uint32_t flags, const trovex_rect* 
   if (flags & TROVEX_WINDOW_DEBUG) p.debug = 1;
   return p;
 }
+
+}  // namespace
 
 trovex_window create_window(uint32_t flags, const trovex_rect* place, trovex_window_procedure procedure, void* param,
                             trovex_window parent) {

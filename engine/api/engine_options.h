@@ -8,6 +8,19 @@
 namespace engine_api {
 
 namespace option {
+// Options kept elsewhere or by each window (engine_api::set_engine_option): whether a window
+// exists, its alpha surface, the graphics layer, the platform themes, the window's layered
+// style, the initialisation script, the main window, and CSS pixels as device-independent ones.
+enum : uint32_t {
+  window_exists = 1,
+  alpha_surface = 6,
+  graphics_layer = 9,
+  platform_themes = 11,
+  layered_window = 12,
+  init_script = 13,
+  main_window = 14,
+  css_pixels_are_dips = 16,
+};
 enum : uint32_t {
   // The system HTTP loader's connect time-out, in milliseconds (10,000).
   connect_timeout = 2,

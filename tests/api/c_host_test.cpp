@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "api/create_window.h"
+#include "api/global_loader_hook.h"
 #include "api_fixture.h"
 #include "platform/windows/window.h"
 #include "tool/text/text_ops.h"
@@ -29,6 +29,8 @@ protected:
     for (HWND h : made)
       if (IsWindow(h)) DestroyWindow(h);
     pump();
+    // The loader a script run installed serves from this test's record.
+    engine_api::set_global_loader_hook(nullptr);
     ApiFixture::TearDown();
   }
   HWND create(uint32_t flags, const trovex_rect* place = nullptr, HWND parent = nullptr) {
