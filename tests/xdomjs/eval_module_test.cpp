@@ -27,6 +27,11 @@ TEST(EvalModule, WaitsForTheModulesEvaluation) {
        "SyntaxError"},
   };
   for (const auto& c : cases) EXPECT_EQ(page.eval(c.expression), c.expected) << c.expression;
+  // The slow module's remaining awaits are this page's to finish, not a later test's.
+  JSContext* job_ctx = nullptr;
+  while (JS_ExecutePendingJob(JS_GetRuntime(page.js()), &job_ctx) > 0) {
+  }
+  EXPECT_EQ(page.eval("slow.n"), "300");
 }
 
 TEST(EvalModule, AFailingBodyIsReportedAsARejection) {
