@@ -37,6 +37,8 @@ int32_t answer_failed() { return 5; }
 trovex_api make_table() {
   trovex_api t{};
   t.version = api_version;
+  t.child_window_class = engine_api::child_window_class;
+  t.version_part = engine_api::version_part;
   t.load_url = engine_api::load_url;
   t.load_html_bytes = engine_api::load_html_bytes;
   t.set_window_styles = engine_api::set_window_styles;
@@ -44,6 +46,7 @@ trovex_api make_table() {
   t.set_window_media_variables = engine_api::set_window_media_variables;
   t.measure_content_width = engine_api::measure_content_width;
   t.measure_content_height = engine_api::measure_content_height;
+  t.flush_window_updates = engine_api::flush_window_updates;
   t.shared_stub_20 = answer_zero;
   t.set_engine_option = engine_api::set_engine_option;
   t.shared_stub_23 = answer_zero;
@@ -126,6 +129,9 @@ trovex_api make_table() {
   t.node_take_out = engine_api::node_take_out;
   t.new_text_node = engine_api::new_text_node;
   t.new_comment_node = engine_api::new_comment_node;
+  t.archive_open = engine_api::archive_open;
+  t.archive_find_entry = engine_api::archive_find_entry;
+  t.archive_close = engine_api::archive_close;
   t.window_post_host_notification = engine_api::window_post_host_notification;
   t.shared_stub_172 = answer_zero;
   t.put_global_variable = engine_api::put_global_variable;

@@ -142,6 +142,9 @@ enum trovex_window_flags {
   TROVEX_WINDOW_DEBUG = 0x200
 };
 
+/* A resource archive over bytes the host keeps while it is open. */
+typedef struct trovex_archive trovex_archive;
+
 /* A slot whose entry comes with a later part of the engine. */
 typedef void (*trovex_entry)(void);
 /* The shared entries of slots 20, 23, 172 (answer 0) and 107, 108 (answer 5): they take any
@@ -150,8 +153,8 @@ typedef int32_t (*trovex_stub)(void);
 
 typedef struct trovex_api {
   uintptr_t version; /* 9 */
-  trovex_entry child_window_class;                 /* 1 */
-  trovex_entry version_part;                       /* 2 */
+  const trovex_wchar* (*child_window_class)(void);                                      /* 1 */
+  uint32_t (*version_part)(uint32_t index);                                             /* 2 */
   trovex_entry supply_loaded_data;                 /* 3 */
   trovex_entry supply_request_data;                /* 4 */
   trovex_entry host_window_procedure;              /* 5 */
@@ -170,7 +173,7 @@ typedef struct trovex_api {
   int32_t (*measure_content_height)(trovex_window window, int32_t width);               /* 16 */
   trovex_entry call_global_function;               /* 17 */
   trovex_entry evaluate_in_window;                 /* 18 */
-  trovex_entry flush_window_updates;               /* 19 */
+  void (*flush_window_updates)(trovex_window window);                                   /* 19 */
   trovex_stub shared_stub_20;                      /* 20 */
   int32_t (*set_engine_option)(trovex_window window, uint32_t option, uintptr_t value);  /* 21 */
   trovex_entry get_screen_resolution;              /* 22 */
@@ -323,9 +326,10 @@ typedef struct trovex_api {
   trovex_entry unused_158;                         /* 158, always null */
   trovex_entry unused_159;                         /* 159, always null */
   trovex_entry unused_160;                         /* 160, always null */
-  trovex_entry archive_open;                       /* 161 */
-  trovex_entry archive_find_entry;                 /* 162 */
-  trovex_entry archive_close;                      /* 163 */
+  trovex_archive* (*archive_open)(const uint8_t* bytes, uint32_t length);               /* 161 */
+  int32_t (*archive_find_entry)(trovex_archive* archive, const trovex_wchar* path, const uint8_t** data,
+                                uint32_t* length);                                      /* 162 */
+  int32_t (*archive_close)(trovex_archive* archive);                                    /* 163 */
   trovex_entry raise_behavior_event;               /* 164 */
   trovex_entry window_host_callback_param;         /* 165 */
   int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */

@@ -17,6 +17,7 @@
 #include "html/dom/document_context.h"
 #include "html/view/popup.h"
 #include "platform/windows/backend_choice.h"
+#include "tool/codecs/qar_writer.h"
 #include "tool/debug_output.h"
 #include "tool/value/value.h"
 #include "winapi_testing.h"
@@ -53,6 +54,35 @@ TEST(LoadUrlTarget, EachFormOfTheHostsText) {
       {u"", ""},
   };
   for (const form& f : forms) EXPECT_EQ(std::string(engine_api::load_url_target(tool::wchars(f.text)).c_str()), f.url) << std::string(f.text, f.text + std::char_traits<char16_t>::length(f.text)).c_str();
+}
+
+TEST(EngineEntries, VersionAndArchives) {
+  const trovex_api* api = trovex::get_api();
+  struct part {
+    uint32_t index, number;
+  };
+  for (part p : {part{0, 5}, {1, 0}, {2, 3}, {3, 15}, {4, 11289}, {5, 0}, {0xFFFFFFFF, 0}})
+    EXPECT_EQ(api->version_part(p.index), p.number) << p.index;
+  tool::qar_writer writer;
+  const char page[] = "<html><body>packed</body></html>";
+  writer.add(u"pages/main.htm", tool::bytes(reinterpret_cast<const uint8_t*>(page), sizeof page - 1));
+  writer.add(u"empty.txt", tool::bytes());
+  tool::array<uint8_t> bytes;
+  ASSERT_TRUE(writer.write(bytes));
+  trovex_archive* archive = api->archive_open(bytes.data(), uint32_t(bytes.length()));
+  ASSERT_TRUE(archive);
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  EXPECT_EQ(api->archive_find_entry(archive, u"pages/main.htm", &data, &length), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), length), page);
+  EXPECT_EQ(api->archive_find_entry(archive, u"empty.txt", &data, &length), 0) << "an empty item";
+  EXPECT_EQ(api->archive_find_entry(archive, u"missing", &data, &length), 0);
+  EXPECT_EQ(api->archive_find_entry(archive, u"pages/main.htm", nullptr, &length), 0);
+  EXPECT_EQ(api->archive_close(archive), 1);
+  EXPECT_EQ(api->archive_close(nullptr), 0);
+  const uint8_t not_an_archive[] = "DOv\0 plain bytes";
+  EXPECT_EQ(api->archive_open(not_an_archive, sizeof not_an_archive), nullptr);
+  EXPECT_EQ(api->archive_open(nullptr, 10), nullptr);
 }
 
 // Puts the process-wide options back as a fresh process has them.
@@ -181,6 +211,15 @@ TEST_F(WindowEntries, StylesAndMediaVariablesRestyleTheDocument) {
     EXPECT_EQ(s.call(), s.answer) << s.name;
     EXPECT_EQ(width_of_d(), s.width) << s.name;
   }
+}
+
+TEST_F(WindowEntries, TheChildClassAndPendingUpdates) {
+  EXPECT_EQ(std::u16string(api->child_window_class()), u"Z-QUORN-CHILD");
+  window->request_update(window->get_document()->find_by_id(tool::wchars(u"d", 1)), 5);
+  ASSERT_TRUE(window->updates.has_pending());
+  api->flush_window_updates(hwnd);
+  EXPECT_FALSE(window->updates.has_pending());
+  api->flush_window_updates(reinterpret_cast<HWND>(0x1234));
 }
 
 TEST_F(WindowEntries, ContentIsMeasuredInDevicePixels) {
