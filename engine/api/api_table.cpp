@@ -41,6 +41,8 @@ trovex_api make_table() {
   t.version_part = engine_api::version_part;
   t.load_url = engine_api::load_url;
   t.load_html_bytes = engine_api::load_html_bytes;
+  t.replace_master_styles = engine_api::replace_master_styles;
+  t.extend_master_styles = engine_api::extend_master_styles;
   t.set_window_styles = engine_api::set_window_styles;
   t.set_window_media_type = engine_api::set_window_media_type;
   t.set_window_media_variables = engine_api::set_window_media_variables;
@@ -49,7 +51,9 @@ trovex_api make_table() {
   t.flush_window_updates = engine_api::flush_window_updates;
   t.shared_stub_20 = answer_zero;
   t.set_engine_option = engine_api::set_engine_option;
+  t.get_screen_resolution = engine_api::get_screen_resolution;
   t.shared_stub_23 = answer_zero;
+  t.graphics_capability_level = engine_api::graphics_capability_level;
   t.create_window = engine_api::create_window;
   t.set_debug_sink = engine_api::set_debug_sink;
   t.element_add_ref = engine_api::element_add_ref;
@@ -134,8 +138,10 @@ trovex_api make_table() {
   t.archive_close = engine_api::archive_close;
   t.window_post_host_notification = engine_api::window_post_host_notification;
   t.shared_stub_172 = answer_zero;
+  t.publish_global_object = engine_api::publish_global_object;
   t.put_global_variable = engine_api::put_global_variable;
   t.read_global_variable = engine_api::read_global_variable;
+  t.withdraw_global_object = engine_api::withdraw_global_object;
   t.application_operation = engine_api::application_operation;
   t.window_operation = engine_api::window_operation;
   return t;

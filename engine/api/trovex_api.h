@@ -163,8 +163,8 @@ typedef struct trovex_api {
   int32_t (*load_html_bytes)(trovex_window window, const uint8_t* bytes, uint32_t length,
                              const trovex_wchar* base_url);                             /* 8 */
   trovex_entry set_host_callback;                  /* 9 */
-  trovex_entry replace_master_styles;              /* 10 */
-  trovex_entry extend_master_styles;               /* 11 */
+  int32_t (*replace_master_styles)(const uint8_t* css, uint32_t length);               /* 10 */
+  int32_t (*extend_master_styles)(const uint8_t* css, uint32_t length);                /* 11 */
   int32_t (*set_window_styles)(trovex_window window, const uint8_t* css, uint32_t length, const trovex_wchar* base_url,
                                const trovex_wchar* media);                              /* 12 */
   int32_t (*set_window_media_type)(trovex_window window, const trovex_wchar* names);    /* 13 */
@@ -176,12 +176,12 @@ typedef struct trovex_api {
   void (*flush_window_updates)(trovex_window window);                                   /* 19 */
   trovex_stub shared_stub_20;                      /* 20 */
   int32_t (*set_engine_option)(trovex_window window, uint32_t option, uintptr_t value);  /* 21 */
-  trovex_entry get_screen_resolution;              /* 22 */
+  void (*get_screen_resolution)(trovex_window window, int32_t* x, int32_t* y);          /* 22 */
   trovex_stub shared_stub_23;                      /* 23 */
   trovex_entry draw_to_host_target;                /* 24 */
   trovex_entry get_direct2d_factory;               /* 25 */
   trovex_entry get_directwrite_factory;            /* 26 */
-  trovex_entry graphics_capability_level;          /* 27 */
+  int32_t (*graphics_capability_level)(int32_t* out);                                  /* 27 */
   trovex_entry store_window_text;                  /* 28 */
   trovex_entry unused_29;                          /* 29, always null */
   trovex_entry unused_30;                          /* 30, always null */
@@ -341,7 +341,7 @@ typedef struct trovex_api {
   trovex_stub shared_stub_172;                     /* 172 */
   trovex_entry atom_intern;                        /* 173 */
   trovex_entry atom_name_to_callback;              /* 174 */
-  trovex_entry publish_global_object;              /* 175 */
+  int32_t (*publish_global_object)(trovex_asset* asset);                                /* 175 */
   trovex_entry element_behavior_object;            /* 176 */
   int32_t (*put_global_variable)(trovex_window window, const char* name, const trovex_value* value); /* 177 */
   int32_t (*read_global_variable)(trovex_window window, const char* name, trovex_value* out); /* 178 */
@@ -349,7 +349,7 @@ typedef struct trovex_api {
   trovex_entry value_make_handle;                  /* 180 */
   trovex_entry value_node;                         /* 181 */
   trovex_entry value_make_handle_again;            /* 182, the same function as slot 180 */
-  trovex_entry withdraw_global_object;             /* 183 */
+  int32_t (*withdraw_global_object)(trovex_asset* asset);                               /* 183 */
   /* 0 quit with the exit code (argument); 1 run the loop, answering the exit code; 2 start with
      argument strings (count, list of UTF-16 texts); 3 finish; 4 run the script at the URL
      (argument, UTF-16) without a window through the loader (list), answering its exit code. */
