@@ -8,6 +8,7 @@
 #include "html/css/element_context.h"
 #include "html/markup/css_property_names.h"
 #include "html/style/style.h"
+#include "html/style/style_prop_list.h"
 #include "html/style/style_property.h"
 
 namespace engine_api {
