@@ -18,27 +18,20 @@ public:
   qjs_peer(const char* name, const char* script) {
     script_ = "/tmp/velko-bench-" + std::to_string(getpid()) + "-" + name + ".js";
     std::ofstream(script_, std::ios::binary) << script;
-    int to_peer[2], from_peer[2];
-    if (pipe(to_peer) != 0 || pipe(from_peer) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, to_peer[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, from_peer[1], 1);
-    posix_spawn_file_actions_addclose(&actions, to_peer[1]);
-    posix_spawn_file_actions_addclose(&actions, from_peer[0]);
     const char* argv[] = {VELKO_QJS_PEER, "-m", script_.c_str(), nullptr};
-    if (posix_spawn(&pid_, VELKO_QJS_PEER, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(to_peer[0]);
-    close(from_peer[1]);
-    in_ = fdopen(to_peer[1], "w");
-    out_ = fdopen(from_peer[0], "r");
+    spawn(argv);
+  }
+  // A peer program of its own (built beside qjs from the same library) that reads and answers
+  // the same way.
+  explicit qjs_peer(const char* program) {
+    const char* argv[] = {program, nullptr};
+    spawn(argv);
   }
   ~qjs_peer() {
     if (in_) std::fclose(in_);
     if (out_) std::fclose(out_);
     if (pid_) waitpid(pid_, nullptr, 0);
-    std::remove(script_.c_str());
+    if (!script_.empty()) std::remove(script_.c_str());
   }
 
   // Sends the line "<command> <n>" (or "<n>" without a command) and answers the number the
@@ -55,6 +48,23 @@ public:
   }
 
 private:
+  void spawn(const char* const* argv) {
+    int to_peer[2], from_peer[2];
+    if (pipe(to_peer) != 0 || pipe(from_peer) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_peer[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_peer[1], 1);
+    posix_spawn_file_actions_addclose(&actions, to_peer[1]);
+    posix_spawn_file_actions_addclose(&actions, from_peer[0]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(to_peer[0]);
+    close(from_peer[1]);
+    in_ = fdopen(to_peer[1], "w");
+    out_ = fdopen(from_peer[0], "r");
+  }
+
   std::string script_;
   pid_t pid_ = 0;
   std::FILE* in_ = nullptr;

@@ -36,6 +36,12 @@ if [ ! -x "$build/qjs-peer/qjs" ]; then
   cp -r "$quickjs_base" "$build/qjs-peer"
   make -C "$build/qjs-peer" -j2 qjs >/dev/null
 fi
+# The host-call benchmark's floor: JS_Call from C, linked with the same unpatched library.
+if [ ! -x "$build/qjs-peer/call-peer" ]; then
+  make -C "$build/qjs-peer" -j2 libquickjs.a >/dev/null
+  cc -O2 -I "$build/qjs-peer" bench/peers/qjs_call_peer.c "$build/qjs-peer/libquickjs.a" -lm -ldl -lpthread \
+    -o "$build/qjs-peer/call-peer"
+fi
 cmake --build "$build"
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
