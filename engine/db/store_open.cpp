@@ -123,12 +123,16 @@ const char* dbStore::open_existing() {
   header_copy_ = header_.checksum != 0;
   bool valid = (!header_copy_ || header_.checksum == header_checksum(header_)) && valid_header(header_);
   bool blank = blank_header_page();
-  bool interrupted_creation = header_copy_ && header_.checksum == header_checksum(header_) && header_.initialized == 0;
+  auto creating = [](const dbFileHeader& h) {
+    return h.checksum && h.checksum == header_checksum(h) && h.initialized == 0;
+  };
+  bool interrupted_creation = creating(header_);
   if (!valid && header_copy_) {
     // page 0 was damaged while written: the copy in page 1 was made durable before it
     dbFileHeader h{};
     if (file_->read(db_page_size, header_page_, db_page_size) == 0) memcpy(&h, header_page_, sizeof h);
     if (h.checksum && h.checksum == header_checksum(h) && valid_header(h)) header_ = h, valid = true;
+    interrupted_creation |= creating(h);
   }
   if (!valid) {
     if (!read_write_) return "Can not open uninitialized file in read only mode";

@@ -21,7 +21,8 @@ void apply(std::vector<uint8_t>& bytes, uint32_t position, const uint8_t* from, 
 void fault_disk::crash() {
   crashed = true;
   for (const pending_write& w : pending) {
-    crash_mode m = mode == crash_mode::mix ? crash_mode(random() % 4) : mode;
+    crash_mode m = mode == crash_mode::mix ? crash_mode(random() % 3) : mode;
+    if (mode == crash_mode::garble_header) m = w.position == 0 ? crash_mode::garble : crash_mode::keep;
     if (m == crash_mode::drop) continue;
     for (size_t at = 0; at < w.bytes.size(); at += sector) {
       size_t n = std::min<size_t>(sector, w.bytes.size() - at);

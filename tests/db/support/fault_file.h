@@ -14,7 +14,9 @@
 
 namespace db_test {
 
-enum class crash_mode { keep, drop, tear, garble, mix };
+// mix picks keep, drop or tear for each write; garble_header garbles the writes of page 0 and
+// keeps the others.
+enum class crash_mode { keep, drop, tear, garble, mix, garble_header };
 
 struct fault_disk {
   std::vector<uint8_t> durable;
