@@ -10,6 +10,8 @@
 #include "api/node_entries.h"
 #include "api/passport.h"
 #include "api/trovex_api.h"
+#include "api/window_callback.h"
+#include "api/window_host_handlers.h"
 #include "tool/value/value.h"
 
 static_assert(sizeof(trovex_value) == sizeof(tool::value) && sizeof(trovex_value) == 16);
@@ -36,6 +38,7 @@ int32_t answer_failed() { return 5; }
 trovex_api make_table() {
   trovex_api t{};
   t.version = api_version;
+  t.set_host_callback = engine_api::set_host_callback;
   t.shared_stub_20 = answer_zero;
   t.shared_stub_23 = answer_zero;
   t.element_add_ref = engine_api::element_add_ref;
@@ -82,6 +85,8 @@ trovex_api make_table() {
   t.element_insert_into = engine_api::element_insert_into;
   t.element_take_out = engine_api::element_take_out;
   t.element_destroy = engine_api::element_destroy;
+  t.window_add_host_handler = engine_api::window_add_host_handler;
+  t.window_remove_host_handler = engine_api::window_remove_host_handler;
   t.element_scroll_state = engine_api::element_scroll_state;
   t.element_scroll_to = engine_api::element_scroll_to;
   t.element_min_max_widths = engine_api::element_min_max_widths;
@@ -112,6 +117,7 @@ trovex_api make_table() {
   t.node_take_out = engine_api::node_take_out;
   t.new_text_node = engine_api::new_text_node;
   t.new_comment_node = engine_api::new_comment_node;
+  t.window_host_callback_param = engine_api::window_host_callback_param;
   t.window_post_host_notification = engine_api::window_post_host_notification;
   t.shared_stub_172 = answer_zero;
   return t;

@@ -117,6 +117,8 @@ typedef struct trovex_passport {
   trovex_member_lookup lookup;
 } trovex_passport;
 
+#include "trovex_host.h"
+
 /* A slot whose entry comes with a later part of the engine. */
 typedef void (*trovex_entry)(void);
 /* The shared entries of slots 20, 23, 172 (answer 0) and 107, 108 (answer 5): they take any
@@ -133,7 +135,7 @@ typedef struct trovex_api {
   trovex_entry handle_window_message;              /* 6 */
   trovex_entry load_url;                           /* 7 */
   trovex_entry load_html_bytes;                    /* 8 */
-  trovex_entry set_host_callback;                  /* 9 */
+  void (*set_host_callback)(trovex_window window, trovex_host_callback callback, void* param); /* 9 */
   trovex_entry replace_master_styles;              /* 10 */
   trovex_entry extend_master_styles;               /* 11 */
   trovex_entry set_window_styles;                  /* 12 */
@@ -215,8 +217,9 @@ typedef struct trovex_api {
   trovex_entry element_timer;                      /* 80 */
   trovex_entry element_remove_host_handler;        /* 81 */
   trovex_entry element_add_host_handler;           /* 82 */
-  trovex_entry window_add_host_handler;            /* 83 */
-  trovex_entry window_remove_host_handler;         /* 84 */
+  int32_t (*window_add_host_handler)(trovex_window window, trovex_element_proc procedure, void* tag,
+                                     uint32_t groups);                                  /* 83 */
+  int32_t (*window_remove_host_handler)(trovex_window window, trovex_element_proc procedure, void* tag); /* 84 */
   trovex_entry element_dispatch_behavior_event;    /* 85 */
   trovex_entry element_queue_behavior_event;       /* 86 */
   trovex_entry element_behavior_method;            /* 87 */
@@ -299,7 +302,7 @@ typedef struct trovex_api {
   trovex_entry archive_find_entry;                 /* 162 */
   trovex_entry archive_close;                      /* 163 */
   trovex_entry raise_behavior_event;               /* 164 */
-  trovex_entry window_host_callback_param;         /* 165 */
+  void* (*window_host_callback_param)(trovex_window window);                            /* 165 */
   int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */
   trovex_entry graphics_function_table;            /* 167 */
   trovex_entry request_function_table;             /* 168 */
@@ -321,6 +324,10 @@ typedef struct trovex_api {
   trovex_entry application_operation;              /* 184 */
   trovex_entry window_operation;                   /* 185 */
 } trovex_api;
+
+/* What a behavior library exports as "TrovexBehaviorFactoryInit": called once, with the table
+   and the slot that is to receive the library's factory. */
+typedef void (*trovex_behavior_library_init)(const trovex_api* api, trovex_behavior_factory* slot);
 
 #ifdef __cplusplus
 }  // extern "C"
