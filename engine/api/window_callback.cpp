@@ -22,6 +22,15 @@ bool host_wrote_bytes(const uint8_t* data, uint32_t length, tool::bytes held) {
   return data && length && (data != held.start || length != held.length);
 }
 
+// The fields a load-data and a data-loaded record share: the URL and the data the request holds.
+template <class Record>
+void describe_request(Record& record, const html::request* r, const tool::ustring& url, tool::bytes held) {
+  record.url = url.c_str();
+  record.data = held.start;
+  record.data_length = uint32_t(held.length);
+  record.data_kind = uint32_t(r->kind);
+}
+
 // The request's data becomes a copy of the host's bytes (which may lie inside the old data).
 void take_host_bytes(html::request* r, const uint8_t* data, uint32_t length) {
   tool::array<uint8_t> copy(tool::bytes(data, length));
@@ -44,10 +53,7 @@ bool window_callback::load_request(html::view* v, html::request* r) {
   tool::bytes held = r->data_bytes();
   tool::ustring url = wide_url(r);
   trovex_load_data record{};
-  record.url = url.c_str();
-  record.data = held.start;
-  record.data_length = uint32_t(held.length);
-  record.data_kind = uint32_t(r->kind);
+  describe_request(record, r, url, held);
   record.request = r;
   record.principal = handle_of(r->requester.ptr());
   record.initiator = handle_of(r->initiator.ptr());
@@ -81,10 +87,7 @@ bool window_callback::request_complete(html::view* v, html::request* r) {
   tool::bytes held = r->data_bytes();
   tool::ustring url = wide_url(r);
   trovex_data_loaded record{};
-  record.url = url.c_str();
-  record.data = held.start;
-  record.data_length = uint32_t(held.length);
-  record.data_kind = uint32_t(r->kind);
+  describe_request(record, r, url, held);
   record.status = uint32_t(r->status);
   send(v, TROVEX_DATA_LOADED, record);
   // Only data that was there can be consumed: an empty body stays the engine's to process.

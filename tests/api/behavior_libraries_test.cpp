@@ -8,7 +8,7 @@
 #include "api/behavior_factory_registry.h"
 #include "api/ext_ctl.h"
 #include "api/native_library_origin.h"
-#include "api_fixture.h"
+#include "c_host_fixture.h"
 #include "libloaderapi.h"
 #include "tool/os/paths.h"
 
@@ -70,7 +70,7 @@ TEST(BehaviorFactoryRegistry, EachLibraryNameIsLoadedOnce) {
   EXPECT_EQ(*first, nullptr) << "a loader that filled nothing leaves the slot empty";
 }
 
-class BehaviorLibraries : public ApiFixture {
+class BehaviorLibraries : public CHostFixture {
 protected:
   // What the sample library counted, read through the loader.
   int sample_count(const char* name) {
@@ -83,14 +83,12 @@ protected:
     return value;
   }
   html::ctl* behavior_of(const char* id) {
-    html::element* e = window->get_document()->find_by_id(
-        tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(id), strlen(id))));
+    html::element* e = element(id);
     return e ? e->behaviors.ptr() : nullptr;
   }
 };
 
 TEST_F(BehaviorLibraries, TheApplicationsDocumentsGetBehaviorsFromTheLibrarysFactory) {
-  ASSERT_NE(open_window(), nullptr);
   load_markup("<html><body>"
               "<div id=a style='behavior: \"counter:sample_behaviors\"'>a</div>"
               "<div id=b style='behavior: \"other-counter:sample_behaviors\"'>b</div>"

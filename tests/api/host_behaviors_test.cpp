@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "api/ext_ctl.h"
-#include "api_fixture.h"
-#include "c_host.h"
+#include "c_host_fixture.h"
 #include "gool/cursor.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/view/event_key.h"
@@ -30,22 +29,7 @@ public:
   tool::handle<html::ctl> create(html::element*) override { return tool::handle<html::ctl>(new html::ctl()); }
 };
 
-class HostBehaviors : public ApiFixture {
-protected:
-  void SetUp() override {
-    ApiFixture::SetUp();
-    c_host_reset(&host);
-    hwnd = open_window();
-    ASSERT_NE(hwnd, nullptr);
-    api->set_host_callback(hwnd, c_host_callback, &host);
-  }
-  html::element* element(const char* id) {
-    return window->get_document()->find_by_id(tool::ustring::construct_utf8(tool::bytes(
-        reinterpret_cast<const uint8_t*>(id), strlen(id))));
-  }
-  c_host host;
-  HWND hwnd = nullptr;
-};
+using HostBehaviors = CHostFixture;
 
 TEST_F(HostBehaviors, TheHostSuppliesBehaviorsByNameAndAnswersItsSubscription) {
   struct {
@@ -60,8 +44,7 @@ TEST_F(HostBehaviors, TheHostSuppliesBehaviorsByNameAndAnswersItsSubscription) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c_host_reset(&host);
-    hwnd = open_window();
-    api->set_host_callback(hwnd, c_host_callback, &host);
+    open_hosted_window();
     host.behavior_name = "host-thing";
     host.subscription_answer = c.subscription_answer;
     host.subscription_groups = c.subscription_groups;

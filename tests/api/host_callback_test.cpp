@@ -5,8 +5,7 @@
 #include <string>
 
 #include "api/window_callback.h"
-#include "api_fixture.h"
-#include "c_host.h"
+#include "c_host_fixture.h"
 #include "html/markup/request.h"
 #include "winapi_testing.h"
 
@@ -17,15 +16,8 @@ std::string text_of(tool::bytes b) { return std::string(reinterpret_cast<const c
 
 const uint8_t* bytes_of(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
 
-class HostCallback : public ApiFixture {
+class HostCallback : public CHostFixture {
 protected:
-  void SetUp() override {
-    ApiFixture::SetUp();
-    c_host_reset(&host);
-    hwnd = open_window();
-    ASSERT_NE(hwnd, nullptr);
-    api->set_host_callback(hwnd, c_host_callback, &host);
-  }
   // Serves a request of the URL through the window without waiting.
   tool::handle<html::request> serve(const char* url) {
     tool::handle<html::request> r(new html::request(url, html::request::raw_data));
@@ -36,8 +28,6 @@ protected:
     window->load_request_sync(r.ptr(), false);
     return r;
   }
-  c_host host;
-  HWND hwnd = nullptr;
   int callbacks_run = 0;
 };
 
