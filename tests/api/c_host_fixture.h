@@ -2,7 +2,7 @@
 #pragma once
 
 #include "api_fixture.h"
-#include "c_host.h"
+#include "c_host_events.h"
 
 namespace api_test {
 
