@@ -33,7 +33,7 @@ value_record int_value(int32_t n) {
   return r;
 }
 
-std::u16string text_of(const trovex_value& v) {
+std::u16string record_text(const trovex_value& v) {
   const trovex_wchar* chars = nullptr;
   uint32_t length = 0;
   if (api->value_text(&v, &chars, &length) != 0) return u"<not text>";
@@ -170,7 +170,7 @@ TEST(ValueEntries, KeysOfMapsAndFunctionValues) {
   EXPECT_EQ(api->value_lookup_key(&map, &other, &out), 0);
   EXPECT_EQ(out.kind, 0u) << "a missing key gives undefined";
   EXPECT_EQ(api->value_key_at(&map, 0, &out), 0);
-  EXPECT_EQ(text_of(out), u"k");
+  EXPECT_EQ(record_text(out), u"k");
   EXPECT_EQ(api->value_key_at(&map, 5, &out), 0);
   EXPECT_EQ(out.kind, 0u);
   value_record past = int_value(8);
@@ -181,7 +181,7 @@ TEST(ValueEntries, KeysOfMapsAndFunctionValues) {
 
   value_record function, number = int_value(1);
   function.get() = function_value(u"f");
-  EXPECT_EQ(text_of(function), u"f") << "a function value's text is its name";
+  EXPECT_EQ(record_text(function), u"f") << "a function value's text is its name";
   EXPECT_EQ(api->value_lookup_key(&function, &number, &out), 2) << "function values are keyed by strings";
   EXPECT_EQ(api->value_put_key(&function, &number, &item), 2);
   EXPECT_EQ(api->value_lookup_key(&number, &key, &out), 2) << "an int has no keys";
@@ -193,7 +193,7 @@ TEST(ValueEntries, WalksStopWhenTheCallbackSaysSo) {
     int32_t stop_after;
     static int32_t take(void* tag, const trovex_value* key, const trovex_value* item) {
       auto* s = static_cast<seen*>(tag);
-      s->keys += key->kind == 0 ? "_" : std::string(1, char(text_of(*key)[0]));
+      s->keys += key->kind == 0 ? "_" : std::string(1, char(record_text(*key)[0]));
       s->keys += std::to_string(int_of(*item));
       return --s->stop_after > 0;
     }
@@ -317,12 +317,12 @@ TEST(ValueEntries, TextConversions) {
     api->value_kind(&v, &kind, &units);
     EXPECT_EQ(kind, 5u);
     EXPECT_EQ(units, 0u);
-    EXPECT_EQ(without_layout(text_of(v)), std::u16string(c.text)) << std::string(source.begin(), source.end()) << " / " << c.conversion;
+    EXPECT_EQ(without_layout(record_text(v)), std::u16string(c.text)) << std::string(source.begin(), source.end()) << " / " << c.conversion;
   }
   value_record big;
   api->value_make_int64(&big, 5, 7, 0);
   api->value_convert_to_text(&big, 3);
-  EXPECT_EQ(text_of(big), u"5n");
+  EXPECT_EQ(record_text(big), u"5n");
 }
 
 // value_parse_text with every conversion kind: the kind and units each text gives.
