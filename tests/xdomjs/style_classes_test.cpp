@@ -71,9 +71,11 @@ public:
     js("log.length = 0");
     return text;
   }
-  void set_class(const char16_t* id, const char16_t* classes) {
-    at(id)->set_attribute(html::attribute::id_class, classes, v.ptr());
+  // The calls that giving #a these classes makes.
+  std::string restyle(const char16_t* classes) {
+    at(u"a")->set_attribute(html::attribute::id_class, classes, v.ptr());
     v->process_pending_updates();
+    return take_log();
   }
   std::string debug_output() const { return v->sink->all(); }
 
@@ -115,10 +117,7 @@ TEST(StyleClasses, ClassChangesUnmountThenMount) {
       {u"other", "Panel unmount,new Other,Other mount true"},
       {u"path", "Other unmount,new Panel,Panel mount true"},
   };
-  for (const auto& s : steps) {
-    p.set_class(u"a", s.classes);
-    EXPECT_EQ(p.take_log(), s.calls) << tool::to_utf8_bom(tool::wchars(s.classes), false).c_str();
-  }
+  for (const auto& s : steps) EXPECT_EQ(p.restyle(s.classes), s.calls) << tool::to_utf8_bom(tool::wchars(s.classes), false).c_str();
   // Unmounted instances fall back to the plain element prototype; "none" made no object.
   EXPECT_EQ(p.js("instances.map(i => i instanceof Panel || i instanceof Other).join()"), "false,false,false,false,false,true");
   EXPECT_EQ(p.js("instances[5] === document.getElementById('a')"), "true");
@@ -149,11 +148,10 @@ TEST(StyleClasses, AspectsAttachByNameAndDetachAsTheySay) {
   for (const auto& s : steps) {
     SCOPED_TRACE(tool::to_utf8_bom(tool::wchars(s.classes), false).c_str());
     if (s.classes == std::u16string_view(u"late red")) p.js("globalThis.Late = () => log.push('Late')");
-    p.set_class(u"a", s.classes);
+    EXPECT_EQ(p.restyle(s.classes), s.calls);
     std::string applied;
     if (auto* x = p.at(u"a")->extras_if_made())
       for (const auto& entry : x->applied_aspects) applied += (applied.empty() ? "" : ",") + std::string(entry->name.c_str());
-    EXPECT_EQ(p.take_log(), s.calls);
     EXPECT_EQ(applied, s.applied);
   }
 }
@@ -210,7 +208,7 @@ TEST(StyleClasses, ErrorsAreReportedAndEndOnlyTheirStep) {
          "class Loud { componentDidMount() { throw new Error('no mount'); } get paintContent() { return true; } }</script>");
   EXPECT_NE(p.debug_output().find("no Bad"), std::string::npos);
   EXPECT_EQ(p.at(u"a")->script().get(), 0u);
-  p.set_class(u"a", u"loud");
+  p.restyle(u"loud");
   EXPECT_NE(p.debug_output().find("no mount"), std::string::npos);
   EXPECT_TRUE(p.at(u"a")->has_script_flag(html::script_flag::paint_content));
 }
@@ -221,11 +219,9 @@ TEST(StyleClasses, PendingMountComesFromTheStyleHook) {
   p.take_log();
   html::element* a = p.at(u"a");
   a->script_flags |= html::script_flag::mount_pending;
-  p.set_class(u"a", u"panel red");
-  EXPECT_EQ(p.take_log(), "Panel mount false");
+  EXPECT_EQ(p.restyle(u"panel red"), "Panel mount false");
   EXPECT_FALSE(a->has_script_flag(html::script_flag::mount_pending));
-  p.set_class(u"a", u"panel");
-  EXPECT_EQ(p.take_log(), "");
+  EXPECT_EQ(p.restyle(u"panel"), "");
 }
 
 // An element that goes is unmounted once, and the window listeners added for it go with it,
