@@ -112,6 +112,7 @@ void context::release_script_state() {
   output_handler_.clear();
   clamped_array_constructor_.clear();
   byte_array_constructor_.clear();
+  if (tool::handle<script_frame_animator> animator = std::move(frame_animator)) animator->clear();
   if (!ctx_) return;
   // The free hook may run inside JS_FreeContext and end this object: keep it until done.
   tool::handle<context> keep(this);

@@ -15,6 +15,7 @@
 #include "tool/weak.h"
 #include "xdomjs/context_registrations.h"
 #include "xdomjs/hvalue.h"
+#include "xdomjs/script_frame_animator.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/xcontext.h"
 
@@ -44,6 +45,9 @@ public:
   virtual bool is_standalone() const { return false; }
 
   uint64_t next_timer_id() { return ++timer_counter_; }
+  // requestAnimationFrame's animator, made by the first request; its ids count from 1.
+  tool::handle<script_frame_animator> frame_animator;
+  uint64_t next_frame_id() { return ++frame_counter_; }
   // The context's number in the process, never reused: what records of its deeds (window
   // listeners) name it by, as its address may be taken again once it is gone.
   uint64_t serial() const { return serial_; }
@@ -94,6 +98,7 @@ private:
   tool::weak_handle<html::document> document_;
   tool::weak_handle<html::view> view_;
   uint64_t timer_counter_ = 0;
+  uint64_t frame_counter_ = 0;
   uint64_t serial_;
   tool::handle<html::element> detached_fragment_;
   script_table scripts_{32};

@@ -1,4 +1,4 @@
-// The global tables. Entries whose bodies belong to classes not built yet (timers, fetch,
+// The global tables. Entries whose bodies belong to classes not built yet (fetch,
 // listeners, printf and scanf, computed styles, image bitmaps) join the tables with them.
 #include "xdomjs/context_globals.h"
 
@@ -19,6 +19,13 @@ namespace {
 using namespace global_function;
 
 const JSCFunctionListEntry document_globals[] = {
+    entry::method("setTimeout", 2, guarded<set_timeout>),
+    entry::method("post", 1, guarded<post>),
+    entry::method("clearTimeout", 1, guarded<clear_timeout>),
+    entry::method("setInterval", 2, guarded<set_interval>),
+    entry::method("clearInterval", 1, guarded<clear_interval>),
+    entry::method("requestAnimationFrame", 1, guarded<request_animation_frame>),
+    entry::method("cancelAnimationFrame", 1, guarded<cancel_animation_frame>),
     entry::getter("window", guarded_getter<global_object>, JS_PROP_C_W_E),
     entry::getter("document", guarded_getter<document>, JS_PROP_C_W_E),
     entry::getter("devicePixelRatio", guarded_getter<device_pixel_ratio>, JS_PROP_C_W_E),

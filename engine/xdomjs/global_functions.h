@@ -14,5 +14,7 @@ getter global_object, document, device_pixel_ratio;
 method scroll_to, load_script, load_script_module, test;
 // eval_module.cpp
 method eval_module;
+// timer_globals.cpp
+method set_timeout, post, clear_timeout, set_interval, clear_interval, request_animation_frame, cancel_animation_frame;
 
 }  // namespace qjs::global_function

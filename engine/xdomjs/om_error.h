@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "quickjs.h"
+#include "xdomjs/hvalue.h"
 
 namespace qjs {
 
@@ -38,6 +39,18 @@ class assertion_error : public error {
 public:
   using error::error;
   JSValue raise(JSContext* ctx) const override;
+};
+
+// Carries a script value back through native code, normally the exception marker of an
+// exception already pending in the engine: raising it answers that value and throws nothing
+// more. The caller's reference of the value is taken over.
+class js_error : public error {
+public:
+  explicit js_error(JSValue value) : error(""), value_(hvalue::adopt(value)) {}
+  JSValue raise(JSContext* ctx) const override { return value_.dup(ctx); }
+
+private:
+  hvalue value_;
 };
 
 }  // namespace om

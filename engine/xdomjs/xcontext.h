@@ -79,6 +79,18 @@ public:
   void request_job_pump();
   // -1 without a view; else 0 after the view ran its pending work once (waiting 1 ms for it).
   int pump_view_work();
+  // Script timers of the document (script_timers.cpp): the timer id, or 0 without a document
+  // or a view; throws om::type_error "<name>: not a function" for a value that is not one.
+  uint64_t set_timeout(const hvalue& fn, int32_t delay);
+  uint64_t set_interval(const hvalue& fn, int32_t delay);
+  uint64_t post(const hvalue& fn);
+  // True when the request reached the view, matched or not; false without a document or view.
+  bool clear_timeout(uint64_t id);
+  bool clear_interval(uint64_t id);
+  // Frame callbacks (script_frame_animator.cpp): the callback's id; true when a pending one went.
+  uint64_t request_animation_frame(const hvalue& fn);
+  bool cancel_animation_frame(uint64_t id);
+
   // A device-pixel box as the script value the format names.
   JSValue rect_to_js(gool::resolution_provider& rp, tool::chars format, const gool::rect& box, bool device_pixels);
 

@@ -44,6 +44,13 @@ public:
   // The view's handling, then "resolutionchange" posted to the document.
   void on_resolution_change(int x_dpi, int y_dpi) override;
 
+  // Timers and hot keys reaching script (xview_timers.cpp). A timer whose record holds a script
+  // function is the script's alone: the element's controls never see its key and kind.
+  bool on_element_timer(html::element* e, timer_record& record) override;
+  // Runs the idle pump, then the timer's function; whether the timer stays.
+  bool on_script_timer(html::element* e, timer_record& record);
+  hotkey_answer on_hotkey(hotkey& k) override;
+
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
   // as added by the context; answers how many were added.
   int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,

@@ -329,6 +329,11 @@ public:
     tool::handle<tool::resource> extra;
   };
   tool::array<timer_record> element_timers;
+  // An element timer came due: true keeps it armed. The base offers it to the element's
+  // controls.
+  virtual bool on_element_timer(element* e, timer_record& record);
+  // The record of the element timer being delivered (out of the list meanwhile), or null.
+  timer_record* current_timer = nullptr;
 
   // Markup put into a live document (view_fragments.cpp) with a fragment mode; empty input
   // and 8-bit input read as UTF-8, input whose first byte is 0 and second is not as UTF-16LE.

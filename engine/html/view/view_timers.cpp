@@ -77,6 +77,10 @@ size_t view::clear_element_timers() {
   return count;
 }
 
+bool view::on_element_timer(element* e, timer_record& record) {
+  return e->handle_timer_event(this, record.key, record.kind);
+}
+
 bool view::on_timer(uint64_t timer_id) {
   if (timer_id < 1000) return false;
   int64_t found = newest_timer(element_timers, [&](const timer_record& r) { return r.id == timer_id; });
@@ -100,7 +104,7 @@ bool view::on_timer(uint64_t timer_id) {
   input_batch_scope batch(this, true);
   element_timers.remove(size_t(found));
   set_window_timer(record.id, 0, nullptr);
-  if (!view_membership(this).belongs(target.ptr()) || !target->handle_timer_event(this, record.key, record.kind)) return false;
+  if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record)) return false;
   set_window_timer(record.id, record.interval, &record.window_cookie);
   record.due = get_tick_count() + record.interval;
   element_timers.push(record);
