@@ -57,11 +57,6 @@ void xview::on_destroy() {
   if (std::exchange(holds_runtime_, false)) runtime::current().release();
 }
 
-void xview::on_resolution_change(int x_dpi, int y_dpi) {
-  html::view::on_resolution_change(x_dpi, y_dpi);
-  if (html::document* d = get_document()) post_event(*html::make_behavior_event(d, u"resolutionchange"), false);
-}
-
 void xview::on_document_created(html::document* d) {
   if (!d->script_context.get()) {
     tool::handle<context> c(new context(this, d));
@@ -180,8 +175,13 @@ int xview::add_window_listeners(const context& by, const tool::value& handler, t
                                tool::wchars selector, uint64_t options) {
   int added = html::add_subscriptions(*this, nullptr, handler, names, selector, options);
   auto& list = listeners();
-  for (size_t i = list.length() - added; i < list.length(); ++i)
-    static_cast<html::subscription*>(list[i].ptr())->adding_context = by.serial();
+  bool space_listener = false;
+  for (size_t i = list.length() - added; i < list.length(); ++i) {
+    auto* s = static_cast<html::subscription*>(list[i].ptr());
+    s->adding_context = by.serial();
+    space_listener = space_listener || s->event_name == tool::ustring(u"spacechange");
+  }
+  if (space_listener && !std::exchange(space_notifications_asked_, true)) start_space_notifications();
   return added;
 }
 

@@ -5,6 +5,7 @@
 
 #include "html/dom/element.h"
 #include "html/view/view.h"
+#include "tool/function_ref.h"
 #include "tool/script_expando.h"
 #include "xdomjs/hvalue.h"
 
@@ -41,8 +42,53 @@ public:
   // context; errors of the handler are reported.
   void report_resource_arrival(tool::handle<html::request> r);
 
-  // The view's handling, then "resolutionchange" posted to the document.
+  // Window happenings as named events of the document root (xview_window_events.cpp): "size"
+  // and "move" sent, the others posted, each after the view's own handling.
+  void on_size_notify(gool::size size) override;
+  void on_move() override;
+  void on_state_change() override;
+  bool on_activate(int kind) override;
+  void on_replacement_start() override;
+  void on_replacement_end() override;
+  void on_space_change() override;
   void on_resolution_change(int x_dpi, int y_dpi) override;
+  // The window's part in the virtual-desktop notifications, asked for by the first "spacechange"
+  // listener; the base view has no window.
+  virtual void start_space_notifications() {}
+
+  // Script first (xview_delivery.cpp): the element's script handlers see a record before its
+  // controls, which see it only when no script handled it.
+  bool offer_mouse_to_controls(html::element* e, html::event& ev) override;
+  bool offer_key_to_controls(html::element* e, html::event& ev) override;
+  bool offer_focus_to_controls(html::element* e, html::event& ev) override;
+  bool offer_scroll_to_controls(html::element* e, html::event& ev) override;
+  bool offer_command_to_controls(html::element* e, html::event& ev) override;
+  bool offer_gesture_to_controls(html::element* e, html::event& ev) override;
+  bool handle_behavior_event(html::element* e, html::event& ev) override;
+  // The view's own handler, met at both ends of every routing, is the window's script side.
+  using html::view::on_key;
+  using html::view::on_mouse;
+  using html::view::on_scroll;
+  bool on_gesture(html::view* v, html::element* e, html::event& ev) override;
+  bool on_exchange(html::view* v, html::element* e, html::event& ev) override;
+  bool on_event(html::view* v, html::element* e, html::event& ev) override;
+  bool on_scroll(html::view* v, html::element* e, html::event& ev) override;
+  bool on_command(html::view* v, html::element* e, html::event& ev) override;
+  bool on_focus(html::view* v, html::element* e, html::event& ev) override;
+  bool on_key(html::view* v, html::element* e, html::event& ev) override;
+  bool on_mouse(html::view* v, html::element* e, html::event& ev) override;
+  // The element's script listeners and handler properties; without an element, the window's.
+  bool deliver_script_event(html::element* e, html::event& ev);
+  // Window listeners, newest first, then the "on <event>[ at <selector>]" methods of the
+  // Window object's classes (window_delivery.cpp).
+  bool deliver_window_event(html::event& ev);
+
+  // Sizes, visibility and values through script (xview_element_hooks.cpp).
+  void notify_visibility_change(html::element* e, uint8_t visible) override;
+  bool wants_size_notification(html::element* e) override;
+  void on_element_size_changing(html::element* e, bool horizontal, int size) override;
+  bool get_element_value(html::element* e, tool::value& out) override;
+  bool set_element_value(html::element* e, const tool::value& val) override;
 
   // Timers and hot keys reaching script (xview_timers.cpp). A timer whose record holds a script
   // function is the script's alone: the element's controls never see its key and kind.
@@ -89,7 +135,14 @@ private:
   void detach_class(context& c, html::element* e);
   void drop_window_listeners_of(html::element* e);
 
+  bool call_window_listeners(html::event& ev);
+  bool call_window_methods(html::event& ev);
+  // Raises the named event at the document root: sent now or posted, with the reason.
+  void raise_window_event(const char16_t* name, bool send, int reason = 0);
+  bool script_first(html::element* e, html::event& ev, tool::function_ref<bool()> controls);
+
   bool holds_runtime_ = false;
+  bool space_notifications_asked_ = false;
 };
 
 }  // namespace qjs

@@ -40,6 +40,11 @@ public:
   html::document* shown = nullptr;
 
   html::document* get_document() const override { return shown ? shown : qjs::xview::get_document(); }
+  // Counted instead of done: the view has no windows.
+  void move_child_windows() override { ++child_window_moves; }
+  void start_space_notifications() override { ++space_notification_starts; }
+  int child_window_moves = 0;
+  int space_notification_starts = 0;
   bool serve_request(html::request* r) override;
   bool read_source(const std::string& url, std::string& out) const;
 };

@@ -77,6 +77,7 @@ int element::layout_height(view* v, int h) {
   layout_data& d = *layout;
   if (airborn() && airborn()->height != airborn_ctx::unset) h = layout_length_or_zero(airborn()->height);
   if (h != d.notified_height && v) v->on_element_height_requested(this, h);
+  if (h != d.laid_out_height && v) v->on_element_size_changing(this, false, h);
   if (has_flag(flag::deferred_layout_pending)) {
     d.content_height = h;
     return d.content_width;

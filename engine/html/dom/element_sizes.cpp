@@ -300,7 +300,7 @@ int element::layout_width(view* v, int w) {
     d.content_height = layout_length_or_zero(airborn()->height);
     w = layout_length_or_zero(airborn()->width);
   }
-  if (w != d.laid_out_width && v) v->on_layout_width_change(this, true, w);
+  if (w != d.laid_out_width && v) v->on_element_size_changing(this, true, w);
   if (has_flag(flag::deferred_layout_pending)) {
     d.content_width = w;
     return d.content_height;

@@ -264,7 +264,7 @@ public:
   // a queued duplicate, so the newest copy waits at the end.
   void post_event(const event_behavior& e, bool coalesce);
   // Posts "visualstatechange" for the element, coalesced, with the visibility as reason.
-  void notify_visibility_change(element* e, uint8_t visible);
+  virtual void notify_visibility_change(element* e, uint8_t visible);
   // Element notifications (view_notifications.cpp). Calls the view-notification hook of each
   // behavior of the element, in chain order.
   void notify_element_ctls(element* e, int arg);
@@ -391,8 +391,11 @@ public:
   bool offer_timer_to_controls(element* e, uint64_t key, uint32_t kind);
   // The element's value: the first control that gives one, else an input's "value" attribute,
   // else the element's own; setting goes to the first control that takes it, else the element.
-  bool get_element_value(element* e, tool::value& out);
-  bool set_element_value(element* e, const tool::value& val);
+  virtual bool get_control_value(element* e, tool::value& out);
+  virtual bool set_control_value(element* e, const tool::value& val);
+  // The element's value as scripts may define it; the controls' here.
+  virtual bool get_element_value(element* e, tool::value& out) { return get_control_value(e, out); }
+  virtual bool set_element_value(element* e, const tool::value& val) { return set_control_value(e, val); }
   // The element that takes every propagating event aimed outside it; null for none.
   void set_modal_root(element* e);
   // Window-level behaviors (view_window_ctls.cpp): attached to the view with its document, then
@@ -655,8 +658,9 @@ public:
   static constexpr uint32_t deferred_measure_delay = 20;
   // A height was asked of the element that differs from the notified one.
   virtual void on_element_height_requested(element*, int) {}
-  // The element is laid out for a width that differs from its laid-out width.
-  virtual void on_layout_width_change(element*, bool, int) {}
+  // The element is about to be laid out for a width (horizontal) or height that differs from
+  // its laid-out one, in device pixels.
+  virtual void on_element_size_changing(element*, bool /*horizontal*/, int /*size*/) {}
   // Whether a behavior or a script of the element listens to size changes.
   virtual bool wants_size_notification(element* e);
   // Sends "sizechange" to the element (its behaviors' size hooks come with the behaviors).
@@ -1005,7 +1009,8 @@ public:
   virtual bool set_initial_focus(bool activating);
   // The window was activated or deactivated: the root's "owns-focus" state follows, a
   // laid-out document paints at once, and the window repaints (view_activation.cpp).
-  virtual bool on_activate(bool active);
+  // The kind: 0 deactivated, 1 activated, 2 activated by a click.
+  virtual bool on_activate(int kind);
   virtual bool is_dialog_window() const { return false; }
   // Routes one focus record, the modal root first for records aimed outside it.
   bool focus_dispatch(element* e, event_focus& r);

@@ -4,7 +4,8 @@
 
 namespace html {
 
-bool view::on_activate(bool active) {
+bool view::on_activate(int kind) {
+  bool active = kind != 0;
   if (element* root = get_root_element()) {
     if (active) {
       bool laid_out = root->is_layout_valid();

@@ -33,7 +33,7 @@ bool view::offer_timer_to_controls(element* e, uint64_t key, uint32_t kind) {
   return taken;
 }
 
-bool view::get_element_value(element* e, tool::value& out) {
+bool view::get_control_value(element* e, tool::value& out) {
   if (!e) return false;
   element_handle hold(e);
   e->ensure_layout(this);
@@ -48,7 +48,7 @@ bool view::get_element_value(element* e, tool::value& out) {
   return e->get_own_value(this, out);
 }
 
-bool view::set_element_value(element* e, const tool::value& val) {
+bool view::set_control_value(element* e, const tool::value& val) {
   if (!e) return false;
   element_handle hold(e);
   e->ensure_layout(this);

@@ -74,6 +74,10 @@ tool::value application::get_virtual_desktop_id(HWND hwnd) {
   return out;
 }
 
+void window::start_space_notifications() {
+  if (application* app = application::instance()) app->ensure_desktop_services();
+}
+
 int32_t window::is_on_current_virtual_desktop() {
   application* app = application::instance();
   return app ? app->get_virtual_desktop(hwnd) : desktop_unknown;

@@ -98,13 +98,13 @@ public:
   void notify_surface_lost();
 
   // What the dispatcher calls; these services answer "not handled" until they exist.
-  // WM_ACTIVATE: 0 deactivated, 1 activated, 2 activated by a click.
-  virtual void on_activate(int kind) { html::view::on_activate(kind != 0); }
   virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual bool on_moving(RECT& /*place*/) { return false; }
   // The user's move or resize loop: the view knows it is in one.
-  virtual void on_replacement_start(int /*kind*/) { html::view::on_replacement_start(); }
-  virtual void on_replacement_end(int /*kind*/) { html::view::on_replacement_end(); }
+  using qjs::xview::on_replacement_end;
+  using qjs::xview::on_replacement_start;
+  virtual void on_replacement_start(int /*kind*/) { on_replacement_start(); }
+  virtual void on_replacement_end(int /*kind*/) { on_replacement_end(); }
   virtual void on_dpi_change(int x_dpi, int y_dpi, const RECT& /*suggested*/) { on_resolution_change(x_dpi, y_dpi); }
   virtual bool on_window_key(int kind, uint32_t key_code, uint32_t key_state, int platform_key) {
     return on_key(kind, key_code, key_state, platform_key);
@@ -225,6 +225,8 @@ public:
   // Whether the window is on the current virtual desktop: 1, 0, or 255 when that cannot be told
   // (virtual_desktops.cpp).
   int32_t is_on_current_virtual_desktop();
+  // Desktop switches reach the views from now on.
+  void start_space_notifications() override;
 
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through

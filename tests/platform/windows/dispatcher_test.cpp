@@ -18,7 +18,10 @@ class recording_window : public d2d::window {
 public:
   using d2d::window::window;
   void on_size(gool::size s) override { note("size " + std::to_string(s.width) + "x" + std::to_string(s.height)); }
-  void on_activate(int kind) override { note("activate " + std::to_string(kind)); }
+  bool on_activate(int kind) override {
+    note("activate " + std::to_string(kind));
+    return false;
+  }
   void update_rect(const gool::rect&) override {}
   bool on_window_key(int kind, uint32_t code, uint32_t state, int platform) override {
     note("key " + std::to_string(kind) + " " + std::to_string(code) + " " + std::to_string(state) + " " +

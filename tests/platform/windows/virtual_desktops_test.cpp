@@ -51,6 +51,19 @@ TEST_F(VirtualDesktops, ASwitchTellsEveryViewOnce) {
   EXPECT_NE(app->get_virtual_desktop_id(b->get_hwnd()).to_string(), id);
 }
 
+// What a window's first "spacechange" listener asks for: from then on switches reach the views.
+TEST_F(VirtualDesktops, AWindowStartsTheNotificationsForEveryView) {
+  auto a = make_frame<space_counting_frame>(200, 100);
+  auto b = make_frame<space_counting_frame>(200, 100);
+  EXPECT_EQ(winapi_testing::virtual_desktop_receiver_count(), 0);
+  a->start_space_notifications();
+  b->start_space_notifications();
+  EXPECT_EQ(winapi_testing::virtual_desktop_receiver_count(), 1);
+  winapi_testing::switch_virtual_desktop(1);
+  EXPECT_EQ(a->space_changes, 1);
+  EXPECT_EQ(b->space_changes, 1);
+}
+
 TEST_F(VirtualDesktops, TheApplicationUnregistersAtItsEnd) {
   auto w = make_frame(200, 100);
   w->is_on_current_virtual_desktop();

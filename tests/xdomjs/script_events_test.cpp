@@ -1,0 +1,355 @@
+// Script in front of the native handlers: element handlers before controls, the window's
+// listeners and methods, window happenings as named events, and element sizes, visibility and
+// values through script objects. Element listeners are this file's own: a global
+// elementEvent(element, event) stands for them, and events reach scripts as plain objects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/behaviors/ctl.h"
+#include "html/markup/attribute_names.h"
+#include "html/view/event_behavior.h"
+#include "html/view/event_mouse.h"
+#include "html/view/event_names.h"
+#include "script_view_fixture.h"
+#include "tool/text/text_ops.h"
+#include "xdomjs/node_wrappers.h"
+#include "xdomjs/script_event_hooks.h"
+#include "xdomjs/value_conversion.h"
+#include "xdomjs/window_object.h"
+
+namespace {
+
+using qjs::hvalue;
+
+std::string narrow_text(tool::wchars text) {
+  tool::string s = tool::to_utf8_bom(text, false);
+  return std::string(s.c_str(), s.length());
+}
+
+// {type, reason, target, phase}: the target's id, the phase "v" sinking or "^".
+JSValue plain_event(JSContext* ctx, html::event& e) {
+  JSValue obj = JS_NewObject(ctx);
+  std::string target = e.target ? narrow_text(e.target->attributes.get(html::attribute::id_id).to_slice()) : "";
+  if (e.target && e.target->is_document()) target = "document";
+  JS_SetPropertyStr(ctx, obj, "type", JS_NewString(ctx, narrow_text(e.get_event_name().to_slice()).c_str()));
+  JS_SetPropertyStr(ctx, obj, "reason", JS_NewInt32(ctx, e.get_reason()));
+  JS_SetPropertyStr(ctx, obj, "target", JS_NewString(ctx, target.c_str()));
+  JS_SetPropertyStr(ctx, obj, "phase", JS_NewString(ctx, e.is_sinking() ? "v" : "^"));
+  return obj;
+}
+
+bool call_element_event(html::event_target&, qjs::context& c, html::event& e, html::element* at) {
+  JSContext* ctx = c.engine_context();
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  hvalue fn = hvalue::adopt(JS_GetPropertyStr(ctx, global.get(), "elementEvent"));
+  if (!JS_IsFunction(ctx, fn.get())) return false;
+  hvalue self = hvalue::adopt(qjs::element_to_js(ctx, at));
+  JSValue argv[] = {self.get(), plain_event(ctx, e)};
+  hvalue result = hvalue::adopt(JS_Call(ctx, fn.get(), JS_UNDEFINED, 2, argv));
+  JS_FreeValue(ctx, argv[1]);
+  if (JS_IsException(result.get())) c.report_exception();
+  return JS_IsBool(result.get()) && JS_ToBool(ctx, result.get());
+}
+
+// A control that notes the groups offered to it and takes them all.
+class noting_ctl : public html::ctl {
+public:
+  explicit noting_ctl(std::string& log) : log(log) { subscriptions = 0x1 | 0x100; }
+  bool on_mouse(html::view*, html::element*, html::event&) override { return note("mouse"); }
+  bool on_event(html::view*, html::element*, html::event&) override { return note("behavior"); }
+  bool note(const char* what) {
+    log += log.empty() ? what : std::string(" ") + what;
+    return true;
+  }
+  std::string& log;
+};
+
+class ScriptEvents : public testing::Test {
+protected:
+  void SetUp() override {
+    qjs::set_script_event_dispatcher(call_element_event);
+    qjs::set_event_wrapper(plain_event);
+    page.eval("var log = []; function note(s) { log.push(s); }");
+    JSContext* ctx = page.js();
+    hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+    JS_SetPropertyStr(ctx, global.get(), "win", qjs::window_to_js(ctx, page.view.ptr()));
+  }
+  void TearDown() override {
+    page.view->clear_listeners();
+    page.view->window_object.clear();
+    qjs::set_script_event_dispatcher(nullptr);
+    qjs::set_event_wrapper(nullptr);
+  }
+
+  html::element* by_id(const char* id) {
+    hvalue found = hvalue::adopt(JS_Eval(page.js(), id, strlen(id), "id.js", JS_EVAL_TYPE_GLOBAL));
+    return qjs::element_of(found.get());
+  }
+  // Adds window listeners with a script function as handler.
+  void listen(const char* function, const char16_t* names, uint64_t options = 0, const char16_t* selector = u"") {
+    hvalue fn = hvalue::adopt(JS_Eval(page.js(), function, strlen(function), "listener.js", JS_EVAL_TYPE_GLOBAL));
+    page.view->add_window_listeners(*page.ctx, qjs::js_to_value(page.js(), fn.get()), names, selector, options);
+  }
+  std::string take_log() {
+    std::string text = page.eval("String(log)");
+    page.eval("log = []");
+    return text;
+  }
+  std::string errors() const { return page.view->sink->all(); }
+
+  script_test::scripted_page page{
+      "<html><body id=body><div id=box><button id=btn>b</button></div><input id=plain value=abc>"
+      "<div id=classy></div></body></html>"};
+};
+
+constexpr uint64_t once = 1 << 8;
+
+// Newest first; a listener that removes itself and the one before it leaves the walk at the
+// oldest, visited once; a once listener stays through other events and goes after its own.
+TEST_F(ScriptEvents, WindowListenersNewestFirstOnceAndClampedWalk) {
+  JSContext* ctx = page.js();
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  JS_SetPropertyStr(ctx, global.get(), "dropNewestTwo", JS_NewCFunction(ctx, [](JSContext* c, JSValueConst, int, JSValueConst*) {
+    auto& list = static_cast<qjs::xview*>(qjs::context::of(c)->get_view())->listeners();
+    list.remove(list.length() - 1);
+    list.remove(list.length() - 1);
+    return JS_UNDEFINED;
+  }, "dropNewestTwo", 0));
+  listen("e => note('once ' + e.type)", u"click", once);
+  listen("e => note('move ' + e.type)", u"mousemove");
+  listen("e => { note('drop ' + e.type); dropNewestTwo(); }", u"click");
+  html::element* box = by_id("document.getElementById('box')");
+
+  html::event_mouse move(box, 2);
+  EXPECT_FALSE(page.view->deliver_window_event(move));
+  EXPECT_EQ(take_log(), "move mousemove");
+  EXPECT_EQ(page.view->listeners().length(), 3u);
+
+  for (const char* expected : {"drop click,once click", ""}) {
+    tool::handle<html::event_behavior> click = html::make_behavior_event(box, u"click");
+    EXPECT_FALSE(page.view->deliver_window_event(*click));
+    EXPECT_EQ(take_log(), expected);
+  }
+  EXPECT_EQ(page.view->listeners().length(), 0u);
+}
+
+// A listener answering true consumes the event: older listeners and the window methods do not
+// hear it. One that throws is reported and ends the listeners, stays, and the methods still run.
+TEST_F(ScriptEvents, AConsumingOrThrowingListenerEndsTheWalk) {
+  page.eval("Object.setPrototypeOf(win, { 'on ping'(e) { note('method ' + e.type); } });");
+  listen("e => note('oldest')", u"ping");
+  listen("e => { note('throws'); throw new Error('listener broke'); }", u"ping");
+  listen("e => { note('takes'); return globalThis.take === true; }", u"ping");
+  html::element* box = by_id("document.getElementById('box')");
+  static const struct {
+    bool take;
+    bool handled;
+    const char* log;
+  } cases[] = {
+      {true, true, "takes"},
+      {false, false, "takes,throws,method ping"},
+  };
+  for (const auto& c : cases) {
+    page.eval(c.take ? "take = true" : "take = false");
+    tool::handle<html::event_behavior> ping = html::make_behavior_event(box, u"ping");
+    EXPECT_EQ(page.view->deliver_window_event(*ping), c.handled) << c.log;
+    EXPECT_EQ(take_log(), c.log);
+  }
+  EXPECT_NE(errors().find("listener broke"), std::string::npos) << errors();
+  EXPECT_EQ(page.view->listeners().length(), 3u);
+}
+
+// Methods named "on <event>" and "on <event> at <selector>" of the Window object's classes. A
+// method a subclass redefines is called once, for its nearest definition; one that answers true
+// ends its class's names; one that throws is reported and the next class still hears the event.
+TEST_F(ScriptEvents, WindowMethodsByEventAndSelector) {
+  page.eval(
+      "class Base {"
+      "  'on click'(e) { note('base any ' + e.target); }"
+      "  'on click at button'(e) { note('base button'); }"
+      "  'on ping at body'(e) { note('base ping'); }"
+      "}"
+      "class Sub extends Base {"
+      "  'on click at button'(e) { note('sub button'); }"
+      "  onclick(e) { note('onclick'); }"
+      "  'on mousemove'(e) { note('sub move'); return true; }"
+      "  'on mousemove at div'(e) { note('after true'); }"
+      "  'on ping'(e) { note('sub ping'); throw new Error('method broke'); }"
+      "  'on ping at div'(e) { note('after throw'); }"
+      "}"
+      "Object.setPrototypeOf(win, Sub.prototype);");
+  static const struct {
+    const char16_t* event;
+    const char* target;
+    bool handled;
+    const char* log;
+  } cases[] = {
+      {u"click", "btn", false, "sub button,base any btn"},
+      {u"click", "box", false, "base any box"},
+      {u"mousemove", "box", true, "sub move"},
+      {u"ping", "box", false, "sub ping,base ping"},
+  };
+  for (const auto& c : cases) {
+    html::element* target = by_id((std::string("document.getElementById('") + c.target + "')").c_str());
+    tool::handle<html::event> ev;
+    if (tool::wchars(c.event) == tool::wchars(u"mousemove"))
+      ev = new html::event_mouse(target, 2);
+    else
+      ev = html::make_behavior_event(target, c.event);
+    EXPECT_EQ(page.view->deliver_window_event(*ev), c.handled) << c.log;
+    EXPECT_EQ(take_log(), c.log);
+  }
+  EXPECT_NE(errors().find("method broke"), std::string::npos) << errors();
+}
+
+// Each happening reaches the document root's handlers and the window's listeners by its name,
+// with its reason; "move" comes after the child windows moved; mediachange comes once.
+TEST_F(ScriptEvents, WindowHappeningsReachDocumentAndWindow) {
+  JSContext* ctx = page.js();
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  JS_SetPropertyStr(ctx, global.get(), "childMoves", JS_NewCFunction(ctx, [](JSContext* c, JSValueConst, int, JSValueConst*) {
+    return JS_NewInt32(c, static_cast<script_test::serving_view*>(qjs::context::of(c)->get_view())->child_window_moves);
+  }, "childMoves", 0));
+  page.eval("elementEvent = (el, e) => { if (e.target == 'document' && e.phase == '^') note('doc ' + e.type); }");
+  listen("e => note('win ' + e.type + ' ' + e.reason + (e.type == 'move' ? ' after ' + childMoves() : ''))",
+         u"size move statechange activate replacementstart replacementend mediachange spacechange resolutionchange");
+  script_test::serving_view& v = *page.view;
+  static const struct {
+    void (*happen)(script_test::serving_view&);
+    const char* log;
+  } cases[] = {
+      {[](script_test::serving_view& v) { v.on_size_notify({300, 200}); }, "doc size,win size 0"},
+      {[](script_test::serving_view& v) { v.on_move(); }, "doc move,win move 0 after 1"},
+      {[](script_test::serving_view& v) { v.on_state_change(); }, "doc statechange,win statechange 0"},
+      {[](script_test::serving_view& v) { v.on_activate(2); }, "doc activate,win activate 2"},
+      {[](script_test::serving_view& v) { v.on_replacement_start(); }, "doc replacementstart,win replacementstart 0"},
+      {[](script_test::serving_view& v) { v.on_replacement_end(); }, "doc replacementend,win replacementend 0"},
+      {[](script_test::serving_view& v) { v.on_media_change(); }, "doc mediachange,win mediachange 0"},
+      {[](script_test::serving_view& v) { v.on_space_change(); },
+       "doc mediachange,win mediachange 0,doc spacechange,win spacechange 0"},
+      {[](script_test::serving_view& v) { v.on_resolution_change(144, 144); },
+       "doc resolutionchange,win resolutionchange 0,doc mediachange,win mediachange 0"},
+  };
+  for (const auto& c : cases) {
+    c.happen(v);
+    v.on_idle();
+    EXPECT_EQ(take_log(), c.log);
+  }
+}
+
+// Only the first "spacechange" listener starts the desktop notifications.
+TEST_F(ScriptEvents, ASpaceChangeListenerStartsDesktopNotificationsOnce) {
+  listen("e => 0", u"size");
+  EXPECT_EQ(page.view->space_notification_starts, 0);
+  listen("e => 0", u"move spacechange");
+  listen("e => 0", u"spacechange");
+  EXPECT_EQ(page.view->space_notification_starts, 1);
+}
+
+// An element's script sees a record before its controls; the controls see it only when no
+// script took it, and not at all when its default handling was done already.
+TEST_F(ScriptEvents, ScriptBeforeControls) {
+  std::string offered;
+  html::element* btn = by_id("document.getElementById('btn')");
+  btn->attach_behavior(page.view.ptr(), new noting_ctl(offered));
+  static const struct {
+    bool script_takes;
+    int status;
+    bool handled;
+    const char* controls;
+  } cases[] = {
+      {true, 0, true, ""},
+      {false, 0, true, "mouse behavior"},
+      {false, 0x80, false, ""},
+  };
+  for (const auto& c : cases) {
+    page.eval(c.script_takes ? "elementEvent = (el, e) => { note(e.target + ' ' + e.type); return true; }"
+                             : "elementEvent = (el, e) => { note(e.target + ' ' + e.type); }");
+    offered.clear();
+    html::event_mouse down(btn, 4);
+    tool::handle<html::event_behavior> click = html::make_behavior_event(btn, u"click");
+    down.set_status(c.status);
+    click->set_status(c.status);
+    EXPECT_EQ(page.view->offer_mouse_to_controls(btn, down), c.handled);
+    EXPECT_EQ(page.view->handle_behavior_event(btn, *click), c.handled);
+    EXPECT_EQ(offered, c.controls) << c.script_takes << " " << c.status;
+    EXPECT_EQ(take_log(), "btn mousedown,btn click");
+  }
+}
+
+// Content changes reach script only with the content handler flag; size changes once, through
+// the tree; visibility changes only with the visibility flag, at once.
+TEST_F(ScriptEvents, ContentSizeAndVisibilityChanges) {
+  page.eval(
+      "var box = document.getElementById('box');"
+      "elementEvent = (el, e) => { if (e.phase == '^' && el === box) note(e.type + ' ' + e.reason); }");
+  html::element* box = by_id("document.getElementById('box')");
+  html::event_behavior content(box, html::event_behavior::type_content_change);
+  EXPECT_FALSE(page.view->deliver_script_event(box, content));
+  EXPECT_FALSE(page.view->wants_size_notification(box));
+  page.view->notify_visibility_change(box, 1);
+  page.view->on_idle();
+  EXPECT_EQ(take_log(), "");
+
+  box->script_flags |= html::script_flag::content_handler | html::script_flag::size_handler |
+                       html::script_flag::visibility_handler;
+  page.view->deliver_script_event(box, content);
+  EXPECT_TRUE(page.view->wants_size_notification(box));
+  page.view->notify_size_changed(box);
+  page.view->notify_visibility_change(box, 1);
+  EXPECT_EQ(take_log(), "contentchange 0,sizechange 0,visualstatechange 1");
+  page.view->on_idle();
+  EXPECT_EQ(take_log(), "");
+}
+
+// A "value" that the script object or its classes define is the element's value; without one
+// the controls' value answers. A getter that throws is reported.
+TEST_F(ScriptEvents, ElementValuesThroughScript) {
+  page.eval(
+      "var classy = document.getElementById('classy'), plain = document.getElementById('plain');"
+      "Object.setPrototypeOf(classy, Object.create(Object.getPrototypeOf(classy), { value: {"
+      "  get() { if (this.broken) throw new Error('getter broke'); return this.v; },"
+      "  set(v) { this.v = v + '!'; } } }));");
+  html::element* classy = by_id("classy");
+  html::element* plain = by_id("plain");
+  tool::value out;
+  EXPECT_FALSE(page.view->get_element_value(classy, out)) << "undefined answers nothing";
+  EXPECT_TRUE(page.view->set_element_value(classy, tool::value::make_int(5)));
+  ASSERT_TRUE(page.view->get_element_value(classy, out));
+  EXPECT_EQ(narrow_text(out.to_string().to_slice()), "5!");
+  EXPECT_TRUE(page.view->get_element_value(plain, out));
+  EXPECT_EQ(narrow_text(out.to_string().to_slice()), "abc");
+  EXPECT_EQ(page.eval("'value' in plain"), "false");
+
+  page.eval("classy.broken = true");
+  EXPECT_FALSE(page.view->get_element_value(classy, out));
+  EXPECT_NE(errors().find("getter broke"), std::string::npos) << errors();
+}
+
+// "onsizechanging" hears the new size in 1/96 inch; a layout it starts does not call it again,
+// and it is called again afterwards, also after it threw.
+TEST_F(ScriptEvents, SizeChangingDoesNotReenterItself) {
+  JSContext* ctx = page.js();
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  JS_SetPropertyStr(ctx, global.get(), "relayout", JS_NewCFunction(ctx, [](JSContext* c, JSValueConst, int, JSValueConst* argv) {
+    qjs::context::of(c)->get_view()->on_element_size_changing(qjs::element_of(argv[0]), false, 30);
+    return JS_UNDEFINED;
+  }, "relayout", 1));
+  page.eval(
+      "var box = document.getElementById('box');"
+      "box.onsizechanging = function(horizontal, size) {"
+      "  note(horizontal + ' ' + size); relayout(this); if (size > 150) throw new Error('handler broke'); };");
+  html::element* box = by_id("box");
+  page.view->on_element_size_changing(box, true, 144);
+  EXPECT_EQ(take_log(), "") << "without the flag";
+
+  box->script_flags |= html::script_flag::size_changing_handler;
+  page.view->set_resolution(144, 144);
+  for (int size : {144, 288}) page.view->on_element_size_changing(box, true, size);
+  EXPECT_EQ(take_log(), "true 96,true 192");
+  EXPECT_TRUE(box->has_script_flag(html::script_flag::size_changing_handler));
+  EXPECT_NE(errors().find("handler broke"), std::string::npos) << errors();
+}
+
+}  // namespace
