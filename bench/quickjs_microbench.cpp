@@ -67,8 +67,14 @@ int host_microbench(int argc, char** argv) {
   js_free(ctx, source);
   int status = JS_IsException(result) ? 1 : 0;
   if (status) js_std_dump_error(ctx);
-  JS_FreeValue(ctx, result);
   js_std_loop(ctx);
+  // An error in the module's body rejects the promise of its evaluation.
+  if (!status && JS_PromiseState(ctx, result) == JS_PROMISE_REJECTED) {
+    JS_Throw(ctx, JS_PromiseResult(ctx, result));
+    js_std_dump_error(ctx);
+    status = 1;
+  }
+  JS_FreeValue(ctx, result);
   js_std_free_handlers(rt);
   JS_FreeContext(ctx);
   return status;

@@ -10,6 +10,7 @@
 #include "api/node_entries.h"
 #include "api/passport.h"
 #include "api/trovex_api.h"
+#include "api/window_entries.h"
 #include "tool/value/value.h"
 
 static_assert(sizeof(trovex_value) == sizeof(tool::value) && sizeof(trovex_value) == 16);
@@ -36,8 +37,18 @@ int32_t answer_failed() { return 5; }
 trovex_api make_table() {
   trovex_api t{};
   t.version = api_version;
+  t.load_url = engine_api::load_url;
+  t.load_html_bytes = engine_api::load_html_bytes;
+  t.set_window_styles = engine_api::set_window_styles;
+  t.set_window_media_type = engine_api::set_window_media_type;
+  t.set_window_media_variables = engine_api::set_window_media_variables;
+  t.measure_content_width = engine_api::measure_content_width;
+  t.measure_content_height = engine_api::measure_content_height;
   t.shared_stub_20 = answer_zero;
+  t.set_engine_option = engine_api::set_engine_option;
   t.shared_stub_23 = answer_zero;
+  t.create_window = engine_api::create_window;
+  t.set_debug_sink = engine_api::set_debug_sink;
   t.element_add_ref = engine_api::element_add_ref;
   t.element_release = engine_api::element_release;
   t.window_root_element = engine_api::window_root_element;
@@ -75,6 +86,9 @@ trovex_api make_table() {
   t.element_put_html = engine_api::element_put_html;
   t.element_unique_id = engine_api::element_unique_id;
   t.window_element_by_unique_id = engine_api::window_element_by_unique_id;
+  t.popup_near_element = engine_api::popup_near_element;
+  t.popup_at_position = engine_api::popup_at_position;
+  t.popup_close = engine_api::popup_close;
   t.element_state_bits = engine_api::element_state_bits;
   t.element_change_state_bits = engine_api::element_change_state_bits;
   t.new_element = engine_api::new_element;
@@ -114,6 +128,10 @@ trovex_api make_table() {
   t.new_comment_node = engine_api::new_comment_node;
   t.window_post_host_notification = engine_api::window_post_host_notification;
   t.shared_stub_172 = answer_zero;
+  t.put_global_variable = engine_api::put_global_variable;
+  t.read_global_variable = engine_api::read_global_variable;
+  t.application_operation = engine_api::application_operation;
+  t.window_operation = engine_api::window_operation;
   return t;
 }
 

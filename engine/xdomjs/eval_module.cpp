@@ -1,7 +1,6 @@
 // evalModule: a module compiled from text and evaluated at once; its namespace is returned
-// after its evaluation settles or after 100 rounds of pending jobs and view work. This engine's
-// module evaluation gives no promise: a throwing body counts as a rejected one, whose error is
-// reported as the rejection tracker would.
+// once the promise of its evaluation is fulfilled, or after 100 rounds of pending jobs and view
+// work. A body that fails rejects that promise, whose error the rejection tracker reports.
 #include "html/dom/document.h"
 #include "xdomjs/binding_call.h"
 #include "xdomjs/global_functions.h"
@@ -26,11 +25,13 @@ JSValue eval_module(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) 
                              JS_EVAL_TYPE_MODULE | JS_EVAL_FLAG_COMPILE_ONLY);
   if (JS_IsException(compiled)) return compiled;
   auto* module = static_cast<JSModuleDef*>(JS_VALUE_GET_PTR(compiled));
-  hvalue result = hvalue::adopt(JS_EvalFunction(ctx, compiled));
-  bool fulfilled = !JS_IsException(result.get());
-  if (!fulfilled) xc.report_exception();
+  // A module that fails to link is gone with its exception, which the caller gets as for a
+  // syntax error.
+  JSValue evaluation = JS_EvalFunction(ctx, compiled);
+  if (JS_IsException(evaluation)) return evaluation;
+  hvalue promise = hvalue::adopt(evaluation);
   JSContext* job_ctx = nullptr;
-  for (int round = 0; round < settle_rounds && !fulfilled; ++round) {
+  for (int round = 0; round < settle_rounds && JS_PromiseState(ctx, promise.get()) != JS_PROMISE_FULFILLED; ++round) {
     if (JS_ExecutePendingJob(JS_GetRuntime(ctx), &job_ctx) < 0 && job_ctx) xcontext(job_ctx).report_exception();
     xc.pump_view_work();
   }

@@ -23,6 +23,9 @@ public:
     return false;
   }
   void update_rect(const gool::rect&) override {}
+  void on_move() override { note("move"); }
+  void on_replacement_start() override { note("replacement start"); }
+  void on_replacement_end() override { note("replacement end"); }
   bool on_window_key(int kind, uint32_t code, uint32_t state, int platform) override {
     note("key " + std::to_string(kind) + " " + std::to_string(code) + " " + std::to_string(state) + " " +
          std::to_string(platform));
@@ -93,6 +96,9 @@ TEST_F(CentralDispatcher, AnswersEachMessageAsTheTableSays) {
       {"active while minimised", WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0, "activate 0", 0, 0},
       {"active", WM_ACTIVATE, WA_ACTIVE, 0, "activate 1", 0, 0},
       {"click active", WM_ACTIVATE, WA_CLICKACTIVE, 0, "activate 2", 0, 0},
+      {"moved", WM_MOVE, 0, MAKELPARAM(5, 6), "move", 0, 0},
+      {"sizing loop begins", WM_ENTERSIZEMOVE, 0, 0, "replacement start", 0, 0},
+      {"sizing loop ends", WM_EXITSIZEMOVE, 0, 0, "replacement end", 0, 0},
       {"cursor without a window cursor", WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), "", 1, 0},
       {"erase", WM_ERASEBKGND, 0, 0, "", 1, 1},
       {"dialog code", WM_GETDLGCODE, 0, 0, "", DLGC_WANTTAB | DLGC_WANTALLKEYS, 1},

@@ -2,6 +2,7 @@
    interface, reachable from the patches' test scripts. */
 #include <string.h>
 
+#include "module_texts.h"
 #include "quickjs.h"
 
 static JSValue promise_state(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
@@ -248,14 +249,17 @@ static const JSCFunctionListEntry patched_functions[] = {
 static int init_patched(JSContext *ctx, JSModuleDef *m)
 {
     return JS_SetModuleExportList(ctx, m, patched_functions,
-                                  sizeof(patched_functions) / sizeof(patched_functions[0]));
+                                  sizeof(patched_functions) / sizeof(patched_functions[0])) ||
+           JS_SetModuleExportList(ctx, m, module_text_functions, module_text_function_count);
 }
 
 JSModuleDef *js_init_module_patched(JSContext *ctx, const char *name)
 {
     JSModuleDef *m = JS_NewCModule(ctx, name, init_patched);
-    if (m)
+    if (m) {
         JS_AddModuleExportList(ctx, m, patched_functions,
                                sizeof(patched_functions) / sizeof(patched_functions[0]));
+        JS_AddModuleExportList(ctx, m, module_text_functions, module_text_function_count);
+    }
     return m;
 }

@@ -1,12 +1,15 @@
 /* Runs one QuickJS test script under the patched engine, as the engine's own test programs run
    it: the std and os modules, "--bignum" for the bignum tests, and tests/bjson.c answering
-   imports of "bjson.so", and the module "patched" for our patches' scripts. Exits 0 when the script and its jobs finish without an exception. */
+   imports of "bjson.so", and the module "patched" for our patches' scripts, whose module texts
+   answer imports of their names. Exits 0 when the script and its jobs finish without an
+   exception and, for a module, its evaluation is fulfilled. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "cutils.h"
 #include "quickjs-libc.h"
+#include "module_texts.h"
 
 JSModuleDef *js_init_module_bjson(JSContext *ctx, const char *module_name);
 JSModuleDef *js_init_module_patched(JSContext *ctx, const char *module_name);
@@ -17,6 +20,9 @@ static JSModuleDef *load_module(JSContext *ctx, const char *name, void *opaque)
     static const char bjson[] = "bjson.so";
     if (len >= sizeof(bjson) - 1 && !strcmp(name + len - (sizeof(bjson) - 1), bjson))
         return js_init_module_bjson(ctx, name);
+    JSModuleDef *m;
+    if (load_module_text(ctx, name, &m))
+        return m;
     return js_module_loader(ctx, name, opaque);
 }
 
@@ -37,7 +43,8 @@ static JSContext *new_context(JSRuntime *rt, int bignum)
     return ctx;
 }
 
-static int run_file(JSContext *ctx, const char *filename)
+/* Runs the script; a module leaves the promise of its evaluation in *completion. */
+static int run_file(JSContext *ctx, const char *filename, JSValue *completion)
 {
     size_t len;
     uint8_t *buf = js_load_file(ctx, &len, filename);
@@ -60,8 +67,25 @@ static int run_file(JSContext *ctx, const char *filename)
     int failed = JS_IsException(val);
     if (failed)
         js_std_dump_error(ctx);
+    else if (flags == JS_EVAL_TYPE_MODULE)
+        *completion = JS_DupValue(ctx, val);
     JS_FreeValue(ctx, val);
     return failed;
+}
+
+/* A module whose evaluation was rejected, or never settled, fails the test. */
+static int check_completion(JSContext *ctx, JSValueConst completion)
+{
+    if (JS_IsUndefined(completion))
+        return 0;
+    int state = JS_PromiseState(ctx, completion);
+    if (state == JS_PROMISE_REJECTED) {
+        JS_Throw(ctx, JS_PromiseResult(ctx, completion));
+        js_std_dump_error(ctx);
+    } else if (state == JS_PROMISE_PENDING) {
+        fprintf(stderr, "the module's evaluation never settled\n");
+    }
+    return state != JS_PROMISE_FULFILLED;
 }
 
 /* Runs the pending jobs; a job that throws fails the test. */
@@ -93,11 +117,15 @@ int main(int argc, char **argv)
     JSContext *ctx = new_context(rt, bignum);
     JS_SetModuleLoaderFunc(rt, NULL, load_module, NULL);
     js_std_add_helpers(ctx, argc - arg, argv + arg);
-    int failed = run_file(ctx, argv[arg]);
+    JSValue completion = JS_UNDEFINED;
+    int failed = run_file(ctx, argv[arg], &completion);
     if (!failed)
         failed = run_jobs(rt);
     if (!failed)
         js_std_loop(ctx);
+    if (!failed)
+        failed = check_completion(ctx, completion);
+    JS_FreeValue(ctx, completion);
     js_std_free_handlers(rt);
     JS_FreeContext(ctx);
     JS_FreeRuntime(rt);
