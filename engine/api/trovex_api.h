@@ -142,6 +142,9 @@ enum trovex_window_flags {
   TROVEX_WINDOW_DEBUG = 0x200
 };
 
+/* A resource archive over bytes the host keeps while it is open. */
+typedef struct trovex_archive trovex_archive;
+
 /* A slot whose entry comes with a later part of the engine. */
 typedef void (*trovex_entry)(void);
 /* The shared entries of slots 20, 23, 172 (answer 0) and 107, 108 (answer 5): they take any
@@ -150,8 +153,8 @@ typedef int32_t (*trovex_stub)(void);
 
 typedef struct trovex_api {
   uintptr_t version; /* 9 */
-  trovex_entry child_window_class;                 /* 1 */
-  trovex_entry version_part;                       /* 2 */
+  const trovex_wchar* (*child_window_class)(void);                                      /* 1 */
+  uint32_t (*version_part)(uint32_t index);                                             /* 2 */
   trovex_entry supply_loaded_data;                 /* 3 */
   trovex_entry supply_request_data;                /* 4 */
   trovex_entry host_window_procedure;              /* 5 */
@@ -160,8 +163,8 @@ typedef struct trovex_api {
   int32_t (*load_html_bytes)(trovex_window window, const uint8_t* bytes, uint32_t length,
                              const trovex_wchar* base_url);                             /* 8 */
   trovex_entry set_host_callback;                  /* 9 */
-  trovex_entry replace_master_styles;              /* 10 */
-  trovex_entry extend_master_styles;               /* 11 */
+  int32_t (*replace_master_styles)(const uint8_t* css, uint32_t length);               /* 10 */
+  int32_t (*extend_master_styles)(const uint8_t* css, uint32_t length);                /* 11 */
   int32_t (*set_window_styles)(trovex_window window, const uint8_t* css, uint32_t length, const trovex_wchar* base_url,
                                const trovex_wchar* media);                              /* 12 */
   int32_t (*set_window_media_type)(trovex_window window, const trovex_wchar* names);    /* 13 */
@@ -170,15 +173,15 @@ typedef struct trovex_api {
   int32_t (*measure_content_height)(trovex_window window, int32_t width);               /* 16 */
   trovex_entry call_global_function;               /* 17 */
   trovex_entry evaluate_in_window;                 /* 18 */
-  trovex_entry flush_window_updates;               /* 19 */
+  void (*flush_window_updates)(trovex_window window);                                   /* 19 */
   trovex_stub shared_stub_20;                      /* 20 */
   int32_t (*set_engine_option)(trovex_window window, uint32_t option, uintptr_t value);  /* 21 */
-  trovex_entry get_screen_resolution;              /* 22 */
+  void (*get_screen_resolution)(trovex_window window, int32_t* x, int32_t* y);          /* 22 */
   trovex_stub shared_stub_23;                      /* 23 */
   trovex_entry draw_to_host_target;                /* 24 */
   trovex_entry get_direct2d_factory;               /* 25 */
   trovex_entry get_directwrite_factory;            /* 26 */
-  trovex_entry graphics_capability_level;          /* 27 */
+  int32_t (*graphics_capability_level)(int32_t* out);                                  /* 27 */
   trovex_entry store_window_text;                  /* 28 */
   trovex_entry unused_29;                          /* 29, always null */
   trovex_entry unused_30;                          /* 30, always null */
@@ -323,9 +326,10 @@ typedef struct trovex_api {
   trovex_entry unused_158;                         /* 158, always null */
   trovex_entry unused_159;                         /* 159, always null */
   trovex_entry unused_160;                         /* 160, always null */
-  trovex_entry archive_open;                       /* 161 */
-  trovex_entry archive_find_entry;                 /* 162 */
-  trovex_entry archive_close;                      /* 163 */
+  trovex_archive* (*archive_open)(const uint8_t* bytes, uint32_t length);               /* 161 */
+  int32_t (*archive_find_entry)(trovex_archive* archive, const trovex_wchar* path, const uint8_t** data,
+                                uint32_t* length);                                      /* 162 */
+  int32_t (*archive_close)(trovex_archive* archive);                                    /* 163 */
   trovex_entry raise_behavior_event;               /* 164 */
   trovex_entry window_host_callback_param;         /* 165 */
   int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */
@@ -337,7 +341,7 @@ typedef struct trovex_api {
   trovex_stub shared_stub_172;                     /* 172 */
   trovex_entry atom_intern;                        /* 173 */
   trovex_entry atom_name_to_callback;              /* 174 */
-  trovex_entry publish_global_object;              /* 175 */
+  int32_t (*publish_global_object)(trovex_asset* asset);                                /* 175 */
   trovex_entry element_behavior_object;            /* 176 */
   int32_t (*put_global_variable)(trovex_window window, const char* name, const trovex_value* value); /* 177 */
   int32_t (*read_global_variable)(trovex_window window, const char* name, trovex_value* out); /* 178 */
@@ -345,7 +349,7 @@ typedef struct trovex_api {
   trovex_entry value_make_handle;                  /* 180 */
   trovex_entry value_node;                         /* 181 */
   trovex_entry value_make_handle_again;            /* 182, the same function as slot 180 */
-  trovex_entry withdraw_global_object;             /* 183 */
+  int32_t (*withdraw_global_object)(trovex_asset* asset);                               /* 183 */
   /* 0 quit with the exit code (argument); 1 run the loop, answering the exit code; 2 start with
      argument strings (count, list of UTF-16 texts); 3 finish; 4 run the script at the URL
      (argument, UTF-16) without a window through the loader (list), answering its exit code. */

@@ -1,12 +1,27 @@
-// The function-table entries that work on a whole window or on the engine itself: creating and
-// loading windows, the window's style sheet and media variables, measuring, globals of its
-// script context, debug sinks, engine options, the application's lifetime and loop, and the
-// window's state, activation and place.
+// The function-table entries that work on a whole window or on the engine itself: the engine's
+// version, child window class, master styles, graphics layer, screen resolution, resource
+// archives and published objects; creating and loading windows, the window's
+// style sheet, media variables and pending updates, measuring, globals of its script context,
+// debug sinks, engine options, the application's lifetime and loop, and the window's state,
+// activation and place.
 #pragma once
 
 #include "api/trovex_api.h"
 
 namespace engine_api {
+
+const char16_t* child_window_class();
+uint32_t version_part(uint32_t index);
+void flush_window_updates(trovex_window window);
+trovex_archive* archive_open(const uint8_t* bytes, uint32_t length);
+int32_t archive_find_entry(trovex_archive* archive, const char16_t* path, const uint8_t** data, uint32_t* length);
+int32_t archive_close(trovex_archive* archive);
+int32_t replace_master_styles(const uint8_t* css, uint32_t length);
+int32_t extend_master_styles(const uint8_t* css, uint32_t length);
+void get_screen_resolution(trovex_window window, int32_t* x, int32_t* y);
+int32_t graphics_capability_level(int32_t* out);
+int32_t publish_global_object(trovex_asset* asset);
+int32_t withdraw_global_object(trovex_asset* asset);
 
 trovex_window create_window(uint32_t flags, const trovex_rect* place, trovex_window_procedure procedure, void* param,
                             trovex_window parent);

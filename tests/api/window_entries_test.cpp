@@ -10,13 +10,18 @@
 #include <string>
 #include <thread>
 
+#include "api/atom_intern.h"
 #include "api/engine_options.h"
+#include "api/iasset.h"
+#include "api/passport.h"
 #include "api/load_url_target.h"
 #include "api_fixture.h"
 #include "gool/resolution_provider.h"
+#include "html/css/master_style_sheet.h"
 #include "html/dom/document_context.h"
 #include "html/view/popup.h"
 #include "platform/windows/backend_choice.h"
+#include "tool/codecs/qar_writer.h"
 #include "tool/debug_output.h"
 #include "tool/value/value.h"
 #include "winapi_testing.h"
@@ -53,6 +58,35 @@ TEST(LoadUrlTarget, EachFormOfTheHostsText) {
       {u"", ""},
   };
   for (const form& f : forms) EXPECT_EQ(std::string(engine_api::load_url_target(tool::wchars(f.text)).c_str()), f.url) << std::string(f.text, f.text + std::char_traits<char16_t>::length(f.text)).c_str();
+}
+
+TEST(EngineEntries, VersionAndArchives) {
+  const trovex_api* api = trovex::get_api();
+  struct part {
+    uint32_t index, number;
+  };
+  for (part p : {part{0, 5}, {1, 0}, {2, 3}, {3, 15}, {4, 11289}, {5, 0}, {0xFFFFFFFF, 0}})
+    EXPECT_EQ(api->version_part(p.index), p.number) << p.index;
+  tool::qar_writer writer;
+  const char page[] = "<html><body>packed</body></html>";
+  writer.add(u"pages/main.htm", tool::bytes(reinterpret_cast<const uint8_t*>(page), sizeof page - 1));
+  writer.add(u"empty.txt", tool::bytes());
+  tool::array<uint8_t> bytes;
+  ASSERT_TRUE(writer.write(bytes));
+  trovex_archive* archive = api->archive_open(bytes.data(), uint32_t(bytes.length()));
+  ASSERT_TRUE(archive);
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  EXPECT_EQ(api->archive_find_entry(archive, u"pages/main.htm", &data, &length), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), length), page);
+  EXPECT_EQ(api->archive_find_entry(archive, u"empty.txt", &data, &length), 0) << "an empty item";
+  EXPECT_EQ(api->archive_find_entry(archive, u"missing", &data, &length), 0);
+  EXPECT_EQ(api->archive_find_entry(archive, u"pages/main.htm", nullptr, &length), 0);
+  EXPECT_EQ(api->archive_close(archive), 1);
+  EXPECT_EQ(api->archive_close(nullptr), 0);
+  const uint8_t not_an_archive[] = "DOv\0 plain bytes";
+  EXPECT_EQ(api->archive_open(not_an_archive, sizeof not_an_archive), nullptr);
+  EXPECT_EQ(api->archive_open(nullptr, 10), nullptr);
 }
 
 // Puts the process-wide options back as a fresh process has them.
@@ -181,6 +215,79 @@ TEST_F(WindowEntries, StylesAndMediaVariablesRestyleTheDocument) {
     EXPECT_EQ(s.call(), s.answer) << s.name;
     EXPECT_EQ(width_of_d(), s.width) << s.name;
   }
+}
+
+TEST_F(WindowEntries, TheChildClassAndPendingUpdates) {
+  EXPECT_EQ(std::u16string(api->child_window_class()), u"Z-QUORN-CHILD");
+  window->request_update(window->get_document()->find_by_id(tool::wchars(u"d", 1)), 5);
+  ASSERT_TRUE(window->updates.has_pending());
+  api->flush_window_updates(hwnd);
+  EXPECT_FALSE(window->updates.has_pending());
+  api->flush_window_updates(reinterpret_cast<HWND>(0x1234));
+}
+
+TEST_F(WindowEntries, MasterStylesResolutionAndGraphicsLayer) {
+  const char extension[] = "#d { width: 77px }";
+  EXPECT_EQ(api->extend_master_styles(reinterpret_cast<const uint8_t*>(extension), sizeof extension - 1), 1);
+  EXPECT_EQ(api->extend_master_styles(nullptr, 4), 0);
+  EXPECT_EQ(api->replace_master_styles(reinterpret_cast<const uint8_t*>(extension), 0), 0);
+  const char markup[] = "<html style='margin:0'><body style='margin:0'><div id=d>x</div></body></html>";
+  ASSERT_EQ(api->load_html_bytes(hwnd, reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1, nullptr), 1);
+  EXPECT_EQ(width_of_d(), 77) << "documents loaded later cascade from the extended master";
+  html::release_master_document();
+
+  int32_t x = -1, y = -1;
+  window->set_resolution(144, 120);
+  api->get_screen_resolution(hwnd, &x, &y);
+  EXPECT_EQ(std::pair(x, y), std::pair(144, 120));
+  gool::point screen = gool::default_resolution_provider().get_resolution();
+  api->get_screen_resolution(reinterpret_cast<HWND>(0x1234), &x, &y);
+  EXPECT_EQ(std::pair(x, y), std::pair(screen.x, screen.y)) << "an unknown window: the default screen";
+  x = y = -1;
+  api->get_screen_resolution(hwnd, &x, nullptr);
+  EXPECT_EQ(x, -1) << "written only with both pointers";
+
+  int32_t level = 0;
+  EXPECT_EQ(api->graphics_capability_level(nullptr), 0);
+  EXPECT_EQ(api->graphics_capability_level(&level), 1);
+  EXPECT_EQ(level, mswin::graphics_layer());
+}
+
+// A native object with a class definition, counted by the test.
+struct gadget : trovex::om::iasset {
+  int32_t references = 1;
+  trovex::om::passport* definition = nullptr;
+  int32_t asset_add_ref() override { return ++references; }
+  int32_t asset_release() override { return --references; }
+  bool asset_get_interface(const char*, iasset**) override { return false; }
+  trovex::om::passport* asset_class_def() override { return definition; }
+  void destroy_and_delete() override {}
+  void asset_delete() override {}
+};
+
+TEST_F(WindowEntries, PublishedObjectsAreGlobalsOfLaterDocumentsOnTheThread) {
+  trovex::om::passport definition{};
+  definition.name = engine_api::atom_intern("Gadget");
+  gadget published, nameless;
+  published.definition = &definition;
+  auto as_host = [](gadget& g) { return reinterpret_cast<trovex_asset*>(static_cast<trovex::om::iasset*>(&g)); };
+  EXPECT_EQ(api->publish_global_object(as_host(published)), 1);
+  EXPECT_EQ(api->publish_global_object(as_host(nameless)), 0) << "no class definition";
+  EXPECT_EQ(api->publish_global_object(nullptr), 0);
+  EXPECT_EQ(published.references, 2) << "the runtime holds it";
+  const char markup[] = "<html><body>later</body></html>";
+  ASSERT_EQ(api->load_html_bytes(hwnd, reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1, nullptr), 1);
+  trovex_value out{};
+  EXPECT_EQ(api->read_global_variable(hwnd, "Gadget", &out), 0);
+  EXPECT_FALSE(reinterpret_cast<tool::value&>(out).is_undefined()) << "the document's context has it";
+  reinterpret_cast<tool::value&>(out).clear();
+  EXPECT_EQ(api->withdraw_global_object(as_host(published)), 1);
+  EXPECT_EQ(api->withdraw_global_object(as_host(published)), 0) << "gone already";
+  EXPECT_EQ(api->withdraw_global_object(as_host(nameless)), 0);
+  ASSERT_EQ(api->load_html_bytes(hwnd, reinterpret_cast<const uint8_t*>(markup), sizeof markup - 1, nullptr), 1);
+  EXPECT_EQ(api->read_global_variable(hwnd, "Gadget", &out), 0);
+  EXPECT_TRUE(reinterpret_cast<tool::value&>(out).is_undefined()) << "later documents do not";
+  pump();
 }
 
 TEST_F(WindowEntries, ContentIsMeasuredInDevicePixels) {
