@@ -6,18 +6,15 @@
 // the answers are compared. The peer is one process for the whole run, asked over a pipe; each
 // side is timed by this program's clock around its loop.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
+#include "qjs_peer.h"
 #include "quickjs.h"
 #include "ratio_reporter.h"
 #include "xdomjs/context.h"
@@ -89,52 +86,8 @@ page_context& page() {
   return p;
 }
 
-// The peer process, reading counts and answering them.
-class peer_process {
-public:
-  peer_process() {
-    script_ = "/tmp/velko-bench-" + std::to_string(getpid()) + "-os-loop.js";
-    std::ofstream(script_, std::ios::binary) << peer_script;
-    int to_peer[2], from_peer[2];
-    if (pipe(to_peer) != 0 || pipe(from_peer) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, to_peer[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, from_peer[1], 1);
-    posix_spawn_file_actions_addclose(&actions, to_peer[1]);
-    posix_spawn_file_actions_addclose(&actions, from_peer[0]);
-    const char* argv[] = {VELKO_QJS_PEER, "-m", script_.c_str(), nullptr};
-    if (posix_spawn(&pid_, VELKO_QJS_PEER, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(to_peer[0]);
-    close(from_peer[1]);
-    in_ = fdopen(to_peer[1], "w");
-    out_ = fdopen(from_peer[0], "r");
-  }
-  ~peer_process() {
-    if (in_) std::fclose(in_);
-    if (out_) std::fclose(out_);
-    if (pid_) waitpid(pid_, nullptr, 0);
-    std::remove(script_.c_str());
-  }
-
-  int run(int n) {
-    if (!pid_ || !in_ || !out_) return -1;
-    std::fprintf(in_, "%d\n", n);
-    std::fflush(in_);
-    char line[64];
-    return std::fgets(line, sizeof line, out_) ? std::atoi(line) : -1;
-  }
-
-private:
-  std::string script_;
-  pid_t pid_ = 0;
-  std::FILE* in_ = nullptr;
-  std::FILE* out_ = nullptr;
-};
-
-peer_process& peer() {
-  static peer_process p;
+qjs_peer& peer() {
+  static qjs_peer p("os-loop", peer_script);
   return p;
 }
 

@@ -1,5 +1,6 @@
-// The window part of the demonstration: a page in a frame window of the Direct2D back end on
-// the chosen display (VELKO_DISPLAY: null by default, sdl for a real window). On a real display
+// The window part of the demonstration: a page in a frame window on the chosen display
+// (VELKO_DISPLAY: null by default, sdl for a real window), made, loaded and run through the
+// engine's function table as any host does. On a real display
 // the window takes the mouse and the keys until the user closes it. Headless, a short script of
 // input (a hover, a click, Tab, the wheel, a rest and a right click) goes through the window's
 // own message routes, with the clock moved on so that transitions and the tooltip's delay run,
@@ -16,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "api/trovex_api.h"
 #include "box_tree_text.h"
 #include "gool/png_encode.h"
 #include "html/dom/document.h"
 #include "html/markup/name_registries.h"
-#include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
 #include "winapi_testing.h"
 
@@ -75,7 +76,7 @@ void demo_run_frames(DWORD ms) {
 
 // The screen point at the centre of the element with the id; the client area's centre on a
 // page without it.
-POINT demo_point(d2d::frame_window* w, const char16_t* id) {
+POINT demo_point(html::view* w, const char16_t* id) {
   gool::size client = w->get_client_size();
   POINT p{client.width / 2, client.height / 2};
   html::document* d = w->get_document();
@@ -107,7 +108,7 @@ struct demo_step {
 };
 
 // Does the step; the screen point it acted at.
-POINT demo_act(d2d::frame_window* w, const demo_step& s) {
+POINT demo_act(html::view* w, const demo_step& s) {
   POINT p = s.target ? demo_point(w, s.target) : POINT{};
   switch (s.what) {
     case demo_step::act::move: winapi_testing::mouse_move(p); break;
@@ -124,7 +125,7 @@ POINT demo_act(d2d::frame_window* w, const demo_step& s) {
 // the page's text below the buttons, rest on a titled element until its tooltip shows and
 // right-click for the page's context menu; the image after each, what the screen shows for the
 // two popups with the point they came from. False when an image could not be written.
-bool demo_play_script(d2d::frame_window* w, const std::string& stem) {
+bool demo_play_script(html::view* w, const std::string& stem) {
   HWND hwnd = w->get_hwnd();
   SetForegroundWindow(hwnd);
   winapi_testing::use_manual_clock(true);
@@ -157,44 +158,45 @@ bool demo_play_script(d2d::frame_window* w, const std::string& stem) {
 // box tree.
 LRESULT demo_host_proc(HWND, UINT message, WPARAM, LPARAM, void*, int* handled) {
   if (message != WM_CLOSE) return 0;
-  PostQuitMessage(0);
+  trovex::get_api()->application_operation(0, 0, nullptr);
   *handled = 1;
   return 0;
+}
+
+// The runner's main window: caption, resizable, system menu, owner of the windows parented to it.
+constexpr uint32_t demo_window_flags = 0x96;
+
+// The page by its full path, which the table's load takes as a path.
+std::u16string demo_page_path(const char* page_path) {
+  char* absolute = realpath(page_path, nullptr);
+  std::string path = absolute ? absolute : page_path;
+  std::free(absolute);
+  return std::u16string(path.begin(), path.end());
 }
 
 }  // namespace
 
 int run_window_demo(const char* page_path, const char* png_stem) {
-  auto* app = dynamic_cast<d2d::application*>(mswin::application::instance());
-  if (!app) {
-    std::puts("window: no Direct2D back end");
-    return 1;
-  }
+  const trovex_api* api = trovex::get_api();
   html::init_name_registries(true);
-  html::window_params params = mswin::frame_window_params({0, 0, 1024, 768}, true);
-  params.caption = u"velko";
-  params.x = params.y = html::window_params::not_given;
-  params.host_proc = demo_host_proc;
-  tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
-  if (!w->create_window()) {
+  HWND hwnd = api->create_window(demo_window_flags, nullptr, demo_host_proc, nullptr, nullptr);
+  auto* w = dynamic_cast<d2d::window*>(html::view::from_hwnd(hwnd).ptr());
+  if (!w) {
     std::puts("window: the frame window could not be made");
     return 1;
   }
-  HWND hwnd = w->get_hwnd();
+  SetWindowTextW(hwnd, u"velko");
   // The client area is the picture's size wherever the frame puts it.
   w->set_window_rect({0, 0, 1024, 768}, true);
   ShowWindow(hwnd, SW_SHOW);
-  char* absolute = realpath(page_path, nullptr);
-  std::string url = std::string("file://") + (absolute ? absolute : page_path);
-  std::free(absolute);
-  if (!w->load_url(tool::chars(url.c_str()))) std::printf("window: %s could not be loaded\n", page_path);
+  if (!api->load_url(hwnd, demo_page_path(page_path).c_str())) std::printf("window: %s could not be loaded\n", page_path);
   UpdateWindow(hwnd);
   // What arrives right after loading (images) is taken in by one turn of the loop.
   SetTimer(hwnd, 1, 0, [](HWND h, UINT, UINT_PTR id, DWORD) {
     KillTimer(h, id);
-    PostQuitMessage(0);
+    trovex::get_api()->application_operation(0, 0, nullptr);
   });
-  int code = app->run_message_loop();
+  int code = api->application_operation(1, 0, nullptr);
   bool real = std::strcmp(winapi_testing::display_name(), "null") != 0;
   std::printf("\n%-12s %dx%d frame window on the %s display, %s\n", "window", w->get_client_size().width,
               w->get_client_size().height, winapi_testing::display_name(), w->get_graphics_backend_name());
@@ -204,10 +206,10 @@ int run_window_demo(const char* page_path, const char* png_stem) {
   if (real) {
     // The page answers the pointer, the keys and the wheel until the window is closed.
     std::puts("  the window takes the mouse and the keys; close it to go on");
-    code = app->run_message_loop();
+    code = api->application_operation(1, 0, nullptr);
     written &= demo_snapshot(hwnd, "  closed", std::string(png_stem) + "-closed.png");
   } else {
-    written &= demo_play_script(w.ptr(), png_stem);
+    written &= demo_play_script(w, png_stem);
   }
   std::printf("%-12s %d\n", "  loop ended", code);
   // The client area at 800x600 lays the document out again, as the box tree shows it.
@@ -215,7 +217,7 @@ int run_window_demo(const char* page_path, const char* png_stem) {
   UpdateWindow(hwnd);
   if (html::document* d = w->get_document()) {
     gool::size size = w->get_client_size();
-    std::printf("\n%-12s %dx%d\n%s", "box tree", size.width, size.height, box_tree::dump(w.ptr(), d).c_str());
+    std::printf("\n%-12s %dx%d\n%s", "box tree", size.width, size.height, box_tree::dump(w, d).c_str());
   }
   DestroyWindow(hwnd);
   return written ? 0 : 1;

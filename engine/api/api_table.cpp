@@ -10,6 +10,7 @@
 #include "api/node_entries.h"
 #include "api/passport.h"
 #include "api/trovex_api.h"
+#include "api/window_entries.h"
 #include "tool/value/value.h"
 
 static_assert(sizeof(trovex_value) == sizeof(tool::value) && sizeof(trovex_value) == 16);
@@ -36,8 +37,25 @@ int32_t answer_failed() { return 5; }
 trovex_api make_table() {
   trovex_api t{};
   t.version = api_version;
+  t.child_window_class = engine_api::child_window_class;
+  t.version_part = engine_api::version_part;
+  t.load_url = engine_api::load_url;
+  t.load_html_bytes = engine_api::load_html_bytes;
+  t.replace_master_styles = engine_api::replace_master_styles;
+  t.extend_master_styles = engine_api::extend_master_styles;
+  t.set_window_styles = engine_api::set_window_styles;
+  t.set_window_media_type = engine_api::set_window_media_type;
+  t.set_window_media_variables = engine_api::set_window_media_variables;
+  t.measure_content_width = engine_api::measure_content_width;
+  t.measure_content_height = engine_api::measure_content_height;
+  t.flush_window_updates = engine_api::flush_window_updates;
   t.shared_stub_20 = answer_zero;
+  t.set_engine_option = engine_api::set_engine_option;
+  t.get_screen_resolution = engine_api::get_screen_resolution;
   t.shared_stub_23 = answer_zero;
+  t.graphics_capability_level = engine_api::graphics_capability_level;
+  t.create_window = engine_api::create_window;
+  t.set_debug_sink = engine_api::set_debug_sink;
   t.element_add_ref = engine_api::element_add_ref;
   t.element_release = engine_api::element_release;
   t.window_root_element = engine_api::window_root_element;
@@ -75,6 +93,9 @@ trovex_api make_table() {
   t.element_put_html = engine_api::element_put_html;
   t.element_unique_id = engine_api::element_unique_id;
   t.window_element_by_unique_id = engine_api::window_element_by_unique_id;
+  t.popup_near_element = engine_api::popup_near_element;
+  t.popup_at_position = engine_api::popup_at_position;
+  t.popup_close = engine_api::popup_close;
   t.element_state_bits = engine_api::element_state_bits;
   t.element_change_state_bits = engine_api::element_change_state_bits;
   t.new_element = engine_api::new_element;
@@ -112,8 +133,17 @@ trovex_api make_table() {
   t.node_take_out = engine_api::node_take_out;
   t.new_text_node = engine_api::new_text_node;
   t.new_comment_node = engine_api::new_comment_node;
+  t.archive_open = engine_api::archive_open;
+  t.archive_find_entry = engine_api::archive_find_entry;
+  t.archive_close = engine_api::archive_close;
   t.window_post_host_notification = engine_api::window_post_host_notification;
   t.shared_stub_172 = answer_zero;
+  t.publish_global_object = engine_api::publish_global_object;
+  t.put_global_variable = engine_api::put_global_variable;
+  t.read_global_variable = engine_api::read_global_variable;
+  t.withdraw_global_object = engine_api::withdraw_global_object;
+  t.application_operation = engine_api::application_operation;
+  t.window_operation = engine_api::window_operation;
   return t;
 }
 

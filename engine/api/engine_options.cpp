@@ -15,6 +15,9 @@ struct kept_option {
 kept_option options_kept[] = {
     {option::connect_timeout, 10000},
     {option::unknown_authority, 1},
+    {option::script_features, 0},
+    {option::automation_root, 0},
+    {option::direct_manipulation, 1},
     {option::largest_response, 128},
     {option::network_loader, 0},
     {option::debug_mode, 0},

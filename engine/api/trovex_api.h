@@ -117,6 +117,34 @@ typedef struct trovex_passport {
   trovex_member_lookup lookup;
 } trovex_passport;
 
+/* The host's procedure for the messages of a window it created: setting *handled to non-zero
+   takes the message with the answer returned; otherwise the engine handles it. */
+typedef intptr_t (*trovex_window_procedure)(trovex_window window, uint32_t message, uintptr_t wparam, intptr_t lparam,
+                                            void* param, int32_t* handled);
+/* A debug-output sink: source 0 the DOM, 1 CSS scripts, 2 CSS, 3 scripts; severity 0
+   information, 1 warning, 2 error; the text is valid only during the call. */
+typedef void (*trovex_debug_sink)(void* param, uint32_t source, uint32_t severity, const trovex_wchar* text,
+                                  uint32_t length);
+/* The application's resource loader: non-zero when it supplies the data of the URL (which must
+   stay valid until the engine has read it). */
+typedef int32_t (*trovex_resource_loader)(const trovex_wchar* url, const uint8_t** data, uint32_t* length);
+
+/* Creation flags of create_window. */
+enum trovex_window_flags {
+  TROVEX_WINDOW_CHILD = 0x001,     /* a child window; only the debug flag counts besides */
+  TROVEX_WINDOW_CAPTION = 0x002,
+  TROVEX_WINDOW_RESIZABLE = 0x004, /* sizing frame, minimize and maximize boxes */
+  TROVEX_WINDOW_TOOL = 0x008,
+  TROVEX_WINDOW_SYSMENU = 0x010,
+  TROVEX_WINDOW_ALPHA = 0x040,     /* layered, per-pixel alpha, popup style */
+  TROVEX_WINDOW_MAIN = 0x080,      /* owns the windows parented to it; quits the loop when destroyed */
+  TROVEX_WINDOW_POPUP = 0x100,
+  TROVEX_WINDOW_DEBUG = 0x200
+};
+
+/* A resource archive over bytes the host keeps while it is open. */
+typedef struct trovex_archive trovex_archive;
+
 /* A slot whose entry comes with a later part of the engine. */
 typedef void (*trovex_entry)(void);
 /* The shared entries of slots 20, 23, 172 (answer 0) and 107, 108 (answer 5): they take any
@@ -125,38 +153,41 @@ typedef int32_t (*trovex_stub)(void);
 
 typedef struct trovex_api {
   uintptr_t version; /* 9 */
-  trovex_entry child_window_class;                 /* 1 */
-  trovex_entry version_part;                       /* 2 */
+  const trovex_wchar* (*child_window_class)(void);                                      /* 1 */
+  uint32_t (*version_part)(uint32_t index);                                             /* 2 */
   trovex_entry supply_loaded_data;                 /* 3 */
   trovex_entry supply_request_data;                /* 4 */
   trovex_entry host_window_procedure;              /* 5 */
   trovex_entry handle_window_message;              /* 6 */
-  trovex_entry load_url;                           /* 7 */
-  trovex_entry load_html_bytes;                    /* 8 */
+  int32_t (*load_url)(trovex_window window, const trovex_wchar* url);                   /* 7 */
+  int32_t (*load_html_bytes)(trovex_window window, const uint8_t* bytes, uint32_t length,
+                             const trovex_wchar* base_url);                             /* 8 */
   trovex_entry set_host_callback;                  /* 9 */
-  trovex_entry replace_master_styles;              /* 10 */
-  trovex_entry extend_master_styles;               /* 11 */
-  trovex_entry set_window_styles;                  /* 12 */
-  trovex_entry set_window_media_type;              /* 13 */
-  trovex_entry set_window_media_variables;         /* 14 */
-  trovex_entry measure_content_width;              /* 15 */
-  trovex_entry measure_content_height;             /* 16 */
+  int32_t (*replace_master_styles)(const uint8_t* css, uint32_t length);               /* 10 */
+  int32_t (*extend_master_styles)(const uint8_t* css, uint32_t length);                /* 11 */
+  int32_t (*set_window_styles)(trovex_window window, const uint8_t* css, uint32_t length, const trovex_wchar* base_url,
+                               const trovex_wchar* media);                              /* 12 */
+  int32_t (*set_window_media_type)(trovex_window window, const trovex_wchar* names);    /* 13 */
+  int32_t (*set_window_media_variables)(trovex_window window, const trovex_value* map); /* 14 */
+  int32_t (*measure_content_width)(trovex_window window);                               /* 15 */
+  int32_t (*measure_content_height)(trovex_window window, int32_t width);               /* 16 */
   trovex_entry call_global_function;               /* 17 */
   trovex_entry evaluate_in_window;                 /* 18 */
-  trovex_entry flush_window_updates;               /* 19 */
+  void (*flush_window_updates)(trovex_window window);                                   /* 19 */
   trovex_stub shared_stub_20;                      /* 20 */
-  trovex_entry set_engine_option;                  /* 21 */
-  trovex_entry get_screen_resolution;              /* 22 */
+  int32_t (*set_engine_option)(trovex_window window, uint32_t option, uintptr_t value);  /* 21 */
+  void (*get_screen_resolution)(trovex_window window, int32_t* x, int32_t* y);          /* 22 */
   trovex_stub shared_stub_23;                      /* 23 */
   trovex_entry draw_to_host_target;                /* 24 */
   trovex_entry get_direct2d_factory;               /* 25 */
   trovex_entry get_directwrite_factory;            /* 26 */
-  trovex_entry graphics_capability_level;          /* 27 */
+  int32_t (*graphics_capability_level)(int32_t* out);                                  /* 27 */
   trovex_entry store_window_text;                  /* 28 */
   trovex_entry unused_29;                          /* 29, always null */
   trovex_entry unused_30;                          /* 30, always null */
-  trovex_entry create_window;                      /* 31 */
-  trovex_entry set_debug_sink;                     /* 32 */
+  trovex_window (*create_window)(uint32_t flags, const trovex_rect* place, trovex_window_procedure procedure,
+                                 void* param, trovex_window parent);                    /* 31 */
+  void (*set_debug_sink)(trovex_window window, void* param, trovex_debug_sink sink);    /* 32 */
   int32_t (*element_add_ref)(trovex_handle element);                                    /* 33 */
   int32_t (*element_release)(trovex_handle element);                                    /* 34 */
   int32_t (*window_root_element)(trovex_window window, trovex_handle* out);             /* 35 */
@@ -202,9 +233,9 @@ typedef struct trovex_api {
   int32_t (*element_put_html)(trovex_handle element, const uint8_t* bytes, uint32_t count, uint32_t where); /* 67 */
   int32_t (*element_unique_id)(trovex_handle element, uint32_t* out);                   /* 68 */
   int32_t (*window_element_by_unique_id)(trovex_window window, uint32_t id, trovex_handle* out); /* 69 */
-  trovex_entry popup_near_element;                 /* 70 */
-  trovex_entry popup_at_position;                  /* 71 */
-  trovex_entry popup_close;                        /* 72 */
+  int32_t (*popup_near_element)(trovex_handle popup, trovex_handle anchor, uint32_t placement); /* 70 */
+  int32_t (*popup_at_position)(trovex_handle popup, trovex_point at, uint32_t placement); /* 71 */
+  int32_t (*popup_close)(trovex_handle element);                                        /* 72 */
   int32_t (*element_state_bits)(trovex_handle element, uint32_t* out);                  /* 73 */
   int32_t (*element_change_state_bits)(trovex_handle element, uint32_t set, uint32_t clear, int32_t update); /* 74 */
   int32_t (*new_element)(const char* tag, const trovex_wchar* text, trovex_handle* out); /* 75 */
@@ -295,9 +326,10 @@ typedef struct trovex_api {
   trovex_entry unused_158;                         /* 158, always null */
   trovex_entry unused_159;                         /* 159, always null */
   trovex_entry unused_160;                         /* 160, always null */
-  trovex_entry archive_open;                       /* 161 */
-  trovex_entry archive_find_entry;                 /* 162 */
-  trovex_entry archive_close;                      /* 163 */
+  trovex_archive* (*archive_open)(const uint8_t* bytes, uint32_t length);               /* 161 */
+  int32_t (*archive_find_entry)(trovex_archive* archive, const trovex_wchar* path, const uint8_t** data,
+                                uint32_t* length);                                      /* 162 */
+  int32_t (*archive_close)(trovex_archive* archive);                                    /* 163 */
   trovex_entry raise_behavior_event;               /* 164 */
   trovex_entry window_host_callback_param;         /* 165 */
   int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */
@@ -309,17 +341,22 @@ typedef struct trovex_api {
   trovex_stub shared_stub_172;                     /* 172 */
   trovex_entry atom_intern;                        /* 173 */
   trovex_entry atom_name_to_callback;              /* 174 */
-  trovex_entry publish_global_object;              /* 175 */
+  int32_t (*publish_global_object)(trovex_asset* asset);                                /* 175 */
   trovex_entry element_behavior_object;            /* 176 */
-  trovex_entry put_global_variable;                /* 177 */
-  trovex_entry read_global_variable;               /* 178 */
+  int32_t (*put_global_variable)(trovex_window window, const char* name, const trovex_value* value); /* 177 */
+  int32_t (*read_global_variable)(trovex_window window, const char* name, trovex_value* out); /* 178 */
   trovex_entry value_element;                      /* 179 */
   trovex_entry value_make_handle;                  /* 180 */
   trovex_entry value_node;                         /* 181 */
   trovex_entry value_make_handle_again;            /* 182, the same function as slot 180 */
-  trovex_entry withdraw_global_object;             /* 183 */
-  trovex_entry application_operation;              /* 184 */
-  trovex_entry window_operation;                   /* 185 */
+  int32_t (*withdraw_global_object)(trovex_asset* asset);                               /* 183 */
+  /* 0 quit with the exit code (argument); 1 run the loop, answering the exit code; 2 start with
+     argument strings (count, list of UTF-16 texts); 3 finish; 4 run the script at the URL
+     (argument, UTF-16) without a window through the loader (list), answering its exit code. */
+  int32_t (*application_operation)(uint32_t kind, uintptr_t argument, const void* list); /* 184 */
+  /* 1 set the state (a), destroy (b) or close; 2 the state; 3 activate; 4 move (a: x low, y
+     high) and size (b: width low, height high); -2 for an unknown window. */
+  int32_t (*window_operation)(trovex_window window, uint32_t kind, uint64_t a, uint64_t b); /* 185 */
 } trovex_api;
 
 #ifdef __cplusplus

@@ -34,6 +34,9 @@ void run_frame(context& c, tool::array<script_frame_animator::frame_request>& ru
 }  // namespace
 
 uint32_t script_frame_animator::step(html::view*, html::element* e, uint32_t now) {
+  // The view steps animations up to a quantum early; the first frame still waits its 16 ms.
+  int32_t early = int32_t(start_time + first_frame_ms - now);
+  if (early > 0) return uint32_t(early);
   if (pending.is_empty()) return 0;
   tool::handle<script_frame_animator> keep(this);
   std::swap(pending, running);

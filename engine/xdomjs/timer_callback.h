@@ -11,10 +11,17 @@ class timer_callback : public tool::resource {
 public:
   explicit timer_callback(hvalue fn) : function(std::move(fn)) {}
   tool::chars get_type_name() const override { return tool::chars("xdom.timer_callback"); }
+  static const void* type_id() {
+    static const char id = 0;
+    return &id;
+  }
+  const void* get_type_id() const override { return type_id(); }
+  bool is_of_type(const void* id) const override { return id == type_id(); }
 
-  // The script function of the timer record, or null when the record holds none.
+  // The script function of the timer record, or null when the record holds none; asked for
+  // every timer that fires.
   static timer_callback* of(const tool::handle<tool::resource>& extra) {
-    return dynamic_cast<timer_callback*>(extra.ptr());
+    return extra && extra->is_of_type(type_id()) ? static_cast<timer_callback*>(extra.ptr()) : nullptr;
   }
 
   hvalue function;

@@ -44,17 +44,17 @@ bool xview::on_element_timer(html::element* e, timer_record& record) {
   return html::view::on_element_timer(e, record);
 }
 
+// The record holds the callback, the callback's function holds its engine context and so the
+// context, and the view is held by its timer delivery: nothing needs another reference here.
 bool xview::on_script_timer(html::element* e, timer_record& record) {
-  tool::handle<xview> keep(this);
   idle_pump();
-  tool::handle<timer_callback> callback(timer_callback::of(record.extra));
+  timer_callback* callback = timer_callback::of(record.extra);
   uint32_t kind = record.kind;
   if (kind != script_timer_kind::one_shot && kind != script_timer_kind::repeating && kind != script_timer_kind::element)
     return false;
   context* c = shown_context(this, e);
   if (!c) return kind == script_timer_kind::repeating;
   if (!callback || callback->function.is_empty() || JS_IsUndefined(callback->function.get())) return false;
-  tool::handle<context> keep_context(c);
   hvalue self = hvalue::adopt(element_to_js(c->engine_context(), e));
   timer_record* outer = std::exchange(current_timer, &record);
   hvalue result = call_reported(*c, callback->function, self.get());

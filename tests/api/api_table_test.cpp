@@ -11,6 +11,7 @@
 #include "api/element_geometry_entries.h"
 #include "api/element_tree_entries.h"
 #include "api/node_entries.h"
+#include "api/window_entries.h"
 
 extern "C" {
 size_t public_header_table_size(void);
@@ -120,6 +121,35 @@ TEST(ApiTable, FilledSlotsInTheirPlaces) {
       {127, reinterpret_cast<const void*>(new_text_node)},
       {128, reinterpret_cast<const void*>(new_comment_node)},
       {166, reinterpret_cast<const void*>(window_post_host_notification)},
+      {1, reinterpret_cast<const void*>(child_window_class)},
+      {2, reinterpret_cast<const void*>(version_part)},
+      {19, reinterpret_cast<const void*>(flush_window_updates)},
+      {161, reinterpret_cast<const void*>(archive_open)},
+      {162, reinterpret_cast<const void*>(archive_find_entry)},
+      {163, reinterpret_cast<const void*>(archive_close)},
+      {10, reinterpret_cast<const void*>(replace_master_styles)},
+      {11, reinterpret_cast<const void*>(extend_master_styles)},
+      {22, reinterpret_cast<const void*>(get_screen_resolution)},
+      {27, reinterpret_cast<const void*>(graphics_capability_level)},
+      {175, reinterpret_cast<const void*>(publish_global_object)},
+      {183, reinterpret_cast<const void*>(withdraw_global_object)},
+      {7, reinterpret_cast<const void*>(load_url)},
+      {8, reinterpret_cast<const void*>(load_html_bytes)},
+      {12, reinterpret_cast<const void*>(set_window_styles)},
+      {13, reinterpret_cast<const void*>(set_window_media_type)},
+      {14, reinterpret_cast<const void*>(set_window_media_variables)},
+      {15, reinterpret_cast<const void*>(measure_content_width)},
+      {16, reinterpret_cast<const void*>(measure_content_height)},
+      {21, reinterpret_cast<const void*>(set_engine_option)},
+      {31, reinterpret_cast<const void*>(create_window)},
+      {32, reinterpret_cast<const void*>(set_debug_sink)},
+      {70, reinterpret_cast<const void*>(popup_near_element)},
+      {71, reinterpret_cast<const void*>(popup_at_position)},
+      {72, reinterpret_cast<const void*>(popup_close)},
+      {177, reinterpret_cast<const void*>(put_global_variable)},
+      {178, reinterpret_cast<const void*>(read_global_variable)},
+      {184, reinterpret_cast<const void*>(application_operation)},
+      {185, reinterpret_cast<const void*>(window_operation)},
   };
   for (const slot_case& c : cases) EXPECT_EQ(cells()[c.slot], c.entry) << "slot " << c.slot;
   EXPECT_EQ(slot_of(&trovex_api::element_closest), 66u) << "the header's field names the Part's slot";
@@ -133,7 +163,7 @@ TEST(ApiTable, SharedEntriesAndEmptySlots) {
   EXPECT_EQ(t->shared_stub_172, t->shared_stub_20);
   EXPECT_EQ(t->shared_stub_107(), 5);
   EXPECT_EQ(t->shared_stub_108, t->shared_stub_107);
-  for (size_t slot : {29, 30, 157, 158, 159, 160, 70, 71, 72}) EXPECT_EQ(cells()[slot], nullptr) << slot;
+  for (size_t slot : {29, 30, 157, 158, 159, 160}) EXPECT_EQ(cells()[slot], nullptr) << slot;
   EXPECT_EQ(cells()[180], cells()[182]);
 }
 

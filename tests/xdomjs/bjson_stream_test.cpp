@@ -117,12 +117,24 @@ TEST_F(BjsonStream, RefusedBytes) {
   bytes bytecode = {uint8_t(code_length >> 24), uint8_t(code_length >> 16), uint8_t(code_length >> 8), uint8_t(code_length)};
   bytecode.insert(bytecode.end(), code, code + code_length);
   js_free(js(), code);
+  // Hand-made messages after the reader's version byte and an empty atom table.
+  uint8_t version = pack("0")[4];
+  auto framed = [&](bytes body) {
+    body.insert(body.begin(), {version, 0});
+    uint32_t n = uint32_t(body.size());
+    body.insert(body.begin(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
+    return body;
+  };
+  constexpr uint8_t null_tag = 1, string_tag = 7, object_tag = 8, typed_array_tag = 16, reference_tag = 21;
   struct row {
     const char* name;
     bytes frame;
     const char* error;
   } rows[] = {
       {"bytecode", bytecode, "SyntaxError"},
+      {"string longer than its message", framed({string_tag, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}), "SyntaxError"},
+      {"property named by the null atom", framed({object_tag, 1, 0, null_tag}), "invalid property name"},
+      {"typed array whose buffer is itself", framed({typed_array_tag, 0, 0, 0, reference_tag, 0}), "invalid object reference"},
       {"garbage", {0, 0, 0, 5, 0xFF, 0xFE, 0x13, 0x00, 0x42}, "SyntaxError"},
       {"empty message", {0, 0, 0, 0}, "SyntaxError"},
       {"cut value", {0, 0, 0, 3, 0x08, 0x05, 0x01}, "SyntaxError"},
@@ -139,6 +151,10 @@ TEST_F(BjsonStream, RefusedBytes) {
     EXPECT_EQ(delivered(), "[\"next\"]") << r.name;
   }
   EXPECT_EQ(page.eval("globalThis.ran"), "undefined");
+  // A BigInt's mantissa as sent, unnormalized and with a fraction, reads as a whole number.
+  constexpr uint8_t big_int_tag = 10;
+  EXPECT_EQ(feed(framed({big_int_tag, 0x18, 1, 0x01})), "");
+  EXPECT_EQ(page.eval("const [b] = got.splice(0); typeof b + ' ' + String(b) + ' ' + (b + 1n)"), "bigint 0 1");
 }
 
 TEST_F(BjsonStream, AThrowingHandlerLeavesTheRestForTheNextFeed) {

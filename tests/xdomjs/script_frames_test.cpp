@@ -24,7 +24,7 @@ std::vector<uint32_t> frame_times(timed_page& t, uint32_t ms) {
 }
 
 // The animator asks for 16 ms before its first step and 8 ms between steps; the view steps it
-// in the first 8 ms quantum where the step is due within its tolerance.
+// once a quantum, up to a quantum early.
 TEST(ScriptFrames, FirstFrameAfter16MsThenEvery8WhileRequested) {
   timed_page t;
   t.page.eval(
@@ -36,8 +36,8 @@ TEST(ScriptFrames, FirstFrameAfter16MsThenEvery8WhileRequested) {
   EXPECT_EQ(animator->next_step_time - animator->start_time, 16u);
   std::vector<uint32_t> times = frame_times(t, 48);
   ASSERT_EQ(times.size(), 3u) << "one call a frame, each re-request waits for the next";
-  EXPECT_GE(times[0], 8u);
-  EXPECT_LE(times[0], 16u);
+  EXPECT_GE(times[0], 16u);
+  EXPECT_LT(times[0], 24u);
   EXPECT_EQ(times[1] - times[0], 8u);
   EXPECT_EQ(times[2] - times[1], 8u);
   EXPECT_FALSE(t.page.ctx->frame_animator) << "a frame without requests ends the animator";
@@ -46,7 +46,10 @@ TEST(ScriptFrames, FirstFrameAfter16MsThenEvery8WhileRequested) {
   ASSERT_TRUE(t.page.ctx->frame_animator);
   EXPECT_NE(t.page.ctx->frame_animator.ptr(), animator.ptr());
   EXPECT_EQ(t.page.ctx->frame_animator->next_step_time - t.page.view->get_time(), 16u) << "a new animator starts again";
-  EXPECT_EQ(frame_times(t, 20).size(), 1u);
+  uint32_t requested = t.page.view->get_time() - t.started;
+  times = frame_times(t, 30);
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_GE(times[0] - requested, 16u);
 }
 
 TEST(ScriptFrames, SameFunctionOnceSameIdAndTime) {
@@ -55,7 +58,7 @@ TEST(ScriptFrames, SameFunctionOnceSameIdAndTime) {
                         "globalThis.g = time => frames.push('g' + time);"
                         "[requestAnimationFrame(f), requestAnimationFrame(f), requestAnimationFrame(g)].map(String).join()"),
             "1,1,2");
-  t.advance(16);
+  t.advance(24);
   EXPECT_EQ(t.page.eval("frames.map(s => s[0]).join()"), "f,g");
   EXPECT_EQ(t.page.eval("frames[0].slice(1) === frames[1].slice(1) && frames[0].slice(1) > 0"), "true") << "one time for the frame";
   EXPECT_EQ(t.page.eval("String(requestAnimationFrame(f))"), "3") << "a new request after the frame ran";
@@ -83,7 +86,7 @@ TEST(ScriptFrames, CancelledCallbacksNeverRun) {
   }
   timed_page t;
   t.page.eval("requestAnimationFrame(() => { globalThis.c = cancelAnimationFrame(1); })");
-  t.advance(16);
+  t.advance(24);
   EXPECT_EQ(t.page.eval("c"), "false") << "a callback that ran is no longer pending";
 }
 

@@ -1,10 +1,15 @@
 // The evaluation context takes its document and view from the element it is made for.
 #include "html/dom/document_context.h"
 
+#include "api/engine_options.h"
 #include "html/dom/document.h"
 #include "tool/async/dispatch.h"
 
 namespace html {
+
+bool context::is_feature_enabled(uint32_t mask) const {
+  return (engine_api::get_engine_option(engine_api::option::script_features) & mask) != 0;
+}
 
 document_context::document_context(const element* e)
     : document_(e ? e->get_owner_document() : nullptr),

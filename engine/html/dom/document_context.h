@@ -26,6 +26,8 @@ public:
   virtual int32_t get_element_tag() const { return -1; }
   // Whether the tag's own list is asked for even when it has none (SVG documents).
   virtual bool wants_exact_tag_style() const { return false; }
+  // Whether any of the asked script feature bits is enabled (the process's engine option 8).
+  bool is_feature_enabled(uint32_t mask) const;
 
 protected:
   ~context() = default;

@@ -45,8 +45,9 @@ uint64_t view::set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t
   record.due = get_tick_count() + ms;
   record.kind = kind;
   set_window_timer(record.id, ms, &record.window_cookie);
-  element_timers.push(record);
-  return record.id;
+  uint64_t id = record.id;
+  element_timers.push(std::move(record));
+  return id;
 }
 
 void view::kill_element_timer(element* e, uint64_t key, uint32_t kind) {
@@ -85,29 +86,33 @@ bool view::on_timer(uint64_t timer_id) {
   if (timer_id < 1000) return false;
   int64_t found = newest_timer(element_timers, [&](const timer_record& r) { return r.id == timer_id; });
   if (found < 0) return false;
-  timer_record record = element_timers[size_t(found)];
-  tool::handle<element> target(record.target.ptr());
-  if (!record.for_element) {
-    if (record.kind >= 4 && record.kind <= 6) {
-      kill_element_timer(nullptr, record.key, record.kind);
+  const timer_record& listed = element_timers[size_t(found)];
+  tool::handle<element> target(listed.target.ptr());
+  if (!listed.for_element) {
+    uint64_t key = listed.key;
+    uint32_t kind = listed.kind;
+    if (kind >= 4 && kind <= 6) {
+      kill_element_timer(nullptr, key, kind);
       return false;
     }
-    return on_view_timer(record.key, record.kind);
+    return on_view_timer(key, kind);
   }
   // An element timer outlives its element only until it next fires, whatever its kind.
   if (!target) {
-    set_window_timer(record.id, 0, nullptr);
+    set_window_timer(listed.id, 0, nullptr);
     element_timers.remove(size_t(found));
     return false;
   }
   if (!get_document()) return false;
-  input_batch_scope batch(this, true);
+  // Out of the list while it is delivered; a timer that stays goes back at the end.
+  timer_record record = std::move(element_timers[size_t(found)]);
   element_timers.remove(size_t(found));
+  input_batch_scope batch(this, true);
   set_window_timer(record.id, 0, nullptr);
   if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record)) return false;
   set_window_timer(record.id, record.interval, &record.window_cookie);
   record.due = get_tick_count() + record.interval;
-  element_timers.push(record);
+  element_timers.push(std::move(record));
   return true;
 }
 

@@ -65,6 +65,11 @@ bool application::start() {
   return html::application::start();
 }
 
+bool application::start_with_arguments(tool::slice<tool::ustring> args) {
+  if (args.length != 0) set_arguments(args);
+  return start();
+}
+
 void* application::get_wic_factory() {
   tool::auto_lock guard(application_lock());
   if (!imaging_factory_)

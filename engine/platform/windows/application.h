@@ -42,6 +42,9 @@ public:
   void before_final_release() override;
   tool::slice<tool::ustring> get_arguments() override;
   bool start() override;
+  // Starts with the host's argument list in place of the process command line; an empty list
+  // keeps the command line.
+  bool start_with_arguments(tool::slice<tool::ustring> args);
   // The imaging factory, made on the first call and kept (not counted for the caller); null
   // when it cannot be made, and the next call tries again.
   void* get_wic_factory() override;

@@ -1,0 +1,121 @@
+// Script timers: 100,000 setTimeout(f, 0) callbacks and 100,000 post round trips, each callback
+// scheduling the next, on one script-enabled view, against the unpatched qjs running the same
+// chains with its os.setTimeout(f, 0) in its own event loop. Our view runs on the manual clock:
+// the loop moves it by the 1 ms every script timer waits at least and fires the due timers, as
+// the window's timer would, so the figure is the engine's work per callback and not the wait.
+// Both sides answer the count of callbacks that ran; the answers are compared.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "html/dom/document.h"
+#include "html/markup/istream.h"
+#include "html/markup/name_registries.h"
+#include "qjs_peer.h"
+#include "quickjs.h"
+#include "ratio_reporter.h"
+#include "winapi_testing.h"
+#include "xdomjs/xview.h"
+
+namespace {
+
+constexpr int callbacks = 100000;
+
+// Each chain runs n callbacks, each scheduling the next, and leaves the count in ran, written
+// as the peer's chain is.
+const char* const our_chains =
+    "globalThis.byTimeout = n => { let ran = 0;"
+    " const f = () => { if (++ran < n) setTimeout(f, 0); else globalThis.ran = ran; }; setTimeout(f, 0); };"
+    "globalThis.byPost = n => { let ran = 0;"
+    " const f = () => { if (++ran < n) post(f); else globalThis.ran = ran; }; post(f); };";
+
+const char* const peer_script =
+    "import * as std from 'std';\n"
+    "import * as os from 'os';\n"
+    "function chain(n) { let ran = 0;\n"
+    "  const f = () => { if (++ran < n) os.setTimeout(f, 0); else { std.out.puts(ran + '\\n'); std.out.flush(); } };\n"
+    "  os.setTimeout(f, 0); }\n"
+    "os.setReadHandler(0, () => { const line = std.in.getline(); if (line === null) os.setReadHandler(0, null); else chain(+line); });\n";
+
+class timed_view {
+public:
+  timed_view() : view_(new qjs::xview()) {
+    winapi_testing::use_manual_clock(true);
+    html::init_name_registries(true);
+    view_->init_media_vars();
+    const char page[] = "<html><body></body></html>";
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(page), sizeof page - 1), "http://bench/page.htm", false);
+    view_->load_document_from_stream(in);
+    ctx_ = view_->get_document()->script_context.get();
+    JS_FreeValue(ctx_, JS_Eval(ctx_, our_chains, std::strlen(our_chains), "chains.js", JS_EVAL_TYPE_GLOBAL));
+  }
+  ~timed_view() { view_->unload_document(true); }
+
+  // Runs the chain until no timer is left; the count of callbacks that ran.
+  int run(const char* schedule, int n) {
+    std::string start = "globalThis.ran = 0; " + std::string(schedule) + "(" + std::to_string(n) + ")";
+    JS_FreeValue(ctx_, JS_Eval(ctx_, start.c_str(), start.size(), "start.js", JS_EVAL_TYPE_GLOBAL));
+    std::vector<uint64_t> due;
+    while (!view_->element_timers.is_empty()) {
+      winapi_testing::advance_clock(1);
+      uint32_t now = view_->get_tick_count();
+      due.clear();
+      for (const html::view::timer_record& r : view_->element_timers)
+        if (int32_t(now - r.due) >= 0) due.push_back(r.id);
+      for (uint64_t id : due) view_->on_timer(id);
+    }
+    JSValue global = JS_GetGlobalObject(ctx_);
+    JSValue ran = JS_GetPropertyStr(ctx_, global, "ran");
+    JS_FreeValue(ctx_, global);
+    return JS_VALUE_GET_TAG(ran) == JS_TAG_INT ? JS_VALUE_GET_INT(ran) : -1;
+  }
+
+private:
+  tool::handle<qjs::xview> view_;
+  JSContext* ctx_ = nullptr;
+};
+
+timed_view& view() {
+  static timed_view v;
+  return v;
+}
+
+qjs_peer& peer() {
+  static qjs_peer p("timer-chain", peer_script);
+  return p;
+}
+
+template <class F>
+void timed_chain(benchmark::State& state, F&& chain) {
+  for (auto _ : state) {
+    auto started = std::chrono::steady_clock::now();
+    int ran = chain();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (ran != callbacks) {
+      state.SkipWithError("the chain did not run its count");
+      return;
+    }
+  }
+  state.counters["callbacks"] = double(callbacks);
+}
+
+void BM_set_timeout_chain(benchmark::State& state) { timed_chain(state, [] { return view().run("byTimeout", callbacks); }); }
+void BM_post_chain(benchmark::State& state) { timed_chain(state, [] { return view().run("byPost", callbacks); }); }
+void BM_qjs_os_set_timeout_chain(benchmark::State& state) { timed_chain(state, [] { return peer().run(callbacks); }); }
+
+BENCHMARK(BM_set_timeout_chain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_post_chain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_qjs_os_set_timeout_chain)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_with_ratios(argc, argv, [](cpu_times& t) {
+    std::printf("to qjs running the same chain with os.setTimeout(f, 0) (%d callbacks)\n", callbacks);
+    t.print_ratio("setTimeout(f, 0) chain", "BM_set_timeout_chain/manual_time", "BM_qjs_os_set_timeout_chain/manual_time");
+    t.print_ratio("post(f) round trips", "BM_post_chain/manual_time", "BM_qjs_os_set_timeout_chain/manual_time");
+  });
+}
