@@ -10,7 +10,9 @@
 #include "api/node_entries.h"
 #include "api/passport.h"
 #include "api/trovex_api.h"
+#include "api/window_callback.h"
 #include "api/window_entries.h"
+#include "api/window_host_handlers.h"
 #include "tool/value/value.h"
 
 static_assert(sizeof(trovex_value) == sizeof(tool::value) && sizeof(trovex_value) == 16);
@@ -48,6 +50,7 @@ trovex_api make_table() {
   t.set_window_media_variables = engine_api::set_window_media_variables;
   t.measure_content_width = engine_api::measure_content_width;
   t.measure_content_height = engine_api::measure_content_height;
+  t.set_host_callback = engine_api::set_host_callback;
   t.flush_window_updates = engine_api::flush_window_updates;
   t.shared_stub_20 = answer_zero;
   t.set_engine_option = engine_api::set_engine_option;
@@ -103,6 +106,8 @@ trovex_api make_table() {
   t.element_insert_into = engine_api::element_insert_into;
   t.element_take_out = engine_api::element_take_out;
   t.element_destroy = engine_api::element_destroy;
+  t.window_add_host_handler = engine_api::window_add_host_handler;
+  t.window_remove_host_handler = engine_api::window_remove_host_handler;
   t.element_scroll_state = engine_api::element_scroll_state;
   t.element_scroll_to = engine_api::element_scroll_to;
   t.element_min_max_widths = engine_api::element_min_max_widths;
@@ -136,6 +141,7 @@ trovex_api make_table() {
   t.archive_open = engine_api::archive_open;
   t.archive_find_entry = engine_api::archive_find_entry;
   t.archive_close = engine_api::archive_close;
+  t.window_host_callback_param = engine_api::window_host_callback_param;
   t.window_post_host_notification = engine_api::window_post_host_notification;
   t.shared_stub_172 = answer_zero;
   t.publish_global_object = engine_api::publish_global_object;

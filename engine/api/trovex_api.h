@@ -117,6 +117,7 @@ typedef struct trovex_passport {
   trovex_member_lookup lookup;
 } trovex_passport;
 
+#include "trovex_host.h"
 /* The host's procedure for the messages of a window it created: setting *handled to non-zero
    takes the message with the answer returned; otherwise the engine handles it. */
 typedef intptr_t (*trovex_window_procedure)(trovex_window window, uint32_t message, uintptr_t wparam, intptr_t lparam,
@@ -162,7 +163,7 @@ typedef struct trovex_api {
   int32_t (*load_url)(trovex_window window, const trovex_wchar* url);                   /* 7 */
   int32_t (*load_html_bytes)(trovex_window window, const uint8_t* bytes, uint32_t length,
                              const trovex_wchar* base_url);                             /* 8 */
-  trovex_entry set_host_callback;                  /* 9 */
+  void (*set_host_callback)(trovex_window window, trovex_host_callback callback, void* param); /* 9 */
   int32_t (*replace_master_styles)(const uint8_t* css, uint32_t length);               /* 10 */
   int32_t (*extend_master_styles)(const uint8_t* css, uint32_t length);                /* 11 */
   int32_t (*set_window_styles)(trovex_window window, const uint8_t* css, uint32_t length, const trovex_wchar* base_url,
@@ -246,8 +247,9 @@ typedef struct trovex_api {
   trovex_entry element_timer;                      /* 80 */
   trovex_entry element_remove_host_handler;        /* 81 */
   trovex_entry element_add_host_handler;           /* 82 */
-  trovex_entry window_add_host_handler;            /* 83 */
-  trovex_entry window_remove_host_handler;         /* 84 */
+  int32_t (*window_add_host_handler)(trovex_window window, trovex_element_proc procedure, void* tag,
+                                     uint32_t groups);                                  /* 83 */
+  int32_t (*window_remove_host_handler)(trovex_window window, trovex_element_proc procedure, void* tag); /* 84 */
   trovex_entry element_dispatch_behavior_event;    /* 85 */
   trovex_entry element_queue_behavior_event;       /* 86 */
   trovex_entry element_behavior_method;            /* 87 */
@@ -331,7 +333,7 @@ typedef struct trovex_api {
                                 uint32_t* length);                                      /* 162 */
   int32_t (*archive_close)(trovex_archive* archive);                                    /* 163 */
   trovex_entry raise_behavior_event;               /* 164 */
-  trovex_entry window_host_callback_param;         /* 165 */
+  void* (*window_host_callback_param)(trovex_window window);                            /* 165 */
   int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */
   trovex_entry graphics_function_table;            /* 167 */
   trovex_entry request_function_table;             /* 168 */
@@ -358,6 +360,10 @@ typedef struct trovex_api {
      high) and size (b: width low, height high); -2 for an unknown window. */
   int32_t (*window_operation)(trovex_window window, uint32_t kind, uint64_t a, uint64_t b); /* 185 */
 } trovex_api;
+
+/* What a behavior library exports as "TrovexBehaviorFactoryInit": called once, with the table
+   and the slot that is to receive the library's factory. */
+typedef void (*trovex_behavior_library_init)(const trovex_api* api, trovex_behavior_factory* slot);
 
 #ifdef __cplusplus
 }  // extern "C"

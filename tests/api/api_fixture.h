@@ -17,15 +17,23 @@ class ApiFixture : public mswin::testing::WindowFixture {
 protected:
   // Shows the markup in a new window of the size; the window's handle.
   HWND show(const std::string& markup, int width = 400, int height = 300) {
+    if (!open_window(width, height)) return nullptr;
+    load_markup(markup);
+    return window->get_hwnd();
+  }
+  // A new shown window of the size, without a document; its handle.
+  HWND open_window(int width = 400, int height = 300) {
     window = make_frame(width, height);
     if (!window->get_hwnd()) return nullptr;
     ShowWindow(window->get_hwnd(), SW_SHOW);
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()),
-                     "file:///api/page.htm", false);
+    return window->get_hwnd();
+  }
+  // Loads the markup into the window as a document of that URL.
+  void load_markup(const std::string& markup, const char* url = "file:///api/page.htm") {
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), url, false);
     window->load_document_from_stream(in);
     window->update(false);
     pump();
-    return window->get_hwnd();
   }
   // The handle of the element with that id in the shown document (0 when none).
   trovex_handle by_id(const char* id) {

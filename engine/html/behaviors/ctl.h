@@ -63,6 +63,14 @@ public:
 
   // The view's notification of the element (view::notify_element_ctls); nothing by default.
   virtual void on_view_notify(view*, element*) {}
+  // A notification code the engine sends the behavior; nothing by default.
+  virtual void on_notification(view*, element*, uint32_t /*code*/) {}
+  // The element's (or, for a window-level behavior, the window's) size changed.
+  virtual void on_size(view*, element*) {}
+  // The class definition and the scripting object a behavior publishes for its element; none
+  // by default.
+  virtual void* get_passport(view*, element*) { return nullptr; }
+  virtual void* get_asset(view*, element*) { return nullptr; }
 
   // An image the element may show has arrived or was replaced.
   virtual void on_image_changed(view*, element*, const image_ref&) {}

@@ -402,6 +402,8 @@ public:
   // kept after those added before; removing one not in the chain changes nothing.
   void add_window_ctl(ctl* c);
   void remove_window_ctl(ctl* c);
+  // The same for the first control whose name is exactly the given one.
+  void remove_window_ctl_by_name(tool::chars name);
   tool::handle<ctl> window_behaviors;
   tool::weak_handle<element> modal_root;
   // Raised whenever an element leaves the view, so that walks know their cached answers aged.
@@ -517,8 +519,9 @@ public:
   // The style every font of the view's documents starts from: the application's "system" font,
   // right-to-left in a right-to-left window; made once.
   virtual style* get_default_font();
-  // A behavior of that name the view makes for the element; none in the base view.
-  virtual tool::handle<ctl> create_behavior(element*, tool::chars) { return nullptr; }
+  // A behavior of that name the view makes for the element (view_create_behavior.cpp): the
+  // host's for a plain name, a behavior library's for "name:library"; null when none.
+  virtual tool::handle<ctl> create_behavior(element* e, tool::chars name);
   tool::ustring locale;
   tool::handle<style> default_style;
   tool::weak_handle<element> focus_element;

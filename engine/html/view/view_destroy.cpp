@@ -35,7 +35,11 @@ void view::on_destroy() {
   }
   drop_posted_functors();
   clear_element_timers();
-  host_delegate = nullptr;
+  if (host_delegate) host_delegate->view_destroyed(this);
+  {
+    tool::auto_lock guard(lock);
+    host_delegate = nullptr;
+  }
   debug_highlight = nullptr;
   hover_element.reset();
   modal_root.reset();

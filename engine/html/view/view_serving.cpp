@@ -82,6 +82,8 @@ bool view::serve_request(request* r) {
   r->attach_view(this);
   if (host_delegate) {
     if (host_delegate->load_request(this, r)) {
+      // A request the host refused is done already, as failed.
+      if (r->is_done()) return true;
       r->ok = true;
       on_request_complete(r);
       return true;

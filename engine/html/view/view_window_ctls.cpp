@@ -29,4 +29,9 @@ void view::remove_window_ctl(ctl* c) {
   c->next = nullptr;
 }
 
+void view::remove_window_ctl_by_name(tool::chars name) {
+  for (ctl* c = window_behaviors.ptr(); c; c = c->next.ptr())
+    if (c->get_name() == name) return remove_window_ctl(c);
+}
+
 }  // namespace html

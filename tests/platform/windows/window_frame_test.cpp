@@ -29,6 +29,7 @@ public:
     return true;
   }
   void on_detached(html::view*, html::element*) override { *log += std::string("-") + name; }
+  tool::string get_name() const override { return tool::string(&name, 1); }
   std::string* log;
   char name;
 };
@@ -250,6 +251,28 @@ TEST_F(WindowFrame, SmallerServices) {
   EXPECT_FALSE(c->next);
   w->remove_window_ctl(a.ptr());
   w->remove_window_ctl(c.ptr());
+}
+
+TEST_F(WindowFrame, WindowLevelBehaviorsLeaveByName) {
+  tool::handle<d2d::frame_window> w = make_frame(200, 100);
+  ASSERT_TRUE(w->get_hwnd());
+  std::string log;
+  tool::handle<attachment_log> a(new attachment_log(&log, 'a')), b(new attachment_log(&log, 'b')),
+      second_a(new attachment_log(&log, 'a'));
+  w->add_window_ctl(a.ptr());
+  w->add_window_ctl(b.ptr());
+  w->add_window_ctl(second_a.ptr());
+  struct {
+    const char* name;
+    const char* log;
+  } removals[] = {{"c", "+a+b+a"}, {"", "+a+b+a"}, {"A", "+a+b+a"}, {"a", "+a+b+a-a"}, {"b", "+a+b+a-a-b"}};
+  for (const auto& r : removals) {
+    w->remove_window_ctl_by_name(tool::chars(r.name));
+    EXPECT_EQ(log, r.log) << "removing \"" << r.name << "\"";
+  }
+  EXPECT_EQ(w->window_behaviors.ptr(), second_a.ptr()) << "the first of two of a name left";
+  EXPECT_FALSE(second_a->next);
+  w->remove_window_ctl(second_a.ptr());
 }
 
 }  // namespace

@@ -17,3 +17,12 @@ HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD p
 // FILE_MAP_READ views; the offset is a multiple of 64 KiB and 0 bytes maps to the end.
 LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offset_high, DWORD offset_low, SIZE_T bytes);
 BOOL UnmapViewOfFile(LPCVOID base);
+
+// Page-aligned private memory: committed and reserved together (MEM_COMMIT | MEM_RESERVE) as
+// PAGE_READWRITE, zero-filled; released whole with MEM_RELEASE and a size of 0.
+#define MEM_COMMIT 0x00001000
+#define MEM_RESERVE 0x00002000
+#define MEM_RELEASE 0x00008000
+#define PAGE_READWRITE 0x04
+LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocation_type, DWORD protect);
+BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD free_type);

@@ -1,8 +1,9 @@
 // Painting a Direct2D window: the paint rectangle drawn on the window's surface and presented
 // by EndDraw, at most three attempts. A lost target repaints everything on a new surface; any
-// other failure steps a hardware window down to software. A paint that cannot finish answers
-// false and asks for the area again from the next idle pass, since BeginPaint has already
-// validated it and a failure that persists must not spin.
+// other failure steps a hardware window down to software; three lost targets in a row tell the
+// host. A paint that cannot finish answers false and asks for the area again from the next
+// idle pass, since BeginPaint has already validated it and a failure that persists must not
+// spin.
 #include "html/dom/document.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/backdrop.h"
@@ -63,7 +64,11 @@ bool window::render_to_window(const gool::rect& requested) {
     graphics_.reset();
     notify_surface_lost();
     area = {};
-    if (hr == D2DERR_RECREATE_TARGET) continue;
+    if (hr == D2DERR_RECREATE_TARGET) {
+      // A target made again each time that still fails is the host's to hear of.
+      if (attempt + 1 == painting_attempts) notify_host_of_paint_failure();
+      continue;
+    }
     if (render_mode != 3) break;
     render_mode = 2;
   }

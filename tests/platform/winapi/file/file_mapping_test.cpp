@@ -38,7 +38,7 @@ TEST_F(FileMapping, CreateFileFailures) {
     EXPECT_EQ(GetLastError(), DWORD(c.error));
   }
   std::u16string path = make_file("a.txt", "a");
-  EXPECT_EQ(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, 2 /* CREATE_ALWAYS */, 0, nullptr),
+  EXPECT_EQ(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, 1 /* CREATE_NEW */, 0, nullptr),
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }

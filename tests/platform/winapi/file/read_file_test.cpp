@@ -24,8 +24,9 @@ TEST(ReadFile, ReadsFromThePositionUntilTheEnd) {
   ASSERT_TRUE(ReadFile(f, buffer, 8, &got, nullptr));
   EXPECT_EQ(got, 0u);
 
-  LPOVERLAPPED pretend = reinterpret_cast<LPOVERLAPPED>(buffer);
-  EXPECT_FALSE(ReadFile(f, buffer, 1, &got, pretend));
+  EXPECT_FALSE(ReadFile(f, nullptr, 1, &got, nullptr)) << "no buffer";
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(ReadFile(f, buffer, 1, nullptr, nullptr)) << "no count and no OVERLAPPED";
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   EXPECT_TRUE(CloseHandle(f));
   EXPECT_FALSE(ReadFile(f, buffer, 1, &got, nullptr));

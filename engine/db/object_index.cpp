@@ -1,0 +1,220 @@
+// The object index of the working state: ids handed out and freed, index entries, object records
+// and page objects, copied on first change in a transaction so that the committed state is never
+// written. Everything read from the file is checked against the working root before it is used:
+// ids against index_used, positions and record sizes against the root's size.
+#include <algorithm>
+
+#include "db/store.h"
+
+namespace db {
+
+namespace {
+
+// Holds the store's lock for one public operation and checks that the store is open.
+class held {
+ public:
+  explicit held(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
+  ~held() { LeaveCriticalSection(&lock_); }
+  held(const held&) = delete;
+  held& operator=(const held&) = delete;
+
+ private:
+  CRITICAL_SECTION& lock_;
+};
+
+}  // namespace
+
+#define DB_HOLD_OPEN(failure)                            \
+  held hold(lock_);                                      \
+  if (!opened_) {                                        \
+    report(db_not_open, "Database not opened");          \
+    return failure;                                      \
+  }
+
+void dbStore::begin_change() {
+  if (!read_write_) raise(db_bad_data, "Database is opened in read only mode");
+  if (failed_) raise(db_file_error, "Database refuses changes after a failed operation");
+  if (modified_) return;
+  modified_ = true;
+  if (header_.dirty) return;
+  header_.dirty = 1;
+  write_header("Failed to write header to the file");
+  cache_.flush();
+}
+
+void dbStore::check_id(uint32_t id) {
+  if (id == 0 || id >= index_used_) raise(db_bad_data, "Invalid object id");
+}
+
+uint32_t dbStore::entry(uint32_t id) {
+  uint32_t value;
+  cache_.get(working().index + id * 4, &value, 4);
+  return value;
+}
+
+void dbStore::set_entry(uint32_t id, uint32_t value) {
+  mark_index_page(id);
+  cache_.put(working().index + id * 4, &value, 4);
+}
+
+uint32_t dbStore::record_size_at(uint32_t position) {
+  uint64_t end = working().size;
+  if (position % db_quantum || uint64_t(position) + 8 > end) raise(db_bad_data, "Object position is out of the database");
+  uint32_t size;
+  cache_.get(position + 4, &size, 4);
+  if (size < 8 || uint64_t(position) + size > end) raise(db_bad_data, "Object size is out of the database");
+  return size;
+}
+
+uint32_t dbStore::page_position(uint32_t id) {
+  uint32_t e = entry(id);
+  uint32_t position = e & ~db_flag_bits;
+  if ((e & (db_page_object | db_free_entry)) != db_page_object || position % db_page_size ||
+      uint64_t(position) + db_page_size > working().size)
+    raise(db_bad_data, "Page object is out of the database");
+  return position;
+}
+
+uint8_t* dbStore::get_page(uint32_t id) { return cache_.find(page_position(id), false); }
+
+uint8_t* dbStore::get_page_for_update(uint32_t id) {
+  uint32_t position = page_position(id);
+  if (!(entry(id) & db_modified)) {
+    mark_index_page(id);
+    clone_bitmap(position, db_page_size);
+    // a bitmap page may cover its own place and have moved already
+    position = (entry(id) & db_modified) ? page_position(id) : allocate(db_page_size, id);
+  }
+  return cache_.find(position, true);
+}
+
+void dbStore::extend_size(uint64_t end) {
+  if (end > 0xFFFFFFFFull) raise(db_full, "Out of memory");
+  working().size = std::max(working().size, uint32_t(end));
+}
+
+// Doubles the working index; the old copy is no part of the committed state, so it is freed at once.
+void dbStore::grow_index() {
+  dbRootRecord& w = working();
+  uint64_t grown = uint64_t(w.index_size) * 2;
+  if (grown * 4 > 0xFFFFF000ull) raise(db_full, "Out of memory");
+  uint32_t old_index = w.index, old_size = w.index_size;
+  uint32_t position = allocate(uint32_t(grown * 4));
+  cache_.copy(position, old_index, index_used_ * 4);
+  w.index = position;
+  w.index_size = uint32_t(grown);
+  free(old_index, old_size * 4);
+  dirty_index_pages_.resize(w.index_size / db_entries_per_page + 1, false);
+  // every page now lives in the new copy
+  std::fill(dirty_index_pages_.begin(), dirty_index_pages_.end(), true);
+}
+
+uint32_t dbStore::allocate_id() {
+  DB_HOLD_OPEN(0)
+  begin_change();
+  dbRootRecord& w = working();
+  uint32_t id;
+  if (w.free_list) {
+    id = w.free_list;
+    uint32_t e = entry(id);
+    if (!(e & db_free_entry) || (e >> 3) >= index_used_ || id >= index_used_)
+      raise(db_bad_data, "Free list of database file is corrupted");
+    w.free_list = e >> 3;
+    mark_index_page(id);
+  } else {
+    if (index_used_ + 1 > w.index_size) grow_index();
+    id = index_used_++;
+    working().index_used = index_used_;
+  }
+  set_entry(id, 0);
+  return id;
+}
+
+void dbStore::free_id(uint32_t id) {
+  DB_HOLD_OPEN()
+  check_id(id);
+  begin_change();
+  set_entry(id, working().free_list * 8 + db_free_entry);
+  working().free_list = id;
+}
+
+uint32_t dbStore::allocate_object(const std::vector<uint8_t>& record) {
+  DB_HOLD_OPEN(0)
+  uint32_t id = allocate_id();
+  store_object(id, record);
+  return id;
+}
+
+void dbStore::store_object(uint32_t id, const std::vector<uint8_t>& stored) {
+  DB_HOLD_OPEN()
+  check_id(id);
+  if (stored.size() < 8 || stored.size() > 0xFFFFF000u) raise(db_bad_data, "Bad object size");
+  begin_change();
+  std::vector<uint8_t> record = stored;
+  uint32_t size = uint32_t(record.size());
+  store32(record.data() + 4, size);
+  uint32_t e = entry(id), old = e & ~db_flag_bits, position;
+  if (e == 0) {
+    position = allocate(size);
+  } else if (e & (db_free_entry | db_page_object)) {
+    raise(db_bad_data, "Invalid object id");
+  } else if (e & db_modified) {
+    uint32_t old_size = record_size_at(old);
+    position = old;
+    if ((size + 31) / 32 != (old_size + 31) / 32) {
+      position = allocate(size);
+      clone_bitmap(old, old_size);
+      free(old, old_size);
+    }
+  } else {
+    uint32_t old_size = record_size_at(old);
+    mark_index_page(id);
+    clone_bitmap(old, old_size);
+    position = allocate(size);
+  }
+  set_entry(id, position | db_modified);
+  cache_.put(position, record.data(), size);
+}
+
+std::vector<uint8_t> dbStore::load_object(uint32_t id) {
+  DB_HOLD_OPEN({})
+  check_id(id);
+  uint32_t e = entry(id);
+  if (e == 0 || (e & (db_free_entry | db_page_object))) raise(db_bad_data, "Invalid object id");
+  uint32_t position = e & ~db_flag_bits;
+  std::vector<uint8_t> record(record_size_at(position));
+  cache_.get(position, record.data(), uint32_t(record.size()));
+  return record;
+}
+
+void dbStore::set_root(uint32_t id) {
+  DB_HOLD_OPEN()
+  if (id) check_id(id);
+  begin_change();
+  working().root_object = id;
+}
+
+uint32_t dbStore::root_object() {
+  DB_HOLD_OPEN(0)
+  return working().root_object;
+}
+
+uint32_t dbStore::allocate_page() {
+  DB_HOLD_OPEN(0)
+  uint32_t id = allocate_id();
+  set_entry(id, allocate(db_page_size) | db_page_object | db_modified);
+  return id;
+}
+
+void dbStore::free_page(uint32_t id) {
+  DB_HOLD_OPEN()
+  check_id(id);
+  uint32_t position = page_position(id);
+  if (entry(id) & db_modified) free(position, db_page_size);
+  else clone_bitmap(position, db_page_size);
+  free_id(id);
+}
+
+#undef DB_HOLD_OPEN
+
+}  // namespace db

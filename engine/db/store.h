@@ -1,0 +1,153 @@
+// dbStore: one open database. It owns the file (or volume) and the page cache, works on the
+// working root of the header while the other root stays the committed state, hands out ids and
+// file space, and commits by switching roots. Every public operation holds the store's lock.
+//
+// Operations that change the database or read it throw dbException for file errors (code 3),
+// damaged data (code 4) and a full database (code 5); each is reported to the error callback
+// first. After such an error inside a transaction the store refuses further changes and close
+// does not commit: the file keeps its last commit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/db_error.h"
+#include "db/db_file.h"
+#include "db/db_format.h"
+#include "db/page_cache.h"
+#include "windows.h"
+
+namespace db {
+
+class dbStore : public dbErrorSink {
+ public:
+  using error_callback = std::function<void(int code, const char* message)>;
+
+  explicit dbStore(bool read_write);
+  ~dbStore() override;
+  dbStore(const dbStore&) = delete;
+  dbStore& operator=(const dbStore&) = delete;
+
+  void set_error_callback(error_callback callback) { error_callback_ = std::move(callback); }
+  void report(int code, const char* message) override;
+
+  // A path starting with "@" names a volume configuration file.
+  bool open(const char* path);
+  // Opens a file the caller has made (a volume, or a file layer of the tests).
+  bool open(std::unique_ptr<dbFile> file);
+  // True when the transaction is durable (or there was nothing to commit).
+  bool commit();
+  // False when the database was not open, or its last commit or clean-close write failed.
+  bool close();
+
+  bool is_open() const { return opened_; }
+  bool is_modified() const { return modified_; }
+
+  // Objects: ids, their records (class id, size, body) and the root.
+  uint32_t allocate_id();
+  void free_id(uint32_t id);
+  uint32_t allocate_object(const std::vector<uint8_t>& record);
+  // Places the record of id: new ids get space, ids written in this transaction keep their place
+  // while the size fits the same quanta, committed versions are left for the commit to free.
+  void store_object(uint32_t id, const std::vector<uint8_t>& record);
+  std::vector<uint8_t> load_object(uint32_t id);
+  void set_root(uint32_t id);
+  uint32_t root_object();
+
+  // Page objects.
+  uint32_t allocate_page();
+  void free_page(uint32_t id);
+
+  // The space allocator (space_allocator.cpp).
+  uint32_t allocate(uint32_t size, uint32_t id = 0);
+  void free(uint32_t position, uint32_t size);
+  void clone_bitmap(uint32_t position, uint32_t size);
+
+  // What tests and integrity walks read: the header and the working index.
+  const dbFileHeader& header() const { return header_; }
+  uint32_t entry(uint32_t id);
+  uint32_t index_used() const { return index_used_; }
+  dbPageCache& cache() { return cache_; }
+
+  struct class_record {
+    uint32_t id;
+    std::string name;
+    std::vector<std::string> fields;
+  };
+  const std::vector<class_record>& classes() const { return classes_; }
+
+ private:
+  friend class dbStoreGuard;
+  struct cursor {
+    uint32_t page, byte;
+  };
+  struct hole_search {
+    uint32_t need;
+    bool page_request;
+    uint32_t run = 0;
+    uint32_t found = UINT32_MAX;  // quantum
+  };
+
+  dbRootRecord& working() { return header_.root[1 - header_.curr]; }
+  dbRootRecord& committed() { return header_.root[header_.curr]; }
+
+  // store_open.cpp
+  bool open_file(std::unique_ptr<dbFile> file);
+  const char* open_existing();
+  const char* create();
+  void recover();
+  bool valid_header(const dbFileHeader& h) const;
+  bool blank_header_page();
+  void write_header(const char* failure);
+  void load_class_records();
+  void release();
+
+  // object_index.cpp
+  void begin_change();
+  void check_id(uint32_t id);
+  void set_entry(uint32_t id, uint32_t value);
+  void mark_index_page(uint32_t id) { dirty_index_pages_[id / db_entries_per_page] = true; }
+  uint32_t record_size_at(uint32_t position);
+  uint32_t page_position(uint32_t id);
+  uint8_t* get_page(uint32_t id);
+  uint8_t* get_page_for_update(uint32_t id);
+  void extend_size(uint64_t end);
+  void grow_index();
+
+  // space_allocator.cpp
+  bool scan_page(uint32_t page, uint32_t byte, hole_search& s, bool& dropped);
+  bool scan(cursor from, uint32_t last_page, hole_search& s);
+  uint32_t extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_search& s);
+  void mark_quanta(uint64_t quantum, uint64_t count, bool set);
+  bool reserved_overlaps(uint64_t quantum, uint32_t need) const;
+  void place(uint32_t id, uint32_t position, uint32_t size);
+
+  // store_commit.cpp
+  void commit_transaction();
+  void free_old_versions(uint32_t below);
+  void clear_modified_flags(uint32_t a, uint32_t b);
+  void prepare_next_working(bool index_moved, uint32_t a, uint32_t b);
+
+  bool read_write_;
+  CRITICAL_SECTION lock_;
+  error_callback error_callback_;
+  std::unique_ptr<dbFile> file_;
+  dbPageCache cache_{*this};
+  alignas(4096) uint8_t header_page_[4096];
+  dbFileHeader header_{};
+  bool header_copy_ = true;  // the file keeps a copy of the header in page 1
+  bool opened_ = false, modified_ = false, gc_done_ = false;
+  bool failed_ = false;  // an error abandoned part of the transaction
+  uint32_t committed_index_used_ = 0, index_used_ = 0;
+  std::vector<bool> dirty_index_pages_;
+  cursor small_cursor_{db_first_bitmap_page, 0}, page_cursor_{db_first_bitmap_page, 0};
+  std::vector<uint32_t> max_hole_;
+  std::vector<std::pair<uint32_t, uint32_t>> reserved_;
+  uint32_t extension_quantum_ = 524288;
+  std::vector<class_record> classes_;
+};
+
+}  // namespace db

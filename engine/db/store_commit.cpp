@@ -1,0 +1,117 @@
+// Commit: the transaction's working root becomes the committed one. Old versions of changed
+// objects are released in the working bitmap, every new page is written and flushed while the
+// header still names the old root, and only then the header that switches roots is written.
+// Afterwards the next working root starts as a copy of the new committed one, on the other
+// index copy.
+#include <algorithm>
+
+#include "db/store.h"
+
+namespace db {
+
+bool dbStore::commit() {
+  EnterCriticalSection(&lock_);
+  bool ok = false;
+  if (!opened_) {
+    report(db_not_open, "Database not opened");
+  } else if (failed_) {
+    report(db_file_error, "Database refuses changes after a failed operation");
+  } else {
+    try {
+      if (modified_) commit_transaction();
+      ok = true;
+    } catch (const dbException&) {
+    }
+  }
+  LeaveCriticalSection(&lock_);
+  return ok;
+}
+
+void dbStore::commit_transaction() {
+  const uint32_t a = committed_index_used_, b = index_used_, c = header_.curr, o = 1 - c;
+  dbRootRecord &next = header_.root[o], &old = header_.root[c];
+  bool index_moved = next.index_size > old.index_size;
+  if (index_moved) {
+    next.shadow_index = allocate(next.index_size * 4);
+    next.shadow_index_size = next.index_size;
+    clone_bitmap(old.index, old.index_size * 4);
+    free(old.index, old.index_size * 4);
+  }
+  free_old_versions(a);
+  clear_modified_flags(a, b);
+  write_header("Failed to write header");
+  cache_.flush();
+  header_.curr = o;
+  write_header("Failed to flush changes to the disk");
+  if (file_->flush() != 0) raise(db_file_error, "Failed to flush changes to the disk");
+  prepare_next_working(index_moved, a, b);
+  committed_index_used_ = b;
+  modified_ = gc_done_ = false;
+}
+
+// Space of committed versions that the working state replaced or dropped. Every bitmap page
+// concerned gets its working copy before anything is freed, so that no page moved meanwhile can
+// land in space the committed state still uses.
+void dbStore::free_old_versions(uint32_t below) {
+  const dbRootRecord& old = committed();
+  std::vector<std::pair<uint32_t, uint32_t>> released;
+  for (uint32_t p = 0; p * db_entries_per_page < below; ++p) {
+    if (!dirty_index_pages_[p]) continue;
+    uint32_t first = p * db_entries_per_page, last = std::min(below, first + db_entries_per_page);
+    for (uint32_t id = first; id < last; ++id) {
+      uint32_t was;
+      cache_.get(old.index + id * 4, &was, 4);
+      if (was == entry(id) || (was & db_free_entry) || was == 0) continue;
+      uint32_t position = was & ~db_flag_bits;
+      released.emplace_back(position, (was & db_page_object) ? db_page_size : record_size_at(position));
+    }
+  }
+  for (auto [position, size] : released) clone_bitmap(position, size);
+  for (auto [position, size] : released) free(position, size);
+}
+
+void dbStore::clear_modified_flags(uint32_t a, uint32_t b) {
+  const dbRootRecord& w = working();
+  uint32_t pages = (w.index_size + db_entries_per_page - 1) / db_entries_per_page;
+  for (uint32_t p = 0; p < pages; ++p) {
+    bool new_ids = b > a && p >= a / db_entries_per_page && p <= (b - 1) / db_entries_per_page;
+    bool changed = p * db_entries_per_page < a && dirty_index_pages_[p];
+    if (!new_ids && !changed) continue;
+    auto* entries = reinterpret_cast<uint32_t*>(cache_.find(w.index + p * db_page_size, true));
+    for (uint32_t i = 0; i < db_entries_per_page; ++i) entries[i] &= ~db_modified;
+    cache_.unpin(entries);
+  }
+}
+
+void dbStore::prepare_next_working(bool index_moved, uint32_t a, uint32_t b) {
+  const dbRootRecord& done = committed();
+  dbRootRecord& next = working();
+  next.size = done.size;
+  next.index_used = done.index_used;
+  next.free_list = done.free_list;
+  next.bitmap_end = done.bitmap_end;
+  next.root_object = done.root_object;
+  next.class_list = done.class_list;
+  if (index_moved) {
+    next.index = done.shadow_index;
+    next.index_size = done.shadow_index_size;
+    next.shadow_index = done.index;
+    next.shadow_index_size = done.index_size;
+    cache_.copy(next.index, done.index, b * 4);
+    dirty_index_pages_.assign(next.index_size / db_entries_per_page + 1, false);
+    return;
+  }
+  uint32_t whole = a / db_entries_per_page;
+  for (uint32_t p = 0; p < whole; ++p) {
+    if (!dirty_index_pages_[p]) continue;
+    cache_.copy(next.index + p * db_page_size, done.index + p * db_page_size, db_page_size);
+    dirty_index_pages_[p] = false;
+  }
+  uint32_t start = whole * db_entries_per_page;
+  if (b > start && (dirty_index_pages_[whole] || a != b)) {
+    cache_.copy(next.index + start * 4, done.index + start * 4, (b - start) * 4);
+    std::fill(dirty_index_pages_.begin() + whole, dirty_index_pages_.end(), false);
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,121 @@
+// Workloads, model reading and the integrity walk of the crash tests.
+#include "db/support/workload.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace db_test {
+
+namespace {
+
+constexpr uint32_t object_class = 4099;
+
+std::string list_of(const object_model& m) {
+  std::string ids;
+  for (const auto& [id, body] : m) ids.append(reinterpret_cast<const char*>(&id), 4);
+  return ids;
+}
+
+std::string random_body(std::mt19937& random, size_t max_body) {
+  size_t n = 1 + random() % max_body;
+  if (random() % 8 == 0) n += 4096 + random() % 6000;  // across pages
+  std::string body(n, '\0');
+  for (char& c : body) c = char('a' + random() % 26);
+  return body;
+}
+
+}  // namespace
+
+workload_result run_workload(test_store& s, const workload_shape& shape) {
+  std::mt19937 random(shape.seed);
+  workload_result result;
+  object_model model;
+  uint32_t root = 0;
+  auto pick = [&] {
+    auto it = model.begin();
+    std::advance(it, random() % model.size());
+    return it->first;
+  };
+  try {
+    for (int i = 0; i < shape.object_count; ++i) {
+      uint32_t id = s->allocate_object(record_of(object_class, "o"));
+      model[id] = "o";
+    }
+    for (int t = 0; t < shape.transactions; ++t) {
+      for (int op = 0; op < shape.operations; ++op) {
+        unsigned kind = model.empty() ? 0 : random() % 4;
+        if (kind <= 1) {
+          std::string body = random_body(random, shape.max_body);
+          model[s->allocate_object(record_of(object_class, body))] = body;
+        } else if (kind == 2) {
+          uint32_t id = pick();
+          model[id] = random_body(random, shape.max_body);
+          s->store_object(id, record_of(object_class, model[id]));
+        } else {
+          uint32_t id = pick();
+          model.erase(id);
+          s->free_id(id);
+        }
+      }
+      if (!root) root = s->allocate_id();
+      s->store_object(root, record_of(object_class, list_of(model)));
+      s->set_root(root);
+      result.in_flight = model;
+      if (!s->commit()) {
+        result.failed = result.failed_in_commit = true;
+        return result;
+      }
+      result.committed = model;
+    }
+  } catch (const db::dbException&) {
+    result.failed = true;
+  }
+  return result;
+}
+
+std::string read_model(test_store& s, object_model& out) {
+  out.clear();
+  try {
+    uint32_t root = s->root_object();
+    if (!root) return "";
+    std::string ids = body_of(s->load_object(root));
+    if (ids.size() % 4) return "root body of " + std::to_string(ids.size()) + " bytes";
+    for (size_t at = 0; at < ids.size(); at += 4) {
+      uint32_t id = db::load32(ids.data() + at);
+      out[id] = body_of(s->load_object(id));
+    }
+  } catch (const db::dbException& e) {
+    return std::string("reading: ") + e.what();
+  }
+  return "";
+}
+
+std::string check_integrity(test_store& s, const object_model& reachable) {
+  const db::dbRootRecord& root = s->header().root[1 - s->header().curr];
+  std::vector<std::pair<uint64_t, uint64_t>> ranges = {
+      {root.index, uint64_t(root.index_size) * 4}, {root.shadow_index, uint64_t(root.shadow_index_size) * 4}};
+  for (uint32_t id = db::db_first_bitmap_page; id < root.bitmap_end; ++id) ranges.push_back({s->entry(id) & ~7u, 4096});
+  std::vector<uint32_t> ids;
+  for (const auto& [id, body] : reachable) ids.push_back(id);
+  if (root.root_object) ids.push_back(root.root_object);
+  for (uint32_t id : ids) {
+    uint32_t position = s->entry(id) & ~7u;
+    ranges.push_back({position, s->load_object(id).size()});
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    auto [start, size] = ranges[i];
+    if (i + 1 < ranges.size() && start + size > ranges[i + 1].first)
+      return "overlap at " + std::to_string(start) + " and " + std::to_string(ranges[i + 1].first);
+    for (uint64_t q = start / 32; q < (start + size + 31) / 32; ++q) {
+      uint32_t page = s->entry(uint32_t(q / db::db_quanta_per_bitmap_page) + db::db_first_bitmap_page) & ~7u;
+      uint8_t byte;
+      s->cache().get(page + uint32_t(q % db::db_quanta_per_bitmap_page / 8), &byte, 1);
+      if (!(byte >> (q % 8) & 1)) return "quantum " + std::to_string(q) + " not allocated";
+    }
+  }
+  return "";
+}
+
+}  // namespace db_test
