@@ -102,6 +102,28 @@ public:
   int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,
                            uint64_t options);
 
+  // The element's hook flags from its script object's properties (all clear without one); the
+  // lifecycle flags stay.
+  void update_script_flags(context& c, html::element* e);
+
+  // ---- Script classes and aspects that styles declare ----
+  // Delivers the reactor's pending mount, then the style's "prototype" and "aspect".
+  void on_element_style_resolved(html::element* e, const html::style* old_style) override;
+  // The element goes: its script object is unmounted, its window listeners dropped.
+  void on_element_script_hook(html::element* e) override;
+  // The named class's instance becomes the element's script object and is mounted; the old
+  // name's instance is unmounted first. "none" or empty makes none.
+  void apply_prototype(html::element* e, const tool::string& name, const tool::string& old_name);
+  // Attaches the list's entries the element lacks (by name), then detaches those gone.
+  void apply_aspects(html::element* e, const html::handler_list_v& list);
+  void attach_aspect(html::element* e, html::handler_list_v::item* entry);
+  // True when the entry is no longer declared and its function's "detached" lets it go.
+  bool detach_aspect_if_gone(const html::handler_list_v& list, html::element* e, html::handler_list_v::item* entry);
+  // componentWillUnmount, after the element's window listeners went.
+  virtual void on_element_unmount(context& c, html::element* e);
+  // componentDidMount(flag): true after a class instance was made, false after rendering.
+  virtual void on_element_mount(context& c, html::element* e, bool flag);
+
   hvalue close_value;
   hvalue creation_parameters;
 
@@ -110,6 +132,8 @@ private:
   // The document's script elements in document order, while the window stays open.
   bool run_script_elements(html::document* d);
   void call_ready(html::document* d);
+  void detach_class(context& c, html::element* e);
+  void drop_window_listeners_of(html::element* e);
 
   bool call_window_listeners(html::event& ev);
   bool call_window_methods(html::event& ev);

@@ -34,9 +34,16 @@ public:
   }
   bool closing = false;
   bool is_closing() const override { return closing || serving_view::is_closing(); }
-  // The ids of the elements whose style the view heard of as declaring script classes.
+  // The ids of the elements whose style the ready phase announced as declaring script classes.
   std::vector<std::string> announced;
+  bool in_ready = false;
+  void on_document_ready(html::document* d, bool replaced) override {
+    in_ready = true;
+    serving_view::on_document_ready(d, replaced);
+    in_ready = false;
+  }
   void on_element_style_resolved(html::element* e, const html::style*) override {
+    if (!in_ready) return;
     tool::string id = tool::to_utf8_bom(e->attributes.get(html::attribute::id_id).to_slice(), false);
     announced.push_back(std::string(id.c_str(), id.length()));
   }
@@ -303,16 +310,23 @@ TEST(ScriptView, ReloadDropsTheWindowListenersOfTheUnloadedDocumentsScripts) {
   b->unload_document(true);
 }
 
+// Script objects, the nodes they keep, and the class instances and aspects that styles attach go
+// with each document.
 TEST(ScriptView, ReloadsLeaveNoGrowth) {
-  tool::handle<closable_view> v(new closable_view);
+  tool::handle<serving_view> v(new serving_view);
+  v->init_media_vars();
+  v->on_size({400, 300});
   const char* page =
-      "<html><body><p id=a>x</p><script>var keep = [document.body, document.getElementById('a'),"
-      " document.createElement('div')]; document.ready = () => keep.push(document);</script></body></html>";
+      "<html><head><style>p { prototype: P; aspect: A(n: 1); }</style></head>"
+      "<body><p id=a>x</p><p>y</p><script>var keep = [document.body, document.getElementById('a'),"
+      " document.createElement('div')], log = []; document.ready = () => keep.push(document);"
+      " class P { componentDidMount(f) { log.push(f); } } function A(o) { log.push(o.n); }</script></body></html>";
   JSMemoryUsage before{}, after{};
   for (int i = 0; i < 1000; ++i) {
     load(v.ptr(), page);
     if (i == 99) JS_ComputeMemoryUsage(qjs::runtime::current().engine, &before);
   }
+  EXPECT_EQ(script_text(v.ptr(), "String(log)"), "true,1,true,1");
   v->unload_document(true);
   JS_RunGC(qjs::runtime::current().engine);
   JS_ComputeMemoryUsage(qjs::runtime::current().engine, &after);

@@ -13,6 +13,7 @@
 #include "html/dom/attribute_list.h"
 #include "html/dom/node.h"
 #include "html/dom/scroll_info.h"
+#include "html/style/handler_list.h"
 #include "html/style/var_map.h"
 #include "tool/resource.h"
 #include "tool/weak.h"
@@ -651,6 +652,8 @@ public:
     tool::handle<style_prop_map> runtime_style;
     // CSS variables set on the element by the host or scripts.
     var_map css_variables;
+    // The style's "aspect" entries applied to the element by script, in the order applied.
+    tool::array<tool::handle<handler_list_v::item>> applied_aspects;
   };
   extra_fields& extras();
   // Null while no field of the record was written.

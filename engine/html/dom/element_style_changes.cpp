@@ -132,6 +132,8 @@ void element::on_style_computed(view* v, document* d) {
   }
   if (used_style->is_placeholder() && v) v->queue_update(this, 1);
   if (!is_document()) state |= state::ready;
+  // Script classes and aspects the style declares.
+  if (v) v->on_element_style_resolved(this, p.ptr());
 }
 
 void element::sync_pseudo_elements(view* v, const style* n) {

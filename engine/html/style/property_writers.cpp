@@ -37,6 +37,13 @@ tool::string pooled_text(const property_input& in, const tool::value& v) {
 
 bool is_url(const tool::value& v) { return v.is_string() && v.units() == tool::value::string_url; }
 
+// A url value's own text: its written form wraps it in "url(...)".
+tool::string url_text_of(const tool::value& v) {
+  tool::string out;
+  tool::wide_to_ansi(out, v.get_chars());
+  return out;
+}
+
 // Edges by item count: which item each side (left, top, right, bottom) takes.
 constexpr int box_pattern[5][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 1, 0}, {1, 0, 1, 2}, {3, 0, 1, 2}};
 
@@ -493,7 +500,7 @@ bool set_prototype(const property_input& in) {
   } else if (first.is_string()) {
     s.prototype_url = tool::string();
     s.prototype_name = pooled_text(in, first);
-    if (in.items.length >= 2 && is_url(in.items[1])) s.prototype_url = pooled_text(in, in.items[1]);
+    if (in.items.length >= 2 && is_url(in.items[1])) s.prototype_url = intern_string_a(in.doc, url_text_of(in.items[1]).to_slice());
   }
   return true;
 }
@@ -513,7 +520,7 @@ bool set_aspect(const property_input& in) {
       continue;
     }
     tool::string url;
-    if (i + 1 < in.items.length && is_url(in.items[i + 1])) url = narrow_text_of(in.items[++i]);
+    if (i + 1 < in.items.length && is_url(in.items[i + 1])) url = url_text_of(in.items[++i]);
     in.target.aspects.add_handler(name, url, static_cast<handler_list_v::params_t&&>(params));
   }
   return true;

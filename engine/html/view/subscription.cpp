@@ -152,4 +152,8 @@ int remove_subscriptions_added_by(event_target& owner, uint64_t adding_context) 
   return remove_subscriptions_if(owner, [&](const subscription& s) { return s.adding_context == adding_context; });
 }
 
+int remove_subscriptions_for(event_target& owner, const tool::weakable* added_for) {
+  return remove_subscriptions_if(owner, [&](const subscription& s) { return s.weak_slot.ptr() == added_for; });
+}
+
 }  // namespace html

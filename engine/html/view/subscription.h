@@ -65,5 +65,7 @@ int add_subscriptions(event_target& owner, element* owner_element, const tool::v
 int remove_subscriptions(event_target& owner, tool::wchars pattern_name);
 // Removes the listeners that the script context with this serial added; answers how many went.
 int remove_subscriptions_added_by(event_target& owner, uint64_t adding_context);
+// Removes the listeners added for the object named by their weak slot; answers how many went.
+int remove_subscriptions_for(event_target& owner, const tool::weakable* added_for);
 
 }  // namespace html
