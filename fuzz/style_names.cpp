@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "quickjs.h"
+#include "xdomjs/dotted_name.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/style_name_resolver.h"
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JSContext* ctx = fuzz_context();
   tool::chars name(reinterpret_cast<const char*>(data), size);
   qjs::hvalue found = qjs::resolve_style_name(ctx, name);
-  if (!found.is_empty() && !qjs::is_identifier_path(name)) __builtin_trap();
+  if (!found.is_empty() && !qjs::is_dotted_name(name)) __builtin_trap();
   JSValue pending = JS_GetException(ctx);
   if (!JS_IsNull(pending)) __builtin_trap();
   if (hits(ctx) != 0) __builtin_trap();

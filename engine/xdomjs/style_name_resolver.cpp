@@ -1,13 +1,9 @@
 #include "xdomjs/style_name_resolver.h"
 
+#include "xdomjs/dotted_name.h"
+
 namespace qjs {
 namespace {
-
-bool is_identifier_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
-}
-
-bool is_identifier_part(char c) { return is_identifier_start(c) || (c >= '0' && c <= '9'); }
 
 // Reads one link of the path: the first as a global variable, the others as properties; the
 // empty holder, with the error dropped, when the read throws.
@@ -24,23 +20,8 @@ hvalue read_link(JSContext* ctx, const hvalue& from, tool::chars link) {
 
 }  // namespace
 
-bool is_identifier_path(tool::chars name) {
-  bool at_start = true;
-  for (size_t i = 0; i < name.length; ++i) {
-    char c = name[i];
-    if (c == '.' && !at_start) {
-      at_start = true;
-    } else if (at_start ? is_identifier_start(c) : is_identifier_part(c)) {
-      at_start = false;
-    } else {
-      return false;
-    }
-  }
-  return !at_start;
-}
-
 hvalue resolve_style_name(JSContext* ctx, tool::chars name) {
-  if (!is_identifier_path(name)) return hvalue();
+  if (!is_dotted_name(name)) return hvalue();
   hvalue at;
   size_t start = 0;
   for (size_t i = 0; i <= name.length; ++i) {

@@ -9,10 +9,6 @@
 
 namespace qjs {
 
-// Whether the text is identifiers joined by single dots, each of ASCII letters, digits, "_" and
-// "$" and not starting with a digit.
-bool is_identifier_path(tool::chars name);
-
 // The value a style-declared name gives: its first identifier read as code naming it would read
 // it (a global let, const or class declaration, else a property of the global object), each
 // further one as a property of the value before (getters run). The empty holder when the name
