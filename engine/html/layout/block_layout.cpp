@@ -183,6 +183,8 @@ int block::layout_for_width(element& e, view* v, int w) const {
     int32_t child_width = c->in_flow_width(v, content, INT32_MIN);
     html::layout_data& cd = *c->layout;
     if (int_is_set(cs->position) && cs->position > style::position_static) c->update_layer_root(v);
+    // A popup stays where the view placed it.
+    if (c->is_popup_root()) continue;
     if (int_is_set(cs->position) && cs->position > style::relative) {
       // Out of flow: only the static position; the stacking root places it.
       c->set_position({cd.borders[0] + cd.margins[0] + cd.paddings[0],
@@ -195,7 +197,7 @@ int block::layout_for_width(element& e, view* v, int w) const {
       continue;
     }
     // The view places a taken-off child.
-    if (c->is_popup_root() || (c->airborn() && c->is_out_of_flow(v))) continue;
+    if (c->airborn() && c->is_out_of_flow(v)) continue;
     flexible += block_vertical_weight(cs);
     c->resolve_vertical_edges(v, {});
     element::collapsed_gap gap = element::collapsed_margin(v, &e, previous, c);

@@ -557,6 +557,37 @@ TEST_F(PopupWindows, AContextMenuOpensAtTheMouseOrBelowItsElement) {
   EXPECT_EQ(r.top, 40 + 5);
 }
 
+// A change of the page lays it out again and re-places its popups: on a scrolled page the
+// menu stays where it opened.
+TEST_F(PopupWindows, AChangeOfAScrolledPageLeavesTheMenuWhereItOpened) {
+  auto w = showing("<div style='height:400px'></div>"
+                   "<div id=a style='width:50px;height:20px'></div><p id=t class=one>text</p>"
+                   "<div id=m style='position:popup;width:60px;height:40px;background:blue'></div>"
+                   "<div style='height:3000px'></div>");
+  html::element* m = by_id(w.ptr(), u"m");
+  html::element* a = by_id(w.ptr(), u"a");
+  a->attach_behavior(w.ptr(), new menu_offer(m));
+  w->get_document()->scroll_to_point(w.ptr(), {0, 300});
+  pump();
+  winapi_testing::mouse_move({50 + 10, 40 + 100 + 5});
+  pump();
+  gool::point at{10, 105};
+  ASSERT_TRUE(w->on_context_menu(at));
+  HWND hwnd = popup_window_of(w.ptr(), m);
+  ASSERT_TRUE(hwnd);
+  RECT opened{};
+  GetWindowRect(hwnd, &opened);
+  EXPECT_EQ(opened.left, 50 + 10);
+  EXPECT_EQ(opened.top, 40 + 105);
+  by_id(w.ptr(), u"t")->set_attribute(html::attribute::id_class, u"two", w.ptr());
+  w->update(false);
+  pump();
+  RECT now{};
+  GetWindowRect(hwnd, &now);
+  EXPECT_EQ(now.left, opened.left);
+  EXPECT_EQ(now.top, opened.top);
+}
+
 TEST_F(PopupWindows, ATooltipShowsAfterTheRestBelowThePointerOnEitherMonitor) {
   winapi_testing::reset_monitors();
   winapi_testing::add_monitor({-2560, -1440, 0, 0}, {-2560, -1440, 0, -40}, 144);
