@@ -4,7 +4,8 @@
 // the window takes the mouse and the keys until the user closes it. Headless, a short script of
 // input (a hover, a click, Tab, the wheel, a rest and a right click) goes through the window's
 // own message routes, with the clock moved on so that transitions and the tooltip's delay run,
-// and the window's image (the screen's once popups show) is written as a PNG after each step.
+// and the window's image (the screen's once popups show) is written as a PNG after each step;
+// a last step only lets the clock run, for the page's script timers and animation frames.
 // Then the page is laid out again at 800x600 and printed as its box tree, with each
 // paragraph's lines.
 #include "window_demo.h"
@@ -101,7 +102,7 @@ POINT demo_on_monitor(HWND hwnd, POINT p) {
 // image is the screen's (popups are windows of their own).
 struct demo_step {
   const char* name;
-  enum class act { move, click, right_click, tab, wheel } what;
+  enum class act { move, click, right_click, tab, wheel, wait } what;
   const char16_t* target;
   DWORD ms;
   bool screen;
@@ -117,14 +118,16 @@ POINT demo_act(html::view* w, const demo_step& s) {
     case demo_step::act::tab: winapi_testing::press_key(VK_TAB); break;
     // Three notches towards the user.
     case demo_step::act::wheel: winapi_testing::mouse_wheel(-3 * WHEEL_DELTA, false, p); break;
+    case demo_step::act::wait: break;
   }
   return p;
 }
 
 // Headless: hover the first button, click the second, Tab on to the third, turn the wheel over
 // the page's text below the buttons, rest on a titled element until its tooltip shows and
-// right-click for the page's context menu; the image after each, what the screen shows for the
-// two popups with the point they came from. False when an image could not be written.
+// right-click for the page's context menu, then wait while the page's timers and frames go on;
+// the image after each, what the screen shows for the two popups with the point they came
+// from. False when an image could not be written.
 bool demo_play_script(html::view* w, const std::string& stem) {
   HWND hwnd = w->get_hwnd();
   SetForegroundWindow(hwnd);
@@ -137,6 +140,7 @@ bool demo_play_script(html::view* w, const std::string& stem) {
       {"wheel", act::wheel, u"wheel-here", demo_step_ms, false},
       {"tooltip", act::move, u"rest-here", demo_rest_ms, true},
       {"menu", act::right_click, u"menu-here", demo_step_ms, true},
+      {"timers", act::wait, nullptr, demo_step_ms, false},
   };
   bool all = true;
   int n = 0;

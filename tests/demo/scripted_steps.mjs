@@ -1,10 +1,11 @@
 // Runs the demonstration headless in a fresh folder: it ends well, writes the page as loaded
 // and one image after each scripted step, every step changes what the window shows, resting on
 // a titled element shows a tooltip box with text its 24 pixels below the pointer and a right
-// click the context menu's box at the click (on the screen, where popups are), the page's
+// click the context menu's box at the click (on the screen, where popups are), the clock run on
+// changes the window's image since the wheel step through the page's script timers, the page's
 // emoji come out in colour and its SVG badge shows its gradient (each found where the box tree it
 // prints places it), and the printed box tree shows what the page's classic and module scripts
-// wrote and added.
+// wrote and added, and the count that its style-declared script class keeps.
 // usage: node scripted_steps.mjs <velko-demo>
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -87,18 +88,23 @@ try {
   const images = [...(run.stdout ?? "").matchAll(/^ {2}(loaded|\d \w+) +wrote (.+)$/gm)].map((m) => m[2]);
   const names = images.map((p) => basename(p));
   const expected = ["velko-page.png", "velko-page-1-hover.png", "velko-page-2-click.png", "velko-page-3-tab.png",
-                    "velko-page-4-wheel.png", "velko-page-5-tooltip.png", "velko-page-6-menu.png"];
+                    "velko-page-4-wheel.png", "velko-page-5-tooltip.png", "velko-page-6-menu.png",
+                    "velko-page-7-timers.png"];
   if (names.join(" ") !== expected.join(" ")) failures.push(`images written: ${names.join(" ") || "none"}`);
   const tree = (run.stdout ?? "").split("\nbox tree")[1] ?? "";
   const scripted = [
     /^ {4}h1 .*\n {6}line .*"velko: a page that runs its scripts"/m,
     /^ {4}ul#scripted .*\n {6}li .*\n {8}line .*"Built by a script: Parsed".*\n {6}li .*\n {8}line .*"Built by a script: Laid out".*\n {6}li .*\n {8}line .*"Built by a script: Scripted"/m,
     /^ {4}p#module-note .*\n {6}line .*"Added by a module imported from beside the page\."/m,
+    /^ {4}p#ticker .*\n {6}line .*"Ticks: [1-9]\d* /m,
   ];
   for (const shown of scripted) if (!shown.test(tree)) failures.push(`the box tree lacks ${shown}`);
   for (let i = 1; i < images.length; ++i)
     if (readFileSync(images[i]).equals(readFileSync(images[i - 1])))
       failures.push(`${names[i]} shows the same as ${names[i - 1]}`);
+  // The window's own images of the wheel step and the last one differ by what the timers wrote.
+  if (images.length === expected.length && readFileSync(images[7]).equals(readFileSync(images[4])))
+    failures.push(`${names[7]} shows the same as ${names[4]}`);
   const emoji = boxOf(run.stdout ?? "", "p#emoji");
   if (!emoji) failures.push("the box tree has no p#emoji");
   else if (images.length && colouredPixels(readPng(images[0]), emoji) < 50)
