@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
@@ -30,6 +31,24 @@ TEST_F(Timers, FireWhenDueAtLeastTenMillisecondsApartAndNeverTwice) {
   winapi_testing::advance_clock(100);
   EXPECT_EQ(timer_messages(hwnd, 5), 1) << "a late timer fires once";
   EXPECT_EQ(timer_messages(hwnd, 5), 0);
+  DestroyWindow(hwnd);
+}
+
+// A short timer that is due again whenever the queue is looked at must not keep another one
+// from firing: the timer due the longest comes first.
+TEST_F(Timers, ATimerDueAgainNeverStarvesOneDueLonger) {
+  HWND hwnd = make_window(WS_POPUP);
+  SetTimer(hwnd, 1, 10, nullptr);
+  SetTimer(hwnd, 2, 10, nullptr);
+  winapi_testing::advance_clock(10);
+  std::vector<UINT_PTR> fired;
+  MSG m;
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_TRUE(PeekMessageW(&m, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE));
+    fired.push_back(m.wParam);
+    winapi_testing::advance_clock(10);
+  }
+  EXPECT_EQ(fired, (std::vector<UINT_PTR>{1, 2, 1}));
   DestroyWindow(hwnd);
 }
 

@@ -24,18 +24,19 @@ MSG made_now(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return {hwnd, message, wparam, lparam, GetTickCount(), cursor_position()};
 }
 
-// Under q.lock: the first due timer passing the filter; removing restarts its interval, so a
-// timer is never due twice at once.
+// Under q.lock: of the due timers passing the filter, the one due the longest (the first of
+// equals), so that a short timer due again at every look never starves another; removing
+// restarts its interval, so a timer is never due twice at once.
 bool take_timer(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
   if (!f.number(WM_TIMER)) return false;
   int64_t now = monotonic_ns();
-  for (timer& t : q.timers) {
-    if (t.due_ns > now || !f.window(t.hwnd)) continue;
-    out = made_now(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
-    if (remove) t.due_ns = now + int64_t(t.interval_ms) * 1000000;
-    return true;
-  }
-  return false;
+  timer* oldest = nullptr;
+  for (timer& t : q.timers)
+    if (t.due_ns <= now && f.window(t.hwnd) && (!oldest || t.due_ns < oldest->due_ns)) oldest = &t;
+  if (!oldest) return false;
+  out = made_now(oldest->hwnd, WM_TIMER, oldest->id, reinterpret_cast<LPARAM>(oldest->proc));
+  if (remove) oldest->due_ns = now + int64_t(oldest->interval_ms) * 1000000;
+  return true;
 }
 
 bool take_posted(thread_queue& q, const message_filter& f, bool remove, MSG& out) {
