@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
 #include "xdomjs/context_globals.h"
 #include "xdomjs/runtime.h"
@@ -40,6 +41,8 @@ void context::on_context_free(JSRuntime*, JSContext* ctx) {
 }
 
 context* context::of(JSContext* ctx) { return ctx ? static_cast<context*>(JS_GetContextOpaque(ctx)) : nullptr; }
+
+context* context_of(html::document* d) { return d ? context::of(d->script_context.get()) : nullptr; }
 
 void context::adopt_detached_element(html::node* e) {
   html::node_handle child(e);

@@ -117,4 +117,7 @@ private:
   friend class xcontext;
 };
 
+// The script context of the document, or null.
+context* context_of(html::document* d);
+
 }  // namespace qjs

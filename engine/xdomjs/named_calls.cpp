@@ -50,8 +50,6 @@ hvalue function_or_none(context& c, JSValue found) {
 
 }  // namespace
 
-context* context_of(html::document* d) { return d ? context::of(d->script_context.get()) : nullptr; }
-
 call_end call_global_named(context& c, const char* name, tool::slice<tool::value> args, tool::value* out,
                            on_throw thrown) {
   JSContext* ctx = c.engine_context();

@@ -27,7 +27,4 @@ call_end call_element_method(context& c, html::element* e, const char* name, too
 // receives the result otherwise.
 bool eval_for_host(context& c, tool::chars text, html::element* self, tool::value* out);
 
-// The script context of the document, or null.
-context* context_of(html::document* d);
-
 }  // namespace qjs

@@ -13,7 +13,7 @@ namespace {
 
 context* animated_context(html::element* e) {
   html::document* d = e ? e->get_owner_document() : nullptr;
-  return d ? context::of(d->script_context.get()) : nullptr;
+  return context_of(d);
 }
 
 // Runs every request of the frame with the same time; a throwing callback is reported and the

@@ -21,7 +21,7 @@ std::string missing_export_message(const char* format, const tool::string& name,
 
 context* class_context_of(html::element* e) {
   html::document* d = e->get_owner_document();
-  return d && d->script_classes_allowed ? context::of(d->script_context.get()) : nullptr;
+  return d && d->script_classes_allowed ? context_of(d) : nullptr;
 }
 
 JSValue held_script_object(JSContext* ctx, html::element* e) { return stored_object(ctx, e->script()); }

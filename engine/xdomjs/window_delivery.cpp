@@ -100,7 +100,7 @@ bool xview::call_window_listeners(html::event& ev) {
 // methods named for the event, each called once for the nearest definition of its name.
 bool xview::call_window_methods(html::event& ev) {
   html::document* d = get_document();
-  context* c = d ? context::of(d->script_context.get()) : nullptr;
+  context* c = context_of(d);
   if (!window_object.get() || !c) return false;
   tool::handle<context> keep(c);
   JSContext* ctx = c->engine_context();

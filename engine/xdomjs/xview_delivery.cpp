@@ -55,7 +55,7 @@ bool xview::on_mouse(html::view*, html::element*, html::event& ev) { return deli
 bool xview::deliver_script_event(html::element* e, html::event& ev) {
   if (!e) return deliver_window_event(ev);
   html::document* d = e->is_document() ? static_cast<html::document*>(e) : e->get_owner_document();
-  context* c = d ? context::of(d->script_context.get()) : nullptr;
+  context* c = context_of(d);
   if (!c) return false;
   if (ev.get_group() == html::event_group::behavior && ev.get_type() == html::event_behavior::type_content_change &&
       !e->has_script_flag(html::script_flag::content_handler))

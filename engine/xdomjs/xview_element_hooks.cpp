@@ -14,7 +14,7 @@ namespace {
 context* scripted_context(html::element* e) {
   if (!e || !e->script().get()) return nullptr;
   html::document* d = e->is_document() ? static_cast<html::document*>(e) : e->get_owner_document();
-  return d ? context::of(d->script_context.get()) : nullptr;
+  return context_of(d);
 }
 
 // The element's script object when it or its classes define "value"; else empty.

@@ -16,7 +16,7 @@ namespace {
 // The context of the element's document when that document is shown in the view.
 context* shown_context(html::view* v, html::element* e) {
   html::document* d = e ? e->get_owner_document() : nullptr;
-  context* c = d ? context::of(d->script_context.get()) : nullptr;
+  context* c = context_of(d);
   return c && c->get_view() == v ? c : nullptr;
 }
 
@@ -67,7 +67,7 @@ bool xview::on_script_timer(html::element* e, timer_record& record) {
 
 html::hotkeys<html::view>::hotkey_answer xview::on_hotkey(hotkey& k) {
   html::document* d = get_document();
-  context* c = d ? context::of(d->script_context.get()) : nullptr;
+  context* c = context_of(d);
   if (!c) return hotkey_answer::not_handled;
   tool::handle<context> keep(c);
   hvalue fn = hvalue::adopt(value_to_js(c->engine_context(), tool::value(k.callback)));
