@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/program_fixture.h"
-#include "support/resource_probe_run.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -37,7 +37,7 @@ bool update(const std::u16string& file, LPCWSTR type, LPCWSTR name, WORD languag
 TEST(ResourceUpdate, RunningProgramFindsWhatWasWritten) {
   winapi_test::temp_folder folder;
   std::filesystem::path program = folder.path() / "probe";
-  std::filesystem::copy_file(winapi_test::resource_probe_path(), program);
+  std::filesystem::copy_file(winapi_test::built_program("resource-probe"), program);
   // Bytes appended after the program, as a packaged application has them, stay where they are.
   std::ofstream(program, std::ios::binary | std::ios::app) << "tail";
   uintmax_t length = std::filesystem::file_size(program);
