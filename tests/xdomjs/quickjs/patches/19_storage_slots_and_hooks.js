@@ -38,6 +38,8 @@ const reads = [
     ["Object.assign", { x: 1 }, o => Object.assign({}, o), { x: 1 }],
     ["for-in over an object", { x: 1, y: 2 }, o => { const keys = []; for (const k in o) keys.push(k); return keys; }, ["x", "y"]],
     ["JSON of an object", { x: 1 }, o => JSON.stringify(o), '{"x":1}'],
+    ["the prototype", { x: 1 }, o => Object.getPrototypeOf(o) === Object.prototype, true],
+    ["instanceof", { x: 1 }, o => o instanceof Object, true],
 ];
 for (const [what, record, read, expected] of reads) {
     const obj = patched.stored(record);
