@@ -76,6 +76,12 @@ TEST_F(ChildWindows, AWindowFollowsItsElementThroughRelayoutAndStyle) {
   pump();
   expect_place(w, {30, 20, 130, 70});
   EXPECT_TRUE(IsWindowVisible(w));
+  trovex_handle hit = 0;
+  ASSERT_EQ(api->element_at_point(window->get_hwnd(), {35, 25}, &hit), TROVEX_OK);
+  EXPECT_EQ(hit, box) << "the element is hit where the document shows it, not taken for a popup";
+  trovex_window host = nullptr;
+  ASSERT_EQ(api->element_host_window(box, &host, 0), TROVEX_OK);
+  EXPECT_EQ(host, window->get_hwnd()) << "the view shows the element";
 
   relayout(box, "left", u"60px");
   expect_place(w, {60, 20, 160, 70});
