@@ -7,6 +7,10 @@
 
 #include "api/engine_options.h"
 #include "db/support/storage_script.h"
+#include "html/dom/document.h"
+#include "html/markup/tags.h"
+#include "xdomjs/context.h"
+#include "xdomjs/module_loader.h"
 #include "platform/windows/application.h"
 
 namespace {
@@ -155,6 +159,32 @@ TEST_F(StorageModule, TheEndOfTheContextClosesItsStorages) {
   script().restart();
   EXPECT_EQ(eval("let s = storage.open(path); String(s.root.left)"), "open");
   eval("s.close()");
+}
+
+// A storage dropped without close is closed by the collector, in a cycle too: its modified
+// objects are written without running script inside the collection, and committed.
+TEST_F(StorageModule, ACollectedStorageClosesAndCommits) {
+  eval("let s = storage.open(path); s.root = {a: {b: 1}}; s.commit(); s.root.a.b = 2; s.loop = s; s = null;");
+  script().collect();
+  EXPECT_EQ(eval("s = storage.open(path); String(s.root.a.b)"), "2");
+  eval("s.close()");
+}
+
+TEST_F(StorageModule, RemoteDocumentsHaveNoStorageModule) {
+  const std::pair<const char16_t*, bool> cases[] = {
+      {u"https://example.com/app.htm", false},
+      {u"http://example.com/app.htm", false},
+      {u"file:///app/index.htm", true},
+      {u"this://app/index.htm", true},
+  };
+  for (auto [url, has_module] : cases) {
+    html::document d(url, html::tag::id_html);
+    tool::handle<qjs::context> c(new qjs::context(nullptr, &d));
+    JSValue ns = qjs::import_module_sync(c->engine_context(), "@storage");
+    EXPECT_EQ(JS_IsObject(ns), has_module) << tool::string::construct_from_wide(tool::wchars(url)).c_str();
+    JS_FreeValue(c->engine_context(), ns);
+    c->release_script_state();
+  }
 }
 
 TEST_F(StorageModule, OpenFailures) {
