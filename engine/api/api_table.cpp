@@ -9,6 +9,7 @@
 #include "api/element_event_entries.h"
 #include "api/element_geometry_entries.h"
 #include "api/element_tree_entries.h"
+#include "api/graphics_api.h"
 #include "api/node_entries.h"
 #include "api/passport.h"
 #include "api/request_api.h"
@@ -199,6 +200,7 @@ trovex_api make_table() {
   t.atom_intern = engine_api::atom_intern;
   t.atom_name_to_callback = engine_api::atom_name_to_callback;
   t.window_post_host_notification = engine_api::window_post_host_notification;
+  t.graphics_function_table = engine_api::graphics_function_table;
   t.request_function_table = engine_api::request_function_table;
   t.shared_stub_172 = answer_zero;
   t.publish_global_object = engine_api::publish_global_object;

@@ -172,6 +172,7 @@ typedef struct trovex_http_param {
 enum trovex_http_request_type { TROVEX_HTTP_GET = 0, TROVEX_HTTP_POST = 1, TROVEX_HTTP_GET_REPORTED = 2, TROVEX_HTTP_POST_REPORTED = 3 };
 
 #include "trovex_request.h"
+#include "trovex_graphics.h"
 
 /* A resource archive over bytes the host keeps while it is open. */
 typedef struct trovex_archive trovex_archive;
@@ -380,7 +381,7 @@ typedef struct trovex_api {
   int32_t (*raise_behavior_event)(const trovex_behavior_event_params* record, int32_t post, int32_t* handled); /* 164 */
   void* (*window_host_callback_param)(trovex_window window);                            /* 165 */
   int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */
-  trovex_entry graphics_function_table;            /* 167 */
+  const trovex_graphics_api* (*graphics_function_table)(void);                         /* 167 */
   const trovex_request_api* (*request_function_table)(void);                           /* 168 */
   trovex_entry attach_to_swap_chain;               /* 169 */
   trovex_entry draw_to_swap_chain;                 /* 170 */

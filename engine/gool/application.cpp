@@ -49,9 +49,9 @@ tool::handle<graphics> application::create_image_graphics(uint32_t flags, image*
   return create_bitmap_graphics(flags, b, options);
 }
 
-tool::handle<bitmap> application::create_bitmap(size sz) {
+tool::handle<bitmap> application::create_bitmap(size sz, bool with_alpha) {
   if (sz.width < 1 || sz.height < 1 || sz.width > max_bitmap_side || sz.height > max_bitmap_side) return nullptr;
-  return new bitmap(sz, true, true);
+  return new bitmap(sz, with_alpha, true);
 }
 
 tool::bytes application::get_builtin_resource(tool::wchars path) { return tool::builtin_resource(path); }

@@ -105,9 +105,9 @@ public:
   virtual tool::handle<graphics> create_bitmap_graphics(uint32_t flags, bitmap* target, uint32_t options) = 0;
   // A bitmap image gets a surface of its own; any other image gets a surface without one.
   virtual tool::handle<graphics> create_image_graphics(uint32_t flags, image* target, uint32_t options);
-  // A new bitmap of that size with an alpha channel; null for a side above max_bitmap_side
-  // (what the graphics layer can draw) or below 1.
-  virtual tool::handle<bitmap> create_bitmap(size sz);
+  // A new bitmap of that size, with an alpha channel unless asked otherwise; null for a side
+  // above max_bitmap_side (what the graphics layer can draw) or below 1.
+  virtual tool::handle<bitmap> create_bitmap(size sz, bool with_alpha = true);
   static constexpr int max_bitmap_side = 16384;
   // A surface that draws into the bitmap's pixels (they are written when the surface goes),
   // cleared to the colour first unless it is keep_bitmap_content.

@@ -19,16 +19,20 @@ void graphics::set_text_style(html::style* style) {
 
 html::style* graphics::get_text_style() { return layer_count_ref().text_style; }
 
+void graphics::pop_counted_layers() {
+  state_record& top = layer_count_ref();
+  while (top.layer_count > 0) {
+    int before = layer_depth();
+    pop_layer();
+    // A count out of step with the back end: stop unwinding this state's layers.
+    if (layer_depth() >= before) break;
+    --top.layer_count;
+  }
+}
+
 int graphics::pop_to_level(int level) {
   while (state_depth() > level) {
-    state_record& top = layer_count_ref();
-    while (top.layer_count > 0) {
-      int before = layer_depth();
-      pop_layer();
-      // A count out of step with the back end: stop unwinding this state's layers.
-      if (layer_depth() >= before) break;
-      --top.layer_count;
-    }
+    pop_counted_layers();
     restore_state();
   }
   return state_depth();

@@ -139,6 +139,8 @@ public:
   // Unwinds saved states, closing the layers each opened, down to a level save_state gave;
   // returns the depth reached.
   int pop_to_level(int level);
+  // Closes the layers counted in the top state record.
+  void pop_counted_layers();
 
   virtual void set_line_cap(int cap) = 0;
   virtual int get_line_cap() const = 0;

@@ -1,0 +1,76 @@
+// Handles of surfaces, images and paths. Only these objects are registered with their kinds,
+// and the exact match of a handle proves its kind.
+#include "api/graphics_api_frame.h"
+
+#include <cmath>
+
+#include "api/handle_registry.h"
+
+namespace graphics_api {
+
+namespace {
+
+template <class T>
+tool::handle<T> resolve_kind(trovex_handle h, uint32_t kind) {
+  if (!trovex::handle_has_kind(h, kind) || !trovex::handle_registry::has_instance()) return nullptr;
+  tool::handle<tool::resource> held = trovex::handle_registry::instance().resolve(h);
+  return tool::handle<T>::adopt(static_cast<T*>(held.detach()));
+}
+
+template <class T>
+trovex_handle handle_of_kind(T* object, uint32_t kind) {
+  if (!object || !trovex::handle_registry::has_instance()) return 0;
+  return trovex::handle_registry::instance().handle_of(object, *object, kind);
+}
+
+}  // namespace
+
+tool::handle<gool::graphics> resolve_graphics(trovex_handle h) {
+  return resolve_kind<gool::graphics>(h, trovex::kind_graphics);
+}
+tool::handle<gool::image> resolve_image(trovex_handle h) { return resolve_kind<gool::image>(h, trovex::kind_image); }
+tool::handle<gool::path> resolve_path(trovex_handle h) { return resolve_kind<gool::path>(h, trovex::kind_path); }
+
+trovex_handle handle_of(gool::graphics* g) { return handle_of_kind(g, trovex::kind_graphics); }
+trovex_handle handle_of(gool::image* img) { return handle_of_kind(img, trovex::kind_image); }
+trovex_handle handle_of(gool::path* p) { return handle_of_kind(p, trovex::kind_path); }
+
+namespace {
+
+// The host reference takes the place of the maker's, which its handle drops afterwards.
+bool hand_out_handle(trovex_handle h, trovex_handle* out) {
+  if (!h || !trovex::handle_registry::instance().add_ref(h)) return false;
+  *out = h;
+  return true;
+}
+
+}  // namespace
+
+bool hand_out(gool::image* made, trovex_handle* out) { return hand_out_handle(handle_of(made), out); }
+bool hand_out(gool::path* made, trovex_handle* out) { return hand_out_handle(handle_of(made), out); }
+
+int32_t add_host_reference(trovex_handle h, bool live) {
+  return live && trovex::handle_registry::has_instance() && trovex::handle_registry::instance().add_ref(h)
+             ? ok
+             : bad_parameter;
+}
+
+int32_t drop_host_reference(trovex_handle h, bool live) {
+  return live && trovex::handle_registry::has_instance() && trovex::handle_registry::instance().release(h)
+             ? ok
+             : bad_parameter;
+}
+
+bool all_finite(std::initializer_list<float> numbers) {
+  for (float n : numbers)
+    if (!std::isfinite(n)) return false;
+  return true;
+}
+
+uint8_t opacity_byte(float fraction) {
+  if (!(fraction > 0)) return 0;
+  if (fraction >= 1) return 255;
+  return uint8_t(fraction * 255.0f);
+}
+
+}  // namespace graphics_api
