@@ -12,6 +12,11 @@ const trovex_graphics_api* graphics_function_table();
 
 }  // namespace engine_api
 
+namespace gool {
+class linear_brush;
+class radial_brush;
+}  // namespace gool
+
 namespace graphics_api {
 
 int32_t image_create(trovex_handle* out, uint32_t width, uint32_t height, int32_t with_alpha);
@@ -72,14 +77,12 @@ int32_t set_line_join(trovex_handle graphics, uint32_t join);
 int32_t set_line_cap(trovex_handle graphics, uint32_t cap);
 int32_t set_line_color(trovex_handle graphics, trovex_color color);
 int32_t set_fill_color(trovex_handle graphics, trovex_color color);
-int32_t set_line_linear_gradient(trovex_handle graphics, float x1, float y1, float x2, float y2,
-                                 const trovex_color_stop* stops, uint32_t count);
-int32_t set_fill_linear_gradient(trovex_handle graphics, float x1, float y1, float x2, float y2,
-                                 const trovex_color_stop* stops, uint32_t count);
-int32_t set_line_radial_gradient(trovex_handle graphics, float x, float y, float rx, float ry,
-                                 const trovex_color_stop* stops, uint32_t count);
-int32_t set_fill_radial_gradient(trovex_handle graphics, float x, float y, float rx, float ry,
-                                 const trovex_color_stop* stops, uint32_t count);
+// The gradient entries: a linear gradient from (a, b) to (c, d), or a radial one about the
+// centre (a, b) with the radii (c, d), for the stroke or the fill.
+enum class gradient_use { stroke, fill };
+template <class Brush, gradient_use Use>
+int32_t set_gradient(trovex_handle graphics, float a, float b, float c, float d, const trovex_color_stop* stops,
+                     uint32_t count);
 
 int32_t graphics_to_value(trovex_handle graphics, trovex_value* out);
 int32_t image_to_value(trovex_handle image, trovex_value* out);

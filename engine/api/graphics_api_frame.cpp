@@ -11,31 +11,19 @@ namespace graphics_api {
 namespace {
 
 template <class T>
-tool::handle<T> resolve_kind(trovex_handle h, uint32_t kind) {
-  if (!trovex::handle_has_kind(h, kind) || !trovex::handle_registry::has_instance()) return nullptr;
-  tool::handle<tool::resource> held = trovex::handle_registry::instance().resolve(h);
-  return tool::handle<T>::adopt(static_cast<T*>(held.detach()));
-}
+constexpr uint32_t kind_of = 0;
+template <>
+constexpr uint32_t kind_of<gool::graphics> = trovex::kind_graphics;
+template <>
+constexpr uint32_t kind_of<gool::image> = trovex::kind_image;
+template <>
+constexpr uint32_t kind_of<gool::path> = trovex::kind_path;
 
 template <class T>
-trovex_handle handle_of_kind(T* object, uint32_t kind) {
+trovex_handle handle_of_kind(T* object) {
   if (!object || !trovex::handle_registry::has_instance()) return 0;
-  return trovex::handle_registry::instance().handle_of(object, *object, kind);
+  return trovex::handle_registry::instance().handle_of(object, *object, kind_of<T>);
 }
-
-}  // namespace
-
-tool::handle<gool::graphics> resolve_graphics(trovex_handle h) {
-  return resolve_kind<gool::graphics>(h, trovex::kind_graphics);
-}
-tool::handle<gool::image> resolve_image(trovex_handle h) { return resolve_kind<gool::image>(h, trovex::kind_image); }
-tool::handle<gool::path> resolve_path(trovex_handle h) { return resolve_kind<gool::path>(h, trovex::kind_path); }
-
-trovex_handle handle_of(gool::graphics* g) { return handle_of_kind(g, trovex::kind_graphics); }
-trovex_handle handle_of(gool::image* img) { return handle_of_kind(img, trovex::kind_image); }
-trovex_handle handle_of(gool::path* p) { return handle_of_kind(p, trovex::kind_path); }
-
-namespace {
 
 // The host reference takes the place of the maker's, which its handle drops afterwards.
 bool hand_out_handle(trovex_handle h, trovex_handle* out) {
@@ -45,6 +33,20 @@ bool hand_out_handle(trovex_handle h, trovex_handle* out) {
 }
 
 }  // namespace
+
+template <class T>
+tool::handle<T> resolve(trovex_handle h) {
+  if (!trovex::handle_has_kind(h, kind_of<T>) || !trovex::handle_registry::has_instance()) return nullptr;
+  tool::handle<tool::resource> held = trovex::handle_registry::instance().resolve(h);
+  return tool::handle<T>::adopt(static_cast<T*>(held.detach()));
+}
+template tool::handle<gool::graphics> resolve(trovex_handle);
+template tool::handle<gool::image> resolve(trovex_handle);
+template tool::handle<gool::path> resolve(trovex_handle);
+
+trovex_handle handle_of(gool::graphics* g) { return handle_of_kind(g); }
+trovex_handle handle_of(gool::image* img) { return handle_of_kind(img); }
+trovex_handle handle_of(gool::path* p) { return handle_of_kind(p); }
 
 bool hand_out(gool::image* made, trovex_handle* out) { return hand_out_handle(handle_of(made), out); }
 bool hand_out(gool::path* made, trovex_handle* out) { return hand_out_handle(handle_of(made), out); }

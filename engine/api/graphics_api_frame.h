@@ -16,17 +16,14 @@
 namespace graphics_api {
 
 enum answer : int32_t {
-  ok = TROVEX_GRAPHICS_OK,
-  bad_parameter = TROVEX_GRAPHICS_BAD_PARAMETER,
-  nothing = TROVEX_GRAPHICS_NOTHING,
-  unsupported = TROVEX_GRAPHICS_UNSUPPORTED,
-  failed = TROVEX_GRAPHICS_FAILED,
+  ok = TROVEX_GRAPHICS_OK, bad_parameter = TROVEX_GRAPHICS_BAD_PARAMETER, nothing = TROVEX_GRAPHICS_NOTHING,
+  unsupported = TROVEX_GRAPHICS_UNSUPPORTED, failed = TROVEX_GRAPHICS_FAILED
 };
 
-// The object of a live handle of that kind, held; null for anything else.
-tool::handle<gool::graphics> resolve_graphics(trovex_handle h);
-tool::handle<gool::image> resolve_image(trovex_handle h);
-tool::handle<gool::path> resolve_path(trovex_handle h);
+// The object of a live handle of its kind (a surface, an image or a path), held; null for
+// anything else.
+template <class T>
+tool::handle<T> resolve(trovex_handle h);
 
 // The object's handle, made on the first request; 0 when the table has no room.
 trovex_handle handle_of(gool::graphics* g);
@@ -57,7 +54,7 @@ uint8_t opacity_byte(float fraction);
 // not good, else work(graphics) and its answer.
 template <class F>
 int32_t on_graphics(trovex_handle g, bool arguments_good, F&& work) {
-  tool::handle<gool::graphics> gx = resolve_graphics(g);
+  tool::handle<gool::graphics> gx = resolve<gool::graphics>(g);
   if (!gx || !arguments_good) return bad_parameter;
   return work(*gx);
 }
@@ -65,7 +62,7 @@ int32_t on_graphics(trovex_handle g, bool arguments_good, F&& work) {
 // The same for a path entry.
 template <class F>
 int32_t on_path(trovex_handle p, bool arguments_good, F&& work) {
-  tool::handle<gool::path> path = resolve_path(p);
+  tool::handle<gool::path> path = resolve<gool::path>(p);
   if (!path || !arguments_good) return bad_parameter;
   work(*path);
   return ok;

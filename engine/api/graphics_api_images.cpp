@@ -57,11 +57,11 @@ int32_t image_create_from_pixmap(trovex_handle* out, uint32_t width, uint32_t he
   return hand_out_image(b.ptr(), out);
 }
 
-int32_t image_add_ref(trovex_handle image) { return add_host_reference(image, bool(resolve_image(image))); }
-int32_t image_release(trovex_handle image) { return drop_host_reference(image, bool(resolve_image(image))); }
+int32_t image_add_ref(trovex_handle image) { return add_host_reference(image, bool(resolve<gool::image>(image))); }
+int32_t image_release(trovex_handle image) { return drop_host_reference(image, bool(resolve<gool::image>(image))); }
 
 int32_t image_get_info(trovex_handle image, uint32_t* width, uint32_t* height, int32_t* uses_alpha) {
-  tool::handle<gool::image> img = resolve_image(image);
+  tool::handle<gool::image> img = resolve<gool::image>(image);
   if (!img || !width || !height || !uses_alpha) return bad_parameter;
   gool::size sz = img->get_size();
   *width = uint32_t(sz.width > 0 ? sz.width : 0);
@@ -71,7 +71,7 @@ int32_t image_get_info(trovex_handle image, uint32_t* width, uint32_t* height, i
 }
 
 int32_t image_clear(trovex_handle image, trovex_color color) {
-  tool::handle<gool::image> img = resolve_image(image);
+  tool::handle<gool::image> img = resolve<gool::image>(image);
   if (!img) return bad_parameter;
   img->fill(engine_color(color));
   return ok;
@@ -84,7 +84,7 @@ int32_t image_load(const uint8_t* bytes, uint32_t length, trovex_handle* out) {
 }
 
 int32_t image_save(trovex_handle image, trovex_image_writer writer, void* tag, uint32_t format, uint32_t quality) {
-  tool::handle<gool::image> img = resolve_image(image);
+  tool::handle<gool::image> img = resolve<gool::image>(image);
   if (!img || !writer || format > TROVEX_IMAGE_WEBP) return bad_parameter;
   if (format == TROVEX_IMAGE_ENCODED) {
     write_bytes(writer, tag, img->get_encoded_bytes());
@@ -104,7 +104,7 @@ trovex_color make_color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 int32_t image_paint(trovex_handle image, trovex_image_painter painter, void* tag) {
-  tool::handle<gool::image> img = resolve_image(image);
+  tool::handle<gool::image> img = resolve<gool::image>(image);
   if (!img || !painter) return bad_parameter;
   if (!img->is_bitmap()) return unsupported;
   auto* b = static_cast<gool::bitmap*>(img.ptr());

@@ -102,7 +102,7 @@ int32_t draw_polyline(trovex_handle graphics, const trovex_pointf* points, uint3
 }
 
 int32_t draw_path(trovex_handle graphics, trovex_handle path, uint32_t mode) {
-  tool::handle<gool::path> p = resolve_path(path);
+  tool::handle<gool::path> p = resolve<gool::path>(path);
   return on_graphics(graphics, bool(p), [&](gool::graphics& g) {
     if (mode & TROVEX_PATH_FILL_STROKE) g.draw_path(p.ptr(), mode & TROVEX_PATH_FILL, mode & TROVEX_PATH_STROKE);
     return ok;
@@ -111,7 +111,7 @@ int32_t draw_path(trovex_handle graphics, trovex_handle path, uint32_t mode) {
 
 int32_t draw_image(trovex_handle graphics, trovex_handle image, float x, float y, const float* w, const float* h,
                    const float* ix, const float* iy, const float* iw, const float* ih, const float* opacity) {
-  tool::handle<gool::image> img = resolve_image(image);
+  tool::handle<gool::image> img = resolve<gool::image>(image);
   bool good = img && all_finite({x, y}) && finite_where_given({w, h, ix, iy, iw, ih, opacity});
   return on_graphics(graphics, good, [&](gool::graphics& g) {
     gool::size own = img->get_size();

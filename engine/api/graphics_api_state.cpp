@@ -58,35 +58,29 @@ bool stops_good(const trovex_color_stop* stops, uint32_t count) {
 }
 
 template <class Brush>
-void fill_stops(Brush& b, const trovex_color_stop* stops, uint32_t count) {
-  b.stops().reserve(count);
-  for (uint32_t i = 0; i < count; ++i) b.stops().push({engine_color(stops[i].color), stops[i].position});
-}
-
-// A gradient brush over the stops, given to the surface by set(graphics, brush).
-template <class Brush, class Set>
-int32_t set_gradient(trovex_handle graphics, bool numbers_good, const trovex_color_stop* stops, uint32_t count,
-                     tool::handle<Brush> brush, Set set) {
-  return on_graphics(graphics, numbers_good && stops_good(stops, count), [&](gool::graphics& g) {
-    fill_stops(*brush, stops, count);
-    set(g, brush.ptr());
-    return ok;
-  });
-}
-
-tool::handle<gool::linear_brush> linear(float x1, float y1, float x2, float y2) {
+tool::handle<Brush> brush_of(float a, float b, float c, float d);
+template <>
+tool::handle<gool::linear_brush> brush_of(float x1, float y1, float x2, float y2) {
   return new gool::linear_brush({x1, y1}, {x2, y2});
 }
 // The radial brush's numbers: centre, origin offset, radii.
-tool::handle<gool::radial_brush> radial(float x, float y, float rx, float ry) {
+template <>
+tool::handle<gool::radial_brush> brush_of(float x, float y, float rx, float ry) {
   const float numbers[6] = {x, y, 0, 0, rx, ry};
   return new gool::radial_brush(numbers);
 }
 
+void apply(gool::graphics& g, gool::linear_brush* b, gradient_use use) {
+  use == gradient_use::fill ? g.set_fill_linear_gradient(b) : g.set_stroke_linear_gradient(b);
+}
+void apply(gool::graphics& g, gool::radial_brush* b, gradient_use use) {
+  use == gradient_use::fill ? g.set_fill_radial_gradient(b) : g.set_stroke_radial_gradient(b);
+}
+
 }  // namespace
 
-int32_t graphics_add_ref(trovex_handle graphics) { return add_host_reference(graphics, bool(resolve_graphics(graphics))); }
-int32_t graphics_release(trovex_handle graphics) { return drop_host_reference(graphics, bool(resolve_graphics(graphics))); }
+int32_t graphics_add_ref(trovex_handle graphics) { return add_host_reference(graphics, bool(resolve<gool::graphics>(graphics))); }
+int32_t graphics_release(trovex_handle graphics) { return drop_host_reference(graphics, bool(resolve<gool::graphics>(graphics))); }
 
 int32_t rotate(trovex_handle graphics, float angle, const float* cx, const float* cy) {
   bool around = cx && cy;
@@ -158,7 +152,7 @@ int32_t push_clip_box(trovex_handle graphics, float x1, float y1, float x2, floa
 }
 
 int32_t push_clip_path(trovex_handle graphics, trovex_handle path, float opacity) {
-  tool::handle<gool::path> p = resolve_path(path);
+  tool::handle<gool::path> p = resolve<gool::path>(path);
   bool good = p && all_finite({opacity}) && opacity_byte(opacity) != 0;
   return on_graphics(graphics, good, [&](gool::graphics& g) {
     return push_counted(g, [&] { g.push_path_layer(p.ptr(), opacity_byte(opacity)); });
@@ -210,30 +204,21 @@ int32_t set_fill_color(trovex_handle graphics, trovex_color color) {
   });
 }
 
-int32_t set_line_linear_gradient(trovex_handle graphics, float x1, float y1, float x2, float y2,
-                                 const trovex_color_stop* stops, uint32_t count) {
-  return set_gradient(graphics, all_finite({x1, y1, x2, y2}), stops, count, linear(x1, y1, x2, y2),
-                      [](gool::graphics& g, gool::linear_brush* b) { g.set_stroke_linear_gradient(b); });
+template <class Brush, gradient_use Use>
+int32_t set_gradient(trovex_handle graphics, float a, float b, float c, float d, const trovex_color_stop* stops,
+                     uint32_t count) {
+  return on_graphics(graphics, all_finite({a, b, c, d}) && stops_good(stops, count), [&](gool::graphics& g) {
+    tool::handle<Brush> brush = brush_of<Brush>(a, b, c, d);
+    brush->stops().reserve(count);
+    for (uint32_t i = 0; i < count; ++i) brush->stops().push({engine_color(stops[i].color), stops[i].position});
+    apply(g, brush.ptr(), Use);
+    return ok;
+  });
 }
-
-int32_t set_fill_linear_gradient(trovex_handle graphics, float x1, float y1, float x2, float y2,
-                                 const trovex_color_stop* stops, uint32_t count) {
-  return set_gradient(graphics, all_finite({x1, y1, x2, y2}), stops, count, linear(x1, y1, x2, y2),
-                      [](gool::graphics& g, gool::linear_brush* b) { g.set_fill_linear_gradient(b); });
-}
-
-int32_t set_line_radial_gradient(trovex_handle graphics, float x, float y, float rx, float ry,
-                                 const trovex_color_stop* stops, uint32_t count) {
-  return set_gradient(graphics, all_finite({x, y, rx, ry}), stops, count, radial(x, y, rx, ry),
-                      [](gool::graphics& g, gool::radial_brush* b) { g.set_stroke_radial_gradient(b); });
-}
-
-int32_t set_fill_radial_gradient(trovex_handle graphics, float x, float y, float rx, float ry,
-                                 const trovex_color_stop* stops, uint32_t count) {
-  return set_gradient(graphics, all_finite({x, y, rx, ry}), stops, count, radial(x, y, rx, ry),
-                      [](gool::graphics& g, gool::radial_brush* b) { g.set_fill_radial_gradient(b); });
-}
-
+template int32_t set_gradient<gool::linear_brush, gradient_use::stroke>(trovex_handle, float, float, float, float, const trovex_color_stop*, uint32_t);
+template int32_t set_gradient<gool::linear_brush, gradient_use::fill>(trovex_handle, float, float, float, float, const trovex_color_stop*, uint32_t);
+template int32_t set_gradient<gool::radial_brush, gradient_use::stroke>(trovex_handle, float, float, float, float, const trovex_color_stop*, uint32_t);
+template int32_t set_gradient<gool::radial_brush, gradient_use::fill>(trovex_handle, float, float, float, float, const trovex_color_stop*, uint32_t);
 int32_t unsupported_46(trovex_handle graphics) {
   return on_graphics(graphics, true, [](gool::graphics&) { return unsupported; });
 }

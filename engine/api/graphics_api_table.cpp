@@ -62,10 +62,10 @@ trovex_graphics_api make_table() {
   t.set_line_cap = set_line_cap;
   t.set_line_color = set_line_color;
   t.set_fill_color = set_fill_color;
-  t.set_line_linear_gradient = set_line_linear_gradient;
-  t.set_fill_linear_gradient = set_fill_linear_gradient;
-  t.set_line_radial_gradient = set_line_radial_gradient;
-  t.set_fill_radial_gradient = set_fill_radial_gradient;
+  t.set_line_linear_gradient = set_gradient<gool::linear_brush, gradient_use::stroke>;
+  t.set_fill_linear_gradient = set_gradient<gool::linear_brush, gradient_use::fill>;
+  t.set_line_radial_gradient = set_gradient<gool::radial_brush, gradient_use::stroke>;
+  t.set_fill_radial_gradient = set_gradient<gool::radial_brush, gradient_use::fill>;
   t.unsupported_46 = unsupported_46;
   t.text_create_for_element = not_supported<trovex_handle*, const trovex_wchar*, uint32_t, trovex_handle,
                                             const trovex_wchar*>;

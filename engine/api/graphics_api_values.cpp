@@ -28,9 +28,9 @@ int32_t from_value(const trovex_value* value, trovex_handle* out) {
 
 }  // namespace
 
-int32_t graphics_to_value(trovex_handle graphics, trovex_value* out) { return to_value(resolve_graphics(graphics), out); }
-int32_t image_to_value(trovex_handle image, trovex_value* out) { return to_value(resolve_image(image), out); }
-int32_t path_to_value(trovex_handle path, trovex_value* out) { return to_value(resolve_path(path), out); }
+int32_t graphics_to_value(trovex_handle graphics, trovex_value* out) { return to_value(resolve<gool::graphics>(graphics), out); }
+int32_t image_to_value(trovex_handle image, trovex_value* out) { return to_value(resolve<gool::image>(image), out); }
+int32_t path_to_value(trovex_handle path, trovex_value* out) { return to_value(resolve<gool::path>(path), out); }
 
 int32_t value_to_graphics(const trovex_value* value, trovex_handle* out) {
   return from_value<gool::graphics>(value, out);

@@ -66,12 +66,8 @@ TEST_F(GraphicsDrawing, LinesAndPolylinesAreStrokedOnly) {
     g->set_line_color(gx, table_green);
     EXPECT_EQ(g->draw_line(gx, 0, 30, 40, 30), 0);
   });
-  EXPECT_EQ(pixel(img, 20, 5), blue);
-  EXPECT_EQ(pixel(img, 20, 20), blue);
-  EXPECT_EQ(pixel(img, 5, 20), white);   // the figure stays open
-  EXPECT_EQ(pixel(img, 10, 10), white);  // and unfilled
-  EXPECT_EQ(pixel(img, 30, 30), green);
-  EXPECT_EQ(pixel(img, 30, 34), white);
+  // Open and unfilled: nothing along the left side or inside.
+  expect_pixels(img, {{20, 5, blue}, {20, 20, blue}, {5, 20, white}, {10, 10, white}, {30, 30, green}, {30, 34, white}});
 }
 
 TEST_F(GraphicsDrawing, GradientsRunFromTheirFirstStopToTheirLast) {
@@ -125,16 +121,8 @@ TEST_F(GraphicsDrawing, StateRestoreUnwindsTheClipsPushedSinceItsSave) {
     EXPECT_EQ(g->push_clip_box(gx, 0, 30, 40, 40, 0.5f), 0);
     g->draw_rectangle(gx, 12, 0, 18, 40);
   });
-  EXPECT_EQ(pixel(img, 2, 2), red);
-  EXPECT_EQ(pixel(img, 8, 20), red);
-  EXPECT_EQ(pixel(img, 11, 20), white);
-  EXPECT_EQ(pixel(img, 38, 2), blue);
-  EXPECT_EQ(pixel(img, 22, 18), white);
-  EXPECT_EQ(pixel(img, 15, 20), white);
-  // Half-opaque green over white.
-  uint32_t faded = pixel(img, 15, 35);
-  EXPECT_EQ(channel(faded, 8), 255u);
-  EXPECT_NEAR(int(channel(faded, 16)), 128, 4);
+  expect_pixels(img, {{2, 2, red}, {8, 20, red}, {11, 20, white}, {38, 2, blue}, {22, 18, white}, {15, 20, white}});
+  expect_half_over_white(img, 15, 35, 8, 16);  // green
 }
 
 TEST_F(GraphicsDrawing, TransformsMoveDrawingAndConvertPoints) {
@@ -163,11 +151,7 @@ TEST_F(GraphicsDrawing, TransformsMoveDrawingAndConvertPoints) {
     EXPECT_EQ(g->transform(gx, 1, 0, 0, 1, 0, 0), 0);
     EXPECT_EQ(g->skew(gx, 0, 0), 0);
   });
-  EXPECT_EQ(pixel(img, 8, 8), red);
-  EXPECT_EQ(pixel(img, 12, 8), white);
-  EXPECT_EQ(pixel(img, 25, 5), blue);
-  EXPECT_EQ(pixel(img, 20, 34), green);
-  EXPECT_EQ(pixel(img, 34, 20), white);
+  expect_pixels(img, {{8, 8, red}, {12, 8, white}, {25, 5, blue}, {20, 34, green}, {34, 20, white}});
 }
 
 TEST_F(GraphicsDrawing, ImagesAreDrawnWholeOrInPartAndFaded) {
@@ -182,13 +166,8 @@ TEST_F(GraphicsDrawing, ImagesAreDrawnWholeOrInPartAndFaded) {
     EXPECT_EQ(g->draw_image(gx, source, 0, 20, &w, &h, &ix, &iy, &iw, &ih, &half), 0);
     EXPECT_EQ(g->draw_image(gx, gx, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
   });
-  EXPECT_EQ(pixel(img, 0, 0), red);
-  EXPECT_EQ(pixel(img, 1, 1), blue);
-  EXPECT_EQ(pixel(img, 3, 3), white);
-  EXPECT_EQ(pixel(img, 30, 10), blue);
-  uint32_t faded = pixel(img, 10, 30);
-  EXPECT_EQ(channel(faded, 0), 255u);
-  EXPECT_NEAR(int(channel(faded, 16)), 128, 4);
+  expect_pixels(img, {{0, 0, red}, {1, 1, blue}, {3, 3, white}, {30, 10, blue}});
+  expect_half_over_white(img, 10, 30, 0, 16);  // blue
 }
 
 TEST_F(GraphicsDrawing, BadNumbersAndPointersAnswerOneAndDrawNothing) {

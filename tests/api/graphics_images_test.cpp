@@ -29,10 +29,7 @@ TEST_F(GraphicsImages, TheCHostFindsEveryEntryAndPaintsThroughTheTable) {
   EXPECT_EQ(scene.width, 32u);
   EXPECT_EQ(scene.height, 32u);
   // The clips did not outlive the restore: the square shows where they would have cut it.
-  EXPECT_EQ(pixel(img, 16, 16), red);
-  EXPECT_EQ(pixel(img, 8, 8), red);
-  EXPECT_EQ(pixel(img, 7, 16), white);
-  EXPECT_EQ(pixel(img, 24, 16), white);
+  expect_pixels(img, {{16, 16, red}, {8, 8, red}, {7, 16, white}, {24, 16, white}});
   // The surface lived only for the painter.
   EXPECT_EQ(g->graphics_add_ref(scene.graphics), 1);
   EXPECT_EQ(g->unsupported_46(scene.graphics), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "api/handle_registry.h"
@@ -58,6 +59,21 @@ protected:
     if (!b || x < 0 || y < 0 || x >= b->width() || y >= b->height()) return 0xDEADBEEF;
     tool::slice<gool::argb> px = b->pixels();
     return px.length ? px[size_t(y) * size_t(b->width()) + size_t(x)] : 0xDEADBEEF;
+  }
+
+  struct expected_pixel {
+    int x, y;
+    uint32_t color;
+  };
+  static void expect_pixels(trovex_handle img, std::initializer_list<expected_pixel> expected) {
+    for (const expected_pixel& e : expected) EXPECT_EQ(pixel(img, e.x, e.y), e.color) << "at " << e.x << ", " << e.y;
+  }
+  // A colour drawn at half opacity over white: the channel at `full` stays 255, the one at
+  // `half` comes near 128.
+  static void expect_half_over_white(trovex_handle img, int x, int y, int full, int half) {
+    uint32_t p = pixel(img, x, y);
+    EXPECT_EQ(p >> full & 0xFF, 255u) << "at " << x << ", " << y;
+    EXPECT_NEAR(int(p >> half & 0xFF), 128, 4) << "at " << x << ", " << y;
   }
 
   const trovex_graphics_api* g = api->graphics_function_table();
