@@ -36,19 +36,7 @@ int order_doubles(double a, double b) {
 
 }  // namespace
 
-uint32_t key_size(uint8_t type) {
-  switch (type) {
-    case db_object_ref:
-    case db_array_ref:
-    case db_index_ref:
-    case db_int32: return 4;
-    case db_boolean: return 1;
-    case db_date:
-    case db_double:
-    case db_int64: return 8;
-    default: return 0;
-  }
-}
+uint32_t key_size(uint8_t type) { return scalar_size(type); }
 
 bool is_key_type(uint8_t type) { return key_size(type) || is_variable_key(type); }
 
