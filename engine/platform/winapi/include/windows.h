@@ -25,4 +25,6 @@
 #include "winuser.h"
 #include "imm.h"
 #include "crtpath.h"
+#include "crtstdio.h"
+#include "consoleapi.h"
 #include "winreg.h"
