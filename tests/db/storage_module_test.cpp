@@ -7,6 +7,10 @@
 
 #include "api/engine_options.h"
 #include "db/support/storage_script.h"
+#include "html/dom/document.h"
+#include "html/markup/tags.h"
+#include "xdomjs/context.h"
+#include "xdomjs/module_loader.h"
 #include "platform/windows/application.h"
 
 namespace {
@@ -101,6 +105,40 @@ TEST_F(StorageModule, GraphsAndIdentity) {
             "1,,");
 }
 
+// The engine's fast array paths on a stored array that was not loaded yet: reads see the
+// stored elements, changes reach the file.
+TEST_F(StorageModule, FastArrayPathsLoadAndPersist) {
+  struct array_case {
+    const char* operation;  // over a, the stored array [1, 2, 3], unloaded
+    const char* result;     // the operation's value, then the array in the file after close
+  };
+  const array_case cases[] = {
+      {"a[0] = 9", "9 9,2,3"},
+      {"a[3] = 4", "4 1,2,3,4"},
+      {"a.push(4)", "4 1,2,3,4"},
+      {"a.unshift(0)", "4 0,1,2,3"},
+      {"a.length = 1", "1 1"},
+      {"Object.defineProperty(a, 1, {value: 7}).length", "3 1,7,3"},
+      {"delete a[2]", "true 1,2,"},
+      {"a.pop()", "3 1,2"},
+      {"a.reverse().join()", "3,2,1 3,2,1"},
+      {"[...a].join()", "1,2,3 1,2,3"},
+      {"Math.max.apply(null, a)", "3 1,2,3"},
+      {"a.slice(1).join()", "2,3 1,2,3"},
+      {"[0].concat(a).join()", "0,1,2,3 1,2,3"},
+      {"Object.keys(a).join()", "0,1,2 1,2,3"},
+      {"(() => { let k = ''; for (const i in a) k += i; return k; })()", "012 1,2,3"},
+  };
+  for (const array_case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    std::remove(path_.c_str());
+    eval("{ let s = storage.open(path); s.root = {a: [1, 2, 3]}; s.close(); }");
+    EXPECT_EQ(eval(std::string("{ let s = storage.open(path); let a = s.root.a; let r = String(") + c.operation +
+                   "); s.close(); s = storage.open(path); r += ' ' + s.root.a.join(); s.close(); r }"),
+              c.result);
+  }
+}
+
 TEST_F(StorageModule, RegisteredClassesKeepTheirPrototypes) {
   eval("class Point { constructor(x) { this.x = x; } twice() { return this.x * 2; } }"
        "let s = storage.open(path); s.root = {p: new Point(4)}; s.close();");
@@ -155,6 +193,32 @@ TEST_F(StorageModule, TheEndOfTheContextClosesItsStorages) {
   script().restart();
   EXPECT_EQ(eval("let s = storage.open(path); String(s.root.left)"), "open");
   eval("s.close()");
+}
+
+// A storage dropped without close is closed by the collector, in a cycle too: its modified
+// objects are written without running script inside the collection, and committed.
+TEST_F(StorageModule, ACollectedStorageClosesAndCommits) {
+  eval("let s = storage.open(path); s.root = {a: {b: 1}}; s.commit(); s.root.a.b = 2; s.loop = s; s = null;");
+  script().collect();
+  EXPECT_EQ(eval("s = storage.open(path); String(s.root.a.b)"), "2");
+  eval("s.close()");
+}
+
+TEST_F(StorageModule, RemoteDocumentsHaveNoStorageModule) {
+  const std::pair<const char16_t*, bool> cases[] = {
+      {u"https://example.com/app.htm", false},
+      {u"http://example.com/app.htm", false},
+      {u"file:///app/index.htm", true},
+      {u"this://app/index.htm", true},
+  };
+  for (auto [url, has_module] : cases) {
+    html::document d(url, html::tag::id_html);
+    tool::handle<qjs::context> c(new qjs::context(nullptr, &d));
+    JSValue ns = qjs::import_module_sync(c->engine_context(), "@storage");
+    EXPECT_EQ(JS_IsObject(ns), has_module) << tool::string::construct_from_wide(tool::wchars(url)).c_str();
+    JS_FreeValue(c->engine_context(), ns);
+    c->release_script_state();
+  }
 }
 
 TEST_F(StorageModule, OpenFailures) {

@@ -154,11 +154,7 @@ void register_storage_class(JSContext* ctx) {
 bool of_remote_document(JSContext* ctx) {
   qjs::context* owner = qjs::context::of(ctx);
   html::document* d = owner ? owner->get_document() : nullptr;
-  if (!d) return false;
-  const tool::string& scheme = d->get_url().scheme;
-  for (const char* remote : {"http", "https", "ftp", "ws", "wss"})
-    if (scheme == remote) return true;
-  return false;
+  return d && d->is_remote();
 }
 
 }  // namespace

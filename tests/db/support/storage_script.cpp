@@ -32,6 +32,8 @@ void storage_script::restart() {
   start();
 }
 
+void storage_script::collect() { JS_RunGC(JS_GetRuntime(context_->engine_context())); }
+
 std::string storage_script::eval(const std::string& text) {
   JSContext* ctx = context_->engine_context();
   JSValue v = JS_Eval(ctx, text.c_str(), text.size(), "test.js", JS_EVAL_TYPE_GLOBAL);

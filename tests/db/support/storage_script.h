@@ -20,6 +20,8 @@ class storage_script {
   std::string eval(const std::string& text);
   // Ends the context (closing what it left open) and starts a new one.
   void restart();
+  // Runs the engine's collector, cycles included.
+  void collect();
 
  private:
   void start();
