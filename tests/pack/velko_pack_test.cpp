@@ -28,7 +28,7 @@ class VelkoPack : public ::testing::Test {
   std::filesystem::path app() const { return folder_.path() / "app"; }
   std::filesystem::path path(const char* name) const { return folder_.path() / name; }
   winapi_test::program_run pack(std::vector<std::string> arguments) const {
-    return winapi_test::run_program(winapi_test::built_program("../tools/velko-pack/velko-pack"), arguments);
+    return winapi_test::run_program(winapi_test::built_program("../runner/velko-pack"), arguments);
   }
 
   winapi_test::temp_folder folder_;
