@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/storage.h"
+#include "db/support/crash_points.h"
 #include "db/support/index_workload.h"
 
 namespace {
@@ -28,31 +29,8 @@ void expect_indexes_recovered(test_store& s, const db_test::index_result& run) {
 }
 
 void crash_indexes_at_every_flush(const index_shape& shape, std::initializer_list<crash_mode> modes) {
-  int flushes;
-  {
-    test_store s;
-    ASSERT_TRUE(s.open());
-    auto run = db_test::run_index_workload(s, shape);
-    ASSERT_FALSE(run.failed) << s.last_error();
-    flushes = s.disk->flushes;
-  }
-  for (crash_mode mode : modes) {
-    for (int at = 1; at <= flushes; ++at) {
-      SCOPED_TRACE("mode " + std::to_string(int(mode)) + ", crash at flush " + std::to_string(at) + " of " + std::to_string(flushes));
-      test_store s;
-      s.disk->crash_at_flush = at;
-      s.disk->mode = mode;
-      s.disk->random.seed(shape.seed * 131 + at);
-      db_test::index_result run;
-      if (s.open()) run = db_test::run_index_workload(s, shape);
-      ASSERT_TRUE(s.disk->crashed);
-      ASSERT_TRUE(s.reopen_after(true));
-      s->close();
-      s.errors.clear();
-      expect_indexes_recovered(s, run);
-      if (::testing::Test::HasFatalFailure()) return;
-    }
-  }
+  db_test::crash_at_every_flush(
+      shape.seed, modes, [&](test_store& s) { return db_test::run_index_workload(s, shape); }, expect_indexes_recovered);
 }
 
 TEST(CrashSafety, PowerLossWithIndexesOfEveryKeyType) {
