@@ -248,6 +248,12 @@ TEST_F(StorageModule, Indexes) {
   // After close, an Index and its open iterators are ended, not dangling.
   EXPECT_EQ(eval("let it = byNumber.select(); it.next(); s.close(); String(it.next().done)"), "true");
   EXPECT_EQ(eval("byNumber.length"), "throws TypeError: invalid Index");
+  // An index that could not be made (a read-only storage) fails every operation.
+  EXPECT_EQ(eval("s = storage.open(path, false); let bad = s.createIndex('integer');"
+                 "[() => bad.length, () => bad.get(1), () => bad.set(1, {}), () => bad.select()]"
+                 ".map(f => { try { f(); return 'ok'; } catch (e) { return e.message; } }).join()"),
+            "invalid Index,invalid Index,invalid Index,invalid Index");
+  eval("s.close()");
 }
 
 TEST_F(StorageModule, RemoteDocumentsHaveNoStorageModule) {
