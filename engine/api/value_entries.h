@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "api/trovex_api.h"
 #include "tool/value/value.h"
@@ -22,8 +23,12 @@ inline const tool::value* as_values(const trovex_value* v) { return reinterpret_
 
 // The record's payload is released and the value moved in; the units word is then the caller's,
 // which the counted kinds cannot be made with.
-void store_value(trovex_value* target, tool::value v);
-void store_value(trovex_value* target, tool::value v, uint32_t units);
+// Inline: every value maker ends here, and a call would pass the new value through memory.
+inline void store_value(trovex_value* target, tool::value v) { as_value(target) = std::move(v); }
+inline void store_value(trovex_value* target, tool::value v, uint32_t units) {
+  as_value(target) = std::move(v);
+  target->units = units;
+}
 
 int32_t value_reset_undefined(trovex_value* value);
 int32_t value_free(trovex_value* value);
