@@ -64,6 +64,11 @@ int32_t value_make_host_callable(trovex_value* value, trovex_host_invoke invoke,
                                  void* tag);
 int32_t value_is_host_callable(const trovex_value* value);
 
+// Values and node handles (answers as the element entries: 4 missing pointer, 5 no such node).
+int32_t value_element(const trovex_value* value, trovex_handle* out);
+int32_t value_node(const trovex_value* value, trovex_handle* out);
+int32_t value_make_handle(trovex_value* value, trovex_handle node);
+
 int32_t atom_name_to_callback(uint64_t atom, trovex_narrow_receiver receiver, void* tag);
 
 }  // namespace engine_api
