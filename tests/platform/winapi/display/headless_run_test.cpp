@@ -29,6 +29,7 @@ struct run_result {
   std::string out, err;
   std::vector<std::string> files;  // what the run left in its folder, sorted
   std::string presented;           // what came through VELKO_PRESENTED_FD
+  double seconds = 0;              // from the start to the end
 };
 
 constexpr int presented_fd = 9;
@@ -81,6 +82,7 @@ run_result run_headless(const std::filesystem::path& folder, const std::vector<s
   env.push_back(nullptr);
   pid_t child = 0;
   run_result result;
+  auto started = std::chrono::steady_clock::now();
   int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(presented[1]);
@@ -98,6 +100,7 @@ run_result run_headless(const std::filesystem::path& folder, const std::vector<s
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.presented = read_all(presented[0]);
   close(presented[0]);
@@ -139,12 +142,17 @@ struct closing_case {
   const char* closes;                   // the closes the program printed, in order
 };
 
+// Well below the 10 s a run waits at most for its application to settle.
+constexpr double settled_run_seconds = 5;
+
 TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
   const closing_case cases[] = {
       {"", {red}, "close main\n"},
       {"two", {red, teal}, "close main\nclose other\n"},
-      // ten 50 ms ticks: the image waits for the last
+      // ten 50 ms ticks that paint: the image waits for the last
       {"ticks", {last_tick}, "close main\n"},
+      // a timer that fires for ever and paints nothing leaves the application settled
+      {"poll", {red}, "close main\n"},
       // a first paint that takes 600 ms: the image waits for it
       {"slow", {red}, "close main\n"},
       // a window shown on closing gets a round of its own
@@ -155,6 +163,7 @@ TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
     winapi_test::temp_folder folder;
     run_result run = run_headless(folder.path(), {c.mode});
     EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_LT(run.seconds, settled_run_seconds);
     std::string closes;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)

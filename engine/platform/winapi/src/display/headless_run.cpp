@@ -1,6 +1,8 @@
 // The watcher of a headless run, a thread started when the first top-level window shows. The
-// application has settled once for 300 ms nothing was presented, no input was played and no
-// timer fired, and the threads of its windows then answer a sent message with no timer due.
+// application has settled once for 300 ms nothing was presented and no input was played, and
+// the threads of its windows then answer a sent message with no timer due. A timer that fires
+// without painting does not count: the engine polls for the pointer leaving every 40 ms while
+// it is inside a window.
 // The watcher waits for that at most 10 s after the first window showed; a window shown after
 // the others were closed (a question on closing) gets a round of its own.
 #include "display/headless_run.h"
@@ -206,7 +208,5 @@ void headless_window_changed(HWND window) {
 }
 
 void headless_window_presented() { note_activity_now(); }
-
-void note_headless_activity() { note_activity_now(); }
 
 }  // namespace winapi::display

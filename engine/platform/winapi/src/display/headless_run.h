@@ -16,7 +16,5 @@ void disable_headless_runs();
 // From the null display: a top-level window changed, or presented new pixels.
 void headless_window_changed(HWND window);
 void headless_window_presented();
-// Something the application does that keeps it from being settled: a timer fired.
-void note_headless_activity();
 
 }  // namespace winapi::display

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "base/last_error.h"
-#include "display/headless_run.h"
 #include "kernel/monotonic_clock.h"
 #include "message/hooks.h"
 #include "message/input_queue.h"
@@ -36,10 +35,7 @@ bool take_timer(thread_queue& q, const message_filter& f, bool remove, MSG& out)
     if (t.due_ns <= now && f.window(t.hwnd) && (!oldest || t.due_ns < oldest->due_ns)) oldest = &t;
   if (!oldest) return false;
   out = made_now(oldest->hwnd, WM_TIMER, oldest->id, reinterpret_cast<LPARAM>(oldest->proc));
-  if (remove) {
-    oldest->due_ns = now + int64_t(oldest->interval_ms) * 1000000;
-    display::note_headless_activity();
-  }
+  if (remove) oldest->due_ns = now + int64_t(oldest->interval_ms) * 1000000;
   return true;
 }
 

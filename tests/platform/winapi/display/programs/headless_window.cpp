@@ -2,8 +2,8 @@
 // window fills its client area with the colour of the last thing that happened to it (red when
 // shown; a move, click, key, wheel or timer tick each has its own) and prints each input step
 // it gets; a close destroys the window, and the program ends with 0 once no window is left. The first argument picks a mode:
-// "ticks" changes the colour at the last of ten 50 ms timer ticks, "slow" spends 600 ms over its
-// first paint, "two" shows a second window, "ask" answers its first close by showing a question
+// "ticks" changes the colour at each of ten 50 ms timer ticks, "poll" keeps a 40 ms timer that
+// draws nothing, "slow" spends 600 ms over its first paint, "two" shows a second window, "ask" answers its first close by showing a question
 // window, whose close ends the program.
 #include <windows.h>
 
@@ -15,8 +15,9 @@
 namespace {
 
 constexpr COLORREF shown_colour = RGB(220, 0, 0), moved_colour = RGB(0, 160, 0), clicked_colour = RGB(0, 0, 220),
-                   key_colour = RGB(230, 200, 0), wheel_colour = RGB(200, 0, 200), tick_colour = RGB(200, 200, 55);
+                   key_colour = RGB(230, 200, 0), wheel_colour = RGB(200, 0, 200);
 constexpr int tick_count = 10;
+constexpr UINT_PTR tick_timer = 1, poll_timer = 2;
 
 const char* mode = "";
 COLORREF colour = shown_colour;
@@ -78,9 +79,10 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       now_colour(hwnd, wheel_colour);
       return 0;
     case WM_TIMER:
-      if (++ticks < tick_count) return 0;
-      KillTimer(hwnd, wparam);
-      now_colour(hwnd, tick_colour);
+      // the polling timer fires for ever and draws nothing
+      if (wparam == poll_timer) return 0;
+      if (++ticks == tick_count) KillTimer(hwnd, wparam);
+      now_colour(hwnd, RGB(20 * ticks, 20 * ticks, 255 - 20 * ticks));
       return 0;
     case WM_CLOSE:
       std::printf("close %s\n", hwnd == main_window ? "main" : "other");
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
   RegisterClassW(&wc);
   show_window(u"main", 40);
   if (std::strcmp(mode, "two") == 0) show_window(u"second", 300);
-  if (std::strcmp(mode, "ticks") == 0) SetTimer(main_window, 1, 50, nullptr);
+  if (std::strcmp(mode, "ticks") == 0) SetTimer(main_window, tick_timer, 50, nullptr);
+  if (std::strcmp(mode, "poll") == 0) SetTimer(main_window, poll_timer, 40, nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
