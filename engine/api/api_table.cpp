@@ -66,6 +66,7 @@ trovex_api make_table() {
   t.call_global_function = engine_api::call_global_function;
   t.evaluate_in_window = engine_api::evaluate_in_window;
   t.graphics_capability_level = engine_api::graphics_capability_level;
+  t.store_window_text = engine_api::store_window_text;
   t.create_window = engine_api::create_window;
   t.set_debug_sink = engine_api::set_debug_sink;
   t.element_add_ref = engine_api::element_add_ref;
@@ -207,6 +208,10 @@ trovex_api make_table() {
   t.element_behavior_object = engine_api::element_behavior_object;
   t.put_global_variable = engine_api::put_global_variable;
   t.read_global_variable = engine_api::read_global_variable;
+  t.value_element = engine_api::value_element;
+  t.value_make_handle = engine_api::value_make_handle;
+  t.value_node = engine_api::value_node;
+  t.value_make_handle_again = engine_api::value_make_handle;
   t.withdraw_global_object = engine_api::withdraw_global_object;
   t.application_operation = engine_api::application_operation;
   t.window_operation = engine_api::window_operation;

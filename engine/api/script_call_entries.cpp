@@ -5,6 +5,7 @@
 
 #include "api/entry_frame.h"
 #include "api/value_entries.h"
+#include "html/view/view_registry.h"
 #include "tool/text/text_ops.h"
 #include "xdomjs/context.h"
 #include "xdomjs/named_calls.h"
@@ -41,21 +42,24 @@ void hand_out(trovex_value* out, value& result) {
   if (out) store_value(out, std::move(result));
 }
 
-// A window entry answering 1 or 0: work(context, result) on the view's thread, with the
-// document's script context; 0 for an unknown window, a document without one, or work that
-// never ran.
+// A window entry answering 1 or 0: work(view, result) on the view's thread, answering whether
+// it ran to its end; 0 too for work that never ran.
 template <class F>
-int32_t window_script_entry(trovex_window window, trovex_value* out, F&& work) {
-  tool::handle<html::view> v = resolve_window(window);
-  if (!v) return 0;
+int32_t window_script_entry(const tool::handle<html::view>& v, trovex_value* out, F&& work) {
   value result;
   int32_t answer = on_view_thread(v.ptr(), &result, [v, w = std::forward<F>(work)](value& r) mutable {
-    qjs::context* c = qjs::context_of(v->get_document());
-    return c && w(*c, r) ? 1 : 0;
+    return w(v.ptr(), r) ? 1 : 0;
   });
   if (answer != 1) return 0;
   hand_out(out, result);
   return 1;
+}
+
+// The global function the name reaches in the document's script context, called; false without
+// a context, for a name that reaches no function, and for a call that threw (reported).
+bool global_call(html::view* v, const char* name, tool::slice<value> args, value* result) {
+  qjs::context* c = qjs::context_of(v->get_document());
+  return c && qjs::call_global_named(*c, name, args, result, qjs::on_throw::report) == qjs::call_end::returned;
 }
 
 // An element entry: 2 for a handle that names no element, 4 for missing arguments, 3 when no
@@ -80,15 +84,25 @@ int32_t element_script_entry(trovex_handle element, bool arguments_ok, trovex_va
 int32_t call_global_function(trovex_window window, const char* name, uint32_t argc, const trovex_value* argv,
                              trovex_value* out) {
   if (!name || (argc && !argv)) return 0;
-  return window_script_entry(window, out, [name = tool::string(name), args = copies(argv, argc)](qjs::context& c, value& r) {
-    return qjs::call_global_named(c, name.c_str(), args.to_slice(), &r, qjs::on_throw::report) == qjs::call_end::returned;
+  // The path hosts call in loops. On the view's own thread the call is over before the entry
+  // returns, so the host's name and records serve as they are, and the result goes straight
+  // into out; work posted from another thread takes copies.
+  if (html::view* here = html::view_on_calling_thread(window))
+    return global_call(here, name, tool::slice<value>(as_values(argv), argc), out ? &as_value(out) : nullptr);
+  tool::handle<html::view> v = resolve_window(window);
+  if (!v) return 0;
+  return window_script_entry(v, out, [name = tool::string(name), args = copies(argv, argc)](html::view* at, value& r) {
+    return global_call(at, name.c_str(), args.to_slice(), &r);
   });
 }
 
 int32_t evaluate_in_window(trovex_window window, const trovex_wchar* text, uint32_t length, trovex_value* out) {
   if (!text && length) return 0;
-  return window_script_entry(window, out, [source = utf8_text(text, length)](qjs::context& c, value& r) {
-    return qjs::eval_for_host(c, source.to_slice(), nullptr, &r);
+  tool::handle<html::view> v = resolve_window(window);
+  if (!v) return 0;
+  return window_script_entry(v, out, [source = utf8_text(text, length)](html::view* at, value& r) {
+    qjs::context* c = qjs::context_of(at->get_document());
+    return c && qjs::eval_for_host(*c, source.to_slice(), nullptr, &r);
   });
 }
 

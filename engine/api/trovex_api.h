@@ -216,7 +216,7 @@ typedef struct trovex_api {
   trovex_entry get_direct2d_factory;               /* 25 */
   trovex_entry get_directwrite_factory;            /* 26 */
   int32_t (*graphics_capability_level)(int32_t* out);                                  /* 27 */
-  trovex_entry store_window_text;                  /* 28 */
+  int32_t (*store_window_text)(trovex_window window, const trovex_wchar* text);        /* 28 */
   trovex_entry unused_29;                          /* 29, always null */
   trovex_entry unused_30;                          /* 30, always null */
   trovex_window (*create_window)(uint32_t flags, const trovex_rect* place, trovex_window_procedure procedure,
@@ -394,10 +394,10 @@ typedef struct trovex_api {
   int32_t (*element_behavior_object)(trovex_handle element, uint64_t class_name, trovex_asset** out); /* 176 */
   int32_t (*put_global_variable)(trovex_window window, const char* name, const trovex_value* value); /* 177 */
   int32_t (*read_global_variable)(trovex_window window, const char* name, trovex_value* out); /* 178 */
-  trovex_entry value_element;                      /* 179 */
-  trovex_entry value_make_handle;                  /* 180 */
-  trovex_entry value_node;                         /* 181 */
-  trovex_entry value_make_handle_again;            /* 182, the same function as slot 180 */
+  int32_t (*value_element)(const trovex_value* value, trovex_handle* out);              /* 179 */
+  int32_t (*value_make_handle)(trovex_value* value, trovex_handle node);                /* 180 */
+  int32_t (*value_node)(const trovex_value* value, trovex_handle* out);                 /* 181 */
+  int32_t (*value_make_handle_again)(trovex_value* value, trovex_handle node);          /* 182, the same function as slot 180 */
   int32_t (*withdraw_global_object)(trovex_asset* asset);                               /* 183 */
   /* 0 quit with the exit code (argument); 1 run the loop, answering the exit code; 2 start with
      argument strings (count, list of UTF-16 texts); 3 finish; 4 run the script at the URL

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "api/trovex_api.h"
 #include "tool/value/value.h"
@@ -22,8 +23,12 @@ inline const tool::value* as_values(const trovex_value* v) { return reinterpret_
 
 // The record's payload is released and the value moved in; the units word is then the caller's,
 // which the counted kinds cannot be made with.
-void store_value(trovex_value* target, tool::value v);
-void store_value(trovex_value* target, tool::value v, uint32_t units);
+// Inline: every value maker ends here, and a call would pass the new value through memory.
+inline void store_value(trovex_value* target, tool::value v) { as_value(target) = std::move(v); }
+inline void store_value(trovex_value* target, tool::value v, uint32_t units) {
+  as_value(target) = std::move(v);
+  target->units = units;
+}
 
 int32_t value_reset_undefined(trovex_value* value);
 int32_t value_free(trovex_value* value);
@@ -58,6 +63,11 @@ int32_t value_call(const trovex_value* function, const trovex_value* self, uint3
 int32_t value_make_host_callable(trovex_value* value, trovex_host_invoke invoke, trovex_host_release release,
                                  void* tag);
 int32_t value_is_host_callable(const trovex_value* value);
+
+// Values and node handles (answers as the element entries: 4 missing pointer, 5 no such node).
+int32_t value_element(const trovex_value* value, trovex_handle* out);
+int32_t value_node(const trovex_value* value, trovex_handle* out);
+int32_t value_make_handle(trovex_value* value, trovex_handle node);
 
 int32_t atom_name_to_callback(uint64_t atom, trovex_narrow_receiver receiver, void* tag);
 

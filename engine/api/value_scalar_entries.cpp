@@ -15,13 +15,6 @@ namespace engine_api {
 
 using tool::value;
 
-void store_value(trovex_value* target, value v) { as_value(target) = std::move(v); }
-
-void store_value(trovex_value* target, value v, uint32_t units) {
-  as_value(target) = std::move(v);
-  target->units = units;
-}
-
 namespace {
 
 constexpr uint32_t date_units_utc = 0x10;

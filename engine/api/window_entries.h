@@ -36,6 +36,8 @@ int32_t set_window_media_variables(trovex_window window, const trovex_value* map
 int32_t measure_content_width(trovex_window window);
 int32_t measure_content_height(trovex_window window, int32_t width);
 
+int32_t store_window_text(trovex_window window, const char16_t* text);
+
 int32_t put_global_variable(trovex_window window, const char* name, const trovex_value* value);
 int32_t read_global_variable(trovex_window window, const char* name, trovex_value* out);
 

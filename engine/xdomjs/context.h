@@ -14,6 +14,7 @@
 #include "tool/lock.h"
 #include "tool/weak.h"
 #include "xdomjs/context_registrations.h"
+#include "xdomjs/dotted_name_cache.h"
 #include "xdomjs/hvalue.h"
 #include "xdomjs/script_frame_animator.h"
 #include "xdomjs/script_proxy.h"
@@ -48,6 +49,8 @@ public:
   // requestAnimationFrame's animator, made by the first request; its ids count from 1.
   tool::handle<script_frame_animator> frame_animator;
   uint64_t next_frame_id() { return ++frame_counter_; }
+  // The names native code calls global functions by (named_calls.cpp).
+  dotted_name_cache called_names;
   // The context's number in the process, never reused: what records of its deeds (window
   // listeners) name it by, as its address may be taken again once it is gone.
   uint64_t serial() const { return serial_; }

@@ -1,7 +1,5 @@
 #include "xdomjs/dotted_name.h"
 
-#include <string>
-
 #include "tool/text/ascii.h"
 
 namespace qjs {
@@ -28,25 +26,51 @@ bool is_dotted_name(tool::chars name) {
   return !at_start;
 }
 
-JSValue resolve_dotted_name(JSContext* ctx, JSValueConst root, tool::chars name) {
-  if (!is_dotted_name(name)) return JS_UNDEFINED;
-  JSValue at = JS_DupValue(ctx, root);
+bool intern_dotted_name(JSContext* ctx, tool::chars name, tool::array<JSAtom>& path) {
+  path.clear();
+  if (!is_dotted_name(name)) return false;
   size_t from = 0;
-  while (from <= name.length) {
-    size_t dot = from;
-    while (dot < name.length && name[dot] != '.') ++dot;
-    if (!JS_IsObject(at)) {
+  for (size_t i = 0; i <= name.length; ++i) {
+    if (i < name.length && name[i] != '.') continue;
+    JSAtom atom = JS_NewAtomLen(ctx, name.start + from, i - from);
+    if (atom == JS_ATOM_NULL) {
+      JS_FreeValue(ctx, JS_GetException(ctx));
+      free_atom_path(JS_GetRuntime(ctx), path);
+      return false;
+    }
+    path.push(atom);
+    from = i + 1;
+  }
+  return true;
+}
+
+void free_atom_path(JSRuntime* rt, tool::array<JSAtom>& path) {
+  for (JSAtom atom : path) JS_FreeAtomRT(rt, atom);
+  path.clear();
+}
+
+JSValue resolve_atom_path(JSContext* ctx, JSValueConst root, tool::slice<JSAtom> path) {
+  JSValue at = JS_UNDEFINED;
+  JSValueConst from = root;
+  for (JSAtom atom : path) {
+    if (!JS_IsObject(from)) {
       JS_FreeValue(ctx, at);
       return JS_UNDEFINED;
     }
-    std::string segment(name.start + from, dot - from);
-    JSValue next = JS_GetPropertyStr(ctx, at, segment.c_str());
+    JSValue next = JS_GetProperty(ctx, from, atom);
     JS_FreeValue(ctx, at);
     if (JS_IsException(next)) return next;
-    at = next;
-    from = dot + 1;
+    at = from = next;
   }
   return at;
+}
+
+JSValue resolve_dotted_name(JSContext* ctx, JSValueConst root, tool::chars name) {
+  tool::array<JSAtom> path;
+  if (!intern_dotted_name(ctx, name, path)) return JS_UNDEFINED;
+  JSValue found = resolve_atom_path(ctx, root, path);
+  free_atom_path(JS_GetRuntime(ctx), path);
+  return found;
 }
 
 }  // namespace qjs

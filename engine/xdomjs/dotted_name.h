@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quickjs.h"
+#include "tool/containers/array.h"
 #include "tool/text/slice.h"
 
 namespace qjs {
@@ -12,9 +13,18 @@ namespace qjs {
 // with a digit) joined by single dots.
 bool is_dotted_name(tool::chars name);
 
-// The value the name reaches from root, read property by property; undefined for a text that
-// is no dotted name or a path through something that is not an object, and the exception
-// marker (the error pending) when a getter on the way threw.
+// The atoms of a dotted name's identifiers in order, each with a reference the caller frees
+// (free_atom_path); false, with the path left empty, for a text that is no dotted name or an
+// engine out of memory.
+bool intern_dotted_name(JSContext* ctx, tool::chars name, tool::array<JSAtom>& path);
+void free_atom_path(JSRuntime* rt, tool::array<JSAtom>& path);
+
+// The value the path reaches from root, read property by property; undefined for an empty path
+// or a path through something that is not an object, and the exception marker (the error
+// pending) when a getter on the way threw.
+JSValue resolve_atom_path(JSContext* ctx, JSValueConst root, tool::slice<JSAtom> path);
+
+// The same for a name's text; undefined for a text that is no dotted name.
 JSValue resolve_dotted_name(JSContext* ctx, JSValueConst root, tool::chars name);
 
 }  // namespace qjs

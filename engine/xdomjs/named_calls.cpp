@@ -2,7 +2,6 @@
 
 #include "html/view/view.h"
 #include "xdomjs/context.h"
-#include "xdomjs/dotted_name.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/value_conversion.h"
@@ -20,13 +19,49 @@ tool::value result_value(JSContext* ctx, JSValueConst result) {
   }
 }
 
+// The arguments as script values, in place for the few a call usually takes.
+class script_args {
+public:
+  script_args(JSContext* ctx, tool::slice<tool::value> args) : ctx_(ctx), count_(args.length) {
+    if (count_ > few) {
+      many_.resize(count_);
+      values_ = many_.data();
+    }
+    for (size_t i = 0; i < count_; ++i) values_[i] = kept_value_to_js(ctx, args[i]);
+  }
+  ~script_args() {
+    for (size_t i = 0; i < count_; ++i) JS_FreeValue(ctx_, values_[i]);
+  }
+  int count() const { return int(count_); }
+  JSValue* values() { return values_; }
+
+private:
+  static constexpr size_t few = 8;
+  JSContext* ctx_;
+  size_t count_;
+  JSValue in_place_[few];
+  tool::array<JSValue> many_;
+  JSValue* values_ = in_place_;
+};
+
+// Whether a looked-up value is a function; a failed lookup's error is reported, so that nothing
+// stays pending.
+bool is_function_or_report(context& c, JSValueConst found) {
+  if (JS_IsException(found)) {
+    c.report_exception();
+    return false;
+  }
+  return JS_IsFunction(c.engine_context(), found);
+}
+
 call_end call_function(context& c, JSValueConst fn, JSValueConst self, tool::slice<tool::value> args, tool::value* out,
                        on_throw thrown) {
   JSContext* ctx = c.engine_context();
-  tool::array<JSValue> converted;
-  for (const tool::value& a : args) converted.push(value_to_js(ctx, tool::value(a)));
-  JSValue result = JS_Call(ctx, fn, self, int(converted.length()), converted.data());
-  for (JSValue a : converted) JS_FreeValue(ctx, a);
+  JSValue result;
+  {
+    script_args converted(ctx, args);
+    result = JS_Call(ctx, fn, self, converted.count(), converted.values());
+  }
   c.request_job_pump();
   bool threw = JS_IsException(result);
   if (threw && (thrown == on_throw::report || !out)) {
@@ -41,22 +76,24 @@ call_end call_function(context& c, JSValueConst fn, JSValueConst self, tool::sli
 // A function value, or none (a failed lookup's error reported, so that nothing stays pending).
 hvalue function_or_none(context& c, JSValue found) {
   hvalue held = hvalue::adopt(found);
-  if (JS_IsException(found)) {
-    c.report_exception();
-    return hvalue();
-  }
-  return JS_IsFunction(c.engine_context(), found) ? held : hvalue();
+  if (!is_function_or_report(c, found)) return hvalue();
+  return held;
 }
 
 }  // namespace
 
 call_end call_global_named(context& c, const char* name, tool::slice<tool::value> args, tool::value* out,
                            on_throw thrown) {
+  // Plain engine values rather than holders: this is the path a host calls in a loop.
   JSContext* ctx = c.engine_context();
-  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
-  hvalue fn = function_or_none(c, resolve_dotted_name(ctx, global.get(), tool::chars(name)));
-  if (fn.is_empty()) return call_end::no_function;
-  return call_function(c, fn.get(), global.get(), args, out, thrown);
+  JSValue global = JS_GetGlobalObject(ctx);
+  JSValue fn = c.called_names.resolve(ctx, global, tool::chars(name));
+  call_end end = is_function_or_report(c, fn) ? call_function(c, fn, global, args, out, thrown) : call_end::no_function;
+  // The function may hold the last reference to its context.
+  JSRuntime* rt = JS_GetRuntime(ctx);
+  JS_FreeValueRT(rt, global);
+  JS_FreeValueRT(rt, fn);
+  return end;
 }
 
 call_end call_element_method(context& c, html::element* e, const char* name, tool::slice<tool::value> args,

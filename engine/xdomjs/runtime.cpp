@@ -124,8 +124,22 @@ uint32_t runtime::cached_atom(const char* name) {
   tool::string key(name);
   uint32_t atom = 0;
   if (atom_cache.find(key, atom)) return atom;
-  atom = JS_NewAtomRT(engine, name, false);
+  atom = new_name_atom(key);
   if (atom) atom_cache(key) = atom;
+  return atom;
+}
+
+uint32_t runtime::new_name_atom(const tool::string& name) {
+  bool ascii = true;
+  for (char c : name.to_slice()) ascii = ascii && uint8_t(c) < 0x80;
+  if (ascii) return JS_NewAtomRT(engine, name.c_str(), false);
+  // The runtime's own atom maker reads bytes as Latin-1; a name beyond ASCII is decoded from
+  // UTF-8 as the script parser decodes names, which needs a context.
+  JSContext* ctx = JS_NewContextRaw(engine);
+  if (!ctx) return 0;
+  JSAtom atom = JS_NewAtomLen(ctx, name.c_str(), name.length());
+  if (atom == JS_ATOM_NULL) JS_FreeValue(ctx, JS_GetException(ctx));
+  JS_FreeContext(ctx);
   return atom;
 }
 

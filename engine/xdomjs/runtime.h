@@ -60,6 +60,7 @@ public:
 
 private:
   uint32_t cached_atom(const char* name);
+  uint32_t new_name_atom(const tool::string& name);
   void create_binding_atoms();
   void tear_down();
 };

@@ -12,6 +12,7 @@
 #include "tool/item_callback.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/context.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
@@ -197,6 +198,11 @@ void script_proxy::release_value() {
     p.drop_value();
     return true;
   });
+}
+
+tool::handle<html::node> script_proxy::wrapped_node() {
+  return on_script_thread(tool::handle<html::node>(),
+                          [](script_proxy& p) { return tool::handle<html::node>(node_of(p.value_)); });
 }
 
 tool::ustring script_proxy::to_string() {

@@ -6,7 +6,12 @@
 #pragma once
 
 #include "quickjs.h"
+#include "tool/resource.h"
 #include "xdomjs/object_proxy.h"
+
+namespace html {
+class node;
+}
 
 namespace qjs {
 
@@ -30,6 +35,8 @@ public:
   // RangeError into the context and answers false.
   bool to_value(tool::value& out) override;
   void release_value() override;
+  // The node the script object stands for, held; null for other objects and once released.
+  tool::handle<html::node> wrapped_node();
 
   JSContext* engine_context() const { return ctx_; }
   // The script value for the context's own thread; undefined once released.

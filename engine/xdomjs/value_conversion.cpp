@@ -292,6 +292,8 @@ tool::value js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v
 
 JSValue value_to_js(JSContext* ctx, tool::value v) { return to_js(ctx, v, 0); }
 
+JSValue kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
+
 JSValue number_to_js(double d) {
   auto i = int32_t(d);
   if (d >= INT32_MIN && d <= INT32_MAX && std::bit_cast<uint64_t>(double(i)) == std::bit_cast<uint64_t>(d))

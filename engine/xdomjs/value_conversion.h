@@ -13,6 +13,8 @@ namespace qjs {
 
 // The script value of a tool::value; the argument is consumed (cleared).
 JSValue value_to_js(JSContext* ctx, tool::value v);
+// The same for a value the caller keeps, which is read without a copy.
+JSValue kept_value_to_js(JSContext* ctx, const tool::value& v);
 // The tool::value of a script value. Throws om::type_error for unreadable arrays and numbers;
 // the exception marker takes the pending exception out as an error string.
 tool::value js_to_value(JSContext* ctx, JSValueConst v);

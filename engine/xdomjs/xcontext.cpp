@@ -77,9 +77,9 @@ hvalue xcontext::eval_or_throw(tool::chars text, const char* file_name, int flag
 }
 
 void xcontext::request_job_pump() {
-  html::view* v = get_view();
-  JSRuntime* rt = runtime::engine_of_thread();
-  if (v && rt && JS_IsJobPending(rt)) v->schedule_idle_locked();
+  // Asked after every call into scripts: most leave no job, and then the view is not locked.
+  if (!ctx_ || !JS_IsJobPending(JS_GetRuntime(ctx_))) return;
+  if (html::view* v = get_view()) v->schedule_idle_locked();
 }
 
 int xcontext::pump_view_work() {

@@ -11,6 +11,7 @@
 #include "api/element_geometry_entries.h"
 #include "api/element_tree_entries.h"
 #include "api/node_entries.h"
+#include "api/value_entries.h"
 #include "api/window_entries.h"
 
 extern "C" {
@@ -150,6 +151,11 @@ TEST(ApiTable, FilledSlotsInTheirPlaces) {
       {178, reinterpret_cast<const void*>(read_global_variable)},
       {184, reinterpret_cast<const void*>(application_operation)},
       {185, reinterpret_cast<const void*>(window_operation)},
+      {28, reinterpret_cast<const void*>(store_window_text)},
+      {179, reinterpret_cast<const void*>(value_element)},
+      {180, reinterpret_cast<const void*>(value_make_handle)},
+      {181, reinterpret_cast<const void*>(value_node)},
+      {182, reinterpret_cast<const void*>(value_make_handle)},
   };
   for (const slot_case& c : cases) EXPECT_EQ(cells()[c.slot], c.entry) << "slot " << c.slot;
   EXPECT_EQ(slot_of(&trovex_api::element_closest), 66u) << "the header's field names the Part's slot";

@@ -95,6 +95,7 @@ TEST_F(BehaviorLibraries, TheApplicationsDocumentsGetBehaviorsFromTheLibrarysFac
               "<div id=c style='behavior: \"refused:sample_behaviors\"'>c</div>"
               "<div id=d style='behavior: \"counter:no_such_library\"'>d</div>"
               "<div id=e style='behavior: \"counter:no_such_library\"'>e</div>"
+              "<div id=f style='behavior: counter library(sample_behaviors)'>f</div>"
               "</body></html>",
               "this://app/page.htm");
   auto* a = dynamic_cast<engine_api::ext_ctl*>(behavior_of("a"));
@@ -104,6 +105,9 @@ TEST_F(BehaviorLibraries, TheApplicationsDocumentsGetBehaviorsFromTheLibrarysFac
   EXPECT_EQ(behavior_of("c"), nullptr) << "the factory refused it";
   EXPECT_EQ(behavior_of("d"), nullptr);
   EXPECT_EQ(behavior_of("e"), nullptr);
+  auto* f = dynamic_cast<engine_api::ext_ctl*>(behavior_of("f"));
+  ASSERT_NE(f, nullptr) << "the library named by library() in the style";
+  EXPECT_EQ(f->get_name(), tool::chars("counter:sample_behaviors"));
   EXPECT_EQ(sample_count("sample_init_calls"), 1) << "one load for the process";
   EXPECT_GT(sample_count("sample_procedure_calls"), 0);
   int factory_calls = sample_count("sample_factory_calls");

@@ -53,6 +53,11 @@ protected:
     return out.get().get_int32(-1);
   }
   std::string text(value_record& r) { return tool::value::to_utf8(r.get()).c_str(); }
+  bool run(const char16_t* script) {
+    value_record ignored;
+    return api->evaluate_in_window(hwnd, reinterpret_cast<const trovex_wchar*>(script),
+                                   uint32_t(std::char_traits<char16_t>::length(script)), &ignored) == 1;
+  }
   HWND hwnd = nullptr;
   tool::handle<captured_output> sink;
 };
@@ -90,6 +95,55 @@ TEST_F(ScriptCalls, GlobalFunctionsByDottedName) {
       EXPECT_EQ(text(out), "untouched") << c.name;
     }
   }
+}
+
+// A host calls the same names again and again: each call finds what the name reaches now, a
+// function a script replaced and an object on the way that changed included, with more names in
+// use than are remembered; a window destroyed since answers 0.
+TEST_F(ScriptCalls, RepeatedCallsFollowTheScript) {
+  struct case_ {
+    const char16_t* change;  // evaluated before the call, when given
+    const char* name;
+    int32_t answer;
+    int32_t result;
+  };
+  const case_ cases[] = {
+      {nullptr, "add", 1, 7},
+      {u"add = (a, b) => a * b", "add", 1, 12},
+      {nullptr, "app.tools.twice", 1, 6},
+      {u"app.tools = { twice: n => n + 100 }", "app.tools.twice", 1, 103},
+      {u"app.tools = 5", "app.tools.twice", 0, 0},
+      {u"add = undefined", "add", 0, 0},
+      {u"add = (a, b) => a - b", "add", 1, -1},
+  };
+  const tool::value args[] = {tool::value::make_int(3), tool::value::make_int(4)};
+  for (const case_& c : cases) {
+    if (c.change) {
+      ASSERT_TRUE(run(c.change));
+    }
+    value_record out;
+    int32_t first_arg_only = std::string(c.name) == "app.tools.twice";
+    EXPECT_EQ(api->call_global_function(hwnd, c.name, 2 - first_arg_only, reinterpret_cast<const trovex_value*>(args), &out),
+              c.answer)
+        << c.name << " after change " << &c - cases;
+    if (c.answer) {
+      EXPECT_EQ(out.get().get_int32(-1000), c.result) << c.name << " after change " << &c - cases;
+    }
+  }
+
+  // Twelve names, each called in two rounds.
+  ASSERT_TRUE(run(u"for (let i = 0; i < 12; i++) globalThis['f' + i] = () => i"));
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 12; ++i) {
+      value_record out;
+      std::string name = "f" + std::to_string(i);
+      EXPECT_EQ(api->call_global_function(hwnd, name.c_str(), 0, nullptr, &out), 1) << name << " round " << round;
+      EXPECT_EQ(out.get().get_int32(-1), i) << name << " round " << round;
+    }
+
+  DestroyWindow(hwnd);
+  value_record out;
+  EXPECT_EQ(api->call_global_function(hwnd, "f0", 0, nullptr, &out), 0) << "the window is gone";
 }
 
 // Names that are not identifiers joined by dots are never evaluated: their side effects never

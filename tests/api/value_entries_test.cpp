@@ -407,27 +407,35 @@ TEST(ValueEntries, AtomNames) {
   runtime.add_holder();
   struct case_ {
     std::string name;
-    size_t passed;  // bytes the callback gets
+    std::string back;  // what the callback gets
   };
   std::string long_ascii(100, 'a');
   std::string long_accented;
   for (int i = 0; i < 40; ++i) long_accented += "\xC3\xA9";  // 40 x U+00E9, 80 bytes
   // Longer than the 64-byte buffer: the name comes back cut once fewer than 6 bytes remain.
-  const case_ cases[] = {{"width", 5}, {long_ascii, 100}, {long_accented, 58}};
+  const case_ cases[] = {{"width", "width"},
+                         {long_ascii, long_ascii},
+                         {long_accented, long_accented.substr(0, 58)},
+                         {"caf\xC3\xA9", "caf\xC3\xA9"},
+                         {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+                         {"bad\xFFutf8", "bad\xEF\xBF\xBDutf8"}};
+  // Scripts name members with the atoms their parser makes of the UTF-8 text.
+  JSContext* script = JS_NewContext(runtime.engine);
   for (const case_& c : cases) {
     uint64_t atom = api->atom_intern(c.name.c_str());
     ASSERT_NE(atom, 0u);
     EXPECT_EQ(api->atom_intern(c.name.c_str()), atom) << "the same atom every time";
+    JSAtom scripts = JS_NewAtom(script, c.name.c_str());
+    EXPECT_EQ(atom, scripts) << c.name << ": the atom scripts get";
+    JS_FreeAtom(script, scripts);
     std::string got;
     EXPECT_EQ(api->atom_name_to_callback(
                   atom, [](const char* text, uint32_t count, void* tag) { static_cast<std::string*>(tag)->assign(text, count); },
                   &got),
               1);
-    EXPECT_EQ(got.size(), c.passed) << c.name;
-    if (c.passed == c.name.size()) {
-      EXPECT_EQ(got, c.name);
-    }
+    EXPECT_EQ(got, c.back) << c.name;
   }
+  JS_FreeContext(script);
   EXPECT_EQ(api->atom_intern(nullptr), 0u);
   EXPECT_EQ(api->atom_name_to_callback(0, nullptr, nullptr), 0);
   runtime.release();

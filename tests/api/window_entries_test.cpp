@@ -23,6 +23,7 @@
 #include "platform/windows/backend_choice.h"
 #include "tool/codecs/qar_writer.h"
 #include "tool/debug_output.h"
+#include "tool/text/string_convert.h"
 #include "tool/value/value.h"
 #include "winapi_testing.h"
 #include "xdomjs/init_script.h"
@@ -369,6 +370,7 @@ TEST_F(WindowEntries, WorkGivenUpAnswersZero) {
       {"set_window_media_type", [&] { return api->set_window_media_type(hwnd, u"tablet"); }},
       {"set_window_media_variables", [&] { return api->set_window_media_variables(hwnd, reinterpret_cast<const trovex_value*>(&wide)); }},
       {"measure_content_width", [&] { return api->measure_content_width(hwnd); }},
+      {"store_window_text", [&] { return api->store_window_text(hwnd, u"never kept"); }},
   };
   html::document* before = window->get_document();
   for (const entry_case& c : cases) {
@@ -386,6 +388,42 @@ TEST_F(WindowEntries, WorkGivenUpAnswersZero) {
   EXPECT_EQ(window->get_document(), before) << "no load ran";
   EXPECT_NE(width_of_d(), 33) << "no style ran";
   EXPECT_FALSE(window->media_vars_match(u"tablet, wide")) << "no media variable changed";
+  EXPECT_EQ(window->host_text, "") << "no text kept";
+}
+
+// A host's text is kept with its window in the system code page; only an engine window keeps
+// one, and a call from another thread is carried to the window's.
+TEST_F(WindowEntries, TextKeptWithTheWindow) {
+  struct text_case {
+    const char* name;
+    HWND target;
+    const char16_t* text;
+    int32_t answer;
+    const char* kept;  // what the window holds after the call
+  };
+  const text_case cases[] = {
+      {"plain text", hwnd, u"host notes", 1, "host notes"},
+      {"no text keeps nothing", hwnd, nullptr, 1, ""},
+      {"an unknown window", reinterpret_cast<HWND>(uintptr_t(0x5150)), u"lost", 0, ""},
+      {"no window", nullptr, u"lost", 0, ""},
+      {"text beyond ASCII", hwnd, u"caf\u00e9 \u65e5", 1, nullptr},
+  };
+  for (const text_case& c : cases) {
+    EXPECT_EQ(api->store_window_text(c.target, c.text), c.answer) << c.name;
+    if (c.kept) {
+      EXPECT_EQ(window->host_text, c.kept) << c.name;
+    }
+  }
+  tool::ustring back;
+  tool::ansi_to_wide(back, window->host_text);
+  EXPECT_EQ(back, u"caf\u00e9 \u65e5") << "the code page's form of the text";
+
+  std::atomic<int32_t> answer{-7};
+  std::thread caller([&] { answer = api->store_window_text(hwnd, u"from afar"); });
+  while (answer.load() == -7) pump();
+  caller.join();
+  EXPECT_EQ(answer.load(), 1);
+  EXPECT_EQ(window->host_text, "from afar");
 }
 
 // A popup element shown through the table lands in a popup window of the view's thread, from

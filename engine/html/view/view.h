@@ -556,6 +556,8 @@ public:
   bool debug_full = false;
   tool::handle<view_debug_output> debug_sink;
   tool::handle<view_debug_output> host_debug_sink;
+  // A text a host keeps with the window, in the system code page; the engine never reads it.
+  tool::string host_text;
 
   // What CSS values ask of a view; neutral until the window layer answers.
   // The font of a computed style.

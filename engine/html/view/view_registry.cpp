@@ -1,6 +1,8 @@
 // The views registry and the walks over it.
 #include "html/view/view_registry.h"
 
+#include <atomic>
+
 #include "tool/async/dispatch.h"
 #include "tool/containers/hash_table.h"
 #include "tool/lock.h"
@@ -18,6 +20,18 @@ struct view_registry {
 
 constinit tool::startup::slot<view_registry> registry_object;
 
+// Counts the registry's changes; a thread's memo of the view it last found for itself holds
+// while the count is the one it was found at.
+std::atomic<uint64_t> registry_changes{1};
+struct calling_thread_memo {
+  HWND hwnd = nullptr;
+  view* found = nullptr;
+  uint64_t changes = 0;
+};
+thread_local calling_thread_memo memo;
+
+void note_change() { registry_changes.fetch_add(1, std::memory_order_release); }
+
 uint64_t registry_key(HWND hwnd) { return uint64_t(reinterpret_cast<uintptr_t>(hwnd)); }
 
 void destroy_children(view* parent, bool unpinned_only) {
@@ -32,12 +46,14 @@ void destroy_children(view* parent, bool unpinned_only) {
 }  // namespace
 
 void build_view_registry() {
+  note_change();
   registry_object.build();
   tool::async::set_wake_hook(&view::wake_last_root_view);
 }
 
 void release_view_registry() {
   tool::async::set_wake_hook(nullptr);
+  note_change();
   registry_object.release();
 }
 
@@ -48,6 +64,7 @@ void attach_hwnd(view* v, HWND hwnd) {
   tool::handle<view>& slot = r.views(registry_key(hwnd));
   previous = std::move(slot);
   slot = v;
+  note_change();
 }
 
 void detach_hwnd(HWND hwnd) {
@@ -59,6 +76,7 @@ void detach_hwnd(HWND hwnd) {
   if (index < 0) return;
   removed = r.views[size_t(index)];
   r.views.remove(key);
+  note_change();
 }
 
 tool::array<tool::handle<view>> registered_views() {
@@ -76,6 +94,16 @@ tool::handle<view> view::from_hwnd(HWND hwnd) {
   tool::auto_lock guard(r.lock);
   r.views.find(registry_key(hwnd), found);
   return found;
+}
+
+view* view_on_calling_thread(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  uint64_t now = registry_changes.load(std::memory_order_acquire);
+  if (memo.hwnd == hwnd && memo.changes == now) return memo.found;
+  tool::handle<view> found = view::from_hwnd(hwnd);
+  if (!found || !found->is_ui_thread()) return nullptr;
+  memo = {hwnd, found.ptr(), now};
+  return found.ptr();
 }
 
 void view::wake_last_root_view() {

@@ -23,6 +23,11 @@ void attach_hwnd(view* v, HWND hwnd);
 // Forgets the handle; the views registered after it keep being found. An unknown handle
 // changes nothing.
 void detach_hwnd(HWND hwnd);
+// The view registered under the handle when it belongs to the calling thread, without a
+// reference: it stays registered until this thread handles its window's destruction, so it
+// serves the caller until the caller runs messages or scripts. Null for any other handle.
+// Repeated asks for the same handle take no lock while the registry is unchanged.
+view* view_on_calling_thread(HWND hwnd);
 // The registered views, most recent last.
 tool::array<tool::handle<view>> registered_views();
 
