@@ -8,6 +8,11 @@ timed_page::timed_page(const std::string& markup) : page((winapi_testing::use_ma
   started = page.view->get_tick_count();
 }
 
+timed_page::timed_page(uint32_t phase) : timed_page() {
+  winapi_testing::advance_clock((phase - started % 8) % 8);
+  started = page.view->get_tick_count();
+}
+
 timed_page::~timed_page() {
   page.view->clear_element_timers();
   page.view->stop_all_animations();
