@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
-#include <tuple>
-#include <unordered_map>
+#include <vector>
 
+#include "html/view/slot_table.h"
+#include "tool/containers/array.h"
 #include "tool/resource.h"
 #include "tool/weak.h"
 
@@ -33,42 +33,43 @@ struct timer_record {
 };
 
 class timer_list {
-  using records = std::unordered_map<uint64_t, timer_record>;
-
 public:
-  // A record taken out of the list; put back, it keeps its storage.
-  using taken = records::node_type;
-
+  // The listed records, in no particular order.
   class const_iterator {
   public:
-    explicit const_iterator(records::const_iterator at) : at_(at) {}
-    const timer_record& operator*() const { return at_->second; }
-    const timer_record* operator->() const { return &at_->second; }
+    const_iterator(const std::vector<timer_record>& slots, size_t at) : slots_(slots), at_(at) { skip_free(); }
+    const timer_record& operator*() const { return slots_[at_]; }
+    const timer_record* operator->() const { return &slots_[at_]; }
     const_iterator& operator++() {
       ++at_;
+      skip_free();
       return *this;
     }
     bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
 
   private:
-    records::const_iterator at_;
+    void skip_free() {
+      while (at_ < slots_.size() && slots_[at_].armed == 0) ++at_;
+    }
+    const std::vector<timer_record>& slots_;
+    size_t at_;
   };
-  const_iterator begin() const { return const_iterator(records_.begin()); }
-  const_iterator end() const { return const_iterator(records_.end()); }
+  const_iterator begin() const { return const_iterator(slots_, 0); }
+  const_iterator end() const { return const_iterator(slots_, slots_.size()); }
 
-  size_t length() const { return records_.size(); }
-  bool is_empty() const { return records_.empty(); }
+  size_t length() const { return slots_.size() - free_.size(); }
+  bool is_empty() const { return length() == 0; }
 
   timer_record* find(uint64_t id);
   // The timer of the element (null: the view's own) with that key and kind.
   timer_record* find(const element* e, uint64_t key, uint32_t kind);
   // Lists the record (its id new to the list), due its interval after now.
   timer_record& add(timer_record record, uint32_t now);
-  // Out of the list; empty when the id has no record.
-  taken take(uint64_t id);
+  // Moves the record of the id out of the list; false when there is none.
+  bool take(uint64_t id, timer_record& out);
   // Back in the list, due its interval after now; false, dropping it, when a timer of the same
   // owner was armed meanwhile and so replaced it.
-  bool put_back(taken record, uint32_t now);
+  bool put_back(timer_record record, uint32_t now);
   bool remove(uint64_t id);
   // The ids due at now, oldest due first.
   void due_ids(uint32_t now, tool::array<uint64_t>& out);
@@ -83,18 +84,32 @@ private:
   struct owner_hash {
     size_t operator()(const owner& o) const;
   };
-  using due_place = std::tuple<uint64_t, uint64_t, uint64_t>;  // wide due, arming, id
+  struct id_hash {
+    size_t operator()(uint64_t id) const;
+  };
+  // A record's place in due order; one whose record went or was armed again is stale.
+  struct due_place {
+    uint64_t wide_due;
+    uint64_t armed;
+    uint32_t slot;
+  };
 
   static owner owner_of(const timer_record& r) { return {r.armed_for, r.key, r.kind}; }
   // The tick count on a clock that counts on where the 32-bit one wraps.
   uint64_t widen(uint32_t now);
-  void arm(timer_record& r, uint32_t now);
-  // Drops the record's owner entry and due place, when they are still its own.
-  void unindex(const timer_record& r);
+  // Earliest due, then first armed, on top of the heap.
+  static bool later(const due_place& a, const due_place& b);
+  bool is_current(const due_place& p) const { return slots_[p.slot].armed == p.armed; }
+  void push_due(const due_place& p);
 
-  records records_;
-  std::unordered_map<owner, uint64_t, owner_hash> owners_;
-  std::set<due_place> due_order_;
+  // A free slot's record has armed 0.
+  std::vector<timer_record> slots_;
+  std::vector<uint32_t> free_;
+  slot_table<uint64_t, id_hash> by_id_;
+  slot_table<owner, owner_hash> by_owner_;
+  // A heap, earliest due (then first armed) on top.
+  std::vector<due_place> due_order_;
+  std::vector<due_place> popped_;
   uint64_t clock_ = 0;
   uint64_t arming_ = 0;
 };

@@ -82,11 +82,12 @@ bool view::on_timer(uint64_t timer_id) {
   }
   if (!get_document()) return false;
   // Out of the list while it is delivered; a timer that stays goes back at the end.
-  timer_list::taken record = element_timers.take(timer_id);
+  timer_record record;
+  element_timers.take(timer_id, record);
   input_batch_scope batch(this, true);
   set_window_timer(timer_id, 0, nullptr);
-  if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record.mapped())) return false;
-  set_window_timer(timer_id, record.mapped().interval, &record.mapped().window_cookie);
+  if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record)) return false;
+  set_window_timer(timer_id, record.interval, &record.window_cookie);
   if (element_timers.put_back(std::move(record), get_tick_count())) return true;
   set_window_timer(timer_id, 0, nullptr);
   return false;

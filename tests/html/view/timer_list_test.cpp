@@ -45,8 +45,8 @@ TEST(TimerList, OldestDueFirstThenFirstArmed) {
     EXPECT_TRUE(list.remove(5));
     EXPECT_FALSE(list.remove(5));
     // A timer taken out while it runs and put back is due its interval after its return.
-    timer_list::taken running = list.take(2);
-    ASSERT_FALSE(running.empty());
+    timer_record running;
+    ASSERT_TRUE(list.take(2, running));
     EXPECT_EQ(list.find(2), nullptr);
     EXPECT_TRUE(list.put_back(std::move(running), t + 20));
     EXPECT_EQ(due_at(list, t + 30), (std::vector<uint64_t>{3, 4, 1, 2})) << c.start;
@@ -62,7 +62,8 @@ TEST(TimerList, OneTimerPerOwner) {
   EXPECT_EQ(list.find(nullptr, 7, 11)->id, 7u);
   EXPECT_EQ(list.find(nullptr, 7, 12), nullptr) << "another kind";
   // Armed again under the same owner while the first was out of the list: the new one stays.
-  timer_list::taken running = list.take(7);
+  timer_record running;
+  ASSERT_TRUE(list.take(7, running));
   EXPECT_EQ(list.find(nullptr, 7, 11), nullptr);
   timer_record again = view_timer(8, 10);
   again.key = 7;
