@@ -44,6 +44,8 @@ packages=(
   fonts-fork-awesome
   # SVG: the pixel oracle the SVG drawing tests compare against (run, never linked)
   librsvg2-bin
+  # the runner's icon files, made from the icon theme's pictures
+  icoutils
 )
 
 # one query for all of them (one each takes seconds)

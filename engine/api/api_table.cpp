@@ -6,10 +6,12 @@
 
 #include "api/atom_intern.h"
 #include "api/element_content_entries.h"
+#include "api/element_event_entries.h"
 #include "api/element_geometry_entries.h"
 #include "api/element_tree_entries.h"
 #include "api/node_entries.h"
 #include "api/passport.h"
+#include "api/request_api.h"
 #include "api/script_call_entries.h"
 #include "api/trovex_api.h"
 #include "api/value_entries.h"
@@ -112,8 +114,16 @@ trovex_api make_table() {
   t.element_insert_into = engine_api::element_insert_into;
   t.element_take_out = engine_api::element_take_out;
   t.element_destroy = engine_api::element_destroy;
+  t.element_timer = engine_api::element_timer;
+  t.element_remove_host_handler = engine_api::element_remove_host_handler;
+  t.element_add_host_handler = engine_api::element_add_host_handler;
   t.window_add_host_handler = engine_api::window_add_host_handler;
   t.window_remove_host_handler = engine_api::window_remove_host_handler;
+  t.element_dispatch_behavior_event = engine_api::element_dispatch_behavior_event;
+  t.element_queue_behavior_event = engine_api::element_queue_behavior_event;
+  t.element_behavior_method = engine_api::element_behavior_method;
+  t.element_fetch_resource = engine_api::element_fetch_resource;
+  t.element_send_http = engine_api::element_send_http;
   t.element_scroll_state = engine_api::element_scroll_state;
   t.element_scroll_to = engine_api::element_scroll_to;
   t.element_min_max_widths = engine_api::element_min_max_widths;
@@ -122,9 +132,15 @@ trovex_api make_table() {
   t.element_enabled = engine_api::element_enabled;
   t.element_sort_children = engine_api::element_sort_children;
   t.element_exchange_places = engine_api::element_exchange_places;
+  t.synthesize_input_event = engine_api::synthesize_input_event;
   t.element_script_method = engine_api::element_script_method;
   t.element_global_function = engine_api::element_global_function;
   t.element_evaluate = engine_api::element_evaluate;
+  t.element_host_child_window = engine_api::element_host_child_window;
+  t.element_control_kind = engine_api::element_control_kind;
+  t.element_read_value = engine_api::element_read_value;
+  t.element_write_value = engine_api::element_write_value;
+  t.element_script_object = engine_api::element_script_object;
   t.shared_stub_107 = answer_failed;
   t.shared_stub_108 = answer_failed;
   t.window_debug_highlight = engine_api::window_debug_highlight;
@@ -178,12 +194,15 @@ trovex_api make_table() {
   t.archive_open = engine_api::archive_open;
   t.archive_find_entry = engine_api::archive_find_entry;
   t.archive_close = engine_api::archive_close;
+  t.raise_behavior_event = engine_api::raise_behavior_event;
   t.window_host_callback_param = engine_api::window_host_callback_param;
   t.atom_intern = engine_api::atom_intern;
   t.atom_name_to_callback = engine_api::atom_name_to_callback;
   t.window_post_host_notification = engine_api::window_post_host_notification;
+  t.request_function_table = engine_api::request_function_table;
   t.shared_stub_172 = answer_zero;
   t.publish_global_object = engine_api::publish_global_object;
+  t.element_behavior_object = engine_api::element_behavior_object;
   t.put_global_variable = engine_api::put_global_variable;
   t.read_global_variable = engine_api::read_global_variable;
   t.withdraw_global_object = engine_api::withdraw_global_object;

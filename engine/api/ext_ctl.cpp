@@ -25,8 +25,6 @@ namespace engine_api {
 
 namespace {
 
-// Timers the host set through the function table; the only ones it hears of.
-constexpr uint32_t host_timer_kind = 2;
 constexpr int32_t stock_cursor_count = 17;
 
 // A value record of a parameter record, owning what it holds until the record goes: the
@@ -114,6 +112,7 @@ bool ext_ctl::on_timer(html::view*, html::element* e, uint64_t key, uint32_t kin
 }
 
 bool ext_ctl::on_method_call(html::view*, html::element* e, html::method_params& call) {
+  if (call.host_record) return forward(e, TROVEX_GROUP_METHOD_CALL, call.host_record, false);
   if (call.call_kind != html::method_params::by_name) {
     trovex_value_method_params p{uint32_t(call.call_kind), 0, {}};
     value_field result(p.value);

@@ -13,6 +13,8 @@ class ext_ctl : public html::ctl {
 public:
   // Every group a behavior takes until the host answers its subscription request.
   static constexpr uint32_t all_groups = 0xFFFF;
+  // Timers the host set through the function table; the only ones it hears of.
+  static constexpr uint32_t host_timer_kind = 2;
 
   ext_ctl(tool::string name, trovex_element_proc procedure, void* tag, uint32_t groups);
 

@@ -163,6 +163,16 @@ enum trovex_window_flags {
   TROVEX_WINDOW_DEBUG = 0x200
 };
 
+/* A parameter of element_send_http: zero-terminated name and value. */
+typedef struct trovex_http_param {
+  const trovex_wchar* name;
+  const trovex_wchar* value;
+} trovex_http_param;
+/* Request types of element_send_http: 2 and 3 report whether the view took the request. */
+enum trovex_http_request_type { TROVEX_HTTP_GET = 0, TROVEX_HTTP_POST = 1, TROVEX_HTTP_GET_REPORTED = 2, TROVEX_HTTP_POST_REPORTED = 3 };
+
+#include "trovex_request.h"
+
 /* A resource archive over bytes the host keeps while it is open. */
 typedef struct trovex_archive trovex_archive;
 
@@ -266,17 +276,22 @@ typedef struct trovex_api {
   int32_t (*element_insert_into)(trovex_handle element, trovex_handle parent, int32_t index); /* 77 */
   int32_t (*element_take_out)(trovex_handle element);                                   /* 78 */
   int32_t (*element_destroy)(trovex_handle element);                                    /* 79 */
-  trovex_entry element_timer;                      /* 80 */
-  trovex_entry element_remove_host_handler;        /* 81 */
-  trovex_entry element_add_host_handler;           /* 82 */
+  int32_t (*element_timer)(trovex_handle element, uint32_t milliseconds, uintptr_t timer_id); /* 80 */
+  int32_t (*element_remove_host_handler)(trovex_handle element, trovex_element_proc procedure, void* tag); /* 81 */
+  int32_t (*element_add_host_handler)(trovex_handle element, trovex_element_proc procedure, void* tag); /* 82 */
   int32_t (*window_add_host_handler)(trovex_window window, trovex_element_proc procedure, void* tag,
                                      uint32_t groups);                                  /* 83 */
   int32_t (*window_remove_host_handler)(trovex_window window, trovex_element_proc procedure, void* tag); /* 84 */
-  trovex_entry element_dispatch_behavior_event;    /* 85 */
-  trovex_entry element_queue_behavior_event;       /* 86 */
-  trovex_entry element_behavior_method;            /* 87 */
-  trovex_entry element_fetch_resource;             /* 88 */
-  trovex_entry element_send_http;                  /* 89 */
+  int32_t (*element_dispatch_behavior_event)(trovex_handle element, uint32_t code, trovex_handle target,
+                                             uintptr_t reason, int32_t* handled); /* 85 */
+  int32_t (*element_queue_behavior_event)(trovex_handle element, uint32_t code, trovex_handle target,
+                                          uintptr_t reason);                     /* 86 */
+  /* The record begins with the u32 method code; the rest belongs to the method. */
+  int32_t (*element_behavior_method)(trovex_handle element, void* method);             /* 87 */
+  int32_t (*element_fetch_resource)(trovex_handle element, const trovex_wchar* url, uint32_t data_kind,
+                                    trovex_handle initiator);                   /* 88 */
+  int32_t (*element_send_http)(trovex_handle element, const trovex_wchar* url, uint32_t data_kind,
+                               uint32_t request_type, const trovex_http_param* params, uint32_t count); /* 89 */
   int32_t (*element_scroll_state)(trovex_handle element, trovex_point* position, trovex_rect* view,
                                   trovex_size* content);                                /* 90 */
   int32_t (*element_scroll_to)(trovex_handle element, trovex_point position, int32_t smooth); /* 91 */
@@ -287,18 +302,19 @@ typedef struct trovex_api {
   int32_t (*element_sort_children)(trovex_handle element, uint32_t first, uint32_t end, trovex_comparator compare,
                                    void* param);                                        /* 96 */
   int32_t (*element_exchange_places)(trovex_handle a, trovex_handle b);                 /* 97 */
-  trovex_entry synthesize_input_event;             /* 98 */
+  /* kind 1 a trovex_mouse_params record (its first 40 bytes), 2 a trovex_key_params record. */
+  int32_t (*synthesize_input_event)(uint32_t kind, const void* record, int32_t* handled); /* 98 */
   int32_t (*element_script_method)(trovex_handle element, const char* name, const trovex_value* argv, uint32_t argc,
                                    trovex_value* out);                                  /* 99 */
   int32_t (*element_global_function)(trovex_handle element, const char* name, const trovex_value* argv,
                                      uint32_t argc, trovex_value* out);                 /* 100 */
   int32_t (*element_evaluate)(trovex_handle element, const trovex_wchar* text, uint32_t length,
                               trovex_value* out);                                       /* 101 */
-  trovex_entry element_host_child_window;          /* 102 */
-  trovex_entry element_control_kind;               /* 103 */
-  trovex_entry element_read_value;                 /* 104 */
-  trovex_entry element_write_value;                /* 105 */
-  trovex_entry element_script_object;              /* 106 */
+  int32_t (*element_host_child_window)(trovex_handle element, trovex_window child); /* 102 */
+  int32_t (*element_control_kind)(trovex_handle element, uint32_t* out);                /* 103 */
+  int32_t (*element_read_value)(trovex_handle element, trovex_value* out);              /* 104 */
+  int32_t (*element_write_value)(trovex_handle element, const trovex_value* value);     /* 105 */
+  int32_t (*element_script_object)(trovex_handle element, trovex_value* out, int32_t create); /* 106 */
   trovex_stub shared_stub_107;                     /* 107 */
   trovex_stub shared_stub_108;                     /* 108 */
   int32_t (*window_debug_highlight)(trovex_window window, trovex_handle* out);          /* 109 */
@@ -361,11 +377,11 @@ typedef struct trovex_api {
   int32_t (*archive_find_entry)(trovex_archive* archive, const trovex_wchar* path, const uint8_t** data,
                                 uint32_t* length);                                      /* 162 */
   int32_t (*archive_close)(trovex_archive* archive);                                    /* 163 */
-  trovex_entry raise_behavior_event;               /* 164 */
+  int32_t (*raise_behavior_event)(const trovex_behavior_event_params* record, int32_t post, int32_t* handled); /* 164 */
   void* (*window_host_callback_param)(trovex_window window);                            /* 165 */
   int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */
   trovex_entry graphics_function_table;            /* 167 */
-  trovex_entry request_function_table;             /* 168 */
+  const trovex_request_api* (*request_function_table)(void);                           /* 168 */
   trovex_entry attach_to_swap_chain;               /* 169 */
   trovex_entry draw_to_swap_chain;                 /* 170 */
   trovex_entry draw_to_surface;                    /* 171 */
@@ -373,7 +389,8 @@ typedef struct trovex_api {
   uint64_t (*atom_intern)(const char* name);                                           /* 173 */
   int32_t (*atom_name_to_callback)(uint64_t atom, trovex_narrow_receiver receiver, void* tag); /* 174 */
   int32_t (*publish_global_object)(trovex_asset* asset);                                /* 175 */
-  trovex_entry element_behavior_object;            /* 176 */
+  /* The class is named by the atom its passport carries. */
+  int32_t (*element_behavior_object)(trovex_handle element, uint64_t class_name, trovex_asset** out); /* 176 */
   int32_t (*put_global_variable)(trovex_window window, const char* name, const trovex_value* value); /* 177 */
   int32_t (*read_global_variable)(trovex_window window, const char* name, trovex_value* out); /* 178 */
   trovex_entry value_element;                      /* 179 */

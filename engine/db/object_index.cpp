@@ -8,24 +8,9 @@
 
 namespace db {
 
-namespace {
-
 // Holds the store's lock for one public operation and checks that the store is open.
-class held {
- public:
-  explicit held(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
-  ~held() { LeaveCriticalSection(&lock_); }
-  held(const held&) = delete;
-  held& operator=(const held&) = delete;
-
- private:
-  CRITICAL_SECTION& lock_;
-};
-
-}  // namespace
-
 #define DB_HOLD_OPEN(failure)                            \
-  held hold(lock_);                                      \
+  dbStoreGuard hold(*this);                              \
   if (!opened_) {                                        \
     report(db_not_open, "Database not opened");          \
     return failure;                                      \
@@ -145,14 +130,12 @@ uint32_t dbStore::allocate_object(const std::vector<uint8_t>& record) {
   return id;
 }
 
-void dbStore::store_object(uint32_t id, const std::vector<uint8_t>& stored) {
+void dbStore::store_object(uint32_t id, std::span<const uint8_t> record) {
   DB_HOLD_OPEN()
   check_id(id);
-  if (stored.size() < 8 || stored.size() > 0xFFFFF000u) raise(db_bad_data, "Bad object size");
+  if (record.size() < 8 || record.size() > 0xFFFFF000u) raise(db_bad_data, "Bad object size");
   begin_change();
-  std::vector<uint8_t> record = stored;
   uint32_t size = uint32_t(record.size());
-  store32(record.data() + 4, size);
   uint32_t e = entry(id), old = e & ~db_flag_bits, position;
   if (e == 0) {
     position = allocate(size);
@@ -173,7 +156,9 @@ void dbStore::store_object(uint32_t id, const std::vector<uint8_t>& stored) {
     position = allocate(size);
   }
   set_entry(id, position | db_modified);
-  cache_.put(position, record.data(), size);
+  cache_.put(position, record.data(), 4);
+  cache_.put(position + 4, &size, 4);
+  cache_.put(position + 8, record.data() + 8, size - 8);
 }
 
 std::vector<uint8_t> dbStore::load_object(uint32_t id) {

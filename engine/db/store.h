@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "db/db_error.h"
 #include "db/db_file.h"
 #include "db/db_format.h"
+#include "db/hash_map.h"
 #include "db/page_cache.h"
 #include "windows.h"
 
@@ -52,14 +54,17 @@ class dbStore : public dbErrorSink {
   uint32_t allocate_object(const std::vector<uint8_t>& record);
   // Places the record of id: new ids get space, ids written in this transaction keep their place
   // while the size fits the same quanta, committed versions are left for the commit to free.
-  void store_object(uint32_t id, const std::vector<uint8_t>& record);
+  void store_object(uint32_t id, std::span<const uint8_t> record);
   std::vector<uint8_t> load_object(uint32_t id);
   void set_root(uint32_t id);
   uint32_t root_object();
 
-  // Page objects.
+  // Page objects: pinned pages of the working state, the one for update moved on its first
+  // change in the transaction; the caller unpins them through the cache.
   uint32_t allocate_page();
   void free_page(uint32_t id);
+  uint8_t* get_page(uint32_t id);
+  uint8_t* get_page_for_update(uint32_t id);
 
   // The space allocator (space_allocator.cpp).
   uint32_t allocate(uint32_t size, uint32_t id = 0);
@@ -72,12 +77,20 @@ class dbStore : public dbErrorSink {
   uint32_t index_used() const { return index_used_; }
   dbPageCache& cache() { return cache_; }
 
+  // Class records in memory: a copy of the record, and its names pointing into the copy.
   struct class_record {
     uint32_t id;
-    std::string name;
-    std::vector<std::string> fields;
+    std::vector<uint8_t> record;
+    std::string_view name;
+    std::vector<std::string_view> fields;
+    uint32_t descriptor_length;
   };
-  const std::vector<class_record>& classes() const { return classes_; }
+  // The class record of a descriptor (class name and field names, each zero-terminated), made
+  // and put at the head of the class list when there is none yet.
+  const class_record& class_of(const uint8_t* descriptor, uint32_t length);
+  // The class record of an id, or null.
+  const class_record* class_by_id(uint32_t id) const;
+  size_t class_count() const { return classes_.size(); }
 
  private:
   friend class dbStoreGuard;
@@ -103,6 +116,7 @@ class dbStore : public dbErrorSink {
   bool blank_header_page();
   void write_header(const char* failure);
   void load_class_records();
+  const class_record& add_class(uint32_t id, std::vector<uint8_t> record);
   void release();
 
   // object_index.cpp
@@ -112,8 +126,6 @@ class dbStore : public dbErrorSink {
   void mark_index_page(uint32_t id) { dirty_index_pages_[id / db_entries_per_page] = true; }
   uint32_t record_size_at(uint32_t position);
   uint32_t page_position(uint32_t id);
-  uint8_t* get_page(uint32_t id);
-  uint8_t* get_page_for_update(uint32_t id);
   void extend_size(uint64_t end);
   void grow_index();
 
@@ -147,7 +159,20 @@ class dbStore : public dbErrorSink {
   std::vector<uint32_t> max_hole_;
   std::vector<std::pair<uint32_t, uint32_t>> reserved_;
   uint32_t extension_quantum_ = 524288;
-  std::vector<class_record> classes_;
+  std::vector<std::unique_ptr<class_record>> classes_;
+  dbHashMap classes_by_id_, classes_by_descriptor_;
+};
+
+// Holds a store's lock for the length of one operation.
+class dbStoreGuard {
+ public:
+  explicit dbStoreGuard(dbStore& store) : lock_(store.lock_) { EnterCriticalSection(&lock_); }
+  ~dbStoreGuard() { LeaveCriticalSection(&lock_); }
+  dbStoreGuard(const dbStoreGuard&) = delete;
+  dbStoreGuard& operator=(const dbStoreGuard&) = delete;
+
+ private:
+  CRITICAL_SECTION& lock_;
 };
 
 }  // namespace db

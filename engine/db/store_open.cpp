@@ -68,7 +68,6 @@ bool dbStore::open_file(std::unique_ptr<dbFile> file) {
   max_hole_.assign(db_last_bitmap_page + 1, INT32_MAX);
   small_cursor_ = page_cursor_ = {db_first_bitmap_page, 0};
   reserved_.clear();
-  classes_.clear();
   file_ = std::move(file);
   const char* failure;
   try {
@@ -149,8 +148,8 @@ const char* dbStore::open_existing() {
   }
   committed_index_used_ = index_used_ = working().index_used;
   dirty_index_pages_.assign(working().index_size / db_entries_per_page + 1, false);
+  opened_ = true;  // the class records are read as objects of the open store
   load_class_records();
-  opened_ = true;
   return nullptr;
 }
 
@@ -228,28 +227,6 @@ void dbStore::write_header(const char* failure) {
   if (file_->write(0, header_page_, db_page_size) != 0) raise(db_file_error, failure);
 }
 
-// Class records form a list through their next ids; a list longer than the ids handed out loops.
-void dbStore::load_class_records() {
-  uint32_t steps = 0;
-  for (uint32_t id = working().class_list; id; ++steps) {
-    if (steps > index_used_) raise(db_bad_data, "Class list of database file is corrupted");
-    std::vector<uint8_t> record = load_object(id);
-    if (record.size() < 12 || load32(record.data()) != db_class_record) raise(db_bad_data, "Bad object descriptor");
-    class_record entry{id, {}, {}};
-    size_t at = 12;
-    for (bool first = true; at < record.size(); first = false) {
-      size_t end = at;
-      while (end < record.size() && record[end]) ++end;
-      std::string name(reinterpret_cast<const char*>(record.data() + at), end - at);
-      if (first) entry.name = std::move(name);
-      else entry.fields.push_back(std::move(name));
-      at = end + 1;
-    }
-    classes_.push_back(std::move(entry));
-    id = load32(record.data() + 8);
-  }
-}
-
 bool dbStore::close() {
   EnterCriticalSection(&lock_);
   if (!opened_) {
@@ -276,6 +253,8 @@ bool dbStore::close() {
 }
 
 void dbStore::release() {
+  classes_by_id_.destroy();
+  classes_by_descriptor_.destroy();
   classes_.clear();
   opened_ = false;
   cache_.close();

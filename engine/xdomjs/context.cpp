@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "db/script/persistent_objects.h"
 #include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
 #include "xdomjs/context_globals.h"
@@ -33,6 +34,8 @@ context::context(html::view* v, html::document* d, context_kind kind)
 context::~context() = default;
 
 void context::on_context_free(JSRuntime*, JSContext* ctx) {
+  // Storages write their objects while the context still works.
+  db::script::close_storages_of(ctx);
   context* owner = of(ctx);
   if (!owner) return;
   JS_SetContextOpaque(ctx, nullptr);

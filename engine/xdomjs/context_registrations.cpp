@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "db/script/storage_module.h"
 #include "xdomjs/console.h"
 #include "xdomjs/document_class.h"
 #include "xdomjs/dom_classes.h"
@@ -36,6 +37,7 @@ constexpr registration registrations[] = {
     {20, register_console, true},
     {34, register_native_functor, true},
     {40, add_big_number_intrinsics, true},
+    {42, db::script::register_storage_module, true},
 };
 
 constexpr bool rows_ascend() {

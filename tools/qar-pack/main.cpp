@@ -4,18 +4,14 @@
 //
 //   qar-pack ARCHIVE FOLDER...        writes the archive
 //   qar-pack --cpp SOURCE FOLDER...   writes a C++ source defining the engine's built-in archive
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "folder_packing.h"
 #include "tool/containers/array.h"
-#include "tool/codecs/qar_writer.h"
-#include "tool/unicode/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -24,43 +20,6 @@ namespace {
 int usage() {
   std::fprintf(stderr, "usage: qar-pack ARCHIVE FOLDER...\n       qar-pack --cpp SOURCE FOLDER...\n");
   return 2;
-}
-
-bool read_file(const fs::path& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-tool::ustring wide_of(const std::string& utf8) {
-  tool::array<char16_t> wide;
-  tool::utf8_decode_append(tool::bytes(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()), wide);
-  return tool::ustring(wide.to_slice());
-}
-
-// The entry name and the file, for every file under the folders, in name order.
-std::vector<std::pair<std::string, fs::path>> list_files(const std::vector<fs::path>& folders) {
-  std::vector<std::pair<std::string, fs::path>> files;
-  for (const fs::path& folder : folders)
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-      if (e.is_regular_file()) files.emplace_back(e.path().lexically_relative(folder).generic_string(), e.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-bool pack_folders(const std::vector<fs::path>& folders, tool::array<uint8_t>& archive) {
-  tool::qar_writer writer;
-  for (const auto& [name, file] : list_files(folders)) {
-    std::string content;
-    if (!read_file(file, content)) {
-      std::fprintf(stderr, "qar-pack: cannot read %s\n", file.c_str());
-      return false;
-    }
-    writer.add(wide_of(name), tool::bytes(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
-  }
-  if (writer.write(archive)) return true;
-  std::fprintf(stderr, "qar-pack: %s\n", writer.error().c_str());
-  return false;
 }
 
 bool write_archive(const char* path, const tool::array<uint8_t>& archive) {
@@ -95,7 +54,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   tool::array<uint8_t> archive;
-  if (!pack_folders(folders, archive)) return 1;
+  std::string error;
+  if (!pack_folders(folders, archive, error)) {
+    std::fprintf(stderr, "qar-pack: %s\n", error.c_str());
+    return 1;
+  }
   bool written = source ? write_source(output, archive) : write_archive(output, archive);
   if (!written) std::fprintf(stderr, "qar-pack: cannot write %s\n", output);
   return written ? 0 : 1;

@@ -27,6 +27,8 @@ struct method_params {
   tool::string name;
   tool::slice<tool::value> arguments;
   tool::value result;
+  // A host's own method record (its first word the call kind), handed to host behaviors as is.
+  void* host_record = nullptr;
 };
 
 class element;

@@ -838,6 +838,10 @@ public:
   // Lists the new popup window with its root, anchor and kind, then runs the placement; the
   // window rectangle in screen pixels.
   gool::rect adopt_popup(popup* w, element* p, element* anchor, popup_place_function& place, const popup_placement& r);
+  // Native child windows that elements host (behavior::windowed), listed with the popups so
+  // that they follow their elements; removing takes the first occurrence (view_child_windows.cpp).
+  void add_child_window(popup* w);
+  void remove_child_window(popup* w);
   // The popup windows, oldest first, under pending_lock.
   tool::array<tool::handle<popup>> popups;
 

@@ -59,7 +59,8 @@ element* view::find_popup_element_at(gool::point p, int flags) {
       popups.remove(i);
       continue;
     }
-    if (!root->is_hit_testable(this, flags)) continue;
+    // A hosted child window's element is hit where the document shows it.
+    if (popups[i]->is_child_window() || !root->is_hit_testable(this, flags)) continue;
     gool::point inside = entry_point_in(this, root.ptr(), p);
     if (!entry_holds(root->outline_box(this, 0), inside)) continue;
     if (element* hit = root->find_element_at(this, inside, flags, false)) return hit;

@@ -131,7 +131,8 @@ void view::enable_popup_of(element* e, bool on) {
 }
 
 void view::close_all_popups() {
-  for (const tool::handle<popup>& w : popups_where(this, [](popup*) { return true; })) {
+  // Hosted child windows are the host's: their behaviors unlist them with the document.
+  for (const tool::handle<popup>& w : popups_where(this, [](popup* w) { return !w->is_child_window(); })) {
     if (element_handle root{w->get_root_element()}) {
       close_popup(root.ptr(), false);
       continue;

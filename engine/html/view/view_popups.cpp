@@ -119,7 +119,7 @@ popup* view::find_popup(element* e) {
   if (!e) return nullptr;
   tool::auto_lock guard(pending_lock);
   for (size_t i = popups.length(); i-- > 0;)
-    if (popups[i]->get_root_element() == e) return popups[i].ptr();
+    if (!popups[i]->is_child_window() && popups[i]->get_root_element() == e) return popups[i].ptr();
   return nullptr;
 }
 

@@ -11,6 +11,7 @@
 namespace html {
 
 class view;
+class event_behavior;
 
 // Registration 10 of the start-up sequence: the registry, its lock, and the dispatchers' wake
 // hook that pumps a view's thread through its root view.
@@ -24,6 +25,10 @@ void attach_hwnd(view* v, HWND hwnd);
 void detach_hwnd(HWND hwnd);
 // The registered views, most recent last.
 tool::array<tool::handle<view>> registered_views();
+
+// Queues a copy of the event to every registered view, from any thread; with unique set an
+// equal event already waiting in a view is dropped first (view_broadcast.cpp).
+void post_event_to_all_views(const event_behavior& e, bool unique);
 
 // Destroys the windows of the views whose parent is v; the second leaves out those detached
 // from their owner.

@@ -10,6 +10,7 @@
 #include "cutils.h"
 #include "quickjs-libc.h"
 #include "module_texts.h"
+#include "stored_objects.h"
 
 JSModuleDef *js_init_module_bjson(JSContext *ctx, const char *module_name);
 JSModuleDef *js_init_module_patched(JSContext *ctx, const char *module_name);
@@ -127,6 +128,7 @@ int main(int argc, char **argv)
         failed = check_completion(ctx, completion);
     JS_FreeValue(ctx, completion);
     js_std_free_handlers(rt);
+    free_stored_records(rt);
     JS_FreeContext(ctx);
     JS_FreeRuntime(rt);
     return failed;

@@ -15,6 +15,8 @@
 #include "fileapi.h"
 #include "memoryapi.h"
 #include "libloaderapi.h"
+#include "resourceapi.h"
+#include "winver.h"
 #include "winnls.h"
 #include "shell.h"
 #include "shellapi.h"

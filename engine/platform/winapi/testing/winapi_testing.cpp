@@ -3,6 +3,7 @@
 
 #include "display/backing_image.h"
 #include "display/display.h"
+#include "display/headless_run.h"
 #include "display/screen_composition.h"
 #include "d2d/factory.h"
 #include "d3d/create_device.h"
@@ -45,6 +46,12 @@ namespace {
 // Tests never start the desktop's opener.
 const bool launching_disabled = [] {
   winapi::set_shell_launching(false);
+  return true;
+}();
+
+// Tests drive their windows themselves: no headless run closes them.
+const bool headless_runs_off = [] {
+  winapi::display::disable_headless_runs();
   return true;
 }();
 

@@ -275,5 +275,8 @@ void reset_system_settings();
 // The FlashWindowEx requests since the last clear.
 std::vector<FLASHWINFO> flash_requests();
 void clear_flash_requests();
+// The steps the reader of headless input scripts (VELKO_INPUT) makes of the text, a line each
+// in the script's own words with keys by their virtual key ("key 9"), or its error.
+std::string read_input_script(const std::string& text);
 
 }  // namespace winapi_testing

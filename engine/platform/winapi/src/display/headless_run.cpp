@@ -1,0 +1,212 @@
+// The watcher of a headless run, a thread started when the first top-level window shows. The
+// application has settled once for 300 ms nothing was presented and no input was played, and
+// the threads of its windows then answer a sent message with no timer due. A timer that fires
+// without painting does not count: the engine polls for the pointer leaving every 40 ms while
+// it is inside a window.
+// The watcher waits for that at most 10 s after the first window showed; a window shown after
+// the others were closed (a question on closing) gets a round of its own.
+#include "display/headless_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display/input_playback.h"
+#include "display/png_file.h"
+#include "display/window_thread_state.h"
+#include "winuser.h"
+
+namespace winapi::display {
+namespace {
+
+using steady = std::chrono::steady_clock;
+constexpr auto settle_time = std::chrono::milliseconds(300);
+constexpr auto settle_limit = std::chrono::seconds(10);
+constexpr auto recheck_time = std::chrono::milliseconds(10);
+constexpr int input_limit_ms = 5000;
+constexpr std::streamsize script_size_limit = 1 << 20;
+
+std::atomic<bool> runs_enabled{true};
+std::atomic<steady::rep> last_activity{0};
+
+void note_activity_now() { last_activity.store(steady::now().time_since_epoch().count()); }
+steady::time_point last_activity_time() { return steady::time_point(steady::duration(last_activity.load())); }
+
+std::string image_path(const std::string& name) {
+  const char* folder = std::getenv("VELKO_SNAPSHOTS");
+  return std::string(folder && *folder ? folder : ".") + "/velko-" + name + ".png";
+}
+
+// Paints what is still to be painted first, as the window's thread would before a user looks.
+void write_image(HWND window, const std::string& name) {
+  UpdateWindow(window);
+  std::string path = image_path(name);
+  if (!write_png_file(window_image(window, true), path))
+    std::fprintf(stderr, "velko: could not write %s: %s\n", path.c_str(), errno ? std::strerror(errno) : "no picture");
+}
+
+// The steps of VELKO_INPUT; none, with the reason on stderr, when it cannot be read.
+std::vector<input_step> script_steps() {
+  const char* file = std::getenv("VELKO_INPUT");
+  if (!file || !*file) return {};
+  std::ifstream in(file, std::ios::binary);
+  std::string text(size_t(script_size_limit) + 1, '\0');
+  if (in) in.read(text.data(), script_size_limit + 1);
+  std::string error;
+  if (!in && !in.eof()) error = "cannot be read";
+  else if (in.gcount() > script_size_limit) error = "is larger than 1 MiB";
+  text.resize(size_t(in.gcount()));
+  input_script script = error.empty() ? read_input_script(text) : input_script{{}, error};
+  if (!script.error.empty()) std::fprintf(stderr, "velko: VELKO_INPUT %s: %s; no input played\n", file, script.error.c_str());
+  return std::move(script.steps);
+}
+
+class watcher {
+ public:
+  ~watcher() {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+  }
+
+  void window_shown(HWND window) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (std::find(shown.begin(), shown.end(), window) == shown.end()) shown.push_back(window);
+    ++changes;
+    if (!thread.joinable()) thread = std::thread([this] { run(); });
+    wake.notify_all();
+  }
+
+ private:
+  void run() {
+    auto deadline = steady::now() + settle_limit;
+    std::vector<input_step> steps = script_steps();
+    if (!steps.empty() && !(settle(deadline) && play(steps))) return;
+    while (settle(deadline)) {
+      std::vector<HWND> windows = open_windows();
+      if (windows.empty()) {
+        if (!wait_for_window()) return;
+        deadline = steady::now() + settle_limit;
+        continue;
+      }
+      // Every image before any close, so that no window's closing shows in another's image.
+      for (HWND w : windows) write_image(w, "window-" + std::to_string(++images_written));
+      for (HWND w : windows) PostMessageW(w, WM_CLOSE, 0, 0);
+      deadline = steady::now() + settle_limit;
+      std::lock_guard<std::mutex> guard(lock);
+      closed.insert(closed.end(), windows.begin(), windows.end());
+    }
+  }
+
+  // The visible windows not yet closed, in the order they first showed.
+  std::vector<HWND> open_windows() {
+    std::vector<HWND> candidates;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      for (HWND w : shown)
+        if (std::find(closed.begin(), closed.end(), w) == closed.end()) candidates.push_back(w);
+    }
+    std::erase_if(candidates, [](HWND w) { return !IsWindowVisible(w); });
+    return candidates;
+  }
+
+  bool threads_settled() {
+    for (HWND w : open_windows())
+      if (input_handled(w, input_limit_ms) && timer_due(w)) return false;
+    return true;
+  }
+
+  // False when the process is ending.
+  bool settle(steady::time_point deadline) {
+    for (;;) {
+      auto now = steady::now();
+      if (now >= deadline) return !stopped();
+      auto quiet_from = last_activity_time();
+      if (now - quiet_from < settle_time) {
+        if (!sleep_until(std::min(quiet_from + settle_time, deadline))) return false;
+        continue;
+      }
+      if (threads_settled() && last_activity_time() == quiet_from) return !stopped();
+      if (!sleep_until(steady::now() + recheck_time)) return false;
+    }
+  }
+
+  bool play(const std::vector<input_step>& steps) {
+    for (const input_step& step : steps) {
+      if (step.what == input_step::kind::wait) {
+        if (!sleep_until(steady::now() + std::chrono::milliseconds(step.amount))) return false;
+        continue;
+      }
+      std::vector<HWND> windows = open_windows();
+      if (windows.empty() || stopped()) return !stopped();
+      HWND target = windows.front();
+      if (step.what == input_step::kind::snap) {
+        input_handled(target, input_limit_ms);
+        write_image(target, step.name);
+        continue;
+      }
+      play_input_step(target, step);
+      note_activity_now();
+      input_handled(target, input_limit_ms);
+    }
+    return true;
+  }
+
+  bool wait_for_window() {
+    std::unique_lock<std::mutex> guard(lock);
+    unsigned seen = changes;
+    wake.wait(guard, [&] { return stopping || changes != seen; });
+    return !stopping;
+  }
+
+  // False when the process is ending.
+  bool sleep_until(steady::time_point when) {
+    std::unique_lock<std::mutex> guard(lock);
+    return !wake.wait_until(guard, when, [&] { return stopping; });
+  }
+
+  bool stopped() {
+    std::lock_guard<std::mutex> guard(lock);
+    return stopping;
+  }
+
+  std::mutex lock;
+  std::condition_variable wake;
+  bool stopping = false;
+  unsigned changes = 0;
+  std::vector<HWND> shown, closed;
+  int images_written = 0;
+  std::thread thread;
+};
+
+watcher& the_watcher() {
+  static watcher instance;
+  return instance;
+}
+
+}  // namespace
+
+void disable_headless_runs() { runs_enabled = false; }
+
+void headless_window_changed(HWND window) {
+  if (!runs_enabled || !IsWindowVisible(window)) return;
+  note_activity_now();
+  the_watcher().window_shown(window);
+}
+
+void headless_window_presented() { note_activity_now(); }
+
+}  // namespace winapi::display

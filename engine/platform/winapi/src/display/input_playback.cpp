@@ -1,0 +1,41 @@
+// Input of a headless script goes through the device entry points, so it reaches the window
+// under the point (or the foreground window for keys) exactly as a user's would.
+#include "display/input_playback.h"
+
+#include "message/device_input.h"
+#include "user/cursor_position.h"
+
+namespace winapi::display {
+namespace {
+
+void move_to(HWND window, POINT client) {
+  POINT screen = client;
+  ClientToScreen(window, &screen);
+  POINT now = user::cursor_position();
+  if (now.x != screen.x || now.y != screen.y) user::mouse_moved(screen);
+}
+
+}  // namespace
+
+void play_input_step(HWND window, const input_step& step) {
+  switch (step.what) {
+    case input_step::kind::move: move_to(window, step.at); break;
+    case input_step::kind::click:
+      move_to(window, step.at);
+      user::mouse_button_changed(VK_LBUTTON, true);
+      user::mouse_button_changed(VK_LBUTTON, false);
+      break;
+    case input_step::kind::wheel:
+      move_to(window, step.at);
+      user::wheel_turned(step.amount * WHEEL_DELTA, false);
+      break;
+    case input_step::kind::key:
+      user::key_changed(UINT(step.amount), 0, true);
+      user::key_changed(UINT(step.amount), 0, false);
+      break;
+    case input_step::kind::wait:
+    case input_step::kind::snap: break;
+  }
+}
+
+}  // namespace winapi::display

@@ -1,0 +1,13 @@
+// Playing a step of a headless input script as device input, the way the testing API and the
+// sdl display feed the window manager.
+#pragma once
+
+#include "display/input_script.h"
+
+namespace winapi::display {
+
+// Moves, clicks, presses a key or turns the wheel at the step's point in the window's client
+// area; waits and snaps are not input and do nothing here.
+void play_input_step(HWND window, const input_step& step);
+
+}  // namespace winapi::display

@@ -1,0 +1,43 @@
+// Reads the window's thread queue under its lock; the wait for input polls, since the queue's
+// own signal wakes the receiving thread, not an onlooker.
+#include "display/window_thread_state.h"
+
+#include <chrono>
+#include <thread>
+
+#include "kernel/monotonic_clock.h"
+#include "message/thread_queue.h"
+
+namespace winapi::display {
+namespace {
+
+std::shared_ptr<user::thread_queue> queue_of(HWND window) {
+  return user::find_queue(GetWindowThreadProcessId(window, nullptr));
+}
+
+}  // namespace
+
+bool input_handled(HWND window, int limit_ms) {
+  std::shared_ptr<user::thread_queue> q = queue_of(window);
+  if (!q) return false;
+  for (int waited = 0;; ++waited) {
+    {
+      std::lock_guard<std::mutex> guard(q->lock);
+      if (!q->alive) return false;
+      if (q->input.empty()) break;
+    }
+    if (waited >= limit_ms) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  SendMessageW(window, WM_NULL, 0, 0);
+  return true;
+}
+
+bool timer_due(HWND window) {
+  std::shared_ptr<user::thread_queue> q = queue_of(window);
+  if (!q) return false;
+  std::lock_guard<std::mutex> guard(q->lock);
+  return user::next_timer_due(*q) <= monotonic_ns();
+}
+
+}  // namespace winapi::display

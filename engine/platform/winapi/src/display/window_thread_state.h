@@ -1,0 +1,17 @@
+// What a headless run asks of the thread of a window before it counts the application as
+// settled or plays the next step: whether its input was handled and whether a timer is due.
+#pragma once
+
+#include "windef.h"
+
+namespace winapi::display {
+
+// Waits (at most `limit_ms`) until the window's thread has taken the input queued to it, then
+// until it answers a message sent after that, which it does at its next retrieval, once the
+// input's handling is over. False when the queue is gone or the time ran out.
+bool input_handled(HWND window, int limit_ms);
+
+// Whether the window's thread has a timer that is due and not yet taken.
+bool timer_due(HWND window);
+
+}  // namespace winapi::display

@@ -1,0 +1,124 @@
+// A program that shows windows without the testing API, for the tests of headless runs. Its
+// window fills its client area with the colour of the last thing that happened to it (red when
+// shown; a move, click, key, wheel or timer tick each has its own) and prints each input step
+// it gets; a close destroys the window, and the program ends with 0 once no window is left. The first argument picks a mode:
+// "ticks" changes the colour at each of ten 50 ms timer ticks, "poll" keeps a 40 ms timer that
+// draws nothing, "slow" spends 600 ms over its first paint, "two" shows a second window, "ask" answers its first close by showing a question
+// window, whose close ends the program.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr COLORREF shown_colour = RGB(220, 0, 0), moved_colour = RGB(0, 160, 0), clicked_colour = RGB(0, 0, 220),
+                   key_colour = RGB(230, 200, 0), wheel_colour = RGB(200, 0, 200);
+constexpr int tick_count = 10;
+constexpr UINT_PTR tick_timer = 1, poll_timer = 2;
+
+const char* mode = "";
+COLORREF colour = shown_colour;
+int ticks = 0, open_windows = 0;
+bool slow_paint_done = false;
+HWND main_window = nullptr, question_window = nullptr;
+
+void now_colour(HWND hwnd, COLORREF c) {
+  colour = c;
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (std::strcmp(mode, "slow") == 0 && !slow_paint_done) {
+    slow_paint_done = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  }
+  HBRUSH brush = CreateSolidBrush(hwnd == main_window ? colour : RGB(0, 120, 120));
+  RECT all;
+  GetClientRect(hwnd, &all);
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  EndPaint(hwnd, &ps);
+}
+
+HWND show_window(const char16_t* title, int x) {
+  RECT r{0, 0, 160, 120};
+  AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  HWND hwnd = CreateWindowExW(0, u"headless-window", title, WS_OVERLAPPEDWINDOW, x, 40, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  return hwnd;
+}
+
+LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE:
+      if (!main_window) main_window = hwnd;
+      ++open_windows;
+      return 0;
+    case WM_PAINT: paint(hwnd); return 0;
+    case WM_MOUSEMOVE:
+      std::printf("move %d %d\n", int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
+      now_colour(hwnd, moved_colour);
+      return 0;
+    case WM_LBUTTONUP:
+      std::printf("click %d %d\n", int(short(LOWORD(lparam))), int(short(HIWORD(lparam))));
+      now_colour(hwnd, clicked_colour);
+      return 0;
+    case WM_KEYDOWN:
+      std::printf("key %d\n", int(wparam));
+      now_colour(hwnd, key_colour);
+      return 0;
+    case WM_MOUSEWHEEL:
+      std::printf("wheel %d\n", int(short(HIWORD(wparam))) / WHEEL_DELTA);
+      now_colour(hwnd, wheel_colour);
+      return 0;
+    case WM_TIMER:
+      // the polling timer fires for ever and draws nothing
+      if (wparam == poll_timer) return 0;
+      if (++ticks == tick_count) KillTimer(hwnd, wparam);
+      now_colour(hwnd, RGB(20 * ticks, 20 * ticks, 255 - 20 * ticks));
+      return 0;
+    case WM_CLOSE:
+      std::printf("close %s\n", hwnd == main_window ? "main" : "other");
+      if (std::strcmp(mode, "ask") == 0 && hwnd == main_window && !question_window) {
+        question_window = show_window(u"question", 300);
+        return 0;
+      }
+      if (hwnd == question_window) DestroyWindow(main_window);
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      if (--open_windows == 0) PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc > 1) mode = argv[1];
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = window_proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = u"headless-window";
+  RegisterClassW(&wc);
+  show_window(u"main", 40);
+  if (std::strcmp(mode, "two") == 0) show_window(u"second", 300);
+  if (std::strcmp(mode, "ticks") == 0) SetTimer(main_window, tick_timer, 50, nullptr);
+  if (std::strcmp(mode, "poll") == 0) SetTimer(main_window, poll_timer, 40, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  std::printf("ended\n");
+  return int(msg.wParam);
+}
