@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/index_key.h"
 #include "db/storage.h"
 
 namespace {
