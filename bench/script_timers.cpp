@@ -1,6 +1,7 @@
 // Script timers: 100,000 setTimeout(f, 0) callbacks and 100,000 post round trips, each callback
-// scheduling the next, on one script-enabled view, against the unpatched qjs running the same
-// chains with its os.setTimeout(f, 0) in its own event loop. Our view runs on the manual clock:
+// scheduling the next, and 100,000 setTimeout(f, 0) pending at once, on one script-enabled view,
+// against the unpatched qjs running the same scripts with its os.setTimeout(f, 0) in its own
+// event loop. Our view runs on the manual clock:
 // the loop moves it by the 1 ms every script timer waits at least and fires the due timers, as
 // the window's timer would, so the figure is the engine's work per callback and not the wait.
 // Both sides answer the count of callbacks that ran; the answers are compared.
@@ -24,13 +25,15 @@ namespace {
 
 constexpr int callbacks = 100000;
 
-// Each chain runs n callbacks, each scheduling the next, and leaves the count in ran, written
-// as the peer's chain is.
+// Each chain runs n callbacks, each scheduling the next (allAtOnce schedules them all first),
+// and leaves the count in ran, written as the peer's are.
 const char* const our_chains =
     "globalThis.byTimeout = n => { let ran = 0;"
     " const f = () => { if (++ran < n) setTimeout(f, 0); else globalThis.ran = ran; }; setTimeout(f, 0); };"
     "globalThis.byPost = n => { let ran = 0;"
-    " const f = () => { if (++ran < n) post(f); else globalThis.ran = ran; }; post(f); };";
+    " const f = () => { if (++ran < n) post(f); else globalThis.ran = ran; }; post(f); };"
+    "globalThis.allAtOnce = n => { let ran = 0;"
+    " const f = () => { if (++ran === n) globalThis.ran = ran; }; for (let i = 0; i < n; ++i) setTimeout(f, 0); };";
 
 const char* const peer_script =
     "import * as std from 'std';\n"
@@ -38,7 +41,12 @@ const char* const peer_script =
     "function chain(n) { let ran = 0;\n"
     "  const f = () => { if (++ran < n) os.setTimeout(f, 0); else { std.out.puts(ran + '\\n'); std.out.flush(); } };\n"
     "  os.setTimeout(f, 0); }\n"
-    "os.setReadHandler(0, () => { const line = std.in.getline(); if (line === null) os.setReadHandler(0, null); else chain(+line); });\n";
+    "function allAtOnce(n) { let ran = 0;\n"
+    "  const f = () => { if (++ran === n) { std.out.puts(ran + '\\n'); std.out.flush(); } };\n"
+    "  for (let i = 0; i < n; ++i) os.setTimeout(f, 0); }\n"
+    "os.setReadHandler(0, () => { const line = std.in.getline();\n"
+    "  if (line === null) { os.setReadHandler(0, null); return; }\n"
+    "  const [command, n] = line.split(' '); if (n === undefined) chain(+command); else allAtOnce(+n); });\n";
 
 class timed_view {
 public:
@@ -58,14 +66,9 @@ public:
   int run(const char* schedule, int n) {
     std::string start = "globalThis.ran = 0; " + std::string(schedule) + "(" + std::to_string(n) + ")";
     JS_FreeValue(ctx_, JS_Eval(ctx_, start.c_str(), start.size(), "start.js", JS_EVAL_TYPE_GLOBAL));
-    std::vector<uint64_t> due;
     while (!view_->element_timers.is_empty()) {
       winapi_testing::advance_clock(1);
-      uint32_t now = view_->get_tick_count();
-      due.clear();
-      for (const html::view::timer_record& r : view_->element_timers)
-        if (int32_t(now - r.due) >= 0) due.push_back(r.id);
-      for (uint64_t id : due) view_->on_timer(id);
+      view_->fire_due_timers();
     }
     JSValue global = JS_GetGlobalObject(ctx_);
     JSValue ran = JS_GetPropertyStr(ctx_, global, "ran");
@@ -105,10 +108,16 @@ void timed_chain(benchmark::State& state, F&& chain) {
 void BM_set_timeout_chain(benchmark::State& state) { timed_chain(state, [] { return view().run("byTimeout", callbacks); }); }
 void BM_post_chain(benchmark::State& state) { timed_chain(state, [] { return view().run("byPost", callbacks); }); }
 void BM_qjs_os_set_timeout_chain(benchmark::State& state) { timed_chain(state, [] { return peer().run(callbacks); }); }
+void BM_pending_at_once(benchmark::State& state) { timed_chain(state, [] { return view().run("allAtOnce", callbacks); }); }
+void BM_qjs_os_pending_at_once(benchmark::State& state) {
+  timed_chain(state, [] { return peer().run(callbacks, "allAtOnce"); });
+}
 
 BENCHMARK(BM_set_timeout_chain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_post_chain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_qjs_os_set_timeout_chain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pending_at_once)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_qjs_os_pending_at_once)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -117,5 +126,7 @@ int main(int argc, char** argv) {
     std::printf("to qjs running the same chain with os.setTimeout(f, 0) (%d callbacks)\n", callbacks);
     t.print_ratio("setTimeout(f, 0) chain", "BM_set_timeout_chain/manual_time", "BM_qjs_os_set_timeout_chain/manual_time");
     t.print_ratio("post(f) round trips", "BM_post_chain/manual_time", "BM_qjs_os_set_timeout_chain/manual_time");
+    t.print_ratio("setTimeout(f, 0) all pending at once", "BM_pending_at_once/manual_time",
+                  "BM_qjs_os_pending_at_once/manual_time");
   });
 }

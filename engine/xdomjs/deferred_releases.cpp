@@ -8,15 +8,16 @@ namespace qjs {
 void deferred_releases::add(JSContext* ctx, JSValue v) {
   tool::auto_lock guard(lock_);
   entries_.push_back({ctx, v});
+  queued_ = true;
 }
 
 void deferred_releases::run() {
-  for (;;) {
+  while (queued_) {
     std::vector<entry> taken;
     {
       tool::auto_lock guard(lock_);
-      if (entries_.empty()) return;
       std::swap(taken, entries_);
+      queued_ = false;
     }
     // Freeing may end holders whose own values come back here; the loop picks them up.
     for (const entry& e : taken) {

@@ -2,6 +2,7 @@
 // reference of their engine context until the runtime's own thread frees them.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "quickjs.h"
@@ -23,6 +24,8 @@ private:
   };
   tool::mutex lock_;
   std::vector<entry> entries_;
+  // entries_ is not empty: read without the lock, so that a run with nothing to free is cheap.
+  std::atomic<bool> queued_{false};
 };
 
 }  // namespace qjs

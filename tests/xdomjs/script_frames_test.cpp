@@ -90,17 +90,21 @@ TEST(ScriptFrames, CancelledCallbacksNeverRun) {
   EXPECT_EQ(t.page.eval("c"), "false") << "a callback that ran is no longer pending";
 }
 
+// The view steps animations once a quantum of the clock, so the first frame comes 16 to 23 ms
+// after the request and the second 8 ms later: by 31 ms at the latest, whatever the phase.
 TEST(ScriptFrames, AThrowingCallbackStopsNothing) {
-  timed_page t;
-  t.page.eval(
-      "globalThis.frames = [];"
-      "function broken() { frames.push('broken'); throw new Error('frame broke'); }"
-      "function after() { frames.push('after'); if (frames.length < 4) requestAnimationFrame(broken), requestAnimationFrame(after); }"
-      "requestAnimationFrame(broken); requestAnimationFrame(after);");
-  t.advance(30);
-  EXPECT_EQ(t.page.eval("frames.join()"), "broken,after,broken,after");
-  std::string reported = t.reported();
-  EXPECT_NE(reported.find("frame broke"), std::string::npos) << reported;
+  for (uint32_t phase = 0; phase < 8; ++phase) {
+    timed_page t(phase);
+    t.page.eval(
+        "globalThis.frames = [];"
+        "function broken() { frames.push('broken'); throw new Error('frame broke'); }"
+        "function after() { frames.push('after'); if (frames.length < 4) requestAnimationFrame(broken), requestAnimationFrame(after); }"
+        "requestAnimationFrame(broken); requestAnimationFrame(after);");
+    t.advance(31);
+    EXPECT_EQ(t.page.eval("frames.join()"), "broken,after,broken,after") << "phase " << phase;
+    std::string reported = t.reported();
+    EXPECT_NE(reported.find("frame broke"), std::string::npos) << reported;
+  }
 }
 
 TEST(ScriptFrames, TheContextsEndStopsItsFrames) {

@@ -8,6 +8,11 @@ timed_page::timed_page(const std::string& markup) : page((winapi_testing::use_ma
   started = page.view->get_tick_count();
 }
 
+timed_page::timed_page(uint32_t phase) : timed_page() {
+  winapi_testing::advance_clock((phase - started % 8) % 8);
+  started = page.view->get_tick_count();
+}
+
 timed_page::~timed_page() {
   page.view->clear_element_timers();
   page.view->stop_all_animations();
@@ -16,11 +21,7 @@ timed_page::~timed_page() {
 
 void timed_page::serve_due() {
   html::view* v = page.view.ptr();
-  uint32_t now = v->get_tick_count();
-  std::vector<uint64_t> due;
-  for (const html::view::timer_record& r : v->element_timers)
-    if (int32_t(now - r.due) >= 0) due.push_back(r.id);
-  for (uint64_t id : due) v->on_timer(id);
+  v->fire_due_timers();
   uint32_t quantum = v->get_time() / 8;
   if (quantum == last_quantum) return;
   last_quantum = quantum;

@@ -13,6 +13,9 @@ namespace script_test {
 class timed_page {
 public:
   explicit timed_page(const std::string& markup = "<html><body></body></html>");
+  // A page whose clock starts at the given millisecond of the 8 ms quantum: where a request
+  // falls in the quantum decides which step serves it.
+  explicit timed_page(uint32_t phase);
   ~timed_page();
 
   // Fires the due timers of the view; in a new quantum, steps its due animations.

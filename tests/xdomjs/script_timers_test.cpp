@@ -192,8 +192,8 @@ TEST(ScriptTimers, ElementTimerStaysWhileItsFunctionAnswersTrue) {
   qjs::hvalue fn = qjs::hvalue::adopt(JS_Eval(t.page.js(), source, std::strlen(source), "fn", JS_EVAL_TYPE_GLOBAL));
   html::element* p = t.page.doc->find_by_id(tool::wchars(u"p"));
   ASSERT_TRUE(p);
-  t.page.view->set_element_timer(p, 10, 1, 6);
-  t.page.view->element_timers.last().extra = new qjs::timer_callback(fn);
+  uint64_t timer = t.page.view->set_element_timer(p, 10, 1, 6);
+  t.page.view->element_timers.find(timer)->extra = new qjs::timer_callback(fn);
   t.advance(100);
   qjs::hvalue self = qjs::hvalue::adopt(qjs::element_to_js(t.page.js(), p));
   qjs::hvalue calls = qjs::hvalue::adopt(JS_GetPropertyStr(t.page.js(), self.get(), "calls"));

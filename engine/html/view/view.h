@@ -23,6 +23,7 @@
 #include "html/view/iwindow.h"
 #include "html/view/media_vars.h"
 #include "html/view/popup.h"
+#include "html/view/timer_list.h"
 #include "html/view/pump.h"
 #include "html/view/ui_call.h"
 #include "html/view/update_queue.h"
@@ -306,29 +307,19 @@ public:
   // kind) and answers its id, unique in the process and above 1000.
   uint64_t set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind);
   void kill_element_timer(element* e, uint64_t key, uint32_t kind);
-  // Kills, newest first, every timer of the element whose key and kind the predicate accepts.
-  void kill_timers_where(element* e, tool::function_ref<bool(uint64_t key, uint32_t kind)> predicate);
   // Kills every timer; answers how many there were.
   size_t clear_element_timers();
   // A window timer expired; false when it is not one of the view's or ended now.
   bool on_timer(uint64_t timer_id);
+  // Fires the timers due now, oldest due first; those they arm wait for the next call.
+  void fire_due_timers();
   // The window's timer: a zero interval stops it. The base view has no window.
   virtual void set_window_timer(uint64_t /*id*/, uint32_t /*ms*/, uint64_t* /*cookie*/) {}
   // The view's own timers (no element); true keeps them armed.
   // The mouse timers 11 to 14 (view_mouse.cpp).
   virtual bool on_view_timer(uint64_t key, uint32_t kind);
-  struct timer_record {
-    tool::weak_handle<element> target;
-    bool for_element = false;
-    uint64_t id = 0;
-    uint64_t key = 0;
-    uint32_t interval = 0;
-    uint32_t due = 0;
-    uint32_t kind = 0;
-    uint64_t window_cookie = 0;
-    tool::handle<tool::resource> extra;
-  };
-  tool::array<timer_record> element_timers;
+  using timer_record = html::timer_record;
+  timer_list element_timers;
   // An element timer came due: true keeps it armed. The base offers it to the element's
   // controls.
   virtual bool on_element_timer(element* e, timer_record& record);

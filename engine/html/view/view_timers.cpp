@@ -1,6 +1,6 @@
-// Element and view timers: records in arming order, each tied to a window timer by an id that
-// is unique in the process. An element timer runs on while its element's behaviors ask for it;
-// one whose element is gone ends at its next expiry.
+// Element and view timers: records found by id and by owner, each tied to a window timer by an
+// id that is unique in the process. An element timer runs on while its element's behaviors ask
+// for it; one whose element is gone ends at its next expiry.
 #include <atomic>
 
 #include "html/dom/element.h"
@@ -24,14 +24,6 @@ uint64_t next_timer_id() {
   return next;
 }
 
-// The index of the newest record that the test accepts; -1 for none.
-template <class Test>
-int64_t newest_timer(const tool::array<view::timer_record>& timers, Test test) {
-  for (size_t i = timers.length(); i-- > 0;)
-    if (test(timers[i])) return int64_t(i);
-  return -1;
-}
-
 }  // namespace
 
 uint64_t view::set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind) {
@@ -42,38 +34,24 @@ uint64_t view::set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t
   record.id = next_timer_id();
   record.key = key;
   record.interval = ms;
-  record.due = get_tick_count() + ms;
   record.kind = kind;
   set_window_timer(record.id, ms, &record.window_cookie);
-  uint64_t id = record.id;
-  element_timers.push(std::move(record));
-  return id;
+  return element_timers.add(std::move(record), get_tick_count()).id;
 }
 
 void view::kill_element_timer(element* e, uint64_t key, uint32_t kind) {
-  int64_t i = newest_timer(element_timers, [&](const timer_record& r) {
-    return r.target.ptr() == e && r.key == key && r.kind == kind && r.for_element == (e != nullptr);
-  });
-  if (i < 0) return;
-  set_window_timer(element_timers[size_t(i)].id, 0, nullptr);
-  element_timers.remove(size_t(i));
-}
-
-void view::kill_timers_where(element* e, tool::function_ref<bool(uint64_t, uint32_t)> predicate) {
-  for (size_t i = element_timers.length(); i-- > 0;) {
-    if (i >= element_timers.length()) continue;
-    timer_record& r = element_timers[i];
-    if (r.target.ptr() != e || !predicate(r.key, r.kind)) continue;
-    set_window_timer(r.id, 0, nullptr);
-    element_timers.remove(i);
-  }
+  timer_record* r = element_timers.find(e, key, kind);
+  if (!r) return;
+  set_window_timer(r->id, 0, nullptr);
+  element_timers.remove(r->id);
 }
 
 size_t view::clear_element_timers() {
   size_t count = element_timers.length();
   while (!element_timers.is_empty()) {
-    set_window_timer(element_timers.last().id, 0, nullptr);
-    element_timers.remove(element_timers.length() - 1);
+    uint64_t id = element_timers.begin()->id;
+    set_window_timer(id, 0, nullptr);
+    element_timers.remove(id);
   }
   return count;
 }
@@ -84,36 +62,41 @@ bool view::on_element_timer(element* e, timer_record& record) {
 
 bool view::on_timer(uint64_t timer_id) {
   if (timer_id < 1000) return false;
-  int64_t found = newest_timer(element_timers, [&](const timer_record& r) { return r.id == timer_id; });
-  if (found < 0) return false;
-  const timer_record& listed = element_timers[size_t(found)];
-  tool::handle<element> target(listed.target.ptr());
-  if (!listed.for_element) {
-    uint64_t key = listed.key;
-    uint32_t kind = listed.kind;
+  timer_record* listed = element_timers.find(timer_id);
+  if (!listed) return false;
+  if (!listed->for_element) {
+    uint64_t key = listed->key;
+    uint32_t kind = listed->kind;
     if (kind >= 4 && kind <= 6) {
       kill_element_timer(nullptr, key, kind);
       return false;
     }
     return on_view_timer(key, kind);
   }
+  tool::handle<element> target(listed->target.ptr());
   // An element timer outlives its element only until it next fires, whatever its kind.
   if (!target) {
-    set_window_timer(listed.id, 0, nullptr);
-    element_timers.remove(size_t(found));
+    set_window_timer(timer_id, 0, nullptr);
+    element_timers.remove(timer_id);
     return false;
   }
   if (!get_document()) return false;
   // Out of the list while it is delivered; a timer that stays goes back at the end.
-  timer_record record = std::move(element_timers[size_t(found)]);
-  element_timers.remove(size_t(found));
+  timer_record record;
+  element_timers.take(timer_id, record);
   input_batch_scope batch(this, true);
-  set_window_timer(record.id, 0, nullptr);
+  set_window_timer(timer_id, 0, nullptr);
   if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record)) return false;
-  set_window_timer(record.id, record.interval, &record.window_cookie);
-  record.due = get_tick_count() + record.interval;
-  element_timers.push(std::move(record));
-  return true;
+  set_window_timer(timer_id, record.interval, &record.window_cookie);
+  if (element_timers.put_back(std::move(record), get_tick_count())) return true;
+  set_window_timer(timer_id, 0, nullptr);
+  return false;
+}
+
+void view::fire_due_timers() {
+  tool::array<uint64_t> due;
+  element_timers.due_ids(get_tick_count(), due);
+  for (uint64_t id : due) on_timer(id);
 }
 
 }  // namespace html

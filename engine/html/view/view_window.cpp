@@ -19,11 +19,7 @@ thread_local uint32_t thread_view_ticks = 0;
 
 void serve_due_timers(view* v) {
   input_batch_scope batch(v, true);
-  uint32_t now = v->get_tick_count();
-  tool::array<uint64_t> due;
-  for (const view::timer_record& r : v->element_timers)
-    if (int32_t(now - r.due) >= 0) due.push(r.id);
-  for (uint64_t id : due) v->on_timer(id);
+  v->fire_due_timers();
   v->do_idle();
 }
 

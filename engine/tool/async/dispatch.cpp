@@ -63,15 +63,18 @@ dispatch* dispatch::current() {
 
 bool dispatch::pump() {
   pump_scope scope(*this);
-  array<handle<posted_call>> taken;
-  {
-    auto_lock guard(lock_);
-    taken = std::move(queue_);
-    queued_ = false;
+  // A pump with nothing to do takes no lock and runs no loop: idle steps come often.
+  if (queued_) {
+    array<handle<posted_call>> taken;
+    {
+      auto_lock guard(lock_);
+      taken = std::move(queue_);
+      queued_ = false;
+    }
+    // Calls posted from here on wait for the next pump.
+    for (auto& call : taken) call->run();
   }
-  // Calls posted from here on wait for the next pump.
-  for (auto& call : taken) call->run();
-  for (int runs = 1; uv_run(loop_, UV_RUN_NOWAIT) != 0 && runs < max_loop_runs; ++runs) {
+  for (int runs = 0; runs < max_loop_runs && uv_loop_alive(loop_) && uv_run(loop_, UV_RUN_NOWAIT) != 0; ++runs) {
   }
   reap_finished();
   return has_pending_work();

@@ -28,6 +28,8 @@ timer::timer(dispatch* dispatcher, std::function<void()> function, uint64_t dela
     return;
   }
   if (!dispatcher->is_pumping()) wake();
+  // The loop's clock moves only while it runs: a loop that stayed idle has an old one.
+  uv_update_time(dispatcher->uv_loop());
   uv_timer_init(dispatcher->uv_loop(), &box_->uv);
   box_->uv.data = this;
   uv_timer_start(&box_->uv, &handle_box::fire, delay_ms, 0);

@@ -119,8 +119,8 @@ TEST(ElementDeferredLayout, OnlyScrollableContainersOfNineOrMoreChildrenDefer) {
   EXPECT_TRUE(nine->has_flag(flag::deferred_layout_pending));
   EXPECT_FALSE(nine->get_first_element_child()->has_flag(flag::deferred_layout_pending));
   ASSERT_EQ(v.element_timers.length(), 1u);
-  EXPECT_EQ(v.element_timers[0].key, view::deferred_measure_timer);
-  EXPECT_EQ(v.element_timers[0].interval, 20u);
+  EXPECT_EQ(v.element_timers.begin()->key, view::deferred_measure_timer);
+  EXPECT_EQ(v.element_timers.begin()->interval, 20u);
 
   // A container found below the starting element, within the depth.
   handle<geo_element> outer(new geo_element());

@@ -399,14 +399,6 @@ TEST(ViewPopups, ADestroyedViewTakesItsPopupsDown) {
   EXPECT_EQ(static_cast<test_popup*>(w.ptr())->closes, 1);
 }
 
-// Fires the view's timers that are due on the testing clock.
-void fire_due_timers(html::view* v) {
-  std::vector<uint64_t> due;
-  for (const html::view::timer_record& t : v->element_timers)
-    if (int32_t(v->get_tick_count() - t.due) >= 0) due.push_back(t.id);
-  for (uint64_t id : due) v->on_timer(id);
-}
-
 const char* const tooltip_page =
     "<style>body{margin:0} div{height:20px}</style>"
     "<div id=t title='Hello'><span id=child>x</span></div>"
@@ -422,10 +414,10 @@ TEST(ViewTooltips, ShowAfterTheRestBelowThePointerAndCloseWhenItMovesOff) {
     html::view* v = pv.host.ptr();
     v->on_mouse(2, 0, 0, {10, 5}, 4);
     winapi_testing::advance_clock(GetDoubleClickTime() + 1);
-    fire_due_timers(v);
+    v->fire_due_timers();
     EXPECT_EQ(v->popups.length(), 0u) << "at rest for the double-click time plus 1 ms";
     winapi_testing::advance_clock(1);
-    fire_due_timers(v);
+    v->fire_due_timers();
     ASSERT_EQ(v->popups.length(), 1u) << "at rest for the double-click time plus 2 ms";
     html::popup* w = v->popups[0].ptr();
     EXPECT_EQ(w->window_kind, 1);

@@ -1,0 +1,117 @@
+// The view's timer records, found by id and by owner (element, key, kind) in constant time and
+// kept in due order, oldest due first (the first armed of equals), so that however many are
+// pending, arming, killing and firing one stays cheap.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "html/view/slot_table.h"
+#include "tool/containers/array.h"
+#include "tool/resource.h"
+#include "tool/weak.h"
+
+namespace html {
+
+class element;
+
+struct timer_record {
+  tool::weak_handle<element> target;
+  bool for_element = false;
+  uint64_t id = 0;
+  uint64_t key = 0;
+  uint32_t interval = 0;
+  uint32_t due = 0;
+  uint32_t kind = 0;
+  uint64_t window_cookie = 0;
+  tool::handle<tool::resource> extra;
+  // The list's own: the element it was armed for (a key only, never followed) and its place in
+  // due order, the due time on a clock that does not wrap and the serial of its arming.
+  const element* armed_for = nullptr;
+  uint64_t wide_due = 0;
+  uint64_t armed = 0;
+};
+
+class timer_list {
+public:
+  // The listed records, in no particular order.
+  class const_iterator {
+  public:
+    const_iterator(const std::vector<timer_record>& slots, size_t at) : slots_(slots), at_(at) { skip_free(); }
+    const timer_record& operator*() const { return slots_[at_]; }
+    const timer_record* operator->() const { return &slots_[at_]; }
+    const_iterator& operator++() {
+      ++at_;
+      skip_free();
+      return *this;
+    }
+    bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
+
+  private:
+    void skip_free() {
+      while (at_ < slots_.size() && slots_[at_].armed == 0) ++at_;
+    }
+    const std::vector<timer_record>& slots_;
+    size_t at_;
+  };
+  const_iterator begin() const { return const_iterator(slots_, 0); }
+  const_iterator end() const { return const_iterator(slots_, slots_.size()); }
+
+  size_t length() const { return slots_.size() - free_.size(); }
+  bool is_empty() const { return length() == 0; }
+
+  timer_record* find(uint64_t id);
+  // The timer of the element (null: the view's own) with that key and kind.
+  timer_record* find(const element* e, uint64_t key, uint32_t kind);
+  // Lists the record (its id new to the list), due its interval after now.
+  timer_record& add(timer_record record, uint32_t now);
+  // Moves the record of the id out of the list; false when there is none.
+  bool take(uint64_t id, timer_record& out);
+  // Back in the list, due its interval after now; false, dropping it, when a timer of the same
+  // owner was armed meanwhile and so replaced it.
+  bool put_back(timer_record record, uint32_t now);
+  bool remove(uint64_t id);
+  // The ids due at now, oldest due first.
+  void due_ids(uint32_t now, tool::array<uint64_t>& out);
+
+private:
+  struct owner {
+    const element* e;
+    uint64_t key;
+    uint32_t kind;
+    bool operator==(const owner&) const = default;
+  };
+  struct owner_hash {
+    size_t operator()(const owner& o) const;
+  };
+  struct id_hash {
+    size_t operator()(uint64_t id) const;
+  };
+  // A record's place in due order; one whose record went or was armed again is stale.
+  struct due_place {
+    uint64_t wide_due;
+    uint64_t armed;
+    uint32_t slot;
+  };
+
+  static owner owner_of(const timer_record& r) { return {r.armed_for, r.key, r.kind}; }
+  // The tick count on a clock that counts on where the 32-bit one wraps.
+  uint64_t widen(uint32_t now);
+  // Earliest due, then first armed, on top of the heap.
+  static bool later(const due_place& a, const due_place& b);
+  bool is_current(const due_place& p) const { return slots_[p.slot].armed == p.armed; }
+  void push_due(const due_place& p);
+
+  // A free slot's record has armed 0.
+  std::vector<timer_record> slots_;
+  std::vector<uint32_t> free_;
+  slot_table<uint64_t, id_hash> by_id_;
+  slot_table<owner, owner_hash> by_owner_;
+  // A heap, earliest due (then first armed) on top.
+  std::vector<due_place> due_order_;
+  std::vector<due_place> popped_;
+  uint64_t clock_ = 0;
+  uint64_t arming_ = 0;
+};
+
+}  // namespace html

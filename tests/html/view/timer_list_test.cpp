@@ -1,0 +1,80 @@
+// The view's timer records: due order, oldest due first and the first armed of equals, across
+// kills, re-arming and the wrap of the 32-bit tick count; one timer per owner.
+#include "html/view/timer_list.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tool/containers/array.h"
+
+namespace {
+
+using html::timer_list;
+using html::timer_record;
+
+timer_record view_timer(uint64_t id, uint32_t interval) {
+  timer_record r;
+  r.id = id;
+  r.key = id;
+  r.kind = 11;
+  r.interval = interval;
+  return r;
+}
+
+std::vector<uint64_t> due_at(timer_list& list, uint32_t now) {
+  tool::array<uint64_t> ids;
+  list.due_ids(now, ids);
+  return std::vector<uint64_t>(ids.begin(), ids.end());
+}
+
+TEST(TimerList, OldestDueFirstThenFirstArmed) {
+  static const struct {
+    uint32_t start;  // the 32-bit tick count of the first arming
+  } clocks[] = {{100}, {0xFFFFFFF0u}};
+  for (const auto& c : clocks) {
+    timer_list list;
+    uint32_t t = c.start;
+    list.add(view_timer(1, 30), t);      // due t+30
+    list.add(view_timer(3, 10), t);      // due t+10
+    list.add(view_timer(2, 10), t);      // due t+10, armed after 3
+    list.add(view_timer(4, 5), t + 5);   // due t+10, armed last
+    list.add(view_timer(5, 40), t + 1);  // due t+41, then killed
+    EXPECT_EQ(due_at(list, t + 9), (std::vector<uint64_t>{})) << c.start;
+    EXPECT_EQ(due_at(list, t + 10), (std::vector<uint64_t>{3, 2, 4})) << c.start;
+    EXPECT_TRUE(list.remove(5));
+    EXPECT_FALSE(list.remove(5));
+    // A timer taken out while it runs and put back is due its interval after its return.
+    timer_record running;
+    ASSERT_TRUE(list.take(2, running));
+    EXPECT_EQ(list.find(2), nullptr);
+    EXPECT_TRUE(list.put_back(std::move(running), t + 20));
+    EXPECT_EQ(due_at(list, t + 30), (std::vector<uint64_t>{3, 4, 1, 2})) << c.start;
+    EXPECT_EQ(due_at(list, t + 100), (std::vector<uint64_t>{3, 4, 1, 2})) << c.start;
+    EXPECT_EQ(list.length(), 4u);
+  }
+}
+
+TEST(TimerList, OneTimerPerOwner) {
+  timer_list list;
+  list.add(view_timer(7, 10), 0);
+  ASSERT_NE(list.find(nullptr, 7, 11), nullptr);
+  EXPECT_EQ(list.find(nullptr, 7, 11)->id, 7u);
+  EXPECT_EQ(list.find(nullptr, 7, 12), nullptr) << "another kind";
+  // Armed again under the same owner while the first was out of the list: the new one stays.
+  timer_record running;
+  ASSERT_TRUE(list.take(7, running));
+  EXPECT_EQ(list.find(nullptr, 7, 11), nullptr);
+  timer_record again = view_timer(8, 10);
+  again.key = 7;
+  list.add(std::move(again), 1);
+  EXPECT_FALSE(list.put_back(std::move(running), 2));
+  EXPECT_EQ(list.length(), 1u);
+  EXPECT_EQ(list.find(nullptr, 7, 11)->id, 8u);
+  EXPECT_EQ(due_at(list, 11), (std::vector<uint64_t>{8}));
+  EXPECT_TRUE(list.remove(8));
+  EXPECT_TRUE(list.is_empty());
+  EXPECT_EQ(list.find(nullptr, 7, 11), nullptr);
+}
+
+}  // namespace
