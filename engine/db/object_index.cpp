@@ -52,12 +52,15 @@ uint32_t dbStore::record_size_at(uint32_t position) {
 }
 
 uint32_t dbStore::page_position(uint32_t id) {
-  uint32_t e = entry(id);
-  uint32_t position = e & ~db_flag_bits;
-  if ((e & (db_page_object | db_free_entry)) != db_page_object || position % db_page_size ||
-      uint64_t(position) + db_page_size > working().size)
-    raise(db_bad_data, "Page object is out of the database");
-  return position;
+  if (!is_page(id)) raise(db_bad_data, "Page object is out of the database");
+  return entry(id) & ~db_flag_bits;
+}
+
+bool dbStore::is_page(uint32_t id) {
+  if (id == 0 || id >= index_used_) return false;
+  uint32_t e = entry(id), position = e & ~db_flag_bits;
+  return (e & (db_page_object | db_free_entry)) == db_page_object && position % db_page_size == 0 &&
+         uint64_t(position) + db_page_size <= working().size;
 }
 
 uint8_t* dbStore::get_page(uint32_t id) { return cache_.find(page_position(id), false); }
@@ -170,6 +173,17 @@ std::vector<uint8_t> dbStore::load_object(uint32_t id) {
   std::vector<uint8_t> record(record_size_at(position));
   cache_.get(position, record.data(), uint32_t(record.size()));
   return record;
+}
+
+void dbStore::free_object(uint32_t id) {
+  DB_HOLD_OPEN()
+  check_id(id);
+  uint32_t e = entry(id);
+  if (e == 0 || (e & (db_free_entry | db_page_object))) raise(db_bad_data, "Invalid object id");
+  uint32_t position = e & ~db_flag_bits, size = record_size_at(position);
+  if (e & db_modified) free(position, size);
+  else clone_bitmap(position, size);
+  free_id(id);
 }
 
 void dbStore::set_root(uint32_t id) {

@@ -8,8 +8,6 @@
 
 namespace db {
 
-namespace {
-
 uint32_t scalar_size(uint8_t type) {
   switch (type) {
     case db_object_ref:
@@ -23,6 +21,8 @@ uint32_t scalar_size(uint8_t type) {
     default: return 0;
   }
 }
+
+namespace {
 
 bool has_length(uint8_t type) { return type == db_string || type == db_binary || type == db_array || type == db_map; }
 

@@ -40,6 +40,9 @@ void pack_value(std::vector<uint8_t>& out, uint8_t type, const void* value, uint
 // null when it runs past end.
 const uint8_t* unpack_value(const uint8_t* at, const uint8_t* end, dbValue& v);
 
+// Bytes of the payload of a scalar type (ids, booleans, numbers, dates); 0 for the others.
+uint32_t scalar_size(uint8_t type);
+
 // Whether a value of this type refers to another object by id.
 inline bool is_reference(uint8_t type) { return type <= db_index_ref; }
 

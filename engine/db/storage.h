@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "db/index_cursor.h"
 #include "db/packed_value.h"
 #include "db/store.h"
 
@@ -42,6 +43,9 @@ void dbs_set_root(dbStore* db, uint32_t id);
 // The working root's root object, 0 when none.
 uint32_t dbs_root(dbStore* db);
 uint32_t dbs_allocate_id(dbStore* db);
+// Garbage collection, once a transaction: frees what the committed root does not reach; false
+// when it failed (the database should then be closed without a commit).
+bool dbs_collect(dbStore* db);
 
 dbStoreBuffer* dbs_begin_store(dbStore* db, uint32_t id, const char* class_name);
 // The field "." holding an array or map (type 8 or 9) of count entries.
@@ -59,5 +63,27 @@ const char* dbs_next_field(dbLoadCursor* cursor);
 // Decodes the next packed value into the cursor; false at the end of the body or on damage.
 bool dbs_next_value(dbLoadCursor* cursor);
 void dbs_release_load(dbLoadCursor* cursor);
+
+// Indexes. A key is the 4-, 1- or 8-byte scalar of its type, or length string or binary bytes
+// (at most 2040); its type must be the index's key type.
+uint32_t dbs_create_index(dbStore* db, uint8_t type, bool unique);
+bool dbs_insert(dbStore* db, uint32_t index, const void* key, uint8_t type, uint32_t length, uint32_t object, bool replace);
+// object may be 0 only in a unique index.
+bool dbs_remove(dbStore* db, uint32_t index, const void* key, uint8_t type, uint32_t length, uint32_t object);
+// The ids of the entries of a key (a null key: all entries), in key order, in an array that the
+// caller frees with dbs_free_results; their count.
+uint32_t dbs_find(dbStore* db, uint32_t index, uint8_t type, const void* key, uint32_t length, uint32_t** results);
+void dbs_free_results(uint32_t* results);
+void dbs_clear_index(dbStore* db, uint32_t index);
+bool dbs_is_unique(dbStore* db, uint32_t index);
+// The key type code, 0 on failure.
+uint8_t dbs_index_type(dbStore* db, uint32_t index);
+// A null bound is absent. Null when the index is none or a present bound's type is not its key type.
+dbIndexCursor* dbs_open_cursor(dbStore* db, uint32_t index, uint8_t type, const void* low, uint32_t low_length,
+                               bool low_inclusive, const void* high, uint32_t high_length, bool high_inclusive,
+                               bool ascending);
+// The next object id, 0 at the end.
+uint32_t dbs_cursor_next(dbIndexCursor* cursor);
+void dbs_close_cursor(dbIndexCursor* cursor);
 
 }  // namespace db

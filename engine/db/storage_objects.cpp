@@ -4,29 +4,9 @@
 #include <cstring>
 
 #include "db/storage.h"
+#include "db/storage_lock.h"
 
 namespace db {
-
-namespace {
-
-// Runs an operation under the lock of an open database; a thrown error (already reported)
-// gives the failure value.
-template <typename T, typename F>
-T under_lock(dbStore* db, T failure, F&& operation) {
-  if (!db) return failure;
-  dbStoreGuard hold(*db);
-  if (!db->is_open()) {
-    db->report(db_not_open, "Database not opened");
-    return failure;
-  }
-  try {
-    return operation();
-  } catch (const dbException&) {
-    return failure;
-  }
-}
-
-}  // namespace
 
 dbStore* dbs_open(const char* path, bool read_write, dbs_error_callback on_error) {
   auto* db = new dbStore(read_write);
@@ -56,6 +36,10 @@ void dbs_set_root(dbStore* db, uint32_t id) {
 uint32_t dbs_root(dbStore* db) { return under_lock(db, 0u, [&] { return db->root_object(); }); }
 
 uint32_t dbs_allocate_id(dbStore* db) { return under_lock(db, 0u, [&] { return db->allocate_id(); }); }
+
+bool dbs_collect(dbStore* db) {
+  return under_lock(db, false, [&] { return db->collected() || db->collect(); });
+}
 
 dbStoreBuffer* dbs_begin_store(dbStore* db, uint32_t id, const char* class_name) {
   auto* buffer = new dbStoreBuffer{db, id, {}, std::vector<uint8_t>(8)};

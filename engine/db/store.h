@@ -56,8 +56,16 @@ class dbStore : public dbErrorSink {
   // while the size fits the same quanta, committed versions are left for the commit to free.
   void store_object(uint32_t id, std::span<const uint8_t> record);
   std::vector<uint8_t> load_object(uint32_t id);
+  // Frees a record and its id: space taken in this transaction at once, a committed version
+  // by the next commit.
+  void free_object(uint32_t id);
   void set_root(uint32_t id);
   uint32_t root_object();
+
+  // Garbage collection: frees, in the working state, the objects and indexes of the committed
+  // state that its root does not reach (collector.cpp). False after an error.
+  bool collect();
+  bool collected() const { return gc_done_; }
 
   // Page objects: pinned pages of the working state, the one for update moved on its first
   // change in the transaction; the caller unpins them through the cache.
@@ -65,6 +73,8 @@ class dbStore : public dbErrorSink {
   void free_page(uint32_t id);
   uint8_t* get_page(uint32_t id);
   uint8_t* get_page_for_update(uint32_t id);
+  // Whether id names a page object of the working state, without reporting anything.
+  bool is_page(uint32_t id);
 
   // The space allocator (space_allocator.cpp).
   uint32_t allocate(uint32_t size, uint32_t id = 0);
@@ -136,6 +146,14 @@ class dbStore : public dbErrorSink {
   void mark_quanta(uint64_t quantum, uint64_t count, bool set);
   bool reserved_overlaps(uint64_t quantum, uint32_t need) const;
   void place(uint32_t id, uint32_t position, uint32_t size);
+
+  // collector.cpp
+  struct marking;
+  uint32_t committed_entry(uint32_t id);
+  void mark(marking& m, uint32_t id);
+  void mark_tree(marking& m, uint32_t root, uint8_t type, uint32_t height);
+  void scan_record(marking& m, uint32_t quantum);
+  void sweep(const marking& m);
 
   // store_commit.cpp
   void commit_transaction();

@@ -82,6 +82,21 @@ TEST_F(ChildWindows, AWindowFollowsItsElementThroughRelayoutAndStyle) {
   trovex_window host = nullptr;
   ASSERT_EQ(api->element_host_window(box, &host, 0), TROVEX_OK);
   EXPECT_EQ(host, window->get_hwnd()) << "the view shows the element";
+  // The behavior's window interface answers for the host's window.
+  html::element* e = window->get_document()->find_by_id(u"box");
+  html::iwindow* face = nullptr;
+  html::visit_behaviors(e->behaviors, [&](html::ctl* c) {
+    if (auto* w = dynamic_cast<html::behavior::windowed*>(c)) face = w->get_windowed();
+    return face != nullptr;
+  });
+  ASSERT_NE(face, nullptr);
+  RECT screen{};
+  GetWindowRect(w, &screen);
+  EXPECT_TRUE(face->is_child_window());
+  EXPECT_FALSE(face->is_popup_window() || face->is_tool_window());
+  EXPECT_EQ(face->get_hwnd(), w);
+  EXPECT_EQ(face->get_window_rect(), (gool::rect{screen.left, screen.top, screen.right, screen.bottom}));
+  EXPECT_EQ(face->get_client_size(), (gool::size{100, 50}));
 
   relayout(box, "left", u"60px");
   expect_place(w, {60, 20, 160, 70});
@@ -90,6 +105,10 @@ TEST_F(ChildWindows, AWindowFollowsItsElementThroughRelayoutAndStyle) {
   expect_place(w, {60, 20, 160, 70});
   relayout(box, "display", u"block");
   EXPECT_TRUE(IsWindowVisible(w));
+  // The host destroys its window: the element's moves pass it by, its sizes read zero.
+  DestroyWindow(w);
+  relayout(box, "left", u"70px");
+  EXPECT_EQ(face->get_client_size(), (gool::size{0, 0}));
 }
 
 TEST_F(ChildWindows, AWindowInAScrolledContainerMovesWithTheScroll) {

@@ -1,0 +1,46 @@
+// Insertion: down to the leaf at the key's lower bound, then back up with the splits of every
+// page that overflowed; a split of the root makes the tree one level higher.
+#include "db/btree.h"
+
+namespace db {
+
+bool dbBtree::insert(dbKey key, uint32_t object, bool replace) {
+  splits s;
+  if (!root_) {
+    btree_node leaf(type_, false);
+    leaf.items.push_back({key.bytes, key.length, object});
+    root_ = store_.allocate_page();
+    height_ = 1;
+    write_page(root_, leaf);
+  } else {
+    uint32_t height = height_;
+    if (insert_into(root_, key, height_, object, replace, s) == duplicate) return false;
+    grow(s);
+    if (height == height_) return true;
+  }
+  write_header();
+  return true;
+}
+
+dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, splits& out) {
+  const uint8_t* p = page(id, level);
+  btree_page view(p, type_, level > 1);
+  uint32_t i = view.lower_bound(key.bytes, key.length, false);
+  bool equal = level == 1 && i < view.count() && view.compare(i, key.bytes, key.length) == 0;
+  uint32_t child = level > 1 ? view.id(i) : 0;
+  store_.cache().unpin(p);
+  splits below;
+  if (level > 1) {
+    result r = insert_into(child, key, level - 1, object, replace, below);
+    if (r != split_up) return r;
+  } else if (equal && !replace && unique_) {
+    return duplicate;
+  }
+  btree_node n = node(id, level);
+  if (level > 1) insert_splits(n, i, below);
+  else if (equal && replace) n.items[i].id = object;
+  else n.items.insert(n.items.begin() + i, btree_item{key.bytes, key.length, object});
+  return store(id, n, out) ? split_up : done;
+}
+
+}  // namespace db

@@ -1,0 +1,110 @@
+// Reading and writing B-tree pages in both layouts.
+#include "db/btree_page.h"
+
+#include <cstring>
+
+#include "db/db_format.h"
+#include "db/index_key.h"
+
+namespace db {
+
+namespace {
+
+uint16_t load16(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
+void store16(uint8_t* at, uint32_t v) {
+  at[0] = uint8_t(v);
+  at[1] = uint8_t(v >> 8);
+}
+
+}  // namespace
+
+btree_page::btree_page(const uint8_t* page, uint8_t type, bool inner)
+    : page_(page), type_(type), key_size_(key_size(type)), inner_(inner) {}
+
+uint32_t btree_page::count() const { return load32(page_); }
+
+bool btree_page::valid() const {
+  uint32_t n = count();
+  if (key_size_) return n + inner_ <= fixed_capacity(key_size_);
+  uint32_t items = n + inner_;
+  if (n > db_page_room / 8 || items * 8 > db_page_room) return false;
+  uint32_t used = items * 8;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t* item = page_ + 8 + 8 * i;
+    uint32_t length = load16(item + 4), offset = load16(item + 6);
+    if (length > db_max_key_length || 8 + offset + length > 4096) return false;
+    used += length;
+  }
+  return used <= db_page_room;
+}
+
+const uint8_t* btree_page::key(uint32_t i) const {
+  return key_size_ ? page_ + 8 + i * key_size_ : page_ + 8 + load16(page_ + 14 + 8 * i);
+}
+
+uint32_t btree_page::key_length(uint32_t i) const { return key_size_ ? key_size_ : load16(page_ + 12 + 8 * i); }
+
+uint32_t btree_page::id(uint32_t i) const { return key_size_ ? load32(page_ + 4092 - 4 * i) : load32(page_ + 8 + 8 * i); }
+
+int btree_page::compare(uint32_t i, const uint8_t* key, uint32_t length) const {
+  return compare_keys(type_, this->key(i), key_length(i), key, length);
+}
+
+uint32_t btree_page::lower_bound(const uint8_t* key, uint32_t length, bool exclusive) const {
+  uint32_t low = 0, high = count();
+  while (low < high) {
+    uint32_t mid = (low + high) / 2;
+    int c = compare(mid, key, length);
+    if (c < 0 || (exclusive && c == 0)) low = mid + 1;
+    else high = mid;
+  }
+  return low;
+}
+
+void btree_node::read(const uint8_t* page) {
+  if (!copy_) copy_ = std::make_unique<std::array<uint8_t, 4096>>();
+  memcpy(copy_->data(), page, 4096);
+  btree_page view(copy_->data(), type, inner);
+  uint32_t n = view.count();
+  items.resize(n);
+  for (uint32_t i = 0; i < n; ++i) items[i] = {view.key(i), view.key_length(i), view.id(i)};
+  last = inner ? view.id(n) : 0;
+}
+
+uint32_t btree_node::used_of(uint32_t from, uint32_t to) const {
+  uint32_t k = key_size(type);
+  uint32_t ids = to - from + inner;
+  if (k) return ids * (k + 4);
+  uint32_t bytes = ids * 8;
+  for (uint32_t i = from; i < to; ++i) bytes += items[i].length;
+  return bytes;
+}
+
+void btree_node::write(uint8_t* page) const {
+  // the items may point into the page itself: build the new page aside
+  std::array<uint8_t, 4096> out{};
+  uint32_t n = uint32_t(items.size()), k = key_size(type);
+  store32(out.data(), n);
+  if (k) {
+    for (uint32_t i = 0; i < n; ++i) {
+      memcpy(out.data() + 8 + i * k, items[i].key, k);
+      store32(out.data() + 4092 - 4 * i, items[i].id);
+    }
+    if (inner) store32(out.data() + 4092 - 4 * n, last);
+  } else {
+    uint32_t bytes = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      bytes += items[i].length;
+      uint8_t* item = out.data() + 8 + 8 * i;
+      store32(item, items[i].id);
+      store16(item + 4, items[i].length);
+      store16(item + 6, db_page_room - bytes);
+      if (items[i].length) memcpy(out.data() + 8 + db_page_room - bytes, items[i].key, items[i].length);
+    }
+    if (inner) store32(out.data() + 8 + 8 * n, last);
+    store32(out.data() + 4, bytes);
+  }
+  memcpy(page, out.data(), 4096);
+}
+
+}  // namespace db

@@ -1,0 +1,139 @@
+// Cursor steps: the leaf position moves one entry; past either end of its leaf the path climbs
+// to the first level with a further child and descends along first (or last) children again.
+// The leaves a cursor reaches are counted: a tree that would show it more leaves than the file
+// has pages is damaged (a page listed twice), and the walk ends with code 4.
+#include "db/index_cursor.h"
+
+#include "db/index_key.h"
+
+namespace db {
+
+namespace {
+
+dbIndexCursor::bound bound_of(const dbKey* key, bool inclusive) {
+  dbIndexCursor::bound b;
+  if (!key) return b;
+  b.present = true;
+  b.inclusive = inclusive;
+  b.key.assign(key->bytes, key->bytes + key->length);
+  return b;
+}
+
+}  // namespace
+
+dbIndexCursor::dbIndexCursor(dbStore& store, uint32_t index, uint8_t type, const dbKey* low, bool low_inclusive,
+                             const dbKey* high, bool high_inclusive, bool ascending)
+    : store_(store), low_(bound_of(low, low_inclusive)), high_(bound_of(high, high_inclusive)), direction_(ascending ? 1 : -1) {
+  dbBtree tree(store, index);
+  if ((low || high) && type != tree.type()) store.raise(db_bad_data, "Type of the key doesn't match index type");
+  type_ = tree.type();
+  height_ = tree.height();
+  if (tree.root()) descend(tree.root());
+}
+
+const uint8_t* dbIndexCursor::pin(uint32_t id, uint32_t depth) {
+  if (!store_.is_page(id)) return nullptr;
+  const uint8_t* p = store_.get_page(id);
+  if (btree_page(p, type_, depth + 1 < height_).valid()) return p;
+  store_.cache().unpin(p);
+  return nullptr;
+}
+
+bool dbIndexCursor::count_at(uint32_t depth, uint32_t& n) {
+  const uint8_t* p = pin(path_[depth].page, depth);
+  if (!p) return false;
+  n = btree_page(p, type_, depth + 1 < height_).count();
+  store_.cache().unpin(p);
+  return true;
+}
+
+// From the root to the leaf where the walk starts: the first key at or past the low bound, or the
+// last key before the high bound.
+void dbIndexCursor::descend(uint32_t root) {
+  path_.push_back({root, 0});
+  for (uint32_t depth = 0; depth < height_; ++depth) {
+    const uint8_t* p = pin(path_[depth].page, depth);
+    if (!p) {
+      path_.clear();
+      return;
+    }
+    bool inner = depth + 1 < height_;
+    btree_page view(p, type_, inner);
+    const bound& b = direction_ > 0 ? low_ : high_;
+    int64_t position = direction_ > 0 ? 0 : view.count();
+    if (b.present) position = view.lower_bound(b.key.data(), uint32_t(b.key.size()), direction_ > 0 ? !b.inclusive : b.inclusive);
+    if (!inner && direction_ < 0) --position;
+    path_[depth].position = position;
+    if (inner) path_.push_back({view.id(uint32_t(position)), 0});
+    store_.cache().unpin(p);
+  }
+  if (!settle() || !within_bounds()) path_.clear();
+}
+
+// Makes the leaf position one of an entry, moving on to the next leaf in the walk's direction
+// where it is not; false when there is none.
+bool dbIndexCursor::settle() {
+  for (;;) {
+    uint32_t n;
+    if (!count_at(uint32_t(path_.size() - 1), n)) return false;
+    if (path_.back().position >= 0 && path_.back().position < n) return true;
+    do {
+      path_.pop_back();
+      if (path_.empty()) return false;
+      path_.back().position += direction_;
+      if (!count_at(uint32_t(path_.size() - 1), n)) return false;
+    } while (path_.back().position < 0 || path_.back().position > n);
+    while (path_.size() < height_) {
+      uint32_t depth = uint32_t(path_.size() - 1);
+      const uint8_t* p = pin(path_[depth].page, depth);
+      if (!p) return false;
+      uint32_t child = btree_page(p, type_, true).id(uint32_t(path_[depth].position));
+      store_.cache().unpin(p);
+      path_.push_back({child, 0});
+      bool leaf = path_.size() == height_;
+      if (leaf && ++leaves_ > store_.header().root[1 - store_.header().curr].size / db_page_size)
+        store_.raise(db_bad_data, "B-tree of index is corrupted");
+      if (direction_ < 0) {
+        if (!count_at(depth + 1, n)) return false;
+        path_.back().position = leaf ? int64_t(n) - 1 : n;
+      }
+    }
+  }
+}
+
+// Whether the entry at the leaf position has not passed the bound the walk goes towards.
+bool dbIndexCursor::within_bounds() {
+  const bound& b = direction_ > 0 ? high_ : low_;
+  if (!b.present) return true;
+  uint32_t depth = uint32_t(path_.size() - 1);
+  const uint8_t* p = pin(path_[depth].page, depth);
+  if (!p) return false;
+  int c = btree_page(p, type_, false).compare(uint32_t(path_[depth].position), b.key.data(), uint32_t(b.key.size()));
+  store_.cache().unpin(p);
+  c *= direction_;
+  return c < 0 || (c == 0 && b.inclusive);
+}
+
+uint32_t dbIndexCursor::next() {
+  if (path_.empty()) return 0;
+  uint32_t depth = uint32_t(path_.size() - 1);
+  int64_t& position = path_[depth].position;
+  const uint8_t* p = depth + 1 == height_ ? pin(path_[depth].page, depth) : nullptr;
+  if (!p) {
+    path_.clear();
+    return 0;
+  }
+  btree_page leaf(p, type_, false);
+  uint32_t n = leaf.count(), id = 0;
+  if (position >= 0 && position < n) {
+    id = leaf.id(uint32_t(position));
+    position += direction_;
+  }
+  bool stays = position >= 0 && position < n;
+  store_.cache().unpin(p);
+  // the bound is checked in the leaf the position settles in
+  if (!id || !(stays || settle()) || !within_bounds()) path_.clear();
+  return id;
+}
+
+}  // namespace db

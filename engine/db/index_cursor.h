@@ -1,0 +1,51 @@
+// dbIndexCursor: iterates the entries of an index between two optional bounds, ascending or
+// descending, holding the page ids and positions of its path from the root. The index may change
+// while a cursor is open: each step checks again that the ids name valid B-tree pages and that
+// the positions lie inside them, and the cursor ends when they do not. Its path grows with the
+// tree, however deep.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "db/btree.h"
+
+namespace db {
+
+class dbIndexCursor {
+ public:
+  struct bound {
+    bool present = false;
+    bool inclusive = true;
+    std::vector<uint8_t> key;
+  };
+
+  // Raises code 4 when a bound is present and type is not the index's key type.
+  dbIndexCursor(dbStore& store, uint32_t index, uint8_t type, const dbKey* low, bool low_inclusive, const dbKey* high,
+                bool high_inclusive, bool ascending);
+
+  // The next object id, 0 once exhausted.
+  uint32_t next();
+  dbStore& store() { return store_; }
+
+ private:
+  struct level {
+    uint32_t page;
+    int64_t position;
+  };
+  const uint8_t* pin(uint32_t id, uint32_t depth);
+  bool count_at(uint32_t depth, uint32_t& n);
+  void descend(uint32_t root);
+  bool settle();
+  bool within_bounds();
+
+  dbStore& store_;
+  uint8_t type_;
+  uint32_t height_;
+  bound low_, high_;
+  int direction_;
+  std::vector<level> path_;  // empty once exhausted
+  uint64_t leaves_ = 0;
+};
+
+}  // namespace db
