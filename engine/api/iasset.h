@@ -1,5 +1,6 @@
-// The asset interface of native objects published to scripts: the first six operations that
-// every asset has, in slot order. Asset values (type 21) hold one reference through them.
+// The asset interface of native objects published to scripts (a trovex_asset is one, and C++
+// hosts implement it through the public header): the first six operations that every asset
+// has, in slot order. Asset values (type 21) hold one reference through them.
 #pragma once
 
 #include <cstdint>

@@ -414,6 +414,9 @@ typedef void (*trovex_behavior_library_init)(const trovex_api* api, trovex_behav
 #ifdef __cplusplus
 }  // extern "C"
 
+// The asset interface, which C++ hosts implement for the objects they publish to scripts.
+#include "iasset.h"
+
 namespace trovex {
 // The table, made once; the same pointer for every caller and thread.
 const trovex_api* get_api();

@@ -39,6 +39,7 @@
 
 namespace tool::startup {
 
+constinit slot<array<value>> runner_arguments;
 constinit slot<system_functions::known_folder_path_proxy> known_folder_path_function;
 constinit slot<mutex> global_lock_object;
 constinit slot<system_functions::locale_name_to_lcid_proxy> locale_name_to_lcid_function;
@@ -52,6 +53,7 @@ namespace {
 
 // One line per registration, in the order the objects must exist.
 const registration table[] = {
+    {"runner argument list", [] { runner_arguments.build(); }, [] { runner_arguments.release(); }},
     {"SHGetKnownFolderPath", [] { known_folder_path_function.build("shell32.dll", "SHGetKnownFolderPath"); },
      [] { known_folder_path_function.release(); }},
     {"global lock", [] { global_lock_object.build(); }, [] { global_lock_object.release(); }},

@@ -37,6 +37,13 @@ bool bootstrap_context::load_script_file(tool::chars url) {
   return true;
 }
 
+tool::string bootstrap_context::load_module_file(tool::chars url) {
+  tool::string text;
+  if (read_script(url, text)) return text;
+  JS_ThrowReferenceError(engine_context(), "could not load module filename '%s'", tool::string(url).c_str());
+  return {};
+}
+
 int32_t run_standalone_script(tool::chars url, const resource_loader& loader) {
   tool::handle<bootstrap_context> c(new bootstrap_context(loader));
   c->load_script_file(url);

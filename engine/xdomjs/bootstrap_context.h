@@ -18,6 +18,8 @@ public:
   bool is_standalone() const override { return true; }
   // Evaluates the script at the URL as a module; false when there are no bytes for it.
   bool load_script_file(tool::chars url) override;
+  // Module files come the same way as the script, there being no view to load them.
+  tool::string load_module_file(tool::chars url) override;
 
 private:
   bool read_script(tool::chars url, tool::string& out) const;

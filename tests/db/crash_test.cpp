@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/support/crash_points.h"
 #include "db/support/workload.h"
 
 namespace {
@@ -8,11 +9,6 @@ using db_test::crash_mode;
 using db_test::object_model;
 using db_test::test_store;
 using db_test::workload_shape;
-
-const char* name_of(crash_mode m) {
-  static const char* names[] = {"keep", "drop", "tear", "garble", "mix", "garble header"};
-  return names[int(m)];
-}
 
 // Reopens what the disk holds and checks it against the models the run left.
 void expect_recovered(test_store& s, const db_test::workload_result& run) {
@@ -29,32 +25,9 @@ void expect_recovered(test_store& s, const db_test::workload_result& run) {
   EXPECT_TRUE(s->close()) << s.last_error();
 }
 
-// A crash at each flush of a run, with each way the pending writes can reach the disk.
 void crash_at_every_flush(const workload_shape& shape, std::initializer_list<crash_mode> modes) {
-  int flushes;
-  {
-    test_store s;
-    ASSERT_TRUE(s.open());
-    auto run = db_test::run_workload(s, shape);
-    ASSERT_FALSE(run.failed) << s.last_error();
-    flushes = s.disk->flushes;
-  }
-  for (crash_mode mode : modes) {
-    for (int at = 1; at <= flushes; ++at) {
-      SCOPED_TRACE(std::string(name_of(mode)) + " crash at flush " + std::to_string(at) + " of " + std::to_string(flushes));
-      test_store s;
-      s.disk->crash_at_flush = at;
-      s.disk->mode = mode;
-      s.disk->random.seed(shape.seed * 131 + at);
-      db_test::workload_result run;
-      if (s.open()) run = db_test::run_workload(s, shape);
-      ASSERT_TRUE(s.disk->crashed);
-      ASSERT_TRUE(s.reopen_after(true));
-      s->close();
-      s.errors.clear();
-      expect_recovered(s, run);
-    }
-  }
+  db_test::crash_at_every_flush(
+      shape.seed, modes, [&](test_store& s) { return db_test::run_workload(s, shape); }, expect_recovered);
 }
 
 TEST(CrashSafety, PowerLossAtEveryFlush) {

@@ -204,6 +204,58 @@ TEST_F(StorageModule, ACollectedStorageClosesAndCommits) {
   eval("s.close()");
 }
 
+TEST_F(StorageModule, Indexes) {
+  eval("let s = storage.open(path); let byNumber = s.createIndex('integer'); let byName = s.createIndex('string', false);"
+       "s.root = {byNumber, byName};"
+       "for (let i = 1; i <= 30; i++) { let o = {i, name: 'n' + (i % 3)}; byNumber.set(i, o); byName.set(o.name, o); }"
+       "s.close(); s = storage.open(path); byNumber = s.root.byNumber; byName = s.root.byName;");
+  struct index_case {
+    const char* expression;
+    const char* expected;
+  };
+  const index_case cases[] = {
+      {"[byNumber.unique, byName.unique, byNumber.type, byName.type, byNumber.length, byName.length].join()",
+       "true,false,integer,string,30,30"},
+      {"byNumber.get(7).i", "7"},
+      {"String(byNumber.get(99))", "undefined"},
+      {"byName.get('n1').length", "10"},
+      {"byName.get('none').length", "0"},
+      {"String(byNumber.get(7) === byName.get('n1').find(o => o.i === 7))", "true"},
+      {"[...byNumber.select(10, 13)].map(o => o.i).join()", "10,11,12,13"},
+      {"[...byNumber.select(10, 13, false)].map(o => o.i).join()", "13,12,11,10"},
+      {"[...byNumber.select(10, 13, true, false, false)].map(o => o.i).join()", "11,12"},
+      {"[...byNumber.select(10, 13, false, false, true)].map(o => o.i).join()", "13,12,11"},
+      {"[...byNumber.select(28)].map(o => o.i).join()", "28,29,30"},
+      {"[...byNumber.select(null, 2)].map(o => o.i).join()", "1,2"},
+      {"[...byNumber.select(undefined, 3, false, true, false)].map(o => o.i).join()", "2,1"},
+      {"let n = 0; for (const o of byNumber) n += o.i; String(n)", "465"},
+      {"String(byNumber.set(5, {x: 1}))", "false"},
+      {"String(byNumber.set(5, {x: 1}, true) && byNumber.get(5).x)", "1"},
+      {"byNumber.set(6, [1])", "throws TypeError: index can contain only plain objects"},
+      {"String(byNumber.delete(6) && byNumber.length)", "29"},
+      {"String(byName.delete('n0'))", "false"},
+      {"String(byName.delete('n0', byNumber.get(3)) && byName.get('n0').length)", "9"},
+      {"byNumber.delete()", "throws TypeError: no key to delete"},
+      {"String(byNumber.get('seven')) + byName.get(7).length", "undefined0"},
+      {"s.createIndex('text')", "throws TypeError: invalid Index type"},
+      {"byNumber.select('a')", "throws TypeError: cannot select from the index"},
+      {"String(s.createIndex('float').type + s.createIndex('date').type + s.createIndex('long').type)", "floatdatelong"},
+      {"Object.prototype.toString.call(byNumber) + Object.prototype.toString.call(byNumber.select())",
+       "[object Storage.Index][object Storage.IndexIterator]"},
+      {"byName.clear(); String(byName.length)", "0"},
+  };
+  for (const index_case& c : cases) EXPECT_EQ(eval(c.expression), c.expected) << c.expression;
+  // After close, an Index and its open iterators are ended, not dangling.
+  EXPECT_EQ(eval("let it = byNumber.select(); it.next(); s.close(); String(it.next().done)"), "true");
+  EXPECT_EQ(eval("byNumber.length"), "throws TypeError: invalid Index");
+  // An index that could not be made (a read-only storage) fails every operation.
+  EXPECT_EQ(eval("s = storage.open(path, false); let bad = s.createIndex('integer');"
+                 "[() => bad.length, () => bad.get(1), () => bad.set(1, {}), () => bad.select()]"
+                 ".map(f => { try { f(); return 'ok'; } catch (e) { return e.message; } }).join()"),
+            "invalid Index,invalid Index,invalid Index,invalid Index");
+  eval("s.close()");
+}
+
 TEST_F(StorageModule, RemoteDocumentsHaveNoStorageModule) {
   const std::pair<const char16_t*, bool> cases[] = {
       {u"https://example.com/app.htm", false},

@@ -74,6 +74,7 @@ TEST_F(AssembleExe, AnswersAsItsTableSays) {
   write_whole_file(path("three.ico"), pack_test::make_icon_file({"a", "bb", "ccc"}));
   write_whole_file(path("cut.ico"), std::vector<uint8_t>{0, 0, 1, 0, 3, 0, 16});
   write_whole_file(path("no-section"), winapi_test::make_program_file(4096, {}, "other"));
+  write_whole_file(path("damaged-table"), winapi_test::make_program_file(4096, std::vector<uint8_t>(32, 0xEE)));
   // The table of this one has no room for the icon's group.
   write_whole_file(path("small-section"), winapi_test::make_program_file(64));
   tool::value three = options_of({{u"icofile", text(wide("three.ico"))}});
@@ -93,6 +94,7 @@ TEST_F(AssembleExe, AnswersAsItsTableSays) {
       {"icon file shorter than its directory", "template", "out", options_of({{u"icofile", text(wide("cut.ico"))}}),
        trovex::assembled_as_template},
       {"template without a resource section", "no-section", "out", three, trovex::assembled_as_template},
+      {"template with a damaged resource table", "damaged-table", "out", three, trovex::assembled_as_template},
       {"table outgrowing the section", "small-section", "out", three, trovex::assembled_as_template},
       {"missing template", "none", "out", tool::value(), trovex::input_unreadable},
       {"output in a missing folder", "template", "none/out", tool::value(), trovex::output_not_created},

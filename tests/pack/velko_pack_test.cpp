@@ -10,6 +10,7 @@
 
 #include "appended_archive.h"
 #include "pack/pack_fixture.h"
+#include "support/build_tree.h"
 #include "support/program_fixture.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -28,7 +29,7 @@ class VelkoPack : public ::testing::Test {
   std::filesystem::path app() const { return folder_.path() / "app"; }
   std::filesystem::path path(const char* name) const { return folder_.path() / name; }
   winapi_test::program_run pack(std::vector<std::string> arguments) const {
-    return winapi_test::run_program(winapi_test::built_program("../tools/velko-pack/velko-pack"), arguments);
+    return winapi_test::run_program(velko_pack_path(), arguments);
   }
 
   winapi_test::temp_folder folder_;

@@ -1,5 +1,5 @@
-// The corpus folder and the made font are given to this one file at build time, so that the tests that read it
-// compile identically in every build tree.
+// The corpus folder, the made font and the packager's place are given to this one file at build
+// time, so that the tests that read it compile identically in every build tree.
 #include "support/build_tree.h"
 
 std::string css_tokenizer_corpus_path(const std::string& relative) {
@@ -7,3 +7,5 @@ std::string css_tokenizer_corpus_path(const std::string& relative) {
 }
 
 std::string colr_test_font_path() { return VELKO_COLR_TEST_FONT; }
+
+std::string velko_pack_path() { return VELKO_PACK_PROGRAM; }

@@ -10,3 +10,6 @@ std::string css_tokenizer_corpus_path(const std::string& relative);
 // The colour-layer test font the build makes: U+E000 a red layer and one in the text colour,
 // U+E001 a blue layer, "A" a plain block (platform/windows/fixtures/make_colr_font.py).
 std::string colr_test_font_path();
+
+// The packager velko-pack, which the build puts beside the runner.
+std::string velko_pack_path();

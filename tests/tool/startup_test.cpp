@@ -14,19 +14,21 @@
 #include "tool/global_lock.h"
 #include "tool/lock.h"
 #include "tool/os/system_functions.h"
+#include "tool/startup_objects.h"
 
 // The first registrations, in their order; later ones follow them.
 TEST(Startup, RegistrationsComeInTheirOrder) {
   size_t count = 0;
   const tool::startup::registration* table = tool::startup::registrations(count);
   std::vector<std::string> names;
-  for (size_t i = 0; i < count && i < 7; ++i) names.push_back(table[i].name);
-  EXPECT_EQ(names, (std::vector<std::string>{"SHGetKnownFolderPath", "global lock", "LocaleNameToLCID",
+  for (size_t i = 0; i < count && i < 8; ++i) names.push_back(table[i].name);
+  EXPECT_EQ(names, (std::vector<std::string>{"runner argument list", "SHGetKnownFolderPath", "global lock", "LocaleNameToLCID",
                                              "GetComputerNameExW", "current language and country",
                                              "GetFinalPathNameByHandleW", "dispatcher thread slot"}));
 }
 
 TEST(Startup, ObjectsExistBeforeTheEntryPoint) {
+  EXPECT_TRUE(tool::startup::runner_arguments.get().is_empty()) << "filled by the runner only";
   EXPECT_EQ(tool::system_functions::sh_get_known_folder_path().library_name, "shell32.dll");
   EXPECT_EQ(tool::system_functions::locale_name_to_lcid().function_name, "LocaleNameToLCID");
   EXPECT_EQ(tool::system_functions::get_computer_name_ex().library_name, "kernel32.dll");

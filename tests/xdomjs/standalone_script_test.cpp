@@ -51,6 +51,19 @@ TEST(StandaloneScript, ApplicationObjectAndGlobals) {
   mswin::application::release_instance();
 }
 
+TEST(StandaloneScript, ModulesComeThroughTheHostsLoader) {
+  mswin::application::instance();
+  auto loader = loader_of({
+      {"this://app/main.js",
+       "import { n } from './lib/n.js'; import { m } from 'this://app/lib/m.js';"
+       " application.quit(n * m); application.run();"},
+      {"this://app/lib/n.js", "export const n = 6;"},
+      {"this://app/lib/m.js", "export const m = 7;"},
+  });
+  EXPECT_EQ(qjs::run_standalone_script(tool::chars("this://app/main.js"), loader), 42);
+  mswin::application::release_instance();
+}
+
 TEST(StandaloneScript, HomeUrlsReadBesideTheExecutable) {
   mswin::application::instance();
   tool::ustring path = tool::home_path(u"velko_standalone_home.js");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "db/script/index_class.h"
 #include "db/script/script_values.h"
 
 namespace db::script {
@@ -35,13 +36,7 @@ bool set_state(storage& s, JSValueConst obj, uint32_t id, JSStorageState state) 
 
 JSValue new_unloaded(storage& s, uint32_t id, bool array) {
   JSValue obj = array ? JS_NewArray(s.ctx) : JS_NewObject(s.ctx);
-  if (JS_IsException(obj)) return obj;
-  if (!set_state(s, obj, id, JS_STORAGE_UNLOADED)) {
-    JS_FreeValue(s.ctx, obj);
-    return JS_ThrowOutOfMemory(s.ctx);
-  }
-  s.objects[id] = obj;
-  return obj;
+  return adopt(s, obj, id, JS_STORAGE_UNLOADED);
 }
 
 bool has_standard_prototype(JSContext* ctx, JSValueConst proto) {
@@ -118,6 +113,7 @@ bool fill(storage& s, JSValueConst obj, dbLoadCursor* cursor, bool array) {
 void load_hook(JSContext* ctx, JSValueConst obj) {
   slot_state slot = get_storage_slot(obj);
   if (slot.state != JS_STORAGE_UNLOADED && slot.state != JS_STORAGE_LOADING) return;
+  if (is_index_object(obj)) return;
   storage& s = *slot.owner;
   if (!s.db) return;
   JSValue pending = JS_GetException(ctx);
@@ -167,19 +163,33 @@ void write_map(storage& s, dbStoreBuffer* buffer, JSValueConst obj) {
 
 const JSStorageHooks storage_hooks = {load_hook, release_hook};
 
+JSValue adopt(storage& s, JSValue obj, uint32_t id, JSStorageState state) {
+  if (JS_IsException(obj)) return obj;
+  if (!set_state(s, obj, id, state)) {
+    JS_FreeValue(s.ctx, obj);
+    return JS_ThrowOutOfMemory(s.ctx);
+  }
+  s.objects[id] = obj;
+  return obj;
+}
+
+JSValue mapped_object(storage& s, uint32_t id) {
+  auto found = s.objects.find(id);
+  return found == s.objects.end() ? JS_UNDEFINED : JS_DupValue(s.ctx, found->second);
+}
+
 bool is_plain_object(JSValueConst v) { return JS_IsObject(v) && JS_GetClassID(v) == object_class_id; }
 bool is_plain_array(JSValueConst v) { return JS_IsObject(v) && JS_GetClassID(v) == array_class_id; }
 
 slot_state get_storage_slot(JSValueConst obj) {
   const JSStorageSlot* slot = JS_GetStorageSlot(obj);
-  if (!slot || !(is_plain_object(obj) || is_plain_array(obj))) return {};
+  if (!slot || !(is_plain_object(obj) || is_plain_array(obj) || is_index_object(obj))) return {};
   return {JSStorageState(slot->state), static_cast<storage*>(slot->owner), slot->id};
 }
 
 JSValue object_for(storage& s, uint32_t id, bool array) {
-  auto found = s.objects.find(id);
-  if (found != s.objects.end()) return JS_DupValue(s.ctx, found->second);
-  return new_unloaded(s, id, array);
+  JSValue mapped = mapped_object(s, id);
+  return JS_IsUndefined(mapped) ? new_unloaded(s, id, array) : mapped;
 }
 
 bool stored_as_array(storage& s, uint32_t id) {
@@ -208,6 +218,11 @@ uint32_t persist(storage& s, JSValueConst obj) {
 void write_object(storage& s, JSValueConst obj) {
   slot_state slot = get_storage_slot(obj);
   if (slot.owner != &s || slot.state != JS_STORAGE_MODIFIED || !s.db) return;
+  if (is_index_object(obj)) {
+    // The index header is the object: there is nothing to write.
+    set_state(s, obj, slot.id, JS_STORAGE_LOADED);
+    return;
+  }
   // Held across the write: unloading drops the reference the modified object holds.
   JSValue held = JS_DupValue(s.ctx, obj);
   bool array = is_plain_array(obj);

@@ -22,6 +22,10 @@ slot_state get_storage_slot(JSValueConst obj);
 bool is_plain_object(JSValueConst v);
 bool is_plain_array(JSValueConst v);
 
+// Gives a new object (taken over, an exception passed on) a slot and maps it.
+JSValue adopt(storage& s, JSValue obj, uint32_t id, JSStorageState state);
+// The object mapped to an id (a new reference), undefined when none.
+JSValue mapped_object(storage& s, uint32_t id);
 // The object mapped to an id, or a new unloaded plain object or array for it (a new reference).
 JSValue object_for(storage& s, uint32_t id, bool array);
 // Whether the object of an id was stored as an array (a reference says so; the root does not).

@@ -5,8 +5,11 @@
 #include "db/script/script_values.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 
+#include "db/script/index_class.h"
 #include "db/script/persistent_objects.h"
 
 namespace db::script {
@@ -15,55 +18,92 @@ namespace {
 constexpr int64_t epoch_1601_ms = 11644473600000;
 constexpr uint32_t longest_name = 1021;
 
-void store_null(dbStoreBuffer* buffer) { dbs_store_value(buffer, db_string, "", 0); }
+// Where converted values go: the packed values of a store buffer, or the bytes of an index key.
+using value_sink = std::function<void(uint8_t type, const void* value, uint32_t length)>;
 
-void store_text(dbStoreBuffer* buffer, const char* text, size_t length) {
+void put_null(const value_sink& put) { put(db_string, "", 0); }
+
+void put_text(const value_sink& put, const char* text, size_t length) {
   auto first = static_cast<unsigned char>(length ? text[0] : 0);
   if (length == 0 || first <= 2) {
     std::string marked(1, '\1');
     marked.append(text, length);
-    dbs_store_value(buffer, db_string, marked.data(), uint32_t(marked.size()));
+    put(db_string, marked.data(), uint32_t(marked.size()));
   } else {
-    dbs_store_value(buffer, db_string, text, uint32_t(length));
+    put(db_string, text, uint32_t(length));
   }
 }
 
-void store_string(dbStoreBuffer* buffer, JSContext* ctx, JSValueConst v) {
+void put_string(const value_sink& put, JSContext* ctx, JSValueConst v) {
   size_t length;
   const char* text = JS_ToCStringLen(ctx, &length, v);
-  if (!text) return store_null(buffer);
-  store_text(buffer, text, length);
+  if (!text) return put_null(put);
+  put_text(put, text, length);
   JS_FreeCString(ctx, text);
 }
 
-void store_reference(storage& s, dbStoreBuffer* buffer, uint8_t type, JSValueConst obj) {
+void put_reference(storage& s, const value_sink& put, uint8_t type, JSValueConst obj) {
   uint32_t id = persist(s, obj);
-  dbs_store_value(buffer, type, &id, 4);
+  put(type, &id, 4);
 }
 
-bool store_object(storage& s, dbStoreBuffer* buffer, JSValueConst v) {
+bool put_object(storage& s, const value_sink& put, JSValueConst v) {
   if (is_plain_array(v)) {
-    store_reference(s, buffer, db_array_ref, v);
+    put_reference(s, put, db_array_ref, v);
+    return true;
+  }
+  if (is_index_object(v)) {
+    uint32_t id = get_storage_slot(v).id;
+    put(db_index_ref, &id, 4);
     return true;
   }
   size_t size;
-  if (JS_GetClassID(v) != 0 && JS_GetArrayBuffer(s.ctx, &size, v)) {
-    uint8_t* bytes = JS_GetArrayBuffer(s.ctx, &size, v);
-    dbs_store_value(buffer, db_binary, bytes, uint32_t(size));
+  if (uint8_t* bytes = JS_GetArrayBuffer(s.ctx, &size, v)) {
+    put(db_binary, bytes, uint32_t(size));
     return true;
   }
   JS_FreeValue(s.ctx, JS_GetException(s.ctx));
   if (is_plain_object(v)) {
-    store_reference(s, buffer, db_object_ref, v);
+    put_reference(s, put, db_object_ref, v);
     return true;
   }
   double ms;
   if (JS_GetDateValue(v, &ms) && std::isfinite(ms)) {
     int64_t ticks = (int64_t(std::trunc(ms)) + epoch_1601_ms) * 10000;
-    dbs_store_value(buffer, db_date, &ticks, 8);
+    put(db_date, &ticks, 8);
     return true;
   }
   return false;
+}
+
+void put_value(storage& s, const value_sink& put, JSValueConst v) {
+  switch (JS_VALUE_GET_TAG(v)) {
+    case JS_TAG_INT: {
+      int32_t n = JS_VALUE_GET_INT(v);
+      return put(db_int32, &n, 4);
+    }
+    case JS_TAG_FLOAT64: {
+      double d = JS_VALUE_GET_FLOAT64(v);
+      return put(db_double, &d, 8);
+    }
+    case JS_TAG_BOOL: {
+      uint8_t b = JS_VALUE_GET_BOOL(v) ? 1 : 0;
+      return put(db_boolean, &b, 1);
+    }
+    case JS_TAG_STRING:
+      return put_string(put, s.ctx, v);
+    case JS_TAG_BIG_INT: {
+      int64_t n = 0;
+      JS_ToBigInt64(s.ctx, &n, v);
+      return put(db_int64, &n, 8);
+    }
+    case JS_TAG_OBJECT:
+      if (put_object(s, put, v)) return;
+      break;
+    default:
+      break;
+  }
+  put_null(put);
 }
 
 // UTF-16 code units, each as UTF-8 on its own: a pair of surrogates comes out as two
@@ -86,8 +126,8 @@ std::string utf8_of_units(const uint8_t* bytes, uint32_t length) {
   return out;
 }
 
-// The text of a stored string after its marker, with whether there is one; the bytes of binary
-// data (marker 0) are not text.
+// The text of a stored string after its marker; the bytes of binary data (marker 0) are not
+// text.
 std::string text_of(const dbValue& v) {
   const uint8_t* b = v.bytes;
   if (b[0] == 1) return std::string(reinterpret_cast<const char*>(b + 1), v.number - 1);
@@ -112,33 +152,19 @@ T payload_as(const dbValue& v) {
 }  // namespace
 
 void store_script_value(storage& s, dbStoreBuffer* buffer, JSValueConst v) {
-  switch (JS_VALUE_GET_TAG(v)) {
-    case JS_TAG_INT: {
-      int32_t n = JS_VALUE_GET_INT(v);
-      return dbs_store_value(buffer, db_int32, &n, 4);
-    }
-    case JS_TAG_FLOAT64: {
-      double d = JS_VALUE_GET_FLOAT64(v);
-      return dbs_store_value(buffer, db_double, &d, 8);
-    }
-    case JS_TAG_BOOL: {
-      uint8_t b = JS_VALUE_GET_BOOL(v) ? 1 : 0;
-      return dbs_store_value(buffer, db_boolean, &b, 1);
-    }
-    case JS_TAG_STRING:
-      return store_string(buffer, s.ctx, v);
-    case JS_TAG_BIG_INT: {
-      int64_t n = 0;
-      JS_ToBigInt64(s.ctx, &n, v);
-      return dbs_store_value(buffer, db_int64, &n, 8);
-    }
-    case JS_TAG_OBJECT:
-      if (store_object(s, buffer, v)) return;
-      break;
-    default:
-      break;
-  }
-  store_null(buffer);
+  put_value(s, [buffer](uint8_t type, const void* value, uint32_t length) { dbs_store_value(buffer, type, value, length); },
+            v);
+}
+
+index_key key_of(storage& s, JSValueConst v) {
+  index_key key;
+  put_value(s,
+            [&key](uint8_t type, const void* value, uint32_t length) {
+              key.type = type;
+              key.bytes.assign(static_cast<const uint8_t*>(value), static_cast<const uint8_t*>(value) + length);
+            },
+            v);
+  return key;
 }
 
 JSValue script_value_of(storage& s, const dbValue& v) {
@@ -147,6 +173,9 @@ JSValue script_value_of(storage& s, const dbValue& v) {
     case db_array_ref:
       if (v.number == 0) return JS_NULL;
       return object_for(s, v.number, v.type == db_array_ref);
+    case db_index_ref:
+      if (v.number == 0) return JS_NULL;
+      return index_object_for(s, v.number);
     case db_boolean:
       return JS_NewBool(s.ctx, v.payload[0] != 0);
     case db_int32:
@@ -174,11 +203,14 @@ JSAtom property_name_of(JSContext* ctx, const dbValue& key) {
 }
 
 void store_property_name(dbStoreBuffer* buffer, JSContext* ctx, JSAtom name) {
+  value_sink put = [buffer](uint8_t type, const void* value, uint32_t length) {
+    dbs_store_value(buffer, type, value, length);
+  };
   const char* text = JS_AtomToCString(ctx, name);
-  if (!text) return store_null(buffer);
+  if (!text) return put_null(put);
   size_t length = strlen(text);
   if (length > longest_name) length = longest_name;
-  store_text(buffer, text, length);
+  put_text(put, text, length);
   JS_FreeCString(ctx, text);
 }
 

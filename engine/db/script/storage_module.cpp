@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "api/engine_options.h"
+#include "db/script/index_class.h"
 #include "db/script/persistent_objects.h"
+#include "db/script/script_class.h"
 #include "db/script/storage_record.h"
 #include "xdomjs/context.h"
 #include "xdomjs/function_list.h"
@@ -72,7 +74,7 @@ JSValue close(JSContext* ctx, JSValueConst this_val, int, JSValueConst*) {
   return JS_NewBool(ctx, close_storage(*s));
 }
 
-JSValue register_class(JSContext* ctx, JSValueConst this_val, int, JSValueConst* argv) {
+JSValue register_class_member(JSContext* ctx, JSValueConst this_val, int, JSValueConst* argv) {
   storage* s = open_record(this_val);
   if (!s) return not_open(ctx);
   JSValueConst cls = argv[0];
@@ -92,11 +94,18 @@ JSValue register_class(JSContext* ctx, JSValueConst this_val, int, JSValueConst*
   return rc < 0 ? JS_EXCEPTION : JS_UNDEFINED;
 }
 
+JSValue create_index_member(JSContext* ctx, JSValueConst this_val, int argc, JSValueConst* argv) {
+  storage* s = open_record(this_val);
+  if (!s) return not_open(ctx);
+  return create_index(ctx, *s, argc, argv);
+}
+
 const JSCFunctionListEntry storage_members[] = {
     qjs::entry::string_property("[Symbol.toStringTag]", "Storage", JS_PROP_CONFIGURABLE),
     qjs::entry::method("close", 0, close),
     qjs::entry::method("commit", 0, commit),
-    qjs::entry::method("registerClass", 1, register_class),
+    qjs::entry::method("createIndex", 2, create_index_member),
+    qjs::entry::method("registerClass", 1, register_class_member),
     qjs::entry::getter_setter("root", get_root, set_root),
 };
 
@@ -112,6 +121,10 @@ JSValue open(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   dbStore* db = dbs_open(path, read_write);
   JS_FreeCString(ctx, path);
   if (!db) return JS_ThrowTypeError(ctx, "cannot open storage");
+  if (read_write && !dbs_collect(db)) {
+    dbs_close(db);
+    return JS_ThrowTypeError(ctx, "cannot open storage");
+  }
   JSValue obj = JS_NewObjectClass(ctx, int(storage_class_id));
   if (JS_IsException(obj)) {
     dbs_close(db);
@@ -138,17 +151,8 @@ int init_module(JSContext* ctx, JSModuleDef* m) {
 void register_storage_class(JSContext* ctx) {
   static std::once_flag allocated;
   std::call_once(allocated, [] { JS_NewClassID(&storage_class_id); });
-  JSRuntime* rt = JS_GetRuntime(ctx);
-  if (!JS_IsRegisteredClass(rt, storage_class_id)) {
-    JSClassDef def{};
-    def.class_name = "Storage";
-    def.finalizer = finalize_storage;
-    def.gc_mark = mark_storage;
-    JS_NewClass(rt, storage_class_id, &def);
-  }
-  JSValue proto = JS_NewObject(ctx);
-  JS_SetPropertyFunctionList(ctx, proto, storage_members, std::size(storage_members));
-  JS_SetClassProto(ctx, storage_class_id, proto);
+  register_script_class(ctx, storage_class_id, "Storage", finalize_storage, mark_storage, storage_members,
+                        int(std::size(storage_members)));
 }
 
 bool of_remote_document(JSContext* ctx) {
@@ -163,6 +167,7 @@ void register_storage_module(JSContext* ctx) {
   if (of_remote_document(ctx)) return;
   learn_object_classes(ctx);
   register_storage_class(ctx);
+  register_index_classes(ctx);
   if (JSModuleDef* m = JS_NewCModule(ctx, "@storage", init_module))
     JS_AddModuleExportList(ctx, m, module_exports, std::size(module_exports));
 }

@@ -7,6 +7,7 @@
 
 #include "api/handle_registry.h"
 #include "html/behaviors/builtin_behaviors.h"
+#include "html/markup/name_registries.h"
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/command_line.h"
 #include "platform/windows/system_functions.h"
@@ -23,6 +24,8 @@ const void* application::type_id() {
 }
 
 application::application() {
+  // a host that only calls the function table parses its first document after this
+  html::init_name_registries(true);
   if (system_functions::enable_mouse_in_pointer().bind()) system_functions::enable_mouse_in_pointer()(TRUE);
   html::register_builtin_behaviors();
   html::behavior::register_sys_menu_factories();

@@ -27,4 +27,6 @@
 #include "winuser.h"
 #include "imm.h"
 #include "crtpath.h"
+#include "crtstdio.h"
+#include "consoleapi.h"
 #include "winreg.h"

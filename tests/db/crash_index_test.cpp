@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "db/storage.h"
+#include "db/support/crash_points.h"
+#include "db/support/index_workload.h"
+
+namespace {
+
+using db_test::crash_mode;
+using db_test::index_shape;
+using db_test::index_state;
+using db_test::test_store;
+
+// Reopens what the disk holds, collects, and checks the indexes against the run's models; the
+// collector's drops then commit, and the next open finds the same.
+void expect_indexes_recovered(test_store& s, const db_test::index_result& run) {
+  ASSERT_TRUE(s.open()) << s.last_error();
+  ASSERT_TRUE(db::dbs_collect(s.store.get())) << s.last_error();
+  index_state found;
+  ASSERT_EQ(db_test::read_indexes(s, found), "");
+  bool matches = found == run.committed || (run.failed_in_commit && found == run.in_flight);
+  EXPECT_TRUE(matches) << found.size() << " indexes found, " << run.committed.size() << " committed";
+  ASSERT_TRUE(s->close()) << s.last_error();
+  ASSERT_TRUE(s.open());
+  index_state again;
+  ASSERT_EQ(db_test::read_indexes(s, again), "");
+  EXPECT_TRUE(again == found) << "after the collector's commit";
+  EXPECT_TRUE(s->close());
+}
+
+void crash_indexes_at_every_flush(const index_shape& shape, std::initializer_list<crash_mode> modes) {
+  db_test::crash_at_every_flush(
+      shape.seed, modes, [&](test_store& s) { return db_test::run_index_workload(s, shape); }, expect_indexes_recovered);
+}
+
+TEST(CrashSafety, PowerLossWithIndexesOfEveryKeyType) {
+  crash_indexes_at_every_flush({7, 5, 100, 40}, {crash_mode::keep, crash_mode::drop, crash_mode::tear});
+}
+
+TEST(CrashSafety, PowerLossWithIndexesMixedAndHeaderGarbled) {
+  crash_indexes_at_every_flush({8, 6, 120, 40}, {crash_mode::mix, crash_mode::garble_header});
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "db/support/kill_worker.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "db/storage.h"
+#include "db/support/tree_check.h"
+
+namespace db_test {
+
+namespace {
+
+struct kill_root {
+  int32_t t = -1;
+  uint32_t numbers = 0, names = 0;
+};
+
+kill_root read_root(db::dbStore* db) {
+  kill_root root;
+  uint32_t id = db::dbs_root(db);
+  db::dbLoadCursor* c = id ? db::dbs_load(db, id) : nullptr;
+  if (!c) return root;
+  if (db::dbs_next_field(c)) {
+    if (db::dbs_next_value(c)) root.t = int32_t(c->value.number);
+    if (db::dbs_next_value(c)) root.numbers = c->value.number;
+    if (db::dbs_next_value(c)) root.names = c->value.number;
+    db::dbs_release_load(c);
+  }
+  return root;
+}
+
+std::string name_of(int32_t key) { return "key " + std::to_string(key); }
+
+void silent(int, const char*) {}
+
+}  // namespace
+
+void run_kill_worker(const char* path, int report_fd) {
+  db::dbStore* db = db::dbs_open(path, true, silent);
+  if (!db || !db::dbs_collect(db)) _exit(2);
+  kill_root root = read_root(db);
+  uint32_t root_id = db::dbs_root(db);
+  if (!root_id) {
+    root_id = db::dbs_allocate_id(db);
+    root.numbers = db::dbs_create_index(db, db::db_int32, true);
+    root.names = db::dbs_create_index(db, db::db_string, false);
+  }
+  for (int32_t t = root.t + 1;; ++t) {
+    for (int32_t key = t * 10; key < t * 10 + 10; ++key) {
+      std::string name = name_of(key);
+      db::dbs_insert(db, root.numbers, &key, db::db_int32, 4, root_id, false);
+      db::dbs_insert(db, root.names, name.data(), db::db_string, uint32_t(name.size()), root_id, false);
+    }
+    db::dbs_end_store(db::dbs_begin_store(db, db::dbs_allocate_id(db), "Garbage"));
+    db::dbStoreBuffer* b = db::dbs_begin_store(db, root_id, "Root");
+    db::dbs_store_field(b, db::db_array, 3);
+    db::dbs_store_value(b, db::db_int32, &t, 0);
+    db::dbs_store_value(b, db::db_index_ref, &root.numbers, 0);
+    db::dbs_store_value(b, db::db_index_ref, &root.names, 0);
+    db::dbs_end_store(b);
+    db::dbs_set_root(db, root_id);
+    if (!db::dbs_commit(db)) _exit(3);
+    if (write(report_fd, &t, 4) != 4) _exit(4);
+  }
+}
+
+int run_and_kill(const char* path, int delay_us) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    run_kill_worker(path, fds[1]);
+  }
+  close(fds[1]);
+  usleep(useconds_t(delay_us));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  int last = -1, t;
+  while (read(fds[0], &t, 4) == 4) last = t;
+  close(fds[0]);
+  return last;
+}
+
+int check_kill_file(const char* path, std::string& problem) {
+  std::string errors;
+  db::dbStore* db = db::dbs_open(path, true, [&](int code, const char* m) { errors += std::to_string(code) + ": " + m + "; "; });
+  if (!db) {
+    // killed before the creation was durable: nothing was reported either
+    problem = errors;
+    return -2;
+  }
+  if (!db::dbs_collect(db)) problem = "collection: " + errors;
+  kill_root root = read_root(db);
+  for (uint32_t index : {root.numbers, root.names}) {
+    if (!problem.empty() || !index) break;
+    size_t entries = 0;
+    problem = check_tree(*db, index, entries);
+    if (problem.empty() && entries != size_t(root.t + 1) * 10)
+      problem = std::to_string(entries) + " entries for transaction " + std::to_string(root.t);
+  }
+  for (int32_t key = 0; problem.empty() && key < (root.t + 1) * 10; key += 7) {
+    std::string name = name_of(key);
+    uint32_t* ids;
+    uint32_t n = db::dbs_find(db, root.names, db::db_string, name.data(), uint32_t(name.size()), &ids);
+    db::dbs_free_results(ids);
+    if (n != 1) problem = name + " missing";
+  }
+  if (!db::dbs_close(db) && problem.empty()) problem = "close: " + errors;
+  return problem.empty() ? root.t : -2;
+}
+
+}  // namespace db_test

@@ -1,0 +1,106 @@
+// The runner's own URLs: "res:" names split into resource name and type, "this://app/" items
+// of the application archive, for windows and for standalone scripts.
+#include "runner/resource_loaders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runner/wide_text.h"
+
+#include "tool/codecs/qar_writer.h"
+
+namespace {
+
+TEST(RunnerResourceNames, SplitAtTheLastDotWithHtmlAsTheDefaultType) {
+  struct {
+    std::u16string text;
+    const char* name;
+    const char* type;  // "" the HTML type
+  } cases[] = {
+      {u"about", "about", ""},
+      {u"about.htm", "about", ""},
+      {u"about.HtMl", "about", ""},
+      {u"logo.png", "logo", "png"},
+      {u"res:logo.png", "logo", "png"},          // a doubled prefix
+      {u"//logo.png", "logo", "png"},
+      {u"res://logo.png", "logo", "png"},
+      {u"res:res:logo.png", "res:logo", "png"},  // the prefix is dropped once only
+      {u"a.b.c", "a.b", "c"},
+      {u"#107.#14", "#107", "#14"},
+      {u"name.", "name", ""},
+      {std::u16string(300, u'x') + u".png", nullptr, ""},  // cut at 260 characters, before its type
+  };
+  for (const auto& c : cases) {
+    trovex::resource_name split;
+    ASSERT_TRUE(trovex::split_resource_name(tool::wchars(c.text.data(), c.text.size()), split)) << runner_test::units(c.text);
+    EXPECT_EQ(runner_test::units(split.name), c.name ? std::string(c.name) : std::string(260, 'x')) << runner_test::units(c.text);
+    EXPECT_EQ(runner_test::units(split.type), c.type) << runner_test::units(c.text);
+  }
+  trovex::resource_name split;
+  EXPECT_FALSE(trovex::split_resource_name(tool::wchars(), split));
+  EXPECT_FALSE(trovex::split_resource_name(tool::wchars(u"\0x", 2), split));
+}
+
+// An application archive open for one test.
+class RunnerAppArchive : public ::testing::Test {
+protected:
+  void SetUp() override {
+    tool::qar_writer writer;
+    writer.add(u"main.htm", tool::bytes(reinterpret_cast<const uint8_t*>("<p>main</p>"), 11));
+    writer.add(u"lib/a.js", tool::bytes(reinterpret_cast<const uint8_t*>("export {}"), 9));
+    tool::array<uint8_t> archive;
+    ASSERT_TRUE(writer.write(archive));
+    ASSERT_TRUE(trovex::open_app_archive(archive.to_slice()));
+  }
+  void TearDown() override { trovex::open_app_archive({}); }
+
+  static std::string found(const char16_t* path) {
+    tool::bytes b = trovex::app_archive_find(path);
+    return std::string(reinterpret_cast<const char*>(b.start), b.length);
+  }
+};
+
+TEST_F(RunnerAppArchive, ItemsAreFoundWithOrWithoutTwoLeadingSlashes) {
+  EXPECT_EQ(found(u"main.htm"), "<p>main</p>");
+  EXPECT_EQ(found(u"//main.htm"), "<p>main</p>");
+  EXPECT_EQ(found(u"//lib/a.js"), "export {}");
+  EXPECT_EQ(found(u"missing.htm"), "");
+  EXPECT_EQ(found(u"///main.htm"), found(u"/main.htm")) << "a third slash is part of the path";
+}
+
+TEST_F(RunnerAppArchive, ScriptLoaderAnswersOnlyItsOwnUrls) {
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  EXPECT_EQ(trovex::load_app_resource(u"this://app/lib/a.js", &data, &length), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), length), "export {}");
+  for (const char16_t* other : {u"this://app/missing.js", u"file:///tmp/lib/a.js", u"this://other/lib/a.js", u""})
+    EXPECT_EQ(trovex::load_app_resource(other, &data, &length), 0);
+  EXPECT_EQ(trovex::load_app_resource(nullptr, &data, &length), 0);
+}
+
+TEST_F(RunnerAppArchive, WindowRequestsAreServedFailedOrLeftToTheEngine) {
+  struct {
+    const char16_t* url;
+    uint32_t answer;
+    const char* served;
+  } cases[] = {
+      {u"this://app/main.htm", TROVEX_LOAD_DEFAULT, "<p>main</p>"},
+      {u"this://app/missing.htm", TROVEX_LOAD_DISCARD, nullptr},
+      {u"res:no-such-resource", TROVEX_LOAD_DISCARD, nullptr},
+      {u"file:///tmp/main.htm", TROVEX_LOAD_DEFAULT, nullptr},
+  };
+  for (const auto& c : cases) {
+    trovex_load_data record{};
+    record.url = c.url;
+    EXPECT_EQ(trovex::serve_runner_url(record), c.answer) << runner_test::units(c.url);
+    std::string served = record.data ? std::string(reinterpret_cast<const char*>(record.data), record.data_length) : "";
+    EXPECT_EQ(served, c.served ? c.served : "") << runner_test::units(c.url);
+  }
+  trovex::open_app_archive({});
+  trovex_load_data record{};
+  record.url = u"this://app/main.htm";
+  EXPECT_EQ(trovex::serve_runner_url(record), uint32_t(TROVEX_LOAD_DISCARD)) << "no archive open";
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Standalone scripts run through velko: their exit codes, their modules from the application
+// archive, and the console lines of their errors.
+#include <gtest/gtest.h>
+
+#include "runner/runner_process.h"
+
+namespace {
+
+using runner_test::app_folder;
+
+TEST(RunnerScriptMode, ExitCodeIsTheLastMessageLoopsNotTheScriptsResult) {
+  struct {
+    const char* name;
+    const char* script;
+    int exit_code;
+  } cases[] = {
+      {"quit then run", "application.quit(3); application.run();", 3},
+      {"quit without a loop", "application.quit(5); 7;", 0},
+      {"no loop at all", "console.log('done');", 0},
+      {"a thrown error", "throw new Error('stop');", 0},
+  };
+  app_folder folder;
+  for (const auto& c : cases) {
+    folder.write("run.js", c.script);
+    runner_test::run_result r = folder.run(folder.program(), {"run.js"});
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.name << "\n" << r.output;
+  }
+}
+
+TEST(RunnerScriptMode, ModulesOfAnArchivedScriptComeFromTheArchive) {
+  app_folder folder;
+  folder.write("app/run.js",
+               "import { answer } from 'this://app/lib/answer.js';\n"
+               "import { twice } from './lib/twice.js';\n"
+               "console.log('answer ' + twice(answer));\n");
+  folder.write("app/lib/answer.js", "export const answer = 21;\n");
+  folder.write("app/lib/twice.js", "export function twice(n) { return 2 * n; }\n");
+  runner_test::run_result r = folder.run(folder.program_with_archive(folder.path() / "app"), {});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("info:script: answer 42\n"), std::string::npos) << r.output;
+}
+
+TEST(RunnerScriptMode, ErrorsPrintSeverityAndSourcePrefixesOnTheConsole) {
+  app_folder folder;
+  folder.write("run.js", "console.error('first'); console.warn('second'); console.error('third');\n");
+  runner_test::run_result r = folder.run(folder.program(), {"run.js"});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("error:script: first\nwarning:script: second\nerror:script: third\n"), std::string::npos)
+      << r.output;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "conout$")) << "the console is the process's own output";
+}
+
+}  // namespace
