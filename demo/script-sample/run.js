@@ -1,6 +1,6 @@
 // A standalone script: no window, no document. It prints through the console, works with the
-// language's own objects, lets a timer of the message loop end the run and ends with the code
-// it quits with.
+// language's own objects, lets a job that the message loop runs end the loop and ends with the
+// code it quits with.
 console.log("velko: a standalone script");
 
 const settings = JSON.parse('{"name": "velko", "size": [640, 480], "scale": 1.25}');
@@ -12,8 +12,9 @@ console.log("a moment in ISO form:", moment.toISOString());
 const words = ["runner", "engine", "window", "script"];
 console.log("sorted by length:", words.sort((a, b) => a.length - b.length || a.localeCompare(b)).join(", "));
 
-setTimeout(() => {
+// The message loop runs the pending jobs: the one queued here ends the loop with the code 3.
+Promise.resolve().then(() => {
   console.log("the loop ran; quitting with 3");
   application.quit(3);
-}, 10);
+});
 application.run();

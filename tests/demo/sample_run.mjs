@@ -16,8 +16,11 @@ const [velko, velkoPack, demo] = process.argv.slice(2);
 const folder = mkdtempSync(join(tmpdir(), "velko-sample-"));
 const failures = [];
 
+// Leaks inside the system libraries' one-time set-up are not the engine's.
+const leakSuppressions = `suppressions=${join(demo, "..", "fuzz", "lsan.supp")}`;
+
 function run(command, args, env = {}) {
-  const base = { ...process.env };
+  const base = { ...process.env, LSAN_OPTIONS: leakSuppressions };
   for (const name of Object.keys(base)) if (name.startsWith("VELKO_")) delete base[name];
   return spawnSync(command, args, { cwd: folder, env: { ...base, ...env }, encoding: "utf8", timeout: 120000 });
 }
@@ -57,13 +60,14 @@ try {
     for (let i = 1; i < steps.length; ++i)
       if (readFileSync(paths[i]).equals(readFileSync(paths[i - 1])))
         failures.push(`the ${steps[i]} image shows the same as the ${steps[i - 1]} image`);
-    // Inside each button's left padding: white at rest, blue under the pointer, light yellow
-    // with the focus, which the click gives the second button (under the pointer from then on)
-    // and Tab moves on to the third.
+    // Inside each button's left padding: the window gives the first button the focus (light
+    // yellow); the pointer turns the second blue, the click gives it the focus and Tab moves the
+    // focus on to the third, leaving the second blue under the pointer.
     const buttons = { hover: [30, 160], click: [116, 160], tab: [195, 160] };
     const expected = [
-      ["loaded", "hover", "#ffffff"], ["hover", "hover", "#3a8dde"], ["click", "click", "#fde9a9"],
-      ["tab", "click", "#3a8dde"], ["tab", "tab", "#fde9a9"],
+      ["loaded", "hover", "#fde9a9"], ["loaded", "click", "#ffffff"], ["hover", "click", "#3a8dde"],
+      ["click", "click", "#fde9a9"], ["click", "hover", "#ffffff"], ["tab", "click", "#3a8dde"],
+      ["tab", "tab", "#fde9a9"],
     ];
     for (const [image, button, colour] of expected) {
       const pixel = images[image].at(...buttons[button]);
