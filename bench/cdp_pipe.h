@@ -1,6 +1,6 @@
 // A headless browser driven over its remote-debugging pipe (descriptors 3 and 4, messages of
 // JSON ended by a NUL byte): commands are sent in order; answers are kept by id until asked
-// for, and events are skipped. The browser runs in a process group of its own, ended whole:
+// for, and events until one is waited for. The browser runs in a process group of its own, ended whole:
 // the command may be a wrapper that starts the browser, which starts its helpers.
 #pragma once
 
@@ -89,6 +89,24 @@ public:
     return id ? wait(id, ms) : "";
   }
 
+  // Waits at most the milliseconds for an event holding the text (events before it are
+  // dropped); false when none came.
+  bool wait_event(const std::string& text, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      for (size_t i = 0; i < events_.size(); ++i)
+        if (events_[i].find(text) != std::string::npos) {
+          events_.erase(events_.begin(), events_.begin() + long(i) + 1);
+          return true;
+        }
+      events_.clear();
+      int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+      if (left < 0 || !read_message(left)) return false;
+    }
+  }
+
+  pid_t pid() const { return pid_; }
+
   // The string value of the first "name":"..." in a message.
   static std::string field(const std::string& m, const std::string& name) {
     std::string key = "\"" + name + "\":\"";
@@ -107,6 +125,11 @@ private:
       if (end != std::string::npos) {
         std::string m = buffer_.substr(0, end);
         buffer_.erase(0, end + 1);
+        // An event names its method first; its parameters may hold ids of their own.
+        if (m.rfind("{\"method\":", 0) == 0) {
+          events_.push_back(std::move(m));
+          return true;
+        }
         size_t at = m.find("\"id\":");
         if (at != std::string::npos) answers_[std::atoi(m.c_str() + at + 5)] = std::move(m);
         return true;
@@ -125,4 +148,5 @@ private:
   int next_id_ = 1;
   std::string buffer_;
   std::map<int, std::string> answers_;
+  std::vector<std::string> events_;
 };

@@ -4,10 +4,15 @@
 // (chromium-headless-shell) and wkhtmltoimage on the same files. Every side is timed from its
 // spawn to the same end: its first frame written to a PNG file, then its exit; wkhtmltoimage
 // waits for no scripts (--javascript-delay 0). Each picture is checked to be of the page's size.
-// Memory is the peak of the PSS summed over the process and all it starts, sampled in a run of
-// its own so that the sampling slows no timed run.
+// Then the runner itself, `velko`, from its spawn to its first presented frame (the substitute
+// layer writes a byte to VELKO_PRESENTED_FD then), beside Chromium from its spawn to the first
+// contentful paint of the same file (its lifecycle event, over the remote-debugging pipe, after
+// a blank page is sent to the file), both in an 800x600 window, on the hello page and the
+// generated one. Memory is the peak of the PSS summed over the process and all it starts,
+// sampled in a run of its own so that the sampling slows no timed run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "cdp_pipe.h"
 #include "generated_page.h"
 #include "gool/png_encode.h"
 #include "html/markup/name_registries.h"
@@ -64,6 +70,23 @@ const page_file& empty_file() {
 }
 const page_file& big_file() {
   static const page_file f("generated.html", generated_page(""));
+  return f;
+}
+
+// The runner takes its window's client size from the root's attributes; other programs ignore
+// them.
+std::string sized_800x600(std::string text) {
+  size_t at = text.find("<html");
+  if (at != std::string::npos) text.insert(at + 5, " window-width=\"800px\" window-height=\"600px\"");
+  return text;
+}
+
+const page_file& hello_sized_file() {
+  static const page_file f("hello-800x600.html", sized_800x600(hello_page));
+  return f;
+}
+const page_file& big_sized_file() {
+  static const page_file f("generated-800x600.html", sized_800x600(generated_page("")));
   return f;
 }
 
@@ -191,6 +214,90 @@ void register_spawns() {
           ->Iterations(1);
 }
 
+// The runner to its first presented frame: a byte on the pipe named by VELKO_PRESENTED_FD.
+spawn_result velko_to_first_frame(const std::string& page, bool sample) {
+  int presented[2];
+  if (pipe(presented) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, presented[1], 3);
+  setenv("VELKO_PRESENTED_FD", "3", 1);
+  auto started = std::chrono::steady_clock::now();
+  pid_t pid = spawn_in_own_group({VELKO_RUNNER, page}, &actions);
+  unsetenv("VELKO_PRESENTED_FD");
+  posix_spawn_file_actions_destroy(&actions);
+  close(presented[1]);
+  spawn_result r;
+  char byte = 0;
+  for (pollfd p{presented[0], POLLIN, 0}; pid;) {
+    if (poll(&p, 1, sample ? 1 : 30000) != 0) {
+      r.ok = read(presented[0], &byte, 1) == 1 && byte == 'p';
+      break;
+    }
+    if (!sample) break;
+    r.peak_kb = std::max(r.peak_kb, tree_pss_kb(pid));
+  }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  close(presented[0]);
+  if (pid) end_process_group(pid, 0);
+  return r;
+}
+
+// Chromium to the first contentful paint of the file, in a tab of 800x600 that goes there from
+// a blank page once its lifecycle events are on.
+spawn_result chromium_to_first_paint(const std::string& page, bool sample) {
+  auto started = std::chrono::steady_clock::now();
+  cdp_pipe browser;
+  spawn_result r;
+  if (!browser.start({"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                      "--remote-debugging-pipe", "--window-size=800,600", "about:blank"}))
+    return r;
+  std::string target = cdp_pipe::field(
+      browser.call("Target.createTarget", "{\"url\":\"about:blank\",\"width\":800,\"height\":600}"), "targetId");
+  std::string session =
+      cdp_pipe::field(browser.call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}"), "sessionId");
+  if (target.empty() || session.empty()) return r;
+  browser.call("Page.enable", "{}", session);
+  browser.call("Page.setLifecycleEventsEnabled", "{\"enabled\":true}", session);
+  browser.send("Page.navigate", "{\"url\":\"file://" + page + "\"}", session);
+  auto limit = started + std::chrono::seconds(30);
+  while (!r.ok && std::chrono::steady_clock::now() < limit) {
+    r.ok = browser.wait_event("\"name\":\"firstContentfulPaint\"", sample ? 1 : 30000);
+    if (sample) r.peak_kb = std::max(r.peak_kb, tree_pss_kb(browser.pid()));
+  }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  browser.close();
+  return r;
+}
+
+// One process per iteration, timed by hand; then one more, sampled, for the peak memory.
+void BM_first_frame(benchmark::State& state, bool velko, const page_file& (*page)()) {
+  auto run = velko ? velko_to_first_frame : chromium_to_first_paint;
+  for (auto _ : state) {
+    spawn_result r = run(page().path, false);
+    if (!r.ok) {
+      state.SkipWithError("no first frame came");
+      return;
+    }
+    state.SetIterationTime(r.seconds);
+  }
+  state.counters["peak_pss_MiB"] = double(run(page().path, true).peak_kb) / 1024;
+}
+
+void register_first_frames() {
+  const std::pair<const char*, const page_file& (*)()> pages[] = {{"hello", hello_sized_file},
+                                                                  {"generated_310k", big_sized_file}};
+  for (const auto& [name, page] : pages)
+    for (bool velko : {true, false})
+      benchmark::RegisterBenchmark((std::string("BM_spawn_to_first_frame/") + name + (velko ? "/velko" : "/chromium")).c_str(),
+                                   BM_first_frame, velko, page)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+}
+
 // The sample page laid out once in a 1920x1080 window, then painted whole each iteration.
 void BM_repaint_sample_page(benchmark::State& state) {
   tool::set_debug_output(nullptr, nullptr);
@@ -200,6 +307,8 @@ void BM_repaint_sample_page(benchmark::State& state) {
     return;
   }
   HWND hwnd = win->get_hwnd();
+  // The page's root asks the runner for a smaller window.
+  win->set_window_rect({0, 0, frame_width, frame_height}, true);
   UpdateWindow(hwnd);
   for (auto _ : state) {
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -239,6 +348,7 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::strcmp(argv[1], "--paint-child") == 0)
     return paint_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   register_spawns();
+  register_first_frames();
   return run_with_ratios(argc, argv, [](cpu_times& t) {
     t.print_ratio("repaint 1920x1080 / memset of the frame", "BM_repaint_sample_page", "BM_frame_memset");
     t.print_ratio("repaint 1920x1080 / memcpy of the frame", "BM_repaint_sample_page", "BM_frame_memcpy");
@@ -248,5 +358,10 @@ int main(int argc, char** argv) {
         std::string base = std::string("BM_spawn_to_paint/") + page + "/";
         t.print_ratio(label.c_str(), base + "velko/iterations:1/manual_time", base + peer + "/iterations:1/manual_time");
       }
+    for (const char* page : {"hello", "generated_310k"}) {
+      std::string label = std::string("spawn to first frame, velko / chromium, ") + page;
+      std::string base = std::string("BM_spawn_to_first_frame/") + page + "/";
+      t.print_ratio(label.c_str(), base + "velko/iterations:1/manual_time", base + "chromium/iterations:1/manual_time");
+    }
   });
 }

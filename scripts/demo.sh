@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
-# Sets up, builds the optimised configuration and runs the demonstration of what is built so far:
-# the sample page, or the page given as the first argument, in a window. Headless it is rendered
-# to velko-page.png here and a scripted hover, click, Tab and wheel each write one more image
-# (velko-page-1-hover.png ...), then resting on a titled element and a right click write what the
-# screen shows with the tooltip and the context menu; with VELKO_DISPLAY=sdl the window takes
-# input until it is closed, popups in windows of their own.
-# Then its box tree at 800x600 is printed with each paragraph's lines.
+# Sets up, builds the optimised runner `velko` and the packager `velko-pack`, packs the sample
+# application demo/sample/ into ./velko-sample and runs it. Headless (the default) it plays the
+# steps of demo/sample-steps.txt (a hover, a click, Tab, the wheel, then a wait for the page's
+# ticker), writing the window's image after each as velko-NAME.png here, and at the end
+# velko-window-1.png before its window is closed; with VELKO_DISPLAY=sdl it shows a real window
+# until the user closes it. Then it runs the standalone script demo/script-sample/run.js with
+# `velko` and prints the exit code of each.
 set -euo pipefail
 here=$(pwd)
-page=()
-if [ $# -gt 0 ]; then page=("$(realpath "$1")"); fi
 cd "$(dirname "$0")/.."
+root=$(pwd)
 bash scripts/setup.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target velko-demo
-demo=$(realpath "$build/demo/velko-demo")
+cmake --build "$build" --target velko velko-pack
+velko=$(realpath "$build/runner/velko")
 cd "$here"
-"$demo" "${page[@]}"
+"$(dirname "$velko")/velko-pack" "$root/demo/sample" velko-sample
+echo "packed $root/demo/sample into $here/velko-sample"
+images=()
+if [ "${VELKO_DISPLAY:-null}" = null ]; then
+  export VELKO_INPUT=$root/demo/sample-steps.txt
+  for name in $(sed -n 's/^snap \([A-Za-z0-9_-]*\).*/\1/p' "$VELKO_INPUT") window-1; do images+=("velko-$name.png"); done
+  rm -f "${images[@]}"
+fi
+status=0
+./velko-sample || status=$?
+unset VELKO_INPUT
+echo "velko-sample ended with $status"
+for image in "${images[@]}"; do
+  if [ -f "$image" ]; then echo "  wrote $here/$image"; else echo "  did not write $image"; status=1; fi
+done
+code=0
+"$velko" "$root/demo/script-sample/run.js" || code=$?
+echo "velko demo/script-sample/run.js ended with $code"
+exit $status

@@ -1,0 +1,20 @@
+// A standalone script: no window, no document. It prints through the console, works with the
+// language's own objects, lets a job that the message loop runs end the loop and ends with the
+// code it quits with.
+console.log("velko: a standalone script");
+
+const settings = JSON.parse('{"name": "velko", "size": [640, 480], "scale": 1.25}');
+console.log("JSON read back:", JSON.stringify(settings));
+
+const moment = new Date(Date.UTC(2026, 11, 16, 10, 30));
+console.log("a moment in ISO form:", moment.toISOString());
+
+const words = ["runner", "engine", "window", "script"];
+console.log("sorted by length:", words.sort((a, b) => a.length - b.length || a.localeCompare(b)).join(", "));
+
+// The message loop runs the pending jobs: the one queued here ends the loop with the code 3.
+Promise.resolve().then(() => {
+  console.log("the loop ran; quitting with 3");
+  application.quit(3);
+});
+application.run();

@@ -1,0 +1,91 @@
+// Runs the sample application as a user gets it: packed by velko-pack into a copy of the runner
+// and started headless in a fresh folder with the demo's input steps. It ends with 0 once its
+// window is closed, writes an image after each step and of its window at the end, every step
+// changes the image (the last through the page's ticker), the buttons show what the pointer and
+// the keys did to them, the emoji come out in colour and the SVG badge shows its gradient. Then
+// the standalone sample script prints through the console and ends with the code it quits with.
+// usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+import { readPng } from "./png_pixels.mjs";
+
+const [velko, velkoPack, demo] = process.argv.slice(2);
+const folder = mkdtempSync(join(tmpdir(), "velko-sample-"));
+const failures = [];
+
+// Leaks inside the system libraries' one-time set-up are not the engine's.
+const leakSuppressions = `suppressions=${join(demo, "..", "fuzz", "lsan.supp")}`;
+
+function run(command, args, env = {}) {
+  const base = { ...process.env, LSAN_OPTIONS: leakSuppressions };
+  for (const name of Object.keys(base)) if (name.startsWith("VELKO_")) delete base[name];
+  return spawnSync(command, args, { cwd: folder, env: { ...base, ...env }, encoding: "utf8", timeout: 120000 });
+}
+
+const ended = (r) => r.status ?? r.signal ?? r.error?.message;
+
+// Whether the pixel is within a few steps of the colour, channel by channel.
+const near = ([r, g, b], hex) => {
+  const want = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  return [r, g, b].every((c, i) => Math.abs(c - want[i]) <= 12);
+};
+
+// Pixels far from grey (one channel well apart from another) within the box.
+function colouredPixels(image, { x, y, width, height }) {
+  let count = 0;
+  for (let j = y; j < y + height; ++j)
+    for (let i = x; i < x + width; ++i) {
+      const [r, g, b] = image.at(i, j);
+      if (Math.max(r, g, b) - Math.min(r, g, b) > 80) ++count;
+    }
+  return count;
+}
+
+try {
+  const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
+  if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
+  const sample = run(join(folder, "velko-sample"), [], { VELKO_INPUT: join(demo, "sample-steps.txt") });
+  if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
+  const steps = ["loaded", "hover", "click", "tab", "wheel", "timers"];
+  const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
+  const missing = paths.filter((p) => !existsSync(p));
+  if (missing.length) failures.push(`images not written: ${missing.join(" ")}`);
+  else {
+    const images = Object.fromEntries(steps.map((s, i) => [s, readPng(paths[i])]));
+    for (const [name, image] of Object.entries(images))
+      if (image.width !== 1024 || image.height !== 768) failures.push(`${name} is ${image.width}x${image.height}`);
+    for (let i = 1; i < steps.length; ++i)
+      if (readFileSync(paths[i]).equals(readFileSync(paths[i - 1])))
+        failures.push(`the ${steps[i]} image shows the same as the ${steps[i - 1]} image`);
+    // Inside each button's left padding: the window gives the first button the focus (light
+    // yellow); the pointer turns the second blue, the click gives it the focus and Tab moves the
+    // focus on to the third, leaving the second blue under the pointer.
+    const buttons = { hover: [30, 160], click: [116, 160], tab: [195, 160] };
+    const expected = [
+      ["loaded", "hover", "#fde9a9"], ["loaded", "click", "#ffffff"], ["hover", "click", "#3a8dde"],
+      ["click", "click", "#fde9a9"], ["click", "hover", "#ffffff"], ["tab", "click", "#3a8dde"],
+      ["tab", "tab", "#fde9a9"],
+    ];
+    for (const [image, button, colour] of expected) {
+      const pixel = images[image].at(...buttons[button]);
+      if (!near(pixel, colour)) failures.push(`the ${button} button is ${pixel} in the ${image} image, not ${colour}`);
+    }
+    if (colouredPixels(images.loaded, { x: 195, y: 80, width: 95, height: 20 }) < 50)
+      failures.push("the emoji show no colour in the loaded image");
+    // The badge's gradient runs from orange on the left to blue on the right.
+    const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
+    if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");
+  }
+  const script = run(velko, [join(demo, "script-sample", "run.js")]);
+  if (script.status !== 3) failures.push(`run.js ended with ${ended(script)}, not 3: ${script.stderr}`);
+  for (const line of ["velko: a standalone script", "the loop ran; quitting with 3"])
+    if (!(script.stdout ?? "").includes(line)) failures.push(`run.js did not print "${line}": ${script.stdout}`);
+} finally {
+  rmSync(folder, { recursive: true, force: true });
+}
+for (const f of failures) console.log(f);
+console.log(`${failures.length ? 0 : 1} passed, ${failures.length ? 1 : 0} failed`);
+process.exit(failures.length ? 1 : 0);
