@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char16_t> text(size / 2);
-  std::memcpy(text.data(), data, text.size() * 2);
+  if (!text.empty()) std::memcpy(text.data(), data, text.size() * 2);
   trovex::resource_name split;
   if (!trovex::split_resource_name(tool::wchars(text.data(), text.size()), split)) {
     if (!text.empty() && text[0] != 0) abort();
