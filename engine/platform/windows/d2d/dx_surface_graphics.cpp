@@ -15,13 +15,17 @@ com::asset<ID2D1RenderTarget> create_dxgi_surface_target(ID2D1Factory* factory, 
   return target;
 }
 
+void draw_on_whole_target(graphics& surface, ID2D1RenderTarget* target) {
+  surface.set_target(target);
+  D2D1_SIZE_U pixels = target->GetPixelSize();
+  surface.clip_box = {0, 0, int(pixels.width), int(pixels.height)};
+}
+
 tool::handle<dx_surface_graphics> dx_surface_graphics::create(ID2D1Factory* factory, IDXGISurface* surface) {
   com::asset<ID2D1RenderTarget> target = create_dxgi_surface_target(factory, surface);
   if (!target) return nullptr;
   tool::handle<dx_surface_graphics> made(new dx_surface_graphics);
-  made->set_target(target.ptr());
-  D2D1_SIZE_U pixels = target->GetPixelSize();
-  made->clip_box = {0, 0, int(pixels.width), int(pixels.height)};
+  draw_on_whole_target(*made, target.ptr());
   return made;
 }
 

@@ -11,6 +11,8 @@ namespace d2d {
 // A target over the surface at 96 DPI in the surface's format with premultiplied alpha; null
 // when Direct2D refuses the surface.
 com::asset<ID2D1RenderTarget> create_dxgi_surface_target(ID2D1Factory* factory, IDXGISurface* surface);
+// The surface draws on the target, clipped to the target's pixels.
+void draw_on_whole_target(graphics& surface, ID2D1RenderTarget* target);
 
 class dx_surface_graphics : public graphics {
 public:

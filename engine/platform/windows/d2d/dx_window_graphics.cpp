@@ -12,9 +12,7 @@ tool::handle<window_graphics> create_dx_window_graphics(ID2D1Factory* factory, I
   com::asset<ID2D1RenderTarget> target = create_dxgi_surface_target(factory, buffer.ptr());
   if (!target) return nullptr;
   tool::handle<window_graphics> made(new dx_window_graphics);
-  made->set_target(target.ptr());
-  D2D1_SIZE_U pixels = target->GetPixelSize();
-  made->clip_box = {0, 0, int(pixels.width), int(pixels.height)};
+  draw_on_whole_target(*made, target.ptr());
   return made;
 }
 
