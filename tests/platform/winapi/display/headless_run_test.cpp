@@ -157,6 +157,10 @@ TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
       {"slow", {red}, "close main\n"},
       // a window shown on closing gets a round of its own
       {"ask", {red, teal}, "close main\nclose other\n"},
+      // a window that never shows leaves nothing to wait for: it is closed without an image
+      {"hidden", {}, "close main\n"},
+      // one that a timer shows later is waited for
+      {"hidden-then-shown", {red}, "close main\n"},
   };
   for (const closing_case& c : cases) {
     SCOPED_TRACE(std::string("mode \"") + c.mode + "\"");
@@ -170,7 +174,7 @@ TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
       if (line.rfind("close", 0) == 0) closes += line + "\n";
     EXPECT_EQ(closes, c.closes);
     EXPECT_NE(run.out.find("ended\n"), std::string::npos);
-    EXPECT_EQ(run.presented, "p");
+    EXPECT_EQ(run.presented, c.window_colours.empty() ? "" : "p");
     std::vector<std::string> expected;
     for (size_t i = 0; i < c.window_colours.size(); ++i) expected.push_back("velko-window-" + std::to_string(i + 1) + ".png");
     ASSERT_EQ(run.files, expected);
