@@ -58,9 +58,9 @@ std::vector<std::string> run_environment(const std::vector<std::string>& extra) 
 }
 
 // Runs the program in `folder` (its output beside it, in the folder's parent), killing it
-// after 15 s; a pipe is its VELKO_PRESENTED_FD.
+// after 15 s; a pipe is its VELKO_PRESENTED_FD, whose reader may be gone from the start.
 run_result run_headless(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                        const std::vector<std::string>& extra_env = {}) {
+                        const std::vector<std::string>& extra_env = {}, bool reader_gone = false) {
   std::filesystem::path out_file = folder.parent_path() / (folder.filename().string() + ".out");
   std::filesystem::path err_file = folder.parent_path() / (folder.filename().string() + ".err");
   posix_spawn_file_actions_t actions;
@@ -86,8 +86,9 @@ run_result run_headless(const std::filesystem::path& folder, const std::vector<s
   int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(presented[1]);
+  if (reader_gone) close(presented[0]);
   if (spawned != 0) {
-    close(presented[0]);
+    if (!reader_gone) close(presented[0]);
     return result;
   }
   int status = 0;
@@ -102,8 +103,10 @@ run_result run_headless(const std::filesystem::path& folder, const std::vector<s
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.presented = read_all(presented[0]);
-  close(presented[0]);
+  if (!reader_gone) {
+    result.presented = read_all(presented[0]);
+    close(presented[0]);
+  }
   result.out = file_text(out_file);
   result.err = file_text(err_file);
   std::filesystem::remove(out_file);
@@ -185,6 +188,14 @@ TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
       EXPECT_EQ(picture.centre(), c.window_colours[i]) << expected[i];
     }
   }
+}
+
+TEST(HeadlessRun, AReaderOfTheFirstPresentThatIsGoneEndsNothing) {
+  winapi_test::temp_folder folder;
+  run_result run = run_headless(folder.path(), {}, {}, true);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "close main\nended\n");
+  EXPECT_EQ(run.files, std::vector<std::string>{"velko-window-1.png"});
 }
 
 TEST(HeadlessRun, PlaysTheInputScriptFirst) {
