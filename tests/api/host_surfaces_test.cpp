@@ -132,6 +132,16 @@ TEST_F(HostSurfaces, SwapChainWindowRendersWhenAskedAndFollowsTheHostWindow) {
   EXPECT_EQ(api->draw_to_swap_chain(host, box, 0), 0);
 }
 
+TEST_F(HostSurfaces, RightToLeftHostWindowsShowRightToLeftWindows) {
+  for (bool rtl : {false, true}) {
+    com::asset<IDXGISwapChain1> chain;
+    HWND host = host_window(60, 40, chain);
+    if (rtl) SetWindowLongW(host, GWL_EXSTYLE, WS_EX_LAYOUTRTL);
+    ASSERT_EQ(surface_host_show(host, chain.ptr(), surfaces_page), 1);
+    EXPECT_EQ(html::view::from_hwnd(host)->rtl, rtl);
+  }
+}
+
 TEST_F(HostSurfaces, HostTargetGetsTheWindowsWholeContent) {
   HWND window_hwnd = show(surfaces_page, 200, 100);
   com::asset<IDXGISwapChain1> chain;
