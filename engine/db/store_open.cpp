@@ -121,7 +121,8 @@ const char* dbStore::open_existing() {
   if (header_.curr >= 2 && header_.checksum == 0) return "Database file was corrupted: invalid root index";
   header_copy_ = header_.checksum != 0;
   bool valid = (!header_copy_ || header_.checksum == header_checksum(header_)) && valid_header(header_);
-  bool blank = blank_header_page();
+  // a creation writes nothing past the header's copy before its header
+  bool blank = blank_header_page() && !file_->holds(2 * db_page_size);
   auto creating = [](const dbFileHeader& h) {
     return h.checksum && h.checksum == header_checksum(h) && h.initialized == 0;
   };

@@ -53,6 +53,8 @@ TEST(Store, OpenRefusals) {
   };
   std::vector<uint8_t> text(20000);
   for (size_t i = 0; i < text.size(); ++i) text[i] = uint8_t("not a database\n"[i % 15]);
+  std::vector<uint8_t> zeros_first(4096, 0);
+  zeros_first.insert(zeros_first.end(), text.begin(), text.end());
   std::vector<uint8_t> dirty_db;
   {
     test_store s;
@@ -70,6 +72,7 @@ TEST(Store, OpenRefusals) {
       {"empty, read-only", {}, false, "2: Can not open uninitialized file in read only mode"},
       {"root number 2", legacy_header(2), true, "2: Database file was corrupted: invalid root index"},
       {"another kind of file", text, true, "2: Not a database file"},
+      {"another kind of file starting with a page of zeros", zeros_first, true, "2: Not a database file"},
       {"dirty, read-only", dirty_db, false, "2: Can not open dirty file in read only mode"},
   };
   for (const auto& c : cases) {
