@@ -142,6 +142,9 @@ const char* dbStore::open_existing() {
   }
   if (committed().shadow_index_size != committed().index_size) return "Header of database file is corrupted";
   if (result == -1) return "Failed to read object index";
+  // every entry handed out was written before its commit: an index the file does not hold is damage
+  const dbRootRecord& c = committed();
+  if (!file_->holds(uint32_t(c.index + uint64_t(c.index_used) * 4 - 1))) return "Header of database file is corrupted";
   if (!cache_.open(file_.get(), committed().size)) return "Failed to allocate page pool";
   if (header_.dirty) {
     if (!read_write_) return "Can not open dirty file in read only mode";
