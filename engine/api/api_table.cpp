@@ -10,6 +10,7 @@
 #include "api/element_geometry_entries.h"
 #include "api/element_tree_entries.h"
 #include "api/graphics_api.h"
+#include "api/host_surface_entries.h"
 #include "api/node_entries.h"
 #include "api/passport.h"
 #include "api/request_api.h"
@@ -48,6 +49,8 @@ trovex_api make_table() {
   t.version = api_version;
   t.child_window_class = engine_api::child_window_class;
   t.version_part = engine_api::version_part;
+  t.host_window_procedure = engine_api::host_window_procedure;
+  t.handle_window_message = engine_api::handle_window_message;
   t.load_url = engine_api::load_url;
   t.load_html_bytes = engine_api::load_html_bytes;
   t.replace_master_styles = engine_api::replace_master_styles;
@@ -65,6 +68,7 @@ trovex_api make_table() {
   t.shared_stub_23 = answer_zero;
   t.call_global_function = engine_api::call_global_function;
   t.evaluate_in_window = engine_api::evaluate_in_window;
+  t.draw_to_host_target = engine_api::draw_to_host_target;
   t.graphics_capability_level = engine_api::graphics_capability_level;
   t.store_window_text = engine_api::store_window_text;
   t.create_window = engine_api::create_window;
@@ -203,6 +207,9 @@ trovex_api make_table() {
   t.window_post_host_notification = engine_api::window_post_host_notification;
   t.graphics_function_table = engine_api::graphics_function_table;
   t.request_function_table = engine_api::request_function_table;
+  t.attach_to_swap_chain = engine_api::attach_to_swap_chain;
+  t.draw_to_swap_chain = engine_api::draw_to_swap_chain;
+  t.draw_to_surface = engine_api::draw_to_surface;
   t.shared_stub_172 = answer_zero;
   t.publish_global_object = engine_api::publish_global_object;
   t.element_behavior_object = engine_api::element_behavior_object;

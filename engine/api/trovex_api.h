@@ -19,6 +19,10 @@ typedef char16_t trovex_wchar; /* UTF-16 code unit */
 /* A window of the host's system. */
 struct HWND__;
 typedef struct HWND__* trovex_window;
+/* The host's Direct2D and DXGI objects that windows render into. */
+struct ID2D1RenderTarget;
+struct IDXGISwapChain;
+struct IDXGISurface;
 
 /* Engine objects are named by 64-bit handles: bit 63 set, a sequence number, a kind in bits
    17 to 14 and a slot index. A handle of a dead object never resolves again. */
@@ -189,8 +193,9 @@ typedef struct trovex_api {
   uint32_t (*version_part)(uint32_t index);                                             /* 2 */
   trovex_entry supply_loaded_data;                 /* 3 */
   trovex_entry supply_request_data;                /* 4 */
-  trovex_entry host_window_procedure;              /* 5 */
-  trovex_entry handle_window_message;              /* 6 */
+  intptr_t (*host_window_procedure)(trovex_window window, uint32_t message, uintptr_t wparam, intptr_t lparam); /* 5 */
+  intptr_t (*handle_window_message)(trovex_window window, uint32_t message, uintptr_t wparam, intptr_t lparam,
+                                    int32_t* handled);                                 /* 6 */
   int32_t (*load_url)(trovex_window window, const trovex_wchar* url);                   /* 7 */
   int32_t (*load_html_bytes)(trovex_window window, const uint8_t* bytes, uint32_t length,
                              const trovex_wchar* base_url);                             /* 8 */
@@ -212,7 +217,8 @@ typedef struct trovex_api {
   int32_t (*set_engine_option)(trovex_window window, uint32_t option, uintptr_t value);  /* 21 */
   void (*get_screen_resolution)(trovex_window window, int32_t* x, int32_t* y);          /* 22 */
   trovex_stub shared_stub_23;                      /* 23 */
-  trovex_entry draw_to_host_target;                /* 24 */
+  /* The view draws its whole content on the target (which the host must not be drawing on). */
+  int32_t (*draw_to_host_target)(trovex_window window, struct ID2D1RenderTarget* target); /* 24 */
   trovex_entry get_direct2d_factory;               /* 25 */
   trovex_entry get_directwrite_factory;            /* 26 */
   int32_t (*graphics_capability_level)(int32_t* out);                                  /* 27 */
@@ -383,9 +389,15 @@ typedef struct trovex_api {
   int32_t (*window_post_host_notification)(trovex_window window, uintptr_t word1, uintptr_t word2); /* 166 */
   const trovex_graphics_api* (*graphics_function_table)(void);                         /* 167 */
   const trovex_request_api* (*request_function_table)(void);                           /* 168 */
-  trovex_entry attach_to_swap_chain;               /* 169 */
-  trovex_entry draw_to_swap_chain;                 /* 170 */
-  trovex_entry draw_to_surface;                    /* 171 */
+  /* The host's window becomes an engine window that renders into the swap chain's back buffer
+     when draw_to_swap_chain asks; the host forwards its messages (slots 5 and 6) and presents.
+     It releases its references to the buffer before it resizes it, once the window had the
+     WM_SIZE. */
+  int32_t (*attach_to_swap_chain)(trovex_window host, struct IDXGISwapChain* swap_chain); /* 169 */
+  /* element 0: the whole window; else that element, over what is there when front is non-zero. */
+  int32_t (*draw_to_swap_chain)(trovex_window window, trovex_handle element, int32_t front); /* 170 */
+  /* The element (the root without a valid handle) at the surface's origin. */
+  int32_t (*draw_to_surface)(trovex_window window, trovex_handle element, struct IDXGISurface* surface); /* 171 */
   trovex_stub shared_stub_172;                     /* 172 */
   uint64_t (*atom_intern)(const char* name);                                           /* 173 */
   int32_t (*atom_name_to_callback)(uint64_t atom, trovex_narrow_receiver receiver, void* tag); /* 174 */

@@ -10,6 +10,7 @@
 #include "api/element_content_entries.h"
 #include "api/element_geometry_entries.h"
 #include "api/element_tree_entries.h"
+#include "api/host_surface_entries.h"
 #include "api/node_entries.h"
 #include "api/value_entries.h"
 #include "api/window_entries.h"
@@ -156,6 +157,12 @@ TEST(ApiTable, FilledSlotsInTheirPlaces) {
       {180, reinterpret_cast<const void*>(value_make_handle)},
       {181, reinterpret_cast<const void*>(value_node)},
       {182, reinterpret_cast<const void*>(value_make_handle)},
+      {5, reinterpret_cast<const void*>(host_window_procedure)},
+      {6, reinterpret_cast<const void*>(handle_window_message)},
+      {24, reinterpret_cast<const void*>(draw_to_host_target)},
+      {169, reinterpret_cast<const void*>(attach_to_swap_chain)},
+      {170, reinterpret_cast<const void*>(draw_to_swap_chain)},
+      {171, reinterpret_cast<const void*>(draw_to_surface)},
   };
   for (const slot_case& c : cases) EXPECT_EQ(cells()[c.slot], c.entry) << "slot " << c.slot;
   EXPECT_EQ(slot_of(&trovex_api::element_closest), 66u) << "the header's field names the Part's slot";

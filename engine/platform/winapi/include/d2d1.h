@@ -1,12 +1,13 @@
 // Direct2D as far as the engine reaches it: the factory, geometries and their sinks, stroke
 // styles, brushes, bitmaps, layers, drawing state blocks and render targets (window,
-// device-context and compatible bitmap targets), with the matrix helpers "d2d1.dll" exports.
+// device-context, DXGI surface and compatible bitmap targets), with the matrix helpers "d2d1.dll" exports.
 #pragma once
 
 #include "dcommon.h"
 #include "winerror.h"
 
 struct IDWriteRenderingParams;
+struct IDXGISurface;  // dxgi.h
 struct DWRITE_GLYPH_RUN;  // dwrite.h
 struct ID2D1Factory;
 struct ID2D1Geometry;
@@ -610,6 +611,10 @@ struct ID2D1Factory : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE CreateHwndRenderTarget(const D2D1_RENDER_TARGET_PROPERTIES* properties,
                                                            const D2D1_HWND_RENDER_TARGET_PROPERTIES* window,
                                                            ID2D1HwndRenderTarget** target) = 0;
+  // A target drawing into the layer's own DXGI surface; any other surface is refused.
+  virtual HRESULT STDMETHODCALLTYPE CreateDxgiSurfaceRenderTarget(IDXGISurface* surface,
+                                                                  const D2D1_RENDER_TARGET_PROPERTIES* properties,
+                                                                  ID2D1RenderTarget** target) = 0;
 
   HRESULT CreateTransformedGeometry(ID2D1Geometry* source, const D2D1_MATRIX_3X2_F& transform,
                                     ID2D1TransformedGeometry** geometry) {
@@ -626,6 +631,10 @@ struct ID2D1Factory : IUnknown {
   HRESULT CreateHwndRenderTarget(const D2D1_RENDER_TARGET_PROPERTIES& properties,
                                  const D2D1_HWND_RENDER_TARGET_PROPERTIES& window, ID2D1HwndRenderTarget** target) {
     return CreateHwndRenderTarget(&properties, &window, target);
+  }
+  HRESULT CreateDxgiSurfaceRenderTarget(IDXGISurface* surface, const D2D1_RENDER_TARGET_PROPERTIES& properties,
+                                        ID2D1RenderTarget** target) {
+    return CreateDxgiSurfaceRenderTarget(surface, &properties, target);
   }
 };
 

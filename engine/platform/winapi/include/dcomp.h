@@ -11,14 +11,6 @@
 #define DCOMPOSITION_ERROR_SURFACE_BEING_RENDERED ((HRESULT)0x88980801L)
 #define DCOMPOSITION_ERROR_SURFACE_NOT_BEING_RENDERED ((HRESULT)0x88980802L)
 
-typedef enum DXGI_ALPHA_MODE {
-  DXGI_ALPHA_MODE_UNSPECIFIED = 0,
-  DXGI_ALPHA_MODE_PREMULTIPLIED = 1,
-  DXGI_ALPHA_MODE_STRAIGHT = 2,
-  DXGI_ALPHA_MODE_IGNORE = 3,
-  DXGI_ALPHA_MODE_FORCE_DWORD = 0xffffffff,
-} DXGI_ALPHA_MODE;
-
 struct IDCompositionSurface : IUnknown {
   // One update at a time: `update` (null: the whole surface) is drawn through the object asked
   // for (a Direct2D device context), whose target shows the update's top-left at `offset`.

@@ -7,6 +7,7 @@
 #include <d3d11.h>
 #include <dcomp.h>
 #include <dwrite_3.h>
+#include <dxgi.h>
 
 #include "gool/font.h"
 #include "gool/graphics.h"
@@ -101,6 +102,8 @@ public:
   tool::handle<mswin::window> create_window_object(const html::window_params& params) override;
   tool::handle<mswin::window> create_frame_window(const html::window_params& params);
   tool::handle<mswin::window> create_dialog_window(const html::window_params& params);
+  // A window object that renders into the host's swap chain (no native window yet).
+  tool::handle<mswin::window> create_dx_window(const html::window_params& params, IDXGISwapChain* swap_chain);
 
 protected:
   application() = default;

@@ -1,8 +1,9 @@
 // The Direct2D application's windows: window objects for host-created windows, and frame and
 // dialog windows with their native windows, composition windows where the system has them and
-// the setting allows them.
+// the setting allows them, and windows over a host's swap chain.
 #include "api/engine_options.h"
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/dx_window.h"
 #include "platform/windows/d2d/window_direct.h"
 #include "tool/os/os_version.h"
 #include "tool/text/text_ops.h"
@@ -34,6 +35,11 @@ bool composition_chosen() {
 
 tool::handle<mswin::window> application::create_window_object(const html::window_params& params) {
   return tool::handle<mswin::window>(new window(params));
+}
+
+tool::handle<mswin::window> application::create_dx_window(const html::window_params& params,
+                                                           IDXGISwapChain* swap_chain) {
+  return tool::handle<mswin::window>(new dx_window(params, swap_chain));
 }
 
 tool::handle<mswin::window> application::create_frame_window(const html::window_params& params) {

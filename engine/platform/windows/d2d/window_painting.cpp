@@ -94,6 +94,10 @@ bool window::paint_window(html::element* e, gool::graphics* g) {
   target->BeginDraw();
   D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
   target->SetTransform(&identity);
+  // The element lands at the surface's origin, wherever the document places it.
+  update(false);
+  gool::point at = e->get_position_in_view(this);
+  surface->set_offset({-at.x, -at.y});
   paint(e, true);
   if (FAILED(target->EndDraw(nullptr, nullptr))) {
     notify_surface_lost();

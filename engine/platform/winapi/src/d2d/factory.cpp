@@ -9,6 +9,7 @@
 #include "d2d/objects/state_block.h"
 #include "d2d/objects/stroke_style.h"
 #include "d2d/targets/dc_target.h"
+#include "d2d/targets/dxgi_surface_target.h"
 #include "d2d/targets/hwnd_target.h"
 
 namespace winapi::d2d {
@@ -39,6 +40,11 @@ class factory_object final : public com::object<ID2D1Factory2, IID_ID2D1Factory,
                                                    const D2D1_HWND_RENDER_TARGET_PROPERTIES* window,
                                                    ID2D1HwndRenderTarget** target) override {
     return create_hwnd_target(this, properties, window, target);
+  }
+  HRESULT STDMETHODCALLTYPE CreateDxgiSurfaceRenderTarget(IDXGISurface* surface,
+                                                          const D2D1_RENDER_TARGET_PROPERTIES* properties,
+                                                          ID2D1RenderTarget** target) override {
+    return create_dxgi_surface_target(this, surface, properties, target);
   }
   HRESULT STDMETHODCALLTYPE CreateDevice(IDXGIDevice* dxgi_device, ID2D1Device** device) override {
     if (!device) return E_INVALIDARG;
