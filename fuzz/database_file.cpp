@@ -106,16 +106,19 @@ void read_object(db::dbStore& store, uint32_t id, std::vector<std::pair<uint8_t,
   db::dbs_release_load(c);
 }
 
+// A key looked up, and a range walked both ways: a few steps reach every kind of page while an
+// input stays cheap (the whole of each index walked twice per input made a second of work).
 void walk_index(db::dbStore& store, uint32_t index) {
-  uint32_t* ids;
-  uint32_t n = db::dbs_find(&store, index, 0, nullptr, 0, &ids);
-  db::dbs_free_results(ids);
+  constexpr uint32_t steps = 40;
   uint8_t type = db::dbs_index_type(&store, index);
   std::string low = key_for(type, 7), high = key_for(type, 300);
+  uint32_t* ids;
+  db::dbs_find(&store, index, type, low.data(), uint32_t(low.size()), &ids);
+  db::dbs_free_results(ids);
   for (bool ascending : {true, false}) {
     db::dbIndexCursor* c = db::dbs_open_cursor(&store, index, type, low.data(), uint32_t(low.size()), true, high.data(),
                                               uint32_t(high.size()), ascending, ascending);
-    for (uint32_t i = 0; c && i <= n && db::dbs_cursor_next(c); ++i) {
+    for (uint32_t i = 0; c && i < steps && db::dbs_cursor_next(c); ++i) {
     }
     db::dbs_close_cursor(c);
   }
