@@ -6,16 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "quickjs.h"
-#include "xdomjs/runtime.h"
+#include "script_runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static JSRuntime* rt = [] {
-    JSRuntime* engine = qjs::runtime::current().engine;
-    JS_SetMemoryLimit(engine, 64 << 20);
-    return engine;
-  }();
+  JSRuntime* rt = fuzz_script_runtime();
   // The first byte picks the kind of evaluation; the rest is the source text.
   const int kinds[] = {JS_EVAL_TYPE_GLOBAL, JS_EVAL_TYPE_MODULE, JS_EVAL_TYPE_GLOBAL | JS_EVAL_FLAG_STRICT};
   int flags = kinds[data[0] % 3] | JS_EVAL_FLAG_COMPILE_ONLY;

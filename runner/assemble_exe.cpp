@@ -27,7 +27,6 @@ bool write_word(FILE* out, uint32_t word) {
   return write_all(out, bytes, sizeof bytes);
 }
 
-// Creating the output over one of the inputs would cut the file that is being copied.
 // The copy of the runner is started like the runner: it gets the template's permissions.
 void copy_permissions(const tool::mm_file& templ, const tool::string& output) {
   std::error_code error;
@@ -36,9 +35,16 @@ void copy_permissions(const tool::mm_file& templ, const tool::string& output) {
   std::filesystem::permissions(output.c_str(), std::filesystem::status(from, error).permissions(), error);
 }
 
-bool is_an_input(tool::wchars output, const tool::mm_file& templ, const tool::mm_file& archive) {
-  tool::mm_file existing;
-  return existing.open(output) && (existing.path == templ.path || existing.path == archive.path);
+// Creating the output over one of the inputs would cut the file that is being copied: under
+// any of its names, a link included.
+bool is_an_input(const tool::string& output, const tool::mm_file& templ, const tool::mm_file& archive) {
+  auto same = [&](const tool::mm_file& input) {
+    tool::string name;
+    tool::wide_to_ansi(name, input.path.to_slice());
+    std::error_code error;
+    return std::filesystem::equivalent(output.c_str(), name.c_str(), error);
+  };
+  return same(templ) || same(archive);
 }
 
 }  // namespace
@@ -47,9 +53,9 @@ int32_t assemble_exe(tool::wchars template_path, tool::wchars archive_path, tool
                      const tool::value& options) {
   tool::mm_file archive, templ;
   if (!archive.open(archive_path) || !templ.open(template_path)) return input_unreadable;
-  if (is_an_input(output_path, templ, archive)) return output_not_created;
   tool::string output;
   tool::wide_to_ansi(output, output_path);
+  if (is_an_input(output, templ, archive)) return output_not_created;
   FILE* out = std::fopen(output.c_str(), "w+b");
   if (!out) return output_not_created;
 

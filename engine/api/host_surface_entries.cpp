@@ -64,6 +64,7 @@ int32_t attach_to_swap_chain(trovex_window host, IDXGISwapChain* given) {
   tool::handle<mswin::window> made = app->create_dx_window(params, swap_chain.ptr());
   if (!made) return 0;
   made->set_hwnd(host);
+  made->apply_creation_params(params);
   made->reset_resolution();
   return 1;
 }

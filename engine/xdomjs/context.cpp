@@ -115,6 +115,7 @@ void context::release_script_state() {
     runtime::of(rt)->released_elsewhere.run();
   }
   scripts_.clear();
+  effects.clear();
   output_handler_.clear();
   clamped_array_constructor_.clear();
   byte_array_constructor_.clear();

@@ -63,6 +63,8 @@ public:
   void* get_current() const { return current_; }
   void* set_current(void* p);
   tool::handle<tool::resource> get_current_observer() const { return current_observer_; }
+  // The effects of the context's scripts, kept until disposed or until the context ends.
+  tool::array<tool::handle<tool::resource>> effects;
   tool::handle<tool::resource> set_current_observer(tool::handle<tool::resource> observer);
 
   // Runs a script element (once: it is marked as run), see context_scripts.cpp.

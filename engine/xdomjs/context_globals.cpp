@@ -65,6 +65,7 @@ void install_context_globals(JSContext* ctx, context_kind kind) {
     JS_SetPropertyFunctionList(ctx, global.get(), standalone_globals, int(std::size(standalone_globals)));
     JS_SetPropertyStr(ctx, global.get(), "application", new_application_object(ctx));
   }
+  JS_InitJSXFunction(ctx);
   copy_runtime_globals(ctx, global.get());
 }
 

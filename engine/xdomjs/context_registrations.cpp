@@ -9,6 +9,7 @@
 #include "xdomjs/document_class.h"
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/native_functor.h"
+#include "xdomjs/reactor_object.h"
 
 namespace qjs {
 namespace {
@@ -36,6 +37,7 @@ constexpr registration registrations[] = {
     {18, register_range, false},
     {20, register_console, true},
     {34, register_native_functor, true},
+    {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},
     {42, db::script::register_storage_module, true},
 };

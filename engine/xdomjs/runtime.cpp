@@ -9,6 +9,7 @@
 #include "api/atom_intern.h"
 #include "quickjs.h"
 #include "xdomjs/dom_classes.h"
+#include "xdomjs/jsx_hooks.h"
 #include "xdomjs/module_loader.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/unit_literals.h"
@@ -64,6 +65,7 @@ void runtime::init() {
   JS_SetModuleLoaderFunc(engine, resolve_module_name, load_module, nullptr);
   JS_SetHostPromiseRejectionTracker(engine, track_rejection, this);
   JS_SetUnitLiteralHook(engine, unit_literal_hook);
+  install_jsx_hooks(engine);
   set_stack_limit(engine);
   register_value_classes(engine);
   register_dom_classes(engine);

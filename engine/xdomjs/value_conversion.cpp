@@ -12,6 +12,7 @@
 #include "xdomjs/hvalue.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/script_proxy.h"
+#include "xdomjs/signal.h"
 #include "xdomjs/value_classes.h"
 
 namespace qjs {
@@ -94,6 +95,8 @@ bool class_value(JSValueConst v, tool::value& out) {
     out = tool::value::make_angle(a.radians, a.unit);
   } else if (color_of(v, color)) {
     out = tool::value::make_color(color);
+  } else if (signal* s = signal_of(v)) {
+    out = tool::value::make_resource(s);
   } else {
     return false;
   }

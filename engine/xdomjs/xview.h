@@ -89,6 +89,8 @@ public:
   void on_element_size_changing(html::element* e, bool horizontal, int size) override;
   bool get_element_value(html::element* e, tool::value& out) override;
   bool set_element_value(html::element* e, const tool::value& val) override;
+  // A signal binds the element's value to it (xview_signal_values.cpp).
+  bool set_control_value(html::element* e, const tool::value& val) override;
 
   // Timers and hot keys reaching script (xview_timers.cpp). A timer whose record holds a script
   // function is the script's alone: the element's controls never see its key and kind.

@@ -3,7 +3,9 @@
 // the table's receivers hand out.
 #pragma once
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "api/trovex_api.h"
@@ -48,6 +50,18 @@ protected:
     };
     api->element_query_all_a(root, selector.c_str(), first_match::take, &found);
     return found;
+  }
+  // Runs the call on another thread while this one (the window's) serves its queue; work posted
+  // from another thread wakes the window with a message, so the clock needs not move.
+  template <class F>
+  void from_other_thread(F call) {
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+      call();
+      done = true;
+    });
+    while (!done.load()) pump();
+    other.join();
   }
   const trovex_api* api = trovex::get_api();
   tool::handle<d2d::frame_window> window;

@@ -27,18 +27,6 @@ protected:
     ASSERT_TRUE(hwnd);
     ui_thread = std::this_thread::get_id();
   }
-  // Runs the call on another thread while this one (the window's) serves its queue; work posted
-  // from another thread wakes the window with a message, so the clock needs not move.
-  template <class F>
-  void from_other_thread(F call) {
-    std::atomic<bool> done{false};
-    std::thread other([&] {
-      call();
-      done = true;
-    });
-    while (!done.load()) pump();
-    other.join();
-  }
   size_t queued_work() {
     tool::auto_lock guard(window->lock);
     return window->posted_functors.length();

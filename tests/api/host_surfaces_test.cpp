@@ -1,8 +1,9 @@
 // Windows rendered into what a host hands in, checked by the pixels the host reads back: a host
-// window showing an engine window through its swap chain (whole frames, element layers,
-// resizing, destruction), a host's Direct2D target, and a host's DXGI surface with an element
-// at its origin. The host calls the table from C; its Direct3D and DXGI objects come from its
-// graphics set-up here.
+// window showing an engine window through its swap chain (whole frames after the window's
+// waiting work, element layers, resizing, destruction), a host's Direct2D target, and a host's
+// DXGI surface with an element at its origin, also drawn for a caller on another thread. The
+// host calls the table from C; its Direct3D and DXGI objects come from its graphics set-up
+// here.
 #include <cstring>
 
 #include "api_fixture.h"
@@ -116,10 +117,29 @@ TEST_F(HostSurfaces, SwapChainWindowRendersWhenAskedAndFollowsTheHostWindow) {
     EXPECT_EQ(mapped_pixel(buffer.ptr(), 5, 5), blue) << "in front of the frame";
   }
 
+  // Work waiting for the window runs before the frame.
+  html::view::from_hwnd(host)->call([this, box] { api->element_put_runtime_style(box, "background-color", u"#00ff00"); },
+                                    false);
+  ASSERT_EQ(api->draw_to_swap_chain(host, 0, 0), 1);
+  {
+    com::asset<IDXGISurface> buffer = back_buffer(chain.ptr());
+    EXPECT_EQ(mapped_pixel(buffer.ptr(), 25, 12), green);
+  }
+
   // Gone with the host's window.
   DestroyWindow(host);
   EXPECT_EQ(api->draw_to_swap_chain(host, 0, 0), 0);
   EXPECT_EQ(api->draw_to_swap_chain(host, box, 0), 0);
+}
+
+TEST_F(HostSurfaces, RightToLeftHostWindowsShowRightToLeftWindows) {
+  for (bool rtl : {false, true}) {
+    com::asset<IDXGISwapChain1> chain;
+    HWND host = host_window(60, 40, chain);
+    if (rtl) SetWindowLongW(host, GWL_EXSTYLE, WS_EX_LAYOUTRTL);
+    ASSERT_EQ(surface_host_show(host, chain.ptr(), surfaces_page), 1);
+    EXPECT_EQ(html::view::from_hwnd(host)->rtl, rtl);
+  }
 }
 
 TEST_F(HostSurfaces, HostTargetGetsTheWindowsWholeContent) {
@@ -152,6 +172,16 @@ TEST_F(HostSurfaces, SurfaceGetsTheElementAtItsOrigin) {
   EXPECT_EQ(mapped_pixel(buffer.ptr(), 0, 0), red);
   EXPECT_EQ(mapped_pixel(buffer.ptr(), 15, 7), red);
   EXPECT_EQ(mapped_pixel(buffer.ptr(), 20, 3), 0u) << "nothing drawn beside the element";
+
+  // From another thread the drawing runs on the window's.
+  com::asset<IDXGISwapChain1> other_chain;
+  host_window(40, 20, other_chain);
+  com::asset<IDXGISurface> other_buffer = back_buffer(other_chain.ptr());
+  int32_t drawn = 0;
+  trovex_handle box = by_id("box");
+  from_other_thread([&] { drawn = api->draw_to_surface(window_hwnd, box, other_buffer.ptr()); });
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(mapped_pixel(other_buffer.ptr(), 15, 7), red);
 
   // Without a valid element, the document.
   trovex_handle stale = 0;

@@ -100,7 +100,10 @@ TEST_F(AssembleExe, AnswersAsItsTableSays) {
       {"output in a missing folder", "template", "none/out", tool::value(), trovex::output_not_created},
       {"output over the template", "template", "template", tool::value(), trovex::output_not_created},
       {"output over the archive", "template", "archive", three, trovex::output_not_created},
+      {"output a second name of the template", "template", "template-link", tool::value(), trovex::output_not_created},
   };
+  std::filesystem::create_hard_link(path("template"), path("template-link"));
+  const std::vector<uint8_t> templ = read_whole_file(path("template"));
   for (const answer_case& c : cases) {
     std::filesystem::remove(path("out"));
     EXPECT_EQ(assemble(c.templ, c.output, c.options), c.answer) << c.name;
@@ -114,6 +117,7 @@ TEST_F(AssembleExe, AnswersAsItsTableSays) {
   }
   EXPECT_FALSE(std::filesystem::exists(path("none")));
   EXPECT_EQ(read_whole_file(path("archive")), archive_);
+  EXPECT_EQ(read_whole_file(path("template")), templ);
   // An output that cannot be written whole.
   std::u16string t = wide("template"), a = wide("archive");
   EXPECT_EQ(trovex::assemble_exe(tool::wchars(t.data(), t.size()), tool::wchars(a.data(), a.size()), u"/dev/full",

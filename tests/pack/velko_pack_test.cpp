@@ -44,11 +44,15 @@ TEST_F(VelkoPack, ArchiveStaysReadableAfterIconAndVersion) {
        "ProductName=velko", "CompanyName=velko makers"});
   ASSERT_EQ(stamped.exit_code, 0);
 
+  // A file of the name the packer's own archive file would have is the user's, and stays so.
+  std::ofstream(path("packaged.archive")) << "the user's";
   winapi_test::program_run packed =
       pack({app().string(), path("packaged").string(), "--template", path("runner").string(), "--icon",
             pack_test::build_icon("page").string(), "--product-name", "Sample application", "--company", "Us"});
   ASSERT_EQ(packed.exit_code, 0);
-  EXPECT_FALSE(std::filesystem::exists(path("packaged.archive")));
+  std::ifstream kept(path("packaged.archive"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "the user's");
+  EXPECT_FALSE(std::filesystem::exists(path("packaged.archive-1")));
 
   std::vector<uint8_t> file = winapi_test::read_whole_file(path("packaged"));
   auto archive_bytes = trovex::find_appended_archive(tool::bytes(file.data(), file.size()));

@@ -14,9 +14,10 @@ namespace {
 using runner_test::app_folder;
 
 std::string script(const char* name) { return std::string("console.log('ran ") + name + "');\n"; }
-std::string document(const char* name) {
-  return std::string("<html><body><p>") + name + "</p><script>console.log('shown " + name + "');</script></body></html>\n";
+std::string document_with_root(const std::string& root, const char* name) {
+  return root + "<body><p>" + name + "</p><script>console.log('shown " + name + "');</script></body></html>\n";
 }
+std::string document(const char* name) { return document_with_root("<html>", name); }
 
 struct discovery_case {
   const char* name;
@@ -107,17 +108,23 @@ TEST(RunnerDiscovery, AboutPageWhenNoArgumentQualifies) {
 }
 
 // A root "window-state" is the document's to apply: maximized stays maximized, where the
-// runner's own showing would have put the window back in its normal place and size.
+// runner's own showing would have put the window back in its normal place and size; hidden
+// stays hidden, and the headless run, having nothing to show, closes it and ends.
 TEST(RunnerDiscovery, RootWindowStateIsLeftToTheDocument) {
-  app_folder normal, maximized;
+  app_folder normal, maximized, hidden;
   normal.write("main.htm", "<html><body>normal</body></html>");
   maximized.write("main.htm", "<html window-state=\"maximized\"><body>maximized</body></html>");
+  hidden.write("main.htm", document_with_root("<html window-state=\"hidden\">", "hidden"));
   ASSERT_EQ(normal.run(normal.program(), {}).exit_code, 0);
   ASSERT_EQ(maximized.run(maximized.program(), {}).exit_code, 0);
   auto [normal_width, normal_height] = first_window_image(normal);
   auto [maximized_width, maximized_height] = first_window_image(maximized);
   EXPECT_GT(normal_width, 0u);
   EXPECT_GT(maximized_width * maximized_height, normal_width * normal_height);
+  runner_test::run_result r = hidden.run(hidden.program(), {});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("info:script: shown hidden\n"), std::string::npos) << r.output;
+  EXPECT_EQ(first_window_image(hidden).first, 0u) << "nothing was shown";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "script_view_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -99,6 +101,10 @@ void scripted_page::run_scripts() {
   std::vector<html::element*> scripts;
   collect_scripts(doc.ptr(), scripts);
   for (html::element* e : scripts) ctx->run_script_element(e);
+}
+
+void expect_evals(scripted_page& page, std::initializer_list<eval_case> cases) {
+  for (const eval_case& c : cases) EXPECT_EQ(page.eval(c.source), c.expected) << c.source;
 }
 
 }  // namespace script_test

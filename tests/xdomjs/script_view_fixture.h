@@ -2,6 +2,7 @@
 // with the document's script context: what script-context tests run in.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,5 +70,13 @@ public:
   tool::handle<qjs::context> held;
   JSContext* js() const { return ctx->engine_context(); }
 };
+
+// An expression and the text of its result.
+struct eval_case {
+  const char* source;
+  const char* expected;
+};
+// Evaluates each case on the page, naming the source of a case that fails.
+void expect_evals(scripted_page& page, std::initializer_list<eval_case> cases);
 
 }  // namespace script_test

@@ -5,10 +5,10 @@
 // the version texts written into the copy.
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "assemble_exe.h"
@@ -61,10 +61,22 @@ const char* failure_of(int32_t answer) {
   }
 }
 
-bool write_file(const std::filesystem::path& path, const tool::array<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.length()));
-  return out.good();
+// Writes the bytes into a file made for them beside `near`, never over one that exists; the
+// file's path, or an empty one when none could be written.
+std::filesystem::path write_new_file(const std::string& near, const tool::array<uint8_t>& bytes) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = near + ".archive" + (attempt ? "-" + std::to_string(attempt) : "");
+    FILE* out = std::fopen(name.c_str(), "wbx");
+    if (!out) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.length(), out) == bytes.length();
+    if (std::fclose(out) == 0 && written) return name;
+    std::filesystem::remove(name);
+    return {};
+  }
+  return {};
 }
 
 }  // namespace
@@ -96,9 +108,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The archive goes through a file of its own beside the output, as assemble_exe reads files.
-  std::filesystem::path archive_file = std::string(argv[2]) + ".archive";
-  if (!write_file(archive_file, archive)) {
-    std::fprintf(stderr, "velko-pack: cannot write %s\n", archive_file.c_str());
+  std::filesystem::path archive_file = write_new_file(argv[2], archive);
+  if (archive_file.empty()) {
+    std::fprintf(stderr, "velko-pack: cannot write the archive beside %s\n", argv[2]);
     return 1;
   }
   int32_t answer = trovex::assemble_exe(templ, tool::ustring(archive_file.u16string().c_str()), wide(argv[2]), options);

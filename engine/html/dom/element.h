@@ -1199,7 +1199,7 @@ public:
   gool::point layout_positioned(view* v, element* owner);
   // The origin of the element's layout parent in the ancestor, scrolling taken off.
   gool::point origin_in(view* v, element* ancestor);
-  // The element's offset in the ancestor through its containing blocks.
+  // The element's offset in the ancestor's scrolled content, through its containing blocks.
   gool::point offset_in(view* v, element* ancestor);
   // ---- Put-off work (element_helpers.cpp) ----
   // Defers the measurement when the view takes it (true); else recomputes the style now.

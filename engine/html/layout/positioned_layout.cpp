@@ -83,7 +83,8 @@ gool::point element::offset_in(view* v, element* ancestor) {
     x += at.x;
     y += at.y;
     element* cb = e->get_containing_block(v);
-    if (!cb || cb == e) break;
+    // The ancestor's own scroll is not taken off: its members are drawn from its scrolled content.
+    if (!cb || cb == e || cb == ancestor) break;
     gool::point scroll = cb->get_scroll_position(v);
     x -= scroll.x;
     y -= scroll.y;

@@ -223,7 +223,59 @@ static JSValue string_chars(JSContext *ctx, JSValueConst this_val, int argc, JSV
     return result;
 }
 
+static JSValue array_mark(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewInt32(ctx, JS_GetArrayMark(argv[0]));
+}
+
+static JSValue set_array_mark(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    int mark;
+    if (JS_ToInt32(ctx, &mark, argv[1]))
+        return JS_EXCEPTION;
+    return JS_NewBool(ctx, JS_SetArrayMark(argv[0], (uint16_t)mark));
+}
+
+static JSValue same_code(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewBool(ctx, JS_IsSameCode(argv[0], argv[1]));
+}
+
+/* evaluates global code under a file name of the script's choosing */
+static JSValue eval_named(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    size_t len;
+    const char *text = JS_ToCStringLen(ctx, &len, argv[0]);
+    const char *name = text ? JS_ToCString(ctx, argv[1]) : NULL;
+    JSValue result = name ? JS_Eval(ctx, text, len, name, JS_EVAL_TYPE_GLOBAL) : JS_EXCEPTION;
+    JS_FreeCString(ctx, text);
+    JS_FreeCString(ctx, name);
+    return result;
+}
+
+/* Runs a script in another context of the runtime that assigns JSX and a text hook there and
+   evaluates an element with them: true when it could. */
+static JSValue jsx_in_new_context(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    static const char assign[] = "JSX = function mine() { return 1; }; JSX_translateText = () => 'x'; <p/>";
+    JSContext *other = JS_NewContext(JS_GetRuntime(ctx));
+    if (!other)
+        return JS_EXCEPTION;
+    JS_InitJSXFunction(other);
+    JSValue result = JS_Eval(other, assign, sizeof(assign) - 1, "other.js", JS_EVAL_TYPE_GLOBAL);
+    int ran = JS_VALUE_GET_TAG(result) == JS_TAG_INT && JS_VALUE_GET_INT(result) == 1;
+    JS_FreeValue(other, result);
+    JS_FreeContext(other);
+    JS_RunGC(JS_GetRuntime(ctx));
+    return JS_NewBool(ctx, ran);
+}
+
 static const JSCFunctionListEntry patched_functions[] = {
+    JS_CFUNC_DEF("arrayMark", 1, array_mark),
+    JS_CFUNC_DEF("setArrayMark", 2, set_array_mark),
+    JS_CFUNC_DEF("sameCode", 2, same_code),
+    JS_CFUNC_DEF("evalNamed", 2, eval_named),
+    JS_CFUNC_DEF("jsxInNewContext", 0, jsx_in_new_context),
     JS_CFUNC_DEF("jobOutlivesContext", 0, job_outlives_context),
     JS_CFUNC_DEF("promiseState", 1, promise_state),
     JS_CFUNC_DEF("promiseResult", 1, promise_result),

@@ -38,6 +38,7 @@ static JSContext *new_context(JSRuntime *rt, int bignum)
         JS_AddIntrinsicOperators(ctx);
         JS_EnableBignumExt(ctx, TRUE);
     }
+    JS_InitJSXFunction(ctx);
     js_init_module_std(ctx, "std");
     js_init_module_os(ctx, "os");
     js_init_module_patched(ctx, "patched");

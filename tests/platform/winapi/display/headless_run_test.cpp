@@ -58,9 +58,9 @@ std::vector<std::string> run_environment(const std::vector<std::string>& extra) 
 }
 
 // Runs the program in `folder` (its output beside it, in the folder's parent), killing it
-// after 15 s; a pipe is its VELKO_PRESENTED_FD.
+// after 15 s; a pipe is its VELKO_PRESENTED_FD, whose reader may be gone from the start.
 run_result run_headless(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                        const std::vector<std::string>& extra_env = {}) {
+                        const std::vector<std::string>& extra_env = {}, bool reader_gone = false) {
   std::filesystem::path out_file = folder.parent_path() / (folder.filename().string() + ".out");
   std::filesystem::path err_file = folder.parent_path() / (folder.filename().string() + ".err");
   posix_spawn_file_actions_t actions;
@@ -86,8 +86,9 @@ run_result run_headless(const std::filesystem::path& folder, const std::vector<s
   int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(presented[1]);
+  if (reader_gone) close(presented[0]);
   if (spawned != 0) {
-    close(presented[0]);
+    if (!reader_gone) close(presented[0]);
     return result;
   }
   int status = 0;
@@ -102,8 +103,10 @@ run_result run_headless(const std::filesystem::path& folder, const std::vector<s
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.presented = read_all(presented[0]);
-  close(presented[0]);
+  if (!reader_gone) {
+    result.presented = read_all(presented[0]);
+    close(presented[0]);
+  }
   result.out = file_text(out_file);
   result.err = file_text(err_file);
   std::filesystem::remove(out_file);
@@ -157,6 +160,10 @@ TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
       {"slow", {red}, "close main\n"},
       // a window shown on closing gets a round of its own
       {"ask", {red, teal}, "close main\nclose other\n"},
+      // a window that never shows leaves nothing to wait for: it is closed without an image
+      {"hidden", {}, "close main\n"},
+      // one that a timer shows later is waited for
+      {"hidden-then-shown", {red}, "close main\n"},
   };
   for (const closing_case& c : cases) {
     SCOPED_TRACE(std::string("mode \"") + c.mode + "\"");
@@ -170,7 +177,7 @@ TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
       if (line.rfind("close", 0) == 0) closes += line + "\n";
     EXPECT_EQ(closes, c.closes);
     EXPECT_NE(run.out.find("ended\n"), std::string::npos);
-    EXPECT_EQ(run.presented, "p");
+    EXPECT_EQ(run.presented, c.window_colours.empty() ? "" : "p");
     std::vector<std::string> expected;
     for (size_t i = 0; i < c.window_colours.size(); ++i) expected.push_back("velko-window-" + std::to_string(i + 1) + ".png");
     ASSERT_EQ(run.files, expected);
@@ -181,6 +188,14 @@ TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
       EXPECT_EQ(picture.centre(), c.window_colours[i]) << expected[i];
     }
   }
+}
+
+TEST(HeadlessRun, AReaderOfTheFirstPresentThatIsGoneEndsNothing) {
+  winapi_test::temp_folder folder;
+  run_result run = run_headless(folder.path(), {}, {}, true);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "close main\nended\n");
+  EXPECT_EQ(run.files, std::vector<std::string>{"velko-window-1.png"});
 }
 
 TEST(HeadlessRun, PlaysTheInputScriptFirst) {

@@ -20,7 +20,7 @@ class display {
  public:
   virtual ~display() = default;
   virtual const char* name() const = 0;
-  // A top-level window was shown, hidden, moved, resized or retitled. Called without the
+  // A top-level window was created, shown, hidden, moved, resized or retitled. Called without the
   // window lock, from the window's thread.
   virtual void window_changed(HWND) {}
   virtual void window_destroyed(HWND) {}

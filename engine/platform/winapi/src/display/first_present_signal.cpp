@@ -4,9 +4,12 @@
 #include "display/first_present_signal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +34,19 @@ std::atomic<int> presented_fd{take_descriptor()};
 void signal_first_present() {
   int fd = presented_fd.exchange(-1);
   if (fd < 0) return;
-  // A reader that is gone waits for nothing any more.
-  [[maybe_unused]] ssize_t sent = write(fd, "p", 1);
+  // A reader that is gone waits for nothing any more; the SIGPIPE of writing to it would end
+  // the program, so it is held back for the write and taken if the write raised it.
+  sigset_t pipe_signal, held;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &held);
+  sigset_t pending;
+  bool already_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+  if (write(fd, "p", 1) < 0 && errno == EPIPE && !already_pending) {
+    timespec now{};
+    sigtimedwait(&pipe_signal, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &held, nullptr);
   close(fd);
 }
 

@@ -1,10 +1,12 @@
-// The watcher of a headless run, a thread started when the first top-level window shows. The
+// The watcher of a headless run, a thread started when the first top-level window appears. The
 // application has settled once for 300 ms nothing was presented and no input was played, and
 // the threads of its windows then answer a sent message with no timer due. A timer that fires
 // without painting does not count: the engine polls for the pointer leaving every 40 ms while
 // it is inside a window.
-// The watcher waits for that at most 10 s after the first window showed; a window shown after
-// the others were closed (a question on closing) gets a round of its own.
+// The watcher waits for that at most 10 s after the first window appeared; a window shown after
+// the others were closed (a question on closing) gets a round of its own. An application whose
+// windows all stay hidden has nothing to show: once settled with no timer left that could show
+// one, its windows are closed, so that the run ends.
 #include "display/headless_run.h"
 
 #include <algorithm>
@@ -82,9 +84,9 @@ class watcher {
     if (thread.joinable()) thread.join();
   }
 
-  void window_shown(HWND window) {
+  void window_changed(HWND window) {
     std::lock_guard<std::mutex> guard(lock);
-    if (std::find(shown.begin(), shown.end(), window) == shown.end()) shown.push_back(window);
+    if (std::find(known.begin(), known.end(), window) == known.end()) known.push_back(window);
     ++changes;
     if (!thread.joinable()) thread = std::thread([this] { run(); });
     wake.notify_all();
@@ -98,33 +100,51 @@ class watcher {
     while (settle(deadline)) {
       std::vector<HWND> windows = open_windows();
       if (windows.empty()) {
-        if (!wait_for_window()) return;
-        deadline = steady::now() + settle_limit;
+        std::vector<HWND> hidden = windows_left(false);
+        if (hidden.empty()) {
+          if (!wait_for_window()) return;
+          deadline = steady::now() + settle_limit;
+        } else if (steady::now() < deadline && std::any_of(hidden.begin(), hidden.end(), timer_armed)) {
+          if (!sleep_until(std::min(steady::now() + settle_time, deadline))) return;
+        } else {
+          std::fputs("velko: no window was left to show; closing the application's windows\n", stderr);
+          close_windows(hidden);
+          deadline = steady::now() + settle_limit;
+        }
         continue;
       }
       // Every image before any close, so that no window's closing shows in another's image.
       for (HWND w : windows) write_image(w, "window-" + std::to_string(++images_written));
-      for (HWND w : windows) PostMessageW(w, WM_CLOSE, 0, 0);
+      close_windows(windows);
       deadline = steady::now() + settle_limit;
-      std::lock_guard<std::mutex> guard(lock);
-      closed.insert(closed.end(), windows.begin(), windows.end());
     }
   }
 
-  // The visible windows not yet closed, in the order they first showed.
-  std::vector<HWND> open_windows() {
+  void close_windows(const std::vector<HWND>& windows) {
+    for (HWND w : windows) PostMessageW(w, WM_CLOSE, 0, 0);
+    std::lock_guard<std::mutex> guard(lock);
+    closed.insert(closed.end(), windows.begin(), windows.end());
+  }
+
+  // The windows not yet closed that still exist, the visible or the hidden ones, in the order
+  // they appeared.
+  std::vector<HWND> windows_left(bool visible) {
     std::vector<HWND> candidates;
     {
       std::lock_guard<std::mutex> guard(lock);
-      for (HWND w : shown)
+      for (HWND w : known)
         if (std::find(closed.begin(), closed.end(), w) == closed.end()) candidates.push_back(w);
     }
-    std::erase_if(candidates, [](HWND w) { return !IsWindowVisible(w); });
+    std::erase_if(candidates, [&](HWND w) { return !IsWindow(w) || bool(IsWindowVisible(w)) != visible; });
     return candidates;
   }
 
+  std::vector<HWND> open_windows() { return windows_left(true); }
+
   bool threads_settled() {
-    for (HWND w : open_windows())
+    std::vector<HWND> windows = open_windows(), hidden = windows_left(false);
+    windows.insert(windows.end(), hidden.begin(), hidden.end());
+    for (HWND w : windows)
       if (input_handled(w, input_limit_ms) && timer_due(w)) return false;
     return true;
   }
@@ -187,7 +207,7 @@ class watcher {
   std::condition_variable wake;
   bool stopping = false;
   unsigned changes = 0;
-  std::vector<HWND> shown, closed;
+  std::vector<HWND> known, closed;
   int images_written = 0;
   std::thread thread;
 };
@@ -202,9 +222,9 @@ watcher& the_watcher() {
 void disable_headless_runs() { runs_enabled = false; }
 
 void headless_window_changed(HWND window) {
-  if (!runs_enabled || !IsWindowVisible(window)) return;
+  if (!runs_enabled) return;
   note_activity_now();
-  the_watcher().window_shown(window);
+  the_watcher().window_changed(window);
 }
 
 void headless_window_presented() { note_activity_now(); }

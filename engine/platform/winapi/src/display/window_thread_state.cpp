@@ -3,6 +3,7 @@
 #include "display/window_thread_state.h"
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "kernel/monotonic_clock.h"
@@ -33,11 +34,20 @@ bool input_handled(HWND window, int limit_ms) {
   return true;
 }
 
-bool timer_due(HWND window) {
+namespace {
+
+// When the window's thread's next timer is due; never without a timer or a thread.
+int64_t next_timer_of(HWND window) {
   std::shared_ptr<user::thread_queue> q = queue_of(window);
-  if (!q) return false;
+  if (!q) return INT64_MAX;
   std::lock_guard<std::mutex> guard(q->lock);
-  return user::next_timer_due(*q) <= monotonic_ns();
+  return user::next_timer_due(*q);
 }
+
+}  // namespace
+
+bool timer_due(HWND window) { return next_timer_of(window) <= monotonic_ns(); }
+
+bool timer_armed(HWND window) { return next_timer_of(window) != INT64_MAX; }
 
 }  // namespace winapi::display

@@ -13,5 +13,7 @@ bool input_handled(HWND window, int limit_ms);
 
 // Whether the window's thread has a timer that is due and not yet taken.
 bool timer_due(HWND window);
+// Whether the window's thread has a timer set at all.
+bool timer_armed(HWND window);
 
 }  // namespace winapi::display

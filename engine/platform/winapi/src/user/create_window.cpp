@@ -7,6 +7,7 @@
 #include "base/last_error.h"
 #include "base/saturated.h"
 #include "base/text.h"
+#include "display/display.h"
 #include "message/thread_queue.h"
 #include "user/min_max.h"
 #include "user/monitors.h"
@@ -152,7 +153,10 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
     return nullptr;
   }
   announce_size_and_position(hwnd);
-  if (style & WS_CHILD) notify_parent(hwnd, WM_CREATE);
+  if (style & WS_CHILD)
+    notify_parent(hwnd, WM_CREATE);
+  else if (alive(hwnd))
+    winapi::display::current_display().window_changed(hwnd);  // also a window that stays hidden
   if (alive(hwnd) && (style & WS_VISIBLE)) ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
   return alive(hwnd) ? hwnd : nullptr;
 }

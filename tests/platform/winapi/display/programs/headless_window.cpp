@@ -4,7 +4,8 @@
 // it gets; a close destroys the window, and the program ends with 0 once no window is left. The first argument picks a mode:
 // "ticks" changes the colour at each of ten 50 ms timer ticks, "poll" keeps a 40 ms timer that
 // draws nothing, "slow" spends 600 ms over its first paint, "two" shows a second window, "ask" answers its first close by showing a question
-// window, whose close ends the program.
+// window, whose close ends the program; "hidden" never shows its window, "hidden-then-shown"
+// shows it at a one-second timer.
 #include <windows.h>
 
 #include <chrono>
@@ -17,7 +18,7 @@ namespace {
 constexpr COLORREF shown_colour = RGB(220, 0, 0), moved_colour = RGB(0, 160, 0), clicked_colour = RGB(0, 0, 220),
                    key_colour = RGB(230, 200, 0), wheel_colour = RGB(200, 0, 200);
 constexpr int tick_count = 10;
-constexpr UINT_PTR tick_timer = 1, poll_timer = 2;
+constexpr UINT_PTR tick_timer = 1, poll_timer = 2, show_timer = 3;
 
 const char* mode = "";
 COLORREF colour = shown_colour;
@@ -45,11 +46,14 @@ void paint(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
-HWND show_window(const char16_t* title, int x) {
+HWND create_window(const char16_t* title, int x) {
   RECT r{0, 0, 160, 120};
   AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
-  HWND hwnd = CreateWindowExW(0, u"headless-window", title, WS_OVERLAPPEDWINDOW, x, 40, r.right - r.left,
-                              r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, u"headless-window", title, WS_OVERLAPPEDWINDOW, x, 40, r.right - r.left, r.bottom - r.top,
+                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+HWND show_window(HWND hwnd) {
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
   return hwnd;
@@ -81,13 +85,18 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_TIMER:
       // the polling timer fires for ever and draws nothing
       if (wparam == poll_timer) return 0;
+      if (wparam == show_timer) {
+        KillTimer(hwnd, wparam);
+        show_window(hwnd);
+        return 0;
+      }
       if (++ticks == tick_count) KillTimer(hwnd, wparam);
       now_colour(hwnd, RGB(20 * ticks, 20 * ticks, 255 - 20 * ticks));
       return 0;
     case WM_CLOSE:
       std::printf("close %s\n", hwnd == main_window ? "main" : "other");
       if (std::strcmp(mode, "ask") == 0 && hwnd == main_window && !question_window) {
-        question_window = show_window(u"question", 300);
+        question_window = show_window(create_window(u"question", 300));
         return 0;
       }
       if (hwnd == question_window) DestroyWindow(main_window);
@@ -110,8 +119,10 @@ int main(int argc, char** argv) {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = u"headless-window";
   RegisterClassW(&wc);
-  show_window(u"main", 40);
-  if (std::strcmp(mode, "two") == 0) show_window(u"second", 300);
+  HWND first = create_window(u"main", 40);
+  if (std::strncmp(mode, "hidden", 6) != 0) show_window(first);
+  if (std::strcmp(mode, "hidden-then-shown") == 0) SetTimer(first, show_timer, 1000, nullptr);
+  if (std::strcmp(mode, "two") == 0) show_window(create_window(u"second", 300));
   if (std::strcmp(mode, "ticks") == 0) SetTimer(main_window, tick_timer, 50, nullptr);
   if (std::strcmp(mode, "poll") == 0) SetTimer(main_window, poll_timer, 40, nullptr);
   MSG msg;
