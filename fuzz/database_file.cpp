@@ -1,7 +1,7 @@
 // Damaged database files: a valid file with the input's patches applied (three bytes of offset,
-// one byte of value, each), opened read-only and read-write through the C-level interface,
-// walked from the root, every index iterated, collected, changed and committed. Errors are
-// reports of codes 1 to 5; a file refused at open is never written.
+// taken modulo the file's size, one byte of value, each), opened read-only and read-write
+// through the C-level interface, walked from the root, every index iterated, collected, changed
+// and committed. Errors are reports of codes 1 to 5; a file refused at open is never written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -160,8 +160,9 @@ void change(db::dbStore& store) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes = valid_file();
   for (size_t at = 0; at + 4 <= size; at += 4) {
+    // every patch lands in the file (a 24-bit offset alone mostly missed it)
     uint32_t offset = data[at] | data[at + 1] << 8 | data[at + 2] << 16;
-    if (offset < bytes.size()) bytes[offset] = data[at + 3];
+    bytes[offset % bytes.size()] = data[at + 3];
   }
   for (bool read_write : {false, true}) {
     std::vector<uint8_t> before = bytes;
