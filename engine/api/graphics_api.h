@@ -46,6 +46,15 @@ int32_t draw_path(trovex_handle graphics, trovex_handle path, uint32_t mode);
 int32_t draw_image(trovex_handle graphics, trovex_handle image, float x, float y, const float* w, const float* h,
                    const float* ix, const float* iy, const float* iw, const float* ih, const float* opacity);
 
+int32_t text_create_for_element(trovex_handle* out, const trovex_wchar* text, uint32_t length, trovex_handle element,
+                                const trovex_wchar* class_name);
+int32_t text_create_with_style(trovex_handle* out, const trovex_wchar* text, uint32_t length, trovex_handle element,
+                               const trovex_wchar* style, uint32_t style_length);
+int32_t text_get_metrics(trovex_handle text, float* min_width, float* max_width, float* height, float* ascent,
+                         float* descent, uint32_t* lines);
+int32_t text_set_box(trovex_handle text, float width, float height);
+int32_t draw_text(trovex_handle graphics, trovex_handle text, float x, float y, uint32_t alignment);
+
 int32_t path_create(trovex_handle* out);
 int32_t path_add_ref(trovex_handle path);
 int32_t path_release(trovex_handle path);
@@ -87,9 +96,11 @@ int32_t set_gradient(trovex_handle graphics, float a, float b, float c, float d,
 int32_t graphics_to_value(trovex_handle graphics, trovex_value* out);
 int32_t image_to_value(trovex_handle image, trovex_value* out);
 int32_t path_to_value(trovex_handle path, trovex_value* out);
+int32_t text_to_value(trovex_handle text, trovex_value* out);
 int32_t value_to_graphics(const trovex_value* value, trovex_handle* out);
 int32_t value_to_image(const trovex_value* value, trovex_handle* out);
 int32_t value_to_path(const trovex_value* value, trovex_handle* out);
+int32_t value_to_text(const trovex_value* value, trovex_handle* out);
 
 int32_t unsupported_46(trovex_handle graphics);
 int32_t surface_noop(trovex_handle graphics);

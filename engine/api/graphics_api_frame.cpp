@@ -1,4 +1,4 @@
-// Handles of surfaces, images and paths. Only these objects are registered with their kinds,
+// Handles of surfaces, images, paths and texts. Only these objects are registered with their kinds,
 // and the exact match of a handle proves its kind.
 #include "api/graphics_api_frame.h"
 
@@ -18,6 +18,8 @@ template <>
 constexpr uint32_t kind_of<gool::image> = trovex::kind_image;
 template <>
 constexpr uint32_t kind_of<gool::path> = trovex::kind_path;
+template <>
+constexpr uint32_t kind_of<gool::text_layout> = trovex::kind_text_layout;
 
 template <class T>
 trovex_handle handle_of_kind(T* object) {
@@ -43,13 +45,16 @@ tool::handle<T> resolve(trovex_handle h) {
 template tool::handle<gool::graphics> resolve(trovex_handle);
 template tool::handle<gool::image> resolve(trovex_handle);
 template tool::handle<gool::path> resolve(trovex_handle);
+template tool::handle<gool::text_layout> resolve(trovex_handle);
 
 trovex_handle handle_of(gool::graphics* g) { return handle_of_kind(g); }
 trovex_handle handle_of(gool::image* img) { return handle_of_kind(img); }
 trovex_handle handle_of(gool::path* p) { return handle_of_kind(p); }
+trovex_handle handle_of(gool::text_layout* t) { return handle_of_kind(t); }
 
 bool hand_out(gool::image* made, trovex_handle* out) { return hand_out_handle(handle_of(made), out); }
 bool hand_out(gool::path* made, trovex_handle* out) { return hand_out_handle(handle_of(made), out); }
+bool hand_out(gool::text_layout* made, trovex_handle* out) { return hand_out_handle(handle_of(made), out); }
 
 int32_t add_host_reference(trovex_handle h, bool live) {
   return live && trovex::handle_registry::has_instance() && trovex::handle_registry::instance().add_ref(h)

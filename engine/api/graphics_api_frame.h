@@ -11,6 +11,7 @@
 #include "gool/graphics.h"
 #include "gool/image.h"
 #include "gool/path.h"
+#include "gool/text_layout.h"
 #include "tool/resource.h"
 
 namespace graphics_api {
@@ -20,7 +21,7 @@ enum answer : int32_t {
   unsupported = TROVEX_GRAPHICS_UNSUPPORTED, failed = TROVEX_GRAPHICS_FAILED
 };
 
-// The object of a live handle of its kind (a surface, an image or a path), held; null for
+// The object of a live handle of its kind (a surface, an image, a path or a text), held; null for
 // anything else.
 template <class T>
 tool::handle<T> resolve(trovex_handle h);
@@ -29,11 +30,13 @@ tool::handle<T> resolve(trovex_handle h);
 trovex_handle handle_of(gool::graphics* g);
 trovex_handle handle_of(gool::image* img);
 trovex_handle handle_of(gool::path* p);
+trovex_handle handle_of(gool::text_layout* t);
 
 // The handle of an object just made, with the host's one reference, stored in *out; false
 // (and *out untouched) when the table has no room.
 bool hand_out(gool::image* made, trovex_handle* out);
 bool hand_out(gool::path* made, trovex_handle* out);
+bool hand_out(gool::text_layout* made, trovex_handle* out);
 
 // Host references through a handle the entry found live (any live handle for `live` true):
 // 0, or 1 for a handle that is not, and for a release without a reference.

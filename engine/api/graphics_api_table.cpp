@@ -1,5 +1,4 @@
-// The graphics table: 72 entries in their fixed order, made once. Text layouts are not made
-// by this engine yet, so the entries that make, measure, draw or wrap them answer 3.
+// The graphics table: 72 entries in their fixed order, made once.
 #include <cstddef>
 
 #include "api/graphics_api.h"
@@ -67,15 +66,13 @@ trovex_graphics_api make_table() {
   t.set_line_radial_gradient = set_gradient<gool::radial_brush, gradient_use::stroke>;
   t.set_fill_radial_gradient = set_gradient<gool::radial_brush, gradient_use::fill>;
   t.unsupported_46 = unsupported_46;
-  t.text_create_for_element = not_supported<trovex_handle*, const trovex_wchar*, uint32_t, trovex_handle,
-                                            const trovex_wchar*>;
-  t.text_create_with_style = not_supported<trovex_handle*, const trovex_wchar*, uint32_t, trovex_handle,
-                                           const trovex_wchar*, uint32_t>;
+  t.text_create_for_element = text_create_for_element;
+  t.text_create_with_style = text_create_with_style;
   t.text_add_ref = path_add_ref;
   t.text_release = path_release;
-  t.text_get_metrics = not_supported<trovex_handle, float*, float*, float*, float*, float*, uint32_t*>;
-  t.text_set_box = not_supported<trovex_handle, float, float>;
-  t.draw_text = not_supported<trovex_handle, trovex_handle, float, float, uint32_t>;
+  t.text_get_metrics = text_get_metrics;
+  t.text_set_box = text_set_box;
+  t.draw_text = draw_text;
   t.draw_image = draw_image;
   t.world_to_screen = world_to_screen;
   t.screen_to_world = screen_to_world;
@@ -86,11 +83,11 @@ trovex_graphics_api make_table() {
   t.graphics_to_value = graphics_to_value;
   t.image_to_value = image_to_value;
   t.path_to_value = path_to_value;
-  t.text_to_value = not_supported<trovex_handle, trovex_value*>;
+  t.text_to_value = text_to_value;
   t.value_to_graphics = value_to_graphics;
   t.value_to_image = value_to_image;
   t.value_to_path = value_to_path;
-  t.value_to_text = not_supported<const trovex_value*, trovex_handle*>;
+  t.value_to_text = value_to_text;
   t.surface_noop_69 = surface_noop;
   t.image_from_element = image_from_element;
   t.graphics_native_target = graphics_native_target;

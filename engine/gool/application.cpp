@@ -10,6 +10,7 @@
 #include "gool/font.h"
 #include "gool/graphics.h"
 #include "gool/pixel_storage.h"
+#include "gool/text_layout.h"
 #include "tool/codecs/builtin_archive.h"
 
 namespace gool {
@@ -43,6 +44,7 @@ void application::before_final_release() {
 }
 
 tool::handle<graphics> application::create_command_list_graphics(size) { return nullptr; }
+tool::handle<text_layout> application::create_text_layout(tool::wchars) { return nullptr; }
 
 tool::handle<graphics> application::create_image_graphics(uint32_t flags, image* target, uint32_t options) {
   bitmap* b = target && target->is_bitmap() ? static_cast<bitmap*>(target) : nullptr;

@@ -113,7 +113,8 @@ public:
   // cleared to the colour first unless it is keep_bitmap_content.
   static constexpr uint32_t keep_bitmap_content = 0x00AFAFAF;
   virtual tool::handle<graphics> create_bits_graphics(bitmap* target, uint32_t clear_color = keep_bitmap_content) = 0;
-  virtual tool::handle<text_layout> create_text_layout(tool::wchars text, font* f, sizef box) = 0;
+  // A standalone text holding the text, unstyled; null where no document engine lays text out.
+  virtual tool::handle<text_layout> create_text_layout(tool::wchars text);
   virtual void* get_wic_factory() = 0;
   virtual int backend_kind() const { return 0; }
   virtual bool has_gpu_device() const { return false; }

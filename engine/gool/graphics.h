@@ -95,7 +95,9 @@ public:
   virtual image_drawer make_image_drawer(image* img, const rect& part) = 0;
   virtual void stroke_path_color(path* p, argb color, float width) = 0;
   virtual void draw_text_layout_at(text_layout* layout, pointf origin) = 0;
-  virtual void draw_text_layout(text_layout* layout, pointf origin, argb color) = 0;
+  // Draws the laid-out text with its top-left corner at origin, in the colour unless it is 0
+  // (then in the colour it was last drawn in, else its style's).
+  virtual void draw_text_layout(text_layout* layout, pointf origin, argb color);
   virtual void draw_image_at(image* img, pointf at) = 0;
   virtual void draw_image_at_int(image* img, point at, uint8_t opacity = 255) = 0;
   virtual void draw_image_in_rect(image* img, const rectf& destination) = 0;

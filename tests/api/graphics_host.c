@@ -54,3 +54,35 @@ trovex_handle graphics_host_paint_square(const trovex_api* api, graphics_host_sc
   }
   return image;
 }
+
+typedef struct text_painting {
+  const trovex_graphics_api* g;
+  trovex_handle text;
+  int32_t answer;
+} text_painting;
+
+static void paint_text(void* tag, trovex_handle gx, uint32_t width, uint32_t height) {
+  text_painting* p = (text_painting*)tag;
+  p->answer = p->g->draw_text(gx, p->text, (float)width / 2, (float)height / 2, 5);
+}
+
+trovex_handle graphics_host_draw_text(const trovex_api* api, trovex_handle element, const trovex_wchar* text,
+                                      uint32_t length, const trovex_wchar* class_name, graphics_host_text* out) {
+  const trovex_graphics_api* g = api->graphics_function_table();
+  int32_t* a = out->answers;
+  text_painting p;
+  trovex_handle image = 0;
+  p.g = g;
+  p.text = 0;
+  p.answer = -9;
+  a[0] = g->text_create_for_element(&p.text, text, length, element, class_name);
+  a[1] = g->text_get_metrics(p.text, NULL, &out->width, &out->height, NULL, NULL, &out->lines);
+  a[2] = g->text_set_box(p.text, out->width, out->height);
+  if (g->image_create(&image, 64, 64, 0) == TROVEX_GRAPHICS_OK) {
+    g->image_clear(image, g->make_color(255, 255, 255, 255));
+    g->image_paint(image, paint_text, &p);
+  }
+  a[3] = p.answer;
+  a[4] = g->text_release(p.text);
+  return image;
+}

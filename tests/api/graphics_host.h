@@ -23,6 +23,18 @@ typedef struct graphics_host_scene {
    after two clip boxes that state_restore unwinds; its handle (0 when not made). */
 trovex_handle graphics_host_paint_square(const trovex_api* api, graphics_host_scene* scene);
 
+#define GRAPHICS_HOST_TEXT_ANSWERS 5
+typedef struct graphics_host_text {
+  int32_t answers[GRAPHICS_HOST_TEXT_ANSWERS]; /* create, metrics, box, draw, release */
+  float width, height;                         /* the text's unwrapped width and height */
+  uint32_t lines;
+} graphics_host_text;
+
+/* A text made for the element with the class, laid out at its unwrapped width and drawn in
+   black centred on a new opaque white 64 x 64 image; the image's handle (0 when not made). */
+trovex_handle graphics_host_draw_text(const trovex_api* api, trovex_handle element, const trovex_wchar* text,
+                                      uint32_t length, const trovex_wchar* class_name, graphics_host_text* out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -35,19 +35,20 @@ TEST_F(GraphicsImages, TheCHostFindsEveryEntryAndPaintsThroughTheTable) {
   EXPECT_EQ(g->unsupported_46(scene.graphics), 1);
 }
 
-TEST_F(GraphicsImages, TextLayoutEntriesAnswerNotSupported) {
+TEST_F(GraphicsImages, TextLayoutEntriesRefuseHandleZero) {
   trovex_handle out = 0;
   trovex_handle img = image(4, 4);
   value_record v;
   float f = 0;
   uint32_t n = 0;
-  EXPECT_EQ(g->text_create_for_element(&out, u"a", 1, 0, u"c"), 3);
-  EXPECT_EQ(g->text_create_with_style(&out, u"a", 1, 0, u"color:red", 9), 3);
-  EXPECT_EQ(g->text_get_metrics(0, &f, &f, &f, &f, &f, &n), 3);
-  EXPECT_EQ(g->text_set_box(0, 10, 10), 3);
-  EXPECT_EQ(g->text_to_value(0, &v), 3);
-  EXPECT_EQ(g->value_to_text(&v, &out), 3);
-  paint(img, [&](trovex_handle gx) { EXPECT_EQ(g->draw_text(gx, 0, 100, 100, 5), 3); });
+  EXPECT_EQ(g->text_create_for_element(&out, u"a", 1, 0, u"c"), 1);
+  EXPECT_EQ(g->text_create_with_style(&out, u"a", 1, 0, u"color:red", 9), 1);
+  EXPECT_EQ(g->text_get_metrics(0, &f, &f, &f, &f, &f, &n), 1);
+  EXPECT_EQ(g->text_set_box(0, 10, 10), 1);
+  EXPECT_EQ(g->text_to_value(0, &v), 1);
+  out = 5;
+  EXPECT_EQ(g->value_to_text(&v, &out), 0);
+  paint(img, [&](trovex_handle gx) { EXPECT_EQ(g->draw_text(gx, 0, 100, 100, 5), 1); });
   EXPECT_EQ(out, 0u);
 }
 

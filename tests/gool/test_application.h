@@ -10,7 +10,6 @@
 #include "gool/font.h"
 #include "gool/graphics.h"
 #include "gool/path.h"
-#include "gool/text_layout.h"
 
 namespace gool::test_doubles {
 
@@ -75,7 +74,6 @@ public:
   void finish() override {}
   void quit(int) override {}
   tool::handle<graphics> create_bits_graphics(bitmap*, uint32_t) override { return nullptr; }
-  tool::handle<text_layout> create_text_layout(tool::wchars, font*, sizef) override { return nullptr; }
   void* get_wic_factory() override { return nullptr; }
   tool::handle<tool::resource> create_frame_window(tool::wchars, const rect&) override { return nullptr; }
   tool::handle<tool::resource> create_dialog_window(tool::wchars, const rect&, void*) override { return nullptr; }

@@ -21,6 +21,8 @@ public:
   // Lets go of what start holds.
   void finish() override;
   application* get_main_application() override { return this; }
+  // Laid out by the text flow once a host or style is given (layout/standalone_text.h).
+  tool::handle<gool::text_layout> create_text_layout(tool::wchars text) override;
 };
 
 }  // namespace html

@@ -13,6 +13,7 @@
 #include "gool/geom.h"
 #include "gool/image.h"
 #include "gool/resolution_provider.h"
+#include "gool/text_layout.h"
 #include "html/layout/floats_ctx.h"
 #include "html/behaviors/ctl.h"
 #include "html/dom/node.h"
@@ -709,6 +710,9 @@ public:
   // with the style's text shadows. The base view has no back end and draws nothing.
   virtual void draw_text_run(gool::graphics* /*g*/, const tflow::text_flow& /*flow*/, const tflow::text_run& /*run*/,
                              gool::pointf /*origin*/, gool::argb /*color*/, const style* /*s*/) {}
+  // A standalone text holding the text, styled as a child of the document
+  // (layout/view_text_layout.cpp).
+  tool::handle<gool::text_layout> create_text_layout(tool::wchars text);
   // The native window (iwindow): registered under its handle while attached.
   void attach_hwnd(HWND handle) override;
   void detach_hwnd(HWND handle) override;

@@ -12,7 +12,6 @@
 #include "gool/font.h"
 #include "gool/graphics.h"
 #include "gool/path.h"
-#include "gool/text_layout.h"
 #include "platform/windows/application.h"
 #include "platform/windows/d2d/font_pool.h"
 #include "platform/windows/d2d/memory_fonts.h"
@@ -89,7 +88,6 @@ public:
   tool::handle<gool::path> create_path() override;
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t flags, gool::bitmap* target, uint32_t options) override;
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap* target, uint32_t clear_color) override;
-  tool::handle<gool::text_layout> create_text_layout(tool::wchars text, gool::font* f, gool::sizef box) override;
   // Glyph-run drawing (glyph_run_drawing.cpp): the run's glyphs from the text flow, its text
   // shadows as halos at their offsets, then the run in the colour.
   long screen_pixels(html::view* v, gool::graphics* g, const html::tflow::text_flow& flow,

@@ -63,8 +63,4 @@ tool::handle<tool::resource> application::create_dialog_window(tool::wchars url,
   return create_dialog_window(params);
 }
 
-tool::handle<gool::text_layout> application::create_text_layout(tool::wchars, gool::font*, gool::sizef) {
-  return nullptr;
-}
-
 }  // namespace d2d

@@ -64,8 +64,9 @@ public:
   void fill_rect_color(const gool::rect& r, gool::argb color) override;
   gool::image_drawer make_image_drawer(gool::image* img, const gool::rect& part) override;
   void stroke_path_color(gool::path* p, gool::argb color, float width) override;
-  void draw_text_layout_at(gool::text_layout*, gool::pointf) override {}
-  void draw_text_layout(gool::text_layout*, gool::pointf, gool::argb) override {}
+  void draw_text_layout_at(gool::text_layout* layout, gool::pointf origin) override {
+    draw_text_layout(layout, origin, 0);
+  }
   void draw_image_at(gool::image* img, gool::pointf at) override;
   void draw_image_at_int(gool::image* img, gool::point at, uint8_t opacity = 255) override;
   void draw_image_in_rect(gool::image* img, const gool::rectf& destination) override;

@@ -5,7 +5,6 @@
 #include "gool/font.h"
 #include "gool/graphics.h"
 #include "gool/path.h"
-#include "gool/text_layout.h"
 #include "platform/windows/application.h"
 
 namespace gdi {
@@ -27,7 +26,6 @@ public:
   tool::handle<gool::path> create_path() override { return nullptr; }
   tool::handle<gool::graphics> create_bitmap_graphics(uint32_t, gool::bitmap*, uint32_t) override { return nullptr; }
   tool::handle<gool::graphics> create_bits_graphics(gool::bitmap*, uint32_t) override { return nullptr; }
-  tool::handle<gool::text_layout> create_text_layout(tool::wchars, gool::font*, gool::sizef) override { return nullptr; }
   tool::handle<tool::resource> create_frame_window(tool::wchars, const gool::rect&) override { return nullptr; }
   tool::handle<tool::resource> create_dialog_window(tool::wchars, const gool::rect&, void*) override { return nullptr; }
   bool realize_font(gool::font*) override { return false; }
