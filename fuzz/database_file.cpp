@@ -1,7 +1,7 @@
 // Damaged database files: a valid file with the input's patches applied (three bytes of offset,
-// one byte of value, each), opened read-only and read-write through the C-level interface,
-// walked from the root, every index iterated, collected, changed and committed. Errors are
-// reports of codes 1 to 5; a file refused at open is never written.
+// taken modulo the file's size, one byte of value, each), opened read-only and read-write
+// through the C-level interface, walked from the root, every index iterated, collected, changed
+// and committed. Errors are reports of codes 1 to 5; a file refused at open is never written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -106,16 +106,19 @@ void read_object(db::dbStore& store, uint32_t id, std::vector<std::pair<uint8_t,
   db::dbs_release_load(c);
 }
 
+// A key looked up, and a range walked both ways: a few steps reach every kind of page while an
+// input stays cheap (the whole of each index walked twice per input made a second of work).
 void walk_index(db::dbStore& store, uint32_t index) {
-  uint32_t* ids;
-  uint32_t n = db::dbs_find(&store, index, 0, nullptr, 0, &ids);
-  db::dbs_free_results(ids);
+  constexpr uint32_t steps = 40;
   uint8_t type = db::dbs_index_type(&store, index);
   std::string low = key_for(type, 7), high = key_for(type, 300);
+  uint32_t* ids;
+  db::dbs_find(&store, index, type, low.data(), uint32_t(low.size()), &ids);
+  db::dbs_free_results(ids);
   for (bool ascending : {true, false}) {
     db::dbIndexCursor* c = db::dbs_open_cursor(&store, index, type, low.data(), uint32_t(low.size()), true, high.data(),
                                               uint32_t(high.size()), ascending, ascending);
-    for (uint32_t i = 0; c && i <= n && db::dbs_cursor_next(c); ++i) {
+    for (uint32_t i = 0; c && i < steps && db::dbs_cursor_next(c); ++i) {
     }
     db::dbs_close_cursor(c);
   }
@@ -157,8 +160,9 @@ void change(db::dbStore& store) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes = valid_file();
   for (size_t at = 0; at + 4 <= size; at += 4) {
+    // every patch lands in the file (a 24-bit offset alone mostly missed it)
     uint32_t offset = data[at] | data[at + 1] << 8 | data[at + 2] << 16;
-    if (offset < bytes.size()) bytes[offset] = data[at + 3];
+    bytes[offset % bytes.size()] = data[at + 3];
   }
   for (bool read_write : {false, true}) {
     std::vector<uint8_t> before = bytes;

@@ -15,6 +15,8 @@ bench_packages+=(liblitehtml-dev)
 bench_packages+=(libglib2.0-dev)
 # The SVG documents benchmark's peer: librsvg's C API.
 bench_packages+=(librsvg2-dev)
+# The object database's peer: SQLite's C interface.
+bench_packages+=(libsqlite3-dev)
 # The popup benchmark's peer, GTK 3's menus, in the X server it starts: Xvfb.
 bench_packages+=(libgtk-3-dev xvfb)
 bench_missing=()

@@ -5,7 +5,7 @@
 # ticker), writing the window's image after each as velko-NAME.png here, and at the end
 # velko-window-1.png before its window is closed; with VELKO_DISPLAY=sdl it shows a real window
 # until the user closes it. Then it runs the standalone script demo/script-sample/run.js with
-# `velko` and prints the exit code of each.
+# `velko` twice and prints the exit code of each.
 set -euo pipefail
 here=$(pwd)
 cd "$(dirname "$0")/.."
@@ -31,7 +31,10 @@ echo "velko-sample ended with $status"
 for image in "${images[@]}"; do
   if [ -f "$image" ]; then echo "  wrote $here/$image"; else echo "  did not write $image"; status=1; fi
 done
-code=0
-"$velko" "$root/demo/script-sample/run.js" || code=$?
-echo "velko demo/script-sample/run.js ended with $code"
+# Twice: the script counts its runs in a storage in this folder, so the second prints one more.
+for run in 1 2; do
+  code=0
+  "$velko" "$root/demo/script-sample/run.js" || code=$?
+  echo "velko demo/script-sample/run.js ended with $code"
+done
 exit $status

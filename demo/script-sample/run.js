@@ -1,7 +1,15 @@
 // A standalone script: no window, no document. It prints through the console, works with the
-// language's own objects, lets a job that the message loop runs end the loop and ends with the
-// code it quits with.
+// language's own objects, counts its runs in a storage in the working folder, lets a job that
+// the message loop runs end the loop and ends with the code it quits with.
+import * as storage from "@storage";
+
 console.log("velko: a standalone script");
+
+const runs = storage.open("velko-runs.db");
+if (!runs.root) runs.root = {count: 0};
+runs.root.count += 1;
+console.log("runs in this folder:", runs.root.count);
+runs.close();
 
 const settings = JSON.parse('{"name": "velko", "size": [640, 480], "scale": 1.25}');
 console.log("JSON read back:", JSON.stringify(settings));

@@ -111,6 +111,7 @@ bool dbStore::collect() {
     gc_done_ = true;
     sweep(m);
   } catch (const dbException&) {
+    failed_ = true;  // a sweep cut short is no state to commit
     return false;
   }
   return true;

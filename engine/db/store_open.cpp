@@ -126,21 +126,29 @@ const char* dbStore::open_existing() {
     return h.checksum && h.checksum == header_checksum(h) && h.initialized == 0;
   };
   bool interrupted_creation = creating(header_);
-  if (!valid && header_copy_) {
-    // page 0 was damaged while written: the copy in page 1 was made durable before it
+  if (!valid && (header_copy_ || blank)) {
+    // page 0 was damaged or lost while written: the copy in page 1 was made durable before it
+    header_copy_ = true;
     dbFileHeader h{};
-    if (file_->read(db_page_size, header_page_, db_page_size) == 0) memcpy(&h, header_page_, sizeof h);
+    int copy = file_->read(db_page_size, header_page_, db_page_size);
+    if (copy != 0 && copy != -1) return "Failed to read file header";
+    if (copy == 0) memcpy(&h, header_page_, sizeof h);
     if (h.checksum && h.checksum == header_checksum(h) && valid_header(h)) header_ = h, valid = true;
     interrupted_creation |= creating(h);
   }
   if (!valid) {
     if (!read_write_) return "Can not open uninitialized file in read only mode";
-    if (!blank && !interrupted_creation) return "Not a database file";
+    // a new file holds nothing past the header's copy; a longer one is of another kind
+    bool empty = blank && !file_->holds(2 * db_page_size);
+    if (!empty && !interrupted_creation) return "Not a database file";
     header_copy_ = true;
     return create();
   }
   if (committed().shadow_index_size != committed().index_size) return "Header of database file is corrupted";
   if (result == -1) return "Failed to read object index";
+  // every entry handed out was written before its commit: an index the file does not hold is damage
+  const dbRootRecord& c = committed();
+  if (!file_->holds(uint32_t(c.index + uint64_t(c.index_used) * 4 - 1))) return "Header of database file is corrupted";
   if (!cache_.open(file_.get(), committed().size)) return "Failed to allocate page pool";
   if (header_.dirty) {
     if (!read_write_) return "Can not open dirty file in read only mode";

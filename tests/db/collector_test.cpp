@@ -141,4 +141,26 @@ TEST(Collector, DamagedReferencesStopTheCollection) {
   }
 }
 
+// A collection that fails part-way is not committed by the close that follows: the file keeps
+// its last commit, with the objects the sweep had freed before the failure.
+TEST(Collector, AFailedCollectionIsNotCommitted) {
+  test_store s;
+  ASSERT_TRUE(s.open());
+  dbStore* db = s.store.get();
+  uint32_t root = new_object(db), unreachable = new_object(db);
+  uint32_t index = dbs_create_index(db, db_int32, true);
+  for (int32_t k = 0; k < 600; ++k) dbs_insert(db, index, &k, db_int32, 4, root, false);
+  uint8_t* page = db->get_page_for_update(dbBtree(*db, index).root());
+  store32(page, 9999);  // more keys than a page holds
+  db->cache().unpin(page);
+  dbs_set_root(db, root);
+  ASSERT_TRUE(dbs_close(s.store.release()));
+  ASSERT_TRUE(s.reopen_after(true));
+  EXPECT_FALSE(dbs_collect(s.store.get()));
+  EXPECT_EQ(s.last_error(), "4: B-tree page is corrupted");
+  EXPECT_FALSE(dbs_close(s.store.release()));
+  ASSERT_TRUE(s.reopen_after(false));
+  EXPECT_FALSE(is_free(s, unreachable));
+}
+
 }  // namespace

@@ -37,8 +37,8 @@ TEST(CrashSafety, PowerLossAtEveryFlush) {
 }
 
 TEST(CrashSafety, PowerLossWhileTheIndexGrows) {
-  // past the first index capacity of 10240 ids in the second transaction
-  crash_at_every_flush({3, 3, 3, 6200, 50}, {crash_mode::tear, crash_mode::mix});
+  // past the first index capacity of 10240 ids in the second transaction, after a commit
+  crash_at_every_flush({3, 3, 60, 6100, 50}, {crash_mode::tear, crash_mode::mix});
 }
 
 // Failing reads, writes and flushes at their n-th call: the operation reports code 3, the store

@@ -74,6 +74,11 @@ TEST_F(StorageModule, ValuesRoundTrip) {
       {"Symbol('s')", "r === null"},
       {"new Map([[1, 2]])", "r === null"},
       {"[1, () => 0, 3]", "r.length === 3 && r[1] === null && r[2] === 3"},
+      {"{'a\\u0000b': 1}", "Object.keys(r).join() === 'a\\u0000b' && r['a\\u0000b'] === 1"},
+      // dates whose ticks since 1601 do not fit 64 bits have no conversion
+      {"new Date(9e14)", "r.getTime() === 9e14"},
+      {"new Date(8.64e15)", "r === null"},
+      {"new Date(-8.64e15)", "r === null"},
   };
   for (const round_trip& c : cases) {
     SCOPED_TRACE(c.value);
@@ -173,7 +178,19 @@ TEST_F(StorageModule, ObjectsMoveBetweenStorages) {
   EXPECT_EQ(eval("a = storage.open(path); b = storage.open('" + other + "');"
                  "String(a.root.item.v + ',' + b.root.item.v + ',' + (a.root.item === b.root.item))"),
             "2,3,false");
-  eval("a.close(); b.close();");
+  // Moved without a change after the move: unloaded, loaded and modified objects keep their data.
+  eval("a.close(); b.close(); a = storage.open(path); b = storage.open('" + other + "');"
+       "let unloaded = a.root.item; let loaded = a.root; loaded.v; let modified = {w: 5}; a.root.m = modified;"
+       "b.root = {unloaded, loaded, modified};");
+  EXPECT_EQ(eval("String(b.close() && a.close())"), "true");
+  EXPECT_EQ(eval("b = storage.open('" + other + "'); let r = b.root;"
+                 "[r.unloaded.v, r.loaded.item.v, r.modified.w].join()"),
+            "2,2,5");
+  // An index of another storage is no reference in this one: stored as null.
+  EXPECT_EQ(eval("a = storage.open(path); b.root.index = a.createIndex('integer'); a.close(); b.close();"
+                 "b = storage.open('" + other + "'); String(b.root.index)"),
+            "null");
+  eval("b.close();");
   std::remove(other.c_str());
 }
 

@@ -53,6 +53,8 @@ TEST(Store, OpenRefusals) {
   };
   std::vector<uint8_t> text(20000);
   for (size_t i = 0; i < text.size(); ++i) text[i] = uint8_t("not a database\n"[i % 15]);
+  std::vector<uint8_t> zeros_first(4096, 0);
+  zeros_first.insert(zeros_first.end(), text.begin(), text.end());
   std::vector<uint8_t> dirty_db;
   {
     test_store s;
@@ -60,6 +62,18 @@ TEST(Store, OpenRefusals) {
     s->set_root(s->allocate_object(record_of(4099, "x")));
     ASSERT_TRUE(s->commit());
     dirty_db = s.disk->current;
+  }
+  // A dirty file whose header puts the committed object index far past the end of the file.
+  std::vector<uint8_t> index_outside = dirty_db;
+  {
+    db::dbFileHeader h;
+    memcpy(&h, index_outside.data(), sizeof h);
+    db::dbRootRecord& c = h.root[h.curr];
+    c.size = 64u << 20;
+    c.bitmap_end = 3 + 64;
+    c.index = 60u << 20;
+    h.checksum = db::header_checksum(h);
+    for (uint32_t page : {0u, 4096u}) memcpy(index_outside.data() + page, &h, sizeof h);
   }
   struct {
     const char* name;
@@ -70,7 +84,9 @@ TEST(Store, OpenRefusals) {
       {"empty, read-only", {}, false, "2: Can not open uninitialized file in read only mode"},
       {"root number 2", legacy_header(2), true, "2: Database file was corrupted: invalid root index"},
       {"another kind of file", text, true, "2: Not a database file"},
+      {"another kind of file starting with a page of zeros", zeros_first, true, "2: Not a database file"},
       {"dirty, read-only", dirty_db, false, "2: Can not open dirty file in read only mode"},
+      {"an object index past the end of the file", index_outside, true, "2: Header of database file is corrupted"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,7 +3,8 @@
 // window is closed, writes an image after each step and of its window at the end, every step
 // changes the image (the last through the page's ticker), the buttons show what the pointer and
 // the keys did to them, the emoji come out in colour and the SVG badge shows its gradient. Then
-// the standalone sample script prints through the console and ends with the code it quits with.
+// the standalone sample script prints through the console, counts its runs in the folder (the
+// second run prints one more) and ends with the code it quits with.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -79,10 +80,13 @@ try {
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");
   }
-  const script = run(velko, [join(demo, "script-sample", "run.js")]);
-  if (script.status !== 3) failures.push(`run.js ended with ${ended(script)}, not 3: ${script.stderr}`);
-  for (const line of ["velko: a standalone script", "the loop ran; quitting with 3"])
-    if (!(script.stdout ?? "").includes(line)) failures.push(`run.js did not print "${line}": ${script.stdout}`);
+  // Twice in the same folder: the second run counts one more.
+  for (const count of [1, 2]) {
+    const script = run(velko, [join(demo, "script-sample", "run.js")]);
+    if (script.status !== 3) failures.push(`run.js ended with ${ended(script)}, not 3: ${script.stderr}`);
+    for (const line of ["velko: a standalone script", `runs in this folder: ${count}`, "the loop ran; quitting with 3"])
+      if (!(script.stdout ?? "").includes(line)) failures.push(`run.js did not print "${line}": ${script.stdout}`);
+  }
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }

@@ -203,9 +203,11 @@ uint32_t persist(storage& s, JSValueConst obj) {
   slot_state slot = get_storage_slot(obj);
   if (slot.owner == &s) return slot.id;
   if (slot.owner) {
-    // Moving from another storage's graph: written there, forgotten there.
+    // Moving from another storage's graph: written there and filled again from there, so that
+    // it brings its data along, then forgotten there.
     storage& other = *slot.owner;
     if (slot.state == JS_STORAGE_MODIFIED) write_object(other, obj);
+    if (get_storage_slot(obj).state == JS_STORAGE_UNLOADED) load_hook(other.ctx, obj);
     other.objects.erase(slot.id);
     JS_SetStorageSlot(s.ctx, obj, nullptr, 0, JS_STORAGE_NONE);
   }

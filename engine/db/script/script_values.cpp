@@ -4,6 +4,7 @@
 // undefined are the empty string. Dates are 100-nanosecond ticks since 1601.
 #include "db/script/script_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -53,8 +54,10 @@ bool put_object(storage& s, const value_sink& put, JSValueConst v) {
     return true;
   }
   if (is_index_object(v)) {
-    uint32_t id = get_storage_slot(v).id;
-    put(db_index_ref, &id, 4);
+    // an index of another storage (or of none) is no reference here
+    slot_state slot = get_storage_slot(v);
+    if (slot.owner != &s) return false;
+    put(db_index_ref, &slot.id, 4);
     return true;
   }
   size_t size;
@@ -68,8 +71,10 @@ bool put_object(storage& s, const value_sink& put, JSValueConst v) {
     return true;
   }
   double ms;
-  if (JS_GetDateValue(v, &ms) && std::isfinite(ms)) {
-    int64_t ticks = (int64_t(std::trunc(ms)) + epoch_1601_ms) * 10000;
+  int64_t ticks;
+  // the far ends of the script's date range have no ticks in 64 bits
+  if (JS_GetDateValue(v, &ms) && std::isfinite(ms) &&
+      !__builtin_mul_overflow(int64_t(std::trunc(ms)) + epoch_1601_ms, 10000, &ticks)) {
     put(db_date, &ticks, 8);
     return true;
   }
@@ -206,11 +211,13 @@ void store_property_name(dbStoreBuffer* buffer, JSContext* ctx, JSAtom name) {
   value_sink put = [buffer](uint8_t type, const void* value, uint32_t length) {
     dbs_store_value(buffer, type, value, length);
   };
-  const char* text = JS_AtomToCString(ctx, name);
+  // the length is the string's own: names may hold U+0000
+  JSValue string = JS_AtomToString(ctx, name);
+  size_t length;
+  const char* text = JS_ToCStringLen(ctx, &length, string);
+  JS_FreeValue(ctx, string);
   if (!text) return put_null(put);
-  size_t length = strlen(text);
-  if (length > longest_name) length = longest_name;
-  put_text(put, text, length);
+  put_text(put, text, std::min<size_t>(length, longest_name));
   JS_FreeCString(ctx, text);
 }
 

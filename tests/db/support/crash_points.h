@@ -33,7 +33,7 @@ void crash_at_every_flush(uint32_t seed, std::initializer_list<crash_mode> modes
       decltype(run(s)) result{};
       if (s.open()) result = run(s);
       ASSERT_TRUE(s.disk->crashed);
-      ASSERT_TRUE(s.reopen_after(true));
+      ASSERT_TRUE(s.reopen_after(true)) << s.last_error();
       s->close();
       s.errors.clear();
       expect_recovered(s, result);

@@ -2,6 +2,7 @@
 #include "db/support/workload.h"
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <vector>
 
@@ -55,7 +56,7 @@ workload_result run_workload(test_store& s, const workload_shape& shape) {
         } else {
           uint32_t id = pick();
           model.erase(id);
-          s->free_id(id);
+          s->free_object(id);
         }
       }
       if (!root) root = s->allocate_id();
@@ -104,6 +105,15 @@ std::string check_integrity(test_store& s, const object_model& reachable) {
     ranges.push_back({position, s->load_object(id).size()});
   }
   std::sort(ranges.begin(), ranges.end());
+  uint64_t used = 2 * db::db_page_size / db::db_quantum;  // the header and its copy
+  for (auto [start, size] : ranges) used += (size + 31) / 32;
+  uint64_t allocated = 0;
+  for (uint32_t id = db::db_first_bitmap_page; id < root.bitmap_end; ++id) {
+    uint8_t page[db::db_page_size];
+    s->cache().get(s->entry(id) & ~7u, page, db::db_page_size);
+    for (uint8_t byte : page) allocated += std::popcount(byte);
+  }
+  if (allocated != used) return std::to_string(allocated) + " quanta allocated, " + std::to_string(used) + " in use";
   for (size_t i = 0; i < ranges.size(); ++i) {
     auto [start, size] = ranges[i];
     if (i + 1 < ranges.size() && start + size > ranges[i + 1].first)

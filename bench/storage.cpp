@@ -1,0 +1,392 @@
+// The object database against SQLite on the same records: 100,000 records (an integer, a name
+// and a line of text) written with an integer and a string index in transactions of 1,000, the
+// file closed and opened again, 100,000 point lookups by the integer in a shuffled order, and a
+// range scan of 10,000 integers. SQLite keeps the records in a table with an index on each key,
+// with a rollback journal and synchronous=FULL, so that each of its commits is as durable as
+// ours. Both sides answer a digest of what they read (the integers and the bytes of names and
+// texts), which must agree; the file sizes are compared after the write. The same write and
+// lookups run through "@storage" from a script, against our C-level figures.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/engine_options.h"
+#include "db/storage.h"
+#include "platform/windows/application.h"
+#include "quickjs.h"
+#include "ratio_reporter.h"
+#include "xdomjs/bootstrap_context.h"
+#include "xdomjs/module_loader.h"
+
+namespace {
+
+constexpr int records = 100000, per_transaction = 1000, range_length = 10000, range_start = 40000;
+
+std::string name_of(int n) { return "name-" + std::to_string(n * 7919 % 1000003); }
+std::string text_of(int n) { return "the text of record " + std::to_string(n) + ", kept beside its keys"; }
+
+const std::vector<int>& lookup_order() {
+  static const std::vector<int> order = [] {
+    std::vector<int> v(records);
+    for (int i = 0; i < records; ++i) v[i] = i;
+    std::shuffle(v.begin(), v.end(), std::mt19937(47));
+    return v;
+  }();
+  return order;
+}
+
+struct digest {
+  long long numbers = 0, bytes = 0, count = 0;
+  void add(long long n, size_t name, size_t text) { numbers += n, bytes += static_cast<long long>(name + text), ++count; }
+  bool operator==(const digest&) const = default;
+};
+
+digest expected(int from, int count) {
+  digest d;
+  for (int n = from; n < from + count; ++n) d.add(n, name_of(n).size(), text_of(n).size());
+  return d;
+}
+
+std::string path_of(const char* side) {
+  return (std::filesystem::temp_directory_path() / ("velko-bench-" + std::to_string(getpid()) + "-" + side + ".db")).string();
+}
+
+long long file_size(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+// Ours, through the C-level interface: a record is a map {n, name, text}; the root holds both
+// indexes.
+namespace ours {
+
+struct database {
+  db::dbStore* db;
+  uint32_t by_number, by_name;
+};
+
+void store_record(db::dbStore* db, uint32_t id, int n) {
+  std::string name = name_of(n), text = text_of(n);
+  db::dbStoreBuffer* b = db::dbs_begin_store(db, id, "Record");
+  db::dbs_store_field(b, db::db_map, 3);
+  db::dbs_store_value(b, db::db_string, "n", 1);
+  db::dbs_store_value(b, db::db_int32, &n, 4);
+  db::dbs_store_value(b, db::db_string, "name", 4);
+  db::dbs_store_value(b, db::db_string, name.data(), uint32_t(name.size()));
+  db::dbs_store_value(b, db::db_string, "text", 4);
+  db::dbs_store_value(b, db::db_string, text.data(), uint32_t(text.size()));
+  db::dbs_end_store(b);
+}
+
+void write(const std::string& path) {
+  std::remove(path.c_str());
+  db::dbStore* db = db::dbs_open(path.c_str(), true);
+  uint32_t by_number = db::dbs_create_index(db, db::db_int32, true), by_name = db::dbs_create_index(db, db::db_string, true);
+  uint32_t root = db::dbs_allocate_id(db);
+  db::dbStoreBuffer* b = db::dbs_begin_store(db, root, "Root");
+  db::dbs_store_field(b, db::db_array, 2);
+  db::dbs_store_value(b, db::db_index_ref, &by_number, 0);
+  db::dbs_store_value(b, db::db_index_ref, &by_name, 0);
+  db::dbs_end_store(b);
+  db::dbs_set_root(db, root);
+  for (int n = 0; n < records; ++n) {
+    uint32_t id = db::dbs_allocate_id(db);
+    store_record(db, id, n);
+    std::string name = name_of(n);
+    db::dbs_insert(db, by_number, &n, db::db_int32, 4, id, false);
+    db::dbs_insert(db, by_name, name.data(), db::db_string, uint32_t(name.size()), id, false);
+    if ((n + 1) % per_transaction == 0) db::dbs_commit(db);
+  }
+  db::dbs_close(db);
+}
+
+database open(const std::string& path) {
+  database d{db::dbs_open(path.c_str(), false), 0, 0};
+  db::dbLoadCursor* c = db::dbs_load(d.db, db::dbs_root(d.db));
+  db::dbs_next_field(c);
+  db::dbs_next_value(c);
+  d.by_number = c->value.number;
+  db::dbs_next_value(c);
+  d.by_name = c->value.number;
+  db::dbs_release_load(c);
+  return d;
+}
+
+void read_record(db::dbStore* db, uint32_t id, digest& d) {
+  db::dbLoadCursor* c = db::dbs_load(db, id);
+  if (!c || !db::dbs_next_field(c)) return;
+  int n = 0;
+  size_t name = 0, text = 0;
+  for (uint32_t pair = 0, count = c->value.number; pair < count; ++pair) {
+    db::dbs_next_value(c);
+    std::string_view field(reinterpret_cast<const char*>(c->value.bytes), c->value.number);
+    db::dbs_next_value(c);
+    if (field == "n") n = int(c->value.number);
+    else if (field == "name") name = c->value.number;
+    else if (field == "text") text = c->value.number;
+  }
+  db::dbs_release_load(c);
+  d.add(n, name, text);
+}
+
+digest lookups(const std::string& path) {
+  database d = open(path);
+  digest out;
+  for (int n : lookup_order()) {
+    uint32_t* ids;
+    if (db::dbs_find(d.db, d.by_number, db::db_int32, &n, 4, &ids) == 1) read_record(d.db, ids[0], out);
+    db::dbs_free_results(ids);
+  }
+  db::dbs_close(d.db);
+  return out;
+}
+
+digest range(const std::string& path) {
+  database d = open(path);
+  digest out;
+  int low = range_start, high = range_start + range_length - 1;
+  db::dbIndexCursor* c = db::dbs_open_cursor(d.db, d.by_number, db::db_int32, &low, 4, true, &high, 4, true, true);
+  while (uint32_t id = db::dbs_cursor_next(c)) read_record(d.db, id, out);
+  db::dbs_close_cursor(c);
+  db::dbs_close(d.db);
+  return out;
+}
+
+}  // namespace ours
+
+namespace lite {
+
+void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+sqlite3* open(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+  return db;
+}
+
+void write(const std::string& path) {
+  std::remove(path.c_str());
+  sqlite3* db = open(path);
+  exec(db, "CREATE TABLE records(id INTEGER PRIMARY KEY, n INTEGER, name TEXT, text TEXT);"
+           "CREATE UNIQUE INDEX by_number ON records(n); CREATE UNIQUE INDEX by_name ON records(name);");
+  sqlite3_stmt* insert;
+  sqlite3_prepare_v2(db, "INSERT INTO records(n, name, text) VALUES (?, ?, ?)", -1, &insert, nullptr);
+  for (int n = 0; n < records; ++n) {
+    if (n % per_transaction == 0) exec(db, "BEGIN");
+    std::string name = name_of(n), text = text_of(n);
+    sqlite3_bind_int(insert, 1, n);
+    sqlite3_bind_text(insert, 2, name.data(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if ((n + 1) % per_transaction == 0) exec(db, "COMMIT");
+  }
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+}
+
+void read_rows(sqlite3_stmt* query, digest& d) {
+  while (sqlite3_step(query) == SQLITE_ROW)
+    d.add(sqlite3_column_int(query, 0), size_t(sqlite3_column_bytes(query, 1)), size_t(sqlite3_column_bytes(query, 2)));
+  sqlite3_reset(query);
+}
+
+digest lookups(const std::string& path) {
+  sqlite3* db = open(path);
+  sqlite3_stmt* query;
+  sqlite3_prepare_v2(db, "SELECT n, name, text FROM records WHERE n = ?", -1, &query, nullptr);
+  digest out;
+  for (int n : lookup_order()) {
+    sqlite3_bind_int(query, 1, n);
+    read_rows(query, out);
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return out;
+}
+
+digest range(const std::string& path) {
+  sqlite3* db = open(path);
+  sqlite3_stmt* query;
+  sqlite3_prepare_v2(db, "SELECT n, name, text FROM records WHERE n BETWEEN ? AND ? ORDER BY n", -1, &query, nullptr);
+  sqlite3_bind_int(query, 1, range_start);
+  sqlite3_bind_int(query, 2, range_start + range_length - 1);
+  digest out;
+  read_rows(query, out);
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return out;
+}
+
+}  // namespace lite
+
+// The same records through "@storage" from a script: written, then looked up by the integer.
+namespace script {
+
+const char* const program = R"(
+globalThis.write = path => {
+  let s = storage.open(path);
+  let byNumber = s.createIndex("integer"), byName = s.createIndex("string");
+  s.root = {byNumber, byName};
+  for (let n = 0; n < records; ++n) {
+    let o = {n, name: nameOf(n), text: textOf(n)};
+    byNumber.set(n, o);
+    byName.set(o.name, o);
+    if ((n + 1) % perTransaction == 0) s.commit();
+  }
+  s.close();
+};
+globalThis.lookups = (path, order) => {
+  let s = storage.open(path, false), byNumber = s.root.byNumber, sum = 0, bytes = 0, count = 0;
+  for (let i = 0; i < order.length; ++i) {
+    let o = byNumber.get(order[i]);
+    sum += o.n, bytes += o.name.length + o.text.length, ++count;
+  }
+  s.close();
+  return [sum, bytes, count];
+};
+)";
+
+class context {
+ public:
+  context() {
+    engine_api::store_engine_option(engine_api::option::script_features,
+                                    engine_api::get_engine_option(engine_api::option::script_features) | 1);
+    mswin::application::instance();
+    context_ = new qjs::bootstrap_context(nullptr);
+    JSContext* ctx = ctx_ = context_->engine_context();
+    JSValue global = JS_GetGlobalObject(ctx);
+    JS_SetPropertyStr(ctx, global, "storage", qjs::import_module_sync(ctx, "@storage"));
+    JS_SetPropertyStr(ctx, global, "records", JS_NewInt32(ctx, records));
+    JS_SetPropertyStr(ctx, global, "perTransaction", JS_NewInt32(ctx, per_transaction));
+    std::string names = "globalThis.nameOf = n => 'name-' + (n * 7919 % 1000003);"
+                        "globalThis.textOf = n => 'the text of record ' + n + ', kept beside its keys';";
+    JS_FreeValue(ctx, JS_Eval(ctx, names.c_str(), names.size(), "names.js", JS_EVAL_TYPE_GLOBAL));
+    JS_FreeValue(ctx, JS_Eval(ctx, program, strlen(program), "storage.js", JS_EVAL_TYPE_GLOBAL));
+    JSValue order = JS_NewArray(ctx);
+    for (int i = 0; i < records; ++i) JS_SetPropertyUint32(ctx, order, uint32_t(i), JS_NewInt32(ctx, lookup_order()[i]));
+    JS_SetPropertyStr(ctx, global, "order", order);
+    JS_FreeValue(ctx, global);
+  }
+
+  void write(const std::string& path) {
+    std::remove(path.c_str());
+    JS_FreeValue(ctx_, call("write", path, false));
+  }
+  digest lookups(const std::string& path) {
+    JSValue result = call("lookups", path, true);
+    digest d;
+    int64_t v[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) {
+      JSValue item = JS_GetPropertyUint32(ctx_, result, i);
+      JS_ToInt64(ctx_, &v[i], item);
+      JS_FreeValue(ctx_, item);
+    }
+    JS_FreeValue(ctx_, result);
+    d.numbers = v[0], d.bytes = v[1], d.count = v[2];
+    return d;
+  }
+
+ private:
+  JSValue call(const char* name, const std::string& path, bool with_order) {
+    JSValue global = JS_GetGlobalObject(ctx_);
+    JSValue f = JS_GetPropertyStr(ctx_, global, name);
+    JSValue args[2] = {JS_NewString(ctx_, path.c_str()), JS_GetPropertyStr(ctx_, global, "order")};
+    JSValue result = JS_Call(ctx_, f, JS_UNDEFINED, with_order ? 2 : 1, args);
+    if (JS_IsException(result)) JS_FreeValue(ctx_, JS_GetException(ctx_));
+    for (JSValue& a : args) JS_FreeValue(ctx_, a);
+    JS_FreeValue(ctx_, f);
+    JS_FreeValue(ctx_, global);
+    return result;
+  }
+
+  tool::handle<qjs::bootstrap_context> context_;
+  JSContext* ctx_ = nullptr;
+};
+
+context& the_context() {
+  static context c;
+  return c;
+}
+
+}  // namespace script
+
+long long our_size = 0, sqlite_size = 0, script_size = 0;
+
+template <void (*write)(const std::string&)>
+void write_step(benchmark::State& state, const char* side, long long& size) {
+  std::string path = path_of(side);
+  for (auto _ : state) write(path);
+  size = file_size(path);
+  state.counters["bytes"] = double(size);
+}
+
+// A read step on the side's file, written once before the first timing.
+template <void (*write)(const std::string&), digest (*read)(const std::string&)>
+void read_step(benchmark::State& state, const char* side, digest want) {
+  std::string path = path_of(side);
+  if (file_size(path) == 0) write(path);
+  for (auto _ : state) {
+    if (!(read(path) == want)) {
+      state.SkipWithError("the digest of what was read is wrong");
+      return;
+    }
+  }
+}
+
+void script_write(const std::string& path) { script::the_context().write(path); }
+digest script_lookups(const std::string& path) { return script::the_context().lookups(path); }
+
+void register_all() {
+  auto timed = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1); };
+  timed(benchmark::RegisterBenchmark("ours_write", [](benchmark::State& s) { write_step<ours::write>(s, "ours", our_size); }));
+  timed(benchmark::RegisterBenchmark("sqlite_write", [](benchmark::State& s) { write_step<lite::write>(s, "sqlite", sqlite_size); }));
+  timed(benchmark::RegisterBenchmark("ours_lookups", [](benchmark::State& s) {
+    read_step<ours::write, ours::lookups>(s, "ours", expected(0, records));
+  }));
+  timed(benchmark::RegisterBenchmark("sqlite_lookups", [](benchmark::State& s) {
+    read_step<lite::write, lite::lookups>(s, "sqlite", expected(0, records));
+  }));
+  timed(benchmark::RegisterBenchmark("ours_range", [](benchmark::State& s) {
+    read_step<ours::write, ours::range>(s, "ours", expected(range_start, range_length));
+  }));
+  timed(benchmark::RegisterBenchmark("sqlite_range", [](benchmark::State& s) {
+    read_step<lite::write, lite::range>(s, "sqlite", expected(range_start, range_length));
+  }));
+  timed(benchmark::RegisterBenchmark("script_write", [](benchmark::State& s) { write_step<script_write>(s, "script", script_size); }));
+  timed(benchmark::RegisterBenchmark("script_lookups", [](benchmark::State& s) {
+    read_step<script_write, script_lookups>(s, "script", expected(0, records));
+  }));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_all();
+  int result = run_with_ratios(argc, argv, [](cpu_times& t) {
+    // each step runs once a round, timed on the clock: commits wait for the device
+    auto ratio = [&](const char* label, std::string ours, std::string peer) {
+      t.print_ratio(label, ours + "/iterations:1/real_time", peer + "/iterations:1/real_time");
+    };
+    ratio("write 100,000 records in 100 commits, to SQLite", "ours_write", "sqlite_write");
+    ratio("reopen and 100,000 point lookups, to SQLite", "ours_lookups", "sqlite_lookups");
+    ratio("reopen and a range scan of 10,000, to SQLite", "ours_range", "sqlite_range");
+    if (sqlite_size) std::printf("%-48s %6.2fx  (%lld to %lld bytes)\n", "file size, to SQLite", double(our_size) / double(sqlite_size), our_size, sqlite_size);
+    ratio("write through @storage, to the C-level interface", "script_write", "ours_write");
+    ratio("lookups through @storage, to the C-level interface", "script_lookups", "ours_lookups");
+    if (our_size) std::printf("%-48s %6.2fx  (%lld bytes)\n", "file size through @storage, to C-level", double(script_size) / double(our_size), script_size);
+  });
+  for (const char* side : {"ours", "sqlite", "script"}) std::remove(path_of(side).c_str());
+  return result;
+}
