@@ -131,6 +131,8 @@ enum : uint32_t {
   generated_for_style = 0x400, restyle_requested = 0x1000, has_layout_object = 0x2000,
   deferred_layout_allowed = 0x8000, deferred_layout_pending = 0x10000,
   synthetic_structure = 0x20000, states_changed = 0x40000,
+  // A value waits in the element's value holder for the element to reach a document.
+  value_held = 0x80000,
   // Geometry: a size-change notification is posted; the layout object is current; the layout
   // object is being built (ensure_layout answers 0 meanwhile).
   size_notify_pending = 0x400000, layout_current = 0x800000, layout_building = 0x1000000, computing_style = 0x2000000, disposed = 0x4000000,
@@ -565,6 +567,10 @@ public:
   void add_sequential_id(const tool::string& id);
   tool::string get_sequential_id() const;
   void add_value(tool::value& v);
+  // Keeps the value (in one value holder) until the element is connected; its first style in a
+  // view then hands it to the view's element value.
+  void set_held_value(const tool::value& v);
+  void apply_held_value(view* v);
   void attach_template_content();
   tool::handle<document_fragment> template_content() const;
   void set_style_set(const tool::string& name, const tool::string& url, uint8_t flag);
@@ -1205,6 +1211,9 @@ public:
   // Defers the measurement when the view takes it (true); else recomputes the style now.
   bool update_or_defer(view* v, bool flag);
   void remove_value_holders();
+  // The runtime properties of a virtual node (element_runtime_properties.cpp): "value", "html",
+  // "data" and state names, applied from the last pair to the first; true when anything was.
+  bool apply_runtime_properties(context& c, tool::slice<id_value> list);
   // Runtime style changes (element_runtime_style.cpp): the handler edits the runtime style (made
   // when missing); when it answers a change the element restyles. Setting "zoom" invalidates the
   // style first.
