@@ -115,6 +115,10 @@ public:
   virtual bool set_state(view*, element*, element* /*origin*/, uint64_t& /*bits*/) { return false; }
   virtual bool clear_state(view*, element*, element* /*origin*/, uint64_t& /*bits*/) { return false; }
 
+  // The element whose children are the control's content, which the reactor patches; none by
+  // default, so that a control keeps the children it manages.
+  virtual element* get_content_element(element*) { return nullptr; }
+
   // The control kind the behavior gives its element; 1 names none (the next behavior is asked).
   virtual int get_type() const { return 1; }
 

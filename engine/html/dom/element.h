@@ -164,6 +164,8 @@ enum : uint16_t {
   mount_pending = 0x200, component = 0x400,
   // Has listeners on the window, added for it.
   window_listeners = 0x800,
+  // Made by the parse of its document's own markup.
+  from_document_markup = 0x1000,
 };
 }  // namespace script_flag
 
@@ -412,6 +414,9 @@ public:
   // Takes the child out of the children; its former position, or -1.
   virtual int on_child_removed(node* child);
   virtual void replace_child(node* old_child, bool detach, const node_handle& new_child, view* v);
+  // The children become the nodes in their order, in one step: children not among them are
+  // removed, nodes from elsewhere are moved here; a node listed twice counts once.
+  void arrange_children(tool::slice<node_handle> order, view* v);
   virtual void reindex_children(view* v, int refresh_kind, bool report);
   virtual void dispose_children(view* v);
   void copy_children_from(view* v, const element& other);
@@ -1219,6 +1224,14 @@ public:
   // style first.
   bool apply_inline_style(view* v, tool::function_ref<bool(style_prop_map&)> handler);
   bool set_style_property(view* v, tool::chars name, tool::wchars text);
+  // Several properties by id (looked up by the caller), name and CSS text, parsed into one list
+  // and applied at once; an empty text removes the property.
+  struct style_text {
+    uint32_t id;
+    tool::chars name;
+    tool::wchars text;
+  };
+  bool set_style_texts(view* v, tool::slice<style_text> items);
   bool set_style_property(view* v, uint32_t id, const tool::value& value);
   bool clear_style_property(view* v, uint32_t id);
   // Stored from the last pair to the first.

@@ -108,6 +108,7 @@ void tree_builder::add_node(const node_handle& n) {
 
 element_handle tree_builder::add_element(int32_t tag) {
   element_handle e(new element(uint32_t(tag)));
+  if (whole_document) e->script_flags |= script_flag::from_document_markup;
   add_node(e);
   push_open(e);
   return e;
