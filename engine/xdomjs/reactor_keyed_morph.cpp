@@ -80,7 +80,7 @@ bool morph_keyed_children(context& c, const tool::array<hvalue>& kids, html::ele
       leaving.push(n);
   }
   html::view* v = view_when_connected(c, p);
-  for (const html::node_handle& n : leaving) n->remove_from_parent(false, v);
+  for (const html::node_handle& n : leaving) remove_kid(c, n.ptr());
   html::node_list order;
   order.reserve(kids.length());
   // Built kids wait in the list until the children are arranged; a failure disposes of them.

@@ -23,6 +23,9 @@ bool vnode_matches_node(context& c, const hvalue& kid, html::node* n);
 bool vnode_matches_element(context& c, JSValueConst vnode, html::element* e);
 // The identity text of a component element, from the props it was built with.
 tool::ustring component_element_key(context& c, html::element* e);
+// A child a patch takes out goes for good: it is disposed of, so that its component unmounts and
+// a script object that holds it lets it go.
+void remove_kid(context& c, html::node* n);
 // The element whose children a patch changes: none for one whose behavior keeps them.
 html::element* content_element_of(context& c, html::element* e);
 

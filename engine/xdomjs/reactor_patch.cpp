@@ -147,7 +147,7 @@ void reactor_morph_children(context& c, const hvalue& vnode, html::element* e) {
       continue;
     }
     if (!has_kid) {
-      child->remove_from_parent(false, v);
+      remove_kid(c, child.ptr());
       continue;
     }
     const hvalue& kid = kids[ki];
@@ -173,16 +173,18 @@ void reactor_morph_children(context& c, const hvalue& vnode, html::element* e) {
       }
       continue;
     }
-    if (same_component(c, kid, child.ptr())) {
+    // The same component, or a text in the place of a text: morphed in place.
+    if (same_component(c, kid, child.ptr()) || (child->is_text() && JS_IsString(kid.get()))) {
       reactor_morph_node(c, kid, child.ptr());
       ++ki, ++ci;
       continue;
     }
     if (html::node_handle made = make_node_for_kid(c, kid, p.ptr())) {
-      p->replace_child(child.ptr(), false, made, v);
+      p->insert_child_at(ci, made, v);
+      remove_kid(c, child.ptr());
       ++ki, ++ci;
     } else {
-      child->remove_from_parent(false, v);
+      remove_kid(c, child.ptr());
     }
   }
 }
@@ -255,6 +257,14 @@ tool::ustring component_element_key(context& c, html::element* e) {
   if (!props.is_object()) return tool::ustring();
   bool by_value = e->tag_id() == html::tag::id_option || e->tag_id() == html::tag::id_button;
   return props_key(c.engine_context(), props.get(), by_value);
+}
+
+void remove_kid(context& c, html::node* n) {
+  html::node_handle hold(n);
+  html::view* v = view_when_connected(c, n);
+  n->remove_from_parent(true, v);
+  // Without a view nothing is disposed of on the way out, and a text never is.
+  if (!v || !n->is_element()) n->dispose_node(v);
 }
 
 html::element* content_element_of(context& c, html::element* e) {

@@ -197,7 +197,7 @@ bool reactor_ctl::mount(view* v, element* e) {
   }
   tool::ustring content = e->get_value_text(v);
   qjs::hvalue vnode;
-  if (e->has_script_flag(script_flag::from_document_markup)) {
+  if (e->has_flag(flag::from_document_markup)) {
     tool::string source = jsx_source(e, tag.to_slice(), content.to_slice());
     vnode = c->eval_or_throw(source.to_slice(), module_url.c_str(), JS_EVAL_TYPE_GLOBAL, 1);
   } else {

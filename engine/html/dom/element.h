@@ -133,6 +133,8 @@ enum : uint32_t {
   synthetic_structure = 0x20000, states_changed = 0x40000,
   // A value waits in the element's value holder for the element to reach a document.
   value_held = 0x80000,
+  // Made by the parse of its document's own markup (not by markup inserted later).
+  from_document_markup = 0x200000,
   // Geometry: a size-change notification is posted; the layout object is current; the layout
   // object is being built (ensure_layout answers 0 meanwhile).
   size_notify_pending = 0x400000, layout_current = 0x800000, layout_building = 0x1000000, computing_style = 0x2000000, disposed = 0x4000000,
@@ -164,8 +166,6 @@ enum : uint16_t {
   mount_pending = 0x200, component = 0x400,
   // Has listeners on the window, added for it.
   window_listeners = 0x800,
-  // Made by the parse of its document's own markup.
-  from_document_markup = 0x1000,
 };
 }  // namespace script_flag
 

@@ -99,6 +99,7 @@ void tree_builder::pop_open() {
 }
 
 void tree_builder::add_node(const node_handle& n) {
+  if (whole_document && n->is_element()) static_cast<element*>(n.ptr())->internal_flags |= flag::from_document_markup;
   element* at = current();
   if (at == container_.ptr() && insertion_index_ != append_index)
     container_->insert_child_at(insertion_index_++, n, view_);
@@ -108,7 +109,6 @@ void tree_builder::add_node(const node_handle& n) {
 
 element_handle tree_builder::add_element(int32_t tag) {
   element_handle e(new element(uint32_t(tag)));
-  if (whole_document) e->script_flags |= script_flag::from_document_markup;
   add_node(e);
   push_open(e);
   return e;
