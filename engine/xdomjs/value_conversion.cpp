@@ -291,11 +291,11 @@ JSValue to_js(JSContext* ctx, const tool::value& v, int depth) {
 
 }  // namespace
 
-tool::value js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
+tool::value any_js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
 
 JSValue value_to_js(JSContext* ctx, tool::value v) { return to_js(ctx, v, 0); }
 
-JSValue kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
+JSValue any_kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
 
 JSValue number_to_js(double d) {
   auto i = int32_t(d);
