@@ -21,6 +21,7 @@
 #include "gool/bitmap.h"
 #include "html/markup/name_registries.h"
 #include "ratio_reporter.h"
+#include "scene_rects.h"
 
 namespace {
 
@@ -30,27 +31,8 @@ constexpr float corner = 4;
 const char font_file[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char16_t text_style[] = u"font: 14px 'DejaVu Sans'; color: black";
 
-struct scene_rect {
-  int x, y, w, h;
-};
-
 // The parts of the scene a frame draws.
 constexpr int figures = 1, words = 2;
-
-// The same pseudo-random rectangles for both sides.
-std::vector<scene_rect> scene_rects(int count, int max_side) {
-  std::vector<scene_rect> out;
-  uint32_t x = 2463534242u;
-  auto next = [&](int range) {
-    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-    return int(x % uint32_t(range));
-  };
-  for (int i = 0; i < count; ++i) {
-    int w = 8 + next(max_side), h = 8 + next(max_side);
-    out.push_back({next(width - w), next(height - h), w, h});
-  }
-  return out;
-}
 
 std::u16string text_of(int i) {
   std::string s = "Item " + std::to_string(i) + " of the scene";
@@ -68,7 +50,7 @@ std::vector<uint32_t> picture_pixels() {
 struct table_scene {
   const trovex_api* api = trovex::get_api();
   const trovex_graphics_api* g = api->graphics_function_table();
-  std::vector<scene_rect> rects = scene_rects(boxes, 120);
+  std::vector<scene_rect> rects = scene_rects(boxes, 8, 120, width, height);
   trovex_window window = nullptr;
   trovex_handle frame = 0, picture = 0;
   std::vector<trovex_handle> layouts;
@@ -150,7 +132,7 @@ struct table_scene {
 
 // cairo's side: the same objects made once, on an image surface of its own.
 struct cairo_scene {
-  std::vector<scene_rect> rects = scene_rects(boxes, 120);
+  std::vector<scene_rect> rects = scene_rects(boxes, 8, 120, width, height);
   std::vector<uint32_t> picture_bits = picture_pixels();
   cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_t* picture = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_bits.data()),

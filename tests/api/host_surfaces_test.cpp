@@ -64,6 +64,14 @@ protected:
     EXPECT_EQ(dxgi->CreateSwapChainForHwnd(device.ptr(), h, &d, nullptr, nullptr, chain.target()), S_OK);
     return h;
   }
+  // A Direct2D target of the host's own over the surface.
+  com::asset<ID2D1RenderTarget> target_over(IDXGISurface* surface) {
+    D2D1_RENDER_TARGET_PROPERTIES p{D2D1_RENDER_TARGET_TYPE_DEFAULT, {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                    96, 96, D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT};
+    com::asset<ID2D1RenderTarget> target;
+    EXPECT_EQ(d2d->CreateDxgiSurfaceRenderTarget(surface, &p, target.target()), S_OK);
+    return target;
+  }
   static com::asset<IDXGISurface> back_buffer(IDXGISwapChain1* chain) {
     com::asset<IDXGISurface> surface;
     EXPECT_EQ(chain->GetBuffer(0, IID_IDXGISurface, surface.target_void()), S_OK);
@@ -148,10 +156,8 @@ TEST_F(HostSurfaces, HostTargetGetsTheWindowsWholeContent) {
   com::asset<IDXGISwapChain1> chain;
   host_window(200, 100, chain);
   com::asset<IDXGISurface> buffer = back_buffer(chain.ptr());
-  D2D1_RENDER_TARGET_PROPERTIES p{D2D1_RENDER_TARGET_TYPE_DEFAULT, {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                  96, 96, D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT};
-  com::asset<ID2D1RenderTarget> target;
-  ASSERT_EQ(d2d->CreateDxgiSurfaceRenderTarget(buffer.ptr(), &p, target.target()), S_OK);
+  com::asset<ID2D1RenderTarget> target = target_over(buffer.ptr());
+  ASSERT_TRUE(target);
   ASSERT_EQ(api->draw_to_host_target(window_hwnd, target.ptr()), 1);
   EXPECT_EQ(mapped_pixel(buffer.ptr(), 25, 12), red);
   EXPECT_EQ(mapped_pixel(buffer.ptr(), 5, 5), blue);
@@ -187,10 +193,8 @@ TEST_F(HostSurfaces, EverySurfaceGetsThePixelsOfTheWindowsOwnPaint) {
   com::asset<IDXGISwapChain1> chain;
   HWND host = host_window(width, height, chain);
   com::asset<IDXGISurface> buffer = back_buffer(chain.ptr());
-  D2D1_RENDER_TARGET_PROPERTIES p{D2D1_RENDER_TARGET_TYPE_DEFAULT, {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                  96, 96, D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT};
-  com::asset<ID2D1RenderTarget> target;
-  ASSERT_EQ(d2d->CreateDxgiSurfaceRenderTarget(buffer.ptr(), &p, target.target()), S_OK);
+  com::asset<ID2D1RenderTarget> target = target_over(buffer.ptr());
+  ASSERT_TRUE(target);
   ASSERT_EQ(api->draw_to_host_target(window_hwnd, target.ptr()), 1);
   EXPECT_EQ(differing([&](int x, int y) { return mapped_pixel(buffer.ptr(), x, y); }), 0) << "host target";
 
