@@ -8,8 +8,6 @@
 
 #include "tool/os/paths.h"
 #include "trovex_page.h"
-#include "xdomjs/bootstrap_context.h"
-#include "xdomjs/value_conversion.h"
 
 namespace {
 
@@ -80,16 +78,10 @@ TEST(ExtensionLibrary, OnlyTheApplicationsCodeLoadsBareNames) {
   }
   trovex_page page("<html><body></body></html>", inside.c_str());
   EXPECT_EQ(page.eval("T.loadLibrary('sample_extension').twice(2)"), "4") << "a document in the executable's folder";
-
-  tool::handle<qjs::bootstrap_context> standalone(new qjs::bootstrap_context(nullptr));
-  qjs::hvalue result = qjs::hvalue::adopt(standalone->eval_script(
-      tool::chars("const T = evalModule('export * from \"@trovex\"'); let refused = '';"
-                  " try { T.loadLibrary('../x') } catch (e) { refused = e.name }"
-                  " T.loadLibrary('sample_extension').sum(3, 4) + ' ' + refused"),
-      "standalone.js"));
-  EXPECT_EQ(std::string(qjs::js_to_string(standalone->engine_context(), result.get()).c_str()), "7 TypeError");
-  result.clear();
-  standalone->release_script_state();
+  EXPECT_EQ(script_test::eval_standalone("let refused = ''; try { T.loadLibrary('../x') } catch (e) { refused = e.name }"
+                                          " T.loadLibrary('sample_extension').sum(3, 4) + ' ' + refused"),
+            "7 TypeError")
+      << "a standalone script";
 }
 
 }  // namespace

@@ -11,9 +11,7 @@
 
 #include "html/view/subscription.h"
 #include "trovex_page.h"
-#include "xdomjs/bootstrap_context.h"
 #include "xdomjs/quickjs_version.h"
-#include "xdomjs/value_conversion.h"
 
 namespace {
 
@@ -32,14 +30,7 @@ TEST(TrovexModule, ExportsItsTableToDocumentsAndStandaloneScripts) {
   trovex_page page;
   EXPECT_EQ(page.eval(check), expected);
   EXPECT_EQ(std::string(VELKO_QUICKJS_VERSION).rfind("2021-03-27+velko.", 0), 0u) << "the engine as built";
-
-  tool::handle<qjs::bootstrap_context> standalone(new qjs::bootstrap_context(nullptr));
-  JSContext* ctx = standalone->engine_context();
-  std::string script = std::string("globalThis.T = evalModule('export * from \"@trovex\"');") + check;
-  qjs::hvalue result = qjs::hvalue::adopt(standalone->eval_script(tool::chars(script.c_str()), "standalone.js"));
-  EXPECT_EQ(std::string(qjs::js_to_string(ctx, result.get()).c_str()), expected);
-  result.clear();
-  standalone->release_script_state();
+  EXPECT_EQ(script_test::eval_standalone(check), expected);
 }
 
 TEST(TrovexModule, QueriesFindTheDocumentsElements) {
@@ -178,14 +169,8 @@ TEST(TrovexModule, TimeStampsStayUniqueAcrossThreads) {
   std::vector<std::thread> running;
   for (int t = 0; t < threads; ++t)
     running.emplace_back([&stamps, t] {
-      tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
-      qjs::hvalue result = qjs::hvalue::adopt(c->eval_script(
-          tool::chars("const T = evalModule('export * from \"@trovex\"'); let a = [];"
-                      " for (let i = 0; i < 500; i++) a.push(T.uuid(true).slice(0, 16)); a.join(',')"),
-          "stamps.js"));
-      stamps[t] = qjs::js_to_string(c->engine_context(), result.get()).c_str();
-      result.clear();
-      c->release_script_state();
+      stamps[t] = script_test::eval_standalone(
+          "let a = []; for (let i = 0; i < 500; i++) a.push(T.uuid(true).slice(0, 16)); a.join(',')");
     });
   for (std::thread& t : running) t.join();
   std::set<std::string> all;
@@ -284,16 +269,12 @@ TEST(TrovexModule, EachContextHasItsOwnModuleUrlResolver) {
 }
 
 TEST(TrovexModule, StandaloneScriptsHaveNoDocumentFunctions) {
-  tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
-  qjs::hvalue result = qjs::hvalue::adopt(c->eval_script(
-      tool::chars("const T = evalModule('export * from \"@trovex\"'); const errors = [];"
-                  " for (const f of [() => T.$('p'), () => T.on('click', () => {}), () => T.devicePixels(1)])"
-                  "   try { f() } catch (e) { errors.push(e.message) }"
-                  " errors.join() + '|' + T.decode(T.decompress(T.compress(T.encode('ok'), 'gz'), 'gz'))"),
-      "standalone.js"));
-  EXPECT_EQ(std::string(qjs::js_to_string(c->engine_context(), result.get()).c_str()), "no document,no document,no view|ok");
-  result.clear();
-  c->release_script_state();
+  EXPECT_EQ(script_test::eval_standalone(
+                "const errors = [];"
+                " for (const f of [() => T.$('p'), () => T.on('click', () => {}), () => T.devicePixels(1)])"
+                "   try { f() } catch (e) { errors.push(e.message) }"
+                " errors.join() + '|' + T.decode(T.decompress(T.compress(T.encode('ok'), 'gz'), 'gz'))"),
+            "no document,no document,no view|ok");
 }
 
 }  // namespace

@@ -1,12 +1,26 @@
-// A scripted page whose global T is the namespace of "@trovex", and the byte buffers that cross
-// between the test and the page's scripts.
+// A scripted page whose global T is the namespace of "@trovex", the byte buffers that cross
+// between the test and the page's scripts, and standalone scripts with the same T.
 #pragma once
 
 #include <string>
 
 #include "script_view_fixture.h"
+#include "xdomjs/bootstrap_context.h"
+#include "xdomjs/value_conversion.h"
 
 namespace script_test {
+
+// Runs the script in a new standalone context of the calling thread, with T bound, and answers
+// its result as text.
+inline std::string eval_standalone(const std::string& script) {
+  tool::handle<qjs::bootstrap_context> c(new qjs::bootstrap_context(nullptr));
+  std::string source = "globalThis.T = evalModule('export * from \"@trovex\"');" + script;
+  qjs::hvalue result = qjs::hvalue::adopt(c->eval_script(tool::chars(source.c_str()), "standalone.js"));
+  std::string text = qjs::js_to_string(c->engine_context(), result.get()).c_str();
+  result.clear();
+  c->release_script_state();
+  return text;
+}
 
 class trovex_page : public scripted_page {
 public:
