@@ -41,20 +41,20 @@ class view;
 class ctl : public tool::resource, public event_handler {
 public:
   virtual tool::string get_name() const { return {}; }
-  // True only for behaviors supplied by a host extension.
-  virtual bool is_extension() const { return false; }
-  // True for behaviors that must not be removed by name.
-  virtual bool is_detach_exempt() const { return false; }
-  virtual bool on_attached(view*, element*) { return true; }
-  virtual void on_detached(view*, element*) {}
+  // A secondary control goes behind a primary head of the chain (host extensions are).
+  virtual bool is_secondary() const { return false; }
+  // A permanent control stays when the element's behavior list changes.
+  virtual bool is_permanent() const { return false; }
+  virtual bool attach(view*, element*) { return true; }
+  virtual void detach(view*, element*) {}
   // Whether the element is empty, when the behavior knows: 1 empty, 0 not, -1 no answer.
   virtual int is_empty(const element*) const { return -1; }
   // Whether the element is edited as one unit, as an image is, inside editable content.
   virtual bool is_atomic(const element*) const { return false; }
   // Whether the behavior takes the focus for its element.
-  virtual bool takes_focus(const element*) const { return false; }
+  virtual bool is_focusable(const element*) const { return false; }
   // The selection the behavior keeps, if any.
-  virtual selection_ctx* get_selection_context() { return nullptr; }
+  virtual selection_ctx* get_selection_ctx() { return nullptr; }
   // The caret's rectangle, when the behavior shows one.
   virtual bool get_caret_rect(view*, element*, gool::rect&) { return false; }
 
@@ -64,9 +64,9 @@ public:
   virtual bool on_data_arrived(view*, element*, request*) { return false; }
 
   // The view's notification of the element (view::notify_element_ctls); nothing by default.
-  virtual void on_view_notify(view*, element*) {}
+  virtual void on_behavior_list_changed(view*, element*) {}
   // A notification code the engine sends the behavior; nothing by default.
-  virtual void on_notification(view*, element*, uint32_t /*code*/) {}
+  virtual void on_notification_0800(view*, element*, uint32_t /*code*/) {}
   // The element's (or, for a window-level behavior, the window's) size changed.
   virtual void on_size(view*, element*) {}
   // The class definition and the scripting object a behavior publishes for its element; none
@@ -79,7 +79,7 @@ public:
   // A method call; true when handled, with the result set.
   virtual bool on_method_call(view*, element*, method_params&) { return false; }
   // A style variable the behavior supplies for its element; true with the value.
-  virtual bool get_style_variable(view*, element*, uint32_t /*name_id*/, tool::value& /*io*/) { return false; }
+  virtual bool get_style_value(view*, element*, uint32_t /*name_id*/, tool::value& /*io*/) { return false; }
   // An element timer of the behavior's element expired; true keeps it running. Heard only with
   // subscription_timer.
   virtual bool on_timer(view*, element*, uint64_t /*key*/, uint32_t /*kind*/) { return false; }
@@ -87,15 +87,15 @@ public:
 
   // Changes of the element the behavior hears of; the bases do nothing.
   virtual void on_attribute_changed(view*, element*, uint32_t /*attribute_id*/) {}
-  virtual void on_lang_changed(view*, element*) {}
+  virtual void on_language_changed(view*, element*) {}
   virtual void on_theme_changed(view*, element*) {}
   // The element's style changed by the given level; heard only with subscription_style.
   virtual void on_style_changed(view*, element*, int /*level*/) {}
   static constexpr uint32_t subscription_style = 0x800;
-  // Geometry: whether the behavior wants its element's size changes; a chance to adjust the
+  // Geometry: whether the behavior wants its element's size changes; a chance to supply the
   // element's scroll info (true ends the walk); overscroll flags offered (true when handled).
   virtual bool wants_size_notification(view*, element*) { return false; }
-  virtual bool adjust_scroll_info(view*, element*, scroll_info&) { return false; }
+  virtual bool get_scroll_info(view*, element*, scroll_info&) { return false; }
   // True when the behavior scrolls the element itself after its scrollbars were set up.
   virtual bool handles_scrolling(view*, element*) { return false; }
   // The element is about to scroll by the wheel: true when the behavior moves its content by
@@ -105,7 +105,7 @@ public:
   // amount along both axes, as the caller's kind of request says, with the caller's flags; true
   // when the behavior takes the request over.
   virtual bool on_scroll_request(view*, element*, gool::pointf /*amount*/, uint32_t /*flags*/) { return false; }
-  virtual bool on_overscroll(view*, element*, int /*flags*/) { return false; }
+  virtual bool check_scroll_limits(view*, element*, int /*flags*/) { return false; }
   // The replaced size the behavior gives its element; true with the size.
   virtual bool get_intrinsic_width(view*, element*, int& /*out*/) { return false; }
   virtual bool get_intrinsic_height(view*, element*, int& /*out*/) { return false; }

@@ -17,20 +17,20 @@ class probe : public ctl {
 public:
   explicit probe(const char* name, std::vector<std::string>* log = nullptr) : name_(name), log_(log) {}
   tool::string get_name() const override { return tool::string(name_.c_str()); }
-  bool is_extension() const override { return extension; }
-  bool is_detach_exempt() const override { return exempt; }
-  bool on_attached(html::view*, element* e) override {
+  bool is_secondary() const override { return extension; }
+  bool is_permanent() const override { return exempt; }
+  bool attach(html::view*, element* e) override {
     ++attached;
     note("+");
     chain_seen_empty = !e->behaviors;
     return accept;
   }
-  void on_detached(html::view*, element* e) override {
+  void detach(html::view*, element* e) override {
     ++detached;
     note("-");
     chain_seen_empty = !e->behaviors;
   }
-  html::selection_ctx* get_selection_context() override { return selection; }
+  html::selection_ctx* get_selection_ctx() override { return selection; }
   bool get_caret_rect(html::view*, element*, gool::rect& r) override {
     if (!caret) return false;
     r = *caret;
