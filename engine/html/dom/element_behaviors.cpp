@@ -34,7 +34,7 @@ bool unlink(tool::handle<ctl>& head, ctl* b) {
 
 bool element::attach_behavior_by_name(view* v, const tool::handle<ctl>& created) {
   if (!created) return false;
-  // A host extension goes behind a built-in behavior at the head; everything else goes first.
+  // A secondary control goes behind a primary head; everything else goes first.
   if (!created->is_secondary() || !behaviors || behaviors->is_secondary()) {
     created->next = behaviors;
     behaviors = created;
@@ -45,7 +45,7 @@ bool element::attach_behavior_by_name(view* v, const tool::handle<ctl>& created)
   if (created->attach(v, this)) return true;
   detach_behavior(v, created.ptr());
   if (is_visible(v))
-    debug_printf(debug_source::dom, debug_severity::warning,
+    debug_printf(debug_source::dom, debug_severity::error,
                  "Creation of behavior %s was rejected by <%S> element. Wrong DOM model.\n", created->get_name().c_str(),
                  get_short_selector().c_str());
   return false;

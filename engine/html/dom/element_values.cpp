@@ -23,7 +23,7 @@ bool element::resolve_css_variable(view* v, uint32_t name_id, tool::value& io, c
 
 bool element::call_behavior_method(view* v, method_params& call) {
   if (visit_behaviors(behaviors, [&](ctl* b) {
-        return (b->subscriptions & ctl::subscription_methods) && b->on_method_call(v, this, call);
+        return (b->subscriptions & ctl::subscription_methods) && b->call_method(v, this, call);
       }))
     return true;
   if (call.call_kind == method_params::click && v && is_focusable(v)) v->set_focus_guarded(this, 0, false);

@@ -72,10 +72,12 @@ public:
   debug_capture() : previous_(tool::get_debug_output()) { tool::set_debug_output(record, this); }
   ~debug_capture() { tool::set_debug_output(previous_.callback, previous_.parameter); }
   std::vector<tool::ustring> texts;
+  std::vector<unsigned> severities;
 
 private:
-  static void record(void* self, unsigned, unsigned, const char16_t* text, unsigned length) {
+  static void record(void* self, unsigned, unsigned severity, const char16_t* text, unsigned length) {
     static_cast<debug_capture*>(self)->texts.emplace_back(tool::wchars(text, length));
+    static_cast<debug_capture*>(self)->severities.push_back(severity);
   }
   tool::debug_output previous_;
 };
@@ -112,7 +114,7 @@ TEST(ElementBehaviors, extensions_go_behind_a_built_in_head) {
   }
 }
 
-TEST(ElementBehaviors, a_refused_behavior_is_removed_and_warned_about_when_visible) {
+TEST(ElementBehaviors, a_refused_behavior_is_removed_and_reported_as_an_error_when_visible) {
   for (bool visible : {false, true}) {
     SCOPED_TRACE(visible ? "visible" : "not displayed");
     handle<element> e = tree("div#main");
@@ -131,6 +133,7 @@ TEST(ElementBehaviors, a_refused_behavior_is_removed_and_warned_about_when_visib
     ASSERT_EQ(capture.texts.size(), 1u);
     EXPECT_EQ(capture.texts[0],
               tool::ustring(u"Creation of behavior refuser was rejected by <DIV#main> element. Wrong DOM model.\n"));
+    EXPECT_EQ(capture.severities[0], 2u);
   }
 }
 
