@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "html/view/event_behavior.h"
+#include "html/view/event_names.h"
 #include "html/view/subscription.h"
 #include "trovex_page.h"
 #include "xdomjs/quickjs_version.h"
@@ -105,6 +107,12 @@ TEST(TrovexModule, GlobalEventsOwnedByTheDocument) {
   }
   EXPECT_TRUE(page.doc->has_script_flag(html::script_flag::window_listeners));
   EXPECT_EQ(page.eval("try { T.onGlobalEvent('size', 'h') } catch (e) { e.message }"), "h is not an event handler");
+
+  // The window's events reach them.
+  page.eval("globalThis.heard = 0; T.onGlobalEvent('ping', { handleEvent() { heard++; } });");
+  tool::handle<html::event_behavior> ping = html::make_behavior_event(page.doc.ptr(), u"ping");
+  page.view->deliver_window_event(*ping);
+  EXPECT_EQ(page.eval("heard"), "1");
 }
 
 TEST(TrovexModule, DevicePixelsOfTheView) {
