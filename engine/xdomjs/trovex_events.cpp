@@ -82,10 +82,7 @@ JSValue select_all(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   tool::ustring selector = wide_text_arg(ctx, argc, argv, 0);
   html::element_list found;
   html::select_all(xcontext(ctx).get_view(), found, d, selector.to_slice());
-  hvalue array = hvalue::adopt(JS_NewArray(ctx));
-  for (uint32_t i = 0; i < uint32_t(found.length()); ++i)
-    if (JS_SetPropertyUint32(ctx, array.get(), i, element_to_js(ctx, found[i].ptr())) < 0) return JS_EXCEPTION;
-  return array.dup(ctx);
+  return wrap_element_list(ctx, found);
 }
 
 JSValue on(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) { return subscribe(ctx, argc, argv, 0, 0); }
