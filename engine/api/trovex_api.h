@@ -433,6 +433,10 @@ typedef struct trovex_api {
 /* What a behavior library exports as "TrovexBehaviorFactoryInit": called once, with the table
    and the slot that is to receive the library's factory. */
 typedef void (*trovex_behavior_library_init)(const trovex_api* api, trovex_behavior_factory* slot);
+/* What a native extension library exports as "TrovexLibraryInit": called with the table and a
+   record, undefined (all zero) before the call, into which the library stores what it exports;
+   a record left undefined exports nothing. The library stays loaded once this has run. */
+typedef void (*trovex_extension_library_init)(const trovex_api* api, trovex_value* exported);
 
 #ifdef __cplusplus
 }  // extern "C"
