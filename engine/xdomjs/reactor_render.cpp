@@ -44,12 +44,7 @@ void adopt_instance(context& c, html::element* e, const hvalue& instance) {
     JS_SetOpaque(old.get(), nullptr);
     e->release();
   }
-  JSValueConst obj = instance.get();
-  JSClassID id = JS_GetClassID(obj);
-  if (is_node_class(id) && !JS_GetOpaque(obj, id)) {
-    e->add_ref();
-    JS_SetOpaque(obj, static_cast<tool::resource*>(e));
-  }
+  link_instance(instance.get(), e);
   store_object(e->script(), instance.dup(ctx));
 }
 

@@ -158,7 +158,7 @@ void put_content_in_place(view* v, element* parent, element* e, element* built) 
 
 reactor_ctl::reactor_ctl() { subscriptions = uint32_t(event_group::behavior); }
 
-bool reactor_ctl::on_attached(view* v, element* e) {
+bool reactor_ctl::attach(view* v, element* e) {
   if (!e->get_owner_document()) return false;
   if (v) {
     event_behavior mount_event(e, qjs::reactor_event_mount);

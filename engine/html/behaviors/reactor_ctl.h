@@ -15,7 +15,7 @@ public:
   tool::string get_name() const override { return tool::string("reactor"); }
   // Queues the mount (the event 241): attaching runs inside the style pass, which must not see
   // the element replaced. False for an element outside a document.
-  bool on_attached(view* v, element* e) override;
+  bool attach(view* v, element* e) override;
   bool on_event(view* v, element* e, event& ev) override;
   // Replaces the element by the rendered tree; true when it did. Throws what the script
   // context's operations throw (exec_exception with the script error pending, om::type_error).
