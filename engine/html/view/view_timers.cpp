@@ -47,11 +47,17 @@ void view::kill_element_timer(element* e, uint64_t key, uint32_t kind) {
 }
 
 size_t view::clear_element_timers() {
-  size_t count = element_timers.length();
+  // Ids first: finding the first listed record again after each removal would scan the freed
+  // slots before it every time. A record's end may arm another timer, hence the rounds.
+  size_t count = 0;
+  tool::array<uint64_t> ids;
   while (!element_timers.is_empty()) {
-    uint64_t id = element_timers.begin()->id;
-    set_window_timer(id, 0, nullptr);
-    element_timers.remove(id);
+    ids.clear();
+    for (const timer_record& r : element_timers) ids.push(r.id);
+    for (uint64_t id : ids) {
+      set_window_timer(id, 0, nullptr);
+      count += element_timers.remove(id);
+    }
   }
   return count;
 }

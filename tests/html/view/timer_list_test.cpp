@@ -1,5 +1,6 @@
 // The view's timer records: due order, oldest due first and the first armed of equals, across
-// kills, re-arming and the wrap of the 32-bit tick count; one timer per owner.
+// kills, re-arming and the wrap of the 32-bit tick count; one timer per owner; the tables that
+// find them shrinking after a burst without losing a record.
 #include "html/view/timer_list.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,31 @@ TEST(TimerList, OneTimerPerOwner) {
   EXPECT_TRUE(list.remove(8));
   EXPECT_TRUE(list.is_empty());
   EXPECT_EQ(list.find(nullptr, 7, 11), nullptr);
+}
+
+TEST(TimerList, BurstThenFewLeftAllFound) {
+  timer_list list;
+  constexpr uint64_t burst = 5000;
+  for (uint64_t id = 1; id <= burst; ++id) list.add(view_timer(id, 10), 0);
+  // Every seventh stays; the rest go in an order that is neither armed nor reversed.
+  for (uint64_t i = 0; i < burst; ++i) {
+    uint64_t id = 1 + (i * 2039) % burst;
+    if (id % 7 != 0) {
+      EXPECT_TRUE(list.remove(id)) << id;
+    }
+  }
+  EXPECT_EQ(list.length(), burst / 7);
+  for (uint64_t id = 1; id <= burst; ++id) {
+    bool kept = id % 7 == 0;
+    EXPECT_EQ(list.find(id) != nullptr, kept) << id;
+    EXPECT_EQ(list.find(nullptr, id, 11) != nullptr, kept) << id;
+  }
+  std::vector<uint64_t> due = due_at(list, 10);
+  EXPECT_EQ(due.size(), burst / 7);
+  for (uint64_t id = 7; id <= burst; id += 7) EXPECT_TRUE(list.remove(id)) << id;
+  EXPECT_TRUE(list.is_empty());
+  list.add(view_timer(burst + 1, 1), 20);
+  EXPECT_EQ(due_at(list, 21), (std::vector<uint64_t>{burst + 1}));
 }
 
 }  // namespace
