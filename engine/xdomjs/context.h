@@ -92,6 +92,9 @@ public:
 
   // Called with each request that arrives for the document (set by the debug module).
   hvalue resource_arrival_handler;
+  // Asked first for every module name this context resolves (set by "@trovex"); the context's
+  // own, so that no document redirects the imports of another.
+  hvalue module_url_resolver;
 
   // Ends the context's script life: proxies let go of their values, the table goes and the
   // engine context is released.

@@ -100,9 +100,10 @@ public:
   hotkey_answer on_hotkey(hotkey& k) override;
 
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
-  // as added by the context; answers how many were added.
+  // as added by the context and, when given, for the element whose unmount drops them; answers
+  // how many were added.
   int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,
-                           uint64_t options);
+                           uint64_t options, html::element* added_for = nullptr);
 
   // The element's hook flags from its script object's properties (all clear without one); the
   // lifecycle flags stay.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tool/function_ref.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
@@ -57,10 +58,14 @@ bool namespace_contains(tool::wchars components, tool::wchars set);
 
 // The owner's side of listener registrations. Options: byte 0 capture, byte 1 once, byte 2
 // passive, any bit above the low 32 self only. Names separated by single spaces make one record
-// each, announced to the owner element (when there is one) and appended to the owner's list;
+// each, announced to the owner element (when there is one) and appended to the owner's list,
+// marked with the script context that added it and the object it was added for (when given);
 // answers how many were added.
 int add_subscriptions(event_target& owner, element* owner_element, const tool::value& handler, tool::wchars names,
-                      tool::wchars selector, uint64_t options);
+                      tool::wchars selector, uint64_t options, uint64_t adding_context = 0,
+                      tool::weakable* added_for = nullptr);
+// Removes, from the last to the first, the listeners the test selects; answers how many went.
+int remove_subscriptions_where(event_target& owner, tool::function_ref<bool(const subscription&)> selected);
 // Removes the listeners that the name pattern selects; answers how many went.
 int remove_subscriptions(event_target& owner, tool::wchars pattern_name);
 // Removes the listeners that the script context with this serial added; answers how many went.
