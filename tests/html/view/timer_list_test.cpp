@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "tool/containers/array.h"
 
 namespace {
 
@@ -23,10 +22,11 @@ timer_record view_timer(uint64_t id, uint32_t interval) {
   return r;
 }
 
+// The timers offered at now, which stay listed, as none of them is taken.
 std::vector<uint64_t> due_at(timer_list& list, uint32_t now) {
-  tool::array<uint64_t> ids;
-  list.due_ids(now, ids);
-  return std::vector<uint64_t>(ids.begin(), ids.end());
+  std::vector<uint64_t> ids;
+  list.fire_due(now, [&](uint64_t id) { ids.push_back(id); });
+  return ids;
 }
 
 TEST(TimerList, OldestDueFirstThenFirstArmed) {
@@ -76,6 +76,30 @@ TEST(TimerList, OneTimerPerOwner) {
   EXPECT_TRUE(list.remove(8));
   EXPECT_TRUE(list.is_empty());
   EXPECT_EQ(list.find(nullptr, 7, 11), nullptr);
+}
+
+TEST(TimerList, TimersArmedWhileFiringWaitAndNestedFiringsShareTheWork) {
+  timer_list list;
+  for (uint64_t id = 1; id <= 4; ++id) list.add(view_timer(id, 0), 0);
+  std::vector<uint64_t> fired;
+  // Fires take their timers, as one-shot timers do; 4 is left listed.
+  auto fire = [&](uint64_t id, uint64_t mark) {
+    fired.push_back(mark + id);
+    timer_record r;
+    if (id != 4) {
+      EXPECT_TRUE(list.take(id, r)) << id;
+    }
+  };
+  list.fire_due(0, [&](uint64_t id) {
+    fire(id, 0);
+    // Armed now and due now, yet offered only by the next call: here the nested one.
+    if (id == 1) list.add(view_timer(10, 0), 0);
+    if (id == 2) list.fire_due(0, [&](uint64_t inner) { fire(inner, 100); });
+  });
+  EXPECT_EQ(fired, (std::vector<uint64_t>{1, 2, 103, 104, 110, 4}))
+      << "the nested call fires what is due, the outer one only what stayed listed";
+  EXPECT_EQ(due_at(list, 0), (std::vector<uint64_t>{4})) << "left listed: still due";
+  EXPECT_EQ(list.length(), 1u);
 }
 
 TEST(TimerList, BurstThenFewLeftAllFound) {
