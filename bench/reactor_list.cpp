@@ -8,19 +8,13 @@
 // program's clock around its run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
 #include "qjs_peer.h"
-#include "quickjs.h"
 #include "ratio_reporter.h"
+#include "script_page.h"
 #include "support/reactor_calls.h"
-#include "xdomjs/context.h"
-#include "xdomjs/xview.h"
 
 namespace {
 
@@ -63,43 +57,18 @@ const char* const peer_script =
 
 #undef LIST_STEPS
 
-// A script-enabled view with an empty #root, its document context and the run defined.
-class page_context {
-public:
-  page_context() : view_(new qjs::xview()) {
-    html::init_name_registries(true);
-    view_->init_media_vars();
-    const char page[] = "<html><body><div id=root></div></body></html>";
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(page), sizeof page - 1), "http://bench/list.htm", false);
-    view_->load_document_from_stream(in);
-    ctx_ = view_->get_document()->script_context.get();
-    test_support::install_reactor_calls(ctx_);
-    JS_FreeValue(ctx_, JS_Eval(ctx_, our_script, std::strlen(our_script), "list.js", JS_EVAL_TYPE_GLOBAL));
-  }
-  ~page_context() { view_->unload_document(true); }
-
-  int run(int n, int patches) {
-    qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(ctx_));
-    qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx_, global.get(), "run"));
-    JSValue argv[] = {JS_NewInt32(ctx_, n), JS_NewInt32(ctx_, patches)};
-    qjs::hvalue r = qjs::hvalue::adopt(JS_Call(ctx_, f.get(), global.get(), 2, argv));
-    return JS_VALUE_GET_TAG(r.get()) == JS_TAG_INT ? JS_VALUE_GET_INT(r.get()) : -1;
-  }
-  // The rows go again (untimed), so that every run starts from an empty element.
-  void clear() {
-    const char empty[] = "patch('root', <div id='root'/>)";
-    JS_FreeValue(ctx_, JS_Eval(ctx_, empty, sizeof empty - 1, "clear.js", JS_EVAL_TYPE_GLOBAL));
-    JS_RunGC(JS_GetRuntime(ctx_));
-  }
-
-private:
-  tool::handle<qjs::xview> view_;
-  JSContext* ctx_ = nullptr;
-};
-
-page_context& page() {
-  static page_context p;
+// A script-enabled view with an empty #root, the reactor's calls and the run defined.
+script_page& page() {
+  static script_page p("<html><body><div id=root></div></body></html>", "http://bench/list.htm");
+  static const bool ready = (test_support::install_reactor_calls(p.js()), p.eval(our_script), true);
+  (void)ready;
   return p;
+}
+
+// The rows go again (untimed), so that every run starts from an empty element.
+void clear_rows() {
+  page().eval("patch('root', <div id='root'/>)");
+  page().collect();
 }
 
 // node with NODE_PATH naming the unpacked packages, reading "<command> <n>" lines.
@@ -132,12 +101,13 @@ node_peer& preact() {
   return p;
 }
 
+// Our answer for the run with that many patches, which the peer's must equal.
 int expected_checksum(int patches) {
   static int answers[4] = {};
   static bool known[4] = {};
   if (!known[patches]) {
-    answers[patches] = page().run(rows, patches);
-    page().clear();
+    answers[patches] = page().call("run", {rows, patches});
+    clear_rows();
     known[patches] = true;
   }
   return answers[patches];
@@ -145,26 +115,15 @@ int expected_checksum(int patches) {
 
 template <class F>
 void timed_run(benchmark::State& state, int patches, F&& run, void (*after)() = nullptr) {
-  int expected = expected_checksum(patches);
-  for (auto _ : state) {
-    auto started = std::chrono::steady_clock::now();
-    int answered = run();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (after) after();
-    if (answered != expected || answered == -1) {
-      state.SkipWithError("the final rows differ between the two sides");
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
+  timed_answer(state, expected_checksum(patches), "the final rows differ between the two sides", run, after);
   state.counters["rows"] = double(rows);
 }
 
 void BM_reactor_render(benchmark::State& state) {
-  timed_run(state, 0, [] { return page().run(rows, 0); }, [] { page().clear(); });
+  timed_run(state, 0, [] { return page().call("run", {rows, 0}); }, clear_rows);
 }
 void BM_reactor_render_and_patch(benchmark::State& state) {
-  timed_run(state, 3, [] { return page().run(rows, 3); }, [] { page().clear(); });
+  timed_run(state, 3, [] { return page().call("run", {rows, 3}); }, clear_rows);
 }
 void BM_preact_render(benchmark::State& state) {
   timed_run(state, 0, [] { return preact().run(rows, "render"); });

@@ -7,18 +7,12 @@
 // the whole run, asked over a pipe; each side is timed by this program's clock around its run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
 #include "qjs_peer.h"
-#include "quickjs.h"
 #include "ratio_reporter.h"
-#include "html/dom/document.h"
-#include "xdomjs/xview.h"
+#include "script_page.h"
 
 namespace {
 
@@ -57,35 +51,10 @@ const std::string peer_script = std::string("import * as std from 'std';\n") +
 
 #undef GRAPH_RUN
 
-class page_context {
-public:
-  page_context() : view_(new qjs::xview()) {
-    html::init_name_registries(true);
-    view_->init_media_vars();
-    const char page[] = "<html><body></body></html>";
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(page), sizeof page - 1), "http://bench/graph.htm", false);
-    view_->load_document_from_stream(in);
-    ctx_ = view_->get_document()->script_context.get();
-    JS_FreeValue(ctx_, JS_Eval(ctx_, our_script, std::strlen(our_script), "graph.js", JS_EVAL_TYPE_GLOBAL));
-  }
-  ~page_context() { view_->unload_document(true); }
-
-  int run(int n) {
-    qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(ctx_));
-    qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx_, global.get(), "run"));
-    JSValue count = JS_NewInt32(ctx_, n);
-    qjs::hvalue r = qjs::hvalue::adopt(JS_Call(ctx_, f.get(), global.get(), 1, &count));
-    return JS_VALUE_GET_TAG(r.get()) == JS_TAG_INT ? JS_VALUE_GET_INT(r.get()) : -1;
-  }
-  void collect() { JS_RunGC(JS_GetRuntime(ctx_)); }
-
-private:
-  tool::handle<qjs::xview> view_;
-  JSContext* ctx_ = nullptr;
-};
-
-page_context& page() {
-  static page_context p;
+script_page& page() {
+  static script_page p("<html><body></body></html>", "http://bench/graph.htm");
+  static const bool ready = (p.eval(our_script), true);
+  (void)ready;
   return p;
 }
 
@@ -94,10 +63,13 @@ qjs_peer& peer() {
   return p;
 }
 
+void collect() { page().collect(); }
+
+// Our answer, which the peer's must equal.
 int expected_sum() {
   static int sum = [] {
-    int s = page().run(changes);
-    page().collect();
+    int s = page().call("run", {changes});
+    collect();
     return s;
   }();
   return sum;
@@ -105,23 +77,12 @@ int expected_sum() {
 
 template <class F>
 void timed_run(benchmark::State& state, F&& run, void (*after)() = nullptr) {
-  int expected = expected_sum();
-  for (auto _ : state) {
-    auto started = std::chrono::steady_clock::now();
-    int answered = run();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (after) after();
-    if (answered != expected || answered == -1) {
-      state.SkipWithError("the effects saw other values on the two sides");
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
+  timed_answer(state, expected_sum(), "the effects saw other values on the two sides", run, after);
   state.counters["changes"] = double(changes);
 }
 
 void BM_reactor_signals(benchmark::State& state) {
-  timed_run(state, [] { return page().run(changes); }, [] { page().collect(); });
+  timed_run(state, [] { return page().call("run", {changes}); }, collect);
 }
 void BM_signals_core(benchmark::State& state) { timed_run(state, [] { return peer().run(changes); }); }
 
