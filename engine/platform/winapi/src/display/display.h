@@ -3,6 +3,8 @@
 // The VELKO_DISPLAY environment variable chooses ("null" by default).
 #pragma once
 
+#include <string>
+
 #include "display/backing_image.h"
 #include "winuser.h"
 
@@ -37,6 +39,11 @@ class display {
   // What the window's native window shows (tests): its surface, opaque inside its shape and
   // transparent black outside; empty without a native window.
   virtual image native_pixels(HWND) { return {}; }
+  // The desktop clipboard's text (UTF-8); false without a desktop clipboard or without text in
+  // it. From any thread.
+  virtual bool read_clipboard_text(std::string&) { return false; }
+  // Gives the text to the desktop's clipboard; nothing without one.
+  virtual void write_clipboard_text(const std::string&) {}
 };
 
 // What the display posts to a window whose native window another program destroyed:

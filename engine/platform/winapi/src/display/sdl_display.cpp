@@ -6,6 +6,7 @@
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
 // it, and a window taking the keyboard focus becomes the foreground window unless it refuses
 // activation. Text input is not read: characters come from the keys, through TranslateMessage.
+// The desktop clipboard's text is read and given on the display thread.
 // On X, a native window that another client destroyed makes the display's requests fail: the
 // error handler keeps the process alive, and the window is destroyed on its own thread.
 #include <algorithm>
@@ -90,19 +91,54 @@ class sdl_display_impl final : public display {
   }
 
   image native_pixels(HWND hwnd) override {
-    auto task = std::make_shared<std::packaged_task<image()>>([this, hwnd] { return read_native(hwnd); });
-    std::future<image> result = task->get_future();
+    return on_display_thread<image>([this, hwnd] { return read_native(hwnd); }, {});
+  }
+
+  // The clipboard's text lives with SDL's video subsystem: read and given on the display
+  // thread, which also serves other programs' requests for it.
+  bool read_clipboard_text(std::string& out) override {
+    start();
+    auto text = on_display_thread<std::pair<bool, std::string>>(
+        [] {
+          std::pair<bool, std::string> answer{false, {}};
+          if (!SDL_HasClipboardText()) return answer;
+          if (char* t = SDL_GetClipboardText()) {
+            answer = {true, t};
+            SDL_free(t);
+          }
+          return answer;
+        },
+        {false, {}});
+    out = std::move(text.second);
+    return text.first;
+  }
+
+  void write_clipboard_text(const std::string& text) override {
+    start();
     {
       std::lock_guard<std::mutex> guard(lock_);
-      if (!wake_event_ || failed_) return {};
-      tasks_.push_back([task] { (*task)(); });
+      if (!wake_event_ || failed_) return;
+      tasks_.push_back([text] { SDL_SetClipboardText(text.c_str()); });
     }
     wake();
-    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return {};
-    return result.get();
   }
 
  private:
+  // Runs the work on the display thread and waits up to 5 seconds for its answer.
+  template <class R, class F>
+  R on_display_thread(F work, R fallback) {
+    auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
+    std::future<R> result = task->get_future();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!wake_event_ || failed_) return fallback;
+      tasks_.push_back([task] { (*task)(); });
+    }
+    wake();
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return fallback;
+    return result.get();
+  }
+
   void request(std::set<HWND>& into, HWND hwnd) {
     start();
     {
