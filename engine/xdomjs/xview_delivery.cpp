@@ -39,6 +39,9 @@ bool xview::offer_command_to_controls(html::element* e, html::event& ev) {
 bool xview::offer_gesture_to_controls(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::offer_gesture_to_controls(e, ev); });
 }
+bool xview::offer_exchange_to_controls(html::element* e, html::event& ev) {
+  return script_first(e, ev, [&] { return html::view::offer_exchange_to_controls(e, ev); });
+}
 bool xview::handle_behavior_event(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::handle_behavior_event(e, ev); });
 }
