@@ -11,6 +11,7 @@
 #include "winuser.h"
 
 struct IDWriteFontFace;
+struct IDataObject;
 
 namespace winapi_testing {
 
@@ -275,6 +276,21 @@ void reset_system_settings();
 // The FlashWindowEx requests since the last clear.
 std::vector<FLASHWINFO> flash_requests();
 void clear_flash_requests();
+// ---- Drag and drop from other programs ----
+// A block another program offers in a format.
+struct offered_format {
+  UINT format = 0;
+  std::vector<uint8_t> bytes;
+};
+// Another program drags the blocks along the screen points and, with drop, releases them at
+// the last one (else takes them away): the drop targets under the points hear enter, over,
+// leave and drop on their own threads, with the key state (MK_ bits) and the effects allowed.
+// The effects the targets answered, one per point and then the drop's.
+std::vector<DWORD> drag_from_outside(const std::vector<offered_format>& data, const std::vector<POINT>& path,
+                                     DWORD allowed, DWORD key_state, bool drop);
+// The data object such a program drags (a reference for the caller).
+::IDataObject* offered_data(const std::vector<offered_format>& data);
+
 // The steps the reader of headless input scripts (VELKO_INPUT) makes of the text, a line each
 // in the script's own words with keys by their virtual key ("key 9"), or its error.
 std::string read_input_script(const std::string& text);
