@@ -187,6 +187,12 @@ bool push_native_pointer(HWND hwnd, POINT at, int sdl_button = 0, bool down = fa
 bool push_native_wheel(HWND hwnd, int across, int up);
 // The native window takes the keyboard focus, as a window manager or SDL gives it.
 bool push_native_focus(HWND hwnd);
+// With the sdl display: the desktop clipboard's text, and another program setting it.
+std::string desktop_clipboard_text();
+void set_desktop_clipboard_text(const std::string& text);
+// Another program drops files (UTF-8 paths) and text on the native window, as SDL reports a
+// drop; it reaches the drop target under the cursor.
+bool push_native_drop(HWND hwnd, const std::vector<std::string>& files, const std::string& text);
 
 // DWORD values of the registry under HKEY_CURRENT_USER ("Software\Microsoft\Windows\DWM",
 // "AccentColor"); reset_registry returns to the starting contents.

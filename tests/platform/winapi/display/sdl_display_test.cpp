@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -308,6 +309,132 @@ TEST(SdlDisplay, LayeredWindowsAreShapedByTheirPicture) {
   DeleteDC(dc);
   DeleteObject(bitmap);
   EXPECT_TRUE(eventually(0));
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+}  // namespace
+
+namespace {
+
+// Logs the drops it hears and keeps the dropped Unicode text and files.
+class sdl_drop_target final : public IDropTarget {
+public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL at, DWORD* effect) override {
+    point = at;
+    read(data);
+    *effect &= DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect &= DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD*) override {
+    ++drops;
+    return S_OK;
+  }
+  void read(IDataObject* data) {
+    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM m{};
+    if (data->GetData(&text, &m) == S_OK) {
+      dropped_text = static_cast<const char16_t*>(GlobalLock(m.hGlobal));
+      GlobalUnlock(m.hGlobal);
+      ReleaseStgMedium(&m);
+    }
+    FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    if (data->GetData(&files, &m) == S_OK) {
+      char16_t name[64] = {};
+      file_count = DragQueryFileW(static_cast<HDROP>(m.hGlobal), 0xFFFFFFFF, nullptr, 0);
+      DragQueryFileW(static_cast<HDROP>(m.hGlobal), 0, name, 64);
+      first_file = name;
+      ReleaseStgMedium(&m);
+    }
+  }
+  int drops = 0;
+  POINTL point{};
+  std::u16string dropped_text, first_file;
+  UINT file_count = 0;
+};
+
+TEST(SdlDisplay, DropsOfOtherProgramsReachTheTargetUnderThePointer) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  winapi_testing::reset_input();
+  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+  ASSERT_TRUE(eventually(1));
+  sdl_drop_target target;
+  ASSERT_EQ(RegisterDragDrop(hwnd, &target), S_OK);
+  clear_log();
+  bool pushed = false;
+  for (int i = 0; i < 5000 && !pushed; ++i) {
+    pushed = winapi_testing::push_native_pointer(hwnd, {30, 40});
+    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(arrived(hwnd, WM_MOUSEMOVE), nullptr);
+  ASSERT_TRUE(winapi_testing::push_native_drop(hwnd, {"/tmp/a b.txt", "/tmp/c.txt"}, "dropped \xC3\xA9"));
+  for (int i = 0; i < 5000 && !target.drops; ++i) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(target.drops, 1);
+  EXPECT_EQ(target.point.x, 130) << "at the pointer";
+  EXPECT_EQ(target.file_count, 2u);
+  EXPECT_EQ(target.first_file, u"/tmp/a b.txt");
+  EXPECT_EQ(target.dropped_text, u"dropped \u00e9");
+  RevokeDragDrop(hwnd);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(eventually(0));
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+std::u16string clipboard_text() {
+  std::u16string out;
+  if (!OpenClipboard(nullptr)) return out;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    out = static_cast<const char16_t*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return out;
+}
+
+TEST(SdlDisplay, ClipboardTextCrossesToAndFromTheDesktop) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const char16_t text[] = u"copied \u00e9";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+  std::memcpy(GlobalLock(block), text, sizeof text);
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  SetClipboardData(RegisterClipboardFormatW(u"HTML Format"), GlobalAlloc(GMEM_MOVEABLE, 4));
+  CloseClipboard();
+  std::string desktop;
+  for (int i = 0; i < 2000 && desktop.empty(); ++i) {
+    desktop = winapi_testing::desktop_clipboard_text();
+    if (desktop.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(desktop, "copied \xC3\xA9");
+  EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatW(u"HTML Format"))) << "our own text back: the HTML stays";
+  winapi_testing::set_desktop_clipboard_text("from another program");
+  std::u16string pasted;
+  for (int i = 0; i < 2000 && pasted != u"from another program"; ++i) {
+    pasted = clipboard_text();
+    if (pasted != u"from another program") std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(pasted, u"from another program");
+  EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatW(u"HTML Format"))) << "another program's copy replaces ours";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 

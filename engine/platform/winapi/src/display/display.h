@@ -12,10 +12,13 @@ namespace winapi::display {
 
 // An event as the display's windowing system reports it, for tests of its input routing.
 struct native_input {
-  enum class kind { key, motion, button, wheel, focus } what;  // focus: the native window took the keyboard
+  // focus: the native window took the keyboard; drop_file and drop_text: another program
+  // drops a file (its path in text) or text, drop_complete ends the drop.
+  enum class kind { key, motion, button, wheel, focus, drop_file, drop_text, drop_complete } what;
   int code = 0;     // key: the system's scan code; button: its button number
   bool down = false;
   POINT at{};       // motion and button: native window coordinates; wheel: notches across and up
+  std::string text;  // drop_file, drop_text (UTF-8)
 };
 
 class display {

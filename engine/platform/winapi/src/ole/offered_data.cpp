@@ -81,9 +81,14 @@ std::vector<DWORD> drag_from_outside(IDataObject* data, const std::vector<POINT>
         user::run_on_thread(current.thread, [&] { old->DragLeave(); }, true);
       }
       current = found ? under : drop_target_entry();
-      if (found) user::run_on_thread(current.thread, [&] { current.target->DragEnter(data, key_state, at, &answer); }, true);
+      if (found)
+        user::run_on_thread(current.thread, [&] {
+          if (current.target->DragEnter(data, key_state, at, &answer) != S_OK) answer = DROPEFFECT_NONE;
+        }, true);
     } else {
-      user::run_on_thread(current.thread, [&] { current.target->DragOver(key_state, at, &answer); }, true);
+      user::run_on_thread(current.thread, [&] {
+        if (current.target->DragOver(key_state, at, &answer) != S_OK) answer = DROPEFFECT_NONE;
+      }, true);
     }
     effects.push_back(found ? answer : DROPEFFECT_NONE);
   }
@@ -91,7 +96,9 @@ std::vector<DWORD> drag_from_outside(IDataObject* data, const std::vector<POINT>
   POINTL at{path.back().x, path.back().y};
   DWORD answer = allowed;
   if (drop)
-    user::run_on_thread(current.thread, [&] { current.target->Drop(data, key_state, at, &answer); }, true);
+    user::run_on_thread(current.thread, [&] {
+      if (current.target->Drop(data, key_state, at, &answer) != S_OK) answer = DROPEFFECT_NONE;
+    }, true);
   else
     user::run_on_thread(current.thread, [&] { current.target->DragLeave(); }, true);
   effects.push_back(drop ? answer : DROPEFFECT_NONE);
