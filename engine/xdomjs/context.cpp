@@ -76,9 +76,9 @@ JSValue context::make_typed_array(hvalue& constructor, const char* name, tool::b
   return array;
 }
 
-void* context::set_current(void* p) {
-  void* previous = current_;
-  current_ = p;
+render_frame* context::set_current(render_frame* f) {
+  render_frame* previous = current_;
+  current_ = f;
   return previous;
 }
 

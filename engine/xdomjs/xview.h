@@ -29,6 +29,9 @@ public:
   bool on_document_unload(html::document* d) override;
   void on_document_created(html::document* d) override;
   void on_document_ready(html::document* d, bool replaced) override;
+  // Content given as a vnode becomes a new document of the opener's URL (about:blank without
+  // one), patched from the vnode (xview_initial_document.cpp); else the view's own load.
+  bool load_initial_document(const html::window_params& params) override;
   tool::value get_script_global() override;
   tool::value get_close_value() override;
   bool get_global_variable(const char* name, tool::value& out) override;
@@ -80,6 +83,8 @@ public:
   bool on_mouse(html::view* v, html::element* e, html::event& ev) override;
   // The element's script listeners and handler properties; without an element, the window's.
   bool deliver_script_event(html::element* e, html::event& ev);
+  // The reactor's events: a component's re-render (242) and an error offered to it (243).
+  bool deliver_to_component(context& c, html::element* e, html::event& ev);
   // Window listeners, newest first, then the "on <event>[ at <selector>]" methods of the
   // Window object's classes (window_delivery.cpp).
   bool deliver_window_event(html::event& ev);
