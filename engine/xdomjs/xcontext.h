@@ -49,11 +49,13 @@ public:
   // The next timer id of the context, from 1; 0 without a context.
   uint64_t next_timer_id();
   void adopt_detached_element(html::node* e);
-  // Asks the thread's module URL resolver for another name: true and the name when it
+  // Asks the context's module URL resolver for another name: true and the name when it
   // answers with a string.
   bool call_module_resolver(const char* base_name, const char* name, tool::string& out);
   JSValue make_uint8_clamped_array(tool::bytes data);
   JSValue make_uint8_array(tool::bytes data);
+  // A new ArrayBuffer holding a copy of the bytes (byte_buffers.cpp).
+  JSValue wrap_bytes(tool::bytes data);
 
   // Evaluation: a global script from line 1 (the result may be the exception marker), or any
   // type from a given line, throwing exec_exception with the error left pending.
@@ -81,9 +83,9 @@ public:
   int pump_view_work();
   // Script timers of the document (script_timers.cpp): the timer id, or 0 without a document
   // or a view; throws om::type_error "<name>: not a function" for a value that is not one.
-  uint64_t set_timeout(const hvalue& fn, int32_t delay);
-  uint64_t set_interval(const hvalue& fn, int32_t delay);
-  uint64_t post(const hvalue& fn);
+  uint64_t set_timeout(hvalue fn, int32_t delay);
+  uint64_t set_interval(hvalue fn, int32_t delay);
+  uint64_t post(hvalue fn);
   // True when the request reached the view, matched or not; false without a document or view.
   bool clear_timeout(uint64_t id);
   bool clear_interval(uint64_t id);
