@@ -79,15 +79,7 @@ protected:
     w = make_frame(200, 100);
     ShowWindow(w->get_hwnd(), SW_SHOW);
     SetForegroundWindow(w->get_hwnd());
-    doc = new html::document(u"file:///drop.htm", html::tag::id_html);
-    w->current_document = doc;
-    doc->attach_view(w.ptr());
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(drop_page_markup), strlen(drop_page_markup)),
-                     "file:///drop.htm", false);
-    html::parse_document(w.ptr(), in, doc.ptr());
-    doc->number_children();
-    doc->update_state_styles(w.ptr());
-    doc->layout_as_root(w.ptr(), w->get_client_size());
+    doc = show_markup(*w, drop_page_markup, u"file:///drop.htm");
     keeper = new drop_keeper();
     doc->find_by_id(tool::wchars(u"target"))->attach_behavior(w.ptr(), keeper.ptr());
     pump();

@@ -27,6 +27,17 @@ std::vector<uint8_t> bytes_of(HANDLE h) {
   return out;
 }
 
+// The header of a top-down 32-bit DIB of the size.
+BITMAPINFO top_down_32(LONG width, LONG height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  return info;
+}
+
 // Opens the clipboard empty for one test and leaves it empty and closed.
 class ClipboardFixture : public ::testing::Test {
 protected:
@@ -157,12 +168,7 @@ TEST_F(ClipboardFixture, DibsAndBitmapsAreMadeFromOneAnother) {
   auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   ASSERT_NE(bitmap, nullptr);
   HDC dc = CreateCompatibleDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 2;
-  info.bmiHeader.biHeight = -2;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = top_down_32(2, 2);
   uint32_t pixels[4] = {};
   EXPECT_EQ(GetDIBits(dc, bitmap, 0, 2, pixels, &info, DIB_RGB_COLORS), 2);
   EXPECT_EQ(pixels[0], 0xFF0000FFu) << "top left blue";
@@ -238,12 +244,7 @@ TEST(DragQueryFile, NamesAreReadWithinTheirBlock) {
 }
 
 TEST(StretchDibBits, DibsOfEachDepthDrawIntoASection) {
-  BITMAPINFO target{};
-  target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  target.bmiHeader.biWidth = 2;
-  target.bmiHeader.biHeight = -2;
-  target.bmiHeader.biPlanes = 1;
-  target.bmiHeader.biBitCount = 32;
+  BITMAPINFO target = top_down_32(2, 2);
   void* bits = nullptr;
   HBITMAP section = CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
   HDC dc = CreateCompatibleDC(nullptr);

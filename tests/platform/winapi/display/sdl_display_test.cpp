@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/winapi/ole/recording_drop_target.h"
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
 
@@ -316,61 +317,16 @@ TEST(SdlDisplay, LayeredWindowsAreShapedByTheirPicture) {
 
 namespace {
 
-// Logs the drops it hears and keeps the dropped Unicode text and files.
-class sdl_drop_target final : public IDropTarget {
-public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL at, DWORD* effect) override {
-    point = at;
-    read(data);
-    *effect &= DROPEFFECT_COPY;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
-    *effect &= DROPEFFECT_COPY;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD*) override {
-    ++drops;
-    return S_OK;
-  }
-  void read(IDataObject* data) {
-    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM m{};
-    if (data->GetData(&text, &m) == S_OK) {
-      dropped_text = static_cast<const char16_t*>(GlobalLock(m.hGlobal));
-      GlobalUnlock(m.hGlobal);
-      ReleaseStgMedium(&m);
-    }
-    FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    if (data->GetData(&files, &m) == S_OK) {
-      char16_t name[64] = {};
-      file_count = DragQueryFileW(static_cast<HDROP>(m.hGlobal), 0xFFFFFFFF, nullptr, 0);
-      DragQueryFileW(static_cast<HDROP>(m.hGlobal), 0, name, 64);
-      first_file = name;
-      ReleaseStgMedium(&m);
-    }
-  }
-  int drops = 0;
-  POINTL point{};
-  std::u16string dropped_text, first_file;
-  UINT file_count = 0;
-};
-
 TEST(SdlDisplay, DropsOfOtherProgramsReachTheTargetUnderThePointer) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_TRUE(winapi_testing::select_display("sdl"));
   winapi_testing::reset_input();
   HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
   ASSERT_TRUE(eventually(1));
-  sdl_drop_target target;
+  ole_test::recording_drop_target target(DROPEFFECT_COPY);
   ASSERT_EQ(RegisterDragDrop(hwnd, &target), S_OK);
+  // The pointer elsewhere first, so that the move below is one.
+  winapi_testing::set_cursor_pos({0, 0});
   clear_log();
   bool pushed = false;
   for (int i = 0; i < 5000 && !pushed; ++i) {
@@ -385,9 +341,8 @@ TEST(SdlDisplay, DropsOfOtherProgramsReachTheTargetUnderThePointer) {
   }
   EXPECT_EQ(target.drops, 1);
   EXPECT_EQ(target.point.x, 130) << "at the pointer";
-  EXPECT_EQ(target.file_count, 2u);
-  EXPECT_EQ(target.first_file, u"/tmp/a b.txt");
-  EXPECT_EQ(target.dropped_text, u"dropped \u00e9");
+  EXPECT_EQ(target.files, (std::vector<std::u16string>{u"/tmp/a b.txt", u"/tmp/c.txt"}));
+  EXPECT_EQ(target.text, u"dropped \u00e9");
   RevokeDragDrop(hwnd);
   DestroyWindow(hwnd);
   EXPECT_TRUE(eventually(0));

@@ -10,61 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "platform/winapi/ole/recording_drop_target.h"
 #include "winapi_testing.h"
 #include "windows.h"
 
 namespace {
 
-// Logs what it hears as "enter(effects) over(...) leave drop(...)", answering `answer` & the
-// effects offered.
-class logging_target final : public IDropTarget {
-public:
-  explicit logging_target(DWORD answer) : answer(answer) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropTarget)) {
-      *out = this;
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++count; }
-  ULONG STDMETHODCALLTYPE Release() override { return --count; }
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL, DWORD* effect) override {
-    FORMATETC f{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM m{};
-    if (data->GetData(&f, &m) == S_OK) {
-      text = static_cast<const char16_t*>(GlobalLock(m.hGlobal));
-      GlobalUnlock(m.hGlobal);
-      ReleaseStgMedium(&m);
-    }
-    return answer_with("enter", keys, effect);
-  }
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL, DWORD* effect) override { return answer_with("over", keys, effect); }
-  HRESULT STDMETHODCALLTYPE DragLeave() override {
-    note("leave");
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD keys, POINTL, DWORD* effect) override {
-    thread = GetCurrentThreadId();
-    return answer_with("drop", keys, effect);
-  }
-  void note(const std::string& s) {
-    if (!log.empty()) log += ' ';
-    log += s;
-  }
-  HRESULT answer_with(const char* what, DWORD keys, DWORD* effect) {
-    note(std::string(what) + "(" + std::to_string(*effect) + (keys & MK_CONTROL ? ",ctrl" : "") + ")");
-    *effect &= answer;
-    return S_OK;
-  }
-  DWORD answer;
-  std::atomic<ULONG> count{1};
-  std::string log;
-  std::u16string text;
-  DWORD thread = 0;
-};
+using logging_target = ole_test::recording_drop_target;
 
 // Goes on while the left button is held, cancels on Escape.
 class button_source final : public IDropSource {
