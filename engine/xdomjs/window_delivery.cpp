@@ -7,7 +7,8 @@
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/dom_classes.h"
-#include "xdomjs/script_event_hooks.h"
+#include "xdomjs/class_method_names.h"
+#include "xdomjs/event_object.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/value_conversion.h"
 #include "xdomjs/window_object.h"
@@ -33,16 +34,6 @@ bool call_handler(JSContext* ctx, JSValueConst handler, JSValueConst self, JSVal
 
 void report(JSContext* ctx) {
   if (context* c = context::of(ctx)) c->report_exception();
-}
-
-// The name of a window method split into its event name and selector; false for other names.
-bool parse_method_name(tool::wchars name, tool::wchars& event_name, tool::wchars& selector) {
-  if (name.length <= 2 || !name.starts_with(tool::wchars(u"on "))) return false;
-  tool::wchars text = name.sub(3);
-  int64_t at = text.sub(1).index_of(tool::wchars(u" at "));
-  event_name = at < 0 ? text : text.head(size_t(at) + 1);
-  selector = at < 0 ? tool::wchars() : text.sub(size_t(at) + 5);
-  return true;
 }
 
 // Whether one of the prototypes walked before defines the name: its nearest definition was
@@ -78,7 +69,7 @@ bool xview::call_window_listeners(html::event& ev) {
     tool::handle<context> keep(context::of(ctx));
     bool before = ev.is_handled();
     hvalue self = hvalue::adopt(window_to_js(ctx, this));
-    hvalue event = hvalue::adopt(event_to_js(ctx, ev));
+    hvalue event = hvalue::adopt(make_event_object(ctx, ev));
     bool threw = false;
     if (call_handler(ctx, proxy->held(), self.get(), event.get(), threw)) ev.code |= html::event::handled;
     if (threw) {
@@ -121,12 +112,12 @@ bool xview::call_window_methods(html::event& ev) {
       hvalue name = hvalue::adopt(JS_AtomToString(ctx, names[i].atom));
       js_wchars text(ctx, name.get());
       tool::wchars event_name, selector;
-      if (!parse_method_name(text.get(), event_name, selector) || defined_before(ctx, walked, names[i].atom)) continue;
+      if (!split_class_method_name(text.get(), event_name, selector) || defined_before(ctx, walked, names[i].atom)) continue;
       html::subscription pattern(tool::value(), event_name, selector);
       html::element_handle current;
       if (!ev.find_subscriber_target(pattern, current, nullptr)) continue;
       hvalue method = hvalue::adopt(JS_GetProperty(ctx, proto.get(), names[i].atom));
-      hvalue event = hvalue::adopt(event_to_js(ctx, ev));
+      hvalue event = hvalue::adopt(make_event_object(ctx, ev));
       JSValue argv[] = {event.get()};
       hvalue result = hvalue::adopt(JS_Call(ctx, method.get(), self.get(), 1, argv));
       if (JS_IsException(result.get())) {

@@ -4,7 +4,7 @@
 #include "html/dom/document.h"
 #include "html/view/event_behavior.h"
 #include "xdomjs/context.h"
-#include "xdomjs/script_event_hooks.h"
+#include "xdomjs/script_event_delivery.h"
 #include "xdomjs/xview.h"
 
 namespace qjs {
@@ -58,10 +58,12 @@ bool xview::deliver_script_event(html::element* e, html::event& ev) {
   context* c = context_of(d);
   if (!c) return false;
   if (ev.get_group() == html::event_group::behavior && ev.get_type() == html::event_behavior::type_content_change &&
-      !e->has_script_flag(html::script_flag::content_handler))
+      !e->has_script_flag(html::script_flag::content_handler) &&
+      !e->has_listener_flag(html::event_target::content_change_listener))
     return false;
   tool::handle<context> keep(c);
   html::element_handle hold(e);
+  ev.current_target = e;
   return dispatch_script_event(*e, *c, ev, e);
 }
 
