@@ -14,6 +14,7 @@
 #include "xdomjs/native_functor.h"
 #include "xdomjs/node_class.h"
 #include "xdomjs/reactor_object.h"
+#include "xdomjs/trovex_module.h"
 
 namespace qjs {
 namespace {
@@ -42,6 +43,7 @@ constexpr registration registrations[] = {
     {16, register_asset, true},
     {18, register_range, false},
     {20, register_console, true},
+    {25, register_trovex_module, true},
     {34, register_native_functor, true},
     {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},

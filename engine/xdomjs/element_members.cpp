@@ -27,7 +27,7 @@ JSValue debug_tag(JSContext* ctx, JSValueConst self) {
   return JS_NewStringLen(ctx, name.c_str(), name.length());
 }
 
-JSValue tag(JSContext* ctx, JSValueConst self) {
+JSValue tag_name(JSContext* ctx, JSValueConst self) {
   tool::string name = element_this(ctx, self)->get_node_name();
   return JS_NewStringLen(ctx, name.c_str(), name.length());
 }
@@ -92,7 +92,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
   constexpr uint8_t hidden = JS_PROP_CONFIGURABLE;
   static const std::vector<JSCFunctionListEntry> table = {
       entry::getter("[Symbol.toStringTag]", guarded_getter<debug_tag>),
-      entry::getter("tag", guarded_getter<tag>),
+      entry::getter("tag", guarded_getter<tag_name>),
       entry::getter("uid", guarded_getter<uid>, hidden),
       entry::getter("elementIndex", guarded_getter<element_index>),
       entry::getter("nextElementSibling", guarded_getter<next_element_sibling>, hidden),

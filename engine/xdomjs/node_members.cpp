@@ -189,7 +189,7 @@ JSValue set_character_data(JSContext* ctx, JSValueConst self, JSValueConst value
   return JS_UNDEFINED;
 }
 
-JSValue length(JSContext* ctx, JSValueConst self) {
+JSValue character_length(JSContext* ctx, JSValueConst self) {
   html::node* n = node_this(ctx, self);
   size_t count = is_character_data(n) ? n->get_text_slice().length : n->get_child_nodes_slice().length;
   return JS_NewInt32(ctx, int32_t(count));
@@ -282,7 +282,7 @@ const std::vector<JSCFunctionListEntry>& comment_member_table() {
   static const std::vector<JSCFunctionListEntry> table = {
       entry::getter("[Symbol.toStringTag]", guarded_getter<debug_name>),
       entry::getter_setter("data", guarded_getter<character_data>, guarded_setter<set_character_data>),
-      entry::getter("length", guarded_getter<length>),
+      entry::getter("length", guarded_getter<character_length>),
   };
   return table;
 }

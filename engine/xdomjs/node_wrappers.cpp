@@ -59,12 +59,18 @@ JSValue new_node_object(JSContext* ctx, html::node* n) {
   return new_dom_object(ctx, c, n);
 }
 
-// The word keeps obj, with a reference of its own while the node's place holds the node.
+html::node* opaque_node(JSValueConst v) {
+  return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, JS_GetClassID(v))));
+}
+
+// The word keeps obj, with a reference of its own while a live tree holds the node. An object
+// of another kind (a component instance) does not hold the node, so it stays held.
 void keep_object(html::node* n, JSValueConst obj) {
-  if (n->in_live_tree())
-    store_object(n->script(), JS_DupValue(nullptr, obj));
-  else
+  bool own = is_node_class(JS_GetClassID(obj)) && opaque_node(obj) == n;
+  if (own && !n->in_live_tree())
     n->script().set_weak(word_of(obj));
+  else
+    n->script().set(word_of(JS_DupValue(nullptr, obj)), own);
 }
 
 // The node's object, made and kept when it has none; a new reference.
@@ -77,11 +83,14 @@ JSValue kept_object(JSContext* ctx, html::node* n) {
 
 bool is_element_object(JSValueConst v) { return JS_IsObject(v) && is_element_class(JS_GetClassID(v)); }
 
-html::node* opaque_node(JSValueConst v) {
-  return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, JS_GetClassID(v))));
-}
-
 }  // namespace
+
+void link_instance(JSValueConst instance, html::element* e) {
+  JSClassID id = JS_GetClassID(instance);
+  if (!is_node_class(id) || JS_GetOpaque(instance, id)) return;
+  e->add_ref();
+  JS_SetOpaque(instance, static_cast<tool::resource*>(e));
+}
 
 void install_node_links() {
   html::script_link::set_release(release_word);

@@ -28,6 +28,10 @@ void rebind_object(JSContext* ctx, html::node* n, JSValueConst instance);
 // ("Element(div#main.a.b)").
 tool::string script_debug_name(const html::node* n);
 
+// A node-class instance made by a constructor that set no node takes the element (one
+// reference), as element objects hold theirs; other objects are left as they are.
+void link_instance(JSValueConst instance, html::element* e);
+
 // A new Array of the elements' script objects, in order.
 JSValue wrap_element_list(JSContext* ctx, const html::element_list& list);
 

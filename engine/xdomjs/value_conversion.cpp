@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "tool/script_expando.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/asset_class.h"
 #include "xdomjs/hvalue.h"
@@ -241,17 +242,21 @@ JSValue bytes_to_js(JSContext* ctx, const tool::value& v) {
   return JS_NewArrayBufferCopy(ctx, data.start, data.length);
 }
 
-// Nodes come back as their script objects; other resources as their text.
-JSValue resource_to_js(JSContext* ctx, const tool::value& v) {
-  void* n = nullptr;
-  if (v.get_resource()->query_by_type_name(tool::chars("node.html"), &n)) return element_to_js(ctx, static_cast<html::node*>(n));
-  return wstring_to_js(ctx, v.to_string());
-}
-
 JSValue held_object_to_js(JSContext* ctx, const tool::value& v) {
   auto* proxy = dynamic_cast<script_proxy*>(v.get_object());
   if (!proxy || !proxy->is_live()) return JS_UNDEFINED;
   return JS_DupValue(ctx, proxy->held());
+}
+
+// A resource reaches scripts through its script-expando part (a native functor holder as a
+// NativeFunctor object, an element as its script object); without one it is the void word.
+JSValue resource_to_js(JSContext* ctx, const tool::value& v) {
+  tool::resource* r = v.get_resource();
+  void* part = nullptr;
+  JSValue out = JS_UNDEFINED;
+  if (!r || !r->query_by_type_name(tool::chars("script_expando.tool"), &part) || !part) return out;
+  if (!static_cast<tool::script_expando_interface*>(part)->get_script_object(ctx, &out)) return JS_UNDEFINED;
+  return out;
 }
 
 duration_payload duration_payload_of(const tool::value& v) {
@@ -307,11 +312,11 @@ JSValue to_js(JSContext* ctx, const tool::value& v, int depth) {
 
 }  // namespace
 
-tool::value js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
+tool::value any_js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
 
 JSValue value_to_js(JSContext* ctx, tool::value v) { return to_js(ctx, v, 0); }
 
-JSValue kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
+JSValue any_kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
 
 JSValue number_to_js(double d) {
   auto i = int32_t(d);

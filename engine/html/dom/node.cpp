@@ -58,7 +58,7 @@ void script_link::hold() {
 
 // The release may free the value at once, whose finalizer then forgets it.
 void script_link::let_go() {
-  if (!strong_) return;
+  if (!strong_ || !forgets_link_) return;
   strong_ = false;
   if (release_function f = release_script_value.load()) f(value_);
 }

@@ -43,16 +43,19 @@ public:
 
   uint64_t get() const { return value_; }
   bool is_strong() const { return strong_; }
-  // Takes over one reference of the value.
-  void set(uint64_t v) {
+  // Takes over one reference of the value. A value that forgets the link when it goes (a
+  // node's own object) may be let go later; any other stays held.
+  void set(uint64_t v, bool forgets_link = false) {
     clear();
     value_ = v;
     strong_ = true;
+    forgets_link_ = forgets_link;
   }
-  // Knows the value without a reference.
+  // Knows a value that forgets the link when it goes, without a reference.
   void set_weak(uint64_t v) {
     clear();
     value_ = v;
+    forgets_link_ = true;
   }
   // Takes a reference of a known value / lets it go, the value staying known while it lives.
   void hold();
@@ -69,6 +72,7 @@ public:
 private:
   uint64_t value_ = 0;
   bool strong_ = false;
+  bool forgets_link_ = false;
 };
 
 // Visits nodes; answers true to stop the walk.
