@@ -120,6 +120,7 @@ void context::release_script_state() {
   effects.clear();
   output_handler_.clear();
   module_url_resolver.clear();
+  window_methods.clear();
   clamped_array_constructor_.clear();
   byte_array_constructor_.clear();
   if (tool::handle<script_frame_animator> animator = std::move(frame_animator)) animator->clear();

@@ -7,10 +7,10 @@
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/dom_classes.h"
-#include "xdomjs/class_method_names.h"
 #include "xdomjs/event_object.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/value_conversion.h"
+#include "xdomjs/window_method_list.h"
 #include "xdomjs/window_object.h"
 #include "xdomjs/xview.h"
 
@@ -102,21 +102,16 @@ bool xview::call_window_methods(html::event& ev) {
   bool handled = false;
   for (hvalue proto = hvalue::adopt(JS_GetPrototype(ctx, self.get())); proto.is_object();) {
     if (proto.same(element_proto) || proto.same(document_proto)) break;
-    JSPropertyEnum* names = nullptr;
-    uint32_t count = 0;
-    if (JS_GetOwnPropertyNames(ctx, &names, &count, proto.get(), JS_GPN_STRING_MASK) < 0) {
+    tool::handle<window_method_list::method_set> set = c->window_methods.at(ctx, walked.size(), proto.get());
+    if (!set) {
       report(ctx);
       break;
     }
-    for (uint32_t i = 0; i < count; ++i) {
-      hvalue name = hvalue::adopt(JS_AtomToString(ctx, names[i].atom));
-      js_wchars text(ctx, name.get());
-      tool::wchars event_name, selector;
-      if (!split_class_method_name(text.get(), event_name, selector) || defined_before(ctx, walked, names[i].atom)) continue;
-      html::subscription pattern(tool::value(), event_name, selector);
+    for (const window_method_list::method& m : set->methods) {
+      if (defined_before(ctx, walked, m.name.id())) continue;
       html::element_handle current;
-      if (!ev.find_subscriber_target(pattern, current, nullptr)) continue;
-      hvalue method = hvalue::adopt(JS_GetProperty(ctx, proto.get(), names[i].atom));
+      if (!ev.find_subscriber_target(*m.pattern, current, nullptr)) continue;
+      hvalue method = hvalue::adopt(JS_GetProperty(ctx, proto.get(), m.name.id()));
       hvalue event = hvalue::adopt(make_event_object(ctx, ev));
       JSValue argv[] = {event.get()};
       hvalue result = hvalue::adopt(JS_Call(ctx, method.get(), self.get(), 1, argv));
@@ -128,8 +123,6 @@ bool xview::call_window_methods(html::event& ev) {
       handled = ev.is_handled();
       if (handled) break;
     }
-    for (uint32_t i = 0; i < count; ++i) JS_FreeAtom(ctx, names[i].atom);
-    js_free(ctx, names);
     walked.push_back(proto);
     proto = hvalue::adopt(JS_GetPrototype(ctx, proto.get()));
   }

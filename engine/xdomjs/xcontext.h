@@ -86,9 +86,9 @@ public:
   int pump_view_work();
   // Script timers of the document (script_timers.cpp): the timer id, or 0 without a document
   // or a view; throws om::type_error "<name>: not a function" for a value that is not one.
-  uint64_t set_timeout(const hvalue& fn, int32_t delay);
-  uint64_t set_interval(const hvalue& fn, int32_t delay);
-  uint64_t post(const hvalue& fn);
+  uint64_t set_timeout(hvalue fn, int32_t delay);
+  uint64_t set_interval(hvalue fn, int32_t delay);
+  uint64_t post(hvalue fn);
   // True when the request reached the view, matched or not; false without a document or view.
   bool clear_timeout(uint64_t id);
   bool clear_interval(uint64_t id);

@@ -12,6 +12,7 @@
 namespace qjs {
 
 class context;
+class timer_callback;
 
 // The event_target base holds the window listeners; the script expando gives the Window object.
 class xview : public html::view, public html::event_target, public tool::script_expando_interface {
@@ -101,7 +102,7 @@ public:
   // function is the script's alone: the element's controls never see its key and kind.
   bool on_element_timer(html::element* e, timer_record& record) override;
   // Runs the idle pump, then the timer's function; whether the timer stays.
-  bool on_script_timer(html::element* e, timer_record& record);
+  bool on_script_timer(html::element* e, timer_record& record, const timer_callback& callback);
   hotkey_answer on_hotkey(hotkey& k) override;
 
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded

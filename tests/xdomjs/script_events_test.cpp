@@ -172,6 +172,38 @@ TEST_F(ScriptEvents, WindowMethodsByEventAndSelector) {
   EXPECT_NE(errors().find("method broke"), std::string::npos) << errors();
 }
 
+// The methods are found again after every change to the classes: a method added, replaced or
+// deleted, a class put into the chain or taken out, a method added while a call runs.
+TEST_F(ScriptEvents, WindowMethodsFollowChangesToTheClasses) {
+  page.eval(
+      "class Base { 'on ping'(e) { note('base'); } }"
+      "class Sub extends Base { other() {} }"
+      "Object.setPrototypeOf(win, Sub.prototype);");
+  static const struct {
+    const char* change;
+    const char* log;
+  } steps[] = {
+      {"", "base"},
+      {"Sub.prototype['on ping'] = e => note('sub')", "sub"},
+      {"Sub.prototype['on ping'] = e => note('sub again')", "sub again"},
+      {"Base.prototype['on ping at body'] = e => note('base body')", "sub again,base body"},
+      {"delete Sub.prototype['on ping']", "base,base body"},
+      {"Object.setPrototypeOf(win, Base.prototype)", "base,base body"},
+      {"Object.setPrototypeOf(win, { 'on ping'() { note('literal'); } })", "literal"},
+      {"Object.setPrototypeOf(win, Sub.prototype);"
+       " Sub.prototype['on ping'] = e => { note('adds'); Sub.prototype['on ping at div'] = () => note('added'); }",
+       "adds,base body"},
+      {"", "adds,added,base body"},
+  };
+  html::element* target = by_id("document.getElementById('box')");
+  for (const auto& step : steps) {
+    page.eval(step.change);
+    tool::handle<html::event> ev = html::make_behavior_event(target, u"ping");
+    page.view->deliver_window_event(*ev);
+    EXPECT_EQ(take_log(), step.log) << "after: " << step.change;
+  }
+}
+
 // Each happening reaches the document root's handlers and the window's listeners by its name,
 // with its reason; "move" comes after the child windows moved; mediachange comes once.
 TEST_F(ScriptEvents, WindowHappeningsReachDocumentAndWindow) {

@@ -6,6 +6,11 @@
 #include "stored_objects.h"
 #include "quickjs.h"
 
+static JSValue names_stamp(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewBigUint64(ctx, JS_GetOwnNamesStamp(ctx, argv[0]));
+}
+
 static JSValue promise_state(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
     return JS_NewInt32(ctx, JS_PromiseState(ctx, argv[0]));
@@ -328,6 +333,7 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("evalNamed", 2, eval_named),
     JS_CFUNC_DEF("jsxInNewContext", 0, jsx_in_new_context),
     JS_CFUNC_DEF("jobOutlivesContext", 0, job_outlives_context),
+    JS_CFUNC_DEF("namesStamp", 1, names_stamp),
     JS_CFUNC_DEF("promiseState", 1, promise_state),
     JS_CFUNC_DEF("promiseResult", 1, promise_result),
     JS_CFUNC_DEF("className", 1, class_name),
