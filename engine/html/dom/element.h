@@ -152,6 +152,8 @@ enum : uint32_t {
   no_script_object = 0x20, script_hand_over = 0x4000,
   // A script element the document's script pass has taken (run or skipped): it runs once.
   script_run = 0x80000000,
+  // Set while a command that a script asked to run with its marker runs from the element.
+  exec_command_marker = 0x80000,
 };
 }  // namespace flag
 

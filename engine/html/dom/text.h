@@ -75,6 +75,7 @@ public:
 
   int get_node_type() const override { return type_comment; }
   tool::string get_node_name() const override { return tool::string("#comment"); }
+  tool::string get_debug_name() const override { return tool::string("Comment"); }
   bool is_text() const override { return false; }
   bool is_visible(view*) const override { return false; }
   bool is_blank() const override { return true; }

@@ -138,6 +138,10 @@ public:
   int status = 0;
   tool::handle<tool::resource> source_object;
   tool::ustring name;
+  // The element whose script side is being offered the event; copies start without it.
+  tool::handle<element> current_target;
+  // Whether script may cancel the event: 1 when made, copied with it.
+  uint8_t cancelable = 1;
 
 protected:
   // The copy every clone starts from: no source object, no script object, a weak part of its own.

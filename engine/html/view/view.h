@@ -268,6 +268,8 @@ public:
   // Events handed to the view (view_events.cpp). Delivers a behavior event now: one that
   // does not propagate to its target only, else through the tree; true when handled.
   virtual bool send_event(event& e);
+  // How deeply script dispatches of events are nested in each other.
+  int dispatch_depth = 0;
   // Queues a copy of the event for the next idle pass, from any thread; coalescing first drops
   // a queued duplicate, so the newest copy waits at the end.
   void post_event(const event_behavior& e, bool coalesce);
