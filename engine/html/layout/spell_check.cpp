@@ -45,9 +45,13 @@ bool spell_check_range(view* v, tool::spell_checker* checker, bookmark start, bo
   clear_marks_from_range(v, start, end, tool::slice<tool::string>(&misspell, 1));
   caret_walker walk(start, end, true);
   node_handle piece;
+  node* seen = nullptr;
   int32_t piece_from = 0;
   for (bookmark at; walk.next(at);) {
-    if (at.target == piece || !spell_check_visible(v, at)) continue;
+    // A node's visibility is asked once, at its first position.
+    if (at.target.ptr() == seen) continue;
+    seen = at.target.ptr();
+    if (!spell_check_visible(v, at)) continue;
     if (piece) spell_check_piece(v, checker, piece.ptr(), piece_from, piece->get_text_slice().length);
     piece = at.target;
     piece_from = at.caret_offset();

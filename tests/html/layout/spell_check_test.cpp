@@ -131,6 +131,10 @@ TEST(SpellCheck, TheApplicationsCheckerForEnglish) {
   EXPECT_EQ(plain.pos, 1);
   EXPECT_FALSE(untouched.is_valid());
 
+  // The whole document as one range: the same words.
+  html::spell_check_range(r.view.ptr(), checker.ptr(), r.doc->make_start_position(), r.doc->make_end_position());
+  EXPECT_EQ(misspelled(r.doc.ptr()), (std::vector<std::string>{"paragrph", "mispelled"}));
+
   html::element* empty = r.by_id(u"empty");
   EXPECT_TRUE(html::spell_check_range(r.view.ptr(), checker.ptr(), empty->make_start_position(), empty->make_end_position()));
 }

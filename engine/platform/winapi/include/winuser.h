@@ -982,7 +982,14 @@ SHORT GetKeyState(int virtual_key);
 SHORT GetAsyncKeyState(int virtual_key);
 BOOL GetKeyboardState(BYTE* state);
 UINT MapVirtualKeyW(UINT code, UINT map_type);
+// The calling thread's layout for 0, else that thread's; the US layout until it changes.
 HKL GetKeyboardLayout(DWORD thread_id);
+// The system caret: one per thread, owned by a window; hidden here, it is a place that input
+// methods read.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* point);
 
 // ---- Menus ----
 // Menus are in-process objects: a list of items (strings, separators, sub-menus) with their

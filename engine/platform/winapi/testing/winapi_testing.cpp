@@ -233,20 +233,28 @@ void reset_input() {
 }
 
 bool push_native_key(HWND hwnd, int sdl_scancode, bool down) {
-  return push_native(hwnd, {winapi::display::native_input::kind::key, sdl_scancode, down, {}});
+  return push_native(hwnd, {winapi::display::native_input::kind::key, sdl_scancode, down, {}, {}, 0});
 }
 
 bool push_native_pointer(HWND hwnd, POINT at, int sdl_button, bool down) {
   using kind = winapi::display::native_input::kind;
-  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, at});
+  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, at, {}, 0});
 }
 
 bool push_native_wheel(HWND hwnd, int across, int up) {
-  return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}});
+  return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}, {}, 0});
 }
 
 bool push_native_focus(HWND hwnd) {
-  return push_native(hwnd, {winapi::display::native_input::kind::focus, 0, false, {}});
+  return push_native(hwnd, {winapi::display::native_input::kind::focus, 0, false, {}, {}, 0});
+}
+
+bool push_native_editing(HWND hwnd, const std::string& utf8, int start, int length) {
+  return push_native(hwnd, {winapi::display::native_input::kind::editing, start, false, {}, utf8, length});
+}
+
+bool push_native_text(HWND hwnd, const std::string& utf8) {
+  return push_native(hwnd, {winapi::display::native_input::kind::text, 0, false, {}, utf8, 0});
 }
 
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {

@@ -166,12 +166,32 @@ std::vector<std::u16string> dictionary::suggest(std::u16string_view word) {
   return out;
 }
 
+void dictionary::forget_known_words() {
+  std::lock_guard<std::mutex> guard(lock_);
+  known_.clear();
+}
+
+namespace {
+
+std::mutex opened_lock;
+std::map<std::string, std::unique_ptr<dictionary>>& opened_dictionaries() {
+  static std::map<std::string, std::unique_ptr<dictionary>> opened;
+  return opened;
+}
+
+}  // namespace
+
+void forget_known_words() {
+  std::lock_guard<std::mutex> guard(opened_lock);
+  for (auto& [key, words] : opened_dictionaries())
+    if (words) words->forget_known_words();
+}
+
 dictionary* find_dictionary(std::u16string_view tag) {
   std::string language, region;
   if (!split_tag(tag, language, region) || !hunspell_loaded()) return nullptr;
-  static std::mutex lock;
-  static std::map<std::string, std::unique_ptr<dictionary>> opened;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(opened_lock);
+  auto& opened = opened_dictionaries();
   std::string key = language + "_" + region;
   auto found = opened.find(key);
   if (found != opened.end()) return found->second.get();

@@ -3,8 +3,6 @@
 // dictionary answers one caller at a time and remembers the words it was asked about.
 #pragma once
 
-#include <hunspell.h>
-
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -12,6 +10,8 @@
 #include <vector>
 
 #include <unicode/ucnv.h>
+
+struct Hunhandle;
 
 namespace winapi::spelling {
 
@@ -27,6 +27,7 @@ class dictionary {
   bool correct(std::u16string_view word);
   // Hunspell's proposals, best first.
   std::vector<std::u16string> suggest(std::u16string_view word);
+  void forget_known_words();
 
  private:
   // The word in the dictionary's own encoding; false when it has no such characters.
@@ -47,5 +48,7 @@ class dictionary {
 // /usr/share/myspell that has them; without a region the language's own files, else its first
 // regional ones. Null for a malformed tag or a language without a dictionary.
 dictionary* find_dictionary(std::u16string_view tag);
+// Every open dictionary forgets the words it knows (testing).
+void forget_known_words();
 
 }  // namespace winapi::spelling
