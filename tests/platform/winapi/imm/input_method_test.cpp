@@ -60,6 +60,7 @@ struct InputMethods : window_test::WindowTest {
     winapi_testing::ime_cancel();
     pump();
     window_test::set_answer(nullptr);
+    DestroyWindow(w);
     WindowTest::TearDown();
   }
   std::vector<UINT> ime_messages() {
