@@ -518,6 +518,10 @@ public:
   virtual bool on_data_arrived(view* v, request* r);
   selection_ctx* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
+  // Text input: a behavior of the element reports a text-input kind; the input scope the first
+  // behavior that has one writes (a text editor's "text|textMultiLine"), with the style current.
+  bool accepts_text_input() const;
+  virtual bool get_text_input_scope(view* v, tool::ustring& out);
 
   // Images (element_images.cpp). An image the element may show arrived or was replaced: the
   // element updates when its style shows it, then its behaviors are told.

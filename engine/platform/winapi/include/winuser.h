@@ -260,6 +260,9 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
+// The first top-level window in z-order of the class (ignoring case) and title; either may be
+// null to match any.
+HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name);
 // Disabling sends WM_CANCELMODE and takes the keyboard focus from the window and its
 // children; WM_ENABLE follows when the state changes. Answers whether the window was disabled
 // before. Disabled windows and their children get no mouse or keyboard input.

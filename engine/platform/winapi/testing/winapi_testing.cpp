@@ -19,6 +19,7 @@
 #include "loader/virtual_modules.h"
 #include "nls/locales.h"
 #include "registry/registry_store.h"
+#include "winreg.h"
 #include "shell/shell_requests.h"
 #include "user/animation_records.h"
 #include "user/cursor_position.h"
@@ -255,6 +256,10 @@ bool push_native_editing(HWND hwnd, const std::string& utf8, int start, int leng
 
 bool push_native_text(HWND hwnd, const std::string& utf8) {
   return push_native(hwnd, {winapi::display::native_input::kind::text, 0, false, {}, utf8, 0});
+}
+
+void set_machine_registry_text(const std::u16string& key, const std::u16string& name, const std::u16string& text) {
+  winapi::registry::set_text(HKEY_LOCAL_MACHINE, key, name, text);
 }
 
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {

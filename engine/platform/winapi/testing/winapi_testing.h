@@ -201,6 +201,10 @@ struct ime_window_state {
   LPARAM shown_ui = 0;
 };
 ime_window_state ime_state(HWND hwnd);
+// The keyboards present (SetupDiGetClassDevsW of the keyboard class) by their device instance
+// identifiers; reset gives the one PC keyboard the machine starts with.
+void set_keyboard_devices(const std::vector<std::u16string>& instance_ids);
+void reset_keyboard_devices();
 // The extra information (GetMessageExtraInfo) of the input that follows; 0 at first.
 void set_input_extra_info(LPARAM extra);
 // Swaps the left and right mouse buttons (GetSystemMetrics(SM_SWAPBUTTON)).
@@ -237,6 +241,8 @@ bool push_native_text(HWND hwnd, const std::string& utf8);
 // "AccentColor"); reset_registry returns to the starting contents.
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value);
 void delete_registry_value(const std::u16string& key, const std::u16string& name);
+// A REG_SZ value under HKEY_LOCAL_MACHINE (an empty name is the key's default value).
+void set_machine_registry_text(const std::u16string& key, const std::u16string& name, const std::u16string& text);
 void reset_registry();
 // Direct2D, DirectWrite and Direct3D. Each of these creations fails while it is switched on:
 // D2D1CreateFactory, DWriteCreateFactory, GetSystemFontCollection, D3D11CreateDevice of the
