@@ -255,11 +255,27 @@ bool push_native_editing(HWND hwnd, const std::string& utf8, int start, int leng
 }
 
 bool push_native_text(HWND hwnd, const std::string& utf8) {
-  return push_native(hwnd, {winapi::display::native_input::kind::text, 0, false, {}, utf8, 0});
+  return push_native(hwnd, {winapi::display::native_input::kind::input, 0, false, {}, utf8, 0});
 }
 
 void set_machine_registry_text(const std::u16string& key, const std::u16string& name, const std::u16string& text) {
   winapi::registry::set_text(HKEY_LOCAL_MACHINE, key, name, text);
+}
+
+std::string desktop_clipboard_text() {
+  std::string text;
+  winapi::display::current_display().read_clipboard_text(text);
+  return text;
+}
+
+void set_desktop_clipboard_text(const std::string& text) { winapi::display::current_display().write_clipboard_text(text); }
+
+bool push_native_drop(HWND hwnd, const std::vector<std::string>& files, const std::string& text) {
+  using kind = winapi::display::native_input::kind;
+  for (const std::string& f : files)
+    if (!push_native(hwnd, {kind::drop_file, 0, false, {}, f, 0})) return false;
+  if (!text.empty() && !push_native(hwnd, {kind::drop_text, 0, false, {}, text, 0})) return false;
+  return push_native(hwnd, {kind::drop_complete, 0, false, {}, {}, 0});
 }
 
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {
