@@ -63,19 +63,30 @@ const recorded* arrived(HWND hwnd, UINT message) {
   return nullptr;
 }
 
-TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
+// The first push that the display takes: its thread may not have made the native window yet.
+bool pushed_eventually(const std::function<bool()>& push) {
+  for (int i = 0; i < 5000; ++i) {
+    if (push()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// A shown popup window with its native window, on a fresh sdl display state.
+HWND native_popup() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  if (!winapi_testing::select_display("sdl")) return nullptr;
   winapi_testing::reset_input();
   HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
-  ASSERT_TRUE(eventually(1));
+  if (!eventually(1)) return nullptr;
   clear_log();
-  bool routed = false;
-  for (int i = 0; i < 5000 && !routed; ++i) {
-    routed = winapi_testing::push_native_key(hwnd, 80 /* SDL_SCANCODE_LEFT */, true);
-    if (!routed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(routed);
+  return hwnd;
+}
+
+TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
+  HWND hwnd = native_popup();
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(pushed_eventually([&] { return winapi_testing::push_native_key(hwnd, 80 /* SDL_SCANCODE_LEFT */, true); }));
   const recorded* key = arrived(hwnd, WM_KEYDOWN);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->wparam, WPARAM(VK_LEFT));
@@ -115,19 +126,10 @@ TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
 }
 
 TEST(SdlDisplay, InputMethodTextBecomesCompositions) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_TRUE(winapi_testing::select_display("sdl"));
-  winapi_testing::reset_input();
-  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
-  ASSERT_TRUE(eventually(1));
-  clear_log();
-  bool routed = false;
+  HWND hwnd = native_popup();
+  ASSERT_TRUE(hwnd);
   // The second character selected: the target clause.
-  for (int i = 0; i < 5000 && !routed; ++i) {
-    routed = winapi_testing::push_native_editing(hwnd, "\xE3\x81\xAB\xE3\x81\xBB", 1, 1);
-    if (!routed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(routed);
+  ASSERT_TRUE(pushed_eventually([&] { return winapi_testing::push_native_editing(hwnd, "\xE3\x81\xAB\xE3\x81\xBB", 1, 1); }));
   ASSERT_NE(arrived(hwnd, WM_IME_COMPOSITION), nullptr);
   EXPECT_NE(last_of(hwnd, WM_IME_STARTCOMPOSITION), nullptr);
   HIMC context = ImmGetContext(hwnd);
