@@ -18,12 +18,12 @@ namespace {
 class memory_file : public db::dbFile {
  public:
   explicit memory_file(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  int write(uint32_t position, const void* buffer, uint32_t length) override {
-    if (bytes_.size() < uint64_t(position) + length) bytes_.resize(uint64_t(position) + length);
+  int write(uint64_t position, const void* buffer, uint32_t length) override {
+    if (bytes_.size() < position + length) bytes_.resize(position + length);
     memcpy(bytes_.data() + position, buffer, length);
     return 0;
   }
-  int read(uint32_t position, void* buffer, uint32_t length) override {
+  int read(uint64_t position, void* buffer, uint32_t length) override {
     size_t have = position < bytes_.size() ? std::min<size_t>(length, bytes_.size() - position) : 0;
     if (have) memcpy(buffer, bytes_.data() + position, have);
     return have == length ? 0 : -1;
@@ -34,7 +34,7 @@ class memory_file : public db::dbFile {
     bytes_.resize(size);
     return 0;
   }
-  bool holds(uint32_t position) override { return position < bytes_.size(); }
+  bool holds(uint64_t position) override { return position < bytes_.size(); }
 
  private:
   std::vector<uint8_t>& bytes_;

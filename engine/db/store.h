@@ -140,6 +140,7 @@ class dbStore : public dbErrorSink {
   void grow_index();
 
   // space_allocator.cpp
+  const uint8_t* committed_bitmap(uint32_t page_id, const uint8_t* page);
   bool scan_page(uint32_t page, uint32_t byte, hole_search& s, bool& dropped);
   bool scan(cursor from, uint32_t last_page, hole_search& s);
   uint32_t extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_search& s);

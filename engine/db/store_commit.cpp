@@ -47,6 +47,8 @@ void dbStore::commit_transaction() {
   prepare_next_working(index_moved, a, b);
   committed_index_used_ = b;
   modified_ = gc_done_ = false;
+  // sectors of what was the committed state may take new data now
+  max_hole_.assign(max_hole_.size(), INT32_MAX);
 }
 
 // Space of committed versions that the working state replaced or dropped. Every bitmap page

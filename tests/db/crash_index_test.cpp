@@ -37,8 +37,8 @@ TEST(CrashSafety, PowerLossWithIndexesOfEveryKeyType) {
   crash_indexes_at_every_flush({7, 5, 100, 40}, {crash_mode::keep, crash_mode::drop, crash_mode::tear});
 }
 
-TEST(CrashSafety, PowerLossWithIndexesMixedAndHeaderGarbled) {
-  crash_indexes_at_every_flush({8, 6, 120, 40}, {crash_mode::mix, crash_mode::garble_header});
+TEST(CrashSafety, PowerLossWithIndexesGarbledAndMixed) {
+  crash_indexes_at_every_flush({8, 6, 120, 40}, {crash_mode::garble, crash_mode::mix, crash_mode::garble_header});
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ void crash_at_every_flush(const workload_shape& shape, std::initializer_list<cra
 
 TEST(CrashSafety, PowerLossAtEveryFlush) {
   crash_at_every_flush({1, 4, 6, 3, 300},
-                       {crash_mode::keep, crash_mode::drop, crash_mode::tear, crash_mode::mix, crash_mode::garble_header});
+                       {crash_mode::keep, crash_mode::drop, crash_mode::tear, crash_mode::garble, crash_mode::mix,
+                        crash_mode::garble_header});
   crash_at_every_flush({2, 3, 10, 0, 3000}, {crash_mode::mix});
 }
 

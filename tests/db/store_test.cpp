@@ -16,7 +16,7 @@ TEST(Store, NewFileLayout) {
   test_store s;
   ASSERT_TRUE(s.open());
   const auto& h = s->header();
-  const auto& disk = s.disk->durable;
+  const auto& disk = s.disk->files[0].durable;
   ASSERT_EQ(disk.size(), 0x17000u) << "header, its copy, two index copies of 10240 entries, one bitmap page";
   EXPECT_EQ(h.curr, 0u);
   EXPECT_EQ(h.initialized, 1u);
@@ -61,7 +61,7 @@ TEST(Store, OpenRefusals) {
     ASSERT_TRUE(s.open());
     s->set_root(s->allocate_object(record_of(4099, "x")));
     ASSERT_TRUE(s->commit());
-    dirty_db = s.disk->current;
+    dirty_db = s.disk->files[0].current;
   }
   // A dirty file whose header puts the committed object index far past the end of the file.
   std::vector<uint8_t> index_outside = dirty_db;
@@ -91,11 +91,11 @@ TEST(Store, OpenRefusals) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_store s;
-    s.disk->durable = s.disk->current = c.file;
+    s.disk->files[0].durable = s.disk->files[0].current = c.file;
     EXPECT_FALSE(s.open(c.read_write));
     EXPECT_EQ(s.last_error(), c.error);
     EXPECT_EQ(s.disk->writes, 0);
-    EXPECT_TRUE(s.disk->current == c.file);
+    EXPECT_TRUE(s.disk->files[0].current == c.file);
   }
 }
 
@@ -142,7 +142,7 @@ TEST(Store, DamagedHeaderPagesFallBackOrRefuse) {
   uint32_t a = s->allocate_object(record_of(4099, "kept"));
   s->set_root(a);
   ASSERT_TRUE(s->close());
-  std::vector<uint8_t> good = s.disk->durable;
+  std::vector<uint8_t> good = s.disk->files[0].durable;
   struct {
     const char* name;
     uint32_t garbled_page;  // 0, 1, or 2 for both
@@ -151,10 +151,10 @@ TEST(Store, DamagedHeaderPagesFallBackOrRefuse) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_store t;
-    t.disk->durable = t.disk->current = good;
+    t.disk->files[0].durable = t.disk->files[0].current = good;
     for (uint32_t page : {0u, 1u})
       if (c.garbled_page == page || c.garbled_page == 2)
-        for (uint32_t i = 0; i < 96; ++i) t.disk->current[page * 4096 + i] ^= uint8_t(37 * i + 1);
+        for (uint32_t i = 0; i < 96; ++i) t.disk->files[0].current[page * 4096 + i] ^= uint8_t(37 * i + 1);
     EXPECT_EQ(t.open(), c.opens);
     if (c.opens) {
       EXPECT_EQ(body_of(t->load_object(t->root_object())), "kept");
@@ -273,8 +273,8 @@ TEST(Store, DamageFoundInTheFileIsCodeFour) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_store t;
-    t.disk->durable = t.disk->current = s.disk->durable;
-    for (uint32_t copy : {0x2000u, 0xC000u}) db::store32(t.disk->current.data() + copy + c.id * 4, c.entry);
+    t.disk->files[0].durable = t.disk->files[0].current = s.disk->files[0].durable;
+    for (uint32_t copy : {0x2000u, 0xC000u}) db::store32(t.disk->files[0].current.data() + copy + c.id * 4, c.entry);
     ASSERT_TRUE(t.open());
     try {
       t->load_object(c.id);
@@ -284,8 +284,8 @@ TEST(Store, DamageFoundInTheFileIsCodeFour) {
     }
   }
   test_store t;
-  t.disk->durable = t.disk->current = s.disk->durable;
-  std::vector<uint8_t>& d = t.disk->current;
+  t.disk->files[0].durable = t.disk->files[0].current = s.disk->files[0].durable;
+  std::vector<uint8_t>& d = t.disk->files[0].current;
   db::store32(d.data() + a_position + 4, 0x10000000);  // the record's size
   ASSERT_TRUE(t.open());
   EXPECT_THROW(t->load_object(a), db::dbException);
