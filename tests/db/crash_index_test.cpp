@@ -28,9 +28,11 @@ void expect_indexes_recovered(test_store& s, const db_test::index_result& run) {
   EXPECT_TRUE(s->close());
 }
 
-void crash_indexes_at_every_flush(const index_shape& shape, std::initializer_list<crash_mode> modes) {
+void crash_indexes_at_every_flush(const index_shape& shape, std::initializer_list<crash_mode> modes,
+                                  const db_test::disk_layout& layout = {}) {
   db_test::crash_at_every_flush(
-      shape.seed, modes, [&](test_store& s) { return db_test::run_index_workload(s, shape); }, expect_indexes_recovered);
+      shape.seed, modes, [&](test_store& s) { return db_test::run_index_workload(s, shape); }, expect_indexes_recovered,
+      layout);
 }
 
 TEST(CrashSafety, PowerLossWithIndexesOfEveryKeyType) {
@@ -39,6 +41,27 @@ TEST(CrashSafety, PowerLossWithIndexesOfEveryKeyType) {
 
 TEST(CrashSafety, PowerLossWithIndexesGarbledAndMixed) {
   crash_indexes_at_every_flush({8, 6, 120, 40}, {crash_mode::garble, crash_mode::mix, crash_mode::garble_header});
+}
+
+TEST(CrashSafety, PowerLossWithIndexesOnVolumes) {
+  // concatenated: the header and the first index copy in the first segment, the rest beyond
+  crash_indexes_at_every_flush({9, 4, 80, 30}, {crash_mode::tear, crash_mode::garble}, {3, 64 * 1024, 0});
+  // striped by 8 KiB blocks over two files, the object index growing past its first 10,240
+  // ids after a commit
+  const index_shape growing{10, 3, 60, 30, 6200};
+  const db_test::disk_layout striped{2, 0, 8192};
+  test_store probe;
+  probe.layout = striped;
+  ASSERT_TRUE(probe.open());
+  db_test::run_index_workload(probe, growing);
+  ASSERT_GT(probe->index_used(), 10240u);
+  crash_indexes_at_every_flush(growing, {crash_mode::mix}, striped);
+}
+
+TEST(CrashSafety, FailuresAtEveryCallWithIndexes) {
+  const index_shape shape{11, 3, 40, 10};
+  db_test::fail_at_every_call([&](test_store& s) { return db_test::run_index_workload(s, shape); },
+                              expect_indexes_recovered);
 }
 
 }  // namespace

@@ -60,13 +60,17 @@ index_result run_index_workload(test_store& s, const index_shape& shape) {
     for (const auto& [name, id] : indexes) out[name] = entries_of(db, id);
     return out;
   };
-  try {
-    uint32_t root = db::dbs_allocate_id(db);
-    for (int i = 0; i < shape.objects; ++i) {
+  auto make_objects = [&](int n) {
+    for (int i = 0; i < n; ++i) {
       objects.push_back(db::dbs_allocate_id(db));
       db::dbs_end_store(db::dbs_begin_store(db, objects.back(), "Object"));
     }
+  };
+  try {
+    uint32_t root = db::dbs_allocate_id(db);
+    make_objects(shape.objects);
     for (int t = 0; t < shape.transactions; ++t) {
+      if (t == 1) make_objects(shape.later_objects);
       if (indexes.size() < 3 || r() % 4 == 0) {
         if (!indexes.empty() && r() % 2) indexes.erase(std::next(indexes.begin(), r() % indexes.size()));
         uint8_t type = types[r() % std::size(types)];

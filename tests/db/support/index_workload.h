@@ -27,6 +27,7 @@ struct index_shape {
   int transactions;
   int operations;  // per transaction
   int objects;     // objects the entries point at, made in the first transaction
+  int later_objects = 0;  // more of them, made in the second
 };
 
 index_result run_index_workload(test_store& s, const index_shape& shape);
