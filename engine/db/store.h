@@ -124,6 +124,7 @@ class dbStore : public dbErrorSink {
   void recover();
   bool valid_header(const dbFileHeader& h) const;
   bool blank_header_page();
+  void encode_header(const dbFileHeader& h);
   void write_header(const char* failure);
   void load_class_records();
   const class_record& add_class(uint32_t id, std::vector<uint8_t> record);

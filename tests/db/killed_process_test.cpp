@@ -57,13 +57,19 @@ void kill_c_level_workers(uint32_t seed, int kills) {
                seed, kills);
 }
 
-TEST(CrashSafety, KilledProcessesFirstFifty) { kill_c_level_workers(1, 50); }
-TEST(CrashSafety, KilledProcessesSecondFifty) { kill_c_level_workers(2, 50); }
-TEST(CrashSafety, DISABLED_KilledProcessesSoak) { kill_c_level_workers(3, soak_kills()); }
+// 100 kills of each kind in the suite, 25 to a test.
+constexpr int kills_per_test = 25;
+
+class KilledProcesses : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(KilledProcesses, NothingCommittedIsLost) { kill_c_level_workers(GetParam(), kills_per_test); }
+INSTANTIATE_TEST_SUITE_P(Seeds, KilledProcesses, testing::Range(1u, 5u));
+
+TEST(CrashSafety, DISABLED_KilledProcessesSoak) { kill_c_level_workers(5, soak_kills()); }
 
 // The same through "@storage": workers are standalone script contexts, and the checks open the
 // file from a script of the test program.
-class KilledStorageScripts : public testing::Test {
+class KilledStorageScripts : public testing::TestWithParam<uint32_t> {
  protected:
   void SetUp() override {
     features_ = engine_api::get_engine_option(engine_api::option::script_features);
@@ -84,8 +90,9 @@ class KilledStorageScripts : public testing::Test {
   uint64_t features_ = 0;
 };
 
-TEST_F(KilledStorageScripts, FirstFifty) { kill(1, 50); }
-TEST_F(KilledStorageScripts, SecondFifty) { kill(2, 50); }
-TEST_F(KilledStorageScripts, DISABLED_Soak) { kill(3, soak_kills()); }
+TEST_P(KilledStorageScripts, NothingCommittedIsLost) { kill(GetParam(), kills_per_test); }
+INSTANTIATE_TEST_SUITE_P(Seeds, KilledStorageScripts, testing::Range(1u, 5u));
+
+TEST_F(KilledStorageScripts, DISABLED_Soak) { kill(5, soak_kills()); }
 
 }  // namespace

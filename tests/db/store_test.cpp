@@ -155,9 +155,14 @@ TEST(Store, DamagedHeaderPagesFallBackOrRefuse) {
     for (uint32_t page : {0u, 1u})
       if (c.garbled_page == page || c.garbled_page == 2)
         for (uint32_t i = 0; i < 96; ++i) t.disk->files[0].current[page * 4096 + i] ^= uint8_t(37 * i + 1);
+    t.disk->files[0].durable = t.disk->files[0].current;
     EXPECT_EQ(t.open(), c.opens);
     if (c.opens) {
       EXPECT_EQ(body_of(t->load_object(t->root_object())), "kept");
+    }
+    if (c.garbled_page == 0) {
+      const auto& disk = t.disk->files[0].durable;
+      EXPECT_EQ(0, memcmp(disk.data(), disk.data() + 4096, 4096)) << "page 0 is whole again before a commit writes the copy";
     }
   }
 }
@@ -239,7 +244,7 @@ TEST(Store, FailedCommitRefusesChangesAndCloseDoesNotCommit) {
   s->set_root(a);
   ASSERT_TRUE(s->commit());
   s->store_object(a, record_of(4099, "lost"));
-  s.disk->fail_flush_at = s.disk->flushes + 2;
+  s.disk->fail_flush_at = s.disk->flushes + 1;  // the flush of the pages, before the header switches
   EXPECT_FALSE(s->commit());
   EXPECT_EQ(s.last_error().substr(0, 2), "3:");
   EXPECT_THROW(s->allocate_object(record_of(4099, "more")), db::dbException);
