@@ -61,8 +61,9 @@ std::string key_for(uint8_t type, uint32_t i) {
 const uint8_t key_types[] = {db::db_object_ref, db::db_boolean, db::db_int32, db::db_date,
                              db::db_double,     db::db_string,  db::db_int64, db::db_binary};
 
-// A small database: objects across pages, an index of every key type with two levels of pages,
-// the root listing them all.
+// A small database: objects across pages, an index of every key type (those of 4-byte keys and
+// of strings with two levels of pages, fixed and variable layouts both), the root listing them
+// all. Kept small: every input opens, walks and collects all of it.
 const std::vector<uint8_t>& valid_file() {
   static std::vector<uint8_t> bytes = [] {
     std::vector<uint8_t> b;
@@ -77,7 +78,8 @@ const std::vector<uint8_t>& valid_file() {
     }
     for (uint8_t type : key_types) {
       uint32_t index = db::dbs_create_index(&store, type, type != db::db_boolean);
-      for (uint32_t i = 0; i < 600; ++i) {
+      uint32_t entries = type == db::db_int32 || type == db::db_string ? 600 : 100;
+      for (uint32_t i = 0; i < entries; ++i) {
         std::string key = key_for(type, i);
         db::dbs_insert(&store, index, key.data(), type, uint32_t(key.size()), objects[i % objects.size()], false);
       }

@@ -73,8 +73,8 @@ class dbStore : public dbErrorSink {
   void free_page(uint32_t id);
   uint8_t* get_page(uint32_t id);
   uint8_t* get_page_for_update(uint32_t id);
-  // Whether id names a page object of the working state, without reporting anything.
-  bool is_page(uint32_t id);
+  // The page of id, pinned, or null without a report when id names no page object.
+  const uint8_t* find_page(uint32_t id);
 
   // The space allocator (space_allocator.cpp).
   uint32_t allocate(uint32_t size, uint32_t id = 0);
@@ -136,6 +136,7 @@ class dbStore : public dbErrorSink {
   void set_entry(uint32_t id, uint32_t value);
   void mark_index_page(uint32_t id) { dirty_index_pages_[id / db_entries_per_page] = true; }
   uint32_t record_size_at(uint32_t position);
+  bool page_at(uint32_t id, uint32_t& position);
   uint32_t page_position(uint32_t id);
   void extend_size(uint64_t end);
   void grow_index();
