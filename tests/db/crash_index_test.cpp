@@ -3,6 +3,7 @@
 #include "db/storage.h"
 #include "db/support/crash_points.h"
 #include "db/support/index_workload.h"
+#include "db/support/workload.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ void expect_indexes_recovered(test_store& s, const db_test::index_result& run) {
   ASSERT_TRUE(s->close()) << s.last_error();
   ASSERT_TRUE(s.open());
   index_state again;
-  ASSERT_EQ(db_test::read_indexes(s, again), "");
+  std::vector<uint32_t> reachable;
+  ASSERT_EQ(db_test::read_indexes(s, again, &reachable), "");
   EXPECT_TRUE(again == found) << "after the collector's commit";
+  EXPECT_EQ(db_test::check_integrity(s, reachable), "") << "after the collector's commit";
   EXPECT_TRUE(s->close());
 }
 

@@ -19,7 +19,9 @@ void expect_recovered(test_store& s, const db_test::workload_result& run) {
   bool matches = found == run.committed || (run.failed_in_commit && found == run.in_flight);
   EXPECT_TRUE(matches) << found.size() << " objects found, " << run.committed.size() << " committed, "
                        << run.in_flight.size() << " in flight";
-  EXPECT_EQ(db_test::check_integrity(s, found), "");
+  std::vector<uint32_t> ids;
+  for (const auto& [id, body] : found) ids.push_back(id);
+  EXPECT_EQ(db_test::check_integrity(s, ids), "");
   // and it goes on working
   s->set_root(0);
   EXPECT_TRUE(s->close()) << s.last_error();

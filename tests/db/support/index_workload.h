@@ -32,7 +32,8 @@ struct index_shape {
 
 index_result run_index_workload(test_store& s, const index_shape& shape);
 
-// What the root's indexes hold; "" on success, else what is wrong (trees are checked too).
-std::string read_indexes(test_store& s, index_state& out);
+// What the root's indexes hold; "" on success, else what is wrong (trees are checked too). With
+// reachable, the ids of the objects, index headers and tree pages that the root reaches.
+std::string read_indexes(test_store& s, index_state& out, std::vector<uint32_t>* reachable = nullptr);
 
 }  // namespace db_test
