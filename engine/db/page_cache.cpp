@@ -4,12 +4,14 @@
 // that comes back short inside the file is a failure, never silently a page of zeros.
 //
 // A flush writes the dirty sectors in position order, joining runs that go on into the next
-// page into one transfer through a staging buffer.
+// page into one transfer through a staging buffer. Reads that go through the file page after
+// page (range scans over records written in order) take the pages ahead in one transfer too.
 #include "db/page_cache.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "db/db_format.h"
 
@@ -66,6 +68,7 @@ bool dbPageCache::open(dbFile* file, uint32_t file_end, uint32_t pool_size) {
   hash_.assign(std::bit_ceil(std::max<uint32_t>(16384, pool_size)), 0);
   dirty_.clear();
   dirty_.reserve(pool_size);
+  std::fill(std::begin(recent_misses_), std::end(recent_misses_), UINT32_MAX);
   return true;
 }
 
@@ -191,6 +194,63 @@ uint32_t dbPageCache::take_frame() {
   return f;
 }
 
+bool dbPageCache::cached(uint32_t position) {
+  for (uint32_t f = chain_of(position); f; f = frames_[f].hash_next)
+    if (frames_[f].position == position) return true;
+  return false;
+}
+
+// A frame that can take a page read ahead without a write: a free one, or the least recently
+// released when it is clean.
+uint32_t dbPageCache::clean_frame() {
+  if (uint32_t f = free_head_) {
+    free_head_ = frames_[f].lru_next;
+    return f;
+  }
+  uint32_t f = frames_[0].lru_prev;
+  if (!f || frames_[f].sectors) return 0;
+  hash_unlink(f);
+  lru_unlink(f);
+  return f;
+}
+
+// The pages after a missed one that a read takes with it: when the page before it was missed
+// lately, as many of the following pages as are not cached, below file_end (at most a staging
+// buffer's worth).
+uint32_t dbPageCache::pages_ahead(uint32_t position) {
+  bool sequential = false;
+  for (uint32_t missed : recent_misses_) sequential |= missed + 4096 == position;
+  if (!sequential) return 0;
+  uint32_t n = 0;
+  while (n + 1 < staging_bytes / 4096 && position + (n + 2) * uint64_t(4096) <= file_end_ &&
+         !cached(position + (n + 1) * 4096))
+    ++n;
+  return n;
+}
+
+// Reads a missed page with the pages that follow it in one transfer; they go into clean frames
+// as released pages. False when the transfer failed: the page is then read alone.
+bool dbPageCache::read_ahead(uint32_t f, uint32_t ahead) {
+  uint32_t position = frames_[f].position;
+  if (file_->read(position, staging_, (ahead + 1) * 4096) != 0) return false;
+  memcpy(bytes_of(f), staging_, 4096);
+  for (uint32_t i = 1; i <= ahead; ++i) {
+    uint32_t g = clean_frame();
+    if (!g) break;
+    uint32_t at = position + i * 4096;
+    frames_[g] = frame{0, 0, chain_of(at), 0, at, 0, 0, frame_held};
+    chain_of(at) = g;
+    memcpy(bytes_of(g), staging_ + i * 4096, 4096);
+    lru_push_front(g);
+  }
+  return true;
+}
+
+void dbPageCache::note_miss(uint32_t position) {
+  recent_misses_[next_miss_] = position;
+  next_miss_ = (next_miss_ + 1) % std::size(recent_misses_);
+}
+
 void dbPageCache::fill(uint32_t f) {
   uint8_t* page = bytes_of(f);
   uint32_t position = frames_[f].position;
@@ -198,6 +258,13 @@ void dbPageCache::fill(uint32_t f) {
     memset(page, 0, 4096);
     return;
   }
+  uint32_t ahead = pages_ahead(position);
+  if (ahead && read_ahead(f, ahead)) {
+    frames_[f].flags |= frame_held;
+    note_miss(position + ahead * 4096);  // where the next read ahead follows on
+    return;
+  }
+  note_miss(position);
   int result = file_->read(position, page, 4096);
   if (result == 0) {
     frames_[f].flags |= frame_held;

@@ -67,6 +67,11 @@ class dbPageCache {
   void written(uint32_t f);
   void write_frame(uint32_t f);
   uint32_t take_frame();
+  bool cached(uint32_t position);
+  uint32_t clean_frame();
+  uint32_t pages_ahead(uint32_t position);
+  bool read_ahead(uint32_t f, uint32_t ahead);
+  void note_miss(uint32_t position);
   void fill(uint32_t f);
 
   dbErrorSink& errors_;
@@ -80,6 +85,8 @@ class dbPageCache {
   std::vector<uint32_t> dirty_;
   std::vector<piece> pieces_;
   bool whole_pages_ = false;  // the file refuses transfers of parts of pages
+  uint32_t recent_misses_[4];
+  uint32_t next_miss_ = 0;
   uint64_t file_end_ = 0;
 };
 

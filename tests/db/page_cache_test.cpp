@@ -141,6 +141,31 @@ TEST_F(PageCache, WritesGoByDirtySectors) {
   }
 }
 
+// Pages read one after another are read ahead in one transfer, never over a page the cache
+// holds (a dirty one least of all) and never past file_end; other orders read page by page.
+TEST_F(PageCache, SequentialReadsTakeThePagesAhead) {
+  struct {
+    const char* name;
+    std::vector<uint32_t> pages;  // read in this order
+    int reads;
+  } cases[] = {
+      {"in order: one page, then 32, then the 7 left", {0, 1, 2, 20, 32, 33, 39}, 3},
+      {"out of order", {0, 10, 20, 5, 30}, 5},
+      {"backwards", {3, 2, 1, 0}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_file(40, 40 * 4096, 64);
+    for (uint32_t page : c.pages) EXPECT_EQ(first_byte(page * 4096), page + 1) << "page " << page;
+    EXPECT_EQ(disk_->reads, c.reads);
+  }
+  make_file(40, 40 * 4096, 64);
+  cache_.put(5 * 4096, "z", 1);
+  disk_->reads = 0;
+  for (uint32_t page : {3u, 4u, 5u, 6u}) EXPECT_EQ(first_byte(page * 4096), page == 5 ? 'z' : page + 1) << "page " << page;
+  EXPECT_EQ(disk_->reads, 3) << "the read ahead from page 4 stops before the dirty page 5";
+}
+
 TEST_F(PageCache, FailedWritesKeepPagesDirty) {
   make_file(2, 2 * 4096);
   cache_.put(0, "a", 1);
