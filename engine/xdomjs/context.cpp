@@ -76,9 +76,9 @@ JSValue context::make_typed_array(hvalue& constructor, const char* name, tool::b
   return array;
 }
 
-void* context::set_current(void* p) {
-  void* previous = current_;
-  current_ = p;
+render_frame* context::set_current(render_frame* f) {
+  render_frame* previous = current_;
+  current_ = f;
   return previous;
 }
 
@@ -117,6 +117,7 @@ void context::release_script_state() {
   scripts_.clear();
   effects.clear();
   output_handler_.clear();
+  module_url_resolver.clear();
   clamped_array_constructor_.clear();
   byte_array_constructor_.clear();
   if (tool::handle<script_frame_animator> animator = std::move(frame_animator)) animator->clear();

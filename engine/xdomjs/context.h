@@ -22,6 +22,8 @@
 
 namespace qjs {
 
+struct render_frame;
+
 class context : public xcontext, public html::view_debug_output {
 public:
   // A script or module loaded by URL; the value is the module's (undefined for a classic
@@ -60,8 +62,9 @@ public:
   void dispose_detached_elements();
   JSValue make_typed_array(hvalue& constructor, const char* name, tool::bytes data);
 
-  void* get_current() const { return current_; }
-  void* set_current(void* p);
+  // The reactor's render frame of the build running now, if any; setting answers the previous.
+  render_frame* get_current() const { return current_; }
+  render_frame* set_current(render_frame* f);
   tool::handle<tool::resource> get_current_observer() const { return current_observer_; }
   // The effects of the context's scripts, kept until disposed or until the context ends.
   tool::array<tool::handle<tool::resource>> effects;
@@ -92,6 +95,9 @@ public:
 
   // Called with each request that arrives for the document (set by the debug module).
   hvalue resource_arrival_handler;
+  // Asked first for every module name this context resolves (set by "@trovex"); the context's
+  // own, so that no document redirects the imports of another.
+  hvalue module_url_resolver;
 
   // Ends the context's script life: proxies let go of their values, the table goes and the
   // engine context is released.
@@ -114,7 +120,7 @@ private:
   hvalue output_handler_;
   hvalue clamped_array_constructor_;
   hvalue byte_array_constructor_;
-  void* current_ = nullptr;
+  render_frame* current_ = nullptr;
   tool::handle<tool::resource> current_observer_;
   tool::mutex proxies_lock_;
   script_proxy* proxies_ = nullptr;

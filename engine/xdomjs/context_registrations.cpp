@@ -10,6 +10,7 @@
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/native_functor.h"
 #include "xdomjs/reactor_object.h"
+#include "xdomjs/trovex_module.h"
 
 namespace qjs {
 namespace {
@@ -36,6 +37,7 @@ constexpr registration registrations[] = {
     {10, register_document_class, false},
     {18, register_range, false},
     {20, register_console, true},
+    {25, register_trovex_module, true},
     {34, register_native_functor, true},
     {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},

@@ -68,6 +68,13 @@ bool make_stored_object(JSContext* ctx, html::node* n, JSValue& failure) {
 
 }  // namespace
 
+void link_instance(JSValueConst instance, html::element* e) {
+  JSClassID id = JS_GetClassID(instance);
+  if (!is_node_class(id) || JS_GetOpaque(instance, id)) return;
+  e->add_ref();
+  JS_SetOpaque(instance, static_cast<tool::resource*>(e));
+}
+
 void install_node_links() {
   html::script_link::set_release(release_word);
   html::script_link::set_object_function(script_object_request);

@@ -19,6 +19,10 @@ JSValue element_to_js(JSContext* ctx, html::node* n);
 // The same for every node kind, always stored and without the flags.
 JSValue element_object_of(JSContext* ctx, html::node* n);
 
+// A node-class instance made by a constructor that set no node takes the element (one
+// reference), as element objects hold theirs; other objects are left as they are.
+void link_instance(JSValueConst instance, html::element* e);
+
 // A new Array of the elements' script objects, in order.
 JSValue wrap_element_list(JSContext* ctx, const html::element_list& list);
 

@@ -97,7 +97,6 @@ void runtime::tear_down() {
   released_elsewhere.run();
   globals.clear();
   shared_object.clear();
-  module_url_resolver.clear();
   for (uint32_t& atom : atoms) {
     if (!hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
     atom = 0;

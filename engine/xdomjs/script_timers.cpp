@@ -31,8 +31,7 @@ uint64_t schedule(xcontext& xc, const hvalue& fn, const timer_request& request) 
   if (!fn.is_function(xc.engine_context())) throw om::type_error(std::string(request.name) + ": not a function");
   uint64_t id = xc.next_timer_id();
   uint32_t ms = uint32_t(std::max(request.delay, request.least_delay));
-  uint64_t timer = v->set_element_timer(d, ms, id, request.kind);
-  v->element_timers.find(timer)->extra = new timer_callback(fn);
+  v->set_element_timer(d, ms, id, request.kind, new timer_callback(fn));
   return id;
 }
 

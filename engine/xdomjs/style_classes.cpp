@@ -25,15 +25,6 @@ bool is_instance_of(JSContext* ctx, JSValueConst obj, const tool::string& name, 
   return JS_IsString(ctor_name.get()) && js_to_string(ctx, ctor_name.get()) == name;
 }
 
-// A node-class instance made by a constructor that set no node takes the element (one
-// reference), as element objects hold theirs.
-void link_instance(JSValueConst instance, html::element* e) {
-  JSClassID id = JS_GetClassID(instance);
-  if (!is_node_class(id) || JS_GetOpaque(instance, id)) return;
-  e->add_ref();
-  JS_SetOpaque(instance, static_cast<tool::resource*>(e));
-}
-
 }  // namespace
 
 void xview::on_element_style_resolved(html::element* e, const html::style* old_style) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "tool/script_expando.h"
 #include "tool/value/value_objects.h"
 #include "xdomjs/hvalue.h"
 #include "xdomjs/om_error.h"
@@ -240,6 +241,17 @@ JSValue held_object_to_js(JSContext* ctx, const tool::value& v) {
   return JS_DupValue(ctx, proxy->held());
 }
 
+// A resource reaches scripts through its script-expando part (a native functor holder as a
+// NativeFunctor object, an element as its script object); without one it is the void word.
+JSValue resource_to_js(JSContext* ctx, const tool::value& v) {
+  tool::resource* r = v.get_resource();
+  void* part = nullptr;
+  JSValue out = JS_UNDEFINED;
+  if (!r || !r->query_by_type_name(tool::chars("script_expando.tool"), &part) || !part) return out;
+  if (!static_cast<tool::script_expando_interface*>(part)->get_script_object(ctx, &out)) return JS_UNDEFINED;
+  return out;
+}
+
 duration_payload duration_payload_of(const tool::value& v) {
   if (v.type() != tool::value::t_duration) return {1, 0};
   auto amount = float(v.raw_double());
@@ -282,6 +294,7 @@ JSValue to_js(JSContext* ctx, const tool::value& v, int depth) {
     case tool::value::t_map: return map_to_js(ctx, v, depth);
     case tool::value::t_bytes: return bytes_to_js(ctx, v);
     case tool::value::t_object: return held_object_to_js(ctx, v);
+    case tool::value::t_resource: return resource_to_js(ctx, v);
     case tool::value::t_duration: return new_duration_object(ctx, duration_payload_of(v));
     case tool::value::t_angle: return new_angle_object(ctx, {v.units(), float(v.raw_double())});
     case tool::value::t_color: return new_color_object(ctx, uint32_t(v.bits()));
@@ -291,11 +304,11 @@ JSValue to_js(JSContext* ctx, const tool::value& v, int depth) {
 
 }  // namespace
 
-tool::value js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
+tool::value any_js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
 
 JSValue value_to_js(JSContext* ctx, tool::value v) { return to_js(ctx, v, 0); }
 
-JSValue kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
+JSValue any_kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
 
 JSValue number_to_js(double d) {
   auto i = int32_t(d);

@@ -139,8 +139,9 @@ tool::ustring xcontext::call_text(JSValueConst obj, JSValueConst fn, JSValueCons
 }
 
 bool xcontext::call_module_resolver(const char* base_name, const char* name, tool::string& out) {
-  const hvalue& resolver = runtime::current().module_url_resolver;
-  if (!resolver.is_function(ctx_)) return false;
+  qjs::context* c = owner();
+  if (!c || !c->module_url_resolver.is_function(ctx_)) return false;
+  hvalue resolver = c->module_url_resolver;
   html::document* d = get_document();
   tool::string document_folder = d ? folder_of(d->get_url().href.to_slice()) : tool::string();
   tool::string base_folder = folder_of(tool::chars(base_name ? base_name : ""));

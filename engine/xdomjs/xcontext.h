@@ -49,11 +49,13 @@ public:
   // The next timer id of the context, from 1; 0 without a context.
   uint64_t next_timer_id();
   void adopt_detached_element(html::node* e);
-  // Asks the thread's module URL resolver for another name: true and the name when it
+  // Asks the context's module URL resolver for another name: true and the name when it
   // answers with a string.
   bool call_module_resolver(const char* base_name, const char* name, tool::string& out);
   JSValue make_uint8_clamped_array(tool::bytes data);
   JSValue make_uint8_array(tool::bytes data);
+  // A new ArrayBuffer holding a copy of the bytes (byte_buffers.cpp).
+  JSValue wrap_bytes(tool::bytes data);
 
   // Evaluation: a global script from line 1 (the result may be the exception marker), or any
   // type from a given line, throwing exec_exception with the error left pending.

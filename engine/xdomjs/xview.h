@@ -28,6 +28,9 @@ public:
   bool on_document_unload(html::document* d) override;
   void on_document_created(html::document* d) override;
   void on_document_ready(html::document* d, bool replaced) override;
+  // Content given as a vnode becomes a new document of the opener's URL (about:blank without
+  // one), patched from the vnode (xview_initial_document.cpp); else the view's own load.
+  bool load_initial_document(const html::window_params& params) override;
   tool::value get_script_global() override;
   tool::value get_close_value() override;
   bool get_global_variable(const char* name, tool::value& out) override;
@@ -79,6 +82,8 @@ public:
   bool on_mouse(html::view* v, html::element* e, html::event& ev) override;
   // The element's script listeners and handler properties; without an element, the window's.
   bool deliver_script_event(html::element* e, html::event& ev);
+  // The reactor's events: a component's re-render (242) and an error offered to it (243).
+  bool deliver_to_component(context& c, html::element* e, html::event& ev);
   // Window listeners, newest first, then the "on <event>[ at <selector>]" methods of the
   // Window object's classes (window_delivery.cpp).
   bool deliver_window_event(html::event& ev);
@@ -100,9 +105,10 @@ public:
   hotkey_answer on_hotkey(hotkey& k) override;
 
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
-  // as added by the context; answers how many were added.
+  // as added by the context and, when given, for the element whose unmount drops them; answers
+  // how many were added.
   int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,
-                           uint64_t options);
+                           uint64_t options, html::element* added_for = nullptr);
 
   // The element's hook flags from its script object's properties (all clear without one); the
   // lifecycle flags stay.

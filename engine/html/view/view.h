@@ -305,8 +305,9 @@ public:
   bool stepping = false;
 
   // Timers (view_timers.cpp). Arms a timer of the element (replacing one of the same key and
-  // kind) and answers its id, unique in the process and above 1000.
-  uint64_t set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind);
+  // kind) whose record holds extra, and answers its id, unique in the process and above 1000.
+  uint64_t set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind,
+                             tool::handle<tool::resource> extra = {});
   void kill_element_timer(element* e, uint64_t key, uint32_t kind);
   // Kills every timer; answers how many there were.
   size_t clear_element_timers();
