@@ -27,7 +27,7 @@ void kill_workers(db_test::kill_worker worker, const std::string& path, const ki
     std::remove(path.c_str());
     int committed = -1;
     for (int i = first; i < std::min(kills, first + kills_per_file); ++i) {
-      int reported = db_test::run_and_kill(worker, path.c_str(), int(random() % 150000));
+      int reported = db_test::run_and_kill(worker, path.c_str(), int(random() % 100000));
       std::string problem;
       int found = check(problem);
       if (found == -2 && committed == -1 && reported == -1) continue;  // killed while creating the file
