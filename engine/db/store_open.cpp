@@ -155,15 +155,15 @@ const char* dbStore::open_existing() {
     if (!read_write_) return "Can not open dirty file in read only mode";
     recover();
   }
+  committed_index_used_ = index_used_ = working().index_used;
+  dirty_index_pages_.assign(working().index_size / db_entries_per_page + 1, false);
+  opened_ = true;  // the class records are read as objects of the open store
+  load_class_records();
   // a commit writes the copy while page 0 stays as it is: page 0 must be whole again first
   if (from_copy && read_write_) {
     encode_header(header_);
     if (file_->write(0, header_page_, db_page_size) != 0 || file_->flush() != 0) return "Failed to write file header";
   }
-  committed_index_used_ = index_used_ = working().index_used;
-  dirty_index_pages_.assign(working().index_size / db_entries_per_page + 1, false);
-  opened_ = true;  // the class records are read as objects of the open store
-  load_class_records();
   return nullptr;
 }
 

@@ -75,6 +75,17 @@ TEST(Store, OpenRefusals) {
     h.checksum = db::header_checksum(h);
     for (uint32_t page : {0u, 4096u}) memcpy(index_outside.data() + page, &h, sizeof h);
   }
+  // Page 0 damaged, and the copy it falls back on naming a class list that is no class record:
+  // refused only once the copy has been taken.
+  std::vector<uint8_t> copy_with_bad_classes = dirty_db;
+  {
+    db::dbFileHeader h;
+    memcpy(&h, copy_with_bad_classes.data() + 4096, sizeof h);
+    for (db::dbRootRecord& r : h.root) r.class_list = 4099;
+    h.checksum = db::header_checksum(h);
+    memcpy(copy_with_bad_classes.data() + 4096, &h, sizeof h);
+    for (uint32_t i = 0; i < 96; ++i) copy_with_bad_classes[i] ^= 0x5A;
+  }
   struct {
     const char* name;
     std::vector<uint8_t> file;
@@ -87,6 +98,7 @@ TEST(Store, OpenRefusals) {
       {"another kind of file starting with a page of zeros", zeros_first, true, "2: Not a database file"},
       {"dirty, read-only", dirty_db, false, "2: Can not open dirty file in read only mode"},
       {"an object index past the end of the file", index_outside, true, "2: Header of database file is corrupted"},
+      {"class records broken, found through the header's copy", copy_with_bad_classes, true, "2: Bad object descriptor"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
