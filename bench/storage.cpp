@@ -119,7 +119,7 @@ void write(const std::string& path) {
 database open(const std::string& path) {
   database d{db::dbs_open(path.c_str(), false), 0, 0};
   db::dbLoadCursor* c = db::dbs_load(d.db, db::dbs_root(d.db));
-  db::dbs_next_field(c);
+  if (!c || !db::dbs_next_field(c)) return d;
   db::dbs_next_value(c);
   d.by_number = c->value.number;
   db::dbs_next_value(c);
