@@ -18,6 +18,7 @@
 #include "xdomjs/hvalue.h"
 #include "xdomjs/script_frame_animator.h"
 #include "xdomjs/script_proxy.h"
+#include "xdomjs/window_method_list.h"
 #include "xdomjs/xcontext.h"
 
 namespace qjs {
@@ -53,6 +54,8 @@ public:
   uint64_t next_frame_id() { return ++frame_counter_; }
   // The names native code calls global functions by (named_calls.cpp).
   dotted_name_cache called_names;
+  // The "on <event>" methods of the Window object's classes (window_delivery.cpp).
+  window_method_list window_methods;
   // The context's number in the process, never reused: what records of its deeds (window
   // listeners) name it by, as its address may be taken again once it is gone.
   uint64_t serial() const { return serial_; }

@@ -12,6 +12,7 @@
 namespace qjs {
 
 class context;
+class timer_callback;
 
 // The event_target base holds the window listeners; the script expando gives the Window object.
 class xview : public html::view, public html::event_target, public tool::script_expando_interface {
@@ -67,6 +68,7 @@ public:
   bool offer_scroll_to_controls(html::element* e, html::event& ev) override;
   bool offer_command_to_controls(html::element* e, html::event& ev) override;
   bool offer_gesture_to_controls(html::element* e, html::event& ev) override;
+  bool offer_exchange_to_controls(html::element* e, html::event& ev) override;
   bool handle_behavior_event(html::element* e, html::event& ev) override;
   // The view's own handler, met at both ends of every routing, is the window's script side.
   using html::view::on_key;
@@ -101,7 +103,7 @@ public:
   // function is the script's alone: the element's controls never see its key and kind.
   bool on_element_timer(html::element* e, timer_record& record) override;
   // Runs the idle pump, then the timer's function; whether the timer stays.
-  bool on_script_timer(html::element* e, timer_record& record);
+  bool on_script_timer(html::element* e, timer_record& record, const timer_callback& callback);
   hotkey_answer on_hotkey(hotkey& k) override;
 
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded

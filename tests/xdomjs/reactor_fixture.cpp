@@ -23,7 +23,7 @@ qjs::context& calling_context(JSContext* ctx) {
 // An element object, or the id of an element (a component's element stands for itself in script
 // only when its class is a node class).
 html::element* element_arg(JSContext* ctx, JSValueConst v) {
-  html::element* e = qjs::element_of(v);
+  html::element* e = qjs::element_of(ctx, v);
   if (!e && JS_IsString(v)) e = calling_context(ctx).get_document()->find_by_id(qjs::js_to_wstring(ctx, v).to_slice());
   if (!e) throw qjs::om::type_error("element expected");
   return e;

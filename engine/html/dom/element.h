@@ -152,6 +152,8 @@ enum : uint32_t {
   no_script_object = 0x20, script_hand_over = 0x4000,
   // A script element the document's script pass has taken (run or skipped): it runs once.
   script_run = 0x80000000,
+  // Set while a command that a script asked to run with its marker runs from the element.
+  exec_command_marker = 0x80000,
 };
 }  // namespace flag
 
@@ -208,12 +210,12 @@ public:
   node* get_first_child() const override;
   node* get_last_child() const override;
   void append_text(tool::array<char16_t>& out) const override;
-  void emit_html(ostream& out) const override;
+  void emit_html(ostream& out, const range_emission_ctx* range = nullptr) const override;
   // The start tag with the attributes; false for a void tag, which "/>" has closed.
   bool emit_start_tag(ostream& out) const;
   void emit_end_tag(ostream& out) const;
   // The content: raw-text content (a script's, a style's) unescaped, any other escaped.
-  void emit_children(ostream& out) const;
+  void emit_children(ostream& out, const range_emission_ctx* range = nullptr) const;
   node_handle split_at(view* v, int position, bool force) override;
   int merge_with_next_sibling(view* v) override;
   void attach_to_parent(element* parent, int index) override;
