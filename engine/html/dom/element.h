@@ -416,8 +416,8 @@ public:
   // Takes the child out of the children; its former position, or -1.
   virtual int on_child_removed(node* child);
   virtual void replace_child(node* old_child, bool detach, const node_handle& new_child, view* v);
-  // The children become the nodes in their order, in one step: children not among them are
-  // removed, nodes from elsewhere are moved here; a node listed twice counts once.
+  // The children become the nodes in their order, in one step: nodes from elsewhere are moved
+  // here, children not among them leave for good (disposed of); a node listed twice counts once.
   void arrange_children(tool::slice<node_handle> order, view* v);
   virtual void reindex_children(view* v, int refresh_kind, bool report);
   virtual void dispose_children(view* v);
