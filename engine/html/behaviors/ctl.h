@@ -154,6 +154,10 @@ public:
   // True when the behavior scrolls the element itself after its scrollbars were set up.
   virtual bool handles_scrolling(view*, element*) { return false; }
 
+  // The element whose children are the control's content, which the reactor patches; none by
+  // default, so that a control keeps the children it manages.
+  virtual element* get_content_element(element*) { return nullptr; }
+
   // ---- Painting: each layer of the element is offered in chain order; true takes it over ----
   virtual bool draw_foreground(view*, gool::graphics*, element*, gool::point) { return false; }
   virtual bool draw_background(view*, gool::graphics*, element*, gool::point) { return false; }

@@ -42,6 +42,8 @@ public:
   uint8_t once = 0;
   uint8_t passive = 0;
   uint8_t self_only = 0;
+  // Added for a handler property of a rendered vnode: later renders replace its handler.
+  uint8_t property_handler = 0;
   tool::weak_handle<tool::weakable> weak_slot;
   tool::value handler;
   // The serial of the script context that added the listener, 0 for native code: a document's
