@@ -52,9 +52,11 @@ void context::adopt_detached_element(html::node* e) {
   if (!child) return;
   if (!detached_fragment_) {
     detached_fragment_ = new html::document_fragment();
-    // A parking place only: scripts never get an object of it.
+    // A parking place only: scripts never get an object of it, and the nodes it keeps belong
+    // to no document.
     detached_fragment_->internal_flags |= html::flag::no_script_object;
-    detached_fragment_->set_parent_link(get_document());
+    // Disposed with the context: its nodes may hold their objects.
+    detached_fragment_->set_live_tree(true);
   }
   detached_fragment_->append_child(child, nullptr);
 }

@@ -38,14 +38,8 @@ html::element_handle new_component_element() {
 // The instance becomes the element's script object; a node-class instance without a node of its
 // own takes over the link (and its reference) from the object it replaces.
 void adopt_instance(context& c, html::element* e, const hvalue& instance) {
-  JSContext* ctx = c.engine_context();
-  hvalue old = hvalue::adopt(held_script_object(ctx, e));
-  if (old.is_object() && element_of(old.get()) == e) {
-    JS_SetOpaque(old.get(), nullptr);
-    e->release();
-  }
   link_instance(instance.get(), e);
-  store_object(e->script(), instance.dup(ctx));
+  rebind_object(c.engine_context(), e, instance.get());
 }
 
 hvalue construct_instance(context& c, JSValueConst tag, JSValueConst props, JSValueConst kids) {

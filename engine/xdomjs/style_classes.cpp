@@ -4,6 +4,7 @@
 #include "html/dom/document.h"
 #include "html/style/style.h"
 #include "xdomjs/dom_classes.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/style_declared.h"
 #include "xdomjs/xview.h"
 
@@ -65,7 +66,7 @@ void xview::apply_prototype(html::element* e, const tool::string& name, const to
     hvalue instance = hvalue::adopt(JS_CallConstructor(ctx, cls.get(), 0, nullptr));
     if (JS_IsException(instance.get())) throw exec_exception();
     link_instance(instance.get(), e);
-    store_object(e->script(), instance.dup(ctx));
+    rebind_object(ctx, e, instance.get());
     request_update(e, 5);
     on_element_mount(*c, e, true);
   });

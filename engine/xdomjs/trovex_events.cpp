@@ -87,9 +87,11 @@ JSValue select_all(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
 
 JSValue on(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) { return subscribe(ctx, argc, argv, 0, 0); }
 
-// The element is checked and otherwise not used: the subscription is the document's.
+// The element is checked and otherwise not used: the subscription is the document's. Null and
+// undefined stand for none.
 JSValue once(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
-  unwrap_element(ctx, arg_at(argc, argv, 0));
+  JSValueConst element = arg_at(argc, argv, 0);
+  if (!JS_IsUndefined(element)) unwrap_element(ctx, element);
   return subscribe(ctx, argc, argv, 1, once_option);
 }
 

@@ -7,8 +7,8 @@
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/dom_classes.h"
+#include "xdomjs/event_object.h"
 #include "xdomjs/node_wrappers.h"
-#include "xdomjs/script_event_hooks.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/value_conversion.h"
 #include "xdomjs/window_method_list.h"
@@ -77,7 +77,7 @@ bool xview::call_window_listeners(html::event& ev) {
     tool::handle<context> keep(context::of(ctx));
     bool before = ev.is_handled();
     hvalue self = hvalue::adopt(listener_this(ctx, *s));
-    hvalue event = hvalue::adopt(event_to_js(ctx, ev));
+    hvalue event = hvalue::adopt(make_event_object(ctx, ev));
     bool threw = false;
     if (call_handler(ctx, proxy->held(), self.get(), event.get(), threw)) ev.code |= html::event::handled;
     if (threw) {
@@ -120,7 +120,7 @@ bool xview::call_window_methods(html::event& ev) {
       html::element_handle current;
       if (!ev.find_subscriber_target(*m.pattern, current, nullptr)) continue;
       hvalue method = hvalue::adopt(JS_GetProperty(ctx, proto.get(), m.name.id()));
-      hvalue event = hvalue::adopt(event_to_js(ctx, ev));
+      hvalue event = hvalue::adopt(make_event_object(ctx, ev));
       JSValue argv[] = {event.get()};
       hvalue result = hvalue::adopt(JS_Call(ctx, method.get(), self.get(), 1, argv));
       if (JS_IsException(result.get())) {

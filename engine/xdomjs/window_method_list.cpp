@@ -1,19 +1,10 @@
 #include "xdomjs/window_method_list.h"
 
+#include "xdomjs/class_method_names.h"
 #include "xdomjs/value_conversion.h"
 
 namespace qjs {
 namespace {
-
-// The name of a window method split into its event name and selector; false for other names.
-bool parse_method_name(tool::wchars name, tool::wchars& event_name, tool::wchars& selector) {
-  if (name.length <= 2 || !name.starts_with(tool::wchars(u"on "))) return false;
-  tool::wchars text = name.sub(3);
-  int64_t at = text.sub(1).index_of(tool::wchars(u" at "));
-  event_name = at < 0 ? text : text.head(size_t(at) + 1);
-  selector = at < 0 ? tool::wchars() : text.sub(size_t(at) + 5);
-  return true;
-}
 
 tool::handle<window_method_list::method_set> list_methods(JSContext* ctx, JSValueConst proto) {
   JSPropertyEnum* names = nullptr;
@@ -25,7 +16,7 @@ tool::handle<window_method_list::method_set> list_methods(JSContext* ctx, JSValu
     hvalue text = hvalue::adopt(JS_AtomToString(ctx, name.id()));
     js_wchars chars(ctx, text.get());
     tool::wchars event_name, selector;
-    if (!parse_method_name(chars.get(), event_name, selector)) continue;
+    if (!split_class_method_name(chars.get(), event_name, selector)) continue;
     set->methods.push_back({name, new html::subscription(tool::value(), event_name, selector)});
   }
   js_free(ctx, names);

@@ -6,8 +6,8 @@
 #include "xdomjs/context.h"
 #include "xdomjs/reactor.h"
 #include "xdomjs/reactor_events.h"
+#include "xdomjs/script_event_delivery.h"
 #include "xdomjs/style_declared.h"
-#include "xdomjs/script_event_hooks.h"
 #include "xdomjs/xview.h"
 
 namespace qjs {
@@ -63,6 +63,9 @@ bool xview::offer_command_to_controls(html::element* e, html::event& ev) {
 bool xview::offer_gesture_to_controls(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::offer_gesture_to_controls(e, ev); });
 }
+bool xview::offer_exchange_to_controls(html::element* e, html::event& ev) {
+  return script_first(e, ev, [&] { return html::view::offer_exchange_to_controls(e, ev); });
+}
 bool xview::handle_behavior_event(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::handle_behavior_event(e, ev); });
 }
@@ -85,10 +88,12 @@ bool xview::deliver_script_event(html::element* e, html::event& ev) {
   html::element_handle hold(e);
   if (ev.get_group() == html::event_group::behavior) {
     int code = ev.get_type();
-    if (code == html::event_behavior::type_content_change && !e->has_script_flag(html::script_flag::content_handler))
+    if (code == html::event_behavior::type_content_change && !e->has_script_flag(html::script_flag::content_handler) &&
+        !e->has_listener_flag(html::event_target::content_change_listener))
       return false;
     if (code == reactor_event_rerender || code == reactor_event_did_catch) return deliver_to_component(*c, e, ev);
   }
+  ev.current_target = e;
   return dispatch_script_event(*e, *c, ev, e);
 }
 

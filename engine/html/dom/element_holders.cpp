@@ -76,7 +76,7 @@ void element::attach_template_content() {
   tool::handle<fragment_holder> holder(new fragment_holder());
   tool::handle<document_fragment> content(new document_fragment());
   content->set_index(-2);
-  content->set_parent_link(this);
+  content->set_parent_link(this, parent_link::held);
   content->set_parent(this);
   std::swap(children, content->children);
   for (size_t i = 0; i < content->children.length(); ++i) {
