@@ -31,13 +31,13 @@ int32_t pushed_kind(tool::chars url) {
   return html::request::document_data;
 }
 
-// The request's data becomes the bytes, it counts as served by the host, and its completion
-// goes to the view's thread as a response would.
+// The request's data becomes the bytes and its completion goes to the view's thread as a
+// response would. Its host_delay stays as the view's thread set it: the host may call from
+// another thread while the view is still reading its answer.
 void complete_with(html::request* r, tool::bytes data) {
   r->update_while_pending([&] {
     r->mapped.close();
     r->data.assign(data);
-    r->host_delay = 0;
   });
   r->finish(200);
 }

@@ -1,8 +1,8 @@
 // The keyed walk. When every kid and every child has a key of its own, the kid-by-kid walk
 // comes to this: a child is reused for the kid with its key when they are of one kind (the same
 // tag, or the same component code), every other child goes, and the other kids are built. This
-// reaches that end without moving children one by one: the children are put in order at once,
-// so that reversing or thinning a long list costs time linear in its length.
+// reaches that end without moving or removing children one by one: the children are put in
+// order at once, so that reversing or thinning a long list costs time linear in its length.
 #include "html/view/view.h"
 #include "tool/containers/hash_table.h"
 #include "xdomjs/context.h"
@@ -70,17 +70,12 @@ bool morph_keyed_children(context& c, const tool::array<hvalue>& kids, html::ele
     seen(key) = true;
     child_keys.push(key);
   }
-  html::node_list leaving;
   for (size_t i = 0; i < child_keys.length(); ++i) {
     const html::node_handle& n = p->children[i];
     size_t kid = 0;
     if (kid_at.find(child_keys[i], kid) && same_kind(c, keyed[kid], static_cast<html::element*>(n.ptr())))
       keyed[kid].reused = n;
-    else
-      leaving.push(n);
   }
-  html::view* v = view_when_connected(c, p);
-  for (const html::node_handle& n : leaving) remove_kid(c, n.ptr());
   html::node_list order;
   order.reserve(kids.length());
   // Built kids wait in the list until the children are arranged; a failure disposes of them.
@@ -95,7 +90,8 @@ bool morph_keyed_children(context& c, const tool::array<hvalue>& kids, html::ele
                                           : make_node_for_kid(c, kids[i], p);
     if (n) order.push(n);
   }
-  p->arrange_children(order.to_slice(), v);
+  // The children no kid reused leave as the order is put in place.
+  p->arrange_children(order.to_slice(), view_when_connected(c, p));
   return true;
 }
 

@@ -1,10 +1,6 @@
 // A document loaded through a script view (laid out, its scripts run, ready) for the reactor's
-// tests, with native helpers on its global object where the Element methods will stand (el is
-// an element object or the id of an element):
-//   build(vnode, atStart)      builds into #root: the element made is appended to it (a
-//                              fragment puts its children in itself); the element, or null
-//   patch(el, vnode, content)  patches el (only its children with content); the element or null
-//   update(el, props)          el.componentUpdate(props)
+// tests, with the reactor's calls of support/reactor_calls.h on its global object and two of
+// its own (el is an element object or the id of an element):
 //   tree(el)                   el's children in the notation of dom_test::describe
 //   kids(el)                   an array of el's child nodes' script objects
 #pragma once

@@ -210,12 +210,12 @@ public:
   node* get_first_child() const override;
   node* get_last_child() const override;
   void append_text(tool::array<char16_t>& out) const override;
-  void emit_html(ostream& out) const override;
+  void emit_html(ostream& out, const range_emission_ctx* range = nullptr) const override;
   // The start tag with the attributes; false for a void tag, which "/>" has closed.
   bool emit_start_tag(ostream& out) const;
   void emit_end_tag(ostream& out) const;
   // The content: raw-text content (a script's, a style's) unescaped, any other escaped.
-  void emit_children(ostream& out) const;
+  void emit_children(ostream& out, const range_emission_ctx* range = nullptr) const;
   node_handle split_at(view* v, int position, bool force) override;
   int merge_with_next_sibling(view* v) override;
   void attach_to_parent(element* parent, int index) override;
@@ -416,8 +416,8 @@ public:
   // Takes the child out of the children; its former position, or -1.
   virtual int on_child_removed(node* child);
   virtual void replace_child(node* old_child, bool detach, const node_handle& new_child, view* v);
-  // The children become the nodes in their order, in one step: children not among them are
-  // removed, nodes from elsewhere are moved here; a node listed twice counts once.
+  // The children become the nodes in their order, in one step: nodes from elsewhere are moved
+  // here, children not among them leave for good (disposed of); a node listed twice counts once.
   void arrange_children(tool::slice<node_handle> order, view* v);
   virtual void reindex_children(view* v, int refresh_kind, bool report);
   virtual void dispose_children(view* v);

@@ -160,16 +160,24 @@ void element::arrange_children(tool::slice<node_handle> order, view* v) {
   arranged.reserve(order.length);
   for (const node_handle& n : order)
     if (n && !would_cycle(this, n.ptr()) && wanted.insert(n.ptr()).second) arranged.push(n);
-  for (size_t i = children.length(); i-- > 0;)
-    if (i < children.length() && !wanted.count(children[i].ptr())) children[i]->remove_from_parent(false, v);
   for (const node_handle& n : arranged)
     if (n->parent() != this && n->parent()) n->remove_from_parent(false, v);
+  // The children that go are disposed of while still linked, as a range removal does, and the
+  // view hears of the whole change once.
+  node_list leaving;
+  for (const node_handle& c : children)
+    if (!wanted.count(c.ptr())) leaving.push(c);
+  for (const node_handle& c : leaving) c->dispose_node(v);
+  for (const node_handle& c : leaving) {
+    c->reset_owner();
+    c->clear_parent();
+  }
   for (size_t i = 0; i < arranged.length(); ++i)
     if (arranged[i]->parent() != this) arranged[i]->attach_to_parent(this, int(i));
   children = std::move(arranged);
   internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
   mark_children_stale(0);
-  if (v && v->defer_to_mutation_scope(this, 1)) {
+  if (v && v->defer_to_mutation_scope(this, leaving.is_empty() ? 1 : 3)) {
     number_children();
     for (const node_handle& c : children)
       if (c->is_element()) static_cast<element*>(c.ptr())->request_restyle(v);

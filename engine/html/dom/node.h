@@ -20,6 +20,7 @@ class element;
 class node;
 class document;
 class ostream;
+struct range_emission_ctx;
 class style;
 class view;
 
@@ -150,8 +151,9 @@ public:
   virtual void append_text_of_children(tool::array<char16_t>& out) const { append_text(out); }
   // Whether screen readers see the node: a visible one (elements add their own exceptions).
   virtual bool is_accessible_visible(view* v) const { return is_visible(v); }
-  // Writes the node as HTML: an element with its tags, attributes and content.
-  virtual void emit_html(ostream& out) const = 0;
+  // Writes the node as HTML: an element with its tags, attributes and content; with a range,
+  // its callbacks are called where the writing passes its bookmarks.
+  virtual void emit_html(ostream& out, const range_emission_ctx* range = nullptr) const = 0;
   virtual tool::handle<node> split_at(view* v, int position, bool force) = 0;
   virtual int merge_with_next_sibling(view* v) = 0;
 

@@ -97,6 +97,9 @@ public:
 
   virtual gool::point get_position() const { return {}; }
   virtual gool::point get_view_position() const { return {}; }
+  // The position in the coordinates of the element a pass reaches; records without positions
+  // ignore it.
+  virtual void set_element_position(gool::point) {}
   virtual uint32_t get_buttons() const { return 0; }
   virtual int32_t get_button_number() const { return int32_t(0x80000000u); }
   virtual float get_wheel_delta() const { return 0.0f; }

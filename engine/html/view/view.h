@@ -42,6 +42,12 @@ namespace html {
 
 class animation;
 class document;
+class event_exchange;
+class event_gesture;
+struct gesture_step;
+namespace clipboard {
+class data;
+}
 class element;
 class event_behavior;
 class event_mouse;
@@ -960,6 +966,60 @@ public:
   // Kind 0 an update, 1 the end of a composition.
   virtual bool on_composition(int kind, tool::wchars text, tool::slice<uint32_t> attributes, int32_t caret);
   uint8_t strict_capture = 0;
+
+  // ---- Drag and drop (view_drag_drop.cpp, view_drag_element.cpp) ----
+  // What one drag step carries: the operation offered (1 copy, 2 move, 3 either), the data,
+  // the point in view pixels and the element this process drags from (null for another
+  // program's data).
+  struct exchange_params {
+    int32_t operation = 0;
+    clipboard::data* data = nullptr;
+    gool::point point;
+    element* source = nullptr;
+  };
+  // The window's drop target calls these; true when an element took the step.
+  virtual bool on_drag_enter(const exchange_params& p);
+  virtual bool on_drag_over(const exchange_params& p);
+  virtual bool on_drop(const exchange_params& p);
+  virtual bool on_drag_leave(element* source);
+  virtual bool on_drag_cancel(element* source);
+  // Kinds: the exchange codes (0 enter, 1 leave, 2 over, 3 drop, 6 cancel); the drop target
+  // follows the element that accepts the data.
+  bool dispatch_exchange_event(int kind, const exchange_params& p, element* e);
+  // The element that accepts the data at e (an ancestor accepting while sinking wins), or null
+  // when the query is refused.
+  element* accept_target(element* e, const exchange_params& p);
+  // The sinking or bubbling stages of an exchange record, by its sinking bit.
+  bool send_exchange_event(element* target, event_exchange& e);
+  // Drags the element out: its picture under the pointer, the data and the operations allowed;
+  // the window's drag loop runs it (do_drag_drop). False when nothing was dragged.
+  bool drag_element(element* e, clipboard::data* data, int32_t operation);
+  // The window's drag loop; the base view has no window. effect: in the operations allowed,
+  // out the one performed (0 when cancelled).
+  virtual bool do_drag_drop(clipboard::data*, int32_t& /*effect*/, element* /*source*/, gool::bitmap* /*picture*/,
+                            gool::point /*hot_spot*/) {
+    return false;
+  }
+  // Element exchange records (view_control_defaults.cpp): the drag-over state follows the
+  // controls that take a drag.
+  virtual bool handle_behavior_state_event(element* e, event& ev);
+  virtual bool offer_exchange_to_controls(element* e, event& ev);
+  tool::weak_handle<element> drop_target;
+  // 1 while this view's own drag runs.
+  uint8_t outgoing_drag = 0;
+
+  // ---- Gestures (view_gestures.cpp) ----
+  using event_handler::on_gesture;
+  // A step from the window's gesture source (device kind 2 touch, 5 touchpad) or the press
+  // timer (0); for a start, whether an element accepted the gesture.
+  bool on_gesture(const gesture_step& step, uint32_t device_kind);
+  // The two passes of a gesture record through its target's chain.
+  bool dispatch_gesture(element* target, event_gesture& e);
+  uint32_t gesture_active = 0;
+  uint32_t gesture_start_tick = 0;
+  float gesture_moved_x = 0, gesture_moved_y = 0;
+  // The gestures the handlers of the last start accepted.
+  uint8_t gesture_accepted = 0;
 
   // ---- Mouse input (view_mouse.cpp) ----
   // One mouse input of the window layer: kind is the mouse event code, buttons the button

@@ -17,6 +17,8 @@
 
 namespace mswin {
 
+class drop_target;
+
 // The one timer procedure of all engine windows: the wake-up runs the idle pass, the frame
 // timer the animations, any other identifier is a view timer. A timer of a window without a view is killed.
 void CALLBACK window_timer_proc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
@@ -227,6 +229,23 @@ public:
   int32_t is_on_current_virtual_desktop();
   // Desktop switches reach the views from now on.
   void start_space_notifications() override;
+
+  // ---- Drag and drop (window_drag_drop.cpp) ----
+  // The window takes drops from now on, then the view applies the parameters.
+  void apply_creation_params(const html::window_params& creation);
+  void on_destroy() override;
+  // Drags the data out through the system's drag loop; effect in: the operations allowed, out:
+  // the one performed (0 when cancelled). True when the drag ended in a drop or a cancel.
+  bool do_drag_drop(html::clipboard::data* data, int32_t& effect, html::element* source, gool::bitmap* picture,
+                    gool::point hot_spot) override;
+  // The cursors of a drag: the picture faded, the arrow over it, and the copy or no-drop sign;
+  // hot_spot comes back as the arrow's point in them. False when they cannot be made.
+  bool make_drag_cursors(gool::bitmap& picture, gool::point& hot_spot, tool::handle<gool::bitmap>& move,
+                         tool::handle<gool::bitmap>& copy, tool::handle<gool::bitmap>& no_drop);
+  // The window's OLE faces, made at attachment; the window holds one reference, and the faces
+  // hold the window weakly, since the system may hold them longer than the window lives.
+  mswin::drop_target* drop_faces = nullptr;
+  mswin::drop_target& ensure_drop_faces();
 
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through

@@ -233,20 +233,36 @@ void reset_input() {
 }
 
 bool push_native_key(HWND hwnd, int sdl_scancode, bool down) {
-  return push_native(hwnd, {winapi::display::native_input::kind::key, sdl_scancode, down, {}});
+  return push_native(hwnd, {winapi::display::native_input::kind::key, sdl_scancode, down, {}, {}});
 }
 
 bool push_native_pointer(HWND hwnd, POINT at, int sdl_button, bool down) {
   using kind = winapi::display::native_input::kind;
-  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, at});
+  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, at, {}});
 }
 
 bool push_native_wheel(HWND hwnd, int across, int up) {
-  return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}});
+  return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}, {}});
 }
 
 bool push_native_focus(HWND hwnd) {
-  return push_native(hwnd, {winapi::display::native_input::kind::focus, 0, false, {}});
+  return push_native(hwnd, {winapi::display::native_input::kind::focus, 0, false, {}, {}});
+}
+
+std::string desktop_clipboard_text() {
+  std::string text;
+  winapi::display::current_display().read_clipboard_text(text);
+  return text;
+}
+
+void set_desktop_clipboard_text(const std::string& text) { winapi::display::current_display().write_clipboard_text(text); }
+
+bool push_native_drop(HWND hwnd, const std::vector<std::string>& files, const std::string& text) {
+  using kind = winapi::display::native_input::kind;
+  for (const std::string& f : files)
+    if (!push_native(hwnd, {kind::drop_file, 0, false, {}, f})) return false;
+  if (!text.empty() && !push_native(hwnd, {kind::drop_text, 0, false, {}, text})) return false;
+  return push_native(hwnd, {kind::drop_complete, 0, false, {}, {}});
 }
 
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {

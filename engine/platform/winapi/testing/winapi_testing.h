@@ -11,6 +11,7 @@
 #include "winuser.h"
 
 struct IDWriteFontFace;
+struct IDataObject;
 
 namespace winapi_testing {
 
@@ -186,6 +187,12 @@ bool push_native_pointer(HWND hwnd, POINT at, int sdl_button = 0, bool down = fa
 bool push_native_wheel(HWND hwnd, int across, int up);
 // The native window takes the keyboard focus, as a window manager or SDL gives it.
 bool push_native_focus(HWND hwnd);
+// With the sdl display: the desktop clipboard's text, and another program setting it.
+std::string desktop_clipboard_text();
+void set_desktop_clipboard_text(const std::string& text);
+// Another program drops files (UTF-8 paths) and text on the native window, as SDL reports a
+// drop; it reaches the drop target under the cursor.
+bool push_native_drop(HWND hwnd, const std::vector<std::string>& files, const std::string& text);
 
 // DWORD values of the registry under HKEY_CURRENT_USER ("Software\Microsoft\Windows\DWM",
 // "AccentColor"); reset_registry returns to the starting contents.
@@ -275,6 +282,21 @@ void reset_system_settings();
 // The FlashWindowEx requests since the last clear.
 std::vector<FLASHWINFO> flash_requests();
 void clear_flash_requests();
+// ---- Drag and drop from other programs ----
+// A block another program offers in a format.
+struct offered_format {
+  UINT format = 0;
+  std::vector<uint8_t> bytes;
+};
+// Another program drags the blocks along the screen points and, with drop, releases them at
+// the last one (else takes them away): the drop targets under the points hear enter, over,
+// leave and drop on their own threads, with the key state (MK_ bits) and the effects allowed.
+// The effects the targets answered, one per point and then the drop's.
+std::vector<DWORD> drag_from_outside(const std::vector<offered_format>& data, const std::vector<POINT>& path,
+                                     DWORD allowed, DWORD key_state, bool drop);
+// The data object such a program drags (a reference for the caller).
+::IDataObject* offered_data(const std::vector<offered_format>& data);
+
 // The steps the reader of headless input scripts (VELKO_INPUT) makes of the text, a line each
 // in the script's own words with keys by their virtual key ("key 9"), or its error.
 std::string read_input_script(const std::string& text);

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "platform/winapi/ole/recording_drop_target.h"
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
 
@@ -308,6 +310,86 @@ TEST(SdlDisplay, LayeredWindowsAreShapedByTheirPicture) {
   DeleteDC(dc);
   DeleteObject(bitmap);
   EXPECT_TRUE(eventually(0));
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlDisplay, DropsOfOtherProgramsReachTheTargetUnderThePointer) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  winapi_testing::reset_input();
+  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+  ASSERT_TRUE(eventually(1));
+  ole_test::recording_drop_target target(DROPEFFECT_COPY);
+  ASSERT_EQ(RegisterDragDrop(hwnd, &target), S_OK);
+  // The pointer elsewhere first, so that the move below is one.
+  winapi_testing::set_cursor_pos({0, 0});
+  clear_log();
+  bool pushed = false;
+  for (int i = 0; i < 5000 && !pushed; ++i) {
+    pushed = winapi_testing::push_native_pointer(hwnd, {30, 40});
+    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(arrived(hwnd, WM_MOUSEMOVE), nullptr);
+  ASSERT_TRUE(winapi_testing::push_native_drop(hwnd, {"/tmp/a b.txt", "/tmp/c.txt"}, "dropped \xC3\xA9"));
+  for (int i = 0; i < 5000 && !target.drops; ++i) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(target.drops, 1);
+  EXPECT_EQ(target.point.x, 130) << "at the pointer";
+  EXPECT_EQ(target.files, (std::vector<std::u16string>{u"/tmp/a b.txt", u"/tmp/c.txt"}));
+  EXPECT_EQ(target.text, u"dropped \u00e9");
+  RevokeDragDrop(hwnd);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(eventually(0));
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+std::u16string clipboard_text() {
+  std::u16string out;
+  if (!OpenClipboard(nullptr)) return out;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    out = static_cast<const char16_t*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return out;
+}
+
+TEST(SdlDisplay, ClipboardTextCrossesToAndFromTheDesktop) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const char16_t text[] = u"copied \u00e9";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+  std::memcpy(GlobalLock(block), text, sizeof text);
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  SetClipboardData(RegisterClipboardFormatW(u"HTML Format"), GlobalAlloc(GMEM_MOVEABLE, 4));
+  CloseClipboard();
+  std::string desktop;
+  for (int i = 0; i < 2000 && desktop.empty(); ++i) {
+    desktop = winapi_testing::desktop_clipboard_text();
+    if (desktop.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(desktop, "copied \xC3\xA9");
+  EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatW(u"HTML Format"))) << "our own text back: the HTML stays";
+  winapi_testing::set_desktop_clipboard_text("from another program");
+  std::u16string pasted;
+  for (int i = 0; i < 2000 && pasted != u"from another program"; ++i) {
+    pasted = clipboard_text();
+    if (pasted != u"from another program") std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(pasted, u"from another program");
+  EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatW(u"HTML Format"))) << "another program's copy replaces ours";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 

@@ -3,6 +3,8 @@
 // The VELKO_DISPLAY environment variable chooses ("null" by default).
 #pragma once
 
+#include <string>
+
 #include "display/backing_image.h"
 #include "winuser.h"
 
@@ -10,10 +12,13 @@ namespace winapi::display {
 
 // An event as the display's windowing system reports it, for tests of its input routing.
 struct native_input {
-  enum class kind { key, motion, button, wheel, focus } what;  // focus: the native window took the keyboard
+  // focus: the native window took the keyboard; drop_file and drop_text: another program
+  // drops a file (its path in text) or text, drop_complete ends the drop.
+  enum class kind { key, motion, button, wheel, focus, drop_file, drop_text, drop_complete } what;
   int code = 0;     // key: the system's scan code; button: its button number
   bool down = false;
   POINT at{};       // motion and button: native window coordinates; wheel: notches across and up
+  std::string text;  // drop_file, drop_text (UTF-8)
 };
 
 class display {
@@ -37,6 +42,11 @@ class display {
   // What the window's native window shows (tests): its surface, opaque inside its shape and
   // transparent black outside; empty without a native window.
   virtual image native_pixels(HWND) { return {}; }
+  // The desktop clipboard's text (UTF-8); false without a desktop clipboard or without text in
+  // it. From any thread.
+  virtual bool read_clipboard_text(std::string&) { return false; }
+  // Gives the text to the desktop's clipboard; nothing without one.
+  virtual void write_clipboard_text(const std::string&) {}
 };
 
 // What the display posts to a window whose native window another program destroyed:

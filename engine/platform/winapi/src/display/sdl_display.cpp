@@ -6,6 +6,8 @@
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
 // it, and a window taking the keyboard focus becomes the foreground window unless it refuses
 // activation. Text input is not read: characters come from the keys, through TranslateMessage.
+// The desktop clipboard's text is read and given on the display thread, and files and text that
+// other programs drop are offered to the drop target under the pointer.
 // On X, a native window that another client destroyed makes the display's requests fail: the
 // error handler keeps the process alive, and the window is destroyed on its own thread.
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "display/native_picture.h"
 #include "display/sdl_calls.h"
 #include "display/sdl_cursors.h"
+#include "display/sdl_drops.h"
 #include "display/sdl_keys.h"
 #include "display/x11/x_errors.h"
 #include "message/device_input.h"
@@ -90,19 +93,54 @@ class sdl_display_impl final : public display {
   }
 
   image native_pixels(HWND hwnd) override {
-    auto task = std::make_shared<std::packaged_task<image()>>([this, hwnd] { return read_native(hwnd); });
-    std::future<image> result = task->get_future();
+    return on_display_thread<image>([this, hwnd] { return read_native(hwnd); }, {});
+  }
+
+  // The clipboard's text lives with SDL's video subsystem: read and given on the display
+  // thread, which also serves other programs' requests for it.
+  bool read_clipboard_text(std::string& out) override {
+    start();
+    auto text = on_display_thread<std::pair<bool, std::string>>(
+        [] {
+          std::pair<bool, std::string> answer{false, {}};
+          if (!SDL_HasClipboardText()) return answer;
+          if (char* t = SDL_GetClipboardText()) {
+            answer = {true, t};
+            SDL_free(t);
+          }
+          return answer;
+        },
+        {false, {}});
+    out = std::move(text.second);
+    return text.first;
+  }
+
+  void write_clipboard_text(const std::string& text) override {
+    start();
     {
       std::lock_guard<std::mutex> guard(lock_);
-      if (!wake_event_ || failed_) return {};
-      tasks_.push_back([task] { (*task)(); });
+      if (!wake_event_ || failed_) return;
+      tasks_.push_back([text] { SDL_SetClipboardText(text.c_str()); });
     }
     wake();
-    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return {};
-    return result.get();
   }
 
  private:
+  // Runs the work on the display thread and waits up to 5 seconds for its answer.
+  template <class R, class F>
+  R on_display_thread(F work, R fallback) {
+    auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
+    std::future<R> result = task->get_future();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!wake_event_ || failed_) return fallback;
+      tasks_.push_back([task] { (*task)(); });
+    }
+    wake();
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return fallback;
+    return result.get();
+  }
+
   void request(std::set<HWND>& into, HWND hwnd) {
     start();
     {
@@ -327,6 +365,16 @@ class sdl_display_impl final : public display {
         e.window.windowID = id;
         e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
         break;
+      case native_input::kind::drop_file:
+      case native_input::kind::drop_text:
+        e.type = in.what == native_input::kind::drop_file ? SDL_DROPFILE : SDL_DROPTEXT;
+        e.drop.windowID = id;
+        e.drop.file = SDL_strdup(in.text.c_str());
+        break;
+      case native_input::kind::drop_complete:
+        e.type = SDL_DROPCOMPLETE;
+        e.drop.windowID = id;
+        break;
       case native_input::kind::wheel:
         e.type = SDL_MOUSEWHEEL;
         e.wheel.windowID = id;
@@ -410,6 +458,17 @@ class sdl_display_impl final : public display {
       case SDL_KEYUP:
         if (unsigned scan = scan_code_of_sdl(e.key.keysym.scancode)) user::key_changed(0, scan, e.type == SDL_KEYDOWN);
         break;
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        if (e.drop.file) {
+          if (e.type == SDL_DROPFILE)
+            drops_.add_file(e.drop.file);
+          else
+            drops_.add_text(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
+      case SDL_DROPCOMPLETE: drops_.complete(); break;
       default: break;
     }
   }
@@ -429,6 +488,7 @@ class sdl_display_impl final : public display {
   std::set<HWND> lost_windows_;              // display thread only: waiting to be destroyed
   std::map<HWND, image> shapes_;             // display thread only: of layered windows
   sdl_cursors cursors_;                  // display thread only
+  sdl_drops drops_;                      // display thread only
   std::atomic<int> count_{0};
 };
 

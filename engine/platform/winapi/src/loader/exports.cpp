@@ -10,6 +10,7 @@
 #include "dcomp.h"
 #include "dwrite.h"
 #include "fileapi.h"
+#include "oleidl.h"
 #include "shell.h"
 #include "shellapi.h"
 #include "shellscalingapi.h"
@@ -33,6 +34,7 @@ const export_entry exports[] = {
     {"shell32.dll", "SHGetKnownFolderPath", address_of(&SHGetKnownFolderPath)},
     {"shell32.dll", "SHGetImageList", address_of(&SHGetImageList), 727},
     {"shell32.dll", "Shell_NotifyIconGetRect", address_of(&Shell_NotifyIconGetRect)},
+    {"shell32.dll", "SHCreateStdEnumFmtEtc", address_of(&SHCreateStdEnumFmtEtc), 74},
     // The window manager's functions of Windows 10 that older systems lack.
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},
