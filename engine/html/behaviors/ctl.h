@@ -195,6 +195,8 @@ public:
   // Neither disabled nor read-only.
   virtual bool is_editable(element* e) { return !is_disabled(e) && !is_readonly(e); }
   virtual int get_text_input_kind() { return 0; }
+  // The input scope of a text editor's content (such as "text|textMultiLine"); true with it.
+  virtual bool get_text_input_scope(element*, tool::ustring& /*out*/) { return false; }
   // Whether the element is empty, when the behavior knows: 1 empty, 0 not, -1 no answer.
   virtual int is_empty(const element*) const { return -1; }
   virtual void on_language_changed(view*, element*) {}

@@ -23,6 +23,9 @@ class graphics;
 class image;
 class graphics;
 }
+namespace tool {
+class spell_checker;
+}
 namespace tool::eval {
 class conduit;
 }
@@ -53,7 +56,6 @@ class style_bag;
 class style_set_holder;
 class style_prop_map;
 class text;
-struct spell_check_options;
 // presentational attributes as style
 class context;
 class style_prop_list;
@@ -299,8 +301,8 @@ public:
   // ---- end of generated content updates ----
   // ---- Spell checking (layout/spell_check.cpp) ----
   // Every layout child first (generated content included), then the element's own text; the
-  // walk keeps a stack of its own, so deep trees do not recurse.
-  void spell_check_subtree(view* v, const spell_check_options& options);
+  // walk keeps a stack of its own, so deep trees do not recurse. Nothing without a checker.
+  void spell_check_subtree(view* v, tool::spell_checker* checker);
   // ---- end of spell checking ----
 
   // Owner and copies.
@@ -525,6 +527,10 @@ public:
   virtual bool on_data_arrived(view* v, request* r);
   selection_ctx* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
+  // Text input: a behavior of the element reports a text-input kind; the input scope the first
+  // behavior that has one writes (a text editor's "text|textMultiLine"), with the style current.
+  bool accepts_text_input() const;
+  virtual bool get_text_input_scope(view* v, tool::ustring& out);
 
   // Images (element_images.cpp). An image the element may show arrived or was replaced: the
   // element updates when its style shows it, then its behaviors are told.
@@ -1261,9 +1267,9 @@ public:
   int32_t list_item_number();
   tool::string get_document_url() const;
 
-  // The style of the element's text under the character mark (::mark rules naming it); the
-  // element's own style when it has none.
-  tool::handle<style> compute_pseudo_style(view* v, uint32_t mark);
+  // The style of the element's text that carries the mark set (::mark rules naming any of its
+  // marks); the element's own style when it has none (dom/element_pseudo_style.cpp).
+  tool::handle<style> compute_pseudo_style(view* v, uint64_t marks);
 
   // ---- Animations that style changes start (element_animations.cpp) ----
   // The gate of on_style_computed: a first style starts only keyframe animations; a change

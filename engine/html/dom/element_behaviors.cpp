@@ -104,6 +104,15 @@ bool element::behavior_caret_rect(view* v, gool::rect& out) {
   return visit_behaviors(behaviors, [&](ctl* b) { return b->get_caret_rect(v, this, out); });
 }
 
+bool element::accepts_text_input() const {
+  return visit_behaviors(behaviors, [](ctl* b) { return b->get_text_input_kind() != 0; });
+}
+
+bool element::get_text_input_scope(view* v, tool::ustring& out) {
+  get_style(v);
+  return visit_behaviors(behaviors, [&](ctl* b) { return b->get_text_input_scope(this, out); });
+}
+
 void element::on_data_requested(view* v, request* r) {
   if (!v) return;
   tool::array<element_handle> chain;

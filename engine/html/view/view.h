@@ -963,7 +963,8 @@ public:
   // Both coordinates negative ask from the keyboard; on return the point used.
   virtual bool on_context_menu(gool::point& p);
   virtual bool on_composition_start();
-  // Kind 0 an update, 1 the end of a composition.
+  // Kind 0 an update, 1 the end of a composition; attributes: the target clause's first and
+  // last character (empty: none); caret: event_key::no_caret when none.
   virtual bool on_composition(int kind, tool::wchars text, tool::slice<uint32_t> attributes, int32_t caret);
   uint8_t strict_capture = 0;
 
@@ -1075,6 +1076,14 @@ public:
   // key); false only while the window is disabled, which remembers the request.
   virtual bool set_focus(element* e, int reason, bool force);
   virtual void on_focus_changed(element* e, bool is_new);
+  // The focus moved between an element that takes text input and one that does not: the text
+  // is one character, 1 when e takes it and 0 when it does not. The base offers the notice to
+  // the host's delegate (code 8: showing, or with an empty text hiding, the touch keyboard) and
+  // answers whether it took it.
+  virtual bool notify_text_input(element* e, tool::wchars text);
+  // After each completed focus move: whether the focus element asked for the input method.
+  // Nothing in the base view.
+  virtual bool enable_ime(bool) { return false; }
   // The window was activated (true) or deactivated.
   virtual bool set_initial_focus(bool activating);
   // The window was activated or deactivated: the root's "owns-focus" state follows, a

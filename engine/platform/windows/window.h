@@ -11,6 +11,7 @@
 #include "gool/cursor.h"
 #include "gool/graphics.h"
 #include "html/view/window_params.h"
+#include "platform/windows/ime_state.h"
 #include "platform/windows/popup.h"
 #include "platform/windows/window_controls.h"
 #include "xdomjs/xview.h"
@@ -114,7 +115,6 @@ public:
   virtual bool on_window_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::point at, int device) {
     return on_mouse(kind, buttons, key_state, at, device);
   }
-  virtual bool on_ime_message(UINT, WPARAM, LPARAM) { return false; }
   // WM_COMMAND from the menu bar (sys_menu_bar.cpp): a posted "click" on the item's element.
   virtual bool on_menu_command(WPARAM wparam, HWND owner);
   // The element whose "sys-menu-bar" behavior made the window's menu bar.
@@ -325,6 +325,13 @@ public:
   // The native window had WS_CHILD when it was attached.
   uint8_t is_child = 0;
   tool::handle<gool::cursor> window_cursor;
+  // What the input method composes and where its candidates go (ime_state.h).
+  ime_state ime;
+  // The input method follows the focus element: attached with its content box as the
+  // candidate area, or detached (window_text_input.cpp).
+  bool enable_ime(bool on) override;
+  // The host's delegate first, else the touch keyboard shows or closes. Always true.
+  bool notify_text_input(html::element* e, tool::wchars text) override;
 
   // Tri-state test: neither 0, 255 nor -1.
   static bool tri_state_true(int32_t v) { return v != 0 && v != 255 && v != -1; }

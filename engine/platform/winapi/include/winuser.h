@@ -260,6 +260,9 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
+// The first top-level window in z-order of the class (ignoring case) and title; either may be
+// null to match any.
+HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name);
 // Disabling sends WM_CANCELMODE and takes the keyboard focus from the window and its
 // children; WM_ENABLE follows when the state changes. Answers whether the window was disabled
 // before. Disabled windows and their children get no mouse or keyboard input.
@@ -982,7 +985,14 @@ SHORT GetKeyState(int virtual_key);
 SHORT GetAsyncKeyState(int virtual_key);
 BOOL GetKeyboardState(BYTE* state);
 UINT MapVirtualKeyW(UINT code, UINT map_type);
+// The calling thread's layout for 0, else that thread's; the US layout until it changes.
 HKL GetKeyboardLayout(DWORD thread_id);
+// The system caret: one per thread, owned by a window; hidden here, it is a place that input
+// methods read.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* point);
 
 // ---- Menus ----
 // Menus are in-process objects: a list of items (strings, separators, sub-menus) with their

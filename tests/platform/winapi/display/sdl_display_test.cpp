@@ -1,6 +1,7 @@
 // The sdl display with SDL's dummy video driver (no X server): a visible top-level window gets
 // a native window from the display thread, which goes with the window; the native window's
-// key, pointer and wheel events become the window's input messages, its focus the foreground
+// key, pointer and wheel events become the window's input messages, an input method's editing
+// and committed text its compositions, its focus the foreground
 // unless the window refuses activation; a native window destroyed from outside takes its
 // window with it.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "imm.h"
 #include "platform/winapi/ole/recording_drop_target.h"
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
@@ -61,19 +63,30 @@ const recorded* arrived(HWND hwnd, UINT message) {
   return nullptr;
 }
 
-TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
+// The first push that the display takes: its thread may not have made the native window yet.
+bool pushed_eventually(const std::function<bool()>& push) {
+  for (int i = 0; i < 5000; ++i) {
+    if (push()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// A shown popup window with its native window, on a fresh sdl display state.
+HWND native_popup() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  if (!winapi_testing::select_display("sdl")) return nullptr;
   winapi_testing::reset_input();
   HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
-  ASSERT_TRUE(eventually(1));
+  if (!eventually(1)) return nullptr;
   clear_log();
-  bool routed = false;
-  for (int i = 0; i < 5000 && !routed; ++i) {
-    routed = winapi_testing::push_native_key(hwnd, 80 /* SDL_SCANCODE_LEFT */, true);
-    if (!routed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(routed);
+  return hwnd;
+}
+
+TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
+  HWND hwnd = native_popup();
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(pushed_eventually([&] { return winapi_testing::push_native_key(hwnd, 80 /* SDL_SCANCODE_LEFT */, true); }));
   const recorded* key = arrived(hwnd, WM_KEYDOWN);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->wparam, WPARAM(VK_LEFT));
@@ -109,6 +122,45 @@ TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
   DestroyWindow(hwnd);
   EXPECT_TRUE(eventually(0));
   EXPECT_FALSE(winapi_testing::push_native_key(hwnd, 80, true)) << "no native window any more";
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+TEST(SdlDisplay, InputMethodTextBecomesCompositions) {
+  HWND hwnd = native_popup();
+  ASSERT_TRUE(hwnd);
+  // The second character selected: the target clause.
+  ASSERT_TRUE(pushed_eventually([&] { return winapi_testing::push_native_editing(hwnd, "\xE3\x81\xAB\xE3\x81\xBB", 1, 1); }));
+  ASSERT_NE(arrived(hwnd, WM_IME_COMPOSITION), nullptr);
+  EXPECT_NE(last_of(hwnd, WM_IME_STARTCOMPOSITION), nullptr);
+  HIMC context = ImmGetContext(hwnd);
+  char16_t text[4] = {};
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, text, sizeof text), 4);
+  EXPECT_EQ(std::u16string(text), u"\u306B\u307B");
+  BYTE attributes[2] = {};
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPATTR, attributes, 2), 2);
+  EXPECT_EQ(attributes[0], ATTR_INPUT);
+  EXPECT_EQ(attributes[1], ATTR_TARGET_CONVERTED);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0), 1);
+  CANDIDATEFORM form{0, CFS_EXCLUDE, {10, 20}, {10, 20, 30, 40}};
+  EXPECT_TRUE(ImmSetCandidateWindow(context, &form)) << "handed to SDL_SetTextInputRect";
+  ImmReleaseContext(hwnd, context);
+  clear_log();
+  winapi_testing::push_native_text(hwnd, "\xE6\x97\xA5\xE6\x9C\xAC");
+  const recorded* end = arrived(hwnd, WM_IME_ENDCOMPOSITION);
+  ASSERT_NE(end, nullptr);
+  const recorded* result = last_of(hwnd, WM_IME_COMPOSITION);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->lparam & GCS_RESULTSTR);
+  clear_log();
+  // Outside a composition: text beyond ASCII comes as typed characters, ASCII from the keys.
+  winapi_testing::push_native_text(hwnd, "a");
+  winapi_testing::push_native_text(hwnd, "\xC3\xA9");
+  const recorded* packet = arrived(hwnd, WM_KEYDOWN);
+  ASSERT_NE(packet, nullptr);
+  EXPECT_EQ(packet->wparam, WPARAM(VK_PACKET));
+  EXPECT_EQ(last_of(hwnd, WM_IME_STARTCOMPOSITION), nullptr);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(eventually(0));
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 

@@ -5,9 +5,11 @@
 // events of each native window: a close becomes a posted WM_SYSCOMMAND(SC_CLOSE), keys (by scan
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
 // it, and a window taking the keyboard focus becomes the foreground window unless it refuses
-// activation. Text input is not read: characters come from the keys, through TranslateMessage.
-// The desktop clipboard's text is read and given on the display thread, and files and text that
-// other programs drop are offered to the drop target under the pointer.
+// activation. Characters come from the keys, through TranslateMessage; an input method's
+// editing and committed text become input-method steps (sdl_text_input.cpp), and the candidate
+// area the window asks for goes to SDL_SetTextInputRect. The desktop clipboard's text is read
+// and given on the display thread, and files and text that other programs drop are offered to
+// the drop target under the pointer.
 // On X, a native window that another client destroyed makes the display's requests fail: the
 // error handler keeps the process alive, and the window is destroyed on its own thread.
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "display/sdl_cursors.h"
 #include "display/sdl_drops.h"
 #include "display/sdl_keys.h"
+#include "display/sdl_text_input.h"
 #include "display/x11/x_errors.h"
 #include "message/device_input.h"
 #include "user/cursor_position.h"
@@ -90,6 +93,21 @@ class sdl_display_impl final : public display {
     }
     SDL_Event e = native_event(in, id);
     return SDL_PushEvent(&e) == 1;
+  }
+
+  void set_text_input_rect(HWND hwnd, const RECT& client) override {
+    RECT area = client;
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    window_view v = view_of(top ? top : hwnd);
+    SDL_Rect r{area.left - v.at.left, area.top - v.at.top, std::max<int>(1, area.right - area.left),
+               std::max<int>(1, area.bottom - area.top)};
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!wake_event_ || failed_) return;
+      tasks_.push_back([r] { SDL_SetTextInputRect(&r); });
+    }
+    wake();
   }
 
   image native_pixels(HWND hwnd) override {
@@ -170,6 +188,8 @@ class sdl_display_impl final : public display {
     // only costs its making (about 10 ms per window under Mesa, before a popup's first frame).
     // A choice made in the environment stands.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    // Compositions longer than an event's 32 bytes come whole.
+    setenv("SDL_IME_SUPPORT_EXTENDED_TEXT", "1", 0);
     bool ok = sdl_loaded() && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     {
       std::lock_guard<std::mutex> guard(lock_);
@@ -381,6 +401,18 @@ class sdl_display_impl final : public display {
         e.wheel.x = in.at.x, e.wheel.y = in.at.y;
         e.wheel.preciseX = float(in.at.x), e.wheel.preciseY = float(in.at.y);
         break;
+      case native_input::kind::editing:
+        e.type = SDL_TEXTEDITING;
+        e.edit.windowID = id;
+        in.text.copy(e.edit.text, sizeof e.edit.text - 1);
+        e.edit.start = in.code;
+        e.edit.length = in.length;
+        break;
+      case native_input::kind::input:
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = id;
+        in.text.copy(e.text.text, sizeof e.text.text - 1);
+        break;
     }
     return e;
   }
@@ -454,6 +486,12 @@ class sdl_display_impl final : public display {
         wheel(e.wheel.preciseX * flip, true);
         break;
       }
+      case SDL_TEXTEDITING: text_editing(e.edit.text, e.edit.start, e.edit.length); break;
+      case SDL_TEXTEDITING_EXT:
+        text_editing(e.editExt.text ? e.editExt.text : "", e.editExt.start, e.editExt.length);
+        SDL_free(e.editExt.text);
+        break;
+      case SDL_TEXTINPUT: text_input(e.text.text); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (unsigned scan = scan_code_of_sdl(e.key.keysym.scancode)) user::key_changed(0, scan, e.type == SDL_KEYDOWN);

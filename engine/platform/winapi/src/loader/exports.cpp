@@ -13,6 +13,7 @@
 #include "oleidl.h"
 #include "shell.h"
 #include "shellapi.h"
+#include "setupapi.h"
 #include "shellscalingapi.h"
 #include "sysinfoapi.h"
 #include "uxtheme.h"
@@ -55,6 +56,11 @@ const export_entry exports[] = {
     {"dwrite.dll", "DWriteCreateFactory", address_of(&DWriteCreateFactory)},
     {"d3d11.dll", "D3D11CreateDevice", address_of(&D3D11CreateDevice)},
     {"dcomp.dll", "DCompositionCreateDevice2", address_of(&DCompositionCreateDevice2)},
+    // Device enumeration, by which the touch keyboard tells a hardware keyboard.
+    {"setupapi.dll", "SetupDiGetClassDevsW", address_of(&SetupDiGetClassDevsW)},
+    {"setupapi.dll", "SetupDiEnumDeviceInfo", address_of(&SetupDiEnumDeviceInfo)},
+    {"setupapi.dll", "SetupDiDestroyDeviceInfoList", address_of(&SetupDiDestroyDeviceInfoList)},
+    {"setupapi.dll", "CM_Get_Device_IDW", address_of(&CM_Get_Device_IDW)},
 };
 
 }  // namespace
