@@ -84,6 +84,9 @@ double hand_off(Post post) {
     while (!go.load()) std::this_thread::yield();
     for (int i = 0; i < events; ++i) post(i);
   });
+  // A thread timer wakes the wait now and then, so that a hand-off that stalls ends the round
+  // at the limit instead of waiting for ever.
+  UINT_PTR waker = SetTimer(nullptr, 0, 100, nullptr);
   auto started = std::chrono::steady_clock::now();
   go.store(true);
   MSG msg;
@@ -93,6 +96,7 @@ double hand_off(Post post) {
     if (std::chrono::steady_clock::now() - started > std::chrono::seconds(20)) break;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  KillTimer(nullptr, waker);
   poster.join();
   return delivered.load() == events ? seconds : -1;
 }

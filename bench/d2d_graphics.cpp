@@ -16,6 +16,7 @@
 #include "platform/windows/d2d/font.h"
 #include "platform/windows/d2d/graphics.h"
 #include "ratio_reporter.h"
+#include "scene_rects.h"
 
 namespace {
 
@@ -23,32 +24,13 @@ constexpr int width = 1920, height = 1080;
 constexpr int boxes = 2000, gradients = 200, images = 100, runs = 500, fills = 10000, glyph_runs = 10000;
 const char font_file[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-struct bench_rect {
-  int x, y, w, h;
-};
-
-// The same pseudo-random rectangles for every contestant.
-std::vector<bench_rect> bench_rects(int count, int max_side) {
-  std::vector<bench_rect> out;
-  uint32_t x = 2463534242u;
-  auto next = [&](int range) {
-    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-    return int(x % uint32_t(range));
-  };
-  for (int i = 0; i < count; ++i) {
-    int w = 4 + next(max_side), h = 4 + next(max_side);
-    out.push_back({next(width - w), next(height - h), w, h});
-  }
-  return out;
-}
-
 struct bench_scene {
   d2d::application* app = static_cast<d2d::application*>(mswin::application::instance());
   tool::handle<gool::bitmap> frame{new gool::bitmap({width, height}, true, true)};
   tool::handle<gool::bitmap> picture{new gool::bitmap({64, 64}, true, true)};
   tool::handle<gool::font> font = app->create_font(u"DejaVu Sans", 14.0f, 400, false);
-  std::vector<bench_rect> box_rects = bench_rects(boxes, 120);
-  std::vector<bench_rect> fill_rects = bench_rects(fills, 60);
+  std::vector<scene_rect> box_rects = scene_rects(boxes, 4, 120, width, height);
+  std::vector<scene_rect> fill_rects = scene_rects(fills, 4, 60, width, height);
   std::vector<UINT16> glyphs;
   std::vector<cairo_glyph_t> cairo_glyphs;
   FT_Library ft = nullptr;
@@ -93,12 +75,12 @@ void BM_scene_d2d(benchmark::State& state) {
     tool::handle<gool::graphics> gg = s.app->create_bits_graphics(s.frame.ptr(), 0xFFFFFFFF);
     auto* g = static_cast<d2d::graphics*>(gg.ptr());
     tool::handle<gool::path> p;
-    for (const bench_rect& r : s.box_rects) {
+    for (const scene_rect& r : s.box_rects) {
       g->fill_round_rect_color({float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)}, {4, 4}, 0xFFEEEEEE);
       g->draw_line_color({float(r.x), float(r.y)}, {float(r.x + r.w), float(r.y)}, 0xFF333333, 1);
     }
     for (int i = 0; i < gradients; ++i) {
-      const bench_rect& r = s.box_rects[size_t(i)];
+      const scene_rect& r = s.box_rects[size_t(i)];
       g->fill_rect_brush({float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)}, brushes[size_t(i)].ptr());
     }
     for (int i = 0; i < images; ++i) g->draw_image_at_int(s.picture.ptr(), {s.box_rects[size_t(i)].x, s.box_rects[size_t(i)].y});
@@ -127,7 +109,7 @@ void BM_scene_cairo(benchmark::State& state) {
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    for (const bench_rect& r : s.box_rects) {
+    for (const scene_rect& r : s.box_rects) {
       cairo_new_path(cr);
       cairo_arc(cr, r.x + r.w - 4, r.y + 4, 4, -1.5707963, 0);
       cairo_arc(cr, r.x + r.w - 4, r.y + r.h - 4, 4, 0, 1.5707963);
@@ -142,7 +124,7 @@ void BM_scene_cairo(benchmark::State& state) {
       cairo_stroke(cr);
     }
     for (int i = 0; i < gradients; ++i) {
-      const bench_rect& r = s.box_rects[size_t(i)];
+      const scene_rect& r = s.box_rects[size_t(i)];
       cairo_set_source(cr, patterns[size_t(i)]);
       cairo_rectangle(cr, r.x, r.y, r.w, r.h);
       cairo_fill(cr);
@@ -156,7 +138,7 @@ void BM_scene_cairo(benchmark::State& state) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     std::vector<cairo_glyph_t> placed = s.cairo_glyphs;
     for (int i = 0; i < runs; ++i) {
-      const bench_rect& r = s.box_rects[size_t(i)];
+      const scene_rect& r = s.box_rects[size_t(i)];
       for (size_t k = 0; k < placed.size(); ++k) {
         placed[k].x = s.cairo_glyphs[k].x + r.x;
         placed[k].y = r.y + 20;
@@ -176,7 +158,7 @@ void d2d_fill_run(benchmark::State& state, gool::argb color) {
   bench_scene& s = scene();
   tool::handle<gool::graphics> g = s.app->create_bits_graphics(s.frame.ptr(), gool::application::keep_bitmap_content);
   for (auto _ : state)
-    for (const bench_rect& r : s.fill_rects) g->fill_rect_color({r.x, r.y, r.x + r.w, r.y + r.h}, color);
+    for (const scene_rect& r : s.fill_rects) g->fill_rect_color({r.x, r.y, r.x + r.w, r.y + r.h}, color);
   state.SetItemsProcessed(state.iterations() * fills);
 }
 
@@ -190,7 +172,7 @@ void pixman_fill_run(benchmark::State& state, bool translucent) {
   pixman_color_t half{0x1999, 0x3333, 0x4CCC, 0x8000};
   pixman_image_t* solid = pixman_image_create_solid_fill(&half);
   for (auto _ : state)
-    for (const bench_rect& r : s.fill_rects) {
+    for (const scene_rect& r : s.fill_rects) {
       pixman_rectangle16_t rect{int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h)};
       if (translucent)
         pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, image, 0, 0, 0, 0, r.x, r.y, r.w, r.h);
@@ -229,7 +211,7 @@ void BM_glyphs_cairo(benchmark::State& state) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (auto _ : state) {
     for (int i = 0; i < glyph_runs; ++i) {
-      const bench_rect& r = s.fill_rects[size_t(i)];
+      const scene_rect& r = s.fill_rects[size_t(i)];
       for (size_t k = 0; k < placed.size(); ++k) {
         placed[k].x = s.cairo_glyphs[k].x + r.x;
         placed[k].y = r.y + 14;

@@ -2,11 +2,12 @@
 // (call_global_function: the name looked up, the argument records converted, the call, the
 // result converted back into a record) against the floor, JS_Call on the same function from C in
 // the unpatched QuickJS library that scripts/bench.sh builds (a peer process asked over a pipe).
-// Both sides call add(i, 1) and check the sum of the results; each side's loop is timed by its
-// own clock (the peer's in microseconds).
+// Both sides call add(i, 1) and check the sum of the results; each side's loop is timed by the
+// CPU time of its own thread (the peer's in microseconds), which all of both loops' work runs
+// on, so that a busy machine's preemption counts on neither side.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
 
 #include "api/trovex_api.h"
 #include "html/markup/istream.h"
@@ -61,11 +62,17 @@ script_window& window() {
   return w;
 }
 
+double thread_cpu_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void ours_call_global_function(benchmark::State& state) {
   for (auto _ : state) {
-    auto started = std::chrono::steady_clock::now();
+    double started = thread_cpu_seconds();
     long long sum = window().run(calls);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    state.SetIterationTime(thread_cpu_seconds() - started);
     if (sum != expected_sum) {
       state.SkipWithError("the calls did not sum as they should");
       return;

@@ -27,6 +27,9 @@ public:
     const char* argv[] = {program, nullptr};
     spawn(argv);
   }
+  // Any other program, with its arguments (the list ends with null), that reads and answers the
+  // same way.
+  explicit qjs_peer(const char* const* argv) { spawn(argv); }
   ~qjs_peer() {
     if (in_) std::fclose(in_);
     if (out_) std::fclose(out_);

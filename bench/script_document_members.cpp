@@ -12,14 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "html/markup/istream.h"
-#include "html/markup/name_registries.h"
 #include "qjs_peer.h"
-#include "quickjs.h"
 #include "ratio_reporter.h"
+#include "script_page.h"
 #include "xdomjs/context.h"
-#include "xdomjs/value_conversion.h"
-#include "xdomjs/xview.h"
 
 namespace {
 
@@ -49,41 +45,28 @@ std::string page_of_thousand_elements() {
   return page + "</body></html>";
 }
 
-// A script-enabled view with the page loaded, its document context and the loops defined.
-class page_context {
-public:
-  page_context() : view_(new qjs::xview()) {
-    html::init_name_registries(true);
-    view_->init_media_vars();
-    std::string page = page_of_thousand_elements();
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(page.data()), page.size()), "http://bench/page.htm", false);
-    view_->load_document_from_stream(in);
-    ctx_ = view_->get_document()->script_context.get();
-    JS_FreeValue(ctx_, JS_Eval(ctx_, our_loops, std::strlen(our_loops), "loops.js", JS_EVAL_TYPE_GLOBAL));
-  }
-  ~page_context() { view_->unload_document(true); }
-
-  int run(const char* loop, int n) {
-    qjs::hvalue loops = qjs::hvalue::adopt(JS_GetPropertyStr(ctx_, qjs::hvalue::adopt(JS_GetGlobalObject(ctx_)).get(), "loops"));
-    qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx_, loops.get(), loop));
-    JSValue count = JS_NewInt32(ctx_, n);
-    qjs::hvalue r = qjs::hvalue::adopt(JS_Call(ctx_, f.get(), loops.get(), 1, &count));
-    return JS_VALUE_GET_TAG(r.get()) == JS_TAG_INT ? JS_VALUE_GET_INT(r.get()) : -1;
-  }
-  // The nodes scripts made and never inserted go, as they would with the document.
-  void drop_made_nodes() {
-    qjs::context::of(ctx_)->dispose_detached_elements();
-    JS_RunGC(JS_GetRuntime(ctx_));
-  }
-
-private:
-  tool::handle<qjs::xview> view_;
-  JSContext* ctx_ = nullptr;
-};
-
-page_context& page() {
-  static page_context p;
+// A script-enabled view with the page loaded and the loops defined.
+script_page& page() {
+  static const std::string markup = page_of_thousand_elements();
+  static script_page p(markup.c_str(), "http://bench/page.htm");
+  static const bool ready = (p.eval(our_loops), true);
+  (void)ready;
   return p;
+}
+
+int run_loop(const char* loop, int n) {
+  JSContext* ctx = page().js();
+  qjs::hvalue loops = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, qjs::hvalue::adopt(JS_GetGlobalObject(ctx)).get(), "loops"));
+  qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, loops.get(), loop));
+  JSValue count = JS_NewInt32(ctx, n);
+  qjs::hvalue r = qjs::hvalue::adopt(JS_Call(ctx, f.get(), loops.get(), 1, &count));
+  return JS_VALUE_GET_TAG(r.get()) == JS_TAG_INT ? JS_VALUE_GET_INT(r.get()) : -1;
+}
+
+// The nodes scripts made and never inserted go, as they would with the document.
+void drop_made_nodes() {
+  qjs::context::of(page().js())->dispose_detached_elements();
+  page().collect();
 }
 
 qjs_peer& peer() {
@@ -108,10 +91,10 @@ void timed_loop(benchmark::State& state, F&& loop, void (*after)() = nullptr) {
   state.counters["calls"] = double(calls);
 }
 
-void BM_document_body(benchmark::State& state) { timed_loop(state, [] { return page().run("body", calls); }); }
-void BM_get_element_by_id(benchmark::State& state) { timed_loop(state, [] { return page().run("byId", calls); }); }
+void BM_document_body(benchmark::State& state) { timed_loop(state, [] { return run_loop("body", calls); }); }
+void BM_get_element_by_id(benchmark::State& state) { timed_loop(state, [] { return run_loop("byId", calls); }); }
 void BM_create_element(benchmark::State& state) {
-  timed_loop(state, [] { return page().run("create", calls); }, [] { page().drop_made_nodes(); });
+  timed_loop(state, [] { return run_loop("create", calls); }, drop_made_nodes);
 }
 void BM_qjs_os_call(benchmark::State& state) { timed_loop(state, [] { return peer().run(calls); }); }
 

@@ -6,7 +6,13 @@
 // ours. Both sides answer a digest of what they read (the integers and the bytes of names and
 // texts), which must agree; the file sizes are compared after the write. The same write and
 // lookups run through "@storage" from a script, against our C-level figures.
+//
+// Our files bypass the operating system's cache, so every reopen of ours reads from the disk.
+// SQLite reads through that cache, which holds its file after the write: its read steps run
+// twice, as they come ("warm") and with its file dropped from the cache first ("cold", as after
+// a restart), where both sides read from the disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,7 +119,7 @@ void write(const std::string& path) {
 database open(const std::string& path) {
   database d{db::dbs_open(path.c_str(), false), 0, 0};
   db::dbLoadCursor* c = db::dbs_load(d.db, db::dbs_root(d.db));
-  db::dbs_next_field(c);
+  if (!c || !db::dbs_next_field(c)) return d;
   db::dbs_next_value(c);
   d.by_number = c->value.number;
   db::dbs_next_value(c);
@@ -332,12 +338,25 @@ void write_step(benchmark::State& state, const char* side, long long& size) {
   state.counters["bytes"] = double(size);
 }
 
+// Drops the file's pages from the operating system's cache (they are clean: both sides flush).
+void drop_cached(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+}
+
 // A read step on the side's file, written once before the first timing.
 template <void (*write)(const std::string&), digest (*read)(const std::string&)>
-void read_step(benchmark::State& state, const char* side, digest want) {
+void read_step(benchmark::State& state, const char* side, digest want, bool cold = true) {
   std::string path = path_of(side);
   if (file_size(path) == 0) write(path);
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      drop_cached(path);
+      state.ResumeTiming();
+    }
     if (!(read(path) == want)) {
       state.SkipWithError("the digest of what was read is wrong");
       return;
@@ -358,11 +377,17 @@ void register_all() {
   timed(benchmark::RegisterBenchmark("sqlite_lookups", [](benchmark::State& s) {
     read_step<lite::write, lite::lookups>(s, "sqlite", expected(0, records));
   }));
+  timed(benchmark::RegisterBenchmark("sqlite_lookups_warm", [](benchmark::State& s) {
+    read_step<lite::write, lite::lookups>(s, "sqlite", expected(0, records), false);
+  }));
   timed(benchmark::RegisterBenchmark("ours_range", [](benchmark::State& s) {
     read_step<ours::write, ours::range>(s, "ours", expected(range_start, range_length));
   }));
   timed(benchmark::RegisterBenchmark("sqlite_range", [](benchmark::State& s) {
     read_step<lite::write, lite::range>(s, "sqlite", expected(range_start, range_length));
+  }));
+  timed(benchmark::RegisterBenchmark("sqlite_range_warm", [](benchmark::State& s) {
+    read_step<lite::write, lite::range>(s, "sqlite", expected(range_start, range_length), false);
   }));
   timed(benchmark::RegisterBenchmark("script_write", [](benchmark::State& s) { write_step<script_write>(s, "script", script_size); }));
   timed(benchmark::RegisterBenchmark("script_lookups", [](benchmark::State& s) {
@@ -380,8 +405,10 @@ int main(int argc, char** argv) {
       t.print_ratio(label, ours + "/iterations:1/real_time", peer + "/iterations:1/real_time");
     };
     ratio("write 100,000 records in 100 commits, to SQLite", "ours_write", "sqlite_write");
-    ratio("reopen and 100,000 point lookups, to SQLite", "ours_lookups", "sqlite_lookups");
-    ratio("reopen and a range scan of 10,000, to SQLite", "ours_range", "sqlite_range");
+    ratio("reopen and 100,000 point lookups, to SQLite cold", "ours_lookups", "sqlite_lookups");
+    ratio("reopen and a range scan of 10,000, to SQLite cold", "ours_range", "sqlite_range");
+    ratio("reopen and 100,000 point lookups, to SQLite warm", "ours_lookups", "sqlite_lookups_warm");
+    ratio("reopen and a range scan of 10,000, to SQLite warm", "ours_range", "sqlite_range_warm");
     if (sqlite_size) std::printf("%-48s %6.2fx  (%lld to %lld bytes)\n", "file size, to SQLite", double(our_size) / double(sqlite_size), our_size, sqlite_size);
     ratio("write through @storage, to the C-level interface", "script_write", "ours_write");
     ratio("lookups through @storage, to the C-level interface", "script_lookups", "ours_lookups");

@@ -18,12 +18,12 @@ namespace {
 class memory_file : public db::dbFile {
  public:
   explicit memory_file(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  int write(uint32_t position, const void* buffer, uint32_t length) override {
-    if (bytes_.size() < uint64_t(position) + length) bytes_.resize(uint64_t(position) + length);
+  int write(uint64_t position, const void* buffer, uint32_t length) override {
+    if (bytes_.size() < position + length) bytes_.resize(position + length);
     memcpy(bytes_.data() + position, buffer, length);
     return 0;
   }
-  int read(uint32_t position, void* buffer, uint32_t length) override {
+  int read(uint64_t position, void* buffer, uint32_t length) override {
     size_t have = position < bytes_.size() ? std::min<size_t>(length, bytes_.size() - position) : 0;
     if (have) memcpy(buffer, bytes_.data() + position, have);
     return have == length ? 0 : -1;
@@ -34,7 +34,7 @@ class memory_file : public db::dbFile {
     bytes_.resize(size);
     return 0;
   }
-  bool holds(uint32_t position) override { return position < bytes_.size(); }
+  bool holds(uint64_t position) override { return position < bytes_.size(); }
 
  private:
   std::vector<uint8_t>& bytes_;
@@ -61,8 +61,9 @@ std::string key_for(uint8_t type, uint32_t i) {
 const uint8_t key_types[] = {db::db_object_ref, db::db_boolean, db::db_int32, db::db_date,
                              db::db_double,     db::db_string,  db::db_int64, db::db_binary};
 
-// A small database: objects across pages, an index of every key type with two levels of pages,
-// the root listing them all.
+// A small database: objects across pages, an index of every key type (those of 4-byte keys and
+// of strings with two levels of pages, fixed and variable layouts both), the root listing them
+// all. Kept small: every input opens, walks and collects all of it.
 const std::vector<uint8_t>& valid_file() {
   static std::vector<uint8_t> bytes = [] {
     std::vector<uint8_t> b;
@@ -77,7 +78,8 @@ const std::vector<uint8_t>& valid_file() {
     }
     for (uint8_t type : key_types) {
       uint32_t index = db::dbs_create_index(&store, type, type != db::db_boolean);
-      for (uint32_t i = 0; i < 600; ++i) {
+      uint32_t entries = type == db::db_int32 || type == db::db_string ? 600 : 100;
+      for (uint32_t i = 0; i < entries; ++i) {
         std::string key = key_for(type, i);
         db::dbs_insert(&store, index, key.data(), type, uint32_t(key.size()), objects[i % objects.size()], false);
       }
@@ -97,12 +99,11 @@ const std::vector<uint8_t>& valid_file() {
 
 void read_object(db::dbStore& store, uint32_t id, std::vector<std::pair<uint8_t, uint32_t>>& refs) {
   db::dbLoadCursor* c = db::dbs_load(&store, id);
-  if (!c) return;
-  if (db::dbs_next_field(c)) {
-    do {
-      if (db::is_reference(c->value.type) && refs.size() < 64) refs.push_back({c->value.type, c->value.number});
-    } while (db::dbs_next_value(c));
-  }
+  // a body with no field releases the cursor itself
+  if (!c || !db::dbs_next_field(c)) return;
+  do {
+    if (db::is_reference(c->value.type) && refs.size() < 64) refs.push_back({c->value.type, c->value.number});
+  } while (db::dbs_next_value(c));
   db::dbs_release_load(c);
 }
 

@@ -98,9 +98,8 @@ uint32_t serve_runner_url(trovex_load_data& record) {
   } else {
     return TROVEX_LOAD_DEFAULT;
   }
-  // the engine copies bytes the host leaves in the record
-  record.data = found.start;
-  record.data_length = uint32_t(found.length);
+  // The engine copies the bytes into the request it is handing over.
+  api().supply_loaded_data(record.window, record.url, found.start, uint32_t(found.length));
   return TROVEX_LOAD_DEFAULT;
 }
 

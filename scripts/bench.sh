@@ -19,6 +19,8 @@ bench_packages+=(librsvg2-dev)
 bench_packages+=(libsqlite3-dev)
 # The popup benchmark's peer, GTK 3's menus, in the X server it starts: Xvfb.
 bench_packages+=(libgtk-3-dev xvfb)
+# The spell checker's peer: Hunspell's own command.
+bench_packages+=(hunspell)
 bench_missing=()
 for p in "${bench_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || bench_missing+=("$p")

@@ -46,6 +46,11 @@ packages=(
   librsvg2-bin
   # the runner's icon files, made from the icon theme's pictures
   icoutils
+  # the system spell checker's substitute and its dictionary
+  libhunspell-dev hunspell-en-us
+  # screen readers on Linux: the accessibility toolkit and its bus bridge, and the bus, its
+  # launcher and the client library of the bridge's test
+  libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev at-spi2-core dbus-daemon
 )
 
 # one query for all of them (one each takes seconds)

@@ -1,6 +1,8 @@
 /* The floor of the host-call benchmark: the unpatched QuickJS library calling one script
    function with JS_Call from C. It reads a count n per line and answers, per line, the
-   microseconds its loop of add(i, 1) took, or -1 when the results did not sum as they should. */
+   microseconds of its thread's CPU time that its loop of add(i, 1) took (the clock the
+   benchmark reads on its side too, so that time lost to other programs on a busy machine
+   counts on neither), or -1 when the results did not sum as they should. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,9 +12,9 @@
 
 static const char source[] = "function add(a, b) { return a + b; }";
 
-static long long now_ns(void) {
+static long long cpu_ns(void) {
   struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
@@ -25,7 +27,7 @@ int main(void) {
   char line[64];
   while (fgets(line, sizeof line, stdin)) {
     int n = atoi(line), i;
-    long long sum = 0, started = now_ns();
+    long long sum = 0, started = cpu_ns();
     for (i = 0; i < n; ++i) {
       JSValue args[2] = {JS_NewInt32(ctx, i), JS_NewInt32(ctx, 1)};
       JSValue r = JS_Call(ctx, add, global, 2, args);
@@ -35,7 +37,7 @@ int main(void) {
       sum += v;
     }
     long long expected = (long long)n * (n - 1) / 2 + n;
-    printf("%lld\n", sum == expected ? (now_ns() - started) / 1000 : -1);
+    printf("%lld\n", sum == expected ? (cpu_ns() - started) / 1000 : -1);
     fflush(stdout);
   }
   JS_FreeValue(ctx, add);

@@ -1,7 +1,6 @@
 // The engine function table: the version word and the 185 slots in their fixed order, made
-// once under the language's thread-safe static initialisation. Slots whose entries come with
-// later parts of the engine hold null until then. The public header's layouts are checked here
-// against the engine's own.
+// once under the language's thread-safe static initialisation; slots 29, 30 and 157 to 160 are
+// empty by design. The public header's layouts are checked here against the engine's own.
 #include <cstddef>
 
 #include "api/atom_intern.h"
@@ -53,6 +52,10 @@ trovex_api make_table() {
   t.handle_window_message = engine_api::handle_window_message;
   t.load_url = engine_api::load_url;
   t.load_html_bytes = engine_api::load_html_bytes;
+  t.supply_loaded_data = engine_api::supply_loaded_data;
+  t.supply_request_data = engine_api::supply_request_data;
+  t.get_direct2d_factory = engine_api::get_direct2d_factory;
+  t.get_directwrite_factory = engine_api::get_directwrite_factory;
   t.replace_master_styles = engine_api::replace_master_styles;
   t.extend_master_styles = engine_api::extend_master_styles;
   t.set_window_styles = engine_api::set_window_styles;

@@ -7,12 +7,11 @@
 #include "platform/windows/application.h"
 #include "platform/windows/window_classes.h"
 #include "tool/codecs/qar.h"
+#include "tool/engine_version.h"
 
 namespace engine_api {
 
 namespace {
-
-constexpr uint32_t version_numbers[] = {5, 0, 3, 15, 11289};
 
 tool::qar* archive_of(trovex_archive* a) { return reinterpret_cast<tool::qar*>(a); }
 
@@ -23,7 +22,9 @@ const char16_t* child_window_class() {
   return app && app->is_initialized() ? mswin::child_class_name : nullptr;
 }
 
-uint32_t version_part(uint32_t index) { return index < std::size(version_numbers) ? version_numbers[index] : 0; }
+uint32_t version_part(uint32_t index) {
+  return index < std::size(tool::engine_version_numbers) ? tool::engine_version_numbers[index] : 0;
+}
 
 void flush_window_updates(trovex_window window) {
   tool::handle<html::view> v = resolve_window(window);

@@ -92,7 +92,7 @@ void* ext_ctl::scripting_object(html::element* e, uint32_t command) {
 void* ext_ctl::get_passport(html::view*, html::element* e) { return scripting_object(e, 0); }
 void* ext_ctl::get_asset(html::view*, html::element* e) { return scripting_object(e, 1); }
 
-bool ext_ctl::on_attached(html::view*, html::element* e) {
+bool ext_ctl::attach(html::view*, html::element* e) {
   uint32_t wanted = TROVEX_GROUP_SUBSCRIPTION;
   if (forward(e, TROVEX_GROUP_SUBSCRIPTION, &wanted, false)) subscriptions = wanted;
   trovex_init_params attached{1};
@@ -100,7 +100,7 @@ bool ext_ctl::on_attached(html::view*, html::element* e) {
   return true;
 }
 
-void ext_ctl::on_detached(html::view*, html::element* e) {
+void ext_ctl::detach(html::view*, html::element* e) {
   trovex_init_params detached{0};
   forward(e, TROVEX_GROUP_INITIALIZATION, &detached, false);
 }
@@ -146,7 +146,7 @@ bool ext_ctl::on_data_arrived(html::view*, html::element* e, html::request* r) {
 
 void ext_ctl::on_size(html::view*, html::element* e) { forward(e, TROVEX_GROUP_SIZE, nullptr, false); }
 
-void ext_ctl::on_notification(html::view*, html::element* e, uint32_t code) {
+void ext_ctl::on_notification_0800(html::view*, html::element* e, uint32_t code) {
   forward(e, TROVEX_GROUP_NOTIFICATION, reinterpret_cast<void*>(uintptr_t(code)), true);
 }
 

@@ -19,25 +19,25 @@ public:
   ext_ctl(tool::string name, trovex_element_proc procedure, void* tag, uint32_t groups);
 
   tool::string get_name() const override { return name_; }
-  bool is_extension() const override { return true; }
+  bool is_secondary() const override { return true; }
   trovex_element_proc procedure() const { return procedure_; }
   void* tag() const { return tag_; }
 
   void* get_passport(html::view*, html::element* e) override;
   void* get_asset(html::view*, html::element* e) override;
-  bool on_attached(html::view*, html::element* e) override;
-  void on_detached(html::view*, html::element* e) override;
+  bool attach(html::view*, html::element* e) override;
+  void detach(html::view*, html::element* e) override;
   bool on_timer(html::view*, html::element* e, uint64_t key, uint32_t kind) override;
   bool on_method_call(html::view*, html::element* e, html::method_params& call) override;
   bool on_data_arrived(html::view*, html::element* e, html::request* r) override;
   void on_size(html::view*, html::element* e) override;
-  void on_notification(html::view*, html::element* e, uint32_t code) override;
+  void on_notification_0800(html::view*, html::element* e, uint32_t code) override;
   void on_attribute_changed(html::view*, html::element* e, uint32_t attribute_id) override;
   bool draw_background(html::view*, gool::graphics* g, html::element* e, gool::point at) override;
   bool draw_content(html::view*, gool::graphics* g, html::element* e, gool::point at) override;
   bool draw_foreground(html::view*, gool::graphics* g, html::element* e, gool::point at) override;
   bool draw_outline(html::view*, gool::graphics* g, html::element* e, gool::point at) override;
-  bool takes_focus(const html::element*) const override { return (subscriptions & TROVEX_GROUP_FOCUS) != 0; }
+  bool is_focusable(const html::element*) const override { return (subscriptions & TROVEX_GROUP_FOCUS) != 0; }
   bool set_value(html::view*, html::element* e, const tool::value& v) override;
   bool get_value(html::view*, html::element* e, tool::value& out) override;
   int is_empty(const html::element* e) const override;

@@ -39,7 +39,11 @@ bool has_library_extension(tool::chars name) {
 }  // namespace
 
 bool native_library_path(tool::chars document_url, tool::chars library, tool::ustring& path) {
-  if (!is_bare_file_name(library) || !is_application_document(document_url)) return false;
+  return is_application_document(document_url) && application_library_path(library, path);
+}
+
+bool application_library_path(tool::chars library, tool::ustring& path) {
+  if (!is_bare_file_name(library)) return false;
   tool::ustring name = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(library.start), library.length));
   if (name.to_slice().contains(u'\0')) return false;
   if (!has_library_extension(library)) name.append(tool::wchars(u".dll"));

@@ -11,5 +11,8 @@ namespace engine_api {
 // True with the library's full path (".dll" added when the name lacks it) when a document at
 // that URL may load the named library.
 bool native_library_path(tool::chars document_url, tool::chars library, tool::ustring& path);
+// The same for the application's own code, which has no document (a standalone script): only
+// the name is checked.
+bool application_library_path(tool::chars library, tool::ustring& path);
 
 }  // namespace engine_api

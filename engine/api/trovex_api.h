@@ -19,10 +19,13 @@ typedef char16_t trovex_wchar; /* UTF-16 code unit */
 /* A window of the host's system. */
 struct HWND__;
 typedef struct HWND__* trovex_window;
-/* The host's Direct2D and DXGI objects that windows render into. */
+/* The host's Direct2D and DXGI objects that windows render into, and the engine's factories
+   a host may share. */
 struct ID2D1RenderTarget;
 struct IDXGISwapChain;
 struct IDXGISurface;
+struct ID2D1Factory;
+struct IDWriteFactory;
 
 /* Engine objects are named by 64-bit handles: bit 63 set, a sequence number, a kind in bits
    17 to 14 and a slot index. A handle of a dead object never resolves again. */
@@ -191,8 +194,13 @@ typedef struct trovex_api {
   uintptr_t version; /* 9 */
   const trovex_wchar* (*child_window_class)(void);                                      /* 1 */
   uint32_t (*version_part)(uint32_t index);                                             /* 2 */
-  trovex_entry supply_loaded_data;                 /* 3 */
-  trovex_entry supply_request_data;                /* 4 */
+  /* During a load-data record: the request takes a copy of the bytes (the URL is not read). */
+  int32_t (*supply_loaded_data)(trovex_window window, const trovex_wchar* url, const uint8_t* bytes,
+                                uint32_t length);                                       /* 3 */
+  /* Completes a request the host answered 2 or 3 for, or pushes the bytes as a new request of
+     the URL when the request is null or no longer pending. */
+  int32_t (*supply_request_data)(trovex_window window, const trovex_wchar* url, const uint8_t* bytes, uint32_t length,
+                                 void* request);                                        /* 4 */
   intptr_t (*host_window_procedure)(trovex_window window, uint32_t message, uintptr_t wparam, intptr_t lparam); /* 5 */
   intptr_t (*handle_window_message)(trovex_window window, uint32_t message, uintptr_t wparam, intptr_t lparam,
                                     int32_t* handled);                                 /* 6 */
@@ -219,8 +227,10 @@ typedef struct trovex_api {
   trovex_stub shared_stub_23;                      /* 23 */
   /* The view draws its whole content on the target (which the host must not be drawing on). */
   int32_t (*draw_to_host_target)(trovex_window window, struct ID2D1RenderTarget* target); /* 24 */
-  trovex_entry get_direct2d_factory;               /* 25 */
-  trovex_entry get_directwrite_factory;            /* 26 */
+  /* The back end's factory with a reference added; 1 also with no Direct2D back end, where
+     nothing is stored; 0 for a null out or one that holds a pointer already. */
+  int32_t (*get_direct2d_factory)(struct ID2D1Factory** out);                          /* 25 */
+  int32_t (*get_directwrite_factory)(struct IDWriteFactory** out);                     /* 26 */
   int32_t (*graphics_capability_level)(int32_t* out);                                  /* 27 */
   int32_t (*store_window_text)(trovex_window window, const trovex_wchar* text);        /* 28 */
   trovex_entry unused_29;                          /* 29, always null */
@@ -423,6 +433,10 @@ typedef struct trovex_api {
 /* What a behavior library exports as "TrovexBehaviorFactoryInit": called once, with the table
    and the slot that is to receive the library's factory. */
 typedef void (*trovex_behavior_library_init)(const trovex_api* api, trovex_behavior_factory* slot);
+/* What a native extension library exports as "TrovexLibraryInit": called with the table and a
+   record, undefined (all zero) before the call, into which the library stores what it exports;
+   a record left undefined exports nothing. The library stays loaded once this has run. */
+typedef void (*trovex_extension_library_init)(const trovex_api* api, trovex_value* exported);
 
 #ifdef __cplusplus
 }  // extern "C"

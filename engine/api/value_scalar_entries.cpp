@@ -98,8 +98,8 @@ int32_t value_int32(const trovex_value* v, int32_t* out) {
   if (!v || !out) return value_missing;
   const value& x = as_value(v);
   switch (x.type()) {
+    case value::t_int: *out = int32_t(x.raw_int()); return value_ok;
     case value::t_bool:
-    case value::t_int:
     case value::t_float:
     case value::t_int64: *out = x.get_int32(0); return value_ok;
     default: return packed_color(x, *out) ? value_ok : value_wrong_kind;

@@ -4,6 +4,8 @@
 // completed request, and supply a behavior of its own for an element.
 #include "api/window_callback.h"
 
+#include <utility>
+
 #include "api/entry_frame.h"
 #include "api/ext_ctl.h"
 #include "html/markup/request.h"
@@ -57,7 +59,10 @@ bool window_callback::load_request(html::view* v, html::request* r) {
   record.request = r;
   record.principal = handle_of(r->requester.ptr());
   record.initiator = handle_of(r->initiator.ptr());
+  // A host may load more while it reads the record, and those records come in between.
+  html::request* outer = std::exchange(in_hand_, r);
   uint32_t answer = send(v, TROVEX_LOAD_DATA, record);
+  in_hand_ = outer;
   if (answer == TROVEX_LOAD_TAKEN_OVER) {
     r->host_delay = 1;
     return false;
@@ -76,11 +81,25 @@ bool window_callback::load_request(html::view* v, html::request* r) {
       return true;
     case TROVEX_LOAD_DELAYED:
       r->host_delay = 1;
+      keep_for_host(r);
       return false;
     default:
       // Served with the request's own data; a length without bytes serves nothing.
       return record.data && record.data_length;
   }
+}
+
+void window_callback::keep_for_host(html::request* r) {
+  // Those done since are let go here, so the list holds only what the host still owes.
+  for (size_t i = kept_for_host_.length(); i-- > 0;)
+    if (kept_for_host_[i]->is_done()) kept_for_host_.remove(i);
+  kept_for_host_.push(tool::handle<html::request>(r));
+}
+
+bool window_callback::supply_in_hand(tool::bytes data) {
+  if (!in_hand_) return false;
+  take_host_bytes(in_hand_, data.start, uint32_t(data.length));
+  return true;
 }
 
 bool window_callback::request_complete(html::view* v, html::request* r) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "api/trovex_api.h"
+#include "html/markup/request.h"
 #include "html/view/view_callback.h"
 
 namespace engine_api {
@@ -26,14 +27,23 @@ public:
   void* param() const { return param_; }
   tool::chars get_type_name() const override { return tool::chars("engine_api.window_callback"); }
 
+  // Slot 3, on the view's thread: the request being handed to the host at this moment takes a
+  // copy of the bytes as its data; false when no request is in hand.
+  bool supply_in_hand(tool::bytes data);
+
 private:
   // Fills the record's head and calls the host, holding this delegate for the call; 0 without
   // a host function.
   template <class Record>
   uint32_t send(html::view* v, uint32_t code, Record& record);
+  void keep_for_host(html::request* r);
 
   trovex_host_callback callback_;
   void* param_;
+  // The request of the load-data record the host is reading now; null between records.
+  html::request* in_hand_ = nullptr;
+  // Requests the host said it would supply later: kept alive for it until they are done.
+  tool::array<tool::handle<html::request>> kept_for_host_;
 };
 
 // Slot 9: installs a new delegate for the host's callback on an engine window.

@@ -28,6 +28,9 @@ trovex_window create_window(uint32_t flags, const trovex_rect* place, trovex_win
 
 int32_t load_url(trovex_window window, const char16_t* url);
 int32_t load_html_bytes(trovex_window window, const uint8_t* bytes, uint32_t length, const char16_t* base_url);
+int32_t supply_loaded_data(trovex_window window, const char16_t* url, const uint8_t* bytes, uint32_t length);
+int32_t supply_request_data(trovex_window window, const char16_t* url, const uint8_t* bytes, uint32_t length,
+                            void* request);
 
 int32_t set_window_styles(trovex_window window, const uint8_t* css, uint32_t length, const char16_t* base_url,
                           const char16_t* media);

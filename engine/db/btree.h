@@ -64,6 +64,7 @@ class dbBtree {
   void insert_splits(btree_node& n, uint32_t at, const splits& s);
   void grow(splits& s);
   result insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, splits& out);
+  bool insert_in_place(uint32_t id, uint32_t level, uint32_t i, dbKey key, uint32_t value);
   result remove_from(uint32_t id, dbKey key, uint32_t level, uint32_t object, splits& out);
   result rebalance(uint32_t id, btree_node& parent, uint32_t j, uint32_t level, splits& out);
   bool short_of_keys(const btree_node& n) const;

@@ -1,5 +1,6 @@
 // Insertion: down to the leaf at the key's lower bound, then back up with the splits of every
-// page that overflowed; a split of the root makes the tree one level higher.
+// page that overflowed; a split of the root makes the tree one level higher. A page with room
+// takes its new key in place; only a page that overflows is rebuilt from its items.
 #include "db/btree.h"
 
 namespace db {
@@ -36,11 +37,26 @@ dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uin
   } else if (equal && !replace && unique_) {
     return duplicate;
   }
+  bool in_place;
+  if (level > 1 && below.size() == 1) {
+    const split& s = below[0];
+    in_place = insert_in_place(id, level, i, {s.separator.data(), uint32_t(s.separator.size())}, s.page);
+  } else {
+    in_place = level == 1 && !(equal && replace) && insert_in_place(id, level, i, key, object);
+  }
+  if (in_place) return done;
   btree_node n = node(id, level);
   if (level > 1) insert_splits(n, i, below);
   else if (equal && replace) n.items[i].id = object;
   else n.items.insert(n.items.begin() + i, btree_item{key.bytes, key.length, object});
   return store(id, n, out) ? split_up : done;
+}
+
+bool dbBtree::insert_in_place(uint32_t id, uint32_t level, uint32_t i, dbKey key, uint32_t value) {
+  uint8_t* p = store_.get_page_for_update(id);
+  bool fits = insert_into_page(p, type_, level > 1, i, key.bytes, key.length, value);
+  store_.cache().unpin(p);
+  return fits;
 }
 
 }  // namespace db

@@ -61,6 +61,32 @@ uint32_t btree_page::lower_bound(const uint8_t* key, uint32_t length, bool exclu
   return low;
 }
 
+bool insert_into_page(uint8_t* page, uint8_t type, bool inner, uint32_t i, const uint8_t* key, uint32_t length,
+                      uint32_t id) {
+  uint32_t n = load32(page), k = key_size(type), m = n + inner;
+  if (k) {
+    if (m + 1 > fixed_capacity(k)) return false;
+    memmove(page + 8 + (i + 1) * k, page + 8 + i * k, (n - i) * k);
+    memcpy(page + 8 + i * k, key, k);
+    // ids run from the end of the page backwards
+    memmove(page + 4092 - 4 * m, page + 4096 - 4 * m, 4 * (m - i));
+    store32(page + 4092 - 4 * i, id);
+  } else {
+    uint64_t bytes = load32(page + 4);
+    if ((m + 1) * 8 + bytes + length > db_page_room) return false;
+    uint32_t offset = db_page_room - uint32_t(bytes) - length;
+    uint8_t* item = page + 8 + 8 * i;
+    memmove(item + 8, item, 8 * (m - i));
+    store32(item, id);
+    store16(item + 4, length);
+    store16(item + 6, offset);
+    if (length) memcpy(page + 8 + offset, key, length);
+    store32(page + 4, uint32_t(bytes) + length);
+  }
+  store32(page, n + 1);
+  return true;
+}
+
 void btree_node::read(const uint8_t* page) {
   if (!copy_) copy_ = std::make_unique<std::array<uint8_t, 4096>>();
   memcpy(copy_->data(), page, 4096);

@@ -65,6 +65,11 @@ struct btree_node {
   std::unique_ptr<std::array<uint8_t, 4096>> copy_;
 };
 
+// Puts a key and its id (an object, or in an inner page the child before the key's) at position
+// i of a valid page, shifting what follows; false, the page unchanged, when it has no room.
+bool insert_into_page(uint8_t* page, uint8_t type, bool inner, uint32_t i, const uint8_t* key, uint32_t length,
+                      uint32_t id);
+
 // The most keys a page of fixed-size keys holds: 511, 817 or 340 ids.
 inline uint32_t fixed_capacity(uint32_t key_size) { return db_page_room / (key_size + 4); }
 

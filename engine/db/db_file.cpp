@@ -45,14 +45,14 @@ int dbFile::open(const char* path, int flags) {
   return handle_ == INVALID_HANDLE_VALUE ? last_error_or(ERROR_GEN_FAILURE) : 0;
 }
 
-int dbFile::write_at(uint64_t position, const void* buffer, uint32_t length) {
+int dbFile::write(uint64_t position, const void* buffer, uint32_t length) {
   OVERLAPPED at = offset_of(position);
   DWORD done = 0;
   if (!WriteFile(handle_, buffer, length, &done, &at)) return last_error_or(-1);
   return done == length ? 0 : -1;
 }
 
-int dbFile::read_at(uint64_t position, void* buffer, uint32_t length) {
+int dbFile::read(uint64_t position, void* buffer, uint32_t length) {
   OVERLAPPED at = offset_of(position);
   DWORD done = 0;
   if (!ReadFile(handle_, buffer, length, &done, &at))
@@ -60,15 +60,7 @@ int dbFile::read_at(uint64_t position, void* buffer, uint32_t length) {
   return done == length ? 0 : -1;
 }
 
-int dbFile::write(uint32_t position, const void* buffer, uint32_t length) {
-  return write_at(position, buffer, length);
-}
-
-int dbFile::read(uint32_t position, void* buffer, uint32_t length) { return read_at(position, buffer, length); }
-
-bool dbFile::holds(uint32_t position) { return holds_at(position); }
-
-bool dbFile::holds_at(uint64_t position) {
+bool dbFile::holds(uint64_t position) {
   DWORD high = 0;
   DWORD low = GetFileSize(handle_, &high);
   if (low == INVALID_FILE_SIZE && GetLastError()) return false;

@@ -1,5 +1,6 @@
-// The flat address space of a database: one operating-system file, read and written at 32-bit
-// positions with positioned synchronous transfers. Volumes (db_volume.h) are made of these.
+// The flat address space of a database: one operating-system file, read and written at explicit
+// positions with positioned synchronous transfers. The database's positions are 32-bit; segments
+// of volumes (db_volume.h) place their part past an offset in their file, so beyond that.
 #pragma once
 
 #include <cstdint>
@@ -23,23 +24,17 @@ class dbFile {
   dbFile(const dbFile&) = delete;
   dbFile& operator=(const dbFile&) = delete;
 
-  virtual int write(uint32_t position, const void* buffer, uint32_t length);
-  virtual int read(uint32_t position, void* buffer, uint32_t length);
+  virtual int write(uint64_t position, const void* buffer, uint32_t length);
+  virtual int read(uint64_t position, void* buffer, uint32_t length);
   virtual ~dbFile();
   virtual int flush();
   virtual int close();
   virtual int set_size(uint32_t size);
   // Whether the file has a byte at position: a short read there is a failure, not the end.
-  virtual bool holds(uint32_t position);
+  virtual bool holds(uint64_t position);
 
   // path in UTF-8; 0 or the operating system's error code.
   int open(const char* path, int flags);
-
- protected:
-  // Segments of volumes place their part of the volume past an offset, so beyond 32 bits.
-  int write_at(uint64_t position, const void* buffer, uint32_t length);
-  int read_at(uint64_t position, void* buffer, uint32_t length);
-  bool holds_at(uint64_t position);
 
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;

@@ -9,11 +9,11 @@
 namespace db {
 
 template <class Buffer, class Move>
-int dbMultiFile::split(uint32_t position, Buffer* buffer, uint32_t length, Move move) {
+int dbMultiFile::split(uint64_t position, Buffer* buffer, uint32_t length, Move move) {
   auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<Buffer>, const char, char>*>(buffer);
   while (length) {
     piece p = piece_at(position, length);
-    if (int result = move(*p.segment, p.at, bytes, p.length)) return result;
+    if (int result = move(*p.file, p.at, bytes, p.length)) return result;
     bytes += p.length;
     position += p.length;
     length -= p.length;
@@ -21,37 +21,36 @@ int dbMultiFile::split(uint32_t position, Buffer* buffer, uint32_t length, Move 
   return 0;
 }
 
-dbMultiFile::piece dbMultiFile::piece_at(uint32_t position, uint32_t length) {
+dbMultiFile::piece dbMultiFile::piece_at(uint64_t position, uint32_t length) {
   uint64_t at = position;
   for (size_t i = 0; i + 1 < segments_.size(); ++i) {
-    dbFileSegment& s = *segments_[i];
-    if (at < s.size) return {&s, at, uint32_t(std::min<uint64_t>(length, s.size - at))};
+    dbFileSegment& s = segments_[i];
+    if (at < s.size) return {s.file.get(), at + s.offset, uint32_t(std::min<uint64_t>(length, s.size - at))};
     at -= s.size;
   }
-  return {segments_.back().get(), at, length};
+  return {segments_.back().file.get(), at + segments_.back().offset, length};
 }
 
-dbMultiFile::piece dbRaidFile::piece_at(uint32_t position, uint32_t length) {
+dbMultiFile::piece dbRaidFile::piece_at(uint64_t position, uint32_t length) {
   uint64_t block = position / block_size_, n = segments_.size();
   uint64_t within = position % block_size_;
-  uint64_t at = within + uint64_t(block_size_) * (block / n);
-  return {segments_[block % n].get(), at, uint32_t(std::min<uint64_t>(length, block_size_ - within))};
+  const dbFileSegment& s = segments_[block % n];
+  uint64_t at = within + uint64_t(block_size_) * (block / n) + s.offset;
+  return {s.file.get(), at, uint32_t(std::min<uint64_t>(length, block_size_ - within))};
 }
 
-int dbMultiFile::write(uint32_t position, const void* buffer, uint32_t length) {
-  return split(position, buffer, length, [](dbFileSegment& s, uint64_t at, const char* bytes, uint32_t n) {
-    return s.write_part(at, bytes, n);
-  });
-}
-
-int dbMultiFile::read(uint32_t position, void* buffer, uint32_t length) {
+int dbMultiFile::write(uint64_t position, const void* buffer, uint32_t length) {
   return split(position, buffer, length,
-               [](dbFileSegment& s, uint64_t at, char* bytes, uint32_t n) { return s.read_part(at, bytes, n); });
+               [](dbFile& f, uint64_t at, const char* bytes, uint32_t n) { return f.write(at, bytes, n); });
 }
 
-bool dbMultiFile::holds(uint32_t position) {
+int dbMultiFile::read(uint64_t position, void* buffer, uint32_t length) {
+  return split(position, buffer, length, [](dbFile& f, uint64_t at, char* bytes, uint32_t n) { return f.read(at, bytes, n); });
+}
+
+bool dbMultiFile::holds(uint64_t position) {
   piece p = piece_at(position, 1);
-  return p.segment->holds_part(p.at);
+  return p.file->holds(p.at);
 }
 
 dbMultiFile::~dbMultiFile() { close(); }
@@ -59,14 +58,14 @@ dbMultiFile::~dbMultiFile() { close(); }
 int dbMultiFile::flush() {
   int first = 0;
   for (size_t i = segments_.size(); i-- > 0;)
-    if (int result = segments_[i] ? segments_[i]->flush() : 0; result && !first) first = result;
+    if (int result = segments_[i].file ? segments_[i].file->flush() : 0; result && !first) first = result;
   return first;
 }
 
 int dbMultiFile::close() {
   int first = 0;
   for (size_t i = segments_.size(); i-- > 0;)
-    if (int result = segments_[i] ? segments_[i]->close() : 0; result && !first) first = result;
+    if (int result = segments_[i].file ? segments_[i].file->close() : 0; result && !first) first = result;
   segments_.clear();
   return first;
 }
@@ -74,14 +73,12 @@ int dbMultiFile::close() {
 int dbMultiFile::open_segments(const dbVolumeConfig& config, int flags) {
   segments_.resize(config.segments.size());
   for (size_t i = config.segments.size(); i-- > 0;) {
-    auto segment = std::make_unique<dbFileSegment>();
-    segment->size = config.segments[i].size;
-    segment->offset = config.segments[i].offset;
-    if (int result = segment->open(config.segments[i].name.c_str(), flags)) {
+    auto file = std::make_unique<dbFile>();
+    if (int result = file->open(config.segments[i].name.c_str(), flags)) {
       close();
       return result;
     }
-    segments_[i] = std::move(segment);
+    segments_[i] = {std::move(file), config.segments[i].size, config.segments[i].offset};
   }
   return 0;
 }

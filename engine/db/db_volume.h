@@ -12,42 +12,41 @@ namespace db {
 
 class dbMultiFile : public dbFile {
  public:
-  class dbFileSegment : public dbFile {
-   public:
+  // One file of the volume: the bytes of the volume it holds (0 for the unsized last) and where
+  // its part begins in the file.
+  struct dbFileSegment {
+    std::unique_ptr<dbFile> file;
     uint32_t size = 0;
     uint32_t offset = 0;
-    int write_part(uint64_t position, const void* buffer, uint32_t length) {
-      return write_at(position + offset, buffer, length);
-    }
-    int read_part(uint64_t position, void* buffer, uint32_t length) { return read_at(position + offset, buffer, length); }
-    bool holds_part(uint64_t position) { return holds_at(position + offset); }
   };
 
-  int write(uint32_t position, const void* buffer, uint32_t length) override;
-  int read(uint32_t position, void* buffer, uint32_t length) override;
+  int write(uint64_t position, const void* buffer, uint32_t length) override;
+  int read(uint64_t position, void* buffer, uint32_t length) override;
   ~dbMultiFile() override;
   int flush() override;
   int close() override;
   int set_size(uint32_t) override { return 0; }
-  bool holds(uint32_t position) override;
+  bool holds(uint64_t position) override;
 
   // Opens the segments from the last to the first; on a failure the opened ones are closed.
   int open_segments(const dbVolumeConfig& config, int flags);
+  // A volume over files that are open already.
+  void set_segments(std::vector<dbFileSegment> segments) { segments_ = std::move(segments); }
 
  protected:
-  // One piece of a transfer: a segment, the position in its part, and the bytes that stay in it.
+  // One piece of a transfer: a segment, the position in its file, and the bytes that stay in it.
   struct piece {
-    dbFileSegment* segment;
+    dbFile* file;
     uint64_t at;
     uint32_t length;
   };
-  virtual piece piece_at(uint32_t position, uint32_t length);
+  virtual piece piece_at(uint64_t position, uint32_t length);
 
-  std::vector<std::unique_ptr<dbFileSegment>> segments_;
+  std::vector<dbFileSegment> segments_;
 
  private:
   template <class Buffer, class Move>
-  int split(uint32_t position, Buffer* buffer, uint32_t length, Move move);
+  int split(uint64_t position, Buffer* buffer, uint32_t length, Move move);
 };
 
 class dbRaidFile : public dbMultiFile {
@@ -55,7 +54,7 @@ class dbRaidFile : public dbMultiFile {
   explicit dbRaidFile(uint32_t block_size) : block_size_(block_size) {}
 
  protected:
-  piece piece_at(uint32_t position, uint32_t length) override;
+  piece piece_at(uint64_t position, uint32_t length) override;
 
  private:
   uint32_t block_size_;

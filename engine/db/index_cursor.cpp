@@ -32,8 +32,8 @@ dbIndexCursor::dbIndexCursor(dbStore& store, uint32_t index, uint8_t type, const
 }
 
 const uint8_t* dbIndexCursor::pin(uint32_t id, uint32_t depth) {
-  if (!store_.is_page(id)) return nullptr;
-  const uint8_t* p = store_.get_page(id);
+  const uint8_t* p = store_.find_page(id);
+  if (!p) return nullptr;
   if (btree_page(p, type_, depth + 1 < height_).valid()) return p;
   store_.cache().unpin(p);
   return nullptr;
@@ -101,17 +101,21 @@ bool dbIndexCursor::settle() {
   }
 }
 
-// Whether the entry at the leaf position has not passed the bound the walk goes towards.
-bool dbIndexCursor::within_bounds() {
+// Whether the entry at a position of a leaf has not passed the bound the walk goes towards.
+bool dbIndexCursor::within_bound(const btree_page& leaf, uint32_t position) const {
   const bound& b = direction_ > 0 ? high_ : low_;
   if (!b.present) return true;
+  int c = leaf.compare(position, b.key.data(), uint32_t(b.key.size())) * direction_;
+  return c < 0 || (c == 0 && b.inclusive);
+}
+
+bool dbIndexCursor::within_bounds() {
   uint32_t depth = uint32_t(path_.size() - 1);
   const uint8_t* p = pin(path_[depth].page, depth);
   if (!p) return false;
-  int c = btree_page(p, type_, false).compare(uint32_t(path_[depth].position), b.key.data(), uint32_t(b.key.size()));
+  bool within = within_bound(btree_page(p, type_, false), uint32_t(path_[depth].position));
   store_.cache().unpin(p);
-  c *= direction_;
-  return c < 0 || (c == 0 && b.inclusive);
+  return within;
 }
 
 uint32_t dbIndexCursor::next() {
@@ -130,9 +134,10 @@ uint32_t dbIndexCursor::next() {
     position += direction_;
   }
   bool stays = position >= 0 && position < n;
+  bool within = stays && within_bound(leaf, uint32_t(position));
   store_.cache().unpin(p);
   // the bound is checked in the leaf the position settles in
-  if (!id || !(stays || settle()) || !within_bounds()) path_.clear();
+  if (!id || !(stays ? within : settle() && within_bounds())) path_.clear();
   return id;
 }
 

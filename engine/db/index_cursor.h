@@ -37,6 +37,7 @@ class dbIndexCursor {
   bool count_at(uint32_t depth, uint32_t& n);
   void descend(uint32_t root);
   bool settle();
+  bool within_bound(const btree_page& leaf, uint32_t position) const;
   bool within_bounds();
 
   dbStore& store_;

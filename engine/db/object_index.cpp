@@ -51,19 +51,26 @@ uint32_t dbStore::record_size_at(uint32_t position) {
   return size;
 }
 
-uint32_t dbStore::page_position(uint32_t id) {
-  if (!is_page(id)) raise(db_bad_data, "Page object is out of the database");
-  return entry(id) & ~db_flag_bits;
-}
-
-bool dbStore::is_page(uint32_t id) {
+bool dbStore::page_at(uint32_t id, uint32_t& position) {
   if (id == 0 || id >= index_used_) return false;
-  uint32_t e = entry(id), position = e & ~db_flag_bits;
+  uint32_t e = entry(id);
+  position = e & ~db_flag_bits;
   return (e & (db_page_object | db_free_entry)) == db_page_object && position % db_page_size == 0 &&
          uint64_t(position) + db_page_size <= working().size;
 }
 
+uint32_t dbStore::page_position(uint32_t id) {
+  uint32_t position;
+  if (!page_at(id, position)) raise(db_bad_data, "Page object is out of the database");
+  return position;
+}
+
 uint8_t* dbStore::get_page(uint32_t id) { return cache_.find(page_position(id), false); }
+
+const uint8_t* dbStore::find_page(uint32_t id) {
+  uint32_t position;
+  return page_at(id, position) ? cache_.find(position, false) : nullptr;
+}
 
 uint8_t* dbStore::get_page_for_update(uint32_t id) {
   uint32_t position = page_position(id);

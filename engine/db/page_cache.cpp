@@ -2,11 +2,16 @@
 // descriptors 1..pool_size describe the pool's pages. Pages at or past file_end are never read:
 // they are zeros. Below it, only a page that the file does not hold at all reads as zeros; a read
 // that comes back short inside the file is a failure, never silently a page of zeros.
+//
+// A flush writes the dirty sectors in position order, joining runs that go on into the next
+// page into one transfer through a staging buffer. Reads that go through the file page after
+// page (range scans over records written in order) take the pages ahead in one transfer too.
 #include "db/page_cache.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "db/db_format.h"
 
@@ -14,13 +19,48 @@
 
 namespace db {
 
+namespace {
+
+constexpr uint32_t sector_size = 512;
+constexpr uint8_t all_sectors = 0xFF;
+constexpr uint32_t staging_bytes = 32 * 4096;
+
+// The sectors that n bytes of a page from offset `from` on touch.
+uint8_t sectors_of(uint32_t from, uint32_t n) {
+  uint32_t first = from / sector_size, last = (from + n - 1) / sector_size;
+  return uint8_t((0xFFu >> (7 - (last - first))) << first);
+}
+
+// each(from, to) for every run of set bits, as byte offsets in the page; false as soon as one is.
+template <class Each>
+bool for_each_run(uint8_t sectors, Each each) {
+  for (uint32_t s = 0; s < 8;) {
+    if (!(sectors >> s & 1)) {
+      ++s;
+      continue;
+    }
+    uint32_t e = s;
+    while (e < 8 && (sectors >> e & 1)) ++e;
+    if (!each(s * sector_size, e * sector_size)) return false;
+    s = e;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool dbPageCache::open(dbFile* file, uint32_t file_end, uint32_t pool_size) {
   close();
   file_ = file;
   file_end_ = file_end;
   pool_size_ = pool_size;
+  whole_pages_ = false;
   buffer_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, size_t(pool_size) * 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-  if (!buffer_) return false;
+  staging_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, staging_bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  if (!buffer_ || !staging_) {
+    close();
+    return false;
+  }
   frames_.assign(pool_size + 1, frame{});
   frames_[0].lru_next = frames_[0].lru_prev = 0;
   for (uint32_t f = 1; f <= pool_size; ++f) frames_[f].lru_next = f < pool_size ? f + 1 : 0;
@@ -28,13 +68,14 @@ bool dbPageCache::open(dbFile* file, uint32_t file_end, uint32_t pool_size) {
   hash_.assign(std::bit_ceil(std::max<uint32_t>(16384, pool_size)), 0);
   dirty_.clear();
   dirty_.reserve(pool_size);
-  flushing_ = false;
+  std::fill(std::begin(recent_misses_), std::end(recent_misses_), UINT32_MAX);
   return true;
 }
 
 void dbPageCache::close() {
   if (buffer_) VirtualFree(buffer_, 0, MEM_RELEASE);
-  buffer_ = nullptr;
+  if (staging_) VirtualFree(staging_, 0, MEM_RELEASE);
+  buffer_ = staging_ = nullptr;
   frames_.clear();
   hash_.clear();
   dirty_.clear();
@@ -58,18 +99,80 @@ void dbPageCache::hash_unlink(uint32_t f) {
   *link = frames_[f].hash_next;
 }
 
-void dbPageCache::mark_dirty(uint32_t f) {
-  if (frames_[f].flags & frame_dirty) return;
-  frames_[f].flags |= frame_dirty;
-  frames_[f].dirty_slot = uint32_t(dirty_.size());
-  dirty_.push_back(f);
+void dbPageCache::mark_dirty(uint32_t f, uint8_t sectors) {
+  if (!sectors) return;
+  if (!frames_[f].sectors) {
+    frames_[f].dirty_slot = uint32_t(dirty_.size());
+    dirty_.push_back(f);
+  }
+  frames_[f].sectors |= sectors;
+}
+
+uint8_t dbPageCache::sectors_to_write(const frame& fr) const {
+  return (whole_pages_ || !(fr.flags & frame_held)) ? all_sectors : fr.sectors;
+}
+
+// False when the file refused a part of a page (unbuffered on a device of 4096-byte sectors):
+// from then on pages go whole, and the caller writes again.
+bool dbPageCache::write_bytes(uint32_t position, const uint8_t* bytes, uint32_t length) {
+  int result = file_->write(position, bytes, length);
+  if (result == 0) return true;
+  if (result == ERROR_INVALID_PARAMETER && !whole_pages_ && (position % 4096 || length % 4096)) {
+    whole_pages_ = true;
+    return false;
+  }
+  errors_.raise(db_file_error, "Failed to write page");
+}
+
+void dbPageCache::written(uint32_t f) {
+  frame& fr = frames_[f];
+  fr.sectors = 0;
+  fr.flags |= frame_held;
+  if (fr.position >= file_end_) file_end_ = fr.position + 4096;
 }
 
 void dbPageCache::write_frame(uint32_t f) {
-  frame& fr = frames_[f];
-  if (file_->write(fr.position, bytes_of(f), 4096) != 0) errors_.raise(db_file_error, "Failed to write page");
-  fr.flags &= ~frame_dirty;
-  if (fr.position >= file_end_) file_end_ = fr.position + 4096;
+  auto direct = [&](uint32_t from, uint32_t to) {
+    return write_bytes(frames_[f].position + from, bytes_of(f) + from, to - from);
+  };
+  while (!for_each_run(sectors_to_write(frames_[f]), direct)) {
+  }
+  written(f);
+}
+
+bool dbPageCache::write_pieces() {
+  const piece& first = pieces_.front();
+  uint32_t position = frames_[first.frame].position + first.from;
+  if (pieces_.size() == 1) return write_bytes(position, bytes_of(first.frame) + first.from, first.to - first.from);
+  uint32_t n = 0;
+  for (const piece& p : pieces_) {
+    memcpy(staging_ + n, bytes_of(p.frame) + p.from, p.to - p.from);
+    n += p.to - p.from;
+  }
+  return write_bytes(position, staging_, n);
+}
+
+// The dirty list in position order; false when everything is to go again as whole pages.
+bool dbPageCache::write_dirty() {
+  pieces_.clear();
+  uint32_t joined = 0;
+  for (uint32_t f : dirty_) {
+    bool ok = for_each_run(sectors_to_write(frames_[f]), [&](uint32_t from, uint32_t to) {
+      bool goes_on = !pieces_.empty() && pieces_.back().to == 4096 && from == 0 &&
+                     frames_[pieces_.back().frame].position + 4096 == frames_[f].position &&
+                     joined + (to - from) <= staging_bytes;
+      if (!goes_on && !pieces_.empty()) {
+        if (!write_pieces()) return false;
+        pieces_.clear();
+        joined = 0;
+      }
+      pieces_.push_back({f, from, to});
+      joined += to - from;
+      return true;
+    });
+    if (!ok) return false;
+  }
+  return pieces_.empty() || write_pieces();
 }
 
 uint32_t dbPageCache::take_frame() {
@@ -79,18 +182,73 @@ uint32_t dbPageCache::take_frame() {
   }
   uint32_t f = frames_[0].lru_prev;
   if (!f) errors_.raise(db_file_error, "Every page of the pool is in use");
-  if (frames_[f].flags & frame_dirty) {
+  if (frames_[f].sectors) {
     write_frame(f);
-    if (!flushing_) {
-      uint32_t slot = frames_[f].dirty_slot;
-      dirty_[slot] = dirty_.back();
-      frames_[dirty_[slot]].dirty_slot = slot;
-      dirty_.pop_back();
-    }
+    uint32_t slot = frames_[f].dirty_slot;
+    dirty_[slot] = dirty_.back();
+    frames_[dirty_[slot]].dirty_slot = slot;
+    dirty_.pop_back();
   }
   hash_unlink(f);
   lru_unlink(f);
   return f;
+}
+
+bool dbPageCache::cached(uint32_t position) {
+  for (uint32_t f = chain_of(position); f; f = frames_[f].hash_next)
+    if (frames_[f].position == position) return true;
+  return false;
+}
+
+// A frame that can take a page read ahead without a write: a free one, or the least recently
+// released when it is clean.
+uint32_t dbPageCache::clean_frame() {
+  if (uint32_t f = free_head_) {
+    free_head_ = frames_[f].lru_next;
+    return f;
+  }
+  uint32_t f = frames_[0].lru_prev;
+  if (!f || frames_[f].sectors) return 0;
+  hash_unlink(f);
+  lru_unlink(f);
+  return f;
+}
+
+// The pages after a missed one that a read takes with it: when the page before it was missed
+// lately, as many of the following pages as are not cached, below file_end (at most a staging
+// buffer's worth).
+uint32_t dbPageCache::pages_ahead(uint32_t position) {
+  bool sequential = false;
+  for (uint32_t missed : recent_misses_) sequential |= missed + 4096 == position;
+  if (!sequential) return 0;
+  uint32_t n = 0;
+  while (n + 1 < staging_bytes / 4096 && position + (n + 2) * uint64_t(4096) <= file_end_ &&
+         !cached(position + (n + 1) * 4096))
+    ++n;
+  return n;
+}
+
+// Reads a missed page with the pages that follow it in one transfer; they go into clean frames
+// as released pages. False when the transfer failed: the page is then read alone.
+bool dbPageCache::read_ahead(uint32_t f, uint32_t ahead) {
+  uint32_t position = frames_[f].position;
+  if (file_->read(position, staging_, (ahead + 1) * 4096) != 0) return false;
+  memcpy(bytes_of(f), staging_, 4096);
+  for (uint32_t i = 1; i <= ahead; ++i) {
+    uint32_t g = clean_frame();
+    if (!g) break;
+    uint32_t at = position + i * 4096;
+    frames_[g] = frame{0, 0, chain_of(at), 0, at, 0, 0, frame_held};
+    chain_of(at) = g;
+    memcpy(bytes_of(g), staging_ + i * 4096, 4096);
+    lru_push_front(g);
+  }
+  return true;
+}
+
+void dbPageCache::note_miss(uint32_t position) {
+  recent_misses_[next_miss_] = position;
+  next_miss_ = (next_miss_ + 1) % std::size(recent_misses_);
 }
 
 void dbPageCache::fill(uint32_t f) {
@@ -100,8 +258,18 @@ void dbPageCache::fill(uint32_t f) {
     memset(page, 0, 4096);
     return;
   }
+  uint32_t ahead = pages_ahead(position);
+  if (ahead && read_ahead(f, ahead)) {
+    frames_[f].flags |= frame_held;
+    note_miss(position + ahead * 4096);  // where the next read ahead follows on
+    return;
+  }
+  note_miss(position);
   int result = file_->read(position, page, 4096);
-  if (result == 0) return;
+  if (result == 0) {
+    frames_[f].flags |= frame_held;
+    return;
+  }
   if (result == -1 && !file_->holds(position)) {
     memset(page, 0, 4096);
     return;
@@ -109,27 +277,33 @@ void dbPageCache::fill(uint32_t f) {
   errors_.raise(db_file_error, "Failed to read page");
 }
 
-uint8_t* dbPageCache::find(uint32_t position, bool for_update) {
+uint8_t* dbPageCache::pin(uint32_t position, uint8_t sectors, bool read) {
   for (uint32_t f = chain_of(position); f; f = frames_[f].hash_next) {
     if (frames_[f].position != position) continue;
     if (frames_[f].pin_count++ == 0) lru_unlink(f);
-    if (for_update) mark_dirty(f);
+    mark_dirty(f, sectors);
     return bytes_of(f);
   }
   uint32_t f = take_frame();
-  frames_[f] = frame{0, 0, chain_of(position), 1, position, 0, 0};
-  try {
-    fill(f);
-  } catch (...) {
-    // the frame holds nothing: back to the free list
-    frames_[f].lru_next = free_head_;
-    free_head_ = f;
-    throw;
+  frames_[f] = frame{0, 0, chain_of(position), 1, position, 0, 0, 0};
+  if (read) {
+    try {
+      fill(f);
+    } catch (...) {
+      // the frame holds nothing: back to the free list
+      frames_[f].lru_next = free_head_;
+      free_head_ = f;
+      throw;
+    }
   }
   chain_of(position) = f;
-  if (for_update) mark_dirty(f);
+  mark_dirty(f, sectors);
   return bytes_of(f);
 }
+
+uint8_t* dbPageCache::find(uint32_t position, bool for_update) { return pin(position, for_update ? all_sectors : 0, true); }
+
+uint8_t* dbPageCache::overwrite(uint32_t position) { return pin(position, all_sectors, false); }
 
 void dbPageCache::unpin(const void* pointer) {
   uint32_t f = uint32_t((static_cast<const uint8_t*>(pointer) - buffer_) / 4096) + 1;
@@ -149,11 +323,12 @@ void dbPageCache::copy(uint32_t destination, uint32_t source, uint32_t length) {
   }
 }
 
+// A whole page put is not read first.
 void dbPageCache::put(uint32_t position, const void* bytes, uint32_t length) {
   const auto* from = static_cast<const uint8_t*>(bytes);
   while (length) {
     uint32_t within = position % 4096, n = std::min(length, 4096 - within);
-    uint8_t* page = find(position - within, true);
+    uint8_t* page = pin(position - within, sectors_of(within, n), n < 4096);
     memcpy(page + within, from, n);
     unpin(page);
     from += n;
@@ -177,18 +352,12 @@ void dbPageCache::get(uint32_t position, void* bytes, uint32_t length) {
 
 void dbPageCache::flush() {
   if (!dirty_.empty()) {
-    flushing_ = true;
     std::sort(dirty_.begin(), dirty_.end(), [&](uint32_t a, uint32_t b) { return frames_[a].position < frames_[b].position; });
-    try {
-      for (uint32_t f : dirty_) write_frame(f);
-    } catch (...) {
-      // what was not written stays dirty for a later flush
-      std::erase_if(dirty_, [&](uint32_t f) { return !(frames_[f].flags & frame_dirty); });
-      for (uint32_t slot = 0; slot < dirty_.size(); ++slot) frames_[dirty_[slot]].dirty_slot = slot;
-      flushing_ = false;
-      throw;
+    for (uint32_t slot = 0; slot < dirty_.size(); ++slot) frames_[dirty_[slot]].dirty_slot = slot;
+    // what a failure leaves unwritten stays dirty for a later flush
+    while (!write_dirty()) {
     }
-    flushing_ = false;
+    for (uint32_t f : dirty_) written(f);
     dirty_.clear();
   }
   if (file_->flush() != 0) errors_.raise(db_file_error, "Failed to flush pages pool");

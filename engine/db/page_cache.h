@@ -1,6 +1,10 @@
 // The pool of 4096-byte pages through which every read and write of a database goes. Pages are
 // pinned while used; released pages wait on a recently-used list, and dirty ones are written when
 // their frame is taken for another page or at a flush, in position order.
+//
+// A page is written by its dirty 512-byte sectors only, so that a write torn or garbled by a
+// crash reaches no sector that the write did not change (the allocator keeps new data out of
+// sectors that hold committed data). A page the file does not wholly hold yet is written whole.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,9 @@ class dbPageCache {
   bool open(dbFile* file, uint32_t file_end, uint32_t pool_size = 1024);
   // The page at a page-aligned position, pinned; with for_update it becomes dirty.
   uint8_t* find(uint32_t position, bool for_update);
+  // The page at a page-aligned position, pinned and dirty, for a caller that fills all of it:
+  // what the file holds there is not read.
+  uint8_t* overwrite(uint32_t position);
   void unpin(const void* pointer);
   // Byte ranges across pages.
   void copy(uint32_t destination, uint32_t source, uint32_t length);
@@ -36,29 +43,50 @@ class dbPageCache {
 
  private:
   struct frame {
-    uint32_t lru_next, lru_prev, hash_next, pin_count, position, dirty_slot, flags;
+    uint32_t lru_next, lru_prev, hash_next, pin_count, position, dirty_slot;
+    uint8_t sectors;  // the dirty ones, a bit each
+    uint8_t flags;
   };
-  enum { frame_dirty = 1 };
+  enum { frame_held = 1 };  // the file holds the whole page
+  // Bytes of consecutive frames that one transfer writes.
+  struct piece {
+    uint32_t frame, from, to;  // byte offsets in the page
+  };
 
   uint32_t& chain_of(uint32_t position) { return hash_[(position / 4096) & (hash_.size() - 1)]; }
   uint8_t* bytes_of(uint32_t f) { return buffer_ + size_t(f - 1) * 4096; }
   void lru_unlink(uint32_t f);
   void lru_push_front(uint32_t f);
   void hash_unlink(uint32_t f);
-  void mark_dirty(uint32_t f);
+  uint8_t* pin(uint32_t position, uint8_t sectors, bool read);
+  void mark_dirty(uint32_t f, uint8_t sectors);
+  uint8_t sectors_to_write(const frame& fr) const;
+  bool write_bytes(uint32_t position, const uint8_t* bytes, uint32_t length);
+  bool write_pieces();
+  bool write_dirty();
+  void written(uint32_t f);
   void write_frame(uint32_t f);
   uint32_t take_frame();
+  bool cached(uint32_t position);
+  uint32_t clean_frame();
+  uint32_t pages_ahead(uint32_t position);
+  bool read_ahead(uint32_t f, uint32_t ahead);
+  void note_miss(uint32_t position);
   void fill(uint32_t f);
 
   dbErrorSink& errors_;
   dbFile* file_ = nullptr;
   uint8_t* buffer_ = nullptr;
+  uint8_t* staging_ = nullptr;  // where pieces of several frames are joined for one transfer
   uint32_t pool_size_ = 0;
   std::vector<frame> frames_;
   std::vector<uint32_t> hash_;
   uint32_t free_head_ = 0;
   std::vector<uint32_t> dirty_;
-  bool flushing_ = false;
+  std::vector<piece> pieces_;
+  bool whole_pages_ = false;  // the file refuses transfers of parts of pages
+  uint32_t recent_misses_[4];
+  uint32_t next_miss_ = 0;
   uint64_t file_end_ = 0;
 };
 

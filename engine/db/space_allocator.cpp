@@ -3,6 +3,10 @@
 // of the holes in a byte, skipping bitmap pages known to be too full, and extending the bitmap at
 // the end of the file when nothing fits. Bitmap pages are page objects and move on first change
 // like any other; `reserved` keeps space being handed out from being handed out twice meanwhile.
+//
+// A 512-byte sector that holds committed data takes no new data in the transaction: the scan
+// reads such a sector's quanta as taken. The page cache writes pages by their dirty sectors, so
+// a write garbled by a crash reaches nothing that the committed state holds.
 #include <algorithm>
 #include <array>
 
@@ -49,12 +53,31 @@ bool dbStore::reserved_overlaps(uint64_t quantum, uint32_t need) const {
   return false;
 }
 
+// The committed version of a bitmap page, pinned: the page itself when the transaction has not
+// changed it, null when the committed state has no such page.
+const uint8_t* dbStore::committed_bitmap(uint32_t page_id, const uint8_t* page) {
+  if (page_id >= committed().bitmap_end) return nullptr;
+  if (!(entry(page_id) & db_modified)) return page;
+  uint32_t position = committed_entry(page_id) & ~db_flag_bits;
+  if (position % db_page_size || uint64_t(position) + db_page_size > committed().size)
+    raise(db_bad_data, "Page object is out of the database");
+  return cache_.find(position, false);
+}
+
 // Scans one bitmap page from a byte on; true with s.found set when a hole of s.need fits.
 bool dbStore::scan_page(uint32_t page_id, uint32_t byte, hole_search& s, bool& dropped) {
   const uint8_t* page = get_page(page_id);
+  const uint8_t* committed_page;
+  try {
+    committed_page = committed_bitmap(page_id, page);
+  } catch (...) {
+    cache_.unpin(page);
+    throw;
+  }
   bool found = false;
   for (uint32_t i = byte; i < db_page_size && !found;) {
     uint8_t x = page[i];
+    if (committed_page && (committed_page[i & ~1u] | committed_page[i | 1u])) x = 0xFF;
     uint64_t candidate;
     if (s.page_request) {
       if (x) {
@@ -87,6 +110,7 @@ bool dbStore::scan_page(uint32_t page_id, uint32_t byte, hole_search& s, bool& d
     s.found = uint32_t(candidate);
     found = true;
   }
+  if (committed_page && committed_page != page) cache_.unpin(committed_page);
   cache_.unpin(page);
   return found;
 }
@@ -178,7 +202,7 @@ uint32_t dbStore::extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_s
   for (uint32_t i = 0; i < k; ++i) {
     uint32_t page_position = uint32_t(first_new + uint64_t(i) * db_page_size);
     set_entry(u + i, page_position | db_page_object | db_modified);
-    uint8_t* page = cache_.find(page_position, true);
+    uint8_t* page = cache_.overwrite(page_position);
     memset(page, 0, db_page_size);
     cache_.unpin(page);
   }

@@ -73,8 +73,8 @@ class dbStore : public dbErrorSink {
   void free_page(uint32_t id);
   uint8_t* get_page(uint32_t id);
   uint8_t* get_page_for_update(uint32_t id);
-  // Whether id names a page object of the working state, without reporting anything.
-  bool is_page(uint32_t id);
+  // The page of id, pinned, or null without a report when id names no page object.
+  const uint8_t* find_page(uint32_t id);
 
   // The space allocator (space_allocator.cpp).
   uint32_t allocate(uint32_t size, uint32_t id = 0);
@@ -124,6 +124,7 @@ class dbStore : public dbErrorSink {
   void recover();
   bool valid_header(const dbFileHeader& h) const;
   bool blank_header_page();
+  void encode_header(const dbFileHeader& h);
   void write_header(const char* failure);
   void load_class_records();
   const class_record& add_class(uint32_t id, std::vector<uint8_t> record);
@@ -135,11 +136,13 @@ class dbStore : public dbErrorSink {
   void set_entry(uint32_t id, uint32_t value);
   void mark_index_page(uint32_t id) { dirty_index_pages_[id / db_entries_per_page] = true; }
   uint32_t record_size_at(uint32_t position);
+  bool page_at(uint32_t id, uint32_t& position);
   uint32_t page_position(uint32_t id);
   void extend_size(uint64_t end);
   void grow_index();
 
   // space_allocator.cpp
+  const uint8_t* committed_bitmap(uint32_t page_id, const uint8_t* page);
   bool scan_page(uint32_t page, uint32_t byte, hole_search& s, bool& dropped);
   bool scan(cursor from, uint32_t last_page, hole_search& s);
   uint32_t extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_search& s);

@@ -3,6 +3,11 @@
 // header still names the old root, and only then the header that switches roots is written.
 // Afterwards the next working root starts as a copy of the new committed one, on the other
 // index copy.
+//
+// The header's copy goes with the pages, in their flush: an open reads the copy only when page 0
+// fails its checks, and page 0, whole until then, is written once the copy and the pages are
+// durable. The working root never needs writing on its own: while a transaction runs the file
+// is dirty, and an open rebuilds the working root of a dirty file from the committed one.
 #include <algorithm>
 
 #include "db/store.h"
@@ -39,14 +44,20 @@ void dbStore::commit_transaction() {
   }
   free_old_versions(a);
   clear_modified_flags(a, b);
-  write_header("Failed to write header");
+  dbFileHeader switched = header_;
+  switched.curr = o;
+  encode_header(switched);
+  if (header_copy_ && file_->write(db_page_size, header_page_, db_page_size) != 0)
+    raise(db_file_error, "Failed to write header");
   cache_.flush();
+  if (file_->write(0, header_page_, db_page_size) != 0 || file_->flush() != 0)
+    raise(db_file_error, "Failed to flush changes to the disk");
   header_.curr = o;
-  write_header("Failed to flush changes to the disk");
-  if (file_->flush() != 0) raise(db_file_error, "Failed to flush changes to the disk");
   prepare_next_working(index_moved, a, b);
   committed_index_used_ = b;
   modified_ = gc_done_ = false;
+  // sectors of what was the committed state may take new data now
+  max_hole_.assign(max_hole_.size(), INT32_MAX);
 }
 
 // Space of committed versions that the working state replaced or dropped. Every bitmap page

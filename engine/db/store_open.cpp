@@ -126,6 +126,7 @@ const char* dbStore::open_existing() {
     return h.checksum && h.checksum == header_checksum(h) && h.initialized == 0;
   };
   bool interrupted_creation = creating(header_);
+  bool from_copy = false;
   if (!valid && (header_copy_ || blank)) {
     // page 0 was damaged or lost while written: the copy in page 1 was made durable before it
     header_copy_ = true;
@@ -133,7 +134,7 @@ const char* dbStore::open_existing() {
     int copy = file_->read(db_page_size, header_page_, db_page_size);
     if (copy != 0 && copy != -1) return "Failed to read file header";
     if (copy == 0) memcpy(&h, header_page_, sizeof h);
-    if (h.checksum && h.checksum == header_checksum(h) && valid_header(h)) header_ = h, valid = true;
+    if (h.checksum && h.checksum == header_checksum(h) && valid_header(h)) header_ = h, valid = from_copy = true;
     interrupted_creation |= creating(h);
   }
   if (!valid) {
@@ -158,6 +159,11 @@ const char* dbStore::open_existing() {
   dirty_index_pages_.assign(working().index_size / db_entries_per_page + 1, false);
   opened_ = true;  // the class records are read as objects of the open store
   load_class_records();
+  // a commit writes the copy while page 0 stays as it is: page 0 must be whole again first
+  if (from_copy && read_write_) {
+    encode_header(header_);
+    if (file_->write(0, header_page_, db_page_size) != 0 || file_->flush() != 0) return "Failed to write file header";
+  }
   return nullptr;
 }
 
@@ -223,11 +229,18 @@ const char* dbStore::create() {
   return nullptr;
 }
 
-// The header with its checksum: the copy in page 1 made durable first, then page 0.
-void dbStore::write_header(const char* failure) {
-  header_.checksum = header_copy_ ? header_checksum(header_) : 0;
+// A header into the page buffer, with its checksum when the file keeps a copy.
+void dbStore::encode_header(const dbFileHeader& h) {
   memset(header_page_, 0, sizeof header_page_);
-  memcpy(header_page_, &header_, sizeof header_);
+  memcpy(header_page_, &h, sizeof h);
+  uint32_t checksum = header_copy_ ? header_checksum(h) : 0;
+  memcpy(header_page_ + db_header_bytes, &checksum, 4);
+}
+
+// The header: the copy in page 1 made durable first, then page 0, so that one of the two is
+// always whole.
+void dbStore::write_header(const char* failure) {
+  encode_header(header_);
   if (header_copy_) {
     if (file_->write(db_page_size, header_page_, db_page_size) != 0 || file_->flush() != 0)
       raise(db_file_error, failure);

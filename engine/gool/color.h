@@ -87,5 +87,8 @@ argb resolve_color(color_ref c);
 tool::ustring color_to_string(color_ref c);
 // "rgb(r,g,b)" for an opaque ARGB colour, else "rgba(r,g,b,a%)".
 tool::ustring argb_to_css_text(argb c);
+// A colour that stands out against c (the editors' caret): c inverted when its luma is below
+// 64 or above 196, else black on light and white on dark colours; c's alpha is kept.
+argb contrast_color(argb c);
 
 }  // namespace gool

@@ -30,6 +30,7 @@
 #include "tool/eval/names.h"
 #include "tool/startup_objects.h"
 #include "xdomjs/init_script.h"
+#include "xdomjs/trovex_module.h"
 // The cached element layer.
 #include "html/paint/cached_layer.h"
 #include "html/paint/svg_image.h"
@@ -91,6 +92,8 @@ const registration table[] = {
     {"WinINet root handle", [] {}, http::close_shared_internet_handle},
     // scripts: the text every new document context runs first (engine option 13)
     {"script initialisation text", qjs::build_init_script, qjs::release_init_script},
+    // scripts: the export table of the engine's own module, which every context shares
+    {"engine script module exports", qjs::build_trovex_exports, qjs::release_trovex_exports},
     // Style sheets: the master document is made on first use and let go of first at exit.
     {"master style document", [] {}, html::release_master_document},
     // The window layer and the graphics back ends.

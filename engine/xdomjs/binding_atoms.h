@@ -110,6 +110,8 @@ enum binding_atom : size_t {
   atom_symbol_kids,
   atom_symbol_factory,
   atom_symbol_signals,
+  atom_this,
+  atom_var,
   binding_atom_count,
 };
 
@@ -128,6 +130,7 @@ inline constexpr std::array<const char*, binding_atom_count> binding_atom_names 
     "tag-empty-end", "tag-attr", "text", "comment", "cdata", "pi", "entity", "doc-type", "number",
     "number-unit", "color", "string", "operator", "opening-paren", "closing-paren", "island-end",
     "unknown", "Symbol.states", "Symbol.props", "Symbol.kids", "Symbol.factory", "Symbol.signals",
+    "this", "var",
 };
 
 }  // namespace qjs

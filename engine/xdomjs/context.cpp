@@ -52,9 +52,11 @@ void context::adopt_detached_element(html::node* e) {
   if (!child) return;
   if (!detached_fragment_) {
     detached_fragment_ = new html::document_fragment();
-    // A parking place only: scripts never get an object of it.
+    // A parking place only: scripts never get an object of it, and the nodes it keeps belong
+    // to no document.
     detached_fragment_->internal_flags |= html::flag::no_script_object;
-    detached_fragment_->set_parent_link(get_document());
+    // Disposed with the context: its nodes may hold their objects.
+    detached_fragment_->set_live_tree(true);
   }
   detached_fragment_->append_child(child, nullptr);
 }
@@ -76,9 +78,9 @@ JSValue context::make_typed_array(hvalue& constructor, const char* name, tool::b
   return array;
 }
 
-void* context::set_current(void* p) {
-  void* previous = current_;
-  current_ = p;
+render_frame* context::set_current(render_frame* f) {
+  render_frame* previous = current_;
+  current_ = f;
   return previous;
 }
 
@@ -117,6 +119,8 @@ void context::release_script_state() {
   scripts_.clear();
   effects.clear();
   output_handler_.clear();
+  module_url_resolver.clear();
+  window_methods.clear();
   clamped_array_constructor_.clear();
   byte_array_constructor_.clear();
   if (tool::handle<script_frame_animator> animator = std::move(frame_animator)) animator->clear();

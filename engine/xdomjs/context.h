@@ -18,9 +18,12 @@
 #include "xdomjs/hvalue.h"
 #include "xdomjs/script_frame_animator.h"
 #include "xdomjs/script_proxy.h"
+#include "xdomjs/window_method_list.h"
 #include "xdomjs/xcontext.h"
 
 namespace qjs {
+
+struct render_frame;
 
 class context : public xcontext, public html::view_debug_output {
 public:
@@ -51,6 +54,8 @@ public:
   uint64_t next_frame_id() { return ++frame_counter_; }
   // The names native code calls global functions by (named_calls.cpp).
   dotted_name_cache called_names;
+  // The "on <event>" methods of the Window object's classes (window_delivery.cpp).
+  window_method_list window_methods;
   // The context's number in the process, never reused: what records of its deeds (window
   // listeners) name it by, as its address may be taken again once it is gone.
   uint64_t serial() const { return serial_; }
@@ -60,8 +65,9 @@ public:
   void dispose_detached_elements();
   JSValue make_typed_array(hvalue& constructor, const char* name, tool::bytes data);
 
-  void* get_current() const { return current_; }
-  void* set_current(void* p);
+  // The reactor's render frame of the build running now, if any; setting answers the previous.
+  render_frame* get_current() const { return current_; }
+  render_frame* set_current(render_frame* f);
   tool::handle<tool::resource> get_current_observer() const { return current_observer_; }
   // The effects of the context's scripts, kept until disposed or until the context ends.
   tool::array<tool::handle<tool::resource>> effects;
@@ -92,6 +98,9 @@ public:
 
   // Called with each request that arrives for the document (set by the debug module).
   hvalue resource_arrival_handler;
+  // Asked first for every module name this context resolves (set by "@trovex"); the context's
+  // own, so that no document redirects the imports of another.
+  hvalue module_url_resolver;
 
   // Ends the context's script life: proxies let go of their values, the table goes and the
   // engine context is released.
@@ -114,7 +123,7 @@ private:
   hvalue output_handler_;
   hvalue clamped_array_constructor_;
   hvalue byte_array_constructor_;
-  void* current_ = nullptr;
+  render_frame* current_ = nullptr;
   tool::handle<tool::resource> current_observer_;
   tool::mutex proxies_lock_;
   script_proxy* proxies_ = nullptr;

@@ -6,10 +6,15 @@
 
 #include "db/script/storage_module.h"
 #include "xdomjs/console.h"
+#include "xdomjs/asset_class.h"
 #include "xdomjs/document_class.h"
 #include "xdomjs/dom_classes.h"
+#include "xdomjs/element_class.h"
+#include "xdomjs/event_class.h"
 #include "xdomjs/native_functor.h"
+#include "xdomjs/node_class.h"
 #include "xdomjs/reactor_object.h"
+#include "xdomjs/trovex_module.h"
 
 namespace qjs {
 namespace {
@@ -29,13 +34,16 @@ struct registration {
 };
 
 constexpr registration registrations[] = {
-    {2, register_node, false},
-    {3, register_element, false},
+    {2, init_node_class, false},
+    {3, init_element_class, false},
     {4, register_iterator, true},
     {5, register_node_iterator, false},
     {10, register_document_class, false},
+    {11, register_event, false},
+    {16, register_asset, true},
     {18, register_range, false},
     {20, register_console, true},
+    {25, register_trovex_module, true},
     {34, register_native_functor, true},
     {36, register_reactor, true},
     {40, add_big_number_intrinsics, true},

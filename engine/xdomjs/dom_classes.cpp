@@ -1,20 +1,18 @@
-// The DOM class records and their prototype chains. Every payload is a counted native
-// resource, so one finalizer serves all classes.
+// The DOM class records and their prototype chains. Every payload but an asset's is a counted
+// native resource; node objects also tell their node's script word that they are gone.
 #include "xdomjs/dom_classes.h"
 
 #include <atomic>
 #include <iterator>
 
-#include "xdomjs/node_members.h"
+#include "html/dom/node.h"
+#include "xdomjs/asset_class.h"
+#include "xdomjs/element_class.h"
+#include "xdomjs/hvalue.h"
+#include "xdomjs/script_word.h"
 
 namespace qjs {
 namespace {
-
-constexpr const char* dom_class_names[] = {
-    "Node", "Element", "SVGElement", "HTMLTemplateElement", "DocumentFragment", "Text",
-    "Comment", "Document", "Iterator", "NodeIterator", "Range", "Image", "Window",
-};
-static_assert(std::size(dom_class_names) == size_t(dom_class::count));
 
 JSClassID dom_class_ids[size_t(dom_class::count)];
 
@@ -22,20 +20,64 @@ void finalize_dom_object(JSRuntime*, JSValue v) {
   if (auto* payload = static_cast<tool::resource*>(JS_GetOpaque(v, JS_GetClassID(v)))) payload->release();
 }
 
+void finalize_node_object(JSRuntime*, JSValue v) {
+  auto* payload = static_cast<tool::resource*>(JS_GetOpaque(v, JS_GetClassID(v)));
+  if (!payload) return;
+  static_cast<html::node*>(payload)->script().forget(word_of(v));
+  payload->release();
+}
+
+struct dom_class_record {
+  const char* name;
+  JSClassFinalizer* finalizer;
+  const JSClassExoticMethods* exotic = nullptr;
+};
+
+const dom_class_record class_records[] = {
+    {"Node", finalize_node_object},
+    {"Element", finalize_node_object, &element_exotic_methods},
+    {"SVGElement", finalize_node_object},
+    {"HTMLTemplateElement", finalize_node_object},
+    {"DocumentFragment", finalize_node_object},
+    {"Text", finalize_node_object},
+    {"Comment", finalize_node_object},
+    {"Document", finalize_node_object},
+    {"Iterator", finalize_dom_object},
+    {"NodeIterator", finalize_dom_object},
+    {"Range", finalize_dom_object},
+    {"Image", finalize_dom_object},
+    {"Window", finalize_dom_object},
+    {"Event", finalize_dom_object},
+    {"Asset", finalize_asset_object, &asset_exotic_methods},
+};
+static_assert(std::size(class_records) == size_t(dom_class::count));
+
+JSClassID loaded_id(dom_class c) {
+  return std::atomic_ref<JSClassID>(dom_class_ids[size_t(c)]).load(std::memory_order_acquire);
+}
+
+bool id_in(JSClassID id, dom_class first, dom_class last) {
+  if (!id) return false;
+  for (size_t i = size_t(first); i <= size_t(last); ++i)
+    if (id == loaded_id(dom_class(i))) return true;
+  return false;
+}
+
 }  // namespace
 
-// Once given, an id never changes: read it without a call into the engine.
+// Once given, an id never changes: read it without a call into the engine, whose allocation
+// gives each slot one id under its lock.
 JSClassID class_id_of(dom_class c) {
-  JSClassID& slot = dom_class_ids[size_t(c)];
-  JSClassID id = std::atomic_ref<JSClassID>(slot).load(std::memory_order_acquire);
-  return id ? id : JS_NewClassID(&slot);
+  JSClassID id = loaded_id(c);
+  return id ? id : JS_NewClassID(&dom_class_ids[size_t(c)]);
 }
 
 void register_dom_classes(JSRuntime* rt) {
   for (size_t i = 0; i < size_t(dom_class::count); ++i) {
     JSClassDef def{};
-    def.class_name = dom_class_names[i];
-    def.finalizer = finalize_dom_object;
+    def.class_name = class_records[i].name;
+    def.finalizer = class_records[i].finalizer;
+    def.exotic = const_cast<JSClassExoticMethods*>(class_records[i].exotic);
     JS_NewClass(rt, class_id_of(dom_class(i)), &def);
   }
 }
@@ -52,10 +94,16 @@ tool::resource* payload_of(JSValueConst v, dom_class c) {
   return static_cast<tool::resource*>(JS_GetOpaque(v, class_id_of(c)));
 }
 
-bool is_node_class(JSClassID id) {
-  for (size_t i = 0; i <= size_t(dom_class::document); ++i)
-    if (id == std::atomic_ref<JSClassID>(dom_class_ids[i]).load(std::memory_order_acquire)) return id != 0;
-  return false;
+bool is_node_class(JSClassID id) { return id_in(id, dom_class::node, dom_class::document); }
+
+bool is_element_class(JSClassID id) {
+  return id_in(id, dom_class::element, dom_class::document_fragment) || id == loaded_id(dom_class::document);
+}
+
+bool is_class_prototype(JSContext* ctx, JSValueConst v, dom_class c) {
+  if (!JS_IsObject(v)) return false;
+  hvalue proto = hvalue::adopt(JS_GetClassProto(ctx, class_id_of(c)));
+  return JS_VALUE_GET_PTR(proto.get()) == JS_VALUE_GET_PTR(v);
 }
 
 void make_class_prototype(JSContext* ctx, dom_class c, dom_class parent,
@@ -72,18 +120,21 @@ void make_class_prototype(JSContext* ctx, dom_class c, dom_class parent,
   JS_SetClassProto(ctx, class_id_of(c), proto);
 }
 
-void register_node(JSContext* ctx) {
-  const auto& members = node_members();
-  make_class_prototype(ctx, dom_class::node, dom_class::count, members.data(), int(members.size()));
-  make_class_prototype(ctx, dom_class::text, dom_class::node);
-  make_class_prototype(ctx, dom_class::comment, dom_class::node);
+JSValueConst make_class_constructor(JSContext* ctx, dom_class c, const char* name, JSCFunction* construct,
+                                    int global_flags) {
+  JSValue ctor = JS_NewCFunction2(ctx, construct, name, 2, JS_CFUNC_constructor, 0);
+  hvalue proto = hvalue::adopt(JS_GetClassProto(ctx, class_id_of(c)));
+  JS_SetConstructor(ctx, ctor, proto.get());
+  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
+  JS_DefinePropertyValueStr(ctx, global.get(), name, JS_DupValue(ctx, ctor), global_flags);
+  JS_FreeValue(ctx, ctor);
+  return ctor;
 }
 
-void register_element(JSContext* ctx) {
-  const auto& members = element_members();
-  make_class_prototype(ctx, dom_class::element, dom_class::node, members.data(), int(members.size()));
-  for (dom_class c : {dom_class::svg_element, dom_class::template_element, dom_class::document_fragment})
-    make_class_prototype(ctx, c, dom_class::element);
+JSValue construct_unbound(JSContext* ctx, JSValueConst new_target, dom_class c) {
+  hvalue proto = hvalue::adopt(JS_GetPropertyStr(ctx, new_target, "prototype"));
+  if (JS_IsException(proto.get())) return JS_EXCEPTION;
+  return JS_NewObjectProtoClass(ctx, proto.get(), class_id_of(c));
 }
 
 void register_node_iterator(JSContext* ctx) {

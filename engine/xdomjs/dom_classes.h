@@ -1,8 +1,9 @@
-// The script classes through which scripts see native DOM objects: nodes of every kind, the
-// document, iterators, ranges, images and windows. Class ids are process-wide; every runtime
-// registers the classes' records, whose finalizer drops the object's reference to its native
-// payload; each context chains the classes' prototypes as the bindings do. Members come with the
-// bindings of each class.
+// The script classes through which scripts see native objects of the document: nodes of every
+// kind, the document, events, assets, iterators, ranges, images and windows. Class ids are
+// process-wide; every runtime registers the classes' records (each with its finalizer, which
+// lets the object's native payload go, and the Element and Asset classes with their property
+// hooks); each context makes the classes' prototypes. Members come with the bindings of each
+// class.
 #pragma once
 
 #include "quickjs.h"
@@ -12,7 +13,7 @@ namespace qjs {
 
 enum class dom_class {
   node, element, svg_element, template_element, document_fragment, text, comment, document,
-  iterator, node_iterator, range, image, window, count
+  iterator, node_iterator, range, image, window, event, asset, count
 };
 
 // The class id, allocated on first use (process-wide).
@@ -27,17 +28,27 @@ JSValue new_dom_object(JSContext* ctx, dom_class c, tool::resource* payload);
 tool::resource* payload_of(JSValueConst v, dom_class c);
 // Whether objects of the class id carry a node.
 bool is_node_class(JSClassID id);
+// Whether objects of the class id carry an element: the element classes and Document.
+bool is_element_class(JSClassID id);
+// Whether v is the context's prototype of the class.
+bool is_class_prototype(JSContext* ctx, JSValueConst v, dom_class c);
 
 // Makes the context's prototype of a class: a new object whose prototype is the context's
 // prototype of parent (Object.prototype for dom_class::count), with the members given.
 void make_class_prototype(JSContext* ctx, dom_class c, dom_class parent,
                           const JSCFunctionListEntry* members = nullptr, int member_count = 0);
+// Makes the class's constructor (length 2, callable only with new), links it with the class's
+// prototype and defines it on the global object under the flags; the constructor, not counted.
+JSValueConst make_class_constructor(JSContext* ctx, dom_class c, const char* name, JSCFunction* construct,
+                                    int global_flags);
+// What the constructors of the classes whose objects only native code binds make: an object of
+// the class, without payload, whose prototype is the "prototype" of the constructor new aimed at.
+JSValue construct_unbound(JSContext* ctx, JSValueConst new_target, dom_class c);
+template <dom_class C>
+JSValue construct_unbound_of(JSContext* ctx, JSValueConst new_target, int, JSValueConst*) {
+  return construct_unbound(ctx, new_target, C);
+}
 
-// The registrations of the first-slice classes, one per context, in the context's order:
-// "Node" with "Text" and "Comment"; "Element" with "SVGElement", "HTMLTemplateElement" and
-// "DocumentFragment"; "Iterator"; "NodeIterator"; "Range".
-void register_node(JSContext* ctx);
-void register_element(JSContext* ctx);
 void register_iterator(JSContext* ctx);
 void register_node_iterator(JSContext* ctx);
 void register_range(JSContext* ctx);

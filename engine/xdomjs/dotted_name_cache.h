@@ -19,8 +19,8 @@ public:
   // Needs the runtime of the atoms alive.
   ~dotted_name_cache();
 
-  // As resolve_dotted_name.
-  JSValue resolve(JSContext* ctx, JSValueConst root, tool::chars name);
+  // As resolve_dotted_name, for a zero-terminated name.
+  JSValue resolve(JSContext* ctx, JSValueConst root, const char* name);
 
 private:
   struct entry {
@@ -31,12 +31,13 @@ private:
   static constexpr unsigned capacity = 8;
 
   // The entry for the name, interned into the next slot when none holds it; null for a text that
-  // is no dotted name.
-  const entry* find_or_intern(JSContext* ctx, tool::chars name);
+  // is no dotted name. The entry found last is tried first.
+  const entry* find_or_intern(JSContext* ctx, const char* name);
 
   JSRuntime* rt_ = nullptr;
   entry entries_[capacity];
   unsigned next_ = 0;
+  unsigned last_ = 0;
 };
 
 }  // namespace qjs

@@ -49,6 +49,15 @@ inline JSCFunctionListEntry getter_setter(const char* name, JSValue (*get)(JSCon
   return e;
 }
 
+inline JSCFunctionListEntry int_property(const char* name, int32_t value, uint8_t flags) {
+  JSCFunctionListEntry e{};
+  e.name = name;
+  e.prop_flags = flags;
+  e.def_type = JS_DEF_PROP_INT32;
+  e.u.i32 = value;
+  return e;
+}
+
 inline JSCFunctionListEntry string_property(const char* name, const char* text, uint8_t flags) {
   JSCFunctionListEntry e{};
   e.name = name;

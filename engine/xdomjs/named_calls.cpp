@@ -87,7 +87,7 @@ call_end call_global_named(context& c, const char* name, tool::slice<tool::value
   // Plain engine values rather than holders: this is the path a host calls in a loop.
   JSContext* ctx = c.engine_context();
   JSValue global = JS_GetGlobalObject(ctx);
-  JSValue fn = c.called_names.resolve(ctx, global, tool::chars(name));
+  JSValue fn = c.called_names.resolve(ctx, global, name);
   call_end end = is_function_or_report(c, fn) ? call_function(c, fn, global, args, out, thrown) : call_end::no_function;
   // The function may hold the last reference to its context.
   JSRuntime* rt = JS_GetRuntime(ctx);

@@ -1,5 +1,5 @@
-// The first members of the node classes: enough for a page's scripts to write text and add
-// elements; the DOM bindings bring the rest.
+// The member tables of Node.prototype, the Node constructor, Text.prototype and
+// Comment.prototype, in their orders; built once per process.
 #pragma once
 
 #include <vector>
@@ -8,9 +8,9 @@
 
 namespace qjs {
 
-// Node: "textContent".
-const std::vector<JSCFunctionListEntry>& node_members();
-// Element: "appendChild".
-const std::vector<JSCFunctionListEntry>& element_members();
+const std::vector<JSCFunctionListEntry>& node_member_table();
+const std::vector<JSCFunctionListEntry>& node_static_members();
+const std::vector<JSCFunctionListEntry>& text_member_table();
+const std::vector<JSCFunctionListEntry>& comment_member_table();
 
 }  // namespace qjs

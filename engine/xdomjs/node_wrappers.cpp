@@ -2,18 +2,27 @@
 // its layout class, which re-classing changes); the script word holds the object's pointer.
 #include "xdomjs/node_wrappers.h"
 
+#include "html/behaviors/ctl.h"
+#include "html/dom/document_fragment.h"
 #include "html/dom/element.h"
+#include "tool/text/ascii.h"
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/om_error.h"
+#include "xdomjs/placeholder_nodes.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/script_word.h"
+#include "xdomjs/xcontext.h"
 
 namespace qjs {
 namespace {
 
-// A word outliving its thread's engine has nothing left to release.
+// A word outliving its thread's engine has nothing left to release or hold.
 void release_word(uint64_t word) {
   if (JSRuntime* rt = runtime::engine_of_thread()) JS_FreeValueRT(rt, object_of_word(word));
+}
+
+void retain_word(uint64_t word) {
+  if (runtime::engine_of_thread()) JS_DupValue(nullptr, object_of_word(word));
 }
 
 bool script_object_request(JSContext* ctx, html::node* n, JSValue* out) {
@@ -50,56 +59,90 @@ JSValue new_node_object(JSContext* ctx, html::node* n) {
   return new_dom_object(ctx, c, n);
 }
 
-bool refuses_object(const html::node* n, uint32_t flag) {
-  return n->is_element() && static_cast<const html::element*>(n)->has_flag(flag);
+html::node* opaque_node(JSValueConst v) {
+  return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, JS_GetClassID(v))));
 }
 
-// Makes and stores the node's object when it has none; false when it cannot be made.
-bool make_stored_object(JSContext* ctx, html::node* n, JSValue& failure) {
-  if (n->script().get()) return true;
-  JSValue obj = new_node_object(ctx, n);
-  if (!JS_IsObject(obj)) {
-    failure = obj;
-    return false;
-  }
-  store_object(n->script(), obj);
-  return true;
+// The word keeps obj, with a reference of its own while a live tree holds the node. An object
+// of another kind (a component instance) does not hold the node, so it stays held.
+void keep_object(html::node* n, JSValueConst obj) {
+  bool own = is_node_class(JS_GetClassID(obj)) && opaque_node(obj) == n;
+  if (own && !n->in_live_tree())
+    n->script().set_weak(word_of(obj));
+  else
+    n->script().set(word_of(JS_DupValue(nullptr, obj)), own);
 }
+
+// The node's object, made and kept when it has none; a new reference.
+JSValue kept_object(JSContext* ctx, html::node* n) {
+  if (n->script().get()) return stored_object(ctx, n->script());
+  JSValue obj = new_node_object(ctx, n);
+  if (JS_IsObject(obj)) keep_object(n, obj);
+  return obj;
+}
+
+bool is_element_object(JSValueConst v) { return JS_IsObject(v) && is_element_class(JS_GetClassID(v)); }
 
 }  // namespace
 
+void link_instance(JSValueConst instance, html::element* e) {
+  JSClassID id = JS_GetClassID(instance);
+  if (!is_node_class(id) || JS_GetOpaque(instance, id)) return;
+  e->add_ref();
+  JS_SetOpaque(instance, static_cast<tool::resource*>(e));
+}
+
 void install_node_links() {
   html::script_link::set_release(release_word);
+  html::script_link::set_retain(retain_word);
   html::script_link::set_object_function(script_object_request);
 }
 
 JSValue document_to_js(JSContext* ctx, html::document* d) {
   if (!d) return JS_NULL;
-  JSValue failure = JS_NULL;
-  if (!refuses_object(d, html::flag::no_script_object) && !make_stored_object(ctx, d, failure)) return failure;
-  return stored_object(ctx, d->script());
+  if (d->has_flag(html::flag::no_script_object)) return stored_object(ctx, d->script());
+  return kept_object(ctx, d);
 }
 
 JSValue element_to_js(JSContext* ctx, html::node* n) {
   if (!n) return JS_NULL;
   if (n->is_document()) return document_to_js(ctx, static_cast<html::document*>(n));
-  if (!n->is_element()) return element_object_of(ctx, n);
+  if (!n->is_element()) return kept_object(ctx, n);
   auto* e = static_cast<html::element*>(n);
-  if (!e->script().get() && !e->has_flag(html::flag::no_script_object)) {
-    JSValue obj = new_node_object(ctx, e);
-    if (!JS_IsObject(obj)) return obj;
-    if (html::view* v = e->get_document_view()) e->ensure_style(v);
-    if (e->has_flag(html::flag::script_hand_over)) return obj;
-    store_object(e->script(), obj);
-  }
-  return stored_object(ctx, e->script());
+  if (e->script().get() || e->is_disposed() || e->has_flag(html::flag::no_script_object))
+    return stored_object(ctx, e->script());
+  JSValue obj = new_node_object(ctx, e);
+  if (!JS_IsObject(obj)) return obj;
+  if (html::view* v = xcontext(ctx).get_view()) e->ensure_style(v);
+  if (!e->has_flag(html::flag::script_hand_over)) keep_object(e, obj);
+  return obj;
 }
 
-JSValue element_object_of(JSContext* ctx, html::node* n) {
-  if (!n) return JS_NULL;
-  JSValue failure = JS_NULL;
-  if (!make_stored_object(ctx, n, failure)) return failure;
-  return stored_object(ctx, n->script());
+JSValue element_object_of(JSContext* ctx, html::node* n) { return element_to_js(ctx, n); }
+
+void rebind_object(JSContext* ctx, html::node* n, JSValueConst instance) {
+  JSValue old = stored_object(ctx, n->script());
+  if (JS_IsObject(old) && JS_VALUE_GET_PTR(old) != JS_VALUE_GET_PTR(instance) && opaque_node(old) == n) {
+    JS_SetOpaque(old, nullptr);
+    n->release();
+  }
+  JS_FreeValue(ctx, old);
+  n->script().clear();
+  keep_object(n, instance);
+}
+
+tool::string script_debug_name(const html::node* n) {
+  tool::string name = n->get_debug_name();
+  if (!n->is_element() || n->is_document()) return name;
+  int64_t start = name.to_slice().index_of('(');
+  tool::string out;
+  bool in_tag = false, passed = false;
+  for (char c : name.to_slice()) {
+    if (!passed && c == '(') in_tag = passed = true;
+    else if (c == '#' || c == '.' || c == ')') in_tag = false;
+    out.append(in_tag ? tool::ascii::to_lower(c) : c);
+  }
+  return start < 0 ? name : out;
 }
 
 JSValue wrap_element_list(JSContext* ctx, const html::element_list& list) {
@@ -110,28 +153,45 @@ JSValue wrap_element_list(JSContext* ctx, const html::element_list& list) {
   return array;
 }
 
-html::node* node_of(JSValueConst v) {
-  if (!JS_IsObject(v) || !is_node_class(JS_GetClassID(v))) return nullptr;
-  return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, JS_GetClassID(v))));
+html::node* node_of(JSContext* ctx, JSValueConst v) {
+  if (!JS_IsObject(v)) return nullptr;
+  if (is_node_class(JS_GetClassID(v))) return opaque_node(v);
+  return is_class_prototype(ctx, v, dom_class::node) ? node_proto() : nullptr;
 }
 
-html::element* element_of(JSValueConst v) {
-  html::node* n = node_of(v);
-  return n && n->is_element() ? static_cast<html::element*>(n) : nullptr;
+html::node* text_of(JSContext* ctx, JSValueConst v) {
+  if (!JS_IsObject(v)) return nullptr;
+  JSClassID id = JS_GetClassID(v);
+  if (id == class_id_of(dom_class::text) || id == class_id_of(dom_class::node)) return opaque_node(v);
+  return is_class_prototype(ctx, v, dom_class::text) ? text_proto() : nullptr;
 }
 
-tool::handle<html::node> unwrap_node(JSContext*, JSValueConst v) {
+html::element* element_of(JSContext* ctx, JSValueConst v) {
+  if (is_element_object(v)) return static_cast<html::element*>(opaque_node(v));
+  return is_class_prototype(ctx, v, dom_class::element) ? element_proto() : nullptr;
+}
+
+tool::handle<html::node> unwrap_node(JSContext* ctx, JSValueConst v) {
   if (JS_IsNull(v) || JS_IsUndefined(v)) return nullptr;
-  html::node* n = node_of(v);
+  html::node* n = node_of(ctx, v);
   if (!n) throw om::type_error("Node was deleted");
   return n;
 }
 
-html::element* unwrap_element(JSContext*, JSValueConst v) {
-  if (JS_IsNull(v) || JS_IsUndefined(v)) return nullptr;
-  if (html::element* e = element_of(v)) return e;
-  if (JS_IsObject(v) && is_node_class(JS_GetClassID(v)) && !node_of(v)) throw om::type_error("Element was deleted");
+html::element* unwrap_element(JSContext* ctx, JSValueConst v) {
+  if (JS_IsNull(v)) return nullptr;
+  if (html::element* e = element_of(ctx, v)) return e;
+  if (is_element_object(v)) throw om::type_error("Element was deleted");
   throw om::type_error("Element expected");
+}
+
+html::element_handle mutation_container_of(JSContext* ctx, html::element* e) {
+  if (!e) return nullptr;
+  html::element_handle hold(e);
+  if (html::view* v = xcontext(ctx).get_view()) e->style_for_view(v);
+  if (e->behaviors) return e->behaviors->get_owner_element(e);
+  if (e->is_template()) return html::element_handle(e->template_content().ptr());
+  return hold;
 }
 
 }  // namespace qjs

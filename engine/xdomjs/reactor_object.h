@@ -3,9 +3,14 @@
 #pragma once
 
 #include "quickjs.h"
+#include "tool/text/string.h"
+#include "xdomjs/xcontext.h"
 
 namespace qjs {
 
 void register_reactor(JSContext* ctx);
+// Class names joined by single spaces: strings as they are, the names of an object's own
+// enumerable properties whose values are truthy; other arguments are passed over.
+tool::ustring reactor_classes(JSContext* ctx, js_args args);
 
 }  // namespace qjs

@@ -93,11 +93,22 @@ void runtime::release() {
   tear_down();
 }
 
+// Collections until one frees nothing: a finalizer that lets a native node go may free script
+// objects while a collection removes cycles, and the engine leaves those for the next one.
+static void collect_until_settled(JSRuntime* rt) {
+  for (int64_t before = -1;;) {
+    JS_RunGC(rt);
+    JSMemoryUsage usage;
+    JS_ComputeMemoryUsage(rt, &usage);
+    if (usage.obj_count == before) return;
+    before = usage.obj_count;
+  }
+}
+
 void runtime::tear_down() {
   released_elsewhere.run();
   globals.clear();
   shared_object.clear();
-  module_url_resolver.clear();
   for (uint32_t& atom : atoms) {
     if (!hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
     atom = 0;
@@ -105,6 +116,7 @@ void runtime::tear_down() {
   for (uint32_t atom : atom_cache.values())
     if (!hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
   atom_cache.clear();
+  collect_until_settled(engine);
   JS_FreeRuntime(engine);
   engine = nullptr;
   thread_engine = nullptr;

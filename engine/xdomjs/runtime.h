@@ -1,6 +1,6 @@
 // The per-thread script runtime: one QuickJS runtime that every script context of the thread
 // shares, with the binding atoms, the runtime globals that new contexts copy, the thread-wide
-// shared object, the module URL resolver and a cache of atoms made from native names.
+// shared object and a cache of atoms made from native names.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +47,6 @@ public:
   // Keys are atom ids.
   tool::dictionary<uint64_t, tool::value> globals;
   hvalue shared_object;
-  hvalue module_url_resolver;
   tool::hash_table<tool::string, uint32_t> atom_cache{32};
   // Values of holders that ended on other threads; the idle pump, context releases and the
   // teardown free them here.

@@ -202,7 +202,7 @@ void script_proxy::release_value() {
 
 tool::handle<html::node> script_proxy::wrapped_node() {
   return on_script_thread(tool::handle<html::node>(),
-                          [](script_proxy& p) { return tool::handle<html::node>(node_of(p.value_)); });
+                          [](script_proxy& p) { return tool::handle<html::node>(node_of(p.ctx_, p.value_)); });
 }
 
 tool::ustring script_proxy::to_string() {

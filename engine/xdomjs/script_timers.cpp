@@ -2,6 +2,7 @@
 // records hold the script function; the script-enabled view fires them (xview_timers.cpp).
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "html/dom/document.h"
 #include "html/view/view.h"
@@ -24,15 +25,14 @@ struct timer_request {
 };
 
 // Arms the document's view timer for the function under the next timer id.
-uint64_t schedule(xcontext& xc, const hvalue& fn, const timer_request& request) {
+uint64_t schedule(xcontext& xc, hvalue&& fn, const timer_request& request) {
   html::document* d = xc.get_document();
   html::view* v = xc.get_view();
   if (!d || !v) return 0;
   if (!fn.is_function(xc.engine_context())) throw om::type_error(std::string(request.name) + ": not a function");
   uint64_t id = xc.next_timer_id();
   uint32_t ms = uint32_t(std::max(request.delay, request.least_delay));
-  uint64_t timer = v->set_element_timer(d, ms, id, request.kind);
-  v->element_timers.find(timer)->extra = new timer_callback(fn);
+  v->set_element_timer(d, ms, id, request.kind, new timer_callback(std::move(fn)));
   return id;
 }
 
@@ -46,16 +46,16 @@ bool unschedule(xcontext& xc, uint64_t id, uint32_t kind) {
 
 }  // namespace
 
-uint64_t xcontext::set_timeout(const hvalue& fn, int32_t delay) {
-  return schedule(*this, fn, {"setTimeout", delay, least_timeout_ms, script_timer_kind::one_shot});
+uint64_t xcontext::set_timeout(hvalue fn, int32_t delay) {
+  return schedule(*this, std::move(fn), {"setTimeout", delay, least_timeout_ms, script_timer_kind::one_shot});
 }
 
-uint64_t xcontext::set_interval(const hvalue& fn, int32_t delay) {
-  return schedule(*this, fn, {"setInterval", delay, least_interval_ms, script_timer_kind::repeating});
+uint64_t xcontext::set_interval(hvalue fn, int32_t delay) {
+  return schedule(*this, std::move(fn), {"setInterval", delay, least_interval_ms, script_timer_kind::repeating});
 }
 
-uint64_t xcontext::post(const hvalue& fn) {
-  return schedule(*this, fn, {"post", least_timeout_ms, least_timeout_ms, script_timer_kind::one_shot});
+uint64_t xcontext::post(hvalue fn) {
+  return schedule(*this, std::move(fn), {"post", least_timeout_ms, least_timeout_ms, script_timer_kind::one_shot});
 }
 
 bool xcontext::clear_timeout(uint64_t id) { return unschedule(*this, id, script_timer_kind::one_shot); }

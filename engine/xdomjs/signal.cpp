@@ -2,17 +2,17 @@
 #include "xdomjs/signal.h"
 
 #include "html/dom/element.h"
-#include "html/view/event_behavior.h"
 #include "html/view/view.h"
 #include "tool/value/value.h"
 #include "xdomjs/context.h"
 #include "xdomjs/om_error.h"
+#include "xdomjs/reactor_events.h"
+#include "xdomjs/render_frame.h"
 
 namespace qjs {
 namespace {
 
-// The re-render event of a component element, with the reason that a signal it read changed.
-constexpr int reactor_event_rerender = 242;
+// The reason of a re-render that a signal the component read asks for.
 constexpr int rerender_by_signal = 1;
 
 // Walks a table of weak handles in order, also over entries added meanwhile; the dead entries are
@@ -78,6 +78,7 @@ bool signal::set_value(context&, JSValueConst) { return false; }
 bool signal::send(context&, JSValueConst) { return false; }
 
 hvalue signal::get_value(context& c) {
+  if (render_frame* frame = c.get_current()) frame->signals.push(tool::handle<signal>(this));
   if (signal* observer = current_observer(c)) add_observer(observer);
   return value;
 }
@@ -103,9 +104,7 @@ void signal::propagate(context& c, JSValueConst v) {
   html::view* view = c.get_view();
   if (!view) return;
   walk_live(observing_elements_, [&](html::element* e) {
-    html::event_behavior rerender(e, reactor_event_rerender);
-    rerender.reason = rerender_by_signal;
-    view->post_event(rerender, false);
+    post_rerender(view, e, rerender_by_signal);
   });
   walk_live(value_elements_, [&](html::element* e) { view->set_control_value(e, tool::value::make_resource(this)); });
 }

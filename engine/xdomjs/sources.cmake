@@ -51,6 +51,9 @@ endif()
 
 list(LENGTH quickjs_series quickjs_patch_count)
 set(quickjs_version "2021-03-27+velko.${quickjs_patch_count}")
+# The version scripts read: written only when it changes, so that one file recompiles then.
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/xdomjs/quickjs_version.h
+  CONTENT "// Generated from the QuickJS base and the length of its patch series.\n#pragma once\n#define VELKO_QUICKJS_VERSION \"${quickjs_version}\"\n")
 # The engine proper; quickjs-libc is for the test host and the benchmark peer only.
 add_library(velko_quickjs STATIC
   ${quickjs_dir}/quickjs.c ${quickjs_dir}/libregexp.c ${quickjs_dir}/libunicode.c

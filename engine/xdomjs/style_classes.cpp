@@ -4,6 +4,7 @@
 #include "html/dom/document.h"
 #include "html/style/style.h"
 #include "xdomjs/dom_classes.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/style_declared.h"
 #include "xdomjs/xview.h"
 
@@ -23,15 +24,6 @@ bool is_instance_of(JSContext* ctx, JSValueConst obj, const tool::string& name, 
   hvalue ctor_name = hvalue::adopt(JS_GetPropertyStr(ctx, ctor.get(), "name"));
   if (JS_IsException(ctor_name.get())) throw exec_exception();
   return JS_IsString(ctor_name.get()) && js_to_string(ctx, ctor_name.get()) == name;
-}
-
-// A node-class instance made by a constructor that set no node takes the element (one
-// reference), as element objects hold theirs.
-void link_instance(JSValueConst instance, html::element* e) {
-  JSClassID id = JS_GetClassID(instance);
-  if (!is_node_class(id) || JS_GetOpaque(instance, id)) return;
-  e->add_ref();
-  JS_SetOpaque(instance, static_cast<tool::resource*>(e));
 }
 
 }  // namespace
@@ -74,7 +66,7 @@ void xview::apply_prototype(html::element* e, const tool::string& name, const to
     hvalue instance = hvalue::adopt(JS_CallConstructor(ctx, cls.get(), 0, nullptr));
     if (JS_IsException(instance.get())) throw exec_exception();
     link_instance(instance.get(), e);
-    store_object(e->script(), instance.dup(ctx));
+    rebind_object(ctx, e, instance.get());
     request_update(e, 5);
     on_element_mount(*c, e, true);
   });

@@ -1,13 +1,14 @@
 // The script function of a script timer, held in the view's timer record: releasing the record
-// releases the function.
+// releases the function. One is made and freed for every timer, hence the pooled blocks.
 #pragma once
 
+#include "tool/memory.h"
 #include "tool/resource.h"
 #include "xdomjs/hvalue.h"
 
 namespace qjs {
 
-class timer_callback : public tool::resource {
+class timer_callback : public tool::resource, public tool::memory::pooled_object {
 public:
   explicit timer_callback(hvalue fn) : function(std::move(fn)) {}
   tool::chars get_type_name() const override { return tool::chars("xdom.timer_callback"); }

@@ -102,5 +102,7 @@ bool length_of(JSValueConst v, html::length& out) {
 bool duration_of(JSValueConst v, duration_payload& out) { return packed_of(v, value_class::duration, out); }
 bool angle_of(JSValueConst v, angle_payload& out) { return packed_of(v, value_class::angle, out); }
 bool color_of(JSValueConst v, uint32_t& out) { return packed_of(v, value_class::color, out); }
+bool point_of(JSValueConst v, float_pair& out) { return packed_of(v, value_class::point, out); }
+bool size_of(JSValueConst v, float_pair& out) { return packed_of(v, value_class::size, out); }
 
 }  // namespace qjs

@@ -46,5 +46,7 @@ bool length_of(JSValueConst v, html::length& out);
 bool duration_of(JSValueConst v, duration_payload& out);
 bool angle_of(JSValueConst v, angle_payload& out);
 bool color_of(JSValueConst v, uint32_t& out);
+bool point_of(JSValueConst v, float_pair& out);
+bool size_of(JSValueConst v, float_pair& out);
 
 }  // namespace qjs

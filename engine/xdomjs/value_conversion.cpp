@@ -8,8 +8,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "tool/script_expando.h"
 #include "tool/value/value_objects.h"
+#include "xdomjs/asset_class.h"
 #include "xdomjs/hvalue.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/signal.h"
@@ -81,8 +84,9 @@ tool::value date_value(double ms) {
   return tool::value::make_date(ticks, date_units_utc);
 }
 
-// Objects of the value classes carry their own tool::value.
-bool class_value(JSValueConst v, tool::value& out) {
+// Objects of the value classes carry their own tool::value; node objects their node and Asset
+// objects their asset, each with a reference.
+bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
   html::length l;
   duration_payload d;
   angle_payload a;
@@ -97,6 +101,10 @@ bool class_value(JSValueConst v, tool::value& out) {
     out = tool::value::make_color(color);
   } else if (signal* s = signal_of(v)) {
     out = tool::value::make_resource(s);
+  } else if (html::node* n = node_of(ctx, v)) {
+    out = tool::value::make_resource(n);
+  } else if (trovex::om::iasset* a = asset_of(v)) {
+    out = tool::value::make_asset(a);
   } else {
     return false;
   }
@@ -153,7 +161,7 @@ tool::value object_to_value(JSContext* ctx, JSValueConst v, int depth) {
   double ms = 0;
   if (JS_GetDateValue(v, &ms) && std::isfinite(ms)) return date_value(ms);
   tool::value out;
-  if (class_value(v, out)) return out;
+  if (class_value(ctx, v, out)) return out;
   return proxy_value(ctx, v, 1);
 }
 
@@ -240,6 +248,17 @@ JSValue held_object_to_js(JSContext* ctx, const tool::value& v) {
   return JS_DupValue(ctx, proxy->held());
 }
 
+// A resource reaches scripts through its script-expando part (a native functor holder as a
+// NativeFunctor object, an element as its script object); without one it is the void word.
+JSValue resource_to_js(JSContext* ctx, const tool::value& v) {
+  tool::resource* r = v.get_resource();
+  void* part = nullptr;
+  JSValue out = JS_UNDEFINED;
+  if (!r || !r->query_by_type_name(tool::chars("script_expando.tool"), &part) || !part) return out;
+  if (!static_cast<tool::script_expando_interface*>(part)->get_script_object(ctx, &out)) return JS_UNDEFINED;
+  return out;
+}
+
 duration_payload duration_payload_of(const tool::value& v) {
   if (v.type() != tool::value::t_duration) return {1, 0};
   auto amount = float(v.raw_double());
@@ -282,6 +301,8 @@ JSValue to_js(JSContext* ctx, const tool::value& v, int depth) {
     case tool::value::t_map: return map_to_js(ctx, v, depth);
     case tool::value::t_bytes: return bytes_to_js(ctx, v);
     case tool::value::t_object: return held_object_to_js(ctx, v);
+    case tool::value::t_resource: return resource_to_js(ctx, v);
+    case tool::value::t_asset: return asset_to_js(ctx, v.get_asset());
     case tool::value::t_duration: return new_duration_object(ctx, duration_payload_of(v));
     case tool::value::t_angle: return new_angle_object(ctx, {v.units(), float(v.raw_double())});
     case tool::value::t_color: return new_color_object(ctx, uint32_t(v.bits()));
@@ -291,11 +312,11 @@ JSValue to_js(JSContext* ctx, const tool::value& v, int depth) {
 
 }  // namespace
 
-tool::value js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
+tool::value any_js_to_value(JSContext* ctx, JSValueConst v) { return to_value(ctx, v, 0); }
 
 JSValue value_to_js(JSContext* ctx, tool::value v) { return to_js(ctx, v, 0); }
 
-JSValue kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
+JSValue any_kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
 
 JSValue number_to_js(double d) {
   auto i = int32_t(d);

@@ -14,10 +14,21 @@ namespace qjs {
 // The script value of a tool::value; the argument is consumed (cleared).
 JSValue value_to_js(JSContext* ctx, tool::value v);
 // The same for a value the caller keeps, which is read without a copy.
-JSValue kept_value_to_js(JSContext* ctx, const tool::value& v);
+JSValue any_kept_value_to_js(JSContext* ctx, const tool::value& v);
 // The tool::value of a script value. Throws om::type_error for unreadable arrays and numbers;
 // the exception marker takes the pending exception out as an error string.
-tool::value js_to_value(JSContext* ctx, JSValueConst v);
+tool::value any_js_to_value(JSContext* ctx, JSValueConst v);
+
+// The two above with integers, the commonest arguments and results of calls a host makes in a
+// loop, converted in line.
+inline JSValue kept_value_to_js(JSContext* ctx, const tool::value& v) {
+  if (v.type() == tool::value::t_int) return JS_MKVAL(JS_TAG_INT, int32_t(v.raw_int()));
+  return any_kept_value_to_js(ctx, v);
+}
+inline tool::value js_to_value(JSContext* ctx, JSValueConst v) {
+  if (JS_VALUE_GET_TAG(v) == JS_TAG_INT) return tool::value::make_int(JS_VALUE_GET_INT(v));
+  return any_js_to_value(ctx, v);
+}
 
 // A script number: an integer when the double is bit for bit an int32 (-0 stays a double).
 JSValue number_to_js(double d);

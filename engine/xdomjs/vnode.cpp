@@ -9,6 +9,8 @@
 #include "xdomjs/binding_call.h"
 #include "xdomjs/function_list.h"
 #include "xdomjs/om_error.h"
+#include "xdomjs/own_properties.h"
+#include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
 
 namespace qjs {
@@ -33,8 +35,8 @@ JSValueConst item_of(JSValueConst vnode, uint32_t i) {
 }
 
 // The property's text when it is defined and its text is not empty.
-bool defined_text(JSContext* ctx, JSValueConst props, const char* name, tool::ustring& out) {
-  hvalue v = hvalue::adopt(JS_GetPropertyStr(ctx, props, name));
+bool defined_text(JSContext* ctx, JSValueConst props, binding_atom name, tool::ustring& out) {
+  hvalue v = hvalue::adopt(JS_GetProperty(ctx, props, runtime::current().atoms[name]));
   if (JS_IsException(v.get())) {
     JS_FreeValue(ctx, JS_GetException(ctx));
     return false;
@@ -69,24 +71,6 @@ JSValue props_of(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
 
 JSValue kids_of(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   return vnode_kids(ctx, vnode_arg(ctx, argc, argv)).dup(ctx);
-}
-
-// Calls f(name, value) for each own enumerable property (string and symbol keys, in property
-// order); f takes the value's reference and answers false to fail. False when a read or f fails.
-template <class F>
-bool for_each_own_property(JSContext* ctx, JSValueConst obj, F&& f) {
-  JSPropertyEnum* names = nullptr;
-  uint32_t count = 0;
-  if (JS_GetOwnPropertyNames(ctx, &names, &count, obj, JS_GPN_STRING_MASK | JS_GPN_SYMBOL_MASK | JS_GPN_ENUM_ONLY))
-    return false;
-  bool ok = true;
-  for (uint32_t i = 0; i < count && ok; ++i) {
-    JSValue v = JS_GetProperty(ctx, obj, names[i].atom);
-    ok = !JS_IsException(v) && f(names[i].atom, v);
-  }
-  for (uint32_t i = 0; i < count; ++i) JS_FreeAtom(ctx, names[i].atom);
-  js_free(ctx, names);
-  return ok;
 }
 
 bool is_named(JSContext* ctx, JSAtom atom, const char* name) {
@@ -127,8 +111,8 @@ JSValue clone_of(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
 const JSCFunctionListEntry vnode_functions[] = {
     entry::method("isNode", 1, is_node),
     entry::method("tagOf", 1, guarded<tag_of>),
-    entry::method("propsOf", 1, guarded<props_of>),
     entry::method("kidsOf", 1, guarded<kids_of>),
+    entry::method("propsOf", 1, guarded<props_of>),
     entry::method("cloneOf", 3, guarded<clone_of>),
 };
 
@@ -179,20 +163,28 @@ tool::string vnode_tag_text(JSContext* ctx, JSValueConst vnode) {
   return js_to_string(ctx, items[0]);
 }
 
+// A function's text is its source, never empty: components are told from fragments without it.
 bool vnode_is_fragment(JSContext* ctx, JSValueConst vnode) {
-  tool::string text = vnode_tag_text(ctx, vnode);
-  return text.length() == 0 || text == "fragment";
+  JSValue* items;
+  uint32_t count;
+  if (!dense_items(vnode, items, count) || count == 0) return true;
+  JSValueConst tag = items[0];
+  if (JS_IsFunction(ctx, tag)) return false;
+  js_utf8 text(ctx, tag);
+  return text.get().length == 0 || text.get() == tool::chars("fragment");
 }
 
 tool::ustring vnode_key(JSContext* ctx, JSValueConst v) {
-  tool::ustring key;
-  if (!is_vnode(ctx, v)) return key;
+  if (!is_vnode(ctx, v)) return tool::ustring();
   hvalue props = vnode_props(ctx, v);
-  if (!props.is_object()) return key;
-  JSValueConst p = props.get();
-  if (defined_text(ctx, p, "id", key) || defined_text(ctx, p, "key", key)) return key;
-  if (keyed_by_value(ctx, v) && defined_text(ctx, p, "value", key)) return key;
-  if (defined_text(ctx, p, "name", key)) return key;
+  return props.is_object() ? props_key(ctx, props.get(), keyed_by_value(ctx, v)) : tool::ustring();
+}
+
+tool::ustring props_key(JSContext* ctx, JSValueConst props, bool by_value) {
+  tool::ustring key;
+  if (defined_text(ctx, props, atom_id, key) || defined_text(ctx, props, atom_key, key)) return key;
+  if (by_value && defined_text(ctx, props, atom_value, key)) return key;
+  if (defined_text(ctx, props, atom_name, key)) return key;
   return tool::ustring();
 }
 

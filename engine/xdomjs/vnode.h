@@ -34,6 +34,8 @@ bool vnode_is_fragment(JSContext* ctx, JSValueConst vnode);
 // and BUTTON only) or name, the first that is defined and not empty; empty for a value that is
 // not a vnode or has no props object.
 tool::ustring vnode_key(JSContext* ctx, JSValueConst v);
+// The same order over a props object; value counts only when by_value is set.
+tool::ustring props_key(JSContext* ctx, JSValueConst props, bool by_value);
 // An array copied item by item, an object copied by its own enumerable properties; any other
 // value as it is. The exception marker when a read fails.
 JSValue shallow_clone(JSContext* ctx, JSValueConst v);

@@ -7,9 +7,10 @@
 #include "html/view/subscription.h"
 #include "xdomjs/context.h"
 #include "xdomjs/dom_classes.h"
-#include "xdomjs/script_event_hooks.h"
+#include "xdomjs/event_object.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/value_conversion.h"
+#include "xdomjs/window_method_list.h"
 #include "xdomjs/window_object.h"
 #include "xdomjs/xview.h"
 
@@ -33,16 +34,6 @@ bool call_handler(JSContext* ctx, JSValueConst handler, JSValueConst self, JSVal
 
 void report(JSContext* ctx) {
   if (context* c = context::of(ctx)) c->report_exception();
-}
-
-// The name of a window method split into its event name and selector; false for other names.
-bool parse_method_name(tool::wchars name, tool::wchars& event_name, tool::wchars& selector) {
-  if (name.length <= 2 || !name.starts_with(tool::wchars(u"on "))) return false;
-  tool::wchars text = name.sub(3);
-  int64_t at = text.sub(1).index_of(tool::wchars(u" at "));
-  event_name = at < 0 ? text : text.head(size_t(at) + 1);
-  selector = at < 0 ? tool::wchars() : text.sub(size_t(at) + 5);
-  return true;
 }
 
 // Whether one of the prototypes walked before defines the name: its nearest definition was
@@ -78,7 +69,7 @@ bool xview::call_window_listeners(html::event& ev) {
     tool::handle<context> keep(context::of(ctx));
     bool before = ev.is_handled();
     hvalue self = hvalue::adopt(window_to_js(ctx, this));
-    hvalue event = hvalue::adopt(event_to_js(ctx, ev));
+    hvalue event = hvalue::adopt(make_event_object(ctx, ev));
     bool threw = false;
     if (call_handler(ctx, proxy->held(), self.get(), event.get(), threw)) ev.code |= html::event::handled;
     if (threw) {
@@ -111,22 +102,17 @@ bool xview::call_window_methods(html::event& ev) {
   bool handled = false;
   for (hvalue proto = hvalue::adopt(JS_GetPrototype(ctx, self.get())); proto.is_object();) {
     if (proto.same(element_proto) || proto.same(document_proto)) break;
-    JSPropertyEnum* names = nullptr;
-    uint32_t count = 0;
-    if (JS_GetOwnPropertyNames(ctx, &names, &count, proto.get(), JS_GPN_STRING_MASK) < 0) {
+    tool::handle<window_method_list::method_set> set = c->window_methods.at(ctx, walked.size(), proto.get());
+    if (!set) {
       report(ctx);
       break;
     }
-    for (uint32_t i = 0; i < count; ++i) {
-      hvalue name = hvalue::adopt(JS_AtomToString(ctx, names[i].atom));
-      js_wchars text(ctx, name.get());
-      tool::wchars event_name, selector;
-      if (!parse_method_name(text.get(), event_name, selector) || defined_before(ctx, walked, names[i].atom)) continue;
-      html::subscription pattern(tool::value(), event_name, selector);
+    for (const window_method_list::method& m : set->methods) {
+      if (defined_before(ctx, walked, m.name.id())) continue;
       html::element_handle current;
-      if (!ev.find_subscriber_target(pattern, current, nullptr)) continue;
-      hvalue method = hvalue::adopt(JS_GetProperty(ctx, proto.get(), names[i].atom));
-      hvalue event = hvalue::adopt(event_to_js(ctx, ev));
+      if (!ev.find_subscriber_target(*m.pattern, current, nullptr)) continue;
+      hvalue method = hvalue::adopt(JS_GetProperty(ctx, proto.get(), m.name.id()));
+      hvalue event = hvalue::adopt(make_event_object(ctx, ev));
       JSValue argv[] = {event.get()};
       hvalue result = hvalue::adopt(JS_Call(ctx, method.get(), self.get(), 1, argv));
       if (JS_IsException(result.get())) {
@@ -137,8 +123,6 @@ bool xview::call_window_methods(html::event& ev) {
       handled = ev.is_handled();
       if (handled) break;
     }
-    for (uint32_t i = 0; i < count; ++i) JS_FreeAtom(ctx, names[i].atom);
-    js_free(ctx, names);
     walked.push_back(proto);
     proto = hvalue::adopt(JS_GetPrototype(ctx, proto.get()));
   }

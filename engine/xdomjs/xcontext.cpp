@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "xdomjs/context.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
@@ -35,6 +36,14 @@ html::view* xcontext::get_view() const {
 tool::async::dispatch* xcontext::get_view_object() const {
   html::view* v = get_view();
   return v ? v->dispatcher.ptr() : nullptr;
+}
+
+void xcontext::set_element_data(html::element* e, const tool::value& data) {
+  hvalue obj = hvalue::adopt(element_object_of(ctx_, e));
+  if (!obj.is_object()) return;
+  // What the object keeps must outlive the script's references: the element holds it.
+  e->script().hold();
+  if (JS_SetPropertyStr(ctx_, obj.get(), "data", kept_value_to_js(ctx_, data)) < 0) throw exec_exception();
 }
 
 uint64_t xcontext::next_timer_id() {
@@ -139,8 +148,9 @@ tool::ustring xcontext::call_text(JSValueConst obj, JSValueConst fn, JSValueCons
 }
 
 bool xcontext::call_module_resolver(const char* base_name, const char* name, tool::string& out) {
-  const hvalue& resolver = runtime::current().module_url_resolver;
-  if (!resolver.is_function(ctx_)) return false;
+  qjs::context* c = owner();
+  if (!c || !c->module_url_resolver.is_function(ctx_)) return false;
+  hvalue resolver = c->module_url_resolver;
   html::document* d = get_document();
   tool::string document_folder = d ? folder_of(d->get_url().href.to_slice()) : tool::string();
   tool::string base_folder = folder_of(tool::chars(base_name ? base_name : ""));

@@ -11,12 +11,15 @@
 #include "gool/resolution_provider.h"
 #include "html/dom/document_context.h"
 #include "quickjs.h"
+#include "tool/containers/array.h"
 #include "tool/text/string.h"
 #include "tool/url/url.h"
 #include "xdomjs/hvalue.h"
 
 namespace html {
 class element;
+class event;
+class length;
 class node;
 }
 
@@ -46,14 +49,18 @@ public:
   html::document* get_document() const override;
   html::view* get_view() const override;
   tool::async::dispatch* get_view_object() const override;
+  // A virtual node's "data" on the element's script object (made when it has none).
+  void set_element_data(html::element* e, const tool::value& data) override;
   // The next timer id of the context, from 1; 0 without a context.
   uint64_t next_timer_id();
   void adopt_detached_element(html::node* e);
-  // Asks the thread's module URL resolver for another name: true and the name when it
+  // Asks the context's module URL resolver for another name: true and the name when it
   // answers with a string.
   bool call_module_resolver(const char* base_name, const char* name, tool::string& out);
   JSValue make_uint8_clamped_array(tool::bytes data);
   JSValue make_uint8_array(tool::bytes data);
+  // A new ArrayBuffer holding a copy of the bytes (byte_buffers.cpp).
+  JSValue wrap_bytes(tool::bytes data);
 
   // Evaluation: a global script from line 1 (the result may be the exception marker), or any
   // type from a given line, throwing exec_exception with the error left pending.
@@ -81,9 +88,9 @@ public:
   int pump_view_work();
   // Script timers of the document (script_timers.cpp): the timer id, or 0 without a document
   // or a view; throws om::type_error "<name>: not a function" for a value that is not one.
-  uint64_t set_timeout(const hvalue& fn, int32_t delay);
-  uint64_t set_interval(const hvalue& fn, int32_t delay);
-  uint64_t post(const hvalue& fn);
+  uint64_t set_timeout(hvalue fn, int32_t delay);
+  uint64_t set_interval(hvalue fn, int32_t delay);
+  uint64_t post(hvalue fn);
   // True when the request reached the view, matched or not; false without a document or view.
   bool clear_timeout(uint64_t id);
   bool clear_interval(uint64_t id);
@@ -93,6 +100,42 @@ public:
 
   // A device-pixel box as the script value the format names.
   JSValue rect_to_js(gool::resolution_provider& rp, tool::chars format, const gool::rect& box, bool device_pixels);
+
+  // ---- Option readers (binding_conversions.cpp): one named property of an options object,
+  // read with getters and inheritance; undefined counts as missing, null as present ----
+  // ToNumber narrowed to float; om::type_error "number expected" when it fails.
+  float float_option(const char* name, JSValueConst options, float missing);
+  // ToInt32, 0 when missing; om::type_error "int expected" when it fails.
+  int32_t int_option(const char* name, JSValueConst options);
+  int32_t alignment_option(JSValueConst options, int32_t missing);
+  // Never throw: a number narrowed to float, else +infinity; ToInt32, else -1 (missing, null or
+  // a failing conversion).
+  float float_option_or_infinity(const char* name, JSValueConst options);
+  int32_t int_option_or_minus_one(const char* name, JSValueConst options);
+  tool::string utf8_option(const char* name, JSValueConst options, tool::chars missing);
+  tool::ustring text_option(const char* name, JSValueConst options, tool::wchars missing);
+  // The items of a script array as texts (ToString each); om::type_error "Array expected" for
+  // other values, "int expected" for a length that does not convert.
+  tool::array<tool::ustring> js_array_to_wstrings(JSValueConst v);
+  // The arguments as texts.
+  tool::array<tool::ustring> js_to_wstring_array(js_args args);
+  // A new Rect object holding a copy of the box.
+  JSValue wrap_rect(const gool::rectf& box);
+  // A new Length object holding a copy of the length.
+  JSValue wrap_native_of_class(const html::length& l);
+
+  // Calls from native code with the element's object as this (call_with_flag: undefined); the
+  // job pump is asked for afterwards; a failed call throws exec_exception with the error
+  // pending. The result, or its ToBoolean.
+  hvalue call_with_element(JSValueConst fn, html::element* e);
+  bool call_with_element_number(JSValueConst fn, html::element* e, double n);
+  bool call_with_flag(JSValueConst fn, bool flag);
+
+  // A listener call: this given, the arguments a new Event object for the event and the
+  // handler element's object (call_event_handler: the Event object alone). The job pump is
+  // asked for afterwards; a failed call throws exec_exception with the error pending.
+  hvalue call_listener(JSValueConst fn, JSValueConst self, html::event& e, html::element* handler_element);
+  hvalue call_event_handler(JSValueConst fn, JSValueConst self, html::event& e);
 
   // Script calls with this = undefined (call_text: this = obj); the job pump is asked for
   // afterwards; a failed call throws exec_exception with the error pending.

@@ -170,13 +170,13 @@ bool xview::on_document_unload(html::document* d) {
 }
 
 int xview::add_window_listeners(const context& by, const tool::value& handler, tool::wchars names,
-                               tool::wchars selector, uint64_t options) {
-  int added = html::add_subscriptions(*this, nullptr, handler, names, selector, options);
+                               tool::wchars selector, uint64_t options, html::element* added_for) {
+  int added = html::add_subscriptions(*this, nullptr, handler, names, selector, options, by.serial(), added_for);
+  if (added_for) added_for->script_flags |= html::script_flag::window_listeners;
   auto& list = listeners();
   bool space_listener = false;
   for (size_t i = list.length() - added; i < list.length(); ++i) {
     auto* s = static_cast<html::subscription*>(list[i].ptr());
-    s->adding_context = by.serial();
     space_listener = space_listener || s->event_name == tool::ustring(u"spacechange");
   }
   if (space_listener && !std::exchange(space_notifications_asked_, true)) start_space_notifications();

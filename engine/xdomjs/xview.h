@@ -12,6 +12,7 @@
 namespace qjs {
 
 class context;
+class timer_callback;
 
 // The event_target base holds the window listeners; the script expando gives the Window object.
 class xview : public html::view, public html::event_target, public tool::script_expando_interface {
@@ -28,6 +29,9 @@ public:
   bool on_document_unload(html::document* d) override;
   void on_document_created(html::document* d) override;
   void on_document_ready(html::document* d, bool replaced) override;
+  // Content given as a vnode becomes a new document of the opener's URL (about:blank without
+  // one), patched from the vnode (xview_initial_document.cpp); else the view's own load.
+  bool load_initial_document(const html::window_params& params) override;
   tool::value get_script_global() override;
   tool::value get_close_value() override;
   bool get_global_variable(const char* name, tool::value& out) override;
@@ -64,6 +68,7 @@ public:
   bool offer_scroll_to_controls(html::element* e, html::event& ev) override;
   bool offer_command_to_controls(html::element* e, html::event& ev) override;
   bool offer_gesture_to_controls(html::element* e, html::event& ev) override;
+  bool offer_exchange_to_controls(html::element* e, html::event& ev) override;
   bool handle_behavior_event(html::element* e, html::event& ev) override;
   // The view's own handler, met at both ends of every routing, is the window's script side.
   using html::view::on_key;
@@ -79,6 +84,8 @@ public:
   bool on_mouse(html::view* v, html::element* e, html::event& ev) override;
   // The element's script listeners and handler properties; without an element, the window's.
   bool deliver_script_event(html::element* e, html::event& ev);
+  // The reactor's events: a component's re-render (242) and an error offered to it (243).
+  bool deliver_to_component(context& c, html::element* e, html::event& ev);
   // Window listeners, newest first, then the "on <event>[ at <selector>]" methods of the
   // Window object's classes (window_delivery.cpp).
   bool deliver_window_event(html::event& ev);
@@ -96,13 +103,14 @@ public:
   // function is the script's alone: the element's controls never see its key and kind.
   bool on_element_timer(html::element* e, timer_record& record) override;
   // Runs the idle pump, then the timer's function; whether the timer stays.
-  bool on_script_timer(html::element* e, timer_record& record);
+  bool on_script_timer(html::element* e, timer_record& record, const timer_callback& callback);
   hotkey_answer on_hotkey(hotkey& k) override;
 
   // Adds window listeners for the space-separated names (as html::add_subscriptions), recorded
-  // as added by the context; answers how many were added.
+  // as added by the context and, when given, for the element whose unmount drops them; answers
+  // how many were added.
   int add_window_listeners(const context& by, const tool::value& handler, tool::wchars names, tool::wchars selector,
-                           uint64_t options);
+                           uint64_t options, html::element* added_for = nullptr);
 
   // The element's hook flags from its script object's properties (all clear without one); the
   // lifecycle flags stay.

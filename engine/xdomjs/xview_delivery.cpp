@@ -4,7 +4,10 @@
 #include "html/dom/document.h"
 #include "html/view/event_behavior.h"
 #include "xdomjs/context.h"
-#include "xdomjs/script_event_hooks.h"
+#include "xdomjs/reactor.h"
+#include "xdomjs/reactor_events.h"
+#include "xdomjs/script_event_delivery.h"
+#include "xdomjs/style_declared.h"
 #include "xdomjs/xview.h"
 
 namespace qjs {
@@ -14,6 +17,27 @@ namespace {
 constexpr int status_handled = 0x80;
 
 }  // namespace
+
+// A failing re-render is offered to the components around it; a failing catch is reported.
+// An error is offered on its way up only, to the first component that takes it.
+bool xview::deliver_to_component(context& c, html::element* e, html::event& ev) {
+  bool handled = false;
+  JSContext* ctx = c.engine_context();
+  if (ev.get_type() == reactor_event_rerender) {
+    html::element_handle source(ev.get_source());
+    uint32_t reason = uint32_t(ev.get_reason());
+    if (!source) return false;
+    JSValue r = binding_call(ctx, [&] {
+      handled = reactor_rerender(c, source.ptr(), reason > 0xFFFFFFFDu ? 0 : int(reason));
+      return JS_UNDEFINED;
+    });
+    if (JS_IsException(r)) offer_error_to_components(c, source.ptr());
+    return handled;
+  }
+  if (ev.is_sinking() || ev.is_handled()) return false;
+  run_reported(c, [&] { handled = reactor_did_catch(c, e, ev.get_data(), ev.get_source()); });
+  return handled;
+}
 
 bool xview::script_first(html::element* e, html::event& ev, tool::function_ref<bool()> controls) {
   if (deliver_script_event(e, ev)) return true;
@@ -39,6 +63,9 @@ bool xview::offer_command_to_controls(html::element* e, html::event& ev) {
 bool xview::offer_gesture_to_controls(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::offer_gesture_to_controls(e, ev); });
 }
+bool xview::offer_exchange_to_controls(html::element* e, html::event& ev) {
+  return script_first(e, ev, [&] { return html::view::offer_exchange_to_controls(e, ev); });
+}
 bool xview::handle_behavior_event(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::handle_behavior_event(e, ev); });
 }
@@ -57,11 +84,16 @@ bool xview::deliver_script_event(html::element* e, html::event& ev) {
   html::document* d = e->is_document() ? static_cast<html::document*>(e) : e->get_owner_document();
   context* c = context_of(d);
   if (!c) return false;
-  if (ev.get_group() == html::event_group::behavior && ev.get_type() == html::event_behavior::type_content_change &&
-      !e->has_script_flag(html::script_flag::content_handler))
-    return false;
   tool::handle<context> keep(c);
   html::element_handle hold(e);
+  if (ev.get_group() == html::event_group::behavior) {
+    int code = ev.get_type();
+    if (code == html::event_behavior::type_content_change && !e->has_script_flag(html::script_flag::content_handler) &&
+        !e->has_listener_flag(html::event_target::content_change_listener))
+      return false;
+    if (code == reactor_event_rerender || code == reactor_event_did_catch) return deliver_to_component(*c, e, ev);
+  }
+  ev.current_target = e;
   return dispatch_script_event(*e, *c, ev, e);
 }
 

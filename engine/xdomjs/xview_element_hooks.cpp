@@ -30,7 +30,9 @@ hvalue value_owner(context* c, html::element* e) {
 }  // namespace
 
 void xview::notify_visibility_change(html::element* e, uint8_t visible) {
-  if (!e || !e->has_script_flag(html::script_flag::visibility_handler)) return;
+  if (!e || !(e->has_script_flag(html::script_flag::visibility_handler) ||
+              e->has_listener_flag(html::event_target::visual_state_listener)))
+    return;
   html::event_behavior change(e, html::event_behavior::type_visual_state_change);
   change.set_source(e);
   change.set_reason(visible);
@@ -38,7 +40,8 @@ void xview::notify_visibility_change(html::element* e, uint8_t visible) {
 }
 
 bool xview::wants_size_notification(html::element* e) {
-  return e->has_script_flag(html::script_flag::size_handler) || html::view::wants_size_notification(e);
+  return e->has_script_flag(html::script_flag::size_handler) ||
+         e->has_listener_flag(html::event_target::size_change_listener) || html::view::wants_size_notification(e);
 }
 
 // The flag is off while the handler runs: a layout it starts does not call it again.

@@ -40,24 +40,23 @@ bool is_exactly(const hvalue& v, bool b) {
 }  // namespace
 
 bool xview::on_element_timer(html::element* e, timer_record& record) {
-  if (timer_callback::of(record.extra)) return on_script_timer(e, record);
+  if (timer_callback* callback = timer_callback::of(record.extra)) return on_script_timer(e, record, *callback);
   return html::view::on_element_timer(e, record);
 }
 
 // The record holds the callback, the callback's function holds its engine context and so the
 // context, and the view is held by its timer delivery: nothing needs another reference here.
-bool xview::on_script_timer(html::element* e, timer_record& record) {
+bool xview::on_script_timer(html::element* e, timer_record& record, const timer_callback& callback) {
   idle_pump();
-  timer_callback* callback = timer_callback::of(record.extra);
   uint32_t kind = record.kind;
   if (kind != script_timer_kind::one_shot && kind != script_timer_kind::repeating && kind != script_timer_kind::element)
     return false;
   context* c = shown_context(this, e);
   if (!c) return kind == script_timer_kind::repeating;
-  if (!callback || callback->function.is_empty() || JS_IsUndefined(callback->function.get())) return false;
+  if (callback.function.is_empty() || JS_IsUndefined(callback.function.get())) return false;
   hvalue self = hvalue::adopt(element_to_js(c->engine_context(), e));
   timer_record* outer = std::exchange(current_timer, &record);
-  hvalue result = call_reported(*c, callback->function, self.get());
+  hvalue result = call_reported(*c, callback.function, self.get());
   current_timer = outer;
   if (result.is_empty()) return false;
   if (kind == script_timer_kind::element) return is_exactly(result, true);

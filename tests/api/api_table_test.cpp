@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "api/node_entries.h"
 #include "api/value_entries.h"
 #include "api/window_entries.h"
+#include "d2d1.h"
+#include "dwrite.h"
 
 extern "C" {
 size_t public_header_table_size(void);
@@ -163,6 +166,10 @@ TEST(ApiTable, FilledSlotsInTheirPlaces) {
       {169, reinterpret_cast<const void*>(attach_to_swap_chain)},
       {170, reinterpret_cast<const void*>(draw_to_swap_chain)},
       {171, reinterpret_cast<const void*>(draw_to_surface)},
+      {3, reinterpret_cast<const void*>(supply_loaded_data)},
+      {4, reinterpret_cast<const void*>(supply_request_data)},
+      {25, reinterpret_cast<const void*>(get_direct2d_factory)},
+      {26, reinterpret_cast<const void*>(get_directwrite_factory)},
   };
   for (const slot_case& c : cases) EXPECT_EQ(cells()[c.slot], c.entry) << "slot " << c.slot;
   EXPECT_EQ(slot_of(&trovex_api::element_closest), 66u) << "the header's field names the Part's slot";
@@ -176,8 +183,30 @@ TEST(ApiTable, SharedEntriesAndEmptySlots) {
   EXPECT_EQ(t->shared_stub_172, t->shared_stub_20);
   EXPECT_EQ(t->shared_stub_107(), 5);
   EXPECT_EQ(t->shared_stub_108, t->shared_stub_107);
-  for (size_t slot : {29, 30, 157, 158, 159, 160}) EXPECT_EQ(cells()[slot], nullptr) << slot;
   EXPECT_EQ(cells()[180], cells()[182]);
+  // Every slot after the version word holds an entry but the table's own empty ones.
+  const std::set<size_t> empty = {29, 30, 157, 158, 159, 160};
+  for (size_t slot = 1; slot < sizeof(trovex_api) / sizeof(void*); ++slot)
+    EXPECT_EQ(cells()[slot] == nullptr, empty.count(slot) == 1) << "slot " << slot;
+}
+
+// Slots 25 and 26 hand out the back end's factories with a reference for the host.
+TEST(ApiTable, FactoriesOfTheBackEnd) {
+  const trovex_api* t = trovex::get_api();
+  ID2D1Factory* d2d = nullptr;
+  IDWriteFactory* dwrite = nullptr;
+  ASSERT_EQ(t->get_direct2d_factory(&d2d), 1);
+  ASSERT_EQ(t->get_directwrite_factory(&dwrite), 1);
+  ASSERT_NE(d2d, nullptr);
+  ASSERT_NE(dwrite, nullptr);
+  ID2D1Factory* again = d2d;
+  EXPECT_EQ(t->get_direct2d_factory(&again), 0) << "an out that holds a pointer";
+  EXPECT_EQ(t->get_direct2d_factory(nullptr), 0);
+  EXPECT_EQ(t->get_directwrite_factory(nullptr), 0);
+  // The engine's own objects: the host's reference is one more than the engine's.
+  ULONG engine_refs = d2d->Release();
+  EXPECT_GT(engine_refs, 0u);
+  EXPECT_GT(dwrite->Release(), 0u);
 }
 
 TEST(ApiTable, ThePublicHeaderAsCSeesIt) {

@@ -13,12 +13,16 @@ static void copy_text(trovex_wchar* to, const trovex_wchar* from) {
 static void answer_load_data(c_host* host, trovex_load_data* r) {
   copy_text(host->last_text, r->url);
   host->last_kind = r->data_kind;
+  host->last_request = r->request;
   if (host->load_bytes) r->data = host->load_bytes;
   if (host->load_length) r->data_length = host->load_length;
+  if (host->api && host->supply_bytes)
+    host->supply_answer = host->api->supply_loaded_data(r->window, r->url, host->supply_bytes, host->supply_length);
 }
 
 static void answer_data_loaded(c_host* host, trovex_data_loaded* r) {
   copy_text(host->last_text, r->url);
+  host->last_kind = r->data_kind;
   if (host->consume_loaded) {
     r->data = 0;
     r->data_length = 0;

@@ -17,6 +17,11 @@ typedef struct c_host {
   uint32_t load_answer;
   const uint8_t* load_bytes; /* written into a load-data record when set */
   uint32_t load_length;      /* written into a load-data record when not 0 */
+  const trovex_api* api;     /* supplies supply_bytes through slot 3 during a load-data record */
+  const uint8_t* supply_bytes;
+  uint32_t supply_length;
+  int32_t supply_answer;     /* what slot 3 answered */
+  void* last_request;        /* the request of the last load-data record */
   int consume_loaded;        /* clears a data-loaded record's data */
   const uint8_t* loaded_bytes; /* replaces a data-loaded record's data when set */
   uint32_t loaded_length;

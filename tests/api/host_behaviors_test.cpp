@@ -55,7 +55,7 @@ TEST_F(HostBehaviors, TheHostSuppliesBehaviorsByNameAndAnswersItsSubscription) {
     auto* made = dynamic_cast<engine_api::ext_ctl*>(behavior_named(e, "host-thing"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->subscriptions, c.mask);
-    EXPECT_EQ(made->takes_focus(e), c.focusable);
+    EXPECT_EQ(made->is_focusable(e), c.focusable);
     EXPECT_EQ(made->tag(), &host);
     ASSERT_GE(host.group_count, 2u);
     EXPECT_EQ(host.groups[0], TROVEX_GROUP_SUBSCRIPTION);
@@ -76,7 +76,7 @@ TEST_F(HostBehaviors, BuiltInFactoriesWinOverTheHostAndTheHostOverParentViews) {
   html::element* e = element("e");
   tool::handle<html::ctl> built_in = html::create_behavior(window.ptr(), e, "test-built-in");
   ASSERT_NE(built_in, nullptr);
-  EXPECT_FALSE(built_in->is_extension());
+  EXPECT_FALSE(built_in->is_secondary());
   EXPECT_EQ(c_host_code_calls(&host, TROVEX_ATTACH_BEHAVIOR), 0u) << "the host is not asked";
   html::register_ctl_factory("test-built-in", nullptr);
 

@@ -5,6 +5,7 @@
 // host calls the table from C; its Direct3D and DXGI objects come from its graphics set-up
 // here.
 #include <cstring>
+#include <set>
 
 #include "api_fixture.h"
 #include "d3d11.h"
@@ -62,6 +63,14 @@ protected:
                             0};
     EXPECT_EQ(dxgi->CreateSwapChainForHwnd(device.ptr(), h, &d, nullptr, nullptr, chain.target()), S_OK);
     return h;
+  }
+  // A Direct2D target of the host's own over the surface.
+  com::asset<ID2D1RenderTarget> target_over(IDXGISurface* surface) {
+    D2D1_RENDER_TARGET_PROPERTIES p{D2D1_RENDER_TARGET_TYPE_DEFAULT, {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                    96, 96, D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT};
+    com::asset<ID2D1RenderTarget> target;
+    EXPECT_EQ(d2d->CreateDxgiSurfaceRenderTarget(surface, &p, target.target()), S_OK);
+    return target;
   }
   static com::asset<IDXGISurface> back_buffer(IDXGISwapChain1* chain) {
     com::asset<IDXGISurface> surface;
@@ -147,10 +156,8 @@ TEST_F(HostSurfaces, HostTargetGetsTheWindowsWholeContent) {
   com::asset<IDXGISwapChain1> chain;
   host_window(200, 100, chain);
   com::asset<IDXGISurface> buffer = back_buffer(chain.ptr());
-  D2D1_RENDER_TARGET_PROPERTIES p{D2D1_RENDER_TARGET_TYPE_DEFAULT, {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                  96, 96, D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT};
-  com::asset<ID2D1RenderTarget> target;
-  ASSERT_EQ(d2d->CreateDxgiSurfaceRenderTarget(buffer.ptr(), &p, target.target()), S_OK);
+  com::asset<ID2D1RenderTarget> target = target_over(buffer.ptr());
+  ASSERT_TRUE(target);
   ASSERT_EQ(api->draw_to_host_target(window_hwnd, target.ptr()), 1);
   EXPECT_EQ(mapped_pixel(buffer.ptr(), 25, 12), red);
   EXPECT_EQ(mapped_pixel(buffer.ptr(), 5, 5), blue);
@@ -161,6 +168,47 @@ TEST_F(HostSurfaces, HostTargetGetsTheWindowsWholeContent) {
   target->Clear(&white);
   EXPECT_EQ(target->EndDraw(nullptr, nullptr), S_OK);
   EXPECT_EQ(mapped_pixel(buffer.ptr(), 25, 12), 0xFFFFFFFF);
+}
+
+// The window's own paint and what each host surface gets of it are the same pixels, on a page
+// of text, a rounded border, a gradient and a shadow.
+TEST_F(HostSurfaces, EverySurfaceGetsThePixelsOfTheWindowsOwnPaint) {
+  const char* page = R"page(<html style="background:#fff"><body style="margin:4px; font: 13px sans-serif">
+<p style="margin:0">Surfaces <b>and</b> targets</p>
+<div style="width:60px; height:20px; border:2px solid #369; border-radius:6px; box-shadow: 2px 2px 3px #888;
+ background: linear-gradient(to right, #f80, #08f)"></div></body></html>)page";
+  constexpr int width = 120, height = 60;
+  HWND window_hwnd = show(page, width, height);
+  UpdateWindow(window_hwnd);
+  winapi_testing::window_pixels own = winapi_testing::backing_image(window_hwnd);
+  ASSERT_EQ(own.width, width);
+  ASSERT_GT(std::set<uint32_t>(own.pixels.begin(), own.pixels.end()).size(), 40u) << "glyph edges, gradient and shadow";
+  auto differing = [&](auto&& pixel_at) {
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) n += pixel_at(x, y) != own.at(x, y);
+    return n;
+  };
+
+  com::asset<IDXGISwapChain1> chain;
+  HWND host = host_window(width, height, chain);
+  com::asset<IDXGISurface> buffer = back_buffer(chain.ptr());
+  com::asset<ID2D1RenderTarget> target = target_over(buffer.ptr());
+  ASSERT_TRUE(target);
+  ASSERT_EQ(api->draw_to_host_target(window_hwnd, target.ptr()), 1);
+  EXPECT_EQ(differing([&](int x, int y) { return mapped_pixel(buffer.ptr(), x, y); }), 0) << "host target";
+
+  target = nullptr;
+  ASSERT_EQ(api->draw_to_surface(window_hwnd, 0, buffer.ptr()), 1);
+  EXPECT_EQ(differing([&](int x, int y) { return mapped_pixel(buffer.ptr(), x, y); }), 0) << "DXGI surface";
+
+  buffer = nullptr;
+  ASSERT_EQ(surface_host_show(host, chain.ptr(), page), 1);
+  ASSERT_EQ(api->draw_to_swap_chain(host, 0, 0), 1);
+  ASSERT_EQ(chain->Present(1, 0), S_OK);
+  winapi_testing::window_pixels shown = winapi_testing::backing_image(host);
+  ASSERT_EQ(shown.width, width);
+  EXPECT_EQ(differing([&](int x, int y) { return shown.at(x, y); }), 0) << "swap chain";
 }
 
 TEST_F(HostSurfaces, SurfaceGetsTheElementAtItsOrigin) {

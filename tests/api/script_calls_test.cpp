@@ -79,6 +79,8 @@ TEST_F(ScriptCalls, GlobalFunctionsByDottedName) {
        1,
        "array,object,boolean,undefined"},
       {"missing", {}, 0, nullptr},
+      {"ad", {}, 0, nullptr},    // shorter and longer than a name called before
+      {"addd", {}, 0, nullptr},
       {"app.nothing.twice", {}, 0, nullptr},
       {"calls", {}, 0, nullptr},  // a number, not a function
   };

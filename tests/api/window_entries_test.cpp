@@ -267,9 +267,12 @@ struct gadget : trovex::om::iasset {
 };
 
 TEST_F(WindowEntries, PublishedObjectsAreGlobalsOfLaterDocumentsOnTheThread) {
-  trovex::om::passport definition{};
+  // Script objects of the documents hold the published asset until their contexts go, which
+  // may be after this body: the asset outlives the test.
+  static trovex::om::passport definition{};
   definition.name = engine_api::atom_intern("Gadget");
-  gadget published, nameless;
+  static gadget published, nameless;
+  published.references = nameless.references = 1;
   published.definition = &definition;
   auto as_host = [](gadget& g) { return reinterpret_cast<trovex_asset*>(static_cast<trovex::om::iasset*>(&g)); };
   EXPECT_EQ(api->publish_global_object(as_host(published)), 1);

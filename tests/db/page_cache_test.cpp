@@ -16,8 +16,8 @@ class PageCache : public ::testing::Test {
   // A file of `pages` pages, page i filled with the byte i + 1.
   void make_file(uint32_t pages, uint32_t file_end, uint32_t pool = 1024) {
     disk_ = std::make_shared<fault_disk>();
-    for (uint32_t i = 0; i < pages; ++i) disk_->current.insert(disk_->current.end(), 4096, uint8_t(i + 1));
-    disk_->durable = disk_->current;
+    for (uint32_t i = 0; i < pages; ++i) disk_->files[0].current.insert(disk_->files[0].current.end(), 4096, uint8_t(i + 1));
+    disk_->files[0].durable = disk_->files[0].current;
     file_ = std::make_unique<fault_file>(disk_);
     ASSERT_TRUE(cache_.open(file_.get(), file_end, pool));
   }
@@ -51,7 +51,7 @@ TEST_F(PageCache, WhatAPageReadsAs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     make_file(3, c.file_end);
-    disk_->current.resize(c.file_bytes);
+    disk_->files[0].current.resize(c.file_bytes);
     errors_.reports.clear();
     int got;
     try {
@@ -81,7 +81,7 @@ TEST_F(PageCache, PinsAndTheLeastRecentlyReleasedFrame) {
   EXPECT_EQ(first_byte(4096), 2);
   EXPECT_EQ(first_byte(3 * 4096), 4) << "evicts page 0 now: released longest ago";
   EXPECT_EQ(disk_->writes, 1) << "dirty: written before its frame is reused";
-  EXPECT_EQ(disk_->current[1], 0xAA);
+  EXPECT_EQ(disk_->files[0].current[1], 0xAA);
 
   uint8_t* p = cache_.find(0, false);
   uint8_t* q = cache_.find(4096, false);
@@ -98,15 +98,72 @@ TEST_F(PageCache, FlushWritesDirtyPagesInPositionOrderThenTheFile) {
   cache_.flush();
   ASSERT_EQ(disk_->writes, 4);
   EXPECT_EQ(disk_->flushes, 2);
-  EXPECT_EQ(disk_->current.size(), 7u * 4096) << "a page past the end extends the file";
+  EXPECT_EQ(disk_->files[0].current.size(), 7u * 4096) << "a page past the end extends the file";
   EXPECT_EQ(cache_.file_end(), 7u * 4096);
-  EXPECT_EQ(disk_->current[6 * 4096 + 11], 'y');
+  EXPECT_EQ(disk_->files[0].current[6 * 4096 + 11], 'y');
 
   // across pages, rounded up to 32-bit words
   cache_.copy(4096 * 5 - 6, 4096 + 8, 5);
   char back[10] = {};
   cache_.get(4096 * 5 - 6, back, 10);
   EXPECT_EQ(std::string(back, 10), std::string("\2\2xy\2\2\2\2\0\0", 10));
+}
+
+// Only the sectors a change touched are written, so that a torn or garbled write reaches nothing
+// else; runs that go on into the next page are one transfer.
+TEST_F(PageCache, WritesGoByDirtySectors) {
+  using transfers = std::vector<std::pair<uint64_t, uint32_t>>;
+  struct {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint32_t>> puts;  // position, length
+    bool whole_pages_only;
+    transfers expected;
+  } cases[] = {
+      {"a sector of a page the file holds", {{4096 + 600, 2}}, false, {{4096 + 512, 512}}},
+      {"two sectors apart", {{10, 1}, {3000, 1}}, false, {{0, 512}, {2560, 512}}},
+      {"on into the next page", {{4096 - 100, 200}}, false, {{3584, 1024}}},
+      {"whole pages, joined", {{0, 8192}}, false, {{0, 8192}}},
+      {"a page past the end goes whole", {{3 * 4096 + 10, 1}}, false, {{3 * 4096, 4096}}},
+      {"a file that refuses parts of pages", {{600, 2}, {4096 + 10, 1}}, true, {{0, 8192}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_file(2, 2 * 4096);
+    disk_->whole_pages_only = c.whole_pages_only;
+    std::vector<uint8_t> bytes(8192, 0x5A);
+    for (auto [position, length] : c.puts) cache_.put(position, bytes.data(), length);
+    cache_.flush();
+    EXPECT_EQ(disk_->transfers, c.expected);
+    for (auto [position, length] : c.puts) EXPECT_EQ(disk_->files[0].durable[position + length - 1], 0x5A);
+    cache_.put(c.puts[0].first, "b", 1);
+    cache_.flush();
+    EXPECT_EQ(disk_->files[0].durable[c.puts[0].first], 'b') << "and goes on working";
+  }
+}
+
+// Pages read one after another are read ahead in one transfer, never over a page the cache
+// holds (a dirty one least of all) and never past file_end; other orders read page by page.
+TEST_F(PageCache, SequentialReadsTakeThePagesAhead) {
+  struct {
+    const char* name;
+    std::vector<uint32_t> pages;  // read in this order
+    int reads;
+  } cases[] = {
+      {"in order: one page, then 32, then the 7 left", {0, 1, 2, 20, 32, 33, 39}, 3},
+      {"out of order", {0, 10, 20, 5, 30}, 5},
+      {"backwards", {3, 2, 1, 0}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_file(40, 40 * 4096, 64);
+    for (uint32_t page : c.pages) EXPECT_EQ(first_byte(page * 4096), page + 1) << "page " << page;
+    EXPECT_EQ(disk_->reads, c.reads);
+  }
+  make_file(40, 40 * 4096, 64);
+  cache_.put(5 * 4096, "z", 1);
+  disk_->reads = 0;
+  for (uint32_t page : {3u, 4u, 5u, 6u}) EXPECT_EQ(first_byte(page * 4096), page == 5 ? 'z' : page + 1) << "page " << page;
+  EXPECT_EQ(disk_->reads, 3) << "the read ahead from page 4 stops before the dirty page 5";
 }
 
 TEST_F(PageCache, FailedWritesKeepPagesDirty) {
@@ -117,7 +174,7 @@ TEST_F(PageCache, FailedWritesKeepPagesDirty) {
   EXPECT_THROW(cache_.flush(), db::dbException);
   EXPECT_EQ(errors_.last(), "3: Failed to write page");
   cache_.flush();
-  EXPECT_EQ(disk_->current[4096], 'b') << "written by the next flush";
+  EXPECT_EQ(disk_->files[0].current[4096], 'b') << "written by the next flush";
   disk_->fail_flush_at = disk_->flushes + 1;
   EXPECT_THROW(cache_.flush(), db::dbException);
   EXPECT_EQ(errors_.last(), "3: Failed to flush pages pool");

@@ -16,7 +16,7 @@ TEST(Store, NewFileLayout) {
   test_store s;
   ASSERT_TRUE(s.open());
   const auto& h = s->header();
-  const auto& disk = s.disk->durable;
+  const auto& disk = s.disk->files[0].durable;
   ASSERT_EQ(disk.size(), 0x17000u) << "header, its copy, two index copies of 10240 entries, one bitmap page";
   EXPECT_EQ(h.curr, 0u);
   EXPECT_EQ(h.initialized, 1u);
@@ -61,7 +61,7 @@ TEST(Store, OpenRefusals) {
     ASSERT_TRUE(s.open());
     s->set_root(s->allocate_object(record_of(4099, "x")));
     ASSERT_TRUE(s->commit());
-    dirty_db = s.disk->current;
+    dirty_db = s.disk->files[0].current;
   }
   // A dirty file whose header puts the committed object index far past the end of the file.
   std::vector<uint8_t> index_outside = dirty_db;
@@ -75,6 +75,17 @@ TEST(Store, OpenRefusals) {
     h.checksum = db::header_checksum(h);
     for (uint32_t page : {0u, 4096u}) memcpy(index_outside.data() + page, &h, sizeof h);
   }
+  // Page 0 damaged, and the copy it falls back on naming a class list that is no class record:
+  // refused only once the copy has been taken.
+  std::vector<uint8_t> copy_with_bad_classes = dirty_db;
+  {
+    db::dbFileHeader h;
+    memcpy(&h, copy_with_bad_classes.data() + 4096, sizeof h);
+    for (db::dbRootRecord& r : h.root) r.class_list = 4099;
+    h.checksum = db::header_checksum(h);
+    memcpy(copy_with_bad_classes.data() + 4096, &h, sizeof h);
+    for (uint32_t i = 0; i < 96; ++i) copy_with_bad_classes[i] ^= 0x5A;
+  }
   struct {
     const char* name;
     std::vector<uint8_t> file;
@@ -87,15 +98,16 @@ TEST(Store, OpenRefusals) {
       {"another kind of file starting with a page of zeros", zeros_first, true, "2: Not a database file"},
       {"dirty, read-only", dirty_db, false, "2: Can not open dirty file in read only mode"},
       {"an object index past the end of the file", index_outside, true, "2: Header of database file is corrupted"},
+      {"class records broken, found through the header's copy", copy_with_bad_classes, true, "2: Bad object descriptor"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_store s;
-    s.disk->durable = s.disk->current = c.file;
+    s.disk->files[0].durable = s.disk->files[0].current = c.file;
     EXPECT_FALSE(s.open(c.read_write));
     EXPECT_EQ(s.last_error(), c.error);
     EXPECT_EQ(s.disk->writes, 0);
-    EXPECT_TRUE(s.disk->current == c.file);
+    EXPECT_TRUE(s.disk->files[0].current == c.file);
   }
 }
 
@@ -142,7 +154,7 @@ TEST(Store, DamagedHeaderPagesFallBackOrRefuse) {
   uint32_t a = s->allocate_object(record_of(4099, "kept"));
   s->set_root(a);
   ASSERT_TRUE(s->close());
-  std::vector<uint8_t> good = s.disk->durable;
+  std::vector<uint8_t> good = s.disk->files[0].durable;
   struct {
     const char* name;
     uint32_t garbled_page;  // 0, 1, or 2 for both
@@ -151,13 +163,18 @@ TEST(Store, DamagedHeaderPagesFallBackOrRefuse) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_store t;
-    t.disk->durable = t.disk->current = good;
+    t.disk->files[0].durable = t.disk->files[0].current = good;
     for (uint32_t page : {0u, 1u})
       if (c.garbled_page == page || c.garbled_page == 2)
-        for (uint32_t i = 0; i < 96; ++i) t.disk->current[page * 4096 + i] ^= uint8_t(37 * i + 1);
+        for (uint32_t i = 0; i < 96; ++i) t.disk->files[0].current[page * 4096 + i] ^= uint8_t(37 * i + 1);
+    t.disk->files[0].durable = t.disk->files[0].current;
     EXPECT_EQ(t.open(), c.opens);
     if (c.opens) {
       EXPECT_EQ(body_of(t->load_object(t->root_object())), "kept");
+    }
+    if (c.garbled_page == 0) {
+      const auto& disk = t.disk->files[0].durable;
+      EXPECT_EQ(0, memcmp(disk.data(), disk.data() + 4096, 4096)) << "page 0 is whole again before a commit writes the copy";
     }
   }
 }
@@ -239,7 +256,7 @@ TEST(Store, FailedCommitRefusesChangesAndCloseDoesNotCommit) {
   s->set_root(a);
   ASSERT_TRUE(s->commit());
   s->store_object(a, record_of(4099, "lost"));
-  s.disk->fail_flush_at = s.disk->flushes + 2;
+  s.disk->fail_flush_at = s.disk->flushes + 1;  // the flush of the pages, before the header switches
   EXPECT_FALSE(s->commit());
   EXPECT_EQ(s.last_error().substr(0, 2), "3:");
   EXPECT_THROW(s->allocate_object(record_of(4099, "more")), db::dbException);
@@ -273,8 +290,8 @@ TEST(Store, DamageFoundInTheFileIsCodeFour) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_store t;
-    t.disk->durable = t.disk->current = s.disk->durable;
-    for (uint32_t copy : {0x2000u, 0xC000u}) db::store32(t.disk->current.data() + copy + c.id * 4, c.entry);
+    t.disk->files[0].durable = t.disk->files[0].current = s.disk->files[0].durable;
+    for (uint32_t copy : {0x2000u, 0xC000u}) db::store32(t.disk->files[0].current.data() + copy + c.id * 4, c.entry);
     ASSERT_TRUE(t.open());
     try {
       t->load_object(c.id);
@@ -284,8 +301,8 @@ TEST(Store, DamageFoundInTheFileIsCodeFour) {
     }
   }
   test_store t;
-  t.disk->durable = t.disk->current = s.disk->durable;
-  std::vector<uint8_t>& d = t.disk->current;
+  t.disk->files[0].durable = t.disk->files[0].current = s.disk->files[0].durable;
+  std::vector<uint8_t>& d = t.disk->files[0].current;
   db::store32(d.data() + a_position + 4, 0x10000000);  // the record's size
   ASSERT_TRUE(t.open());
   EXPECT_THROW(t->load_object(a), db::dbException);

@@ -2,7 +2,8 @@
 // and started headless in a fresh folder with the demo's input steps. It ends with 0 once its
 // window is closed, writes an image after each step and of its window at the end, every step
 // changes the image (the last through the page's ticker), the buttons show what the pointer and
-// the keys did to them, the emoji come out in colour and the SVG badge shows its gradient. Then
+// the keys did to them, the emoji come out in colour, the SVG badge shows its gradient and the
+// reactor element's component shows its list and re-renders as its signal changes. Then
 // the standalone sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
@@ -33,6 +34,13 @@ const near = ([r, g, b], hex) => {
   const want = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
   return [r, g, b].every((c, i) => Math.abs(c - want[i]) <= 12);
 };
+
+// Pixels near the colour in the whole image.
+function pixelsNear(image, hex) {
+  let count = 0;
+  for (let j = 0; j < image.height; ++j) for (let i = 0; i < image.width; ++i) if (near(image.at(i, j), hex)) ++count;
+  return count;
+}
 
 // Pixels far from grey (one channel well apart from another) within the box.
 function colouredPixels(image, { x, y, width, height }) {
@@ -76,6 +84,14 @@ try {
     }
     if (colouredPixels(images.loaded, { x: 195, y: 80, width: 95, height: 20 }) < 50)
       failures.push("the emoji show no colour in the loaded image");
+    // The reactor element's component shows its list (a swatch of each fruit's colour) and, as
+    // the signal its timer changes renders it again, a longer bar (the wheel and timers images
+    // are scrolled alike).
+    for (const colour of ["#d81b60", "#8e24aa", "#7cb342", "#fb8c00"])
+      if (pixelsNear(images.loaded, colour) < 100) failures.push(`the component's list shows no ${colour} swatch`);
+    const bar = (image) => pixelsNear(image, "#5d4037");
+    if (!(bar(images.timers) > bar(images.wheel)))
+      failures.push(`the component's bar did not grow: ${bar(images.wheel)} then ${bar(images.timers)} pixels`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

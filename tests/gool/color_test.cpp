@@ -33,3 +33,17 @@ TEST(Color, NewColourStopsAreOpaqueBlackWithoutPosition) {
 }
 
 }  // namespace
+
+TEST(ContrastColor, InvertsNearTheEndsAndPicksBlackOrWhiteBetween) {
+  struct contrast_case {
+    gool::argb color, expected;
+  } cases[] = {
+      {0xFF000000u, 0xFFFFFFFFu},  // luma 0: inverted
+      {0x80FFFFFFu, 0x80000000u},  // luma 255: inverted, alpha kept
+      {0xFF404040u, 0xFFFFFFFFu},  // luma 64: dark, white
+      {0xFFC0C0C0u, 0xFF000000u},  // luma 192: light, black
+      {0xFF808080u, 0xFF000000u},  // luma 128 counts as light
+      {0xFF0000FFu, 0xFFFFFF00u},  // blue: luma 27, inverted
+  };
+  for (const contrast_case& c : cases) EXPECT_EQ(gool::contrast_color(c.color), c.expected) << std::hex << c.color;
+}

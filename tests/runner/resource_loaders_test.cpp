@@ -79,28 +79,52 @@ TEST_F(RunnerAppArchive, ScriptLoaderAnswersOnlyItsOwnUrls) {
   EXPECT_EQ(trovex::load_app_resource(nullptr, &data, &length), 0);
 }
 
+// What a window's host callback saw of one load: the runner's answer and the data the
+// request completed with.
+struct served_load {
+  uint32_t answer = 99;
+  std::string data;
+  static uint32_t callback(trovex_notification* n, void* param) {
+    auto* seen = static_cast<served_load*>(param);
+    if (n->code == TROVEX_LOAD_DATA) return seen->answer = trovex::serve_runner_url(*reinterpret_cast<trovex_load_data*>(n));
+    if (n->code == TROVEX_DATA_LOADED) {
+      auto* done = reinterpret_cast<trovex_data_loaded*>(n);
+      seen->data.assign(reinterpret_cast<const char*>(done->data), done->data ? done->data_length : 0);
+    }
+    return 0;
+  }
+};
+
+// The runner's URLs are served into the window's request through slot 3, failed, or left to
+// the engine's other sources.
 TEST_F(RunnerAppArchive, WindowRequestsAreServedFailedOrLeftToTheEngine) {
+  const trovex_api& api = trovex::api();
+  trovex_window w = api.create_window(0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
   struct {
     const char16_t* url;
     uint32_t answer;
     const char* served;
   } cases[] = {
       {u"this://app/main.htm", TROVEX_LOAD_DEFAULT, "<p>main</p>"},
-      {u"this://app/missing.htm", TROVEX_LOAD_DISCARD, nullptr},
-      {u"res:no-such-resource", TROVEX_LOAD_DISCARD, nullptr},
-      {u"file:///tmp/main.htm", TROVEX_LOAD_DEFAULT, nullptr},
+      {u"this://app/missing.htm", TROVEX_LOAD_DISCARD, ""},
+      {u"res:no-such-resource", TROVEX_LOAD_DISCARD, ""},
+      {u"file:///velko-no-such-folder/main.htm", TROVEX_LOAD_DEFAULT, ""},
   };
   for (const auto& c : cases) {
-    trovex_load_data record{};
-    record.url = c.url;
-    EXPECT_EQ(trovex::serve_runner_url(record), c.answer) << runner_test::units(c.url);
-    std::string served = record.data ? std::string(reinterpret_cast<const char*>(record.data), record.data_length) : "";
-    EXPECT_EQ(served, c.served ? c.served : "") << runner_test::units(c.url);
+    served_load seen;
+    api.set_host_callback(w, served_load::callback, &seen);
+    api.load_url(w, c.url);
+    EXPECT_EQ(seen.answer, c.answer) << runner_test::units(c.url);
+    EXPECT_EQ(seen.data, c.served) << runner_test::units(c.url);
   }
   trovex::open_app_archive({});
-  trovex_load_data record{};
-  record.url = u"this://app/main.htm";
-  EXPECT_EQ(trovex::serve_runner_url(record), uint32_t(TROVEX_LOAD_DISCARD)) << "no archive open";
+  served_load seen;
+  api.set_host_callback(w, served_load::callback, &seen);
+  api.load_url(w, u"this://app/main.htm");
+  EXPECT_EQ(seen.answer, uint32_t(TROVEX_LOAD_DISCARD)) << "no archive open";
+  api.set_host_callback(w, nullptr, nullptr);
+  api.window_operation(w, 1, 0, 1);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "api/asset_property.h"
 #include "api/iasset.h"
+#include "html/dom/document.h"
+#include "html/view/view.h"
 #include "runner/about_page.h"
 #include "runner/command_line.h"
 #include "runner/resource_loaders.h"
@@ -125,6 +127,27 @@ TEST_F(RunnerWindowObject, AssetReferencesKeepTheObject) {
   tool::value held = tool::value::make_asset(asset);
   EXPECT_EQ(asset->asset_add_ref(), 4) << "the value holds one";
   asset->asset_release();
+}
+
+// "--debug" and "velko-debug" end in the window's creation flags: its view, and the document
+// it shows, are in debug mode.
+TEST(RunnerWindowDebugMode, TheWindowShowsItsDocumentsInDebugModeWhenAsked) {
+  ASSERT_TRUE(trovex::open_app_archive(trovex::about_archive()));
+  for (bool debug : {false, true}) {
+    auto* window = new trovex::velko(debug);
+    ASSERT_TRUE(window->hwnd());
+    ASSERT_TRUE(window->load(u"this://app/about.htm"));
+    tool::handle<html::view> v = html::view::from_hwnd(window->hwnd());
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->is_debug_mode(), debug);
+    ASSERT_TRUE(v->get_document());
+    EXPECT_EQ(v->get_document()->is_debug_mode(), debug);
+    trovex::api().window_operation(window->hwnd(), 1, 0, 1);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  trovex::open_app_archive({});
 }
 
 }  // namespace

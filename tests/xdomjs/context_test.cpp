@@ -118,10 +118,9 @@ TEST(ScriptContext, TheOutputHandlerTakesDebugOutputFirst) {
 TEST(ScriptContext, TheModuleResolverAnswersOnlyWithStrings) {
   for (const char* resolver : {"(n, d, b) => n + '|' + d + '|' + b", "() => 42", "() => { throw new Error('no'); }"}) {
     scripted_page page("<html><body></body></html>", "http://app/pages/page.htm");
-    qjs::runtime::current().module_url_resolver = qjs::hvalue::adopt(page.ctx->eval_script(tool::chars(resolver), "r.js"));
+    page.ctx->module_url_resolver = qjs::hvalue::adopt(page.ctx->eval_script(tool::chars(resolver), "r.js"));
     tool::string out;
     bool answered = page.ctx->call_module_resolver("http://app/js/main.js", "util", out);
-    qjs::runtime::current().module_url_resolver.clear();
     if (std::string(resolver).find("n + ") != std::string::npos) {
       EXPECT_TRUE(answered);
       EXPECT_STREQ(out.c_str(), "util|http://app/pages/|http://app/js/");

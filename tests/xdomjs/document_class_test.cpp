@@ -23,7 +23,7 @@ const char* page_markup =
 html::element* made_element(scripted_page& page) {
   qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(page.js()));
   qjs::hvalue made = qjs::hvalue::adopt(JS_GetPropertyStr(page.js(), global.get(), "made"));
-  return qjs::element_of(made.get());
+  return qjs::element_of(page.js(), made.get());
 }
 
 TEST(DocumentClass, MembersAnswerForThePage) {

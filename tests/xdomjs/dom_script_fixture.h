@@ -1,4 +1,4 @@
-// A script context of the test thread's runtime with the first-slice DOM classes registered,
+// A script context of the test thread's runtime with the node and element classes registered,
 // and the evaluation helpers the DOM binding tests share. Trees a test gives to scripts must be
 // disposed (or their script words cleared) before the context goes.
 #pragma once
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "xdomjs/dom_classes.h"
+#include "xdomjs/element_class.h"
+#include "xdomjs/node_class.h"
 #include "xdomjs/hvalue.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
@@ -17,8 +19,8 @@ class DomScript : public testing::Test {
 protected:
   void SetUp() override {
     ctx = JS_NewContext(qjs::runtime::current().engine);
-    qjs::register_node(ctx);
-    qjs::register_element(ctx);
+    qjs::init_node_class(ctx);
+    qjs::init_element_class(ctx);
     qjs::register_iterator(ctx);
     qjs::register_node_iterator(ctx);
     qjs::register_range(ctx);

@@ -107,13 +107,12 @@ TEST_F(Modules, FailuresAreReferenceErrorsAndCompileErrorsAreReportedOnce) {
 }
 
 TEST_F(Modules, TheModuleUrlResolverRedirectsImports) {
-  qjs::runtime::current().module_url_resolver =
+  page.ctx->module_url_resolver =
       qjs::hvalue::adopt(page.ctx->eval_script(tool::chars("n => n === 'virtual' ? './js/util.js' : undefined"), "r.js"));
   page.eval("import('virtual').then(m => globalThis.v = m.twice(4))");
   JSContext* job_ctx = nullptr;
   while (JS_ExecutePendingJob(JS_GetRuntime(page.js()), &job_ctx) > 0) {
   }
-  qjs::runtime::current().module_url_resolver.clear();
   EXPECT_EQ(page.eval("globalThis.v"), "8");
 }
 

@@ -86,7 +86,7 @@ TEST_F(NodeWrappers, OneObjectPerNodeUnlessHandedOverOrRefused) {
   EXPECT_EQ(handed->script().get(), 0u);
   EXPECT_EQ(refusing->script().get(), 0u);
   // The hand-over objects belong to the script alone; only the kept one is linked.
-  EXPECT_EQ(qjs::element_of(eval("b1").get()), handed);
+  EXPECT_EQ(qjs::element_of(ctx, eval("b1").get()), handed);
   tree->dispose_node(nullptr);
 }
 
@@ -104,7 +104,7 @@ TEST_F(NodeWrappers, TheDocumentProbeAnswersOnlyAnObjectThatExists) {
   html::element_handle e = dom_test::build_element("p");
   ASSERT_TRUE(e->get_script_object(ctx, &out));
   publish("p", out);
-  EXPECT_EQ(qjs::element_of(eval("p").get()), e.ptr());
+  EXPECT_EQ(qjs::element_of(ctx, eval("p").get()), e.ptr());
   d->dispose_node(nullptr);
   e->dispose_node(nullptr);
 }
@@ -142,18 +142,68 @@ TEST_F(NodeWrappers, ArgumentsUnwrapToNodesOrTypeErrors) {
   e->dispose_node(nullptr);
 }
 
-TEST_F(NodeWrappers, DisposalReleasesTheObjectAndTheObjectItsNode) {
-  html::element_handle e = dom_test::build_element("p");
-  int32_t alone = e->get_ref_count();
-  JSValue obj = qjs::element_to_js(ctx, e.ptr());
-  EXPECT_EQ(e->get_ref_count(), alone + 1);
-  JS_FreeValue(ctx, obj);
-  // The word keeps the object, and through it the node's reference, until disposal.
+// A node in a document's tree holds its object: what a script stores on it stays however often
+// the script drops it. A node outside one only knows its object, which goes when scripts drop
+// it; a later conversion makes a new one. A disposed element lets its object go and gets no new
+// one.
+TEST_F(NodeWrappers, TheWordHoldsTheObjectWhileALiveTreeHoldsTheNode) {
+  tool::handle<html::document> d = make_document();
+  html::element_handle tree = dom_test::build_element("div(p#in p#out p#kept)");
+  d->append_child(tree, nullptr);
+  html::element_handle alone = dom_test::build_element("p(i)");
+  element* in = dom_test::by_id(tree.ptr(), "in");
+  html::element_handle out(dom_test::by_id(tree.ptr(), "out"));
+  html::element_handle kept(dom_test::by_id(tree.ptr(), "kept"));
+  out->remove_from_parent(true, nullptr);
+  kept->remove_from_parent(false, nullptr);
+  struct {
+    const char* name;
+    element* e;
+    bool kept;
+  } cases[] = {
+      {"in a document", in, true},
+      {"parentless", alone.ptr(), false},
+      {"child of a parentless one", static_cast<element*>(alone->children[0].ptr()), false},
+      {"removed", out.ptr(), false},
+      {"removed, kept with its document", kept.ptr(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t refs = c.e->get_ref_count();
+    publish("n", qjs::element_to_js(ctx, c.e));
+    EXPECT_EQ(c.e->get_ref_count(), refs + 1) << "the object holds its node";
+    eval("n.mark = 'kept'; n = null");
+    JS_RunGC(JS_GetRuntime(ctx));
+    EXPECT_EQ(c.e->get_ref_count(), c.kept ? refs + 1 : refs);
+    EXPECT_EQ(c.e->script().get() != 0, c.kept);
+    publish("n", qjs::element_to_js(ctx, c.e));
+    EXPECT_EQ(run("n.mark"), c.kept ? "kept" : "undefined");
+    publish("n", JS_NULL);
+  }
+  // Held strongly again, with its subtree, once a document's tree holds it.
+  publish("o", qjs::element_to_js(ctx, out.ptr()));
+  d->append_child(alone, nullptr);
+  tree->append_child(out, nullptr);
+  eval("o.mark = 'back'; o = null");
   JS_RunGC(JS_GetRuntime(ctx));
-  EXPECT_EQ(e->get_ref_count(), alone + 1);
-  e->dispose_node(nullptr);
-  EXPECT_EQ(e->script().get(), 0u);
-  EXPECT_EQ(e->get_ref_count(), alone);
+  publish("o", qjs::element_to_js(ctx, out.ptr()));
+  EXPECT_EQ(run("o.mark"), "back");
+  publish("o", JS_NULL);
+  publish("i", qjs::element_to_js(ctx, alone->children[0].ptr()));
+  eval("i.mark = 'child'; i = null");
+  JS_RunGC(JS_GetRuntime(ctx));
+  publish("i", qjs::element_to_js(ctx, alone->children[0].ptr()));
+  EXPECT_EQ(run("i.mark"), "child");
+  publish("i", JS_NULL);
+
+  publish("d", qjs::element_to_js(ctx, in));
+  in->dispose_node(nullptr);
+  EXPECT_EQ(in->script().get(), 0u);
+  EXPECT_EQ(qjs::element_of(ctx, eval("d").get()), in) << "the object still holds its element";
+  EXPECT_TRUE(JS_IsNull(qjs::element_to_js(ctx, in))) << "no new object for a disposed element";
+  publish("d", JS_NULL);
+  d->dispose_node(nullptr);
+  kept->dispose_node(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// Script in front of the native handlers: element handlers before controls, the window's
+// Script in front of the native handlers: element listeners before controls, the window's
 // listeners and methods, window happenings as named events, and element sizes, visibility and
-// values through script objects. Element listeners are this file's own: a global
-// elementEvent(element, event) stands for them, and events reach scripts as plain objects.
+// values through script objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +13,6 @@
 #include "script_view_fixture.h"
 #include "tool/text/text_ops.h"
 #include "xdomjs/node_wrappers.h"
-#include "xdomjs/script_event_hooks.h"
 #include "xdomjs/value_conversion.h"
 #include "xdomjs/window_object.h"
 
@@ -25,31 +23,6 @@ using qjs::hvalue;
 std::string narrow_text(tool::wchars text) {
   tool::string s = tool::to_utf8_bom(text, false);
   return std::string(s.c_str(), s.length());
-}
-
-// {type, reason, target, phase}: the target's id, the phase "v" sinking or "^".
-JSValue plain_event(JSContext* ctx, html::event& e) {
-  JSValue obj = JS_NewObject(ctx);
-  std::string target = e.target ? narrow_text(e.target->attributes.get(html::attribute::id_id).to_slice()) : "";
-  if (e.target && e.target->is_document()) target = "document";
-  JS_SetPropertyStr(ctx, obj, "type", JS_NewString(ctx, narrow_text(e.get_event_name().to_slice()).c_str()));
-  JS_SetPropertyStr(ctx, obj, "reason", JS_NewInt32(ctx, e.get_reason()));
-  JS_SetPropertyStr(ctx, obj, "target", JS_NewString(ctx, target.c_str()));
-  JS_SetPropertyStr(ctx, obj, "phase", JS_NewString(ctx, e.is_sinking() ? "v" : "^"));
-  return obj;
-}
-
-bool call_element_event(html::event_target&, qjs::context& c, html::event& e, html::element* at) {
-  JSContext* ctx = c.engine_context();
-  hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
-  hvalue fn = hvalue::adopt(JS_GetPropertyStr(ctx, global.get(), "elementEvent"));
-  if (!JS_IsFunction(ctx, fn.get())) return false;
-  hvalue self = hvalue::adopt(qjs::element_to_js(ctx, at));
-  JSValue argv[] = {self.get(), plain_event(ctx, e)};
-  hvalue result = hvalue::adopt(JS_Call(ctx, fn.get(), JS_UNDEFINED, 2, argv));
-  JS_FreeValue(ctx, argv[1]);
-  if (JS_IsException(result.get())) c.report_exception();
-  return JS_IsBool(result.get()) && JS_ToBool(ctx, result.get());
 }
 
 // A control that notes the groups offered to it and takes them all.
@@ -68,8 +41,6 @@ public:
 class ScriptEvents : public testing::Test {
 protected:
   void SetUp() override {
-    qjs::set_script_event_dispatcher(call_element_event);
-    qjs::set_event_wrapper(plain_event);
     page.eval("var log = []; function note(s) { log.push(s); }");
     JSContext* ctx = page.js();
     hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
@@ -78,13 +49,11 @@ protected:
   void TearDown() override {
     page.view->clear_listeners();
     page.view->window_object.clear();
-    qjs::set_script_event_dispatcher(nullptr);
-    qjs::set_event_wrapper(nullptr);
   }
 
   html::element* by_id(const char* id) {
     hvalue found = hvalue::adopt(JS_Eval(page.js(), id, strlen(id), "id.js", JS_EVAL_TYPE_GLOBAL));
-    return qjs::element_of(found.get());
+    return qjs::element_of(page.js(), found.get());
   }
   // Adds window listeners with a script function as handler.
   void listen(const char* function, const char16_t* names, uint64_t options = 0, const char16_t* selector = u"") {
@@ -185,8 +154,8 @@ TEST_F(ScriptEvents, WindowMethodsByEventAndSelector) {
     bool handled;
     const char* log;
   } cases[] = {
-      {u"click", "btn", false, "sub button,base any btn"},
-      {u"click", "box", false, "base any box"},
+      {u"click", "btn", false, "sub button,base any Element(button#btn)"},
+      {u"click", "box", false, "base any Element(div#box)"},
       {u"mousemove", "box", true, "sub move"},
       {u"ping", "box", false, "sub ping,base ping"},
   };
@@ -203,6 +172,38 @@ TEST_F(ScriptEvents, WindowMethodsByEventAndSelector) {
   EXPECT_NE(errors().find("method broke"), std::string::npos) << errors();
 }
 
+// The methods are found again after every change to the classes: a method added, replaced or
+// deleted, a class put into the chain or taken out, a method added while a call runs.
+TEST_F(ScriptEvents, WindowMethodsFollowChangesToTheClasses) {
+  page.eval(
+      "class Base { 'on ping'(e) { note('base'); } }"
+      "class Sub extends Base { other() {} }"
+      "Object.setPrototypeOf(win, Sub.prototype);");
+  static const struct {
+    const char* change;
+    const char* log;
+  } steps[] = {
+      {"", "base"},
+      {"Sub.prototype['on ping'] = e => note('sub')", "sub"},
+      {"Sub.prototype['on ping'] = e => note('sub again')", "sub again"},
+      {"Base.prototype['on ping at body'] = e => note('base body')", "sub again,base body"},
+      {"delete Sub.prototype['on ping']", "base,base body"},
+      {"Object.setPrototypeOf(win, Base.prototype)", "base,base body"},
+      {"Object.setPrototypeOf(win, { 'on ping'() { note('literal'); } })", "literal"},
+      {"Object.setPrototypeOf(win, Sub.prototype);"
+       " Sub.prototype['on ping'] = e => { note('adds'); Sub.prototype['on ping at div'] = () => note('added'); }",
+       "adds,base body"},
+      {"", "adds,added,base body"},
+  };
+  html::element* target = by_id("document.getElementById('box')");
+  for (const auto& step : steps) {
+    page.eval(step.change);
+    tool::handle<html::event> ev = html::make_behavior_event(target, u"ping");
+    page.view->deliver_window_event(*ev);
+    EXPECT_EQ(take_log(), step.log) << "after: " << step.change;
+  }
+}
+
 // Each happening reaches the document root's handlers and the window's listeners by its name,
 // with its reason; "move" comes after the child windows moved; mediachange comes once.
 TEST_F(ScriptEvents, WindowHappeningsReachDocumentAndWindow) {
@@ -211,7 +212,8 @@ TEST_F(ScriptEvents, WindowHappeningsReachDocumentAndWindow) {
   JS_SetPropertyStr(ctx, global.get(), "childMoves", JS_NewCFunction(ctx, [](JSContext* c, JSValueConst, int, JSValueConst*) {
     return JS_NewInt32(c, static_cast<script_test::serving_view*>(qjs::context::of(c)->get_view())->child_window_moves);
   }, "childMoves", 0));
-  page.eval("elementEvent = (el, e) => { if (e.target == 'document' && e.phase == '^') note('doc ' + e.type); }");
+  page.eval("document.on('size move statechange activate replacementstart replacementend mediachange spacechange "
+            "resolutionchange', e => note('doc ' + e.type))");
   listen("e => note('win ' + e.type + ' ' + e.reason + (e.type == 'move' ? ' after ' + childMoves() : ''))",
          u"size move statechange activate replacementstart replacementend mediachange spacechange resolutionchange");
   script_test::serving_view& v = *page.view;
@@ -253,6 +255,7 @@ TEST_F(ScriptEvents, ScriptBeforeControls) {
   std::string offered;
   html::element* btn = by_id("document.getElementById('btn')");
   btn->attach_behavior(page.view.ptr(), new noting_ctl(offered));
+  page.eval("document.getElementById('btn').on('mousedown click', e => { note(e.type); return take; })");
   static const struct {
     bool script_takes;
     int status;
@@ -264,8 +267,7 @@ TEST_F(ScriptEvents, ScriptBeforeControls) {
       {false, 0x80, false, ""},
   };
   for (const auto& c : cases) {
-    page.eval(c.script_takes ? "elementEvent = (el, e) => { note(e.target + ' ' + e.type); return true; }"
-                             : "elementEvent = (el, e) => { note(e.target + ' ' + e.type); }");
+    page.eval(c.script_takes ? "take = true" : "take = false");
     offered.clear();
     html::event_mouse down(btn, 4);
     tool::handle<html::event_behavior> click = html::make_behavior_event(btn, u"click");
@@ -274,16 +276,13 @@ TEST_F(ScriptEvents, ScriptBeforeControls) {
     EXPECT_EQ(page.view->offer_mouse_to_controls(btn, down), c.handled);
     EXPECT_EQ(page.view->handle_behavior_event(btn, *click), c.handled);
     EXPECT_EQ(offered, c.controls) << c.script_takes << " " << c.status;
-    EXPECT_EQ(take_log(), "btn mousedown,btn click");
+    EXPECT_EQ(take_log(), "mousedown,click");
   }
 }
 
-// Content changes reach script only with the content handler flag; size changes once, through
-// the tree; visibility changes only with the visibility flag, at once.
+// Content changes reach script only with a content listener or handler; size changes once,
+// through the tree; visibility changes only with a visibility listener or handler, at once.
 TEST_F(ScriptEvents, ContentSizeAndVisibilityChanges) {
-  page.eval(
-      "var box = document.getElementById('box');"
-      "elementEvent = (el, e) => { if (e.phase == '^' && el === box) note(e.type + ' ' + e.reason); }");
   html::element* box = by_id("document.getElementById('box')");
   html::event_behavior content(box, html::event_behavior::type_content_change);
   EXPECT_FALSE(page.view->deliver_script_event(box, content));
@@ -292,8 +291,8 @@ TEST_F(ScriptEvents, ContentSizeAndVisibilityChanges) {
   page.view->on_idle();
   EXPECT_EQ(take_log(), "");
 
-  box->script_flags |= html::script_flag::content_handler | html::script_flag::size_handler |
-                       html::script_flag::visibility_handler;
+  page.eval("document.getElementById('box').on('contentchange sizechange visualstatechange', "
+            "e => { if (e.eventPhase == 2) note(e.type + ' ' + e.reason); })");
   page.view->deliver_script_event(box, content);
   EXPECT_TRUE(page.view->wants_size_notification(box));
   page.view->notify_size_changed(box);
@@ -333,7 +332,7 @@ TEST_F(ScriptEvents, SizeChangingDoesNotReenterItself) {
   JSContext* ctx = page.js();
   hvalue global = hvalue::adopt(JS_GetGlobalObject(ctx));
   JS_SetPropertyStr(ctx, global.get(), "relayout", JS_NewCFunction(ctx, [](JSContext* c, JSValueConst, int, JSValueConst* argv) {
-    qjs::context::of(c)->get_view()->on_element_size_changing(qjs::element_of(argv[0]), false, 30);
+    qjs::context::of(c)->get_view()->on_element_size_changing(qjs::element_of(c, argv[0]), false, 30);
     return JS_UNDEFINED;
   }, "relayout", 1));
   page.eval(

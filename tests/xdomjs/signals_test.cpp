@@ -90,7 +90,7 @@ TEST(Signals, FailuresAndWrongUse) {
 // method gives it.
 JSValue element_signal_call(JSContext* ctx, JSValueConst, int argc, JSValueConst* argv) {
   return qjs::binding_call(ctx, [&] {
-    html::element* e = qjs::element_of(qjs::arg_at(argc, argv, 0));
+    html::element* e = qjs::element_of(ctx, qjs::arg_at(argc, argv, 0));
     if (!e) throw qjs::om::type_error("element expected");
     return qjs::signal_to_script(ctx, qjs::element_signal(ctx, e, qjs::arg_at(argc, argv, 1)).ptr());
   });

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "api/key_codes.h"
+#include "html/behaviors/reactor_ctl.h"
 #include "tool/lock.h"
 
 namespace html {
@@ -40,7 +41,7 @@ builtin_behavior builtin_behavior_rows[] = {
     {"output", nullptr},
     {"video", nullptr}, {"custom-video", nullptr}, {"video-coordinator", nullptr},
     {"pager", nullptr}, {"page-box", nullptr}, {"page-content-box", nullptr},
-    {"reactor", nullptr},
+    {"reactor", behavior::register_reactor_factory},
 };
 
 std::atomic<bool> behaviors_registered{false};

@@ -5,7 +5,7 @@
 
 namespace html::behavior {
 
-bool highlighted_ctl::on_attached(view*, element* e) {
+bool highlighted_ctl::attach(view*, element* e) {
   target = e;
   return true;
 }

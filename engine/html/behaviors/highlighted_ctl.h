@@ -15,8 +15,8 @@ namespace html::behavior {
 class highlighted_ctl final : public ctl {
 public:
   tool::string get_name() const override { return "highlighter"; }
-  bool on_attached(view*, element* e) override;
-  void on_detached(view*, element*) override { target.reset(); }
+  bool attach(view*, element* e) override;
+  void detach(view*, element*) override { target.reset(); }
 
   // The highlighted element, or null when it is gone.
   element* get_target() const { return target.ptr(); }

@@ -58,7 +58,7 @@ windowed::windowed(view* v, HWND native, element* e) : entry(new hosted_child_wi
   if (v) v->add_child_window(entry.ptr());
 }
 
-void windowed::on_detached(view*, element*) {
+void windowed::detach(view*, element*) {
   entry->root = nullptr;
   if (tool::handle<view> v = owner.lock()) v->remove_child_window(entry.ptr());
 }

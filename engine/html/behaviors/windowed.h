@@ -19,7 +19,7 @@ public:
 
   tool::string get_name() const override { return " window"; }
   tool::chars get_type_name() const override { return tool::chars("html.windowed"); }
-  void on_detached(view* v, element* e) override;
+  void detach(view* v, element* e) override;
 
   // The window interface the view lists: the host's handle, the element as its root.
   iwindow* get_windowed() const { return entry.ptr(); }

@@ -8,6 +8,7 @@
 #include "gool/geom.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
+#include "tool/text/string.h"
 
 namespace html {
 
@@ -81,6 +82,10 @@ struct bookmark {
   bool get_text_position(view* v, text_position& out) const;
   // The caret box in view coordinates; empty without a text position.
   gool::rect caret_rect(view* v) const;
+  // From a character of a text node that carries the named mark, this bookmark moves back and
+  // `end` forward over the run of the node's characters that carry it, and `text` gets the run;
+  // false, with nothing changed, on a character without the mark (layout/char_mark_ranges.cpp).
+  bool set_to_mark(bookmark& end, tool::ustring& text, tool::chars name);
 };
 
 // Where the coordinates of a text block's lines start, in view coordinates.

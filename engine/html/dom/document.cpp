@@ -16,6 +16,7 @@
 namespace html {
 
 document::document(tool::wchars url, uint32_t t) : element(normal_tag(t)) {
+  set_live_tree(true);
   reclass(block_vertical::instance());
   document_url.parse(tool::to_utf8_bom(url, false).to_slice());
   install_layout_data();
@@ -31,6 +32,7 @@ document::document(const document& source)
       image_maps(source.image_maps),
       entities(source.entities),
       style_block_counter(source.style_block_counter) {
+  set_live_tree(true);
   reclass(block_vertical::instance());
   install_layout_data();
   attributes.assign(source.attributes);

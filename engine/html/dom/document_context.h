@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "tool/resource.h"
+#include "tool/value/value.h"
 
 namespace tool::async {
 class dispatch;
@@ -26,6 +27,8 @@ public:
   virtual int32_t get_element_tag() const { return -1; }
   // Whether the tag's own list is asked for even when it has none (SVG documents).
   virtual bool wants_exact_tag_style() const { return false; }
+  // A value for the element's script object under "data"; only script contexts keep one.
+  virtual void set_element_data(element*, const tool::value&) {}
   // Whether any of the asked script feature bits is enabled (the process's engine option 8).
   bool is_feature_enabled(uint32_t mask) const;
 

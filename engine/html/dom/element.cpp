@@ -316,7 +316,7 @@ tool::ustring element_match_key(const node* n) {
   auto* e = static_cast<const element*>(n);
   tool::ustring key;
   if (e->attributes.try_get(attribute::id_id, key)) return key;
-  if (e->attributes.try_get(attribute_id_of(tool::string("key")), key)) return key;
+  if (e->attributes.try_get(attribute::id_key, key)) return key;
   tool::value own;
   if ((e->tag_id() == tag::id_button || e->tag_id() == tag::id_option) &&
       const_cast<element*>(e)->get_own_value(nullptr, own))

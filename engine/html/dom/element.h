@@ -23,6 +23,9 @@ class graphics;
 class image;
 class graphics;
 }
+namespace tool {
+class spell_checker;
+}
 namespace tool::eval {
 class conduit;
 }
@@ -53,7 +56,6 @@ class style_bag;
 class style_set_holder;
 class style_prop_map;
 class text;
-struct spell_check_options;
 // presentational attributes as style
 class context;
 class style_prop_list;
@@ -131,6 +133,10 @@ enum : uint32_t {
   generated_for_style = 0x400, restyle_requested = 0x1000, has_layout_object = 0x2000,
   deferred_layout_allowed = 0x8000, deferred_layout_pending = 0x10000,
   synthetic_structure = 0x20000, states_changed = 0x40000,
+  // A value waits in the element's value holder for the element to reach a document.
+  value_held = 0x80000,
+  // Made by the parse of its document's own markup (not by markup inserted later).
+  from_document_markup = 0x200000,
   // Geometry: a size-change notification is posted; the layout object is current; the layout
   // object is being built (ensure_layout answers 0 meanwhile).
   size_notify_pending = 0x400000, layout_current = 0x800000, layout_building = 0x1000000, computing_style = 0x2000000, disposed = 0x4000000,
@@ -148,6 +154,8 @@ enum : uint32_t {
   no_script_object = 0x20, script_hand_over = 0x4000,
   // A script element the document's script pass has taken (run or skipped): it runs once.
   script_run = 0x80000000,
+  // Set while a command that a script asked to run with its marker runs from the element.
+  exec_command_marker = 0x80000,
 };
 }  // namespace flag
 
@@ -204,12 +212,12 @@ public:
   node* get_first_child() const override;
   node* get_last_child() const override;
   void append_text(tool::array<char16_t>& out) const override;
-  void emit_html(ostream& out) const override;
+  void emit_html(ostream& out, const range_emission_ctx* range = nullptr) const override;
   // The start tag with the attributes; false for a void tag, which "/>" has closed.
   bool emit_start_tag(ostream& out) const;
   void emit_end_tag(ostream& out) const;
   // The content: raw-text content (a script's, a style's) unescaped, any other escaped.
-  void emit_children(ostream& out) const;
+  void emit_children(ostream& out, const range_emission_ctx* range = nullptr) const;
   node_handle split_at(view* v, int position, bool force) override;
   int merge_with_next_sibling(view* v) override;
   void attach_to_parent(element* parent, int index) override;
@@ -293,8 +301,8 @@ public:
   // ---- end of generated content updates ----
   // ---- Spell checking (layout/spell_check.cpp) ----
   // Every layout child first (generated content included), then the element's own text; the
-  // walk keeps a stack of its own, so deep trees do not recurse.
-  void spell_check_subtree(view* v, const spell_check_options& options);
+  // walk keeps a stack of its own, so deep trees do not recurse. Nothing without a checker.
+  void spell_check_subtree(view* v, tool::spell_checker* checker);
   // ---- end of spell checking ----
 
   // Owner and copies.
@@ -410,6 +418,9 @@ public:
   // Takes the child out of the children; its former position, or -1.
   virtual int on_child_removed(node* child);
   virtual void replace_child(node* old_child, bool detach, const node_handle& new_child, view* v);
+  // The children become the nodes in their order, in one step: nodes from elsewhere are moved
+  // here, children not among them leave for good (disposed of); a node listed twice counts once.
+  void arrange_children(tool::slice<node_handle> order, view* v);
   virtual void reindex_children(view* v, int refresh_kind, bool report);
   virtual void dispose_children(view* v);
   void copy_children_from(view* v, const element& other);
@@ -516,6 +527,10 @@ public:
   virtual bool on_data_arrived(view* v, request* r);
   selection_ctx* find_selection_context();
   bool behavior_caret_rect(view* v, gool::rect& out);
+  // Text input: a behavior of the element reports a text-input kind; the input scope the first
+  // behavior that has one writes (a text editor's "text|textMultiLine"), with the style current.
+  bool accepts_text_input() const;
+  virtual bool get_text_input_scope(view* v, tool::ustring& out);
 
   // Images (element_images.cpp). An image the element may show arrived or was replaced: the
   // element updates when its style shows it, then its behaviors are told.
@@ -565,6 +580,10 @@ public:
   void add_sequential_id(const tool::string& id);
   tool::string get_sequential_id() const;
   void add_value(tool::value& v);
+  // Keeps the value (in one value holder) until the element is connected; its first style in a
+  // view then hands it to the view's element value.
+  void set_held_value(const tool::value& v);
+  void apply_held_value(view* v);
   void attach_template_content();
   tool::handle<document_fragment> template_content() const;
   void set_style_set(const tool::string& name, const tool::string& url, uint8_t flag);
@@ -1208,11 +1227,22 @@ public:
   // Defers the measurement when the view takes it (true); else recomputes the style now.
   bool update_or_defer(view* v, bool flag);
   void remove_value_holders();
+  // The runtime properties of a virtual node (element_runtime_properties.cpp): "value", "html",
+  // "data" and state names, applied from the last pair to the first; true when anything was.
+  bool apply_runtime_properties(context& c, tool::slice<id_value> list);
   // Runtime style changes (element_runtime_style.cpp): the handler edits the runtime style (made
   // when missing); when it answers a change the element restyles. Setting "zoom" invalidates the
   // style first.
   bool apply_inline_style(view* v, tool::function_ref<bool(style_prop_map&)> handler);
   bool set_style_property(view* v, tool::chars name, tool::wchars text);
+  // Several properties by id (looked up by the caller), name and CSS text, parsed into one list
+  // and applied at once; an empty text removes the property.
+  struct style_text {
+    uint32_t id;
+    tool::chars name;
+    tool::wchars text;
+  };
+  bool set_style_texts(view* v, tool::slice<style_text> items);
   bool set_style_property(view* v, uint32_t id, const tool::value& value);
   bool clear_style_property(view* v, uint32_t id);
   // Stored from the last pair to the first.
@@ -1240,9 +1270,9 @@ public:
   int32_t list_item_number();
   tool::string get_document_url() const;
 
-  // The style of the element's text under the character mark (::mark rules naming it); the
-  // element's own style when it has none.
-  tool::handle<style> compute_pseudo_style(view* v, uint32_t mark);
+  // The style of the element's text that carries the mark set (::mark rules naming any of its
+  // marks); the element's own style when it has none (dom/element_pseudo_style.cpp).
+  tool::handle<style> compute_pseudo_style(view* v, uint64_t marks);
 
   // ---- Animations that style changes start (element_animations.cpp) ----
   // The gate of on_style_computed: a first style starts only keyframe animations; a change

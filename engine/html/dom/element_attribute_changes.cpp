@@ -143,7 +143,7 @@ void element::on_lang_changed(view* v) {
     e->lang = tool::ustring();
     if (v)
       visit_behaviors(e->behaviors, [&](ctl* b) {
-        b->on_lang_changed(v, e);
+        b->on_language_changed(v, e);
         return false;
       });
   }

@@ -34,18 +34,18 @@ bool unlink(tool::handle<ctl>& head, ctl* b) {
 
 bool element::attach_behavior_by_name(view* v, const tool::handle<ctl>& created) {
   if (!created) return false;
-  // A host extension goes behind a built-in behavior at the head; everything else goes first.
-  if (!created->is_extension() || !behaviors || behaviors->is_extension()) {
+  // A secondary control goes behind a primary head; everything else goes first.
+  if (!created->is_secondary() || !behaviors || behaviors->is_secondary()) {
     created->next = behaviors;
     behaviors = created;
   } else {
     created->next = behaviors->next;
     behaviors->next = created;
   }
-  if (created->on_attached(v, this)) return true;
+  if (created->attach(v, this)) return true;
   detach_behavior(v, created.ptr());
   if (is_visible(v))
-    debug_printf(debug_source::dom, debug_severity::warning,
+    debug_printf(debug_source::dom, debug_severity::error,
                  "Creation of behavior %s was rejected by <%S> element. Wrong DOM model.\n", created->get_name().c_str(),
                  get_short_selector().c_str());
   return false;
@@ -58,18 +58,18 @@ void element::attach_behavior(view* v, ctl* b) {
     if (link->ptr() == b) return;
   b->next = nullptr;
   *link = b;
-  b->on_attached(v, this);
+  b->attach(v, this);
 }
 
 void element::detach_behavior(view* v, ctl* b) {
   tool::handle<ctl> keep(b);
-  if (unlink(behaviors, b)) b->on_detached(v, this);
+  if (unlink(behaviors, b)) b->detach(v, this);
 }
 
 void element::detach_behavior_by_name(view* v, tool::chars name) {
   tool::handle<ctl> target;
   visit_behaviors(behaviors, [&](ctl* b) {
-    if (b->is_detach_exempt() || !(b->get_name().to_slice() == name)) return false;
+    if (b->is_permanent() || !(b->get_name().to_slice() == name)) return false;
     target = b;
     return true;
   });
@@ -79,7 +79,7 @@ void element::detach_behavior_by_name(view* v, tool::chars name) {
 void element::detach_all_behaviors(view* v) {
   tool::handle<ctl> former = std::move(behaviors);
   visit_behaviors(former, [&](ctl* b) {
-    b->on_detached(v, this);
+    b->detach(v, this);
     return false;
   });
 }
@@ -96,12 +96,21 @@ ctl* element::find_behavior(tool::chars name) const {
 selection_ctx* element::find_selection_context() {
   selection_ctx* found = nullptr;
   for (element* e = this; e && !found; e = e->parent())
-    visit_behaviors(e->behaviors, [&](ctl* b) { return (found = b->get_selection_context()) != nullptr; });
+    visit_behaviors(e->behaviors, [&](ctl* b) { return (found = b->get_selection_ctx()) != nullptr; });
   return found;
 }
 
 bool element::behavior_caret_rect(view* v, gool::rect& out) {
   return visit_behaviors(behaviors, [&](ctl* b) { return b->get_caret_rect(v, this, out); });
+}
+
+bool element::accepts_text_input() const {
+  return visit_behaviors(behaviors, [](ctl* b) { return b->get_text_input_kind() != 0; });
+}
+
+bool element::get_text_input_scope(view* v, tool::ustring& out) {
+  get_style(v);
+  return visit_behaviors(behaviors, [&](ctl* b) { return b->get_text_input_scope(this, out); });
 }
 
 void element::on_data_requested(view* v, request* r) {

@@ -113,7 +113,7 @@ public:
   virtual void copy_inheritable_style(element& e, view* v, const style& parent, style& s) const;
   // ---- end of generated content and inheritance ----
   // The element's own text checked (a paragraph's, once per layout); nothing in general.
-  virtual void spell_check(element&, view*, const spell_check_options&) const {}
+  virtual void spell_check(element&, view*, tool::spell_checker*) const {}
 };
 
 class block : public element_class {

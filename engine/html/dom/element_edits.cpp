@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "html/paint/animation.h"
 #include "html/markup/attribute_names.h"
@@ -150,6 +151,38 @@ void element::replace_child(node* old_child, bool detach, const node_handle& new
   int at = old_child->parent() == this ? child_position(old_child) : -1;
   old_child->remove_from_parent(detach, v);
   insert_child_at(at < 0 ? child_count() : at, new_child, v);
+}
+
+void element::arrange_children(tool::slice<node_handle> order, view* v) {
+  element_handle hold(this);
+  std::unordered_set<const node*> wanted;
+  node_list arranged;
+  arranged.reserve(order.length);
+  for (const node_handle& n : order)
+    if (n && !would_cycle(this, n.ptr()) && wanted.insert(n.ptr()).second) arranged.push(n);
+  for (const node_handle& n : arranged)
+    if (n->parent() != this && n->parent()) n->remove_from_parent(false, v);
+  // The children that go are disposed of while still linked, as a range removal does, and the
+  // view hears of the whole change once.
+  node_list leaving;
+  for (const node_handle& c : children)
+    if (!wanted.count(c.ptr())) leaving.push(c);
+  for (const node_handle& c : leaving) c->dispose_node(v);
+  for (const node_handle& c : leaving) {
+    c->reset_owner();
+    c->clear_parent();
+  }
+  for (size_t i = 0; i < arranged.length(); ++i)
+    if (arranged[i]->parent() != this) arranged[i]->attach_to_parent(this, int(i));
+  children = std::move(arranged);
+  internal_flags &= ~(flag::children_numbered | flag::inherited_states_cached);
+  mark_children_stale(0);
+  if (v && v->defer_to_mutation_scope(this, leaving.is_empty() ? 1 : 3)) {
+    number_children();
+    for (const node_handle& c : children)
+      if (c->is_element()) static_cast<element*>(c.ptr())->request_restyle(v);
+    tell_view_inserted(this, v);
+  }
 }
 
 void element::reindex_children(view* v, int refresh_kind, bool report) {

@@ -7,6 +7,7 @@
 #include "html/dom/element.h"
 #include "html/dom/holders.h"
 #include "html/css/style_bag.h"
+#include "html/view/view.h"
 
 namespace html {
 namespace {
@@ -42,11 +43,40 @@ void element::add_value(tool::value& v) {
   v.clear();
 }
 
+void element::set_held_value(const tool::value& v) {
+  value_holder* h = first_holder<value_holder>(*this);
+  if (!h) {
+    h = new value_holder();
+    extras().attachments.push(h);
+  }
+  h->value = v;
+  internal_flags |= flag::value_held;
+}
+
+// Posted: the view's element value lays the element out, which its style resolution must not.
+void element::apply_held_value(view* v) {
+  internal_flags &= ~flag::value_held;
+  element_handle self(this);
+  tool::weak_handle<view> target(v);
+  v->post_callback([self, target] {
+    tool::handle<view> shown = target.lock();
+    value_holder* h = first_holder<value_holder>(*self);
+    if (!shown || !h) return;
+    if (!self->is_connected() || self->is_disposed()) {
+      self->internal_flags |= flag::value_held;
+      return;
+    }
+    tool::value held = h->value;
+    self->remove_value_holders();
+    shown->set_element_value(self.ptr(), held);
+  });
+}
+
 void element::attach_template_content() {
   tool::handle<fragment_holder> holder(new fragment_holder());
   tool::handle<document_fragment> content(new document_fragment());
   content->set_index(-2);
-  content->set_parent_link(this);
+  content->set_parent_link(this, parent_link::held);
   content->set_parent(this);
   std::swap(children, content->children);
   for (size_t i = 0; i < content->children.length(); ++i) {

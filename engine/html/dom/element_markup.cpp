@@ -1,20 +1,23 @@
 // Elements written back as HTML: the start tag with the attributes in stored order, the
 // content, the end tag. The wrappers layout makes (anonymous text and table parts) and the
 // synthetic elements of controls are not the document's own: only their content is written.
+// With a range, its callbacks run where the element's start and end positions meet its
+// bookmarks.
 #include "html/dom/attribute_list.h"
 #include "html/dom/element.h"
+#include "html/dom/markup_wrapper.h"
+#include "html/dom/range_emission.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/ostream.h"
 #include "html/markup/tags.h"
 
 namespace html {
 
-namespace {
-
-// A wrapper that layout made, or a control's synthetic element.
 bool is_markup_wrapper(const element& e) {
   return e.has_state(state::synthetic) || (!e.is_document() && e.has_flag(flag::synthetic_structure));
 }
+
+namespace {
 
 void write_tag_name(ostream& out, const element& e) {
   int32_t id = int32_t(e.tag_id());
@@ -54,12 +57,12 @@ void element::emit_end_tag(ostream& out) const {
   out.write_literal(">");
 }
 
-void element::emit_children(ostream& out) const {
+void element::emit_children(ostream& out, const range_emission_ctx* range) const {
   escape_scope escaped(out, tag_content_model(int32_t(tag_id())) != tag::content_raw_text);
-  for (const node_handle& child : children) child->emit_html(out);
+  for (const node_handle& child : children) child->emit_html(out, range);
 }
 
-void element::emit_html(ostream& out) const {
+void element::emit_html(ostream& out, const range_emission_ctx* range) const {
   // The subtree is walked with a stack of its own, so that depth costs no native stack.
   struct level {
     const element* e;
@@ -69,8 +72,12 @@ void element::emit_html(ostream& out) const {
   };
   tool::array<level> open;
   auto enter = [&](const element* e) {
+    if (range) range->pass(e->make_start_position());
     bool tags = !is_markup_wrapper(*e);
-    if (tags && !e->emit_start_tag(out)) return;
+    if (tags && !e->emit_start_tag(out)) {
+      if (range) range->pass(e->make_end_position());
+      return;
+    }
     open.push({e, 0, out.escape_text, tags});
     out.escape_text = tag_content_model(int32_t(e->tag_id())) != tag::content_raw_text;
   };
@@ -82,11 +89,12 @@ void element::emit_html(ostream& out) const {
       if (child->is_element())
         enter(static_cast<const element*>(child));
       else
-        child->emit_html(out);
+        child->emit_html(out, range);
       continue;
     }
     out.escape_text = top.saved_escape;
     if (top.tags) top.e->emit_end_tag(out);
+    if (range) range->pass(top.e->make_end_position());
     open.pop();
   }
 }

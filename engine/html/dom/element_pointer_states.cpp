@@ -1,6 +1,7 @@
 // The element's state bits driven by the mouse: hover between enter and leave (with active for a
-// touch), active and pressed from a main-button press to its release, and the focus that a
-// press nobody handled gives the element it was aimed at.
+// touch), active and pressed from a main-button press to its release, drag-over while a drag
+// passes over the element it is aimed at, and the focus that a press nobody handled gives the
+// element it was aimed at.
 #include "html/dom/element.h"
 #include "html/view/event.h"
 #include "html/view/event_mouse.h"
@@ -36,6 +37,14 @@ bool element::apply_pointer_states(view* v, event& e) {
       if (main_button) set_state(v, state::active | state::pressed);
       if (code == mouse_down && !e.is_handled() && e.target.ptr() == this && v->focus_element.ptr() != this)
         v->set_focus_guarded(this, 1, false);
+      break;
+    case mouse_drag_in:
+    case mouse_drag_out:
+      if (e.target.ptr() != this) break;
+      if (code == mouse_drag_in)
+        set_state(v, state::drag_over);
+      else if (has_state(state::drag_over))
+        clear_state(v, state::drag_over);
       break;
     default: break;
   }

@@ -21,24 +21,52 @@ bool element::apply_inline_style(view* v, tool::function_ref<bool(style_prop_map
   return true;
 }
 
+namespace {
+
+// Parses "name: text" as one declaration block into the list, against the element's base URL.
+void parse_style_text(element* e, tool::chars name, tool::wchars text, style_prop_list& into) {
+  document* d = e->get_owner_document();
+  tool::string url = d ? d->get_base_url().compose() : tool::string();
+  tool::array<char16_t> block;
+  for (char c : name) block.push(char16_t(uint8_t(c)));
+  block.push(u':');
+  block.append(text);
+  block.push(u'}');
+  css_parser p(tool::string(), block.to_slice(), d, url, 1);
+  parse_declarations(p, &into);
+}
+
+}  // namespace
+
 bool element::set_style_property(view* v, tool::chars name, tool::wchars text) {
   int32_t id = css_property_id_of_slice(name);
   if (id < 0) return false;
+  style_text item{uint32_t(id), name, text};
+  return set_style_texts(v, {&item, 1});
+}
+
+// Parsed apart, then stored one value per id, so that an equal value changes nothing; an empty
+// text removes the property.
+bool element::set_style_texts(view* v, tool::slice<style_text> items) {
+  tool::handle<style_prop_list> parsed(new style_prop_list());
+  for (const style_text& item : items) {
+    if (item.text.empty())
+      parsed->set_property(item.id, tool::value(), style_prop_list::normal);
+    else
+      parse_style_text(this, item.name, item.text, *parsed);
+  }
+  if (parsed->properties.is_empty() && parsed->important.is_empty()) return false;
   return apply_inline_style(v, [&](style_prop_map& map) {
-    if (id == css_property::id_zoom) invalidate_style(v, false);
-    document* d = get_owner_document();
-    tool::string url = d ? d->get_base_url().compose() : tool::string();
-    tool::array<char16_t> block;
-    for (char c : name) block.push(char16_t(uint8_t(c)));
-    block.push(u':');
-    block.append(text);
-    block.push(u'}');
-    css_parser p(tool::string(), block.to_slice(), d, url, 1);
-    // Parsed apart, then stored one value per id, so that an equal value changes nothing.
-    tool::handle<style_prop_list> parsed(new style_prop_list());
-    parse_declarations(p, parsed.ptr());
-    bool changed = false;
-    for (const id_value& item : parsed->properties) changed |= map.set_property(item.id, item.value, style_prop_list::normal);
+    bool changed = false, zoom = false;
+    for (const id_value& d : parsed->properties) {
+      changed |= map.set_property(d.id, d.value, style_prop_list::normal);
+      zoom |= d.id == uint32_t(css_property::id_zoom);
+    }
+    for (const id_value& d : parsed->important) {
+      changed |= map.set_property(d.id, d.value, style_prop_list::important_part);
+      zoom |= d.id == uint32_t(css_property::id_zoom);
+    }
+    if (zoom) invalidate_style(v, false);
     return changed;
   });
 }

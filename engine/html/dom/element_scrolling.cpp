@@ -99,7 +99,7 @@ bool element::get_scroll_info(view* v, scroll_info& out) {
   out.viewport = {std::abs(viewport.width()), std::abs(viewport.height())};
   if (!can_scroll_x(v, out)) out.position.x = out.content.left;
   if (!can_scroll_y(v, out)) out.position.y = out.content.top;
-  visit_behaviors(behaviors, [&](ctl* b) { return b->adjust_scroll_info(v, this, out); });
+  visit_behaviors(behaviors, [&](ctl* b) { return b->get_scroll_info(v, this, out); });
   return true;
 }
 
@@ -146,7 +146,7 @@ int element::check_overscroll(view* v, gool::point* corrected) {
   if (can_scroll_y(v, info)) check(p.y, info.content.bottom - info.viewport.height + 1, over_top, over_bottom);
   if (can_scroll_x(v, info)) check(p.x, info.content.right - info.viewport.width + 1, over_start, over_end);
   if (corrected) *corrected = p;
-  if (flags) visit_behaviors(behaviors, [&](ctl* b) { return b->on_overscroll(v, this, flags); });
+  if (flags) visit_behaviors(behaviors, [&](ctl* b) { return b->check_scroll_limits(v, this, flags); });
   return flags;
 }
 

@@ -71,7 +71,7 @@ bool is_tree_node(element& e, uint64_t s) {
 }
 
 bool any_behavior_takes_focus(const element& e) {
-  return visit_behaviors(e.behaviors, [&](ctl* b) { return b->takes_focus(&e); });
+  return visit_behaviors(e.behaviors, [&](ctl* b) { return b->is_focusable(&e); });
 }
 
 // Where an element without a language of its own takes it from: a popup from the element its

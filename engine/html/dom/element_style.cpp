@@ -150,10 +150,11 @@ void element::compute_style_in_context(view* v, document* d) {
   // Rules written for pseudo-elements ask the element to generate them.
   acc.flags |= acc.pseudo_element_mask & (style::has_before | style::has_after | style::has_marker | style::has_shade);
   // Elements matching the same blocks under the same parent style compute the same style,
-  // unless something of the element itself takes part.
+  // unless something of the element itself takes part. Mark rules take no part: the style of
+  // marked text is cascaded anew from the element (compute_pseudo_style).
   matched_style_cache& cache = d->get_style_bag().computed_styles();
   uint64_t states = state & ~state::ready;
-  bool keyed = !must_stay_private && !runtime_style() && css_variables().is_empty() && acc.mark_rules.is_empty() &&
+  bool keyed = !must_stay_private && !runtime_style() && css_variables().is_empty() &&
                get_layout_parent() && matched_style_cache::parent_is_key(*parent);
   if (style* known = keyed ? cache.find(*parent, tag, states, acc) : nullptr) {
     computed_style = known;

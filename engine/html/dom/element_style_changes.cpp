@@ -132,6 +132,7 @@ void element::on_style_computed(view* v, document* d) {
   }
   if (used_style->is_placeholder() && v) v->queue_update(this, 1);
   if (!is_document()) state |= state::ready;
+  if (v && has_flag(flag::value_held) && is_connected()) apply_held_value(v);
   // Script classes and aspects the style declares.
   if (v) v->on_element_style_resolved(this, p.ptr());
 }

@@ -12,7 +12,7 @@ namespace html {
 
 bool element::resolve_css_variable(view* v, uint32_t name_id, tool::value& io, const style* s) {
   for (element* e = this; e; e = e->get_layout_parent(), s = nullptr) {
-    if (visit_behaviors(e->behaviors, [&](ctl* b) { return b->get_style_variable(v, e, name_id, io); })) return true;
+    if (visit_behaviors(e->behaviors, [&](ctl* b) { return b->get_style_value(v, e, name_id, io); })) return true;
     if (e->css_variables().get(name_id, io)) return true;
     if (s && s->vars.get(name_id, io)) return true;
     const style* used = e->current_style();
@@ -23,7 +23,7 @@ bool element::resolve_css_variable(view* v, uint32_t name_id, tool::value& io, c
 
 bool element::call_behavior_method(view* v, method_params& call) {
   if (visit_behaviors(behaviors, [&](ctl* b) {
-        return (b->subscriptions & ctl::subscription_methods) && b->on_method_call(v, this, call);
+        return (b->subscriptions & ctl::subscription_methods) && b->call_method(v, this, call);
       }))
     return true;
   if (call.call_kind == method_params::click && v && is_focusable(v)) v->set_focus_guarded(this, 0, false);

@@ -26,7 +26,7 @@ constexpr int wheel_notch = 120;
 bool wheel_sets_cursor(int type) {
   switch (type) {
     case mouse_enter: case mouse_move: case mouse_up: case mouse_down: case mouse_double: case mouse_tick:
-    case mouse_idle: case 0xA: case mouse_recheck: return true;
+    case mouse_idle: case mouse_drag_in: case mouse_recheck: return true;
     default: return false;
   }
 }

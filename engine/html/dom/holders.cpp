@@ -9,8 +9,9 @@ namespace html {
 
 fragment_holder::~fragment_holder() = default;
 
+// The content goes with its template, script objects and all.
 void fragment_holder::dispose() {
-  if (fragment) fragment->dispose();
+  if (fragment) fragment->dispose_node(nullptr);
 }
 
 style_set_holder::~style_set_holder() = default;

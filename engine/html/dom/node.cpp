@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "html/dom/document.h"
+#include "html/dom/document_fragment.h"
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -16,6 +17,7 @@ namespace {
 
 std::atomic<int32_t> uid_counter{0};
 std::atomic<script_link::release_function> release_script_value{nullptr};
+std::atomic<script_link::retain_function> retain_script_value{nullptr};
 std::atomic<script_link::object_function> script_object_function{nullptr};
 // Moves of nodes that had children start a new epoch; the owners known from older ones are stale.
 std::atomic<uint64_t> tree_epoch{1};
@@ -33,6 +35,8 @@ int32_t next_node_uid() {
 
 void script_link::set_release(release_function f) { release_script_value = f; }
 
+void script_link::set_retain(retain_function f) { retain_script_value = f; }
+
 void script_link::set_object_function(object_function f) { script_object_function = f; }
 
 bool script_link::script_object_of(JSContext* context, node* n, JSValue* out) {
@@ -41,8 +45,22 @@ bool script_link::script_object_of(JSContext* context, node* n, JSValue* out) {
 }
 
 void script_link::clear() {
-  if (uint64_t v = std::exchange(value_, 0))
+  uint64_t v = std::exchange(value_, 0);
+  if (std::exchange(strong_, false) && v)
     if (release_function f = release_script_value.load()) f(v);
+}
+
+void script_link::hold() {
+  if (strong_ || !value_) return;
+  if (retain_function f = retain_script_value.load()) f(value_);
+  strong_ = true;
+}
+
+// The release may free the value at once, whose finalizer then forgets it.
+void script_link::let_go() {
+  if (!strong_ || !forgets_link_) return;
+  strong_ = false;
+  if (release_function f = release_script_value.load()) f(value_);
 }
 
 node::node() : uid_(next_node_uid()) {}
@@ -76,8 +94,8 @@ bool node::get_script_object(JSContext* context, JSValue* out) { return script_l
 
 element* node::parent() const { return parent_.ptr(); }
 
-void node::set_parent_link(element* e) {
-  if (parent_.ptr() != e) link_parent(e);
+void node::set_parent_link(element* e, parent_link kind) {
+  if (parent_.ptr() != e || link_kind_ != kind) link_parent(e, kind);
 }
 
 void node::clear_links() {
@@ -86,11 +104,34 @@ void node::clear_links() {
   index_ = -1;
 }
 
-void node::link_parent(element* e) {
+void node::link_parent(element* e, parent_link kind) {
   forget_known_owners();
   known_owner_epoch_ = 0;
   parent_ = e;
   if (e) e->was_parent_ = true;
+  link_kind_ = kind;
+  set_live_tree(is_document() || (e && kind != parent_link::associated && e->in_live_tree()));
+}
+
+// A walk without recursion, as trees may be deep; a node that already is as asked has a subtree
+// that is too.
+void node::set_live_tree(bool live) {
+  if (in_live_tree_ == live) return;
+  tool::array<node*> pending;
+  pending.push(this);
+  while (!pending.is_empty()) {
+    node* n = pending.pop();
+    n->in_live_tree_ = live;
+    if (live)
+      n->script_.hold();
+    else
+      n->script_.let_go();
+    for (const node_handle& child : n->get_child_nodes_slice())
+      if (child->in_live_tree_ != live && !child->is_document()) pending.push(child.ptr());
+    if (n->is_element())
+      if (tool::handle<document_fragment> content = static_cast<element*>(n)->template_content())
+        if (content->in_live_tree_ != live) pending.push(content.ptr());
+  }
 }
 
 void node::forget_known_owners() const {
@@ -332,7 +373,7 @@ bool node::remove_from_parent_node(bool detach, view* v) {
     }
   }
   layout_parent_.reset();
-  link_parent(detach ? nullptr : p->get_owner_document());
+  link_parent(detach ? nullptr : p->get_owner_document(), parent_link::associated);
   return true;
 }
 

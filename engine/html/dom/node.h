@@ -20,15 +20,22 @@ class element;
 class node;
 class document;
 class ostream;
+struct range_emission_ctx;
 class style;
 class view;
 
-// The node's script wrapper value, held while the wrapper lives. The script runtime installs the
-// function that releases a held value.
+// The node's script wrapper value. The link holds a reference of the wrapper (strong) while the
+// node is in a live tree (one that a document or another holder disposes as a whole), so that a
+// node in such a tree keeps its wrapper and with it what scripts stored there; a node outside
+// one only knows its wrapper (weak), which the wrapper's finalizer forgets, so that a node and its
+// wrapper that only scripts hold can both go. The script runtime installs the functions that add
+// and release a reference of a held value.
 class script_link {
 public:
   using release_function = void (*)(uint64_t value);
   static void set_release(release_function f);
+  using retain_function = void (*)(uint64_t value);
+  static void set_retain(retain_function f);
   // The runtime's answer to a request for a node's script object (the document's probe, an
   // element's wrapper); until it installs one, nodes have none.
   using object_function = bool (*)(JSContext* context, node* n, JSValue* out);
@@ -36,15 +43,37 @@ public:
   static bool script_object_of(JSContext* context, node* n, JSValue* out);
 
   uint64_t get() const { return value_; }
-  void set(uint64_t v) {
+  bool is_strong() const { return strong_; }
+  // Takes over one reference of the value. A value that forgets the link when it goes (a
+  // node's own object) may be let go later; any other stays held.
+  void set(uint64_t v, bool forgets_link = false) {
     clear();
     value_ = v;
+    strong_ = true;
+    forgets_link_ = forgets_link;
+  }
+  // Knows a value that forgets the link when it goes, without a reference.
+  void set_weak(uint64_t v) {
+    clear();
+    value_ = v;
+    forgets_link_ = true;
+  }
+  // Takes a reference of a known value / lets it go, the value staying known while it lives.
+  void hold();
+  void let_go();
+  // The value is being freed: forgotten when it is this link's.
+  void forget(uint64_t v) {
+    if (value_ != v) return;
+    value_ = 0;
+    strong_ = false;
   }
   void clear();
   ~script_link() { clear(); }
 
 private:
   uint64_t value_ = 0;
+  bool strong_ = false;
+  bool forgets_link_ = false;
 };
 
 // Visits nodes; answers true to stop the walk.
@@ -122,8 +151,9 @@ public:
   virtual void append_text_of_children(tool::array<char16_t>& out) const { append_text(out); }
   // Whether screen readers see the node: a visible one (elements add their own exceptions).
   virtual bool is_accessible_visible(view* v) const { return is_visible(v); }
-  // Writes the node as HTML: an element with its tags, attributes and content.
-  virtual void emit_html(ostream& out) const = 0;
+  // Writes the node as HTML: an element with its tags, attributes and content; with a range,
+  // its callbacks are called where the writing passes its bookmarks.
+  virtual void emit_html(ostream& out, const range_emission_ctx* range = nullptr) const = 0;
   virtual tool::handle<node> split_at(view* v, int position, bool force) = 0;
   virtual int merge_with_next_sibling(view* v) = 0;
 
@@ -140,6 +170,9 @@ public:
   virtual element* get_element_self() const { return parent(); }
   virtual element* get_element_or_parent() const { return get_layout_parent(); }
   virtual element* get_layout_parent() const;
+  // The element the node is laid out and styled under without being its child (the owner link,
+  // set with set_parent); null when it has none.
+  element* owner_link() const { return layout_parent_.ptr(); }
   virtual element* find_focus_scope_ancestor(bool layout_chain) const;
   virtual element* find_ancestor_by_test(view* v) const;
   virtual element* find_scroll_scope_ancestor(bool layout_chain) const;
@@ -179,7 +212,17 @@ public:
   void set_index(int32_t i) { index_ = i; }
   int32_t uid() const { return uid_; }
   script_link& script() { return script_; }
-  void set_parent_link(element* e);
+  // How a node is linked to its parent: as a child, as a part the parent holds outside its
+  // children (a template's content), or only associated with it (a node removed with its keep
+  // flag, which its document does not hold).
+  enum class parent_link { child, held, associated };
+  // Whether the node is in a live tree: a document, a tree a document or a live holder holds,
+  // or a tree made live by its holder (the script context's parking place). The script words of
+  // the nodes of a live tree hold their objects (see script_link).
+  bool in_live_tree() const { return in_live_tree_; }
+  // Makes the node's tree live or not, with every script word in it.
+  void set_live_tree(bool live);
+  void set_parent_link(element* e, parent_link kind = parent_link::child);
   void clear_links();
 
   // Set by a recursive walk over the tree for the duration of the walk; not owned.
@@ -191,7 +234,7 @@ protected:
 
 private:
   // Parent links change only here.
-  void link_parent(element* e);
+  void link_parent(element* e, parent_link kind = parent_link::child);
   // A node that was a parent moves or goes: the owners known below it may no longer hold.
   void forget_known_owners() const;
 
@@ -202,6 +245,8 @@ private:
   mutable document* known_owner_ = nullptr;
   mutable uint64_t known_owner_epoch_ = 0;
   bool was_parent_ = false;
+  parent_link link_kind_ = parent_link::child;
+  bool in_live_tree_ = false;
   int32_t index_ = -1;
   script_link script_;
   int32_t uid_;

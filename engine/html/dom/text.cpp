@@ -8,6 +8,7 @@
 #include "html/markup/char_marks.h"
 #include "html/markup/ostream.h"
 #include "html/dom/element.h"
+#include "html/dom/range_emission.h"
 #include "html/layout/text_flow.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -16,6 +17,12 @@ namespace html {
 namespace {
 
 bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// The callback of a bookmark at the boundary before unit i (after clear) or after it (after
+// set); a bookmark at the text's length never fires.
+void call_at_text_unit(const bookmark& b, const node* n, int i, bool after, const std::function<void()>& f) {
+  if (b.target.ptr() == n && b.at() == i && b.after == after) f();
+}
 bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The offset one character after (or before) offset, a surrogate pair counting as one.
@@ -68,9 +75,22 @@ bool text::test_char_mark(int index, tool::chars mark_name) const {
   return word != 0 && marks_contain(word, mark_name);
 }
 
-void text::emit_html(ostream& out) const { out.write_node_text(chars.to_slice()); }
+void text::emit_html(ostream& out, const range_emission_ctx* range) const {
+  bool marked = range && (range->start.target.ptr() == this || range->end.target.ptr() == this);
+  if (!marked) {
+    out.write_node_text(chars.to_slice());
+    return;
+  }
+  for (int i = 0; i < length(); ++i) {
+    call_at_text_unit(range->end, this, i, false, range->on_end);
+    call_at_text_unit(range->start, this, i, false, range->on_start);
+    out.write_node_text(tool::wchars(chars.begin() + i, 1));
+    call_at_text_unit(range->end, this, i, true, range->on_end);
+    call_at_text_unit(range->start, this, i, true, range->on_start);
+  }
+}
 
-void comment::emit_html(ostream& out) const {
+void comment::emit_html(ostream& out, const range_emission_ctx*) const {
   escape_scope escaped(out, true);
   out.write_literal("<!--");
   out.write_escaped(chars.to_slice());

@@ -37,7 +37,7 @@ public:
   uint64_t get_char_mark(int index) const override;
   bool test_char_mark(int index, tool::chars mark_name) const override;
   void append_text(tool::array<char16_t>& out) const override { out.append(chars.to_slice()); }
-  void emit_html(ostream& out) const override;
+  void emit_html(ostream& out, const range_emission_ctx* range = nullptr) const override;
   node_handle split_at(view* v, int position, bool force) override;
   int merge_with_next_sibling(view* v) override;
   node_handle clone_node() const override;
@@ -75,13 +75,14 @@ public:
 
   int get_node_type() const override { return type_comment; }
   tool::string get_node_name() const override { return tool::string("#comment"); }
+  tool::string get_debug_name() const override { return tool::string("Comment"); }
   bool is_text() const override { return false; }
   bool is_visible(view*) const override { return false; }
   bool is_blank() const override { return true; }
   bool is_comment() const override { return true; }
   bool is_display_none(view*) const override { return true; }
   gool::rect get_client_rect(view*) override { return {}; }
-  void emit_html(ostream& out) const override;
+  void emit_html(ostream& out, const range_emission_ctx* range = nullptr) const override;
   node_handle clone_node() const override;
 };
 

@@ -1,20 +1,17 @@
-// Spell checking of a laid-out subtree: every paragraph hands the text of its visible text
-// nodes to the checker once per layout, and each misspelled span goes to the mark hook.
+// Spell checking: the text of the visible text nodes between two bookmarks goes to a checker
+// node by node, and each misspelled span gets the character mark "misspell". A laid-out
+// subtree checks each of its paragraphs once until the paragraph's layout is dropped.
 #pragma once
 
-#include <cstdint>
-
-#include "tool/function_ref.h"
+#include "html/dom/bookmark.h"
 #include "tool/text/spell_checker.h"
 
 namespace html {
 
-class text;
+class view;
 
-struct spell_check_options {
-  tool::spell_checker* checker = nullptr;
-  // Receives each misspelled span of a text node (the character marks write it down).
-  tool::function_ref<void(text* node, uint32_t start, uint32_t length)> misspelled;
-};
+// Takes "misspell" off the range, then marks what the checker reports in each visible text
+// node of it, the first from the start's position and the last up to the end's. Always true.
+bool spell_check_range(view* v, tool::spell_checker* checker, bookmark start, bookmark end);
 
 }  // namespace html

@@ -57,10 +57,20 @@ void text_analysis::add_run(node* n, uint32_t start, uint32_t length, int32_t no
   element* e = n ? (n->is_element() ? static_cast<element*>(n) : n->parent()) : nullptr;
   const style* s = e ? e->get_style(view_) : nullptr;
   run.set_level(s && s->direction == 1 ? 1 : 0);
+  if (mark && e) run.run_style = marked_style(e, mark);
   int32_t index = int32_t(runs.push(std::move(run)));
   if (last_added_ >= 0) runs[last_added_].next = index;
   last_added_ = index;
   if (current < 0) current = index;
+}
+
+const tool::handle<style>& text_analysis::marked_style(element* e, uint64_t mark) {
+  if (e != marked_element_ || mark != marked_set_ || !marked_style_) {
+    marked_style_ = e->compute_pseudo_style(view_, mark);
+    marked_element_ = e;
+    marked_set_ = mark;
+  }
+  return marked_style_;
 }
 
 }  // namespace html::tflow

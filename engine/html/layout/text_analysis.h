@@ -29,7 +29,8 @@ public:
   // The current run, cut at the remaining length when longer; the current run moves to the
   // next in the chain and the run's length is taken off the remaining length. -1 at the end.
   int32_t take_run(uint32_t& remaining);
-  // Appends a run after the last one added; its level is 1 when its node's direction is rtl.
+  // Appends a run after the last one added; its level is 1 when its node's direction is rtl,
+  // and a run with marks takes its element's style for them.
   void add_run(node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark);
 
   view* get_view() const { return view_; }
@@ -43,8 +44,14 @@ public:
   tool::array<uint8_t> break_flags;
 
 private:
+  // The element's style for marked text, kept for the next run of the same element and marks.
+  const tool::handle<style>& marked_style(element* e, uint64_t mark);
+
   view* view_;
   int32_t last_added_ = -1;
+  element* marked_element_ = nullptr;
+  uint64_t marked_set_ = 0;
+  tool::handle<style> marked_style_;
 };
 
 }  // namespace tflow

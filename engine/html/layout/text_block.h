@@ -92,8 +92,8 @@ public:
   // counts as a change; a ::marker always lays out as text.
   bool update_generated_content(element& e, generated_content_ctx& ctx) const override;
   void copy_inheritable_style(element& e, view* v, const style& parent, style& s) const override;
-  // The visible text nodes of the flow, once until the layout is dropped (layout/spell_check.cpp).
-  void spell_check(element& e, view* v, const spell_check_options& options) const override;
+  // The paragraph's range, once until the layout is dropped (layout/spell_check.cpp).
+  void spell_check(element& e, view* v, tool::spell_checker* checker) const override;
 };
 
 }  // namespace html

@@ -57,6 +57,8 @@ struct line_item {
   uint8_t valign = 0;
   int32_t line = 0;
   uint64_t pseudo = 0;
+  // The run's character marks; a marked item paints with its own item style.
+  uint64_t char_mark = 0;
 
   bool is_rtl() const { return (level & 1) != 0; }
   // The node when it is an element, else its parent.

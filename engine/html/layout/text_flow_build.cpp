@@ -234,6 +234,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
     item.valign = uint8_t(valign);
     item.line = line_index;
     item.pseudo = r.pseudo;
+    item.char_mark = r.char_mark;
     line_items.push(std::move(item));
     x += w;
   }

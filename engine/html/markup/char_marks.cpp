@@ -42,10 +42,35 @@ tool::array<tool::string> marks_to_names(char_mark_t set) {
 
 bool marks_contain(char_mark_t set, tool::chars name) {
   if (set == 0) return false;
+  uint8_t id = mark_id_of(name, false);
+  return id != 0 && marks_hold(set, id);
+}
+
+uint8_t mark_id_of(tool::chars name, bool add) {
   tool::auto_lock guard(registry_lock());
-  uint16_t id = char_mark_names().intern(name);
-  if (id == 0 || id > last_usable_id) return false;
+  uint16_t id = add ? char_mark_names().intern(name) : char_mark_names().find(name);
+  return id == 0 || id > last_usable_id ? 0 : uint8_t(id);
+}
+
+bool marks_hold(char_mark_t set, uint8_t id) {
   return any_mark(set, [id](uint8_t mark) { return mark == id; });
+}
+
+char_mark_t marks_with(char_mark_t set, uint8_t id) {
+  if (id == 0 || set > 0x00FFFFFFFFFFFFFFull || marks_hold(set, id)) return set;
+  return (set << 8) | id;
+}
+
+char_mark_t marks_without(char_mark_t set, uint8_t id) {
+  for (size_t i = 0; i < max_marks; ++i) {
+    uint8_t at = uint8_t(set >> (8 * i));
+    if (at == 0) break;
+    if (at != id) continue;
+    char_mark_t below = i == 0 ? 0 : set & ((char_mark_t(1) << (8 * i)) - 1);
+    char_mark_t above = i + 1 >= max_marks ? 0 : set >> (8 * (i + 1));
+    return below | (above << (8 * i));
+  }
+  return set;
 }
 
 }  // namespace html

@@ -53,6 +53,7 @@ void build_registry_objects() {
   registry_objects::tags.build();
   registry_objects::css_properties.build();
   registry_objects::char_marks.build();
+  registry_objects::char_marks.get().intern("misspell");
 }
 
 void release_registry_objects() {

@@ -12,6 +12,7 @@ parse_result parse_document(view* v, istream& in, document* d, bookmark* start, 
   parse_result result;
   {
     tree_builder builder(v, in, d, d, tree_builder::append_index);
+    builder.whole_document = true;
     result.has_root_tag = builder.run_first_tokens();
     builder.run();
     if (start && end) {

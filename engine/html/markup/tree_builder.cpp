@@ -99,6 +99,7 @@ void tree_builder::pop_open() {
 }
 
 void tree_builder::add_node(const node_handle& n) {
+  if (whole_document && n->is_element()) static_cast<element*>(n.ptr())->internal_flags |= flag::from_document_markup;
   element* at = current();
   if (at == container_.ptr() && insertion_index_ != append_index)
     container_->insert_child_at(insertion_index_++, n, view_);

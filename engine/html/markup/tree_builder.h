@@ -77,6 +77,9 @@ public:
 
   bookmark start_position;
   bookmark end_position;
+  // Parsing the document's own markup: its elements may run the script they carry (a reactor
+  // element's expressions); markup parsed into a document later may not.
+  bool whole_document = false;
 
 private:
   struct open_element {

@@ -2,6 +2,7 @@
 // name and the ISO 639 part of the user's language; loader threads read the kept copy.
 #include "html/markup/user_agent.h"
 
+#include "tool/engine_version.h"
 #include "tool/format/format.h"
 #include "tool/global_lock.h"
 #include "tool/lock.h"
@@ -12,7 +13,6 @@
 namespace html {
 namespace {
 
-constexpr const char* engine_version_text = "5.0.3.15";
 constinit tool::startup::slot<tool::string> user_agent_slot;
 
 }  // namespace
@@ -28,7 +28,7 @@ tool::string user_agent() {
     tool::ustring language, country;
     tool::get_current_language(language, country);
     tool::string language_text = tool::string::construct_from_wide(language.to_slice());
-    kept = tool::format("Trovex.JS/%s (%s;%s;%s)", engine_version_text, "Windows", tool::get_os_name(),
+    kept = tool::format("Trovex.JS/%s (%s;%s;%s)", tool::engine_version_text, "Windows", tool::get_os_name(),
                         language_text.c_str());
   }
   return kept;

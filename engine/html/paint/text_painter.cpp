@@ -108,8 +108,8 @@ float text_painter::item_right(const tflow::line_item& item) const { return item
 
 bool text_painter::take_run_style(const tflow::line_item& item, element* run_element) {
   // The element's style as it is now: a restyle that needs no new layout (a hover colour)
-  // keeps the line items built with the style before it.
-  const style* s = run_element->get_style(v);
+  // keeps the line items built with the style before it. Marked text has its own.
+  const style* s = item.char_mark ? item.item_style.ptr() : run_element->get_style(v);
   if (!s) s = item.item_style.ptr();
   if (!s) return false;
   bool own = run_element == block;

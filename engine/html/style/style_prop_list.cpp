@@ -63,6 +63,18 @@ void style_prop_list::apply_second_map(context*, style* target) const {
   for (const auto& v : vars2.items()) target->vars2.set(attribute_id_of(v.key), v.val);
 }
 
+tool::ustring style_prop_list::to_css_text() const {
+  tool::array<char16_t> out;
+  for (const id_value& d : properties) {
+    tool::string name = css_property_name_of(int32_t(d.id));
+    for (char c : name.to_slice()) out.push(char16_t(uint8_t(c)));
+    out.append(tool::wchars(u": "));
+    out.append(d.value.to_string().to_slice());
+    out.append(tool::wchars(u"; "));
+  }
+  return tool::ustring(out.to_slice());
+}
+
 bool style_prop_list::set_property_values(uint32_t id, tool::slice<tool::value> values, uint8_t which) {
   if (values.length == 1) return set_property(id, values[0], which);
   return set_property(id, tool::value::make_array_of(values, tool::value::list_space_4), which);

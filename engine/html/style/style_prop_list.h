@@ -50,6 +50,8 @@ public:
   // The declared properties as a map of name to value, the important ones wrapped in a
   // "!important" call; a later declaration of a name replaces an earlier one.
   tool::value properties_to_value() const;
+  // The declarations as CSS text, "name: value; " each in stored order; empty without any.
+  tool::ustring to_css_text() const;
   // Normal declaration n, or a shared empty one past the end.
   const id_value& item_at(int64_t n) const { return properties.at(n); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gool/application.h"
+#include "tool/text/spell_checker.h"
 
 namespace html {
 
@@ -23,6 +24,10 @@ public:
   application* get_main_application() override { return this; }
   // Laid out by the text flow once a host or style is given (layout/standalone_text.h).
   tool::handle<gool::text_layout> create_text_layout(tool::wchars text) override;
+  // A new checker of the language (a tag such as "en-US"); null without one. The system's
+  // factory is made by the first call of the process and kept; a failure is not retried
+  // (application_spelling.cpp).
+  static tool::handle<tool::spell_checker> get_spell_checker(tool::wchars language);
 };
 
 }  // namespace html

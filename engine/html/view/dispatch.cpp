@@ -65,6 +65,7 @@ bool call_element_operation(view* v, element* to, event& e, int group) {
     case event_group::command: return to->handle_command_event(v, e);
     case event_group::behavior: return to->handle_behavior_event(v, e);
     case event_group::scroll: return to->handle_key_scrolling(v, e);
+    case event_group::exchange: return v->handle_behavior_state_event(to, e);
     default: return v->on_element_event(to, e);
   }
 }
@@ -97,11 +98,6 @@ private:
   uint32_t removals;
   tool::array<bool> inside;
 };
-
-void set_element_position(view* v, const view_transform_chain& transforms, element* at, event& e) {
-  auto& m = static_cast<event_mouse&>(e);
-  m.position = transforms.to_element(v, at, m.view_position);
-}
 
 }  // namespace
 
@@ -287,28 +283,36 @@ bool dispatch_context::dispatch(element* target, event& e, bool retarget) {
 }
 
 // The positions of a pass come from one climb of the chain's transforms.
-bool sink_mouse_event(view* v, element* from, element* stop, event& e) {
+bool sink_positioned_event(view* v, element* from, element* stop, event& e, element_delivery deliver) {
   view_membership members(v);
   element_list chain = collect_upwards(v, members, from, stop);
   view_transform_chain transforms;
   transforms.build(v, from);
   for (size_t i = chain.length(); i-- > 0;) {
     element* at = chain[i].ptr();
-    set_element_position(v, transforms, at, e);
-    if (at->handle_mouse_event(v, e)) e.code |= event::handled;
+    e.set_element_position(transforms.to_element(v, at, e.get_view_position()));
+    if (deliver(at)) e.code |= event::handled;
   }
   return e.is_handled();
 }
 
-bool bubble_mouse_event(view* v, element* from, element* stop, event& e) {
+bool bubble_positioned_event(view* v, element* from, element* stop, event& e, element_delivery deliver) {
   view_membership members(v);
   view_transform_chain transforms;
   transforms.build(v, from);
   for (element_handle at(from); at && at.ptr() != stop && members.belongs(at.ptr()); at = event_parent(v, at.ptr())) {
-    set_element_position(v, transforms, at.ptr(), e);
-    if (at->handle_mouse_event(v, e)) e.code |= event::handled;
+    e.set_element_position(transforms.to_element(v, at.ptr(), e.get_view_position()));
+    if (deliver(at.ptr())) e.code |= event::handled;
   }
   return e.is_handled();
+}
+
+bool sink_mouse_event(view* v, element* from, element* stop, event& e) {
+  return sink_positioned_event(v, from, stop, e, [&](element* at) { return at->handle_mouse_event(v, e); });
+}
+
+bool bubble_mouse_event(view* v, element* from, element* stop, event& e) {
+  return bubble_positioned_event(v, from, stop, e, [&](element* at) { return at->handle_mouse_event(v, e); });
 }
 
 }  // namespace html

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "html/view/view_membership.h"
+#include "tool/function_ref.h"
 #include "tool/resource.h"
 
 namespace html {
@@ -49,8 +50,14 @@ private:
   void deliver_in_group(element* to, event& e, int group);
 };
 
-// The mouse passes, from the root down to the element and from it up, both ending before stop
-// (null: the root is included). Each element sees the event in its own coordinates.
+// The passes of records with positions (mouse, exchange, gesture), from the root down to the
+// element and from it up, both ending before stop (null: the root is included). Each element
+// sees the record in its own coordinates and is handed it by deliver, whose true answer marks
+// the record handled.
+using element_delivery = tool::function_ref<bool(element*)>;
+bool sink_positioned_event(view* v, element* from, element* stop, event& e, element_delivery deliver);
+bool bubble_positioned_event(view* v, element* from, element* stop, event& e, element_delivery deliver);
+// The mouse passes: the elements' mouse operation.
 bool sink_mouse_event(view* v, element* from, element* stop, event& e);
 bool bubble_mouse_event(view* v, element* from, element* stop, event& e);
 

@@ -27,7 +27,8 @@ event::event(const event& from)
       data(from.data),
       flags(from.flags),
       status(from.status),
-      name(from.name) {}
+      name(from.name),
+      cancelable(from.cancelable) {}
 
 // The members go name, source object, data, target; the weak part is cut last.
 event::~event() = default;

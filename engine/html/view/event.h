@@ -97,6 +97,9 @@ public:
 
   virtual gool::point get_position() const { return {}; }
   virtual gool::point get_view_position() const { return {}; }
+  // The position in the coordinates of the element a pass reaches; records without positions
+  // ignore it.
+  virtual void set_element_position(gool::point) {}
   virtual uint32_t get_buttons() const { return 0; }
   virtual int32_t get_button_number() const { return int32_t(0x80000000u); }
   virtual float get_wheel_delta() const { return 0.0f; }
@@ -135,6 +138,10 @@ public:
   int status = 0;
   tool::handle<tool::resource> source_object;
   tool::ustring name;
+  // The element whose script side is being offered the event; copies start without it.
+  tool::handle<element> current_target;
+  // Whether script may cancel the event: 1 when made, copied with it.
+  uint8_t cancelable = 1;
 
 protected:
   // The copy every clone starts from: no source object, no script object, a weak part of its own.

@@ -11,10 +11,11 @@ public:
   // The hit-test event: handlers answer a window hit-test code in the data.
   static constexpr int type_hit_test = 4094;
   // The record codes: what the pointer did, the records the view synthesises (enter, leave,
-  // idle, ticks, triple click, out, over, drag request, click), and the view's hover re-check.
+  // idle, ticks, a drag passing in and out, triple click, out, over, drag request, click), and
+  // the view's hover re-check.
   enum mouse_code : int {
     mouse_enter = 0, mouse_leave = 1, mouse_move = 2, mouse_up = 3, mouse_down = 4, mouse_double = 5,
-    mouse_wheel = 6, mouse_tick = 7, mouse_idle = 8, mouse_triple = 15, mouse_out = 252, mouse_over = 253,
+    mouse_wheel = 6, mouse_tick = 7, mouse_idle = 8, mouse_drag_in = 0xA, mouse_drag_out = 0xB, mouse_triple = 15, mouse_out = 252, mouse_over = 253,
     mouse_drag = 254, mouse_click = 255, mouse_hit_test = type_hit_test, mouse_recheck = 0xFFF,
   };
 
@@ -28,6 +29,7 @@ public:
 
   gool::point get_position() const override { return position; }
   gool::point get_view_position() const override { return view_position; }
+  void set_element_position(gool::point p) override { position = p; }
   uint32_t get_buttons() const override { return buttons; }
   int32_t get_button_number() const override;
   float get_wheel_delta() const override;

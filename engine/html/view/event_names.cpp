@@ -1,7 +1,10 @@
-// The event-name table, its case-insensitive index (built once, read by every thread) and
-// the event-name grammar.
+// The event-name table, its indexes by name (ignoring case) and by group and code (built once,
+// read by every thread) and the event-name grammar.
 #include "html/view/event_names.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "html/view/event.h"
 #include "html/view/event_behavior.h"
@@ -150,6 +153,20 @@ const event_name_index& name_index() {
   return *index;
 }
 
+// The rows ordered by group and code, rows of one group and code in table order: every event
+// delivered to script asks for its row, so the look-up is a search rather than a scan.
+const std::vector<const event_def*>& rows_by_code() {
+  static const std::vector<const event_def*>* rows = [] {
+    auto* sorted = new std::vector<const event_def*>;  // lives until exit
+    for (const event_def& row : event_table) sorted->push_back(&row);
+    std::stable_sort(sorted->begin(), sorted->end(), [](const event_def* a, const event_def* b) {
+      return std::pair(a->group, a->code) < std::pair(b->group, b->code);
+    });
+    return sorted;
+  }();
+  return *rows;
+}
+
 bool reasons_match(int row_reason, uint32_t reason) {
   if (row_reason == -1 || reason == 0xFFFFFFFFu) return true;
   auto fold = [](uint32_t r) { return r >= 0xFFFFFFFEu ? 0u : r; };
@@ -180,8 +197,12 @@ const event_def* find_event_def(tool::wchars name) {
 }
 
 const event_def* event_def_for(int group, int code, uint32_t reason) {
-  for (const event_def& row : event_table)
-    if (row.group == group && row.code == code && reasons_match(row.reason, reason)) return &row;
+  const std::vector<const event_def*>& rows = rows_by_code();
+  auto at = std::lower_bound(rows.begin(), rows.end(), std::pair(group, code), [](const event_def* row, std::pair<int, int> key) {
+    return std::pair(row->group, row->code) < key;
+  });
+  for (; at != rows.end() && (*at)->group == group && (*at)->code == code; ++at)
+    if (reasons_match((*at)->reason, reason)) return *at;
   return nullptr;
 }
 

@@ -1,5 +1,5 @@
 // The event side of the script event object: a weak link to the live event and the clone handed
-// over when the event dies.
+// over when the event dies, or taken at once.
 #include "html/view/event_proxy.h"
 
 namespace html {
@@ -25,6 +25,18 @@ void event_proxy::attach(event* e) {
 event* event_proxy::get_event() const {
   event* e = event_.ptr();
   return e ? e : held_.ptr();
+}
+
+void event_proxy::take_copy() {
+  event* e = event_.ptr();
+  if (!e) return;
+  held_ = e->clone();
+  if (e->script_proxy_ == this) e->script_proxy_ = nullptr;
+}
+
+void event_proxy::hold(tool::handle<event> e) {
+  unlink();
+  held_ = std::move(e);
 }
 
 void event_proxy::on_event_destroyed(event& dying) {

@@ -1,6 +1,8 @@
 // A hash table from keys to slot numbers with open addressing (linear probing, a power-of-two
 // size kept at most half full, removal by shifting back): no allocation per entry, so that
-// arming and killing a timer costs no more than a few probes.
+// arming and killing a timer costs no more than a few probes. It shrinks again once an eighth
+// full: after a burst, a few live keys scattered over a large table would miss the cache on
+// every probe.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,7 @@ public:
   }
   // Inserts the key or gives it the new slot.
   void put(const K& key, uint32_t slot) {
-    if ((count_ + 1) * 2 > cells_.size()) grow();
+    if ((count_ + 1) * 2 > cells_.size()) resize(cells_.empty() ? least_size : cells_.size() * 2);
     for (size_t i = home(key);; i = next(i)) {
       cell& c = cells_[i];
       if (c.slot == none) {
@@ -46,6 +48,7 @@ public:
     }
     cells_[hole].slot = none;
     --count_;
+    if (cells_.size() > least_size && count_ * 8 <= cells_.size()) resize(cells_.size() / 2);
   }
 
 private:
@@ -54,6 +57,7 @@ private:
     uint32_t slot = none;
   };
   static constexpr size_t npos = ~size_t(0);
+  static constexpr size_t least_size = 16;
 
   size_t mask() const { return cells_.size() - 1; }
   size_t home(const K& key) const { return Hash{}(key) & mask(); }
@@ -65,8 +69,8 @@ private:
       if (cells_[i].key == key) return i;
     }
   }
-  void grow() {
-    std::vector<cell> old(cells_.empty() ? 16 : cells_.size() * 2);
+  void resize(size_t size) {
+    std::vector<cell> old(size);
     old.swap(cells_);
     count_ = 0;
     for (const cell& c : old)

@@ -108,7 +108,7 @@ bool event::find_subscriber_target(const subscription& s, element_handle& curren
 }
 
 int add_subscriptions(event_target& owner, element* owner_element, const tool::value& handler, tool::wchars names,
-                      tool::wchars selector, uint64_t options) {
+                      tool::wchars selector, uint64_t options, uint64_t adding_context, tool::weakable* added_for) {
   int added = 0;
   tool::tokenizer<char16_t> words(names, tool::wchars(u" "));
   for (tool::wchars name; words.next(name);) {
@@ -117,6 +117,8 @@ int add_subscriptions(event_target& owner, element* owner_element, const tool::v
     s->once = (options >> 8) & 0xFF ? 1 : 0;
     s->passive = (options >> 16) & 0xFF ? 1 : 0;
     s->self_only = (options >> 32) ? 1 : 0;
+    s->adding_context = adding_context;
+    s->weak_slot = added_for;
     if (owner_element) owner_element->note_listener(s->group, s->code);
     owner.listeners().push(tool::handle<tool::resource>(s.ptr()));
     ++added;
@@ -124,11 +126,7 @@ int add_subscriptions(event_target& owner, element* owner_element, const tool::v
   return added;
 }
 
-namespace {
-
-// Removes, from the last to the first, the listeners the test selects; answers how many went.
-template <class Test>
-int remove_subscriptions_if(event_target& owner, Test selected) {
+int remove_subscriptions_where(event_target& owner, tool::function_ref<bool(const subscription&)> selected) {
   auto& list = owner.listeners();
   int removed = 0;
   for (size_t i = list.length(); i-- > 0;) {
@@ -141,19 +139,17 @@ int remove_subscriptions_if(event_target& owner, Test selected) {
   return removed;
 }
 
-}  // namespace
-
 int remove_subscriptions(event_target& owner, tool::wchars pattern_name) {
   subscription pattern(pattern_name);
-  return remove_subscriptions_if(owner, [&](const subscription& s) { return s.matches(pattern); });
+  return remove_subscriptions_where(owner, [&](const subscription& s) { return s.matches(pattern); });
 }
 
 int remove_subscriptions_added_by(event_target& owner, uint64_t adding_context) {
-  return remove_subscriptions_if(owner, [&](const subscription& s) { return s.adding_context == adding_context; });
+  return remove_subscriptions_where(owner, [&](const subscription& s) { return s.adding_context == adding_context; });
 }
 
 int remove_subscriptions_for(event_target& owner, const tool::weakable* added_for) {
-  return remove_subscriptions_if(owner, [&](const subscription& s) { return s.weak_slot.ptr() == added_for; });
+  return remove_subscriptions_where(owner, [&](const subscription& s) { return s.weak_slot.ptr() == added_for; });
 }
 
 }  // namespace html

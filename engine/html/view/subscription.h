@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tool/function_ref.h"
 #include "tool/resource.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
@@ -41,6 +42,8 @@ public:
   uint8_t once = 0;
   uint8_t passive = 0;
   uint8_t self_only = 0;
+  // Added for a handler property of a rendered vnode: later renders replace its handler.
+  uint8_t property_handler = 0;
   tool::weak_handle<tool::weakable> weak_slot;
   tool::value handler;
   // The serial of the script context that added the listener, 0 for native code: a document's
@@ -57,10 +60,14 @@ bool namespace_contains(tool::wchars components, tool::wchars set);
 
 // The owner's side of listener registrations. Options: byte 0 capture, byte 1 once, byte 2
 // passive, any bit above the low 32 self only. Names separated by single spaces make one record
-// each, announced to the owner element (when there is one) and appended to the owner's list;
+// each, announced to the owner element (when there is one) and appended to the owner's list,
+// marked with the script context that added it and the object it was added for (when given);
 // answers how many were added.
 int add_subscriptions(event_target& owner, element* owner_element, const tool::value& handler, tool::wchars names,
-                      tool::wchars selector, uint64_t options);
+                      tool::wchars selector, uint64_t options, uint64_t adding_context = 0,
+                      tool::weakable* added_for = nullptr);
+// Removes, from the last to the first, the listeners the test selects; answers how many went.
+int remove_subscriptions_where(event_target& owner, tool::function_ref<bool(const subscription&)> selected);
 // Removes the listeners that the name pattern selects; answers how many went.
 int remove_subscriptions(event_target& owner, tool::wchars pattern_name);
 // Removes the listeners that the script context with this serial added; answers how many went.

@@ -55,7 +55,7 @@ timer_record* timer_list::find(const element* e, uint64_t key, uint32_t kind) {
   return r->target.ptr() == e && r->for_element == (e != nullptr) ? r : nullptr;
 }
 
-timer_record& timer_list::add(timer_record record, uint32_t now) {
+timer_record& timer_list::add(timer_record&& record, uint32_t now) {
   uint32_t slot;
   if (free_.empty()) {
     slot = uint32_t(slots_.size());
@@ -77,17 +77,24 @@ timer_record& timer_list::add(timer_record record, uint32_t now) {
 }
 
 bool timer_list::take(uint64_t id, timer_record& out) {
-  uint32_t slot = by_id_.find(id);
-  if (slot == by_id_.none) return false;
-  by_id_.erase(id);
-  owner was = owner_of(slots_[slot]);
-  if (by_owner_.find(was) == slot) by_owner_.erase(was);
-  out = std::exchange(slots_[slot], timer_record{});
-  free_.push_back(slot);
+  timer_record* listed = find(id);
+  if (!listed) return false;
+  take(*listed, out);
   return true;
 }
 
-bool timer_list::put_back(timer_record record, uint32_t now) {
+void timer_list::take(timer_record& listed, timer_record& out) {
+  uint32_t slot = uint32_t(&listed - slots_.data());
+  by_id_.erase(listed.id);
+  owner was = owner_of(listed);
+  if (by_owner_.find(was) == slot) by_owner_.erase(was);
+  // The moves leave the slot's handles empty; armed 0 marks it free.
+  out = std::move(listed);
+  listed.armed = 0;
+  free_.push_back(slot);
+}
+
+bool timer_list::put_back(timer_record&& record, uint32_t now) {
   if (find(record.armed_for, record.key, record.kind)) return false;
   add(std::move(record), now);
   return true;
@@ -99,22 +106,31 @@ bool timer_list::remove(uint64_t id) {
   return take(id, gone);
 }
 
-void timer_list::due_ids(uint32_t now, tool::array<uint64_t>& out) {
-  uint64_t wide_now = widen(now);
-  popped_.clear();
-  while (!due_order_.empty() && due_order_.front().wide_due <= wide_now) {
+void timer_list::rearm(timer_record& r, uint32_t now) {
+  r.due = now + r.interval;
+  r.wide_due = widen(now) + r.interval;
+  r.armed = ++arming_;
+  push_due({r.wide_due, r.armed, uint32_t(&r - slots_.data())});
+}
+
+// Places armed after the call began sort after every place that was due when it began: their
+// due is at least that now, and they were armed later.
+bool timer_list::pop_due(uint64_t wide_now, uint64_t last, due_place& out) {
+  while (!due_order_.empty()) {
+    const due_place& top = due_order_.front();
+    if (top.wide_due > wide_now || top.armed > last) return false;
+    out = top;
     std::pop_heap(due_order_.begin(), due_order_.end(), later);
-    due_place p = due_order_.back();
     due_order_.pop_back();
-    if (!is_current(p)) continue;
-    out.push(slots_[p.slot].id);
-    popped_.push_back(p);
+    if (is_current(out)) return true;
   }
-  // They stay listed until they fire.
-  for (const due_place& p : popped_) {
-    due_order_.push_back(p);
-    std::push_heap(due_order_.begin(), due_order_.end(), later);
-  }
+  return false;
+}
+
+void timer_list::keep_unfired(size_t mark) {
+  for (size_t i = mark; i < unfired_.size(); ++i)
+    if (is_current(unfired_[i])) push_due(unfired_[i]);
+  unfired_.resize(mark);
 }
 
 }  // namespace html

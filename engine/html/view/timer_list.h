@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "html/view/slot_table.h"
-#include "tool/containers/array.h"
 #include "tool/resource.h"
 #include "tool/weak.h"
 
@@ -64,15 +63,21 @@ public:
   // The timer of the element (null: the view's own) with that key and kind.
   timer_record* find(const element* e, uint64_t key, uint32_t kind);
   // Lists the record (its id new to the list), due its interval after now.
-  timer_record& add(timer_record record, uint32_t now);
+  timer_record& add(timer_record&& record, uint32_t now);
   // Moves the record of the id out of the list; false when there is none.
   bool take(uint64_t id, timer_record& out);
+  // Moves a listed record out of the list.
+  void take(timer_record& listed, timer_record& out);
   // Back in the list, due its interval after now; false, dropping it, when a timer of the same
   // owner was armed meanwhile and so replaced it.
-  bool put_back(timer_record record, uint32_t now);
+  bool put_back(timer_record&& record, uint32_t now);
   bool remove(uint64_t id);
-  // The ids due at now, oldest due first.
-  void due_ids(uint32_t now, tool::array<uint64_t>& out);
+  // The record, which stays listed, due its interval after now.
+  void rearm(timer_record& r, uint32_t now);
+  // Calls fire(id) for each timer due at now, oldest due first, without allocating; those that
+  // fire arms wait for the next call. A record that fire leaves listed as it was stays due.
+  template <class F>
+  void fire_due(uint32_t now, F&& fire);
 
 private:
   struct owner {
@@ -101,6 +106,9 @@ private:
   static bool later(const due_place& a, const due_place& b);
   bool is_current(const due_place& p) const { return slots_[p.slot].armed == p.armed; }
   void push_due(const due_place& p);
+  // The next place due at now and armed before the serial last, out of due order.
+  bool pop_due(uint64_t wide_now, uint64_t last, due_place& out);
+  void keep_unfired(size_t mark);
 
   // A free slot's record has armed 0.
   std::vector<timer_record> slots_;
@@ -109,9 +117,24 @@ private:
   slot_table<owner, owner_hash> by_owner_;
   // A heap, earliest due (then first armed) on top.
   std::vector<due_place> due_order_;
-  std::vector<due_place> popped_;
+  // Places popped by the calls of fire_due under way whose records did not fire, each call's
+  // above those of the calls it runs within.
+  std::vector<due_place> unfired_;
   uint64_t clock_ = 0;
   uint64_t arming_ = 0;
 };
+
+template <class F>
+void timer_list::fire_due(uint32_t now, F&& fire) {
+  uint64_t wide_now = widen(now);
+  uint64_t last = arming_;
+  size_t mark = unfired_.size();
+  due_place p;
+  while (pop_due(wide_now, last, p)) {
+    fire(slots_[p.slot].id);
+    if (is_current(p)) unfired_.push_back(p);
+  }
+  keep_unfired(mark);
+}
 
 }  // namespace html

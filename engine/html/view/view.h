@@ -42,6 +42,12 @@ namespace html {
 
 class animation;
 class document;
+class event_exchange;
+class event_gesture;
+struct gesture_step;
+namespace clipboard {
+class data;
+}
 class element;
 class event_behavior;
 class event_mouse;
@@ -262,6 +268,8 @@ public:
   // Events handed to the view (view_events.cpp). Delivers a behavior event now: one that
   // does not propagate to its target only, else through the tree; true when handled.
   virtual bool send_event(event& e);
+  // How deeply script dispatches of events are nested in each other.
+  int dispatch_depth = 0;
   // Queues a copy of the event for the next idle pass, from any thread; coalescing first drops
   // a queued duplicate, so the newest copy waits at the end.
   void post_event(const event_behavior& e, bool coalesce);
@@ -305,8 +313,9 @@ public:
   bool stepping = false;
 
   // Timers (view_timers.cpp). Arms a timer of the element (replacing one of the same key and
-  // kind) and answers its id, unique in the process and above 1000.
-  uint64_t set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind);
+  // kind) whose record holds extra, and answers its id, unique in the process and above 1000.
+  uint64_t set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind,
+                             tool::handle<tool::resource> extra = {});
   void kill_element_timer(element* e, uint64_t key, uint32_t kind);
   // Kills every timer; answers how many there were.
   size_t clear_element_timers();
@@ -954,9 +963,64 @@ public:
   // Both coordinates negative ask from the keyboard; on return the point used.
   virtual bool on_context_menu(gool::point& p);
   virtual bool on_composition_start();
-  // Kind 0 an update, 1 the end of a composition.
+  // Kind 0 an update, 1 the end of a composition; attributes: the target clause's first and
+  // last character (empty: none); caret: event_key::no_caret when none.
   virtual bool on_composition(int kind, tool::wchars text, tool::slice<uint32_t> attributes, int32_t caret);
   uint8_t strict_capture = 0;
+
+  // ---- Drag and drop (view_drag_drop.cpp, view_drag_element.cpp) ----
+  // What one drag step carries: the operation offered (1 copy, 2 move, 3 either), the data,
+  // the point in view pixels and the element this process drags from (null for another
+  // program's data).
+  struct exchange_params {
+    int32_t operation = 0;
+    clipboard::data* data = nullptr;
+    gool::point point;
+    element* source = nullptr;
+  };
+  // The window's drop target calls these; true when an element took the step.
+  virtual bool on_drag_enter(const exchange_params& p);
+  virtual bool on_drag_over(const exchange_params& p);
+  virtual bool on_drop(const exchange_params& p);
+  virtual bool on_drag_leave(element* source);
+  virtual bool on_drag_cancel(element* source);
+  // Kinds: the exchange codes (0 enter, 1 leave, 2 over, 3 drop, 6 cancel); the drop target
+  // follows the element that accepts the data.
+  bool dispatch_exchange_event(int kind, const exchange_params& p, element* e);
+  // The element that accepts the data at e (an ancestor accepting while sinking wins), or null
+  // when the query is refused.
+  element* accept_target(element* e, const exchange_params& p);
+  // The sinking or bubbling stages of an exchange record, by its sinking bit.
+  bool send_exchange_event(element* target, event_exchange& e);
+  // Drags the element out: its picture under the pointer, the data and the operations allowed;
+  // the window's drag loop runs it (do_drag_drop). False when nothing was dragged.
+  bool drag_element(element* e, clipboard::data* data, int32_t operation);
+  // The window's drag loop; the base view has no window. effect: in the operations allowed,
+  // out the one performed (0 when cancelled).
+  virtual bool do_drag_drop(clipboard::data*, int32_t& /*effect*/, element* /*source*/, gool::bitmap* /*picture*/,
+                            gool::point /*hot_spot*/) {
+    return false;
+  }
+  // Element exchange records (view_control_defaults.cpp): the drag-over state follows the
+  // controls that take a drag.
+  virtual bool handle_behavior_state_event(element* e, event& ev);
+  virtual bool offer_exchange_to_controls(element* e, event& ev);
+  tool::weak_handle<element> drop_target;
+  // 1 while this view's own drag runs.
+  uint8_t outgoing_drag = 0;
+
+  // ---- Gestures (view_gestures.cpp) ----
+  using event_handler::on_gesture;
+  // A step from the window's gesture source (device kind 2 touch, 5 touchpad) or the press
+  // timer (0); for a start, whether an element accepted the gesture.
+  bool on_gesture(const gesture_step& step, uint32_t device_kind);
+  // The two passes of a gesture record through its target's chain.
+  bool dispatch_gesture(element* target, event_gesture& e);
+  uint32_t gesture_active = 0;
+  uint32_t gesture_start_tick = 0;
+  float gesture_moved_x = 0, gesture_moved_y = 0;
+  // The gestures the handlers of the last start accepted.
+  uint8_t gesture_accepted = 0;
 
   // ---- Mouse input (view_mouse.cpp) ----
   // One mouse input of the window layer: kind is the mouse event code, buttons the button
@@ -1012,6 +1076,14 @@ public:
   // key); false only while the window is disabled, which remembers the request.
   virtual bool set_focus(element* e, int reason, bool force);
   virtual void on_focus_changed(element* e, bool is_new);
+  // The focus moved between an element that takes text input and one that does not: the text
+  // is one character, 1 when e takes it and 0 when it does not. The base offers the notice to
+  // the host's delegate (code 8: showing, or with an empty text hiding, the touch keyboard) and
+  // answers whether it took it.
+  virtual bool notify_text_input(element* e, tool::wchars text);
+  // After each completed focus move: whether the focus element asked for the input method.
+  // Nothing in the base view.
+  virtual bool enable_ime(bool) { return false; }
   // The window was activated (true) or deactivated.
   virtual bool set_initial_focus(bool activating);
   // The window was activated or deactivated: the root's "owns-focus" state follows, a

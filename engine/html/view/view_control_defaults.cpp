@@ -1,11 +1,13 @@
 // The view's defaults around an element's controls: behavior records (live-region
-// announcements before the controls see them), element timers, and the element's value as its
+// announcements before the controls see them), exchange records (the drag-over state of the
+// element whose control took the drag), element timers, and the element's value as its
 // controls or the element define it.
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
 #include "html/view/event_behavior.h"
+#include "html/view/event_exchange.h"
 #include "html/view/view.h"
 
 namespace html {
@@ -20,6 +22,21 @@ bool view::handle_behavior_event(element* e, event& ev) {
       post_event(announce, true);
     }
   return on_element_event(e, ev);
+}
+
+bool view::handle_behavior_state_event(element* e, event& ev) {
+  if (!e) return false;
+  if (ev.code == event_exchange::drag_enter) {
+    if (!offer_exchange_to_controls(e, ev)) return false;
+    e->set_state(this, state::drag_over);
+    return true;
+  }
+  int type = ev.code & ~event::sinking;
+  if ((type == event_exchange::drag_leave || type == event_exchange::drag_cancel) && e->has_state(state::drag_over)) {
+    e->clear_state(this, state::drag_over);
+    refresh_element(e, {});
+  }
+  return offer_exchange_to_controls(e, ev);
 }
 
 bool view::offer_timer_to_controls(element* e, uint64_t key, uint32_t kind) {

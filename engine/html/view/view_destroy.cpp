@@ -23,7 +23,7 @@ void view::on_destroy() {
   for (const tool::handle<hotkey>& k : hotkey_table.values()) unregister_hotkey(k->registration);
   hotkey_table.clear();
   tool::handle<document> d = current_document;
-  for (tool::handle<ctl> c = window_behaviors; c; c = c->next) c->on_detached(this, d.ptr());
+  for (tool::handle<ctl> c = window_behaviors; c; c = c->next) c->detach(this, d.ptr());
   window_behaviors = nullptr;
   int32_t saved_busy = busy_state;
   busy_state = 1;

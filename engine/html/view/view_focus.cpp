@@ -12,6 +12,7 @@
 #include "html/view/dispatch.h"
 #include "html/view/event_focus.h"
 #include "html/view/view.h"
+#include "html/view/view_callback.h"
 #include "html/view/view_membership.h"
 
 namespace html {
@@ -59,6 +60,16 @@ bool focus_route(view* v, element* e, event_focus& r) {
 }
 
 bool focus_in_view(view* v, element* e) { return e && e->is_connected() && view_membership(v).belongs(e); }
+
+// A move between an element that takes text input and one that does not tells the view.
+void focus_text_input_notice(view* v, element* q, element* p) {
+  bool takes = q && q->accepts_text_input();
+  if (takes == (p && p->accepts_text_input())) return;
+  const char16_t notice = takes ? 1 : 0;
+  v->notify_text_input(q, tool::wchars(&notice, 1));
+}
+
+bool focus_wants_ime(const event_focus& r) { return !r.is_default_prevented() && r.wants_text_input; }
 
 }  // namespace
 
@@ -138,7 +149,10 @@ bool view::set_focus(element* requested, int reason, bool force) {
     if (out.is_default_prevented() || focus_element.ptr() != p.ptr()) return true;
   }
   focus_element = q.ptr();
+  focus_text_input_notice(this, q.ptr(), p.ptr());
   on_focus_changed(p.ptr(), false);
+  // What the last focus-in or focus record sent says of the input method.
+  bool wants_ime = false;
   if (q) {
     event_focus in(q.ptr(), event_focus::focus_in);
     in.related = p;
@@ -146,6 +160,7 @@ bool view::set_focus(element* requested, int reason, bool force) {
     in.reason = uint32_t(reason);
     focus_sink(this, q.ptr(), common.ptr(), in);
     focus_bubble(this, q.ptr(), common.ptr(), in);
+    wants_ime = focus_wants_ime(in);
     if (remembered_focus.ptr() != focus_element.ptr() && !q->is_popup_root()) request_scroll_into_view(q.ptr(), false, 0);
     remembered_focus = focus_element.ptr();
     on_focus_changed(q.ptr(), true);
@@ -162,8 +177,17 @@ bool view::set_focus(element* requested, int reason, bool force) {
     got.related = p;
     got.reason = uint32_t(reason);
     focus_dispatch(now.ptr(), got);
+    wants_ime = focus_wants_ime(got);
   }
+  enable_ime(wants_ime);
   return true;
+}
+
+bool view::notify_text_input(element*, tool::wchars text) {
+  view_callback* host = get_host_delegate(nullptr);
+  // The host reads a text as "show" and an empty one as "hide".
+  bool show = text.length > 0 && text[0] != 0;
+  return host && host->on_screen_keyboard(this, show ? text : tool::wchars());
 }
 
 void view::on_focus_changed(element* e, bool is_new) {

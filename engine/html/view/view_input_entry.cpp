@@ -210,22 +210,24 @@ bool view::on_context_menu(gool::point& p) {
 
 namespace {
 
-bool entry_dispatch_composition(view* v, int code, tool::wchars text, int32_t caret) {
+bool entry_dispatch_composition(view* v, int code, tool::wchars text, tool::slice<uint32_t> clause, int32_t caret) {
   element* root = v->get_root_element();
   if (!root) return false;
   element_handle target(v->focus_element.ptr() ? v->focus_element.ptr() : root);
   event_key e(target.ptr(), code);
   e.data = tool::value::make_string(text);
-  e.key_ints[0] = caret;
+  e.set_composition(clause, caret);
   return dispatch_context(v).dispatch_key_event(target.ptr(), e);
 }
 
 }  // namespace
 
-bool view::on_composition_start() { return entry_dispatch_composition(this, composition_start_code, {}, 0); }
+bool view::on_composition_start() {
+  return entry_dispatch_composition(this, composition_start_code, {}, {}, event_key::no_caret);
+}
 
-bool view::on_composition(int kind, tool::wchars text, tool::slice<uint32_t>, int32_t caret) {
-  return entry_dispatch_composition(this, kind == 0 ? composition_update_code : composition_end_code, text, caret);
+bool view::on_composition(int kind, tool::wchars text, tool::slice<uint32_t> attributes, int32_t caret) {
+  return entry_dispatch_composition(this, kind == 0 ? composition_update_code : composition_end_code, text, attributes, caret);
 }
 
 }  // namespace html

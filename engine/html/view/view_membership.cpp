@@ -24,11 +24,13 @@ document* connected_owner(const element* e) {
 
 bool view_membership::belongs(element* e) {
   if (!e) return false;
+  // A document is shown by its own view: no walk, nothing to cache.
+  if (e->is_document()) return e->get_document_view() == v;
   document* owner;
   bool current = removals == v->removal_count;
   if (current && e == first)
     owner = first_owner;
-  else if (current && last && last->parent() == e && last->is_connected() && !e->is_document())
+  else if (current && last && last->parent() == e && last->is_connected())
     owner = last_owner;
   else
     owner = connected_owner(e);
@@ -39,8 +41,7 @@ bool view_membership::belongs(element* e) {
   removals = v->removal_count;
   last = e;
   last_owner = owner;
-  view* of = e->is_document() ? e->get_document_view() : owner ? owner->get_document_view() : nullptr;
-  return of == v;
+  return owner && owner->get_document_view() == v;
 }
 
 }  // namespace html

@@ -8,7 +8,7 @@ namespace html {
 void view::notify_element_ctls(element* e, int /*arg*/) {
   if (!e) return;
   visit_behaviors(e->behaviors, [&](ctl* b) {
-    b->on_view_notify(this, e);
+    b->on_behavior_list_changed(this, e);
     return false;
   });
 }

@@ -39,5 +39,6 @@ bool view::offer_focus_to_controls(element* e, event& ev) { return offer_group_t
 bool view::offer_scroll_to_controls(element* e, event& ev) { return offer_group_to_controls(e, ev, false); }
 bool view::offer_command_to_controls(element* e, event& ev) { return offer_group_to_controls(e, ev, false); }
 bool view::offer_gesture_to_controls(element* e, event& ev) { return offer_group_to_controls(e, ev, true); }
+bool view::offer_exchange_to_controls(element* e, event& ev) { return offer_group_to_controls(e, ev, false); }
 
 }  // namespace html

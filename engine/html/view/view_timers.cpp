@@ -26,7 +26,8 @@ uint64_t next_timer_id() {
 
 }  // namespace
 
-uint64_t view::set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind) {
+uint64_t view::set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind,
+                                 tool::handle<tool::resource> extra) {
   kill_element_timer(e, key, kind);
   timer_record record;
   record.target = e;
@@ -35,6 +36,7 @@ uint64_t view::set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t
   record.key = key;
   record.interval = ms;
   record.kind = kind;
+  record.extra = std::move(extra);
   set_window_timer(record.id, ms, &record.window_cookie);
   return element_timers.add(std::move(record), get_tick_count()).id;
 }
@@ -47,11 +49,17 @@ void view::kill_element_timer(element* e, uint64_t key, uint32_t kind) {
 }
 
 size_t view::clear_element_timers() {
-  size_t count = element_timers.length();
+  // Ids first: finding the first listed record again after each removal would scan the freed
+  // slots before it every time. A record's end may arm another timer, hence the rounds.
+  size_t count = 0;
+  tool::array<uint64_t> ids;
   while (!element_timers.is_empty()) {
-    uint64_t id = element_timers.begin()->id;
-    set_window_timer(id, 0, nullptr);
-    element_timers.remove(id);
+    ids.clear();
+    for (const timer_record& r : element_timers) ids.push(r.id);
+    for (uint64_t id : ids) {
+      set_window_timer(id, 0, nullptr);
+      count += element_timers.remove(id);
+    }
   }
   return count;
 }
@@ -71,7 +79,10 @@ bool view::on_timer(uint64_t timer_id) {
       kill_element_timer(nullptr, key, kind);
       return false;
     }
-    return on_view_timer(key, kind);
+    if (!on_view_timer(key, kind)) return false;
+    // Kept: due its interval from now, unless the handler armed it anew.
+    if (timer_record* kept = element_timers.find(timer_id)) element_timers.rearm(*kept, get_tick_count());
+    return true;
   }
   tool::handle<element> target(listed->target.ptr());
   // An element timer outlives its element only until it next fires, whatever its kind.
@@ -83,7 +94,7 @@ bool view::on_timer(uint64_t timer_id) {
   if (!get_document()) return false;
   // Out of the list while it is delivered; a timer that stays goes back at the end.
   timer_record record;
-  element_timers.take(timer_id, record);
+  element_timers.take(*listed, record);
   input_batch_scope batch(this, true);
   set_window_timer(timer_id, 0, nullptr);
   if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record)) return false;
@@ -94,9 +105,7 @@ bool view::on_timer(uint64_t timer_id) {
 }
 
 void view::fire_due_timers() {
-  tool::array<uint64_t> due;
-  element_timers.due_ids(get_tick_count(), due);
-  for (uint64_t id : due) on_timer(id);
+  element_timers.fire_due(get_tick_count(), [this](uint64_t id) { on_timer(id); });
 }
 
 }  // namespace html

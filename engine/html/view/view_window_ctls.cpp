@@ -8,7 +8,7 @@ namespace html {
 void view::add_window_ctl(ctl* c) {
   if (!c) return;
   tool::handle<ctl> keep(c);
-  c->on_attached(this, get_document());
+  c->attach(this, get_document());
   c->next = nullptr;
   if (!window_behaviors) {
     window_behaviors = c;
@@ -24,7 +24,7 @@ void view::remove_window_ctl(ctl* c) {
   while (*link && link->ptr() != c) link = &(*link)->next;
   if (!*link) return;
   tool::handle<ctl> keep(c);
-  c->on_detached(this, get_document());
+  c->detach(this, get_document());
   *link = c->next;
   c->next = nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "tool/resource.h"
 #include "tool/text/string.h"
+#include "tool/value/value.h"
 
 namespace html {
 
@@ -25,6 +26,9 @@ struct window_params {
   // modal loops leave such a parent enabled.
   uint8_t implicit_parent = 0;
   tool::string url;
+  // A script's virtual node to build the first document from (the window's "html" given as
+  // JSX), as the object value of the creating script's context; else undefined.
+  tool::value content;
   const uint8_t* data = nullptr;
   uint64_t data_length = 0;
   uint8_t layered = 0;

@@ -198,7 +198,7 @@ LRESULT dispatch_to_view(window& w, HWND hwnd, UINT message, WPARAM wparam, LPAR
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION:
-    case WM_IME_SETCONTEXT: *handled = w.on_ime_message(message, wparam, lparam); return 0;
+    case WM_IME_SETCONTEXT: return dispatch_ime_message(w, message, wparam, lparam, handled);
     default: break;
   }
   if (dispatch_mouse_message(w, message, wparam, lparam, handled)) return 0;

@@ -17,9 +17,12 @@ LRESULT dispatch_creation(HWND hwnd, WPARAM wparam, LPARAM lparam);
 // with the view's answer in handled.
 bool dispatch_mouse_message(window& w, UINT message, WPARAM wparam, LPARAM lparam, int* handled);
 bool dispatch_key_message(window& w, UINT message, WPARAM wparam, LPARAM lparam, int* handled);
+// WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION, WM_IME_SETCONTEXT.
+LRESULT dispatch_ime_message(window& w, UINT message, WPARAM wparam, LPARAM lparam, int* handled);
 // WM_GETMINMAXINFO; handled when a minimum size was set.
 void dispatch_min_max_info(window& w, MINMAXINFO* info, int* handled);
-// WM_INPUTLANGCHANGE: the input code page and the view's locale follow the language.
+// WM_INPUTLANGCHANGE: the input code page, the input-method state and the view's locale follow
+// the language.
 void dispatch_input_language(window& w, LPARAM lparam);
 // The ANSI code page of the current input language (the system's until a change arrives).
 UINT input_code_page();

@@ -52,6 +52,10 @@ void dispatch_input_language(window& w, LPARAM lparam) {
   int length = GetLocaleInfoW(language, LOCALE_SNAME, name, 50);
   for (WCHAR& c : name) c = tool::ascii::to_lower(c);
   tool::auto_lock guard(w.lock);
+  HKL layout = GetKeyboardLayout(0);
+  w.ime.keyboard_layout = LOWORD(uintptr_t(layout));
+  w.ime.ime_present = ImmIsIME(layout) == TRUE ? 1 : 0;
+  w.ime.ime_enabled = w.ime.ime_present;
   w.set_locale(tool::wchars(name, length > 0 ? size_t(length - 1) : 0));
 }
 

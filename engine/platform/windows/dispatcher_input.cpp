@@ -59,6 +59,8 @@ bool input_mouse_move(window& w, WPARAM wparam, POINT p) {
 
 bool input_mouse_button(window& w, UINT message, WPARAM wparam, POINT p) {
   int kind = input_kind_of(message);
+  // A press elsewhere completes what the input method composes.
+  if (kind == html::event_mouse::mouse_down) w.ime.complete_composition(w);
   if (kind == html::event_mouse::mouse_down && GetFocus() != w.get_hwnd()) {
     int32_t guard = w.focus_change_guard;
     w.focus_change_guard = 1;

@@ -88,7 +88,7 @@ element* menu_item_ids::element_of(uint16_t id) const {
 
 sys_menu_ctl::sys_menu_ctl() : ids(new menu_item_ids()) { subscriptions = event_group::behavior; }
 
-bool sys_menu_ctl::on_attached(view* v, element* e) {
+bool sys_menu_ctl::attach(view* v, element* e) {
   build(v, e);
   return true;
 }

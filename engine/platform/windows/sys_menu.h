@@ -44,7 +44,7 @@ public:
   sys_menu_ctl();
   tool::string get_name() const override { return "sys-menu"; }
   int get_type() const override { return 29; }
-  bool on_attached(view* v, element* e) override;
+  bool attach(view* v, element* e) override;
   // Content changes rebuild the menu; an access key posts a click to its element.
   bool on_event(view* v, element* e, event& ev) override;
 
@@ -69,8 +69,8 @@ public:
   tool::string get_name() const override { return "sys-menu-bar"; }
   int get_type() const override { return 28; }
   // Becomes its window's menu bar; a window without a menu gets the one built here.
-  bool on_attached(view* v, element* e) override;
-  void on_detached(view* v, element* e) override;
+  bool attach(view* v, element* e) override;
+  void detach(view* v, element* e) override;
 };
 
 // The element's behavior of the sys-menu family, or null.

@@ -16,7 +16,7 @@ public:
 
 }  // namespace
 
-bool sys_menu_bar_ctl::on_attached(view* v, element* e) {
+bool sys_menu_bar_ctl::attach(view* v, element* e) {
   auto* w = dynamic_cast<mswin::window*>(v);
   HMENU current = nullptr;
   if (w) {
@@ -29,7 +29,7 @@ bool sys_menu_bar_ctl::on_attached(view* v, element* e) {
   return true;
 }
 
-void sys_menu_bar_ctl::on_detached(view* v, element*) {
+void sys_menu_bar_ctl::detach(view* v, element*) {
   if (auto* w = dynamic_cast<mswin::window*>(v)) w->menu_bar_element.reset();
 }
 

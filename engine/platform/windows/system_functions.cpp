@@ -31,6 +31,7 @@ constinit slot<clients_listening_proxy> clients_listening_fn;
 constinit slot<pointer_type_proxy> pointer_type_fn;
 constinit slot<class_devices_proxy> class_devices_fn;
 constinit slot<enum_device_info_proxy> enum_device_info_fn;
+constinit slot<destroy_device_list_proxy> destroy_device_list_fn;
 constinit slot<device_id_proxy> device_id_fn;
 DWORD window_thread_slot = TLS_OUT_OF_INDEXES;
 
@@ -59,12 +60,14 @@ void build() {
   class_devices_fn.build("SetupAPI.dll", "SetupDiGetClassDevsW");
   enum_device_info_fn.build("SetupAPI.dll", "SetupDiEnumDeviceInfo");
   device_id_fn.build("SetupAPI.dll", "CM_Get_Device_IDW");
+  destroy_device_list_fn.build("SetupAPI.dll", "SetupDiDestroyDeviceInfoList");
   window_thread_slot = TlsAlloc();
 }
 
 void release() {
   if (window_thread_slot != TLS_OUT_OF_INDEXES) TlsFree(window_thread_slot);
   window_thread_slot = TLS_OUT_OF_INDEXES;
+  destroy_device_list_fn.release();
   device_id_fn.release();
   enum_device_info_fn.release();
   class_devices_fn.release();
@@ -111,6 +114,7 @@ clients_listening_proxy& uia_clients_are_listening() { return clients_listening_
 class_devices_proxy& setup_di_get_class_devs() { return class_devices_fn.get(); }
 enum_device_info_proxy& setup_di_enum_device_info() { return enum_device_info_fn.get(); }
 device_id_proxy& cm_get_device_id() { return device_id_fn.get(); }
+destroy_device_list_proxy& setup_di_destroy_device_info_list() { return destroy_device_list_fn.get(); }
 
 DWORD thread_slot() { return window_thread_slot; }
 

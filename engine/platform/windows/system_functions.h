@@ -4,6 +4,7 @@
 #pragma once
 
 #include <dwmapi.h>
+#include <setupapi.h>
 #include <shellscalingapi.h>
 #include <uxtheme.h>
 #include <windows.h>
@@ -33,9 +34,10 @@ using host_provider_proxy = tool::func_proxy<HRESULT(HWND, void**)>;
 using raise_automation_event_proxy = tool::func_proxy<HRESULT(void*, int)>;
 using clients_listening_proxy = tool::func_proxy<BOOL()>;
 using pointer_type_proxy = tool::func_proxy<BOOL(uint32_t, DWORD*)>;
-using class_devices_proxy = tool::func_proxy<HANDLE(const GUID*, LPCWSTR, HWND, DWORD)>;
-using enum_device_info_proxy = tool::func_proxy<BOOL(HANDLE, DWORD, void*)>;
-using device_id_proxy = tool::func_proxy<DWORD(DWORD, LPWSTR, ULONG, ULONG)>;
+using class_devices_proxy = tool::func_proxy<decltype(SetupDiGetClassDevsW)>;
+using enum_device_info_proxy = tool::func_proxy<decltype(SetupDiEnumDeviceInfo)>;
+using destroy_device_list_proxy = tool::func_proxy<decltype(SetupDiDestroyDeviceInfoList)>;
+using device_id_proxy = tool::func_proxy<decltype(CM_Get_Device_IDW)>;
 
 // "user32.dll"
 enable_mouse_in_pointer_proxy& enable_mouse_in_pointer();
@@ -64,6 +66,7 @@ clients_listening_proxy& uia_clients_are_listening();
 // "SetupAPI.dll"
 class_devices_proxy& setup_di_get_class_devs();
 enum_device_info_proxy& setup_di_enum_device_info();
+destroy_device_list_proxy& setup_di_destroy_device_info_list();
 device_id_proxy& cm_get_device_id();
 
 // The window layer's thread-local slot (the popup message hook of each user-interface thread).

@@ -2,6 +2,8 @@
 // window's attachment, and the element behind a window or under the cursor.
 #include "platform/windows/window.h"
 
+#include "platform/windows/window_drop_target.h"
+
 #include "html/dom/document.h"
 #include "platform/windows/coordinates.h"
 #include "platform/windows/window_classes.h"
@@ -10,7 +12,10 @@ namespace mswin {
 
 window::window(const html::window_params& creation) : params(creation) { set_window_kind(creation.kind); }
 
-window::~window() { window_cursor.reset(); }
+window::~window() {
+  if (drop_faces) drop_faces->Release();
+  window_cursor.reset();
+}
 
 void window::attach_hwnd(HWND handle) {
   SetClassLongW(handle, GCL_STYLE, LONG(GetClassLongW(handle, GCL_STYLE) | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW));

@@ -11,11 +11,14 @@
 #include "gool/cursor.h"
 #include "gool/graphics.h"
 #include "html/view/window_params.h"
+#include "platform/windows/ime_state.h"
 #include "platform/windows/popup.h"
 #include "platform/windows/window_controls.h"
 #include "xdomjs/xview.h"
 
 namespace mswin {
+
+class drop_target;
 
 // The one timer procedure of all engine windows: the wake-up runs the idle pass, the frame
 // timer the animations, any other identifier is a view timer. A timer of a window without a view is killed.
@@ -112,7 +115,6 @@ public:
   virtual bool on_window_mouse(int kind, uint32_t buttons, uint32_t key_state, gool::point at, int device) {
     return on_mouse(kind, buttons, key_state, at, device);
   }
-  virtual bool on_ime_message(UINT, WPARAM, LPARAM) { return false; }
   // WM_COMMAND from the menu bar (sys_menu_bar.cpp): a posted "click" on the item's element.
   virtual bool on_menu_command(WPARAM wparam, HWND owner);
   // The element whose "sys-menu-bar" behavior made the window's menu bar.
@@ -228,6 +230,23 @@ public:
   // Desktop switches reach the views from now on.
   void start_space_notifications() override;
 
+  // ---- Drag and drop (window_drag_drop.cpp) ----
+  // The window takes drops from now on, then the view applies the parameters.
+  void apply_creation_params(const html::window_params& creation);
+  void on_destroy() override;
+  // Drags the data out through the system's drag loop; effect in: the operations allowed, out:
+  // the one performed (0 when cancelled). True when the drag ended in a drop or a cancel.
+  bool do_drag_drop(html::clipboard::data* data, int32_t& effect, html::element* source, gool::bitmap* picture,
+                    gool::point hot_spot) override;
+  // The cursors of a drag: the picture faded, the arrow over it, and the copy or no-drop sign;
+  // hot_spot comes back as the arrow's point in them. False when they cannot be made.
+  bool make_drag_cursors(gool::bitmap& picture, gool::point& hot_spot, tool::handle<gool::bitmap>& move,
+                         tool::handle<gool::bitmap>& copy, tool::handle<gool::bitmap>& no_drop);
+  // The window's OLE faces, made at attachment; the window holds one reference, and the faces
+  // hold the window weakly, since the system may hold them longer than the window lives.
+  mswin::drop_target* drop_faces = nullptr;
+  mswin::drop_target& ensure_drop_faces();
+
   // ---- Modal and drag loops (modal_loop.cpp, drag_loop.cpp) ----
   // Shows the window as a modal dialog, disabling the engine windows that own it through
   // explicit parents, and pumps messages until it is closed or hidden; true when it ended with
@@ -306,6 +325,13 @@ public:
   // The native window had WS_CHILD when it was attached.
   uint8_t is_child = 0;
   tool::handle<gool::cursor> window_cursor;
+  // What the input method composes and where its candidates go (ime_state.h).
+  ime_state ime;
+  // The input method follows the focus element: attached with its content box as the
+  // candidate area, or detached (window_text_input.cpp).
+  bool enable_ime(bool on) override;
+  // The host's delegate first, else the touch keyboard shows or closes. Always true.
+  bool notify_text_input(html::element* e, tool::wchars text) override;
 
   // Tri-state test: neither 0, 255 nor -1.
   static bool tri_state_true(int32_t v) { return v != 0 && v != 255 && v != -1; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <unknwn.h>
+#include <winerror.h>
 
 #include <utility>
 

@@ -21,6 +21,12 @@ constexpr C to_lower(C c) {
   return c >= 'A' && c <= 'Z' ? C(c - 'A' + 'a') : c;
 }
 
+// A letter in upper case; any other character unchanged.
+template <class C>
+constexpr C to_upper(C c) {
+  return c >= 'a' && c <= 'z' ? C(c - 'a' + 'A') : c;
+}
+
 // Space, tab, line feed, vertical tab, form feed and carriage return.
 template <class C>
 constexpr bool is_space(C c) {

@@ -23,18 +23,17 @@ std::string random_key(std::mt19937& r, uint8_t type) {
   return std::string(reinterpret_cast<const char*>(&v), db::key_size(type));
 }
 
-// The root: a map naming each live index ("type.number") and each object.
+// The root: a map naming each live index ("type.number"), and "objects", an array of them all.
 void store_root(db::dbStore* db, uint32_t root, const std::map<std::string, uint32_t>& indexes, const std::vector<uint32_t>& objects) {
   db::dbStoreBuffer* b = db::dbs_begin_store(db, root, "Root");
-  db::dbs_store_field(b, db::db_map, uint32_t(indexes.size() + objects.size()));
+  db::dbs_store_field(b, db::db_map, uint32_t(indexes.size() + 1));
   for (const auto& [name, id] : indexes) {
     db::dbs_store_value(b, db::db_string, name.data(), uint32_t(name.size()));
     db::dbs_store_value(b, db::db_index_ref, &id, 0);
   }
-  for (uint32_t id : objects) {
-    db::dbs_store_value(b, db::db_string, "o", 1);
-    db::dbs_store_value(b, db::db_object_ref, &id, 0);
-  }
+  db::dbs_store_value(b, db::db_string, "objects", 7);
+  db::dbs_store_value(b, db::db_array, nullptr, uint32_t(objects.size()));
+  for (uint32_t id : objects) db::dbs_store_value(b, db::db_object_ref, &id, 0);
   if (!db::dbs_end_store(b)) throw db::dbException(3, "root not written");
 }
 
@@ -60,13 +59,17 @@ index_result run_index_workload(test_store& s, const index_shape& shape) {
     for (const auto& [name, id] : indexes) out[name] = entries_of(db, id);
     return out;
   };
-  try {
-    uint32_t root = db::dbs_allocate_id(db);
-    for (int i = 0; i < shape.objects; ++i) {
+  auto make_objects = [&](int n) {
+    for (int i = 0; i < n; ++i) {
       objects.push_back(db::dbs_allocate_id(db));
       db::dbs_end_store(db::dbs_begin_store(db, objects.back(), "Object"));
     }
+  };
+  try {
+    uint32_t root = db::dbs_allocate_id(db);
+    make_objects(shape.objects);
     for (int t = 0; t < shape.transactions; ++t) {
+      if (t == 1) make_objects(shape.later_objects);
       if (indexes.size() < 3 || r() % 4 == 0) {
         if (!indexes.empty() && r() % 2) indexes.erase(std::next(indexes.begin(), r() % indexes.size()));
         uint8_t type = types[r() % std::size(types)];
@@ -95,7 +98,7 @@ index_result run_index_workload(test_store& s, const index_shape& shape) {
   return result;
 }
 
-std::string read_indexes(test_store& s, index_state& out) {
+std::string read_indexes(test_store& s, index_state& out, std::vector<uint32_t>* reachable) {
   out.clear();
   db::dbStore* db = s.store.get();
   uint32_t root = db::dbs_root(db);
@@ -108,6 +111,7 @@ std::string read_indexes(test_store& s, index_state& out) {
     while (db::dbs_next_value(c)) {
       if (c->value.type == db::db_string) name.assign(reinterpret_cast<const char*>(c->value.bytes), c->value.number);
       else if (c->value.type == db::db_index_ref) named.push_back({name, c->value.number});
+      else if (c->value.type == db::db_object_ref && reachable) reachable->push_back(c->value.number);
     }
     db::dbs_release_load(c);
   }
@@ -115,6 +119,10 @@ std::string read_indexes(test_store& s, index_state& out) {
     size_t entries = 0;
     std::string problem = check_tree(*db, id, entries);
     if (!problem.empty()) return name + ": " + problem;
+    if (reachable) {
+      reachable->push_back(id);
+      for (uint32_t page : tree_pages(*db, id)) reachable->push_back(page);
+    }
     out[name] = entries_of(db, id);
     if (out[name].size() != entries) return name + ": find and the tree disagree";
   }

@@ -27,11 +27,13 @@ struct index_shape {
   int transactions;
   int operations;  // per transaction
   int objects;     // objects the entries point at, made in the first transaction
+  int later_objects = 0;  // more of them, made in the second
 };
 
 index_result run_index_workload(test_store& s, const index_shape& shape);
 
-// What the root's indexes hold; "" on success, else what is wrong (trees are checked too).
-std::string read_indexes(test_store& s, index_state& out);
+// What the root's indexes hold; "" on success, else what is wrong (trees are checked too). With
+// reachable, the ids of the objects, index headers and tree pages that the root reaches.
+std::string read_indexes(test_store& s, index_state& out, std::vector<uint32_t>* reachable = nullptr);
 
 }  // namespace db_test

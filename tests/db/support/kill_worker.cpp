@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "db/storage.h"
+#include "db/support/storage_script.h"
 #include "db/support/tree_check.h"
 
 namespace db_test {
@@ -35,6 +36,65 @@ kill_root read_root(db::dbStore* db) {
 std::string name_of(int32_t key) { return "key " + std::to_string(key); }
 
 void silent(int, const char*) {}
+
+// The keys a check looks up among n: those of the last transaction and a sample of the others,
+// so that a check stays cheap on the large files of a soak.
+template <class Look>
+void sample_keys(int32_t n, Look look) {
+  for (int32_t key = 0; key < n; key += std::max(1, n / 40))
+    if (!look(key)) return;
+  for (int32_t key = std::max(0, n - 10); key < n; ++key)
+    if (!look(key)) return;
+}
+
+// The workload of the C-level worker, as "@storage" sees it. The root's members are (t, the two
+// indexes), and its garbage member is the last transaction's object, left for the collector.
+const char* const script_workload = R"(
+const s = storage.open(path);
+let root = s.root;
+if (!root) {
+  root = {t: -1, numbers: s.createIndex("integer", true), names: s.createIndex("string", false)};
+  s.root = root;
+}
+for (let t = root.t + 1; ; ++t) {
+  for (let key = t * 10; key < t * 10 + 10; ++key) {
+    const item = {key, name: "key " + key};
+    root.numbers.set(key, item);
+    root.names.set(item.name, item);
+  }
+  root.garbage = {t};
+  root.t = t;
+  if (!s.commit()) break;
+  report(t);
+}
+)";
+
+const char* const script_check = R"((() => {
+  const s = storage.open(path);
+  const root = s.root;
+  if (!root) return s.close() ? -1 : "close failed";
+  const t = root.t, n = (t + 1) * 10;
+  let problem = "";
+  if (root.numbers.length !== n || root.names.length !== n)
+    problem = root.numbers.length + " and " + root.names.length + " entries for transaction " + t;
+  const look = key => {
+    const item = root.numbers.get(key), named = root.names.get("key " + key);
+    if (!item || item.name !== "key " + key || named.length !== 1 || named[0].key !== key) problem = "key " + key + " missing";
+    return !problem;
+  };
+  for (let key = 0; !problem && key < n; key += Math.max(1, Math.floor(n / 40))) look(key);
+  for (let key = Math.max(0, n - 10); !problem && key < n; ++key) look(key);
+  if (!s.close() && !problem) problem = "close failed";
+  return problem || t;
+})())";
+
+JSValue report_commit(JSContext* ctx, JSValueConst, int, JSValueConst* argv, int, JSValue* data) {
+  int32_t fd = 0, t = 0;
+  JS_ToInt32(ctx, &fd, data[0]);
+  JS_ToInt32(ctx, &t, argv[0]);
+  if (write(fd, &t, 4) != 4) _exit(4);
+  return JS_UNDEFINED;
+}
 
 }  // namespace
 
@@ -67,13 +127,25 @@ void run_kill_worker(const char* path, int report_fd) {
   }
 }
 
-int run_and_kill(const char* path, int delay_us) {
+void run_script_kill_worker(const char* path, int report_fd) {
+  storage_script script(path);
+  JSContext* ctx = script.engine_context();
+  JSValue fd = JS_NewInt32(ctx, report_fd);
+  JSValue global = JS_GetGlobalObject(ctx);
+  JS_SetPropertyStr(ctx, global, "report", JS_NewCFunctionData(ctx, report_commit, 1, 0, 1, &fd));
+  JS_FreeValue(ctx, global);
+  script.eval(script_workload);
+  _exit(3);
+}
+
+int run_and_kill(kill_worker worker, const char* path, int delay_us) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    run_kill_worker(path, fds[1]);
+    worker(path, fds[1]);
+    _exit(5);
   }
   close(fds[1]);
   usleep(useconds_t(delay_us));
@@ -102,15 +174,31 @@ int check_kill_file(const char* path, std::string& problem) {
     if (problem.empty() && entries != size_t(root.t + 1) * 10)
       problem = std::to_string(entries) + " entries for transaction " + std::to_string(root.t);
   }
-  for (int32_t key = 0; problem.empty() && key < (root.t + 1) * 10; key += 7) {
-    std::string name = name_of(key);
-    uint32_t* ids;
-    uint32_t n = db::dbs_find(db, root.names, db::db_string, name.data(), uint32_t(name.size()), &ids);
-    db::dbs_free_results(ids);
-    if (n != 1) problem = name + " missing";
+  if (problem.empty()) {
+    sample_keys((root.t + 1) * 10, [&](int32_t key) {
+      std::string name = name_of(key);
+      uint32_t* ids;
+      uint32_t n = db::dbs_find(db, root.names, db::db_string, name.data(), uint32_t(name.size()), &ids);
+      db::dbs_free_results(ids);
+      if (n != 1) problem = name + " missing";
+      return problem.empty();
+    });
   }
   if (!db::dbs_close(db) && problem.empty()) problem = "close: " + errors;
   return problem.empty() ? root.t : -2;
+}
+
+script_kill_check::script_kill_check(const char* path) : script_(std::make_unique<storage_script>(path)) {}
+
+script_kill_check::~script_kill_check() = default;
+
+int script_kill_check::operator()(std::string& problem) {
+  std::string result = script_->eval(script_check);
+  char* end = nullptr;
+  long t = strtol(result.c_str(), &end, 10);
+  if (!result.empty() && *end == '\0') return int(t);
+  problem = result;
+  return -2;
 }
 
 }  // namespace db_test

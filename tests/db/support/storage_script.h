@@ -22,6 +22,7 @@ class storage_script {
   void restart();
   // Runs the engine's collector, cycles included.
   void collect();
+  JSContext* engine_context() const { return context_->engine_context(); }
 
  private:
   void start();

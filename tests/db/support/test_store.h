@@ -5,13 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "db/db_volume.h"
 #include "db/store.h"
 #include "db/support/fault_file.h"
 
 namespace db_test {
 
+// Where the store keeps its bytes: one file, or a volume of several files on the one disk.
+struct disk_layout {
+  int segments = 0;             // 0: a single file
+  uint32_t segment_bytes = 0;   // concatenated: the size of each segment but the last
+  uint32_t stripe_block = 0;    // striped instead, by blocks of this size
+};
+
 struct test_store {
   std::shared_ptr<fault_disk> disk = std::make_shared<fault_disk>();
+  disk_layout layout;
   std::vector<std::string> errors;
   std::unique_ptr<db::dbStore> store;
 
@@ -20,7 +29,21 @@ struct test_store {
     store->set_error_callback([this](int code, const char* message) {
       errors.push_back(std::to_string(code) + ": " + message);
     });
-    return store->open(std::make_unique<fault_file>(disk));
+    return store->open(file());
+  }
+  std::unique_ptr<db::dbFile> file() {
+    if (!layout.segments) return std::make_unique<fault_file>(disk);
+    disk->files.resize(size_t(layout.segments));
+    std::vector<db::dbMultiFile::dbFileSegment> segments;
+    for (int i = 0; i < layout.segments; ++i) {
+      bool sized = !layout.stripe_block && i + 1 < layout.segments;
+      segments.push_back({std::make_unique<fault_file>(disk, size_t(i)), sized ? layout.segment_bytes : 0, 0});
+    }
+    std::unique_ptr<db::dbMultiFile> volume;
+    if (layout.stripe_block) volume = std::make_unique<db::dbRaidFile>(layout.stripe_block);
+    else volume = std::make_unique<db::dbMultiFile>();
+    volume->set_segments(std::move(segments));
+    return volume;
   }
   // Reopens on what the disk holds after a power loss (durable) or a killed process (current).
   bool reopen_after(bool power_loss, bool read_write = true) {

@@ -92,18 +92,29 @@ std::string read_model(test_store& s, object_model& out) {
   return "";
 }
 
-std::string check_integrity(test_store& s, const object_model& reachable) {
+std::string check_integrity(test_store& s, std::vector<uint32_t> reachable) {
   const db::dbRootRecord& root = s->header().root[1 - s->header().curr];
   std::vector<std::pair<uint64_t, uint64_t>> ranges = {
       {root.index, uint64_t(root.index_size) * 4}, {root.shadow_index, uint64_t(root.shadow_index_size) * 4}};
   for (uint32_t id = db::db_first_bitmap_page; id < root.bitmap_end; ++id) ranges.push_back({s->entry(id) & ~7u, 4096});
-  std::vector<uint32_t> ids;
-  for (const auto& [id, body] : reachable) ids.push_back(id);
-  if (root.root_object) ids.push_back(root.root_object);
-  for (uint32_t id : ids) {
-    uint32_t position = s->entry(id) & ~7u;
-    ranges.push_back({position, s->load_object(id).size()});
+  if (root.root_object) reachable.push_back(root.root_object);
+  std::vector<uint32_t> classes;
+  for (uint32_t id : reachable) {
+    uint32_t e = s->entry(id);
+    if (e & db::db_page_object) {
+      ranges.push_back({e & ~7u, 4096});
+      continue;
+    }
+    std::vector<uint8_t> record = s->load_object(id);
+    ranges.push_back({e & ~7u, record.size()});
+    uint32_t class_id = db::load32(record.data());
+    if (class_id >= db::db_first_object_id && class_id < s->index_used() && !(s->entry(class_id) & db::db_page_object) &&
+        db::load32(s->load_object(class_id).data()) == db::db_class_record)
+      classes.push_back(class_id);
   }
+  std::sort(classes.begin(), classes.end());
+  classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+  for (uint32_t id : classes) ranges.push_back({s->entry(id) & ~7u, s->load_object(id).size()});
   std::sort(ranges.begin(), ranges.end());
   uint64_t used = 2 * db::db_page_size / db::db_quantum;  // the header and its copy
   for (auto [start, size] : ranges) used += (size + 31) / 32;

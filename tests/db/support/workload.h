@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "db/support/test_store.h"
 
@@ -34,7 +35,9 @@ workload_result run_workload(test_store& s, const workload_shape& shape);
 // What the store's root reaches, as a model; "" on success, else what is wrong.
 std::string read_model(test_store& s, object_model& out);
 
-// Every reachable record, index copy and bitmap page lies in allocated quanta and none overlap.
-std::string check_integrity(test_store& s, const object_model& reachable);
+// Every reachable record and page object (the ids given, the root, and the class records of the
+// records), index copy and bitmap page lies in allocated quanta, none overlap, and nothing else
+// is allocated.
+std::string check_integrity(test_store& s, std::vector<uint32_t> reachable);
 
 }  // namespace db_test

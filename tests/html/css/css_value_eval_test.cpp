@@ -40,7 +40,7 @@ value eval_named(const char16_t* name, value positional, const char16_t* key, va
 class variable_behavior : public html::ctl {
 public:
   variable_behavior(uint32_t id, value v) : id(id), v(v) {}
-  bool get_style_variable(html::view*, html::element*, uint32_t name_id, value& io) override {
+  bool get_style_value(html::view*, html::element*, uint32_t name_id, value& io) override {
     if (name_id != id) return false;
     io = v;
     return true;

@@ -17,20 +17,20 @@ class probe : public ctl {
 public:
   explicit probe(const char* name, std::vector<std::string>* log = nullptr) : name_(name), log_(log) {}
   tool::string get_name() const override { return tool::string(name_.c_str()); }
-  bool is_extension() const override { return extension; }
-  bool is_detach_exempt() const override { return exempt; }
-  bool on_attached(html::view*, element* e) override {
+  bool is_secondary() const override { return extension; }
+  bool is_permanent() const override { return exempt; }
+  bool attach(html::view*, element* e) override {
     ++attached;
     note("+");
     chain_seen_empty = !e->behaviors;
     return accept;
   }
-  void on_detached(html::view*, element* e) override {
+  void detach(html::view*, element* e) override {
     ++detached;
     note("-");
     chain_seen_empty = !e->behaviors;
   }
-  html::selection_ctx* get_selection_context() override { return selection; }
+  html::selection_ctx* get_selection_ctx() override { return selection; }
   bool get_caret_rect(html::view*, element*, gool::rect& r) override {
     if (!caret) return false;
     r = *caret;
@@ -72,10 +72,12 @@ public:
   debug_capture() : previous_(tool::get_debug_output()) { tool::set_debug_output(record, this); }
   ~debug_capture() { tool::set_debug_output(previous_.callback, previous_.parameter); }
   std::vector<tool::ustring> texts;
+  std::vector<unsigned> severities;
 
 private:
-  static void record(void* self, unsigned, unsigned, const char16_t* text, unsigned length) {
+  static void record(void* self, unsigned, unsigned severity, const char16_t* text, unsigned length) {
     static_cast<debug_capture*>(self)->texts.emplace_back(tool::wchars(text, length));
+    static_cast<debug_capture*>(self)->severities.push_back(severity);
   }
   tool::debug_output previous_;
 };
@@ -112,7 +114,7 @@ TEST(ElementBehaviors, extensions_go_behind_a_built_in_head) {
   }
 }
 
-TEST(ElementBehaviors, a_refused_behavior_is_removed_and_warned_about_when_visible) {
+TEST(ElementBehaviors, a_refused_behavior_is_removed_and_reported_as_an_error_when_visible) {
   for (bool visible : {false, true}) {
     SCOPED_TRACE(visible ? "visible" : "not displayed");
     handle<element> e = tree("div#main");
@@ -131,6 +133,7 @@ TEST(ElementBehaviors, a_refused_behavior_is_removed_and_warned_about_when_visib
     ASSERT_EQ(capture.texts.size(), 1u);
     EXPECT_EQ(capture.texts[0],
               tool::ustring(u"Creation of behavior refuser was rejected by <DIV#main> element. Wrong DOM model.\n"));
+    EXPECT_EQ(capture.severities[0], 2u);
   }
 }
 

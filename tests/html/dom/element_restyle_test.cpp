@@ -126,8 +126,8 @@ class named_behavior : public html::ctl {
 public:
   explicit named_behavior(const char* n) : name_(n) {}
   tool::string get_name() const override { return tool::string(name_); }
-  bool on_attached(html::view*, html::element*) override { return behavior_log += "+" + std::string(name_), true; }
-  void on_detached(html::view*, html::element*) override { behavior_log += "-" + std::string(name_); }
+  bool attach(html::view*, html::element*) override { return behavior_log += "+" + std::string(name_), true; }
+  void detach(html::view*, html::element*) override { behavior_log += "-" + std::string(name_); }
 
 private:
   const char* name_;

@@ -94,7 +94,7 @@ TEST(ElementScrolling, ScrollbarsNarrowTheViewportAndHoldThePosition) {
 
 class overscroll_taker : public ctl {
 public:
-  bool on_overscroll(view*, element*, int flags) override {
+  bool check_scroll_limits(view*, element*, int flags) override {
     seen = flags;
     return true;
   }

@@ -30,7 +30,7 @@ class answering_ctl : public html::ctl {
 public:
   answering_ctl(int empty, bool focus) : empty_(empty), focus_(focus) {}
   int is_empty(const element*) const override { return empty_; }
-  bool takes_focus(const element*) const override { return focus_; }
+  bool is_focusable(const element*) const override { return focus_; }
 
 private:
   int empty_;

@@ -54,9 +54,9 @@ TEST(CharMarks, contain_compares_the_ids_of_the_set) {
   EXPECT_FALSE(html::marks_contain(0x0302, names[1].c_str()));
   EXPECT_FALSE(html::marks_contain(0x030200, names[3].c_str())) << "the zero byte ends the set";
   EXPECT_FALSE(html::marks_contain(0, names[1].c_str()));
-  EXPECT_FALSE(html::marks_contain(0x01, "velko-mark-new")) << "a new name is registered, and absent";
+  EXPECT_FALSE(html::marks_contain(0x01, "velko-mark-new")) << "a new name is absent";
   tool::auto_lock guard(html::registry_lock());
-  EXPECT_NE(html::char_mark_names().find(tool::chars("velko-mark-new")), 0);
+  EXPECT_EQ(html::char_mark_names().find(tool::chars("velko-mark-new")), 0) << "and a query does not register it";
 }
 
 // Filling the registry to its last id runs in a child process: the other tests of this process
@@ -67,6 +67,9 @@ TEST(CharMarks, ids_past_254_never_match) {
       {
         std::vector<std::string> names = first_marks(255);
         bool ok = html::marks_contain(0xFE, names[254].c_str()) && !html::marks_contain(0xFF, names[255].c_str());
+        // Registered at start-up, "misspell" keeps the first id.
+        ok = ok && html::mark_id_of("misspell", true) == html::misspell_mark && html::marks_contain(0x01, "MisSpell");
+        ok = ok && html::mark_id_of("one-name-too-many", true) == 0;
         std::_Exit(ok ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");

@@ -1,6 +1,6 @@
 // A laid-out page in a plain view for the input tests: every element with an id logs the mouse,
 // key, focus and behavior records that reach it as "id:code" (focus codes "f", keys "k",
-// behaviors "b" before the number) with "v" while sinking and "^"
+// behaviors "b", exchange "x", gesture "g" before the number) with "v" while sinking and "^"
 // while bubbling; the view's clock is the manual one.
 #pragma once
 
@@ -25,7 +25,8 @@ struct input_log {
   std::set<int> codes;
   // "id:code" entries that answer handled.
   std::set<std::string> takes;
-  // The groups logged: "m" mouse, "k" key, "f" focus, "b" behavior.
+  // The groups logged: "m" mouse, "k" key, "f" focus, "b" behavior ("x" exchange and "g"
+  // gesture when asked for).
   std::string groups = "mkfb";
   // Entries carry the group's letter, except for mouse records.
   bool note(const std::string& id, char group, const html::event& e) {
@@ -45,11 +46,15 @@ struct input_log {
 
 class input_logger : public html::ctl {
 public:
-  input_logger(input_log& log, std::string id) : log(log), id(std::move(id)) { subscriptions = 0x1 | 0x2 | 0x4 | 0x100; }
+  input_logger(input_log& log, std::string id) : log(log), id(std::move(id)) {
+    subscriptions = 0x1 | 0x2 | 0x4 | 0x100 | 0x1000 | 0x2000;
+  }
   bool on_mouse(html::view*, html::element*, html::event& e) override { return log.note(id, 'm', e); }
   bool on_key(html::view*, html::element*, html::event& e) override { return log.note(id, 'k', e); }
   bool on_focus(html::view*, html::element*, html::event& e) override { return log.note(id, 'f', e); }
   bool on_event(html::view*, html::element*, html::event& e) override { return log.note(id, 'b', e); }
+  bool on_exchange(html::view*, html::element*, html::event& e) override { return log.note(id, 'x', e); }
+  bool on_gesture(html::view*, html::element*, html::event& e) override { return log.note(id, 'g', e); }
   input_log& log;
   std::string id;
 };

@@ -1,12 +1,12 @@
 // The view's timer records: due order, oldest due first and the first armed of equals, across
-// kills, re-arming and the wrap of the 32-bit tick count; one timer per owner.
+// kills, re-arming and the wrap of the 32-bit tick count; one timer per owner; the tables that
+// find them shrinking after a burst without losing a record.
 #include "html/view/timer_list.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "tool/containers/array.h"
 
 namespace {
 
@@ -22,10 +22,11 @@ timer_record view_timer(uint64_t id, uint32_t interval) {
   return r;
 }
 
+// The timers offered at now, which stay listed, as none of them is taken.
 std::vector<uint64_t> due_at(timer_list& list, uint32_t now) {
-  tool::array<uint64_t> ids;
-  list.due_ids(now, ids);
-  return std::vector<uint64_t>(ids.begin(), ids.end());
+  std::vector<uint64_t> ids;
+  list.fire_due(now, [&](uint64_t id) { ids.push_back(id); });
+  return ids;
 }
 
 TEST(TimerList, OldestDueFirstThenFirstArmed) {
@@ -75,6 +76,55 @@ TEST(TimerList, OneTimerPerOwner) {
   EXPECT_TRUE(list.remove(8));
   EXPECT_TRUE(list.is_empty());
   EXPECT_EQ(list.find(nullptr, 7, 11), nullptr);
+}
+
+TEST(TimerList, TimersArmedWhileFiringWaitAndNestedFiringsShareTheWork) {
+  timer_list list;
+  for (uint64_t id = 1; id <= 4; ++id) list.add(view_timer(id, 0), 0);
+  std::vector<uint64_t> fired;
+  // Fires take their timers, as one-shot timers do; 4 is left listed.
+  auto fire = [&](uint64_t id, uint64_t mark) {
+    fired.push_back(mark + id);
+    timer_record r;
+    if (id != 4) {
+      EXPECT_TRUE(list.take(id, r)) << id;
+    }
+  };
+  list.fire_due(0, [&](uint64_t id) {
+    fire(id, 0);
+    // Armed now and due now, yet offered only by the next call: here the nested one.
+    if (id == 1) list.add(view_timer(10, 0), 0);
+    if (id == 2) list.fire_due(0, [&](uint64_t inner) { fire(inner, 100); });
+  });
+  EXPECT_EQ(fired, (std::vector<uint64_t>{1, 2, 103, 104, 110, 4}))
+      << "the nested call fires what is due, the outer one only what stayed listed";
+  EXPECT_EQ(due_at(list, 0), (std::vector<uint64_t>{4})) << "left listed: still due";
+  EXPECT_EQ(list.length(), 1u);
+}
+
+TEST(TimerList, BurstThenFewLeftAllFound) {
+  timer_list list;
+  constexpr uint64_t burst = 5000;
+  for (uint64_t id = 1; id <= burst; ++id) list.add(view_timer(id, 10), 0);
+  // Every seventh stays; the rest go in an order that is neither armed nor reversed.
+  for (uint64_t i = 0; i < burst; ++i) {
+    uint64_t id = 1 + (i * 2039) % burst;
+    if (id % 7 != 0) {
+      EXPECT_TRUE(list.remove(id)) << id;
+    }
+  }
+  EXPECT_EQ(list.length(), burst / 7);
+  for (uint64_t id = 1; id <= burst; ++id) {
+    bool kept = id % 7 == 0;
+    EXPECT_EQ(list.find(id) != nullptr, kept) << id;
+    EXPECT_EQ(list.find(nullptr, id, 11) != nullptr, kept) << id;
+  }
+  std::vector<uint64_t> due = due_at(list, 10);
+  EXPECT_EQ(due.size(), burst / 7);
+  for (uint64_t id = 7; id <= burst; id += 7) EXPECT_TRUE(list.remove(id)) << id;
+  EXPECT_TRUE(list.is_empty());
+  list.add(view_timer(burst + 1, 1), 20);
+  EXPECT_EQ(due_at(list, 21), (std::vector<uint64_t>{burst + 1}));
 }
 
 }  // namespace

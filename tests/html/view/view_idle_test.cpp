@@ -11,6 +11,7 @@
 #include "html/dom/dom_fixture.h"
 #include "html/view/event_behavior.h"
 #include "request_fixture.h"
+#include "winapi_testing.h"
 
 namespace {
 
@@ -171,6 +172,28 @@ TEST(ViewTimers, ATimerOfADeletedElementEndsAtItsNextExpiry) {
   EXPECT_TRUE(v->on_timer(own));
   EXPECT_FALSE(v->on_timer(ending));
   EXPECT_EQ(v->view_timer_calls, (std::vector<uint64_t>{121, 121}));
+  EXPECT_EQ(v->clear_element_timers(), 1u);
+}
+
+TEST(ViewTimers, AKeptViewTimerIsDueItsIntervalAfterEachExpiry) {
+  struct manual_clock {
+    manual_clock() { winapi_testing::use_manual_clock(true); }
+    ~manual_clock() { winapi_testing::use_manual_clock(false); }
+  } clock;
+  tool::handle<idle_view> v(new idle_view());
+  v->set_element_timer(nullptr, 40, 12, 1);
+  // The times at which the due timers are served, and the expiries seen by then.
+  static const struct {
+    uint32_t after;
+    size_t calls;
+  } steps[] = {{39, 0}, {1, 1}, {1, 1}, {38, 1}, {1, 2}, {100, 3}, {1, 3}};
+  uint32_t elapsed = 0;
+  for (const auto& step : steps) {
+    winapi_testing::advance_clock(step.after);
+    elapsed += step.after;
+    v->fire_due_timers();
+    EXPECT_EQ(v->view_timer_calls.size(), step.calls) << elapsed << " ms after arming";
+  }
   EXPECT_EQ(v->clear_element_timers(), 1u);
 }
 

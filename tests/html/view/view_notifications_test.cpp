@@ -18,7 +18,7 @@ using request_test::test_view;
 class notified_behavior : public html::ctl {
 public:
   notified_behavior(std::string& log, const char* name) : log_(log), name_(name) {}
-  void on_view_notify(html::view*, html::element* e) override { log_ += name_ + (e ? ";" : "?;"); }
+  void on_behavior_list_changed(html::view*, html::element* e) override { log_ += name_ + (e ? ";" : "?;"); }
 
 private:
   std::string& log_;

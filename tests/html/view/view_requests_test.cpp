@@ -156,7 +156,7 @@ TEST(Request, a_waiting_load_gives_up_after_sixty_seconds_of_the_views_clock) {
 class data_behavior : public html::ctl {
 public:
   data_behavior(std::string* log, const char* name, bool subscribed) : log_(log), name_(name) {
-    if (subscribed) subscriptions = subscription_data;
+    subscriptions = subscribed ? subscription_data : 0;
   }
   bool on_data_request(html::view*, html::element* e, request*) override {
     *log_ += name_ + "@" + dom_test::label(e) + " ";

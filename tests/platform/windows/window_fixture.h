@@ -6,7 +6,10 @@
 
 #include "application_fixture.h"
 #include "html/dom/document.h"
+#include "html/markup/istream.h"
 #include "html/markup/name_registries.h"
+#include "html/markup/tags.h"
+#include "html/markup/tree_builder.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
 #include "platform/windows/window_classes.h"
@@ -56,6 +59,21 @@ protected:
     RegisterClassExW(&wc);  // fails harmlessly once registered
     return CreateWindowExW(0, class_name, u"", style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
                            nullptr, nullptr, nullptr);
+  }
+
+  // The markup parsed as the window's document under the URL, styled and laid out at the
+  // window's client size.
+  static tool::handle<html::document> show_markup(html::view& w, const char* markup, const char16_t* url) {
+    tool::handle<html::document> doc(new html::document(url, html::tag::id_html));
+    w.current_document = doc;
+    doc->attach_view(&w);
+    tool::string narrow_url = tool::string::construct_from_wide(tool::wchars(url));
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), strlen(markup)), narrow_url, false);
+    html::parse_document(&w, in, doc.ptr());
+    doc->number_children();
+    doc->update_state_styles(&w);
+    doc->layout_as_root(&w, w.get_client_size());
+    return doc;
   }
 
   // Dispatches every message the queue has now; the number dispatched.

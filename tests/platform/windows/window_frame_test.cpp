@@ -24,11 +24,11 @@ public:
 class attachment_log : public html::ctl {
 public:
   attachment_log(std::string* log, char name) : log(log), name(name) {}
-  bool on_attached(html::view*, html::element*) override {
+  bool attach(html::view*, html::element*) override {
     *log += std::string("+") + name;
     return true;
   }
-  void on_detached(html::view*, html::element*) override { *log += std::string("-") + name; }
+  void detach(html::view*, html::element*) override { *log += std::string("-") + name; }
   tool::string get_name() const override { return tool::string(&name, 1); }
   std::string* log;
   char name;

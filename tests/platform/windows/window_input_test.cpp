@@ -42,15 +42,7 @@ protected:
     if (x != 50 || y != 40) w->set_window_rect({x, y, x + 200, y + 100}, true);
     ShowWindow(w->get_hwnd(), SW_SHOW);
     SetForegroundWindow(w->get_hwnd());
-    doc = new html::document(u"file:///input.htm", html::tag::id_html);
-    w->current_document = doc;
-    doc->attach_view(w.ptr());
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), strlen(markup)),
-                     "file:///input.htm", false);
-    html::parse_document(w.ptr(), in, doc.ptr());
-    doc->number_children();
-    doc->update_state_styles(w.ptr());
-    doc->layout_as_root(w.ptr(), w->get_client_size());
+    doc = show_markup(*w, markup, u"file:///input.htm");
     watch = new input_watch();
     w->window_behaviors = watch.ptr();
     pump();

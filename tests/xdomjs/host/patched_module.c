@@ -6,6 +6,11 @@
 #include "stored_objects.h"
 #include "quickjs.h"
 
+static JSValue names_stamp(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewBigUint64(ctx, JS_GetOwnNamesStamp(ctx, argv[0]));
+}
+
 static JSValue promise_state(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
     return JS_NewInt32(ctx, JS_PromiseState(ctx, argv[0]));
@@ -270,6 +275,57 @@ static JSValue jsx_in_new_context(JSContext *ctx, JSValueConst this_val, int arg
     return JS_NewBool(ctx, ran);
 }
 
+/* Objects whose has and define hooks answer for names starting with "x" and "ro", and leave
+   every other name to the ordinary paths; defining a name starting with "d" is counted. */
+static JSClassID hooked_class_id;
+static int hooked_defines;
+
+static int hooked_name_starts(JSContext *ctx, JSAtom prop, const char *prefix)
+{
+    const char *name = JS_AtomToCString(ctx, prop);
+    int starts = name && strncmp(name, prefix, strlen(prefix)) == 0;
+    JS_FreeCString(ctx, name);
+    return starts;
+}
+
+static int hooked_has(JSContext *ctx, JSValueConst obj, JSAtom prop)
+{
+    return hooked_name_starts(ctx, prop, "x") ? 1 : JS_EXOTIC_CONTINUE;
+}
+
+static int hooked_define(JSContext *ctx, JSValueConst obj, JSAtom prop, JSValueConst val, JSValueConst getter,
+                         JSValueConst setter, int flags)
+{
+    if (hooked_name_starts(ctx, prop, "ro"))
+        return JS_ThrowTypeError(ctx, "refused"), -1;
+    if (hooked_name_starts(ctx, prop, "d"))
+        hooked_defines++;
+    return JS_EXOTIC_CONTINUE;
+}
+
+static const JSClassExoticMethods hooked_exotic = {.has_property = hooked_has, .define_own_property = hooked_define};
+
+static JSValue new_hooked_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSRuntime *rt = JS_GetRuntime(ctx);
+    if (!hooked_class_id)
+        JS_NewClassID(&hooked_class_id);
+    if (!JS_IsRegisteredClass(rt, hooked_class_id)) {
+        JSClassDef def = {.class_name = "Hooked", .exotic = (JSClassExoticMethods *)&hooked_exotic};
+        if (JS_NewClass(rt, hooked_class_id, &def))
+            return JS_EXCEPTION;
+    }
+    JSValue proto = JS_NewObject(ctx);
+    JSValue obj = JS_NewObjectProtoClass(ctx, proto, hooked_class_id);
+    JS_FreeValue(ctx, proto);
+    return obj;
+}
+
+static JSValue hooked_define_count(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewInt32(ctx, hooked_defines);
+}
+
 static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("arrayMark", 1, array_mark),
     JS_CFUNC_DEF("setArrayMark", 2, set_array_mark),
@@ -277,6 +333,7 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("evalNamed", 2, eval_named),
     JS_CFUNC_DEF("jsxInNewContext", 0, jsx_in_new_context),
     JS_CFUNC_DEF("jobOutlivesContext", 0, job_outlives_context),
+    JS_CFUNC_DEF("namesStamp", 1, names_stamp),
     JS_CFUNC_DEF("promiseState", 1, promise_state),
     JS_CFUNC_DEF("promiseResult", 1, promise_result),
     JS_CFUNC_DEF("className", 1, class_name),
@@ -297,6 +354,8 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("callStack", 0, call_stack),
     JS_CFUNC_DEF("frameVariables", 1, frame_variables),
     JS_CFUNC_DEF("stringChars", 1, string_chars),
+    JS_CFUNC_DEF("newHookedObject", 0, new_hooked_object),
+    JS_CFUNC_DEF("hookedDefineCount", 0, hooked_define_count),
 };
 
 static int init_patched(JSContext *ctx, JSModuleDef *m)

@@ -59,5 +59,7 @@ typedef struct _SHELLEXECUTEINFOW {
   HANDLE hProcess;
 } SHELLEXECUTEINFOW, *LPSHELLEXECUTEINFOW;
 
-// Only the "open" verb exists. Success sets hInstApp above 32.
+// Only the "open" verb exists (an empty verb is "open"). Success sets hInstApp above 32.
 BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info);
+// The same request; the answer is the hInstApp it set.
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show);

@@ -80,3 +80,18 @@ typedef struct _NOTIFYICONIDENTIFIER {
 BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data);
 // The icon's place in the notification area (screen coordinates); E_FAIL for no such icon.
 HRESULT Shell_NotifyIconGetRect(const NOTIFYICONIDENTIFIER* identifier, RECT* icon_location);
+
+// Lists of dropped files: a DROPFILES header in global memory, the names from pFiles on, each
+// ended by a zero, the list by an empty name.
+DECLARE_HANDLE(HDROP);
+typedef struct _DROPFILES {
+  DWORD pFiles;
+  POINT pt;
+  BOOL fNC;
+  BOOL fWide;
+} DROPFILES, *LPDROPFILES;
+// 0xFFFFFFFF counts the names; with no buffer, the length of name `file`; otherwise copies at
+// most size - 1 characters and a zero, answering how many were copied. The list is read
+// within its block only: a name that runs to the end of the block without its zero ends the
+// list.
+UINT DragQueryFileW(HDROP drop, UINT file, LPWSTR buffer, UINT size);

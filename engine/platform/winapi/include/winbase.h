@@ -13,3 +13,25 @@ int lstrcmpiA(LPCSTR string1, LPCSTR string2);
 typedef HANDLE HLOCAL;
 // NULL on success.
 HLOCAL LocalFree(HLOCAL memory);
+
+// Global memory: the blocks of the clipboard and of OLE data transfer. Handles are checked
+// against the live blocks, so a stale or made-up handle is refused instead of followed.
+// GMEM_FIXED blocks are their own address; other blocks are locked to reach their bytes.
+// Every block starts zeroed.
+typedef HANDLE HGLOBAL;
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE GMEM_SHARE
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+// Null for a handle that is not a live block; GMEM_FIXED blocks need no lock.
+LPVOID GlobalLock(HGLOBAL memory);
+// FALSE once the lock count reaches 0 (the last error then ERROR_SUCCESS), or for a bad handle.
+BOOL GlobalUnlock(HGLOBAL memory);
+// The bytes the block holds; 0 for a bad handle.
+SIZE_T GlobalSize(HGLOBAL memory);
+// Null on success; the handle itself for a bad handle.
+HGLOBAL GlobalFree(HGLOBAL memory);

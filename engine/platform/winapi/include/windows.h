@@ -22,6 +22,7 @@
 #include "shellapi.h"
 #include "shlwapi.h"
 #include "ole.h"
+#include "oleidl.h"
 #include "syscolor.h"
 #include "wingdi.h"
 #include "winuser.h"

@@ -129,6 +129,12 @@ int GetObjectW(HANDLE object, int size, LPVOID out);
 // Reads rows of a bitmap as 32-bit pixels; with null bits, fills in the header only.
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
 
+// Draws a DIB of 1, 4, 8, 16, 24 or 32 bits into a 32-bit surface, scaled to the destination
+// (SRCCOPY, DIB_RGB_COLORS only; sides up to 16,384); the source rows counted from the bottom
+// for bottom-up DIBs. The number of source rows, 0 on failure.
+int StretchDIBits(HDC hdc, int x, int y, int dest_width, int dest_height, int source_x, int source_y, int source_width,
+                  int source_height, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+
 // Copies a rectangle of pixels between device contexts (SRCCOPY only; the screen's context
 // reads the composed desktop, see GetDC(NULL)).
 #define SRCCOPY 0x00CC0020

@@ -1,6 +1,9 @@
 // The registry, in process: HKEY_CURRENT_USER holds what the engine reads, the desktop
 // window manager's colours under "Software\Microsoft\Windows\DWM" (Windows 10's default blue
-// accent, #0078D7, in "AccentColor" and "ColorizationColor"); tests set other values.
+// accent, #0078D7, in "AccentColor" and "ColorizationColor"), and HKEY_LOCAL_MACHINE the touch
+// keyboard's server (the default value of
+// "Software\Classes\CLSID\{054AAE20-4BEA-4347-8A35-64A533254A9D}\LocalServer32"); tests set
+// other values.
 #pragma once
 
 #include "windef.h"
@@ -20,6 +23,7 @@ typedef HKEY* PHKEY;
 #define KEY_READ (READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY)
 
 #define REG_SZ 1
+#define REG_EXPAND_SZ 2
 #define REG_DWORD 4
 
 // ERROR_SUCCESS, or ERROR_FILE_NOT_FOUND for a key that does not exist. Keys open for reading

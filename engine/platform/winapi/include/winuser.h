@@ -260,6 +260,9 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
+// The first top-level window in z-order of the class (ignoring case) and title; either may be
+// null to match any.
+HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name);
 // Disabling sends WM_CANCELMODE and takes the keyboard focus from the window and its
 // children; WM_ENABLE follows when the state changes. Answers whether the window was disabled
 // before. Disabled windows and their children get no mouse or keyboard input.
@@ -982,7 +985,14 @@ SHORT GetKeyState(int virtual_key);
 SHORT GetAsyncKeyState(int virtual_key);
 BOOL GetKeyboardState(BYTE* state);
 UINT MapVirtualKeyW(UINT code, UINT map_type);
+// The calling thread's layout for 0, else that thread's; the US layout until it changes.
 HKL GetKeyboardLayout(DWORD thread_id);
+// The system caret: one per thread, owned by a window; hidden here, it is a place that input
+// methods read.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* point);
 
 // ---- Menus ----
 // Menus are in-process objects: a list of items (strings, separators, sub-menus) with their
@@ -1089,3 +1099,37 @@ typedef struct {
 } FLASHWINFO, *PFLASHWINFO;
 // Whether the window was the active one (its caption drawn active) before the call.
 BOOL FlashWindowEx(PFLASHWINFO info);
+
+// The clipboard: one for the process, opened by one thread at a time (opening it again on that
+// thread succeeds). Data handles are global memory (CF_BITMAP: a bitmap) that the clipboard
+// owns once set and frees when it is emptied. CF_TEXT, CF_OEMTEXT and CF_UNICODETEXT are made
+// from one another, and CF_DIB and CF_BITMAP, when asked for; the made formats are listed
+// after the set ones. With the sdl display, text crosses to and from the desktop's clipboard.
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_OEMTEXT 7
+#define CF_DIB 8
+#define CF_UNICODETEXT 13
+#define CF_HDROP 15
+#define CF_LOCALE 16
+// FALSE with ERROR_ACCESS_DENIED while another thread has it open.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+// Frees every format; the window that opened the clipboard becomes its owner.
+BOOL EmptyClipboard();
+// The handle, now the clipboard's; null (ERROR_CLIPBOARD_NOT_OPEN) unless this thread has it
+// open, and for a null handle.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// The clipboard's handle (not to be freed); null when this thread has not opened it or the
+// format is missing.
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats();
+// The format after the given one (0: the first); 0 at the end with ERROR_SUCCESS.
+UINT EnumClipboardFormats(UINT format);
+// Formats registered by name share the atom table of window messages.
+UINT RegisterClipboardFormatW(LPCWSTR name);
+// Raised by every change of the clipboard's content.
+DWORD GetClipboardSequenceNumber();
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();

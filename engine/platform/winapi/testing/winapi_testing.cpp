@@ -19,6 +19,7 @@
 #include "loader/virtual_modules.h"
 #include "nls/locales.h"
 #include "registry/registry_store.h"
+#include "winreg.h"
 #include "shell/shell_requests.h"
 #include "user/animation_records.h"
 #include "user/cursor_position.h"
@@ -233,20 +234,48 @@ void reset_input() {
 }
 
 bool push_native_key(HWND hwnd, int sdl_scancode, bool down) {
-  return push_native(hwnd, {winapi::display::native_input::kind::key, sdl_scancode, down, {}});
+  return push_native(hwnd, {winapi::display::native_input::kind::key, sdl_scancode, down, {}, {}, 0});
 }
 
 bool push_native_pointer(HWND hwnd, POINT at, int sdl_button, bool down) {
   using kind = winapi::display::native_input::kind;
-  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, at});
+  return push_native(hwnd, {sdl_button ? kind::button : kind::motion, sdl_button, down, at, {}, 0});
 }
 
 bool push_native_wheel(HWND hwnd, int across, int up) {
-  return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}});
+  return push_native(hwnd, {winapi::display::native_input::kind::wheel, 0, false, {across, up}, {}, 0});
 }
 
 bool push_native_focus(HWND hwnd) {
-  return push_native(hwnd, {winapi::display::native_input::kind::focus, 0, false, {}});
+  return push_native(hwnd, {winapi::display::native_input::kind::focus, 0, false, {}, {}, 0});
+}
+
+bool push_native_editing(HWND hwnd, const std::string& utf8, int start, int length) {
+  return push_native(hwnd, {winapi::display::native_input::kind::editing, start, false, {}, utf8, length});
+}
+
+bool push_native_text(HWND hwnd, const std::string& utf8) {
+  return push_native(hwnd, {winapi::display::native_input::kind::input, 0, false, {}, utf8, 0});
+}
+
+void set_machine_registry_text(const std::u16string& key, const std::u16string& name, const std::u16string& text) {
+  winapi::registry::set_text(HKEY_LOCAL_MACHINE, key, name, text);
+}
+
+std::string desktop_clipboard_text() {
+  std::string text;
+  winapi::display::current_display().read_clipboard_text(text);
+  return text;
+}
+
+void set_desktop_clipboard_text(const std::string& text) { winapi::display::current_display().write_clipboard_text(text); }
+
+bool push_native_drop(HWND hwnd, const std::vector<std::string>& files, const std::string& text) {
+  using kind = winapi::display::native_input::kind;
+  for (const std::string& f : files)
+    if (!push_native(hwnd, {kind::drop_file, 0, false, {}, f, 0})) return false;
+  if (!text.empty() && !push_native(hwnd, {kind::drop_text, 0, false, {}, text, 0})) return false;
+  return push_native(hwnd, {kind::drop_complete, 0, false, {}, {}, 0});
 }
 
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "imm.h"
 #include "windef.h"
 #include "winuser.h"
 
 struct IDWriteFontFace;
+struct IDataObject;
 
 namespace winapi_testing {
 
@@ -159,6 +161,51 @@ void press_key(UINT virtual_key);
 // Characters typed without keys: VK_PACKET key messages, which TranslateMessage turns into
 // WM_CHAR.
 void type_text(const std::u16string& text);
+// ---- Input methods ----
+// The user switches the keyboard of the foreground window's thread (GetKeyboardLayout): the US
+// layout 0x04090409 runs no input method, the Japanese 0xE0010411, Chinese 0xE0200804 and
+// Korean 0xE0010412 ones do. The foreground window gets WM_INPUTLANGCHANGE.
+void set_keyboard_layout(HKL layout);
+struct ime_composition {
+  std::u16string text;
+  std::vector<BYTE> attributes;  // ATTR_* per character; empty: none reported
+  LONG cursor = 0;
+  // The flags of WM_IME_COMPOSITION; 0 gives GCS_COMPSTR | GCS_CURSORPOS, with GCS_COMPATTR
+  // when attributes are given.
+  LPARAM flags = 0;
+  // An input method that misbehaves: every ImmGetCompositionStringW answers forced_answer when
+  // it is not 0, and the string queries answer one byte more than the text holds.
+  LONG forced_answer = 0;
+  bool odd_length = false;
+};
+// The input method of the keyboard composes for the focus window of the foreground thread, as
+// keys do: a composition starts when none is open (WM_IME_STARTCOMPOSITION), then changes to
+// this one (WM_IME_COMPOSITION). A window without an input context gets none of it.
+void ime_compose(const ime_composition& c);
+// The user accepts the text: WM_IME_COMPOSITION with GCS_RESULTSTR, then
+// WM_IME_ENDCOMPOSITION. A window without an input context gets the text as typed characters.
+void ime_commit(const std::u16string& result);
+// The composition ends without a result.
+void ime_cancel();
+// The system activates (or deactivates) the window's input method: WM_IME_SETCONTEXT with
+// ISC_SHOWUIALL, sent.
+void ime_set_context(HWND hwnd, bool active);
+// The window's input context as the input method sees it.
+struct ime_window_state {
+  bool associated = false;
+  bool composing = false;
+  // Every candidate form the window set, in order.
+  std::vector<CANDIDATEFORM> candidate_calls;
+  // Compositions the window completed or cancelled (ImmNotifyIME).
+  unsigned completions = 0;
+  // The lParam of the last WM_IME_SETCONTEXT that reached DefWindowProcW.
+  LPARAM shown_ui = 0;
+};
+ime_window_state ime_state(HWND hwnd);
+// The keyboards present (SetupDiGetClassDevsW of the keyboard class) by their device instance
+// identifiers; reset gives the one PC keyboard the machine starts with.
+void set_keyboard_devices(const std::vector<std::u16string>& instance_ids);
+void reset_keyboard_devices();
 // The extra information (GetMessageExtraInfo) of the input that follows; 0 at first.
 void set_input_extra_info(LPARAM extra);
 // Swaps the left and right mouse buttons (GetSystemMetrics(SM_SWAPBUTTON)).
@@ -186,11 +233,23 @@ bool push_native_pointer(HWND hwnd, POINT at, int sdl_button = 0, bool down = fa
 bool push_native_wheel(HWND hwnd, int across, int up);
 // The native window takes the keyboard focus, as a window manager or SDL gives it.
 bool push_native_focus(HWND hwnd);
+// An input method's editing text (its cursor and selection in characters; empty ends the
+// composition) and its committed text, as SDL reports them.
+bool push_native_editing(HWND hwnd, const std::string& utf8, int start, int length);
+bool push_native_text(HWND hwnd, const std::string& utf8);
+// With the sdl display: the desktop clipboard's text, and another program setting it.
+std::string desktop_clipboard_text();
+void set_desktop_clipboard_text(const std::string& text);
+// Another program drops files (UTF-8 paths) and text on the native window, as SDL reports a
+// drop; it reaches the drop target under the cursor.
+bool push_native_drop(HWND hwnd, const std::vector<std::string>& files, const std::string& text);
 
 // DWORD values of the registry under HKEY_CURRENT_USER ("Software\Microsoft\Windows\DWM",
 // "AccentColor"); reset_registry returns to the starting contents.
 void set_registry_dword(const std::u16string& key, const std::u16string& name, DWORD value);
 void delete_registry_value(const std::u16string& key, const std::u16string& name);
+// A REG_SZ value under HKEY_LOCAL_MACHINE (an empty name is the key's default value).
+void set_machine_registry_text(const std::u16string& key, const std::u16string& name, const std::u16string& text);
 void reset_registry();
 // Direct2D, DirectWrite and Direct3D. Each of these creations fails while it is switched on:
 // D2D1CreateFactory, DWriteCreateFactory, GetSystemFontCollection, D3D11CreateDevice of the
@@ -217,6 +276,9 @@ std::string font_file_path(IDWriteFontFace* face);
 // store of shaped words) since it started; forgetting empties that store.
 unsigned shaped_word_count();
 void forget_shaped_words();
+// The spell checker's dictionaries forget the words they were asked about, so the next check
+// asks Hunspell again.
+void forget_spelling_words();
 // The fontconfig configuration the test programs read their fonts from.
 std::string font_configuration_file();
 // What the system's fontconfig configuration (not the tests' own) makes of a family name: the
@@ -275,6 +337,21 @@ void reset_system_settings();
 // The FlashWindowEx requests since the last clear.
 std::vector<FLASHWINFO> flash_requests();
 void clear_flash_requests();
+// ---- Drag and drop from other programs ----
+// A block another program offers in a format.
+struct offered_format {
+  UINT format = 0;
+  std::vector<uint8_t> bytes;
+};
+// Another program drags the blocks along the screen points and, with drop, releases them at
+// the last one (else takes them away): the drop targets under the points hear enter, over,
+// leave and drop on their own threads, with the key state (MK_ bits) and the effects allowed.
+// The effects the targets answered, one per point and then the drop's.
+std::vector<DWORD> drag_from_outside(const std::vector<offered_format>& data, const std::vector<POINT>& path,
+                                     DWORD allowed, DWORD key_state, bool drop);
+// The data object such a program drags (a reference for the caller).
+::IDataObject* offered_data(const std::vector<offered_format>& data);
+
 // The steps the reader of headless input scripts (VELKO_INPUT) makes of the text, a line each
 // in the script's own words with keys by their virtual key ("key 9"), or its error.
 std::string read_input_script(const std::string& text);

@@ -1,6 +1,7 @@
 // The sdl display with SDL's dummy video driver (no X server): a visible top-level window gets
 // a native window from the display thread, which goes with the window; the native window's
-// key, pointer and wheel events become the window's input messages, its focus the foreground
+// key, pointer and wheel events become the window's input messages, an input method's editing
+// and committed text its compositions, its focus the foreground
 // unless the window refuses activation; a native window destroyed from outside takes its
 // window with it.
 #include <gtest/gtest.h>
@@ -8,10 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "imm.h"
+#include "platform/winapi/ole/recording_drop_target.h"
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
 
@@ -59,19 +63,30 @@ const recorded* arrived(HWND hwnd, UINT message) {
   return nullptr;
 }
 
-TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
+// The first push that the display takes: its thread may not have made the native window yet.
+bool pushed_eventually(const std::function<bool()>& push) {
+  for (int i = 0; i < 5000; ++i) {
+    if (push()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// A shown popup window with its native window, on a fresh sdl display state.
+HWND native_popup() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  if (!winapi_testing::select_display("sdl")) return nullptr;
   winapi_testing::reset_input();
   HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
-  ASSERT_TRUE(eventually(1));
+  if (!eventually(1)) return nullptr;
   clear_log();
-  bool routed = false;
-  for (int i = 0; i < 5000 && !routed; ++i) {
-    routed = winapi_testing::push_native_key(hwnd, 80 /* SDL_SCANCODE_LEFT */, true);
-    if (!routed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(routed);
+  return hwnd;
+}
+
+TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
+  HWND hwnd = native_popup();
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(pushed_eventually([&] { return winapi_testing::push_native_key(hwnd, 80 /* SDL_SCANCODE_LEFT */, true); }));
   const recorded* key = arrived(hwnd, WM_KEYDOWN);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->wparam, WPARAM(VK_LEFT));
@@ -107,6 +122,45 @@ TEST(SdlDisplay, NativeEventsBecomeInputMessages) {
   DestroyWindow(hwnd);
   EXPECT_TRUE(eventually(0));
   EXPECT_FALSE(winapi_testing::push_native_key(hwnd, 80, true)) << "no native window any more";
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+TEST(SdlDisplay, InputMethodTextBecomesCompositions) {
+  HWND hwnd = native_popup();
+  ASSERT_TRUE(hwnd);
+  // The second character selected: the target clause.
+  ASSERT_TRUE(pushed_eventually([&] { return winapi_testing::push_native_editing(hwnd, "\xE3\x81\xAB\xE3\x81\xBB", 1, 1); }));
+  ASSERT_NE(arrived(hwnd, WM_IME_COMPOSITION), nullptr);
+  EXPECT_NE(last_of(hwnd, WM_IME_STARTCOMPOSITION), nullptr);
+  HIMC context = ImmGetContext(hwnd);
+  char16_t text[4] = {};
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, text, sizeof text), 4);
+  EXPECT_EQ(std::u16string(text), u"\u306B\u307B");
+  BYTE attributes[2] = {};
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPATTR, attributes, 2), 2);
+  EXPECT_EQ(attributes[0], ATTR_INPUT);
+  EXPECT_EQ(attributes[1], ATTR_TARGET_CONVERTED);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0), 1);
+  CANDIDATEFORM form{0, CFS_EXCLUDE, {10, 20}, {10, 20, 30, 40}};
+  EXPECT_TRUE(ImmSetCandidateWindow(context, &form)) << "handed to SDL_SetTextInputRect";
+  ImmReleaseContext(hwnd, context);
+  clear_log();
+  winapi_testing::push_native_text(hwnd, "\xE6\x97\xA5\xE6\x9C\xAC");
+  const recorded* end = arrived(hwnd, WM_IME_ENDCOMPOSITION);
+  ASSERT_NE(end, nullptr);
+  const recorded* result = last_of(hwnd, WM_IME_COMPOSITION);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->lparam & GCS_RESULTSTR);
+  clear_log();
+  // Outside a composition: text beyond ASCII comes as typed characters, ASCII from the keys.
+  winapi_testing::push_native_text(hwnd, "a");
+  winapi_testing::push_native_text(hwnd, "\xC3\xA9");
+  const recorded* packet = arrived(hwnd, WM_KEYDOWN);
+  ASSERT_NE(packet, nullptr);
+  EXPECT_EQ(packet->wparam, WPARAM(VK_PACKET));
+  EXPECT_EQ(last_of(hwnd, WM_IME_STARTCOMPOSITION), nullptr);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(eventually(0));
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 
@@ -308,6 +362,86 @@ TEST(SdlDisplay, LayeredWindowsAreShapedByTheirPicture) {
   DeleteDC(dc);
   DeleteObject(bitmap);
   EXPECT_TRUE(eventually(0));
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlDisplay, DropsOfOtherProgramsReachTheTargetUnderThePointer) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  winapi_testing::reset_input();
+  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+  ASSERT_TRUE(eventually(1));
+  ole_test::recording_drop_target target(DROPEFFECT_COPY);
+  ASSERT_EQ(RegisterDragDrop(hwnd, &target), S_OK);
+  // The pointer elsewhere first, so that the move below is one.
+  winapi_testing::set_cursor_pos({0, 0});
+  clear_log();
+  bool pushed = false;
+  for (int i = 0; i < 5000 && !pushed; ++i) {
+    pushed = winapi_testing::push_native_pointer(hwnd, {30, 40});
+    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(arrived(hwnd, WM_MOUSEMOVE), nullptr);
+  ASSERT_TRUE(winapi_testing::push_native_drop(hwnd, {"/tmp/a b.txt", "/tmp/c.txt"}, "dropped \xC3\xA9"));
+  for (int i = 0; i < 5000 && !target.drops; ++i) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(target.drops, 1);
+  EXPECT_EQ(target.point.x, 130) << "at the pointer";
+  EXPECT_EQ(target.files, (std::vector<std::u16string>{u"/tmp/a b.txt", u"/tmp/c.txt"}));
+  EXPECT_EQ(target.text, u"dropped \u00e9");
+  RevokeDragDrop(hwnd);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(eventually(0));
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+std::u16string clipboard_text() {
+  std::u16string out;
+  if (!OpenClipboard(nullptr)) return out;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    out = static_cast<const char16_t*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return out;
+}
+
+TEST(SdlDisplay, ClipboardTextCrossesToAndFromTheDesktop) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const char16_t text[] = u"copied \u00e9";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+  std::memcpy(GlobalLock(block), text, sizeof text);
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  SetClipboardData(RegisterClipboardFormatW(u"HTML Format"), GlobalAlloc(GMEM_MOVEABLE, 4));
+  CloseClipboard();
+  std::string desktop;
+  for (int i = 0; i < 2000 && desktop.empty(); ++i) {
+    desktop = winapi_testing::desktop_clipboard_text();
+    if (desktop.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(desktop, "copied \xC3\xA9");
+  EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatW(u"HTML Format"))) << "our own text back: the HTML stays";
+  winapi_testing::set_desktop_clipboard_text("from another program");
+  std::u16string pasted;
+  for (int i = 0; i < 2000 && pasted != u"from another program"; ++i) {
+    pasted = clipboard_text();
+    if (pasted != u"from another program") std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(pasted, u"from another program");
+  EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatW(u"HTML Format"))) << "another program's copy replaces ours";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 

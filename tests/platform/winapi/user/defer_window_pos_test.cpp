@@ -36,6 +36,8 @@ TEST_F(DeferredPositions, MovesWaitForTheEndAndComeInOrder) {
   EXPECT_EQ(story({b, a}, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}), "A:MOVE B:GETMINMAXINFO B:MOVE B:SIZE");
   EXPECT_FALSE(EndDeferWindowPos(batch)) << "an ended batch is gone";
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+  DestroyWindow(a);
+  DestroyWindow(b);
 }
 
 TEST_F(DeferredPositions, RefusalsTable) {
@@ -55,6 +57,7 @@ TEST_F(DeferredPositions, RefusalsTable) {
   EXPECT_FALSE(EndDeferWindowPos(batch));
   EXPECT_EQ(deferred_rect(a).left, 0);
   EXPECT_FALSE(EndDeferWindowPos(nullptr));
+  DestroyWindow(a);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "ole.h"
 #include "shell/virtual_desktops.h"
 #include "shobjidl.h"
+#include "spellcheck.h"
+#include "spelling/spell_checker_factory.h"
 #include "wic/imaging_factory.h"
 #include "wincodec.h"
 
@@ -19,6 +21,7 @@ struct registered_class {
 
 const registered_class classes[] = {
     {CLSID_WICImagingFactory, wic::create_imaging_factory, CLSCTX_INPROC_SERVER},
+    {CLSID_SpellCheckerFactory, winapi::spelling::create_spell_checker_factory, CLSCTX_INPROC_SERVER},
     // The shell's own process serves it on Windows.
     {CLSID_ImmersiveShell, winapi::shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
 };

@@ -3,6 +3,8 @@
 // The VELKO_DISPLAY environment variable chooses ("null" by default).
 #pragma once
 
+#include <string>
+
 #include "display/backing_image.h"
 #include "winuser.h"
 
@@ -10,10 +12,15 @@ namespace winapi::display {
 
 // An event as the display's windowing system reports it, for tests of its input routing.
 struct native_input {
-  enum class kind { key, motion, button, wheel, focus } what;  // focus: the native window took the keyboard
-  int code = 0;     // key: the system's scan code; button: its button number
+  // focus: the native window took the keyboard; drop_file and drop_text: another program
+  // drops a file (its path in text) or text, drop_complete ends the drop; editing and input: an
+  // input method's composition (empty when it ends) and its committed text.
+  enum class kind { key, motion, button, wheel, focus, drop_file, drop_text, drop_complete, editing, input } what;
+  int code = 0;     // key: the system's scan code; button: its button number; editing: the cursor
   bool down = false;
   POINT at{};       // motion and button: native window coordinates; wheel: notches across and up
+  std::string text;  // drop_file, drop_text, editing, input (UTF-8)
+  int length = 0;   // editing: the characters selected from the cursor on
 };
 
 class display {
@@ -37,6 +44,14 @@ class display {
   // What the window's native window shows (tests): its surface, opaque inside its shape and
   // transparent black outside; empty without a native window.
   virtual image native_pixels(HWND) { return {}; }
+  // The desktop clipboard's text (UTF-8); false without a desktop clipboard or without text in
+  // it. From any thread.
+  virtual bool read_clipboard_text(std::string&) { return false; }
+  // Gives the text to the desktop's clipboard; nothing without one.
+  virtual void write_clipboard_text(const std::string&) {}
+  // Where the window's input method shows its candidates, in the window's client coordinates
+  // (an empty rectangle: anywhere). From the window's thread.
+  virtual void set_text_input_rect(HWND, const RECT&) {}
 };
 
 // What the display posts to a window whose native window another program destroyed:

@@ -5,7 +5,11 @@
 // events of each native window: a close becomes a posted WM_SYSCOMMAND(SC_CLOSE), keys (by scan
 // code), pointer motion, buttons and the wheel become device input for the thread that receives
 // it, and a window taking the keyboard focus becomes the foreground window unless it refuses
-// activation. Text input is not read: characters come from the keys, through TranslateMessage.
+// activation. Characters come from the keys, through TranslateMessage; an input method's
+// editing and committed text become input-method steps (sdl_text_input.cpp), and the candidate
+// area the window asks for goes to SDL_SetTextInputRect. The desktop clipboard's text is read
+// and given on the display thread, and files and text that other programs drop are offered to
+// the drop target under the pointer.
 // On X, a native window that another client destroyed makes the display's requests fail: the
 // error handler keeps the process alive, and the window is destroyed on its own thread.
 #include <algorithm>
@@ -27,7 +31,9 @@
 #include "display/native_picture.h"
 #include "display/sdl_calls.h"
 #include "display/sdl_cursors.h"
+#include "display/sdl_drops.h"
 #include "display/sdl_keys.h"
+#include "display/sdl_text_input.h"
 #include "display/x11/x_errors.h"
 #include "message/device_input.h"
 #include "user/cursor_position.h"
@@ -89,20 +95,70 @@ class sdl_display_impl final : public display {
     return SDL_PushEvent(&e) == 1;
   }
 
-  image native_pixels(HWND hwnd) override {
-    auto task = std::make_shared<std::packaged_task<image()>>([this, hwnd] { return read_native(hwnd); });
-    std::future<image> result = task->get_future();
+  void set_text_input_rect(HWND hwnd, const RECT& client) override {
+    RECT area = client;
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    window_view v = view_of(top ? top : hwnd);
+    SDL_Rect r{area.left - v.at.left, area.top - v.at.top, std::max<int>(1, area.right - area.left),
+               std::max<int>(1, area.bottom - area.top)};
     {
       std::lock_guard<std::mutex> guard(lock_);
-      if (!wake_event_ || failed_) return {};
-      tasks_.push_back([task] { (*task)(); });
+      if (!wake_event_ || failed_) return;
+      tasks_.push_back([r] { SDL_SetTextInputRect(&r); });
     }
     wake();
-    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return {};
-    return result.get();
+  }
+
+  image native_pixels(HWND hwnd) override {
+    return on_display_thread<image>([this, hwnd] { return read_native(hwnd); }, {});
+  }
+
+  // The clipboard's text lives with SDL's video subsystem: read and given on the display
+  // thread, which also serves other programs' requests for it.
+  bool read_clipboard_text(std::string& out) override {
+    start();
+    auto text = on_display_thread<std::pair<bool, std::string>>(
+        [] {
+          std::pair<bool, std::string> answer{false, {}};
+          if (!SDL_HasClipboardText()) return answer;
+          if (char* t = SDL_GetClipboardText()) {
+            answer = {true, t};
+            SDL_free(t);
+          }
+          return answer;
+        },
+        {false, {}});
+    out = std::move(text.second);
+    return text.first;
+  }
+
+  void write_clipboard_text(const std::string& text) override {
+    start();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!wake_event_ || failed_) return;
+      tasks_.push_back([text] { SDL_SetClipboardText(text.c_str()); });
+    }
+    wake();
   }
 
  private:
+  // Runs the work on the display thread and waits up to 5 seconds for its answer.
+  template <class R, class F>
+  R on_display_thread(F work, R fallback) {
+    auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
+    std::future<R> result = task->get_future();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!wake_event_ || failed_) return fallback;
+      tasks_.push_back([task] { (*task)(); });
+    }
+    wake();
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return fallback;
+    return result.get();
+  }
+
   void request(std::set<HWND>& into, HWND hwnd) {
     start();
     {
@@ -132,6 +188,8 @@ class sdl_display_impl final : public display {
     // only costs its making (about 10 ms per window under Mesa, before a popup's first frame).
     // A choice made in the environment stands.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    // Compositions longer than an event's 32 bytes come whole.
+    setenv("SDL_IME_SUPPORT_EXTENDED_TEXT", "1", 0);
     bool ok = sdl_loaded() && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     {
       std::lock_guard<std::mutex> guard(lock_);
@@ -327,11 +385,33 @@ class sdl_display_impl final : public display {
         e.window.windowID = id;
         e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
         break;
+      case native_input::kind::drop_file:
+      case native_input::kind::drop_text:
+        e.type = in.what == native_input::kind::drop_file ? SDL_DROPFILE : SDL_DROPTEXT;
+        e.drop.windowID = id;
+        e.drop.file = SDL_strdup(in.text.c_str());
+        break;
+      case native_input::kind::drop_complete:
+        e.type = SDL_DROPCOMPLETE;
+        e.drop.windowID = id;
+        break;
       case native_input::kind::wheel:
         e.type = SDL_MOUSEWHEEL;
         e.wheel.windowID = id;
         e.wheel.x = in.at.x, e.wheel.y = in.at.y;
         e.wheel.preciseX = float(in.at.x), e.wheel.preciseY = float(in.at.y);
+        break;
+      case native_input::kind::editing:
+        e.type = SDL_TEXTEDITING;
+        e.edit.windowID = id;
+        in.text.copy(e.edit.text, sizeof e.edit.text - 1);
+        e.edit.start = in.code;
+        e.edit.length = in.length;
+        break;
+      case native_input::kind::input:
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = id;
+        in.text.copy(e.text.text, sizeof e.text.text - 1);
         break;
     }
     return e;
@@ -406,10 +486,27 @@ class sdl_display_impl final : public display {
         wheel(e.wheel.preciseX * flip, true);
         break;
       }
+      case SDL_TEXTEDITING: text_editing(e.edit.text, e.edit.start, e.edit.length); break;
+      case SDL_TEXTEDITING_EXT:
+        text_editing(e.editExt.text ? e.editExt.text : "", e.editExt.start, e.editExt.length);
+        SDL_free(e.editExt.text);
+        break;
+      case SDL_TEXTINPUT: text_input(e.text.text); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (unsigned scan = scan_code_of_sdl(e.key.keysym.scancode)) user::key_changed(0, scan, e.type == SDL_KEYDOWN);
         break;
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        if (e.drop.file) {
+          if (e.type == SDL_DROPFILE)
+            drops_.add_file(e.drop.file);
+          else
+            drops_.add_text(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
+      case SDL_DROPCOMPLETE: drops_.complete(); break;
       default: break;
     }
   }
@@ -429,6 +526,7 @@ class sdl_display_impl final : public display {
   std::set<HWND> lost_windows_;              // display thread only: waiting to be destroyed
   std::map<HWND, image> shapes_;             // display thread only: of layered windows
   sdl_cursors cursors_;                  // display thread only
+  sdl_drops drops_;                      // display thread only
   std::atomic<int> count_{0};
 };
 

@@ -10,8 +10,10 @@
 #include "dcomp.h"
 #include "dwrite.h"
 #include "fileapi.h"
+#include "oleidl.h"
 #include "shell.h"
 #include "shellapi.h"
+#include "setupapi.h"
 #include "shellscalingapi.h"
 #include "sysinfoapi.h"
 #include "uxtheme.h"
@@ -33,6 +35,7 @@ const export_entry exports[] = {
     {"shell32.dll", "SHGetKnownFolderPath", address_of(&SHGetKnownFolderPath)},
     {"shell32.dll", "SHGetImageList", address_of(&SHGetImageList), 727},
     {"shell32.dll", "Shell_NotifyIconGetRect", address_of(&Shell_NotifyIconGetRect)},
+    {"shell32.dll", "SHCreateStdEnumFmtEtc", address_of(&SHCreateStdEnumFmtEtc), 74},
     // The window manager's functions of Windows 10 that older systems lack.
     {"user32.dll", "AdjustWindowRectExForDpi", address_of(&AdjustWindowRectExForDpi)},
     {"user32.dll", "GetSystemMetricsForDpi", address_of(&GetSystemMetricsForDpi)},
@@ -53,6 +56,11 @@ const export_entry exports[] = {
     {"dwrite.dll", "DWriteCreateFactory", address_of(&DWriteCreateFactory)},
     {"d3d11.dll", "D3D11CreateDevice", address_of(&D3D11CreateDevice)},
     {"dcomp.dll", "DCompositionCreateDevice2", address_of(&DCompositionCreateDevice2)},
+    // Device enumeration, by which the touch keyboard tells a hardware keyboard.
+    {"setupapi.dll", "SetupDiGetClassDevsW", address_of(&SetupDiGetClassDevsW)},
+    {"setupapi.dll", "SetupDiEnumDeviceInfo", address_of(&SetupDiEnumDeviceInfo)},
+    {"setupapi.dll", "SetupDiDestroyDeviceInfoList", address_of(&SetupDiDestroyDeviceInfoList)},
+    {"setupapi.dll", "CM_Get_Device_IDW", address_of(&CM_Get_Device_IDW)},
 };
 
 }  // namespace

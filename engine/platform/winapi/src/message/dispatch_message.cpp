@@ -1,13 +1,15 @@
-// DispatchMessageW. A WM_TIMER that names a timer procedure calls it only
-// when the thread has that timer with that procedure, so a posted WM_TIMER with a made-up
-// lParam never calls an arbitrary address, and a killed timer's message calls nothing. A
-// window whose native window another program destroyed is destroyed here, on its thread.
+// DispatchMessageW. A thread message of the layer's tasks runs its task. A WM_TIMER that names a
+// timer procedure calls it only when the thread has that timer with that procedure, so a
+// posted WM_TIMER with a made-up lParam never calls an arbitrary address, and a killed timer's
+// message calls nothing. A window whose native window another program destroyed is destroyed
+// here, on its thread.
 #include <algorithm>
 
 #include "base/last_error.h"
 #include "display/display.h"
 #include "message/delivery.h"
 #include "message/thread_queue.h"
+#include "message/thread_tasks.h"
 #include "sysinfoapi.h"
 #include "user/window_object.h"
 #include "winerror.h"
@@ -34,7 +36,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
     if (TIMERPROC proc = registered_timer_proc(*msg)) proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
     return 0;
   }
-  if (!msg->hwnd) return 0;
+  if (run_task_message(*msg) || !msg->hwnd) return 0;
   {
     window_guard guard(window_lock());
     window* w = find_window_or_fail(msg->hwnd);

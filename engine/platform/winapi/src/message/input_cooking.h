@@ -18,6 +18,8 @@ struct cooking_outcome {
 // Fill the event's message (and hit-test code); the event is the calling thread's.
 cooking_outcome cook_mouse(input_event& e, const thread_queue& me);
 cooking_outcome cook_key(input_event& e, const thread_queue& me);
+// Input-method steps go to the keyboard focus (imm/ime_input.cpp).
+cooking_outcome cook_ime(input_event& e, const thread_queue& me);
 
 // The message was removed from the queue: the thread's key state follows it; a mouse press
 // of an inactive window asks WM_MOUSEACTIVATE and activates by the answer, and WM_SETCURSOR
@@ -25,5 +27,7 @@ cooking_outcome cook_key(input_event& e, const thread_queue& me);
 // (eaten by the activation, or its window went).
 bool retrieve_mouse(const input_event& e, thread_queue& me);
 void retrieve_key(const input_event& e, thread_queue& me);
+// The step reaches the window's input context just before its message.
+void retrieve_ime(const input_event& e);
 
 }  // namespace winapi::user

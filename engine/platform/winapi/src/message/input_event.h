@@ -1,16 +1,21 @@
-// One event of the mouse or the keyboard as it waits in the queue of the thread that receives
-// it. It stays raw until that thread retrieves messages: hit testing sends WM_NCHITTEST, so
+// One event of the mouse, the keyboard or an input method as it waits in the queue of the
+// thread that receives it. It stays raw until that thread retrieves messages: hit testing sends WM_NCHITTEST, so
 // it is the receiving thread that cooks the event into its message.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "winuser.h"
+
+namespace winapi::imm {
+struct ime_step;
+}
 
 namespace winapi::user {
 
 struct input_event {
-  enum class kind : uint8_t { mouse_move, mouse_button, wheel, key };
+  enum class kind : uint8_t { mouse_move, mouse_button, wheel, key, ime };
   enum class stage : uint8_t { raw, cooking, cooked };
 
   kind what = kind::mouse_move;
@@ -32,6 +37,7 @@ struct input_event {
   uint32_t passed_over = 0;    // posted messages that arrived later and were taken first
   MSG msg{};                   // once cooked
   LRESULT hit = HTCLIENT;      // once cooked: the hit-test code of a mouse message
+  std::shared_ptr<const imm::ime_step> ime;  // what an input method did
 };
 
 }  // namespace winapi::user

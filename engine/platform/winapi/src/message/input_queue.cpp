@@ -22,7 +22,8 @@ constexpr uint32_t later_posts_before_input = 8;
 
 DWORD arrival_bits(input_event::kind what) {
   switch (what) {
-    case input_event::kind::key: return QS_KEY;
+    case input_event::kind::key:
+    case input_event::kind::ime: return QS_KEY;
     case input_event::kind::mouse_move: return QS_MOUSEMOVE;
     default: return QS_MOUSEBUTTON;
   }
@@ -30,8 +31,9 @@ DWORD arrival_bits(input_event::kind what) {
 
 // Under the window lock: the thread that receives the event now.
 std::shared_ptr<thread_queue> receiver(const input_event& e) {
-  HWND hwnd = e.what == input_event::kind::key ? GetForegroundWindow() : mouse_capture();
-  if (!hwnd && e.what != input_event::kind::key) hwnd = window_at_point(e.pt, {false, true}).hwnd;
+  bool keyboard = e.what == input_event::kind::key || e.what == input_event::kind::ime;
+  HWND hwnd = keyboard ? GetForegroundWindow() : mouse_capture();
+  if (!hwnd && !keyboard) hwnd = window_at_point(e.pt, {false, true}).hwnd;
   window* w = hwnd ? find_window(hwnd) : nullptr;
   return w ? w->queue : nullptr;
 }
@@ -45,8 +47,9 @@ input_event* find_serial(thread_queue& q, uint64_t serial, size_t* index = nullp
 }
 
 void cook(thread_queue& q, input_event e) {
-  cooking_outcome outcome =
-      e.what == input_event::kind::key ? cook_key(e, q) : cook_mouse(e, q);
+  cooking_outcome outcome = e.what == input_event::kind::key   ? cook_key(e, q)
+                            : e.what == input_event::kind::ime ? cook_ime(e, q)
+                                                               : cook_mouse(e, q);
   {
     std::lock_guard<std::mutex> guard(q.lock);
     size_t index;
@@ -69,8 +72,9 @@ void cook(thread_queue& q, input_event e) {
 }
 
 bool deliver(const input_event& e, thread_queue& q) {
-  if (e.what != input_event::kind::key) return retrieve_mouse(e, q);
-  retrieve_key(e, q);
+  if (e.what == input_event::kind::ime) retrieve_ime(e);
+  else if (e.what != input_event::kind::key) return retrieve_mouse(e, q);
+  else retrieve_key(e, q);
   return IsWindow(e.msg.hwnd) != FALSE;
 }
 

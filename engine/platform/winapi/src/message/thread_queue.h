@@ -3,6 +3,7 @@
 // queue's lock; never the other way round.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -66,6 +67,8 @@ struct thread_queue {
   std::vector<activation_request> activation_requests;
   // The key state of the input this thread retrieved (GetKeyState); its own thread only.
   BYTE key_state[256] = {};
+  // The thread's keyboard layout (GetKeyboardLayout): the US one until the user switches.
+  std::atomic<uintptr_t> keyboard_layout{0x04090409};
 
   // Under `lock`: records an arrival and wakes a waiting thread.
   void notify(DWORD bits) {

@@ -27,6 +27,13 @@ stored_value dword_value(DWORD value) {
   return v;
 }
 
+// A zero-terminated string value of the type (REG_SZ, REG_EXPAND_SZ).
+stored_value text_value(DWORD type, std::u16string_view text) {
+  stored_value v{type, std::vector<BYTE>((text.size() + 1) * sizeof(char16_t))};
+  std::memcpy(v.data.data(), text.data(), text.size() * sizeof(char16_t));
+  return v;
+}
+
 using key_map = std::map<std::u16string, value_map>;
 
 // Makes the key and every key above it.
@@ -43,6 +50,10 @@ key_map starting_contents() {
   // Windows 10's default blue, #0078D7: AccentColor is 0xAABBGGRR, ColorizationColor 0xAARRGGBB.
   dwm[u"accentcolor"] = dword_value(0xFFD77800);
   dwm[u"colorizationcolor"] = dword_value(0xC40078D7);
+  // The touch keyboard's server, named through the common program files folder.
+  const char16_t* touch_keyboard = u"Software\\Classes\\CLSID\\{054AAE20-4BEA-4347-8A35-64A533254A9D}\\LocalServer32";
+  add_key(contents, key_name(HKEY_LOCAL_MACHINE, touch_keyboard))[u""] =
+      text_value(REG_EXPAND_SZ, u"%CommonProgramFiles%\\microsoft shared\\ink\\TabTip.exe");
   return contents;
 }
 
@@ -89,6 +100,11 @@ bool read_value(const std::u16string& key, std::u16string_view name, stored_valu
 void set_dword(std::u16string_view path, std::u16string_view name, DWORD value) {
   std::lock_guard<std::mutex> guard(store_lock);
   add_key(keys(), key_name(HKEY_CURRENT_USER, path))[lower_name(name)] = dword_value(value);
+}
+
+void set_text(HKEY root, std::u16string_view path, std::u16string_view name, std::u16string_view text) {
+  std::lock_guard<std::mutex> guard(store_lock);
+  add_key(keys(), key_name(root, path))[lower_name(name)] = text_value(REG_SZ, text);
 }
 
 void delete_value(std::u16string_view path, std::u16string_view name) {

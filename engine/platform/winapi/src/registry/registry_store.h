@@ -1,6 +1,6 @@
 // The in-process registry: keys by root and path (case-insensitive, backslash-separated),
-// each with its values. It starts with what a Windows 10 user's registry holds for the
-// engine; tests change it.
+// each with its values. It starts with what a Windows 10 registry holds for the engine (the
+// accent colours, the touch keyboard's server); tests change it.
 #pragma once
 
 #include <string>
@@ -25,6 +25,8 @@ bool read_value(const std::u16string& key, std::u16string_view name, stored_valu
 // Under HKEY_CURRENT_USER; setting makes the key and its parents.
 void set_dword(std::u16string_view path, std::u16string_view name, DWORD value);
 void delete_value(std::u16string_view path, std::u16string_view name);
+// A REG_SZ value under the root.
+void set_text(HKEY root, std::u16string_view path, std::u16string_view name, std::u16string_view text);
 // Back to the starting contents.
 void reset();
 

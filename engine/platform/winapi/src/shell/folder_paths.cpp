@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/last_error.h"
+#include "base/task_text.h"
 #include "base/text.h"
 #include "ole.h"
 #include "shell.h"
@@ -76,10 +77,6 @@ HRESULT SHGetKnownFolderPath(REFKNOWNFOLDERID folder, DWORD flags, HANDLE, PWSTR
   std::u16string found;
   HRESULT result = folder_path(winapi::user_folder("DOWNLOAD", "Downloads"), flags & KF_FLAG_CREATE, found);
   if (FAILED(result)) return result;
-  auto* copy = static_cast<PWSTR>(CoTaskMemAlloc((found.size() + 1) * sizeof(WCHAR)));
-  if (!copy) return E_OUTOFMEMORY;
-  std::copy(found.begin(), found.end(), copy);
-  copy[found.size()] = 0;
-  *path = copy;
-  return S_OK;
+  *path = winapi::task_text(found);
+  return *path ? S_OK : E_OUTOFMEMORY;
 }

@@ -1,4 +1,4 @@
-// ShellExecuteExW "open": recorded, and with a display handed to xdg-open as one argument
+// ShellExecuteExW and ShellExecuteW "open": recorded, and with a display handed to xdg-open as one argument
 // through posix_spawn (never through a shell). The child is reaped by a detached waiter.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,4 +78,17 @@ BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
   info->hInstApp = reinterpret_cast<HINSTANCE>(INT_PTR(42));
   info->hProcess = nullptr;
   return TRUE;
+}
+
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show) {
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.hwnd = hwnd;
+  info.lpVerb = verb;
+  info.lpFile = file;
+  info.lpParameters = parameters;
+  info.lpDirectory = directory;
+  info.nShow = show;
+  ShellExecuteExW(&info);
+  return info.hInstApp;
 }

@@ -2,7 +2,8 @@
 // non-client size and hit test follow the frame of the style, menu bar and scroll bars, WM_SETCURSOR shows the class
 // cursor (child windows let their parent answer first), WM_CLOSE destroys, system commands
 // close, minimise, maximise, restore and move, a press on the menu bar runs the menu loop, a press on a scroll bar tracks it, WM_ERASEBKGND fills with the class brush, WM_PAINT
-// validates, and WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; activation, mouse and key
+// validates, WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE, WM_IME_SETCONTEXT tells the input
+// method which of its windows to show; activation, mouse and key
 // messages are answered by default_input.cpp. Anything else answers 0.
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "base/text.h"
 #include "display/display.h"
 #include "gdi/screen.h"
+#include "imm/input_contexts.h"
 #include "menu/menu_loop.h"
 #include "user/default_input.h"
 #include "user/min_max.h"
@@ -183,6 +185,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_NCHITTEST: return hit_test(hwnd, lparam);
+    // The input method's windows show what the window leaves to them.
+    case WM_IME_SETCONTEXT:
+      imm::with_window_context(hwnd, [lparam](imm::input_context& c) { c.shown_ui = lparam; });
+      return 0;
     case WM_SETCURSOR: return set_cursor(hwnd, wparam, lparam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return system_command(hwnd, wparam, lparam);

@@ -1,8 +1,7 @@
 // The keyboard state: GetKeyState and GetKeyboardState read what the calling thread retrieved,
-// GetAsyncKeyState the devices now. The layout is US English and no input method runs.
+// GetAsyncKeyState the devices now.
 #include <cstring>
 
-#include "imm.h"
 #include "message/thread_queue.h"
 #include "user/device_state.h"
 #include "user/key_state_bytes.h"
@@ -26,7 +25,3 @@ BOOL GetKeyboardState(BYTE* state) {
   return TRUE;
 }
 
-// English (United States), device and language 0x0409.
-HKL GetKeyboardLayout(DWORD) { return reinterpret_cast<HKL>(uintptr_t(0x04090409)); }
-
-BOOL ImmIsIME(HKL) { return FALSE; }

@@ -137,4 +137,20 @@ bool read_dib_rows(const dib_layout& layout, const uint8_t* pixels, size_t size,
   return true;
 }
 
+bool decode_dib(const uint8_t* header, size_t header_size, const uint8_t* pixels, size_t pixel_size, dib_image& out) {
+  dib_layout layout;
+  size_t header_end = 0;
+  if (!header || !read_dib_header(header, header_size, layout, header_end)) return false;
+  if (layout.width > max_dib_side || layout.height > max_dib_side) return false;
+  if (!pixels) {
+    pixels = header + header_end;
+    pixel_size = header_size - header_end;
+  }
+  if (dib_row_bytes(layout.width, layout.bits) * layout.height > pixel_size) return false;
+  out.width = layout.width;
+  out.height = layout.height;
+  out.bgra.assign(size_t(layout.width) * layout.height * 4, 0);
+  return read_dib_rows(layout, pixels, pixel_size, out.bgra.data(), size_t(layout.width) * 4);
+}
+
 }  // namespace wic

@@ -1,0 +1,68 @@
+// What the benchmarks that time script work in a document share: a script-enabled view with a
+// document loaded from markup, its script context with a script evaluated in it, and the timed
+// loop of a pair whose two sides must answer the same number.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <initializer_list>
+
+#include "html/dom/document.h"
+#include "html/markup/istream.h"
+#include "html/markup/name_registries.h"
+#include "quickjs.h"
+#include "xdomjs/hvalue.h"
+#include "xdomjs/xview.h"
+
+class script_page {
+public:
+  script_page(const char* markup, const char* url) : view_(new qjs::xview()) {
+    html::init_name_registries(true);
+    view_->init_media_vars();
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), std::strlen(markup)), url, false);
+    view_->load_document_from_stream(in);
+    ctx_ = view_->get_document()->script_context.get();
+  }
+  ~script_page() { view_->unload_document(true); }
+  script_page(const script_page&) = delete;
+  script_page& operator=(const script_page&) = delete;
+
+  JSContext* js() const { return ctx_; }
+  // Evaluates global code; its result is dropped.
+  void eval(const char* text) { JS_FreeValue(ctx_, JS_Eval(ctx_, text, std::strlen(text), "bench.js", JS_EVAL_TYPE_GLOBAL)); }
+  // Calls the global function with integer arguments: its integer answer, or -1.
+  int call(const char* name, std::initializer_list<int> args) {
+    qjs::hvalue global = qjs::hvalue::adopt(JS_GetGlobalObject(ctx_));
+    qjs::hvalue f = qjs::hvalue::adopt(JS_GetPropertyStr(ctx_, global.get(), name));
+    JSValue argv[4];
+    int argc = 0;
+    for (int a : args)
+      if (argc < 4) argv[argc++] = JS_NewInt32(ctx_, a);
+    qjs::hvalue r = qjs::hvalue::adopt(JS_Call(ctx_, f.get(), global.get(), argc, argv));
+    return JS_VALUE_GET_TAG(r.get()) == JS_TAG_INT ? JS_VALUE_GET_INT(r.get()) : -1;
+  }
+  void collect() { JS_RunGC(JS_GetRuntime(ctx_)); }
+
+private:
+  tool::handle<qjs::xview> view_;
+  JSContext* ctx_ = nullptr;
+};
+
+// Times each run by this program's clock; after (untimed) clears up behind it. A run that does
+// not answer the expected number ends the benchmark with the mismatch message.
+template <class F>
+void timed_answer(benchmark::State& state, int expected, const char* mismatch, F&& run, void (*after)() = nullptr) {
+  for (auto _ : state) {
+    auto started = std::chrono::steady_clock::now();
+    int answered = run();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (after) after();
+    if (answered != expected || answered == -1) {
+      state.SkipWithError(mismatch);
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}

@@ -1,0 +1,69 @@
+// Dragging an element out: it is painted in its dragged look into a picture that follows the
+// pointer, and the window's drag loop takes the data, the picture and the hot spot (the press
+// point in the picture). The picture is the border box of an inline element and the box of the
+// text of a block. An element too large for a picture is dragged without one. The data takes
+// the element's document as its origin, so that a remote page gives no file list.
+#include "gool/application.h"
+#include "gool/graphics.h"
+#include "html/dom/document.h"
+#include "html/dom/element.h"
+#include "html/style/style.h"
+#include "html/view/clipboard_data.h"
+#include "html/view/view.h"
+
+namespace html {
+
+namespace {
+
+// The picture's box in view pixels, and the element that paints it.
+gool::rect drag_picture_box(view* v, element* e, element*& painter) {
+  painter = e;
+  const style* s = e->get_style(v);
+  if (!s || s->display != style::display_block) {
+    gool::rect box = e->border_box(v);
+    gool::point at = e->get_position_in_view(v);
+    box.offset(at.x, at.y);
+    return box;
+  }
+  if (element* scope = e->find_focus_scope_ancestor(true)) painter = scope;
+  return text_range_rect(v, e->first_caret_position(), e->last_caret_position());
+}
+
+tool::handle<gool::bitmap> drag_picture(view* v, element* painter, const gool::rect& box) {
+  gool::application* app = gool::application::current();
+  tool::handle<gool::bitmap> picture = app ? app->create_bitmap({box.width(), box.height()}) : nullptr;
+  tool::handle<gool::graphics> gx = picture ? app->create_bits_graphics(picture.ptr(), 0) : nullptr;
+  if (!gx) return nullptr;
+  gool::point at = painter->get_position_in_view(v);
+  at.x -= box.left;
+  at.y -= box.top;
+  painter->draw(v, gx.ptr(), at, false);
+  return picture;
+}
+
+}  // namespace
+
+bool view::drag_element(element* e, clipboard::data* data, int32_t operation) {
+  if (!e || !data) return false;
+  element_handle hold(e);
+  tool::handle<clipboard::data> keep(data);
+  if (data->origin.href.is_empty())
+    if (document* d = e->get_owner_document()) data->origin = d->get_url();
+  e->set_state(this, state::drag_source);
+  process_pending_updates();
+  element* painter = e;
+  gool::rect box = drag_picture_box(this, e, painter);
+  tool::handle<gool::bitmap> picture = box.is_empty() ? nullptr : drag_picture(this, painter, box);
+  e->clear_state(this, state::drag_source);
+  process_pending_updates();
+  if (box.is_empty()) return false;
+  uint8_t locked = cursor_locked;
+  cursor_locked = 1;
+  int32_t effect = operation;
+  gool::point hot_spot{mouse_down_pos.x - box.left, mouse_down_pos.y - box.top};
+  bool dragged = do_drag_drop(data, effect, e, picture.ptr(), hot_spot);
+  cursor_locked = locked;
+  return dragged;
+}
+
+}  // namespace html

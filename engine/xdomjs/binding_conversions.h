@@ -1,0 +1,21 @@
+// The small conversions many bindings share: arrays of numbers both ways and the point that a
+// script value stands for. The option readers and native calls of the bindings are members of
+// xcontext (binding_conversions.cpp).
+#pragma once
+
+#include "gool/geom.h"
+#include "quickjs.h"
+#include "tool/containers/array.h"
+
+namespace qjs {
+
+// The numbers of a script array, narrowed to floats; om::type_error "Array expected" for other
+// values, "int expected" for a length and "number expected" for an item that does not convert.
+tool::array<float> js_to_float_array(JSContext* ctx, JSValueConst v);
+JSValue float_array_to_js(JSContext* ctx, tool::slice<float> items);
+// A Point or Size object's two numbers, a number for both, or an array of exactly two numbers,
+// in that order; om::type_error "number expected" for a number or an item that does not
+// convert, "Cannot coerce the value to point" for everything else.
+gool::pointf js_to_point(JSContext* ctx, JSValueConst v);
+
+}  // namespace qjs

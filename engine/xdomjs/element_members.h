@@ -1,0 +1,39 @@
+// The Element prototype's member table, and the members whose bodies live with the native work
+// they drive (listeners and sending, element_listeners.cpp and element_sending.cpp). Every member
+// converts its arguments first, the last first, and then its receiver: null or anything without
+// an element throws, as element_this says.
+#pragma once
+
+#include <vector>
+
+#include "html/dom/element.h"
+#include "quickjs.h"
+
+namespace qjs {
+
+// The table of Element.prototype in its order; built once per process.
+const std::vector<JSCFunctionListEntry>& element_member_table();
+
+// The element of a member's receiver: om::type_error "Element was deleted" for an element
+// object without its element, "Element expected" for null and every other value.
+html::element* element_this(JSContext* ctx, JSValueConst self);
+
+namespace element_member {
+
+JSValue add_event_listener(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue remove_event_listener(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue on(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue once(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue off(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue on_global_event(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue off_global_event(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+JSValue dispatch_event(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue post_event(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue post(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue click(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue query_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+JSValue exec_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+}  // namespace element_member
+}  // namespace qjs

@@ -1,0 +1,64 @@
+// Misspelled words in pixels: a paragraph checked with the application's checker for "en-US"
+// shows the master sheet's wavy red underline below exactly its two misspelled words, and
+// nothing red elsewhere; a page's own ::mark(misspell) rule changes their look.
+#include "html/dom/text.h"
+#include "html/layout/spell_check.h"
+#include "html/paint/text_paint_fixture.h"
+#include "html/view/application.h"
+
+namespace mswin::testing {
+namespace {
+
+using SpellingMarks = TextPaint;
+
+// The columns of the node's characters [from, to) in view pixels.
+std::pair<int, int> spelling_columns(html::view* v, html::node* t, int from, int to) {
+  gool::rect r = html::text_range_rect(v, layout_test::caret_place(t, from, false), layout_test::caret_place(t, to, false));
+  return {r.left, r.right};
+}
+
+TEST_F(SpellingMarks, WavyRedUnderTheMisspelledWordsOnly) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<tool::spell_checker> checker = html::application::get_spell_checker(u"en-US");
+  ASSERT_TRUE(checker);
+  auto plain = page("<p id=p>Some wrds are wrng here</p>", 320, 60);
+  EXPECT_EQ(ink(plain.ptr(), reddish).count, 0);
+  html::element* p = doc_.by_id(u"p");
+  p->spell_check_subtree(doc_.view.ptr(), checker.ptr());
+  doc_.view->update(false);
+  auto marked = repaint(320, 60);
+  html::node* t = p->get_first_child();
+  auto [a0, a1] = spelling_columns(doc_.view.ptr(), t, 5, 9);
+  auto [b0, b1] = spelling_columns(doc_.view.ptr(), t, 14, 18);
+  int base = baseline(u"p");
+  for (auto [left, right] : {std::pair{a0, a1}, std::pair{b0, b1}}) {
+    ink_box wave = ink(marked.ptr(), reddish, {left, base, right, 60});
+    // The wave's faint ends aside, it runs under the whole word.
+    EXPECT_GE(wave.right - wave.left, right - left - 6) << left;
+  }
+  ink_box all = ink(marked.ptr(), reddish);
+  EXPECT_EQ(all.count, ink(marked.ptr(), reddish, {a0, base, a1, 60}).count + ink(marked.ptr(), reddish, {b0, base, b1, 60}).count)
+      << "no red outside the two words";
+  EXPECT_GE(all.top, base) << "the words' letters stay black";
+}
+
+TEST_F(SpellingMarks, ThePagesMarkRuleColoursTheWords) {
+  ASSERT_NE(app(), nullptr);
+  tool::handle<tool::spell_checker> checker = html::application::get_spell_checker(u"en-US");
+  ASSERT_TRUE(checker);
+  page("<style>p::mark(misspell) { color: blue }</style><p id=p>Some wrds here</p>", 320, 60);
+  html::element* p = doc_.by_id(u"p");
+  p->spell_check_subtree(doc_.view.ptr(), checker.ptr());
+  doc_.view->update(false);
+  auto marked = repaint(320, 60);
+  auto [left, right] = spelling_columns(doc_.view.ptr(), p->get_first_child(), 5, 9);
+  int base = baseline(u"p");
+  ink_box letters = ink(marked.ptr(), bluish, {0, 0, 320, base});
+  ASSERT_FALSE(letters.empty());
+  EXPECT_GE(letters.left, left - 1);
+  EXPECT_LE(letters.right, right + 1);
+  EXPECT_FALSE(ink(marked.ptr(), reddish, {left, base, right, 60}).empty()) << "the master sheet's wave stays";
+}
+
+}  // namespace
+}  // namespace mswin::testing
