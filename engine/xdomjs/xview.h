@@ -62,14 +62,10 @@ public:
 
   // Script first (xview_delivery.cpp): the element's script handlers see a record before its
   // controls, which see it only when no script handled it.
-  bool offer_mouse_to_controls(html::element* e, html::event& ev) override;
+  bool on_element_event(html::element* e, html::event& ev) override;
   bool offer_key_to_controls(html::element* e, html::event& ev) override;
-  bool offer_focus_to_controls(html::element* e, html::event& ev) override;
   bool offer_scroll_to_controls(html::element* e, html::event& ev) override;
-  bool offer_command_to_controls(html::element* e, html::event& ev) override;
-  bool offer_gesture_to_controls(html::element* e, html::event& ev) override;
   bool offer_exchange_to_controls(html::element* e, html::event& ev) override;
-  bool handle_behavior_event(html::element* e, html::event& ev) override;
   // The view's own handler, met at both ends of every routing, is the window's script side.
   using html::view::on_key;
   using html::view::on_mouse;

@@ -273,7 +273,7 @@ TEST_F(ScriptEvents, ScriptBeforeControls) {
     tool::handle<html::event_behavior> click = html::make_behavior_event(btn, u"click");
     down.set_status(c.status);
     click->set_status(c.status);
-    EXPECT_EQ(page.view->offer_mouse_to_controls(btn, down), c.handled);
+    EXPECT_EQ(page.view->on_element_event(btn, down), c.handled);
     EXPECT_EQ(page.view->handle_behavior_event(btn, *click), c.handled);
     EXPECT_EQ(offered, c.controls) << c.script_takes << " " << c.status;
     EXPECT_EQ(take_log(), "mousedown,click");
