@@ -114,10 +114,12 @@ void vnode_builder::build_kids() {
 }
 
 // The element remembers what it was built from; a render that read signals also keeps its kids
-// and is re-rendered when one of them changes.
+// and is re-rendered when one of them changes. The element holds the object that keeps this,
+// also while it is outside a document.
 void vnode_builder::bind_component(const hvalue& start, render_frame& frame) {
   JSContext* ctx = context_.engine_context();
   hvalue obj = script_object_of(context_, element_.ptr());
+  element_->script().hold();
   auto keep = [&](binding_atom which, const hvalue& v) {
     if (JS_DefinePropertyValue(ctx, obj.get(), reactor_atom(which), v.is_empty() ? JS_UNDEFINED : v.dup(ctx),
                                JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE | JS_PROP_THROW) < 0)

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "xdomjs/context.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/runtime.h"
 #include "xdomjs/value_conversion.h"
@@ -35,6 +36,14 @@ html::view* xcontext::get_view() const {
 tool::async::dispatch* xcontext::get_view_object() const {
   html::view* v = get_view();
   return v ? v->dispatcher.ptr() : nullptr;
+}
+
+void xcontext::set_element_data(html::element* e, const tool::value& data) {
+  hvalue obj = hvalue::adopt(element_object_of(ctx_, e));
+  if (!obj.is_object()) return;
+  // What the object keeps must outlive the script's references: the element holds it.
+  e->script().hold();
+  if (JS_SetPropertyStr(ctx_, obj.get(), "data", kept_value_to_js(ctx_, data)) < 0) throw exec_exception();
 }
 
 uint64_t xcontext::next_timer_id() {

@@ -22,6 +22,7 @@ TEST(ReactorBuild, PropsBecomeAttributesValuesStatesAndErrors) {
       {"try { build(<p styleset={5}/>) } catch (e) { e.message }",
        "JSX:invalid property value of type integer for attribute styleset of p element\n"},
       {"try { build(<p x={Symbol('s')}/>) } catch (e) { e.name }", "TypeError"},
+      {"build(<p id='dd' state-data={{n: 42}}/>); document.getElementById('dd').data.n", "42"},
   });
   html::element* input = page.at("i");
   ASSERT_TRUE(input);
@@ -115,6 +116,14 @@ TEST(ReactorBuild, ComponentsRerenderOnUpdateAndOnSignals) {
   page.settle();
   EXPECT_EQ(page.eval("[renders, k.label].join()"), "4,y");
   EXPECT_EQ(page.tree("root"), "p#k(\"y\" \":\" \"2\") p(\"plain\")");
+  // A function component's element keeps its function and props on its own script object,
+  // whatever scripts hold of it, and a signal it read renders it again through them.
+  page.eval("function Doubled(props) { return <b id='d2'>{props.by * count.value}</b> } build(<Doubled by={10}/>); 1");
+  JS_RunGC(JS_GetRuntime(page.js()));
+  page.eval("count.value = 3;");
+  page.settle();
+  EXPECT_EQ(page.tree("root"), "p#k(\"n\" \":\" \"3\") p(\"plain\") b#d2(\"30\")")
+      << "a signal's re-render passes the props the component was built with";
 }
 
 TEST(ReactorBuild, ARerenderThatFailsIsOfferedToComponentDidCatch) {
