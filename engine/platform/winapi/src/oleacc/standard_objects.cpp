@@ -31,7 +31,9 @@ class standard_object : public com::object<IAccessible, IID_IAccessible, IID_IDi
 
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
     if (!count) return E_POINTER;
-    *count = LONG(children().size());
+    std::vector<IAccessible*> list = children();
+    *count = LONG(list.size());
+    for (IAccessible* c : list) c->Release();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
