@@ -9,6 +9,10 @@
 #include "tool/script_expando.h"
 #include "xdomjs/hvalue.h"
 
+namespace html {
+class subscription;
+}
+
 namespace qjs {
 
 class context;
@@ -142,6 +146,9 @@ private:
   void drop_window_listeners_of(html::element* e);
 
   bool call_window_listeners(html::event& ev);
+  // this for a window listener: the script object of the element it was added for, else the
+  // Window object.
+  JSValue listener_this(JSContext* ctx, const html::subscription& s);
   bool call_window_methods(html::event& ev);
   // Raises the named event at the document root: sent now or posted, with the reason.
   void raise_window_event(const char16_t* name, bool send, int reason = 0);
