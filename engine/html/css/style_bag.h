@@ -5,11 +5,13 @@
 // compiler asks it for constants.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
 #include "api/iasset.h"
 #include "html/css/attribute_value_cache.h"
+#include "html/css/rule_index.h"
 #include "html/style/declaration_list_pool.h"
 #include "html/style/matched_style_cache.h"
 #include "tool/containers/array.h"
@@ -151,6 +153,10 @@ private:
   // element's context; null when none is accepted.
   tool::handle<style> rules_style(tool::function_ref<bool(const style_def&)> accept, element* e);
   const const_def* find_const_def(tool::wchars name) const;
+  // The index of the rules as they are now, built on first use after they changed; under its
+  // lock, since the master sheet's bags serve every UI thread (they change before they do).
+  const rule_index& current_index();
+  void rules_changed() { ++rules_version_; }
 
   // Declared in the order of building, so that members are destroyed in reverse; sized in
   // the constructor, where the pooled and held types are complete.
@@ -160,6 +166,10 @@ private:
   rule_list rules_;
   // How many leading rules are known to be in order.
   size_t sorted_count_ = 0;
+  rule_index index_;
+  uint32_t rules_version_ = 0;
+  std::atomic<uint32_t> index_version_{UINT32_MAX};
+  tool::mutex index_lock_;
   uint32_t level_ = 0;
   style_set_table style_sets_;
   tool::weak_handle<style_bag> parent_;

@@ -1170,6 +1170,9 @@ public:
   bool is_in_normal_flow(view* v);
   // Lays the element out as the root of a view at that size (layout/root_layout.cpp).
   void layout_as_root(view* v, gool::size size);
+  // The root's width pass beside a vertical bar assumed before its first layout; false when
+  // the bar was not assumed or was dropped again, the width then still to lay out.
+  bool lay_out_with_assumed_bar(view* v, int32_t width, int32_t height);
 
   // ---- Used sizes (layout/used_sizes.cpp) ----
   // Bits of box_flags: a child asked for the element's reference width or height.

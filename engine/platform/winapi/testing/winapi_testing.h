@@ -150,6 +150,10 @@ void mouse_move(POINT screen);
 void mouse_button(UINT button, bool down, POINT screen);
 // Down and up at a point.
 void click(POINT screen, UINT button = VK_LBUTTON);
+// A contact of a touch screen (PT_TOUCH) or touchpad (PT_TOUCHPAD): it goes down at a point,
+// moves, and goes up; its window (the one under it at the down) gets the pointer messages.
+enum class contact { down, moves, up };
+void touch(UINT32 id, POINT screen, contact what, POINTER_INPUT_TYPE type = PT_TOUCH);
 // The wheel at a point: WHEEL_DELTA per notch, positive away from the user (or to the right).
 void mouse_wheel(int delta, bool horizontal, POINT screen);
 // A key by its virtual key (VK_LSHIFT ... VK_RMENU tell the sides), its scan code (0xE0 prefix
@@ -237,6 +241,8 @@ bool push_native_focus(HWND hwnd);
 // composition) and its committed text, as SDL reports them.
 bool push_native_editing(HWND hwnd, const std::string& utf8, int start, int length);
 bool push_native_text(HWND hwnd, const std::string& utf8);
+// A finger of a touch screen on the native window (its number, a point in the native window).
+bool push_native_finger(HWND hwnd, int finger, POINT at, contact what);
 // With the sdl display: the desktop clipboard's text, and another program setting it.
 std::string desktop_clipboard_text();
 void set_desktop_clipboard_text(const std::string& text);

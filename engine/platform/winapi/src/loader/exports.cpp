@@ -47,6 +47,7 @@ const export_entry exports[] = {
     {"dwmapi.dll", "DwmGetWindowAttribute", address_of(&DwmGetWindowAttribute)},
     {"dwmapi.dll", "DwmExtendFrameIntoClientArea", address_of(&DwmExtendFrameIntoClientArea)},
     {"user32.dll", "SetWindowCompositionAttribute", address_of(&SetWindowCompositionAttribute)},
+    {"user32.dll", "GetPointerType", address_of(&GetPointerType)},
     // Direct2D, DirectWrite and Direct3D, and the user's locale name they look fonts up by.
     {"kernel32.dll", "GetUserDefaultLocaleName", address_of(&GetUserDefaultLocaleName)},
     {"d2d1.dll", "D2D1CreateFactory", address_of(&D2D1CreateFactory)},
