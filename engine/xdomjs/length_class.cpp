@@ -108,14 +108,15 @@ struct length_class {
   static JSValue make(JSContext* ctx, const record& l, JSValueConst new_target) {
     return new_length_object(ctx, l, new_target);
   }
-  // The unit of the text "1" followed by the unit's text, as the CSS parser reads it.
+  // The unit of the text "1" followed by the unit's text, as the CSS parser reads it; the
+  // parser reads a suffix it does not know as pixels, which only "px" itself means here.
   static bool unit_named(tool::chars text, int32_t& unit) {
     tool::ustring one(u"1");
     one += tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(text.start), text.length)).to_slice();
     html::length l;
     l.parse(one.to_slice(), html::length::mode_pixels);
     unit = l.unit();
-    return !l.is_undefined();
+    return !l.is_undefined() && (unit != html::length::px || text == tool::chars("px"));
   }
   static record from_number(double x, int32_t unit) { return html::length::from_number(x, unit); }
   static record times(JSContext*, const record& a, double x) { return holds_number(a) ? like(a, quantity_of(a) * x) : a; }
