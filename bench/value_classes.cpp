@@ -19,62 +19,74 @@ namespace {
 
 constexpr int steps = 1000000;
 
-// The plain side: lengths as {unit, n} in thousandths, rectangles as {l, t, r, b}.
+// The plain side: lengths as {unit, n} in thousandths, rectangles as {l, t, r, b}. Each side
+// keeps its helpers in its own scope, so that no step looks a global name up.
 #define PLAIN_VALUES                                                                                   \
-  "function plainAdd(a, b) { return a.unit === b.unit ? {unit: a.unit, n: a.n + b.n} : null; }\n"      \
-  "function plainLess(a, b) { return a.unit === b.unit && a.n < b.n; }\n"                              \
-  "function plainLengths(count) {\n"                                                                   \
-  "  let total = {unit: 7, n: 0}, below = 0; const step = {unit: 7, n: 1500}, limit = {unit: 7, n: 1000000};\n" \
-  "  for (let i = 0; i < count; i++) {\n"                                                              \
-  "    total = plainAdd(total, step);\n"                                                               \
-  "    if (plainLess(total, limit)) below++; else total = {unit: 7, n: 0};\n"                          \
-  "  }\n"                                                                                              \
-  "  return below;\n"                                                                                  \
-  "}\n"                                                                                                \
-  "function plainIntersection(a, b) {\n"                                                               \
-  "  const l = Math.max(a.l, b.l), t = Math.max(a.t, b.t), r = Math.min(a.r, b.r), bottom = Math.min(a.b, b.b);\n" \
-  "  return l < r && t < bottom ? {l, t, r, b: bottom} : null;\n"                                      \
-  "}\n"                                                                                                \
-  "function plainUnion(a, b) {\n"                                                                      \
-  "  return {l: Math.min(a.l, b.l), t: Math.min(a.t, b.t), r: Math.max(a.r, b.r), b: Math.max(a.b, b.b)};\n" \
-  "}\n"                                                                                                \
-  "const plainRects = Array.from({length: 64}, (_, i) => ({l: i % 13, t: i % 7, r: 20 + i % 11, b: 15 + i % 5}));\n" \
-  "function plainRectangles(count) {\n"                                                                \
-  "  let sum = 0;\n"                                                                                   \
-  "  for (let i = 0; i < count; i++) {\n"                                                              \
-  "    const a = plainRects[i & 63], b = plainRects[(i + 17) & 63];\n"                                 \
-  "    const common = plainIntersection(a, b), both = plainUnion(a, b);\n"                             \
-  "    if (common) sum += common.r - common.l;\n"                                                      \
-  "    sum += both.b - both.t;\n"                                                                      \
-  "  }\n"                                                                                              \
-  "  return sum;\n"                                                                                    \
-  "}\n"
+  "const plain = (() => {\n"                                                                          \
+  "  const { max, min } = Math;\n"                                                                    \
+  "  const add = (a, b) => (a.unit === b.unit ? {unit: a.unit, n: a.n + b.n} : null);\n"              \
+  "  const less = (a, b) => a.unit === b.unit && a.n < b.n;\n"                                        \
+  "  const intersection = (a, b) => {\n"                                                              \
+  "    const l = max(a.l, b.l), t = max(a.t, b.t), r = min(a.r, b.r), bottom = min(a.b, b.b);\n"      \
+  "    return l < r && t < bottom ? {l, t, r, b: bottom} : null;\n"                                   \
+  "  };\n"                                                                                            \
+  "  const union = (a, b) => ({l: min(a.l, b.l), t: min(a.t, b.t), r: max(a.r, b.r), b: max(a.b, b.b)});\n" \
+  "  const rects = Array.from({length: 64}, (_, i) => ({l: i % 13, t: i % 7, r: 20 + i % 11, b: 15 + i % 5}));\n" \
+  "  return {\n"                                                                                      \
+  "    lengths(count) {\n"                                                                            \
+  "      let total = {unit: 7, n: 0}, below = 0; const step = {unit: 7, n: 1500}, limit = {unit: 7, n: 1000000};\n" \
+  "      for (let i = 0; i < count; i++) {\n"                                                         \
+  "        total = add(total, step);\n"                                                               \
+  "        if (less(total, limit)) below++; else total = {unit: 7, n: 0};\n"                          \
+  "      }\n"                                                                                         \
+  "      return below;\n"                                                                             \
+  "    },\n"                                                                                          \
+  "    rectangles(count) {\n"                                                                         \
+  "      let sum = 0;\n"                                                                              \
+  "      for (let i = 0; i < count; i++) {\n"                                                         \
+  "        const a = rects[i & 63], b = rects[(i + 17) & 63];\n"                                      \
+  "        const common = intersection(a, b), both = union(a, b);\n"                                  \
+  "        if (common) sum += common.r - common.l;\n"                                                 \
+  "        sum += both.b - both.t;\n"                                                                 \
+  "      }\n"                                                                                         \
+  "      return sum;\n"                                                                               \
+  "    },\n"                                                                                          \
+  "  };\n"                                                                                            \
+  "})();\n"
 
 const char* const our_script = PLAIN_VALUES
-    "function lengths(count) {\n"
-    "  let total = 0px, below = 0; const step = 1.5px, limit = 1000px;\n"
-    "  for (let i = 0; i < count; i++) {\n"
-    "    total = total + step;\n"
-    "    if (total < limit) below++; else total = 0px;\n"
-    "  }\n"
-    "  return below;\n"
-    "}\n"
-    "const rects = Array.from({length: 64}, (_, i) => Graphics.Rect.make(i % 13, i % 7, 20 + i % 11, 15 + i % 5));\n"
-    "function rectangles(count) {\n"
-    "  let sum = 0;\n"
-    "  for (let i = 0; i < count; i++) {\n"
-    "    const a = rects[i & 63], b = rects[(i + 17) & 63];\n"
-    "    const common = a & b, both = a | b;\n"
-    "    if (common) sum += common.width;\n"
-    "    sum += both.height;\n"
-    "  }\n"
-    "  return sum;\n"
-    "}\n";
+    "globalThis.plainLengths = plain.lengths;\n"
+    "globalThis.plainRectangles = plain.rectangles;\n"
+    "const classes = (() => {\n"
+    "  const rects = Array.from({length: 64}, (_, i) => Graphics.Rect.make(i % 13, i % 7, 20 + i % 11, 15 + i % 5));\n"
+    "  return {\n"
+    "    lengths(count) {\n"
+    "      let total = 0px, below = 0; const step = 1.5px, limit = 1000px;\n"
+    "      for (let i = 0; i < count; i++) {\n"
+    "        total = total + step;\n"
+    "        if (total < limit) below++; else total = 0px;\n"
+    "      }\n"
+    "      return below;\n"
+    "    },\n"
+    "    rectangles(count) {\n"
+    "      let sum = 0;\n"
+    "      for (let i = 0; i < count; i++) {\n"
+    "        const a = rects[i & 63], b = rects[(i + 17) & 63];\n"
+    "        const common = a & b, both = a | b;\n"
+    "        if (common) sum += common.width;\n"
+    "        sum += both.height;\n"
+    "      }\n"
+    "      return sum;\n"
+    "    },\n"
+    "  };\n"
+    "})();\n"
+    "globalThis.lengths = classes.lengths;\n"
+    "globalThis.rectangles = classes.rectangles;\n";
 
 const char* const node_script = PLAIN_VALUES
     "require('readline').createInterface({input: process.stdin}).on('line', (line) => {\n"
     "  const [command, n] = line.split(' ');\n"
-    "  process.stdout.write((command === 'lengths' ? plainLengths(+n) : plainRectangles(+n)) + '\\n');\n"
+    "  process.stdout.write((command === 'lengths' ? plain.lengths(+n) : plain.rectangles(+n)) + '\\n');\n"
     "});\n";
 
 #undef PLAIN_VALUES

@@ -4,6 +4,7 @@
 #include "xdomjs/unit_coercions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tool/format/saturate.h"
 #include "xdomjs/binding_conversions.h"
@@ -56,9 +57,12 @@ tool::value angle_to_value(angle_value a) {
 
 int32_t duration_milliseconds(double ms) { return ms > 0 ? tool::saturate_int32(ms) : 0; }
 
+// Seconds in a double rarely hold their decimals exactly: 0.554 s is 553.99999999999994 ms.
+// A product that close to a whole number is that number before it is truncated.
 duration_value duration_from_value(const tool::value& v) {
   if (v.type() != tool::value::t_duration) return {tool::value::duration_ms, 0};
-  return {v.units(), duration_milliseconds(v.raw_double() * 1000)};
+  double ms = v.raw_double() * 1000, whole = std::round(ms);
+  return {v.units(), duration_milliseconds(std::fabs(ms - whole) < 1e-6 ? whole : ms)};
 }
 
 tool::value duration_to_value(duration_value d) {

@@ -44,6 +44,10 @@ TEST_F(AngleAndDuration, DurationsAreWholeMillisecondsNeverNegative) {
        "s,ms"},
       {"const t = Duration.prototype.toString; [t.call('250ms'), t.call('0.25s'), t.call('2deg'), t.call(3e9)].join()",
        "250ms,0.25s,0ms,0ms"},
+      // Decimal seconds are not exact in binary, yet they read as the milliseconds they spell.
+      {"const text = Duration.prototype.toString;"
+       " [text.call('0.554s'), text.call('0.5549s'), text.call('4.35s'), text.call('1.9ms')].join()",
+       "0.554s,0.554s,4.35s,1ms"},
       {"[Duration.ms(2e9) + Duration.ms(2e9), Duration.ms(1e12), Duration.s(1e300), Duration.ms(2e9) * 1e9].join()",
        "2147483647ms,2147483647ms,2147483.647s,2147483647ms"},
       {"[Duration.ms(0/0), Duration.ms(1) / (0/0), new Duration(-1e300, 'ms'), 3000000000ms].join()",
