@@ -140,10 +140,12 @@ BENCHMARK(BM_preact_render_and_patch)->UseManualTime()->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run_with_ratios(argc, argv, [](cpu_times& t) {
+  int status = run_with_ratios(argc, argv, [](cpu_times& t) {
     std::printf("to Preact over linkedom under nodejs, the same %d keyed rows\n", rows);
     t.print_ratio("render", "BM_reactor_render/manual_time", "BM_preact_render/manual_time");
     t.print_ratio("render, then reverse, insert, remove every tenth", "BM_reactor_render_and_patch/manual_time",
                   "BM_preact_render_and_patch/manual_time");
   });
+  script_page::close_all();
+  return status;
 }

@@ -106,10 +106,12 @@ BENCHMARK(BM_qjs_os_call)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run_with_ratios(argc, argv, [](cpu_times& t) {
+  int status = run_with_ratios(argc, argv, [](cpu_times& t) {
     std::printf("per call, to qjs calling os.setReadHandler in the same loop (%d calls a loop)\n", calls);
     t.print_ratio("document.body", "BM_document_body/manual_time", "BM_qjs_os_call/manual_time");
     t.print_ratio("document.getElementById among 1,000", "BM_get_element_by_id/manual_time", "BM_qjs_os_call/manual_time");
     t.print_ratio("document.createElement", "BM_create_element/manual_time", "BM_qjs_os_call/manual_time");
   });
+  script_page::close_all();
+  return status;
 }

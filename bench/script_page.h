@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "html/dom/document.h"
 #include "html/markup/istream.h"
@@ -16,16 +17,29 @@
 #include "xdomjs/hvalue.h"
 #include "xdomjs/xview.h"
 
+// Pages live in function-local statics; the thread's script runtime goes before those at exit, so
+// main closes them first (close_all).
 class script_page {
 public:
   script_page(const char* markup, const char* url) : view_(new qjs::xview()) {
+    open_pages().push_back(this);
     html::init_name_registries(true);
     view_->init_media_vars();
     html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), std::strlen(markup)), url, false);
     view_->load_document_from_stream(in);
     ctx_ = view_->get_document()->script_context.get();
   }
-  ~script_page() { view_->unload_document(true); }
+  ~script_page() { close(); }
+  // Unloads the document (its posted work runs then); the page answers nothing afterwards.
+  void close() {
+    if (!view_) return;
+    view_->unload_document(true);
+    view_ = nullptr;
+    ctx_ = nullptr;
+  }
+  static void close_all() {
+    for (script_page* p : open_pages()) p->close();
+  }
   script_page(const script_page&) = delete;
   script_page& operator=(const script_page&) = delete;
 
@@ -46,6 +60,11 @@ public:
   void collect() { JS_RunGC(JS_GetRuntime(ctx_)); }
 
 private:
+  static std::vector<script_page*>& open_pages() {
+    static std::vector<script_page*> pages;
+    return pages;
+  }
+
   tool::handle<qjs::xview> view_;
   JSContext* ctx_ = nullptr;
 };

@@ -92,8 +92,10 @@ BENCHMARK(BM_signals_core)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run_with_ratios(argc, argv, [](cpu_times& t) {
+  int status = run_with_ratios(argc, argv, [](cpu_times& t) {
     std::printf("to @preact/signals-core in the unpatched qjs, the same graph and %d changes\n", changes);
     t.print_ratio("1,000-node graph", "BM_reactor_signals/manual_time", "BM_signals_core/manual_time");
   });
+  script_page::close_all();
+  return status;
 }

@@ -3,7 +3,8 @@
 # this checkout to a temporary folder, configures the test build there and compiles every unit
 # (without linking) against the same cache; a unit that misses fails the check. The only units
 # allowed to miss are single files given the build tree's own location (a definition naming a
-# path inside it), whose objects differ by that path; a unity batch never may.
+# path inside it), whose objects differ by that path; a unity batch never may. Those are not
+# asked for (some are still made, as what other steps need).
 # A unit can also miss because the cache no longer holds it (a shared cache drops and rewrites
 # entries while others build): every unit that missed is compiled once more in a second folder,
 # where it must now hit; one that misses again differs by folder and fails the check.
@@ -19,10 +20,17 @@ compile_in() {
   local clone=$1; shift
   mkdir "$clone"
   git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -C "$clone" -xf -
+  # The npm packages this build unpacked serve the clone too (no compile reads their location).
+  mkdir -p "$clone/build/test"
+  [ ! -d build/test/npm ] || cp -a build/test/npm "$clone/build/test/"
   cmake -S "$clone" -B "$clone/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVELKO_TESTS=ON >/dev/null
   local units=("$@")
   if [ ${#units[@]} -eq 0 ]; then
-    mapfile -t units < <(ninja -C "$clone/build/test" -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER__.*/\1/p')
+    # Every unit, but the single files given the clone's own location, which cannot hit.
+    mapfile -t units < <(comm -23 \
+      <(ninja -C "$clone/build/test" -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER__.*/\1/p' | sort) \
+      <(ninja -C "$clone/build/test" -t commands all | grep -F "=\\\"$clone/" | grep -v /unity/ |
+        sed -n 's/.* -o \([^ ]*\.o\) .*/\1/p' | sort))
   fi
   # Each compile writes its own log (a shared log file interleaves the lines of parallel
   # compiles): its command line, its object file, then whether the cache served it.

@@ -11,6 +11,10 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -44,12 +48,32 @@ struct thread_blocks_owner {
 bool is_small(size_t size) { return use_small_blocks && small_blocks::fits(size); }
 
 #if defined(__GLIBC__) && !defined(VELKO_SYSTEM_ALLOCATOR_ONLY)
+// The next 32 MB of heap are asked for at once and, past the first 4 MB that a small
+// document's heap stays within, backed by huge pages where the system hands them out on
+// request: loading a large page touches tens of megabytes of new heap, and faulting it in
+// 4 KB at a time cost a sixth of the load.
+void reserve_huge_heap() {
+  constexpr size_t reserve = size_t(32) << 20, small = size_t(4) << 20, huge = size_t(2) << 20;
+  const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
+  mallopt(M_TOP_PAD, int(reserve));
+  // A block larger than the free top makes the top grow by the pad (volatile: a malloc whose
+  // block is only freed may be left out by the compiler).
+  void* volatile grown = std::malloc(mallinfo2().keepcost + 64);
+  std::free(grown);
+  mallopt(M_TOP_PAD, 128 << 10);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+  if (before == uintptr_t(-1) || end < before + reserve) return;
+  const uintptr_t first = (before + small + huge - 1) & ~(huge - 1), last = end & ~(huge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 // Freed memory stays with the process up to 64 MB rather than going back to the system at
 // once, and blocks below 16 MB come from the heap: a table or buffer of a few hundred KB made
 // and dropped in a loop would otherwise be mapped and faulted in afresh every time.
 const bool system_allocator_tuned = [] {
   mallopt(M_MMAP_THRESHOLD, 16 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  reserve_huge_heap();
   return true;
 }();
 #endif

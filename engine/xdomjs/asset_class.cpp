@@ -152,11 +152,24 @@ JSValue property_value(JSContext* ctx, iasset* a, const property_def& d) {
   }
 }
 
+// The array index an atom names (decimal digits without a leading zero, below 2^32 - 1); -1
+// for every other name.
+int64_t array_index_of(tool::chars name) {
+  if (name.empty() || name.length > 10 || (name[0] == '0' && name.length > 1)) return -1;
+  int64_t n = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n < 0xFFFFFFFFll ? n : -1;
+}
+
 // The key of a generic accessor: an index as an integer, a name as a symbol-kind string.
 tool::value generic_key(JSContext* ctx, JSAtom atom) {
-  hvalue key = hvalue::adopt(JS_AtomToValue(ctx, atom));
-  if (JS_IsNumber(key.get())) return js_to_value(ctx, key.get());
-  return tool::value::make_symbol_cstr(member_name_text(ctx, atom).c_str());
+  tool::string name = member_name_text(ctx, atom);
+  int64_t index = array_index_of(name.to_slice());
+  if (index >= 0) return index <= INT32_MAX ? tool::value::make_int(int32_t(index)) : tool::value::make_int64(index);
+  return tool::value::make_symbol_cstr(name.c_str());
 }
 
 JSValue get_asset_property(JSContext* ctx, JSValueConst obj, JSAtom atom, JSValueConst) {

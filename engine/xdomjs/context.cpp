@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "db/script/persistent_objects.h"
@@ -105,12 +106,20 @@ void context::remove_proxy(script_proxy* p) {
 }
 
 void context::release_script_state() {
-  // On the context's thread: each proxy lets go of its value here and now. The values are
-  // freed after the walk, since freeing one may end other proxies, which leave the list.
+  // On the context's thread: each proxy lets go of its value and of its reference of the engine
+  // context here and now, and leaves the list, so that native data holding proxies (an event's
+  // data that a script object keeps) do not keep the context. The values are freed after the
+  // walk, since freeing one may end other proxies.
   std::vector<JSValue> released;
+  std::vector<JSContext*> referenced;
   {
     tool::auto_lock guard(proxies_lock_);
-    for (script_proxy* p = proxies_; p; p = p->list_next) released.push_back(p->take_value());
+    for (script_proxy* p = std::exchange(proxies_, nullptr); p;) {
+      released.push_back(p->take_value());
+      referenced.push_back(p->take_context());
+      p = std::exchange(p->list_next, nullptr);
+      if (p) p->list_prev = nullptr;
+    }
   }
   if (JSRuntime* rt = runtime::engine_of_thread()) {
     for (JSValue v : released) JS_FreeValueRT(rt, v);
@@ -124,9 +133,10 @@ void context::release_script_state() {
   clamped_array_constructor_.clear();
   byte_array_constructor_.clear();
   if (tool::handle<script_frame_animator> animator = std::move(frame_animator)) animator->clear();
-  if (!ctx_) return;
   // The free hook may run inside JS_FreeContext and end this object: keep it until done.
   tool::handle<context> keep(this);
+  for (JSContext* c : referenced) JS_FreeContext(c);
+  if (!ctx_) return;
   JSContext* ctx = ctx_;
   ctx_ = nullptr;
   JS_FreeContext(ctx);

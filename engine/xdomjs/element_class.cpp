@@ -9,24 +9,32 @@
 #include "html/dom/document_fragment.h"
 #include "html/markup/tags.h"
 #include "xdomjs/binding_call.h"
+#include "xdomjs/context.h"
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/element_members.h"
 #include "xdomjs/function_list.h"
 #include "xdomjs/hvalue.h"
 #include "xdomjs/node_wrappers.h"
+#include "xdomjs/reactor.h"
+#include "xdomjs/vnode.h"
 #include "xdomjs/value_conversion.h"
 #include "xdomjs/xcontext.h"
 
 namespace qjs {
 namespace {
 
-// A new element with the tag the name gives (added to the tag table when new), kept by the
-// context until a script inserts it; null for a value that names no element.
+// A new element with the tag the name gives (added to the tag table when new), or the tree a
+// virtual node builds, kept by the context until a script inserts it; null for a value that
+// names no element.
 JSValue create_in(JSContext* ctx, JSValueConst what) {
-  if (!JS_IsString(what)) return JS_NULL;
-  int32_t tag = html::intern_tag_name(js_to_string(ctx, what).to_slice(), true);
-  if (tag < 0) tag = 0;
-  html::element_handle e(new html::element(uint32_t(tag)));
+  html::element_handle e;
+  if (context* c = context::of(ctx); c && is_vnode(ctx, what)) {
+    e = vnode_builder(*c, what, nullptr).build();
+  } else if (JS_IsString(what)) {
+    int32_t tag = html::intern_tag_name(js_to_string(ctx, what).to_slice(), true);
+    e = new html::element(uint32_t(tag < 0 ? 0 : tag));
+  }
+  if (!e) return JS_NULL;
   xcontext(ctx).adopt_detached_element(e.ptr());
   return element_to_js(ctx, e.ptr());
 }

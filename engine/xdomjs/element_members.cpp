@@ -4,9 +4,12 @@
 
 #include "html/dom/selector_query.h"
 #include "xdomjs/binding_call.h"
+#include "xdomjs/context.h"
 #include "xdomjs/function_list.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/om_error.h"
+#include "xdomjs/reactor.h"
+#include "xdomjs/runtime.h"
 #include "xdomjs/signal_class.h"
 #include "xdomjs/value_conversion.h"
 #include "xdomjs/window_object.h"
@@ -28,8 +31,8 @@ JSValue debug_tag(JSContext* ctx, JSValueConst self) {
 }
 
 JSValue tag_name(JSContext* ctx, JSValueConst self) {
-  tool::string name = element_this(ctx, self)->get_node_name();
-  return JS_NewStringLen(ctx, name.c_str(), name.length());
+  uint32_t atom = runtime::current().tag_name_atom(int32_t(element_this(ctx, self)->tag_id()));
+  return atom ? JS_AtomToString(ctx, atom) : JS_NewString(ctx, "");
 }
 
 JSValue uid(JSContext* ctx, JSValueConst self) { return JS_NewInt32(ctx, element_this(ctx, self)->uid()); }
@@ -72,6 +75,27 @@ JSValue query_all(JSContext* ctx, JSValueConst self, int argc, JSValueConst* arg
 
 JSValue has_attributes(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
   return JS_NewBool(ctx, element_this(ctx, self)->attributes.size() > 0);
+}
+
+context& reactor_context(JSContext* ctx) {
+  context* c = context::of(ctx);
+  if (!c) throw om::type_error("no document context");
+  return *c;
+}
+
+// The element's content (or, with the flag, only its children) patched to a rendered value.
+JSValue patch(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  bool content_only = argc > 1 && !JS_IsUndefined(argv[1]) && JS_ToBool(ctx, argv[1]) > 0;
+  JSValueConst rendered = arg_at(argc, argv, 0);
+  html::element_handle e(element_this(ctx, self));
+  html::element_handle patched = reactor_patch(reactor_context(ctx), e.ptr(), rendered, content_only);
+  return element_to_js(ctx, patched.ptr());
+}
+
+JSValue component_update(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
+  JSValueConst props = arg_at(argc, argv, 0);
+  html::element_handle e(element_this(ctx, self));
+  return element_to_js(ctx, reactor_component_update(reactor_context(ctx), e.ptr(), props));
 }
 
 JSValue window(JSContext* ctx, JSValueConst self) {
@@ -117,6 +141,8 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("execCommand", 3, guarded<exec_command>),
       entry::method("onGlobalEvent", 2, guarded<on_global_event>),
       entry::method("offGlobalEvent", 1, guarded<off_global_event>),
+      entry::method("patch", 2, guarded<patch>),
+      entry::method("componentUpdate", 1, guarded<component_update>),
       entry::getter("window", guarded_getter<window>),
       entry::method("signal", 1, guarded<element_signal_member>),
   };

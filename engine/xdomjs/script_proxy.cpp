@@ -156,6 +156,8 @@ script_proxy::script_proxy(JSContext* ctx, JSValueConst v) : ctx_(JS_DupContext(
 }
 
 script_proxy::~script_proxy() {
+  // The context's end took the value and the context reference already.
+  if (!ctx_) return;
   // Out of the list first: the context's own release then no longer reaches this proxy, and
   // the value read below is the one left to free.
   if (context* owner = context::of(ctx_)) owner->remove_proxy(this);
@@ -186,6 +188,7 @@ R script_proxy::on_script_thread(R nothing, F&& work) {
     return o;
   };
   outcome<R> result{nothing, nullptr};
+  if (!ctx_) return nothing;
   run_for_context(ctx_, std::move(task), result);
   if (result.error) std::rethrow_exception(result.error);
   return result.value;

@@ -5,6 +5,8 @@
 // Once released, or when its view is gone, it answers nothing.
 #pragma once
 
+#include <utility>
+
 #include "quickjs.h"
 #include "tool/resource.h"
 #include "xdomjs/object_proxy.h"
@@ -49,6 +51,10 @@ public:
     value_ = JS_UNDEFINED;
     return v;
   }
+  // Hands the reference of the engine context over to the caller (the context ending its script
+  // life, so that script objects holding this proxy through native data do not keep the context);
+  // the proxy answers nothing afterwards.
+  JSContext* take_context() { return std::exchange(ctx_, nullptr); }
 
   static constexpr int max_copy_depth = 256;
 

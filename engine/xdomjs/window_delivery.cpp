@@ -8,6 +8,7 @@
 #include "xdomjs/context.h"
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/event_object.h"
+#include "xdomjs/node_wrappers.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/value_conversion.h"
 #include "xdomjs/window_method_list.h"
@@ -46,6 +47,13 @@ bool defined_before(JSContext* ctx, const std::vector<hvalue>& walked, JSAtom na
 
 }  // namespace
 
+// The element a listener of the window's list was added for: the only objects that list's
+// records are added for are elements (add_window_listeners, the reactor's window-on handlers).
+JSValue xview::listener_this(JSContext* ctx, const html::subscription& s) {
+  tool::weakable* added_for = s.weak_slot.ptr();
+  return added_for ? element_to_js(ctx, static_cast<html::element*>(added_for)) : window_to_js(ctx, this);
+}
+
 bool xview::deliver_window_event(html::event& ev) {
   if (call_window_listeners(ev)) return true;
   return call_window_methods(ev);
@@ -68,7 +76,7 @@ bool xview::call_window_listeners(html::event& ev) {
     JSContext* ctx = proxy->engine_context();
     tool::handle<context> keep(context::of(ctx));
     bool before = ev.is_handled();
-    hvalue self = hvalue::adopt(window_to_js(ctx, this));
+    hvalue self = hvalue::adopt(listener_this(ctx, *s));
     hvalue event = hvalue::adopt(make_event_object(ctx, ev));
     bool threw = false;
     if (call_handler(ctx, proxy->held(), self.get(), event.get(), threw)) ev.code |= html::event::handled;

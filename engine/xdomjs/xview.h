@@ -9,6 +9,10 @@
 #include "tool/script_expando.h"
 #include "xdomjs/hvalue.h"
 
+namespace html {
+class subscription;
+}
+
 namespace qjs {
 
 class context;
@@ -62,14 +66,10 @@ public:
 
   // Script first (xview_delivery.cpp): the element's script handlers see a record before its
   // controls, which see it only when no script handled it.
-  bool offer_mouse_to_controls(html::element* e, html::event& ev) override;
+  bool on_element_event(html::element* e, html::event& ev) override;
   bool offer_key_to_controls(html::element* e, html::event& ev) override;
-  bool offer_focus_to_controls(html::element* e, html::event& ev) override;
   bool offer_scroll_to_controls(html::element* e, html::event& ev) override;
-  bool offer_command_to_controls(html::element* e, html::event& ev) override;
-  bool offer_gesture_to_controls(html::element* e, html::event& ev) override;
   bool offer_exchange_to_controls(html::element* e, html::event& ev) override;
-  bool handle_behavior_event(html::element* e, html::event& ev) override;
   // The view's own handler, met at both ends of every routing, is the window's script side.
   using html::view::on_key;
   using html::view::on_mouse;
@@ -146,6 +146,9 @@ private:
   void drop_window_listeners_of(html::element* e);
 
   bool call_window_listeners(html::event& ev);
+  // this for a window listener: the script object of the element it was added for, else the
+  // Window object.
+  JSValue listener_this(JSContext* ctx, const html::subscription& s);
   bool call_window_methods(html::event& ev);
   // Raises the named event at the document root: sent now or posted, with the reason.
   void raise_window_event(const char16_t* name, bool send, int reason = 0);

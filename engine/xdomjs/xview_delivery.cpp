@@ -45,29 +45,19 @@ bool xview::script_first(html::element* e, html::event& ev, tool::function_ref<b
   return controls();
 }
 
-bool xview::offer_mouse_to_controls(html::element* e, html::event& ev) {
-  return script_first(e, ev, [&] { return html::view::offer_mouse_to_controls(e, ev); });
+// Mouse, focus, command, behavior and gesture records reach the controls here; keys, scrolling
+// and drag and drop through their own offers.
+bool xview::on_element_event(html::element* e, html::event& ev) {
+  return script_first(e, ev, [&] { return html::view::on_element_event(e, ev); });
 }
 bool xview::offer_key_to_controls(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::offer_key_to_controls(e, ev); });
 }
-bool xview::offer_focus_to_controls(html::element* e, html::event& ev) {
-  return script_first(e, ev, [&] { return html::view::offer_focus_to_controls(e, ev); });
-}
 bool xview::offer_scroll_to_controls(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::offer_scroll_to_controls(e, ev); });
 }
-bool xview::offer_command_to_controls(html::element* e, html::event& ev) {
-  return script_first(e, ev, [&] { return html::view::offer_command_to_controls(e, ev); });
-}
-bool xview::offer_gesture_to_controls(html::element* e, html::event& ev) {
-  return script_first(e, ev, [&] { return html::view::offer_gesture_to_controls(e, ev); });
-}
 bool xview::offer_exchange_to_controls(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::offer_exchange_to_controls(e, ev); });
-}
-bool xview::handle_behavior_event(html::element* e, html::event& ev) {
-  return script_first(e, ev, [&] { return html::view::handle_behavior_event(e, ev); });
 }
 
 bool xview::on_gesture(html::view*, html::element*, html::event& ev) { return deliver_window_event(ev); }

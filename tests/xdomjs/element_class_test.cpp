@@ -3,6 +3,10 @@
 // the members read directly from the element.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+
 #include "html/dom/element.h"
 #include "script_view_fixture.h"
 #include "xdomjs/node_wrappers.h"
@@ -124,7 +128,30 @@ TEST(ElementClass, DirectMembers) {
       {"Element.create('i').window", "null"},
       {"function signalOf(e) { return e.signal(1); } signalOf(p1).value = 5; [signalOf(p1).value, signalOf(p2).value].join()",
        "5,1"},
+      {"var b = Element.create(<b class='made'>new</b>); b.tag + ' ' + b.textContent + ' ' + b.parentNode", "b new null"},
+      {"main.patch(<div><i>patched</i></div>, true) === main && main.$('i').textContent + ' ' + main.$$('p').length",
+       "patched 0"},
+      {"main.componentUpdate({}) === main", "true"},
   });
+}
+
+// Two UI threads making their first contexts at once share the process's class ids, and each
+// runtime has every class.
+TEST(ElementClass, ThreadsMakingTheirFirstContextsAtOnce) {
+  std::atomic<int> ready{0};
+  std::string answers[2];
+  auto run = [&](int i) {
+    ++ready;
+    while (ready.load() < 2) {
+    }
+    scripted_page page("<html><body><p id=p>x</p></body></html>");
+    answers[i] = page.eval("new Event('click').type + ' ' + Element.create('i').tag + ' ' + String(document.body.firstChild)");
+  };
+  std::thread a(run, 0), b(run, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(answers[0], "click i Element(p#p)");
+  EXPECT_EQ(answers[1], answers[0]);
 }
 
 }  // namespace

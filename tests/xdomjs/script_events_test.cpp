@@ -56,9 +56,10 @@ protected:
     return qjs::element_of(page.js(), found.get());
   }
   // Adds window listeners with a script function as handler.
-  void listen(const char* function, const char16_t* names, uint64_t options = 0, const char16_t* selector = u"") {
+  void listen(const char* function, const char16_t* names, uint64_t options = 0, const char16_t* selector = u"",
+              html::element* added_for = nullptr) {
     hvalue fn = hvalue::adopt(JS_Eval(page.js(), function, strlen(function), "listener.js", JS_EVAL_TYPE_GLOBAL));
-    page.view->add_window_listeners(*page.ctx, qjs::js_to_value(page.js(), fn.get()), names, selector, options);
+    page.view->add_window_listeners(*page.ctx, qjs::js_to_value(page.js(), fn.get()), names, selector, options, added_for);
   }
   std::string take_log() {
     std::string text = page.eval("String(log)");
@@ -101,6 +102,22 @@ TEST_F(ScriptEvents, WindowListenersNewestFirstOnceAndClampedWalk) {
     EXPECT_EQ(take_log(), expected);
   }
   EXPECT_EQ(page.view->listeners().length(), 0u);
+}
+
+// A listener added for an element is called with the element's script object as this, others
+// with the Window object; a handler object's handleEvent with the object itself.
+TEST_F(ScriptEvents, WindowListenersThisIsTheElementTheyWereAddedFor) {
+  page.eval("var box = document.getElementById('box');"
+            "function who(t) { return t === win ? 'window' : t === box ? 'box' : t === document ? 'document' : 'other'; }");
+  html::element* box = by_id("box");
+  listen("(function (e) { note('plain ' + who(this)); })", u"ping");
+  listen("(function (e) { note('for box ' + who(this)); })", u"ping", 0, u"", box);
+  listen("(function (e) { note('for document ' + who(this)); })", u"ping", 0, u"", page.doc.ptr());
+  listen("({ handleEvent(e) { note('object ' + (this === win || this === box ? 'wrong' : 'itself')); } })", u"ping", 0,
+         u"", box);
+  tool::handle<html::event_behavior> ping = html::make_behavior_event(box, u"ping");
+  page.view->deliver_window_event(*ping);
+  EXPECT_EQ(take_log(), "object itself,for document document,for box box,plain window");
 }
 
 // A listener answering true consumes the event: older listeners and the window methods do not
@@ -273,7 +290,7 @@ TEST_F(ScriptEvents, ScriptBeforeControls) {
     tool::handle<html::event_behavior> click = html::make_behavior_event(btn, u"click");
     down.set_status(c.status);
     click->set_status(c.status);
-    EXPECT_EQ(page.view->offer_mouse_to_controls(btn, down), c.handled);
+    EXPECT_EQ(page.view->on_element_event(btn, down), c.handled);
     EXPECT_EQ(page.view->handle_behavior_event(btn, *click), c.handled);
     EXPECT_EQ(offered, c.controls) << c.script_takes << " " << c.status;
     EXPECT_EQ(take_log(), "mousedown,click");

@@ -37,6 +37,12 @@ TEST(ScriptTimers, DelaysAndMinimums) {
       {"setTimeout(tick, -20)", "1"},
       {"setTimeout(tick, {})", "1"},
       {"setTimeout(tick, 2.9)", "2"},
+      {"setTimeout(tick, '7')", "7"},
+      {"setTimeout(tick, true)", "1"},
+      {"setTimeout(tick, null)", "1"},
+      {"setTimeout(tick, [12])", "12"},
+      {"setTimeout(tick, NaN)", "1"},
+      {"setTimeout(tick, 2 ** 32 + 9)", "9"},
       {"setTimeout(tick, 30)", "30"},
       {"post(tick)", "1"},
       {"setInterval(tick, 1)", "16,32,48"},
@@ -144,6 +150,7 @@ TEST(ScriptTimers, BadArgumentsScheduleNothing) {
       {"setTimeout(() => {}, Symbol())", "TypeError: int expected"},
       {"setInterval(() => {}, Symbol())", "TypeError: int expected"},
       {"setTimeout('not a function', Symbol())", "TypeError: int expected"},
+      {"setTimeout(() => {}, 10n)", "TypeError: int expected"},
   };
   for (const row& r : rows) {
     timed_page t;

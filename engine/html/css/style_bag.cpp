@@ -71,6 +71,7 @@ void style_bag::clear() {
   }
   style_sets_.clear();
   rules_.release();
+  rules_changed();
   imports_.clear();
 }
 

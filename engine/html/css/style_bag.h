@@ -5,11 +5,13 @@
 // compiler asks it for constants.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
-#include "api/iasset.h"
+#include "api/resource_asset.h"
 #include "html/css/attribute_value_cache.h"
+#include "html/css/rule_index.h"
 #include "html/style/declaration_list_pool.h"
 #include "html/style/matched_style_cache.h"
 #include "tool/containers/array.h"
@@ -40,8 +42,7 @@ struct style_pool_traits {
 };
 using style_pool_t = tool::handle_pool<style, style_pool_traits>;
 
-class style_bag : public tool::resource,
-                  public trovex::om::iasset,
+class style_bag : public trovex::om::resource_asset,
                   public tool::eval::const_resolver,
                   public tool::weakable {
 public:
@@ -136,12 +137,8 @@ public:
 
   tool::chars get_type_name() const override { return tool::chars("html.style_bag"); }
 
-  int32_t asset_add_ref() override { return add_ref(); }
-  int32_t asset_release() override { return release(); }
   bool asset_get_interface(const char* name, trovex::om::iasset** out) override;
   trovex::om::passport* asset_class_def() override;
-  void destroy_and_delete() override { delete this; }
-  void asset_delete() override { destroy_and_delete(); }
 
   // The const resolver: the constant of that name, when one is defined.
   bool resolve(tool::wchars name, tool::value& out) override;
@@ -151,6 +148,10 @@ private:
   // element's context; null when none is accepted.
   tool::handle<style> rules_style(tool::function_ref<bool(const style_def&)> accept, element* e);
   const const_def* find_const_def(tool::wchars name) const;
+  // The index of the rules as they are now, built on first use after they changed; under its
+  // lock, since the master sheet's bags serve every UI thread (they change before they do).
+  const rule_index& current_index();
+  void rules_changed() { ++rules_version_; }
 
   // Declared in the order of building, so that members are destroyed in reverse; sized in
   // the constructor, where the pooled and held types are complete.
@@ -160,6 +161,10 @@ private:
   rule_list rules_;
   // How many leading rules are known to be in order.
   size_t sorted_count_ = 0;
+  rule_index index_;
+  uint32_t rules_version_ = 0;
+  std::atomic<uint32_t> index_version_{UINT32_MAX};
+  tool::mutex index_lock_;
   uint32_t level_ = 0;
   style_set_table style_sets_;
   tool::weak_handle<style_bag> parent_;

@@ -53,6 +53,7 @@ void style_bag::add_rule(const tool::string& owner_key, style_def* subject, styl
   subject->level = level_;
   subject->rule_specificity = subject->specificity();
   rules_.push(subject);
+  rules_changed();
   for (const style_def* c = subject; c; c = c->left.ptr())
     for (size_t i = c->attribute_tests.length(); i-- > 0;) {
       uint8_t& flag = selector_attributes_(c->attribute_tests[i].name);
@@ -69,6 +70,7 @@ void style_bag::sort_rules() {
   std::sort(middle, last, before);
   std::inplace_merge(first, middle, last, before);
   sorted_count_ = rules_.length();
+  rules_changed();
 }
 
 namespace {
@@ -87,6 +89,7 @@ void style_bag::take_over(const style_bag& other) {
   if (&other == this) return;
   rules_ = other.rules_;
   sorted_count_ = other.sorted_count_;
+  rules_changed();
   copy_table(other.style_sets_, style_sets_);
   copy_table(other.constants_, constants_);
   rule_counter_ = other.rule_counter_;
@@ -107,6 +110,7 @@ void style_bag::remove_rules_of(element* e) {
   for (size_t i = rules_.length(); i-- > 0;) {
     if (!starts_with(rules_[i]->owner_key, key)) continue;
     rules_.remove(i);
+    rules_changed();
     if (i < sorted_count_) --sorted_count_;
   }
   for (size_t i = imports_.length(); i-- > 0;)
@@ -118,16 +122,31 @@ void style_bag::remove_rules_of(element* e) {
   }
 }
 
+const rule_index& style_bag::current_index() {
+  if (index_version_.load(std::memory_order_acquire) != rules_version_) {
+    tool::auto_lock guard(index_lock_);
+    if (index_version_.load(std::memory_order_relaxed) != rules_version_) {
+      index_.build(rules_.to_slice());
+      index_version_.store(rules_version_, std::memory_order_release);
+    }
+  }
+  return index_;
+}
+
 int style_bag::collect_matching(element* e, element* scope, matched_styles& out, uint8_t origin) {
   int count = 0;
-  for (const tool::handle<style_def>& rule : rules_) {
-    if (!rule->match_in_scope(e, scope)) continue;
+  auto offer = [&](const tool::handle<style_def>& rule) {
+    if (!rule->match_in_scope(e, scope)) return;
     rule->hit_count.fetch_add(1, std::memory_order_relaxed);
     if (rule->has_pseudo_element() && !is_generated_node(e)) out.pseudo_element_mask |= rule->pseudo_element;
     else if (rule->mark_set) out.mark_rules.push(matched_styles::mark_rule{matched_styles::mark_rule_code, rule});
     else out.add(rule.ptr(), origin);
     ++count;
-  }
+  };
+  // A generated node matches its pseudo-element's rules as its parent: those are tested all.
+  if (!is_generated_node(e) && current_index().for_each_candidate(*e, [&](uint32_t at) { offer(rules_[at]); }))
+    return count;
+  for (const tool::handle<style_def>& rule : rules_) offer(rule);
   return count;
 }
 

@@ -48,6 +48,13 @@ bool caret_walker::step() {
   return true;
 }
 
+void caret_walker::skip_to(const bookmark& b) {
+  if (state_ == walk_done || state_ == walk_first || !b.is_live()) return;
+  current_ = b;
+  ch_ = 0;
+  path_.follow(current_);
+}
+
 bool caret_walker::next(bookmark& out) {
   if (state_ == walk_done) return false;
   if (state_ == walk_first) {

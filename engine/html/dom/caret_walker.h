@@ -21,6 +21,9 @@ public:
   bool next(bookmark& out);
   // The character the last step passed over.
   char16_t passed() const { return ch_; }
+  // Moves a forward walk to a later position without yielding the ones between (a writer that
+  // has written a whole node goes on after it); the next call steps on from there.
+  void skip_to(const bookmark& b);
 
 protected:
   // A range walk: steps by caret moves of the view's layout, yields the end too.

@@ -554,6 +554,12 @@ public:
   virtual bool handle_key_default(view* v, event& e);
   // Scroll records: the controls, then the move the record asks for.
   virtual bool handle_key_scrolling(view* v, event& e);
+  // Gesture records (element_gestures.cpp): the controls, then panning and flinging the axes
+  // the element scrolls, noted at the gesture's start, and the snap back at its end.
+  virtual bool handle_mouse_default(view* v, event& e);
+  // Starts the animations that bring an axis scrolled past its ends back into range (when the
+  // wheel animates and no scroll animation runs); whether one started.
+  bool snap_back(view* v);
   // The scroll position on the axis, or where a running smooth scroll is heading.
   int current_scroll_coordinate(view* v, int axis);
   // The axis's position within its range: the content start to the content end less the
@@ -647,6 +653,8 @@ public:
   uint16_t layout_depth = 0;
   // Bits of script_flag (below): the hooks the element's script object has.
   uint16_t script_flags = 0;
+  // The axes a gesture may scroll (1 horizontal, 2 vertical), from its start on.
+  uint8_t gesture_axes = 0;
   tool::weak_handle<element> layer_root_link;
   node_list children;
   tool::handle<layout_data> layout;
@@ -1162,6 +1170,9 @@ public:
   bool is_in_normal_flow(view* v);
   // Lays the element out as the root of a view at that size (layout/root_layout.cpp).
   void layout_as_root(view* v, gool::size size);
+  // The root's width pass beside a vertical bar assumed before its first layout; false when
+  // the bar was not assumed or was dropped again, the width then still to lay out.
+  bool lay_out_with_assumed_bar(view* v, int32_t width, int32_t height);
 
   // ---- Used sizes (layout/used_sizes.cpp) ----
   // Bits of box_flags: a child asked for the element's reference width or height.

@@ -11,6 +11,8 @@ namespace {
 
 constexpr uint64_t focus_lost_bits = state::focus | state::active | state::tab_focus;
 
+// Styles that no selector's focus test reached stay as they are: the initial focus on a page
+// without controls goes to its root, and restyling it would style the whole document again.
 void restyle_for_focus(element* e, view* v, uint64_t changed) {
   if (!v || !e->get_owner_document()) return;
   if (changed & e->style_state_mask) {
@@ -20,8 +22,6 @@ void restyle_for_focus(element* e, view* v, uint64_t changed) {
     v->post_callback([target, weak_view] {
       if (tool::handle<view> alive = weak_view.lock()) target->restyle_now(alive.ptr());
     });
-  } else {
-    e->request_restyle(v);
   }
   if (e->has_flag(flag::sibling_tested))
     if (element* next = e->get_next_element_sibling()) next->request_restyle(v);

@@ -1,6 +1,8 @@
 // The markup of a range and of table cells. A range is written by walking its caret positions:
 // the characters each step passes over, a start tag where a position is an element's start, an
-// end tag where it is after an element's last child. The tags of the elements that enclose the
+// end tag where it is after an element's last child; a node that lies wholly inside the range
+// is written in one piece and stepped over, so a long selection costs its nodes, not its
+// characters. The tags of the elements that enclose the
 // start are written before the walk, and the elements still open when it ends are closed after
 // it; where the fragment markers go around them follows from where the range starts and ends
 // (inside a text, at its edge, at an element's edge). A stack of the nodes opened keeps the
@@ -80,6 +82,15 @@ public:
     for (size_t i = chain.length(); i-- > 0;) open(chain[i]);
   }
 
+  // A whole text of a node, or a whole subtree, written at once.
+  void whole_text(const node* n, tool::wchars text) {
+    for (char16_t c : text) character(n, c);
+  }
+  void whole_element(const element* e) {
+    flush();
+    e->emit_html(out_);
+  }
+
   void flush() {
     if (run_.is_empty()) return;
     if (run_escaped_)
@@ -140,13 +151,27 @@ void write_end_side(range_markup_writer& w, const bookmark& e, element* a) {
   w.close_open(false, nullptr);
 }
 
-void walk_range(range_markup_writer& w, caret_walker& walk, element* a) {
+// Whether the node ends before the range does, so that from its start on it is written whole.
+bool ends_inside(const node* n, const bookmark& end) { return bookmark::compare(n->make_end_position(), end) < 0; }
+
+void walk_range(range_markup_writer& w, caret_walker& walk, element* a, const bookmark& end) {
   bookmark p;
   const node* just_started = nullptr;
   bool a_opened_here = false;
   while (walk.next(p)) {
     node* n = p.target.ptr();
     if (char16_t c = walk.passed()) w.character(n, c);
+    // Nodes that lie wholly inside the range are written in one piece and stepped over.
+    bool whole_text = n->is_text() && n->get_text_slice().length > 0;
+    if ((whole_text || n->is_element()) && at_node_start(p) && ends_inside(n, end)) {
+      if (whole_text)
+        w.whole_text(n, n->get_text_slice());
+      else
+        w.whole_element(static_cast<element*>(n));
+      walk.skip_to(n->make_end_position());
+      just_started = nullptr;
+      continue;
+    }
     bool started_here = just_started == n;
     just_started = nullptr;
     if (n->is_comment()) {
@@ -199,7 +224,7 @@ void range_to_html(ostream& out, const bookmark& start, const bookmark& end, ele
   }
   auto* a = static_cast<element*>(common);
   write_start_side(w, s, a, context && a->is_inside(context, true));
-  walk_range(w, walk, a);
+  walk_range(w, walk, a, e);
   write_end_side(w, e, a);
 }
 

@@ -10,6 +10,7 @@
 #include "html/layout/layout_factory.h"
 #include "html/layout/layout_length.h"
 #include "html/markup/tags.h"
+#include "html/style/style.h"
 
 namespace html {
 
@@ -63,8 +64,31 @@ void element::layout_as_root(view* v, gool::size size) {
   }
   if (layout->min_content_width == layout_data::unset) measure_intrinsic_widths(v);
   set_position({left, top});
-  layout_width(v, std::max(0, clamp_layout_length(int64_t(size.width) - left - right)));
-  layout_height(v, std::max(0, clamp_layout_length(int64_t(size.height) - top - bottom)));
+  const int32_t width = std::max(0, clamp_layout_length(int64_t(size.width) - left - right));
+  const int32_t height = std::max(0, clamp_layout_length(int64_t(size.height) - top - bottom));
+  if (parent() || !lay_out_with_assumed_bar(v, width, height)) layout_width(v, width);
+  layout_height(v, height);
+}
+
+// A parentless root that scrolls vertically and has no bar yet is first laid out beside one:
+// content more than twice the height it is given would need the bar at the full width too
+// (its lines wrap little differently without one), and is then laid out once instead of
+// twice; the content of large pages is the costly kind to lay out. Content that fits, or
+// nearly, drops the bar again and is laid out as without the guess: cheap, as it is small.
+bool element::lay_out_with_assumed_bar(view* v, int32_t width, int32_t height) {
+  const int mode = scroll_ctx::mode_of(get_style(v)->overflow_y);
+  scroll_ctx& c = layout->scroll;
+  if (c.vertical || (mode != scroll_ctx::mode_auto && mode != scroll_ctx::mode_always)) return false;
+  const tool::handle<layout_data> record = layout;
+  record->content_width = width;
+  record->content_height = height;
+  c.set_vertical_range(v, this, {0, 1}, 0, scroll_ctx::mode_always);
+  c.place_bars(v, this);
+  layout_width(v, width);
+  if (layout.ptr() != record.ptr()) return true;
+  if (mode == scroll_ctx::mode_always || layout_length_or_zero(record->min_content_height) / 2 > height) return true;
+  c.remove_bar(1);
+  return false;
 }
 
 }  // namespace html

@@ -27,10 +27,12 @@ int64_t find_bytes(tool::bytes text, tool::chars needle, size_t from) {
   return i < 0 ? -1 : int64_t(from) + i;
 }
 
+// Searched from the end: the last marker normally stands there.
 int64_t find_last_bytes(tool::bytes text, tool::chars needle, size_t from) {
-  int64_t last = -1;
-  for (int64_t i = find_bytes(text, needle, from); i >= 0; i = find_bytes(text, needle, size_t(i) + 1)) last = i;
-  return last;
+  if (needle.length > text.length) return -1;
+  for (size_t i = text.length - needle.length + 1; i-- > from;)
+    if (text[i] == uint8_t(needle[0]) && std::memcmp(text.start + i, needle.start, needle.length) == 0) return int64_t(i);
+  return -1;
 }
 
 void put_offset(tool::array<uint8_t>& out, const char* key, int64_t value) {

@@ -11,6 +11,16 @@ struct float_pair {
   float x = 0, y = 0;
 };
 
+// One step of a gesture as its source reports it.
+struct gesture_step {
+  int code = 0;  // event_gesture::gesture_code
+  uint8_t flags = 1;
+  float_pair movement;  // 1/96 inch
+  float_pair velocity;
+  float zoom = 0;
+  float rotation = 0;
+};
+
 class event_gesture : public event {
 public:
   enum gesture_code : int { gesture_start = 0, gesture_end = 1, gesture_press = 2, gesture_pan = 3, gesture_swipe = 4,

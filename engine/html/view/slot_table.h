@@ -25,7 +25,10 @@ public:
     for (size_t i = home(key);; i = next(i)) {
       cell& c = cells_[i];
       if (c.slot == none) {
-        c = {key, slot};
+        // Field by field: a cell built on the stack and copied whole is read back before its
+        // stores have landed, which stalls.
+        c.key = key;
+        c.slot = slot;
         ++count_;
         return;
       }

@@ -79,19 +79,20 @@ timer_record& timer_list::add(timer_record&& record, uint32_t now) {
 bool timer_list::take(uint64_t id, timer_record& out) {
   timer_record* listed = find(id);
   if (!listed) return false;
-  take(*listed, out);
+  out = take(*listed);
   return true;
 }
 
-void timer_list::take(timer_record& listed, timer_record& out) {
+timer_record timer_list::take(timer_record& listed) {
   uint32_t slot = uint32_t(&listed - slots_.data());
   by_id_.erase(listed.id);
   owner was = owner_of(listed);
   if (by_owner_.find(was) == slot) by_owner_.erase(was);
-  // The moves leave the slot's handles empty; armed 0 marks it free.
-  out = std::move(listed);
+  // The move leaves the slot's handles empty; armed 0 marks it free.
+  timer_record out(std::move(listed));
   listed.armed = 0;
   free_.push_back(slot);
+  return out;
 }
 
 bool timer_list::put_back(timer_record&& record, uint32_t now) {

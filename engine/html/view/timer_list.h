@@ -67,7 +67,7 @@ public:
   // Moves the record of the id out of the list; false when there is none.
   bool take(uint64_t id, timer_record& out);
   // Moves a listed record out of the list.
-  void take(timer_record& listed, timer_record& out);
+  timer_record take(timer_record& listed);
   // Back in the list, due its interval after now; false, dropping it, when a timer of the same
   // owner was armed meanwhile and so replaced it.
   bool put_back(timer_record&& record, uint32_t now);

@@ -1016,6 +1016,8 @@ public:
   bool on_gesture(const gesture_step& step, uint32_t device_kind);
   // The two passes of a gesture record through its target's chain.
   bool dispatch_gesture(element* target, event_gesture& e);
+  // The press timer ran out: a touch held still is a press.
+  void on_gesture_press_timer();
   uint32_t gesture_active = 0;
   uint32_t gesture_start_tick = 0;
   float gesture_moved_x = 0, gesture_moved_y = 0;
@@ -1048,6 +1050,8 @@ public:
   bool is_touch_emulating() const { return tristate_true(touch_emulation); }
   static constexpr uint64_t mouse_leave_timer = 11, mouse_idle_timer = 12, mouse_tick_timer = 13,
                             mouse_repeat_timer = 14, gesture_press_timer = 15;
+  // The kind of the view's own timers (no element) among the element timers.
+  static constexpr uint32_t view_timer_kind = 1;
   static constexpr uint32_t triple_click_ms = 400;
   gool::point last_mouse_pos{};
   uint32_t last_mouse_button = 0;
@@ -1076,6 +1080,8 @@ public:
   // key); false only while the window is disabled, which remembers the request.
   virtual bool set_focus(element* e, int reason, bool force);
   virtual void on_focus_changed(element* e, bool is_new);
+  // Accessibility clients hear that the element took the focus; nothing in the base view.
+  virtual void notify_accessibility(element*) {}
   // The focus moved between an element that takes text input and one that does not: the text
   // is one character, 1 when e takes it and 0 when it does not. The base offers the notice to
   // the host's delegate (code 8: showing, or with an empty text hiding, the touch keyboard) and

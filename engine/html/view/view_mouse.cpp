@@ -23,7 +23,7 @@ using enum event_mouse::mouse_code;
 constexpr uint32_t mouse_touch_flag = 0x40;
 constexpr uint32_t mouse_leave_poll_ms = 40, mouse_tick_first_ms = 408, mouse_tick_repeat_ms = 51;
 constexpr int mouse_popup_press_code = 0xB9;
-constexpr uint32_t mouse_view_timer_kind = 1;
+constexpr uint32_t mouse_view_timer_kind = view::view_timer_kind;
 
 // Integer square root by the bitwise digit method, rounding down.
 uint32_t mouse_isqrt(uint64_t n) {
@@ -345,6 +345,9 @@ bool view::on_view_timer(uint64_t key, uint32_t kind) {
       kill_element_timer(nullptr, key, kind);
       if (process_mouse(mouse_tick, last_mouse_button, 0, last_mouse_pos, 4))
         set_element_timer(nullptr, mouse_tick_repeat_ms, mouse_repeat_timer, kind);
+      return false;
+    case gesture_press_timer:
+      on_gesture_press_timer();
       return false;
     default: return false;
   }

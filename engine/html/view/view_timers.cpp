@@ -29,14 +29,13 @@ uint64_t next_timer_id() {
 uint64_t view::set_element_timer(element* e, uint32_t ms, uint64_t key, uint32_t kind,
                                  tool::handle<tool::resource> extra) {
   kill_element_timer(e, key, kind);
-  timer_record record;
-  record.target = e;
-  record.for_element = e != nullptr;
-  record.id = next_timer_id();
-  record.key = key;
-  record.interval = ms;
-  record.kind = kind;
-  record.extra = std::move(extra);
+  timer_record record{.target = e,
+                      .for_element = e != nullptr,
+                      .id = next_timer_id(),
+                      .key = key,
+                      .interval = ms,
+                      .kind = kind,
+                      .extra = std::move(extra)};
   set_window_timer(record.id, ms, &record.window_cookie);
   return element_timers.add(std::move(record), get_tick_count()).id;
 }
@@ -93,8 +92,7 @@ bool view::on_timer(uint64_t timer_id) {
   }
   if (!get_document()) return false;
   // Out of the list while it is delivered; a timer that stays goes back at the end.
-  timer_record record;
-  element_timers.take(*listed, record);
+  timer_record record = element_timers.take(*listed);
   input_batch_scope batch(this, true);
   set_window_timer(timer_id, 0, nullptr);
   if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record)) return false;

@@ -26,8 +26,8 @@ void view::on_state_change() {
   document* root = get_document();
   if (!root) return;
   close_popups_inside(root);
-  tool::wchars text(window_state_text(get_window_state()));
-  if (root->attributes.set_slice(attribute_id_of_cstr("window-state"), text)) request_update(root, 1);
+  // Through the element, so that only a style that selects on the attribute is computed again.
+  root->set_attribute(attribute_id_of_cstr("window-state"), tool::ustring(window_state_text(get_window_state())), this);
 }
 
 }  // namespace html

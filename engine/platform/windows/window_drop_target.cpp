@@ -153,9 +153,10 @@ HRESULT STDMETHODCALLTYPE drop_target::DragLeave() {
 HRESULT STDMETHODCALLTYPE drop_target::Drop(IDataObject*, DWORD, POINTL at, DWORD* answer) {
   if (!data || !answer) return E_INVALIDARG;
   tool::handle<window> w(window_.ptr());
-  *answer = w ? effect : DROPEFFECT_NONE;
+  // The effect chosen over the target, within what the drop still allows.
+  *answer = w ? effect & *answer : DROPEFFECT_NONE;
   try {
-    if (w && !w->on_drop(step(*w, at, effect))) *answer = DROPEFFECT_NONE;
+    if (w && !w->on_drop(step(*w, at, *answer))) *answer = DROPEFFECT_NONE;
   } catch (...) {
     *answer = DROPEFFECT_NONE;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "html/css/css_scanner.h"
 #include "html/css/keyframes.h"
@@ -124,6 +125,45 @@ TEST(StyleBagRules, CollectingPseudoElementsAndMarks) {
   EXPECT_EQ(bag->collect_matching(span.ptr(), nullptr, for_text, 0), 1);
   ASSERT_EQ(for_text.mark_rules.length(), 1u);
   EXPECT_EQ(for_text.mark_rules[0].code, 127u);
+}
+
+// The bag finds its candidate rules through an index by id, class and tag: the rules it
+// collects, in their order, and the states and positions it marks on the element are those of
+// testing every rule, for elements of every kind the index reads (and one with more classes
+// than it merges).
+TEST(StyleBagRules, IndexedCollectingAnswersAsTestingEveryRule) {
+  std::string many = "span#many";
+  for (int i = 0; i < 20; ++i) many += ".c" + std::to_string(i);
+  handle<html::element> root = dom_test::build_element(
+      "div#d.a(p#p.a p#q.b.a.a(span.b span.c[title=t]) p.x " + many + ".a em)");
+  handle<style_bag> bag = new style_bag();
+  for (const char16_t* rule : {u"p", u"#p", u".a", u"p.a", u".b.a", u"div .a", u"*", u"[title]", u":not(.a)", u"p#p.a",
+                               u".a:first-child", u".b:hover", u"#q > span", u"span.b", u"div > p", u"p::before",
+                               u"#many.c19", u".c3 ~ em", u"em:focus", u"p:nth-child(2)"})
+    add(*bag, rule, "A");
+  bag->sort_rules();
+  std::vector<html::element*> elements{root.ptr()};
+  for (size_t i = 0; i < elements.size(); ++i)
+    for (html::element* c = elements[i]->get_first_element_child(); c; c = c->get_next_element_sibling()) elements.push_back(c);
+  for (html::element* e : elements) {
+    std::string name = dom_test::describe(e);
+    std::vector<const style_def*> all;
+    e->style_state_mask = 0;
+    e->internal_flags &= ~html::flag::position_tested;
+    for (const auto& r : bag->rules())
+      if (r->match_in_scope(e, nullptr) && !r->has_pseudo_element()) all.push_back(r.ptr());
+    const uint64_t mask = e->style_state_mask;
+    const bool positioned = e->has_flag(html::flag::position_tested);
+    e->style_state_mask = 0;
+    e->internal_flags &= ~html::flag::position_tested;
+    html::matched_styles out;
+    bag->collect_matching(e, nullptr, out, 0);
+    std::vector<const style_def*> found;
+    for (const auto& entry : out.entries) found.push_back(static_cast<const style_def*>(entry.block.ptr()));
+    EXPECT_EQ(found, all) << name;
+    EXPECT_EQ(e->style_state_mask, mask) << name;
+    EXPECT_EQ(e->has_flag(html::flag::position_tested), positioned) << name;
+  }
 }
 
 TEST(StyleBagRules, SheetsAttributesAndMedia) {

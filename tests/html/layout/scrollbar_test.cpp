@@ -296,6 +296,31 @@ TEST(Scrollbars, ABarThatComesLeavesTheRestOfTheWidthToTheContent) {
   EXPECT_EQ(resized.by_id(u"body")->get_size().width, 800 - bar - 48);
 }
 
+// The root's first layout is made beside an assumed bar, kept only for content more than twice
+// the view's height: every page ends with the bar and widths it has without the guess, the
+// floats that stack only beside a bar among them (they fit the view without one).
+TEST(Scrollbars, TheRootsFirstLayoutEndsAsWithoutTheAssumedBar) {
+  const std::string floats = "<div style='float:left;width:395px;height:20px'></div>";
+  struct root_case {
+    const char* name;
+    std::string content;
+    bool bar;
+  } cases[] = {
+      {"far taller than the view", "<div style='height:3000px'></div>", true},
+      {"between one and two views", "<div style='height:900px'></div>", true},
+      {"short", "<div style='height:100px'></div>", false},
+      {"fits only without a bar", "<div style='height:580px'></div><div style='overflow:hidden'>" + floats + floats + "</div>",
+       false},
+  };
+  for (const root_case& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out("<body id=body style='margin:0'>" + c.content + "</body>", 800, 600);
+    const int width = r.doc->get_viewport_rect(r.view.ptr()).width();
+    EXPECT_EQ(bool(r.doc->layout->scroll.vertical), c.bar) << c.name;
+    EXPECT_EQ(width < 800, c.bar) << c.name;
+    EXPECT_EQ(r.by_id(u"body")->get_size().width, width) << c.name;
+  }
+}
+
 TEST(Scrollbars, IndicatorFadesInAndOut) {
   layout_test::laid_out r = layout_test::lay_out("<div id=pane style='width:100px;height:200px'></div>", 800, 600);
   html::view* v = r.view.ptr();

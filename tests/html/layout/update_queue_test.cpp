@@ -365,6 +365,35 @@ TEST(UpdateQueue, InlineSiblingsLoadInNearLinearTime) {
   }
 }
 
+// The window's show state written to the root and the focus given to the root restyle the
+// document only where a selector reads them; elsewhere every style stays as it was computed.
+TEST(UpdateQueue, RootStatesRestyleOnlyWhereSelectorsReadThem) {
+  const std::string body = "<body><p id=p>one</p><p>two</p></body>";
+  struct root_case {
+    const char* name;
+    const char* sheet;
+    bool by_focus;   // the root gains the focus, else the show state is written
+    bool restyles;
+  } cases[] = {
+      {"show state, no selector reads it", "p { color: blue }", false, false},
+      {"show state read by a selector", "[window-state=hidden] p { color: red }", false, true},
+      {"focus, no selector reads it", "p { color: blue }", true, false},
+      {"focus read by a selector", ":focus p { color: red }", true, true},
+  };
+  for (const root_case& c : cases) {
+    layout_test::laid_out r = settled(std::string("<style>") + c.sheet + "</style>" + body);
+    r.view->current_document = r.doc;
+    html::element* p = r.by_id(u"p");
+    tool::handle<html::style> was(p->used_style);
+    uint64_t before = html::style_computation_count();
+    if (c.by_focus) r.doc->gain_focus_states(r.view.ptr(), false);
+    else r.view->on_state_change();
+    r.view->on_idle();
+    EXPECT_EQ(html::style_computation_count() > before, c.restyles) << c.name;
+    EXPECT_EQ(html::style::differs(*was, *p->get_style(r.view.ptr())), c.restyles) << c.name;
+  }
+}
+
 // A class change on the body restyles through the view's queue: the styles come out as styling
 // the document afresh gives them, and no element is styled twice on the way (the flush used to
 // drop the styles the restyle pass had just computed and compute them again).

@@ -38,6 +38,20 @@ TEST_F(Direct2DGraphics, KeepingTheBitmapsContent) {
   EXPECT_PIXEL(b.ptr(), 4, 1, blue);
 }
 
+// A surface of the size of the thread's last one draws into its section again: it starts
+// cleared to its colour, or from its bitmap's content, never from the earlier surface's pixels.
+TEST_F(Direct2DGraphics, ASurfaceOnAReusedSectionStartsAsOnANewOne) {
+  draw(6, 6, red, [](d2d::graphics&) {});
+  auto cleared = draw(6, 6, 0, [](d2d::graphics& g) { g.fill_rect_color({0, 0, 2, 2}, blue); });
+  EXPECT_PIXEL(cleared.ptr(), 0, 0, blue);
+  EXPECT_PIXEL(cleared.ptr(), 5, 5, 0u);
+  auto kept = draw(6, 6, green, [](d2d::graphics&) {});
+  draw(6, 6, red, [](d2d::graphics&) {});
+  draw_on(kept.ptr(), gool::application::keep_bitmap_content, [](d2d::graphics& g) { g.fill_rect_color({0, 0, 2, 2}, blue); });
+  EXPECT_PIXEL(kept.ptr(), 1, 1, blue);
+  EXPECT_PIXEL(kept.ptr(), 5, 5, green);
+}
+
 TEST_F(Direct2DGraphics, ClipsNestAndCount) {
   ASSERT_NE(app(), nullptr);
   auto b = draw(10, 10, white, [](d2d::graphics& g) {

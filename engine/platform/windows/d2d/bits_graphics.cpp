@@ -15,10 +15,23 @@ D2D1_COLOR_F clear_color_of(gool::argb c) {
           float(c >> 24) / 255.0f};
 }
 
+// The section of the thread's last finished surface, for its next surface of the same size:
+// a new section comes with its memory zeroed, a tenth of drawing a 512-pixel icon, and the
+// surface is cleared or filled from its bitmap anyway. Sections up to 1 Mpx are kept, one.
+constexpr int64_t bits_graphics_spare_pixels = 1 << 20;
+thread_local tool::handle<gool::dib32> bits_graphics_spare;
+
+// A section of the size; reused says it holds an earlier surface's pixels.
+tool::handle<gool::dib32> bits_graphics_section(int width, int height, bool& reused) {
+  tool::handle<gool::dib32> spare = std::move(bits_graphics_spare);
+  reused = spare && spare->width() == width && spare->height() == height;
+  return reused ? spare : tool::handle<gool::dib32>(new gool::dib32(width, height));
+}
+
 }  // namespace
 
 bitmap_bits_graphics::bitmap_bits_graphics(gool::bitmap* target, int width, int height)
-    : graphics(true), bitmap_(target), dib_(new gool::dib32(width, height)) {}
+    : graphics(true), bitmap_(target), dib_(bits_graphics_section(width, height, reused_)) {}
 
 tool::handle<graphics> bitmap_bits_graphics::create(ID2D1Factory* factory, gool::bitmap* target,
                                                     gool::argb clear_color) {
@@ -38,6 +51,7 @@ tool::handle<graphics> bitmap_bits_graphics::create(ID2D1Factory* factory, gool:
   if (keep) {
     tool::slice<gool::argb> px = target->pixels();
     if (px.length == size_t(w) * size_t(h)) std::memcpy(g->dib_->bits(), px.start, px.length * sizeof(gool::argb));
+    else if (g->reused_) std::memset(g->dib_->bits(), 0, size_t(g->dib_->stride()) * size_t(h));
   }
   RECT area{0, 0, w, h};
   HDC dc = g->dib_->dc();
@@ -60,6 +74,7 @@ void bitmap_bits_graphics::before_final_release() {
     target_.release();
     if (dib_->bits())
       bitmap_->set_pixels({reinterpret_cast<const gool::argb*>(dib_->bits()), size_t(dib_->width()) * size_t(dib_->height())});
+    if (dib_->bits() && int64_t(dib_->width()) * dib_->height() <= bits_graphics_spare_pixels) bits_graphics_spare = dib_;
   }
   graphics::before_final_release();
 }

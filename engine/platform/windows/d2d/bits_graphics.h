@@ -1,6 +1,6 @@
 // The Direct2D surface that draws into a bitmap's pixels: a software DC render target bound
 // to a DIB section of the bitmap's size; the section's pixels go back into the bitmap when
-// the surface is finally released.
+// the surface is finally released, and the thread keeps the section for its next surface.
 #pragma once
 
 #include "gool/bitmap.h"
@@ -21,6 +21,8 @@ private:
   bitmap_bits_graphics(gool::bitmap* target, int width, int height);
 
   tool::handle<gool::bitmap> bitmap_;
+  // Set before dib_ is made: whether dib_ is a section an earlier surface drew into.
+  bool reused_ = false;
   tool::handle<gool::dib32> dib_;
 };
 

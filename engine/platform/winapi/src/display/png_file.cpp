@@ -30,6 +30,9 @@ bool write_png_file(const image& picture, const std::string& path) {
   out.width = png_uint_32(picture.width);
   out.height = png_uint_32(picture.height);
   out.format = PNG_FORMAT_BGRA;
+  // Headless runs write a picture per window and step: the fast settings take a third of the
+  // default's time, and screen content compresses about as well with them.
+  out.flags = PNG_IMAGE_FLAG_FAST;
   bool written = png_image_write_to_file(&out, path.c_str(), 0, straight.data(), 0, nullptr) != 0;
   png_image_free(&out);
   return written;
