@@ -81,7 +81,8 @@ TEST_F(NativeEvents, MouseEventsAndTheirCopy) {
   publish(e);
   expect_evals(page, {
       {"[ev.type, ev.ctrlKey, ev.shiftKey, ev.offsetX, ev.y, ev.windowX, ev.clientY].join()", "wheel,true,false,3,4,30,40"},
-      {"[ev.deltaX, ev.deltaY, ev.delta.width === undefined, ev.deltaMode].join()", "120,240,true,0"},
+      {"[ev.deltaX, ev.deltaY, Object.prototype.toString.call(ev.delta), ev.deltaMode].join()",
+       "120,240,[object Size],0"},
       {"typeof ev.position + ' ' + ev.button", "object undefined"},
       {"ev.deltaY = 60; ev.deltaY", "-60"},
   });
