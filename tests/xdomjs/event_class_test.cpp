@@ -124,11 +124,11 @@ TEST_F(NativeEvents, GestureDeltas) {
     std::string source = std::string("ev.") + member;
     return qjs::hvalue::adopt(JS_Eval(page.js(), source.c_str(), source.size(), "t.js", JS_EVAL_TYPE_GLOBAL));
   };
-  qjs::float_pair delta{};
+  gool::sizef delta{};
   ASSERT_TRUE(qjs::size_of(value_of("delta").get(), delta));
-  EXPECT_EQ(delta.a, 3);
-  EXPECT_EQ(delta.b, -4);
-  qjs::angle_payload angle{};
+  EXPECT_EQ(delta.width, 3);
+  EXPECT_EQ(delta.height, -4);
+  qjs::angle_value angle{};
   ASSERT_TRUE(qjs::angle_of(value_of("deltaRotation").get(), angle));
   EXPECT_EQ(angle.unit, 0u);
   EXPECT_FLOAT_EQ(angle.radians, 0.25f);
