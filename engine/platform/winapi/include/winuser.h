@@ -278,6 +278,20 @@ HWND SetParent(HWND hwnd, HWND parent);
 #define GA_ROOTOWNER 3
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetDesktopWindow();
+
+// ---- Accessibility events ----
+// What happened to an accessible object: recorded, and told to the accessibility bridge.
+#define OBJID_WINDOW 0x00000000
+#define OBJID_CLIENT ((LONG)0xFFFFFFFC)
+#define EVENT_SYSTEM_MENUPOPUPSTART 0x0006
+#define EVENT_SYSTEM_MENUPOPUPEND 0x0007
+#define EVENT_OBJECT_SHOW 0x8002
+#define EVENT_OBJECT_HIDE 0x8003
+#define EVENT_OBJECT_FOCUS 0x8005
+#define EVENT_OBJECT_STATECHANGE 0x800A
+#define EVENT_OBJECT_VALUECHANGE 0x800E
+#define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
+void NotifyWinEvent(DWORD event, HWND hwnd, LONG object_id, LONG child_id);
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1
 #define GW_HWNDNEXT 2
@@ -1133,3 +1147,26 @@ UINT RegisterClipboardFormatW(LPCWSTR name);
 DWORD GetClipboardSequenceNumber();
 HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
+
+// Pointer input of touch screens and touchpads: each contact has an identifier; its window
+// (the one under the contact where it went down) gets WM_POINTERDOWN, WM_POINTERUPDATE while it
+// moves and WM_POINTERUP, wParam the identifier and (high word) the POINTER_MESSAGE_FLAG_ bits,
+// lParam the screen point; a touchpad contact starts with DM_POINTERHITTEST instead of a down.
+#define WM_POINTERUPDATE 0x0245
+#define WM_POINTERDOWN 0x0246
+#define WM_POINTERUP 0x0247
+#define DM_POINTERHITTEST 0x0250
+#define POINTER_MESSAGE_FLAG_INRANGE 0x00000002
+#define POINTER_MESSAGE_FLAG_INCONTACT 0x00000004
+#define POINTER_MESSAGE_FLAG_PRIMARY 0x00002000
+#define GET_POINTERID_WPARAM(wparam) (LOWORD(wparam))
+#define IS_POINTER_FLAG_SET_WPARAM(wparam, flag) (((DWORD)HIWORD(wparam) & (flag)) == (flag))
+#define IS_POINTER_INCONTACT_WPARAM(wparam) IS_POINTER_FLAG_SET_WPARAM(wparam, POINTER_MESSAGE_FLAG_INCONTACT)
+typedef DWORD POINTER_INPUT_TYPE;
+#define PT_POINTER 1
+#define PT_TOUCH 2
+#define PT_PEN 3
+#define PT_MOUSE 4
+#define PT_TOUCHPAD 5
+// The type of a contact that is down, or of the mouse; FALSE for an unknown identifier.
+BOOL GetPointerType(UINT32 pointer_id, POINTER_INPUT_TYPE* type);

@@ -22,6 +22,7 @@
 #include "winreg.h"
 #include "shell/shell_requests.h"
 #include "user/animation_records.h"
+#include "message/pointer_input.h"
 #include "user/cursor_position.h"
 #include "user/message_boxes.h"
 #include "user/monitors.h"
@@ -269,6 +270,18 @@ std::string desktop_clipboard_text() {
 }
 
 void set_desktop_clipboard_text(const std::string& text) { winapi::display::current_display().write_clipboard_text(text); }
+
+bool push_native_finger(HWND hwnd, int finger, POINT at, contact what) {
+  using kind = winapi::display::native_input::kind;
+  kind k = what == contact::down ? kind::finger_down : what == contact::up ? kind::finger_up : kind::finger_motion;
+  return push_native(hwnd, {k, finger, false, at, {}, 0});
+}
+
+void touch(UINT32 id, POINT screen, contact what, POINTER_INPUT_TYPE type) {
+  using winapi::user::contact_phase;
+  contact_phase phase = what == contact::down ? contact_phase::down : what == contact::up ? contact_phase::up : contact_phase::moved;
+  winapi::user::pointer_changed(id, type, screen, phase);
+}
 
 bool push_native_drop(HWND hwnd, const std::vector<std::string>& files, const std::string& text) {
   using kind = winapi::display::native_input::kind;

@@ -12,6 +12,7 @@
 #include "winuser.h"
 
 struct IDWriteFontFace;
+struct IRawElementProviderSimple;
 struct IDataObject;
 
 namespace winapi_testing {
@@ -150,6 +151,10 @@ void mouse_move(POINT screen);
 void mouse_button(UINT button, bool down, POINT screen);
 // Down and up at a point.
 void click(POINT screen, UINT button = VK_LBUTTON);
+// A contact of a touch screen (PT_TOUCH) or touchpad (PT_TOUCHPAD): it goes down at a point,
+// moves, and goes up; its window (the one under it at the down) gets the pointer messages.
+enum class contact { down, moves, up };
+void touch(UINT32 id, POINT screen, contact what, POINTER_INPUT_TYPE type = PT_TOUCH);
 // The wheel at a point: WHEEL_DELTA per notch, positive away from the user (or to the right).
 void mouse_wheel(int delta, bool horizontal, POINT screen);
 // A key by its virtual key (VK_LSHIFT ... VK_RMENU tell the sides), its scan code (0xE0 prefix
@@ -206,6 +211,28 @@ ime_window_state ime_state(HWND hwnd);
 // identifiers; reset gives the one PC keyboard the machine starts with.
 void set_keyboard_devices(const std::vector<std::u16string>& instance_ids);
 void reset_keyboard_devices();
+// ---- Accessibility ----
+// NotifyWinEvent's events since the last clear, in order.
+struct win_event_record {
+  DWORD event;
+  HWND hwnd;
+  LONG object_id;
+  LONG child_id;
+};
+std::vector<win_event_record> win_events();
+void clear_win_events();
+// Whether a UI Automation client listens (UiaClientsAreListening); none at first.
+void set_uia_clients_listening(bool on);
+// UiaRaiseAutomationEvent's events since the last clear, each with its provider's name.
+struct uia_event_record {
+  int id;
+  std::u16string name;
+};
+std::vector<uia_event_record> uia_events();
+void clear_uia_events();
+// The window's root provider, as a client gets it by WM_GETOBJECT with UiaRootObjectId (sent
+// from the calling thread); null when the window answers none.
+IRawElementProviderSimple* uia_root_provider(HWND hwnd);
 // The extra information (GetMessageExtraInfo) of the input that follows; 0 at first.
 void set_input_extra_info(LPARAM extra);
 // Swaps the left and right mouse buttons (GetSystemMetrics(SM_SWAPBUTTON)).
@@ -237,6 +264,8 @@ bool push_native_focus(HWND hwnd);
 // composition) and its committed text, as SDL reports them.
 bool push_native_editing(HWND hwnd, const std::string& utf8, int start, int length);
 bool push_native_text(HWND hwnd, const std::string& utf8);
+// A finger of a touch screen on the native window (its number, a point in the native window).
+bool push_native_finger(HWND hwnd, int finger, POINT at, contact what);
 // With the sdl display: the desktop clipboard's text, and another program setting it.
 std::string desktop_clipboard_text();
 void set_desktop_clipboard_text(const std::string& text);

@@ -446,3 +446,34 @@ TEST(SdlDisplay, ClipboardTextCrossesToAndFromTheDesktop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlDisplay, FingersBecomePointerContacts) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(winapi_testing::select_display("sdl"));
+  HWND hwnd = make_window(WS_POPUP | WS_VISIBLE, {100, 100, 300, 200});
+  ASSERT_TRUE(eventually(1));
+  clear_log();
+  bool pushed = false;
+  for (int i = 0; i < 5000 && !pushed; ++i) {
+    pushed = winapi_testing::push_native_finger(hwnd, 4, {50, 50}, winapi_testing::contact::down);
+    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(pushed);
+  const recorded* down = arrived(hwnd, WM_POINTERDOWN);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(down->lparam, MAKELPARAM(150, 150)) << "the finger's point on the screen";
+  POINTER_INPUT_TYPE type = 0;
+  EXPECT_TRUE(GetPointerType(GET_POINTERID_WPARAM(down->wparam), &type));
+  EXPECT_EQ(type, DWORD(PT_TOUCH));
+  winapi_testing::push_native_finger(hwnd, 4, {60, 50}, winapi_testing::contact::moves);
+  EXPECT_NE(arrived(hwnd, WM_POINTERUPDATE), nullptr);
+  winapi_testing::push_native_finger(hwnd, 4, {60, 50}, winapi_testing::contact::up);
+  EXPECT_NE(arrived(hwnd, WM_POINTERUP), nullptr);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(eventually(0));
+  EXPECT_TRUE(winapi_testing::select_display("null"));
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The registered classes: a fixed table, since nothing registers classes at run time here.
 #include "com/class_table.h"
 
+#include "directmanipulation.h"
+#include "dmanip/manager.h"
 #include "ole.h"
 #include "shell/virtual_desktops.h"
 #include "shobjidl.h"
@@ -22,6 +24,7 @@ struct registered_class {
 const registered_class classes[] = {
     {CLSID_WICImagingFactory, wic::create_imaging_factory, CLSCTX_INPROC_SERVER},
     {CLSID_SpellCheckerFactory, winapi::spelling::create_spell_checker_factory, CLSCTX_INPROC_SERVER},
+    {CLSID_DirectManipulationManager, winapi::dmanip::create_manipulation_manager, CLSCTX_INPROC_SERVER},
     // The shell's own process serves it on Windows.
     {CLSID_ImmersiveShell, winapi::shell::create_immersive_shell, CLSCTX_LOCAL_SERVER},
 };

@@ -14,11 +14,13 @@ namespace winapi::display {
 struct native_input {
   // focus: the native window took the keyboard; drop_file and drop_text: another program
   // drops a file (its path in text) or text, drop_complete ends the drop; editing and input: an
-  // input method's composition (empty when it ends) and its committed text.
-  enum class kind { key, motion, button, wheel, focus, drop_file, drop_text, drop_complete, editing, input } what;
+  // input method's composition (empty when it ends) and its committed text; finger_*: a finger
+  // of a touch screen (code its number) touches, moves over and leaves the native window.
+  enum class kind { key, motion, button, wheel, focus, drop_file, drop_text, drop_complete, editing, input, finger_down,
+                    finger_motion, finger_up } what;
   int code = 0;     // key: the system's scan code; button: its button number; editing: the cursor
   bool down = false;
-  POINT at{};       // motion and button: native window coordinates; wheel: notches across and up
+  POINT at{};       // motion, button, fingers: native window coordinates; wheel: notches across and up
   std::string text;  // drop_file, drop_text, editing, input (UTF-8)
   int length = 0;   // editing: the characters selected from the cursor on
 };

@@ -35,6 +35,7 @@ using steady = std::chrono::steady_clock;
 constexpr auto settle_time = std::chrono::milliseconds(300);
 constexpr auto settle_limit = std::chrono::seconds(10);
 constexpr auto recheck_time = std::chrono::milliseconds(10);
+constexpr auto late_timer_limit = std::chrono::seconds(1);
 constexpr int input_limit_ms = 5000;
 constexpr std::streamsize script_size_limit = 1 << 20;
 
@@ -174,7 +175,7 @@ class watcher {
       if (windows.empty() || stopped()) return !stopped();
       HWND target = windows.front();
       if (step.what == input_step::kind::snap) {
-        input_handled(target, input_limit_ms);
+        if (!let_late_timers_run(target)) return false;
         write_image(target, step.name);
         continue;
       }
@@ -182,6 +183,19 @@ class watcher {
       note_activity_now();
       input_handled(target, input_limit_ms);
     }
+    return true;
+  }
+
+  // A step's image shows what the window's timers had made of the time waited: on a loaded
+  // machine an animation frame can still be due when the step comes, and it is taken first (at
+  // most a second late, so that a page animating without end still gets its picture).
+  // False when the process is ending.
+  bool let_late_timers_run(HWND window) {
+    auto limit = steady::now() + late_timer_limit;
+    input_handled(window, input_limit_ms);
+    while (timer_due(window) && steady::now() < limit)
+      if (!sleep_until(steady::now() + recheck_time)) return false;
+    input_handled(window, input_limit_ms);
     return true;
   }
 

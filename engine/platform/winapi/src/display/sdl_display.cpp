@@ -36,6 +36,7 @@
 #include "display/sdl_text_input.h"
 #include "display/x11/x_errors.h"
 #include "message/device_input.h"
+#include "message/pointer_input.h"
 #include "user/cursor_position.h"
 #include "user/window_object.h"
 
@@ -91,7 +92,7 @@ class sdl_display_impl final : public display {
       if (it == ids_.end()) return false;
       id = it->second;
     }
-    SDL_Event e = native_event(in, id);
+    SDL_Event e = native_event(in, id, view_of(hwnd).at);
     return SDL_PushEvent(&e) == 1;
   }
 
@@ -361,7 +362,7 @@ class sdl_display_impl final : public display {
     return nullptr;
   }
 
-  static SDL_Event native_event(const native_input& in, Uint32 id) {
+  static SDL_Event native_event(const native_input& in, Uint32 id, RECT native_place) {
     SDL_Event e{};
     switch (in.what) {
       case native_input::kind::key:
@@ -395,6 +396,19 @@ class sdl_display_impl final : public display {
         e.type = SDL_DROPCOMPLETE;
         e.drop.windowID = id;
         break;
+      case native_input::kind::finger_down:
+      case native_input::kind::finger_motion:
+      case native_input::kind::finger_up: {
+        e.type = in.what == native_input::kind::finger_down ? SDL_FINGERDOWN
+                 : in.what == native_input::kind::finger_up ? SDL_FINGERUP
+                                                            : SDL_FINGERMOTION;
+        e.tfinger.windowID = id;
+        e.tfinger.fingerId = in.code;
+        // SDL reports fingers as fractions of the window.
+        e.tfinger.x = float(in.at.x) / float(std::max<LONG>(1, native_place.right - native_place.left));
+        e.tfinger.y = float(in.at.y) / float(std::max<LONG>(1, native_place.bottom - native_place.top));
+        break;
+      }
       case native_input::kind::wheel:
         e.type = SDL_MOUSEWHEEL;
         e.wheel.windowID = id;
@@ -460,6 +474,25 @@ class sdl_display_impl final : public display {
     }
   }
 
+  // A finger as a pointer contact: numbered from 2 (1 is the mouse's); a touchpad's fingers
+  // are touchpad contacts, any other device's touch.
+  void route_finger(HWND hwnd, const SDL_TouchFingerEvent& f, Uint32 type) {
+    window_view v = view_of(hwnd);
+    POINT p{v.at.left + LONG(f.x * float(v.at.right - v.at.left)), v.at.top + LONG(f.y * float(v.at.bottom - v.at.top))};
+    auto key = std::make_pair(f.touchId, f.fingerId);
+    auto it = fingers_.find(key);
+    if (it == fingers_.end()) it = fingers_.emplace(key, next_finger_++).first;
+    UINT32 id = it->second;
+    SDL_TouchDeviceType device = SDL_GetTouchDeviceType(f.touchId);
+    bool touchpad = device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+    POINTER_INPUT_TYPE kind = touchpad ? PT_TOUCHPAD : PT_TOUCH;
+    user::contact_phase phase = type == SDL_FINGERDOWN ? user::contact_phase::down
+                                : type == SDL_FINGERUP ? user::contact_phase::up
+                                                       : user::contact_phase::moved;
+    if (type == SDL_FINGERUP) fingers_.erase(it);
+    user::pointer_changed(id, kind, p, phase);
+  }
+
   static void wheel(float notches, bool horizontal) {
     int delta = int(notches * WHEEL_DELTA);
     if (delta) user::wheel_turned(delta, horizontal);
@@ -507,6 +540,11 @@ class sdl_display_impl final : public display {
         }
         break;
       case SDL_DROPCOMPLETE: drops_.complete(); break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        if (HWND hwnd = owner_of(e.tfinger.windowID)) route_finger(hwnd, e.tfinger, e.type);
+        break;
       default: break;
     }
   }
@@ -527,6 +565,8 @@ class sdl_display_impl final : public display {
   std::map<HWND, image> shapes_;             // display thread only: of layered windows
   sdl_cursors cursors_;                  // display thread only
   sdl_drops drops_;                      // display thread only
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, UINT32> fingers_;  // display thread only
+  UINT32 next_finger_ = 2;
   std::atomic<int> count_{0};
 };
 
