@@ -1,7 +1,9 @@
 // The testing API of accessibility: recorded events, listening clients and a window's root
 // provider as a UI Automation client gets it.
+#include "atspi/bridge.h"
 #include "com/object_cookies.h"
 #include "oleacc/win_events.h"
+#include "synchapi.h"
 #include "uia/automation_events.h"
 #include "winapi_testing.h"
 
@@ -16,6 +18,18 @@ std::vector<win_event_record> win_events() {
 void clear_win_events() { winapi::oleacc::clear_win_events(); }
 
 void set_uia_clients_listening(bool on) { winapi::uia::set_clients_listening(on); }
+
+bool start_accessibility_bridge() {
+  winapi::atspi::allow_bridge(true);
+  winapi::atspi::window_shown();
+  // The bridge reads the windows' objects as it starts: this thread answers their messages.
+  MSG msg;
+  for (int i = 0; i < 5000 && !winapi::atspi::bridge_running(); ++i) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(1);
+  }
+  return winapi::atspi::bridge_running();
+}
 
 std::vector<uia_event_record> uia_events() {
   std::vector<uia_event_record> out;

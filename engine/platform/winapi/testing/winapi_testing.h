@@ -223,6 +223,9 @@ std::vector<win_event_record> win_events();
 void clear_win_events();
 // Whether a UI Automation client listens (UiaClientsAreListening); none at first.
 void set_uia_clients_listening(bool on);
+// The accessibility bridge serves the windows on the bus the environment names (the test
+// programs forbid it until this call); false when it could not start.
+bool start_accessibility_bridge();
 // UiaRaiseAutomationEvent's events since the last clear, each with its provider's name.
 struct uia_event_record {
   int id;
