@@ -15,12 +15,13 @@ constexpr uint32_t header_size = 28;
 }  // namespace
 
 dbBtree::dbBtree(dbStore& store, uint32_t index) : store_(store), index_(index) {
-  std::vector<uint8_t> h = store.load_object(index);
-  if (h.size() < header_size || load32(h.data()) != db_index_header) store.raise(db_bad_data, "Object is not an index");
-  root_ = load32(h.data() + 8);
-  height_ = load32(h.data() + 12);
-  uint32_t type = load32(h.data() + 16);
-  unique_ = load32(h.data() + 24) != 0;
+  uint8_t h[header_size];
+  if (store.read_object(index, h, header_size) < header_size || load32(h) != db_index_header)
+    store.raise(db_bad_data, "Object is not an index");
+  root_ = load32(h + 8);
+  height_ = load32(h + 12);
+  uint32_t type = load32(h + 16);
+  unique_ = load32(h + 24) != 0;
   if (type > 255 || !is_key_type(uint8_t(type)) || height_ > db_max_height || (root_ == 0) != (height_ == 0))
     store.raise(db_bad_data, "Index header is corrupted");
   type_ = uint8_t(type);

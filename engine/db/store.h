@@ -56,6 +56,8 @@ class dbStore : public dbErrorSink {
   // while the size fits the same quanta, committed versions are left for the commit to free.
   void store_object(uint32_t id, std::span<const uint8_t> record);
   std::vector<uint8_t> load_object(uint32_t id);
+  // Copies up to capacity bytes of the record of id; its whole size (0 when the store is not open).
+  uint32_t read_object(uint32_t id, void* buffer, uint32_t capacity);
   // Frees a record and its id: space taken in this transaction at once, a committed version
   // by the next commit.
   void free_object(uint32_t id);
@@ -136,6 +138,7 @@ class dbStore : public dbErrorSink {
   void set_entry(uint32_t id, uint32_t value);
   void mark_index_page(uint32_t id) { dirty_index_pages_[id / db_entries_per_page] = true; }
   uint32_t record_size_at(uint32_t position);
+  uint32_t object_position(uint32_t id);
   bool page_at(uint32_t id, uint32_t& position);
   uint32_t page_position(uint32_t id);
   void extend_size(uint64_t end);
