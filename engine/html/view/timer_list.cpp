@@ -4,25 +4,9 @@
 
 namespace html {
 
-size_t timer_list::owner_hash::operator()(const owner& o) const {
-  constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
-  uint64_t h = reinterpret_cast<uintptr_t>(o.e) * golden;
-  h = (h ^ o.key) * golden;
-  h = (h ^ o.kind) * golden;
-  return size_t(h ^ (h >> 29));
-}
-
 void timer_list::sweep_stale() {
   std::erase_if(due_order_, [&](const due_place& q) { return !is_current(q); });
   std::make_heap(due_order_.begin(), due_order_.end(), later{});
-}
-
-timer_record* timer_list::find(const element* e, uint64_t key, uint32_t kind) {
-  uint32_t slot = by_owner_.find({e, key, kind});
-  if (slot == by_owner_.none) return nullptr;
-  timer_record* r = &slots_[slot];
-  // A record whose element went is no longer the timer of a new element at the same address.
-  return r->target.ptr() == e && r->for_element == (e != nullptr) ? r : nullptr;
 }
 
 bool timer_list::take(uint64_t id, timer_record& out) {

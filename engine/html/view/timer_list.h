@@ -141,6 +141,22 @@ inline size_t timer_list::id_hash::operator()(uint64_t id) const {
   return size_t(h ^ (h >> 29));
 }
 
+inline size_t timer_list::owner_hash::operator()(const owner& o) const {
+  constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
+  uint64_t h = reinterpret_cast<uintptr_t>(o.e) * golden;
+  h = (h ^ o.key) * golden;
+  h = (h ^ o.kind) * golden;
+  return size_t(h ^ (h >> 29));
+}
+
+inline timer_record* timer_list::find(const element* e, uint64_t key, uint32_t kind) {
+  uint32_t slot = by_owner_.find({e, key, kind});
+  if (slot == by_owner_.none) return nullptr;
+  timer_record* r = &slots_[slot];
+  // A record whose element went is no longer the timer of a new element at the same address.
+  return r->target.ptr() == e && r->for_element == (e != nullptr) ? r : nullptr;
+}
+
 inline uint64_t timer_list::widen(uint32_t now) {
   // Starts a wrap above zero, so that a time a little before the first one stays positive.
   if (clock_ == 0) clock_ = (uint64_t(1) << 32) | now;
