@@ -132,7 +132,7 @@ BENCHMARK(BM_rect_node)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run_with_ratios(argc, argv, [](cpu_times& t) {
+  int status = run_with_ratios(argc, argv, [](cpu_times& t) {
     std::printf("value classes to plain objects with plain functions, %d steps each\n", steps);
     t.print_ratio("lengths, to plain objects in our QuickJS (aim 3x)", "BM_length_classes/manual_time",
                   "BM_length_plain/manual_time");
@@ -141,4 +141,6 @@ int main(int argc, char** argv) {
     t.print_ratio("lengths, to plain objects under nodejs", "BM_length_classes/manual_time", "BM_length_node/manual_time");
     t.print_ratio("rectangles, to plain objects under nodejs", "BM_rect_classes/manual_time", "BM_rect_node/manual_time");
   });
+  script_page::close_all();
+  return status;
 }

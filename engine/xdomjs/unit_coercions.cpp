@@ -4,6 +4,7 @@
 #include "xdomjs/unit_coercions.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "tool/format/saturate.h"
@@ -55,14 +56,17 @@ tool::value angle_to_value(angle_value a) {
   return tool::value::make_angle(q, a.unit);
 }
 
-int32_t duration_milliseconds(double ms) { return ms > 0 ? tool::saturate_int32(ms) : 0; }
+// Decimals rarely survive binary products: 1.005 s is 1004.9999999999999 ms. A count within a
+// few units of the last place of a whole number is that number before it is truncated.
+int32_t duration_milliseconds(double ms) {
+  double whole = std::round(ms);
+  if (std::fabs(ms - whole) <= 4 * DBL_EPSILON * std::fabs(whole)) ms = whole;
+  return ms > 0 ? tool::saturate_int32(ms) : 0;
+}
 
-// Seconds in a double rarely hold their decimals exactly: 0.554 s is 553.99999999999994 ms.
-// A product that close to a whole number is that number before it is truncated.
 duration_value duration_from_value(const tool::value& v) {
   if (v.type() != tool::value::t_duration) return {tool::value::duration_ms, 0};
-  double ms = v.raw_double() * 1000, whole = std::round(ms);
-  return {v.units(), duration_milliseconds(std::fabs(ms - whole) < 1e-6 ? whole : ms)};
+  return {v.units(), duration_milliseconds(v.raw_double() * 1000)};
 }
 
 tool::value duration_to_value(duration_value d) {

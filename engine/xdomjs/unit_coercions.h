@@ -34,10 +34,10 @@ float angle_quantity(angle_value a);
 // The native form: the quantity back to radians with the engine's double factors.
 tool::value angle_to_value(angle_value a);
 
-// Milliseconds of a duration: truncated toward zero and kept within 0 .. 2^31 - 1 (NaN 0).
+// Milliseconds of a duration: truncated toward zero past the rounding noise of a product of
+// decimals, and kept within 0 .. 2^31 - 1 (NaN 0).
 int32_t duration_milliseconds(double ms);
-// The record of a native duration (type 17: its seconds, truncated to milliseconds past the
-// rounding noise of the decimals; other values 0 ms).
+// The record of a native duration (type 17: its seconds as milliseconds; other values 0 ms).
 duration_value duration_from_value(const tool::value& v);
 // The native form: seconds, display unit 0.
 tool::value duration_to_value(duration_value d);

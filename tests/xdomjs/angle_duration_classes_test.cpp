@@ -48,6 +48,9 @@ TEST_F(AngleAndDuration, DurationsAreWholeMillisecondsNeverNegative) {
       {"const text = Duration.prototype.toString;"
        " [text.call('0.554s'), text.call('0.5549s'), text.call('4.35s'), text.call('1.9ms')].join()",
        "0.554s,0.554s,4.35s,1ms"},
+      {"[Duration.s(1.005), new Duration(1.005, 's'), 1.005s, 1.005s == '1.005s', Duration.ms(1000) * 1.005,"
+       " Duration.ms(1.9999999), Duration.s(4.35).valueOf()].join()",
+       "1.005s,1.005s,1.005s,true,1005ms,1ms,4350"},
       {"[Duration.ms(2e9) + Duration.ms(2e9), Duration.ms(1e12), Duration.s(1e300), Duration.ms(2e9) * 1e9].join()",
        "2147483647ms,2147483647ms,2147483.647s,2147483647ms"},
       {"[Duration.ms(0/0), Duration.ms(1) / (0/0), new Duration(-1e300, 'ms'), 3000000000ms].join()",
