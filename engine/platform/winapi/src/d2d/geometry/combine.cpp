@@ -1,10 +1,9 @@
 // Combining geometries through Clipper: the flattened figures become fixed-point polygons
 // (1/256 of a unit), coordinates clamped to a range Clipper accepts.
-#include <polyclipping/clipper.hpp>
-
 #include <algorithm>
 #include <cmath>
 
+#include "d2d/geometry/clipper_calls.h"
 #include "d2d/geometry/queries.h"
 
 namespace winapi::d2d {
@@ -45,15 +44,23 @@ ClipperLib::ClipType clip_type(D2D1_COMBINE_MODE mode) {
 
 bool combine(const std::vector<polyline>& a, D2D1_FILL_MODE a_mode, const std::vector<polyline>& b,
              D2D1_FILL_MODE b_mode, D2D1_COMBINE_MODE mode, ID2D1SimplifiedGeometrySink* sink) {
+  const clipper_calls* calls = clipper_bound();
+  if (!calls) return false;
   ClipperLib::Paths solution;
+  // The object is made and unmade by the library's own constructor and destructor.
+  alignas(ClipperLib::Clipper) unsigned char storage[sizeof(ClipperLib::Clipper)];
+  auto* clipper = reinterpret_cast<ClipperLib::Clipper*>(storage);
+  calls->construct(clipper, 0);
+  bool done = false;
   try {
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(to_clipper(a), ClipperLib::ptSubject, true);
-    clipper.AddPaths(to_clipper(b), ClipperLib::ptClip, true);
-    if (!clipper.Execute(clip_type(mode), solution, fill_type(a_mode), fill_type(b_mode))) return false;
+    ClipperLib::ClipperBase* inputs = clipper;
+    calls->add_paths(inputs, to_clipper(a), ClipperLib::ptSubject, true);
+    calls->add_paths(inputs, to_clipper(b), ClipperLib::ptClip, true);
+    done = calls->execute(clipper, clip_type(mode), solution, fill_type(a_mode), fill_type(b_mode));
   } catch (...) {
-    return false;
   }
+  calls->destroy(clipper);
+  if (!done) return false;
   std::vector<D2D1_POINT_2F> points;
   for (const ClipperLib::Path& path : solution) {
     if (path.size() < 3) continue;
