@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,13 @@ private:
   JSContext* ctx_ = nullptr;
 };
 
+// Made on first use and ended by main: at exit the thread's script runtime would be gone
+// before the view unloads its document.
+std::optional<timed_view> the_view;
+
 timed_view& view() {
-  static timed_view v;
-  return v;
+  if (!the_view) the_view.emplace();
+  return *the_view;
 }
 
 qjs_peer& peer() {
@@ -122,11 +127,13 @@ BENCHMARK(BM_qjs_os_pending_at_once)->UseManualTime()->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run_with_ratios(argc, argv, [](cpu_times& t) {
+  int status = run_with_ratios(argc, argv, [](cpu_times& t) {
     std::printf("to qjs running the same chain with os.setTimeout(f, 0) (%d callbacks)\n", callbacks);
     t.print_ratio("setTimeout(f, 0) chain", "BM_set_timeout_chain/manual_time", "BM_qjs_os_set_timeout_chain/manual_time");
     t.print_ratio("post(f) round trips", "BM_post_chain/manual_time", "BM_qjs_os_set_timeout_chain/manual_time");
     t.print_ratio("setTimeout(f, 0) all pending at once", "BM_pending_at_once/manual_time",
                   "BM_qjs_os_pending_at_once/manual_time");
   });
+  the_view.reset();
+  return status;
 }

@@ -83,6 +83,16 @@ gool::pointf js_to_point(JSContext* ctx, JSValueConst v) {
   throw om::type_error("Cannot coerce the value to point");
 }
 
+bool is_event_handler(JSContext* ctx, JSValueConst v) {
+  if (JS_IsFunction(ctx, v)) return true;
+  if (!JS_IsObject(v)) return false;
+  JSAtom name = JS_NewAtom(ctx, "handleEvent");
+  int has = JS_HasProperty(ctx, v, name);
+  JS_FreeAtom(ctx, name);
+  if (has < 0) JS_FreeValue(ctx, JS_GetException(ctx));
+  return has > 0;
+}
+
 float xcontext::float_option(const char* name, JSValueConst options, float missing) {
   hvalue v = option(ctx_, name, options, "number expected");
   return v.is_empty() ? missing : float(to_number(ctx_, v.get()));

@@ -1,5 +1,5 @@
-// The small conversions many bindings share: arrays of numbers both ways and the point that a
-// script value stands for. The option readers and native calls of the bindings are members of
+// The small conversions many bindings share: arrays of numbers both ways, the point that a
+// script value stands for and whether a value can be a listener. The option readers and native calls of the bindings are members of
 // xcontext (binding_conversions.cpp).
 #pragma once
 
@@ -17,5 +17,7 @@ JSValue float_array_to_js(JSContext* ctx, tool::slice<float> items);
 // in that order; om::type_error "number expected" for a number or an item that does not
 // convert, "Cannot coerce the value to point" for everything else.
 gool::pointf js_to_point(JSContext* ctx, JSValueConst v);
+// What a listener may be: a function, or an object with a "handleEvent" member.
+bool is_event_handler(JSContext* ctx, JSValueConst v);
 
 }  // namespace qjs

@@ -6,6 +6,7 @@
 #include "html/view/subscription.h"
 #include "tool/format/format.h"
 #include "xdomjs/binding_call.h"
+#include "xdomjs/binding_conversions.h"
 #include "xdomjs/context.h"
 #include "xdomjs/element_members.h"
 #include "xdomjs/hvalue.h"
@@ -17,16 +18,6 @@ namespace qjs::element_member {
 namespace {
 
 constexpr uint64_t capture_option = 0x1, once_option = 0x100, passive_option = 0x10000;
-
-bool is_handler(JSContext* ctx, JSValueConst v) {
-  if (JS_IsFunction(ctx, v)) return true;
-  if (!JS_IsObject(v)) return false;
-  JSAtom name = JS_NewAtom(ctx, "handleEvent");
-  int has = JS_HasProperty(ctx, v, name);
-  JS_FreeAtom(ctx, name);
-  if (has < 0) JS_FreeValue(ctx, JS_GetException(ctx));
-  return has > 0;
-}
 
 // "%s is not an event handler" with the handler's text, and the rest of the message.
 [[noreturn]] void refuse_handler(JSContext* ctx, JSValueConst handler, const char* rest) {
@@ -82,7 +73,7 @@ JSValue subscribe_named(JSContext* ctx, JSValueConst self, int argc, JSValueCons
   tool::ustring selector = with_selector ? js_to_wstring(ctx, argv[1]) : tool::ustring();
   tool::ustring names = js_to_wstring(ctx, arg_at(argc, argv, 0));
   html::element* e = element_this(ctx, self);
-  if (!is_handler(ctx, handler)) refuse_handler(ctx, handler, "");
+  if (!is_event_handler(ctx, handler)) refuse_handler(ctx, handler, "");
   subscribe(ctx, e, handler, names.to_slice(), selector.to_slice(), options);
   return chained(ctx, self);
 }
@@ -90,7 +81,7 @@ JSValue subscribe_named(JSContext* ctx, JSValueConst self, int argc, JSValueCons
 // Removes the listeners of each name whose capture flag is the one given, of the handler or,
 // when it is none, of any.
 void remove_listeners(JSContext* ctx, html::element* e, tool::wchars names, JSValueConst handler, bool capture) {
-  bool any = !is_handler(ctx, handler);
+  bool any = !is_event_handler(ctx, handler);
   for (tool::wchars rest = names; !rest.empty();) {
     int64_t space = rest.index_of(u' ');
     tool::wchars name = space < 0 ? rest : rest.head(size_t(space));
@@ -119,7 +110,7 @@ JSValue add_event_listener(JSContext* ctx, JSValueConst self, int argc, JSValueC
     remove_listeners(ctx, e, names.to_slice(), handler, options & capture_option);
     return chained(ctx, self);
   }
-  if (!is_handler(ctx, handler)) refuse_handler(ctx, handler, tool::format(" for %s", js_to_string(ctx, arg_at(argc, argv, 0)).c_str()).c_str());
+  if (!is_event_handler(ctx, handler)) refuse_handler(ctx, handler, tool::format(" for %s", js_to_string(ctx, arg_at(argc, argv, 0)).c_str()).c_str());
   subscribe(ctx, e, handler, names.to_slice(), tool::wchars(), options);
   return chained(ctx, self);
 }
@@ -144,7 +135,7 @@ JSValue once(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
 JSValue off(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   JSValueConst what = arg_at(argc, argv, 0);
   html::element* e = element_this(ctx, self);
-  if (is_handler(ctx, what)) {
+  if (is_event_handler(ctx, what)) {
     remove_if(*e, [&](const html::subscription& s) { return same_handler(s, what); });
   } else {
     tool::ustring name = js_to_wstring(ctx, what);
@@ -157,7 +148,7 @@ JSValue on_global_event(JSContext* ctx, JSValueConst self, int argc, JSValueCons
   JSValueConst handler = arg_at(argc, argv, 1);
   tool::ustring names = js_to_wstring(ctx, arg_at(argc, argv, 0));
   html::element* e = element_this(ctx, self);
-  if (!is_handler(ctx, handler)) refuse_handler(ctx, handler, "");
+  if (!is_event_handler(ctx, handler)) refuse_handler(ctx, handler, "");
   xview* w = window_of(ctx);
   context* c = context::of(ctx);
   if (!w || !c) throw om::type_error("element is not in DOM");
@@ -174,7 +165,7 @@ JSValue off_global_event(JSContext* ctx, JSValueConst self, int argc, JSValueCon
   xview* w = window_of(ctx);
   if (!w) return chained(ctx, self);
   auto owned = [&](const html::subscription& s) { return s.weak_slot.ptr() == e; };
-  if (is_handler(ctx, what)) {
+  if (is_event_handler(ctx, what)) {
     remove_if(*w, [&](const html::subscription& s) { return owned(s) && same_handler(s, what); });
   } else if (JS_IsString(what)) {
     html::subscription pattern(js_to_wstring(ctx, what).to_slice());

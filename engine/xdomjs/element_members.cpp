@@ -9,6 +9,7 @@
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/reactor.h"
+#include "xdomjs/runtime.h"
 #include "xdomjs/signal_class.h"
 #include "xdomjs/value_conversion.h"
 #include "xdomjs/window_object.h"
@@ -30,8 +31,8 @@ JSValue debug_tag(JSContext* ctx, JSValueConst self) {
 }
 
 JSValue tag_name(JSContext* ctx, JSValueConst self) {
-  tool::string name = element_this(ctx, self)->get_node_name();
-  return JS_NewStringLen(ctx, name.c_str(), name.length());
+  uint32_t atom = runtime::current().tag_name_atom(int32_t(element_this(ctx, self)->tag_id()));
+  return atom ? JS_AtomToString(ctx, atom) : JS_NewString(ctx, "");
 }
 
 JSValue uid(JSContext* ctx, JSValueConst self) { return JS_NewInt32(ctx, element_this(ctx, self)->uid()); }

@@ -7,6 +7,7 @@
 #include "html/dom/document.h"
 #include "html/view/event_behavior.h"
 #include "html/view/event_focus.h"
+#include "html/view/event_gesture.h"
 #include "html/view/event_key.h"
 #include "html/view/event_mouse.h"
 #include "html/view/event_scroll.h"
@@ -196,29 +197,61 @@ JSValue is_on_icon(JSContext* ctx, JSValueConst self) {
   return element_to_js(ctx, static_cast<html::event_mouse*>(e)->mouse_element.ptr());
 }
 
-// ---- Wheel deltas ----
+// ---- Wheel and gesture deltas ----
 
 bool is_wheel(const html::event& e) { return e.get_group() == html::event_group::mouse && e.get_type() == wheel_code; }
+
+const html::event_gesture* gesture_of(const html::event& e) {
+  return e.get_type_id() == html::event_kind_id<html::event_gesture>() ? static_cast<const html::event_gesture*>(&e)
+                                                                         : nullptr;
+}
+
+const html::event_gesture* pinch_of(const html::event& e) {
+  const html::event_gesture* g = gesture_of(e);
+  return g && g->get_type() == html::event_gesture::gesture_pinch ? g : nullptr;
+}
 
 gool::pointf wheel_pair(JSContext* ctx, const html::event& e) {
   return resolution(ctx).pixels_to_dips(html::event_mouse::wheel_movement(e));
 }
 
-JSValue delta_x(JSContext* ctx, JSValueConst self) {
-  html::event* e = unwrap_event(self);
-  return is_wheel(*e) ? number_to_js(wheel_pair(ctx, *e).x) : JS_UNDEFINED;
+// A wheel's pair in CSS pixels, the vertical amount negated; a gesture's delta as it came.
+bool delta_pair(JSContext* ctx, const html::event& e, gool::pointf& out) {
+  if (is_wheel(e)) {
+    gool::pointf p = wheel_pair(ctx, e);
+    out = {p.x, -p.y};
+    return true;
+  }
+  if (const html::event_gesture* g = gesture_of(e)) {
+    out = {g->gesture_delta().x, g->gesture_delta().y};
+    return true;
+  }
+  return false;
 }
 
-JSValue delta_y(JSContext* ctx, JSValueConst self) {
-  html::event* e = unwrap_event(self);
-  return is_wheel(*e) ? number_to_js(-wheel_pair(ctx, *e).y) : JS_UNDEFINED;
+template <int Axis>
+JSValue delta_member(JSContext* ctx, JSValueConst self) {
+  gool::pointf p;
+  if (!delta_pair(ctx, *unwrap_event(self), p)) return JS_UNDEFINED;
+  return number_to_js(Axis == 0 ? p.x : p.y);
 }
 
 JSValue delta(JSContext* ctx, JSValueConst self) {
-  html::event* e = unwrap_event(self);
-  if (!is_wheel(*e)) return JS_UNDEFINED;
-  gool::pointf p = wheel_pair(ctx, *e);
-  return new_size_object(ctx, {-p.x, -p.y});
+  const html::event& e = *unwrap_event(self);
+  gool::pointf p;
+  if (!delta_pair(ctx, e, p)) return JS_UNDEFINED;
+  // The wheel's Size is of both amounts negated.
+  return is_wheel(e) ? new_size_object(ctx, {-p.x, p.y}) : new_size_object(ctx, {p.x, p.y});
+}
+
+JSValue delta_rotation(JSContext* ctx, JSValueConst self) {
+  const html::event_gesture* g = pinch_of(*unwrap_event(self));
+  return g ? new_angle_object(ctx, {0, g->rotation}) : JS_UNDEFINED;
+}
+
+JSValue delta_zoom(JSContext*, JSValueConst self) {
+  const html::event_gesture* g = pinch_of(*unwrap_event(self));
+  return g ? number_to_js(g->zoom) : JS_UNDEFINED;
 }
 
 double delta_number(JSContext* ctx, JSValueConst value) {
@@ -341,14 +374,14 @@ const JSCFunctionListEntry members[] = {
     entry::getter("position", guarded_getter<position_member<place::offset, part::point>>),
     entry::getter("contentPosition", guarded_getter<position_member<place::content, part::point>>),
     entry::getter("isOnIcon", guarded_getter<is_on_icon>),
-    entry::getter_setter("deltaX", guarded_getter<delta_x>, guarded_setter<set_wheel_delta<0>>),
-    entry::getter_setter("deltaY", guarded_getter<delta_y>, guarded_setter<set_wheel_delta<1>>),
+    entry::getter_setter("deltaX", guarded_getter<delta_member<0>>, guarded_setter<set_wheel_delta<0>>),
+    entry::getter_setter("deltaY", guarded_getter<delta_member<1>>, guarded_setter<set_wheel_delta<1>>),
     entry::getter("delta", guarded_getter<delta>),
     entry::getter("deltaZ", guarded_getter<always_undefined>),
     entry::getter_setter("deltaV", guarded_getter<always_undefined>, guarded_setter<set_delta_v>),
     entry::getter("deltaMode", guarded_getter<delta_mode>),
-    entry::getter("deltaRotation", guarded_getter<always_undefined>),
-    entry::getter("deltaZoom", guarded_getter<always_undefined>),
+    entry::getter("deltaRotation", guarded_getter<delta_rotation>),
+    entry::getter("deltaZoom", guarded_getter<delta_zoom>),
     entry::getter("code", guarded_getter<code>),
     entry::getter("keyCode", guarded_getter<key_code>),
     entry::getter("platformKeyCode", guarded_getter<platform_key_code>),

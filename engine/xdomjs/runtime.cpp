@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "api/atom_intern.h"
+#include "html/markup/tags.h"
 #include "quickjs.h"
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/jsx_hooks.h"
@@ -116,6 +117,9 @@ void runtime::tear_down() {
   for (uint32_t atom : atom_cache.values())
     if (!hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
   atom_cache.clear();
+  for (uint32_t atom : tag_atoms)
+    if (atom && !hatom::is_builtin(atom)) JS_FreeAtomRT(engine, atom);
+  tag_atoms.clear();
   collect_until_settled(engine);
   JS_FreeRuntime(engine);
   engine = nullptr;
@@ -160,6 +164,18 @@ uint32_t runtime::new_name_atom(const tool::string& name) {
 uint64_t runtime::intern(const char* name) {
   runtime& r = current();
   return r.engine && name ? r.cached_atom(name) : 0;
+}
+
+uint32_t runtime::tag_name_atom(int32_t tag_id) {
+  if (tag_id >= 0 && size_t(tag_id) < tag_atoms.length() && tag_atoms[size_t(tag_id)]) return tag_atoms[size_t(tag_id)];
+  int32_t row = tag_id;
+  tool::string name = html::tag_name_of(row);
+  if (row != tag_id) return tag_name_atom(row);
+  uint32_t atom = new_name_atom(name);
+  if (!atom) return 0;
+  if (size_t(tag_id) >= tag_atoms.length()) tag_atoms.resize(size_t(tag_id) + 1);
+  tag_atoms[size_t(tag_id)] = atom;
+  return atom;
 }
 
 bool runtime::set_global(const char* name, const tool::value& value) {

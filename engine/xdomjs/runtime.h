@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tool/containers/array.h"
 #include "tool/containers/dictionary.h"
 #include "tool/containers/hash_table.h"
 #include "tool/text/string.h"
@@ -38,6 +39,9 @@ public:
   tool::string atom_name(uint32_t atom) const;
   // The string atom of a narrow name in the calling thread's runtime, made once and cached.
   static uint64_t intern(const char* name);
+  // The string atom of a tag's name, by the tag's id (an unknown id: the first row's), made
+  // once: reading an element's tag copies nothing.
+  uint32_t tag_name_atom(int32_t tag_id);
   // A runtime global: every context made later on this thread gets it as a global variable.
   bool set_global(const char* name, const tool::value& value);
 
@@ -48,6 +52,8 @@ public:
   tool::dictionary<uint64_t, tool::value> globals;
   hvalue shared_object;
   tool::hash_table<tool::string, uint32_t> atom_cache{32};
+  // By tag id; 0 where none is made yet.
+  tool::array<uint32_t> tag_atoms;
   // Values of holders that ended on other threads; the idle pump, context releases and the
   // teardown free them here.
   deferred_releases released_elsewhere;

@@ -5,6 +5,7 @@
 #include "html/view/subscription.h"
 #include "tool/text/text_split.h"
 #include "xdomjs/binding_call.h"
+#include "xdomjs/binding_conversions.h"
 #include "xdomjs/context.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/script_proxy.h"
@@ -22,16 +23,6 @@ html::document* own_document(JSContext* ctx) {
   html::document* d = xcontext(ctx).get_document();
   if (!d) throw om::type_error("no document");
   return d;
-}
-
-bool is_event_handler(JSContext* ctx, JSValueConst v) {
-  if (JS_IsFunction(ctx, v)) return true;
-  if (!JS_IsObject(v)) return false;
-  JSAtom name = JS_NewAtom(ctx, "handleEvent");
-  int has = JS_HasProperty(ctx, v, name);
-  JS_FreeAtom(ctx, name);
-  if (has < 0) JS_FreeValue(ctx, JS_GetException(ctx));
-  return has > 0;
 }
 
 // The handler as subscriptions hold it; throws for a value that is no handler.

@@ -35,10 +35,10 @@ const near = ([r, g, b], hex) => {
   return [r, g, b].every((c, i) => Math.abs(c - want[i]) <= 12);
 };
 
-// Pixels near the colour in the whole image.
-function pixelsNear(image, hex) {
+// Pixels near the colour in the box, by default the whole image.
+function pixelsNear(image, hex, { x = 0, y = 0, width = image.width, height = image.height } = {}) {
   let count = 0;
-  for (let j = 0; j < image.height; ++j) for (let i = 0; i < image.width; ++i) if (near(image.at(i, j), hex)) ++count;
+  for (let j = y; j < y + height; ++j) for (let i = x; i < x + width; ++i) if (near(image.at(i, j), hex)) ++count;
   return count;
 }
 
@@ -82,6 +82,10 @@ try {
       const pixel = images[image].at(...buttons[button]);
       if (!near(pixel, colour)) failures.push(`the ${button} button is ${pixel} in the ${image} image, not ${colour}`);
     }
+    // The click's listener writes the paragraph below the buttons, in green.
+    const note = (image) => pixelsNear(image, "#2e7d32", { x: 20, y: 190, width: 300, height: 24 });
+    if (!(note(images.loaded) < 20 && note(images.click) > 100))
+      failures.push(`the click's listener wrote no note: ${note(images.loaded)} then ${note(images.click)} green pixels`);
     if (colouredPixels(images.loaded, { x: 195, y: 80, width: 95, height: 20 }) < 50)
       failures.push("the emoji show no colour in the loaded image");
     // The reactor element's component shows its list (a swatch of each fruit's colour) and, as

@@ -4,11 +4,14 @@
 
 #include "html/view/event_command.h"
 #include "html/view/event_focus.h"
+#include "html/view/event_gesture.h"
 #include "html/view/event_key.h"
 #include "html/view/event_mouse.h"
 #include "html/view/key_names.h"
 #include "script_view_fixture.h"
 #include "xdomjs/event_object.h"
+#include "xdomjs/hvalue.h"
+#include "xdomjs/value_classes.h"
 
 namespace {
 
@@ -107,6 +110,32 @@ TEST_F(NativeEvents, EventsOfOtherKinds) {
   command.command_value = tool::value::make_int(5);
   publish(command);
   expect_evals(page, {{"ev.type + ' ' + ev.detail + ' ' + ev.data", "exec:edit:copy 5 5"}});
+}
+
+TEST_F(NativeEvents, GestureDeltas) {
+  html::event_gesture pinch(body(), html::event_gesture::gesture_pinch);
+  pinch.delta = {3, -4};
+  pinch.zoom = 1.5f;
+  pinch.rotation = 0.25f;
+  publish(pinch);
+  expect_evals(page, {{"[ev.deltaX, ev.deltaY, ev.deltaZoom].join()", "3,-4,1.5"}});
+  auto value_of = [&](const char* member) {
+    std::string source = std::string("ev.") + member;
+    return qjs::hvalue::adopt(JS_Eval(page.js(), source.c_str(), source.size(), "t.js", JS_EVAL_TYPE_GLOBAL));
+  };
+  qjs::float_pair delta{};
+  ASSERT_TRUE(qjs::size_of(value_of("delta").get(), delta));
+  EXPECT_EQ(delta.a, 3);
+  EXPECT_EQ(delta.b, -4);
+  qjs::angle_payload angle{};
+  ASSERT_TRUE(qjs::angle_of(value_of("deltaRotation").get(), angle));
+  EXPECT_EQ(angle.unit, 0u);
+  EXPECT_FLOAT_EQ(angle.radians, 0.25f);
+  // Other gestures have a delta but no zoom or rotation; setting a delta changes only wheels.
+  html::event_gesture pan(body(), html::event_gesture::gesture_pan);
+  pan.delta = {7, 8};
+  publish(pan);
+  expect_evals(page, {{"ev.deltaX = 1; [ev.deltaX, ev.deltaY, ev.deltaZoom, ev.deltaRotation].join()", "7,8,,"}});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // an asset, through which scripts and hosts see it as an object.
 #pragma once
 
-#include "api/iasset.h"
+#include "api/resource_asset.h"
 #include "gool/geom.h"
 #include "html/dom/scroll_info.h"
 #include "html/view/event_handler.h"
@@ -44,7 +44,7 @@ class request;
 class selection_ctx;
 class view;
 
-class ctl : public tool::resource, public event_handler, public trovex::om::iasset {
+class ctl : public trovex::om::resource_asset, public event_handler {
 public:
   // The asset interface identifier that get_interface answers to.
   static constexpr const char* asset_interface_id = "app.velko.asset";
@@ -62,12 +62,8 @@ public:
   ~ctl() override;
 
   // ---- The asset part: the control's own count, its passport as the class definition ----
-  int32_t asset_add_ref() override { return add_ref(); }
-  int32_t asset_release() override { return release(); }
   bool asset_get_interface(const char* name, trovex::om::iasset** out) override;
   trovex::om::passport* asset_class_def() override;
-  void destroy_and_delete() override { delete this; }
-  void asset_delete() override { destroy_and_delete(); }
 
   // ---- Identity and place in the chain ----
   // Every control names itself; a name beginning with a space marks one that changes of the

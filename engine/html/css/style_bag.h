@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "api/iasset.h"
+#include "api/resource_asset.h"
 #include "html/css/attribute_value_cache.h"
 #include "html/css/rule_index.h"
 #include "html/style/declaration_list_pool.h"
@@ -42,8 +42,7 @@ struct style_pool_traits {
 };
 using style_pool_t = tool::handle_pool<style, style_pool_traits>;
 
-class style_bag : public tool::resource,
-                  public trovex::om::iasset,
+class style_bag : public trovex::om::resource_asset,
                   public tool::eval::const_resolver,
                   public tool::weakable {
 public:
@@ -138,12 +137,8 @@ public:
 
   tool::chars get_type_name() const override { return tool::chars("html.style_bag"); }
 
-  int32_t asset_add_ref() override { return add_ref(); }
-  int32_t asset_release() override { return release(); }
   bool asset_get_interface(const char* name, trovex::om::iasset** out) override;
   trovex::om::passport* asset_class_def() override;
-  void destroy_and_delete() override { delete this; }
-  void asset_delete() override { destroy_and_delete(); }
 
   // The const resolver: the constant of that name, when one is defined.
   bool resolve(tool::wchars name, tool::value& out) override;

@@ -80,6 +80,8 @@ bool subscription::accepts(const event& e) const {
 
 bool subscription::matches(const subscription& pattern) const {
   if (pattern.self_only && !self_only) return false;
+  // A pattern of the sinking phase selects only capture listeners.
+  if (pattern.capture && !capture) return false;
   if (pattern.code != -1) {
     bool family = listens_to_click_family(*this) && pattern.group == event_group::behavior &&
                   (pattern.code == 0 || uint32_t(pattern.code) == 0xFFFFFFFEu);

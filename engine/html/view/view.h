@@ -1080,6 +1080,8 @@ public:
   // key); false only while the window is disabled, which remembers the request.
   virtual bool set_focus(element* e, int reason, bool force);
   virtual void on_focus_changed(element* e, bool is_new);
+  // Accessibility clients hear that the element took the focus; nothing in the base view.
+  virtual void notify_accessibility(element*) {}
   // The focus moved between an element that takes text input and one that does not: the text
   // is one character, 1 when e takes it and 0 when it does not. The base offers the notice to
   // the host's delegate (code 8: showing, or with an empty text hiding, the touch keyboard) and

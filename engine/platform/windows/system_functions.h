@@ -6,6 +6,7 @@
 #include <dwmapi.h>
 #include <setupapi.h>
 #include <shellscalingapi.h>
+#include <uiautomation.h>
 #include <uxtheme.h>
 #include <windows.h>
 
@@ -29,10 +30,10 @@ using set_window_attribute_proxy = tool::func_proxy<decltype(DwmSetWindowAttribu
 using get_window_attribute_proxy = tool::func_proxy<decltype(DwmGetWindowAttribute)>;
 using colorization_color_proxy = tool::func_proxy<decltype(DwmGetColorizationColor)>;
 using window_composition_attribute_proxy = tool::func_proxy<decltype(SetWindowCompositionAttribute)>;
-using raw_element_provider_proxy = tool::func_proxy<LRESULT(HWND, WPARAM, LPARAM, void*)>;
-using host_provider_proxy = tool::func_proxy<HRESULT(HWND, void**)>;
-using raise_automation_event_proxy = tool::func_proxy<HRESULT(void*, int)>;
-using clients_listening_proxy = tool::func_proxy<BOOL()>;
+using raw_element_provider_proxy = tool::func_proxy<decltype(UiaReturnRawElementProvider)>;
+using host_provider_proxy = tool::func_proxy<decltype(UiaHostProviderFromHwnd)>;
+using raise_automation_event_proxy = tool::func_proxy<decltype(UiaRaiseAutomationEvent)>;
+using clients_listening_proxy = tool::func_proxy<decltype(UiaClientsAreListening)>;
 using pointer_type_proxy = tool::func_proxy<BOOL(uint32_t, DWORD*)>;
 using class_devices_proxy = tool::func_proxy<decltype(SetupDiGetClassDevsW)>;
 using enum_device_info_proxy = tool::func_proxy<decltype(SetupDiEnumDeviceInfo)>;

@@ -100,8 +100,19 @@ public:
   // Drops the device-dependent caches of the element tree after a lost surface.
   void notify_surface_lost();
 
+  // ---- Accessibility (window_accessibility.cpp) ----
+  // WM_GETOBJECT: the UI Automation root provider (with engine option 17) or the root
+  // element's MSAA object; 0, not handled, for anything else.
+  virtual LRESULT on_get_object(WPARAM wparam, LPARAM lparam, int* handled);
+  // Behavior events of elements are announced to accessibility clients first.
+  bool send_event(html::event& e) override;
+  void on_focus_changed(html::element* e, bool is_new) override;
+  void notify_accessibility(html::element* e) override;
+  // Tri-states: the window answered an MSAA request, a UI Automation root request.
+  int32_t msaa_object_served = 255;
+  int32_t uia_root_served = 255;
+
   // What the dispatcher calls; these services answer "not handled" until they exist.
-  virtual LRESULT on_get_object(WPARAM, LPARAM, int* /*handled*/) { return 0; }
   virtual bool on_moving(RECT& /*place*/) { return false; }
   // The user's move or resize loop: the view knows it is in one.
   using qjs::xview::on_replacement_end;

@@ -116,13 +116,15 @@ TEST(Subscription, RemovalByNamePattern) {
     const char* left;
   } cases[] = {
       // Namespace only: every listener in it, except commands and reasons other than 0.
-      {u".a", "exec:save.a animationstart.a click.b"},
+      {u".a", "exec:save.a animationstart.a click.b ^click.c"},
       {u"click", "exec:save.a animationstart.a animationend.a"},
-      {u"animationend", "click.a exec:save.a animationstart.a click.b"},
-      {u"click.b", "click.a exec:save.a animationstart.a animationend.a"},
-      {u"exec:save", "click.a animationstart.a animationend.a click.b"},
+      {u"animationend", "click.a exec:save.a animationstart.a click.b ^click.c"},
+      {u"click.b", "click.a exec:save.a animationstart.a animationend.a ^click.c"},
+      {u"exec:save", "click.a animationstart.a animationend.a click.b ^click.c"},
+      // A pattern of the sinking phase selects capture listeners only.
+      {u"^click", "click.a exec:save.a animationstart.a animationend.a click.b"},
   };
-  const char16_t* registered = u"click.a exec:save.a animationstart.a animationend.a click.b";
+  const char16_t* registered = u"click.a exec:save.a animationstart.a animationend.a click.b ^click.c";
   for (const auto& c : cases) {
     element_handle e = dom_test::build_element("div");
     html::add_subscriptions(*e, e.ptr(), tool::value(), tool::wchars(registered), tool::wchars(), 0);
@@ -134,7 +136,7 @@ TEST(Subscription, RemovalByNamePattern) {
       std::string name = !s->command_name.is_empty() ? "exec:" + dom_test::utf8(s->command_name.to_slice())
                          : s->code == 0xA0 ? (s->reason == 1 ? "animationstart" : "animationend")
                                            : "click";
-      left += (left.empty() ? "" : " ") + name + "." + dom_test::utf8(s->name_space.to_slice());
+      left += std::string(left.empty() ? "" : " ") + (s->capture ? "^" : "") + name + "." + dom_test::utf8(s->name_space.to_slice());
     }
     EXPECT_EQ(left, c.left) << dom_test::utf8(tool::wchars(c.pattern));
   }

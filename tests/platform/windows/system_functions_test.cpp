@@ -33,7 +33,7 @@ TEST(WindowSystemFunctions, PresentAndMissingAsTheSystemOffersThem) {
   EXPECT_TRUE(sf::dwm_get_colorization_color().bind());
   EXPECT_TRUE(sf::dwm_set_window_attribute().bind());
   EXPECT_FALSE(sf::wts_register_session_notification().bind());
-  EXPECT_FALSE(sf::uia_clients_are_listening().bind());
+  EXPECT_TRUE(sf::uia_clients_are_listening().bind());
   EXPECT_TRUE(sf::cm_get_device_id().bind());
   EXPECT_EQ(sf::cm_get_device_id().library_name, "SetupAPI.dll");
   // A second test of a missing function answers from the first.

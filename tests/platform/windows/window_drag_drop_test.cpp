@@ -36,17 +36,19 @@ public:
     auto& r = static_cast<html::event_exchange&>(e);
     codes += std::to_string(e.get_type());
     if (e.get_type() == html::event_exchange::drop) {
+      operation = r.operation;
+      dropped = r.exchanged;
+      if (!keep_detail) return true;
       std::string text;
       tool::ustring json = tool::xjson::emit(r.read_value());
       for (char16_t c : json.to_slice())
         if (c != u'\r' && c != u'\n' && c != u'\t') text += char(c < 0x80 ? c : '?');
       detail = text;
-      operation = r.operation;
-      dropped = r.exchanged;
     }
     return true;
   }
   std::string codes, detail;
+  bool keep_detail = true;
   int32_t operation = 0;
   clip::data_handle dropped;
 };
@@ -66,9 +68,9 @@ std::vector<uint8_t> file_list(const std::u16string& names) {
   DROPFILES d{};
   d.pFiles = sizeof d;
   d.fWide = TRUE;
-  std::vector<uint8_t> out(sizeof d);
+  std::vector<uint8_t> out(sizeof d + names.size() * 2);
   std::memcpy(out.data(), &d, sizeof d);
-  for (char16_t c : names) out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8)});
+  std::memcpy(out.data() + sizeof d, names.data(), names.size() * 2);
   return out;
 }
 
@@ -164,6 +166,31 @@ TEST_F(WindowDragDrop, CtrlCopiesUnreadableDataAndDropsBesideAreRefused) {
   EXPECT_EQ(effects.back(), 0u) << "a list block shorter than its header, an empty link";
   effects = drop({{CF_UNICODETEXT, wide_bytes(u"t")}}, false);
   EXPECT_EQ(effects.back(), 0u) << "beside the accepting element";
+}
+
+TEST_F(WindowDragDrop, HugeDropsArriveWhole) {
+  open();
+  keeper->keep_detail = false;
+  std::u16string name(u"/tmp/file-a.txt", 16), names;
+  names.reserve(name.size() * 100000 + 1);
+  for (int i = 0; i < 100000; ++i) {
+    name[10] = char16_t(u'a' + i % 26);
+    names += name;
+  }
+  names.push_back(0);
+  std::vector<DWORD> effects = drop({{CF_HDROP, file_list(names)}});
+  EXPECT_EQ(effects.back(), DWORD(DROPEFFECT_MOVE));
+  ASSERT_TRUE(keeper->dropped);
+  auto* files = keeper->dropped->find_item<clip::file_item>(clip::kind_file);
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->paths.length(), 100000u);
+  // 16 MiB of text (a quarter of a gigabyte takes the same path, at 2 GB of memory here).
+  std::u16string text(size_t(8) << 20, u'x');
+  effects = drop({{CF_UNICODETEXT, wide_bytes(text)}});
+  EXPECT_EQ(effects.back(), DWORD(DROPEFFECT_MOVE));
+  auto* dropped = keeper->dropped->find_item<clip::text_item>(clip::kind_text);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->text.length(), text.size());
 }
 
 tool::handle<clip::data> drag_set() {

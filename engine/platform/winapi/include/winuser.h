@@ -278,6 +278,20 @@ HWND SetParent(HWND hwnd, HWND parent);
 #define GA_ROOTOWNER 3
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetDesktopWindow();
+
+// ---- Accessibility events ----
+// What happened to an accessible object: recorded, and told to the accessibility bridge.
+#define OBJID_WINDOW 0x00000000
+#define OBJID_CLIENT ((LONG)0xFFFFFFFC)
+#define EVENT_SYSTEM_MENUPOPUPSTART 0x0006
+#define EVENT_SYSTEM_MENUPOPUPEND 0x0007
+#define EVENT_OBJECT_SHOW 0x8002
+#define EVENT_OBJECT_HIDE 0x8003
+#define EVENT_OBJECT_FOCUS 0x8005
+#define EVENT_OBJECT_STATECHANGE 0x800A
+#define EVENT_OBJECT_VALUECHANGE 0x800E
+#define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
+void NotifyWinEvent(DWORD event, HWND hwnd, LONG object_id, LONG child_id);
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1
 #define GW_HWNDNEXT 2

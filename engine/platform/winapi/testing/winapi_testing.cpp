@@ -37,6 +37,7 @@
 
 #include <algorithm>
 
+#include "atspi/bridge.h"
 #include "message/device_input.h"
 #include "message/thread_queue.h"
 #include "user/activation.h"
@@ -48,6 +49,12 @@ namespace {
 // Tests never start the desktop's opener.
 const bool launching_disabled = [] {
   winapi::set_shell_launching(false);
+  return true;
+}();
+
+// Tests serve no accessibility bus unless one asks (the bridge's own test).
+const bool accessibility_bridge_off = [] {
+  winapi::atspi::allow_bridge(false);
   return true;
 }();
 

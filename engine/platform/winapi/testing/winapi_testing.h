@@ -12,6 +12,7 @@
 #include "winuser.h"
 
 struct IDWriteFontFace;
+struct IRawElementProviderSimple;
 struct IDataObject;
 
 namespace winapi_testing {
@@ -210,6 +211,31 @@ ime_window_state ime_state(HWND hwnd);
 // identifiers; reset gives the one PC keyboard the machine starts with.
 void set_keyboard_devices(const std::vector<std::u16string>& instance_ids);
 void reset_keyboard_devices();
+// ---- Accessibility ----
+// NotifyWinEvent's events since the last clear, in order.
+struct win_event_record {
+  DWORD event;
+  HWND hwnd;
+  LONG object_id;
+  LONG child_id;
+};
+std::vector<win_event_record> win_events();
+void clear_win_events();
+// Whether a UI Automation client listens (UiaClientsAreListening); none at first.
+void set_uia_clients_listening(bool on);
+// The accessibility bridge serves the windows on the bus the environment names (the test
+// programs forbid it until this call); false when it could not start.
+bool start_accessibility_bridge();
+// UiaRaiseAutomationEvent's events since the last clear, each with its provider's name.
+struct uia_event_record {
+  int id;
+  std::u16string name;
+};
+std::vector<uia_event_record> uia_events();
+void clear_uia_events();
+// The window's root provider, as a client gets it by WM_GETOBJECT with UiaRootObjectId (sent
+// from the calling thread); null when the window answers none.
+IRawElementProviderSimple* uia_root_provider(HWND hwnd);
 // The extra information (GetMessageExtraInfo) of the input that follows; 0 at first.
 void set_input_extra_info(LPARAM extra);
 // Swaps the left and right mouse buttons (GetSystemMetrics(SM_SWAPBUTTON)).

@@ -15,6 +15,7 @@
 #include "shellapi.h"
 #include "setupapi.h"
 #include "shellscalingapi.h"
+#include "uiautomation.h"
 #include "sysinfoapi.h"
 #include "uxtheme.h"
 #include "winnls.h"
@@ -57,6 +58,11 @@ const export_entry exports[] = {
     {"dwrite.dll", "DWriteCreateFactory", address_of(&DWriteCreateFactory)},
     {"d3d11.dll", "D3D11CreateDevice", address_of(&D3D11CreateDevice)},
     {"dcomp.dll", "DCompositionCreateDevice2", address_of(&DCompositionCreateDevice2)},
+    // UI Automation of windows that serve providers.
+    {"uiautomationcore.dll", "UiaReturnRawElementProvider", address_of(&UiaReturnRawElementProvider)},
+    {"uiautomationcore.dll", "UiaHostProviderFromHwnd", address_of(&UiaHostProviderFromHwnd)},
+    {"uiautomationcore.dll", "UiaRaiseAutomationEvent", address_of(&UiaRaiseAutomationEvent)},
+    {"uiautomationcore.dll", "UiaClientsAreListening", address_of(&UiaClientsAreListening)},
     // Device enumeration, by which the touch keyboard tells a hardware keyboard.
     {"setupapi.dll", "SetupDiGetClassDevsW", address_of(&SetupDiGetClassDevsW)},
     {"setupapi.dll", "SetupDiEnumDeviceInfo", address_of(&SetupDiEnumDeviceInfo)},

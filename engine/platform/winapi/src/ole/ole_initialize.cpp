@@ -1,6 +1,7 @@
 // OleInitialize and OleUninitialize: a count per thread; the in-process runtime needs no
 // further set-up.
 #include "ole.h"
+#include "ole/ole_state.h"
 #include "winerror.h"
 
 namespace {
@@ -15,3 +16,5 @@ HRESULT OleInitialize(LPVOID reserved) {
 void OleUninitialize() {
   if (initialized) --initialized;
 }
+
+bool winapi::ole_initialized() { return initialized > 0; }

@@ -4,6 +4,7 @@
 // SWP_NOACTIVATE), WM_NCPAINT when the frame of a visible window needs drawing, and
 // WM_WINDOWPOSCHANGED, whose default processing sends WM_MOVE and WM_SIZE. A hidden window
 // then gives up the activation and the focus; a moved one learns its monitor's resolution.
+#include "atspi/bridge.h"
 #include "base/last_error.h"
 #include "base/saturated.h"
 #include "display/display.h"
@@ -114,6 +115,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
                   (sized || (wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)));
   }
   if (top_level) winapi::display::current_display().window_changed(hwnd);
+  if (top_level && (wp.flags & SWP_SHOWWINDOW)) winapi::atspi::window_shown();
   if (activates) activate_window(hwnd, WA_ACTIVE, true);
   if (frame_drawn) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
   SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));

@@ -1,0 +1,197 @@
+// The script DOM bindings against jsdom under node, and against plain script objects in our own
+// runtime (what the bindings add to the engine's property reads and calls). The same script text
+// (bench/peers/dom_bindings_work.js) runs on every side: walking a page of about 100,000 nodes
+// through firstChild, nextSibling and parentNode, from a page no script has touched (its
+// wrappers are made on the way) and again over the same objects; 1,000,000 reads of two members of elements ("tag" and "uid";
+// jsdom's "tagName" and "nodeType"; plain objects' data properties of our names); and 100,000
+// rounds of a listener added for one delivery and an event dispatched to it. Every side answers
+// a count, compared with the others'. jsdom is one node process for the run, asked over a pipe
+// and timed by this program's clock around each answer.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "qjs_peer.h"
+#include "ratio_reporter.h"
+#include "script_page.h"
+#include "xdomjs/context.h"
+
+namespace {
+
+constexpr int member_reads = 500000;  // two members each: 1,000,000 reads
+constexpr int listener_rounds = 100000;
+
+// Sections of fifty paragraphs of one text node: 101,000 nodes below the body.
+const std::string& page_markup() {
+  static const std::string markup = [] {
+    std::string m = "<html><body>";
+    for (int s = 0; s < 1000; ++s) {
+      m += "<section>";
+      for (int p = 0; p < 50; ++p) m += "<p>x</p>";
+      m += "</section>";
+    }
+    return m + "</body></html>";
+  }();
+  return markup;
+}
+constexpr int page_nodes = 1000 + 50000 + 50000;
+
+std::string work_script() {
+  std::ifstream in(VELKO_SOURCE_DIR "/bench/peers/dom_bindings_work.js");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The plain side: objects with the same members as data properties, a tree of the same shape
+// and a minimal listener list.
+const char* const plain_setup =
+    "function plainTree() {"
+    "  const body = {firstChild: null, nextSibling: null, parentNode: null};"
+    "  let lastSection = null;"
+    "  for (let s = 0; s < 1000; ++s) {"
+    "    const section = {firstChild: null, nextSibling: null, parentNode: body};"
+    "    if (lastSection) lastSection.nextSibling = section; else body.firstChild = section;"
+    "    lastSection = section;"
+    "    let last = null;"
+    "    for (let p = 0; p < 50; ++p) {"
+    "      const para = {firstChild: null, nextSibling: null, parentNode: section};"
+    "      para.firstChild = {firstChild: null, nextSibling: null, parentNode: para};"
+    "      if (last) last.nextSibling = para; else section.firstChild = para;"
+    "      last = para;"
+    "    }"
+    "  }"
+    "  return body;"
+    "}"
+    "class PlainEvent { constructor(type) { this.type = type; } }"
+    "class PlainTarget {"
+    "  constructor() { this.listeners = []; }"
+    "  addEventListener(name, f, options) { this.listeners.push({name, f, once: !!(options && options.once)}); }"
+    "  dispatchEvent(e) {"
+    "    const list = this.listeners;"
+    "    for (let i = list.length - 1; i >= 0; --i) {"
+    "      const l = list[i];"
+    "      if (l.name !== e.type) continue;"
+    "      if (l.once) list.splice(i, 1);"
+    "      if (l.f(e) === true) break;"
+    "    }"
+    "    return true;"
+    "  }"
+    "}"
+    "var plainElements = Array.from({length: 1000}, (_, i) => ({tag: 'p', uid: 1000 + i}));"
+    "var plainTarget = new PlainTarget();";
+
+// Our side: the page in a script-enabled view, made again (untimed) behind each walk.
+class our_side {
+public:
+  our_side() { load(); }
+  void load() {
+    page_.reset();
+    page_ = std::make_unique<script_page>(page_markup().c_str(), "http://bench/page.htm");
+    page_->eval(work_script().c_str());
+    page_->eval(plain_setup);
+    page_->eval("var ourElements = Array.from(document.querySelectorAll('p')).slice(0, 1000);"
+                "var ourTarget = document.body.firstChild;"
+                "function ourWalk() { return walk(document.body); }"
+                "function ourReads(n) { return reads(ourElements, n, 'tag', 'uid'); }"
+                "function ourRounds(n) { return rounds(ourTarget, n, () => new Event('ping')); }"
+                "var plainBody = plainTree();"
+                "function plainWalk() { return walk(plainBody); }"
+                "function plainReads(n) { return reads(plainElements, n, 'tag', 'uid'); }"
+                "function plainRounds(n) { return rounds(plainTarget, n, () => new PlainEvent('ping')); }");
+  }
+  int call(const char* name, std::initializer_list<int> args) { return page_->call(name, args); }
+
+private:
+  std::unique_ptr<script_page> page_;
+};
+
+// Ended before the program's exit, while the thread's script runtime still stands.
+std::unique_ptr<our_side>& our_page() {
+  static std::unique_ptr<our_side> side;
+  return side;
+}
+our_side& ours() {
+  if (!our_page()) our_page() = std::make_unique<our_side>();
+  return *our_page();
+}
+
+// jsdom of the version the build unpacks, under Debian's node.
+qjs_peer& jsdom() {
+  static const std::string markup_file = [] {
+    std::string path = "/tmp/velko-bench-" + std::to_string(getpid()) + "-dom-bindings.htm";
+    std::ofstream(path, std::ios::binary) << page_markup();
+    return path;
+  }();
+  static const std::string peer_script = VELKO_SOURCE_DIR "/bench/peers/jsdom_peer.cjs";
+  static const char* argv[] = {"/usr/bin/node", peer_script.c_str(), VELKO_JSDOM_DIR, markup_file.c_str(), nullptr};
+  static qjs_peer p(argv);
+  return p;
+}
+
+template <class F>
+void timed(benchmark::State& state, int expected, F&& run, void (*after)() = nullptr) {
+  timed_answer(state, expected, "the sides answered different counts", run, after);
+}
+
+// The reads answer a sum every side gives alike: each of the 1,000 elements' names has one
+// character, and its other member is a number.
+constexpr int reads_answer = member_reads * 2;
+
+// Each walk starts from a page no script has touched: the page is made again behind it.
+void BM_walk_ours(benchmark::State& s) {
+  timed(s, page_nodes, [] { return ours().call("ourWalk", {}); }, [] { ours().load(); });
+}
+void BM_walk_jsdom(benchmark::State& s) {
+  timed(s, page_nodes, [] { return jsdom().run(0, "walk"); }, [] { jsdom().run(0, "load"); });
+}
+// Walks again over the objects the last walk made.
+void BM_walk_warm_ours(benchmark::State& s) { timed(s, page_nodes, [] { return ours().call("ourWalk", {}); }); }
+void BM_walk_warm_jsdom(benchmark::State& s) { timed(s, page_nodes, [] { return jsdom().run(0, "walk"); }); }
+void BM_walk_plain(benchmark::State& s) { timed(s, page_nodes, [] { return ours().call("plainWalk", {}); }); }
+void BM_reads_ours(benchmark::State& s) { timed(s, reads_answer, [] { return ours().call("ourReads", {member_reads}); }); }
+void BM_reads_jsdom(benchmark::State& s) { timed(s, reads_answer, [] { return jsdom().run(member_reads, "reads"); }); }
+void BM_reads_plain(benchmark::State& s) { timed(s, reads_answer, [] { return ours().call("plainReads", {member_reads}); }); }
+void BM_rounds_ours(benchmark::State& s) { timed(s, listener_rounds, [] { return ours().call("ourRounds", {listener_rounds}); }); }
+void BM_rounds_jsdom(benchmark::State& s) {
+  timed(s, listener_rounds, [] { return jsdom().run(listener_rounds, "rounds"); });
+}
+void BM_rounds_plain(benchmark::State& s) {
+  timed(s, listener_rounds, [] { return ours().call("plainRounds", {listener_rounds}); });
+}
+
+BENCHMARK(BM_walk_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_walk_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_walk_warm_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_walk_warm_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_walk_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_reads_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_reads_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_reads_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rounds_ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rounds_jsdom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rounds_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = run_with_ratios(argc, argv, [](cpu_times& t) {
+    std::printf("ours to jsdom under node, and to plain objects in our runtime\n");
+    t.print_ratio("walk 101,000 nodes, to jsdom", "BM_walk_ours/manual_time", "BM_walk_jsdom/manual_time");
+    t.print_ratio("walk 101,000 nodes, to plain objects", "BM_walk_ours/manual_time", "BM_walk_plain/manual_time");
+    t.print_ratio("walk again, to jsdom", "BM_walk_warm_ours/manual_time", "BM_walk_warm_jsdom/manual_time");
+    t.print_ratio("walk again, to plain objects", "BM_walk_warm_ours/manual_time", "BM_walk_plain/manual_time");
+    t.print_ratio("1,000,000 member reads, to jsdom", "BM_reads_ours/manual_time", "BM_reads_jsdom/manual_time");
+    t.print_ratio("1,000,000 member reads, to plain objects", "BM_reads_ours/manual_time", "BM_reads_plain/manual_time");
+    t.print_ratio("100,000 listener rounds, to jsdom", "BM_rounds_ours/manual_time", "BM_rounds_jsdom/manual_time");
+    t.print_ratio("100,000 listener rounds, to plain objects", "BM_rounds_ours/manual_time", "BM_rounds_plain/manual_time");
+  });
+  our_page().reset();
+  return status;
+}
