@@ -1,22 +1,16 @@
-// Clipper's members that combining geometries calls, bound by the first combination: Clipper is
-// a C++ library, and loading it at start would bring the shared C++ runtime, whose relocation
-// costs a start more than the runner's own work. Its functions are bound by their C++ symbol
-// names, each taking the object first as members do.
+// Clipper, opened by the first geometry combination: Clipper is a C++ library, and loading it
+// at start would bring the shared C++ runtime, whose relocation costs a start more than the
+// runner's own work.
 #pragma once
 
 #include <polyclipping/clipper.hpp>
 
 namespace winapi::d2d {
 
-struct clipper_calls {
-  void (*construct)(ClipperLib::Clipper*, int options);
-  void (*destroy)(ClipperLib::Clipper*);
-  bool (*add_paths)(ClipperLib::ClipperBase*, const ClipperLib::Paths&, ClipperLib::PolyType, bool closed);
-  bool (*execute)(ClipperLib::Clipper*, ClipperLib::ClipType, ClipperLib::Paths& solution, ClipperLib::PolyFillType subject,
-                  ClipperLib::PolyFillType clip);
-};
-
-// Binds Clipper once; null when it cannot be loaded, and geometries do not combine then.
-const clipper_calls* clipper_bound();
+// One Clipper operation of the subject and clip paths into the solution; false when Clipper
+// cannot be loaded or the operation fails.
+bool clipper_execute(const ClipperLib::Paths& subject, const ClipperLib::Paths& clip, ClipperLib::ClipType type,
+                     ClipperLib::PolyFillType subject_fill, ClipperLib::PolyFillType clip_fill,
+                     ClipperLib::Paths& solution);
 
 }  // namespace winapi::d2d

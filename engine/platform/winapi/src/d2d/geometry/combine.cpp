@@ -44,23 +44,9 @@ ClipperLib::ClipType clip_type(D2D1_COMBINE_MODE mode) {
 
 bool combine(const std::vector<polyline>& a, D2D1_FILL_MODE a_mode, const std::vector<polyline>& b,
              D2D1_FILL_MODE b_mode, D2D1_COMBINE_MODE mode, ID2D1SimplifiedGeometrySink* sink) {
-  const clipper_calls* calls = clipper_bound();
-  if (!calls) return false;
   ClipperLib::Paths solution;
-  // The object is made and unmade by the library's own constructor and destructor.
-  alignas(ClipperLib::Clipper) unsigned char storage[sizeof(ClipperLib::Clipper)];
-  auto* clipper = reinterpret_cast<ClipperLib::Clipper*>(storage);
-  calls->construct(clipper, 0);
-  bool done = false;
-  try {
-    ClipperLib::ClipperBase* inputs = clipper;
-    calls->add_paths(inputs, to_clipper(a), ClipperLib::ptSubject, true);
-    calls->add_paths(inputs, to_clipper(b), ClipperLib::ptClip, true);
-    done = calls->execute(clipper, clip_type(mode), solution, fill_type(a_mode), fill_type(b_mode));
-  } catch (...) {
-  }
-  calls->destroy(clipper);
-  if (!done) return false;
+  if (!clipper_execute(to_clipper(a), to_clipper(b), clip_type(mode), fill_type(a_mode), fill_type(b_mode), solution))
+    return false;
   std::vector<D2D1_POINT_2F> points;
   for (const ClipperLib::Path& path : solution) {
     if (path.size() < 3) continue;
