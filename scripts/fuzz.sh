@@ -8,11 +8,12 @@ seconds=${1:-60}
 shift || true
 build=${BUILD_DIR:-build/fuzz}
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKO_FUZZ=ON >/dev/null
-cmake --build "$build"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
+# Only the programs that run: each target links the whole engine (over 100 MB apiece).
+cmake --build "$build" --target "${targets[@]/#/fuzz-}"
 # Undefined behaviour stops a run like a memory fault, instead of scrolling past in the log.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 # Leaks inside the system libraries' one-time set-up are not the engine's.

@@ -1,6 +1,6 @@
 // A standalone script: no window, no document. It prints through the console, works with the
-// language's own objects, counts its runs in a storage in the working folder, lets a job that
-// the message loop runs end the loop and ends with the code it quits with.
+// language's own objects and with unit values, counts its runs in a storage in the working
+// folder, lets a job that the message loop runs end the loop and ends with the code it quits with.
 import * as storage from "@storage";
 
 console.log("velko: a standalone script");
@@ -16,6 +16,9 @@ console.log("JSON read back:", JSON.stringify(settings));
 
 const moment = new Date(Date.UTC(2026, 11, 16, 10, 30));
 console.log("a moment in ISO form:", moment.toISOString());
+
+// Numbers written with CSS units are typed values that compute in their units.
+console.log("unit literals:", `${10px + 5px}`, `${1s + 250ms}`, `${90deg + 0.25turn}`, `${Length.em(1.5) * 2}`);
 
 const words = ["runner", "engine", "window", "script"];
 console.log("sorted by length:", words.sort((a, b) => a.length - b.length || a.localeCompare(b)).join(", "));

@@ -45,25 +45,34 @@ double hue_of(double r, double g, double b, double mx, double delta) {
 
 }  // namespace
 
-rgb_bytes hsv_to_rgb_bytes(double hue, double saturation, double value) {
-  auto channel = [](double c) { return clamp_to_byte(c * 255); };
+rgb_fractions hsv_to_rgb(double hue, double saturation, double value) {
   double v = value;
-  if (!(saturation > 0)) return to_bytes({v, v, v}, channel);
+  if (!(saturation > 0)) return {v, v, v};
   if (hue >= 360) hue = 0;
   sector sec = sector_of(hue / 60);
   double s = saturation, f = sec.fraction;
   double p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
   const triple rows[6] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
-  return to_bytes(rows[sec.index], channel);
+  const triple& row = rows[sec.index];
+  return {row.r, row.g, row.b};
 }
 
-hsv rgb_bytes_to_hsv(uint8_t red, uint8_t green, uint8_t blue) {
-  double r = red / 255.0, g = green / 255.0, b = blue / 255.0, mx, mn;
+hsv rgb_to_hsv(double r, double g, double b) {
+  double mx, mn;
   max_min(r, g, b, mx, mn);
   double delta = mx - mn;
   if (delta < 0.00001) return {0, 0, mx};
+  if (!(mx > 0)) return {NAN, 0, mx};
   return {hue_of(r, g, b, mx, delta), delta / mx, mx};
 }
+
+rgb_bytes hsv_to_rgb_bytes(double hue, double saturation, double value) {
+  rgb_fractions c = hsv_to_rgb(hue, saturation, value);
+  auto channel = [](double x) { return clamp_to_byte(x * 255); };
+  return to_bytes({c.red, c.green, c.blue}, channel);
+}
+
+hsv rgb_bytes_to_hsv(uint8_t red, uint8_t green, uint8_t blue) { return rgb_to_hsv(red / 255.0, green / 255.0, blue / 255.0); }
 
 rgb_bytes hsl_to_rgb_bytes(double hue, double saturation, double lightness) {
   auto channel = [](double c) { return clamp_to_byte(std::round(c * 256)); };

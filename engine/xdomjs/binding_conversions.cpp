@@ -22,18 +22,6 @@ namespace {
   throw om::type_error(message);
 }
 
-double to_number(JSContext* ctx, JSValueConst v) {
-  double d = 0;
-  if (JS_ToFloat64(ctx, &d, v)) refuse(ctx, "number expected");
-  return d;
-}
-
-int32_t to_int(JSContext* ctx, JSValueConst v) {
-  int32_t i = 0;
-  if (JS_ToInt32(ctx, &i, v)) refuse(ctx, "int expected");
-  return i;
-}
-
 uint32_t array_length(JSContext* ctx, JSValueConst v) {
   if (JS_IsArray(ctx, v) <= 0) {
     JS_FreeValue(ctx, JS_GetException(ctx));
@@ -41,7 +29,7 @@ uint32_t array_length(JSContext* ctx, JSValueConst v) {
   }
   hvalue length = hvalue::adopt(JS_GetPropertyStr(ctx, v, "length"));
   if (JS_IsException(length.get())) refuse(ctx, "int expected");
-  return uint32_t(std::max(to_int(ctx, length.get()), 0));
+  return uint32_t(std::max(js_to_int(ctx, length.get()), 0));
 }
 
 // The property, or the empty holder when it is undefined; a getter that throws is a refusal of
@@ -54,12 +42,24 @@ hvalue option(JSContext* ctx, const char* name, JSValueConst options, const char
 
 }  // namespace
 
+double js_to_number(JSContext* ctx, JSValueConst v) {
+  double d = 0;
+  if (JS_ToFloat64(ctx, &d, v)) refuse(ctx, "number expected");
+  return d;
+}
+
+int32_t js_to_int(JSContext* ctx, JSValueConst v) {
+  int32_t i = 0;
+  if (JS_ToInt32(ctx, &i, v)) refuse(ctx, "int expected");
+  return i;
+}
+
 tool::array<float> js_to_float_array(JSContext* ctx, JSValueConst v) {
   uint32_t length = array_length(ctx, v);
   tool::array<float> out;
   out.resize(length);
   for (uint32_t i = 0; i < length; ++i)
-    out[i] = float(to_number(ctx, hvalue::adopt(JS_GetPropertyUint32(ctx, v, i)).get()));
+    out[i] = float(js_to_number(ctx, hvalue::adopt(JS_GetPropertyUint32(ctx, v, i)).get()));
   return out;
 }
 
@@ -70,10 +70,12 @@ JSValue float_array_to_js(JSContext* ctx, tool::slice<float> items) {
 }
 
 gool::pointf js_to_point(JSContext* ctx, JSValueConst v) {
-  float_pair pair;
-  if (point_of(v, pair) || size_of(v, pair)) return {pair.a, pair.b};
+  gool::pointf p;
+  if (point_of(v, p)) return p;
+  gool::sizef s;
+  if (size_of(v, s)) return {s.width, s.height};
   if (JS_IsNumber(v)) {
-    auto d = float(to_number(ctx, v));
+    auto d = float(js_to_number(ctx, v));
     return {d, d};
   }
   if (JS_IsArray(ctx, v) > 0) {
@@ -95,17 +97,17 @@ bool is_event_handler(JSContext* ctx, JSValueConst v) {
 
 float xcontext::float_option(const char* name, JSValueConst options, float missing) {
   hvalue v = option(ctx_, name, options, "number expected");
-  return v.is_empty() ? missing : float(to_number(ctx_, v.get()));
+  return v.is_empty() ? missing : float(js_to_number(ctx_, v.get()));
 }
 
 int32_t xcontext::int_option(const char* name, JSValueConst options) {
   hvalue v = option(ctx_, name, options, "int expected");
-  return v.is_empty() ? 0 : to_int(ctx_, v.get());
+  return v.is_empty() ? 0 : js_to_int(ctx_, v.get());
 }
 
 int32_t xcontext::alignment_option(JSValueConst options, int32_t missing) {
   hvalue v = option(ctx_, "alignment", options, "int expected");
-  return v.is_empty() ? missing : to_int(ctx_, v.get());
+  return v.is_empty() ? missing : js_to_int(ctx_, v.get());
 }
 
 float xcontext::float_option_or_infinity(const char* name, JSValueConst options) {
@@ -154,7 +156,7 @@ tool::array<tool::ustring> xcontext::js_to_wstring_array(js_args args) {
 }
 
 JSValue xcontext::wrap_rect(const gool::rectf& box) {
-  return new_rect_object(ctx_, {box.left, box.top, box.right, box.bottom});
+  return new_rect_object(ctx_, box);
 }
 
 JSValue xcontext::wrap_native_of_class(const html::length& l) { return new_length_object(ctx_, l); }

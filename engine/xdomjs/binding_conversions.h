@@ -9,6 +9,9 @@
 
 namespace qjs {
 
+// ToNumber and ToInt32; om::type_error "number expected" or "int expected" when they throw.
+double js_to_number(JSContext* ctx, JSValueConst v);
+int32_t js_to_int(JSContext* ctx, JSValueConst v);
 // The numbers of a script array, narrowed to floats; om::type_error "Array expected" for other
 // values, "int expected" for a length and "number expected" for an item that does not convert.
 tool::array<float> js_to_float_array(JSContext* ctx, JSValueConst v);

@@ -5,12 +5,16 @@
 #include <iterator>
 
 #include "db/script/storage_module.h"
-#include "xdomjs/console.h"
+#include "xdomjs/angle_class.h"
 #include "xdomjs/asset_class.h"
+#include "xdomjs/console.h"
 #include "xdomjs/document_class.h"
 #include "xdomjs/dom_classes.h"
+#include "xdomjs/duration_class.h"
 #include "xdomjs/element_class.h"
 #include "xdomjs/event_class.h"
+#include "xdomjs/graphics_class.h"
+#include "xdomjs/length_class.h"
 #include "xdomjs/native_functor.h"
 #include "xdomjs/node_class.h"
 #include "xdomjs/reactor_object.h"
@@ -40,6 +44,10 @@ constexpr registration registrations[] = {
     {5, register_node_iterator, false},
     {10, register_document_class, false},
     {11, register_event, false},
+    {12, register_graphics, false},
+    {13, register_length_class, true},
+    {14, register_angle_class, true},
+    {15, register_duration_class, true},
     {16, register_asset, true},
     {18, register_range, false},
     {20, register_console, true},

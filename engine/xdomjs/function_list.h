@@ -40,6 +40,18 @@ inline JSCFunctionListEntry getter(const char* name, JSValue (*get)(JSContext*, 
   return e;
 }
 
+// A getter without a setter that receives its magic number.
+inline JSCFunctionListEntry getter_magic(const char* name, JSValue (*get)(JSContext*, JSValueConst, int), int16_t magic,
+                                         uint8_t flags = JS_PROP_CONFIGURABLE | JS_PROP_ENUMERABLE) {
+  JSCFunctionListEntry e{};
+  e.name = name;
+  e.prop_flags = flags;
+  e.def_type = JS_DEF_CGETSET_MAGIC;
+  e.magic = magic;
+  e.u.getset.get.getter_magic = get;
+  return e;
+}
+
 // A getter with its setter.
 inline JSCFunctionListEntry getter_setter(const char* name, JSValue (*get)(JSContext*, JSValueConst),
                                           JSValue (*set)(JSContext*, JSValueConst, JSValueConst),

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "html/css/length.h"
+#include "xdomjs/unit_coercions.h"
 #include "xdomjs/value_classes.h"
 
 namespace qjs {
@@ -25,8 +26,6 @@ constexpr unit_entry length_units[] = {
     {"vmax", html::length::vmax}, {"fx", html::length::flex},   {"fr", html::length::flex},
 };
 
-constexpr double degrees_per_radian = 57.29578;
-
 // The unit the text starts with, comparing at most five characters.
 template <size_t N>
 const unit_entry* match_unit(const char* text, const unit_entry (&units)[N]) {
@@ -35,10 +34,7 @@ const unit_entry* match_unit(const char* text, const unit_entry (&units)[N]) {
   return nullptr;
 }
 
-// Milliseconds truncated to 32 bits; a value beyond that range (the only way to a negative
-// result, since literals carry no sign) is 0.
-int32_t duration_ms(double ms) { return ms >= 0 && ms < 2147483648.0 ? int32_t(ms) : 0; }
-
+// Durations and angles as their classes make them from a number and a unit.
 JSValue time_or_angle(JSContext* ctx, double value, const char* unit, const char** unit_end) {
   auto starts = [&](const char* name) {
     size_t n = strlen(name);
@@ -46,12 +42,13 @@ JSValue time_or_angle(JSContext* ctx, double value, const char* unit, const char
     *unit_end = unit + n;
     return true;
   };
-  if (starts("ms")) return new_duration_object(ctx, {1, duration_ms(value)});
-  if (starts("s")) return new_duration_object(ctx, {0, duration_ms(value * 1000)});
-  if (starts("rad")) return new_angle_object(ctx, {0, float(value)});
-  if (starts("deg")) return new_angle_object(ctx, {1, float(value / degrees_per_radian)});
-  if (starts("turn")) return new_angle_object(ctx, {3, float(value * 360 / degrees_per_radian)});
-  if (starts("grad")) return new_angle_object(ctx, {2, float(value * 0.015707962)});
+  auto angle = [&](uint32_t code) { return new_angle_object(ctx, {code, angle_radians(float(value), code)}); };
+  if (starts("ms")) return new_duration_object(ctx, {tool::value::duration_ms, duration_milliseconds(value)});
+  if (starts("s")) return new_duration_object(ctx, {tool::value::duration_s, duration_milliseconds(value * 1000)});
+  if (starts("rad")) return angle(tool::value::angle_rad);
+  if (starts("deg")) return angle(tool::value::angle_deg);
+  if (starts("turn")) return angle(tool::value::angle_turn);
+  if (starts("grad")) return angle(tool::value::angle_grad);
   return JS_UNINITIALIZED;
 }
 

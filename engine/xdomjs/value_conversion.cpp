@@ -16,6 +16,7 @@
 #include "xdomjs/om_error.h"
 #include "xdomjs/script_proxy.h"
 #include "xdomjs/signal.h"
+#include "xdomjs/unit_coercions.h"
 #include "xdomjs/value_classes.h"
 
 namespace qjs {
@@ -87,16 +88,15 @@ tool::value date_value(double ms) {
 // Objects of the value classes carry their own tool::value; node objects their node and Asset
 // objects their asset, each with a reference.
 bool class_value(JSContext* ctx, JSValueConst v, tool::value& out) {
-  html::length l;
-  duration_payload d;
-  angle_payload a;
+  duration_value d;
+  angle_value a;
   uint32_t color;
-  if (length_of(v, l)) {
-    out = l.to_value();
+  if (const html::length* l = length_record(v)) {
+    out = l->to_value();
   } else if (duration_of(v, d)) {
-    out = tool::value::make_duration(d.milliseconds / 1000.0, d.unit);
+    out = duration_to_value(d);
   } else if (angle_of(v, a)) {
-    out = tool::value::make_angle(a.radians, a.unit);
+    out = angle_to_value(a);
   } else if (color_of(v, color)) {
     out = tool::value::make_color(color);
   } else if (signal* s = signal_of(v)) {
@@ -259,13 +259,6 @@ JSValue resource_to_js(JSContext* ctx, const tool::value& v) {
   return out;
 }
 
-duration_payload duration_payload_of(const tool::value& v) {
-  if (v.type() != tool::value::t_duration) return {1, 0};
-  auto amount = float(v.raw_double());
-  if (v.units() != tool::value::duration_ms) amount *= 1000;
-  return {v.units(), int32_t(amount)};
-}
-
 tool::value to_value(JSContext* ctx, JSValueConst v, int depth) {
   switch (JS_VALUE_GET_TAG(v)) {
     case JS_TAG_INT: return tool::value::make_int(JS_VALUE_GET_INT(v));
@@ -303,7 +296,7 @@ JSValue to_js(JSContext* ctx, const tool::value& v, int depth) {
     case tool::value::t_object: return held_object_to_js(ctx, v);
     case tool::value::t_resource: return resource_to_js(ctx, v);
     case tool::value::t_asset: return asset_to_js(ctx, v.get_asset());
-    case tool::value::t_duration: return new_duration_object(ctx, duration_payload_of(v));
+    case tool::value::t_duration: return new_duration_object(ctx, duration_from_value(v));
     case tool::value::t_angle: return new_angle_object(ctx, {v.units(), float(v.raw_double())});
     case tool::value::t_color: return new_color_object(ctx, uint32_t(v.bits()));
     default: return wstring_to_js(ctx, v.to_string());
@@ -319,9 +312,10 @@ JSValue value_to_js(JSContext* ctx, tool::value v) { return to_js(ctx, v, 0); }
 JSValue any_kept_value_to_js(JSContext* ctx, const tool::value& v) { return to_js(ctx, v, 0); }
 
 JSValue number_to_js(double d) {
-  auto i = int32_t(d);
-  if (d >= INT32_MIN && d <= INT32_MAX && std::bit_cast<uint64_t>(double(i)) == std::bit_cast<uint64_t>(d))
-    return JS_MKVAL(JS_TAG_INT, i);
+  if (d >= INT32_MIN && d <= INT32_MAX) {
+    auto i = int32_t(d);
+    if (std::bit_cast<uint64_t>(double(i)) == std::bit_cast<uint64_t>(d)) return JS_MKVAL(JS_TAG_INT, i);
+  }
   return __JS_NewFloat64(nullptr, d);
 }
 

@@ -121,6 +121,14 @@ public:
   tool::array<tool::ustring> js_to_wstring_array(js_args args);
   // A new Rect object holding a copy of the box.
   JSValue wrap_rect(const gool::rectf& box);
+  // The geometry readers of the bindings (geometry_coercions.cpp), over the arguments a script
+  // passed from where the reader starts. A rectangle: one value; a point and a second point
+  // (the corners) or a size; or four numbers x, y, width, height. A size or a point: two
+  // numbers, or the first value through its coercion. Callers that allow no arguments test
+  // for them first.
+  gool::rectf get_rect_args(js_args args);
+  gool::sizef get_size_args(js_args args);
+  gool::pointf get_point_args(js_args args);
   // A new Length object holding a copy of the length.
   JSValue wrap_native_of_class(const html::length& l);
 

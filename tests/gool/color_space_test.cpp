@@ -87,4 +87,21 @@ TEST(ColorSpace, RgbToHslTakesBlueFirst) {
   EXPECT_DOUBLE_EQ(grey.lightness, 77 / 255.0);
 }
 
+TEST(ColorSpace, FractionsAsTheyAre) {
+  gool::rgb_fractions green = gool::hsv_to_rgb(120, 1, 1);
+  EXPECT_EQ(green.red, 0);
+  EXPECT_EQ(green.green, 1);
+  EXPECT_EQ(green.blue, 0);
+  // Out of range stays out of range: no bytes to clamp to.
+  EXPECT_EQ(gool::hsv_to_rgb(0, 0, 2).red, 2);
+  gool::hsv blue = gool::rgb_to_hsv(0, 0, 1);
+  EXPECT_EQ(blue.hue, 240);
+  EXPECT_EQ(blue.saturation, 1);
+  EXPECT_EQ(gool::rgb_to_hsv(0.5, 0.5, 0.5).hue, 0);
+  // Only negative channels leave no maximum above 0: the hue has no meaning there.
+  gool::hsv negative = gool::rgb_to_hsv(-1, -0.5, -0.25);
+  EXPECT_TRUE(std::isnan(negative.hue));
+  EXPECT_EQ(negative.saturation, 0);
+}
+
 }  // namespace

@@ -84,7 +84,8 @@ TEST_F(NativeEvents, MouseEventsAndTheirCopy) {
   publish(e);
   expect_evals(page, {
       {"[ev.type, ev.ctrlKey, ev.shiftKey, ev.offsetX, ev.y, ev.windowX, ev.clientY].join()", "wheel,true,false,3,4,30,40"},
-      {"[ev.deltaX, ev.deltaY, ev.delta.width === undefined, ev.deltaMode].join()", "120,240,true,0"},
+      {"[ev.deltaX, ev.deltaY, Object.prototype.toString.call(ev.delta), ev.deltaMode].join()",
+       "120,240,[object Size],0"},
       {"typeof ev.position + ' ' + ev.button", "object undefined"},
       {"ev.deltaY = 60; ev.deltaY", "-60"},
   });
@@ -123,11 +124,11 @@ TEST_F(NativeEvents, GestureDeltas) {
     std::string source = std::string("ev.") + member;
     return qjs::hvalue::adopt(JS_Eval(page.js(), source.c_str(), source.size(), "t.js", JS_EVAL_TYPE_GLOBAL));
   };
-  qjs::float_pair delta{};
+  gool::sizef delta{};
   ASSERT_TRUE(qjs::size_of(value_of("delta").get(), delta));
-  EXPECT_EQ(delta.a, 3);
-  EXPECT_EQ(delta.b, -4);
-  qjs::angle_payload angle{};
+  EXPECT_EQ(delta.width, 3);
+  EXPECT_EQ(delta.height, -4);
+  qjs::angle_value angle{};
   ASSERT_TRUE(qjs::angle_of(value_of("deltaRotation").get(), angle));
   EXPECT_EQ(angle.unit, 0u);
   EXPECT_FLOAT_EQ(angle.radians, 0.25f);

@@ -45,10 +45,10 @@ TEST(UnitLiterals, NumbersWithUnitsBecomeValueObjects) {
       const char* source;
       uint32_t unit;
       int32_t ms;
-    } durations[] = {{"250ms", 1, 250}, {"2s", 0, 2000}, {"3000000000ms", 1, 0}, {"1.5s", 0, 1500}};
+    } durations[] = {{"250ms", 1, 250}, {"2s", 0, 2000}, {"3000000000ms", 1, INT32_MAX}, {"1.5s", 0, 1500}};
     for (const duration_row& r : durations) {
       JSValue v = eval_units(ctx, r.source);
-      qjs::duration_payload d;
+      qjs::duration_value d;
       ASSERT_TRUE(qjs::duration_of(v, d)) << r.source;
       EXPECT_EQ(d.unit, r.unit) << r.source;
       EXPECT_EQ(d.milliseconds, r.ms) << r.source;
@@ -61,7 +61,7 @@ TEST(UnitLiterals, NumbersWithUnitsBecomeValueObjects) {
     } angles[] = {{"90deg", 1, 1.5708}, {"0.5turn", 3, 3.1416}, {"1rad", 0, 1.0}, {"100grad", 2, 1.5708}};
     for (const angle_row& r : angles) {
       JSValue v = eval_units(ctx, r.source);
-      qjs::angle_payload a;
+      qjs::angle_value a;
       ASSERT_TRUE(qjs::angle_of(v, a)) << r.source;
       EXPECT_EQ(a.unit, r.unit) << r.source;
       EXPECT_NEAR(a.radians, r.radians, 1e-4) << r.source;

@@ -19,6 +19,7 @@ void text_block_layout_data::clear_flow() {
   cluster_map.clear();
   glyph_data.clear();
   natural_advances.clear();
+  forget_known_segments();
   advances.clear();
   glyph_offsets.clear();
   inline_boxes.clear();

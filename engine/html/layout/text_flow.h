@@ -255,6 +255,11 @@ public:
   void justify_line(view* v, html::element* block, uint32_t start, uint32_t end, float left, float right);
   // The advance of the tab at pos, column counted from the line start (line_x pixels in).
   float tab_advance(view* v, html::element* block, uint32_t line_start, uint32_t pos);
+  // The limit of a segment that no width bounds (word-break and word-wrap leave it).
+  static constexpr float unbounded = 10000.0f;
+  // Forgets the segments the last measuring found; called whenever the text or its advances
+  // change.
+  void forget_known_segments() { known_segments_.clear(); }
 
 private:
   bool step_horizontally(html::element* block, bookmark& b, bool right) const;
@@ -268,6 +273,20 @@ private:
   tool::array<int32_t> order_;
   // Set while layout_lines runs with the inline elements' sizes current.
   bool inline_sizes_current_ = false;
+  // The text segments the last measuring walked, each from the cursor it started at: the line
+  // fitting after it takes them as they are instead of walking their clusters again, in every
+  // layout until the text changes. Segments with a tab (whose advance depends on where its
+  // line starts) are walked each time.
+  struct known_segment {
+    flow_cursor from, to;
+    float width = 0, space = 0;
+    bool mandatory_break = false;
+  };
+  tool::array<known_segment> known_segments_;
+  size_t known_hint_ = 0;
+  bool recording_segments_ = false;
+  // The known segment starting at the cursor, moving it to the segment's end; false without.
+  bool take_known_segment(flow_cursor& c, flow_segment& out);
   // The column reached after the last tab measured, so that a line of many tabs is counted
   // once.
   uint32_t tab_line_ = UINT32_MAX;

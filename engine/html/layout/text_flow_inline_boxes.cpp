@@ -57,6 +57,7 @@ bool paints_inline_box(view* v, element* e) {
 }  // namespace
 
 void text_flow::apply_inline_edges(view* v, element* block) {
+  forget_known_segments();
   inline_boxes.clear();
   std::vector<element*> open, chain;
   // Per open element: its box's index, or -1 when it paints no box of its own.

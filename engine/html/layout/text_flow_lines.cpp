@@ -96,7 +96,7 @@ bool text_flow::fit_line(view* v, element* block, bool wrap, int32_t y, uint32_t
       out.span.left += indent;
   }
   float available = float(std::max(out.span.right - out.span.left, 0));
-  float limit = s && s->word_break == 2 ? 1.0f : s && s->word_wrap == 1 ? available : 10000.0f;
+  float limit = s && s->word_break == 2 ? 1.0f : s && s->word_wrap == 1 ? available : unbounded;
   bool taken = false, fitted = false, first = true;
   float sum = 0;
   flow_cursor c;
@@ -153,10 +153,11 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     out.mandatory_break = br || (out.end < n && out.end > 0 && break_after(out.end - 1) == 2);
     return;
   }
+  if (limit == unbounded && !recording_segments_ && take_known_segment(c, out)) return;
   // Walked on locals: stores through the caller's cursor and segment could alias the flow's
   // arrays and force every cluster step to read them again.
   float pending = 0, width = 0;
-  bool has = false, mandatory = false;
+  bool has = false, mandatory = false, tabbed = false;
   flow_cursor at = c;
   const cluster_walk walk = this->walk();
   while (at.pos < n) {
@@ -164,7 +165,10 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     walk.next_cluster(next);
     float w = walk.width_between(at, next);
     if (walk.is_breakable_space(at.pos)) {
-      if (walk.text[at.pos] == u'\t') w = tab_advance(v, block, line_start, at.pos);
+      if (walk.text[at.pos] == u'\t') {
+        w = tab_advance(v, block, line_start, at.pos);
+        tabbed = true;
+      }
       pending += w;
     } else {
       if (has && limit <= width + pending + w) break;
@@ -178,11 +182,34 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     mandatory = rule == 2;
     break;
   }
+  if (recording_segments_ && !tabbed && limit == unbounded) known_segments_.push(known_segment{c, at, width, pending, mandatory});
   c = at;
   out.width = width;
   out.mandatory_break = mandatory;
   out.end = c.pos;
   out.space = pending;
+}
+
+bool text_flow::take_known_segment(flow_cursor& c, flow_segment& out) {
+  const size_t n = known_segments_.length();
+  if (n == 0) return false;
+  // Lines start where the last segment ended: the hint finds the next one without a search.
+  size_t i = known_hint_;
+  if (i >= n || known_segments_[i].from.pos != c.pos) {
+    const known_segment* found = std::lower_bound(known_segments_.begin(), known_segments_.end(), c.pos,
+                                                  [](const known_segment& k, uint32_t pos) { return k.from.pos < pos; });
+    i = size_t(found - known_segments_.begin());
+  }
+  if (i >= n) return false;
+  const known_segment& k = known_segments_[i];
+  if (k.from.pos != c.pos || k.from.run != c.run || k.from.run_end != c.run_end) return false;
+  c = k.to;
+  out.end = k.to.pos;
+  out.width = k.width;
+  out.space = k.space;
+  out.mandatory_break = k.mandatory_break;
+  known_hint_ = i + 1;
+  return true;
 }
 
 float text_flow::tab_advance(view* v, element* block, uint32_t line_start, uint32_t pos) {

@@ -20,9 +20,11 @@ void text_flow::measure_intrinsic_widths(view* v, element* block, int& min_width
   flow_cursor c;
   seek(c, 0);
   flow_segment seg;
+  forget_known_segments();
+  recording_segments_ = true;
   while (c.pos < n) {
     uint32_t at = c.pos;
-    next_segment(v, block, c, 10000.0f, line_start, seg);
+    next_segment(v, block, c, unbounded, line_start, seg);
     if (c.pos <= at) break;
     float own = seg.width;
     if (seg.inline_element && !seg.inline_element->is_out_of_flow(v)) own = float(seg.inline_element->resolve_width(v, true));
@@ -34,12 +36,14 @@ void text_flow::measure_intrinsic_widths(view* v, element* block, int& min_width
       line_start = c.pos;
     }
   }
+  recording_segments_ = false;
   max_width = int(std::ceil(widest_line));
   min_width = lines_only ? max_width : int(std::ceil(widest_segment));
   if (!lines_only && s && (s->word_wrap == 1 || s->word_break == 2)) min_width = 10;
 }
 
 void text_flow::apply_letter_spacing(view* v, element* /*block*/) {
+  forget_known_segments();
   uint32_t n = uint32_t(text.length());
   flow_cursor c;
   seek(c, 0);

@@ -39,6 +39,7 @@ application::~application() {
   unregister_popup_classes();
   release_desktop_notifications();
   desktop_manager_.release();
+  manipulation_manager_.release();
   font_link_.release();
   imaging_factory_.release();
 }

@@ -3,6 +3,7 @@
 // applications. `instance` makes the one application of the process, choosing its back end.
 #pragma once
 
+#include <directmanipulation.h>
 #include <mlang.h>
 #include <shobjidl.h>
 #include <wincodec.h>
@@ -66,6 +67,11 @@ public:
   // the shell refuses. The window's desktop: 1 current, 0 another, 255 unknown; its id in the
   // braced registry form, or undefined.
   bool ensure_desktop_services();
+
+  // DirectManipulation (direct_manipulation.cpp): the process's manager, made by the first
+  // window that wants one (null when it cannot be made, and the next try makes it again).
+  IDirectManipulationManager* make_manipulation_manager();
+  IDirectManipulationManager* manipulation_manager() const { return manipulation_manager_.ptr(); }
   int get_virtual_desktop(HWND hwnd);
   tool::value get_virtual_desktop_id(HWND hwnd);
 
@@ -78,6 +84,7 @@ private:
   com::asset<IMLangFontLink2> font_link_;
   com::asset<IVirtualDesktopManager> desktop_manager_;
   com::asset<IVirtualDesktopNotificationService> desktop_notifications_;
+  com::asset<IDirectManipulationManager> manipulation_manager_;
   DWORD desktop_cookie_ = 0;
 };
 

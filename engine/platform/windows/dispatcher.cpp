@@ -217,6 +217,8 @@ LRESULT dispatch_window_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
   if (!w) return 0;
   html::current_view_scope current(w);
   w->message_time = GetMessageTime();
+  gool::point pointer_at;
+  filter_pointer_message(w->dm, *w, message, wparam, lparam, pointer_at);
   return dispatch_to_view(*w, hwnd, message, wparam, lparam, handled);
 }
 

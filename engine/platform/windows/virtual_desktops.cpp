@@ -9,6 +9,7 @@
 #include "html/view/view.h"
 #include "html/view/view_registry.h"
 #include "platform/windows/application.h"
+#include "platform/windows/backend_choice.h"
 
 namespace mswin {
 

@@ -11,6 +11,7 @@
 #include "gool/cursor.h"
 #include "gool/graphics.h"
 #include "html/view/window_params.h"
+#include "platform/windows/direct_manipulation.h"
 #include "platform/windows/ime_state.h"
 #include "platform/windows/popup.h"
 #include "platform/windows/window_controls.h"
@@ -241,10 +242,16 @@ public:
   // Desktop switches reach the views from now on.
   void start_space_notifications() override;
 
-  // ---- Drag and drop (window_drag_drop.cpp) ----
-  // The window takes drops from now on, then the view applies the parameters.
+  // ---- Attachment (window_attachment.cpp) ----
+  // The window takes drops and, unless the process switched DirectManipulation off, gets its
+  // pan and zoom viewports; then the view applies the parameters.
   void apply_creation_params(const html::window_params& creation);
+  // Drops and viewports end with the native window.
   void on_destroy() override;
+  // Touch and touchpad gestures (direct_manipulation.h).
+  dm_state dm;
+
+  // ---- Drag and drop (window_drag_drop.cpp) ----
   // Drags the data out through the system's drag loop; effect in: the operations allowed, out:
   // the one performed (0 when cancelled). True when the drag ended in a drop or a cancel.
   bool do_drag_drop(html::clipboard::data* data, int32_t& effect, html::element* source, gool::bitmap* picture,

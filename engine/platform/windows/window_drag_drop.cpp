@@ -1,5 +1,5 @@
-// The window's side of drag and drop: it becomes a drop target when it is attached and stops
-// being one when it is destroyed, and it runs its own drags out through DoDragDrop with cursors
+// The window's side of drag and drop: its drop target faces (registered at attachment,
+// window_attachment.cpp), and it runs its own drags out through DoDragDrop with cursors
 // composed from the dragged picture (faded), the arrow and a sign for copying or for no drop.
 #include "gool/application.h"
 #include "gool/cursor.h"
@@ -45,16 +45,6 @@ void draw_whole(gool::graphics* gx, gool::image* img, gool::point at, uint8_t op
 mswin::drop_target& window::ensure_drop_faces() {
   if (!drop_faces) drop_faces = new mswin::drop_target(this);
   return *drop_faces;
-}
-
-void window::apply_creation_params(const html::window_params& creation) {
-  RegisterDragDrop(hwnd, &ensure_drop_faces());
-  html::view::apply_creation_params(creation);
-}
-
-void window::on_destroy() {
-  if (hwnd) RevokeDragDrop(hwnd);
-  qjs::xview::on_destroy();
 }
 
 bool window::make_drag_cursors(gool::bitmap& picture, gool::point& hot_spot, tool::handle<gool::bitmap>& move,

@@ -3,7 +3,7 @@
 // another thread as screen readers read it: the MSAA objects and the UI Automation providers
 // answer by the role, state and control-type tables; identifiers, navigation, hit tests and
 // focus; the patterns, which change nothing of disabled or read-only elements; and the events
-// behavior events and focus changes raise once clients asked. The test behaviors report the
+// behavior events and focus changes raise once clients asked, each code by its table row. The test behaviors report the
 // control types of the controls that do not exist yet.
 #include <atomic>
 #include <functional>
@@ -78,6 +78,7 @@ const char* const a11y_form_page =
     "<div id=ro class=edit readonly></div>"
     "<div id=news aria-live=polite>News</div>"
     "<div id=aria aria-label='Labelled' aria-describedby=help role=dialog>x</div><p id=help>Help text</p>"
+    "<menu id=menu><li>Open</li></menu>"
     "</body></html>";
 
 class Accessibility : public WindowFixture {
@@ -436,6 +437,67 @@ TEST_F(Accessibility, EventsOnceClientsAsked) {
   std::vector<winapi_testing::uia_event_record> raised = winapi_testing::uia_events();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].id, UIA_Text_TextChangedEventId);
+}
+
+TEST_F(Accessibility, EachBehaviorEventByTheTable) {
+  engine_api::store_engine_option(engine_api::option::automation_root, 1);
+  as_client([&] {
+    IAccessible* root = nullptr;
+    AccessibleObjectFromWindow(w->get_hwnd(), DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&root));
+    ASSERT_TRUE(root);
+    root->Release();
+    IRawElementProviderSimple* uia = winapi_testing::uia_root_provider(w->get_hwnd());
+    ASSERT_TRUE(uia);
+    uia->Release();
+  });
+  winapi_testing::set_uia_clients_listening(true);
+  struct row {
+    int code;
+    const char16_t* target;
+    DWORD msaa;  // 0: none
+    int automation;  // 0: none
+  } rows[] = {
+      {0x2, u"name", EVENT_OBJECT_VALUECHANGE, UIA_Text_TextChangedEventId},
+      {0x10002, u"name", EVENT_OBJECT_VALUECHANGE, UIA_Text_TextChangedEventId},
+      {0x5, u"agree", EVENT_OBJECT_STATECHANGE, UIA_SelectionInvalidatedEventId},
+      {0x8, u"menu", EVENT_SYSTEM_MENUPOPUPSTART, UIA_MenuOpenedEventId},
+      {0x8, u"pick", EVENT_OBJECT_SHOW, UIA_MenuOpenedEventId},
+      {0x9, u"menu", EVENT_SYSTEM_MENUPOPUPEND, UIA_MenuClosedEventId},
+      {0x9, u"pick", EVENT_OBJECT_HIDE, UIA_MenuClosedEventId},
+      {0xA, u"ok", EVENT_OBJECT_FOCUS, 0},
+      {0x1D, u"item", EVENT_OBJECT_FOCUS, 0},
+      {0x15, u"list", 0, UIA_StructureChangedEventId},
+      {0x1C, u"news", EVENT_OBJECT_LIVEREGIONCHANGED, UIA_LiveRegionChangedEventId},
+      {0x1C, u"help", 0, UIA_LiveRegionChangedEventId},
+      {0x90, u"pick", EVENT_OBJECT_STATECHANGE, UIA_LayoutInvalidatedEventId},
+      {0x91, u"pick", EVENT_OBJECT_STATECHANGE, UIA_LayoutInvalidatedEventId},
+      {0x98, u"help", 0, UIA_AsyncContentLoadedEventId},
+      {0x3, u"ok", 0, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.code) + " on " + winapi_test::narrow(r.target));
+    winapi_testing::clear_win_events();
+    winapi_testing::clear_uia_events();
+    tool::handle<html::event_behavior> e(new html::event_behavior(by_id(r.target), r.code));
+    w->send_event(*e);
+    std::vector<winapi_testing::win_event_record> told = winapi_testing::win_events();
+    ASSERT_EQ(told.size(), r.msaa ? 1u : 0u);
+    if (r.msaa) {
+      EXPECT_EQ(told[0].event, r.msaa);
+      EXPECT_EQ(told[0].child_id, by_id(r.target)->uid());
+    }
+    std::vector<winapi_testing::uia_event_record> raised = winapi_testing::uia_events();
+    ASSERT_EQ(raised.size(), r.automation ? 1u : 0u);
+    if (r.automation) {
+      EXPECT_EQ(raised[0].id, r.automation);
+    }
+  }
+  // Without clients listening, UI Automation hears nothing.
+  winapi_testing::set_uia_clients_listening(false);
+  winapi_testing::clear_uia_events();
+  tool::handle<html::event_behavior> e(new html::event_behavior(by_id(u"name"), 0x2));
+  w->send_event(*e);
+  EXPECT_TRUE(winapi_testing::uia_events().empty());
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ public:
     out = {2, 3, 4, 23};
     return true;
   }
+  bool get_text_input_scope(html::element*, tool::ustring& out) override {
+    out = u"text|textMultiLine";
+    return true;
+  }
   bool on_focus(html::view*, html::element*, html::event& e) override {
     auto& f = static_cast<html::event_focus&>(e);
     if (f.code == html::event_focus::focus_in || f.code == html::event_focus::focus_got) f.wants_text_input = 1;
@@ -195,6 +199,10 @@ TEST_F(InputMethodWindows, SetContextHidesTheSystemsCompositionWindow) {
 }
 
 TEST_F(InputMethodWindows, TheInputMethodFollowsTheFocus) {
+  tool::ustring scope;
+  EXPECT_TRUE(editor->get_text_input_scope(w.ptr(), scope));
+  EXPECT_TRUE(scope == u"text|textMultiLine");
+  EXPECT_FALSE(button->get_text_input_scope(w.ptr(), scope)) << "no behavior writes one";
   focus_editor();
   EXPECT_TRUE(winapi_testing::ime_state(w->get_hwnd()).associated);
   w->set_focus(button, 0, false);

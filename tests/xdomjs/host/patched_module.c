@@ -326,6 +326,40 @@ static JSValue hooked_define_count(JSContext *ctx, JSValueConst this_val, int ar
     return JS_NewInt32(ctx, hooked_defines);
 }
 
+static JSValue set_operators(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_SetOperatorSet(ctx, argv[0], argv[1]) ? JS_EXCEPTION : JS_UNDEFINED;
+}
+
+static JSValue forty_two(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    return JS_NewInt32(ctx, 42);
+}
+
+/* In a new context, a set made from native code before the operator intrinsics exist: once
+   they are added, "+" between two objects of the set runs the set's function. */
+static JSValue operators_before_intrinsics(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSContext *other = JS_NewContext(JS_GetRuntime(ctx));
+    if (!other)
+        return JS_EXCEPTION;
+    JSValue proto = JS_NewObject(other), ops = JS_NewObject(other);
+    JS_SetPropertyStr(other, ops, "+", JS_NewCFunction(other, forty_two, "+", 2));
+    int made = JS_SetOperatorSet(other, proto, ops) == 0;
+    JS_AddIntrinsicOperators(other);
+    JSValue global = JS_GetGlobalObject(other);
+    JS_SetPropertyStr(other, global, "early", JS_NewObjectProto(other, proto));
+    JS_FreeValue(other, global);
+    static const char text[] = "early + early";
+    JSValue sum = JS_Eval(other, text, sizeof(text) - 1, "early.js", JS_EVAL_TYPE_GLOBAL);
+    int ran = JS_VALUE_GET_TAG(sum) == JS_TAG_INT && JS_VALUE_GET_INT(sum) == 42;
+    JS_FreeValue(other, sum);
+    JS_FreeValue(other, ops);
+    JS_FreeValue(other, proto);
+    JS_FreeContext(other);
+    return JS_NewBool(ctx, made && ran);
+}
+
 static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("arrayMark", 1, array_mark),
     JS_CFUNC_DEF("setArrayMark", 2, set_array_mark),
@@ -356,6 +390,8 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("stringChars", 1, string_chars),
     JS_CFUNC_DEF("newHookedObject", 0, new_hooked_object),
     JS_CFUNC_DEF("hookedDefineCount", 0, hooked_define_count),
+    JS_CFUNC_DEF("setOperators", 2, set_operators),
+    JS_CFUNC_DEF("operatorsBeforeIntrinsics", 0, operators_before_intrinsics),
 };
 
 static int init_patched(JSContext *ctx, JSModuleDef *m)

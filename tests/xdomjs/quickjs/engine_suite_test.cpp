@@ -47,7 +47,8 @@ std::vector<engine_script> engine_scripts() {
   for (const auto& entry : std::filesystem::directory_iterator(test_source_path("xdomjs/quickjs/patches")))
     if (entry.path().extension() == ".js") patch_scripts.push_back(entry.path());
   std::sort(patch_scripts.begin(), patch_scripts.end());
-  for (const auto& path : patch_scripts) scripts.push_back({path.string(), false});
+  // A script whose name ends in "_bignum" runs with the operator and big-number intrinsics.
+  for (const auto& path : patch_scripts) scripts.push_back({path.string(), path.stem().string().ends_with("_bignum")});
   return scripts;
 }
 
