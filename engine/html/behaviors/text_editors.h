@@ -160,6 +160,10 @@ public:
   bool is_spellcheck_enabled() const;
   void schedule_spellcheck(view* v);
   void run_spellcheck(view* v);
+  // The run of "misspell" marks at the caret, as character indices.
+  bool misspelled_word_at_caret(int& start, int& end) const;
+  // The context menu opens at the caret, with the proposals for a misspelled word on top.
+  void prepare_context_menu(view* v, event& ev);
 
   // ---- The pending input-method composition: shown as the second painted range ----
   bool remove_composition(view* v);

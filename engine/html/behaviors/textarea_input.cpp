@@ -171,11 +171,20 @@ bool textarea_ctl::on_command(view* v, element* e, event& ev) {
 
 bool textarea_ctl::on_event(view* v, element* e, event& ev) {
   if (ev.is_sinking() || !element_) return false;
-  if (ev.get_type() == behavior_code::input_lang_change) {
-    spell_checker_ = nullptr;
-    run_spellcheck(v);
+  switch (ev.get_type()) {
+    case behavior_code::input_lang_change:
+      spell_checker_ = nullptr;
+      run_spellcheck(v);
+      return false;
+    case behavior_code::context_menu_setup: prepare_context_menu(v, ev); return false;
+    case behavior_code::menu_item_click: {
+      element* chosen = ev.get_source();
+      if (!chosen || !chosen->has_class(tool::wchars(u"replacement")) || !editable()) return false;
+      paste_text(v, chosen->get_text().to_slice());
+      return true;
+    }
+    default: return false;
   }
-  return false;
 }
 
 bool textarea_ctl::on_timer(view* v, element* e, uint64_t key, uint32_t kind) {

@@ -3,6 +3,9 @@
 // of the selection and the caret.
 #include "html/behaviors/text_editors.h"
 #include "html/dom/element.h"
+#include "html/dom/text.h"
+#include "html/markup/tags.h"
+#include "html/view/event.h"
 #include "html/layout/spell_check.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/style.h"
@@ -73,6 +76,44 @@ void textarea_ctl::run_spellcheck(view* v) {
   if (!spell_checker_) return;
   spell_check_range(v, spell_checker_.ptr(), element_->make_start_position(), element_->make_end_position());
   refresh_area(v);
+}
+
+bool textarea_ctl::misspelled_word_at_caret(int& start, int& end) const {
+  text* t = text_node();
+  int at = caret_index();
+  if (!t || at < 0 || shown_index(at) != at) return false;
+  auto marked = [&](int i) { return i >= 0 && i < t->length() && t->test_char_mark(i, tool::chars("misspell")); };
+  int probe = marked(at) ? at : marked(at - 1) ? at - 1 : -1;
+  if (probe < 0) return false;
+  start = end = probe;
+  while (marked(start - 1)) --start;
+  while (marked(end)) ++end;
+  return end > start;
+}
+
+void textarea_ctl::prepare_context_menu(view* v, event& ev) {
+  if (ev.data.get_item_by_name("x").get_double() == 0 && caret.is_live()) {
+    ensure_element_layout(element_, v);
+    gool::rect r = caret.caret_rect(v);
+    gool::pointf at = v->get_resolution_provider().to_dips_f({float(r.left), float(r.bottom)});
+    if (!ev.data.is_map()) ev.data = tool::value::make_map();
+    ev.data.set_map_item(tool::value::make_string(u"x"), tool::value::make_float(at.x));
+    ev.data.set_map_item(tool::value::make_string(u"y"), tool::value::make_float(at.y));
+  }
+  element* menu = ev.get_source();
+  int start = 0, end = 0;
+  if (!menu || !spell_checker_ || !misspelled_word_at_caret(start, end)) return;
+  select(v, start, end);
+  tool::array<tool::ustring> proposals = spell_checker_->suggest(text_slice().sub(size_t(start), size_t(end - start)));
+  // The proposals go on top of the menu, in the checker's order, with a rule below them.
+  int at = 0;
+  for (const tool::ustring& word : proposals) {
+    element_handle item(new element(tag::id_li));
+    item->attributes.set(attribute::id_class, tool::ustring(u"replacement"));
+    item->append_child(node_handle(new text(word.to_slice())), v);
+    menu->insert_child_at(at++, node_handle(item.ptr()), v);
+  }
+  if (at > 0) menu->insert_child_at(at, node_handle(new element(tag::id_hr)), v);
 }
 
 gool::argb textarea_ctl::get_selection_background(view* v) {

@@ -7,10 +7,13 @@
 
 #include "controls_page.h"
 #include "html/behaviors/control_keys.h"
+#include "html/behaviors/behavior_events.h"
 #include "html/behaviors/text_editors.h"
 #include "html/dom/element.h"
 #include "html/dom/text.h"
+#include "html/markup/tags.h"
 #include "html/view/clipboard.h"
+#include "html/view/event_behavior.h"
 #include "winapi_testing.h"
 
 namespace {
@@ -227,6 +230,38 @@ TEST(TextEditors, WordAndLineSelectionByClicks) {
   EXPECT_EQ(narrow(ed->get_selected_text().to_slice()), "alpha");
   p.v()->on_mouse(15, 1, 0, on_alpha, 4);
   EXPECT_EQ(narrow(ed->get_selected_text().to_slice()), "alpha beta");
+}
+
+TEST(TextEditors, MisspelledWordsAreMarkedAndReplacedFromTheMenu) {
+  editor_page p("<textarea id=t></textarea>");
+  p.focus(u"t");
+  p.type(u"the qzxwv here");
+  auto* ed = editor_of(p.at(u"t"));
+  html::text* t = static_cast<html::text*>(p.at(u"t")->children[0].ptr());
+  winapi_testing::advance_clock(200);
+  p.v()->fire_due_timers();
+  EXPECT_FALSE(t->test_char_mark(5, tool::chars("misspell"))) << "not before 400 ms";
+  winapi_testing::advance_clock(250);
+  p.v()->fire_due_timers();
+  if (!t->test_char_mark(5, tool::chars("misspell"))) GTEST_SKIP() << "no checker for the view's language";
+  EXPECT_FALSE(t->test_char_mark(1, tool::chars("misspell")));
+  // The menu setup with the caret in the word: the word is selected, proposals go on top.
+  ed->select(p.v(), 6, 6);
+  html::element_handle menu(new html::element(html::tag::id_menu));
+  html::event_behavior setup(p.at(u"t"), html::behavior::behavior_code::context_menu_setup);
+  setup.set_source(menu.ptr());
+  setup.data = tool::value::make_map();
+  ed->on_event(p.v(), p.at(u"t"), setup);
+  EXPECT_EQ(narrow(ed->get_selected_text().to_slice()), "qzxwv");
+  EXPECT_GT(setup.data.get_item_by_name("x").get_double(), 0) << "the menu opens at the caret";
+  html::element* first = menu->children.length() ? static_cast<html::element*>(menu->children[0].ptr()) : nullptr;
+  if (!first || !first->has_class(tool::wchars(u"replacement"))) GTEST_SKIP() << "the checker proposed nothing";
+  // The menu control raises the item's click; the chosen word replaces the misspelled one.
+  tool::ustring word = first->get_text();
+  html::event_behavior chosen(first, html::behavior::behavior_code::menu_item_click);
+  chosen.set_source(first);
+  EXPECT_TRUE(ed->on_event(p.v(), p.at(u"t"), chosen));
+  EXPECT_EQ(ed->text_slice(), (tool::ustring(u"the ") + word.to_slice() + tool::wchars(u" here")).to_slice());
 }
 
 // Random typing, deleting, selecting, pasting and undoing on a text area, against a model.
