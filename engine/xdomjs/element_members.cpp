@@ -119,6 +119,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::getter("tag", guarded_getter<tag_name>),
       entry::getter("uid", guarded_getter<uid>, hidden),
       entry::getter("elementIndex", guarded_getter<element_index>),
+      entry::getter_setter("value", guarded_getter<value_get>, guarded_setter<value_set>),
       entry::getter("nextElementSibling", guarded_getter<next_element_sibling>, hidden),
       entry::getter("previousElementSibling", guarded_getter<previous_element_sibling>, hidden),
       entry::method("appendChild", 1, guarded<append_child>),

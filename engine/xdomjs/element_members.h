@@ -1,6 +1,6 @@
 // The Element prototype's member table, and the members whose bodies live with the native work
 // they drive (listeners and sending, element_listeners.cpp and element_sending.cpp; the
-// controls' methods, element_xcall.cpp). Every member
+// controls' value and methods, element_control_members.cpp). Every member
 // converts its arguments first, the last first, and then its receiver: null or anything without
 // an element throws, as element_this says.
 #pragma once
@@ -36,7 +36,10 @@ JSValue click(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue query_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue exec_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
-// A method of the element's controls called by name (element_xcall.cpp).
+// The element's value through the view, and a method of its controls by name
+// (element_control_members.cpp).
+JSValue value_get(JSContext* ctx, JSValueConst self);
+JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val);
 JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
 }  // namespace element_member

@@ -1,5 +1,5 @@
-// The Element member "xcall": a method of the element's controls called by name, with the
-// further arguments as values.
+// The Element members that reach the element's controls: "value", read and written through the
+// view's element value, and "xcall", a method of the controls called by name.
 #include <vector>
 
 #include "html/behaviors/ctl.h"
@@ -9,6 +9,22 @@
 #include "xdomjs/value_conversion.h"
 
 namespace qjs::element_member {
+
+JSValue value_get(JSContext* ctx, JSValueConst self) {
+  html::element* e = element_this(ctx, self);
+  html::view* v = e->get_document_view();
+  tool::value out;
+  if (!v || !v->get_element_value(e, out)) return JS_UNDEFINED;
+  return value_to_js(ctx, std::move(out));
+}
+
+JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val) {
+  tool::value given = js_to_value(ctx, val);
+  html::element* e = element_this(ctx, self);
+  html::view* v = e->get_document_view();
+  if (v) v->set_element_value(e, given);
+  return JS_UNDEFINED;
+}
 
 JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   std::vector<tool::value> args;
