@@ -87,6 +87,17 @@ static JSValue same_realm(JSContext *ctx, JSValueConst this_val, int argc, JSVal
     return JS_NewBool(ctx, JS_GetFunctionRealmOf(ctx, argv[0]) == ctx);
 }
 
+/* The global object of a new realm; its functions keep the realm. */
+static JSValue other_global(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSContext *other = JS_NewContext(JS_GetRuntime(ctx));
+    if (!other)
+        return JS_EXCEPTION;
+    JSValue global = JS_GetGlobalObject(other);
+    JS_FreeContext(other);
+    return global;
+}
+
 /* A name made into a runtime atom and read back; an engine atom answers its own id. */
 static JSValue atom_round_trip(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
@@ -379,6 +390,7 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("denseCount", 1, dense_count),
     JS_CFUNC_DEF("sameValue", 2, same_value),
     JS_CFUNC_DEF("sameRealm", 1, same_realm),
+    JS_CFUNC_DEF("otherGlobal", 0, other_global),
     JS_CFUNC_DEF("atomRoundTrip", 1, atom_round_trip),
     JS_CFUNC_DEF("length64", 1, length64),
     JS_CFUNC_DEF("evalAt", 2, eval_at),
