@@ -286,6 +286,31 @@ static JSValue jsx_in_new_context(JSContext *ctx, JSValueConst this_val, int arg
     return JS_NewBool(ctx, ran);
 }
 
+/* An object of a plain host class over the prototype given (Object.prototype without one). */
+static JSClassID host_class_id;
+
+static JSValue new_host_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSRuntime *rt = JS_GetRuntime(ctx);
+    if (!host_class_id)
+        JS_NewClassID(&host_class_id);
+    if (!JS_IsRegisteredClass(rt, host_class_id)) {
+        JSClassDef def = {.class_name = "Host"};
+        if (JS_NewClass(rt, host_class_id, &def))
+            return JS_EXCEPTION;
+    }
+    if (argc > 0 && JS_IsObject(argv[0]))
+        return JS_NewObjectProtoClass(ctx, argv[0], host_class_id);
+    JSValue global = JS_GetGlobalObject(ctx);
+    JSValue object = JS_GetPropertyStr(ctx, global, "Object");
+    JSValue proto = JS_GetPropertyStr(ctx, object, "prototype");
+    JSValue obj = JS_NewObjectProtoClass(ctx, proto, host_class_id);
+    JS_FreeValue(ctx, proto);
+    JS_FreeValue(ctx, object);
+    JS_FreeValue(ctx, global);
+    return obj;
+}
+
 /* Objects whose has and define hooks answer for names starting with "x" and "ro", and leave
    every other name to the ordinary paths; defining a name starting with "d" is counted. */
 static JSClassID hooked_class_id;
@@ -401,6 +426,7 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("frameVariables", 1, frame_variables),
     JS_CFUNC_DEF("stringChars", 1, string_chars),
     JS_CFUNC_DEF("newHookedObject", 0, new_hooked_object),
+    JS_CFUNC_DEF("newHostObject", 1, new_host_object),
     JS_CFUNC_DEF("hookedDefineCount", 0, hooked_define_count),
     JS_CFUNC_DEF("setOperators", 2, set_operators),
     JS_CFUNC_DEF("operatorsBeforeIntrinsics", 0, operators_before_intrinsics),
