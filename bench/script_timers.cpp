@@ -5,9 +5,15 @@
 // the loop moves it by the 1 ms every script timer waits at least and fires the due timers, as
 // the window's timer would, so the figure is the engine's work per callback and not the wait.
 // Both sides answer the count of callbacks that ran; the answers are compared.
+// For instruction counts under callgrind, "--once CHAIN N" runs one chain (byTimeout, byPost or
+// allAtOnce) of N callbacks and "--peer-script" prints the peer's script (qjs -m reads a line
+// "N" or "allAtOnce N"); the difference between two counts over the difference of their N is the
+// cost per callback.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -127,6 +133,15 @@ BENCHMARK(BM_qjs_os_pending_at_once)->UseManualTime()->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+    std::printf("%d\n", view().run(argv[2], std::atoi(argv[3])));
+    the_view.reset();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--peer-script") == 0) {
+    std::fputs(peer_script, stdout);
+    return 0;
+  }
   int status = run_with_ratios(argc, argv, [](cpu_times& t) {
     std::printf("to qjs running the same chain with os.setTimeout(f, 0) (%d callbacks)\n", callbacks);
     t.print_ratio("setTimeout(f, 0) chain", "BM_set_timeout_chain/manual_time", "BM_qjs_os_set_timeout_chain/manual_time");

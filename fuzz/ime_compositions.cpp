@@ -39,17 +39,17 @@ winapi_testing::ime_composition ime_fuzz_composition(fuzz_bytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static tool::handle<d2d::frame_window> window = [] {
+  // Kept for the life of the process, where the leak check can still reach it.
+  static d2d::frame_window* window = []() -> d2d::frame_window* {
     winapi_testing::use_manual_clock(true);
-    tool::handle<d2d::frame_window> w;
-    if (!mswin::application::instance()) return w;
-    w = new d2d::frame_window(mswin::frame_window_params({0, 0, 200, 100}, true));
+    if (!mswin::application::instance()) return nullptr;
+    tool::handle<d2d::frame_window> w = new d2d::frame_window(mswin::frame_window_params({0, 0, 200, 100}, true));
     w->create_window();
     ShowWindow(w->get_hwnd(), SW_SHOW);
     SetForegroundWindow(w->get_hwnd());
     SetFocus(w->get_hwnd());
     w->load_url("data:text/html,<html><body><div id=f tabindex=0>field</div></body></html>");
-    return w;
+    return w.detach();
   }();
   if (!window || !window->get_hwnd()) return 0;
   fuzz_bytes in{data, std::min<size_t>(size, 2048)};

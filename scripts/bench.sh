@@ -46,11 +46,11 @@ if [ ! -x "$build/qjs-peer/call-peer" ]; then
   cc -O2 -I "$build/qjs-peer" bench/peers/qjs_call_peer.c "$build/qjs-peer/libquickjs.a" -lm -ldl -lpthread \
     -o "$build/qjs-peer/call-peer"
 fi
-cmake --build "$build"
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in bench/*.cpp; do names+=("$(basename "$f" .cpp)"); done
 fi
+cmake --build "$build" --target "${names[@]/#/bench-}"
 for n in "${names[@]}"; do
   echo "== $n"
   "$build/bench/bench-$n" --benchmark_counters_tabular=true

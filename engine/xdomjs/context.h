@@ -44,8 +44,8 @@ public:
   // The qjs::context an engine context belongs to, or null.
   static context* of(JSContext* ctx);
 
-  html::document* get_document() const override { return document_.ptr(); }
-  html::view* get_view() const override { return view_.ptr(); }
+  html::document* get_document() const final { return document_.ptr(); }
+  html::view* get_view() const final { return view_.ptr(); }
   virtual bool is_standalone() const { return false; }
 
   uint64_t next_timer_id() { return ++timer_counter_; }

@@ -11,7 +11,7 @@ void deferred_releases::add(JSContext* ctx, JSValue v) {
   queued_ = true;
 }
 
-void deferred_releases::run() {
+void deferred_releases::run_queued() {
   while (queued_) {
     std::vector<entry> taken;
     {

@@ -14,10 +14,14 @@ class deferred_releases {
 public:
   // Any thread: takes over the value and one reference of its engine context.
   void add(JSContext* ctx, JSValue v);
-  // The runtime's thread: frees what was handed over, including what freeing hands over.
-  void run();
+  // The runtime's thread: frees what was handed over, including what freeing hands over. Runs
+  // before every script timer, so the empty case stays in the caller.
+  void run() {
+    if (queued_) run_queued();
+  }
 
 private:
+  void run_queued();
   struct entry {
     JSContext* ctx;
     JSValue value;

@@ -13,8 +13,10 @@ constexpr int jobs_per_turn = 10;
 
 }  // namespace
 
-void idle_pump() {
-  tool::async::dispatch::current()->pump();
+void idle_pump() { idle_pump(*tool::async::dispatch::current()); }
+
+void idle_pump(tool::async::dispatch& thread_dispatcher) {
+  thread_dispatcher.pump();
   JSRuntime* rt = runtime::engine_of_thread();
   if (!rt) return;
   runtime::of(rt)->released_elsewhere.run();

@@ -6,6 +6,7 @@
 
 #include "html/dom/document.h"
 #include "html/view/view.h"
+#include "xdomjs/context.h"
 #include "xdomjs/om_error.h"
 #include "xdomjs/script_timer_kinds.h"
 #include "xdomjs/timer_callback.h"
@@ -26,11 +27,12 @@ struct timer_request {
 
 // Arms the document's view timer for the function under the next timer id.
 uint64_t schedule(xcontext& xc, hvalue&& fn, const timer_request& request) {
-  html::document* d = xc.get_document();
-  html::view* v = xc.get_view();
+  context* c = xc.owner();
+  html::document* d = c ? c->get_document() : nullptr;
+  html::view* v = c ? c->get_view() : nullptr;
   if (!d || !v) return 0;
   if (!fn.is_function(xc.engine_context())) throw om::type_error(std::string(request.name) + ": not a function");
-  uint64_t id = xc.next_timer_id();
+  uint64_t id = c->next_timer_id();
   uint32_t ms = uint32_t(std::max(request.delay, request.least_delay));
   v->set_element_timer(d, ms, id, request.kind, new timer_callback(std::move(fn)));
   return id;

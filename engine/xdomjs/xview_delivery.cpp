@@ -77,16 +77,20 @@ bool xview::deliver_script_event(html::element* e, html::event& ev) {
   html::document* d = e->is_document() ? static_cast<html::document*>(e) : e->get_owner_document();
   context* c = context_of(d);
   if (!c) return false;
-  tool::handle<context> keep(c);
-  html::element_handle hold(e);
-  if (ev.get_group() == html::event_group::behavior) {
-    int code = ev.get_type();
-    if (code == html::event_behavior::type_content_change && !e->has_script_flag(html::script_flag::content_handler) &&
-        !e->has_listener_flag(html::event_target::content_change_listener))
-      return false;
-    if (code == reactor_event_rerender || code == reactor_event_did_catch) return deliver_to_component(*c, e, ev);
+  int code = ev.get_group() == html::event_group::behavior ? ev.get_type() : -1;
+  if (code == reactor_event_rerender || code == reactor_event_did_catch) {
+    tool::handle<context> keep(c);
+    html::element_handle hold(e);
+    return deliver_to_component(*c, e, ev);
   }
   ev.current_target = e;
+  // Most elements have neither listeners nor a script object: nothing there can hear the record.
+  if (e->listeners().is_empty() && !e->script().get()) return false;
+  if (code == html::event_behavior::type_content_change && !e->has_script_flag(html::script_flag::content_handler) &&
+      !e->has_listener_flag(html::event_target::content_change_listener))
+    return false;
+  tool::handle<context> keep(c);
+  html::element_handle hold(e);
   return dispatch_script_event(*e, *c, ev, e);
 }
 

@@ -47,7 +47,7 @@ bool xview::on_element_timer(html::element* e, timer_record& record) {
 // The record holds the callback, the callback's function holds its engine context and so the
 // context, and the view is held by its timer delivery: nothing needs another reference here.
 bool xview::on_script_timer(html::element* e, timer_record& record, const timer_callback& callback) {
-  idle_pump();
+  idle_pump(*dispatcher);
   uint32_t kind = record.kind;
   if (kind != script_timer_kind::one_shot && kind != script_timer_kind::repeating && kind != script_timer_kind::element)
     return false;

@@ -1,26 +1,93 @@
-// Behavior settings read from the element's attributes or style, and the target a behavior
-// acts on.
+// Behavior settings read from the element's attributes or its style variables, and the target a
+// behavior acts on. attr() and parent-attr() read a setting again, so a variable naming itself
+// (var(x): attr(x)) would never end: the forms are followed a few levels deep only.
 #include "html/behaviors/behavior_settings.h"
 
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
 #include "html/markup/attribute_names.h"
-#include "html/markup/css_property_names.h"
-#include "html/style/style_property.h"
+#include "html/markup/tags.h"
+#include "html/style/style.h"
+#include "tool/text/text_ops.h"
+#include "tool/value/value_objects.h"
 
 namespace html::behavior {
 
-bool read_attribute(element* e, tool::chars name, tool::ustring& out) {
-  if (!e || name.empty()) return false;
-  tool::string key(name);
-  if (e->attributes.try_get(attribute_id_of(key), out)) return true;
+namespace {
+
+constexpr int settings_max_depth = 8;
+
+// The attribute's text (kind 1) or the style variable's value (kind 2); 0 when neither.
+int setting_source(element* e, tool::chars name, tool::ustring& text, tool::value& var) {
+  if (!e || name.empty()) return 0;
+  uint32_t id = attribute_id_of(tool::string(name));
+  if (e->attributes.try_get(id, text)) return 1;
   const style* s = e->current_style();
-  int32_t property = s ? css_property_id_scan(key.c_str()) : -1;
-  if (property < 0) return false;
-  tool::value v = get_style_property(*s, uint32_t(property));
-  if (v.is_undefined()) return false;
-  // attr() and parent-attr() read the element's (or its parent's) attribute.
-  out = v.is_function() ? e->eval_attr_function(nullptr, v) : v.is_string() ? v.get_string() : v.to_string();
+  return s && s->vars.get(id, var) && !var.is_undefined() ? 2 : 0;
+}
+
+// The element and name an attr() or parent-attr() variable points at; false for other values.
+bool setting_redirect(element* e, const tool::value& var, element*& at, tool::string& name) {
+  if (!var.is_function()) return false;
+  const tool::function_value* call = var.get_function();
+  bool own = call->name == tool::wchars(u"attr");
+  if ((!own && !(call->name == tool::wchars(u"parent-attr"))) || call->items.size() != 1) return false;
+  const tool::value& arg = call->items.item_at(0).val;
+  if (!arg.is_string()) return false;
+  at = e;
+  // The pseudo-elements read the element that generated them.
+  if (e->tag_id() >= tag::id_before && e->tag_id() <= tag::id_marker)
+    if (element* lp = e->get_layout_parent()) at = lp;
+  if (!own) at = at->parent();
+  name = tool::to_utf8_bom(arg.get_chars(), false);
+  return at != nullptr;
+}
+
+// The setting as its attribute text or variable value; false when absent.
+bool read_setting(element* e, tool::chars name, tool::ustring& text, tool::value& var, int depth) {
+  int source = setting_source(e, name, text, var);
+  if (source == 0) return false;
+  if (source == 1) {
+    var = tool::value();
+    return true;
+  }
+  element* at = nullptr;
+  tool::string redirected;
+  if (depth < settings_max_depth && setting_redirect(e, var, at, redirected)) {
+    tool::ustring inner_text;
+    tool::value inner_var;
+    if (read_setting(at, redirected.to_slice(), inner_text, inner_var, depth + 1)) {
+      text = inner_text;
+      var = inner_var;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_attribute(element* e, tool::chars name, tool::ustring& out) {
+  tool::ustring text;
+  tool::value var;
+  if (!read_setting(e, name, text, var, 0)) return false;
+  out = var.is_undefined() ? text : var.is_string() ? var.get_string() : var.to_string();
+  return true;
+}
+
+tool::ustring attribute_value(element* e, tool::chars name) {
+  tool::ustring out;
+  read_attribute(e, name, out);
+  return out;
+}
+
+bool read_number_attribute(element* e, tool::chars name, double& out) {
+  tool::ustring text;
+  tool::value var;
+  if (!read_setting(e, name, text, var, 0)) return false;
+  if (var.is_undefined() || var.is_string()) tool::value::parse_literal(var, var.is_string() ? var.get_chars() : text.to_slice());
+  if (var.type() != tool::value::t_int && var.type() != tool::value::t_int64 && var.type() != tool::value::t_float)
+    return false;
+  out = var.get_double();
   return true;
 }
 

@@ -1,5 +1,6 @@
-// What a behavior reads of its element: a setting given as an attribute or as a style property
-// of the same name, and the element the behavior acts on ("for" within "at").
+// What a behavior reads of its element: a setting given as an attribute or as a style variable
+// of the same name (with the attr() and parent-attr() forms), and the element the behavior acts
+// on ("for" within "at").
 #pragma once
 
 #include "tool/text/string.h"
@@ -11,8 +12,15 @@ class view;
 
 namespace behavior {
 
-// The attribute of that name, else the element's style property of that name; true when found.
+// The attribute of that name, else the element's style variable of that name: attr(x) reads the
+// setting x of the element (of its owner for a pseudo-element), parent-attr(x) of its parent,
+// and what they do not find is the variable's own text. True when found.
 bool read_attribute(element* e, tool::chars name, tool::ustring& out);
+// The setting as text, empty when absent.
+tool::ustring attribute_value(element* e, tool::chars name);
+// The setting as a number: an attribute's text read as a value, a variable's value as it is;
+// false when absent or not a number.
+bool read_number_attribute(element* e, tool::chars name, double& out);
 
 // The first element matching the "for" selector within the nearest ancestor matching "at" (the
 // document without "at"); the element itself without "for" or a match.

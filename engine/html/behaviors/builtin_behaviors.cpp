@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "api/key_codes.h"
+#include "html/behaviors/buttons.h"
 #include "html/behaviors/reactor_ctl.h"
 #include "tool/lock.h"
 
@@ -13,8 +14,10 @@ namespace html {
 namespace {
 
 builtin_behavior builtin_behavior_rows[] = {
-    {"clickable", nullptr}, {"button", nullptr}, {"check", nullptr}, {"radio", nullptr}, {"switch", nullptr},
-    {"label", nullptr}, {"toggle", nullptr},
+    {"clickable", behavior::register_button_behaviors}, {"button", behavior::register_button_behaviors},
+    {"check", behavior::register_button_behaviors}, {"radio", behavior::register_button_behaviors},
+    {"switch", behavior::register_button_behaviors}, {"label", behavior::register_button_behaviors},
+    {"toggle", behavior::register_button_behaviors},
     {"frame", nullptr}, {"history", nullptr}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
     {"hyperlink", nullptr},
     {"selectable", nullptr},

@@ -31,10 +31,10 @@ gool::resolution_provider& pixels::provider_of(view* v) {
   return v ? v->get_resolution_provider() : gool::default_resolution_provider();
 }
 
-float pixels::zoomed(float px) const {
-  element* parent = element_ ? element_->parent() : nullptr;
+float pixels::zoomed_for(const element* e, float px) {
+  element* parent = e ? e->parent() : nullptr;
   if (!parent) return px;
-  const style* own = pixels_style_of(element_.ptr());
+  const style* own = pixels_style_of(e);
   const style* up = pixels_style_of(parent);
   if (!pixels_zoom_set(own) || !pixels_zoom_set(up)) return px;
   return px * up->zoom;

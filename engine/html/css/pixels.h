@@ -31,6 +31,9 @@ public:
   gool::resolution_provider& provider() const { return provider_of(view_); }
   // The view's resolution provider, or the process default without a view.
   static gool::resolution_provider& provider_of(view* v);
+  // Physical pixels multiplied by the parent's zoom when both the element's and the parent's
+  // are set.
+  static float zoomed_for(const element* e, float pixels);
 
   length value;
   int32_t reference_width = 0;
@@ -48,8 +51,7 @@ private:
   // A calc() length: its expression run for the element along the axis.
   float expression_pixels(bool horizontal);
   float own_height_percent(int64_t v);
-  // Multiplied by the parent's zoom when both the element's and the parent's are set.
-  float zoomed(float pixels) const;
+  float zoomed(float pixels) const { return zoomed_for(element_.ptr(), pixels); }
   bool zeroes_box_lengths() const { return element_ && (element_->value_flags & element::zero_box_lengths); }
 
   view* view_;

@@ -71,11 +71,14 @@ void element::emit_html(ostream& out, const range_emission_ctx* range) const {
     bool tags;
   };
   tool::array<level> open;
+  auto pass = [&](const element* e, bool end) {
+    if (range && range->touches(e)) range->pass(end ? e->make_end_position() : e->make_start_position());
+  };
   auto enter = [&](const element* e) {
-    if (range) range->pass(e->make_start_position());
+    pass(e, false);
     bool tags = !is_markup_wrapper(*e);
     if (tags && !e->emit_start_tag(out)) {
-      if (range) range->pass(e->make_end_position());
+      pass(e, true);
       return;
     }
     open.push({e, 0, out.escape_text, tags});
@@ -94,7 +97,7 @@ void element::emit_html(ostream& out, const range_emission_ctx* range) const {
     }
     out.escape_text = top.saved_escape;
     if (top.tags) top.e->emit_end_tag(out);
-    if (range) range->pass(top.e->make_end_position());
+    pass(top.e, true);
     open.pop();
   }
 }

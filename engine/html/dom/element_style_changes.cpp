@@ -55,10 +55,12 @@ void sync_behaviors(element* e, view* v, const tool::string& list) {
   bool recreate = !drop_all && names_contain(current, tool::string("video"));
   for (const tool::string& name : current)
     if (drop_all || recreate || !names_contain(wanted, name)) e->detach_behavior_by_name(v, name.to_slice());
-  if (drop_all) return;
-  for (const tool::string& name : wanted)
-    if (recreate || !names_contain(current, name))
-      e->attach_behavior_by_name(v, create_behavior(v, e, name.to_slice()));
+  if (!drop_all)
+    for (const tool::string& name : wanted)
+      if (recreate || !names_contain(current, name))
+        e->attach_behavior_by_name(v, create_behavior(v, e, name.to_slice()));
+  // The controls now in the chain learn that the list was applied.
+  if (v) v->notify_element_ctls(e, 0);
 }
 
 // Repaints the nearest clipping ancestor (the element itself when it has a box of its own) over

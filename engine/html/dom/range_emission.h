@@ -13,6 +13,8 @@ struct range_emission_ctx {
   bookmark start, end;
   std::function<void()> on_start, on_end;
 
+  // Whether a bookmark of n can be one of the two: the writer makes n's bookmarks only then.
+  bool touches(const node* n) const { return start.target.ptr() == n || end.target.ptr() == n; }
   // Calls on-start and on-end for each bookmark that is b (the same node, position and flag).
   void pass(const bookmark& b) const {
     if (b.same_as(start)) on_start();

@@ -76,7 +76,7 @@ bool text::test_char_mark(int index, tool::chars mark_name) const {
 }
 
 void text::emit_html(ostream& out, const range_emission_ctx* range) const {
-  bool marked = range && (range->start.target.ptr() == this || range->end.target.ptr() == this);
+  bool marked = range && range->touches(this);
   if (!marked) {
     out.write_node_text(chars.to_slice());
     return;

@@ -70,7 +70,7 @@ void selection_ctx::set_caret(view* v, bookmark b, bool keep_anchor) {
   }
 }
 
-int selection_ctx::get_selection_type(view* v) {
+int selection_ctx::selection_type(view* v) {
   if (type != type_unknown) {
     bool gone = false;
     for (const element_handle& e : selected) gone |= !e->is_connected();
@@ -140,7 +140,7 @@ void selection_ctx::select_elements(view* v, element_list& next) {
   selected = std::move(next);
 }
 
-tool::ustring selection_ctx::selected_text(view* v) {
+tool::ustring selection_ctx::get_selected_text(view* v) {
   if (!anchor.is_live() || !caret.is_live() || !caret.target->get_document_view()) return {};
   bookmark_range r = normalized_range();
   tool::array<char16_t> out;
@@ -152,7 +152,7 @@ tool::ustring selection_ctx::selected_text(view* v) {
 }
 
 bookmark_range selection_ctx::range_at(view* v, int index) {
-  int t = get_selection_type(v);
+  int t = selection_type(v);
   int count = t >= type_caret && t <= type_element ? 1 : t == type_cells ? int(selected.length()) : 0;
   if (index < 0 || index >= count) return {};
   switch (t) {

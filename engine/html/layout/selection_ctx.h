@@ -22,14 +22,14 @@ struct bookmark_range {
 
 class selection_ctx : public virtual tool::resource {
 public:
-  enum selection_type : int32_t { type_none = 0, type_caret, type_text, type_element, type_cells, type_unknown = INT32_MIN };
+  enum selection_kind : int32_t { type_none = 0, type_caret, type_text, type_element, type_cells, type_unknown = INT32_MIN };
 
   // (anchor, caret) when anchor <= caret, else (caret, anchor).
   bookmark_range normalized_range() const;
   // Moves the caret, and the anchor with it unless keep_anchor; an invalid position clears
   // both unless keep_anchor.
   virtual void set_caret(view* v, bookmark b, bool keep_anchor);
-  virtual int get_selection_type(view* v);
+  virtual int selection_type(view* v);
   // Selection colours (ARGB). The plain context has black, and white for the second
   // background; the editing controls take theirs from their style (colors_from_style).
   virtual gool::argb selection_back_color(view* v);
@@ -43,7 +43,7 @@ public:
   // where set; the second background is the first at half alpha (127).
   static colors colors_from_style(const style* s);
   // The units of the selected caret stops: characters of text, 0 for elements.
-  tool::ustring selected_text(view* v);
+  tool::ustring get_selected_text(view* v);
   bookmark_range range_at(view* v, int index);
 
   // ---- Painting: the colours text blocks paint a selection in (the selection colours above

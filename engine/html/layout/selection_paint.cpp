@@ -15,7 +15,7 @@ namespace html {
 
 void element_class::draw_selection(element& e, view* v, gool::graphics* gx, gool::point origin,
                                    selection_ctx* sel) const {
-  if (!sel || sel->caret.target.ptr() != &e || sel->get_selection_type(v) != selection_ctx::type_element) return;
+  if (!sel || sel->caret.target.ptr() != &e || sel->selection_type(v) != selection_ctx::type_element) return;
   pixels px(v, &e);
   px.value = e.get_style(v)->font_size;
   float size = px.height();
@@ -33,7 +33,7 @@ void element_class::draw_selection(element& e, view* v, gool::graphics* gx, gool
 void block_image::draw_selection_highlight(element& e, view* v, gool::graphics* gx, gool::point origin) {
   selection_ctx* sel = v ? v->current_selection_ctx : nullptr;
   if (!sel || !v->focus_element || !e.is_inline_level(v)) return;
-  if (sel->get_selection_type(v) != selection_ctx::type_text || !sel->contains_element(&e)) return;
+  if (sel->selection_type(v) != selection_ctx::type_text || !sel->contains_element(&e)) return;
   gool::argb tint = sel->get_inactive_selection_background(v);
   if (tint >> 24) gx->fill_rect_color(paint_moved(e.border_box(v, 0), origin), tint);
 }

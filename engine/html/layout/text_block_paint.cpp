@@ -47,7 +47,7 @@ void text_block_paint_text(element& e, view* v, text_block_layout_data& d, gool:
       at.y <= gx->clip_box.bottom)
     v->first_text_block = &e;
   selection_ctx* sel = v ? v->current_selection_ctx : nullptr;
-  if (sel && sel->has_valid_position() && sel->get_selection_type(v) <= selection_ctx::type_text &&
+  if (sel && sel->has_valid_position() && sel->selection_type(v) <= selection_ctx::type_text &&
       sel->accepts_element(&e))
     text_block_paint_selection(e, v, d, gx, at, sel);
   else

@@ -4,7 +4,7 @@
 #include "html/layout/text_collect.h"
 
 #include <cwctype>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "html/dom/element.h"
@@ -77,23 +77,34 @@ void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes
   bool after_break = false;
   char16_t previous = u' ';
   tool::array<char16_t> transformed;
-  std::vector<collect_frame> stack{{nodes, 0}};
-  // The node lists of inline elements with generated content, alive for the walk.
-  std::deque<node_list> generated;
-  while (!stack.empty()) {
+  // The walk's frames live above `base` in the thread's stack, kept between walks: a page
+  // collects thousands of short paragraphs, and each would otherwise allocate its own.
+  thread_local std::vector<collect_frame> stack;
+  const size_t base = stack.size();
+  struct unwind {
+    std::vector<collect_frame>& frames;
+    size_t base;
+    ~unwind() { frames.resize(base); }
+  } restore{stack, base};
+  stack.push_back({nodes, 0});
+  // The node lists of inline elements with generated content, alive for the walk; made only
+  // when one is met.
+  std::vector<std::unique_ptr<node_list>> generated;
+  while (stack.size() > base) {
     collect_frame& top = stack.back();
     if (top.next >= top.nodes.length) {
       stack.pop_back();
       continue;
     }
     size_t index = top.next++;
-    node* n = top.nodes[index].ptr();
+    const tool::slice<node_handle> level = top.nodes;
+    node* n = level[index].ptr();
     if (!n || n->is_comment()) continue;
     if (n->is_text()) {
       auto* t = static_cast<text*>(n);
       tool::wchars chars = t->chars.to_slice();
       tool::slice<uint64_t> marks = t->marks.length() == chars.length ? t->marks.to_slice() : tool::slice<uint64_t>();
-      if (collapse && n->is_blank() && (index == 0 || collect_is_br(top.nodes[index - 1].ptr()))) continue;
+      if (collapse && n->is_blank() && (index == 0 || collect_is_br(level[index - 1].ptr()))) continue;
       if (collapse && after_break) {
         size_t lead = 0;
         while (lead < chars.length && is_collapsible_space(chars[lead])) ++lead;
@@ -121,8 +132,8 @@ void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes
       // With generated content the element lays out its ::before, its content text or its
       // children, and its ::after.
       if (e->generated()) {
-        generated.emplace_back();
-        stack.push_back({e->collect_layout_children(v, generated.back()), 0});
+        generated.push_back(std::make_unique<node_list>());
+        stack.push_back({e->collect_layout_children(v, *generated.back()), 0});
       } else {
         stack.push_back({e->get_child_nodes_slice(), 0});
       }

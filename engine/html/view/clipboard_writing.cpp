@@ -74,7 +74,7 @@ void copy_selection(element* e, selection_ctx& selection) {
   view* v = e->get_document_view();
   ostream_w text;
   ostream_8 markup;
-  if (selection.get_selection_type(v) == selection_ctx::type_cells) {
+  if (selection.selection_type(v) == selection_ctx::type_cells) {
     elements_to_text(v, text, selection.selected.to_slice());
     cells_to_html(markup, selection.selected.to_slice());
   } else {

@@ -188,6 +188,16 @@ bool parse_command_name(tool::wchars name, parsed_event_name& out) {
   return true;
 }
 
+const event_def* find_row(int group, int code, uint32_t reason) {
+  const std::vector<const event_def*>& rows = rows_by_code();
+  auto at = std::lower_bound(rows.begin(), rows.end(), std::pair(group, code), [](const event_def* row, std::pair<int, int> key) {
+    return std::pair(row->group, row->code) < key;
+  });
+  for (; at != rows.end() && (*at)->group == group && (*at)->code == code; ++at)
+    if (reasons_match((*at)->reason, reason)) return *at;
+  return nullptr;
+}
+
 }  // namespace
 
 const event_def* find_event_def(tool::wchars name) {
@@ -197,13 +207,16 @@ const event_def* find_event_def(tool::wchars name) {
 }
 
 const event_def* event_def_for(int group, int code, uint32_t reason) {
-  const std::vector<const event_def*>& rows = rows_by_code();
-  auto at = std::lower_bound(rows.begin(), rows.end(), std::pair(group, code), [](const event_def* row, std::pair<int, int> key) {
-    return std::pair(row->group, row->code) < key;
-  });
-  for (; at != rows.end() && (*at)->group == group && (*at)->code == code; ++at)
-    if (reasons_match((*at)->reason, reason)) return *at;
-  return nullptr;
+  // One record is looked up many times on its way through the tree: keep the last answer.
+  struct last_lookup {
+    int group = -1, code = -1;
+    uint32_t reason = 0;
+    const event_def* row = nullptr;
+  };
+  thread_local last_lookup last;
+  if (last.group == group && last.code == code && last.reason == reason) return last.row;
+  last = {group, code, reason, find_row(group, code, reason)};
+  return last.row;
 }
 
 parsed_event_name parse_event_name(tool::wchars text) {

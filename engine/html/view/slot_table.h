@@ -38,8 +38,22 @@ public:
       }
     }
   }
-  void erase(const K& key) {
-    size_t hole = cell_of(key);
+  void erase(const K& key) { erase_cell(cell_of(key)); }
+  // Erases the key only while it gives that slot (another may have taken the key over).
+  void erase(const K& key, uint32_t slot) {
+    size_t at = cell_of(key);
+    if (at != npos && cells_[at].slot == slot) erase_cell(at);
+  }
+
+private:
+  struct cell {
+    K key{};
+    uint32_t slot = none;
+  };
+  static constexpr size_t npos = ~size_t(0);
+  static constexpr size_t least_size = 16;
+
+  void erase_cell(size_t hole) {
     if (hole == npos) return;
     // Entries after the hole that would not be found past it move back into it.
     for (size_t j = next(hole); cells_[j].slot != none; j = next(j)) {
@@ -53,14 +67,6 @@ public:
     --count_;
     if (cells_.size() > least_size && count_ * 8 <= cells_.size()) resize(cells_.size() / 2);
   }
-
-private:
-  struct cell {
-    K key{};
-    uint32_t slot = none;
-  };
-  static constexpr size_t npos = ~size_t(0);
-  static constexpr size_t least_size = 16;
 
   size_t mask() const { return cells_.size() - 1; }
   size_t home(const K& key) const { return Hash{}(key) & mask(); }

@@ -1,8 +1,10 @@
 // The view's timer records, found by id and by owner (element, key, kind) in constant time and
 // kept in due order, oldest due first (the first armed of equals), so that however many are
-// pending, arming, killing and firing one stays cheap.
+// pending, arming, killing and firing one stays cheap. Arming, taking and firing are defined
+// here so that the view's timer path compiles them in place: a script timer costs one of each.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -59,7 +61,10 @@ public:
   size_t length() const { return slots_.size() - free_.size(); }
   bool is_empty() const { return length() == 0; }
 
-  timer_record* find(uint64_t id);
+  timer_record* find(uint64_t id) {
+    uint32_t slot = by_id_.find(id);
+    return slot == by_id_.none ? nullptr : &slots_[slot];
+  }
   // The timer of the element (null: the view's own) with that key and kind.
   timer_record* find(const element* e, uint64_t key, uint32_t kind);
   // Lists the record (its id new to the list), due its interval after now.
@@ -74,8 +79,10 @@ public:
   bool remove(uint64_t id);
   // The record, which stays listed, due its interval after now.
   void rearm(timer_record& r, uint32_t now);
-  // Calls fire(id) for each timer due at now, oldest due first, without allocating; those that
-  // fire arms wait for the next call. A record that fire leaves listed as it was stays due.
+  // Calls fire(listed record) for each timer due at now, oldest due first, without allocating;
+  // those that fire arms wait for the next call. A record that fire leaves listed as it was
+  // stays due. The record is the list's: arming another may move it, so fire takes it out (or
+  // notes its id) before it arms any.
   template <class F>
   void fire_due(uint32_t now, F&& fire);
 
@@ -98,14 +105,19 @@ private:
     uint64_t armed;
     uint32_t slot;
   };
+  // Earliest due, then first armed, on top of the heap.
+  struct later {
+    bool operator()(const due_place& a, const due_place& b) const {
+      return a.wide_due != b.wide_due ? a.wide_due > b.wide_due : a.armed > b.armed;
+    }
+  };
 
   static owner owner_of(const timer_record& r) { return {r.armed_for, r.key, r.kind}; }
   // The tick count on a clock that counts on where the 32-bit one wraps.
   uint64_t widen(uint32_t now);
-  // Earliest due, then first armed, on top of the heap.
-  static bool later(const due_place& a, const due_place& b);
   bool is_current(const due_place& p) const { return slots_[p.slot].armed == p.armed; }
   void push_due(const due_place& p);
+  void sweep_stale();
   // The next place due at now and armed before the serial last, out of due order.
   bool pop_due(uint64_t wide_now, uint64_t last, due_place& out);
   void keep_unfired(size_t mark);
@@ -124,6 +136,87 @@ private:
   uint64_t arming_ = 0;
 };
 
+inline size_t timer_list::id_hash::operator()(uint64_t id) const {
+  uint64_t h = id * 0x9E3779B97F4A7C15ull;
+  return size_t(h ^ (h >> 29));
+}
+
+inline size_t timer_list::owner_hash::operator()(const owner& o) const {
+  constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
+  uint64_t h = reinterpret_cast<uintptr_t>(o.e) * golden;
+  h = (h ^ o.key) * golden;
+  h = (h ^ o.kind) * golden;
+  return size_t(h ^ (h >> 29));
+}
+
+inline timer_record* timer_list::find(const element* e, uint64_t key, uint32_t kind) {
+  uint32_t slot = by_owner_.find({e, key, kind});
+  if (slot == by_owner_.none) return nullptr;
+  timer_record* r = &slots_[slot];
+  // A record whose element went is no longer the timer of a new element at the same address.
+  return r->target.ptr() == e && r->for_element == (e != nullptr) ? r : nullptr;
+}
+
+inline uint64_t timer_list::widen(uint32_t now) {
+  // Starts a wrap above zero, so that a time a little before the first one stays positive.
+  if (clock_ == 0) clock_ = (uint64_t(1) << 32) | now;
+  clock_ += uint64_t(int64_t(int32_t(now - uint32_t(clock_))));
+  return clock_;
+}
+
+inline void timer_list::push_due(const due_place& p) {
+  // Stale places are swept out once they outnumber the current ones.
+  if (due_order_.size() >= 2 * length() + 64) sweep_stale();
+  due_order_.push_back(p);
+  std::push_heap(due_order_.begin(), due_order_.end(), later{});
+}
+
+inline timer_record& timer_list::add(timer_record&& record, uint32_t now) {
+  uint32_t slot;
+  if (free_.empty()) {
+    slot = uint32_t(slots_.size());
+    slots_.emplace_back();
+  } else {
+    slot = free_.back();
+    free_.pop_back();
+  }
+  timer_record& r = slots_[slot];
+  r = std::move(record);
+  r.armed_for = r.for_element ? r.target.ptr() : nullptr;
+  r.due = now + r.interval;
+  r.wide_due = widen(now) + r.interval;
+  r.armed = ++arming_;
+  by_id_.put(r.id, slot);
+  by_owner_.put(owner_of(r), slot);
+  push_due({r.wide_due, r.armed, slot});
+  return r;
+}
+
+inline timer_record timer_list::take(timer_record& listed) {
+  uint32_t slot = uint32_t(&listed - slots_.data());
+  by_id_.erase(listed.id);
+  by_owner_.erase(owner_of(listed), slot);
+  // The move leaves the slot's handles empty; armed 0 marks it free.
+  timer_record out(std::move(listed));
+  listed.armed = 0;
+  free_.push_back(slot);
+  return out;
+}
+
+// Places armed after the call began sort after every place that was due when it began: their
+// due is at least that now, and they were armed later.
+inline bool timer_list::pop_due(uint64_t wide_now, uint64_t last, due_place& out) {
+  while (!due_order_.empty()) {
+    const due_place& top = due_order_.front();
+    if (top.wide_due > wide_now || top.armed > last) return false;
+    out = top;
+    std::pop_heap(due_order_.begin(), due_order_.end(), later{});
+    due_order_.pop_back();
+    if (is_current(out)) return true;
+  }
+  return false;
+}
+
 template <class F>
 void timer_list::fire_due(uint32_t now, F&& fire) {
   uint64_t wide_now = widen(now);
@@ -131,10 +224,10 @@ void timer_list::fire_due(uint32_t now, F&& fire) {
   size_t mark = unfired_.size();
   due_place p;
   while (pop_due(wide_now, last, p)) {
-    fire(slots_[p.slot].id);
+    fire(slots_[p.slot]);
     if (is_current(p)) unfired_.push_back(p);
   }
-  keep_unfired(mark);
+  if (unfired_.size() != mark) keep_unfired(mark);
 }
 
 }  // namespace html

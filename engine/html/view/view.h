@@ -321,6 +321,8 @@ public:
   size_t clear_element_timers();
   // A window timer expired; false when it is not one of the view's or ended now.
   bool on_timer(uint64_t timer_id);
+  // The same for a record found in the list.
+  bool on_listed_timer(timer_record& listed);
   // Fires the timers due now, oldest due first; those they arm wait for the next call.
   void fire_due_timers();
   // The window's timer: a zero interval stops it. The base view has no window.

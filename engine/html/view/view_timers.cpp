@@ -70,10 +70,14 @@ bool view::on_element_timer(element* e, timer_record& record) {
 bool view::on_timer(uint64_t timer_id) {
   if (timer_id < 1000) return false;
   timer_record* listed = element_timers.find(timer_id);
-  if (!listed) return false;
-  if (!listed->for_element) {
-    uint64_t key = listed->key;
-    uint32_t kind = listed->kind;
+  return listed && on_listed_timer(*listed);
+}
+
+bool view::on_listed_timer(timer_record& listed) {
+  uint64_t timer_id = listed.id;
+  if (!listed.for_element) {
+    uint64_t key = listed.key;
+    uint32_t kind = listed.kind;
     if (kind >= 4 && kind <= 6) {
       kill_element_timer(nullptr, key, kind);
       return false;
@@ -83,7 +87,7 @@ bool view::on_timer(uint64_t timer_id) {
     if (timer_record* kept = element_timers.find(timer_id)) element_timers.rearm(*kept, get_tick_count());
     return true;
   }
-  tool::handle<element> target(listed->target.ptr());
+  tool::handle<element> target(listed.target.ptr());
   // An element timer outlives its element only until it next fires, whatever its kind.
   if (!target) {
     set_window_timer(timer_id, 0, nullptr);
@@ -92,7 +96,7 @@ bool view::on_timer(uint64_t timer_id) {
   }
   if (!get_document()) return false;
   // Out of the list while it is delivered; a timer that stays goes back at the end.
-  timer_record record = element_timers.take(*listed);
+  timer_record record = element_timers.take(listed);
   input_batch_scope batch(this, true);
   set_window_timer(timer_id, 0, nullptr);
   if (!view_membership(this).belongs(target.ptr()) || !on_element_timer(target.ptr(), record)) return false;
@@ -103,7 +107,7 @@ bool view::on_timer(uint64_t timer_id) {
 }
 
 void view::fire_due_timers() {
-  element_timers.fire_due(get_tick_count(), [this](uint64_t id) { on_timer(id); });
+  element_timers.fire_due(get_tick_count(), [this](timer_record& listed) { on_listed_timer(listed); });
 }
 
 }  // namespace html

@@ -1,5 +1,7 @@
 // The process's one application: the back-end switches of the command line and the creation
 // under the application lock, Direct2D first when the graphics layer asks for it, else GDI+.
+#include <atomic>
+
 #include "platform/windows/application.h"
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/command_line.h"
@@ -10,8 +12,9 @@ namespace mswin {
 
 namespace {
 
-// Counted once while it is the instance.
-application* the_instance = nullptr;
+// Counted once while it is the instance. Read without the lock once made: text layout asks for
+// it for every paragraph.
+std::atomic<application*> the_instance{nullptr};
 
 struct backend_switch {
   const char16_t* text;
@@ -52,24 +55,25 @@ void application::parse_switches() {
 }
 
 application* application::instance() {
+  if (application* made = the_instance.load(std::memory_order_acquire)) return made;
   tool::auto_lock guard(application_lock());
-  if (the_instance) return the_instance;
+  if (application* made = the_instance.load(std::memory_order_relaxed)) return made;
   parse_switches();
-  if (tool::handle<application> app = make_backend()) the_instance = app.detach();
-  return the_instance;
+  if (tool::handle<application> app = make_backend()) the_instance.store(app.detach(), std::memory_order_release);
+  return the_instance.load(std::memory_order_relaxed);
 }
 
 void application::release_instance() {
   application* app = nullptr;
   {
     tool::auto_lock guard(application_lock());
-    app = the_instance;
+    app = the_instance.load(std::memory_order_relaxed);
   }
   if (app) app->release();
 }
 
 void application::forget_instance(application* app) {
-  if (the_instance == app) the_instance = nullptr;
+  if (the_instance.load(std::memory_order_relaxed) == app) the_instance.store(nullptr, std::memory_order_release);
 }
 
 void install_application_source() { gool::application::set_source(process_application); }

@@ -62,8 +62,10 @@ dispatch* dispatch::current() {
 }
 
 bool dispatch::pump() {
+  // A pump with nothing to do takes no lock, runs no loop and walks no list: idle steps come
+  // often, and one comes before every script timer.
+  if (!queued_ && root_->next() == root_ && !uv_loop_alive(loop_)) return queued_;
   pump_scope scope(*this);
-  // A pump with nothing to do takes no lock and runs no loop: idle steps come often.
   if (queued_) {
     array<handle<posted_call>> taken;
     {

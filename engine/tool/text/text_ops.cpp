@@ -23,13 +23,26 @@ wchars buffer_as_slice(array<char16_t>& buffer) {
 }
 
 void append_utf8(wchars text, array<uint8_t>& out) {
+  // Encoded a block at a time, ASCII without decoding: one append per block, not per character.
+  uint8_t block[512];
+  size_t n = 0;
   while (!text.empty()) {
+    if (n > sizeof block - 4) {
+      out.append(block, n);
+      n = 0;
+    }
     char16_t first = text[0];
+    if (first < 0x80) {
+      block[n++] = uint8_t(first);
+      text.prune(1);
+      continue;
+    }
     char32_t c = utf16_next(text);
     // Lone surrogates, and a high surrogate ending the text (which reads as 0).
-    if ((c == 0 && first != 0) || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    utf8_append(c, out);
+    if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    n += utf8_encode(c, block + n);
   }
+  if (n) out.append(block, n);
 }
 
 string to_utf8_bom(wchars text, bool mark) {

@@ -102,31 +102,35 @@ bool utf8_decode_append(bytes in, array<char16_t>& out, bool strict) {
   return clean;
 }
 
+size_t utf8_encode(char32_t c, uint8_t* to) {
+  if (c < 0x80) {
+    to[0] = uint8_t(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    to[0] = uint8_t(0xC0 | c >> 6);
+    to[1] = uint8_t(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    to[0] = uint8_t(0xE0 | c >> 12);
+    to[1] = uint8_t(0x80 | (c >> 6 & 0x3F));
+    to[2] = uint8_t(0x80 | (c & 0x3F));
+    return 3;
+  }
+  if (c <= 0x1FFFFF) {
+    to[0] = uint8_t(0xF0 | c >> 18);
+    to[1] = uint8_t(0x80 | (c >> 12 & 0x3F));
+    to[2] = uint8_t(0x80 | (c >> 6 & 0x3F));
+    to[3] = uint8_t(0x80 | (c & 0x3F));
+    return 4;
+  }
+  return 0;
+}
+
 void utf8_append(char32_t c, array<uint8_t>& out) {
   uint8_t buf[4];
-  size_t n;
-  if (c < 0x80) {
-    buf[0] = uint8_t(c);
-    n = 1;
-  } else if (c < 0x800) {
-    buf[0] = uint8_t(0xC0 | c >> 6);
-    buf[1] = uint8_t(0x80 | (c & 0x3F));
-    n = 2;
-  } else if (c < 0x10000) {
-    buf[0] = uint8_t(0xE0 | c >> 12);
-    buf[1] = uint8_t(0x80 | (c >> 6 & 0x3F));
-    buf[2] = uint8_t(0x80 | (c & 0x3F));
-    n = 3;
-  } else if (c <= 0x1FFFFF) {
-    buf[0] = uint8_t(0xF0 | c >> 18);
-    buf[1] = uint8_t(0x80 | (c >> 12 & 0x3F));
-    buf[2] = uint8_t(0x80 | (c >> 6 & 0x3F));
-    buf[3] = uint8_t(0x80 | (c & 0x3F));
-    n = 4;
-  } else {
-    return;
-  }
-  out.append(buf, n);
+  out.append(buf, utf8_encode(c, buf));
 }
 
 }  // namespace tool

@@ -37,7 +37,11 @@ inline size_t utf8_decode_room(bytes in) { return in.length; }
 // says that out begins the text. Returns the end of what was written; clean as above.
 char16_t* utf8_decode_into(bytes in, char16_t* out, bool at_start, bool strict, bool& clean);
 
-// Appends the UTF-8 form of c (1 to 4 bytes); values above 0x1FFFFF append nothing.
+// Writes the UTF-8 form of c (1 to 4 bytes) at to and returns its length; values above
+// 0x1FFFFF write nothing.
+size_t utf8_encode(char32_t c, uint8_t* to);
+
+// Appends the UTF-8 form of c, as utf8_encode.
 void utf8_append(char32_t c, array<uint8_t>& out);
 
 }  // namespace tool

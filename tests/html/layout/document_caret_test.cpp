@@ -77,9 +77,9 @@ TEST(DocumentCaret, SelectionsSpanParagraphsAndAList) {
   ASSERT_TRUE(words && words->is_text() && two);
   html::selection_ctx sel;
   sel.set_caret(v, caret_place(words, 1, false), false);
-  EXPECT_EQ(sel.get_selection_type(v), html::selection_ctx::type_caret);
+  EXPECT_EQ(sel.selection_type(v), html::selection_ctx::type_caret);
   sel.set_caret(v, caret_place(two, 2, false), true);
-  EXPECT_EQ(sel.get_selection_type(v), html::selection_ctx::type_text);
+  EXPECT_EQ(sel.selection_type(v), html::selection_ctx::type_text);
   EXPECT_TRUE(sel.normalized_range().start.same_as(caret_place(words, 1, false)));
   // Backwards the range is the same.
   std::swap(sel.anchor, sel.caret);
@@ -115,7 +115,7 @@ TEST(DocumentCaret, CellSelectionsSpanTheRectangleOfTheirCells) {
   html::selection_ctx sel;
   sel.set_caret(nullptr, text_in(0, 0), false);
   sel.set_caret(nullptr, text_in(2, 1), true);
-  ASSERT_EQ(sel.get_selection_type(nullptr), html::selection_ctx::type_cells);
+  ASSERT_EQ(sel.selection_type(nullptr), html::selection_ctx::type_cells);
   // b2 spans columns 1 and 2 but lies inside rows 0..2, columns 0..1 only by its anchor.
   EXPECT_EQ(names(sel), "a1 a2 b1 b2 c1 c2 ");
   EXPECT_TRUE(cell(1, 1)->has_state(html::state::selected));
@@ -125,18 +125,18 @@ TEST(DocumentCaret, CellSelectionsSpanTheRectangleOfTheirCells) {
   // From b2 to c3: b2's span reaches column 2.
   sel.set_caret(nullptr, text_in(1, 1), false);
   sel.set_caret(nullptr, text_in(2, 2), true);
-  ASSERT_EQ(sel.get_selection_type(nullptr), html::selection_ctx::type_cells);
+  ASSERT_EQ(sel.selection_type(nullptr), html::selection_ctx::type_cells);
   EXPECT_EQ(names(sel), "b2 c2 c3 ");
   EXPECT_FALSE(cell(0, 0)->has_state(html::state::selected));
   // A cell from its start to its last position: a cell selection of one.
   sel.set_caret(nullptr, cell(0, 2)->make_start_position(), false);
   sel.set_caret(nullptr, cell(0, 2)->make_end_position(), true);
-  EXPECT_EQ(sel.get_selection_type(nullptr), html::selection_ctx::type_cells);
+  EXPECT_EQ(sel.selection_type(nullptr), html::selection_ctx::type_cells);
   EXPECT_EQ(names(sel), "a3 ");
   // Within one cell's text: a text selection, and the cells lose the selected state.
   sel.set_caret(nullptr, caret_place(cell(0, 2)->get_first_child(), 0, false), false);
   sel.set_caret(nullptr, caret_place(cell(0, 2)->get_first_child(), 1, false), true);
-  EXPECT_EQ(sel.get_selection_type(nullptr), html::selection_ctx::type_text);
+  EXPECT_EQ(sel.selection_type(nullptr), html::selection_ctx::type_text);
   EXPECT_FALSE(cell(0, 2)->has_state(html::state::selected));
   doc->dispose_node(nullptr);
 }

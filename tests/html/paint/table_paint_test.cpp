@@ -89,7 +89,7 @@ TEST_F(TablePaint, SelectedCellsAreTinted) {
   tool::handle<html::selection_ctx> sel(new html::selection_ctx());
   sel->anchor = layout_test::caret_place(doc_.by_id(u"a")->children[0].ptr(), 0, false);
   sel->caret = layout_test::caret_place(doc_.by_id(u"b")->children[0].ptr(), 1, false);
-  ASSERT_EQ(sel->get_selection_type(doc_.view.ptr()), html::selection_ctx::type_cells);
+  ASSERT_EQ(sel->selection_type(doc_.view.ptr()), html::selection_ctx::type_cells);
   doc_.view->current_selection_ctx = sel.ptr();
   auto b = painted();
   doc_.view->current_selection_ctx = nullptr;

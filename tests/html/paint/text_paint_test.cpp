@@ -308,7 +308,7 @@ TEST_F(TextPaint, ElementSelectedAsAWholeShowsTheCaret) {
   html::element* d = doc_.by_id(u"d");
   sel->anchor = d->make_start_position();
   sel->caret = d->make_end_position();
-  ASSERT_EQ(sel->get_selection_type(doc_.view.ptr()), html::selection_ctx::type_element);
+  ASSERT_EQ(sel->selection_type(doc_.view.ptr()), html::selection_ctx::type_element);
   doc_.view->current_selection_ctx = sel.ptr();
   auto b = repaint(240, 60);
   doc_.view->current_selection_ctx = nullptr;

@@ -25,7 +25,7 @@ timer_record view_timer(uint64_t id, uint32_t interval) {
 // The timers offered at now, which stay listed, as none of them is taken.
 std::vector<uint64_t> due_at(timer_list& list, uint32_t now) {
   std::vector<uint64_t> ids;
-  list.fire_due(now, [&](uint64_t id) { ids.push_back(id); });
+  list.fire_due(now, [&](timer_record& r) { ids.push_back(r.id); });
   return ids;
 }
 
@@ -90,11 +90,13 @@ TEST(TimerList, TimersArmedWhileFiringWaitAndNestedFiringsShareTheWork) {
       EXPECT_TRUE(list.take(id, r)) << id;
     }
   };
-  list.fire_due(0, [&](uint64_t id) {
+  list.fire_due(0, [&](timer_record& listed) {
+    // The id before anything arms: arming may move the listed record.
+    uint64_t id = listed.id;
     fire(id, 0);
     // Armed now and due now, yet offered only by the next call: here the nested one.
     if (id == 1) list.add(view_timer(10, 0), 0);
-    if (id == 2) list.fire_due(0, [&](uint64_t inner) { fire(inner, 100); });
+    if (id == 2) list.fire_due(0, [&](timer_record& inner) { fire(inner.id, 100); });
   });
   EXPECT_EQ(fired, (std::vector<uint64_t>{1, 2, 103, 104, 110, 4}))
       << "the nested call fires what is due, the outer one only what stayed listed";

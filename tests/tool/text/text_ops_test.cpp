@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tool/containers/array.h"
 
 namespace {
@@ -45,6 +47,19 @@ TEST(TextOps, utf8_with_and_without_mark) {
     EXPECT_STREQ(s.c_str(), c.expected) << c.expected;
   }
   EXPECT_EQ(tool::to_utf8_bom(tool::wchars(u"a\0b", 3), false).length(), 3u);
+  // Long texts are encoded in blocks: shifted by up to a unit's bytes, each kind of character
+  // lands on a block's end somewhere.
+  const std::u16string unit = u"ab\u00e9\u4e2d\U0001F600\xdc00";
+  const std::string encoded = "ab\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\xef\xbf\xbd";
+  for (size_t shift = 0; shift < encoded.size(); ++shift) {
+    std::u16string text(shift, u'x');
+    std::string expected(shift, 'x');
+    for (int i = 0; i < 200; ++i) {
+      text += unit;
+      expected += encoded;
+    }
+    EXPECT_EQ(std::string(tool::to_utf8_bom(tool::wchars(text.data(), text.size()), false).c_str()), expected) << shift;
+  }
 }
 
 }  // namespace

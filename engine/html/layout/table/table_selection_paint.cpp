@@ -16,7 +16,7 @@ void block_table_body::draw_cell_selection(element& e, view* v, gool::graphics* 
   selection_ctx* sel = v ? v->current_selection_ctx : nullptr;
   layout_data* d = data_of(e);
   if (!sel || !d || !sel->table || sel->table.ptr() != e.get_layout_parent()) return;
-  if (sel->get_selection_type(v) != selection_ctx::type_cells) return;
+  if (sel->selection_type(v) != selection_ctx::type_cells) return;
   const gool::argb tint = (sel->get_selection_background(v) & 0x00FFFFFFu) | 0x7F000000u;
   const table_cell_grid& g = d->grid;
   for (int32_t r = std::max(sel->first_row, 0); r <= sel->last_row && r < g.row_count(); ++r) {

@@ -905,6 +905,14 @@ UINT GetDoubleClickTime();
 #define IDYES 6
 #define IDNO 7
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+// The sound of a message type: headless, it is recorded (testing API) and answers TRUE.
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONASTERISK 0x00000040L
+#define MB_ICONINFORMATION MB_ICONASTERISK
+BOOL MessageBeep(UINT type);
 
 // The keyboard: the US layout. Messages carry the virtual keys VK_SHIFT, VK_CONTROL and VK_MENU
 // for either side; the scan code and the extended bit tell the sides apart.

@@ -1,6 +1,7 @@
-// The testing API of the notification area, virtual desktops and window flashing.
+// The testing API of the notification area, virtual desktops, window flashing and beeps.
 #include "shell/notify_icons.h"
 #include "shell/virtual_desktops.h"
+#include "user/beep_records.h"
 #include "user/flash_records.h"
 #include "winapi_testing.h"
 
@@ -26,5 +27,9 @@ int virtual_desktop_receiver_count() { return winapi::shell::virtual_desktop_rec
 std::vector<FLASHWINFO> flash_requests() { return winapi::user::flash_records(); }
 
 void clear_flash_requests() { winapi::user::clear_flash_records(); }
+
+int beep_count(UINT type) { return winapi::user::beep_count(type); }
+
+void clear_beeps() { winapi::user::clear_beep_records(); }
 
 }  // namespace winapi_testing

@@ -108,6 +108,10 @@ struct message_box {
 std::vector<message_box> message_boxes();
 void clear_message_boxes();
 void script_message_box_answer(int answer);
+// MessageBeep calls since the last clear: how many asked for the sound of that type (every
+// type counts, 0xFFFFFFFF the simple beep included).
+int beep_count(UINT type);
+void clear_beeps();
 
 // The display ("null" or "sdl"); switch only while no window exists. The native windows that
 // the display shows.

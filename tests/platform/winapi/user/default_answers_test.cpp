@@ -112,4 +112,18 @@ TEST_F(DefaultAnswers, MessageBoxesAreRecordedAndScripted) {
   EXPECT_EQ(shown[1].type, UINT(MB_YESNO));
 }
 
+TEST_F(DefaultAnswers, BeepsAreCountedByTheirType) {
+  winapi_testing::clear_beeps();
+  EXPECT_TRUE(MessageBeep(MB_ICONWARNING));
+  EXPECT_TRUE(MessageBeep(MB_ICONWARNING));
+  EXPECT_TRUE(MessageBeep(0xFFFFFFFFu)) << "the simple beep";
+  EXPECT_TRUE(MessageBeep(0x1234)) << "an unknown type still sounds the default";
+  EXPECT_EQ(winapi_testing::beep_count(MB_ICONEXCLAMATION), 2);
+  EXPECT_EQ(winapi_testing::beep_count(0xFFFFFFFFu), 1);
+  EXPECT_EQ(winapi_testing::beep_count(0x1234), 1);
+  EXPECT_EQ(winapi_testing::beep_count(MB_OK), 0);
+  winapi_testing::clear_beeps();
+  EXPECT_EQ(winapi_testing::beep_count(MB_ICONWARNING), 0);
+}
+
 }  // namespace

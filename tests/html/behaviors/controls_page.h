@@ -1,0 +1,121 @@
+// A laid-out page with the built-in controls for the control tests: the master sheet gives the
+// form elements their behaviors; every element with an id logs the behavior events that reach
+// it as "id:name(reason)" (click, press, change, changing), and input goes through the view's
+// own entries on the manual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/behaviors/builtin_behaviors.h"
+#include "html/behaviors/ctl.h"
+#include "html/dom/element_walker.h"
+#include "html/layout/layout_fixture.h"
+#include "html/markup/attribute_names.h"
+#include "html/view/event.h"
+#include "html/view/event_behavior.h"
+#include "html/view/view.h"
+#include "winapi_testing.h"
+
+namespace controls_test {
+
+// Logs the behavior events its element sees while they bubble.
+class event_logger : public html::ctl {
+public:
+  event_logger(std::string& log, std::string id) : log(log), id(std::move(id)) { subscriptions = 0x100; }
+  bool on_event(html::view*, html::element* e, html::event& ev) override {
+    if (ev.is_sinking() || ev.target.ptr() != e) return false;
+    static const char* const names[] = {"click", "press", "change", "changing"};
+    int code = ev.get_type();
+    if (code > 3) return false;
+    if (!log.empty()) log += ' ';
+    log += id + ":" + names[code] + "(" + std::to_string(ev.get_reason()) + ")";
+    return false;
+  }
+  std::string& log;
+  std::string id;
+};
+
+inline std::string narrow(tool::wchars w) {
+  std::string out;
+  for (char16_t c : w) out += c < 0x80 ? char(c) : '?';
+  return out;
+}
+
+struct controls_page {
+  explicit controls_page(const std::string& body, int width = 500, int height = 400) {
+    html::register_builtin_behaviors();
+    winapi_testing::use_manual_clock(true);
+    winapi_testing::advance_clock(10000);
+    page = layout_test::lay_out("<html><body>" + body + "</body></html>", width, height);
+    page.view->current_document = page.doc;
+    html::element_walker walk(nullptr, page.doc.ptr());
+    html::element* e = nullptr;
+    while (walk.next(e) && e) {
+      tool::ustring id;
+      if (e->attributes.try_get(html::attribute::id_id, id) && !id.is_empty())
+        e->attach_behavior(v(), new event_logger(log, narrow(id.to_slice())));
+    }
+    settle();
+    log.clear();
+  }
+  ~controls_page() {
+    page.view->current_document.reset();
+    winapi_testing::use_manual_clock(false);
+  }
+  html::view* v() const { return page.view.ptr(); }
+  html::element* at(const char16_t* id) const { return page.by_id(id); }
+  // Posted events run, then pending updates.
+  void settle() {
+    for (int i = 0; i < 8 && (!v()->posted_events.is_empty() || v()->count_pending()); ++i) {
+      v()->drain_posted(false);
+      v()->update(false);
+    }
+    v()->update(false);
+  }
+  std::string take() {
+    settle();
+    std::string out = log;
+    log.clear();
+    return out;
+  }
+  // The middle of the element's border box in view coordinates.
+  gool::point middle(const char16_t* id) const {
+    html::element* e = at(id);
+    gool::rect r = e->border_box(v(), 4);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  void move(gool::point p, uint32_t buttons = 0) { v()->on_mouse(2, buttons, 0, p, 4); }
+  void down(gool::point p, uint32_t buttons = 1, uint32_t keys = 0) { v()->on_mouse(4, buttons, keys, p, 4); }
+  void up(gool::point p, uint32_t buttons = 1, uint32_t keys = 0) { v()->on_mouse(3, buttons, keys, p, 4); }
+  void click(const char16_t* id) {
+    gool::point p = middle(id);
+    move(p);
+    down(p);
+    up(p);
+    settle();
+  }
+  bool key(int code, uint32_t modifiers = 0) {
+    bool taken = v()->on_key(0, uint32_t(code), modifiers, 0);
+    v()->on_key(1, uint32_t(code), modifiers, 0);
+    settle();
+    return taken;
+  }
+  void type(const std::u16string& text) {
+    for (char16_t c : text) v()->on_key(2, c, 0, -1);
+    settle();
+  }
+  tool::value value(const char16_t* id) {
+    tool::value out;
+    v()->get_element_value(at(id), out);
+    return out;
+  }
+  std::string value_text(const char16_t* id) { return narrow(value(id).to_string().to_slice()); }
+  bool has(const char16_t* id, uint64_t bits) const { return at(id)->has_state(bits); }
+
+  layout_test::laid_out page;
+  std::string log;
+};
+
+}  // namespace controls_test
