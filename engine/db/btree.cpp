@@ -15,12 +15,13 @@ constexpr uint32_t header_size = 28;
 }  // namespace
 
 dbBtree::dbBtree(dbStore& store, uint32_t index) : store_(store), index_(index) {
-  std::vector<uint8_t> h = store.load_object(index);
-  if (h.size() < header_size || load32(h.data()) != db_index_header) store.raise(db_bad_data, "Object is not an index");
-  root_ = load32(h.data() + 8);
-  height_ = load32(h.data() + 12);
-  uint32_t type = load32(h.data() + 16);
-  unique_ = load32(h.data() + 24) != 0;
+  uint8_t h[header_size];
+  if (store.read_object(index, h, header_size) < header_size || load32(h) != db_index_header)
+    store.raise(db_bad_data, "Object is not an index");
+  root_ = load32(h + 8);
+  height_ = load32(h + 12);
+  uint32_t type = load32(h + 16);
+  unique_ = load32(h + 24) != 0;
   if (type > 255 || !is_key_type(uint8_t(type)) || height_ > db_max_height || (root_ == 0) != (height_ == 0))
     store.raise(db_bad_data, "Index header is corrupted");
   type_ = uint8_t(type);
@@ -74,13 +75,20 @@ void dbBtree::write_page(uint32_t id, const btree_node& n) {
 // up and its child becomes the part's last. Fixed-size keys split at the counts of half a page;
 // string pages where the two parts are closest in size. Where no two parts both fit (three keys
 // of nearly 2040 bytes), the items are packed into as many pages as they need.
-std::vector<uint32_t> dbBtree::cuts(const btree_node& n) const {
+// A key past the last of the rightmost page (ascending inserts) cuts the node just before
+// itself: the page that goes stays full, and the rightmost starts again from the new key, so
+// that trees filled in key order end up full rather than half full.
+std::vector<uint32_t> dbBtree::cuts(const btree_node& n, bool appended) const {
   const uint32_t m = uint32_t(n.items.size()), k = key_size(type_);
   auto part_used = [&](uint32_t from, uint32_t to) { return n.used_of(from, to); };
   auto fit = [&](uint32_t c) {
     uint32_t rest = n.inner ? c + 1 : c;
     return part_used(0, c) <= db_page_room && part_used(rest, m) <= db_page_room;
   };
+  if (appended && m > (n.inner ? 2u : 1u)) {
+    uint32_t c = n.inner ? m - 2 : m - 1;
+    if (fit(c)) return {c};
+  }
   if (k) {
     uint32_t half = fixed_capacity(k) / 2, c = n.inner ? half - 1 : half;
     if (c < m && fit(c)) return {c};
@@ -105,13 +113,13 @@ std::vector<uint32_t> dbBtree::cuts(const btree_node& n) const {
   return out;
 }
 
-bool dbBtree::store(uint32_t id, btree_node& n, splits& out) {
+bool dbBtree::store(uint32_t id, btree_node& n, splits& out, bool appended) {
   if (n.fits()) {
     write_page(id, n);
     return false;
   }
   uint32_t start = 0;
-  for (uint32_t c : cuts(n)) {
+  for (uint32_t c : cuts(n, appended)) {
     btree_node part(type_, n.inner);
     part.items.assign(n.items.begin() + start, n.items.begin() + c);
     const btree_item& up = n.inner ? n.items[c] : n.items[c - 1];

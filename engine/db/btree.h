@@ -57,13 +57,14 @@ class dbBtree {
 
   btree_node node(uint32_t id, uint32_t level);
   // Writes a node to its page, splitting it into new pages (listed in out, in key order, each
-  // going before the page) when it does not fit.
-  bool store(uint32_t id, btree_node& n, splits& out);
+  // going before the page) when it does not fit. appended: the node's last item is new and the
+  // page is the rightmost of its level.
+  bool store(uint32_t id, btree_node& n, splits& out, bool appended = false);
   void write_page(uint32_t id, const btree_node& n);
-  std::vector<uint32_t> cuts(const btree_node& n) const;
+  std::vector<uint32_t> cuts(const btree_node& n, bool appended) const;
   void insert_splits(btree_node& n, uint32_t at, const splits& s);
   void grow(splits& s);
-  result insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, splits& out);
+  result insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, bool rightmost, splits& out);
   bool insert_in_place(uint32_t id, uint32_t level, uint32_t i, dbKey key, uint32_t value);
   result remove_from(uint32_t id, dbKey key, uint32_t level, uint32_t object, splits& out);
   result rebalance(uint32_t id, btree_node& parent, uint32_t j, uint32_t level, splits& out);

@@ -15,7 +15,7 @@ bool dbBtree::insert(dbKey key, uint32_t object, bool replace) {
     write_page(root_, leaf);
   } else {
     uint32_t height = height_;
-    if (insert_into(root_, key, height_, object, replace, s) == duplicate) return false;
+    if (insert_into(root_, key, height_, object, replace, true, s) == duplicate) return false;
     grow(s);
     if (height == height_) return true;
   }
@@ -23,16 +23,19 @@ bool dbBtree::insert(dbKey key, uint32_t object, bool replace) {
   return true;
 }
 
-dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, splits& out) {
+// rightmost: the page is the last of its level, where ascending keys arrive.
+dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, bool rightmost,
+                                     splits& out) {
   const uint8_t* p = page(id, level);
   btree_page view(p, type_, level > 1);
   uint32_t i = view.lower_bound(key.bytes, key.length, false);
+  const bool at_end = rightmost && i == view.count();
   bool equal = level == 1 && i < view.count() && view.compare(i, key.bytes, key.length) == 0;
   uint32_t child = level > 1 ? view.id(i) : 0;
   store_.cache().unpin(p);
   splits below;
   if (level > 1) {
-    result r = insert_into(child, key, level - 1, object, replace, below);
+    result r = insert_into(child, key, level - 1, object, replace, at_end, below);
     if (r != split_up) return r;
   } else if (equal && !replace && unique_) {
     return duplicate;
@@ -49,7 +52,7 @@ dbBtree::result dbBtree::insert_into(uint32_t id, dbKey key, uint32_t level, uin
   if (level > 1) insert_splits(n, i, below);
   else if (equal && replace) n.items[i].id = object;
   else n.items.insert(n.items.begin() + i, btree_item{key.bytes, key.length, object});
-  return store(id, n, out) ? split_up : done;
+  return store(id, n, out, at_end && !(equal && replace)) ? split_up : done;
 }
 
 bool dbBtree::insert_in_place(uint32_t id, uint32_t level, uint32_t i, dbKey key, uint32_t value) {

@@ -4,28 +4,36 @@
 // has pages is damaged (a page listed twice), and the walk ends with code 4.
 #include "db/index_cursor.h"
 
+#include <cstring>
+
 #include "db/index_key.h"
 
 namespace db {
 
 namespace {
 
-dbIndexCursor::bound bound_of(const dbKey* key, bool inclusive) {
-  dbIndexCursor::bound b;
-  if (!key) return b;
+void set_bound(dbIndexCursor::bound& b, const dbKey* key, bool inclusive) {
+  if (!key) return;
   b.present = true;
   b.inclusive = inclusive;
-  b.key.assign(key->bytes, key->bytes + key->length);
-  return b;
+  b.length = key->length;
+  memcpy(b.key, key->bytes, key->length);
 }
 
 }  // namespace
 
 dbIndexCursor::dbIndexCursor(dbStore& store, uint32_t index, uint8_t type, const dbKey* low, bool low_inclusive,
                              const dbKey* high, bool high_inclusive, bool ascending)
-    : store_(store), low_(bound_of(low, low_inclusive)), high_(bound_of(high, high_inclusive)), direction_(ascending ? 1 : -1) {
-  dbBtree tree(store, index);
+    : dbIndexCursor(store, dbBtree(store, index), type, low, low_inclusive, high, high_inclusive, ascending) {}
+
+dbIndexCursor::dbIndexCursor(dbStore& store, const dbBtree& tree, uint8_t type, const dbKey* low, bool low_inclusive,
+                             const dbKey* high, bool high_inclusive, bool ascending)
+    : store_(store), direction_(ascending ? 1 : -1) {
   if ((low || high) && type != tree.type()) store.raise(db_bad_data, "Type of the key doesn't match index type");
+  if ((low && low->length > db_max_key_length) || (high && high->length > db_max_key_length))
+    store.raise(db_bad_data, "Size of string key is too large");
+  set_bound(low_, low, low_inclusive);
+  set_bound(high_, high, high_inclusive);
   type_ = tree.type();
   height_ = tree.height();
   if (tree.root()) descend(tree.root());
@@ -61,7 +69,7 @@ void dbIndexCursor::descend(uint32_t root) {
     btree_page view(p, type_, inner);
     const bound& b = direction_ > 0 ? low_ : high_;
     int64_t position = direction_ > 0 ? 0 : view.count();
-    if (b.present) position = view.lower_bound(b.key.data(), uint32_t(b.key.size()), direction_ > 0 ? !b.inclusive : b.inclusive);
+    if (b.present) position = view.lower_bound(b.key, b.length, direction_ > 0 ? !b.inclusive : b.inclusive);
     if (!inner && direction_ < 0) --position;
     path_[depth].position = position;
     if (inner) path_.push_back({view.id(uint32_t(position)), 0});
@@ -105,7 +113,7 @@ bool dbIndexCursor::settle() {
 bool dbIndexCursor::within_bound(const btree_page& leaf, uint32_t position) const {
   const bound& b = direction_ > 0 ? high_ : low_;
   if (!b.present) return true;
-  int c = leaf.compare(position, b.key.data(), uint32_t(b.key.size())) * direction_;
+  int c = leaf.compare(position, b.key, b.length) * direction_;
   return c < 0 || (c == 0 && b.inclusive);
 }
 

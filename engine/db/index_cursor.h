@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/btree.h"
+#include "db/index_key.h"
 
 namespace db {
 
@@ -17,11 +18,15 @@ class dbIndexCursor {
   struct bound {
     bool present = false;
     bool inclusive = true;
-    std::vector<uint8_t> key;
+    uint32_t length = 0;
+    uint8_t key[db_max_key_length];
   };
 
   // Raises code 4 when a bound is present and type is not the index's key type.
   dbIndexCursor(dbStore& store, uint32_t index, uint8_t type, const dbKey* low, bool low_inclusive, const dbKey* high,
+                bool high_inclusive, bool ascending);
+  // On a tree already read.
+  dbIndexCursor(dbStore& store, const dbBtree& tree, uint8_t type, const dbKey* low, bool low_inclusive, const dbKey* high,
                 bool high_inclusive, bool ascending);
 
   // The next object id, 0 once exhausted.

@@ -171,24 +171,33 @@ void dbStore::store_object(uint32_t id, std::span<const uint8_t> record) {
   cache_.put(position + 8, record.data() + 8, size - 8);
 }
 
-std::vector<uint8_t> dbStore::load_object(uint32_t id) {
-  DB_HOLD_OPEN({})
+// Where the record of an object id lies; raises code 4 when the id names none.
+uint32_t dbStore::object_position(uint32_t id) {
   check_id(id);
   uint32_t e = entry(id);
   if (e == 0 || (e & (db_free_entry | db_page_object))) raise(db_bad_data, "Invalid object id");
-  uint32_t position = e & ~db_flag_bits;
+  return e & ~db_flag_bits;
+}
+
+std::vector<uint8_t> dbStore::load_object(uint32_t id) {
+  DB_HOLD_OPEN({})
+  uint32_t position = object_position(id);
   std::vector<uint8_t> record(record_size_at(position));
   cache_.get(position, record.data(), uint32_t(record.size()));
   return record;
 }
 
+uint32_t dbStore::read_object(uint32_t id, void* buffer, uint32_t capacity) {
+  DB_HOLD_OPEN(0)
+  uint32_t position = object_position(id), size = record_size_at(position);
+  cache_.get(position, buffer, std::min(size, capacity));
+  return size;
+}
+
 void dbStore::free_object(uint32_t id) {
   DB_HOLD_OPEN()
-  check_id(id);
-  uint32_t e = entry(id);
-  if (e == 0 || (e & (db_free_entry | db_page_object))) raise(db_bad_data, "Invalid object id");
-  uint32_t position = e & ~db_flag_bits, size = record_size_at(position);
-  if (e & db_modified) free(position, size);
+  uint32_t position = object_position(id), size = record_size_at(position);
+  if (entry(id) & db_modified) free(position, size);
   else clone_bitmap(position, size);
   free_id(id);
 }

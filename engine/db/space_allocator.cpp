@@ -7,8 +7,16 @@
 // A 512-byte sector that holds committed data takes no new data in the transaction: the scan
 // reads such a sector's quanta as taken. The page cache writes pages by their dirty sectors, so
 // a write garbled by a crash reaches nothing that the committed state holds.
+//
+// Small requests (records) take the space freed last where they fit in it, else go on right
+// after the last one while the space there is free, and
+// otherwise look for a run of records_run quanta further on; only when there is none they take
+// any hole that fits, and only while a quarter of the file is free, else the file grows. Records written
+// together stay together in the file, the single pages that old versions of tree pages leave
+// free go to the pages that replace them, and no more than a quarter of the file stays unused.
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "db/store.h"
 
@@ -39,6 +47,7 @@ constexpr byte_holes make_byte_holes() {
 constexpr byte_holes holes = make_byte_holes();
 constexpr uint32_t page_quanta = db_page_size / db_quantum;  // 128: 16 bitmap bytes
 constexpr uint32_t max_hole_cap = db_quanta_per_bitmap_page;
+constexpr uint32_t records_run = 512;  // 16 KiB
 
 uint64_t quantum_of(uint32_t page, uint32_t byte) {
   return uint64_t(page - db_first_bitmap_page) * db_quanta_per_bitmap_page + uint64_t(byte) * 8;
@@ -64,20 +73,38 @@ const uint8_t* dbStore::committed_bitmap(uint32_t page_id, const uint8_t* page) 
   return cache_.find(position, false);
 }
 
+// A bitmap page of the working state pinned with its committed version, read as the quanta that
+// can take new data.
+struct dbStore::bitmap_view {
+  dbStore& store;
+  const uint8_t* page;
+  const uint8_t* committed = nullptr;
+
+  bitmap_view(dbStore& s, uint32_t page_id) : store(s), page(s.get_page(page_id)) {
+    try {
+      committed = s.committed_bitmap(page_id, page);
+    } catch (...) {
+      s.cache_.unpin(page);
+      throw;
+    }
+  }
+  ~bitmap_view() {
+    if (committed && committed != page) store.cache_.unpin(committed);
+    store.cache_.unpin(page);
+  }
+  bitmap_view(const bitmap_view&) = delete;
+  bitmap_view& operator=(const bitmap_view&) = delete;
+
+  // A byte of the bitmap, all taken where its sector holds committed data.
+  uint8_t operator[](uint32_t i) const { return committed && (committed[i & ~1u] | committed[i | 1u]) ? 0xFF : page[i]; }
+};
+
 // Scans one bitmap page from a byte on; true with s.found set when a hole of s.need fits.
 bool dbStore::scan_page(uint32_t page_id, uint32_t byte, hole_search& s, bool& dropped) {
-  const uint8_t* page = get_page(page_id);
-  const uint8_t* committed_page;
-  try {
-    committed_page = committed_bitmap(page_id, page);
-  } catch (...) {
-    cache_.unpin(page);
-    throw;
-  }
+  bitmap_view bitmap(*this, page_id);
   bool found = false;
   for (uint32_t i = byte; i < db_page_size && !found;) {
-    uint8_t x = page[i];
-    if (committed_page && (committed_page[i & ~1u] | committed_page[i | 1u])) x = 0xFF;
+    uint8_t x = bitmap[i];
     uint64_t candidate;
     if (s.page_request) {
       if (x) {
@@ -110,8 +137,6 @@ bool dbStore::scan_page(uint32_t page_id, uint32_t byte, hole_search& s, bool& d
     s.found = uint32_t(candidate);
     found = true;
   }
-  if (committed_page && committed_page != page) cache_.unpin(committed_page);
-  cache_.unpin(page);
   return found;
 }
 
@@ -142,8 +167,10 @@ void dbStore::mark_quanta(uint64_t quantum, uint64_t count, bool set) {
     uint32_t n = uint32_t(std::min<uint64_t>(count, db_quanta_per_bitmap_page - bit));
     uint8_t* page = get_page_for_update(page_id);
     for (uint32_t b = bit; b < bit + n; ++b) {
-      if (set) page[b / 8] |= uint8_t(1 << (b % 8));
-      else page[b / 8] &= uint8_t(~(1 << (b % 8)));
+      uint8_t& byte = page[b / 8];
+      const uint8_t mask = uint8_t(1 << (b % 8));
+      if (taken_quanta_ >= 0 && bool(byte & mask) != set) taken_quanta_ += set ? 1 : -1;
+      byte = set ? byte | mask : byte & uint8_t(~mask);
     }
     cache_.unpin(page);
     if (!set) max_hole_[page_id] = INT32_MAX;
@@ -165,23 +192,87 @@ void dbStore::place(uint32_t id, uint32_t position, uint32_t size) {
   reserved_.pop_back();
 }
 
+// From the request's cursor to the end, then (with wrap) from the start; end_run is the free run
+// that ends the last bitmap page.
+bool dbStore::find_hole(hole_search& s, uint32_t& end_run, bool wrap) {
+  cursor& c = s.page_request ? page_cursor_ : small_cursor_;
+  uint32_t last = working().bitmap_end - 1;
+  if (c.page > last) c = {db_first_bitmap_page, 0};
+  cursor start = c;
+  bool found = scan(start, last, s);
+  end_run = s.run;
+  if (!found && wrap && (start.page != db_first_bitmap_page || start.byte != 0))
+    found = scan({db_first_bitmap_page, 0}, start.page, s);
+  return found;
+}
+
+// Whether count quanta from quantum on (within one bitmap page) can take new data.
+bool dbStore::free_at(uint64_t quantum, uint32_t count) {
+  uint32_t page_id = uint32_t(quantum / db_quanta_per_bitmap_page) + db_first_bitmap_page;
+  uint32_t bit = uint32_t(quantum % db_quanta_per_bitmap_page);
+  if (page_id >= working().bitmap_end || bit + count > db_quanta_per_bitmap_page || reserved_overlaps(quantum, count))
+    return false;
+  bitmap_view bitmap(*this, page_id);
+  for (uint32_t b = bit; b < bit + count; ++b)
+    if (bitmap[b / 8] >> (b % 8) & 1) return false;
+  return true;
+}
+
+// A small request's place without a search: the space freed last when it fits there, else right
+// after the last small request.
+bool dbStore::place_small_directly(hole_search& s) {
+  uint64_t freed = small_freed_;
+  small_freed_ = 0;
+  if (freed && free_at(freed, s.need)) {
+    s.found = uint32_t(freed);
+    return true;
+  }
+  if (!small_end_ || !free_at(small_end_, s.need)) return false;
+  s.found = uint32_t(small_end_);
+  small_end_ += s.need;
+  return true;
+}
+
+// Whether more than a quarter of the working state's quanta are free.
+bool dbStore::mostly_free() {
+  if (taken_quanta_ < 0) {
+    taken_quanta_ = 0;
+    for (uint32_t p = db_first_bitmap_page; p < working().bitmap_end; ++p) {
+      const uint8_t* page = get_page(p);
+      for (uint32_t i = 0; i < db_page_size; ++i) taken_quanta_ += std::popcount(page[i]);
+      cache_.unpin(page);
+    }
+  }
+  int64_t quanta = working().size / db_quantum;
+  return (quanta - taken_quanta_) * 4 > quanta;
+}
+
 uint32_t dbStore::allocate(uint32_t size, uint32_t id) {
   begin_change();
   uint64_t rounded = round_up(std::max<uint32_t>(size, 1), db_quantum);
   if (rounded > 0xFFFFF000ull) raise(db_full, "Out of memory");
   size = uint32_t(rounded);
   hole_search s{size / db_quantum, size % db_page_size == 0};
-  cursor& c = s.page_request ? page_cursor_ : small_cursor_;
-  uint32_t last = working().bitmap_end - 1;
-  if (c.page > last) c = {db_first_bitmap_page, 0};
-  cursor start = c;
-  bool found = scan(start, last, s);
-  uint32_t end_run = s.run;
-  if (!found && (start.page != db_first_bitmap_page || start.byte != 0))
-    found = scan({db_first_bitmap_page, 0}, start.page, s);
-  if (!found) return extend_bitmap(size, id, end_run, s);
+  uint32_t end_run = 0;
+  const bool direct = !s.page_request && place_small_directly(s);
+  bool found = direct;
+  if (!found && !s.page_request && s.need < records_run) {
+    hole_search run{records_run, false};
+    uint32_t run_at_end;
+    found = find_hole(run, run_at_end, false);
+    s.found = run.found;
+    if (!found && !mostly_free()) {
+      // the frontier: the free run that ends the bitmap, the file growing past it when too short
+      if (run_at_end < s.need) return extend_bitmap(size, id, run_at_end, s);
+      s.found = uint32_t(uint64_t(working().bitmap_end - db_first_bitmap_page) * db_quanta_per_bitmap_page - run_at_end);
+      found = true;
+    }
+  }
+  if (!found && !find_hole(s, end_run, true)) return extend_bitmap(size, id, end_run, s);
   uint32_t position = s.found * db_quantum;
+  cursor& c = s.page_request ? page_cursor_ : small_cursor_;
   c = {position / db_bytes_per_bitmap_page + db_first_bitmap_page, position / 256 % db_page_size};
+  if (!s.page_request && !direct) small_end_ = s.found + s.need;
   place(id, position, size);
   return position;
 }
@@ -217,6 +308,7 @@ uint32_t dbStore::extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_s
   uint32_t last_full = u + uint32_t(in_region / db_bytes_per_bitmap_page);
   for (uint32_t p = u; p < last_full; ++p) max_hole_[p] = 0;
   c = {last_full, 0};
+  if (!s.page_request) small_end_ = position / db_quantum + s.need;
   if (id) {
     uint32_t e = entry(id);
     cache_.copy(uint32_t(position), e & ~db_flag_bits, size);
@@ -229,8 +321,10 @@ void dbStore::free(uint32_t position, uint32_t size) {
   begin_change();
   uint32_t page_id = position / db_bytes_per_bitmap_page + db_first_bitmap_page;
   uint32_t byte = position / 256 % db_page_size;
-  cursor& c = (position % db_page_size || size < db_page_size) ? small_cursor_ : page_cursor_;
+  bool small = position % db_page_size || size < db_page_size;
+  cursor& c = small ? small_cursor_ : page_cursor_;
   if (c.page == page_id && c.byte > byte) c.byte = byte;
+  if (small) small_freed_ = position / db_quantum;
   mark_quanta(position / db_quantum, (uint64_t(size) + db_quantum - 1) / db_quantum, false);
 }
 

@@ -64,7 +64,7 @@ uint32_t dbs_find(dbStore* db, uint32_t index, uint8_t type, const void* key, ui
     dbBtree tree(*db, index);
     dbKey k{};
     if (key && !key_for(*db, tree, type, key, length, k)) return false;
-    dbIndexCursor cursor(*db, index, tree.type(), key ? &k : nullptr, true, key ? &k : nullptr, true, true);
+    dbIndexCursor cursor(*db, tree, tree.type(), key ? &k : nullptr, true, key ? &k : nullptr, true, true);
     while (uint32_t id = cursor.next()) ids.push_back(id);
     return true;
   });
@@ -98,8 +98,6 @@ dbIndexCursor* dbs_open_cursor(dbStore* db, uint32_t index, uint8_t type, const 
   return under_lock(db, static_cast<dbIndexCursor*>(nullptr), [&]() -> dbIndexCursor* {
     uint32_t k = key_size(type);
     dbKey l{static_cast<const uint8_t*>(low), k ? k : low_length}, h{static_cast<const uint8_t*>(high), k ? k : high_length};
-    if ((low && l.length > db_max_key_length) || (high && h.length > db_max_key_length))
-      db->raise(db_bad_data, "Size of string key is too large");
     return new dbIndexCursor(*db, index, type, low ? &l : nullptr, low_inclusive, high ? &h : nullptr, high_inclusive, ascending);
   });
 }

@@ -56,6 +56,8 @@ class dbStore : public dbErrorSink {
   // while the size fits the same quanta, committed versions are left for the commit to free.
   void store_object(uint32_t id, std::span<const uint8_t> record);
   std::vector<uint8_t> load_object(uint32_t id);
+  // Copies up to capacity bytes of the record of id; its whole size (0 when the store is not open).
+  uint32_t read_object(uint32_t id, void* buffer, uint32_t capacity);
   // Frees a record and its id: space taken in this transaction at once, a committed version
   // by the next commit.
   void free_object(uint32_t id);
@@ -136,15 +138,21 @@ class dbStore : public dbErrorSink {
   void set_entry(uint32_t id, uint32_t value);
   void mark_index_page(uint32_t id) { dirty_index_pages_[id / db_entries_per_page] = true; }
   uint32_t record_size_at(uint32_t position);
+  uint32_t object_position(uint32_t id);
   bool page_at(uint32_t id, uint32_t& position);
   uint32_t page_position(uint32_t id);
   void extend_size(uint64_t end);
   void grow_index();
 
   // space_allocator.cpp
+  struct bitmap_view;
   const uint8_t* committed_bitmap(uint32_t page_id, const uint8_t* page);
   bool scan_page(uint32_t page, uint32_t byte, hole_search& s, bool& dropped);
   bool scan(cursor from, uint32_t last_page, hole_search& s);
+  bool find_hole(hole_search& s, uint32_t& end_run, bool wrap);
+  bool free_at(uint64_t quantum, uint32_t count);
+  bool place_small_directly(hole_search& s);
+  bool mostly_free();
   uint32_t extend_bitmap(uint32_t size, uint32_t id, uint32_t run, hole_search& s);
   void mark_quanta(uint64_t quantum, uint64_t count, bool set);
   bool reserved_overlaps(uint64_t quantum, uint32_t need) const;
@@ -177,6 +185,9 @@ class dbStore : public dbErrorSink {
   uint32_t committed_index_used_ = 0, index_used_ = 0;
   std::vector<bool> dirty_index_pages_;
   cursor small_cursor_{db_first_bitmap_page, 0}, page_cursor_{db_first_bitmap_page, 0};
+  uint64_t small_end_ = 0;    // the quantum after the last small request placed
+  uint64_t small_freed_ = 0;  // the first quantum of the small space freed last
+  int64_t taken_quanta_ = -1;  // set bits of the working bitmap, counted when first needed
   std::vector<uint32_t> max_hole_;
   std::vector<std::pair<uint32_t, uint32_t>> reserved_;
   uint32_t extension_quantum_ = 524288;

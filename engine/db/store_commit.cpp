@@ -58,6 +58,9 @@ void dbStore::commit_transaction() {
   modified_ = gc_done_ = false;
   // sectors of what was the committed state may take new data now
   max_hole_.assign(max_hole_.size(), INT32_MAX);
+  // pages look for the holes of the old versions just freed from the start of the file, away
+  // from where the records go on
+  page_cursor_ = {db_first_bitmap_page, 0};
 }
 
 // Space of committed versions that the working state replaced or dropped. Every bitmap page

@@ -67,6 +67,8 @@ bool dbStore::open_file(std::unique_ptr<dbFile> file) {
   dirty_index_pages_.clear();
   max_hole_.assign(db_last_bitmap_page + 1, INT32_MAX);
   small_cursor_ = page_cursor_ = {db_first_bitmap_page, 0};
+  small_end_ = small_freed_ = 0;
+  taken_quanta_ = -1;
   reserved_.clear();
   file_ = std::move(file);
   const char* failure;

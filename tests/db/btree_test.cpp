@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -242,21 +244,68 @@ TEST(Btree, KeysThatAreRefused) {
   EXPECT_EQ(dbs_create_index(f.db, 12, true), 0u) << "no such key type";
 }
 
-TEST(Btree, LeavesSplitAtHalfAPage) {
-  index_fixture f;
-  uint32_t index = dbs_create_index(f.db, db_int32, true);
-  for (int32_t k = 0; k < 512; ++k) ASSERT_TRUE(f.put(index, k, uint32_t(k) + 1));
-  dbBtree tree(*f.db, index);
-  ASSERT_EQ(tree.height(), 2u);
-  const uint8_t* root = tree.page(tree.root(), 2);
-  btree_page view(root, db_int32, true);
-  ASSERT_EQ(view.count(), 1u);
-  uint32_t left = view.id(0), right = view.id(1);
-  f.db->cache().unpin(root);
-  for (auto [id, keys] : {std::pair{left, 255u}, {right, 257u}}) {
-    const uint8_t* leaf = tree.page(id, 1);
-    EXPECT_EQ(btree_page(leaf, db_int32, false).count(), keys);
-    f.db->cache().unpin(leaf);
+// A full leaf splits at half a page, except under a key past the last of the rightmost leaf:
+// that one starts the new rightmost leaf, and the full leaf stays full.
+TEST(Btree, LeavesSplitWhereTheKeysArrive) {
+  struct {
+    const char* name;
+    int32_t first, step;
+    uint32_t left, right;
+  } cases[] = {{"ascending", 0, 1, 511, 1}, {"descending", 511, -1, 255, 257}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    index_fixture f;
+    uint32_t index = dbs_create_index(f.db, db_int32, true);
+    for (int32_t i = 0, k = c.first; i < 512; ++i, k += c.step) ASSERT_TRUE(f.put(index, k, uint32_t(k) + 1));
+    dbBtree tree(*f.db, index);
+    ASSERT_EQ(tree.height(), 2u);
+    const uint8_t* root = tree.page(tree.root(), 2);
+    btree_page view(root, db_int32, true);
+    ASSERT_EQ(view.count(), 1u);
+    uint32_t left = view.id(0), right = view.id(1);
+    f.db->cache().unpin(root);
+    for (auto [id, keys] : {std::pair{left, c.left}, {right, c.right}}) {
+      const uint8_t* leaf = tree.page(id, 1);
+      EXPECT_EQ(btree_page(leaf, db_int32, false).count(), keys);
+      f.db->cache().unpin(leaf);
+    }
+  }
+}
+
+// Keys inserted in order fill their pages, at every level and for strings too; removing them
+// again in any order merges the short rightmost pages back, the tree checked at every step.
+TEST(Btree, AscendingInsertsFillPages) {
+  struct {
+    uint8_t type;
+    uint32_t count, most_pages;
+  } cases[] = {{db_int32, 20000, 45}, {db_string, 8000, 48}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    index_fixture f;
+    uint32_t index = dbs_create_index(f.db, c.type, true);
+    auto key_of_n = [&](uint32_t n) {
+      char digits[16];
+      snprintf(digits, sizeof digits, "key-%08u", n);
+      return c.type == db_int32 ? key_of(int32_t(n)) : std::string(digits);
+    };
+    for (uint32_t n = 0; n < c.count; ++n) {
+      std::string k = key_of_n(n);
+      ASSERT_TRUE(dbs_insert(f.db, index, k.data(), c.type, uint32_t(k.size()), n + 1, false));
+    }
+    size_t entries = 0;
+    ASSERT_EQ(db_test::check_tree(*f.db, index, entries), "");
+    EXPECT_LE(db_test::tree_pages(*f.db, index).size(), c.most_pages);
+    std::vector<uint32_t> order(c.count);
+    for (uint32_t n = 0; n < c.count; ++n) order[n] = n;
+    std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    for (uint32_t i = 0; i < c.count; ++i) {
+      std::string k = key_of_n(order[i]);
+      ASSERT_TRUE(dbs_remove(f.db, index, k.data(), c.type, uint32_t(k.size()), 0));
+      if (i % 499 == 0 || c.count - i < 300) {
+        ASSERT_EQ(db_test::check_tree(*f.db, index, entries), "") << "removal " << i;
+      }
+    }
+    EXPECT_EQ(dbBtree(*f.db, index).root(), 0u);
   }
 }
 

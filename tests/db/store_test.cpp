@@ -229,6 +229,57 @@ TEST(Store, AllocatorPlacesRequests) {
   EXPECT_EQ(s.last_error(), "5: Out of memory");
 }
 
+// Records written between copies of changed pages lie one after the other, though the small
+// cursor lies before the pages that the last commit freed; the copies take those pages.
+TEST(Store, RecordsOfATransactionStayTogether) {
+  test_store s;
+  ASSERT_TRUE(s.open());
+  s->allocate_object(record_of(4099, "first"));
+  std::vector<uint32_t> pages;
+  for (int i = 0; i < 48; ++i) pages.push_back(s->allocate_page());
+  ASSERT_TRUE(s->commit());
+  for (int i = 0; i < 48; i += 2) s.store->cache().unpin(s->get_page_for_update(pages[i]));
+  ASSERT_TRUE(s->commit());
+  const uint32_t size = s->header().root[s->header().curr].size;
+  uint32_t previous = 0;
+  for (int i = 1; i < 32; i += 2) {
+    s.store->cache().unpin(s->get_page_for_update(pages[i]));
+    EXPECT_LT(s->entry(pages[i]) & ~7u, size) << "page " << i << " goes into a freed page";
+    uint32_t record = s->allocate_object(record_of(4099, std::string(1016, 'r')));
+    uint32_t at = s->entry(record) & ~7u;
+    if (previous) {
+      EXPECT_EQ(at, previous + 1024) << "record " << i;
+    }
+    previous = at;
+  }
+}
+
+// Once nothing is left past the last record, a small request takes a hole while more than a
+// quarter of the file is free, and grows the file otherwise.
+TEST(Store, RecordsTakeHolesOnlyWhenMuchIsFree) {
+  struct {
+    const char* name;
+    int freed_every;
+    bool into_hole;
+  } cases[] = {{"every other page free", 2, true}, {"every eighth page free", 8, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_store s;
+    ASSERT_TRUE(s.open());
+    std::vector<uint32_t> pages;
+    for (int i = 0; i < 200; ++i) pages.push_back(s->allocate_page());
+    ASSERT_TRUE(s->commit());
+    for (int i = 0; i < 200; i += c.freed_every) s->free_page(pages[i]);
+    ASSERT_TRUE(s->commit());
+    // one object up to the end of the bitmap's first MiB
+    const uint32_t used = s->header().root[1 - s->header().curr].size, region_end = 1024 * 1024;
+    const uint32_t blob_size = region_end - used - 32, blob = s->allocate(blob_size);
+    ASSERT_GT(blob + blob_size, region_end - 96) << "the object ends the bitmap's space";
+    uint32_t record = s->allocate(96);
+    EXPECT_EQ(record < blob, c.into_hole) << "at " << record;
+  }
+}
+
 TEST(Store, IndexGrowsPastItsFirstCapacity) {
   test_store s;
   ASSERT_TRUE(s.open());

@@ -38,7 +38,8 @@ struct walker {
     store.cache().unpin(p);
     if (!problem.empty()) return problem;
     if (level == 1) entries += count;
-    if (k && id != tree.root() && count + 2 < db::fixed_capacity(k) / 2) return where + ": only " + std::to_string(count) + " keys";
+    // the rightmost page of a level (no upper separator) is where ascending inserts start anew
+    if (k && id != tree.root() && high && count + 2 < db::fixed_capacity(k) / 2) return where + ": only " + std::to_string(count) + " keys";
     for (uint32_t i = 0; i < children.size(); ++i) {
       problem = walk(children[i], level - 1, i ? &keys[i - 1] : low, i < count ? &keys[i] : high);
       if (!problem.empty()) return problem;

@@ -1,6 +1,7 @@
 // The invariants of a B-tree index, walked from its root: every page valid, keys in order in
 // each page, every key of a child between the separators around it, all leaves at level 1, and
-// pages of fixed-size keys other than the root at least about half full.
+// pages of fixed-size keys other than the root and the rightmost of each level at least about
+// half full.
 #pragma once
 
 #include <cstdint>
