@@ -2,9 +2,8 @@
 # Writes runner/startup_order.txt, the order in which the optimised runner's link lays out its
 # functions: those that velko runs for a standalone script (demo/script-sample/run.js), then
 # those it runs further for the sample application's window (demo/sample/main.htm) up to its
-# close, each list in the order the functions first ran, as callgrind records them. Stale names
-# are only left out of the order, so the file needs writing again only when much of the start
-# has moved.
+# close, each list in the order of callgrind's records. Stale names are only left out of the
+# order, so the file needs writing again only when much of the start has moved.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
