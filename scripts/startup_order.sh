@@ -2,9 +2,9 @@
 # Writes runner/startup_order.txt, the order in which the optimised runner's link lays out its
 # functions: those that velko runs for a standalone script (demo/script-sample/run.js), then
 # those it runs further for the sample application's window (demo/sample/main.htm) up to its
-# close, each list in the order the functions first ran, as callgrind records them. Stale names
-# are only left out of the order, so the file needs writing again only when much of the start
-# has moved.
+# close, each list sorted by name (so that writing it again changes only the names that moved).
+# Stale names are only left out of the order, so the file needs writing again only when much of
+# the start has moved.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -39,6 +39,6 @@ awk -v program="$velko" '
   /^fn=/ {
     name = named($0, functions)
     sub(/\047[0-9]+$/, "", name)
-    if (object == program && name !~ /^0x/ && !(name in seen)) { seen[name] = 1; print name }
-  }' script.out window.out >"$root/runner/startup_order.txt"
+    if (object == program && name !~ /^0x|[ (]/ && !(name in seen)) { seen[name] = 1; print (FILENAME == "script.out" ? 1 : 2) "\t" name }
+  }' script.out window.out | LC_ALL=C sort -k1,1 -k2,2 | cut -f2 >"$root/runner/startup_order.txt"
 echo "wrote $(wc -l <"$root/runner/startup_order.txt") functions to runner/startup_order.txt"

@@ -1,7 +1,8 @@
 // The accessibility bridge on a private bus: the test starts a session bus and at-spi2-core's
-// bus launcher, shows a form page and starts the bridge; a client on libatspi (a program of its
-// own, as screen readers are) reads the page's tree by the roles of the MSAA objects, a
-// password field as its mask, and hears the focus move to a button.
+// bus launcher, shows the accessibility tests' form page and starts the bridge; a client on
+// libatspi (a program of its own, as screen readers are) reads the page's whole tree by the
+// roles and names of the MSAA objects, a password field as its mask, and hears the focus move
+// to a button.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,12 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "html/behaviors/ctl.h"
-#include "html/behaviors/ctl_factory.h"
+#include "accessibility_form.h"
 #include "window_fixture.h"
 
 extern char** environ;
@@ -66,25 +67,6 @@ struct bus_process {
   }
 };
 
-class atspi_button : public html::ctl {
-public:
-  int get_type() const override { return 5; }
-  bool is_focusable(const html::element*) const override { return true; }
-};
-class atspi_password : public html::ctl {
-public:
-  int get_type() const override { return 13; }
-  bool get_value(html::view*, html::element*, tool::value& out) override {
-    out = tool::value::make_string(u"secret");
-    return true;
-  }
-};
-template <class C>
-class atspi_factory : public html::ctl_factory {
-public:
-  tool::handle<html::ctl> create(html::element*) override { return new C(); }
-};
-
 class AtspiBridge : public WindowFixture {
 protected:
   void read_by_a_client();
@@ -115,14 +97,10 @@ void AtspiBridge::read_by_a_client() {
   bus_process launcher;
   ASSERT_TRUE(launcher.start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}));
 
-  html::register_ctl_factory(tool::chars("atspi-button"), new atspi_factory<atspi_button>());
-  html::register_ctl_factory(tool::chars("atspi-password"), new atspi_factory<atspi_password>());
-  tool::handle<d2d::frame_window> w = make_frame(300, 200);
+  register_a11y_controls();
+  tool::handle<d2d::frame_window> w = make_frame(400, 500);
   ShowWindow(w->get_hwnd(), SW_SHOW);
-  ASSERT_TRUE(w->load_url("data:text/html,<html><head><title>Form</title></head><body>"
-                          "<button id=ok style='behavior:atspi-button'>OK</button>"
-                          "<div id=pw style='behavior:atspi-password;height:20px'></div>"
-                          "<ul><li>Item</li></ul></body></html>"));
+  ASSERT_TRUE(w->load_url(a11y_form_page));
   pump();
   ASSERT_TRUE(winapi_testing::start_accessibility_bridge());
 
@@ -138,12 +116,42 @@ void AtspiBridge::read_by_a_client() {
     return client.read_until(until);
   };
   bus_process tree;
-  ASSERT_TRUE(run_client("tree", "list item", tree)) << tree.seen;
-  EXPECT_NE(tree.seen.find("application \"velko\""), std::string::npos) << tree.seen;
-  EXPECT_NE(tree.seen.find("frame \"Form\""), std::string::npos) << "the window, titled by its document: " << tree.seen;
-  EXPECT_NE(tree.seen.find("push button \"OK\""), std::string::npos) << tree.seen;
-  EXPECT_NE(tree.seen.find("entry \"\" text \"********\""), std::string::npos) << "the mask, never the text: " << tree.seen;
-  EXPECT_EQ(tree.seen.find("secret"), std::string::npos);
+  ASSERT_TRUE(run_client("tree", "end of tree", tree)) << tree.seen;
+  // The form page as the MSAA objects give it: roles, names, entries' texts (a password's mask,
+  // never its text), in document order.
+  const char* expected_tree = R"(application "velko"
+  frame "Form"
+    document frame "Form"
+      panel ""
+        panel ""
+          static "Your name"
+        entry "Your name" text "initial"
+        entry "" text "********"
+        push button "OK"
+        check box ""
+        radio button ""
+        panel ""
+          list item "First"
+        link ""
+          static "Other page"
+        list ""
+          list item "Item"
+        panel ""
+          table ""
+            table row ""
+              table cell "Cell"
+        entry "" text "initial"
+        entry "" text "initial"
+        static "News"
+        dialog "Labelled"
+        static "Help text"
+        menu ""
+          menu item "Open"
+end of tree
+)";
+  // The child's own failure messages are not shown: the tree read goes where they are.
+  if (tree.seen != expected_tree) fprintf(stderr, "the tree read:\n%s", tree.seen.c_str());
+  EXPECT_EQ(tree.seen, expected_tree);
 
   bus_process focus;
   ASSERT_TRUE(run_client("focus", "listening", focus)) << focus.seen;

@@ -1,6 +1,6 @@
 // A screen reader's side of the accessibility bus for the bridge's test: "tree" prints the
 // tree of the application named velko (a line per object: depth, role, name, and an entry's
-// text); "focus" prints "listening", then the first object that takes the focus, within 10 s.
+// text) and "end of tree"; "focus" prints "listening", then the first object that takes the focus, within 10 s.
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "tree") == 0) {
     print_object(app, 0);
+    std::printf("end of tree\n");
     return 0;
   }
   loop = g_main_loop_new(nullptr, FALSE);
