@@ -330,6 +330,9 @@ TEST(TextEditors, LargeInputStaysBounded) {
   auto* t = editor_of(p.at(u"t"));
   std::u16string line(40000, u'w');
   t->paste_text(p.v(), tool::wchars(line.data(), line.size()));
+  t->select_all(p.v());
+  EXPECT_EQ(t->selection_end(), 40000) << "select all takes the whole text";
+  t->select(p.v(), 40000, 40000);
   for (int i = 0; i < 40000; ++i) t->delete_selection_or_char(p.v(), -1);
   EXPECT_EQ(t->text_length(), 0);
   t->undo(p.v());
