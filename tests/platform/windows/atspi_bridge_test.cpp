@@ -1,8 +1,8 @@
-// The accessibility bridge on a private bus: the test starts a session bus and at-spi2-core's
-// bus launcher, shows the accessibility tests' form page and starts the bridge; a client on
-// libatspi (a program of its own, as screen readers are) reads the page's whole tree by the
-// roles and names of the MSAA objects, a password field as its mask, and hears the focus move
-// to a button.
+// The accessibility bridge on a private bus: the test starts a session bus and
+// at-spi2-core's bus launcher, shows the accessibility tests' form page and
+// starts the bridge; a client on libatspi (a program of its own, as screen
+// readers are) reads the page's whole tree by the roles and names of the MSAA
+// objects, a password field as its mask, and hears the focus move to a button.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,7 +19,7 @@
 #include "accessibility_form.h"
 #include "window_fixture.h"
 
-extern char** environ;
+extern char **environ;
 
 namespace mswin::testing {
 namespace {
@@ -32,15 +32,18 @@ struct bus_process {
 
   bool start(std::vector<std::string> argv) {
     int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return false;
+    if (pipe(pipe_fds) != 0)
+      return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
+    std::vector<char *> args;
+    for (std::string &a : argv)
+      args.push_back(a.data());
     args.push_back(nullptr);
-    bool ok = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+    bool ok = posix_spawn(&pid, args[0], &actions, nullptr, args.data(),
+                          environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fds[1]);
     out = pipe_fds[0];
@@ -48,14 +51,16 @@ struct bus_process {
     return ok;
   }
   // Reads what came; true once the text holds `wanted`.
-  bool read_until(const std::string& wanted) {
+  bool read_until(const std::string &wanted) {
     char buffer[4096];
-    for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) seen.append(buffer, size_t(n));
+    for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;)
+      seen.append(buffer, size_t(n));
     return seen.find(wanted) != std::string::npos;
   }
   bool exited() {
     int status = 0;
-    if (pid && waitpid(pid, &status, WNOHANG) == pid) pid = 0;
+    if (pid && waitpid(pid, &status, WNOHANG) == pid)
+      pid = 0;
     return pid == 0;
   }
   ~bus_process() {
@@ -63,7 +68,8 @@ struct bus_process {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
-    if (out >= 0) close(out);
+    if (out >= 0)
+      close(out);
   }
 };
 
@@ -72,8 +78,8 @@ protected:
   void read_by_a_client();
 };
 
-// The bridge's thread and its libraries stay with a process until it ends: the test runs in
-// a child process of its own.
+// The bridge's thread and its libraries stay with a process until it ends: the
+// test runs in a child process of its own.
 TEST_F(AtspiBridge, AClientReadsTheTreeAndHearsTheFocus) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -88,14 +94,18 @@ void AtspiBridge::read_by_a_client() {
   unsetenv("AT_SPI_BUS_ADDRESS");
   unsetenv("NO_AT_BRIDGE");
   bus_process session;
-  ASSERT_TRUE(session.start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}));
+  ASSERT_TRUE(session.start(
+      {"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}));
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!session.read_until("\n") && std::chrono::steady_clock::now() < deadline) usleep(10000);
+  while (!session.read_until("\n") &&
+         std::chrono::steady_clock::now() < deadline)
+    usleep(10000);
   std::string address = session.seen.substr(0, session.seen.find('\n'));
   ASSERT_FALSE(address.empty());
   setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   bus_process launcher;
-  ASSERT_TRUE(launcher.start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}));
+  ASSERT_TRUE(launcher.start(
+      {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}));
 
   register_a11y_controls();
   tool::handle<d2d::frame_window> w = make_frame(400, 500);
@@ -104,12 +114,15 @@ void AtspiBridge::read_by_a_client() {
   pump();
   ASSERT_TRUE(winapi_testing::start_accessibility_bridge());
 
-  // The client's calls reach the window's thread as WM_GETOBJECT and the objects' calls: this
-  // thread answers them while the client runs.
-  auto run_client = [&](const char* mode, const std::string& until, bus_process& client) {
-    if (!client.start({VELKO_ATSPI_CLIENT, mode})) return false;
+  // The client's calls reach the window's thread as WM_GETOBJECT and the
+  // objects' calls: this thread answers them while the client runs.
+  auto run_client = [&](const char *mode, const std::string &until,
+                        bus_process &client) {
+    if (!client.start({VELKO_ATSPI_CLIENT, mode}))
+      return false;
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!client.read_until(until) && std::chrono::steady_clock::now() < limit) {
+    while (!client.read_until(until) &&
+           std::chrono::steady_clock::now() < limit) {
       pump();
       usleep(1000);
     }
@@ -117,9 +130,9 @@ void AtspiBridge::read_by_a_client() {
   };
   bus_process tree;
   ASSERT_TRUE(run_client("tree", "end of tree", tree)) << tree.seen;
-  // The form page as the MSAA objects give it: roles, names, entries' texts (a password's mask,
-  // never its text), in document order.
-  const char* expected_tree = R"(application "velko"
+  // The form page as the MSAA objects give it: roles, names, entries' texts (a
+  // password's mask, never its text), in document order.
+  const char *expected_tree = R"(application "velko"
   frame "Form"
     document frame "Form"
       panel ""
@@ -149,23 +162,36 @@ void AtspiBridge::read_by_a_client() {
           menu item "Open"
 end of tree
 )";
-  // The child's own failure messages are not shown: the tree read goes where they are.
-  if (tree.seen != expected_tree) fprintf(stderr, "the tree read:\n%s", tree.seen.c_str());
+  // The child's own failure messages are not shown: the tree read goes where
+  // they are.
+  if (tree.seen != expected_tree)
+    fprintf(stderr, "the tree read:\n%s", tree.seen.c_str());
   EXPECT_EQ(tree.seen, expected_tree);
 
   bus_process focus;
   ASSERT_TRUE(run_client("focus", "listening", focus)) << focus.seen;
-  w->set_focus(w->get_document()->find_by_id(tool::wchars(u"ok", 2)), 0, false);
+  // The bridge hears of a new listener from the registry a little after the
+  // client registers it, and drops events until then: the focus moves between
+  // two fields until the client hears the button take it.
+  html::document *d = w->get_document();
+  html::element *fields[] = {d->find_by_id(tool::wchars(u"name", 4)),
+                             d->find_by_id(tool::wchars(u"ok", 2))};
+  const char *heard = "focus push button \"OK\"";
   auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (!focus.read_until("focus ") && !focus.read_until("no focus") && std::chrono::steady_clock::now() < limit) {
-    pump();
-    usleep(1000);
+  for (int move = 0;
+       !focus.read_until(heard) && std::chrono::steady_clock::now() < limit;
+       ++move) {
+    w->set_focus(fields[move % 2], 0, false);
+    for (int i = 0; i < 100 && !focus.read_until(heard); ++i) {
+      pump();
+      usleep(1000);
+    }
   }
-  EXPECT_NE(focus.seen.find("focus push button \"OK\""), std::string::npos) << focus.seen;
+  EXPECT_NE(focus.seen.find(heard), std::string::npos) << focus.seen;
 
   w.reset();
   pump();
 }
 
-}  // namespace
-}  // namespace mswin::testing
+} // namespace
+} // namespace mswin::testing
