@@ -235,7 +235,7 @@ TEST(TextEditors, WordAndLineSelectionByClicks) {
 TEST(TextEditors, MisspelledWordsAreMarkedAndReplacedFromTheMenu) {
   editor_page p("<textarea id=t></textarea>");
   p.focus(u"t");
-  p.type(u"the qzxwv here");
+  p.type(u"the wrold here");
   auto* ed = editor_of(p.at(u"t"));
   html::text* t = static_cast<html::text*>(p.at(u"t")->children[0].ptr());
   winapi_testing::advance_clock(200);
@@ -252,10 +252,10 @@ TEST(TextEditors, MisspelledWordsAreMarkedAndReplacedFromTheMenu) {
   setup.set_source(menu.ptr());
   setup.data = tool::value::make_map();
   ed->on_event(p.v(), p.at(u"t"), setup);
-  EXPECT_EQ(narrow(ed->get_selected_text().to_slice()), "qzxwv");
+  EXPECT_EQ(narrow(ed->get_selected_text().to_slice()), "wrold");
   EXPECT_GT(setup.data.get_item_by_name("x").get_double(), 0) << "the menu opens at the caret";
   html::element* first = menu->children.length() ? static_cast<html::element*>(menu->children[0].ptr()) : nullptr;
-  if (!first || !first->has_class(tool::wchars(u"replacement"))) GTEST_SKIP() << "the checker proposed nothing";
+  ASSERT_TRUE(first && first->has_class(tool::wchars(u"replacement"))) << "the checker's proposals on top";
   // The menu control raises the item's click; the chosen word replaces the misspelled one.
   tool::ustring word = first->get_text();
   html::event_behavior chosen(first, html::behavior::behavior_code::menu_item_click);
