@@ -32,6 +32,10 @@ void check_step(const input_step& s) {
     case input_step::kind::snap:
       if (s.name.empty() || s.name.size() > 64 || s.name.find_first_of("/\\.\0 ", 0, 5) != std::string::npos) std::abort();
       break;
+    case input_step::kind::compose:
+      // at most four bytes a code point
+      if (s.amount < 1 || s.amount > 256 || s.name.empty() || s.name.size() > size_t(s.amount) * 4) std::abort();
+      break;
   }
 }
 

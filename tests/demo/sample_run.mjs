@@ -2,8 +2,10 @@
 // and started headless in a fresh folder with the demo's input steps. It ends with 0 once its
 // window is closed, writes an image after each step and of its window at the end, every step
 // changes the image (the last through the page's ticker), the buttons show what the pointer and
-// the keys did to them, the emoji come out in colour, the SVG badge shows its gradient and the
-// reactor element's component shows its list and re-renders as its signal changes. Then
+// the keys did to them, the emoji come out in colour, the SVG badge shows its gradient, the
+// reactor element's component shows its list and re-renders as its signal changes, the text
+// area's one misspelled word is underlined and an input method's composition shows underlined in
+// the field clicked. Then
 // the standalone sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
@@ -56,9 +58,12 @@ function colouredPixels(image, { x, y, width, height }) {
 try {
   const pack = run(velkoPack, [join(demo, "sample"), "velko-sample"]);
   if (pack.status !== 0) failures.push(`velko-pack ended with ${ended(pack)}: ${pack.stderr}`);
-  const sample = run(join(folder, "velko-sample"), [], { VELKO_INPUT: join(demo, "sample-steps.txt") });
+  // The spell checker follows the user's language: English here, whatever the machine's.
+  const sample = run(join(folder, "velko-sample"), [], {
+    VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8",
+  });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
-  const steps = ["loaded", "hover", "click", "tab", "wheel", "timers"];
+  const steps = ["loaded", "hover", "click", "tab", "wheel", "timers", "field", "compose"];
   const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
   const missing = paths.filter((p) => !existsSync(p));
   if (missing.length) failures.push(`images not written: ${missing.join(" ")}`);
@@ -96,6 +101,26 @@ try {
     const bar = (image) => pixelsNear(image, "#5d4037");
     if (!(bar(images.timers) > bar(images.wheel)))
       failures.push(`the component's bar did not grow: ${bar(images.wheel)} then ${bar(images.timers)} pixels`);
+    // The text area beside the lists (the page scrolled as the wheel left it): a red wavy line
+    // under "wrod" and under none of the other words.
+    const wavy = (box) => {
+      let count = 0;
+      for (let j = box.y; j < box.y + box.height; ++j)
+        for (let i = box.x; i < box.x + box.width; ++i) {
+          const [r, g, b] = images.field.at(i, j);
+          if (r > g + 80 && r > b + 80) ++count;
+        }
+      return count;
+    };
+    const word = { x: 822, y: 182, width: 40, height: 8 };
+    const line = { x: 534, y: 182, width: 436, height: 8 };
+    if (!(wavy(word) > 20 && wavy(line) === wavy(word)))
+      failures.push(`the misspelled word is not underlined alone: ${wavy(word)} red pixels under it, ${wavy(line)} on its line`);
+    // The composition in the field clicked, underlined in the selection's colour above the
+    // field's bottom border.
+    const underline = (image) => pixelsNear(image, "#0078d7", { x: 756, y: 246, width: 150, height: 5 });
+    if (!(underline(images.field) < 5 && underline(images.compose) > 40))
+      failures.push(`the composition shows no underline: ${underline(images.field)} then ${underline(images.compose)} pixels`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

@@ -153,6 +153,8 @@ bool textarea_ctl::on_focus(view* v, element* e, event& ev) {
   } else {
     select(v, 0, text_length());
   }
+  // Without this the window detaches the input method, and compositions never come.
+  static_cast<event_focus&>(ev).wants_text_input = is_readonly(e) ? 0 : 1;
   refresh_area(v);
   return false;
 }

@@ -1,5 +1,5 @@
-// The editors in pixels: the caret in its colour (contrasting with the field when unset) and the
-// selection's background.
+// The editors in pixels: the caret in its colour (contrasting with the field when unset), the
+// selection's background and the pending composition's underline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +59,23 @@ TEST_F(EditorPixels, CaretAndSelection) {
   EXPECT_GT(count_in(shot.ptr(), u"b", 0xFFFFFFFF), 5) << "an unset caret contrasts with the background";
   shot = focused(u"c", 2);
   EXPECT_GT(count_in(shot.ptr(), u"c", 0xFF00FF00), 20) << "focus by Tab selects all, on the selection colour";
+}
+
+TEST_F(EditorPixels, CompositionUnderlined) {
+  page("<input id=a value=ab style='text-selection-background-color:#00ff00'>", 420, 60);
+  // compositions go to the focus of the view's current document
+  doc_.view->current_document = doc_.doc;
+  doc_.view->update(false);
+  focused(u"a", 1);
+  doc_.view->on_composition(0, tool::wchars(u"kan"), {}, -1);
+  doc_.view->update(false);
+  tool::handle<gool::bitmap> shot = repaint(420, 60);
+  EXPECT_GT(count_in(shot.ptr(), u"a", 0xFF00FF00), 10) << "a line under the composition";
+  doc_.view->on_composition(1, tool::wchars(u"KAN"), {}, -1);
+  doc_.view->update(false);
+  shot = repaint(420, 60);
+  EXPECT_EQ(count_in(shot.ptr(), u"a", 0xFF00FF00), 0) << "none once committed";
+  doc_.view->current_document.reset();
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ protected:
     pump();
     w->notes.clear();
   }
+  tool::ustring value_of(html::element* e) {
+    tool::value out;
+    w->get_element_value(e, out);
+    return out.to_string();
+  }
   tool::handle<ime_window> w;
   html::element* editor = nullptr;
   html::element* button = nullptr;
@@ -210,6 +215,35 @@ TEST_F(InputMethodWindows, TheInputMethodFollowsTheFocus) {
   EXPECT_FALSE(winapi_testing::ime_state(w->get_hwnd()).associated) << "detached for an element that did not ask";
   focus_editor();
   EXPECT_TRUE(winapi_testing::ime_state(w->get_hwnd()).associated);
+}
+
+TEST_F(InputMethodWindows, TheTextEditorsTakeCompositionsUnlessReadOnly) {
+  ASSERT_TRUE(w->load_url("data:text/html,<input id=i><textarea id=t></textarea><input id=r readonly value=fixed>"));
+  pump();
+  layout(layout_japanese);
+  struct row {
+    const char16_t* id;
+    bool attached;
+    const char16_t* composing;  // the editor's text during the composition, then after it is cancelled
+    const char16_t* cancelled;
+  } rows[] = {{u"i", true, u"abc", u""}, {u"t", true, u"abc", u""}, {u"r", false, u"fixed", u"fixed"}};
+  for (const row& r : rows) {
+    html::element* e = w->get_document()->find_by_id(tool::wchars(r.id, 1));
+    ASSERT_TRUE(e);
+    SCOPED_TRACE(char(r.id[0]));
+    w->set_focus(e, 0, false);
+    pump();
+    EXPECT_EQ(winapi_testing::ime_state(w->get_hwnd()).associated, r.attached);
+    winapi_testing::ime_composition c;
+    c.text = u"abc";
+    c.cursor = 3;
+    winapi_testing::ime_compose(c);
+    pump();
+    EXPECT_TRUE(value_of(e) == r.composing);
+    winapi_testing::ime_cancel();
+    pump();
+    EXPECT_TRUE(value_of(e) == r.cancelled);
+  }
 }
 
 TEST_F(InputMethodWindows, BadAnswersOfTheInputMethod) {

@@ -389,7 +389,8 @@ std::vector<DWORD> drag_from_outside(const std::vector<offered_format>& data, co
 ::IDataObject* offered_data(const std::vector<offered_format>& data);
 
 // The steps the reader of headless input scripts (VELKO_INPUT) makes of the text, a line each
-// in the script's own words with keys by their virtual key ("key 9"), or its error.
+// in the script's own words with keys by their virtual key ("key 9") and compositions with
+// their count of code points ("compose 2 ab"), or its error.
 std::string read_input_script(const std::string& text);
 
 }  // namespace winapi_testing

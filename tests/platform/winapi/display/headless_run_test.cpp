@@ -252,8 +252,19 @@ TEST(HeadlessInputScript, ReadsStepsAndRefusesBadLines) {
       {"snap ..", "line 1: a snap name is 1 to 64 letters, digits, '-' or '_'"},
       {"MOVE 1 2", "line 1: unknown step \"MOVE\""},
       {"wait 1\n\nwait 1 ms", "line 3: wait takes 1 argument(s)"},
+      // the rest of the line, blanks inside kept; code points counted
+      {"compose \t\xe3\x81\xab\xe3\x81\xbb a \r\ncompose #x", "compose 4 \xe3\x81\xab\xe3\x81\xbb a\ncompose 2 #x\n"},
+      {"compose", "line 1: compose takes a text of 1 to 256 characters"},
+      {"compose \t ", "line 1: compose takes a text of 1 to 256 characters"},
+      {"compose \xe3\x81", "line 1: compose takes UTF-8 text"},
+      {"compose \xc0\xaf", "line 1: compose takes UTF-8 text"},
+      {"compose \xed\xa0\x80", "line 1: compose takes UTF-8 text"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(winapi_testing::read_input_script(text), expected) << text;
+  std::string longest(256 * 2, '\0');
+  for (size_t i = 0; i < longest.size(); i += 2) longest.replace(i, 2, "\xc3\xa9");
+  EXPECT_EQ(winapi_testing::read_input_script("compose " + longest), "compose 256 " + longest + "\n");
+  EXPECT_EQ(winapi_testing::read_input_script("compose " + longest + "e"), "line 1: compose takes a text of 1 to 256 characters");
 }
 
 }  // namespace

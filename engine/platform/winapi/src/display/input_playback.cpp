@@ -1,7 +1,9 @@
 // Input of a headless script goes through the device entry points, so it reaches the window
-// under the point (or the foreground window for keys) exactly as a user's would.
+// under the point (or the foreground window for keys and compositions) exactly as a user's
+// would.
 #include "display/input_playback.h"
 
+#include "display/sdl_text_input.h"
 #include "message/device_input.h"
 #include "user/cursor_position.h"
 
@@ -32,6 +34,10 @@ void play_input_step(HWND window, const input_step& step) {
     case input_step::kind::key:
       user::key_changed(UINT(step.amount), 0, true);
       user::key_changed(UINT(step.amount), 0, false);
+      break;
+    case input_step::kind::compose:
+      // Unconverted input with the caret after it, as an input method shows typing so far.
+      text_editing(step.name, step.amount, 0);
       break;
     case input_step::kind::wait:
     case input_step::kind::snap: break;

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <optional>
 
+#include <unicode/utf8.h>
+
 #include "winuser.h"
 
 namespace winapi::display {
@@ -14,6 +16,7 @@ namespace {
 // Bounds that keep every value inside what a message carries and a run can wait for.
 constexpr int coordinate_limit = 32767, notch_limit = 100, wait_limit_ms = 60000;
 constexpr size_t snap_name_limit = 64;
+constexpr int composition_limit = 256;
 
 struct named_key {
   std::string_view name;
@@ -77,6 +80,29 @@ bool usable_snap_name(std::string_view name) {
   });
 }
 
+// The code points of well-formed UTF-8 text, or -1.
+int code_points_of(std::string_view text) {
+  int count = 0;
+  for (int32_t i = 0, length = int32_t(text.size()); i < length; ++count) {
+    UChar32 c;
+    U8_NEXT(text.data(), i, length, c);
+    if (c < 0) return -1;
+  }
+  return count;
+}
+
+// The rest of the line after its first word, without the blanks around it.
+std::string_view text_after_word(std::string_view line) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t i = 0;
+  while (i < line.size() && blank(line[i])) ++i;
+  while (i < line.size() && !blank(line[i])) ++i;
+  while (i < line.size() && blank(line[i])) ++i;
+  size_t end = line.size();
+  while (end > i && blank(line[end - 1])) --end;
+  return line.substr(i, end - i);
+}
+
 struct step_form {
   std::string_view word;
   input_step::kind what;
@@ -86,6 +112,7 @@ struct step_form {
 constexpr step_form step_forms[] = {
     {"move", input_step::kind::move, 2}, {"click", input_step::kind::click, 2}, {"key", input_step::kind::key, 1},
     {"wheel", input_step::kind::wheel, 3}, {"wait", input_step::kind::wait, 1}, {"snap", input_step::kind::snap, 1},
+    {"compose", input_step::kind::compose, 0},
 };
 
 // The point of the last two words.
@@ -97,15 +124,27 @@ bool read_point(const std::vector<std::string_view>& words, input_step& step) {
   return true;
 }
 
+// A composition's text may hold blanks: it is the whole rest of the line.
+std::string read_composition(std::string_view line, input_step& step) {
+  std::string_view text = text_after_word(line);
+  int points = code_points_of(text);
+  if (points < 0) return "compose takes UTF-8 text";
+  if (points < 1 || points > composition_limit) return "compose takes a text of 1 to 256 characters";
+  step.amount = points;
+  step.name = std::string(text);
+  return {};
+}
+
 // The step of a line that is not blank; an empty string or what is wrong with it.
-std::string read_step(const std::vector<std::string_view>& words, input_step& step) {
+std::string read_step(std::string_view line, const std::vector<std::string_view>& words, input_step& step) {
   const step_form* form = nullptr;
   for (const step_form& f : step_forms)
     if (words[0] == f.word) form = &f;
   if (!form) return "unknown step \"" + std::string(words[0].substr(0, 32)) + "\"";
+  step.what = form->what;
+  if (form->what == input_step::kind::compose) return read_composition(line, step);
   if (words.size() - 1 != form->arguments)
     return std::string(form->word) + " takes " + std::to_string(form->arguments) + " argument(s)";
-  step.what = form->what;
   switch (form->what) {
     case input_step::kind::move:
     case input_step::kind::click:
@@ -131,6 +170,7 @@ std::string read_step(const std::vector<std::string_view>& words, input_step& st
       if (!usable_snap_name(words[1])) return "a snap name is 1 to 64 letters, digits, '-' or '_'";
       step.name = std::string(words[1]);
       return {};
+    case input_step::kind::compose: break;
   }
   return {};
 }
@@ -149,7 +189,7 @@ input_script read_input_script(std::string_view text) {
     std::vector<std::string_view> words = words_of(line);
     if (words.empty() || words[0][0] == '#') continue;
     input_step step{};
-    if (std::string why = read_step(words, step); !why.empty()) {
+    if (std::string why = read_step(line, words, step); !why.empty()) {
       script.steps.clear();
       script.error = "line " + std::to_string(line_number) + ": " + why;
       return script;

@@ -1,5 +1,6 @@
 // The input a headless run plays before it writes its windows' images (VELKO_INPUT): one step
-// a line, "move X Y", "click X Y", "key NAME", "wheel N X Y", "wait MS" or "snap NAME";
+// a line, "move X Y", "click X Y", "key NAME", "wheel N X Y", "wait MS", "snap NAME" or
+// "compose TEXT" (the rest of the line, UTF-8: a composition in progress, not committed);
 // blank lines and lines starting with '#' are skipped. Points are client coordinates of the
 // window shown first.
 #pragma once
@@ -13,10 +14,12 @@
 namespace winapi::display {
 
 struct input_step {
-  enum class kind { move, click, key, wheel, wait, snap } what;
+  enum class kind { move, click, key, wheel, wait, snap, compose } what;
   POINT at{};
-  int amount = 0;     // key: the virtual key; wheel: notches, positive away from the user; wait: ms
-  std::string name;   // snap: the image's name, velko-NAME.png
+  // key: the virtual key; wheel: notches, positive away from the user; wait: ms; compose: the
+  // text's code points
+  int amount = 0;
+  std::string name;  // snap: the image's name, velko-NAME.png; compose: the text, UTF-8
 };
 
 struct input_script {
