@@ -96,15 +96,23 @@ public:
     page_ = std::make_unique<script_page>(page_markup().c_str(), "http://bench/page.htm");
     page_->eval(work_script().c_str());
     page_->eval(plain_setup);
-    page_->eval("var ourElements = Array.from(document.querySelectorAll('p')).slice(0, 1000);"
+    // The elements of the reads are found on the first reads, so that the walk after a load
+    // meets no object made before it.
+    page_->eval("var ourElements = null;"
                 "var ourTarget = document.body.firstChild;"
                 "function ourWalk() { return walk(document.body); }"
-                "function ourReads(n) { return reads(ourElements, n, 'tag', 'uid'); }"
+                "function ourReads(n) {"
+                "  ourElements = ourElements || Array.from(document.querySelectorAll('p')).slice(0, 1000);"
+                "  return reads(ourElements, n, 'tag', 'uid');"
+                "}"
                 "function ourRounds(n) { return rounds(ourTarget, n, () => new Event('ping')); }"
                 "var plainBody = plainTree();"
                 "function plainWalk() { return walk(plainBody); }"
                 "function plainReads(n) { return reads(plainElements, n, 'tag', 'uid'); }"
                 "function plainRounds(n) { return rounds(plainTarget, n, () => new PlainEvent('ping')); }");
+    // The last page's plain tree is cyclic garbage that only a collection frees: it goes with
+    // the page's teardown, not in the next timed walk.
+    page_->collect();
   }
   int call(const char* name, std::initializer_list<int> args) { return page_->call(name, args); }
 

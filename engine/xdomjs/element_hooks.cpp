@@ -9,6 +9,7 @@
 #include "html/style/style.h"
 #include "html/view/event_names.h"
 #include "xdomjs/asset_class.h"
+#include "xdomjs/dom_classes.h"
 #include "xdomjs/element_class.h"
 #include "xdomjs/hvalue.h"
 #include "xdomjs/node_wrappers.h"
@@ -21,10 +22,12 @@ namespace {
 // The controls' interfaces, by the control's passport name; a control that supplies a whole
 // object for the element answers with that object's own property.
 int element_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
-  html::element* e = element_of(ctx, obj);
+  // Only objects of the Element class have the hook: their payload is the element.
+  auto* e = static_cast<html::element*>(static_cast<tool::resource*>(JS_GetOpaque(obj, class_id_of(dom_class::element))));
   if (!e) return 0;
-  html::view* v = xcontext(ctx).get_view();
-  if (v && !e->is_disposed() && (!e->computed_style || e->computed_style->is_placeholder())) e->ensure_style(v);
+  bool styled = e->computed_style && !e->computed_style->is_placeholder();
+  html::view* v = styled && !e->behaviors ? nullptr : xcontext(ctx).get_view();
+  if (v && !styled && !e->is_disposed()) e->ensure_style(v);
   if (!e->behaviors) return 0;
   html::element_handle hold(e);
   hvalue found;

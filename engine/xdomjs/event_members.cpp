@@ -86,10 +86,8 @@ JSValue name_space(JSContext* ctx, JSValueConst self) { return wstring_to_js(ctx
 
 // ---- Payload ----
 
-JSValue detail(JSContext* ctx, JSValueConst self) {
-  html::event* e = unwrap_event(self);
-  return value_to_js(ctx, e->get_group() == html::event_group::command ? e->get_command_value() : e->get_data());
-}
+// The record's own reading of its payload: a command's result, a drop's exchanged data.
+JSValue detail(JSContext* ctx, JSValueConst self) { return value_to_js(ctx, unwrap_event(self)->read_value()); }
 
 JSValue set_detail(JSContext* ctx, JSValueConst self, JSValueConst value) {
   tool::value v = js_to_value(ctx, value);

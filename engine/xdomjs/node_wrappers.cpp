@@ -59,25 +59,29 @@ JSValue new_node_object(JSContext* ctx, html::node* n) {
   return new_dom_object(ctx, c, n);
 }
 
-html::node* opaque_node(JSValueConst v) {
-  return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, JS_GetClassID(v))));
+html::node* opaque_node(JSValueConst v, JSClassID id) {
+  return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, id)));
 }
 
 // The word keeps obj, with a reference of its own while a live tree holds the node. An object
 // of another kind (a component instance) does not hold the node, so it stays held.
-void keep_object(html::node* n, JSValueConst obj) {
-  bool own = is_node_class(JS_GetClassID(obj)) && opaque_node(obj) == n;
+void keep_object(html::node* n, JSValueConst obj, bool own) {
   if (own && !n->in_live_tree())
     n->script().set_weak(word_of(obj));
   else
     n->script().set(word_of(JS_DupValue(nullptr, obj)), own);
 }
 
+bool is_own_object(html::node* n, JSValueConst obj) {
+  JSClassID id = JS_GetClassID(obj);
+  return is_node_class(id) && opaque_node(obj, id) == n;
+}
+
 // The node's object, made and kept when it has none; a new reference.
 JSValue kept_object(JSContext* ctx, html::node* n) {
   if (n->script().get()) return stored_object(ctx, n->script());
   JSValue obj = new_node_object(ctx, n);
-  if (JS_IsObject(obj)) keep_object(n, obj);
+  if (JS_IsObject(obj)) keep_object(n, obj, true);
   return obj;
 }
 
@@ -106,6 +110,8 @@ JSValue document_to_js(JSContext* ctx, html::document* d) {
 
 JSValue element_to_js(JSContext* ctx, html::node* n) {
   if (!n) return JS_NULL;
+  // A node's object, once made, is what every kind answers while its word holds it.
+  if (uint64_t word = n->script().get()) return JS_DupValue(ctx, object_of_word(word));
   if (n->is_document()) return document_to_js(ctx, static_cast<html::document*>(n));
   if (!n->is_element()) return kept_object(ctx, n);
   auto* e = static_cast<html::element*>(n);
@@ -114,7 +120,7 @@ JSValue element_to_js(JSContext* ctx, html::node* n) {
   JSValue obj = new_node_object(ctx, e);
   if (!JS_IsObject(obj)) return obj;
   if (html::view* v = xcontext(ctx).get_view()) e->ensure_style(v);
-  if (!e->has_flag(html::flag::script_hand_over)) keep_object(e, obj);
+  if (!e->has_flag(html::flag::script_hand_over)) keep_object(e, obj, true);
   return obj;
 }
 
@@ -122,13 +128,13 @@ JSValue element_object_of(JSContext* ctx, html::node* n) { return element_to_js(
 
 void rebind_object(JSContext* ctx, html::node* n, JSValueConst instance) {
   JSValue old = stored_object(ctx, n->script());
-  if (JS_IsObject(old) && JS_VALUE_GET_PTR(old) != JS_VALUE_GET_PTR(instance) && opaque_node(old) == n) {
+  if (JS_IsObject(old) && JS_VALUE_GET_PTR(old) != JS_VALUE_GET_PTR(instance) && is_own_object(n, old)) {
     JS_SetOpaque(old, nullptr);
     n->release();
   }
   JS_FreeValue(ctx, old);
   n->script().clear();
-  keep_object(n, instance);
+  keep_object(n, instance, is_own_object(n, instance));
 }
 
 tool::string script_debug_name(const html::node* n) {
@@ -155,19 +161,19 @@ JSValue wrap_element_list(JSContext* ctx, const html::element_list& list) {
 
 html::node* node_of(JSContext* ctx, JSValueConst v) {
   if (!JS_IsObject(v)) return nullptr;
-  if (is_node_class(JS_GetClassID(v))) return opaque_node(v);
+  if (JSClassID id = JS_GetClassID(v); is_node_class(id)) return opaque_node(v, id);
   return is_class_prototype(ctx, v, dom_class::node) ? node_proto() : nullptr;
 }
 
 html::node* text_of(JSContext* ctx, JSValueConst v) {
   if (!JS_IsObject(v)) return nullptr;
   JSClassID id = JS_GetClassID(v);
-  if (id == class_id_of(dom_class::text) || id == class_id_of(dom_class::node)) return opaque_node(v);
+  if (id == class_id_of(dom_class::text) || id == class_id_of(dom_class::node)) return opaque_node(v, id);
   return is_class_prototype(ctx, v, dom_class::text) ? text_proto() : nullptr;
 }
 
 html::element* element_of(JSContext* ctx, JSValueConst v) {
-  if (is_element_object(v)) return static_cast<html::element*>(opaque_node(v));
+  if (JSClassID id = JS_GetClassID(v); is_element_class(id)) return static_cast<html::element*>(opaque_node(v, id));
   return is_class_prototype(ctx, v, dom_class::element) ? element_proto() : nullptr;
 }
 

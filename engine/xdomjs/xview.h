@@ -70,6 +70,7 @@ public:
   bool offer_key_to_controls(html::element* e, html::event& ev) override;
   bool offer_scroll_to_controls(html::element* e, html::event& ev) override;
   bool offer_exchange_to_controls(html::element* e, html::event& ev) override;
+  bool offer_gesture_to_controls(html::element* e, html::event& ev) override;
   // The view's own handler, met at both ends of every routing, is the window's script side.
   using html::view::on_key;
   using html::view::on_mouse;

@@ -45,8 +45,8 @@ bool xview::script_first(html::element* e, html::event& ev, tool::function_ref<b
   return controls();
 }
 
-// Mouse, focus, command, behavior and gesture records reach the controls here; keys, scrolling
-// and drag and drop through their own offers.
+// Mouse, focus, command and behavior records reach the controls here; keys, scrolling, drag and
+// drop and gestures (from the element's gesture defaults) through their own offers.
 bool xview::on_element_event(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::on_element_event(e, ev); });
 }
@@ -58,6 +58,9 @@ bool xview::offer_scroll_to_controls(html::element* e, html::event& ev) {
 }
 bool xview::offer_exchange_to_controls(html::element* e, html::event& ev) {
   return script_first(e, ev, [&] { return html::view::offer_exchange_to_controls(e, ev); });
+}
+bool xview::offer_gesture_to_controls(html::element* e, html::event& ev) {
+  return script_first(e, ev, [&] { return html::view::offer_gesture_to_controls(e, ev); });
 }
 
 bool xview::on_gesture(html::view*, html::element*, html::event& ev) { return deliver_window_event(ev); }

@@ -2,6 +2,9 @@
 // archive, and the console lines of their errors.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "runner/runner_process.h"
 
 namespace {
@@ -48,6 +51,31 @@ TEST(RunnerScriptMode, ErrorsPrintSeverityAndSourcePrefixesOnTheConsole) {
   EXPECT_NE(r.output.find("error:script: first\nwarning:script: second\nerror:script: third\n"), std::string::npos)
       << r.output;
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "conout$")) << "the console is the process's own output";
+}
+
+// A standalone script starts with the system's own libraries and ICU's data alone: every other
+// library is linked from its archive or opened by the first run that needs it. The loader lists
+// each object it loads ("file=NAME [N];"), dynamically loaded ones too.
+TEST(RunnerScriptMode, AScriptLoadsOnlyTheSystemLibrariesAndIcuData) {
+  // Names without their versions.
+  const std::set<std::string> allowed = {"libc", "libm", "libgcc_s", "libicudata",
+                                         // the sanitizers' runtimes, and the C++ runtime they load
+                                         "libasan", "libubsan", "libstdc++"};
+  app_folder folder;
+  folder.write("run.js", "console.log('started');\n");
+  runner_test::run_result r = folder.run(folder.program(), {"run.js"}, {{"LD_DEBUG", "files"}});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::set<std::string> loaded;
+  std::istringstream lines(r.output);
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find("file=");
+    if (at == std::string::npos || line.find(" [", at) == std::string::npos) continue;
+    std::string name = line.substr(at + 5, line.find(" [", at) - at - 5);
+    name = name.substr(name.rfind('/') + 1);
+    loaded.insert(name.substr(0, name.find(".so")));
+  }
+  EXPECT_TRUE(loaded.count("libicudata")) << "ICU's data are handed over at start\n" << r.output;
+  for (const std::string& name : loaded) EXPECT_TRUE(allowed.count(name)) << name << " was loaded";
 }
 
 }  // namespace

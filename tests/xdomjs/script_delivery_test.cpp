@@ -6,12 +6,9 @@
 #include <string>
 
 #include "html/behaviors/ctl.h"
-#include "html/markup/istream.h"
-#include "platform/windows/window_fixture.h"
+#include "script_window_fixture.h"
 #include "tool/text/text_ops.h"
-#include "xdomjs/context.h"
 #include "xdomjs/runtime.h"
-#include "xdomjs/value_conversion.h"
 
 namespace {
 
@@ -26,59 +23,17 @@ public:
   int& presses;
 };
 
-class ScriptDelivery : public mswin::testing::WindowFixture {
+class ScriptDelivery : public ScriptWindowFixture {
 protected:
   void open(const std::string& script) {
-    std::string markup =
+    open_page(
         "<html><head><style>body { margin: 0 } div, span { display: block; height: 20px }</style></head><body>"
         "<div id=box><span id=item tabindex=0>i</span></div><div id=other></div><script>"
         "var log = []; function note(s) { log.push(s); }"
         "var box = document.getElementById('box'), item = document.getElementById('item');" +
-        script + "</script></body></html>";
-    winapi_testing::reset_input();
-    winapi_testing::clear_debug_output();
-    w = make_frame(300, 200);
-    ShowWindow(w->get_hwnd(), SW_SHOW);
-    SetForegroundWindow(w->get_hwnd());
-    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "file:///page.htm",
-                     false);
-    w->load_document_from_stream(in);
-    w->update(false);
-    settle();
+        script + "</script></body></html>");
     item = w->get_document()->find_by_id(u"item");
     ASSERT_NE(item, nullptr);
-  }
-  void TearDown() override {
-    if (w) w->unload_document(true);
-    w.reset();
-    winapi_testing::reset_input();
-    WindowFixture::TearDown();
-  }
-  void settle() {
-    for (int i = 0; i < 5; ++i) {
-      winapi_testing::advance_clock(20);
-      pump();
-    }
-  }
-  std::string eval(const char* source) {
-    qjs::context* c = qjs::context_of(w->get_document());
-    if (!c) return "no context";
-    JSContext* ctx = c->engine_context();
-    JSValue result = c->eval_script(tool::chars(source), "test.js");
-    if (JS_IsException(result)) result = JS_GetException(ctx);
-    tool::string text = qjs::js_to_string(ctx, result);
-    JS_FreeValue(ctx, result);
-    return text.c_str();
-  }
-  std::string take_log() {
-    std::string text = eval("String(log)");
-    eval("log = []");
-    return text;
-  }
-  POINT screen(int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(w->get_hwnd(), &p);
-    return p;
   }
   // Clicks far enough apart in time not to make a double click.
   void click_item() {
@@ -91,7 +46,6 @@ protected:
     winapi_testing::clear_debug_output();
     return text.c_str();
   }
-  tool::handle<d2d::frame_window> w;
   html::element* item = nullptr;
 };
 

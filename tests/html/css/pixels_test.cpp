@@ -8,6 +8,8 @@
 #include <string>
 
 #include "html/css/value_fixture.h"
+#include "html/dom/element_lengths.h"
+#include "tool/format/saturate.h"
 
 namespace {
 
@@ -157,6 +159,42 @@ TEST(ElementPixels, MeasuringFlagZeroesBoxLengths) {
     EXPECT_EQ(s.convert(l, true), 0) << pixels_name(l.to_string().c_str());
   EXPECT_EQ(s.convert(css_length(u"50%"), false), 0);
   EXPECT_EQ(s.convert(css_length(u"50%"), true), 100) << "horizontal percentages still count";
+}
+
+TEST(ElementPixels, RoundedLengthsAgreeWithTheConverter) {
+  // Box edges take a shortcut for pixels and percentages of a known box: it must give what
+  // the converter gives, rounded, at every resolution, with and without scaling, zoom, the
+  // measuring flag and a reference box.
+  const length lengths[] = {css_length(u"10px"), css_length(u"2.5px"), css_length(u"-3.5px"), css_length(u"7ppx"),
+                            css_length(u"1.5dip"), css_length(u"96dip"), css_length(u"50%"), css_length(u"33.3%"),
+                            css_length(u"-12.5%"), css_length(u"1em")};
+  for (int dpi : {96, 120, 144}) {
+    for (bool scaling : {false, true}) {
+      for (float zoom : {INFINITY, 1.5f}) {
+        for (bool zeroed : {false, true}) {
+          for (gool::size base : {gool::size{200, 100}, gool::size{0, 0}, gool::size{333, 77}}) {
+            pixels_scene s;
+            s.view.set_dpi(dpi);
+            s.view.provider.scaling = scaling;
+            s.child->used_style->zoom = zoom == INFINITY ? zoom : 1.0f;
+            s.parent->used_style->zoom = zoom;
+            if (zeroed) s.child->value_flags |= html::element::zero_box_lengths;
+            for (const length& l : lengths) {
+              for (bool horizontal : {true, false}) {
+                html::pixels p(&s.view, s.child.ptr());
+                p.value = l;
+                p.reference_width = base.width, p.reference_height = base.height;
+                double expected = tool::round_half_away(double(horizontal ? p.width() : p.height()));
+                EXPECT_EQ(html::element_pixels_rounded(&s.view, s.child.ptr(), l, base, horizontal), expected)
+                    << pixels_name(l.to_string().c_str()) << " at " << dpi << (scaling ? " scaled" : "") << " zoom " << zoom
+                    << (zeroed ? " zeroed" : "") << " base " << base.width << "x" << base.height << (horizontal ? " across" : " down");
+              }
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(ElementPixels, WithoutAViewTheDefaultResolution) {

@@ -19,6 +19,7 @@
 #include "html/view/clipboard_blocks.h"
 #include "html/view/clipboard_html_format.h"
 #include "html/layout/layout_fixture.h"
+#include "platform/windows/offered_blocks.h"
 
 namespace {
 
@@ -303,12 +304,7 @@ TEST_F(SystemClipboard, DibsAreReadTheRightWayUpAndBadHeadersRefused) {
 
 TEST_F(SystemClipboard, FileListsAreReadPathByPath) {
   std::u16string names = std::u16string(300, u'x') + u'\0' + u"/b" + u'\0' + u'\0';
-  DROPFILES header{};
-  header.pFiles = sizeof header;
-  header.fWide = TRUE;
-  std::vector<uint8_t> block(sizeof header + names.size() * 2);
-  std::memcpy(block.data(), &header, sizeof header);
-  std::memcpy(block.data() + sizeof header, names.data(), names.size() * 2);
+  std::vector<uint8_t> block = mswin::testing::file_list(names);
   put(CF_HDROP, block.data(), block.size());
   data_handle d = get_data();
   ASSERT_NE(d->find(kind_file), nullptr);
@@ -317,8 +313,7 @@ TEST_F(SystemClipboard, FileListsAreReadPathByPath) {
   EXPECT_EQ(paths[0].length(), 300u) << "no name is cut at 259 characters";
   EXPECT_EQ(dom_test::utf8(paths[1].to_slice()), "/b");
   clear();
-  header.pFiles = 1u << 30;
-  std::memcpy(block.data(), &header, sizeof header);
+  reinterpret_cast<DROPFILES*>(block.data())->pFiles = 1u << 30;
   put(CF_HDROP, block.data(), block.size());
   EXPECT_EQ(get_data()->find(kind_file), nullptr) << "a list offset past its block";
 }

@@ -21,73 +21,17 @@
 #include "platform/windows/accessible.h"
 #include "platform/windows/uia_providers.h"
 #include "platform/winapi/test_text.h"
+#include "accessibility_form.h"
 #include "window_fixture.h"
 
 namespace mswin::testing {
 namespace {
 
-
-// A control of a type, holding its value.
-class a11y_control : public html::ctl {
-public:
-  explicit a11y_control(int type) : type_(type) {}
-  int get_type() const override { return type_; }
-  bool is_focusable(const html::element*) const override { return true; }
-  bool get_value(html::view*, html::element*, tool::value& out) override {
-    out = value;
-    return true;
-  }
-  bool set_value(html::view*, html::element*, const tool::value& v) override {
-    value = v;
-    return true;
-  }
-  bool on_method_call(html::view*, html::element*, html::method_params& call) override {
-    if (call.call_kind == html::method_params::click) ++clicks;
-    return true;
-  }
-  tool::value value = tool::value::make_string(u"initial");
-  int clicks = 0;
-
-private:
-  int type_;
-};
-
-class a11y_factory : public html::ctl_factory {
-public:
-  explicit a11y_factory(int type) : type_(type) {}
-  tool::handle<html::ctl> create(html::element*) override { return new a11y_control(type_); }
-
-private:
-  int type_;
-};
-
-const char* const a11y_form_page =
-    "data:text/html,<html><head><title>Form</title><style>"
-    ".edit{behavior:a11y-edit} .button{behavior:a11y-button} .check{behavior:a11y-check} "
-    ".radio{behavior:a11y-radio} .password{behavior:a11y-password} div{height:20px}</style></head><body>"
-    "<label for=name>Your name</label><div id=name class=edit></div>"
-    "<div id=pw class=password></div>"
-    "<button id=ok class=button accesskey=^KeyS>OK</button>"
-    "<div id=agree class=check>Agree</div>"
-    "<div id=one class=radio>One</div>"
-    "<select id=pick><option id=first>First</option></select>"
-    "<a id=link href=other.htm>Other page</a>"
-    "<ul id=list><li id=item>Item</li></ul>"
-    "<table id=grid><tr id=row><td id=cell>Cell</td></tr></table>"
-    "<div id=off class=edit disabled></div>"
-    "<div id=ro class=edit readonly></div>"
-    "<div id=news aria-live=polite>News</div>"
-    "<div id=aria aria-label='Labelled' aria-describedby=help role=dialog>x</div><p id=help>Help text</p>"
-    "<menu id=menu><li>Open</li></menu>"
-    "</body></html>";
-
 class Accessibility : public WindowFixture {
 protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    int types[] = {2, 5, 6, 7, 13};
-    const char* names[] = {"a11y-edit", "a11y-button", "a11y-check", "a11y-radio", "a11y-password"};
-    for (int i = 0; i < 5; ++i) html::register_ctl_factory(tool::chars(names[i]), new a11y_factory(types[i]));
+    register_a11y_controls();
     w = make_frame(400, 500);
     ASSERT_TRUE(w->load_url(a11y_form_page));
     pump();

@@ -14,6 +14,7 @@
 #include "html/view/clipboard_blocks.h"
 #include "html/view/clipboard_html_format.h"
 #include "html/view/event_exchange.h"
+#include "offered_blocks.h"
 #include "platform/windows/drag_data_object.h"
 #include "tool/value/json.h"
 #include "window_fixture.h"
@@ -52,27 +53,6 @@ public:
   int32_t operation = 0;
   clip::data_handle dropped;
 };
-
-std::vector<uint8_t> bytes_of(const std::string& s, bool zero = true) {
-  std::vector<uint8_t> out(s.begin(), s.end());
-  if (zero) out.push_back(0);
-  return out;
-}
-
-std::vector<uint8_t> wide_bytes(const std::u16string& s) {
-  std::vector<uint8_t> out(reinterpret_cast<const uint8_t*>(s.c_str()), reinterpret_cast<const uint8_t*>(s.c_str() + s.size() + 1));
-  return out;
-}
-
-std::vector<uint8_t> file_list(const std::u16string& names) {
-  DROPFILES d{};
-  d.pFiles = sizeof d;
-  d.fWide = TRUE;
-  std::vector<uint8_t> out(sizeof d + names.size() * 2);
-  std::memcpy(out.data(), &d, sizeof d);
-  std::memcpy(out.data() + sizeof d, names.data(), names.size() * 2);
-  return out;
-}
 
 class WindowDragDrop : public WindowFixture {
 protected:

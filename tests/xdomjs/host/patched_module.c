@@ -87,6 +87,17 @@ static JSValue same_realm(JSContext *ctx, JSValueConst this_val, int argc, JSVal
     return JS_NewBool(ctx, JS_GetFunctionRealmOf(ctx, argv[0]) == ctx);
 }
 
+/* The global object of a new realm; its functions keep the realm. */
+static JSValue other_global(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSContext *other = JS_NewContext(JS_GetRuntime(ctx));
+    if (!other)
+        return JS_EXCEPTION;
+    JSValue global = JS_GetGlobalObject(other);
+    JS_FreeContext(other);
+    return global;
+}
+
 /* A name made into a runtime atom and read back; an engine atom answers its own id. */
 static JSValue atom_round_trip(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
@@ -275,6 +286,31 @@ static JSValue jsx_in_new_context(JSContext *ctx, JSValueConst this_val, int arg
     return JS_NewBool(ctx, ran);
 }
 
+/* An object of a plain host class over the prototype given (Object.prototype without one). */
+static JSClassID host_class_id;
+
+static JSValue new_host_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSRuntime *rt = JS_GetRuntime(ctx);
+    if (!host_class_id)
+        JS_NewClassID(&host_class_id);
+    if (!JS_IsRegisteredClass(rt, host_class_id)) {
+        JSClassDef def = {.class_name = "Host"};
+        if (JS_NewClass(rt, host_class_id, &def))
+            return JS_EXCEPTION;
+    }
+    if (argc > 0 && JS_IsObject(argv[0]))
+        return JS_NewObjectProtoClass(ctx, argv[0], host_class_id);
+    JSValue global = JS_GetGlobalObject(ctx);
+    JSValue object = JS_GetPropertyStr(ctx, global, "Object");
+    JSValue proto = JS_GetPropertyStr(ctx, object, "prototype");
+    JSValue obj = JS_NewObjectProtoClass(ctx, proto, host_class_id);
+    JS_FreeValue(ctx, proto);
+    JS_FreeValue(ctx, object);
+    JS_FreeValue(ctx, global);
+    return obj;
+}
+
 /* Objects whose has and define hooks answer for names starting with "x" and "ro", and leave
    every other name to the ordinary paths; defining a name starting with "d" is counted. */
 static JSClassID hooked_class_id;
@@ -379,6 +415,7 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("denseCount", 1, dense_count),
     JS_CFUNC_DEF("sameValue", 2, same_value),
     JS_CFUNC_DEF("sameRealm", 1, same_realm),
+    JS_CFUNC_DEF("otherGlobal", 0, other_global),
     JS_CFUNC_DEF("atomRoundTrip", 1, atom_round_trip),
     JS_CFUNC_DEF("length64", 1, length64),
     JS_CFUNC_DEF("evalAt", 2, eval_at),
@@ -389,6 +426,7 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("frameVariables", 1, frame_variables),
     JS_CFUNC_DEF("stringChars", 1, string_chars),
     JS_CFUNC_DEF("newHookedObject", 0, new_hooked_object),
+    JS_CFUNC_DEF("newHostObject", 1, new_host_object),
     JS_CFUNC_DEF("hookedDefineCount", 0, hooked_define_count),
     JS_CFUNC_DEF("setOperators", 2, set_operators),
     JS_CFUNC_DEF("operatorsBeforeIntrinsics", 0, operators_before_intrinsics),

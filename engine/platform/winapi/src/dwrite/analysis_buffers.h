@@ -3,13 +3,12 @@
 // buffers grow to the largest text seen.
 #pragma once
 
-#include <hb.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dwrite.h"
+#include "dwrite/harfbuzz_calls.h"
 
 namespace winapi::dwrite {
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cairo.h>
-#include <hb.h>
 
 #include <cstdint>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include "com/object.h"
 #include "dwrite_3.h"
 #include "dwrite/freetype.h"
+#include "dwrite/harfbuzz_calls.h"
 
 namespace winapi::dwrite {
 

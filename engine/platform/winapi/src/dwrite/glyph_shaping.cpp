@@ -4,7 +4,6 @@
 // turned to logical order.
 #include "dwrite/glyph_shaping.h"
 
-#include <hb-ot.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>

@@ -2,8 +2,6 @@
 // and their positions in design units, which the placements scale to the em size.
 #pragma once
 
-#include <hb.h>
-
 #include <string>
 #include <vector>
 

@@ -3,10 +3,10 @@
 // HarfBuzz script that shaping asks for.
 #pragma once
 
-#include <hb.h>
 #include <unicode/uscript.h>
 
 #include "dwrite.h"
+#include "dwrite/harfbuzz_calls.h"
 
 namespace winapi::dwrite {
 

@@ -15,6 +15,7 @@
 
 #include "base/text.h"
 #include "dwrite/font_records.h"
+#include "dwrite/harfbuzz_calls.h"
 
 namespace winapi::dwrite {
 namespace {
@@ -190,6 +191,7 @@ void use_font_configuration(const std::string& file) {
 }
 
 IDWriteFontCollection* system_collection() {
+  if (!harfbuzz_loaded()) return nullptr;
   static IDWriteFontCollection* collection = [] {
     FcConfig* config = font_configuration();
     return config ? create_collection(list_families(config), strong_substitutes) : nullptr;

@@ -19,7 +19,7 @@ FcConfig* load_system_configuration();
 void use_font_configuration(const std::string& file);
 
 // The process's system collection, built once; a new reference, or null when fontconfig
-// cannot start.
+// cannot start or HarfBuzz cannot be loaded.
 IDWriteFontCollection* system_collection();
 
 // The family fontconfig's configuration matches to "sans-serif": the system's interface font.

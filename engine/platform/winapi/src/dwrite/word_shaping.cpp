@@ -5,7 +5,6 @@
 // in shaping is read once from its lookups, as the set of glyphs each one can touch.
 #include "dwrite/word_shaping.h"
 
-#include <hb-ot.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "wininet/curl_calls.h"
+#include "wininet/tls_calls.h"
 
 namespace winapi::wininet {
 namespace {
@@ -28,6 +29,9 @@ void unlock_data(CURL*, curl_lock_data data, void* user) { static_cast<shared_st
 // Never destroyed: requests may still run on other threads while the process exits.
 shared_store& shared_curl_store() {
   static shared_store* s = [] {
+    // OpenSSL stays set up until the process ends: its clean-up at exit would free what those
+    // requests use, and the error records of the event loop's worker threads, which end later.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     auto* made = new shared_store;
     made->share = curl_share_init();

@@ -2,6 +2,7 @@
 // loads the same copy of the library.
 #pragma once
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -18,7 +19,7 @@ namespace winapi::wininet {
 #define VELKO_CRYPTO_CALLS(X)                                                                                  \
   X(CRYPTO_get_ex_new_index) X(X509_free) X(X509_STORE_add_cert) X(X509_STORE_CTX_get_ex_data)                \
   X(X509_STORE_CTX_get_error) X(X509_STORE_CTX_set_error) X(BIO_new_mem_buf) X(BIO_free) X(PEM_read_bio_X509) \
-  X(ERR_clear_error)
+  X(ERR_clear_error) X(OPENSSL_init_crypto)
 
 VELKO_SSL_CALLS(VELKO_LAZY_POINTER)
 VELKO_CRYPTO_CALLS(VELKO_LAZY_POINTER)

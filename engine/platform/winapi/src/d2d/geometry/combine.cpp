@@ -1,10 +1,9 @@
 // Combining geometries through Clipper: the flattened figures become fixed-point polygons
 // (1/256 of a unit), coordinates clamped to a range Clipper accepts.
-#include <polyclipping/clipper.hpp>
-
 #include <algorithm>
 #include <cmath>
 
+#include "d2d/geometry/clipper_calls.h"
 #include "d2d/geometry/queries.h"
 
 namespace winapi::d2d {
@@ -46,14 +45,8 @@ ClipperLib::ClipType clip_type(D2D1_COMBINE_MODE mode) {
 bool combine(const std::vector<polyline>& a, D2D1_FILL_MODE a_mode, const std::vector<polyline>& b,
              D2D1_FILL_MODE b_mode, D2D1_COMBINE_MODE mode, ID2D1SimplifiedGeometrySink* sink) {
   ClipperLib::Paths solution;
-  try {
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(to_clipper(a), ClipperLib::ptSubject, true);
-    clipper.AddPaths(to_clipper(b), ClipperLib::ptClip, true);
-    if (!clipper.Execute(clip_type(mode), solution, fill_type(a_mode), fill_type(b_mode))) return false;
-  } catch (...) {
+  if (!clipper_execute(to_clipper(a), to_clipper(b), clip_type(mode), fill_type(a_mode), fill_type(b_mode), solution))
     return false;
-  }
   std::vector<D2D1_POINT_2F> points;
   for (const ClipperLib::Path& path : solution) {
     if (path.size() < 3) continue;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Writes runner/startup_order.txt, the order in which the optimised runner's link lays out its
+# functions: those that velko runs for a standalone script (demo/script-sample/run.js), then
+# those it runs further for the sample application's window (demo/sample/main.htm) up to its
+# close, each list sorted by name (so that writing it again changes only the names that moved).
+# Stale names are only left out of the order, so the file needs writing again only when much of
+# the start has moved.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/setup.sh
+if ! command -v valgrind >/dev/null; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends valgrind
+fi
+build=${BUILD_DIR:-build/release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target velko
+velko=$(realpath "$build/runner/velko")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+profile() { valgrind --tool=callgrind --demangle=no --callgrind-out-file="$1" "$velko" "${@:2}" >/dev/null 2>&1; }
+profile script.out "$root/demo/script-sample/run.js" || true
+profile window.out "$root/demo/sample/main.htm"
+# Callgrind names each object and function in full once, "ob=(N) NAME" or "fn=(N) NAME" (a "c"
+# before them for a callee), and by number after that; a function's own lines follow its "fn=".
+awk -v program="$velko" '
+  function named(line, table,   id, rest) {
+    id = line; sub(/^[a-z]+=\(/, "", id); sub(/\).*/, "", id)
+    rest = line; sub(/^[a-z]+=\([0-9]+\) ?/, "", rest)
+    if (rest != "") table[FILENAME, id] = rest
+    return table[FILENAME, id]
+  }
+  /^ob=/ { object = named($0, objects); next }
+  /^cob=/ { named($0, objects); next }
+  /^cfn=/ { named($0, functions); next }
+  /^fn=/ {
+    name = named($0, functions)
+    sub(/\047[0-9]+$/, "", name)
+    if (object == program && name !~ /^0x|[ (]/ && !(name in seen)) { seen[name] = 1; print (FILENAME == "script.out" ? 1 : 2) "\t" name }
+  }' script.out window.out | LC_ALL=C sort -k1,1 -k2,2 | cut -f2 >"$root/runner/startup_order.txt"
+echo "wrote $(wc -l <"$root/runner/startup_order.txt") functions to runner/startup_order.txt"

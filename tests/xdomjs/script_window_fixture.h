@@ -1,0 +1,67 @@
+// A page with scripts in a shown frame window of the null display, for tests that inject input
+// through the testing API and read what the page's script made of it: the script's answers as
+// text and its "log" array.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/markup/istream.h"
+#include "platform/windows/window_fixture.h"
+#include "xdomjs/context.h"
+#include "xdomjs/value_conversion.h"
+
+class ScriptWindowFixture : public mswin::testing::WindowFixture {
+protected:
+  // Loads the markup as the window's document at the manual clock's pace; the page's scripts
+  // have run and its layout has settled when it returns.
+  void open_page(const std::string& markup, int width = 300, int height = 200) {
+    winapi_testing::reset_input();
+    winapi_testing::clear_debug_output();
+    w = make_frame(width, height);
+    ShowWindow(w->get_hwnd(), SW_SHOW);
+    SetForegroundWindow(w->get_hwnd());
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "file:///page.htm",
+                     false);
+    w->load_document_from_stream(in);
+    w->update(false);
+    settle();
+  }
+  void TearDown() override {
+    if (w) w->unload_document(true);
+    w.reset();
+    winapi_testing::reset_input();
+    WindowFixture::TearDown();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) {
+      winapi_testing::advance_clock(20);
+      pump();
+    }
+  }
+  // The value of the source evaluated in the page, or its exception, as text.
+  std::string eval(const char* source) {
+    qjs::context* c = qjs::context_of(w->get_document());
+    if (!c) return "no context";
+    JSContext* ctx = c->engine_context();
+    JSValue result = c->eval_script(tool::chars(source), "test.js");
+    if (JS_IsException(result)) result = JS_GetException(ctx);
+    tool::string text = qjs::js_to_string(ctx, result);
+    JS_FreeValue(ctx, result);
+    return text.c_str();
+  }
+  // The page's "log" array as text, emptied.
+  std::string take_log() {
+    std::string text = eval("String(log)");
+    eval("log = []");
+    return text;
+  }
+  POINT screen(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(w->get_hwnd(), &p);
+    return p;
+  }
+
+  tool::handle<d2d::frame_window> w;
+};
