@@ -35,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_bytes in{data, std::min<size_t>(size, 4096)};
   bool multiline = in.small(2);
   static const char* const settings[] = {"", " maxlength=5", " maxlength=0", " filter='^0~9'", " filter='a~z'"};
+  // The markup, then the sheet the editors need (the master sheet is not loaded here).
   std::string markup = std::string("<html><body>") + (multiline ? "<textarea id=t" : "<input id=t") +
-                       settings[in.small(5)] + " style='display:inline-block; white-space:pre-wrap'>" +
-                       (multiline ? "</textarea>" : "") + "</body></html>";
+                       settings[in.small(5)] + ">" + (multiline ? "</textarea>" : "") + "</body></html>" +
+                       std::string("\x00\x01", 2) + "textarea, input { display: inline-block; white-space: pre-wrap }";
   fuzz_document page(reinterpret_cast<const uint8_t*>(markup.data()), markup.size());
   fuzz_document_view* v = page.view.ptr();
   v->current_document = page.doc;

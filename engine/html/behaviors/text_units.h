@@ -35,11 +35,12 @@ void splice_items(tool::array<T>& a, size_t start, size_t end, const T* items, s
   end = std::min(end, n);
   start = std::min(start, end);
   size_t grown = n - (end - start) + count;
+  if (grown == n && count == 0) return;
   if (grown > n) a.resize(grown);
   T* d = a.data();
-  if (n > end) std::memmove(d + start + count, d + end, (n - end) * sizeof(T));
-  if (items) std::memcpy(d + start, items, count * sizeof(T));
-  else std::memset(static_cast<void*>(d + start), 0, count * sizeof(T));
+  if (n > end && count != end - start) std::memmove(d + start + count, d + end, (n - end) * sizeof(T));
+  if (count && items) std::memcpy(d + start, items, count * sizeof(T));
+  else if (count) std::memset(static_cast<void*>(d + start), 0, count * sizeof(T));
   if (grown < n) a.resize(grown);
 }
 

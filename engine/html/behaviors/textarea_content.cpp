@@ -115,11 +115,9 @@ bool textarea_ctl::attach(view* v, element* e) {
   element_ = e;
   establish_content(v);
   ensure_element_layout(e, v);
+  // An element laid out before it had the editor's text node (a bare input given the behavior
+  // later) becomes the text block its content now makes, for every editor kind.
   if (!e->is_text_block()) {
-    if (!is_multiline()) {
-      element_ = nullptr;
-      return false;
-    }
     node_list collected;
     e->morph_to_text_block(v, e->collect_layout_children(v, collected));
   }
