@@ -39,9 +39,15 @@ dbIndexCursor::dbIndexCursor(dbStore& store, const dbBtree& tree, uint8_t type, 
   if (tree.root()) descend(tree.root());
 }
 
+// A step in the same leaf finds its page without reading the object index again.
 const uint8_t* dbIndexCursor::pin(uint32_t id, uint32_t depth) {
-  const uint8_t* p = store_.find_page(id);
-  if (!p) return nullptr;
+  if (id != known_page_ || store_.entry_changes() != known_changes_) {
+    known_page_ = 0;
+    if (!store_.page_at(id, known_position_)) return nullptr;
+    known_page_ = id;
+    known_changes_ = store_.entry_changes();
+  }
+  const uint8_t* p = store_.cache().find(known_position_, false);
   if (btree_page(p, type_, depth + 1 < height_).valid()) return p;
   store_.cache().unpin(p);
   return nullptr;

@@ -52,6 +52,9 @@ class dbIndexCursor {
   int direction_;
   std::vector<level> path_;  // empty once exhausted
   uint64_t leaves_ = 0;
+  // The page last pinned and its position, known while the store's entries have not changed.
+  uint32_t known_page_ = 0, known_position_ = 0;
+  uint64_t known_changes_ = 0;
 };
 
 }  // namespace db

@@ -38,17 +38,42 @@ uint32_t dbStore::entry(uint32_t id) {
 }
 
 void dbStore::set_entry(uint32_t id, uint32_t value) {
+  ++entry_changes_;
   mark_index_page(id);
   cache_.put(working().index + id * 4, &value, 4);
 }
 
+void dbStore::check_record_position(uint32_t position) {
+  if (position % db_quantum || uint64_t(position) + 8 > working().size)
+    raise(db_bad_data, "Object position is out of the database");
+}
+
+void dbStore::check_record_size(uint32_t position, uint32_t size) {
+  if (size < 8 || uint64_t(position) + size > working().size) raise(db_bad_data, "Object size is out of the database");
+}
+
 uint32_t dbStore::record_size_at(uint32_t position) {
-  uint64_t end = working().size;
-  if (position % db_quantum || uint64_t(position) + 8 > end) raise(db_bad_data, "Object position is out of the database");
+  check_record_position(position);
   uint32_t size;
   cache_.get(position + 4, &size, 4);
-  if (size < 8 || uint64_t(position) + size > end) raise(db_bad_data, "Object size is out of the database");
+  check_record_size(position, size);
   return size;
+}
+
+// The page of a record that lies wholly in it, pinned, or null; size is the record's either way.
+const uint8_t* dbStore::record_page(uint32_t position, uint32_t& size) {
+  check_record_position(position);
+  const uint32_t within = position % db_page_size;
+  if (within + 8 > db_page_size) {
+    size = record_size_at(position);
+    return nullptr;
+  }
+  const uint8_t* page = cache_.find(position - within, false);
+  size = load32(page + within + 4);
+  if (within + size <= db_page_size && size >= 8 && uint64_t(position) + size <= working().size) return page;
+  cache_.unpin(page);
+  check_record_size(position, size);
+  return nullptr;
 }
 
 bool dbStore::page_at(uint32_t id, uint32_t& position) {
@@ -66,11 +91,6 @@ uint32_t dbStore::page_position(uint32_t id) {
 }
 
 uint8_t* dbStore::get_page(uint32_t id) { return cache_.find(page_position(id), false); }
-
-const uint8_t* dbStore::find_page(uint32_t id) {
-  uint32_t position;
-  return page_at(id, position) ? cache_.find(position, false) : nullptr;
-}
 
 uint8_t* dbStore::get_page_for_update(uint32_t id) {
   uint32_t position = page_position(id);
@@ -179,18 +199,31 @@ uint32_t dbStore::object_position(uint32_t id) {
   return e & ~db_flag_bits;
 }
 
+// Records inside one page, nearly all of them, are copied from it at one pin.
 std::vector<uint8_t> dbStore::load_object(uint32_t id) {
   DB_HOLD_OPEN({})
-  uint32_t position = object_position(id);
-  std::vector<uint8_t> record(record_size_at(position));
-  cache_.get(position, record.data(), uint32_t(record.size()));
+  uint32_t position = object_position(id), size;
+  if (const uint8_t* page = record_page(position, size)) {
+    const uint8_t* at = page + position % db_page_size;
+    std::vector<uint8_t> record(at, at + size);
+    cache_.unpin(page);
+    return record;
+  }
+  std::vector<uint8_t> record(size);
+  cache_.get(position, record.data(), size);
   return record;
 }
 
 uint32_t dbStore::read_object(uint32_t id, void* buffer, uint32_t capacity) {
   DB_HOLD_OPEN(0)
-  uint32_t position = object_position(id), size = record_size_at(position);
-  cache_.get(position, buffer, std::min(size, capacity));
+  uint32_t position = object_position(id), size;
+  const uint8_t* page = record_page(position, size);
+  if (!page) {
+    cache_.get(position, buffer, std::min(size, capacity));
+    return size;
+  }
+  memcpy(buffer, page + position % db_page_size, std::min(size, capacity));
+  cache_.unpin(page);
   return size;
 }
 

@@ -75,8 +75,10 @@ class dbStore : public dbErrorSink {
   void free_page(uint32_t id);
   uint8_t* get_page(uint32_t id);
   uint8_t* get_page_for_update(uint32_t id);
-  // The page of id, pinned, or null without a report when id names no page object.
-  const uint8_t* find_page(uint32_t id);
+  // The position of page object id; false without a report when id names none.
+  bool page_at(uint32_t id, uint32_t& position);
+  // Counts the changes of index entries: while it stays the same, ids keep their positions.
+  uint64_t entry_changes() const { return entry_changes_; }
 
   // The space allocator (space_allocator.cpp).
   uint32_t allocate(uint32_t size, uint32_t id = 0);
@@ -137,9 +139,11 @@ class dbStore : public dbErrorSink {
   void check_id(uint32_t id);
   void set_entry(uint32_t id, uint32_t value);
   void mark_index_page(uint32_t id) { dirty_index_pages_[id / db_entries_per_page] = true; }
+  void check_record_position(uint32_t position);
+  void check_record_size(uint32_t position, uint32_t size);
   uint32_t record_size_at(uint32_t position);
+  const uint8_t* record_page(uint32_t position, uint32_t& size);
   uint32_t object_position(uint32_t id);
-  bool page_at(uint32_t id, uint32_t& position);
   uint32_t page_position(uint32_t id);
   void extend_size(uint64_t end);
   void grow_index();
@@ -183,6 +187,7 @@ class dbStore : public dbErrorSink {
   bool opened_ = false, modified_ = false, gc_done_ = false;
   bool failed_ = false;  // an error abandoned part of the transaction
   uint32_t committed_index_used_ = 0, index_used_ = 0;
+  uint64_t entry_changes_ = 0;
   std::vector<bool> dirty_index_pages_;
   cursor small_cursor_{db_first_bitmap_page, 0}, page_cursor_{db_first_bitmap_page, 0};
   uint64_t small_end_ = 0;    // the quantum after the last small request placed

@@ -1,5 +1,6 @@
 // The Element prototype's member table, and the members whose bodies live with the native work
-// they drive (listeners and sending, element_listeners.cpp and element_sending.cpp). Every member
+// they drive (listeners and sending, element_listeners.cpp and element_sending.cpp; the
+// controls' value and methods, element_control_members.cpp). Every member
 // converts its arguments first, the last first, and then its receiver: null or anything without
 // an element throws, as element_this says.
 #pragma once
@@ -34,6 +35,12 @@ JSValue post(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue click(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue query_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 JSValue exec_command(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
+
+// The element's value through the view, and a method of its controls by name
+// (element_control_members.cpp).
+JSValue value_get(JSContext* ctx, JSValueConst self);
+JSValue value_set(JSContext* ctx, JSValueConst self, JSValueConst val);
+JSValue xcall(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv);
 
 }  // namespace element_member
 }  // namespace qjs

@@ -17,12 +17,16 @@ context* scripted_context(html::element* e) {
   return context_of(d);
 }
 
-// The element's script object when it or its classes define "value"; else empty.
+// The element's script object when it or its script classes define "value"; else empty. The
+// Element class's own "value" reads the controls, so the walk stops at the element's class.
 hvalue value_owner(context* c, html::element* e) {
   JSContext* ctx = c->engine_context();
   hvalue self = hvalue::adopt(element_to_js(ctx, e));
+  hvalue class_proto = hvalue::adopt(JS_GetClassProto(ctx, JS_GetClassID(self.get())));
   JSAtom name = JS_NewAtom(ctx, "value");
-  bool defined = JS_HasProperty(ctx, self.get(), name) > 0;
+  bool defined = false;
+  for (hvalue at = self; !defined && at.is_object() && !at.same(class_proto); at = hvalue::adopt(JS_GetPrototype(ctx, at.get())))
+    defined = JS_GetOwnProperty(ctx, nullptr, at.get(), name) > 0;
   JS_FreeAtom(ctx, name);
   return defined ? self : hvalue();
 }

@@ -336,7 +336,15 @@ TEST_F(ScriptEvents, ElementValuesThroughScript) {
   EXPECT_EQ(narrow_text(out.to_string().to_slice()), "5!");
   EXPECT_TRUE(page.view->get_element_value(plain, out));
   EXPECT_EQ(narrow_text(out.to_string().to_slice()), "abc");
-  EXPECT_EQ(page.eval("'value' in plain"), "false");
+  EXPECT_EQ(page.eval("plain.hasOwnProperty('value')"), "false") << "the Element class's value reads the controls";
+  EXPECT_EQ(page.eval("plain.value"), "abc");
+
+  // A method of the input's editor by name; a name no control knows throws.
+  if (plain->behaviors) {
+    EXPECT_EQ(page.eval("plain.xcall('setSelection', 1, 3); plain.xcall('selectionText')"), "bc");
+    EXPECT_NE(page.eval("try { plain.xcall('noSuchMethod') } catch (e) { e.message }").find("unknown name 'noSuchMethod'"),
+              std::string::npos);
+  }
 
   page.eval("classy.broken = true");
   EXPECT_FALSE(page.view->get_element_value(classy, out));

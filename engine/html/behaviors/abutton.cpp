@@ -4,6 +4,7 @@
 // inside an open popup under the element never presses it.
 #include "html/behaviors/behavior_events.h"
 #include "html/behaviors/buttons.h"
+#include "html/behaviors/control_keys.h"
 #include "html/dom/element.h"
 #include "html/dom/text.h"
 #include "html/markup/attribute_names.h"
@@ -17,12 +18,11 @@ namespace html::behavior {
 namespace {
 
 constexpr int abutton_reason_mouse = 0, abutton_reason_keyboard = 1;
-constexpr int key_enter = 257, key_keypad_enter = 335, key_space = 32, key_right = 262, key_left = 263;
 // The one modifier flag that does not stop Space and Enter.
 constexpr int abutton_free_flag = 0x20;
 constexpr int abutton_no_tab_index = int(0x80000000u);
 
-bool abutton_is_enter(int key) { return key == key_enter || key == key_keypad_enter; }
+bool abutton_is_enter(int key) { return key == keys::enter || key == keys::keypad_enter; }
 
 }  // namespace
 
@@ -79,18 +79,18 @@ bool abutton::on_key(view* v, element* e, event& ev) {
       remembered_key = key;
       if (!accepts_enter()) return false;
     }
-    if (abutton_is_enter(key) || key == key_space) {
+    if (abutton_is_enter(key) || key == keys::space) {
       e->set_state(v, state::active);
       e->state |= state::pressed;
       remembered_key = key;
       notify_press(v, e, e, true, false);
       return true;
     }
-    if (key == key_right || key == key_left) return move_focus_among_siblings(v, e, key == key_right);
+    if (key == keys::right || key == keys::left) return move_focus_among_siblings(v, e, key == keys::right);
     return false;
   }
   if (ev.get_type() == 1 && e->has_state(state::pressed) && key == remembered_key &&
-      (key == key_space || (abutton_is_enter(key) && accepts_enter()))) {
+      (key == keys::space || (abutton_is_enter(key) && accepts_enter()))) {
     e->clear_state(v, state::active);
     e->state &= ~uint64_t(state::pressed);
     remembered_key = 0;

@@ -7,6 +7,8 @@
 #include "api/key_codes.h"
 #include "html/behaviors/buttons.h"
 #include "html/behaviors/reactor_ctl.h"
+#include "html/behaviors/select_ctl.h"
+#include "html/behaviors/text_editors.h"
 #include "tool/lock.h"
 
 namespace html {
@@ -21,8 +23,9 @@ builtin_behavior builtin_behavior_rows[] = {
     {"frame", nullptr}, {"history", nullptr}, {"frame-set", nullptr}, {"form", nullptr}, {"style-bag", nullptr},
     {"hyperlink", nullptr},
     {"selectable", nullptr},
-    {"textarea", nullptr}, {"edit", nullptr}, {"password", nullptr},
-    {"select", nullptr}, {"select-multiple", nullptr}, {"select-checkmarks", nullptr}, {"tree", nullptr},
+    {"textarea", behavior::register_text_behaviors}, {"edit", behavior::register_text_behaviors},
+    {"password", behavior::register_text_behaviors},
+    {"select", behavior::register_select_behaviors}, {"select-multiple", nullptr}, {"select-checkmarks", nullptr}, {"tree", nullptr},
     {"tree-view", nullptr}, {"tree-checkmarks", nullptr}, {"dropdown-select", nullptr},
     {"dropdown-multi-select", nullptr},
     {"file-icon", nullptr}, {"shell-icon", nullptr}, {"file-thumbnail", nullptr},

@@ -32,7 +32,9 @@ TEST(GridLayout, DocumentsLayOutAsExpected) {
            GRID_BOX("c", "") GRID_BOX("far", "left:10000#;top:20px") "</div>"},
       // The row template: labels in the first column, inputs and selects in the second; an
       // unexpected child starts a row that it spans alone; right to left mirrors the columns.
+      // The inputs and the select are bare boxes here, without their controls.
       {"grid_row_template",
+       "<style>input, select { behavior: none }</style>"
        "<div style='flow:row(label, input select);width:200px'><label id=l1>A</label><input id=i1>"
        "<label id=l2>B</label><select id=s1></select><div id=odd>odd</div><label id=l3>C</label></div>"
        "<div style='flow:row(label, input);direction:rtl;width:200px'><label id=r1>A</label><input id=ri></div>"},

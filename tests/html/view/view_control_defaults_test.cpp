@@ -136,10 +136,12 @@ TEST(ViewControlDefaults, ValuesComeFromControlsThenInputsThenTheElement) {
     const char16_t* id;
     bool control_answers;
     const char16_t* value;
+    bool set_taken;
   } rows[] = {
-      {u"plain", true, u"from control"},
-      {u"field", false, u"typed"},
-      {u"named", false, u""},
+      {u"plain", true, u"from control", true},
+      // The input's own editor, behind the test's control, keeps its text.
+      {u"field", false, u"typed", true},
+      {u"named", false, u"", false},
   };
   for (const row& r : rows) {
     html::element* e = p.at(r.id);
@@ -149,7 +151,7 @@ TEST(ViewControlDefaults, ValuesComeFromControlsThenInputsThenTheElement) {
     ASSERT_TRUE(p.v()->get_element_value(e, got));
     EXPECT_EQ(got.get_string(), tool::ustring(r.value));
     bool set = p.v()->set_element_value(e, tool::value::make_string(u"new"));
-    EXPECT_EQ(set, r.control_answers);
+    EXPECT_EQ(set, r.set_taken);
     if (r.control_answers) {
       EXPECT_EQ(c->taken, tool::ustring(u"new"));
     }

@@ -143,7 +143,7 @@ void AtspiBridge::read_by_a_client() {
         push button "OK"
         check box ""
         radio button ""
-        panel ""
+        list ""
           list item "First"
         link ""
           static "Other page"

@@ -1,0 +1,19 @@
+// The factory of the select list.
+#include <iterator>
+
+#include "html/behaviors/ctl_factory.h"
+#include "html/behaviors/select_ctl.h"
+
+namespace html::behavior {
+
+namespace {
+
+constexpr factory_row select_factory_rows[] = {{"select", register_named_factory<select_ctl>}};
+
+}  // namespace
+
+void register_select_behaviors(const char* name) {
+  register_factory_row({select_factory_rows, std::size(select_factory_rows)}, name);
+}
+
+}  // namespace html::behavior

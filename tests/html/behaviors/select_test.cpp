@@ -1,0 +1,162 @@
+// The select list: its value by "as", attaching without events, keys, type-ahead, the mouse,
+// its height from "size", and large lists.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls_page.h"
+#include "html/behaviors/control_keys.h"
+#include "html/behaviors/select_ctl.h"
+#include "html/dom/element.h"
+
+namespace {
+
+using controls_test::controls_page;
+using controls_test::narrow;
+
+
+std::string current_id(controls_page& p, const char16_t* list) {
+  html::element* found = nullptr;
+  html::element_walker walk(nullptr, p.at(list));
+  for (html::element* e = nullptr; walk.next(e) && e;)
+    if (e != p.at(list) && e->has_state(html::state::current)) found = e;
+  if (!found) return "-";
+  tool::ustring id;
+  found->attributes.try_get(html::attribute::id_id, id);
+  return narrow(id.to_slice());
+}
+
+TEST(SelectValues, OptionValuesByAs) {
+  struct value_case {
+    const char* as;
+    const char* option;
+    const char* expected;  // type letter and text
+  } cases[] = {
+      {"", "<option selected value=12>x</option>", "s:12"},
+      {"integer", "<option selected value=12>x</option>", "i:12"},
+      {"integer", "<option selected value=12a>x</option>", "s:12a"},
+      {"integer", "<option selected value=-7>x</option>", "i:-7"},
+      {"numeric", "<option selected value=1.5>x</option>", "f:1.5"},
+      {"numeric", "<option selected value=3>x</option>", "i:3"},
+      {"float", "<option selected value=2>x</option>", "f:2.0"},
+      {"float", "<option selected value=e5>x</option>", "s:e5"},
+      {"auto", "<option selected value=true>x</option>", "b:true"},
+      {"integer", "<option selected value=''>x</option>", "s:"},
+      {"integer", "<option selected key=07>x</option>", "s:07"},
+      {"integer", "<option selected>  Seven  </option>", "s:Seven"},
+      {"integer", "<option selected value=99999999999999999999999>x</option>", "s:99999999999999999999999"},
+  };
+  for (const value_case& c : cases) {
+    controls_page p(std::string("<select id=s as='") + c.as + "'>" + c.option + "<option>other</option></select>");
+    tool::value v = p.value(u"s");
+    char kind = v.is_string() ? 's' : v.type() == tool::value::t_int || v.type() == tool::value::t_int64 ? 'i'
+                : v.type() == tool::value::t_float                                                      ? 'f'
+                : v.type() == tool::value::t_bool                                                       ? 'b'
+                                                                                                        : '?';
+    EXPECT_EQ(std::string(1, kind) + ":" + narrow(v.to_string().to_slice()), c.expected) << c.as << " " << c.option;
+  }
+}
+
+TEST(SelectValues, AttachChoosesWithoutEvents) {
+  controls_page p("<select id=s value=b><option id=a value=a>A</option><option id=b value=b>B</option></select>"
+                  "<select id=t><option id=c>C</option><option id=d selected>D</option><option id=e selected>E</option></select>"
+                  "<select id=u value=zz><option id=f>F</option></select>");
+  EXPECT_EQ(p.value_text(u"s"), "b");
+  EXPECT_EQ(current_id(p, u"s"), "b");
+  EXPECT_EQ(current_id(p, u"t"), "d") << "the first with selected";
+  EXPECT_FALSE(p.has(u"e", html::state::checked));
+  EXPECT_TRUE(p.value(u"u").is_undefined()) << "a value naming no option";
+  EXPECT_EQ(p.take(), "");
+  p.v()->set_element_value(p.at(u"s"), tool::value::make_string(u"a"));
+  EXPECT_EQ(current_id(p, u"s"), "a");
+  EXPECT_EQ(p.take(), "") << "a value set by script raises nothing";
+}
+
+TEST(SelectNavigation, KeysInAVerticalList) {
+  struct key_case {
+    int key;
+    const char* current;
+    bool taken;
+  } steps[] = {
+      {html::behavior::keys::down, "a", true},  {html::behavior::keys::down, "b", true},   {html::behavior::keys::down, "d", true} /* c is disabled */,
+      {html::behavior::keys::down, "e", true},  {html::behavior::keys::down, "e", false},  {html::behavior::keys::home, "a", true},
+      {html::behavior::keys::end, "e", true},   {html::behavior::keys::up, "d", true},     {html::behavior::keys::left, "a", true},
+      {html::behavior::keys::right, "e", true},
+  };
+  controls_page p("<select id=s size=3><option id=a>Ant</option><option id=b>Bee</option>"
+                  "<option id=c disabled>Cat</option><option id=d>Dog</option><option id=e>Eel</option></select>");
+  p.v()->set_focus(p.at(u"s"), 0, false);
+  for (const key_case& k : steps) {
+    EXPECT_EQ(p.key(k.key), k.taken) << "key " << k.key;
+    EXPECT_EQ(current_id(p, u"s"), k.current) << "key " << k.key;
+  }
+  EXPECT_EQ(p.value_text(u"s"), "Eel");
+  EXPECT_NE(p.take().find("s:change(1)"), std::string::npos);
+}
+
+TEST(SelectNavigation, TypeAheadCyclesAndSkipsDisabled) {
+  controls_page p("<select id=s><option id=a>apple</option><option id=b>banana</option><option id=c>Berry</option>"
+                  "<option id=x disabled>blocked</option><option id=d>cherry</option></select>");
+  p.v()->set_focus(p.at(u"s"), 0, false);
+  std::string seen;
+  for (int i = 0; i < 3; ++i) {
+    p.type(u"b");
+    seen += current_id(p, u"s");
+  }
+  EXPECT_EQ(seen, "bcb") << "cycles, never the disabled one";
+  p.v()->on_key(2, 'a', 2, -1);
+  p.settle();
+  EXPECT_EQ(current_id(p, u"s"), "b") << "with Shift nothing";
+}
+
+TEST(SelectNavigation, ClickPicksAndRepeatsNothing) {
+  controls_page p("<select id=s><option id=a>Ant</option><option id=b>Bee</option></select>");
+  p.click(u"b");
+  EXPECT_EQ(p.value_text(u"s"), "Bee");
+  std::string log = p.take();
+  EXPECT_NE(log.find("s:change(0)"), std::string::npos) << log;
+  p.click(u"b");
+  EXPECT_EQ(p.take().find("change"), std::string::npos) << "the selected one again";
+}
+
+TEST(SelectNavigation, PagesMoveByTheVisibleRows) {
+  std::string options;
+  for (int i = 0; i < 30; ++i) options += "<option id=o" + std::to_string(i) + ">Item " + std::to_string(i) + "</option>";
+  controls_page p("<select id=s size=5>" + options + "</select>");
+  p.v()->set_focus(p.at(u"s"), 0, false);
+  p.key(html::behavior::keys::home);
+  p.key(html::behavior::keys::page_down);
+  std::string first = current_id(p, u"s");
+  EXPECT_NE(first, "o0");
+  p.key(html::behavior::keys::page_down);
+  EXPECT_NE(current_id(p, u"s"), first) << "a further page";
+  p.key(html::behavior::keys::end);
+  EXPECT_EQ(current_id(p, u"s"), "o29");
+  p.key(html::behavior::keys::page_up);
+  EXPECT_NE(current_id(p, u"s"), "o29");
+}
+
+TEST(SelectSizes, HeightFollowsSize) {
+  controls_page p("<select id=a size=2><option>A</option><option>B</option></select>"
+                  "<select id=b size=6><option>A</option><option>B</option></select>"
+                  "<select id=c size=4></select>");
+  int h2 = p.at(u"a")->border_box(p.v(), 4).height(), h6 = p.at(u"b")->border_box(p.v(), 4).height();
+  EXPECT_GT(h2, 10);
+  EXPECT_GT(h6, h2 * 2);
+  EXPECT_GT(p.at(u"c")->border_box(p.v(), 4).height(), 20) << "rows of the font size without options";
+  EXPECT_GT(p.at(u"a")->border_box(p.v(), 4).width(), 20);
+}
+
+TEST(SelectSizes, LargeListStaysBounded) {
+  std::string options;
+  options.reserve(20000 * 24);
+  for (int i = 0; i < 20000; ++i) options += "<option>n" + std::to_string(i) + "</option>";
+  controls_page p("<select id=s>" + options + "</select>");
+  p.v()->set_focus(p.at(u"s"), 0, false);
+  p.key(html::behavior::keys::page_down);
+  p.type(u"n");
+  p.v()->set_element_value(p.at(u"s"), tool::value::make_string(u"n19999"));
+  EXPECT_EQ(p.value_text(u"s"), "n19999");
+}
+
+}  // namespace
