@@ -78,10 +78,10 @@ ext_ctl::ext_ctl(tool::string name, trovex_element_proc procedure, void* tag, ui
   subscriptions = groups;
 }
 
-bool ext_ctl::forward(const html::element* e, uint32_t group, void* params, bool needs_bit) const {
+bool ext_ctl::forward(const html::element* e, uint32_t group, void* params, bool needs_bit, trovex_handle handle) const {
   if (!procedure_ || (needs_bit && !(subscriptions & group))) return false;
   tool::handle<html::element> keep(const_cast<html::element*>(e));
-  return procedure_(tag_, element_handle(e), group, params) != 0;
+  return procedure_(tag_, handle ? handle : element_handle(e), group, params) != 0;
 }
 
 void* ext_ctl::scripting_object(html::element* e, uint32_t command) {
@@ -231,14 +231,16 @@ bool ext_ctl::on_exchange(html::view*, html::element* e, html::event& ev) {
 
 bool ext_ctl::on_event(html::view*, html::element* e, html::event& ev) {
   auto p = event_params<trovex_behavior_event_params>(ev);
-  trovex_handle source = element_handle(ev.get_source());
+  // Most records come from their target, and reach it first: its handle serves for all three.
+  html::element* from = ev.get_source();
+  trovex_handle source = from == ev.target.ptr() ? p.target : element_handle(from);
   p.source = source;
   p.reason = uint64_t(int64_t(ev.get_reason()));
   value_field data(p.data);
   data.get() = ev.get_data();
   tool::ustring name = ev.get_event_name();
   p.name = name.c_str();
-  bool handled = forward(e, TROVEX_GROUP_BEHAVIOR_EVENT, &p, false);
+  bool handled = forward(e, TROVEX_GROUP_BEHAVIOR_EVENT, &p, false, e == ev.target.ptr() ? p.target : 0);
   ev.set_data(data.get());
   if (handled && p.source != source) ev.set_source(resolve_element(p.source).ptr());
   return handled;

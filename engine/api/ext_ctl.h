@@ -54,8 +54,9 @@ public:
 
 private:
   // Calls the procedure for the element (held for the call) when it is set and the group's
-  // mask bit is needed and present; false otherwise, and for an answer of 0.
-  bool forward(const html::element* e, uint32_t group, void* params, bool needs_bit) const;
+  // mask bit is needed and present; false otherwise, and for an answer of 0. A caller that has
+  // the element's handle already passes it.
+  bool forward(const html::element* e, uint32_t group, void* params, bool needs_bit, trovex_handle handle = 0) const;
   bool draw(html::view* v, gool::graphics* g, html::element* e, gool::point at, uint32_t layer);
   // The value methods 252 to 254, with the mask bit they need.
   bool value_method(const html::element* e, trovex_value_method_params& params) const;
