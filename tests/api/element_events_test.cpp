@@ -138,11 +138,34 @@ TEST_F(ElementEvents, BehaviorEventsAreSentQueuedAndRaised) {
     }
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(seen->reason, reason);
+    EXPECT_EQ(seen->element, b);
     EXPECT_EQ(seen->target, b);
     EXPECT_EQ(seen->source, a);
     EXPECT_EQ(seen->data, c.how >= 2 ? 12 : -1);
     EXPECT_STREQ(seen->name, c.how >= 2 ? "named" : "");
     host.count = 0;
+  }
+}
+
+// A record bubbling to an ancestor's handler names the ancestor as the element called and keeps
+// its own target and source.
+TEST_F(ElementEvents, AnAncestorsHandlerHearsTheRecordOfItsChild) {
+  ASSERT_EQ(api->element_add_host_handler(a, event_host_proc, &host), TROVEX_OK);
+  for (trovex_handle source : {b, a}) {
+    SCOPED_TRACE(source == b ? "from its target" : "from the ancestor");
+    host.count = 0;
+    int32_t handled = -1;
+    ASSERT_EQ(api->element_dispatch_behavior_event(source, test_event, b, 5, &handled), TROVEX_OK);
+    size_t heard = 0;
+    for (size_t i = 0; i < host.count; ++i) {
+      const event_host_call& c = host.calls[i];
+      if (c.group != TROVEX_GROUP_BEHAVIOR_EVENT || (c.code & 0xFFF) != test_event) continue;
+      ++heard;
+      EXPECT_EQ(c.element, a);
+      EXPECT_EQ(c.target, b);
+      EXPECT_EQ(c.source, source);
+    }
+    EXPECT_EQ(heard, 1u);
   }
 }
 
