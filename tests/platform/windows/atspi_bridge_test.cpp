@@ -121,12 +121,17 @@ void AtspiBridge::read_by_a_client() {
     if (!client.start({VELKO_ATSPI_CLIENT, mode}))
       return false;
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!client.read_until(until) &&
+    while (!client.read_until(until) && !client.exited() &&
            std::chrono::steady_clock::now() < limit) {
       pump();
       usleep(1000);
     }
-    return client.read_until(until);
+    // The child's own failure messages are not shown: what the client
+    // printed goes where they are.
+    bool ok = client.read_until(until);
+    if (!ok)
+      fprintf(stderr, "the %s client printed:\n%s", mode, client.seen.c_str());
+    return ok;
   };
   bus_process tree;
   ASSERT_TRUE(run_client("tree", "end of tree", tree)) << tree.seen;
@@ -162,8 +167,6 @@ void AtspiBridge::read_by_a_client() {
           menu item "Open"
 end of tree
 )";
-  // The child's own failure messages are not shown: the tree read goes where
-  // they are.
   if (tree.seen != expected_tree)
     fprintf(stderr, "the tree read:\n%s", tree.seen.c_str());
   EXPECT_EQ(tree.seen, expected_tree);

@@ -78,6 +78,9 @@ gboolean give_up(void *) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // Leaks found in the bus libraries end the program before a full buffer
+  // would be written: every line goes out as it is printed.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc < 2 || atspi_init() < 0)
     return 2;
   AtspiAccessible *app = find_application();
