@@ -100,6 +100,8 @@ protected:
   // Ctrl held when asked. The rest of the input comes once the window's drag loop runs, so that
   // the loop sees the pointer move over the target before the release.
   void drag(POINT from, POINT to, bool ctrl = false) {
+    // Long after the last press: never a double click.
+    advance(1000);
     if (ctrl) winapi_testing::key(VK_CONTROL, true);
     winapi_testing::mouse_button(VK_LBUTTON, true, from);
     pump();
