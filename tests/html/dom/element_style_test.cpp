@@ -96,12 +96,12 @@ void expect_properties(styled_page& page, const property_case (&cases)[n]) {
 TEST(ElementStyle, PlainTagsKeepTheLookDocumentsExpect) {
   styled_page page(
       "<blockquote id=q>q</blockquote><p><var id=v>n</var></p><address id=a>a</address>"
-      "<table><tr><th id=h>h</th><td id=d>d</td></tr></table>");
+      "<table><tr><th id=h>h</th><td id=d>d</td><th id=l align=left>l</th><th id=r align=RIGHT>r</th></tr></table>");
   page.style_all();
   const property_case cases[] = {
       {"q", "margin-left", "2em"},  {"q", "margin-top", "1em"},    {"v", "font-style", "italic"},
       {"a", "font-style", "italic"}, {"h", "font-weight", "700"},  {"h", "text-align", "center"},
-      {"d", "font-weight", "400"},
+      {"d", "font-weight", "400"},   {"l", "text-align", "left"},  {"r", "text-align", "right"},
   };
   expect_properties(page, cases);
 }
