@@ -84,6 +84,8 @@ public:
   element* get_target_element(element* e) override { return e; }
   bool call_method_by_name(view* v, element* e, tool::chars name, const tool::value* argv, size_t argc,
                            tool::value& out) override;
+  // The script class "textarea" (textarea_script.cpp).
+  void* get_passport(view* v, element* e) override;
   tool::ustring get_text_before_caret() override;
   tool::ustring get_text_after_caret() override;
   tool::ustring get_selected_text() override;
@@ -162,6 +164,13 @@ public:
   bool paste(view* v);
   bool paste_text(view* v, tool::wchars text);
   bool select_all(view* v);
+  // Anchor at start, caret at end, both clamped to the text; a negative index clears the
+  // selection and scrolls the element to its origin (textarea_script.cpp).
+  bool select_range(view* v, int start, int end);
+  // The text inserted at the end, where the caret goes.
+  void append_text(view* v, tool::wchars text);
+  // Both ends at no position.
+  void clear_selection(view* v);
   // An editing command queried (exec false: answers through the event) or executed.
   bool do_command(view* v, tool::wchars name, bool exec, const tool::value& data, int& state);
 
@@ -239,6 +248,8 @@ public:
   bool attach(view* v, element* e) override;
   bool get_intrinsic_width(view* v, element* e, int& out) override;
   bool get_intrinsic_height(view* v, element* e, int& out) override;
+  // The script class "edit", of the password too (textarea_script.cpp).
+  void* get_passport(view* v, element* e) override;
   bool is_standalone() const override { return standalone; }
   bool is_multiline() const override { return false; }
   bool standalone = false;
