@@ -108,8 +108,9 @@ private:
   // The part of the item in [first, end) of its glyphs; its advance.
   float draw_part(const tflow::line_item& item, uint32_t first, uint32_t end, float x, int kind);
   void draw_selected(const tflow::line_item& item, float x, uint32_t start, uint32_t end, bool secondary);
-  // The composition's line under the part that spans [left, left + w), at the bottom of its
-  // line; thicker under the target clause.
+  // The composition's line under the part that spans [left, left + w): under its baseline, as
+  // an underline, rather than at the bottom of its line, which a fallback font's taller
+  // metrics push past a field's content onto its border; thicker under the target clause.
   void draw_composition_line(const tflow::line_item& part, float left, float w, int32_t line_bottom);
 
   // The items [first, end) of the lines that reach the area being painted.

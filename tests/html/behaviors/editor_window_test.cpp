@@ -3,7 +3,7 @@
 // release that drops; a move within one editor or between two, a copy with Ctrl or from a
 // read-only editor, a drop on the dragged selection itself, a move the target cannot take
 // whole, a password that never lets its text go, and the drop caret in pixels. Then the
-// press on a field's icon.
+// composition's line in a default-styled field, and the press on a field's icon.
 #include <windows.h>
 
 #include <algorithm>
@@ -212,6 +212,24 @@ TEST_F(EditorWindow, TheDropCaretShowsWhereTheTextWouldGo) {
   EXPECT_TRUE(w->on_drop(step));
   EXPECT_EQ(text(u"t"), "lidroppedne");
   EXPECT_EQ(w->focus_element.ptr(), at(u"t")) << "the drop focuses the editor";
+}
+
+TEST_F(EditorWindow, TheCompositionLineLiesUnderTheTextInsideTheField) {
+  w->set_focus(at(u"b"), 1, false);
+  pump();
+  uint32_t line = editor(u"b")->get_selection_background(w.ptr()) | 0xFF000000u;
+  EXPECT_TRUE(rows_of(u"b", line).empty());
+  // Japanese comes in a fallback font whose taller metrics make the line taller than the field.
+  w->on_composition(0, tool::wchars(u"\u306b\u307b\u3093\u3054"), {}, -1);
+  pump();
+  std::vector<int> rows = rows_of(u"b", line);
+  ASSERT_FALSE(rows.empty()) << "the composition is underlined";
+  gool::rect box = at(u"b")->border_box(w.ptr(), 4);
+  // One pixel of border and two of padding below the text.
+  EXPECT_LT(rows.back(), box.bottom - 3) << "above the padding and the border, bottom " << box.bottom;
+  EXPECT_GT(rows.front(), (box.top + box.bottom) / 2) << "below the middle of the text";
+  w->on_composition(1, tool::wchars(u"\u306b\u307b\u3093\u3054"), {}, -1);
+  pump();
 }
 
 TEST_F(EditorWindow, APressOnTheIconClearsTheField) {
