@@ -98,6 +98,16 @@ public:
   bool on_event(view* v, element* e, event& ev) override;
   bool on_command(view* v, element* e, event& ev) override;
 
+  // ---- Drag and drop of text (textarea_drag_drop.cpp) ----
+  bool on_exchange(view* v, element* e, event& ev) override;
+  // The selected text dragged out: moved (its selection then deleted) or copied, by what the
+  // drop took; a read-only editor offers only a copy, a password nothing.
+  void drag_selected_text(view* v);
+  // The drop caret at the index, none when negative.
+  void show_drop_caret(view* v, int at);
+  // Whether the text would go in whole, past the filter and within the limit.
+  bool takes_whole(tool::wchars text, bool replacing_selection);
+
   // ---- What the selection context paints with ----
   gool::argb get_caret_color(view* v);
   gool::argb get_selection_background(view* v);
@@ -122,6 +132,7 @@ public:
   int selection_start() const;
   int selection_end() const;
   bool has_selection() const { return selection_start() != selection_end(); }
+  bool in_selection(int at) const { return has_selection() && at >= selection_start() && at < selection_end(); }
   // Anchor and caret at those indices (clamped, moved off the middle of a surrogate pair).
   void select(view* v, int anchor_at, int caret_at);
   bool accepts_char(char16_t c, bool beep);
@@ -138,6 +149,8 @@ public:
   // The caret at the point of the element's box, extending the selection when asked.
   void set_caret_at_point(view* v, gool::point p, bool extend);
   int index_at_point(view* v, gool::point p);
+  // The event's point in the element's box.
+  gool::point element_point(view* v, const event& ev) const;
   // The word (or with line, the line) around the caret selected.
   void select_word_or_line(view* v, bool line);
   bool editable() { return element_ && is_editable(element_); }
