@@ -10,6 +10,7 @@
 
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ctl.h"
+#include "html/behaviors/text_editors.h"
 #include "html/dom/element_walker.h"
 #include "html/layout/layout_fixture.h"
 #include "html/markup/attribute_names.h"
@@ -43,12 +44,19 @@ inline std::string narrow(tool::wchars w) {
   return out;
 }
 
+// The element's text editor, if it has one.
+inline html::behavior::textarea_ctl* editor_of(html::element* e) {
+  for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
+    if (auto* t = dynamic_cast<html::behavior::textarea_ctl*>(b)) return t;
+  return nullptr;
+}
+
 struct controls_page {
-  explicit controls_page(const std::string& body, int width = 500, int height = 400) {
+  explicit controls_page(const std::string& body, int width = 500, int height = 400, html::view* host = nullptr) {
     html::register_builtin_behaviors();
     winapi_testing::use_manual_clock(true);
     winapi_testing::advance_clock(10000);
-    page = layout_test::lay_out("<html><body>" + body + "</body></html>", width, height);
+    page = layout_test::lay_out("<html><body>" + body + "</body></html>", width, height, host);
     page.view->current_document = page.doc;
     html::element_walker walk(nullptr, page.doc.ptr());
     html::element* e = nullptr;
