@@ -23,6 +23,9 @@ bool is_option(view& v, element* e);
 // An option that is also visible: the items of the list.
 bool is_option_item(view& v, element* e);
 
+// The element's first laid-out child element, or null.
+element* first_rendered_element(element* e);
+
 // The parser of option values that the list's "as" names: "integer", "numeric", "float",
 // "auto", else text.
 using option_value_parser = tool::value (*)(tool::wchars text);
