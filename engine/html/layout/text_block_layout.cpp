@@ -63,7 +63,7 @@ int text_block::layout_for_width(element& e, view* v, int w) const {
   if (text_block_unwrapped(s)) width = std::max(width, layout_length_or_zero(d->max_content_width));
   d->laid_out_width = width;
   d->laid_out_height = 0;
-  int32_t h = d->layout_lines(v, &e, measured);
+  int32_t h = d->layout_lines(v, &e, measured && d->measured_inline_layouts());
   // A block that holds its own floats is as tall as the lowest of them.
   if (auto* floats = dynamic_cast<floats_ctx*>(d->floats.ptr()); floats && floats->has_floats())
     h = std::max(h, floats->clearance());
