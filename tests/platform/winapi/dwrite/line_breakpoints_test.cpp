@@ -3,8 +3,6 @@
 // LineBreakTest.txt run through the analyzer with the text served in small pieces and cut
 // into locale ranges; the cases where the analyzer answers otherwise are pinned with their
 // reasons in fixtures/line_break_differences.txt.
-#include <unicode/ubrk.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -84,39 +82,26 @@ TEST(LineBreakpoints, FollowTheLocaleOfEachRange) {
   EXPECT_EQ(break_conditions(r), "xx/////");
 }
 
-// ICU's own answer for the whole text in the locale: '/' where a line may break, 'x' elsewhere.
-std::string iterator_breaks(const std::u16string& text, const char* icu_locale) {
-  UErrorCode status = U_ZERO_ERROR;
-  UBreakIterator* it = ubrk_open(UBRK_LINE, icu_locale, reinterpret_cast<const UChar*>(text.data()),
-                                 int32_t(text.size()), &status);
-  std::string out(text.size() + 1, 'x');
-  if (U_FAILURE(status)) return "no iterator";
-  for (int32_t b = ubrk_next(it); b != UBRK_DONE; b = ubrk_next(it)) out[size_t(b)] = '/';
-  ubrk_close(it);
-  return out;
-}
-
 TEST(LineBreakpoints, OfLettersDigitsAndSpacesAgreeWithTheIteratorInEveryLocale) {
-  // Such text takes a way of its own past the iterator; strings of every mix, leading and
-  // trailing spaces and runs of them, in locales with tailored rules.
-  const struct {
-    const char16_t* tag;
-    const char* icu;
-  } locales[] = {{u"en-us", "en_US"}, {u"ja-jp", "ja_JP"}, {u"fi-fi", "fi_FI"}, {u"zh-cn", "zh_CN"}, {u"sv-se", "sv_SE"}};
+  // Such text takes a way of its own past ICU's iterator; strings of every mix, leading and
+  // trailing spaces and runs of them, in locales with tailored rules, each broken both ways.
+  const char16_t* const locales[] = {u"en-us", u"ja-jp", u"fi-fi", u"zh-cn", u"sv-se", u""};
   const char16_t alphabet[] = u"aZq09  ";
+  auto breaks = [](const std::u16string& text, const char16_t* locale, bool space_breaks) {
+    winapi_testing::set_space_breaks(space_breaks);
+    analysis_recorder r(text, DWRITE_READING_DIRECTION_LEFT_TO_RIGHT, 0, {{UINT32(text.size()), locale}});
+    analyze(&IDWriteTextAnalyzer::AnalyzeLineBreakpoints, r);
+    winapi_testing::set_space_breaks(true);
+    return break_conditions(r);
+  };
   uint32_t seed = 7;
   for (int i = 0; i < 300; ++i) {
     std::u16string text;
     for (size_t n = 1 + (seed = seed * 1103515245u + 12345u) % 11; n > 0; --n)
       text += alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % 7];
-    for (const auto& locale : locales) {
-      analysis_recorder r(text, DWRITE_READING_DIRECTION_LEFT_TO_RIGHT, 0,
-                          {{UINT32(text.size()), locale.tag}});
-      analyze(&IDWriteTextAnalyzer::AnalyzeLineBreakpoints, r);
-      std::string expected = iterator_breaks(text, locale.icu);
-      expected[0] = 'x';  // LB2
-      EXPECT_EQ(break_conditions(r), expected) << "\"" << winapi_test::narrow(text) << "\" in " << locale.icu;
-    }
+    for (const char16_t* locale : locales)
+      EXPECT_EQ(breaks(text, locale, true), breaks(text, locale, false))
+          << "\"" << winapi_test::narrow(text) << "\" in \"" << winapi_test::narrow(locale) << "\"";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ class line_iterator_cache {
   std::vector<entry> entries_;
 };
 
+std::atomic<bool> space_breaks_on{true};
+
 bool is_letter_digit_or_space(char16_t unit) {
   return unit == ' ' || (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z');
 }
@@ -74,6 +77,7 @@ bool is_letter_digit_or_space(char16_t unit) {
 // (LB7, LB18, LB23, LB25, LB28 leave no other break), in every locale: the iterator's set-up
 // costs more than a short text needs.
 bool find_space_breaks(const std::u16string& text, UINT32 first, UINT32 last, std::vector<uint8_t>& conditions) {
+  if (!space_breaks_on.load(std::memory_order_relaxed)) return false;
   for (char16_t unit : text)
     if (!is_letter_digit_or_space(unit)) return false;
   conditions.assign(last - first + 1, DWRITE_BREAK_CONDITION_MAY_NOT_BREAK);
@@ -120,6 +124,8 @@ DWRITE_LINE_BREAKPOINT breakpoint(uint8_t before, uint8_t after, char16_t unit) 
 }
 
 }  // namespace
+
+void set_space_breaks(bool on) { space_breaks_on.store(on, std::memory_order_relaxed); }
 
 HRESULT locale_run(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 left, const WCHAR*& locale,
                    UINT32& length) {
