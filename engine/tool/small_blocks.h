@@ -19,8 +19,11 @@ public:
 
 private:
   friend class small_blocks;
+  // A free block. The head of a list handed to the spare also links the next such list, so
+  // that handing a cache back and refilling from the spare take whole lists at once.
   struct link {
     link* next;
+    link* next_list;
   };
   struct region {
     region* next;
@@ -28,7 +31,7 @@ private:
   };
   static constexpr size_t class_count = 16;
   std::mutex lock_;
-  link* lists_[class_count] = {};
+  link* lists_[class_count] = {};  // lists of lists, by class
   region* regions_ = nullptr;  // unused runs of fresh memory, each holding its own record
   link* chunks_ = nullptr;     // every chunk, linked through its first bytes
 };
