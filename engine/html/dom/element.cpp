@@ -52,7 +52,6 @@ element::~element() {
   used_style.reset();
   layout.reset();
   children.release();
-  layer_root_link.reset();
   theme.clear();
   lang.clear();
   attributes.clear();
@@ -273,6 +272,11 @@ css_content* element::get_css_content() {
 element::extra_fields& element::extras() {
   if (!extras_) extras_ = std::make_unique<extra_fields>();
   return *extras_;
+}
+
+void element::set_layer_root_link(element* root) {
+  if (root) extras().layer_root = root;
+  else if (extras_) extras_->layer_root.reset();
 }
 
 const tool::array<tool::handle<tool::resource>>& element::attachments() const {
