@@ -15,6 +15,7 @@
 #include "html/dom/scroll_info.h"
 #include "html/style/handler_list.h"
 #include "html/style/var_map.h"
+#include "tool/memory.h"
 #include "tool/resource.h"
 #include "tool/weak.h"
 
@@ -175,11 +176,14 @@ enum : uint16_t {
 };
 }  // namespace script_flag
 
+// Elements come from the small-block allocator, as text nodes do: a document holds as many,
+// and a block there needs no header and is freed without searching.
 class element : public node,
                 public style_provider,
                 public state_provider,
                 public tool::weakable,
-                public event_target {
+                public event_target,
+                public tool::memory::pooled_object {
 public:
   explicit element(uint32_t tag);
   ~element() override;
