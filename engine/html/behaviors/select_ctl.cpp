@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "html/behaviors/behavior_events.h"
 #include "html/behaviors/behavior_settings.h"
 #include "html/dom/element.h"
@@ -159,7 +161,12 @@ bool select_ctl::set_current_option(view* v, element* list, element* option, int
     return false;
   });
   change_option_state(v, list, option, bits, 0);
-  if (list->is_visible_up_to(v)) list->scroll_element_into_view(v, option, false, 2, true);
+  // A node's own row is its first child; the whole node may be taller than the list.
+  if (option->effective_state() & state::tree_node) {
+    if (element* row = first_rendered_element(option)) list->scroll_element_into_view(v, row, false, 2, true);
+  } else if (list->is_visible_up_to(v)) {
+    list->scroll_element_into_view(v, option, false, 2, true);
+  }
   return true;
 }
 
@@ -261,19 +268,31 @@ bool select_ctl::on_focus(view*, element*, event& ev) {
   return ev.get_type() == event_focus::focus_in || ev.get_type() == event_focus::focus_out;
 }
 
+namespace {
+
+// A dropdown's popup list is at least as tall as the dropdown and at most two fifths of the
+// work area left beside it, unless the dropdown itself is taller than that.
+int clamp_popup_height(view* v, element* dropdown, int height) {
+  int h = dropdown->border_box(v, 0).height();
+  int limit = (v->get_work_area().height() - h) * 2 / 5;
+  return h < limit ? std::min(limit, std::max(height, h)) : h;
+}
+
+}  // namespace
+
 bool select_ctl::get_intrinsic_height(view* v, element* e, int& out) {
-  element* sized = e->tag_id() == tag::id_popup && e->parent() ? e->parent() : e;
+  element* dropdown = e->tag_id() == tag::id_popup ? e->parent() : nullptr;
   double rows = default_rows;
-  read_number_attribute(sized, tool::chars("size"), rows);
+  read_number_attribute(dropdown ? dropdown : e, tool::chars("size"), rows);
   if (rows <= 0) return false;
   if (element* item = first_option(v, e)) {
     item->ensure_layout(v);
-    gool::rect border = item->border_box(v, 0), content = item->content_box(v, 0);
-    out = int(rows) * (content.height() + (border.height() - content.height()));
+    out = int(rows) * item->border_box(v, 0).height();
   } else {
     tool::handle<gool::font> f = v ? v->get_font(e->get_style(v)) : nullptr;
     out = int(rows) * (f ? int(f->size + 0.5f) : 0);
   }
+  if (dropdown && v) out = clamp_popup_height(v, dropdown, out);
   return true;
 }
 

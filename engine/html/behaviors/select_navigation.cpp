@@ -20,11 +20,6 @@ namespace {
 
 constexpr int reason_mouse = 0, reason_keyboard = 1;
 
-element* rendered_first_child(element* e) {
-  node* n = e->get_first_rendered_child();
-  return n && n->is_element() ? static_cast<element*>(n) : nullptr;
-}
-
 element* rendered_last_child(element* e) {
   node* n = e->get_last_rendered_child();
   return n && n->is_element() ? static_cast<element*>(n) : nullptr;
@@ -34,8 +29,8 @@ element* rendered_last_child(element* e) {
 // forward walk starts at the list's first rendered child, a backward one at its deepest last.
 element* rendered_step(view* v, element* list, element* at, bool forward) {
   if (forward) {
-    if (!at) return rendered_first_child(list);
-    if (element* c = rendered_first_child(at)) return c;
+    if (!at) return first_rendered_element(list);
+    if (element* c = first_rendered_element(at)) return c;
     for (element* e = at; e && e != list; e = e->get_layout_parent())
       if (element* s = e->get_next_rendered_sibling(v)) return s;
     return nullptr;
@@ -58,6 +53,11 @@ bool fully_visible_in(view* v, element* list, element* item) {
 }
 
 }  // namespace
+
+element* first_rendered_element(element* e) {
+  node* n = e->get_first_rendered_child();
+  return n && n->is_element() ? static_cast<element*>(n) : nullptr;
+}
 
 element* select_ctl::step_item(view* v, element* list, element* from, bool forward) const {
   for (element* e = rendered_step(v, list, from, forward); e; e = rendered_step(v, list, e, forward))

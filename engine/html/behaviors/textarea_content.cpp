@@ -154,6 +154,7 @@ void textarea_ctl::detach(view* v, element* e) {
   element_ = nullptr;
   caret = anchor = bookmark();
   highlight_start = highlight_end = bookmark();
+  selection_->alt_caret = bookmark();
   undo_ = nullptr;
   blink_phase = 0;
 }

@@ -34,12 +34,12 @@ int caret_move_of(int key, bool ctrl) {
   }
 }
 
-gool::point point_in(view* v, element* e, const event& ev) {
-  gool::point at = e->get_position_in_view(v), p = ev.get_view_position();
+}  // namespace
+
+gool::point textarea_ctl::element_point(view* v, const event& ev) const {
+  gool::point at = element_->get_position_in_view(v), p = ev.get_view_position();
   return {p.x - at.x, p.y - at.y};
 }
-
-}  // namespace
 
 bool textarea_ctl::on_key(view* v, element* e, event& ev) {
   if (ev.is_sinking() || !element_) return false;
@@ -96,11 +96,11 @@ bool textarea_ctl::on_key(view* v, element* e, event& ev) {
 bool textarea_ctl::on_mouse(view* v, element* e, event& ev) {
   if (ev.is_sinking() || !element_) return false;
   bool main = ev.get_buttons() == 1;
-  gool::point p = point_in(v, e, ev);
+  gool::point p = element_point(v, ev);
   switch (ev.get_type()) {
     case event_mouse::mouse_down: {
       int at = index_at_point(v, p);
-      bool inside = has_selection() && at >= selection_start() && at < selection_end();
+      bool inside = in_selection(at);
       if (!main) {
         if (!inside) select(v, at, at);
         return false;
@@ -131,6 +131,10 @@ bool textarea_ctl::on_mouse(view* v, element* e, event& ev) {
       if (!main) return false;
       set_caret_at_point(v, p, false);
       select_word_or_line(v, true);
+      return true;
+    case event_mouse::mouse_drag:
+      if (mouse_state_ != 1) return false;
+      drag_selected_text(v);
       return true;
     default: return false;
   }
@@ -226,7 +230,8 @@ void textarea_ctl::stop_blinking(view* v) {
 }
 
 bool textarea_ctl::draw_content(view* v, gool::graphics* gx, element* e, gool::point origin) {
-  if (!v || (!is_caret_visible() && !has_selection() && !highlight_start.is_live())) return false;
+  if (!v || (!is_caret_visible() && !has_selection() && !highlight_start.is_live() && !selection_->alt_caret.is_live()))
+    return false;
   selection_ctx* previous = v->current_selection_ctx;
   v->current_selection_ctx = selection_.ptr();
   v->draw_element_content(e, gx, origin);
@@ -235,7 +240,9 @@ bool textarea_ctl::draw_content(view* v, gool::graphics* gx, element* e, gool::p
 }
 
 bool textarea_ctl::draw_caret(view* v, gool::graphics* gx, const text_position& p) {
-  if (blink_phase != 2 || !is_caret_visible() || has_selection()) return false;
+  // The drop caret, drawn first when there is one, does not blink.
+  bool dropping = selection_->alt_caret.is_live();
+  if (!dropping && (blink_phase != 2 || !is_caret_visible() || has_selection())) return false;
   gool::rect r = p.caret_rect();
   if (r.right <= r.left) r.right = r.left + 1;
   gx->fill_rect_color(r, get_caret_color(v));

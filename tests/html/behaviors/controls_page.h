@@ -44,11 +44,11 @@ inline std::string narrow(tool::wchars w) {
 }
 
 struct controls_page {
-  explicit controls_page(const std::string& body, int width = 500, int height = 400) {
+  explicit controls_page(const std::string& body, int width = 500, int height = 400, html::view* host = nullptr) {
     html::register_builtin_behaviors();
     winapi_testing::use_manual_clock(true);
     winapi_testing::advance_clock(10000);
-    page = layout_test::lay_out("<html><body>" + body + "</body></html>", width, height);
+    page = layout_test::lay_out("<html><body>" + body + "</body></html>", width, height, host);
     page.view->current_document = page.doc;
     html::element_walker walk(nullptr, page.doc.ptr());
     html::element* e = nullptr;

@@ -147,6 +147,55 @@ TEST(SelectSizes, HeightFollowsSize) {
   EXPECT_GT(p.at(u"a")->border_box(p.v(), 4).width(), 20);
 }
 
+// A view on a screen whose work area is a given height.
+class work_area_view : public html::view {
+public:
+  explicit work_area_view(int height) : height(height) {}
+  gool::rect get_work_area() override { return {0, 0, 800, height}; }
+  int height;
+};
+
+TEST(SelectSizes, PopupListIsClampedBesideItsDropdown) {
+  struct popup_case {
+    int work, dropdown, rows, expected;
+  } cases[] = {
+      {1000, 30, 8, 80},    // rows of 10 pixels fit
+      {1000, 30, 50, 388},  // two fifths of the 970 left
+      {1000, 100, 2, 100},  // never shorter than the dropdown
+      {300, 250, 8, 250},   // a dropdown taller than the limit
+  };
+  for (const popup_case& c : cases) {
+    tool::handle<html::view> host = new work_area_view(c.work);
+    controls_page p("<style>popup { behavior: select; font-size: 10px }</style><div id=d size=" + std::to_string(c.rows) +
+                        " style='height:" + std::to_string(c.dropdown) + "px'><popup id=p type=select></popup></div>",
+                    500, 400, host.ptr());
+    html::ctl* list = p.at(u"p")->find_behavior(tool::chars("select"));
+    ASSERT_TRUE(list) << c.work;
+    int height = 0;
+    ASSERT_TRUE(list->get_intrinsic_height(p.v(), p.at(u"p"), height));
+    EXPECT_EQ(height, c.expected) << "work " << c.work << " dropdown " << c.dropdown << " rows " << c.rows;
+  }
+}
+
+TEST(SelectNavigation, ANodeScrollsItsOwnRowIntoView) {
+  // The node is taller than the list; scrolled to its last leaf, the node still overlaps the
+  // view while its own row is out of sight above.
+  std::string leaves;
+  for (int i = 0; i < 12; ++i) leaves += "<div id=leaf" + std::to_string(i) + ">Leaf " + std::to_string(i) + "</div>";
+  controls_page p("<select id=s size=3><option>A</option><option>B</option><option>C</option><option>D</option>"
+                  "<option id=n value=n expanded><caption id=cap>Node</caption>" + leaves + "</option></select>");
+  ASSERT_TRUE(p.at(u"n")->effective_state() & html::state::tree_node);
+  html::element* list = p.at(u"s");
+  list->scroll_element_into_view(p.v(), p.at(u"leaf11"), false, 2, true);
+  p.settle();
+  gool::rect box = list->content_box(p.v(), 4), row = p.at(u"cap")->border_box(p.v(), 4);
+  ASSERT_LT(row.bottom, box.top) << "the row starts out of sight";
+  p.v()->set_element_value(list, tool::value::make_string(u"n"));
+  p.settle();
+  box = list->content_box(p.v(), 4), row = p.at(u"cap")->border_box(p.v(), 4);
+  EXPECT_TRUE(box.top <= row.top && row.bottom <= box.bottom) << "row " << row.top << ".." << row.bottom << " in " << box.top << ".." << box.bottom;
+}
+
 TEST(SelectSizes, LargeListStaysBounded) {
   std::string options;
   options.reserve(20000 * 24);
