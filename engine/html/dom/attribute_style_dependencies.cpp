@@ -48,13 +48,21 @@ private:
   tool::ustring wide;
 };
 
-// The style's "content" is the call function(name) of that one attribute name.
-bool content_reads(const style& s, tool::wchars function, content_attribute_name& name) {
-  if (!s.content.is_function()) return false;
-  const tool::function_value* call = s.content.get_function();
+// The call function(name) of that one attribute name.
+bool call_reads(const tool::value& v, tool::wchars function, content_attribute_name& name) {
+  if (!v.is_function()) return false;
+  const tool::function_value* call = v.get_function();
   if (!(call->name == function) || call->items.size() != 1) return false;
   const tool::value& argument = call->items.item_at(0).val;
   return argument.is_string() && tool::ustring_ignore_case::equal(argument.get_chars(), name.text());
+}
+
+// The style's "content" is such a call, or a list with one among its items.
+bool content_reads(const style& s, tool::wchars function, content_attribute_name& name) {
+  if (!s.content.is_array()) return call_reads(s.content, function, name);
+  for (const tool::value& item : s.content.array_items())
+    if (call_reads(item, function, name)) return true;
+  return false;
 }
 
 // The element's own content or that of its ::before, ::after or ::marker reads the attribute.

@@ -787,6 +787,8 @@ public:
   // CSS functions and variables of the element (element_css_functions.cpp). attr() reads the
   // element (a pseudo-element its generator), parent-attr() the parent; a string stays as is.
   tool::ustring eval_attr_function(view* v, const tool::value& val);
+  // The text of a "content" value: a list joins the texts of its items.
+  tool::ustring eval_content(view* v, const tool::value& content);
   // The attribute's text; "value" reads the element's value when it has one.
   tool::ustring attribute_text(view* v, const tool::string& name);
   // A colour variable restyles the element at once, any other invalidates its style.

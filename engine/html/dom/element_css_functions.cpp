@@ -26,6 +26,13 @@ tool::ustring element::eval_attr_function(view* v, const tool::value& val) {
   return subject->attribute_text(v, tool::to_utf8_bom(call->items.item_at(0).val.get_chars(), false));
 }
 
+tool::ustring element::eval_content(view* v, const tool::value& content) {
+  if (!content.is_array()) return eval_attr_function(v, content);
+  tool::ustring text;
+  for (const tool::value& item : content.array_items()) text += eval_attr_function(v, item);
+  return text;
+}
+
 tool::ustring element::attribute_text(view* v, const tool::string& name) {
   if (name == tool::chars("value")) {
     tool::value current;

@@ -17,7 +17,7 @@ bool element::sync_content_text(view* v, const style* n) {
     gc->generated_text = nullptr;
     return true;
   }
-  tool::ustring text = eval_attr_function(v, n->content);
+  tool::ustring text = eval_content(v, n->content);
   if (gc->generated_text && gc->generated_text->get_text() == text) return false;
   gc->generated_text = new html::text(text);
   gc->generated_text->set_parent(this);

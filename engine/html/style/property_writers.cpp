@@ -301,7 +301,12 @@ bool set_z_index(const property_input& in) {
   return true;
 }
 
+// A list of several items ("[" attr(title) "]") is kept whole, its items joined when shown.
 bool set_content(const property_input& in) {
+  if (in.items.length > 1) {
+    in.target.content = intern_content_value(tool::value::make_array_of(in.items, tool::value::list_space));
+    return true;
+  }
   in.target.content = intern_content_value(in.item(0));
   return true;
 }

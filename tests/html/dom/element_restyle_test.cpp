@@ -189,8 +189,10 @@ TEST(ElementRestyle, GeneratedContentFollowsTheAttributeItShows) {
   // No rule selects on the attributes: only the content reads them.
   const std::string markup =
       "<style>#own { content: attr(title) } #box::before { content: attr(title) }"
-      "#child::after { content: parent-attr(data-n) } #other { content: attr(lang) }</style>"
-      "<div id=own title=a>x</div><div id=box title=a data-n=1><p id=child>y</p></div><div id=other>z</div>";
+      "#child::after { content: parent-attr(data-n) } #other { content: attr(lang) }"
+      "#list { content: \"[\" attr(title) \"]\" }</style>"
+      "<div id=own title=a>x</div><div id=box title=a data-n=1><p id=child>y</p></div><div id=other>z</div>"
+      "<div id=list title=a>w</div>";
   enum shown { by_target, by_before, by_child_after };
   struct row {
     const char* name;
@@ -198,10 +200,12 @@ TEST(ElementRestyle, GeneratedContentFollowsTheAttributeItShows) {
     const char* attribute;
     const char16_t* value;
     shown shown_by;
+    const char16_t* shown_text;
   } rows[] = {
-      {"the element's own content", u"own", "title", u"b", by_target},
-      {"a pseudo-element's content", u"box", "title", u"b", by_before},
-      {"a child's pseudo-element reading the parent", u"box", "data-n", u"2", by_child_after},
+      {"the element's own content", u"own", "title", u"b", by_target, u"b"},
+      {"a pseudo-element's content", u"box", "title", u"b", by_before, u"b"},
+      {"a child's pseudo-element reading the parent", u"box", "data-n", u"2", by_child_after, u"2"},
+      {"an item of a content list", u"list", "title", u"b", by_target, u"[b]"},
   };
   // Each change on a page of its own, laid out and settled.
   for (const row& r : rows) {
@@ -221,10 +225,11 @@ TEST(ElementRestyle, GeneratedContentFollowsTheAttributeItShows) {
     EXPECT_TRUE(target->content_uses_attribute(id)) << r.name;
     target->set_attribute(id, r.value, v);
     v->on_idle();
-    EXPECT_EQ(generated_text(shown_by), r.value) << r.name;
+    EXPECT_EQ(generated_text(shown_by), r.shown_text) << r.name;
     EXPECT_FALSE(box->content_uses_attribute(html::attribute_id_of_cstr("data-unused")));
     EXPECT_FALSE(child->content_uses_attribute(html::attribute_id_of_cstr("data-n"))) << "parent-attr() reads the parent";
     EXPECT_FALSE(page.by_id(u"other")->content_uses_attribute(html::attribute_id_of_cstr("title"))) << "another attribute";
+    EXPECT_FALSE(page.by_id(u"list")->content_uses_attribute(html::attribute_id_of_cstr("lang"))) << "not in the list";
     v->current_document.reset();
   }
 }

@@ -106,3 +106,35 @@ TEST(GeneratedContent, AMarkerLaysOutAsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line texts of a page's dump, one a line.
+std::string line_texts(const std::string& dump) {
+  std::string out;
+  for (size_t at = dump.find(" chars "); at != std::string::npos; at = dump.find(" chars ", at + 1)) {
+    size_t open = dump.find('"', at), close = dump.find('"', open + 1);
+    out += dump.substr(open + 1, close - open - 1) + "\n";
+  }
+  return out;
+}
+
+TEST(GeneratedContent, ContentListsJoinTheirItems) {
+  const struct {
+    const char* content;
+    const char* shown;
+  } rows[] = {
+      {"\"[\" attr(title) \"]\"", "[tip]x"},
+      {"attr(title) \": \" attr(lang)", "tip: dex"},
+      {"\"<\" parent-attr(data-n) \">\"", "<7>x"},
+      {"'a' 'b' 'c'", "abcx"},
+      {"attr(data-none) \"!\"", "!x"},
+  };
+  for (const auto& r : rows) {
+    std::string page = std::string("<style>p{margin:0;font:14px 'DejaVu Sans'} p::before{content:") + r.content +
+                       "}</style><div data-n=7><p title=tip lang=de>x</p></div>";
+    EXPECT_EQ(line_texts(layout_test::lay_out(page, 400, 100).dump), std::string(r.shown) + "\n") << r.content;
+  }
+}
+
+}  // namespace

@@ -7,21 +7,21 @@
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 #include "html/markup/tree_builder.h"
+#include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/text_analysis.h"
 
 namespace layout_test {
 
-namespace {
+bool text_view::analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
+                                  tool::slice<html::node_handle> nodes) {
+  return d2d::analyze_text_flow(this, block, flow, nodes);
+}
 
-// A view whose paragraphs are analysed and shaped by the Direct2D back end, as a window's are.
-class layout_text_view : public html::view {
-public:
-  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow, tool::slice<html::node_handle> nodes) override {
-    return d2d::analyze_text_flow(this, block, flow, nodes);
-  }
-};
-
-}  // namespace
+void text_view::draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
+                              gool::pointf origin, gool::argb color, const html::style* s) {
+  if (auto* app = static_cast<d2d::application*>(mswin::application::instance()))
+    app->screen_pixels(this, g, flow, run, origin, color, s);
+}
 
 laid_out::~laid_out() {
   if (doc) doc->dispose_node(nullptr);
@@ -32,7 +32,7 @@ html::element* laid_out::by_id(const char16_t* id) const { return doc->find_by_i
 laid_out load(const std::string& markup, int width, int height, html::view* host) {
   html::init_name_registries(true);
   laid_out out;
-  out.view = host ? host : new layout_text_view();
+  out.view = host ? host : new text_view();
   out.view->client_size = {width, height};
   out.doc = new html::document(u"test://layout.htm", html::tag::id_html);
   out.doc->attach_view(out.view.ptr());

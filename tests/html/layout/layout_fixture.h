@@ -1,5 +1,5 @@
 // Test support for layout: markup parsed into a document in a view whose text the Direct2D back
-// end shapes, styled by the style application (tag defaults, the master sheet, the page's
+// end shapes and draws, styled by the style application (tag defaults, the master sheet, the page's
 // sheets and "style" attributes), laid out as the root of the view at a client size, and
 // dumped as its box tree.
 #pragma once
@@ -11,6 +11,15 @@
 #include "html/view/view.h"
 
 namespace layout_test {
+
+// A view whose paragraphs the Direct2D back end analyses, shapes and draws as a window's are,
+// so that pages painted through it show their glyphs.
+class text_view : public html::view {
+public:
+  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow, tool::slice<html::node_handle> nodes) override;
+  void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
+                     gool::pointf origin, gool::argb color, const html::style* s) override;
+};
 
 struct laid_out {
   laid_out() = default;
@@ -24,7 +33,7 @@ struct laid_out {
 };
 
 // Parses and styles the markup in a view of that client size without laying it out; in the
-// given view when there is one.
+// given view when there is one, else in a `text_view`.
 laid_out load(const std::string& markup, int width, int height, html::view* host = nullptr);
 // The same, laid out at width x height and dumped.
 laid_out lay_out(const std::string& markup, int width, int height, html::view* host = nullptr);

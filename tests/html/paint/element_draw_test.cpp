@@ -94,6 +94,22 @@ TEST_F(ElementDraw, TableOfDocuments) {
   }
 }
 
+TEST_F(ElementDraw, TextShowsItsGlyphs) {
+  ASSERT_NE(app(), nullptr);
+  // Blue ink within the span's line and nowhere right of it or below.
+  auto b = page("<div style=\"font:20px 'DejaVu Sans';color:blue\"><span>abc</span></div>");
+  int inside = 0, outside = 0;
+  for (int y = 0; y < b->height(); ++y)
+    for (int x = 0; x < b->width(); ++x) {
+      gool::argb c = at(b.ptr(), x, y);
+      if (near(c, white, 40)) continue;
+      bool bluish = (c & 0xFF) > ((c >> 16) & 0xFF) + 40;
+      (bluish && x < 40 && y < 24 ? inside : outside) += 1;
+    }
+  EXPECT_GT(inside, 60);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(ElementDraw, OutlinesInNestedBlocksAreDrawnOnce) {
   ASSERT_NE(app(), nullptr);
   // A translucent outline blends the same however deep its unclipped block sits, beside an
@@ -114,6 +130,7 @@ TEST_F(ElementDraw, TranslucentOutlinesAreLaidOnce) {
   // Half-transparent blue rings of 4 px: every inked pixel is one blend over white (none darker,
   // corners included) and the inked area is the rings' (none lost), wherever the outlined
   // boxes sit: in blocks, in a clipped text block's inline-block, positioned, in table cells.
+  // The text block's one letter is drawn without ink, so that only the rings count.
   const std::string o = "outline:4px solid #0000ff80;";
   const std::string box20 = "width:20px;height:20px;" + o;
   constexpr int ring20 = 28 * 28 - 20 * 20, ring10 = 18 * 18 - 10 * 10;
@@ -125,7 +142,7 @@ TEST_F(ElementDraw, TranslucentOutlinesAreLaidOnce) {
   } rows[] = {
       {"a block", top + "<div style='margin-left:20px;" + box20 + "'></div>", ring20},
       {"an outlined inline-block and its block in a clipped text block",
-       top + "<div style='padding:20px;height:60px;overflow:hidden'>x<span style='display:inline-block;margin:8px;"
+       top + "<div style='padding:20px;height:60px;overflow:hidden;color:transparent'>x<span style='display:inline-block;margin:8px;"
              "width:40px;height:40px;" + o + "'><div style='margin:15px;width:10px;height:10px;" + o + "'></div></span></div>",
        48 * 48 - 40 * 40 + ring10},
       {"a positioned box",

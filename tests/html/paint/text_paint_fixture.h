@@ -9,23 +9,8 @@
 #include "html/layout/layout_fixture.h"
 #include "html/layout/text_block.h"
 #include "html/paint/box_paint_fixture.h"
-#include "platform/windows/d2d/text_analysis.h"
 
 namespace mswin::testing {
-
-// A view that shapes its paragraphs and draws their glyph runs as a window's does.
-class text_paint_view : public html::view {
-public:
-  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
-                         tool::slice<html::node_handle> nodes) override {
-    return d2d::analyze_text_flow(this, block, flow, nodes);
-  }
-  void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
-                     gool::pointf origin, gool::argb color, const html::style* s) override {
-    if (auto* app = static_cast<d2d::application*>(mswin::application::instance()))
-      app->screen_pixels(this, g, flow, run, origin, color, s);
-  }
-};
 
 struct ink_box {
   int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
@@ -41,7 +26,7 @@ protected:
         "<html><head><style>html,body{margin:0;padding:0;background:white} "
         "p{margin:0;font:20px 'DejaVu Sans';color:black}</style></head><body>" +
         body + "</body></html>";
-    tool::handle<html::view> v(new text_paint_view());
+    tool::handle<html::view> v(new layout_test::text_view());
     if (dpi) v->set_resolution(dpi, dpi);
     doc_ = layout_test::lay_out(markup, w, h, v.ptr());
     return repaint(w, h);

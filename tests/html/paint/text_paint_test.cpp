@@ -352,13 +352,13 @@ TEST_F(TextPaint, TranslucentBackgroundsShowOnceBehindText) {
 }
 
 // Counts the glyph runs it draws.
-class run_counting_view : public text_paint_view {
+class run_counting_view : public layout_test::text_view {
 public:
   int runs = 0;
   void draw_text_run(gool::graphics* g, const html::tflow::text_flow& flow, const html::tflow::text_run& run,
                      gool::pointf origin, gool::argb color, const html::style* s) override {
     ++runs;
-    text_paint_view::draw_text_run(g, flow, run, origin, color, s);
+    layout_test::text_view::draw_text_run(g, flow, run, origin, color, s);
   }
 };
 
