@@ -8,14 +8,20 @@ namespace engine_api {
 namespace {
 
 std::atomic<atom_intern_function> table{nullptr};
+thread_local uint32_t generation = 0;
 
 }  // namespace
 
-void set_atom_intern(atom_intern_function f) { table = f; }
+void set_atom_intern(atom_intern_function f) {
+  table = f;
+  ++generation;
+}
 
 uint64_t atom_intern(const char* name) {
   atom_intern_function f = table.load();
   return name && f ? f(name) : 0;
 }
+
+uint32_t atom_table_generation() { return generation; }
 
 }  // namespace engine_api

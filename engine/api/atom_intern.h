@@ -18,4 +18,9 @@ void set_atom_intern(atom_intern_function f);
 // runtime has installed its table.
 uint64_t atom_intern(const char* name);
 
+// Counts the tables installed by the calling thread: atoms interned under an earlier count may
+// name other members in the table installed since (a runtime made anew numbers its atoms
+// afresh).
+uint32_t atom_table_generation();
+
 }  // namespace engine_api

@@ -26,7 +26,8 @@ TEST(ReactorBuild, PropsBecomeAttributesValuesStatesAndErrors) {
   });
   html::element* input = page.at("i");
   ASSERT_TRUE(input);
-  EXPECT_EQ(dom_test::describe(input), "input#i[checked=\"\"][disabled=\"no\"][value=\"3\"]");
+  // The master sheet makes the input an edit, which shows its value as its text.
+  EXPECT_EQ(dom_test::describe(input), "input#i[checked=\"\"][disabled=\"no\"][value=\"3\"](\"3\")");
   EXPECT_FALSE(input->has_state(html::state::disabled)) << "\"no\" is a false state";
   EXPECT_TRUE(input->has_state(html::state::checked));
 }

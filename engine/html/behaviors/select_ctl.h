@@ -65,6 +65,14 @@ public:
   bool set_selected_option(view* v, element* option);
   element* get_selected_option() const { return selected_.ptr(); }
   element* get_current_option() const { return current_.ptr(); }
+  // The element the control is attached to; null while detached.
+  element* list_element() const { return element_; }
+
+  // ---- The script class "select" (select_script.cpp) ----
+  void* get_passport(view* v, element* e) override;
+  // The first item whose option value equals the value loosely; null when there is none, the
+  // value is undefined or the list is in no view.
+  element* option_by_value(const tool::value& wanted) const;
 
   tool::value option_value(view* v, element* option) const;
   element* first_option(view* v, element* list) const;

@@ -84,10 +84,15 @@ public:
   element* get_target_element(element* e) override { return e; }
   bool call_method_by_name(view* v, element* e, tool::chars name, const tool::value* argv, size_t argc,
                            tool::value& out) override;
+  // The script class "textarea" (textarea_script.cpp).
+  void* get_passport(view* v, element* e) override;
   tool::ustring get_text_before_caret() override;
   tool::ustring get_text_after_caret() override;
   tool::ustring get_selected_text() override;
   bool set_selection_range(int start, int end) override;
+  bool delete_around_caret(int before, int after) override;
+  bool set_composition_range(int start, int end) override;
+  void on_locale_changed(view* v, element* e) override;
 
   // ---- Input (textarea_input.cpp) ----
   bool on_key(view* v, element* e, event& ev) override;
@@ -95,6 +100,18 @@ public:
   bool on_focus(view* v, element* e, event& ev) override;
   bool on_event(view* v, element* e, event& ev) override;
   bool on_command(view* v, element* e, event& ev) override;
+  // Ctrl with the left or the right Shift: the text runs left to right or right to left.
+  bool switch_direction(view* v, bool to_rtl);
+
+  // ---- Drag and drop of text (textarea_drag_drop.cpp) ----
+  bool on_exchange(view* v, element* e, event& ev) override;
+  // The selected text dragged out: moved (its selection then deleted) or copied, by what the
+  // drop took; a read-only editor offers only a copy, a password nothing.
+  void drag_selected_text(view* v);
+  // The drop caret at the index, none when negative.
+  void show_drop_caret(view* v, int at);
+  // Whether the text would go in whole, past the filter and within the limit.
+  bool takes_whole(tool::wchars text, bool replacing_selection);
 
   // ---- What the selection context paints with ----
   gool::argb get_caret_color(view* v);
@@ -120,6 +137,7 @@ public:
   int selection_start() const;
   int selection_end() const;
   bool has_selection() const { return selection_start() != selection_end(); }
+  bool in_selection(int at) const { return has_selection() && at >= selection_start() && at < selection_end(); }
   // Anchor and caret at those indices (clamped, moved off the middle of a surrogate pair).
   void select(view* v, int anchor_at, int caret_at);
   bool accepts_char(char16_t c, bool beep);
@@ -136,10 +154,16 @@ public:
   // The caret at the point of the element's box, extending the selection when asked.
   void set_caret_at_point(view* v, gool::point p, bool extend);
   int index_at_point(view* v, gool::point p);
+  // The event's point in the element's box.
+  gool::point element_point(view* v, const event& ev) const;
   // The word (or with line, the line) around the caret selected.
   void select_word_or_line(view* v, bool line);
   bool editable() { return element_ && is_editable(element_); }
+  // Compositions reach the editor unless it is read-only or its "noime" setting is true.
+  bool is_ime_enabled();
   int length_limit() const;
+  // The element settings are read from: a CAPTION's come from its owner.
+  element* settings_element() const;
 
   // ---- Undo, commands and the clipboard (textarea_undo.cpp) ----
   bool undo(view* v);
@@ -149,6 +173,13 @@ public:
   bool paste(view* v);
   bool paste_text(view* v, tool::wchars text);
   bool select_all(view* v);
+  // Anchor at start, caret at end, both clamped to the text; a negative index clears the
+  // selection and scrolls the element to its origin (textarea_script.cpp).
+  bool select_range(view* v, int start, int end);
+  // The text inserted at the end, where the caret goes.
+  void append_text(view* v, tool::wchars text);
+  // Both ends at no position.
+  void clear_selection(view* v);
   // An editing command queried (exec false: answers through the event) or executed.
   bool do_command(view* v, tool::wchars name, bool exec, const tool::value& data, int& state);
 
@@ -168,7 +199,11 @@ public:
   // ---- The pending input-method composition: shown as the second painted range ----
   bool remove_composition(view* v);
   bool commit_composition(view* v);
-  void set_composition(view* v, tool::wchars text);
+  // The composition's text at the caret, with its target clause (first and last character, -1
+  // for none) and the caret within it (outside the text: at its end).
+  void set_composition(view* v, tool::wchars text, int clause_first = -1, int clause_last = -1, int caret_at = -1);
+  // Marks the characters [start, end) as the composition, without its clause.
+  void mark_composition(int start, int end);
   bool finish_composition() override;
 
   // ---- The caret's blinking ----
@@ -226,6 +261,8 @@ public:
   bool attach(view* v, element* e) override;
   bool get_intrinsic_width(view* v, element* e, int& out) override;
   bool get_intrinsic_height(view* v, element* e, int& out) override;
+  // The script class "edit", of the password too (textarea_script.cpp).
+  void* get_passport(view* v, element* e) override;
   bool is_standalone() const override { return standalone; }
   bool is_multiline() const override { return false; }
   bool standalone = false;

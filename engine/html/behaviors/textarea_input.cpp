@@ -6,6 +6,8 @@
 #include "html/behaviors/control_keys.h"
 #include "html/behaviors/text_editors.h"
 #include "html/dom/element.h"
+#include "html/markup/attribute_names.h"
+#include "html/style/style.h"
 #include "html/view/event_behavior.h"
 #include "html/view/event_command.h"
 #include "html/view/event_focus.h"
@@ -34,12 +36,12 @@ int caret_move_of(int key, bool ctrl) {
   }
 }
 
-gool::point point_in(view* v, element* e, const event& ev) {
-  gool::point at = e->get_position_in_view(v), p = ev.get_view_position();
+}  // namespace
+
+gool::point textarea_ctl::element_point(view* v, const event& ev) const {
+  gool::point at = element_->get_position_in_view(v), p = ev.get_view_position();
   return {p.x - at.x, p.y - at.y};
 }
-
-}  // namespace
 
 bool textarea_ctl::on_key(view* v, element* e, event& ev) {
   if (ev.is_sinking() || !element_) return false;
@@ -53,6 +55,7 @@ bool textarea_ctl::on_key(view* v, element* e, event& ev) {
         if (!editable() || !accepts_char(13, true)) return false;
         return insert_text(v, tool::wchars(u"\n"), -1, true);
       }
+      if (ctrl && (key == keys::left_shift || key == keys::right_shift)) return switch_direction(v, key == keys::right_shift);
       int kind = caret_move_of(key, ctrl);
       if (kind < 0) return false;
       if (!shift && has_selection() && (kind == 0 || kind == 1)) {
@@ -72,16 +75,17 @@ bool textarea_ctl::on_key(view* v, element* e, event& ev) {
       return insert_char(v, char16_t(c));
     }
     case composition_update: {
-      if (!editable()) return false;
+      if (!editable() || !is_ime_enabled()) return false;
       tool::ustring text = ev.data.is_string() ? ev.data.get_string() : tool::ustring();
       if (!text.is_empty()) delete_selection_or_char(v, 0);
       remove_composition(v);
-      if (!text.is_empty()) set_composition(v, text.to_slice());
+      const auto& k = static_cast<const event_key&>(ev);
+      if (!text.is_empty()) set_composition(v, text.to_slice(), k.key_ints[0], k.key_ints[1], k.composition_caret());
       refresh_area(v);
       return true;
     }
     case composition_end: {
-      if (!editable()) return false;
+      if (!editable() || !is_ime_enabled()) return false;
       tool::ustring text = ev.data.is_string() ? ev.data.get_string() : tool::ustring();
       delete_selection_or_char(v, 0);
       remove_composition(v);
@@ -93,17 +97,32 @@ bool textarea_ctl::on_key(view* v, element* e, event& ev) {
   }
 }
 
+bool textarea_ctl::switch_direction(view* v, bool to_rtl) {
+  // Only where the page gives the text a direction is it switched.
+  const style* s = element_->get_style(v);
+  if (!s || s->direction == style_marker::not_set) return false;
+  element_->set_attribute(attribute::id_dir, tool::ustring(to_rtl ? u"rtl" : u"ltr"), v);
+  return true;
+}
+
 bool textarea_ctl::on_mouse(view* v, element* e, event& ev) {
   if (ev.is_sinking() || !element_) return false;
   bool main = ev.get_buttons() == 1;
-  gool::point p = point_in(v, e, ev);
+  gool::point p = element_point(v, ev);
   switch (ev.get_type()) {
     case event_mouse::mouse_down: {
       int at = index_at_point(v, p);
-      bool inside = has_selection() && at >= selection_start() && at < selection_end();
+      bool inside = in_selection(at);
       if (!main) {
         if (!inside) select(v, at, at);
         return false;
+      }
+      if (!is_multiline() && static_cast<event_mouse&>(ev).mouse_element.ptr() == e) {
+        // The press on the field's icon clears it.
+        element_handle hold(e);
+        v->check_and_exec_command(e, e, tool::wchars(u"edit:selectall"), {});
+        v->check_and_exec_command(e, e, tool::wchars(u"edit:delete-next"), {});
+        return true;
       }
       v->set_capture(e);
       if (inside) return mouse_state_ = 1, true;
@@ -132,6 +151,13 @@ bool textarea_ctl::on_mouse(view* v, element* e, event& ev) {
       set_caret_at_point(v, p, false);
       select_word_or_line(v, true);
       return true;
+    case event_mouse::mouse_drag:
+      if (mouse_state_ != 1) return false;
+      drag_selected_text(v);
+      return true;
+    case event_mouse::mouse_leave:
+      e->clear_state(v, state::pressed);
+      return false;
     default: return false;
   }
 }
@@ -154,7 +180,7 @@ bool textarea_ctl::on_focus(view* v, element* e, event& ev) {
     select(v, 0, text_length());
   }
   // Without this the window detaches the input method, and compositions never come.
-  static_cast<event_focus&>(ev).wants_text_input = is_readonly(e) ? 0 : 1;
+  static_cast<event_focus&>(ev).wants_text_input = is_ime_enabled() ? 1 : 0;
   refresh_area(v);
   return false;
 }
@@ -226,7 +252,8 @@ void textarea_ctl::stop_blinking(view* v) {
 }
 
 bool textarea_ctl::draw_content(view* v, gool::graphics* gx, element* e, gool::point origin) {
-  if (!v || (!is_caret_visible() && !has_selection() && !highlight_start.is_live())) return false;
+  if (!v || (!is_caret_visible() && !has_selection() && !highlight_start.is_live() && !selection_->alt_caret.is_live()))
+    return false;
   selection_ctx* previous = v->current_selection_ctx;
   v->current_selection_ctx = selection_.ptr();
   v->draw_element_content(e, gx, origin);
@@ -235,7 +262,9 @@ bool textarea_ctl::draw_content(view* v, gool::graphics* gx, element* e, gool::p
 }
 
 bool textarea_ctl::draw_caret(view* v, gool::graphics* gx, const text_position& p) {
-  if (blink_phase != 2 || !is_caret_visible() || has_selection()) return false;
+  // The drop caret, drawn first when there is one, does not blink.
+  bool dropping = selection_->alt_caret.is_live();
+  if (!dropping && (blink_phase != 2 || !is_caret_visible() || has_selection())) return false;
   gool::rect r = p.caret_rect();
   if (r.right <= r.left) r.right = r.left + 1;
   gx->fill_rect_color(r, get_caret_color(v));

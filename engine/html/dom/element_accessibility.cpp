@@ -17,6 +17,23 @@ namespace {
 // The behavior event of the default action; it has no script name.
 constexpr int accessibility_default_action = 146;
 
+// Whether a control of the element names its type (the type 1 names none).
+bool has_typed_control(element* e) {
+  bool typed = false;
+  visit_behaviors(e->behaviors, [&](ctl* c) { return typed = c->get_type() != 1; });
+  return typed;
+}
+
+// The box a hit stands for: its nearest block box, or a control laid out inline (an edit or a
+// check box in a line of text is one object of its own, not part of the line's block).
+element* accessible_box_of(view* v, element* hit) {
+  for (element* e = hit; e; e = e->get_layout_parent()) {
+    if (e->is_block_box(v)) return e;
+    if (has_typed_control(e)) return e;
+  }
+  return hit->find_block_box_ancestor(v);
+}
+
 }  // namespace
 
 bool element::is_block() const { return klass().is_of_type(block::block_type_id()); }
@@ -112,7 +129,7 @@ bool element::get_accessible_states(view* v, uint64_t& out) {
 element* element::accessible_hit_test(view* v, gool::point p) {
   element* hit = find_element_at(v, p, 1, true);
   if (!hit || hit == this) return hit;
-  element* box = hit->find_block_box_ancestor(v);
+  element* box = accessible_box_of(v, hit);
   for (element* e = box->owner_or_layout_parent(v); e; e = e->owner_or_layout_parent(v)) {
     if (e->is_accessible_container(v)) return e;
     if (e->has_state(state::popup)) break;

@@ -56,7 +56,8 @@ public:
   virtual bool draw_caret(view*, gool::graphics*, const text_position&) { return false; }
   // Whether the element's text is painted with this selection; the plain context takes all.
   virtual bool accepts_element(element*) { return true; }
-  bool has_valid_position() const { return caret.is_live() || anchor.is_live(); }
+  // A drop caret alone counts: it is painted in a block the selection has not reached.
+  bool has_valid_position() const { return caret.is_live() || anchor.is_live() || alt_caret.is_live(); }
   // The selection starts at or before the element's start and ends at or after its end.
   virtual bool contains_element(element* e) {
     bookmark_range r = normalized_range();
@@ -66,6 +67,8 @@ public:
 
   bookmark anchor, caret, alt_caret;
   bookmark highlight_start, highlight_end;
+  // Inside the second range, the input method's target clause, underlined thicker.
+  bookmark clause_start, clause_end;
   int32_t caret_x = 0, caret_y = 0;
   int32_t type = type_unknown;
   // A cell selection: its table, and the rows and columns it spans (first and last of each).

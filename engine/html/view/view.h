@@ -997,6 +997,9 @@ public:
   // Drags the element out: its picture under the pointer, the data and the operations allowed;
   // the window's drag loop runs it (do_drag_drop). False when nothing was dragged.
   bool drag_element(element* e, clipboard::data* data, int32_t operation);
+  // Drags the selected text of an element out, its picture the selection's box drawn with the
+  // selection current. effect: in the operations allowed, out the one performed (0 cancelled).
+  bool drag_selection(element* e, selection_ctx* selection, clipboard::data* data, int32_t& effect);
   // The window's drag loop; the base view has no window. effect: in the operations allowed,
   // out the one performed (0 when cancelled).
   virtual bool do_drag_drop(clipboard::data*, int32_t& /*effect*/, element* /*source*/, gool::bitmap* /*picture*/,

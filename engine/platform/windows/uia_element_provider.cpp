@@ -24,8 +24,9 @@ struct uia_kind_type {
 constexpr uia_kind_type uia_type_by_kind[] = {
     {2, UIA_EditControlTypeId},       {3, UIA_EditControlTypeId},        {11, UIA_EditControlTypeId},
     {12, UIA_EditControlTypeId},      {13, UIA_EditControlTypeId},       {5, UIA_ButtonControlTypeId},
-    {6, UIA_CheckBoxControlTypeId},   {7, UIA_RadioButtonControlTypeId}, {8, UIA_ListItemControlTypeId},
-    {9, UIA_ListItemControlTypeId},   {10, UIA_ComboBoxControlTypeId},   {14, UIA_ProgressBarControlTypeId},
+    // The select lists are lists (as MSAA has them); their options are the list items.
+    {6, UIA_CheckBoxControlTypeId},   {7, UIA_RadioButtonControlTypeId}, {8, UIA_ListControlTypeId},
+    {9, UIA_ListControlTypeId},       {10, UIA_ComboBoxControlTypeId},   {14, UIA_ProgressBarControlTypeId},
     {15, UIA_SliderControlTypeId},    {16, UIA_TextControlTypeId},       {17, UIA_TextControlTypeId},
     {18, UIA_ScrollBarControlTypeId}, {26, UIA_HyperlinkControlTypeId},  {28, UIA_MenuBarControlTypeId},
     {29, UIA_MenuControlTypeId},      {30, UIA_MenuItemControlTypeId},   {31, UIA_PaneControlTypeId},

@@ -109,6 +109,9 @@ private:
     } else if (value.type() == tool::value::t_int) {
       int n = value.get_int();
       out = n == 1 ? ToggleState_On : n == 2 ? ToggleState_Indeterminate : ToggleState_Off;
+    } else if (value.is_null()) {
+      // A three-state check box's value in its mixed state.
+      out = ToggleState_Indeterminate;
     } else {
       out = element_->has_state(state::checked) ? ToggleState_On : ToggleState_Off;
     }

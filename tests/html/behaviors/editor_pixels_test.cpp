@@ -1,5 +1,6 @@
 // The editors in pixels: the caret in its colour (contrasting with the field when unset), the
-// selection's background and the pending composition's underline.
+// selection's background, the pending composition's underline (thicker under its target
+// clause) and the password's mask.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,15 @@ protected:
         n += d < tolerance ? 1 : 0;
       }
     return n;
+  }
+  // Whether two elements of one size show the same pixels in their border boxes.
+  bool same_pixels(gool::bitmap* b, const char16_t* one, const char16_t* other) {
+    gool::rect r = doc_.by_id(one)->border_box(doc_.view.ptr(), 4), o = doc_.by_id(other)->border_box(doc_.view.ptr(), 4);
+    if (r.right - r.left != o.right - o.left || r.bottom - r.top != o.bottom - o.top) return false;
+    for (int y = 0; y < r.bottom - r.top; ++y)
+      for (int x = 0; x < r.right - r.left; ++x)
+        if (at(b, r.left + x, r.top + y) != at(b, o.left + x, o.top + y)) return false;
+    return true;
   }
   tool::handle<gool::bitmap> focused(const char16_t* id, int reason) {
     doc_.view->set_focus(doc_.by_id(id), reason, false);
@@ -76,6 +86,56 @@ TEST_F(EditorPixels, CompositionUnderlined) {
   shot = repaint(420, 60);
   EXPECT_EQ(count_in(shot.ptr(), u"a", 0xFF00FF00), 0) << "none once committed";
   doc_.view->current_document.reset();
+}
+
+TEST_F(EditorPixels, TheTargetClauseIsUnderlinedThicker) {
+  page("<input id=a style='text-selection-background-color:#00ff00'>", 420, 60);
+  doc_.view->current_document = doc_.doc;
+  doc_.view->update(false);
+  focused(u"a", 1);
+  auto* ed = dynamic_cast<html::behavior::textarea_ctl*>(doc_.by_id(u"a")->behaviors.ptr());
+  ASSERT_NE(ed, nullptr);
+  // Unconverted "ka", converting "na", with the caret after the clause.
+  uint32_t clause[2] = {2, 3};
+  doc_.view->on_composition(0, tool::wchars(u"kana"), tool::slice<uint32_t>(clause, 2), 4);
+  doc_.view->update(false);
+  tool::handle<gool::bitmap> shot = repaint(420, 60);
+  gool::rect r = doc_.by_id(u"a")->border_box(doc_.view.ptr(), 4);
+  int thin = 0, thick = 0;
+  for (int x = r.left; x < r.right; ++x) {
+    int rows = 0;
+    for (int y = r.top; y < r.bottom; ++y) rows += at(shot.ptr(), x, y) == 0xFF00FF00u;
+    thin += rows == 1;
+    thick += rows == 2;
+  }
+  EXPECT_GT(thick, 4) << "under the clause";
+  EXPECT_GT(thin, 4) << "under the rest";
+  EXPECT_EQ(ed->caret_index(), 4);
+  clause[0] = clause[1] = 0;
+  doc_.view->on_composition(0, tool::wchars(u"kana"), {}, 1);
+  EXPECT_EQ(ed->caret_index(), 1) << "the caret where the input method puts it";
+  doc_.view->current_document.reset();
+}
+
+// The password shows one mask character per character, its own or the "password-char" one,
+// exactly as an edit holding those characters shows them, and never its text.
+TEST_F(EditorPixels, PasswordShowsItsMaskNeverItsText) {
+  struct mask_case {
+    const char* setting;
+    const char* mask;
+  } cases[] = {{"", "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF"}, {" password-char='#'", "######"}};
+  for (const mask_case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    std::string field = "style='display:block; width:150px; margin:4px'";
+    tool::handle<gool::bitmap> shot = page("<input id=pw type=password value=secret " + field + c.setting + ">" +
+                                               "<input id=mask value='" + c.mask + "' " + field + ">" +
+                                               "<input id=text value=secret " + field + "><input id=empty " + field + ">",
+                                           200, 140);
+    EXPECT_GT(count_in(shot.ptr(), u"pw", 0xFF000000, 200), count_in(shot.ptr(), u"empty", 0xFF000000, 200) + 20)
+        << "the mask is drawn";
+    EXPECT_TRUE(same_pixels(shot.ptr(), u"pw", u"mask"));
+    EXPECT_FALSE(same_pixels(shot.ptr(), u"pw", u"text"));
+  }
 }
 
 }  // namespace

@@ -70,13 +70,17 @@ TEST(ElementStyle, RootRelativeFontSizesOnTheRootTakeTheInitialSize) {
 TEST(ElementStyle, NestedListsLoseTheirVerticalMargins) {
   styled_page page(
       "<ul id=l1><li>a<ol id=l2><li>b<ul id=l3><li>c<dir><li><ol id=l4><li>d</ol></dir></ul></ol></ul>"
-      "<ol id=top style='margin-bottom: 3px'><li>e</ol>");
+      "<ol id=top style='margin-bottom: 3px'><li>e</ol>"
+      // A table of contents as documentation pages write it: definition lists in definitions.
+      "<dl id=toc><dt>1</dt><dd><dl id=d2><dt>1.1</dt><dd><ul id=u3><li>f</ul></dd></dl></dd></dl>"
+      "<ul><li><dl id=d4><dt>g</dt></dl></ul>");
   page.style_all();
-  for (const char* id : {"l2", "l3", "l4"}) {
+  for (const char* id : {"l2", "l3", "l4", "d2", "u3", "d4"}) {
     EXPECT_EQ(page.property(id, "margin-top"), "0dip") << id;
     EXPECT_EQ(page.property(id, "margin-bottom"), "0dip") << id;
   }
   EXPECT_EQ(page.property("l1", "margin-top"), "0.5em") << "a list at the first level keeps the sheet's margins";
+  EXPECT_EQ(page.property("toc", "margin-top"), "0.5em");
   EXPECT_EQ(page.property("top", "margin-bottom"), "3px");
 }
 
@@ -96,12 +100,12 @@ void expect_properties(styled_page& page, const property_case (&cases)[n]) {
 TEST(ElementStyle, PlainTagsKeepTheLookDocumentsExpect) {
   styled_page page(
       "<blockquote id=q>q</blockquote><p><var id=v>n</var></p><address id=a>a</address>"
-      "<table><tr><th id=h>h</th><td id=d>d</td></tr></table>");
+      "<table><tr><th id=h>h</th><td id=d>d</td><th id=l align=left>l</th><th id=r align=RIGHT>r</th></tr></table>");
   page.style_all();
   const property_case cases[] = {
       {"q", "margin-left", "2em"},  {"q", "margin-top", "1em"},    {"v", "font-style", "italic"},
       {"a", "font-style", "italic"}, {"h", "font-weight", "700"},  {"h", "text-align", "center"},
-      {"d", "font-weight", "400"},
+      {"d", "font-weight", "400"},   {"l", "text-align", "left"},  {"r", "text-align", "right"},
   };
   expect_properties(page, cases);
 }

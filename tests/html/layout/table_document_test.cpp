@@ -66,6 +66,12 @@ TEST(TableDocument, DocumentsLayOutAsExpected) {
        "<div style='display:table-cell;width:30px;height:10px'></div></div><div id=r2 style='display:table-row'>"
        "<div id=b style='display:table-cell;width:25px;height:12px'></div></div></div>"
        "<table class=c><td id=stray></td><tr><td></td></tr></table>"},
+      // An admonition as documentation pages mark it up: an icon cell spanning two rows, a
+      // header cell aligned left by its attribute, and the text under it.
+      {"table_admonition",
+       "<div style='margin:0 48px;width:300px'><table border=0 summary=Note><tr><td rowspan=2 align=center valign=top "
+       "width=25><div style='width:24px;height:24px'></div></td><th id=title align=left>Note</th></tr>"
+       "<tr><td align=left valign=top><p>Names are case sensitive.</p></td></tr></table></div>"},
       // Collapsed borders: neighbours share one border line, no spacing.
       {"table_collapsed",
        "<table class=c style='border-collapse:collapse'><tr><td style='border:4px solid'></td>"

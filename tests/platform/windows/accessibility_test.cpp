@@ -1,10 +1,10 @@
-// Accessibility of a form page (labels, edits, a password, a button, check box and radio, a
+// Accessibility of a form page (labels, edits, a password, a text area, a button, check box and radio, a
 // select, a link, a list, a table, a disabled field, a live region, ARIA texts), read from
 // another thread as screen readers read it: the MSAA objects and the UI Automation providers
 // answer by the role, state and control-type tables; identifiers, navigation, hit tests and
 // focus; the patterns, which change nothing of disabled or read-only elements; and the events
-// behavior events and focus changes raise once clients asked, each code by its table row. The test behaviors report the
-// control types of the controls that do not exist yet.
+// behavior events and focus changes raise once clients asked, each code by its table row. The
+// form's controls are the ones the master sheet attaches.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -31,10 +31,13 @@ class Accessibility : public WindowFixture {
 protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    register_a11y_controls();
     w = make_frame(400, 500);
     ASSERT_TRUE(w->load_url(a11y_form_page));
     pump();
+    for (const char16_t* id : {u"ok", u"agree"}) {
+      counters.push_back(new click_counter());
+      by_id(id)->attach_behavior(w.ptr(), counters.back().ptr());
+    }
     winapi_testing::clear_win_events();
     winapi_testing::clear_uia_events();
   }
@@ -46,7 +49,12 @@ protected:
   }
   html::element* by_id(const char16_t* id) { return w->get_document()->find_by_id(tool::wchars(id)); }
   LONG uid(const char16_t* id) { return by_id(id)->uid(); }
-  a11y_control* control(const char16_t* id) { return static_cast<a11y_control*>(by_id(id)->behaviors.ptr()); }
+  int clicks(const char16_t* id) { return counters[id == std::u16string_view(u"ok") ? 0 : 1]->clicks; }
+  tool::value value(const char16_t* id) {
+    tool::value out;
+    w->get_element_value(by_id(id), out);
+    return out;
+  }
   // Runs the client on a thread of its own while this one answers the window's messages.
   void as_client(const std::function<void()>& client) {
     std::atomic<bool> done{false};
@@ -61,6 +69,7 @@ protected:
     reader.join();
   }
   tool::handle<d2d::frame_window> w;
+  std::vector<tool::handle<click_counter>> counters;
 };
 
 VARIANT a11y_id(LONG n) {
@@ -89,9 +98,10 @@ TEST_F(Accessibility, MsaaObjectsAnswerByTheTables) {
   } rows[] = {
       {u"name", ROLE_SYSTEM_TEXT, "Your name", "initial", STATE_SYSTEM_FOCUSABLE},
       {u"pw", ROLE_SYSTEM_TEXT, "-", "********", STATE_SYSTEM_FOCUSABLE},
+      {u"notes", ROLE_SYSTEM_TEXT, "-", "Notes", STATE_SYSTEM_FOCUSABLE},
       {u"ok", ROLE_SYSTEM_PUSHBUTTON, "OK", "-", STATE_SYSTEM_FOCUSABLE},
-      {u"agree", ROLE_SYSTEM_CHECKBUTTON, "-", "initial", 0},
-      {u"one", ROLE_SYSTEM_RADIOBUTTON, "-", "initial", 0},
+      {u"agree", ROLE_SYSTEM_CHECKBUTTON, "-", "-", STATE_SYSTEM_FOCUSABLE},
+      {u"one", ROLE_SYSTEM_RADIOBUTTON, "-", "-", STATE_SYSTEM_FOCUSABLE},
       {u"link", ROLE_SYSTEM_LINK, "-", "-", 0},
       {u"list", ROLE_SYSTEM_LIST, "-", "-", 0},
       {u"item", ROLE_SYSTEM_LISTITEM, "Item", "-", 0},
@@ -103,7 +113,7 @@ TEST_F(Accessibility, MsaaObjectsAnswerByTheTables) {
       {u"news", ROLE_SYSTEM_STATICTEXT, "News", "-", STATE_SYSTEM_ALERT_MEDIUM},
       {u"aria", ROLE_SYSTEM_DIALOG, "Labelled", "-", 0},
   };
-  // The agreement reads its value as "initial": the test control keeps a string.
+  // The check box and the radio, both unchecked, have no value text.
   as_client([&] {
     IAccessible* root = nullptr;
     ASSERT_EQ(AccessibleObjectFromWindow(w->get_hwnd(), DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&root)), S_OK);
@@ -255,6 +265,8 @@ TEST_F(Accessibility, AutomationProvidersAndPatterns) {
     bool value_pattern, toggle, invoke;
   } rows[] = {
       {"name", UIA_EditControlTypeId, true, false, false},    {"pw", UIA_EditControlTypeId, true, false, false},
+      {"notes", UIA_EditControlTypeId, true, false, false},   {"pick", UIA_ListControlTypeId, false, false, false},
+      {"first", UIA_ListItemControlTypeId, false, false, false},
       {"ok", UIA_ButtonControlTypeId, false, false, true},     {"agree", UIA_CheckBoxControlTypeId, true, true, true},
       {"one", UIA_RadioButtonControlTypeId, true, false, true}, {"link", UIA_HyperlinkControlTypeId, false, false, false},
       {"list", UIA_ListControlTypeId, false, false, false},    {"item", UIA_ListItemControlTypeId, false, false, false},
@@ -311,45 +323,67 @@ TEST_F(Accessibility, AutomationProvidersAndPatterns) {
     auto* legacy = static_cast<ILegacyIAccessibleProvider*>(pattern_of("pw", UIA_LegacyIAccessiblePatternId, IID_ILegacyIAccessibleProvider));
     EXPECT_EQ(a11y_text([&](BSTR* t) { return legacy->get_Value(t); }), "********");
     legacy->Release();
-    // Toggle: an integer 2 reads as indeterminate, and toggles to false.
+    // Toggle: the three-state check box starts off and turns on.
     auto* toggle = static_cast<IToggleProvider*>(pattern_of("agree", UIA_TogglePatternId, IID_IToggleProvider));
-    control(u"agree")->value = tool::value::make_int(2);
+    ToggleState state = ToggleState_Indeterminate;
+    EXPECT_EQ(toggle->get_ToggleState(&state), S_OK);
+    EXPECT_EQ(state, ToggleState_Off);
+    EXPECT_EQ(toggle->Toggle(), S_OK);
+    EXPECT_EQ(toggle->get_ToggleState(&state), S_OK);
+    EXPECT_EQ(state, ToggleState_On);
+    toggle->Release();
+    auto* click = static_cast<IInvokeProvider*>(pattern_of("ok", UIA_InvokePatternId, IID_IInvokeProvider));
+    EXPECT_EQ(click->Invoke(), S_OK);
+    click->Release();
+  });
+  pump();
+  EXPECT_EQ(value(u"agree").type(), tool::value::t_bool);
+  EXPECT_TRUE(value(u"agree").get_bool(false));
+  EXPECT_EQ(clicks(u"ok"), 1);
+  // Mixed reads as indeterminate, and toggles off.
+  w->set_element_value(by_id(u"agree"), tool::value::make_null());
+  auto toggle_of = [&](const char* id) {
+    IRawElementProviderSimple* p = nullptr;
+    providers[id]->QueryInterface(IID_IRawElementProviderSimple, reinterpret_cast<void**>(&p));
+    IUnknown* u = nullptr;
+    p->GetPatternProvider(UIA_TogglePatternId, &u);
+    p->Release();
+    IToggleProvider* toggle = nullptr;
+    u->QueryInterface(IID_IToggleProvider, reinterpret_cast<void**>(&toggle));
+    u->Release();
+    return toggle;
+  };
+  as_client([&] {
+    IToggleProvider* toggle = toggle_of("agree");
     ToggleState state = ToggleState_Off;
     EXPECT_EQ(toggle->get_ToggleState(&state), S_OK);
     EXPECT_EQ(state, ToggleState_Indeterminate);
     EXPECT_EQ(toggle->Toggle(), S_OK);
-    EXPECT_EQ(control(u"agree")->value.type(), tool::value::t_bool);
-    EXPECT_FALSE(control(u"agree")->value.get_bool(true));
+    EXPECT_EQ(toggle->get_ToggleState(&state), S_OK);
+    EXPECT_EQ(state, ToggleState_Off);
     toggle->Release();
-    auto* click = static_cast<IInvokeProvider*>(pattern_of("ok", UIA_InvokePatternId, IID_IInvokeProvider));
-    EXPECT_EQ(click->Invoke(), S_OK);
-    EXPECT_EQ(control(u"ok")->clicks, 1);
-    click->Release();
   });
+  EXPECT_FALSE(value(u"agree").get_bool(true));
   // A disabled check box neither toggles nor clicks.
   by_id(u"agree")->set_state(w.ptr(), html::state::disabled);
   as_client([&] {
+    IToggleProvider* toggle = toggle_of("agree");
+    EXPECT_EQ(toggle->Toggle(), UIA_E_ELEMENTNOTENABLED);
+    toggle->Release();
     IRawElementProviderSimple* p = nullptr;
     providers["agree"]->QueryInterface(IID_IRawElementProviderSimple, reinterpret_cast<void**>(&p));
     IUnknown* u = nullptr;
-    p->GetPatternProvider(UIA_TogglePatternId, &u);
-    IToggleProvider* toggle = nullptr;
-    u->QueryInterface(IID_IToggleProvider, reinterpret_cast<void**>(&toggle));
-    u->Release();
-    control(u"agree")->value = tool::value::make_bool(false);
-    EXPECT_EQ(toggle->Toggle(), UIA_E_ELEMENTNOTENABLED);
-    EXPECT_FALSE(control(u"agree")->value.get_bool(true));
-    toggle->Release();
     p->GetPatternProvider(UIA_InvokePatternId, &u);
     IInvokeProvider* click = nullptr;
     u->QueryInterface(IID_IInvokeProvider, reinterpret_cast<void**>(&click));
     u->Release();
     EXPECT_EQ(click->Invoke(), UIA_E_ELEMENTNOTENABLED);
-    EXPECT_EQ(control(u"agree")->clicks, 0);
     click->Release();
     p->Release();
     for (auto& [id, provider] : providers) provider->Release();
   });
+  EXPECT_FALSE(value(u"agree").get_bool(true));
+  EXPECT_EQ(clicks(u"agree"), 0);
 }
 
 TEST_F(Accessibility, EventsOnceClientsAsked) {

@@ -107,7 +107,6 @@ void AtspiBridge::read_by_a_client() {
   ASSERT_TRUE(launcher.start(
       {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}));
 
-  register_a11y_controls();
   tool::handle<d2d::frame_window> w = make_frame(400, 500);
   ShowWindow(w->get_hwnd(), SW_SHOW);
   ASSERT_TRUE(w->load_url(a11y_form_page));
@@ -145,6 +144,7 @@ void AtspiBridge::read_by_a_client() {
           static "Your name"
         entry "Your name" text "initial"
         entry "" text "********"
+        entry "" text "Notes"
         push button "OK"
         check box ""
         radio button ""
