@@ -112,7 +112,18 @@ double ours_key(HWND hwnd, UINT virtual_key) {
   return ms_since(started);
 }
 
-UINT key_of(char c) { return c == '\n' ? VK_RETURN : c == ' ' ? VK_SPACE : UINT(c - 'a' + 'A'); }
+// The typed text's keys, and End then the PageUp presses for the list.
+std::vector<UINT> text_keys() {
+  std::vector<UINT> keys;
+  for (char c : typed_text()) keys.push_back(c == '\n' ? VK_RETURN : c == ' ' ? VK_SPACE : UINT(c - 'a' + 'A'));
+  return keys;
+}
+
+std::vector<UINT> list_keys() {
+  std::vector<UINT> keys{VK_END};
+  keys.insert(keys.end(), list_pages, VK_PRIOR);
+  return keys;
+}
 
 std::string value_text(d2d::frame_window* w, html::element* e) {
   tool::value v;
@@ -140,28 +151,32 @@ struct key_times {
   }
 };
 
-void ours_type_into_text_area(benchmark::State& state) {
-  const std::string& text = typed_text();
+// The keys into the element of the page, each to its frame, in a window loaded for each
+// iteration; then the element's value must be the one expected.
+void ours_keys(benchmark::State& state, const page_file& page, const char16_t* id, const std::vector<UINT>& strokes,
+               const std::string& expected) {
   key_times keys;
   for (auto _ : state) {
-    html::element* area = nullptr;
-    tool::handle<d2d::frame_window> w = ours_focused(text_area_file(), u"t", area);
+    html::element* target = nullptr;
+    tool::handle<d2d::frame_window> w = ours_focused(page, id, target);
     if (!w) {
-      state.SkipWithError("the text area did not load");
+      state.SkipWithError("the page did not load");
       return;
     }
     keys.ms.clear();
-    for (char c : text) keys.ms.push_back(ours_key(w->get_hwnd(), key_of(c)));
+    for (UINT k : strokes) keys.ms.push_back(ours_key(w->get_hwnd(), k));
     state.SetIterationTime(keys.total() / 1000);
-    bool typed = value_text(w.ptr(), area) == text;
+    bool reached = value_text(w.ptr(), target) == expected;
     close_window(w);
-    if (!typed) {
-      state.SkipWithError("the text area does not hold the typed text");
+    if (!reached) {
+      state.SkipWithError("the keys did not give the value they give Chromium's");
       return;
     }
   }
   keys.report(state);
 }
+
+void ours_type_into_text_area(benchmark::State& state) { ours_keys(state, text_area_file(), u"t", text_keys(), typed_text()); }
 
 void ours_list_to_first_frame(benchmark::State& state) {
   const page_file& page = list_file();
@@ -180,27 +195,7 @@ void ours_list_to_first_frame(benchmark::State& state) {
   }
 }
 
-// End, then the PageUp presses; the list's value text after them.
-void ours_page_through_list(benchmark::State& state) {
-  std::string last;
-  key_times keys;
-  for (auto _ : state) {
-    html::element* list = nullptr;
-    tool::handle<d2d::frame_window> w = ours_focused(list_file(), u"s", list);
-    if (!w) {
-      state.SkipWithError("the list did not load");
-      return;
-    }
-    keys.ms.clear();
-    for (int i = 0; i <= list_pages; ++i) keys.ms.push_back(ours_key(w->get_hwnd(), i == 0 ? VK_END : VK_PRIOR));
-    state.SetIterationTime(keys.total() / 1000);
-    last = value_text(w.ptr(), list);
-    close_window(w);
-  }
-  keys.report(state);
-  state.SetLabel(last);
-  if (last != list_end_value) state.SkipWithError("the keys did not take the list where they take Chromium's");
-}
+void ours_page_through_list(benchmark::State& state) { ours_keys(state, list_file(), u"s", list_keys(), list_end_value); }
 
 // ---- Chromium ----
 
@@ -253,43 +248,57 @@ struct peer_page {
       return -1;
     return ms_since(started);
   }
-  double typed(char c) {
-    if (c == '\n') return key("Enter", "Enter", 13, "\r");
-    if (c == ' ') return key(" ", "Space", 32, " ");
-    return key(std::string(1, c), std::string("Key") + char(c - 'a' + 'A'), c - 'a' + 'A', std::string(1, c));
+  double stroke(UINT k) {
+    switch (k) {
+      case VK_RETURN: return key("Enter", "Enter", 13, "\r");
+      case VK_SPACE: return key(" ", "Space", 32, " ");
+      case VK_END: return key("End", "End", 35, "");
+      case VK_PRIOR: return key("PageUp", "PageUp", 33, "");
+      default: {
+        std::string letter(1, char(k - 'A' + 'a'));
+        return key(letter, std::string("Key") + char(k), int(k), letter);
+      }
+    }
   }
 };
 
-void peer_chromium_type_into_text_area(benchmark::State& state) {
+// The same keys into Chromium's page, loaded for each iteration, each to its drawn frame; then
+// the element's value must be the one expected.
+void peer_keys(benchmark::State& state, const page_file& page, const char* id, const std::vector<UINT>& strokes,
+               const std::string& expected) {
   peer_page peer;
   if (!peer.open()) {
     state.SkipWithError("chromium-headless-shell did not start a page to drive");
     return;
   }
-  const std::string& text = typed_text();
+  const std::string element = std::string("document.getElementById('") + id + "')";
   key_times keys;
   for (auto _ : state) {
-    if (!peer.load(text_area_file()) || peer.evaluate("document.getElementById('t').focus(); 1") != "1") {
-      state.SkipWithError("the text area did not load");
+    if (!peer.load(page) || peer.evaluate(element + ".focus(); 1") != "1") {
+      state.SkipWithError("the page did not load");
       return;
     }
     peer.settle();
     keys.ms.clear();
-    for (char c : text) {
-      keys.ms.push_back(peer.typed(c));
+    for (UINT k : strokes) {
+      keys.ms.push_back(peer.stroke(k));
       if (keys.ms.back() < 0) {
         state.SkipWithError("the browser did not take a key in");
         return;
       }
     }
     state.SetIterationTime(keys.total() / 1000);
-    if (peer.evaluate("document.getElementById('t').value === \"" + cdp_pipe::json_text(text) + "\"") != "true") {
-      state.SkipWithError("the text area does not hold the typed text");
+    if (peer.evaluate(element + ".value === \"" + cdp_pipe::json_text(expected) + "\"") != "true") {
+      state.SkipWithError("the keys did not give the value they give ours");
       return;
     }
   }
   keys.report(state);
   if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
+}
+
+void peer_chromium_type_into_text_area(benchmark::State& state) {
+  peer_keys(state, text_area_file(), "t", text_keys(), typed_text());
 }
 
 void peer_chromium_list_to_first_frame(benchmark::State& state) {
@@ -313,36 +322,7 @@ void peer_chromium_list_to_first_frame(benchmark::State& state) {
 }
 
 void peer_chromium_page_through_list(benchmark::State& state) {
-  peer_page peer;
-  if (!peer.open()) {
-    state.SkipWithError("chromium-headless-shell did not start a page to drive");
-    return;
-  }
-  std::string last;
-  key_times keys;
-  for (auto _ : state) {
-    if (!peer.load(list_file()) || peer.evaluate("document.getElementById('s').focus(); 1") != "1") {
-      state.SkipWithError("the list did not load");
-      return;
-    }
-    peer.settle();
-    keys.ms.clear();
-    for (int i = 0; i <= list_pages; ++i) {
-      keys.ms.push_back(i == 0 ? peer.key("End", "End", 35, "") : peer.key("PageUp", "PageUp", 33, ""));
-      if (keys.ms.back() < 0) {
-        state.SkipWithError("the browser did not take a key in");
-        return;
-      }
-    }
-    state.SetIterationTime(keys.total() / 1000);
-    // Its value's text without the JSON quotes, as ours reads.
-    last = peer.evaluate("document.getElementById('s').value");
-    if (last.size() >= 2) last = last.substr(1, last.size() - 2);
-  }
-  keys.report(state);
-  state.SetLabel(last);
-  if (last != list_end_value) state.SkipWithError("the keys did not take the list where they take ours");
-  if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
+  peer_keys(state, list_file(), "s", list_keys(), list_end_value);
 }
 
 }  // namespace
