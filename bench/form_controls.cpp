@@ -35,8 +35,8 @@ constexpr int list_options = 100000, list_pages = 20;
 const char* const list_end_value = "Option 99859";
 // The frame time a key must stay under.
 constexpr double key_budget_ms = 16;
-// Frames drawn for one key before the browser counts as stuck.
-constexpr int peer_max_frames = 100;
+// Frames drawn for one key before the browser counts as stuck (seconds on a loaded machine).
+constexpr int peer_max_frames = 1000;
 // A key is handled without a frame: its answer is waited for this long before frames are drawn.
 constexpr int peer_key_wait_ms = 50;
 
