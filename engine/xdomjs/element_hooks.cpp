@@ -25,8 +25,10 @@ int element_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueCons
   // Only objects of the Element class have the hook: their payload is the element.
   auto* e = static_cast<html::element*>(static_cast<tool::resource*>(JS_GetOpaque(obj, class_id_of(dom_class::element))));
   if (!e) return 0;
+  // Every property a script reads from an element that its style gave no control asks here.
   bool styled = e->computed_style && !e->computed_style->is_placeholder();
-  html::view* v = styled && !e->behaviors ? nullptr : xcontext(ctx).get_view();
+  if (styled && !e->behaviors) return 0;
+  html::view* v = xcontext(ctx).get_view();
   if (v && !styled && !e->is_disposed()) e->ensure_style(v);
   if (!e->behaviors) return 0;
   html::element_handle hold(e);

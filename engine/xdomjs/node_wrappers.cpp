@@ -159,9 +159,7 @@ JSValue wrap_element_list(JSContext* ctx, const html::element_list& list) {
   return array;
 }
 
-html::node* node_of(JSContext* ctx, JSValueConst v) {
-  if (!JS_IsObject(v)) return nullptr;
-  if (JSClassID id = JS_GetClassID(v); is_node_class(id)) return opaque_node(v, id);
+html::node* node_of_prototype(JSContext* ctx, JSValueConst v) {
   return is_class_prototype(ctx, v, dom_class::node) ? node_proto() : nullptr;
 }
 

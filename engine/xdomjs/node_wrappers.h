@@ -6,6 +6,7 @@
 
 #include "html/dom/document.h"
 #include "quickjs.h"
+#include "xdomjs/dom_classes.h"
 
 namespace qjs {
 
@@ -35,9 +36,16 @@ void link_instance(JSValueConst instance, html::element* e);
 // A new Array of the elements' script objects, in order.
 JSValue wrap_element_list(JSContext* ctx, const html::element_list& list);
 
+// The placeholder node when v is Node.prototype; null otherwise.
+html::node* node_of_prototype(JSContext* ctx, JSValueConst v);
 // The node behind an object of a node class (the placeholder node for Node.prototype); null for
-// other values and objects without one.
-html::node* node_of(JSContext* ctx, JSValueConst v);
+// other values and objects without one. Every node member's receiver goes through it: inline.
+inline html::node* node_of(JSContext* ctx, JSValueConst v) {
+  if (!JS_IsObject(v)) return nullptr;
+  if (JSClassID id = JS_GetClassID(v); is_node_class(id))
+    return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, id)));
+  return node_of_prototype(ctx, v);
+}
 // The text node behind a Text or Node object (the placeholder text for Text.prototype).
 html::node* text_of(JSContext* ctx, JSValueConst v);
 // The element behind an object of an element class (the placeholder element for
