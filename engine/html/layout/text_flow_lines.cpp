@@ -7,6 +7,7 @@
 
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
+#include "html/layout/box_sizing.h"
 #include "html/layout/kinds/block_horizontal.h"
 #include "html/layout/text_flow.h"
 #include "html/markup/tags.h"
@@ -56,8 +57,9 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current) 
   const style* s = block->get_style(v);
   int32_t ws = s ? s->white_space : style::unset;
   bool collapse = lines_ws_collapses(ws), wrap = lines_ws_wraps(ws);
-  // Lines are in the block's content coordinates: its borders and paddings lie outside them.
-  int32_t y = 0;
+  // Lines are in the block's content coordinates: its borders and paddings lie outside them,
+  // the inner ones (box-sizing, scrolling) inside, above the first line.
+  int32_t y = block->has_layout_data() ? inner_edge(*block->layout, 1) : 0;
   uint32_t n = uint32_t(text.length());
   line_fit fit;
   for (uint32_t start = 0; start < n;) {

@@ -74,6 +74,13 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
       {"text_empty", "<div style='font:16px DejaVu Sans'><p id=e> </p></div>"},
       // A BR ends its line, also as the last child; it has no box of its own.
       {"text_br", "<p style='font:16px DejaVu Sans'>one<br>two<br></p>"},
+      // Paddings and borders counted inside the box (a scrolling paragraph's, box-sizing's) hold
+      // the lines inside them: the lines break within what they leave of the width, and the
+      // content height is theirs with the lines'.
+      {"text_inner_edges",
+       "<div style='overflow:auto;padding:20px;border:1px solid;font:16px DejaVu Sans'>one<br>two</div>"
+       "<p style='box-sizing:border-box;width:150px;padding:4px 10px;border:3px solid;font:16px DejaVu Sans'>"
+       "words that wrap inside</p>"},
   };
   for (const text_block_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 400, 300);
