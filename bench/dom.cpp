@@ -3,16 +3,20 @@
 // one element and removing them again (first to last, and last to first), and setting and getting attributes. Each
 // side uses its own natural interface: ours interned attribute ids and shared UTF-16 values,
 // libxml2 attribute names and UTF-8 values. After the table it prints the ratios and the
-// memory a built document holds per element on each side (malloc's in-use bytes, mallinfo2).
+// memory a built document holds per element on each side (malloc's in-use bytes, mallinfo2),
+// each measured in a fresh process, so that no side builds from blocks its earlier runs freed.
 #include <benchmark/benchmark.h>
 
+#include "peak_memory.h"
 #include "ratio_reporter.h"
 #include "sectioned_document.h"
 #include <libxml/tree.h>
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "html/markup/attribute_names.h"
@@ -171,14 +175,32 @@ void libxml2_attribute_get(benchmark::State& state) {
   }
 }
 
-// malloc's in-use bytes held by what build() made, per element of the document.
-double bytes_per_element(const std::function<std::function<void()>()>& build) {
+// malloc's in-use bytes held by what build() made.
+long bytes_held(const std::function<std::function<void()>()>& build) {
   malloc_trim(0);
   size_t before = mallinfo2().uordblks;
   std::function<void()> release = build();
   size_t after = mallinfo2().uordblks;
   release();
-  return double(after - before) / elements_in_document;
+  return long(after - before);
+}
+
+// In the fresh process: builds one side's document (0 ours, 1 libxml2) and prints the bytes it holds.
+int run_held(int side) {
+  auto ours = [] {
+    tool::handle<html::document> doc = build_ours();
+    return std::function<void()>([doc]() mutable { doc = nullptr; });
+  };
+  auto theirs = [] {
+    xmlDocPtr doc = build_libxml2();
+    return std::function<void()>([doc] { xmlFreeDoc(doc); });
+  };
+  std::printf("%ld\n", side == 0 ? bytes_held(ours) : bytes_held(theirs));
+  return 0;
+}
+
+double bytes_per_element(int side) {
+  return double(number_from_fresh_run("--held " + std::to_string(side))) / elements_in_document;
 }
 
 }  // namespace
@@ -197,18 +219,12 @@ BENCHMARK(libxml2_attribute_get)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   html::init_name_registries(true);
   xmlInitParser();
+  if (argc == 3 && std::string(argv[1]) == "--held") return run_held(std::atoi(argv[2]));
   int result = run_with_ratios(argc, argv, [](cpu_times& times) {
     std::printf("to libxml2's tree\n");
     for (const char* work : {"build", "walk", "append_remove/0", "append_remove/1", "attribute_set", "attribute_get"})
       times.print_ratio(work, std::string("ours_") + work, std::string("libxml2_") + work);
-    double ours = bytes_per_element([] {
-      tool::handle<html::document> doc = build_ours();
-      return std::function<void()>([doc]() mutable { doc = nullptr; });
-    });
-    double theirs = bytes_per_element([] {
-      xmlDocPtr doc = build_libxml2();
-      return std::function<void()>([doc] { xmlFreeDoc(doc); });
-    });
+    double ours = bytes_per_element(0), theirs = bytes_per_element(1);
     std::printf("memory per element of a built document: ours %.0f bytes, libxml2 %.0f bytes (%.2fx)\n", ours,
                 theirs, ours / theirs);
   });

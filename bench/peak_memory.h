@@ -22,12 +22,16 @@ inline long proc_kb(const char* path, const char* format) {
 // The process's peak resident kilobytes so far.
 inline long own_peak_kb() { return proc_kb("/proc/self/status", "VmHWM: %ld kB"); }
 
-// The peak resident kilobytes of this program started again as "program --peak arguments".
-inline long peak_kb_of(const std::string& arguments) {
-  std::string command = "/proc/" + std::to_string(getpid()) + "/exe --peak " + arguments;
+// The number that this program, started again as "program arguments", prints first; 0 when
+// it prints none.
+inline long number_from_fresh_run(const std::string& arguments) {
+  std::string command = "/proc/" + std::to_string(getpid()) + "/exe " + arguments;
   FILE* child = popen(command.c_str(), "r");
-  long kb = 0;
-  if (child && std::fscanf(child, "%ld", &kb) != 1) kb = 0;
+  long n = 0;
+  if (child && std::fscanf(child, "%ld", &n) != 1) n = 0;
   if (child) pclose(child);
-  return kb;
+  return n;
 }
+
+// The peak resident kilobytes of this program started again as "program --peak arguments".
+inline long peak_kb_of(const std::string& arguments) { return number_from_fresh_run("--peak " + arguments); }

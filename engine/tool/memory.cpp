@@ -1,4 +1,4 @@
-// Blocks of up to 256 bytes come from the calling thread's small-block cache; larger ones
+// Blocks of up to 320 bytes come from the calling thread's small-block cache; larger ones
 // from the system allocator. Sanitizer builds give every block to the system allocator, so
 // that its checks see each block with its own bounds.
 #include "tool/memory.h"

@@ -25,6 +25,9 @@ struct pooled_object {
     if (void* p = allocate(size)) return p;
     throw std::bad_alloc();
   }
+  // Null rather than an exception when memory is exhausted (the classes' constructors throw
+  // nothing, so no matching placement delete is needed).
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
   static void operator delete(void* p, size_t size) { free(p, size); }
 };
 

@@ -3,6 +3,7 @@
 #include "tool/small_blocks.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace tool::memory {
 
@@ -20,7 +21,7 @@ void block_spare::free_chunks() {
 bool small_blocks::refill_from_spare(size_t c) {
   std::lock_guard guard(spare_->lock_);
   if (link* list = spare_->lists_[c]) {
-    spare_->lists_[c] = nullptr;
+    spare_->lists_[c] = list->next_list;
     lists_[c] = list;
     return true;
   }
@@ -54,11 +55,10 @@ void* small_blocks::take_new(size_t size) {
 void small_blocks::hand_back() {
   std::lock_guard guard(spare_->lock_);
   for (size_t c = 0; c < block_spare::class_count; ++c) {
-    while (link* b = lists_[c]) {
-      lists_[c] = b->next;
-      b->next = spare_->lists_[c];
-      spare_->lists_[c] = b;
-    }
+    link* list = std::exchange(lists_[c], nullptr);
+    if (!list) continue;
+    list->next_list = spare_->lists_[c];
+    spare_->lists_[c] = list;
   }
   if (size_t(run_end_ - run_) >= sizeof(block_spare::region)) {
     auto* r = reinterpret_cast<block_spare::region*>(run_);

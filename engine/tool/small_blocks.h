@@ -1,5 +1,5 @@
 // Small memory blocks for one thread: a free list per size class (multiples of 16 bytes up to
-// 256) and a run of fresh memory carved from 64 KB chunks. The counted blocks of strings and
+// 320, the size of a DOM element) and a run of fresh memory carved from 64 KB chunks. The counted blocks of strings and
 // arrays are mostly this small and short-lived, and their owners always know their sizes, so
 // a block needs no header and a freed block serves the next request of its class at once.
 #pragma once
@@ -19,16 +19,19 @@ public:
 
 private:
   friend class small_blocks;
+  // A free block. The head of a list handed to the spare also links the next such list, so
+  // that handing a cache back and refilling from the spare take whole lists at once.
   struct link {
     link* next;
+    link* next_list;
   };
   struct region {
     region* next;
     char* end;
   };
-  static constexpr size_t class_count = 16;
+  static constexpr size_t class_count = 20;
   std::mutex lock_;
-  link* lists_[class_count] = {};
+  link* lists_[class_count] = {};  // lists of lists, by class
   region* regions_ = nullptr;  // unused runs of fresh memory, each holding its own record
   link* chunks_ = nullptr;     // every chunk, linked through its first bytes
 };
@@ -36,7 +39,7 @@ private:
 class small_blocks {
 public:
   static constexpr size_t granule = 16;
-  static constexpr size_t largest = 256;
+  static constexpr size_t largest = block_spare::class_count * 16;
   static constexpr size_t chunk_size = 64 * 1024;
   static constexpr bool fits(size_t size) { return size <= largest; }
 

@@ -63,4 +63,25 @@ TEST(SmallBlocks, an_ended_cache_hands_its_blocks_to_the_next) {
   spare.free_chunks();
 }
 
+TEST(SmallBlocks, the_lists_of_several_ended_caches_all_come_back) {
+  block_spare spare;
+  std::set<void*> given;
+  {
+    // Alive together, so that each fills its list from chunks of its own.
+    small_blocks caches[3] = {small_blocks(&spare), small_blocks(&spare), small_blocks(&spare)};
+    for (small_blocks& cache : caches) {
+      std::vector<void*> taken;
+      for (int i = 0; i < 100; ++i) taken.push_back(take(cache, 64));
+      for (void* p : taken) cache.give(p, 64), given.insert(p);
+    }
+    for (small_blocks& cache : caches) cache.hand_back();
+  }
+  ASSERT_EQ(given.size(), 300u);
+  small_blocks next(&spare);
+  std::set<void*> back;
+  for (size_t i = 0; i < given.size(); ++i) back.insert(take(next, 64));
+  EXPECT_EQ(back, given) << "every freed block is handed on, each once";
+  spare.free_chunks();
+}
+
 }  // namespace

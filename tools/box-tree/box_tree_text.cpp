@@ -59,7 +59,7 @@ void dump_line(std::string& out, html::view* v, html::element* e, int depth) {
   dump_quad(out, "inner-border", d.inner_borders);
   dump_quad(out, "inner-padding", d.inner_paddings);
   // A positioned element: where its stacking root places it.
-  html::element* root = e->layer_root_link.ptr();
+  html::element* root = e->layer_root_link();
   if (root && root->has_layout_data() && root->layout->positioned) {
     gool::point at = root->layout->positioned->get_positioned_child_position(e);
     out += " placed " + std::to_string(at.x) + "," + std::to_string(at.y) + " in " + dump_name(root);

@@ -27,6 +27,14 @@ namespace {
 // from one loop keeps teardown of deep trees off the stack.
 thread_local tool::array<element*>* pending_teardown = nullptr;
 
+// Lets go of the children and deletes the element.
+void take_apart(element* e) {
+  e->before_final_release();
+  e->layout->reset_layout();
+  for (size_t i = e->children.length(); i-- > 0;) e->children[i]->detach_from_parent(e);
+  delete e;
+}
+
 }  // namespace
 
 element::element(uint32_t t)
@@ -52,7 +60,6 @@ element::~element() {
   used_style.reset();
   layout.reset();
   children.release();
-  layer_root_link.reset();
   theme.clear();
   lang.clear();
   attributes.clear();
@@ -60,18 +67,18 @@ element::~element() {
   tool::weakable::destroy();
 }
 
+// An element released during a teardown waits whole and is taken apart when its turn comes,
+// right after the element that let it go: each is then taken apart and freed while its memory
+// is still in the cache.
 void element::final_release() {
-  before_final_release();
-  layout->reset_layout();
-  for (size_t i = children.length(); i-- > 0;) children[i]->detach_from_parent(this);
   if (pending_teardown) {
     pending_teardown->push(this);
     return;
   }
   tool::array<element*> pending;
   pending_teardown = &pending;
-  delete this;
-  while (!pending.is_empty()) delete pending.pop();
+  take_apart(this);
+  while (!pending.is_empty()) take_apart(pending.pop());
   pending_teardown = nullptr;
 }
 
@@ -273,6 +280,11 @@ css_content* element::get_css_content() {
 element::extra_fields& element::extras() {
   if (!extras_) extras_ = std::make_unique<extra_fields>();
   return *extras_;
+}
+
+void element::set_layer_root_link(element* root) {
+  if (root) extras().layer_root = root;
+  else if (extras_) extras_->layer_root.reset();
 }
 
 const tool::array<tool::handle<tool::resource>>& element::attachments() const {

@@ -15,6 +15,7 @@
 #include "html/dom/scroll_info.h"
 #include "html/style/handler_list.h"
 #include "html/style/var_map.h"
+#include "tool/memory.h"
 #include "tool/resource.h"
 #include "tool/weak.h"
 
@@ -81,23 +82,25 @@ protected:
   ~state_provider() = default;
 };
 
-// The script listener registrations of an element (filled by the script bindings).
+// The script listener registrations of an element (filled by the script bindings). The flags
+// come last, so that the element's first fields fill the padding after them.
 class event_target {
 public:
   // Drops every listener registration.
   void clear_listeners() { listeners_.release(); }
   tool::array<tool::handle<tool::resource>>& listeners() { return listeners_; }
 
-  // ---- Listener flags: which kinds of listeners the owner has (set by note_listener) ----
-  enum listener_flag : uint8_t { size_change_listener = 1, visual_state_listener = 2, content_change_listener = 4 };
-  uint8_t listener_flags = 0;
-  bool has_listener_flag(uint8_t f) const { return (listener_flags & f) != 0; }
-
 protected:
   ~event_target() = default;
 
 private:
   tool::array<tool::handle<tool::resource>> listeners_;
+
+public:
+  // ---- Listener flags: which kinds of listeners the owner has (set by note_listener) ----
+  enum listener_flag : uint8_t { size_change_listener = 1, visual_state_listener = 2, content_change_listener = 4 };
+  uint8_t listener_flags = 0;
+  bool has_listener_flag(uint8_t f) const { return (listener_flags & f) != 0; }
 };
 
 // The state bits of an element.
@@ -173,11 +176,14 @@ enum : uint16_t {
 };
 }  // namespace script_flag
 
+// Elements come from the small-block allocator, as text nodes do: a document holds as many,
+// and a block there needs no header and is freed without searching.
 class element : public node,
                 public style_provider,
                 public state_provider,
+                public tool::weakable,
                 public event_target,
-                public tool::weakable {
+                public tool::memory::pooled_object {
 public:
   explicit element(uint32_t tag);
   ~element() override;
@@ -631,31 +637,30 @@ public:
   // Drops the measured min- and max-content sizes of the element's own layout record.
   virtual void drop_intrinsic_sizes();
 
-  // The fields every implementation class starts from.
-  // The small fields sit together, so that no padding lies between them.
+  // The fields every implementation class starts from. The small fields come first, by
+  // falling size, where the first of them fill the padding after the listener flags, so that
+  // no padding lies between fields.
+  // Bits of value_flag (below).
+  uint8_t value_flags = 0;
+  // The axes a gesture may scroll (1 horizontal, 2 vertical), from its start on.
+  uint8_t gesture_axes = 0;
+  // The element's depth among layout boxes, taken from its layout parent's when it is built.
+  uint16_t layout_depth = 0;
+  // Bits of script_flag (below): the hooks the element's script object has.
+  uint16_t script_flags = 0;
   uint32_t tag;
   uint32_t internal_flags = 0;
-  attribute_list attributes;
-  uint64_t state = 0;
-  uint64_t style_state_mask = 0;
-  mutable tool::ustring lang;
-  mutable tool::ustring theme;
   uint32_t box_flags = 0;
   int32_t element_index_value = 0;
   // The position among the layout children of the block that places the element.
   int32_t layout_index = -1;
   // Children from this position on may carry stale node indexes; INT32_MAX when none do.
   int32_t children_stale_from = INT32_MAX;
-  uint8_t scrollbar_press = 0;
-  // Bits of value_flag (below).
-  uint8_t value_flags = 0;
-  // The element's depth among layout boxes, taken from its layout parent's when it is built.
-  uint16_t layout_depth = 0;
-  // Bits of script_flag (below): the hooks the element's script object has.
-  uint16_t script_flags = 0;
-  // The axes a gesture may scroll (1 horizontal, 2 vertical), from its start on.
-  uint8_t gesture_axes = 0;
-  tool::weak_handle<element> layer_root_link;
+  attribute_list attributes;
+  uint64_t state = 0;
+  uint64_t style_state_mask = 0;
+  mutable tool::ustring lang;
+  mutable tool::ustring theme;
   node_list children;
   tool::handle<layout_data> layout;
   tool::handle<style> used_style;
@@ -681,6 +686,8 @@ public:
     var_map css_variables;
     // The style's "aspect" entries applied to the element by script, in the order applied.
     tool::array<tool::handle<handler_list_v::item>> applied_aspects;
+    // The root whose list of positioned children holds the element (positioned_children.cpp).
+    tool::weak_handle<element> layer_root;
   };
   extra_fields& extras();
   // Null while no field of the record was written.
@@ -689,6 +696,9 @@ public:
   airborn_ctx* airborn() const { return extras_ ? extras_->airborn.ptr() : nullptr; }
   style_prop_map* runtime_style() const { return extras_ ? extras_->runtime_style.ptr() : nullptr; }
   const var_map& css_variables() const;
+  element* layer_root_link() const { return extras_ ? extras_->layer_root.ptr() : nullptr; }
+  // Null unlinks, without making the record.
+  void set_layer_root_link(element* root);
 
   // What CSS values ask of an element: variables, sizes, images and behavior calls. Until
   // layout, painting and behaviors answer, the bodies are neutral (nothing, 0, false).

@@ -253,7 +253,7 @@ void dispose_exit(element* e, view* v) {
   e->used_style = style::placeholder();
   e->previous_style = style::placeholder();
   e->shown_style = style::placeholder();
-  e->layer_root_link.reset();
+  e->set_layer_root_link(nullptr);
   if (element::extra_fields* x = e->extras_if_made()) x->attachments.release();
 }
 

@@ -104,7 +104,7 @@ element* element::get_positioning_root(view* v) {
 }
 
 element* element::get_layer_root(view* v) {
-  element* root = layer_root_link.ptr();
+  element* root = layer_root_link();
   if (!root) {
     if (is_popup_root()) root = view_root_or_document(v);
     else if (is_position_fixed(v)) root = get_owner_document();
@@ -119,14 +119,14 @@ element* element::get_layer_root(view* v) {
     }
   }
   // Membership is the link: an element linked to the root is in its list.
-  if (root && root != this && layer_root_link.ptr() != root) positioning_register(root, this);
+  if (root && root != this && layer_root_link() != root) positioning_register(root, this);
   return root;
 }
 
 element* element::update_layer_root(view* v) {
   element* root = get_layer_root(v);
-  if (root && root != this && layer_root_link.ptr() != root) positioning_register(root, this);
-  return layer_root_link.ptr();
+  if (root && root != this && layer_root_link() != root) positioning_register(root, this);
+  return layer_root_link();
 }
 
 void element::invalidate_positioned_bounds(view* v) {

@@ -106,7 +106,7 @@ void element::on_style_computed(view* v, document* d) {
     if (is_disposed() || !parent()) return;
   }
   if (int_is_set(n->position) && n->position != style::position_static && n->z_index != p->z_index)
-    layer_root_link.reset();
+    set_layer_root_link(nullptr);
   // ---- Stack order ----
   // A stack sorts its children by z-index only when laid out or told of a change.
   if (n->z_index != p->z_index)

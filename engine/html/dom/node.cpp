@@ -114,13 +114,11 @@ void node::link_parent(element* e, parent_link kind) {
 }
 
 // A walk without recursion, as trees may be deep; a node that already is as asked has a subtree
-// that is too.
+// that is too. A node without children, as each is when the parser adds it, needs no stack.
 void node::set_live_tree(bool live) {
   if (in_live_tree_ == live) return;
   tool::array<node*> pending;
-  pending.push(this);
-  while (!pending.is_empty()) {
-    node* n = pending.pop();
+  for (node* n = this;; n = pending.pop()) {
     n->in_live_tree_ = live;
     if (live)
       n->script_.hold();
@@ -131,6 +129,7 @@ void node::set_live_tree(bool live) {
     if (n->is_element())
       if (tool::handle<document_fragment> content = static_cast<element*>(n)->template_content())
         if (content->in_live_tree_ != live) pending.push(content.ptr());
+    if (pending.is_empty()) return;
   }
 }
 

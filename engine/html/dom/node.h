@@ -215,7 +215,7 @@ public:
   // How a node is linked to its parent: as a child, as a part the parent holds outside its
   // children (a template's content), or only associated with it (a node removed with its keep
   // flag, which its document does not hold).
-  enum class parent_link { child, held, associated };
+  enum class parent_link : uint8_t { child, held, associated };
   // Whether the node is in a live tree: a document, a tree a document or a live holder holds,
   // or a tree made live by its holder (the script context's parking place). The script words of
   // the nodes of a live tree hold their objects (see script_link).
@@ -224,9 +224,6 @@ public:
   void set_live_tree(bool live);
   void set_parent_link(element* e, parent_link kind = parent_link::child);
   void clear_links();
-
-  // Set by a recursive walk over the tree for the duration of the walk; not owned.
-  void* walk_link = nullptr;
 
 protected:
   // The node-level removal shared by every node kind.
@@ -240,17 +237,19 @@ private:
   // A node that was a parent moves or goes: the owners known below it may no longer hold.
   void forget_known_owners() const;
 
+  // Fields in order of size, the small ones in the script link's tail padding: every node of
+  // a large document carries them.
   tool::weak_handle<element> parent_;
   tool::weak_handle<element> layout_parent_;
   // The nearest document above, as a lookup from below found it: good while no node that was
   // a parent has moved since, so that each lookup from a deep leaf climbs only the new levels.
   mutable document* known_owner_ = nullptr;
   mutable uint64_t known_owner_epoch_ = 0;
-  bool was_parent_ = false;
+  [[no_unique_address]] script_link script_;
   parent_link link_kind_ = parent_link::child;
+  bool was_parent_ = false;
   bool in_live_tree_ = false;
   int32_t index_ = -1;
-  script_link script_;
   int32_t uid_;
 };
 

@@ -17,16 +17,16 @@ int64_t positioned_index_of(const tool::array<positioned_entry>& entries, const 
 
 void positioned_children::add(element* e) {
   if (!e || contains(e)) return;
-  element* previous = e->layer_root_link.ptr();
+  element* previous = e->layer_root_link();
   if (previous && previous->layout && previous->layout->positioned) previous->layout->positioned->remove(e);
-  e->layer_root_link = owner;
+  e->set_layer_root_link(owner);
   entries.push(positioned_entry{element_handle(e), 0, 0});
   bounds_known = positions_valid = order_valid = false;
 }
 
 void positioned_children::remove(element* e) {
   if (!e) return;
-  if (e->layer_root_link.ptr() == owner) e->layer_root_link.reset();
+  if (e->layer_root_link() == owner) e->set_layer_root_link(nullptr);
   int64_t i = positioned_index_of(entries, e);
   positions_valid = order_valid = false;
   if (i < 0) return;
@@ -36,7 +36,7 @@ void positioned_children::remove(element* e) {
 
 void positioned_children::clear() {
   for (auto& entry : entries)
-    if (entry.member->layer_root_link.ptr() == owner) entry.member->layer_root_link.reset();
+    if (entry.member->layer_root_link() == owner) entry.member->set_layer_root_link(nullptr);
   entries.clear();
   bounds_known = false;
 }

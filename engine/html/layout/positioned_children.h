@@ -30,7 +30,7 @@ public:
   void remove(element* e);
   // Releases every member's link and empties the list.
   void clear();
-  bool contains(const element* e) const { return e && e->layer_root_link.ptr() == owner; }
+  bool contains(const element* e) const { return e && e->layer_root_link() == owner; }
   bool is_empty() const { return entries.is_empty(); }
   tool::slice<positioned_entry> items() const { return entries.to_slice(); }
 

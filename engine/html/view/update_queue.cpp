@@ -224,7 +224,7 @@ void update_queue::run_items(view* v) {
         break;
       case position: {
         element* from = e;
-        if (element* root = e->layer_root_link.ptr()) {
+        if (element* root = e->layer_root_link()) {
           if (root->has_layout_data() && root->layout->positioned) {
             root->layout->positioned->order_valid = false;
             root->layout->positioned->positions_valid = false;

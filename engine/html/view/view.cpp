@@ -53,7 +53,7 @@ void view::on_element_removed(element* e, bool close_popups) {
     request_element_refresh(p, 2);
     request_update(p, 5);
   }
-  element* layer_root = e->layer_root_link.ptr();
+  element* layer_root = e->layer_root_link();
   if (!layer_root || layer_root->is_disposed()) return;
   request_update(layer_root, 4);
   if (layer_root->has_layout_data() && layer_root->layout->positioned) layer_root->layout->positioned->remove(e);

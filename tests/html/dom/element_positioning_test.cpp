@@ -65,7 +65,7 @@ TEST(ElementPositioning, LayerRootsStopAtTheFirstLayer) {
     EXPECT_EQ(root, expected[c.expected]) << c.name;
     ASSERT_TRUE(root && root->layout->positioned) << c.name;
     EXPECT_TRUE(root->layout->positioned->contains(t.leaf.ptr())) << c.name;
-    EXPECT_EQ(t.leaf->layer_root_link.ptr(), root) << c.name;
+    EXPECT_EQ(t.leaf->layer_root_link(), root) << c.name;
     EXPECT_EQ(t.leaf->get_containing_block(nullptr), root) << c.name;
   }
 }
@@ -75,7 +75,7 @@ TEST(ElementPositioning, MembersMoveBetweenRootsAndLeaveWithTheElement) {
   t.style_of(3)->position = style::absolute;
   EXPECT_EQ(t.leaf->get_layer_root(nullptr), t.doc.ptr());
   t.style_of(1)->opacity = 10;
-  t.leaf->layer_root_link.reset();
+  t.leaf->set_layer_root_link(nullptr);
   EXPECT_EQ(t.leaf->update_layer_root(nullptr), t.middle.ptr());
   EXPECT_FALSE(t.doc->layout->positioned->contains(t.leaf.ptr()));
   EXPECT_TRUE(t.middle->layout->positioned->contains(t.leaf.ptr()));
@@ -83,12 +83,12 @@ TEST(ElementPositioning, MembersMoveBetweenRootsAndLeaveWithTheElement) {
   dom_test::recording_view v;
   v.on_element_removed(t.leaf.ptr(), false);
   EXPECT_TRUE(t.middle->layout->positioned->is_empty());
-  EXPECT_EQ(t.leaf->layer_root_link.ptr(), nullptr);
+  EXPECT_EQ(t.leaf->layer_root_link(), nullptr);
 
   // Dropping the root's layout releases its members.
   t.leaf->get_layer_root(nullptr);
   t.middle->layout->reset_layout();
-  EXPECT_EQ(t.leaf->layer_root_link.ptr(), nullptr);
+  EXPECT_EQ(t.leaf->layer_root_link(), nullptr);
 }
 
 TEST(ElementPositioning, ContainingBlocksAndOffsetParents) {
