@@ -4,8 +4,9 @@
 // changes the image (the last through the page's ticker), the buttons show what the pointer and
 // the keys did to them, the emoji come out in colour, the SVG badge shows its gradient, the
 // reactor element's component shows its list and re-renders as its signal changes, the text
-// area's one misspelled word is underlined and an input method's composition shows underlined in
-// the field clicked. Then
+// area's one misspelled word is underlined, an input method's composition shows underlined in
+// the field clicked and a line typed into the form's next field shows with the caret after it.
+// Then
 // the standalone sample script prints through the console, counts its runs in the folder (the
 // second run prints one more) and ends with the code it quits with.
 // usage: node sample_run.mjs <velko> <velko-pack> <demo folder>
@@ -63,7 +64,7 @@ try {
     VELKO_INPUT: join(demo, "sample-steps.txt"), LC_ALL: "C.UTF-8", LANG: "C.UTF-8",
   });
   if (sample.status !== 0) failures.push(`velko-sample ended with ${ended(sample)}: ${sample.stderr}`);
-  const steps = ["loaded", "hover", "click", "tab", "wheel", "timers", "field", "compose"];
+  const steps = ["loaded", "hover", "click", "tab", "wheel", "timers", "field", "compose", "typed"];
   const paths = [...steps.map((s) => `velko-${s}.png`), "velko-window-1.png"].map((n) => join(folder, n));
   const missing = paths.filter((p) => !existsSync(p));
   if (missing.length) failures.push(`images not written: ${missing.join(" ")}`);
@@ -121,6 +122,22 @@ try {
     const underline = (image) => pixelsNear(image, "#0078d7", { x: 756, y: 246, width: 150, height: 5 });
     if (!(underline(images.field) < 5 && underline(images.compose) > 40))
       failures.push(`the composition shows no underline: ${underline(images.field)} then ${underline(images.compose)} pixels`);
+    // The line typed into the form's next field: its text, and at its right end the caret, a
+    // column dark all the way down the line (no letter's last column is).
+    const typedField = { x: 646, y: 260, width: 200, height: 20 };
+    const isDark = ([r, g, b]) => r + g + b < 300;
+    const typed = (image) => {
+      let dark = 0, last = -1;
+      for (let i = typedField.x; i < typedField.x + typedField.width; ++i)
+        for (let j = typedField.y; j < typedField.y + typedField.height; ++j)
+          if (isDark(image.at(i, j))) ++dark, last = i;
+      let caret = 0;
+      for (let j = typedField.y; last >= 0 && j < typedField.y + typedField.height; ++j) caret += isDark(image.at(last, j));
+      return { dark, caret };
+    };
+    const before = typed(images.compose), after = typed(images.typed);
+    if (!(before.dark < 5 && after.dark > 100 && after.caret >= 12))
+      failures.push(`the typed line shows no text and caret: ${before.dark} then ${after.dark} dark pixels, a last column of ${after.caret}`);
     // The badge's gradient runs from orange on the left to blue on the right.
     const [lr, , lb] = images.loaded.at(215, 130), [rr, , rb] = images.loaded.at(282, 130);
     if (!(lr > lb + 40 && rb > rr + 40)) failures.push("the badge shows no orange-to-blue gradient");

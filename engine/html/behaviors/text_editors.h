@@ -90,6 +90,9 @@ public:
   tool::ustring get_text_after_caret() override;
   tool::ustring get_selected_text() override;
   bool set_selection_range(int start, int end) override;
+  bool delete_around_caret(int before, int after) override;
+  bool set_composition_range(int start, int end) override;
+  void on_locale_changed(view* v, element* e) override;
 
   // ---- Input (textarea_input.cpp) ----
   bool on_key(view* v, element* e, event& ev) override;
@@ -97,6 +100,8 @@ public:
   bool on_focus(view* v, element* e, event& ev) override;
   bool on_event(view* v, element* e, event& ev) override;
   bool on_command(view* v, element* e, event& ev) override;
+  // Ctrl with the left or the right Shift: the text runs left to right or right to left.
+  bool switch_direction(view* v, bool to_rtl);
 
   // ---- Drag and drop of text (textarea_drag_drop.cpp) ----
   bool on_exchange(view* v, element* e, event& ev) override;
@@ -154,7 +159,11 @@ public:
   // The word (or with line, the line) around the caret selected.
   void select_word_or_line(view* v, bool line);
   bool editable() { return element_ && is_editable(element_); }
+  // Compositions reach the editor unless it is read-only or its "noime" setting is true.
+  bool is_ime_enabled();
   int length_limit() const;
+  // The element settings are read from: a CAPTION's come from its owner.
+  element* settings_element() const;
 
   // ---- Undo, commands and the clipboard (textarea_undo.cpp) ----
   bool undo(view* v);
@@ -190,7 +199,11 @@ public:
   // ---- The pending input-method composition: shown as the second painted range ----
   bool remove_composition(view* v);
   bool commit_composition(view* v);
-  void set_composition(view* v, tool::wchars text);
+  // The composition's text at the caret, with its target clause (first and last character, -1
+  // for none) and the caret within it (outside the text: at its end).
+  void set_composition(view* v, tool::wchars text, int clause_first = -1, int clause_last = -1, int caret_at = -1);
+  // Marks the characters [start, end) as the composition, without its clause.
+  void mark_composition(int start, int end);
   bool finish_composition() override;
 
   // ---- The caret's blinking ----

@@ -20,6 +20,12 @@ inline size_t code_point_floor(tool::wchars text, size_t i) {
   return i > 0 && is_low_surrogate(text[i]) && is_high_surrogate(text[i - 1]) ? i - 1 : i;
 }
 
+// The index moved forward off the second unit of a pair (at most the length).
+inline size_t code_point_ceil(tool::wchars text, size_t i) {
+  if (i >= text.length) return text.length;
+  return i > 0 && is_low_surrogate(text[i]) && is_high_surrogate(text[i - 1]) ? i + 1 : i;
+}
+
 inline int count_code_points(tool::wchars text) {
   int n = 0;
   for (size_t i = 0; i < text.length; ++i, ++n)

@@ -21,11 +21,6 @@ namespace {
 
 constexpr int default_length_limit = 4096;
 
-// The element settings are read from: a CAPTION's come from its owner.
-element* settings_element(element* e) {
-  return e && e->tag_id() == tag::id_caption && e->parent() ? e->parent() : e;
-}
-
 bool white_space_preserved(const style* s) { return s && (s->white_space == 2 || s->white_space == 3); }
 
 // The style's line height in pixels; 0 when it sets none.
@@ -153,7 +148,7 @@ void textarea_ctl::detach(view* v, element* e) {
   }
   element_ = nullptr;
   caret = anchor = bookmark();
-  highlight_start = highlight_end = bookmark();
+  mark_composition(-1, -1);
   selection_->alt_caret = bookmark();
   undo_ = nullptr;
   blink_phase = 0;
@@ -219,9 +214,14 @@ void textarea_ctl::update_empty_state(view* v) {
   if (v && element_) v->queue_update(element_, 2);
 }
 
+element* textarea_ctl::settings_element() const {
+  element* e = element_;
+  return e && e->tag_id() == tag::id_caption && e->parent() ? e->parent() : e;
+}
+
 int textarea_ctl::length_limit() const {
   double limit = default_length_limit;
-  if (!read_number_attribute(settings_element(element_), tool::chars("maxlength"), limit)) return default_length_limit;
+  if (!read_number_attribute(settings_element(), tool::chars("maxlength"), limit)) return default_length_limit;
   return limit <= 0 ? 0 : int(std::min(limit, double(INT32_MAX)));
 }
 
@@ -257,6 +257,15 @@ bool textarea_ctl::set_value(view* v, element* e, const tool::value& val) {
 bool textarea_ctl::get_value(view*, element*, tool::value& out) {
   out = tool::value::make_string(text_slice());
   return true;
+}
+
+void textarea_ctl::on_locale_changed(view* v, element* e) {
+  if (!element_) return;
+  // The text is shaped anew: caret and anchor keep their characters, the caret its place.
+  int anchor_at = anchor_index(), caret_at = caret_index();
+  refresh_text(v);
+  ensure_element_layout(e, v);
+  if (caret_at >= 0) select(v, anchor_at < 0 ? caret_at : anchor_at, caret_at);
 }
 
 bool textarea_ctl::is_focusable(const element* e) const { return !e->attributes.has(attribute::id_disabled); }

@@ -276,6 +276,28 @@ void textarea_ctl::scroll_caret_into_view(view* v) {
   });
 }
 
+bool textarea_ctl::delete_around_caret(int before, int after) {
+  if (!element_ || !editable() || before < 0 || after < 0 || caret_index() < 0) return false;
+  view* v = element_->get_document_view();
+  remove_composition(v);
+  tool::wchars t = text_slice();
+  int start = selection_start(), end = selection_end();
+  int from = int(code_point_floor(t, size_t(std::max(0, start - before))));
+  int to = int(code_point_ceil(t, size_t(std::min(text_length(), end + after))));
+  undo_group group(*this);
+  // The later part first, so that the earlier one keeps its indices.
+  if (to > end) {
+    select(v, end, to);
+    delete_selection_or_char(v, 0);
+  }
+  if (from < start) {
+    select(v, from, start);
+    delete_selection_or_char(v, 0);
+  }
+  select(v, from, from + (end - start));
+  return true;
+}
+
 bool textarea_ctl::set_selection_range(int start, int end) {
   if (!element_) return false;
   select(element_->get_document_view(), start, end);

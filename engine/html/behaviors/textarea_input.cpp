@@ -6,6 +6,8 @@
 #include "html/behaviors/control_keys.h"
 #include "html/behaviors/text_editors.h"
 #include "html/dom/element.h"
+#include "html/markup/attribute_names.h"
+#include "html/style/style.h"
 #include "html/view/event_behavior.h"
 #include "html/view/event_command.h"
 #include "html/view/event_focus.h"
@@ -53,6 +55,7 @@ bool textarea_ctl::on_key(view* v, element* e, event& ev) {
         if (!editable() || !accepts_char(13, true)) return false;
         return insert_text(v, tool::wchars(u"\n"), -1, true);
       }
+      if (ctrl && (key == keys::left_shift || key == keys::right_shift)) return switch_direction(v, key == keys::right_shift);
       int kind = caret_move_of(key, ctrl);
       if (kind < 0) return false;
       if (!shift && has_selection() && (kind == 0 || kind == 1)) {
@@ -72,16 +75,17 @@ bool textarea_ctl::on_key(view* v, element* e, event& ev) {
       return insert_char(v, char16_t(c));
     }
     case composition_update: {
-      if (!editable()) return false;
+      if (!editable() || !is_ime_enabled()) return false;
       tool::ustring text = ev.data.is_string() ? ev.data.get_string() : tool::ustring();
       if (!text.is_empty()) delete_selection_or_char(v, 0);
       remove_composition(v);
-      if (!text.is_empty()) set_composition(v, text.to_slice());
+      const auto& k = static_cast<const event_key&>(ev);
+      if (!text.is_empty()) set_composition(v, text.to_slice(), k.key_ints[0], k.key_ints[1], k.composition_caret());
       refresh_area(v);
       return true;
     }
     case composition_end: {
-      if (!editable()) return false;
+      if (!editable() || !is_ime_enabled()) return false;
       tool::ustring text = ev.data.is_string() ? ev.data.get_string() : tool::ustring();
       delete_selection_or_char(v, 0);
       remove_composition(v);
@@ -91,6 +95,14 @@ bool textarea_ctl::on_key(view* v, element* e, event& ev) {
     }
     default: return false;
   }
+}
+
+bool textarea_ctl::switch_direction(view* v, bool to_rtl) {
+  // Only where the page gives the text a direction is it switched.
+  const style* s = element_->get_style(v);
+  if (!s || s->direction == style_marker::not_set) return false;
+  element_->set_attribute(attribute::id_dir, tool::ustring(to_rtl ? u"rtl" : u"ltr"), v);
+  return true;
 }
 
 bool textarea_ctl::on_mouse(view* v, element* e, event& ev) {
@@ -104,6 +116,13 @@ bool textarea_ctl::on_mouse(view* v, element* e, event& ev) {
       if (!main) {
         if (!inside) select(v, at, at);
         return false;
+      }
+      if (!is_multiline() && static_cast<event_mouse&>(ev).mouse_element.ptr() == e) {
+        // The press on the field's icon clears it.
+        element_handle hold(e);
+        v->check_and_exec_command(e, e, tool::wchars(u"edit:selectall"), {});
+        v->check_and_exec_command(e, e, tool::wchars(u"edit:delete-next"), {});
+        return true;
       }
       v->set_capture(e);
       if (inside) return mouse_state_ = 1, true;
@@ -136,6 +155,9 @@ bool textarea_ctl::on_mouse(view* v, element* e, event& ev) {
       if (mouse_state_ != 1) return false;
       drag_selected_text(v);
       return true;
+    case event_mouse::mouse_leave:
+      e->clear_state(v, state::pressed);
+      return false;
     default: return false;
   }
 }
@@ -158,7 +180,7 @@ bool textarea_ctl::on_focus(view* v, element* e, event& ev) {
     select(v, 0, text_length());
   }
   // Without this the window detaches the input method, and compositions never come.
-  static_cast<event_focus&>(ev).wants_text_input = is_readonly(e) ? 0 : 1;
+  static_cast<event_focus&>(ev).wants_text_input = is_ime_enabled() ? 1 : 0;
   refresh_area(v);
   return false;
 }

@@ -25,12 +25,31 @@ bool setting_is_off(const tool::ustring& s) {
 
 }  // namespace
 
+bool textarea_ctl::is_ime_enabled() {
+  if (!element_ || is_readonly(element_)) return false;
+  tool::ustring setting;
+  return !settings_element()->attributes.try_get(attribute_id_of(tool::string("noime")), setting) || setting_is_off(setting);
+}
+
+void textarea_ctl::mark_composition(int start, int end) {
+  selection_->clause_start = selection_->clause_end = bookmark();
+  if (start < 0 || end <= start) {
+    composition_start_ = composition_end_ = -1;
+    highlight_start = highlight_end = bookmark();
+    return;
+  }
+  tool::wchars t = text_slice();
+  composition_start_ = int(code_point_floor(t, size_t(start)));
+  composition_end_ = int(code_point_ceil(t, size_t(end)));
+  highlight_start = bookmark_at(composition_start_);
+  highlight_end = bookmark_at(composition_end_);
+}
+
 bool textarea_ctl::remove_composition(view* v) {
   if (composition_start_ < 0 || !element_) return false;
   if (is_readonly(element_)) return false;
   int start = std::min(composition_start_, text_length()), end = std::min(composition_end_, text_length());
-  composition_start_ = composition_end_ = -1;
-  highlight_start = highlight_end = bookmark();
+  mark_composition(-1, -1);
   replace_range(v, start, end, {}, false);
   select(v, start, start);
   return true;
@@ -38,23 +57,32 @@ bool textarea_ctl::remove_composition(view* v) {
 
 bool textarea_ctl::commit_composition(view* v) {
   if (composition_start_ < 0) return false;
-  composition_start_ = composition_end_ = -1;
-  highlight_start = highlight_end = bookmark();
+  mark_composition(-1, -1);
   refresh_area(v);
   return true;
 }
 
 bool textarea_ctl::finish_composition() { return element_ && commit_composition(element_->get_document_view()); }
 
-void textarea_ctl::set_composition(view* v, tool::wchars text) {
+void textarea_ctl::set_composition(view* v, tool::wchars text, int clause_first, int clause_last, int caret_at) {
   if (has_selection()) delete_selection_or_char(v, 0);
-  int at = std::max(0, caret_index());
+  int at = std::max(0, caret_index()), n = int(text.length);
   replace_range(v, at, at, text, false);
-  composition_start_ = at;
-  composition_end_ = at + int(text.length);
-  select(v, composition_end_, composition_end_);
-  highlight_start = bookmark_at(composition_start_);
-  highlight_end = bookmark_at(composition_end_);
+  int caret_to = caret_at >= 0 && caret_at <= n ? at + caret_at : at + n;
+  select(v, caret_to, caret_to);
+  mark_composition(at, at + n);
+  if (clause_first >= 0 && clause_first <= clause_last && clause_last < n) {
+    selection_->clause_start = bookmark_at(at + clause_first);
+    selection_->clause_end = bookmark_at(at + clause_last + 1);
+  }
+}
+
+bool textarea_ctl::set_composition_range(int start, int end) {
+  if (!element_ || !editable()) return false;
+  // An empty range leaves the text as it is, with no composition.
+  mark_composition(std::max(start, 0), std::min(end, text_length()));
+  refresh_area(element_->get_document_view());
+  return true;
 }
 
 bool textarea_ctl::is_spellcheck_enabled() const {

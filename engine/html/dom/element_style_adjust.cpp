@@ -1,4 +1,4 @@
-// The per-tag corrections of a freshly cascaded style, then the box mirroring of "mapping",
+// The per-tag corrections of a freshly cascaded style (form fields stay inline blocks), then the box mirroring of "mapping",
 // collapsed border spacing and auto horizontal margins as the flexible length 0.01*.
 #include <utility>
 
@@ -76,6 +76,14 @@ void element::adjust_computed_style(view*, document*, style* s) {
       if (overflow_unset(*s) && (!ps || overflow_unset(*ps))) s->overflow_x = s->overflow_y = style::overflow_auto;
       break;
     }
+    case tag::id_input:
+    case tag::id_textarea:
+    case tag::id_select:
+    case tag::id_button:
+      // A form field is one box whatever display a page gives it: inline, an empty field
+      // would vanish and a list's options spill into the line.
+      if (s->display == style::display_inline) s->display = style::display_inline_block;
+      break;
     case tag::id_tbody:
       s->overflow_x = style::overflow_none;
       if (s->display == style::display_block) s->display = style::display_table_body;

@@ -47,8 +47,16 @@ bool element::handle_wheel_default(view* v, event& e) {
     return true;
   }
   if (wheel_sets_cursor(type) && (e.is_sinking() || e.target.ptr() == this)) {
-    if (has_layout_data() && layout->point_on_scrollbar(rec.position)) rec.mouse_object = gool::cursor::stock(0);
-    else if (s->cursor) rec.mouse_object = s->cursor;
+    if (has_layout_data() && layout->point_on_scrollbar(rec.position)) {
+      rec.mouse_object = gool::cursor::stock(0);
+    } else {
+      if (s->cursor) rec.mouse_object = s->cursor;
+      // The foreground image is the element's icon: the record names the element pressed on it.
+      if (hit_test_foreground_image(v, rec.position)) {
+        if (s->foreground_image_cursor) rec.mouse_object = s->foreground_image_cursor;
+        rec.mouse_element = this;
+      }
+    }
   }
   bool handled = v->on_element_event(this, e);
   handled = apply_pointer_states(v, e) || handled;

@@ -106,6 +106,10 @@ int32_t inner_edges_width(view* v, element& e) {
   return d.inner_borders[0] + d.inner_borders[2] + d.inner_paddings[0] + d.inner_paddings[2];
 }
 
+int32_t inner_edge(const layout_data& d, int side) {
+  return clamp_layout_length(int64_t(d.inner_borders[side]) + d.inner_paddings[side]);
+}
+
 void block::measure_intrinsic_widths(element& e, view* v) const {
   // A record of another kind (a row group's, kept while the element is re-classed) is not read
   // as a block's.

@@ -7,6 +7,7 @@
 namespace html {
 
 class element;
+class layout_data;
 class view;
 
 void size_box_width(view* v, element* e, int outer_width, int alignment);
@@ -15,5 +16,9 @@ void size_box_height(view* v, element* e, int outer_height, int alignment);
 // The inner borders and paddings an intrinsic width counts: resolved against the parent's size
 // (the view's for a root) when the box mode of either axis puts edges inside the width, else 0.
 int32_t inner_edges_width(view* v, element& e);
+
+// The inner border and padding of one side (0 left, 1 top, 2 right, 3 bottom): the part of the
+// box's edges that lies inside its content box.
+int32_t inner_edge(const layout_data& d, int side);
 
 }  // namespace html

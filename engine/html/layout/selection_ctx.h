@@ -67,6 +67,8 @@ public:
 
   bookmark anchor, caret, alt_caret;
   bookmark highlight_start, highlight_end;
+  // Inside the second range, the input method's target clause, underlined thicker.
+  bookmark clause_start, clause_end;
   int32_t caret_x = 0, caret_y = 0;
   int32_t type = type_unknown;
   // A cell selection: its table, and the rows and columns it spans (first and last of each).

@@ -21,6 +21,9 @@ void text_block_paint_selection(element& e, view* v, text_block_layout_data& d, 
   if (sel->highlight_start.is_live() && sel->highlight_end.is_live() &&
       !d.selection_glyph_range(v, &e, sel->highlight_start, sel->highlight_end, rec.second_start, rec.second_end))
     rec.second_start = rec.second_end = 0;
+  if (rec.second_start < rec.second_end && sel->clause_start.is_live() && sel->clause_end.is_live() &&
+      !d.selection_glyph_range(v, &e, sel->clause_start, sel->clause_end, rec.clause_start, rec.clause_end))
+    rec.clause_start = rec.clause_end = 0;
   bookmark_range r = sel->normalized_range();
   bool touches = d.selection_glyph_range(v, &e, r.start, r.end, rec.start, rec.end);
   if (!touches) rec.start = rec.end = 0;

@@ -257,6 +257,9 @@ public:
   float tab_advance(view* v, html::element* block, uint32_t line_start, uint32_t pos);
   // The limit of a segment that no width bounds (word-break and word-wrap leave it).
   static constexpr float unbounded = 10000.0f;
+  // Whether the last measuring laid out every atomic inline element it met, so that the lines
+  // may keep their sizes.
+  bool measured_inline_layouts() const { return !inline_layouts_skipped_; }
   // Forgets the segments the last measuring found; called whenever the text or its advances
   // change.
   void forget_known_segments() { known_segments_.clear(); }
@@ -285,6 +288,12 @@ private:
   tool::array<known_segment> known_segments_;
   size_t known_hint_ = 0;
   bool recording_segments_ = false;
+  // Measuring gives an inline text block whose layout cannot change its width (no forced
+  // size, no scrolling, no script that hears of size changes) that width without laying out
+  // its lines: the line layout after the measuring lays it out once, at the width it takes;
+  // true when it did.
+  bool size_inline_alone(view* v, html::element& block, html::element* e);
+  bool inline_layouts_skipped_ = false;
   // The known segment starting at the cursor, moving it to the segment's end; false without.
   bool take_known_segment(flow_cursor& c, flow_segment& out);
   // The column reached after the last tab measured, so that a line of many tabs is counted

@@ -7,6 +7,7 @@
 
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
+#include "html/layout/box_sizing.h"
 #include "html/layout/kinds/block_horizontal.h"
 #include "html/layout/text_flow.h"
 #include "html/markup/tags.h"
@@ -56,8 +57,9 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current) 
   const style* s = block->get_style(v);
   int32_t ws = s ? s->white_space : style::unset;
   bool collapse = lines_ws_collapses(ws), wrap = lines_ws_wraps(ws);
-  // Lines are in the block's content coordinates: its borders and paddings lie outside them.
-  int32_t y = 0;
+  // Lines are in the block's content coordinates: its borders and paddings lie outside them,
+  // the inner ones (box-sizing, scrolling) inside, above the first line.
+  int32_t y = block->has_layout_data() ? inner_edge(*block->layout, 1) : 0;
   uint32_t n = uint32_t(text.length());
   line_fit fit;
   for (uint32_t start = 0; start < n;) {
@@ -145,7 +147,8 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     out.inline_element = br ? nullptr : e;
     // Floats are sized here too: placing them needs their margin box.
     if (!br && !e->is_out_of_flow(v)) {
-      if (!inline_sizes_current_) flow_lay_out_alone(v, *block, e);
+      if (!inline_sizes_current_ && !(recording_segments_ && size_inline_alone(v, *block, e)))
+        flow_lay_out_alone(v, *block, e);
       out.width = margin_box_width(v, e);
     }
     next_cluster(c);
@@ -188,6 +191,17 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
   out.mandatory_break = mandatory;
   out.end = c.pos;
   out.space = pending;
+}
+
+bool text_flow::size_inline_alone(view* v, element& block, element* e) {
+  if (!text_flow::of(e) || e->airborn() || e->has_script_flag(script_flag::size_changing_handler)) return false;
+  const style* s = e->get_style(v);
+  if ((int_is_set(s->overflow_x) || int_is_set(s->overflow_y)) && s->max_overflow() > 0) return false;
+  const layout_data& d = *block.layout;
+  e->resolve_horizontal_edges(v, {d.content_width, d.content_height});
+  e->layout->content_width = e->used_width(v, d.content_width);
+  inline_layouts_skipped_ = true;
+  return true;
 }
 
 bool text_flow::take_known_segment(flow_cursor& c, flow_segment& out) {

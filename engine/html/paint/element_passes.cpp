@@ -53,6 +53,10 @@ void element_passes_draw_pseudo(view* v, gool::graphics* gx, element* owner, ele
   if (!(owner->box_flags & laid_out_flag)) {
     owner->box_flags |= laid_out_flag;
     pseudo->ensure_layout(v);
+    // Its borders and paddings, against the owner's box, so that its frame is drawn.
+    gool::size reference = owner->get_size();
+    pseudo->resolve_horizontal_edges(v, reference);
+    pseudo->resolve_vertical_edges(v, reference);
     pseudo->layout_width(v, pseudo->get_width_value(v));
     pseudo->layout_height(v, pseudo->get_height_value(v));
   }

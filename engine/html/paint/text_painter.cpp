@@ -266,8 +266,26 @@ float text_painter::draw_part(const tflow::line_item& item, uint32_t first, uint
   }
   draw_run_text({x, float(baseline)}, part);
   text_color = saved;
-  if (kind == 2) graphics->fill_rect_color({int32_t(left), bottom - 1, int32_t(left + w), bottom}, selection->background);
+  if (kind == 2) draw_composition_line(part, left, w, bottom);
   return w;
+}
+
+void text_painter::draw_composition_line(const tflow::line_item& part, float left, float w, int32_t line_bottom) {
+  // Where an underline decoration goes: a pixel under the baseline.
+  int32_t top = std::min(baseline + 1, line_bottom - 1);
+  graphics->fill_rect_color({int32_t(left), top, int32_t(left + w), top + 1}, selection->background);
+  uint32_t first = part.first_glyph, end = first + part.glyph_count;
+  uint32_t lo = std::max(first, selection->clause_start), hi = std::min(end, selection->clause_end);
+  if (lo >= hi) return;
+  auto span = [&](uint32_t to) {
+    tflow::line_item head = part;
+    head.glyph_count = to - first;
+    return item_width(head);
+  };
+  // Glyphs run from the right in a right-to-left part.
+  float a = span(lo), b = span(hi);
+  float from = part.is_rtl() ? left + w - b : left + a, to = part.is_rtl() ? left + w - a : left + b;
+  graphics->fill_rect_color({int32_t(from), top, int32_t(to), top + 2}, selection->background);
 }
 
 void text_painter::draw_selected(const tflow::line_item& item, float x, uint32_t start, uint32_t end, bool secondary) {

@@ -20,14 +20,16 @@ class style;
 class view;
 
 // What a selection paints in one flow: the background behind selected text, the tint over
-// selected inline elements, the selected-text colour (used when its alpha is not 0), and two
-// glyph ranges [start, end): the selection proper and the secondary (composition) range.
+// selected inline elements, the selected-text colour (used when its alpha is not 0), and three
+// glyph ranges [start, end): the selection proper, the secondary (composition) range and the
+// target clause within it.
 struct text_selection_paint {
   gool::argb background = 0xFF000000u;
   gool::argb tint = 0xFF000000u;
   gool::argb text = 0xFF000000u;
   uint32_t start = 0, end = 0;
   uint32_t second_start = 0, second_end = 0;
+  uint32_t clause_start = 0, clause_end = 0;
 };
 
 // Paints the flow with its (0, 0) at origin, with the selection when one is given.
@@ -106,6 +108,10 @@ private:
   // The part of the item in [first, end) of its glyphs; its advance.
   float draw_part(const tflow::line_item& item, uint32_t first, uint32_t end, float x, int kind);
   void draw_selected(const tflow::line_item& item, float x, uint32_t start, uint32_t end, bool secondary);
+  // The composition's line under the part that spans [left, left + w): under its baseline, as
+  // an underline, rather than at the bottom of its line, which a fallback font's taller
+  // metrics push past a field's content onto its border; thicker under the target clause.
+  void draw_composition_line(const tflow::line_item& part, float left, float w, int32_t line_bottom);
 
   // The items [first, end) of the lines that reach the area being painted.
   void shown_items(size_t& first, size_t& end) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "html/dom/element.h"
+#include "html/layout/box_sizing.h"
 #include "html/layout/layout_data.h"
 #include "html/view/view.h"
 
@@ -14,10 +15,13 @@ element* view_floats_block(view* v, element* e) {
   return v->floats_cache ? v->floats_cache.ptr() : e->get_parent_block(v);
 }
 
-// The element's content box across, in its own coordinates, which start at that box.
+// The element's content box across, in its own coordinates, which start at that box, less the
+// inner borders and paddings at its sides.
 float_span view_own_span(element* e) {
-  int32_t width = e->has_layout_data() ? e->layout->content_width : 0;
-  return {0, std::max(width, 0)};
+  if (!e->has_layout_data()) return {0, 0};
+  const layout_data& d = *e->layout;
+  int32_t left = inner_edge(d, 0);
+  return {left, std::max(int32_t(int64_t(d.content_width) - inner_edge(d, 2)), left)};
 }
 
 // The context's span at the element's y, moved into the element's coordinates and kept within

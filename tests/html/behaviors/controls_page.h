@@ -10,6 +10,7 @@
 
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ctl.h"
+#include "html/behaviors/text_editors.h"
 #include "html/dom/element_walker.h"
 #include "html/layout/layout_fixture.h"
 #include "html/markup/attribute_names.h"
@@ -41,6 +42,13 @@ inline std::string narrow(tool::wchars w) {
   std::string out;
   for (char16_t c : w) out += c < 0x80 ? char(c) : '?';
   return out;
+}
+
+// The element's text editor, if it has one.
+inline html::behavior::textarea_ctl* editor_of(html::element* e) {
+  for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
+    if (auto* t = dynamic_cast<html::behavior::textarea_ctl*>(b)) return t;
+  return nullptr;
 }
 
 struct controls_page {

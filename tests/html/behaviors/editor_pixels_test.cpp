@@ -1,5 +1,6 @@
 // The editors in pixels: the caret in its colour (contrasting with the field when unset), the
-// selection's background, the pending composition's underline and the password's mask.
+// selection's background, the pending composition's underline (thicker under its target
+// clause) and the password's mask.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,35 @@ TEST_F(EditorPixels, CompositionUnderlined) {
   doc_.view->update(false);
   shot = repaint(420, 60);
   EXPECT_EQ(count_in(shot.ptr(), u"a", 0xFF00FF00), 0) << "none once committed";
+  doc_.view->current_document.reset();
+}
+
+TEST_F(EditorPixels, TheTargetClauseIsUnderlinedThicker) {
+  page("<input id=a style='text-selection-background-color:#00ff00'>", 420, 60);
+  doc_.view->current_document = doc_.doc;
+  doc_.view->update(false);
+  focused(u"a", 1);
+  auto* ed = dynamic_cast<html::behavior::textarea_ctl*>(doc_.by_id(u"a")->behaviors.ptr());
+  ASSERT_NE(ed, nullptr);
+  // Unconverted "ka", converting "na", with the caret after the clause.
+  uint32_t clause[2] = {2, 3};
+  doc_.view->on_composition(0, tool::wchars(u"kana"), tool::slice<uint32_t>(clause, 2), 4);
+  doc_.view->update(false);
+  tool::handle<gool::bitmap> shot = repaint(420, 60);
+  gool::rect r = doc_.by_id(u"a")->border_box(doc_.view.ptr(), 4);
+  int thin = 0, thick = 0;
+  for (int x = r.left; x < r.right; ++x) {
+    int rows = 0;
+    for (int y = r.top; y < r.bottom; ++y) rows += at(shot.ptr(), x, y) == 0xFF00FF00u;
+    thin += rows == 1;
+    thick += rows == 2;
+  }
+  EXPECT_GT(thick, 4) << "under the clause";
+  EXPECT_GT(thin, 4) << "under the rest";
+  EXPECT_EQ(ed->caret_index(), 4);
+  clause[0] = clause[1] = 0;
+  doc_.view->on_composition(0, tool::wchars(u"kana"), {}, 1);
+  EXPECT_EQ(ed->caret_index(), 1) << "the caret where the input method puts it";
   doc_.view->current_document.reset();
 }
 

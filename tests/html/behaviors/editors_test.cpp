@@ -21,12 +21,7 @@ namespace {
 using controls_test::controls_page;
 using controls_test::narrow;
 
-
-html::behavior::textarea_ctl* editor_of(html::element* e) {
-  for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
-    if (auto* t = dynamic_cast<html::behavior::textarea_ctl*>(b)) return t;
-  return nullptr;
-}
+using controls_test::editor_of;
 
 struct editor_page : controls_page {
   using controls_page::controls_page;

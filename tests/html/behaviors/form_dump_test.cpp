@@ -1,10 +1,12 @@
 // The form controls in default style as box-tree dumps: every control framed, padded and with a
 // size of its own (an edit "size" advances of "0", a text area its cols and rows, a select its
-// "size" rows, a submit its caption, a check box its box), and a lone input that is not 0x0.
+// "size" rows, a submit its caption, a check box its box), a lone input that is not 0x0, fields
+// styled inline that keep their boxes, and the sample application's form as its window shows it.
 #include <gtest/gtest.h>
 
 #include "controls_page.h"
 #include "html/layout/box_tree_dump.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -19,11 +21,33 @@ TEST(FormDumps, ControlsInDefaultStyle) {
        "<textarea id=notes rows=3 cols=20>Notes</textarea> <button id=go>Go</button> <input type=submit id=send value=Send>"
        "<input type=checkbox id=agree> <input type=radio name=r id=r1 checked> <input type=radio name=r id=r2>"
        "<select id=pick size=3><option>One</option><option>Two</option><option>Three</option></select></form>"},
+      // Styled inline, the fields keep their boxes: none vanishes or spills its options into the line.
+      {"form_inline_display",
+       "<p style='display:block'>a <input id=e style='display:inline'> b <input type=checkbox id=c style='display:inline'> "
+       "c <select id=s size=2 style='display:inline'><option>One</option><option>Two</option></select></p>"},
   };
   for (const dump_case& c : cases) {
     controls_test::controls_page p(c.body, 600, 300);
     EXPECT_BOX_TREE(c.name, p.v(), p.page.doc.ptr());
   }
+}
+
+// The page and its style sheet (put in place of the link to it) at the window's size; its scripts
+// do not run, and the form needs none.
+TEST(FormDumps, SampleApplicationForm) {
+  std::string page = read_file(test_source_path("../demo/sample/main.htm"));
+  const std::string link = "<link rel=\"stylesheet\" href=\"sample.css\">";
+  size_t at = page.find(link);
+  ASSERT_NE(at, std::string::npos);
+  page.replace(at, link.size(), "<style>" + read_file(test_source_path("../demo/sample/sample.css")) + "</style>");
+  html::register_builtin_behaviors();
+  layout_test::laid_out p = layout_test::lay_out(page, 1024, 768);
+  // The editors' posted work, as the window's first frames run it.
+  for (int i = 0; i < 8 && (!p.view->posted_events.is_empty() || p.view->count_pending()); ++i) {
+    p.view->drain_posted(false);
+    p.view->update(false);
+  }
+  EXPECT_BOX_TREE("sample_form", p.view.ptr(), p.by_id(u"sample-form"));
 }
 
 }  // namespace

@@ -60,6 +60,19 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
        "<p style='font:16px DejaVu Sans'>a <span style='display:inline-block'>ib text</span> b "
        "<img style='width:20px;height:10px'> c "
        "<span style='display:inline-block;padding:4px;width:30px;height:12px'></span></p>"},
+      // Inline-blocks of text with percentage and fixed widths, edges and margins: measured
+      // for a shrink-to-fit float just before its lines, measured ahead for the root in a
+      // fixed-width block, and floated inside a paragraph.
+      {"text_inline_blocks_measured",
+       "<div style='float:left;font:16px DejaVu Sans'><p>a <span style='display:inline-block;width:30%;"
+       "padding:2px 5px;border:1px solid;margin:0 3px'>thirty per cent</span> b <span style='display:inline-block;"
+       "width:50px;padding-left:4px'>fixed width words</span></p></div>"
+       "<div style='width:250px;font:16px DejaVu Sans'><p>row <span style='display:inline-block;width:40%'>Row 12"
+       "</span><span style='display:inline-block;width:40%;border-right:3px solid'>value 84</span></p></div>"
+       "<p style='font:16px DejaVu Sans'><span style='display:inline-block;float:right;width:20%'>floated text"
+       "</span>text beside</p>"
+       "<p style='font:16px DejaVu Sans'>sized <span style='display:inline-block;box-sizing:border-box;width:30%;"
+       "padding:0 6px;border-left:2px solid'>border box words</span></p>"},
       // Floats met inside a paragraph are sized and placed; lines beside them start after the left
       // one and end before the right one.
       {"text_float_in_paragraph",
@@ -74,6 +87,13 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
       {"text_empty", "<div style='font:16px DejaVu Sans'><p id=e> </p></div>"},
       // A BR ends its line, also as the last child; it has no box of its own.
       {"text_br", "<p style='font:16px DejaVu Sans'>one<br>two<br></p>"},
+      // Paddings and borders counted inside the box (a scrolling paragraph's, box-sizing's) hold
+      // the lines inside them: the lines break within what they leave of the width, and the
+      // content height is theirs with the lines'.
+      {"text_inner_edges",
+       "<div style='overflow:auto;padding:20px;border:1px solid;font:16px DejaVu Sans'>one<br>two</div>"
+       "<p style='box-sizing:border-box;width:150px;padding:4px 10px;border:3px solid;font:16px DejaVu Sans'>"
+       "words that wrap inside</p>"},
   };
   for (const text_block_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 400, 300);

@@ -1,7 +1,7 @@
 // Whole documents painted in pixels: markup styled by real sheets, laid out and drawn from the
 // root onto a white surface, checked by colours at points: nested opacity, clipping by overflow
-// and a rounded corner, transforms, stacking of positioned children against in-flow ones,
-// culled children and a tree deeper than layout goes.
+// and a rounded corner, transforms, stacking of positioned children against in-flow ones, a
+// framed ::marker, culled children and a tree deeper than layout goes.
 #include <string>
 
 #include "html/markup/attribute_names.h"
@@ -76,6 +76,10 @@ TEST_F(ElementDraw, TableOfDocuments) {
       {"a relatively positioned float without offsets",
        "<div style='position:relative;float:left;background:#fc0;width:30px;height:10px'>x</div>",
        {{25, 5, 0xFFFFCC00}, {40, 5, white}}},
+      {"a ::marker pseudo-element is framed by its border (a check box's frame)",
+       "<style>.m::marker{border:2px solid red;width:20px;height:20px;background:blue}</style>"
+       "<span class=m style='display:inline-block;width:30px;height:30px'></span>",
+       {{21, 10, red}, {10, 21, red}, {10, 10, blue}, {25, 25, white}}},
       {"later positioned siblings paint over earlier ones at the same z-index",
        "<div style='position:relative;width:150px;height:100px'>"
        "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red'></div>"

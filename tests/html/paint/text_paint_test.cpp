@@ -230,23 +230,32 @@ TEST_F(TextPaint, SelectionColours) {
     EXPECT_NEAR(caret.left, back.right, 2);
   }
   // A composition range ("world") under a collapsed caret: its text drawn as usual and
-  // underlined at the line's bottom in the selection colour.
-  page("<p id=p>Hello world</p>");
-  html::node* text = doc_.by_id(u"p")->get_first_child();
-  sel->anchor = sel->caret = html::bookmark{text, 11, false};
-  sel->highlight_start = html::bookmark{text, 6, false};
-  sel->highlight_end = html::bookmark{text, 11, false};
-  sel->type = html::selection_ctx::type_unknown;
-  doc_.view->current_selection_ctx = sel.ptr();
-  auto b = repaint(240, 60);
-  doc_.view->current_selection_ctx = nullptr;
-  ink_box line = ink(b.ptr(), [](gool::argb c) { return near(c, blue, 8); });
-  ASSERT_FALSE(line.empty());
-  gool::rect p = doc_.by_id(u"p")->border_box(doc_.view.ptr(), 1);
-  EXPECT_EQ(line.bottom - line.top, 1);
-  EXPECT_EQ(line.bottom, p.bottom);
-  EXPECT_GT(line.left, 50) << "only under the second word";
-  EXPECT_EQ(ink(b.ptr(), greyish, {0, 0, line.left - 4, line.top}).empty(), false) << "the first word as usual";
+  // underlined a pixel under its baseline in the selection colour, also where the line is much
+  // taller than the text.
+  for (const char* style : {"", " style='line-height:60px'"}) {
+    SCOPED_TRACE(style);
+    page(std::string("<p id=p") + style + ">Hello world</p>", 240, 80);
+    html::node* text = doc_.by_id(u"p")->get_first_child();
+    sel->anchor = sel->caret = html::bookmark{text, 11, false};
+    sel->highlight_start = html::bookmark{text, 6, false};
+    sel->highlight_end = html::bookmark{text, 11, false};
+    sel->type = html::selection_ctx::type_unknown;
+    doc_.view->current_selection_ctx = sel.ptr();
+    auto b = repaint(240, 80);
+    doc_.view->current_selection_ctx = nullptr;
+    ink_box line = ink(b.ptr(), [](gool::argb c) { return near(c, blue, 8); });
+    ASSERT_FALSE(line.empty());
+    gool::rect p = doc_.by_id(u"p")->border_box(doc_.view.ptr(), 1);
+    EXPECT_EQ(line.bottom - line.top, 1);
+    EXPECT_LE(line.bottom, p.bottom);
+    EXPECT_GT(line.left, 50) << "only under the second word";
+    // "world" has no descender: its ink ends at the baseline.
+    ink_box word = ink(b.ptr(), greyish, {line.left, 0, line.right, line.top});
+    ASSERT_FALSE(word.empty());
+    EXPECT_GE(line.top, word.bottom);
+    EXPECT_LE(line.top, word.bottom + 2) << "right under the text";
+    EXPECT_EQ(ink(b.ptr(), greyish, {0, 0, line.left - 4, line.top}).empty(), false) << "the first word as usual";
+  }
 }
 
 TEST_F(TextPaint, Ellipses) {

@@ -9,6 +9,7 @@
 #include "d3d/create_device.h"
 #include "dwrite/factory.h"
 #include "dwrite/system_fonts.h"
+#include "dwrite/text_analysis.h"
 #include "dwrite/word_shaping.h"
 #include "gdi/screen.h"
 #include "kernel/command_line.h"
@@ -324,6 +325,8 @@ std::string font_file_path(IDWriteFontFace* face) { return winapi::dwrite::file_
 unsigned shaped_word_count() { return winapi::dwrite::shaped_word_count(); }
 
 void forget_shaped_words() { winapi::dwrite::forget_shaped_words(); }
+
+void set_space_breaks(bool on) { winapi::dwrite::set_space_breaks(on); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 

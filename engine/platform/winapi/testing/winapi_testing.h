@@ -312,6 +312,9 @@ std::string font_file_path(IDWriteFontFace* face);
 // store of shaped words) since it started; forgetting empties that store.
 unsigned shaped_word_count();
 void forget_shaped_words();
+// Whether text of ASCII letters, digits and spaces alone finds its line breaks without ICU's
+// iterator (the default).
+void set_space_breaks(bool on);
 // The spell checker's dictionaries forget the words they were asked about, so the next check
 // asks Hunspell again.
 void forget_spelling_words();

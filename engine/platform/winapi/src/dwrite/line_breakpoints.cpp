@@ -7,6 +7,7 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <string>
 #include <vector>
@@ -66,9 +67,29 @@ class line_iterator_cache {
   std::vector<entry> entries_;
 };
 
+std::atomic<bool> space_breaks_on{true};
+
+bool is_letter_digit_or_space(char16_t unit) {
+  return unit == ' ' || (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z');
+}
+
+// Text of ASCII letters, digits and spaces alone breaks after each run of spaces and at its end
+// (LB7, LB18, LB23, LB25, LB28 leave no other break), in every locale: the iterator's set-up
+// costs more than a short text needs.
+bool find_space_breaks(const std::u16string& text, UINT32 first, UINT32 last, std::vector<uint8_t>& conditions) {
+  if (!space_breaks_on.load(std::memory_order_relaxed)) return false;
+  for (char16_t unit : text)
+    if (!is_letter_digit_or_space(unit)) return false;
+  conditions.assign(last - first + 1, DWRITE_BREAK_CONDITION_MAY_NOT_BREAK);
+  for (UINT32 b = std::max<UINT32>(first, 1); b <= last; ++b)
+    if (b == text.size() || (text[b - 1] == ' ' && text[b] != ' ')) conditions[b - first] = DWRITE_BREAK_CONDITION_CAN_BREAK;
+  return true;
+}
+
 // The conditions at the boundaries first..last of the text (inclusive) into conditions[0..].
 HRESULT find_break_conditions(const std::u16string& text, const WCHAR* locale, UINT32 first, UINT32 last,
                               std::vector<uint8_t>& conditions) {
+  if (find_space_breaks(text, first, last, conditions)) return S_OK;
   thread_local line_iterator_cache iterators;
   UBreakIterator* it = iterators.for_locale(locale);
   if (!it) return E_OUTOFMEMORY;
@@ -103,6 +124,8 @@ DWRITE_LINE_BREAKPOINT breakpoint(uint8_t before, uint8_t after, char16_t unit) 
 }
 
 }  // namespace
+
+void set_space_breaks(bool on) { space_breaks_on.store(on, std::memory_order_relaxed); }
 
 HRESULT locale_run(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 left, const WCHAR*& locale,
                    UINT32& length) {

@@ -21,15 +21,18 @@ bool has_own_script(UScriptCode s) {
   return s != USCRIPT_COMMON && s != USCRIPT_INHERITED && s != USCRIPT_INVALID_CODE;
 }
 
-// What ICU answers for a character: its script and whether it shows nothing.
+// What ICU answers for a character: its script (and its identifier) and whether it shows
+// nothing.
 struct char_script {
   UScriptCode script = USCRIPT_COMMON;
+  UINT16 id = 0;
   bool invisible = false;
 };
 
 char_script script_of(char32_t c) {
   UErrorCode status = U_ZERO_ERROR;
-  return {uscript_getScript(UChar32(c), &status), shows_nothing(c)};
+  const UScriptCode s = uscript_getScript(UChar32(c), &status);
+  return {s, script_id(s), shows_nothing(c)};
 }
 
 // Most text is ASCII: ICU's answers for it, asked once.
@@ -40,32 +43,27 @@ struct ascii_scripts {
   }
 };
 
-char_script script_at(char32_t c) {
-  static const ascii_scripts ascii;
-  return c < 0x80 ? ascii.of[c] : script_of(c);
-}
-
 HRESULT report_scripts(analysis_text& read, IDWriteTextAnalysisSource*, IDWriteTextAnalysisSink* sink) {
+  static const ascii_scripts ascii;
   const char16_t* text = read.units();
   UINT32 units = read.range().end;
   // Per unit: the script identifier in the low half, the shapes above it.
   std::vector<uint32_t>& analyses = read.buffers().words;
   analyses.resize(units);
-  UScriptCode current = USCRIPT_COMMON;
+  UINT16 current = 0;
   bool found = false;  // units before the first script take it when it comes
   for (UINT32 i = 0; i < units;) {
-    char32_t c = code_point_at(text, units, i);
-    UINT32 next = i + (c > 0xFFFF ? 2 : 1);
-    const char_script known = script_at(c);
-    const UScriptCode s = known.script;
-    if (has_own_script(s)) {
+    const char32_t c = text[i] < 0x80 ? text[i] : code_point_at(text, units, i);
+    const UINT32 next = i + (c > 0xFFFF ? 2 : 1);
+    const char_script known = c < 0x80 ? ascii.of[c] : script_of(c);
+    if (has_own_script(known.script)) {
       if (!found)
-        for (UINT32 u = 0; u < i; ++u) analyses[u] |= script_id(s);
+        for (UINT32 u = 0; u < i; ++u) analyses[u] |= known.id;
       found = true;
-      current = s;
+      current = known.id;
     }
     uint32_t word = uint32_t(known.invisible ? DWRITE_SCRIPT_SHAPES_NO_VISUAL : DWRITE_SCRIPT_SHAPES_DEFAULT) << 16;
-    if (found) word |= script_id(current);
+    if (found) word |= current;
     for (; i < next; ++i) analyses[i] = word;
   }
   return report_runs(analyses.data(), 0, units, read.range().origin, [&](UINT32 at, UINT32 count, uint32_t analysis) {

@@ -1,13 +1,15 @@
-// Drag and drop of text between the editors of a window, by mouse input injected through the
-// testing API: the press inside the selection, the moves that start the window's drag loop and
-// the release that drops. A move within one editor or between two, a copy with Ctrl or from a
+// The editors in a window, by mouse input injected through the testing API. Drag and drop of
+// text: the press inside the selection, the moves that start the window's drag loop and the
+// release that drops; a move within one editor or between two, a copy with Ctrl or from a
 // read-only editor, a drop on the dragged selection itself, a move the target cannot take
-// whole, and a password that never lets its text go; then the drop caret in pixels.
+// whole, a password that never lets its text go, and the drop caret in pixels. Then the
+// composition's line in a default-styled field, and the press on a field's icon.
 #include <windows.h>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "controls_page.h"
 #include "html/behaviors/text_editors.h"
@@ -33,7 +35,7 @@ public:
   std::function<void()> on_drag_start;
 };
 
-class EditorDragDrop : public mswin::testing::WindowFixture {
+class EditorWindow : public mswin::testing::WindowFixture {
 protected:
   void SetUp() override {
     WindowFixture::SetUp();
@@ -47,7 +49,9 @@ protected:
         "data:text/html,<html style='margin:0'><body style='margin:0;padding:10px'>"
         "<input id=a value='hello world'> <input id=b value='xy'> <input id=r readonly value='fixed'> "
         "<input type=password id=p value='secret'> <input id=m maxlength=3 value=''>"
-        "<textarea id=t style='text-selection-caret-color:red'>line</textarea></body></html>"));
+        "<textarea id=t style='text-selection-caret-color:red'>line</textarea>"
+        "<input id=s value=query style='foreground-image:url(trovex:cut.png);foreground-repeat:no-repeat;"
+        "foreground-position:right center'></body></html>"));
     pump();
   }
   void TearDown() override {
@@ -119,10 +123,28 @@ protected:
     if (ctrl) winapi_testing::key(VK_CONTROL, false);
     pump();
   }
+  // The window's image, painted anew.
+  winapi_testing::window_pixels shot() {
+    InvalidateRect(w->get_hwnd(), nullptr, FALSE);
+    UpdateWindow(w->get_hwnd());
+    return winapi_testing::backing_image(w->get_hwnd());
+  }
+  // The rows of the element's border box that hold at least min pixels of the colour.
+  std::vector<int> rows_of(const char16_t* id, uint32_t color, int min = 3) {
+    winapi_testing::window_pixels image = shot();
+    gool::rect box = at(id)->border_box(w.ptr(), 4);
+    std::vector<int> rows;
+    for (int y = std::max(0, box.top); y < std::min(box.bottom, image.height); ++y) {
+      int n = 0;
+      for (int x = std::max(0, box.left); x < std::min(box.right, image.width); ++x) n += image.at(x, y) == color;
+      if (n >= min) rows.push_back(y);
+    }
+    return rows;
+  }
   tool::handle<dragging_window> w;
 };
 
-TEST_F(EditorDragDrop, TextMovesOrCopiesByTheDrop) {
+TEST_F(EditorWindow, TextMovesOrCopiesByTheDrop) {
   struct drag_case {
     const char* name;
     const char16_t* from;
@@ -155,7 +177,7 @@ TEST_F(EditorDragDrop, TextMovesOrCopiesByTheDrop) {
   }
 }
 
-TEST_F(EditorDragDrop, EachMoveIsOneUndoStep) {
+TEST_F(EditorWindow, EachMoveIsOneUndoStep) {
   editor(u"a")->set_selection_range(0, 5);
   drag(point_of(u"a", 2), point_of(u"a", 11));
   ASSERT_EQ(text(u"a"), " worldhello");
@@ -171,17 +193,8 @@ TEST_F(EditorDragDrop, EachMoveIsOneUndoStep) {
   EXPECT_EQ(text(u"a"), "hello world");
 }
 
-TEST_F(EditorDragDrop, TheDropCaretShowsWhereTheTextWouldGo) {
-  auto reds = [&] {
-    InvalidateRect(w->get_hwnd(), nullptr, FALSE);
-    UpdateWindow(w->get_hwnd());
-    winapi_testing::window_pixels shot = winapi_testing::backing_image(w->get_hwnd());
-    gool::rect box = at(u"t")->border_box(w.ptr(), 4);
-    int n = 0;
-    for (int y = std::max(0, box.top); y < std::min(box.bottom, shot.height); ++y)
-      for (int x = std::max(0, box.left); x < std::min(box.right, shot.width); ++x) n += shot.at(x, y) == 0xFFFF0000u;
-    return n;
-  };
+TEST_F(EditorWindow, TheDropCaretShowsWhereTheTextWouldGo) {
+  auto reds = [&] { return int(rows_of(u"t", 0xFFFF0000u, 1).size()); };
   tool::handle<html::clipboard::data> d(new html::clipboard::data());
   d->add_item(new html::clipboard::text_item(tool::ustring(u"dropped")));
   html::view::exchange_params step;
@@ -191,7 +204,7 @@ TEST_F(EditorDragDrop, TheDropCaretShowsWhereTheTextWouldGo) {
   EXPECT_EQ(reds(), 0) << "no caret without the focus";
   w->on_drag_enter(step);
   EXPECT_TRUE(w->on_drag_over(step));
-  EXPECT_GT(reds(), 5) << "the drop caret in the caret's colour";
+  EXPECT_GT(reds(), 5) << "the drop caret in the caret's colour, rows high";
   w->on_drag_leave(nullptr);
   EXPECT_EQ(reds(), 0) << "gone when the drag leaves";
   w->on_drag_enter(step);
@@ -199,6 +212,45 @@ TEST_F(EditorDragDrop, TheDropCaretShowsWhereTheTextWouldGo) {
   EXPECT_TRUE(w->on_drop(step));
   EXPECT_EQ(text(u"t"), "lidroppedne");
   EXPECT_EQ(w->focus_element.ptr(), at(u"t")) << "the drop focuses the editor";
+}
+
+TEST_F(EditorWindow, TheCompositionLineLiesUnderTheTextInsideTheField) {
+  w->set_focus(at(u"b"), 1, false);
+  pump();
+  uint32_t line = editor(u"b")->get_selection_background(w.ptr()) | 0xFF000000u;
+  EXPECT_TRUE(rows_of(u"b", line).empty());
+  // Japanese comes in a fallback font whose taller metrics make the line taller than the field.
+  w->on_composition(0, tool::wchars(u"\u306b\u307b\u3093\u3054"), {}, -1);
+  pump();
+  std::vector<int> rows = rows_of(u"b", line);
+  ASSERT_FALSE(rows.empty()) << "the composition is underlined";
+  gool::rect box = at(u"b")->border_box(w.ptr(), 4);
+  // One pixel of border and two of padding below the text.
+  EXPECT_LT(rows.back(), box.bottom - 3) << "above the padding and the border, bottom " << box.bottom;
+  EXPECT_GT(rows.front(), (box.top + box.bottom) / 2) << "below the middle of the text";
+  w->on_composition(1, tool::wchars(u"\u306b\u307b\u3093\u3054"), {}, -1);
+  pump();
+}
+
+TEST_F(EditorWindow, APressOnTheIconClearsTheField) {
+  shot();
+  gool::rect box = at(u"s")->border_box(w.ptr(), 4);
+  struct icon_case {
+    const char* name;
+    gool::point at;
+    const char* text;
+  } cases[] = {
+      {"beside the icon", {box.left + 6, (box.top + box.bottom) / 2}, "query"},
+      {"on the icon", {box.right - 10, (box.top + box.bottom) / 2}, ""},
+  };
+  for (const icon_case& c : cases) {
+    advance(1000);
+    POINT p{c.at.x, c.at.y};
+    ClientToScreen(w->get_hwnd(), &p);
+    winapi_testing::click(p);
+    pump();
+    EXPECT_EQ(text(u"s"), c.text) << c.name;
+  }
 }
 
 }  // namespace
