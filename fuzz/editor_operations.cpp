@@ -1,6 +1,9 @@
 // Fuzzes the text editors with random sequences of operations on an edit or a text area: typed
-// characters (lone surrogates among them), keys, compositions, mouse presses and clicks, the
-// edit commands, pastes, selections, values and undo, under limits and filters. After each step
+// characters (lone surrogates among them), keys, compositions with their clauses and carets,
+// mouse presses, clicks and drags, the edit commands, pastes, selections, values and undo, text
+// dragged over and dropped (from the editor itself or from elsewhere), the input method's
+// deletions around the caret and composition ranges, and locale changes, under limits and
+// filters. After each step
 // the element holds exactly the editor's text nodes, the text the editor reports is the one it
 // shows, and the caret and the selection lie inside it.
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include "html/behaviors/builtin_behaviors.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/behaviors/text_editors.h"
+#include "html/view/clipboard_data.h"
 #include "winapi_testing.h"
 
 namespace {
@@ -51,24 +55,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ed) abort();
   v->set_focus(e, 1, true);
   for (int step = 0; step < 200 && in.more(); ++step) {
-    switch (in.small(9)) {
+    switch (in.small(13)) {
       case 0: v->on_key(2, editor_fuzz_char(in), 0, -1); break;
       case 1: {
-        static const uint32_t keys[] = {257, 259, 261, 262, 263, 264, 265, 268, 269, 'A', 'C', 'V', 'X', 'Z'};
-        uint32_t key = keys[in.small(14)], state = in.small(4);
+        static const uint32_t keys[] = {257, 259, 261, 262, 263, 264, 265, 268, 269, 'A', 'C', 'V', 'X', 'Z', 340, 344};
+        uint32_t key = keys[in.small(16)], state = in.small(4);
         v->on_key(0, key, state, -1);
         v->on_key(1, key, state, -1);
         break;
       }
       case 2: {
         std::u16string t = editor_fuzz_text(in);
-        v->on_composition(in.small(3) == 0 ? 1 : 0, tool::wchars(t.data(), t.size()), {}, -1);
+        uint32_t clause[2] = {uint32_t(in.small(14) - 1), uint32_t(in.small(14) - 1)};
+        tool::slice<uint32_t> attributes = in.small(2) ? tool::slice<uint32_t>(clause, 2) : tool::slice<uint32_t>();
+        v->on_composition(in.small(3) == 0 ? 1 : 0, tool::wchars(t.data(), t.size()), attributes, in.small(16) - 2);
         break;
       }
       case 3: {
         gool::point p{in.small(200), in.small(60)};
-        int code = in.small(3) == 0 ? 5 : in.small(2) ? 4 : 3;
-        v->on_mouse(code, 1, in.small(4), p, 4);
+        static const int codes[] = {4, 3, 5, 2, 1};
+        v->on_mouse(codes[in.small(5)], 1, in.small(4), p, 4);
         break;
       }
       case 4: {
@@ -84,6 +90,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         v->check_and_exec_command(e, e, tool::wchars(commands[in.small(7)]), tool::value());
         break;
       }
+      case 8: {
+        // A drag over the editor, dropped or taken away.
+        std::u16string t = editor_fuzz_text(in);
+        tool::handle<html::clipboard::data> d(new html::clipboard::data());
+        d->add_item(new html::clipboard::text_item(tool::ustring(tool::wchars(t.data(), t.size()))));
+        html::view::exchange_params p;
+        p.operation = 1 + in.small(3);
+        p.data = d.ptr();
+        p.point = {in.small(200), in.small(60)};
+        p.source = in.small(2) ? e : nullptr;
+        v->on_drag_enter(p);
+        v->on_drag_over(p);
+        if (in.small(2)) v->on_drop(p);
+        else v->on_drag_leave(p.source);
+        // No drop caret outlives the drag.
+        if (ed->get_selection_ctx()->alt_caret.is_valid()) abort();
+        break;
+      }
+      case 9: ed->delete_around_caret(in.small(8) - 1, in.small(8) - 1); break;
+      case 10: ed->set_composition_range(in.small(40) - 2, in.small(40) - 2); break;
+      case 11: ed->on_locale_changed(v, e); break;
       default: {
         std::u16string t = editor_fuzz_text(in);
         v->set_element_value(e, tool::value::make_string(tool::wchars(t.data(), t.size())));
