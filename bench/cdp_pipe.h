@@ -105,7 +105,58 @@ public:
     }
   }
 
+  // Starts the headless browser with its frames drawn only when HeadlessExperimental.beginFrame
+  // asks, and opens a page of the size in a target of its own; the page's session, "" when
+  // something failed.
+  std::string start_frame_controlled_page(int width, int height) {
+    if (!start({"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                "--remote-debugging-pipe", "--enable-begin-frame-control", "--run-all-compositor-stages-before-draw",
+                "about:blank"}))
+      return "";
+    std::string target = field(call("Target.createTarget", "{\"url\":\"about:blank\",\"width\":" + std::to_string(width) +
+                                                               ",\"height\":" + std::to_string(height) +
+                                                               ",\"enableBeginFrameControl\":true}"),
+                               "targetId");
+    if (target.empty()) return "";
+    std::string session = field(call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}"), "sessionId");
+    if (session.empty()) return "";
+    call("Emulation.setDeviceMetricsOverride",
+         "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + ",\"deviceScaleFactor\":1,\"mobile\":false}",
+         session);
+    return session;
+  }
+  // Draws one frame of the page; false when the browser did not answer.
+  bool draw_frame(const std::string& session) {
+    return call("HeadlessExperimental.beginFrame", "{\"interval\":16.666}", session).find("\"result\"") != std::string::npos;
+  }
+  // Waits for the answer to a command, first the milliseconds given (input that needs no frame
+  // is answered without one), then while frames are drawn, at most the number of frames
+  // (input that frames take in); false when it did not come.
+  bool answered_within_frames(int id, const std::string& session, int frames, int first_wait_ms = 0) {
+    if (!id) return false;
+    for (int i = 0; i < frames; ++i) {
+      if (!wait(id, i == 0 ? first_wait_ms : 0).empty()) return true;
+      if (!draw_frame(session)) return false;
+      if (!wait(id, 2).empty()) return true;
+    }
+    return false;
+  }
+
   pid_t pid() const { return pid_; }
+
+  // The text as it stands inside a JSON (or script) string.
+  static std::string json_text(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      if (c == '\n' || c == '\r') {
+        out += c == '\n' ? "\\n" : "\\r";
+        continue;
+      }
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out;
+  }
 
   // The string value of the first "name":"..." in a message.
   static std::string field(const std::string& m, const std::string& name) {

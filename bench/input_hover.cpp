@@ -10,10 +10,8 @@
 #include <string>
 
 #include "cdp_pipe.h"
-#include "html/markup/name_registries.h"
-#include "platform/windows/d2d/application.h"
-#include "platform/windows/d2d/window.h"
 #include "ratio_reporter.h"
+#include "shown_window.h"
 #include "winapi_testing.h"
 
 namespace {
@@ -37,37 +35,8 @@ std::string hover_markup() {
 // The centre of the item the n-th move goes to: the visible items in turn.
 int hover_item_y(int n) { return (n % hover_visible) * hover_item_height + hover_item_height / 2; }
 
-void hover_pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-// A shown window at the screen's corner with the page loaded and painted; null when it failed.
 tool::handle<d2d::frame_window> hover_window(const std::string& markup) {
-  // Without the built-in tags and properties no style applies and nothing can be hovered.
-  html::init_name_registries(true);
-  mswin::application::instance();
-  html::window_params params = mswin::frame_window_params({0, 0, hover_width, hover_height}, true);
-  params.style = WS_POPUP;
-  tool::handle<d2d::frame_window> w(new d2d::frame_window(params));
-  w->create_window();
-  HWND hwnd = w->get_hwnd();
-  SetWindowPos(hwnd, nullptr, 0, 0, hover_width, hover_height, SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(hwnd, SW_SHOW);
-  std::string url = "data:text/html," + markup;
-  if (!w->load_url(tool::chars(url.data(), url.size()))) return nullptr;
-  hover_pump();
-  UpdateWindow(hwnd);
-  return w;
-}
-
-void hover_close(tool::handle<d2d::frame_window>& w) {
-  w->unload_document(true);
-  DestroyWindow(w->get_hwnd());
-  hover_pump();
+  return shown_window("data:text/html," + markup, hover_width, hover_height);
 }
 
 void ours_hover_move(benchmark::State& state) {
@@ -77,13 +46,12 @@ void ours_hover_move(benchmark::State& state) {
     return;
   }
   HWND hwnd = w->get_hwnd();
-  auto pump = hover_pump;
   int n = 0;
   for (auto _ : state) {
     POINT p{hover_width / 2, hover_item_y(++n)};
     ClientToScreen(hwnd, &p);
     winapi_testing::mouse_move(p);
-    pump();
+    pump_messages();
     UpdateWindow(hwnd);
   }
   // The last frame shows the hover on the item under the pointer and on no other.
@@ -91,7 +59,7 @@ void ours_hover_move(benchmark::State& state) {
   int other = hover_item_y(n + 1);
   if (shown.at(hover_width / 2, hover_item_y(n)) != hover_colour || shown.at(hover_width / 2, other) != 0xFFFFFFFFu)
     state.SkipWithError("the hovered item was not painted");
-  hover_close(w);
+  close_window(w);
 }
 
 // 1,000 boxes whose background colours transition for a long time once the pointer enters the
@@ -116,32 +84,23 @@ void ours_transition_frame(benchmark::State& state) {
   POINT p{5, 5};
   ClientToScreen(hwnd, &p);
   winapi_testing::mouse_move(p);
-  hover_pump();
+  pump_messages();
   if (w->animated_elements.length() < size_t(hover_items)) state.SkipWithError("the transitions did not start");
   for (auto _ : state) {
     winapi_testing::advance_clock(16);
-    hover_pump();
+    pump_messages();
   }
   // Half way through, every box is stepped and painted half blue.
   winapi_testing::advance_clock(transition_seconds * 1000 / 2);
-  hover_pump();
+  pump_messages();
   winapi_testing::window_pixels shown = winapi_testing::backing_image(hwnd);
   uint32_t first = shown.at(5, 5);
   auto same = std::count(shown.pixels.begin(), shown.pixels.end(), first);
   if ((first & 0xFFFF00) != 0 || (first & 0xFF) < 0x78 || (first & 0xFF) > 0x88 || same < hover_items * 10 * 10)
     state.SkipWithError("the transitions were not stepped and painted");
   state.counters["budget_ms"] = transition_budget_ms;
-  hover_close(w);
+  close_window(w);
   winapi_testing::use_manual_clock(false);
-}
-
-std::string json_text(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out;
 }
 
 // Frames drawn for one move before the browser counts as stuck.
@@ -149,37 +108,20 @@ constexpr int peer_hover_max_frames = 100;
 
 void peer_chromium_hover_move(benchmark::State& state) {
   cdp_pipe browser;
-  if (!browser.start({"chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                      "--remote-debugging-pipe", "--enable-begin-frame-control", "--run-all-compositor-stages-before-draw",
-                      "about:blank"})) {
-    state.SkipWithError("chromium-headless-shell did not start");
+  std::string session = browser.start_frame_controlled_page(hover_width, hover_height);
+  if (session.empty()) {
+    state.SkipWithError("chromium-headless-shell did not start a page to drive");
     return;
   }
-  std::string target = cdp_pipe::field(
-      browser.call("Target.createTarget", "{\"url\":\"about:blank\",\"width\":" + std::to_string(hover_width) +
-                                              ",\"height\":" + std::to_string(hover_height) +
-                                              ",\"enableBeginFrameControl\":true}"),
-      "targetId");
-  std::string session =
-      cdp_pipe::field(browser.call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}"), "sessionId");
-  if (target.empty() || session.empty()) {
-    state.SkipWithError("no page to drive");
-    return;
-  }
-  browser.call("Emulation.setDeviceMetricsOverride",
-               "{\"width\":" + std::to_string(hover_width) + ",\"height\":" + std::to_string(hover_height) +
-                   ",\"deviceScaleFactor\":1,\"mobile\":false}",
-               session);
   // The markup is escaped for the script's string, and the whole script for JSON.
-  std::string write = "document.open(); document.write(\"" + json_text(hover_markup()) +
+  std::string write = "document.open(); document.write(\"" + cdp_pipe::json_text(hover_markup()) +
                       "\"); document.close(); document.querySelectorAll('.i').length";
-  std::string written = browser.call("Runtime.evaluate", "{\"expression\":\"" + json_text(write) + "\"}", session);
+  std::string written = browser.call("Runtime.evaluate", "{\"expression\":\"" + cdp_pipe::json_text(write) + "\"}", session);
   if (written.find("\"value\":" + std::to_string(hover_items)) == std::string::npos) {
     state.SkipWithError("the list was not written into the page");
     return;
   }
-  const std::string frame = "{\"interval\":16.666}";
-  if (browser.call("HeadlessExperimental.beginFrame", frame, session).find("\"result\"") == std::string::npos) {
+  if (!browser.draw_frame(session)) {
     state.SkipWithError("the browser draws no frames on request");
     return;
   }
@@ -190,12 +132,7 @@ void peer_chromium_hover_move(benchmark::State& state) {
     // The move is answered once a frame has taken it in: frames are drawn until it is, a
     // bounded number of times.
     int moved = browser.send("Input.dispatchMouseEvent", move, session);
-    bool answered = false;
-    for (int frames = 0; moved && !answered && frames < peer_hover_max_frames; ++frames) {
-      if (browser.call("HeadlessExperimental.beginFrame", frame, session).empty()) break;
-      answered = !browser.wait(moved, 2).empty();
-    }
-    if (!answered) {
+    if (!browser.answered_within_frames(moved, session, peer_hover_max_frames)) {
       state.SkipWithError("the browser did not take the move in");
       return;
     }

@@ -33,6 +33,7 @@
 #include "html/markup/name_registries.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/window.h"
+#include "page_file.h"
 #include "process_tree.h"
 #include "ratio_reporter.h"
 #include "tool/debug_output.h"
@@ -49,16 +50,6 @@ const char* const hello_page =
     "paragraphs and a short list, as the first window of a small application shows.</p><ul><li>one</li>"
     "<li>two</li><li>three</li></ul><p class=note>A note in a rounded box closes it.</p></body></html>";
 const char* const empty_page = "<html><body></body></html>";
-
-// A page written to a file the processes load, removed at exit.
-struct page_file {
-  std::string path;
-  page_file(const char* name, const std::string& text) {
-    path = std::string("/tmp/velko-bench-") + std::to_string(getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  ~page_file() { std::remove(path.c_str()); }
-};
 
 const page_file& hello_file() {
   static const page_file f("hello.html", hello_page);

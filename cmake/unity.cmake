@@ -1,14 +1,15 @@
-# Unity builds: the targets registered here compile their sources in batches of up to sixteen
+# Unity builds: the targets registered here compile their sources in batches of up to 32
 # files of one folder, so the headers a folder shares are parsed, and the inline functions and
 # templates its files use are compiled, once per batch instead of once per file (sixteen
-# rather than eight take a fifth less CPU time for the engine and an eighth less for the
-# tests). The files of a folder may share a translation unit, so cmake/unity_check.mjs fails the
+# rather than eight took a fifth less CPU time for the engine and an eighth less for the
+# tests; 32 rather than sixteen a tenth less for the engine and the layer, 3 % for the tests).
+# The files of a folder may share a translation unit, so cmake/unity_check.mjs fails the
 # build, before anything is compiled, where two files of one folder could clash in one.
 # The batches are written here rather than by CMake's own unity build, which includes every
 # source by its absolute path: these include them relative to the source root, so that a batch
 # compiles to the same bytes in every clone and the compiler cache serves any of them.
 option(VELKO_UNITY "Compile the engine, the substitute layer and the tests in batches" ON)
-set(VELKO_UNITY_BATCH 16 CACHE STRING "Most files of one folder in one unity batch")
+set(VELKO_UNITY_BATCH 32 CACHE STRING "Most files of one folder in one unity batch")
 find_program(NODE_EXECUTABLE node REQUIRED)
 
 function(velko_unity target)
@@ -48,7 +49,7 @@ function(velko_unity_batches target sources folders)
     endif()
     cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
     string(MAKE_C_IDENTIFIER "${group}" group)
-    # even batches: seventeen files make batches of nine and eight, not sixteen and one
+    # even batches: 33 files make batches of seventeen and sixteen, not 32 and one
     list(LENGTH files count)
     math(EXPR batches "(${count} + ${VELKO_UNITY_BATCH} - 1) / ${VELKO_UNITY_BATCH}")
     math(EXPR last "${batches} - 1")

@@ -7,4 +7,6 @@ build=${BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVELKO_TESTS=ON >/dev/null
 cmake --build "$build"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+# Two test processes to a core: a fifth of the suite's time is spent waiting on child processes,
+# timers and files, which another test's work fills (on two cores: 230 s -> 178 s).
+ctest --output-on-failure -j"$(( $(nproc) * 2 ))"

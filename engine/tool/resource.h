@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "tool/text/slice.h"
@@ -76,6 +77,7 @@ public:
   handle(const handle& o) : handle(o.p_) {}
   handle(handle&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   template <class U>
+    requires std::is_convertible_v<U*, T*>
   handle(const handle<U>& o) : handle(o.ptr()) {}
   ~handle() { reset(); }
 

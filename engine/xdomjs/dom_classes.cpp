@@ -53,50 +53,32 @@ const dom_class_record class_records[] = {
 };
 static_assert(std::size(class_records) == size_t(dom_class::count));
 
-// The ids of the classes, given together on first use, with what the objects of each carry
-// (indexed from the first id), so that asking whether an object carries a node is one look-up:
-// every property read of a node object asks.
-enum : uint8_t { carries_node = 1, carries_element = 2 };
-struct class_table {
-  JSClassID ids[size_t(dom_class::count)] = {};
-  JSClassID first = 0;
-  std::vector<uint8_t> carried;
-};
-
 uint8_t carried_by(dom_class c) {
   bool element = (c >= dom_class::element && c <= dom_class::document_fragment) || c == dom_class::document;
-  return uint8_t((c <= dom_class::document ? carries_node : 0) | (element ? carries_element : 0));
+  return uint8_t((c <= dom_class::document ? detail::carries_node : 0) | (element ? detail::carries_element : 0));
 }
 
-class_table table;
-std::atomic<bool> table_ready;
+}  // namespace
 
-[[gnu::noinline]] void fill_table() {
+namespace detail {
+
+class_table dom_class_ids;
+std::atomic<bool> dom_class_ids_ready;
+
+[[gnu::noinline]] void fill_class_table() {
   static std::once_flag filled;
   std::call_once(filled, [] {
+    class_table& table = dom_class_ids;
     for (JSClassID& id : table.ids) JS_NewClassID(&id);
     auto [low, high] = std::minmax_element(std::begin(table.ids), std::end(table.ids));
     table.first = *low;
     table.carried.assign(*high - *low + 1, 0);
     for (size_t i = 0; i < size_t(dom_class::count); ++i) table.carried[table.ids[i] - table.first] = carried_by(dom_class(i));
-    table_ready.store(true, std::memory_order_release);
+    dom_class_ids_ready.store(true, std::memory_order_release);
   });
 }
 
-const class_table& dom_class_table() {
-  if (!table_ready.load(std::memory_order_acquire)) fill_table();
-  return table;
-}
-
-bool carries(JSClassID id, uint8_t what) {
-  const class_table& t = dom_class_table();
-  JSClassID at = id - t.first;
-  return at < t.carried.size() && (t.carried[at] & what);
-}
-
-}  // namespace
-
-JSClassID class_id_of(dom_class c) { return dom_class_table().ids[size_t(c)]; }
+}  // namespace detail
 
 void register_dom_classes(JSRuntime* rt) {
   for (size_t i = 0; i < size_t(dom_class::count); ++i) {
@@ -119,10 +101,6 @@ JSValue new_dom_object(JSContext* ctx, dom_class c, tool::resource* payload) {
 tool::resource* payload_of(JSValueConst v, dom_class c) {
   return static_cast<tool::resource*>(JS_GetOpaque(v, class_id_of(c)));
 }
-
-bool is_node_class(JSClassID id) { return carries(id, carries_node); }
-
-bool is_element_class(JSClassID id) { return carries(id, carries_element); }
 
 bool is_class_prototype(JSContext* ctx, JSValueConst v, dom_class c) {
   if (!JS_IsObject(v)) return false;

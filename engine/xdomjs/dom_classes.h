@@ -6,6 +6,10 @@
 // class.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 #include "quickjs.h"
 #include "tool/resource.h"
 
@@ -16,8 +20,35 @@ enum class dom_class {
   iterator, node_iterator, range, image, window, event, asset, count
 };
 
+namespace detail {
+// The ids of the classes, given together on first use, with what the objects of each carry
+// (indexed from the first id), so that asking whether an object carries a node is one look-up:
+// every property read of a node object asks, so the look-up is inline.
+enum : uint8_t { carries_node = 1, carries_element = 2 };
+struct class_table {
+  JSClassID ids[size_t(dom_class::count)] = {};
+  JSClassID first = 0;
+  std::vector<uint8_t> carried;
+};
+extern class_table dom_class_ids;
+extern std::atomic<bool> dom_class_ids_ready;
+void fill_class_table();
+
+inline const class_table& dom_class_table() {
+  if (!dom_class_ids_ready.load(std::memory_order_acquire)) [[unlikely]]
+    fill_class_table();
+  return dom_class_ids;
+}
+
+inline bool carries(JSClassID id, uint8_t what) {
+  const class_table& t = dom_class_table();
+  JSClassID at = id - t.first;
+  return at < t.carried.size() && (t.carried[at] & what);
+}
+}  // namespace detail
+
 // The class id, allocated on first use (process-wide).
-JSClassID class_id_of(dom_class c);
+inline JSClassID class_id_of(dom_class c) { return detail::dom_class_table().ids[size_t(c)]; }
 // Registers every class record in a runtime (its creation does it).
 void register_dom_classes(JSRuntime* rt);
 
@@ -27,9 +58,9 @@ JSValue new_dom_object(JSContext* ctx, dom_class c, tool::resource* payload);
 // The payload of an object of the class; null for other values and objects without one.
 tool::resource* payload_of(JSValueConst v, dom_class c);
 // Whether objects of the class id carry a node.
-bool is_node_class(JSClassID id);
+inline bool is_node_class(JSClassID id) { return detail::carries(id, detail::carries_node); }
 // Whether objects of the class id carry an element: the element classes and Document.
-bool is_element_class(JSClassID id);
+inline bool is_element_class(JSClassID id) { return detail::carries(id, detail::carries_element); }
 // Whether v is the context's prototype of the class.
 bool is_class_prototype(JSContext* ctx, JSValueConst v, dom_class c);
 

@@ -21,12 +21,9 @@ namespace {
 
 // The controls' interfaces, by the control's passport name; a control that supplies a whole
 // object for the element answers with that object's own property.
-int element_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
-  // Only objects of the Element class have the hook: their payload is the element.
-  auto* e = static_cast<html::element*>(static_cast<tool::resource*>(JS_GetOpaque(obj, class_id_of(dom_class::element))));
-  if (!e) return 0;
-  bool styled = e->computed_style && !e->computed_style->is_placeholder();
-  html::view* v = styled && !e->behaviors ? nullptr : xcontext(ctx).get_view();
+[[gnu::noinline]] int control_own_property(JSContext* ctx, JSPropertyDescriptor* desc, html::element* e, bool styled,
+                                           JSAtom atom) {
+  html::view* v = xcontext(ctx).get_view();
   if (v && !styled && !e->is_disposed()) e->ensure_style(v);
   if (!e->behaviors) return 0;
   html::element_handle hold(e);
@@ -60,6 +57,16 @@ int element_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueCons
     desc->setter = JS_UNDEFINED;
   }
   return 1;
+}
+
+// An element whose style gave it no control has none of their properties: most reads end here.
+int element_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
+  // Only objects of the Element class have the hook: their payload is the element.
+  auto* e = static_cast<html::element*>(static_cast<tool::resource*>(JS_GetOpaque(obj, class_id_of(dom_class::element))));
+  if (!e) return 0;
+  bool styled = e->computed_style && !e->computed_style->is_placeholder();
+  if (styled && !e->behaviors) return 0;
+  return control_own_property(ctx, desc, e, styled, atom);
 }
 
 // Defining a handler property of the size or visibility events makes the view send them.

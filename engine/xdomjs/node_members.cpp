@@ -20,7 +20,7 @@ namespace {
 
 html::node* node_this(JSContext* ctx, JSValueConst self) {
   html::node* n = node_of(ctx, self);
-  if (!n) throw om::type_error("Node was deleted");
+  if (!n) throw_node_deleted();
   return n;
 }
 
@@ -126,7 +126,7 @@ JSValue detach(JSContext* ctx, JSValueConst self, int, JSValueConst*) {
 JSValue attach(JSContext* ctx, JSValueConst self, int argc, JSValueConst* argv) {
   html::element_handle owner(argc > 0 ? unwrap_element(ctx, argv[0]) : nullptr);
   tool::handle<html::node> n = unwrap_node(ctx, self);
-  if (!n) throw om::type_error("Node was deleted");
+  if (!n) throw_node_deleted();
   if (is_placeholder(n.ptr()) || owner.ptr() == n->owner_link()) return JS_UNDEFINED;
   if (owner) {
     html::element* anchor = n->is_element() ? static_cast<html::element*>(n.ptr()) : n->parent();
@@ -198,7 +198,7 @@ JSValue character_length(JSContext* ctx, JSValueConst self) {
 // The texts of the run of text nodes around this one, in document order.
 JSValue whole_text(JSContext* ctx, JSValueConst self) {
   html::node* n = text_of(ctx, self);
-  if (!n) throw om::type_error("Node was deleted");
+  if (!n) throw_node_deleted();
   html::node* first = n;
   while (html::node* before = first->get_previous_sibling()) {
     if (!before->is_text()) break;

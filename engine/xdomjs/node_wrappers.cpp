@@ -108,10 +108,7 @@ JSValue document_to_js(JSContext* ctx, html::document* d) {
   return kept_object(ctx, d);
 }
 
-JSValue element_to_js(JSContext* ctx, html::node* n) {
-  if (!n) return JS_NULL;
-  // A node's object, once made, is what every kind answers while its word holds it.
-  if (uint64_t word = n->script().get()) return JS_DupValue(ctx, object_of_word(word));
+JSValue new_element_object(JSContext* ctx, html::node* n) {
   if (n->is_document()) return document_to_js(ctx, static_cast<html::document*>(n));
   if (!n->is_element()) return kept_object(ctx, n);
   auto* e = static_cast<html::element*>(n);
@@ -159,9 +156,7 @@ JSValue wrap_element_list(JSContext* ctx, const html::element_list& list) {
   return array;
 }
 
-html::node* node_of(JSContext* ctx, JSValueConst v) {
-  if (!JS_IsObject(v)) return nullptr;
-  if (JSClassID id = JS_GetClassID(v); is_node_class(id)) return opaque_node(v, id);
+html::node* node_of_prototype(JSContext* ctx, JSValueConst v) {
   return is_class_prototype(ctx, v, dom_class::node) ? node_proto() : nullptr;
 }
 
@@ -177,10 +172,12 @@ html::element* element_of(JSContext* ctx, JSValueConst v) {
   return is_class_prototype(ctx, v, dom_class::element) ? element_proto() : nullptr;
 }
 
+[[gnu::noinline, gnu::cold]] void throw_node_deleted() { throw om::type_error("Node was deleted"); }
+
 tool::handle<html::node> unwrap_node(JSContext* ctx, JSValueConst v) {
   if (JS_IsNull(v) || JS_IsUndefined(v)) return nullptr;
   html::node* n = node_of(ctx, v);
-  if (!n) throw om::type_error("Node was deleted");
+  if (!n) throw_node_deleted();
   return n;
 }
 

@@ -6,6 +6,8 @@
 
 #include "html/dom/document.h"
 #include "quickjs.h"
+#include "xdomjs/dom_classes.h"
+#include "xdomjs/script_word.h"
 
 namespace qjs {
 
@@ -14,10 +16,17 @@ void install_node_links();
 
 // The document's script object with a new reference, made on first use; null for none.
 JSValue document_to_js(JSContext* ctx, html::document* d);
+// The script object of a node whose word holds none yet (see element_to_js).
+JSValue new_element_object(JSContext* ctx, html::node* n);
 // The node's script object with a new reference, made on first use with the class its kind
 // gives; an element marked to hand its object over keeps none, and one marked to refuse objects
-// or disposed gets none when it has none. Null for none.
-JSValue element_to_js(JSContext* ctx, html::node* n);
+// or disposed gets none when it has none. Null for none. A node's object, once made, is what
+// every kind answers while its word holds it: every step of a walk asks, so that answer is inline.
+inline JSValue element_to_js(JSContext* ctx, html::node* n) {
+  if (!n) return JS_NULL;
+  if (uint64_t word = n->script().get()) return JS_DupValue(ctx, object_of_word(word));
+  return new_element_object(ctx, n);
+}
 // The same for every node kind.
 JSValue element_object_of(JSContext* ctx, html::node* n);
 // The script object of a node a script class's instance now stands for: the old object lets go
@@ -35,14 +44,23 @@ void link_instance(JSValueConst instance, html::element* e);
 // A new Array of the elements' script objects, in order.
 JSValue wrap_element_list(JSContext* ctx, const html::element_list& list);
 
+// The placeholder node when v is Node.prototype; null otherwise.
+html::node* node_of_prototype(JSContext* ctx, JSValueConst v);
 // The node behind an object of a node class (the placeholder node for Node.prototype); null for
-// other values and objects without one.
-html::node* node_of(JSContext* ctx, JSValueConst v);
+// other values and objects without one. Every node member's receiver goes through it: inline.
+inline html::node* node_of(JSContext* ctx, JSValueConst v) {
+  if (!JS_IsObject(v)) return nullptr;
+  if (JSClassID id = JS_GetClassID(v); is_node_class(id))
+    return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, id)));
+  return node_of_prototype(ctx, v);
+}
 // The text node behind a Text or Node object (the placeholder text for Text.prototype).
 html::node* text_of(JSContext* ctx, JSValueConst v);
 // The element behind an object of an element class (the placeholder element for
 // Element.prototype); null otherwise. Never throws.
 html::element* element_of(JSContext* ctx, JSValueConst v);
+// Throws om::type_error "Node was deleted", kept out of the members' fast paths.
+[[noreturn]] void throw_node_deleted();
 // A node argument: null for null and undefined, a reference added otherwise; throws
 // om::type_error "Node was deleted" for anything that carries no node.
 tool::handle<html::node> unwrap_node(JSContext* ctx, JSValueConst v);

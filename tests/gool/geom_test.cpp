@@ -113,8 +113,8 @@ TEST(Geom, rect_anchor_points_and_placing_by_code) {
     EXPECT_EQ(r.anchor_point(c.code).x, c.anchor.x) << c.code;
     EXPECT_EQ(r.anchor_point(c.code).y, c.anchor.y) << c.code;
   }
-  EXPECT_EQ(rect(0, 0, 5, 5).anchor_point(5).x, 2);
-  EXPECT_EQ(rect(0, 0, 5, 5).anchor_point(5).y, 2);
+  EXPECT_EQ((rect{0, 0, 5, 5}).anchor_point(5).x, 2);
+  EXPECT_EQ((rect{0, 0, 5, 5}).anchor_point(5).y, 2);
 
   struct {
     const char* name;

@@ -4,6 +4,7 @@
 // names that cannot become code; the Reactor object; a window whose content is a vnode.
 #include <gtest/gtest.h>
 
+#include "html/dom/dom_fixture.h"
 #include "html/dom/element.h"
 #include "html/view/window_params.h"
 #include "reactor_fixture.h"

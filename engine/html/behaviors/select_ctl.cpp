@@ -34,8 +34,10 @@ bool role_is_option(element* e) {
   return read_attribute(e, tool::chars("role"), role) && role == tool::wchars(u"option");
 }
 
+// Restyled at once: a pending restyle of two options would merge into one of the whole list,
+// which for a long list costs more than the key that moved the current option.
 void restyle_option(view* v, element* e) {
-  e->request_restyle(v);
+  e->restyle_now(v);
   if (v) v->refresh_element(e, {});
 }
 
@@ -59,6 +61,7 @@ bool select_ctl::is_popup_list(element* list) const {
 bool select_ctl::attach(view* v, element* e) {
   element_ = e;
   current_ = nullptr;
+  stray_current_ = true;
   element* as_from = is_popup_list(e) ? e->parent() : e;
   tool::ustring as;
   as_from->attributes.try_get(attribute_id_of(tool::string("as")), as);
@@ -156,10 +159,7 @@ bool select_ctl::set_current_option(view* v, element* list, element* option, int
   current_ = option;
   if (mode == 1) selected_ = option;
   if (!option) return true;
-  select_each(v, list, tool::wchars(u":current"), [&](element* c) {
-    c->clear_state(v, current_bit);
-    return false;
-  });
+  if (stray_current_) clear_stray_current(v, list);
   change_option_state(v, list, option, bits, 0);
   // A node's own row is its first child; the whole node may be taller than the list.
   if (option->effective_state() & state::tree_node) {
@@ -168,6 +168,16 @@ bool select_ctl::set_current_option(view* v, element* list, element* option, int
     list->scroll_element_into_view(v, option, false, 2, true);
   }
   return true;
+}
+
+// The list's own moves keep one current option; another may hold the bit only from before an
+// attach, or when something else made an option current. The current bit is the element's own
+// (no selector derives it), so the walk tests it rather than matching ":current" on every option.
+void select_ctl::clear_stray_current(view* v, element* list) {
+  stray_current_ = false;
+  element_walker walk(nullptr, list);
+  for (element* d = nullptr; walk.next(d) && d;)
+    if (d != list && (d->state & current_bit)) d->clear_state(v, current_bit);
 }
 
 void select_ctl::change_option_state(view* v, element* list, element* option, uint64_t set, uint64_t clear) {
@@ -242,7 +252,10 @@ bool select_ctl::on_event(view* v, element* e, event& ev) {
     return false;
   }
   if (ev.is_sinking()) return false;
-  if (ev.get_type() == behavior_code::current_state_change && is_option(*v, ev.get_source())) return true;
+  if (ev.get_type() == behavior_code::current_state_change && is_option(*v, ev.get_source())) {
+    if (ev.get_source() != current_.ptr()) stray_current_ = true;
+    return true;
+  }
   if (ev.get_code() == behavior_code::activate && is_option(*v, ev.target.ptr())) {
     if (set_current_option(v, e, ev.target.ptr(), 0, 1)) notify_change(v, e, ev.target.ptr(), 2);
     return true;

@@ -84,6 +84,7 @@ public:
 
 protected:
   bool on_option_mouse(view* v, element* list, event& ev, element* item);
+  void clear_stray_current(view* v, element* list);
   bool page(view* v, element* list, bool down, element*& target) const;
 
   tool::string name_;
@@ -91,6 +92,8 @@ protected:
   tool::weak_handle<element> current_;
   tool::weak_handle<element> selected_;
   bool notifying_ = false;
+  // An option other than the current one may hold the current bit: the next move clears it.
+  bool stray_current_ = true;
   option_value_parser value_parser_ = nullptr;
   bool (*is_item_)(view&, element*) = is_option_item;
 };

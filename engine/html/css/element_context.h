@@ -12,7 +12,7 @@ namespace html {
 
 class style;
 
-class element_context : public document_context {
+class element_context final : public document_context {
 public:
   element_context(view* v, element* e) : document_context(e), view_(v), element_(e) {}
   element_context(view* v, element* e, document* d) : document_context(e, d), view_(v), element_(e) {}

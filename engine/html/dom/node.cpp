@@ -201,16 +201,21 @@ element* node::get_document_host() const {
 }
 
 int32_t node::get_index() const {
-  if (index_ >= 0)
-    if (element* p = parent(); p && index_ >= p->children_stale_from) p->renumber_stale_children();
+  element* p = index_ >= 0 ? parent() : nullptr;
+  return p ? index_in(p) : index_;
+}
+
+int32_t node::index_in(element* p) const {
+  if (index_ >= p->children_stale_from) p->renumber_stale_children();
   return index_;
 }
 
+// Scripts walk trees through siblings: the parent is found once for the step.
 node* node::get_next_sibling() const {
   element* p = parent();
   if (!p) return nullptr;
   p->renumber_children();
-  int32_t i = get_index();
+  int32_t i = index_in(p);
   if (i < 0 || i >= p->child_count() - 1) return nullptr;
   return p->children[i + 1].ptr();
 }
@@ -219,7 +224,7 @@ node* node::get_previous_sibling() const {
   element* p = parent();
   if (!p) return nullptr;
   p->renumber_children();
-  int32_t i = get_index();
+  int32_t i = index_in(p);
   if (i <= 0 || i > p->child_count()) return nullptr;
   return p->children[i - 1].ptr();
 }

@@ -230,6 +230,8 @@ protected:
   bool remove_from_parent_node(bool detach, view* v);
 
 private:
+  // The position among the children of p, the parent, numbering its stale part first.
+  int32_t index_in(element* p) const;
   // Parent links change only here.
   void link_parent(element* e, parent_link kind = parent_link::child);
   // A node that was a parent moves or goes: the owners known below it may no longer hold.

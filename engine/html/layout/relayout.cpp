@@ -25,6 +25,14 @@ bool relayout_content_keyword(const length& l) {
   return l.is_keyword(length::kw_min_content) || l.is_keyword(length::kw_max_content);
 }
 
+// An element whose own or an ancestor's layout object is being made: a behavior attached
+// while the factory styles the children it lists.
+bool relayout_inside_layout_build(element* e) {
+  for (element* p = e; p; p = p->parent())
+    if (p->has_flag(flag::layout_building)) return true;
+  return false;
+}
+
 bool relayout_has_layout_parent(element* e) {
   element* p = e->get_layout_parent();
   return p && p->has_layout_data();
@@ -135,6 +143,12 @@ bool element::ensure_layout_chain(view* v, element* e) {
 
 bool ensure_element_layout(element* e, view* v) {
   if (!e) return false;
+  // Pending updates flushed now could drop the layout under construction; the layout that
+  // is being built lays the element out.
+  if (relayout_inside_layout_build(e)) {
+    e->ensure_layout(v);
+    return e->is_layout_valid();
+  }
   if (v) v->update(false);
   return e->ensure_layout_chain(v, e);
 }

@@ -199,7 +199,13 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
       }
       if (e->get_float_side(v) != 0) continue;
       int32_t above = 0, below = 0, h = 0;
-      if (e->has_layout_data()) e->get_content_extent(v, above, below, h);
+      if (e->is_br()) {
+        // A line break is as tall as its font's text: a line of breaks alone keeps its height.
+        build_text_metrics(v, e, s, v->get_font(s).ptr(), above, below);
+        h = above + below;
+      } else if (e->has_layout_data()) {
+        e->get_content_extent(v, above, below, h);
+      }
       valign = s && s->vertical_align > 0 ? s->vertical_align : va_baseline;
       if (!ext.take_box(valign, h)) {
         int32_t shift = build_shift(v, e, block);

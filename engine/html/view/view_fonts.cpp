@@ -28,7 +28,8 @@ int view_font_weight(int32_t weight) {
 tool::handle<gool::font> view::make_style_font(const style* s) {
   gool::application* app = gool::application::current();
   if (!s || !app) return nullptr;
-  if (auto* kept = dynamic_cast<gool::font*>(s->font.ptr())) return kept;
+  // Only this function keeps a font in the style: what it holds is one.
+  if (s->font) return static_cast<gool::font*>(s->font.ptr());
   const style* fallback = get_default_font();
   tool::ustring family = s->font_family.is_empty() ? fallback->font_family : app->resolve_font_family(s->font_family.to_slice());
   int64_t points = view_font_points(s->font_size.is_undefined() ? fallback->font_size : s->font_size);

@@ -94,6 +94,22 @@ TEST(SelectNavigation, KeysInAVerticalList) {
   EXPECT_NE(p.take().find("s:change(1)"), std::string::npos);
 }
 
+TEST(SelectNavigation, AMoveLeavesOneCurrentOption) {
+  // Options in two groups: one made current from outside keeps its bit beside the list's own
+  // current option until the next move clears it.
+  controls_page p("<select id=s><div><option id=a selected>Ant</option><option id=b>Bee</option></div>"
+                  "<div><option id=c>Cat</option><option id=d>Dog</option></div></select>");
+  p.v()->set_focus(p.at(u"s"), 0, false);
+  p.at(u"d")->set_state(p.v(), html::state::current);
+  p.settle();
+  ASSERT_TRUE(p.has(u"a", html::state::current) && p.has(u"d", html::state::current));
+  p.key(html::behavior::keys::down);
+  int currents = 0;
+  for (const char16_t* id : {u"a", u"b", u"c", u"d"}) currents += p.has(id, html::state::current) ? 1 : 0;
+  EXPECT_EQ(currents, 1);
+  EXPECT_TRUE(p.has(u"b", html::state::current));
+}
+
 TEST(SelectNavigation, TypeAheadCyclesAndSkipsDisabled) {
   controls_page p("<select id=s><option id=a>apple</option><option id=b>banana</option><option id=c>Berry</option>"
                   "<option id=x disabled>blocked</option><option id=d>cherry</option></select>");

@@ -141,7 +141,7 @@ TEST(AttributeList, copies_share_the_values_their_class_names_point_into) {
   plain.set(attr::id_id, u"i");
   assigned = plain;
   EXPECT_TRUE(assigned.class_names.is_empty());
-  assigned = assigned;
+  assigned = *&assigned;
   EXPECT_EQ(assigned.get(attr::id_id), ustring(u"i"));
 }
 

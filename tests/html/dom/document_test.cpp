@@ -302,7 +302,7 @@ TEST(Document, ALargeBodyHoldsMoreThanSixtyFourChildNodes) {
     bool large;
   } cases[] = {{64, 0, false}, {65, 0, true}, {32, 32, false}, {32, 33, true}, {0, 0, false}};
   for (auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.elements << " elements, " << c.texts << " texts");
+    SCOPED_TRACE(::testing::Message() << c.elements << " elements, " << c.texts << " texts");
     document_handle d = make_document();
     d->append_child(build_element("head"), nullptr);
     element* body = d->get_body();

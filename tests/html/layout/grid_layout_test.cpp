@@ -31,13 +31,18 @@ TEST(GridLayout, DocumentsLayOutAsExpected) {
        "<div id=g style='flow:grid;width:300px'>" GRID_BOX("a", "left:2#;top:1#") GRID_BOX("b", "left:1#;right:3#;top:2#;width:auto")
            GRID_BOX("c", "") GRID_BOX("far", "left:10000#;top:20px") "</div>"},
       // The row template: labels in the first column, inputs and selects in the second; an
-      // unexpected child starts a row that it spans alone; right to left mirrors the columns.
-      // The inputs and the select are bare boxes here, without their controls.
+      // unexpected child starts a row that it spans alone; right to left mirrors the columns,
+      // also after another grid whose editor was attached while this one was being built.
       {"grid_row_template",
-       "<style>input, select { behavior: none }</style>"
        "<div style='flow:row(label, input select);width:200px'><label id=l1>A</label><input id=i1>"
        "<label id=l2>B</label><select id=s1></select><div id=odd>odd</div><label id=l3>C</label></div>"
        "<div style='flow:row(label, input);direction:rtl;width:200px'><label id=r1>A</label><input id=ri></div>"},
+      // Baselines in rows: a list without a baseline of its own, empty or not, sits on its
+      // bottom edge and the row grows to hold it; an edit aligns its line.
+      {"grid_row_baselines",
+       "<div style='flow:row(label, select input);width:300px'><label id=a>A</label><select id=empty size=2></select>"
+       "<label id=b>B</label><select id=full size=2><option>x</option><option>y</option><option>z</option></select>"
+       "<label id=c>C</label><input id=edit></div>"},
       // Areas: a a b over c d b; b spans both rows, a two columns; numbered areas place element
       // children by index; a name that matches no area gets a full row below.
       {"grid_areas",

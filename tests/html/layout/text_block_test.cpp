@@ -87,6 +87,8 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
       {"text_empty", "<div style='font:16px DejaVu Sans'><p id=e> </p></div>"},
       // A BR ends its line, also as the last child; it has no box of its own.
       {"text_br", "<p style='font:16px DejaVu Sans'>one<br>two<br></p>"},
+      // Breaks between blocks are lines of their own, each as tall as a line of text.
+      {"text_br_between_blocks", "<div style='font:16px DejaVu Sans'><div>A</div><br><div>B</div><br><br><div>C</div></div>"},
       // Paddings and borders counted inside the box (a scrolling paragraph's, box-sizing's) hold
       // the lines inside them: the lines break within what they leave of the width, and the
       // content height is theirs with the lines'.

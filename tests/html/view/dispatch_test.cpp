@@ -62,6 +62,7 @@ constexpr uint32_t all_groups = 0x1 | 0x2 | 0x100 | 0x8000;
 class logging_view : public request_test::test_view {
 public:
   logging_view() : test_view("file:///dispatch.htm") {}
+  using test_view::on_key;
   bool on_key(html::view*, element*, event& e) override { return log.note("view", e); }
   bool on_event(html::view*, element*, event& e) override { return log.note("view", e); }
   bool on_command(html::view*, element*, event& e) override { return log.note("view", e); }

@@ -24,6 +24,8 @@ public:
   }
   void update_rect(const gool::rect&) override {}
   void on_move() override { note("move"); }
+  using d2d::window::on_replacement_end;
+  using d2d::window::on_replacement_start;
   void on_replacement_start() override { note("replacement start"); }
   void on_replacement_end() override { note("replacement end"); }
   bool on_window_key(int kind, uint32_t code, uint32_t state, int platform) override {

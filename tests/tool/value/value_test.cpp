@@ -55,7 +55,7 @@ TEST(Value, copies_share_counted_payloads_and_self_assignment_keeps_counts) {
   EXPECT_EQ(text.ref_count(), 2);
   value b(a);
   EXPECT_EQ(text.ref_count(), 3);
-  b = b;
+  b = *&b;
   a = *&a;
   EXPECT_EQ(text.ref_count(), 3);
   EXPECT_EQ(b.get_chars(), wchars(u"shared"));

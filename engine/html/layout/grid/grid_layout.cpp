@@ -116,6 +116,9 @@ void grid_feed(view* v, element& e, grid_data& d, int axis, int32_t base) {
     if (axis == 1 && grid_is_inline_level(c->get_style(v))) {
       int32_t va = c->get_style(v)->vertical_align;
       if (!int_is_set(va) || va == 6) {
+        // The baseline is read at the height the cell is placed with: a box without one sits on
+        // its bottom edge, which the width pass alone does not know.
+        c->layout_height(v, c->constrained_height(v, {base, base}));
         int32_t ascent = 0, descent = 0, total = 0;
         c->get_content_extent(v, ascent, descent, total);
         if (ascent != 0) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,34 +33,34 @@ struct script_writer {
 
   // Starts a system; its constraints are numbered from 0.
   void system(int variables) {
-    line("system %d", variables);
+    line(format("system %d", variables));
     constraints = 0;
   }
   int add(const char* op, double strength, double constant,
           const std::vector<std::pair<double, int>>& terms) {
     std::string l = format("add %d %s %.17g %.17g", constraints, op, strength, constant);
     for (auto [k, v] : terms) l += format(" %.17g %d", k, v);
-    text += l + "\n";
+    line(l);
     return constraints++;
   }
-  void remove(int id) { line("remove %d", id); }
-  void edit(int variable, double strength) { line("edit %d %.17g", variable, strength); }
-  void suggest(int variable, double value) { line("suggest %d %.17g", variable, value); }
-  void unedit(int variable) { line("unedit %d", variable); }
+  void remove(int id) { line(format("remove %d", id)); }
+  void edit(int variable, double strength) { line(format("edit %d %.17g", variable, strength)); }
+  void suggest(int variable, double value) { line(format("suggest %d %.17g", variable, value)); }
+  void unedit(int variable) { line(format("unedit %d", variable)); }
   void update() { line("update"); }
   void end() { line("end"); }
 
 private:
-  template <class... A>
-  static std::string format(const char* pattern, A... a) {
+  // C variadics, so that the compilers check each pattern against its arguments
+  [[gnu::format(printf, 1, 2)]] static std::string format(const char* pattern, ...) {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, a...);
+    va_list a;
+    va_start(a, pattern);
+    std::vsnprintf(buffer, sizeof buffer, pattern, a);
+    va_end(a);
     return buffer;
   }
-  template <class... A>
-  void line(const char* pattern, A... a) {
-    text += format(pattern, a...) + "\n";
-  }
+  void line(const std::string& l) { text += l + "\n"; }
 };
 
 // One axis of a grid as the track solver sees it: records of a gap and a track (the last record

@@ -1,0 +1,349 @@
+// The form controls under the keyboard, each key timed to the frame that shows it: 10,000 keys
+// typed into a text area (lines of 60 characters, Enter between), and a plain list of 100,000
+// options, from its bytes to its first frame and then End and 20 PageUp presses. The peer is
+// headless Chromium (chromium-headless-shell) with the same markup read from the same file: its
+// keys sent as Input.dispatchKeyEvent over the remote-debugging pipe, and a frame drawn by
+// HeadlessExperimental.beginFrame once each key is answered; its load timed from the navigation
+// to the first frame drawn after the load event. Ours: keys injected into the window's queue,
+// the messages run and the window updated, which presents the frame. Each side ends checked:
+// the text area holds the typed text, the list's current option is where the keys took it.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "cdp_pipe.h"
+#include "html/dom/document.h"
+#include "html/dom/element.h"
+#include "page_file.h"
+#include "ratio_reporter.h"
+#include "shown_window.h"
+#include "tool/text/text_ops.h"
+#include "winapi_testing.h"
+
+namespace {
+
+constexpr int form_width = 800, form_height = 600;
+constexpr int typed_keys = 10000, typed_line = 60;
+constexpr int list_options = 100000, list_pages = 20;
+// Where End and the PageUp presses take the list's value on both sides: a page of 8 rows moves
+// by the 7 rows above the current one.
+const char* const list_end_value = "Option 99859";
+// The frame time a key must stay under.
+constexpr double key_budget_ms = 16;
+// Frames drawn for one key before the browser counts as stuck (seconds on a loaded machine).
+constexpr int peer_max_frames = 1000;
+// A key is handled without a frame: its answer is waited for this long before frames are drawn.
+constexpr int peer_key_wait_ms = 50;
+
+using clock_type = std::chrono::steady_clock;
+
+double ms_since(clock_type::time_point t) { return std::chrono::duration<double, std::milli>(clock_type::now() - t).count(); }
+
+// Lines of words 60 characters long with a line feed (the Enter key) between them.
+const std::string& typed_text() {
+  static const std::string text = [] {
+    const std::string words = "the quick brown fox jumps over the lazy dog while five boxing wizards jump quickly ";
+    std::string out;
+    for (size_t at = 0; out.size() < size_t(typed_keys);) {
+      if (out.size() % (typed_line + 1) == size_t(typed_line)) {
+        out += '\n';
+        continue;
+      }
+      out += words[at++ % words.size()];
+    }
+    return out;
+  }();
+  return text;
+}
+
+const page_file& text_area_file() {
+  static const page_file f("textarea.html",
+                           "<html><body style='margin:0'><textarea id=t cols=70 rows=25 maxlength=100000></textarea></body></html>");
+  return f;
+}
+
+const page_file& list_file() {
+  static const page_file f("select.html", [] {
+    std::string s = "<html><body style='margin:0'><select id=s size=8>";
+    s.reserve(size_t(list_options) * 32);
+    for (int i = 0; i < list_options; ++i) s += "<option>Option " + std::to_string(i) + "</option>";
+    return s + "</select></body></html>";
+  }());
+  return f;
+}
+
+std::string file_url(const page_file& f) { return "file://" + f.path; }
+
+// The messages run for a while, as between a user's load and the first key: what the last
+// window left to release and the new one's timers run before the keys are timed.
+void settle() {
+  for (auto until = clock_type::now() + std::chrono::milliseconds(300); clock_type::now() < until;) {
+    pump_messages();
+    Sleep(5);
+  }
+}
+
+// Our window with the page, the element clicked into; null when either failed.
+tool::handle<d2d::frame_window> ours_focused(const page_file& page, const char16_t* id, html::element*& focused) {
+  tool::handle<d2d::frame_window> w = shown_window(file_url(page), form_width, form_height);
+  html::document* d = w ? w->get_document() : nullptr;
+  focused = d ? d->find_by_id(tool::wchars(id)) : nullptr;
+  if (!focused) return nullptr;
+  gool::rect box = focused->border_box(w.ptr(), 4);
+  POINT p{box.left + 5, box.top + 5};
+  ClientToScreen(w->get_hwnd(), &p);
+  winapi_testing::click(p);
+  settle();
+  UpdateWindow(w->get_hwnd());
+  return w;
+}
+
+// One key pressed, its messages run and the frame presented; the milliseconds it took.
+double ours_key(HWND hwnd, UINT virtual_key) {
+  auto started = clock_type::now();
+  winapi_testing::press_key(virtual_key);
+  pump_messages();
+  UpdateWindow(hwnd);
+  return ms_since(started);
+}
+
+// The typed text's keys, and End then the PageUp presses for the list.
+std::vector<UINT> text_keys() {
+  std::vector<UINT> keys;
+  for (char c : typed_text()) keys.push_back(c == '\n' ? VK_RETURN : c == ' ' ? VK_SPACE : UINT(c - 'a' + 'A'));
+  return keys;
+}
+
+std::vector<UINT> list_keys() {
+  std::vector<UINT> keys{VK_END};
+  keys.insert(keys.end(), list_pages, VK_PRIOR);
+  return keys;
+}
+
+std::string value_text(d2d::frame_window* w, html::element* e) {
+  tool::value v;
+  w->get_element_value(e, v);
+  tool::string utf8 = tool::to_utf8_bom(v.to_string().to_slice(), false);
+  return std::string(utf8.c_str(), utf8.length());
+}
+
+// The keys' times of the last iteration: their mean, the slowest, and the mean of the first and
+// of the last tenth (a key that costs more as the text grows shows there).
+struct key_times {
+  std::vector<double> ms;
+  double total() const { return std::accumulate(ms.begin(), ms.end(), 0.0); }
+  double tenth_mean(bool last) const {
+    size_t n = std::max<size_t>(ms.size() / 10, 1);
+    auto from = last ? ms.end() - long(n) : ms.begin();
+    return std::accumulate(from, from + long(n), 0.0) / double(n);
+  }
+  void report(benchmark::State& state) const {
+    if (ms.empty()) return;
+    state.counters["ms_per_key"] = total() / double(ms.size());
+    state.counters["slowest_key_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["first_tenth_ms"] = tenth_mean(false);
+    state.counters["last_tenth_ms"] = tenth_mean(true);
+  }
+};
+
+// The keys into the element of the page, each to its frame, in a window loaded for each
+// iteration; then the element's value must be the one expected.
+void ours_keys(benchmark::State& state, const page_file& page, const char16_t* id, const std::vector<UINT>& strokes,
+               const std::string& expected) {
+  key_times keys;
+  for (auto _ : state) {
+    html::element* target = nullptr;
+    tool::handle<d2d::frame_window> w = ours_focused(page, id, target);
+    if (!w) {
+      state.SkipWithError("the page did not load");
+      return;
+    }
+    keys.ms.clear();
+    for (UINT k : strokes) keys.ms.push_back(ours_key(w->get_hwnd(), k));
+    state.SetIterationTime(keys.total() / 1000);
+    bool reached = value_text(w.ptr(), target) == expected;
+    close_window(w);
+    if (!reached) {
+      state.SkipWithError("the keys did not give the value they give Chromium's");
+      return;
+    }
+  }
+  keys.report(state);
+}
+
+void ours_type_into_text_area(benchmark::State& state) { ours_keys(state, text_area_file(), u"t", text_keys(), typed_text()); }
+
+void ours_list_to_first_frame(benchmark::State& state) {
+  const page_file& page = list_file();
+  for (auto _ : state) {
+    auto started = clock_type::now();
+    tool::handle<d2d::frame_window> w = shown_window(file_url(page), form_width, form_height);
+    double ms = ms_since(started);
+    html::element* list = w && w->get_document() ? w->get_document()->find_by_id(tool::wchars(u"s")) : nullptr;
+    bool shown = list && list->border_box(w.ptr(), 4).height() > 50;
+    if (w) close_window(w);
+    if (!shown) {
+      state.SkipWithError("the list was not laid out");
+      return;
+    }
+    state.SetIterationTime(ms / 1000);
+  }
+}
+
+void ours_page_through_list(benchmark::State& state) { ours_keys(state, list_file(), u"s", list_keys(), list_end_value); }
+
+// ---- Chromium ----
+
+struct peer_page {
+  cdp_pipe browser;
+  std::string session;
+  bool open() {
+    session = browser.start_frame_controlled_page(form_width, form_height);
+    return !session.empty() && browser.call("Page.enable", "{}", session).find("\"result\"") != std::string::npos;
+  }
+  // Navigates to the file and draws frames until its load event, then the frame that shows
+  // it; false when the load did not come.
+  bool load(const page_file& page) {
+    browser.send("Page.navigate", "{\"url\":\"" + file_url(page) + "\"}", session);
+    for (int frames = 0; frames < 2000; ++frames) {
+      if (browser.wait_event("\"method\":\"Page.loadEventFired\"", 5)) return browser.draw_frame(session);
+      if (!browser.draw_frame(session)) return false;
+    }
+    return false;
+  }
+  // Frames drawn for a while, as ours runs its messages before the first key.
+  void settle() {
+    for (auto until = clock_type::now() + std::chrono::milliseconds(300); clock_type::now() < until;) {
+      browser.draw_frame(session);
+      usleep(5000);
+    }
+  }
+  std::string evaluate(const std::string& script) {
+    std::string answer = browser.call(
+        "Runtime.evaluate", "{\"expression\":\"" + cdp_pipe::json_text(script) + "\",\"returnByValue\":true}", session);
+    // The value as its JSON text: a string with its quotes, else up to the next member.
+    size_t at = answer.find("\"value\":");
+    if (at == std::string::npos) return "";
+    at += 8;
+    size_t end = answer[at] == '"' ? answer.find('"', at + 1) + 1 : answer.find_first_of(",}", at);
+    return answer.substr(at, end - at);
+  }
+  // A key down with its text and up, both answered, then the frame drawn; the milliseconds it
+  // took, or a negative figure when the browser did not answer.
+  double key(const std::string& name, const std::string& code, int virtual_key, const std::string& text) {
+    auto started = clock_type::now();
+    std::string fields = "\"key\":\"" + cdp_pipe::json_text(name) + "\",\"code\":\"" + code +
+                         "\",\"windowsVirtualKeyCode\":" + std::to_string(virtual_key);
+    std::string down = "{\"type\":\"" + std::string(text.empty() ? "rawKeyDown" : "keyDown") + "\"," + fields +
+                       (text.empty() ? "" : ",\"text\":\"" + cdp_pipe::json_text(text) + "\"") + "}";
+    int pressed = browser.send("Input.dispatchKeyEvent", down, session);
+    int released = browser.send("Input.dispatchKeyEvent", "{\"type\":\"keyUp\"," + fields + "}", session);
+    if (!browser.answered_within_frames(pressed, session, peer_max_frames, peer_key_wait_ms) ||
+        !browser.answered_within_frames(released, session, peer_max_frames, peer_key_wait_ms) || !browser.draw_frame(session))
+      return -1;
+    return ms_since(started);
+  }
+  double stroke(UINT k) {
+    switch (k) {
+      case VK_RETURN: return key("Enter", "Enter", 13, "\r");
+      case VK_SPACE: return key(" ", "Space", 32, " ");
+      case VK_END: return key("End", "End", 35, "");
+      case VK_PRIOR: return key("PageUp", "PageUp", 33, "");
+      default: {
+        std::string letter(1, char(k - 'A' + 'a'));
+        return key(letter, std::string("Key") + char(k), int(k), letter);
+      }
+    }
+  }
+};
+
+// The same keys into Chromium's page, loaded for each iteration, each to its drawn frame; then
+// the element's value must be the one expected.
+void peer_keys(benchmark::State& state, const page_file& page, const char* id, const std::vector<UINT>& strokes,
+               const std::string& expected) {
+  peer_page peer;
+  if (!peer.open()) {
+    state.SkipWithError("chromium-headless-shell did not start a page to drive");
+    return;
+  }
+  const std::string element = std::string("document.getElementById('") + id + "')";
+  key_times keys;
+  for (auto _ : state) {
+    if (!peer.load(page) || peer.evaluate(element + ".focus(); 1") != "1") {
+      state.SkipWithError("the page did not load");
+      return;
+    }
+    peer.settle();
+    keys.ms.clear();
+    for (UINT k : strokes) {
+      keys.ms.push_back(peer.stroke(k));
+      if (keys.ms.back() < 0) {
+        state.SkipWithError("the browser did not take a key in");
+        return;
+      }
+    }
+    state.SetIterationTime(keys.total() / 1000);
+    if (peer.evaluate(element + ".value === \"" + cdp_pipe::json_text(expected) + "\"") != "true") {
+      state.SkipWithError("the keys did not give the value they give ours");
+      return;
+    }
+  }
+  keys.report(state);
+  if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
+}
+
+void peer_chromium_type_into_text_area(benchmark::State& state) {
+  peer_keys(state, text_area_file(), "t", text_keys(), typed_text());
+}
+
+void peer_chromium_list_to_first_frame(benchmark::State& state) {
+  peer_page peer;
+  if (!peer.open()) {
+    state.SkipWithError("chromium-headless-shell did not start a page to drive");
+    return;
+  }
+  for (auto _ : state) {
+    peer.load(text_area_file());
+    auto started = clock_type::now();
+    bool loaded = peer.load(list_file());
+    double ms = ms_since(started);
+    if (!loaded || peer.evaluate("document.getElementById('s').options.length") != std::to_string(list_options)) {
+      state.SkipWithError("the list did not load");
+      return;
+    }
+    state.SetIterationTime(ms / 1000);
+  }
+  if (!peer.browser.close()) state.SkipWithError("a browser process was left running");
+}
+
+void peer_chromium_page_through_list(benchmark::State& state) {
+  peer_keys(state, list_file(), "s", list_keys(), list_end_value);
+}
+
+}  // namespace
+
+BENCHMARK(ours_type_into_text_area)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(peer_chromium_type_into_text_area)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(ours_list_to_first_frame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(peer_chromium_list_to_first_frame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(ours_page_through_list)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(peer_chromium_page_through_list)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+int main(int argc, char** argv) {
+  return run_with_ratios(argc, argv, [](cpu_times& t) {
+    t.print_ratio("10,000 keys into a text area vs chromium", "ours_type_into_text_area/iterations:1/manual_time",
+                  "peer_chromium_type_into_text_area/iterations:1/manual_time");
+    t.print_budget("a typed key vs the 16 ms frame", "ours_type_into_text_area/iterations:1/manual_time",
+                   key_budget_ms * typed_keys);
+    t.print_ratio("100,000 options to first frame vs chromium", "ours_list_to_first_frame/manual_time",
+                  "peer_chromium_list_to_first_frame/manual_time");
+    t.print_ratio("End and 20 PageUp vs chromium", "ours_page_through_list/iterations:2/manual_time",
+                  "peer_chromium_page_through_list/iterations:2/manual_time");
+    t.print_budget("a list key vs the 16 ms frame", "ours_page_through_list/iterations:2/manual_time", key_budget_ms * (list_pages + 1));
+  });
+}
