@@ -207,10 +207,10 @@ struct peer_page {
     return !session.empty() && browser.call("Page.enable", "{}", session).find("\"result\"") != std::string::npos;
   }
   // Navigates to the file and draws frames until its load event, then the frame that shows
-  // it; false when the load did not come.
+  // it; false when the load did not come within a minute.
   bool load(const page_file& page) {
     browser.send("Page.navigate", "{\"url\":\"" + file_url(page) + "\"}", session);
-    for (int frames = 0; frames < 2000; ++frames) {
+    for (auto until = clock_type::now() + std::chrono::seconds(60); clock_type::now() < until;) {
       if (browser.wait_event("\"method\":\"Page.loadEventFired\"", 5)) return browser.draw_frame(session);
       if (!browser.draw_frame(session)) return false;
     }
