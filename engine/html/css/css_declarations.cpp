@@ -11,6 +11,32 @@ namespace html {
 
 namespace {
 
+// A property name in the system code page, kept on the stack when it is short ASCII, as
+// nearly every one is, so that reading a declaration makes no string for its name.
+class property_name {
+public:
+  explicit property_name(tool::wchars w) {
+    bool ascii = w.length < sizeof short_;
+    for (size_t i = 0; ascii && i < w.length; ++i) ascii = w[i] < 0x80;
+    if (!ascii) {
+      long_ = css_narrow(w);
+      text_ = long_.c_str();
+      return;
+    }
+    for (size_t i = 0; i < w.length; ++i) short_[i] = char(w[i]);
+    short_[w.length] = 0;
+    text_ = short_;
+  }
+  property_name(const property_name&) = delete;
+  property_name& operator=(const property_name&) = delete;
+  const char* c_str() const { return text_; }
+
+private:
+  char short_[64];
+  tool::string long_;
+  const char* text_;
+};
+
 // After a name that is not followed by ":": the rest of the block is dropped. False.
 bool drop_block(css_parser& p, int token_in_place_of_colon) {
   if (token_in_place_of_colon == u'}') return false;
@@ -89,7 +115,7 @@ bool parse_declarations(css_parser& p, style_prop_list* list) {
       case u'}': return true;
       case css_token::end: return false;
       case css_token::name: {
-        tool::string name = css_narrow(p.scanner.token_text());
+        property_name name(p.scanner.token_text());
         int colon = p.scanner.css_next_name_token();
         if (colon != u':') {
           p.report(debug_severity::error, p.scanner.line, "bad property declaration syntax of '%s' at (%s(%d))\n",

@@ -293,6 +293,27 @@ bool theme_matches(tool::wchars wanted, tool::wchars actual) {
   return wanted == actual.head(size_t(dash)) || (size_t(dash) + 1 < actual.length && wanted == actual.sub(size_t(dash) + 1));
 }
 
+// The place among siblings, the language and the theme, in that order.
+bool rare_tests_pass(const style_def::rare_test_set& r, element* e) {
+  element* parent = e->parent();
+  bool structural = r.nth_set || r.nth_last_set || r.single_child_of_type || r.children_of_type || r.only_child ||
+                    r.only_of_type || r.first_of_type || r.last_of_type;
+  if (structural) mark(e, flag::position_tested);
+  if (r.nth_set && parent && !position_matches(int64_t(e->element_index()) + 1, r.nth_step, r.nth_offset)) return false;
+  if (r.nth_last_set && parent &&
+      !position_matches(int64_t(parent->element_child_count()) - e->element_index(), r.nth_last_step, r.nth_last_offset))
+    return false;
+  if (r.single_child_of_type && children_with_tag(e, r.single_child_of_type, 2) != 1) return false;
+  if (r.children_of_type && children_with_tag(e, r.children_of_type, 1) == 0) return false;
+  if (r.only_child && !(parent && e->element_index() == 0 && parent->element_child_count() == 1)) return false;
+  if (r.only_of_type && !(parent && !sibling_has_tag(e, e->tag, true, true))) return false;
+  if (r.first_of_type && !(parent && !sibling_has_tag(e, e->tag, true, false))) return false;
+  if (r.last_of_type && !(parent && !sibling_has_tag(e, e->tag, false, true))) return false;
+  if (!r.language.is_empty() && !language_matches(r.language, e->get_lang())) return false;
+  if (!r.theme.is_empty() && !theme_matches(r.theme, e->get_theme())) return false;
+  return true;
+}
+
 // The element a compound tests: a generated node of the compound's pseudo-element stands for
 // its owner; null when it is a generated node of another kind.
 element* tested_element(const style_def& c, element* e) {
@@ -349,22 +370,7 @@ bool style_def::match_compound_tests(element* e, uint64_t st, element* scope) {
   }
   for (const attribute_test& t : attribute_tests)
     if (!attribute_test_passes(*e, t)) return false;
-  element* parent = e->parent();
-  bool structural = nth_set || nth_last_set || single_child_of_type || children_of_type || only_child || only_of_type ||
-                    first_of_type || last_of_type;
-  if (structural) mark(e, flag::position_tested);
-  if (nth_set && parent && !position_matches(int64_t(e->element_index()) + 1, nth_step, nth_offset)) return false;
-  if (nth_last_set && parent &&
-      !position_matches(int64_t(parent->element_child_count()) - e->element_index(), nth_last_step, nth_last_offset))
-    return false;
-  if (single_child_of_type && children_with_tag(e, single_child_of_type, 2) != 1) return false;
-  if (children_of_type && children_with_tag(e, children_of_type, 1) == 0) return false;
-  if (only_child && !(parent && e->element_index() == 0 && parent->element_child_count() == 1)) return false;
-  if (only_of_type && !(parent && !sibling_has_tag(e, e->tag, true, true))) return false;
-  if (first_of_type && !(parent && !sibling_has_tag(e, e->tag, true, false))) return false;
-  if (last_of_type && !(parent && !sibling_has_tag(e, e->tag, false, true))) return false;
-  if (!language.is_empty() && !language_matches(language, e->get_lang())) return false;
-  if (!theme.is_empty() && !theme_matches(theme, e->get_theme())) return false;
+  if (rare && !rare_tests_pass(*rare, e)) return false;
   if (state_mask) {
     e->style_state_mask |= state_mask;
     if (state_mask & root_state) {

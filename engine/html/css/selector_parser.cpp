@@ -117,12 +117,17 @@ bool style_def::parse_attribute_test(css_scanner& s) {
   return s.css_next_selector_token(true) == u']';
 }
 
+style_def::rare_test_set& style_def::rare_tests() {
+  if (!rare) rare = std::make_unique<rare_test_set>();
+  return *rare;
+}
+
 style_def::specificity_t style_def::specificity() const {
   specificity_t r;
   for (const style_def* c = this; c; c = c->left.ptr()) {
     if (!c->id.is_empty()) ++r.a;
     r.b += uint32_t(c->attribute_tests.length()) + uint32_t(std::popcount(c->state_mask));
-    r.b += !c->language.is_empty() + !c->theme.is_empty() + c->nth_set + c->nth_last_set;
+    if (const rare_test_set* t = c->rare.get()) r.b += !t->language.is_empty() + !t->theme.is_empty() + t->nth_set + t->nth_last_set;
     for (uint64_t marks = c->mark_set; marks & 0xFF; marks >>= 8) ++r.b;
     if (c->type_test != 0 && c->type_test != any_type) ++r.c;
   }

@@ -57,19 +57,33 @@ bool style_def::parse_pseudo_class(style_bag* bag, css_scanner& s, tool::wchars 
   if (!find_pseudo_class(text.to_slice(), which)) return false;
   switch (which) {
     case pseudo_class::link: add_attribute_test({attribute::id_href, 0, tool::ustring()}); return true;
-    case pseudo_class::first_child: nth_step = 0, nth_offset = 1, nth_set = true; return true;
-    case pseudo_class::last_child: nth_last_step = 0, nth_last_offset = 1, nth_last_set = true; return true;
-    case pseudo_class::nth_child: return nth_set = parse_nth(s, nth_step, nth_offset);
-    case pseudo_class::nth_last_child: return nth_last_set = parse_nth(s, nth_last_step, nth_last_offset);
-    case pseudo_class::only_child: only_child = true; return true;
-    case pseudo_class::first_of_type: first_of_type = true; return true;
-    case pseudo_class::last_of_type: last_of_type = true; return true;
-    case pseudo_class::only_of_type: only_of_type = true; return true;
-    case pseudo_class::has_child_of_type: return parse_tag_argument(s, single_child_of_type);
+    case pseudo_class::first_child: {
+      rare_test_set& r = rare_tests();
+      r.nth_step = 0, r.nth_offset = 1, r.nth_set = true;
+      return true;
+    }
+    case pseudo_class::last_child: {
+      rare_test_set& r = rare_tests();
+      r.nth_last_step = 0, r.nth_last_offset = 1, r.nth_last_set = true;
+      return true;
+    }
+    case pseudo_class::nth_child: {
+      rare_test_set& r = rare_tests();
+      return r.nth_set = parse_nth(s, r.nth_step, r.nth_offset);
+    }
+    case pseudo_class::nth_last_child: {
+      rare_test_set& r = rare_tests();
+      return r.nth_last_set = parse_nth(s, r.nth_last_step, r.nth_last_offset);
+    }
+    case pseudo_class::only_child: rare_tests().only_child = true; return true;
+    case pseudo_class::first_of_type: rare_tests().first_of_type = true; return true;
+    case pseudo_class::last_of_type: rare_tests().last_of_type = true; return true;
+    case pseudo_class::only_of_type: rare_tests().only_of_type = true; return true;
+    case pseudo_class::has_child_of_type: return parse_tag_argument(s, rare_tests().single_child_of_type);
     case pseudo_class::has_children_of_type:
-    case pseudo_class::has: return parse_tag_argument(s, children_of_type);
-    case pseudo_class::lang: return parse_word_argument(s, language);
-    case pseudo_class::theme: return parse_word_argument(s, theme);
+    case pseudo_class::has: return parse_tag_argument(s, rare_tests().children_of_type);
+    case pseudo_class::lang: return parse_word_argument(s, rare_tests().language);
+    case pseudo_class::theme: return parse_word_argument(s, rare_tests().theme);
     case pseudo_class::has_bound_attributes: bound_attributes = true; return true;
     case pseudo_class::not_: return parse_negation(bag, s);
     default: return false;

@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "html/style/style_prop_bag.h"
 #include "html/style/style_prop_list.h"
 #include "tool/containers/array.h"
 #include "tool/eval/conduit.h"
+#include "tool/memory.h"
 #include "tool/text/string.h"
 
 namespace html {
@@ -19,7 +21,8 @@ class css_scanner;
 class element;
 class style_bag;
 
-class style_def : public style_prop_bag {
+// Rules come from the small-block allocator: a large sheet makes tens of thousands.
+class style_def : public style_prop_bag, public tool::memory::pooled_object {
 public:
   struct attribute_test {
     uint32_t name = 0;
@@ -75,6 +78,22 @@ public:
   // {type: "style-rule", selector, file, lineNo, properties}.
   void definition(tool::value& out) const override;
 
+  // The tests of the place among siblings and of the language and theme, which few compounds
+  // have: a record (rare) made by the first of them, null before.
+  struct rare_test_set {
+    int32_t nth_offset = 0, nth_step = 0;
+    int32_t nth_last_offset = 0, nth_last_step = 0;
+    uint32_t single_child_of_type = 0;
+    uint32_t children_of_type = 0;
+    // An nth test is given, also one that selects no position (an argument of 0).
+    bool nth_set = false, nth_last_set = false;
+    bool only_child = false, first_of_type = false, last_of_type = false, only_of_type = false;
+    tool::ustring language;
+    tool::ustring theme;
+  };
+  // The record, made when there is none.
+  rare_test_set& rare_tests();
+
   // Fields in order of size, so that the many compounds of a large sheet carry no padding.
   // Where the rule was written.
   int32_t line = 0;
@@ -87,10 +106,9 @@ public:
   tool::handle<style_def> left;
   // The first compound of the :not() list; the others follow through their left links.
   tool::handle<style_def> negations;
-  tool::ustring language;
-  tool::ustring theme;
   tool::handle<tool::eval::conduit> condition;
   tool::handle<style_prop_list> declarations;
+  std::unique_ptr<rare_test_set> rare;
   uint64_t state_mask = 0;
   // Up to eight character-mark ids, low byte first.
   uint64_t mark_set = 0;
@@ -102,17 +120,10 @@ public:
   // The ">" combinators written after this compound.
   int32_t child_count = 0;
   uint32_t level = 0;
-  // The combinator written after this compound, when it is a sibling one.
-  uint32_t sibling = no_sibling;
-  int32_t nth_offset = 0, nth_step = 0;
-  int32_t nth_last_offset = 0, nth_last_step = 0;
-  uint32_t single_child_of_type = 0;
-  uint32_t children_of_type = 0;
   uint32_t pseudo_element = no_pseudo_element;
   std::atomic<int32_t> hit_count{0};
-  // An nth test is given, also one that selects no position (an argument of 0).
-  bool nth_set = false, nth_last_set = false;
-  bool only_child = false, first_of_type = false, last_of_type = false, only_of_type = false;
+  // The combinator written after this compound, when it is a sibling one (a sibling_kind).
+  uint8_t sibling = no_sibling;
   bool bound_attributes = false;
   // Whether the compound or one of its negations tests a state bit.
   bool tests_state = false;

@@ -10,6 +10,7 @@
 #include "html/style/style_prop_bag.h"
 #include "tool/containers/array.h"
 #include "tool/containers/dictionary.h"
+#include "tool/memory.h"
 #include "tool/text/slice.h"
 #include "tool/text/string.h"
 #include "tool/value/value.h"
@@ -23,7 +24,8 @@ class style_bag;
 // wrapped in a "!important" call. A later entry of the name replaces an earlier one.
 void set_property_entry(tool::value& map, uint32_t id, const tool::value& v, bool is_important);
 
-class style_prop_list : public style_prop_bag {
+// Lists come from the small-block allocator, as the rules that hold them do.
+class style_prop_list : public style_prop_bag, public tool::memory::pooled_object {
 public:
   // Which declarations set_property adds to.
   enum part : uint8_t { normal = 0, important_part = 1 };

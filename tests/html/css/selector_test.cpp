@@ -39,16 +39,19 @@ std::string compound_text(const style_def& c) {
     snprintf(hex, sizeof hex, ":s%llx", (unsigned long long)c.state_mask);
     out += hex;
   }
-  if (c.nth_set) out += ":nth(" + std::to_string(c.nth_step) + "," + std::to_string(c.nth_offset) + ")";
-  if (c.nth_last_set) out += ":nth-last(" + std::to_string(c.nth_last_step) + "," + std::to_string(c.nth_last_offset) + ")";
-  if (c.only_child) out += ":only-child";
-  if (c.first_of_type) out += ":first-of-type";
-  if (c.last_of_type) out += ":last-of-type";
-  if (c.only_of_type) out += ":only-of-type";
-  if (c.single_child_of_type) out += ":child-of-type";
-  if (c.children_of_type) out += ":children-of-type";
-  if (!c.language.is_empty()) out += ":lang(" + compound_text_of(c.language) + ")";
-  if (!c.theme.is_empty()) out += ":theme(" + compound_text_of(c.theme) + ")";
+  if (const style_def::rare_test_set* r = c.rare.get()) {
+    if (r->nth_set) out += ":nth(" + std::to_string(r->nth_step) + "," + std::to_string(r->nth_offset) + ")";
+    if (r->nth_last_set)
+      out += ":nth-last(" + std::to_string(r->nth_last_step) + "," + std::to_string(r->nth_last_offset) + ")";
+    if (r->only_child) out += ":only-child";
+    if (r->first_of_type) out += ":first-of-type";
+    if (r->last_of_type) out += ":last-of-type";
+    if (r->only_of_type) out += ":only-of-type";
+    if (r->single_child_of_type) out += ":child-of-type";
+    if (r->children_of_type) out += ":children-of-type";
+    if (!r->language.is_empty()) out += ":lang(" + compound_text_of(r->language) + ")";
+    if (!r->theme.is_empty()) out += ":theme(" + compound_text_of(r->theme) + ")";
+  }
   if (c.bound_attributes) out += ":bound";
   if (c.pseudo_element != style_def::no_pseudo_element) out += "::pe" + std::to_string(c.pseudo_element >> 24);
   int marks = 0;
