@@ -19,6 +19,7 @@ std::string read_input_script(const std::string& text) {
       case kind::wait: out += "wait " + std::to_string(s.amount); break;
       case kind::snap: out += "snap " + s.name; break;
       case kind::compose: out += "compose " + std::to_string(s.amount) + " " + s.name; break;
+      case kind::freeze: out += "freeze"; break;
     }
     out += "\n";
   }

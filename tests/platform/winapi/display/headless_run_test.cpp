@@ -239,6 +239,8 @@ TEST(HeadlessInputScript, ReadsStepsAndRefusesBadLines) {
       {"key tab\nkey ENTER\nkey a\nkey 7\nkey F12\nkey pageDown", "key 9\nkey 13\nkey 65\nkey 55\nkey 123\nkey 34\n"},
       {"wheel 100 1 2\nwheel -100 3 4", "wheel 100 1 2\nwheel -100 3 4\n"},
       {"wait 0\nwait 60000\nsnap a-B_9", "wait 0\nwait 60000\nsnap a-B_9\n"},
+      {"freeze\nwait 5", "freeze\nwait 5\n"},
+      {"freeze now", "line 1: freeze takes 0 argument(s)"},
       {"move 1", "line 1: move takes 2 argument(s)"},
       {"click 1 2 3", "line 1: click takes 2 argument(s)"},
       {"move 1 32768", "line 1: a point is two whole numbers of at most 32767 each way"},

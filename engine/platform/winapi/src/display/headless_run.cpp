@@ -26,6 +26,7 @@
 #include "display/input_playback.h"
 #include "display/png_file.h"
 #include "display/window_thread_state.h"
+#include "kernel/monotonic_clock.h"
 #include "winuser.h"
 
 namespace winapi::display {
@@ -167,7 +168,12 @@ class watcher {
 
   bool play(const std::vector<input_step>& steps) {
     for (const input_step& step : steps) {
+      if (step.what == input_step::kind::freeze) {
+        set_manual_clock(true);
+        continue;
+      }
       if (step.what == input_step::kind::wait) {
+        if (manual_clock_on()) advance_manual_clock(int64_t(step.amount) * 1000000);
         if (!sleep_until(steady::now() + std::chrono::milliseconds(step.amount))) return false;
         continue;
       }

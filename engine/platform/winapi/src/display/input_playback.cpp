@@ -40,7 +40,8 @@ void play_input_step(HWND window, const input_step& step) {
       text_editing(step.name, step.amount, 0);
       break;
     case input_step::kind::wait:
-    case input_step::kind::snap: break;
+    case input_step::kind::snap:
+    case input_step::kind::freeze: break;
   }
 }
 

@@ -112,7 +112,7 @@ struct step_form {
 constexpr step_form step_forms[] = {
     {"move", input_step::kind::move, 2}, {"click", input_step::kind::click, 2}, {"key", input_step::kind::key, 1},
     {"wheel", input_step::kind::wheel, 3}, {"wait", input_step::kind::wait, 1}, {"snap", input_step::kind::snap, 1},
-    {"compose", input_step::kind::compose, 0},
+    {"compose", input_step::kind::compose, 0}, {"freeze", input_step::kind::freeze, 0},
 };
 
 // The point of the last two words.
@@ -170,7 +170,8 @@ std::string read_step(std::string_view line, const std::vector<std::string_view>
       if (!usable_snap_name(words[1])) return "a snap name is 1 to 64 letters, digits, '-' or '_'";
       step.name = std::string(words[1]);
       return {};
-    case input_step::kind::compose: break;
+    case input_step::kind::compose:
+    case input_step::kind::freeze: break;
   }
   return {};
 }

@@ -1,7 +1,8 @@
 // The input a headless run plays before it writes its windows' images (VELKO_INPUT): one step
 // a line, "move X Y", "click X Y", "key NAME", "wheel N X Y", "wait MS", "snap NAME" or
-// "compose TEXT" (the rest of the line, UTF-8: a composition in progress, not committed);
-// blank lines and lines starting with '#' are skipped. Points are client coordinates of the
+// "compose TEXT" (the rest of the line, UTF-8: a composition in progress, not committed) or
+// "freeze" (the application's clock stops, and each later wait moves it on by its time, so that
+// what a snap shows no longer depends on how fast a loaded machine ran); blank lines and lines starting with '#' are skipped. Points are client coordinates of the
 // window shown first.
 #pragma once
 
@@ -14,7 +15,7 @@
 namespace winapi::display {
 
 struct input_step {
-  enum class kind { move, click, key, wheel, wait, snap, compose } what;
+  enum class kind { move, click, key, wheel, wait, snap, compose, freeze } what;
   POINT at{};
   // key: the virtual key; wheel: notches, positive away from the user; wait: ms; compose: the
   // text's code points
