@@ -8,11 +8,12 @@
 
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
+#include "tool/unicode/utf16.h"
 
 namespace html::behavior {
 
-inline bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using tool::is_high_surrogate;
+using tool::is_low_surrogate;
 
 // The index moved back off the second unit of a pair.
 inline size_t code_point_floor(tool::wchars text, size_t i) {

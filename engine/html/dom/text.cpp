@@ -12,18 +12,19 @@
 #include "html/layout/text_flow.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
+#include "tool/unicode/utf16.h"
 
 namespace html {
 namespace {
 
-bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+using tool::is_high_surrogate;
+using tool::is_low_surrogate;
 
 // The callback of a bookmark at the boundary before unit i (after clear) or after it (after
 // set); a bookmark at the text's length never fires.
 void call_at_text_unit(const bookmark& b, const node* n, int i, bool after, const std::function<void()>& f) {
   if (b.target.ptr() == n && b.at() == i && b.after == after) f();
 }
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The offset one character after (or before) offset, a surrogate pair counting as one.
 int step_forward(tool::wchars s, int offset) {

@@ -5,8 +5,6 @@ namespace tool {
 
 namespace {
 
-bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // A surrogate pair starts at i; lone surrogates count as characters of their own.
 bool pair_at(wchars text, size_t i) {
   return i + 1 < text.length && is_high_surrogate(text[i]) && is_low_surrogate(text[i + 1]);

@@ -8,6 +8,9 @@
 
 namespace tool {
 
+inline bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
 // Removes one code point from the front of s: 0 at the end; a surrogate pair gives its code
 // point; a lone surrogate is given back as it is, except a high surrogate ending the text,
 // which gives 0.
