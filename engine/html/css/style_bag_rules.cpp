@@ -40,6 +40,56 @@ bool before(const tool::handle<style_def>& x, const tool::handle<style_def>& y) 
   return x->order < y->order;
 }
 
+// A new rule with its cascade keys beside it, the owner key as its rank among the keys of the
+// new rules, so that sorting compares records in one array instead of reaching into rules.
+struct sort_record {
+  style_def::specificity_t specificity;
+  uint32_t level, key_rank, order, at;
+  auto operator<=>(const sort_record&) const = default;
+};
+
+// The ranks of the new rules' owner keys (equal keys, equal ranks); false when they have so
+// many different keys that ranking them costs more than comparing them.
+bool rank_keys(tool::slice<tool::handle<style_def>> rules, tool::array<sort_record>& out) {
+  constexpr size_t most_keys = 64;
+  tool::array<const tool::string*> keys;
+  out.resize(rules.length);
+  for (size_t i = 0; i < rules.length; ++i) {
+    const tool::string& key = rules[i]->owner_key;
+    size_t k = keys.length();
+    if (k && keys.last()->c_str() == key.c_str()) k = k - 1;
+    else
+      for (k = 0; k < keys.length() && compare_keys(*keys[k], key) != 0; ++k) {}
+    if (k == keys.length()) {
+      if (k == most_keys) return false;
+      keys.push(&key);
+    }
+    const style_def& r = *rules[i];
+    out[i] = {r.rule_specificity, r.level, uint32_t(k), r.order, uint32_t(i)};
+  }
+  // Key numbers in order of first sight become ranks in key order.
+  tool::array<uint32_t> by_order(keys.length());
+  for (size_t k = 0; k < keys.length(); ++k) by_order[k] = uint32_t(k);
+  std::sort(by_order.begin(), by_order.end(), [&](uint32_t a, uint32_t b) { return compare_keys(*keys[a], *keys[b]) < 0; });
+  tool::array<uint32_t> rank(keys.length());
+  for (size_t k = 0; k < keys.length(); ++k) rank[by_order[k]] = uint32_t(k);
+  for (sort_record& r : out) r.key_rank = rank[r.key_rank];
+  return true;
+}
+
+// The rules in cascade order, as `before` orders them.
+void sort_new_rules(tool::handle<style_def>* first, tool::handle<style_def>* last) {
+  tool::array<sort_record> records;
+  if (!rank_keys(tool::slice<tool::handle<style_def>>(first, size_t(last - first)), records)) {
+    std::sort(first, last, before);
+    return;
+  }
+  std::sort(records.begin(), records.end());
+  tool::array<style_def*> taken(records.length());
+  for (size_t i = 0; i < records.length(); ++i) taken[i] = first[i].detach();
+  for (size_t i = 0; i < records.length(); ++i) first[i] = tool::handle<style_def>::adopt(taken[records[i].at]);
+}
+
 bool starts_with(const tool::string& key, const tool::string& prefix) {
   return key.to_slice().starts_with(prefix.to_slice());
 }
@@ -67,7 +117,7 @@ void style_bag::sort_rules() {
   auto* middle = first + sorted_count_;
   auto* last = rules_.end();
   if (middle == last) return;
-  std::sort(middle, last, before);
+  sort_new_rules(middle, last);
   std::inplace_merge(first, middle, last, before);
   sorted_count_ = rules_.length();
   rules_changed();
