@@ -38,7 +38,7 @@ std::string order(const style_bag& bag) {
   std::string out;
   for (const auto& r : bag.rules()) {
     if (!out.empty()) out += ", ";
-    out += dom_test::utf8(r->selector_text) + "/" + r->owner_key.c_str();
+    out += dom_test::utf8(r->selector_text()) + "/" + r->owner_key.c_str();
   }
   return out;
 }
