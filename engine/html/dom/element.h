@@ -14,6 +14,7 @@
 #include "html/dom/node.h"
 #include "html/dom/scroll_info.h"
 #include "html/style/handler_list.h"
+#include "html/style/placeholder_record.h"
 #include "html/style/var_map.h"
 #include "tool/memory.h"
 #include "tool/resource.h"
@@ -483,7 +484,8 @@ public:
   element* find_element_by_uid(int32_t id);
 
   // Style and layout, as far as the tree needs them.
-  const style* get_style(view* v) { return style_for_view(v); }
+  // A computed style is read without the call.
+  const style* get_style(view* v) { return used_style.ptr() == placeholder_record ? style_for_view(v) : used_style.ptr(); }
   const style* current_style() const { return used_style.ptr(); }
   virtual void drop_style_resources();
   // Hands the element to the view's pending restyle.

@@ -13,6 +13,7 @@
 #include "html/style/char_style.h"
 #include "html/style/handler_list.h"
 #include "html/style/para_style.h"
+#include "html/style/placeholder_record.h"
 #include "html/style/rect_style.h"
 #include "html/style/style_markers.h"
 #include "html/style/style_prop_bag.h"
@@ -64,7 +65,7 @@ public:
 
   // The shared default record; every field unset.
   static style* placeholder();
-  bool is_placeholder() const { return this == placeholder(); }
+  bool is_placeholder() const { return this == placeholder_record; }
 
   tool::chars get_type_name() const override { return tool::chars("html.style"); }
 
