@@ -11,6 +11,7 @@
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/font.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "tool/containers/repeat_store.h"
 #include "tool/unicode/script_class.h"
@@ -166,12 +167,13 @@ void text_analysis::apply_fallback(int32_t run_index) {
   tool::handle<gool::font> font = v->get_font(s);
   runs[run_index].font = font;
   if (!font || !s) return;
+  const auto* own = static_cast<const d2d::font*>(font.ptr());
   auto* app = static_cast<application*>(mswin::application::instance());
   uint32_t end = runs[run_index].end();
   uint32_t units = 1;
   for (uint32_t i = runs[run_index].start; i < end;) {
     char32_t c = itemize_code_point(text, end, i, units);
-    if (c <= 0x20 || font->has_glyph(c)) {
+    if (own->has_glyph_known(c)) {
       i += units;
       continue;
     }
@@ -189,7 +191,7 @@ void text_analysis::apply_fallback(int32_t run_index) {
       bool joins = next == itemize_joiner || itemize_is_skin_tone(next);
       bool take = tool::script_class_of(last) == itemize_symbol_class
                       ? joins
-                      : joins || (!font->has_glyph(next) && fallback->has_glyph(next));
+                      : joins || (!own->has_glyph_known(next) && fallback->has_glyph(next));
       if (!take) break;
       last = next;
     }
