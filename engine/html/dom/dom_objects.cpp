@@ -25,8 +25,12 @@ void release_placeholder_style() {
 void build_default_layout_data() {
   // Every size unset: the default record is never laid out.
   default_layout_data.build(new layout_data());
+  default_layout_record = default_layout_data.get().ptr();
 }
-void release_default_layout_data() { default_layout_data.release(); }
+void release_default_layout_data() {
+  default_layout_record = nullptr;
+  default_layout_data.release();
+}
 
 void build_default_element() { default_element.build(new element(0)); }
 void release_default_element() { default_element.release(); }

@@ -11,10 +11,10 @@
 #include "gool/affine.h"
 #include "html/dom/airborn_ctx.h"
 #include "html/dom/attribute_list.h"
+#include "html/dom/default_records.h"
 #include "html/dom/node.h"
 #include "html/dom/scroll_info.h"
 #include "html/style/handler_list.h"
-#include "html/style/placeholder_record.h"
 #include "html/style/var_map.h"
 #include "tool/memory.h"
 #include "tool/resource.h"
@@ -851,7 +851,7 @@ public:
     x_position_owned = 1u << 17,
   };
   // Whether the element has a layout record of its own (not the shared default one).
-  bool has_layout_data() const;
+  bool has_layout_data() const { return layout && layout.ptr() != default_layout_record; }
 
   // Box sizing and deferred layout (element_box_sizing.cpp, element_deferred_layout.cpp).
   // Makes the style and the layout object current; 0 for a disposed element and while the

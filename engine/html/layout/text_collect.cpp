@@ -3,7 +3,6 @@
 // its own stack, so nesting depth costs heap, never call stack.
 #include "html/layout/text_collect.h"
 
-#include <cwctype>
 #include <memory>
 #include <vector>
 
@@ -30,22 +29,6 @@ bool is_inline_flow(view* v, element* e) {
   return s && s->display == style::display_inline && !e->is_out_of_flow(v) && e->get_float_side(v) == 0;
 }
 
-namespace {
-
-// The classification below U+0100, asked once: it is asked of every character collected.
-struct collapsible_spaces {
-  bool of[0x100];
-  collapsible_spaces() {
-    for (int c = 0; c < 0x100; ++c) of[c] = c != 0xA0 && std::iswspace(wint_t(c));
-  }
-};
-
-}  // namespace
-
-bool is_collapsible_space(char16_t c) {
-  static const collapsible_spaces spaces;
-  return c < 0x100 && spaces.of[c];
-}
 
 int char_class(char16_t c) {
   if (c < 0x80) {
