@@ -134,6 +134,12 @@ bool text_analysis::analyze_breaks(IDWriteTextAnalyzer* analyzer) {
 }
 
 void text_analysis::collect(tool::slice<html::node_handle> nodes) {
+  // Room for the paragraph's own text at once: growing step by step costs a short paragraph
+  // more than collecting it.
+  size_t own_units = 1;
+  for (const html::node_handle& n : nodes)
+    if (n && n->is_text()) own_units += static_cast<const html::text*>(n.ptr())->chars.length();
+  flow_.text.reserve(own_units);
   const html::style* s = block_->get_style(get_view());
   int32_t ws = s ? s->white_space : html::style::unset;
   html::tflow::white_space_variant variant(*this, flow_.text, ws != 2 && ws != 3, language_.to_slice());
