@@ -1,6 +1,7 @@
 // Itemizing a paragraph: collect its text into runs, have the analyzer set break conditions,
 // bidi levels and scripts on them, keep breaks out of nowrap and pre spans, give characters the
 // run's font lacks a fallback font, and keep every run short enough for 16-bit glyph offsets.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,8 +77,7 @@ bool text_analysis::itemize(IDWriteTextAnalyzer* analyzer, tool::slice<html::nod
   if (text_length == 0) return true;
   break_flags.resize(text_length);
   std::memset(break_flags.data(), 0, text_length);
-  if (!analyze_breaks(analyzer) || FAILED(analyzer->AnalyzeBidi(this, 0, text_length, this)) ||
-      FAILED(analyzer->AnalyzeScript(this, 0, text_length, this)))
+  if (!analyze_breaks(analyzer) || !analyze_bidi(analyzer) || FAILED(analyzer->AnalyzeScript(this, 0, text_length, this)))
     return false;
   // Runs split off here are appended beyond the entries still to visit.
   for (int32_t i = int32_t(runs.length()) - 1; i >= 0; --i) {
@@ -131,6 +131,16 @@ bool text_analysis::analyze_breaks(IDWriteTextAnalyzer* analyzer) {
   if (std::vector<uint8_t>* slot = kept.keep_last(key, text_length / 2))
     slot->assign(break_flags.data(), break_flags.data() + text_length);
   return true;
+}
+
+bool text_analysis::analyze_bidi(IDWriteTextAnalyzer* analyzer) {
+  // Below U+0590 no character is right to left or an embedding control: in a left-to-right
+  // paragraph whose runs are all at level 0 the analysis would leave every level as it is.
+  auto left_to_right = [](const html::tflow::text_run& r) { return (r.analysis & html::tflow::text_run::level_mask) == 0; };
+  if (direction == 0 && std::all_of(text, text + text_length, [](char16_t c) { return c < 0x590; }) &&
+      std::all_of(runs.begin(), runs.end(), left_to_right))
+    return true;
+  return SUCCEEDED(analyzer->AnalyzeBidi(this, 0, text_length, this));
 }
 
 void text_analysis::collect(tool::slice<html::node_handle> nodes) {
