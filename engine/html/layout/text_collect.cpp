@@ -104,7 +104,10 @@ void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes
       auto* t = static_cast<text*>(n);
       tool::wchars chars = t->chars.to_slice();
       tool::slice<uint64_t> marks = t->marks.length() == chars.length ? t->marks.to_slice() : tool::slice<uint64_t>();
-      if (collapse && n->is_blank() && (index == 0 || collect_is_br(level[index - 1].ptr()))) continue;
+      // Blank text at the paragraph's start or after a br gives nothing; the first child of an
+      // inline element may be a word's space.
+      bool starts_block = index == 0 && stack.size() == base + 1;
+      if (collapse && n->is_blank() && (starts_block || (index > 0 && collect_is_br(level[index - 1].ptr())))) continue;
       if (collapse && after_break) {
         size_t lead = 0;
         while (lead < chars.length && is_collapsible_space(chars[lead])) ++lead;

@@ -74,6 +74,7 @@ TEST(TextCollection, ParagraphContentBecomesOneText) {
       {"space after a br is dropped", {u"a", u"<br>", u" b"}, unset, unset, u"", std::u16string(u"a\0b", 3)},
       {"blank text after a br is skipped", {u"a", u"<br>", u"  ", u"<i>b"}, unset, unset, u"", std::u16string(u"a\0b", 3)},
       {"leading and repeated spaces", {u"  a   b ", u"<i> c  "}, 0, unset, u"", u"a b c"},
+      {"an inline element holding a space", {u"a", u"<i> ", u"b"}, unset, unset, u"", u"a b"},
       {"placeholders keep their spaces", {u"a ", u"<b>", u" c"}, unset, unset, u"", std::u16string(u"a \0 c", 5)},
       // Floats and positioned elements take no room: the spaces about them collapse into one,
       // and none is left before the first text.
