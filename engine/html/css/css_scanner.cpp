@@ -158,9 +158,11 @@ void css_scanner::append_text(const char* from, const char* to) {
 }
 
 tool::wchars css_scanner::token_text() {
-  if (token_.is_empty()) return {};
-  token_.push(0);
-  token_.resize(token_.length() - 1);
+  size_t n = token_.length();
+  if (n == 0) return {};
+  // The zero goes into the room past the token, where the next character would.
+  if (token_.capacity() == n && !token_.reserve(n + 1)) return {};
+  token_.data()[n] = 0;
   return token_.to_slice();
 }
 
