@@ -1,5 +1,6 @@
-// A chain of elements 100,000 deep on the default stack: laid out, hit-tested, and walked
-// end to end in both directions, each step costing the same however deep it is.
+// A chain of elements tens of thousands deep on the default stack: laid out, hit-tested, and
+// walked end to end in both directions, each step costing the same however deep it is (a chain
+// twice as deep takes about twice the time, where steps that climb the chain would take four).
 #include <gtest/gtest.h>
 
 #include "html/dom/caret_walker.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-TEST(DeepCaretWalk, AChainOneHundredThousandDeepIsWalkedInLinearTime) {
-  constexpr int depth = 100000;
+// The thread's CPU seconds for laying out, hit-testing and walking a chain `depth` deep.
+double walk_a_chain(int depth) {
   layout_test::laid_out r = layout_test::load("<body style='margin:0;font:16px DejaVu Sans'><div id=top></div></body>", 400, 300);
   html::view* v = r.view.ptr();
   html::element* top = r.by_id(u"top");
@@ -37,12 +38,19 @@ TEST(DeepCaretWalk, AChainOneHundredThousandDeepIsWalkedInLinearTime) {
     html::caret_walker walk(top->make_start_position(), top->make_end_position(), forward);
     int count = 0;
     for (html::bookmark b; walk.next(b);) ++count;
-    EXPECT_EQ(count, positions) << forward;
+    EXPECT_EQ(count, positions) << forward << " at depth " << depth;
   }
   EXPECT_TRUE(top->first_caret_stop(v).is_valid());
   EXPECT_TRUE(top->last_caret_stop(v).is_valid());
-  double seconds = test_support::thread_cpu_seconds() - start;
-  EXPECT_LT(seconds, 20.0) << "a walk step climbs the chain";
+  return test_support::thread_cpu_seconds() - start;
+}
+
+TEST(DeepCaretWalk, AChainTwiceAsDeepIsWalkedInTwiceTheTime) {
+  // Layout stops at its depth limit: a chain that deep costs what the deeper ones cost but for
+  // the levels below it.
+  double base = walk_a_chain(html::element::max_layout_depth);
+  double shallow = walk_a_chain(15000) - base, deep = walk_a_chain(30000) - base;
+  EXPECT_LT(deep, 3 * shallow + 0.05) << "a walk step climbs the chain: " << shallow << " s, then " << deep << " s";
 }
 
 }  // namespace
