@@ -64,24 +64,6 @@ class style_prop_list;
 using element_handle = tool::handle<element>;
 using element_list = tool::array<element_handle>;
 
-// The style-provider part: the computed style for a view.
-class style_provider {
-public:
-  virtual const style* style_for_view(view* v) = 0;
-
-protected:
-  ~style_provider() = default;
-};
-
-// The state-provider part: the effective state word.
-class state_provider {
-public:
-  virtual uint64_t effective_state() = 0;
-
-protected:
-  ~state_provider() = default;
-};
-
 // The script listener registrations of an element (filled by the script bindings). The flags
 // come last, so that the element's first fields fill the padding after them.
 class event_target {
@@ -179,8 +161,6 @@ enum : uint16_t {
 // Elements come from the small-block allocator, as text nodes do: a document holds as many,
 // and a block there needs no header and is freed without searching.
 class element : public node,
-                public style_provider,
-                public state_provider,
                 public tool::weakable,
                 public event_target,
                 public tool::memory::pooled_object {
@@ -462,8 +442,11 @@ public:
   // The elements the chain visits below this one, in order: the layout children with the
   // generated ones, then the element children; pushed onto the walk's stack last first.
   void activate_children(element_list& stack) const;
-  uint64_t effective_state() override;
-  const style* style_for_view(view* v) override;
+  // The state word with the derived bits: animating, empty, focusable, the inherited disabled
+  // and read-only states, the window bits and the children counts.
+  uint64_t effective_state();
+  // The computed style for the view.
+  const style* style_for_view(view* v);
   bool is_disabled();
   bool is_readonly();
   bool has_class(tool::wchars name) const;
@@ -1351,6 +1334,12 @@ private:
   bookmark caret_stop_walk(view* v, bool forward);
   const element_class* klass_;
   std::unique_ptr<extra_fields> extras_;
+  // The nearest document above, as a lookup from below found it: good while no node that was
+  // a parent has moved since, so that each lookup from a deep leaf climbs only the new levels.
+  // Only elements are climbed through, so only they keep it.
+  friend class node;
+  mutable document* known_owner_ = nullptr;
+  mutable uint64_t known_owner_epoch_ = 0;
 };
 
 // The identity key for tree matching: "id", else "key", else the value of BUTTON and OPTION,

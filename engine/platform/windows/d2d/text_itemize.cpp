@@ -137,10 +137,7 @@ void text_analysis::collect(tool::slice<html::node_handle> nodes) {
   int32_t ws = s ? s->white_space : html::style::unset;
   html::tflow::white_space_variant variant(*this, flow_.text, ws != 2 && ws != 3, language_.to_slice());
   html::tflow::collect_inline_text(get_view(), block_, nodes, [&](tool::wchars piece, tool::slice<uint64_t> marks, html::node* n) {
-    if (piece.length == 1 && piece[0] == 0 && n->is_element())
-      variant.append_placeholder(n);
-    else
-      variant.append(piece, marks, n);
+    variant.append_piece(get_view(), piece, marks, n);
   });
   variant.finish();
 }
