@@ -13,14 +13,24 @@ constinit tool::startup::slot<tool::handle<style>> placeholder_style;
 constinit tool::startup::slot<tool::handle<layout_data>> default_layout_data;
 constinit tool::startup::slot<tool::handle<element>> default_element;
 
-void build_placeholder_style() { placeholder_style.build(new style()); }
-void release_placeholder_style() { placeholder_style.release(); }
+void build_placeholder_style() {
+  placeholder_style.build(new style());
+  placeholder_record = placeholder_style.get().ptr();
+}
+void release_placeholder_style() {
+  placeholder_record = nullptr;
+  placeholder_style.release();
+}
 
 void build_default_layout_data() {
   // Every size unset: the default record is never laid out.
   default_layout_data.build(new layout_data());
+  default_layout_record = default_layout_data.get().ptr();
 }
-void release_default_layout_data() { default_layout_data.release(); }
+void release_default_layout_data() {
+  default_layout_record = nullptr;
+  default_layout_data.release();
+}
 
 void build_default_element() { default_element.build(new element(0)); }
 void release_default_element() { default_element.release(); }

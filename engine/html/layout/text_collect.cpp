@@ -3,7 +3,6 @@
 // its own stack, so nesting depth costs heap, never call stack.
 #include "html/layout/text_collect.h"
 
-#include <cwctype>
 #include <memory>
 #include <vector>
 
@@ -30,7 +29,6 @@ bool is_inline_flow(view* v, element* e) {
   return s && s->display == style::display_inline && !e->is_out_of_flow(v) && e->get_float_side(v) == 0;
 }
 
-bool is_collapsible_space(char16_t c) { return c < 0x100 && c != 0xA0 && std::iswspace(wint_t(c)); }
 
 int char_class(char16_t c) {
   if (c < 0x80) {

@@ -87,8 +87,9 @@ private:
 // A plain inline element: display inline, neither floating nor out of flow.
 bool is_inline_flow(view* v, element* e);
 
-// Whether the unit is white space that collapses: below U+0100, not U+00A0.
-bool is_collapsible_space(char16_t c);
+// Whether the unit is white space that collapses: below U+0100, not U+00A0 (nor U+0085, which
+// is no space to the C library's classification either). Asked of every unit collected.
+inline bool is_collapsible_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 }  // namespace tflow
 }  // namespace html
