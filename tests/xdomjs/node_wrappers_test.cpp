@@ -206,4 +206,40 @@ TEST_F(NodeWrappers, TheWordHoldsTheObjectWhileALiveTreeHoldsTheNode) {
   kept->dispose_node(nullptr);
 }
 
+// A document let go without being disposed takes its tree apart; a node that outlives it (held
+// by its own object, by the host, or inside a template's content that a script holds) leaves
+// the live tree with its subtree, so that the objects of those subtrees go once scripts drop
+// them and the nodes with them, however deep under nodes that only the tree held.
+TEST_F(NodeWrappers, ATornDownDocumentLetsGoOfTheObjectsOfNodesThatOutliveIt) {
+  tool::handle<html::document> d = make_document();
+  d->append_child(dom_test::build_element("div(div(div(p#deep(i#leaf))) div(p#hosted(b#below)) template#t(p#inside))"),
+                  nullptr);
+  auto* t = dom_test::by_id(d.ptr(), "t");
+  t->attach_template_content();
+  html::element_handle hosted(dom_test::by_id(d.ptr(), "hosted"));
+  tool::weak_handle<element> deep(dom_test::by_id(d.ptr(), "deep"));
+  tool::weak_handle<element> leaf(dom_test::by_id(d.ptr(), "leaf"));
+  tool::weak_handle<element> below(dom_test::by_id(d.ptr(), "below"));
+  tool::weak_handle<element> content(t->template_content().ptr());
+  publish("deep", qjs::element_to_js(ctx, deep.ptr()));
+  publish("leaf", qjs::element_to_js(ctx, leaf.ptr()));
+  publish("below", qjs::element_to_js(ctx, below.ptr()));
+  publish("content", qjs::element_to_js(ctx, content.ptr()));
+  eval("deep.mark = 1; leaf.mark = 2; below.mark = 3; content.mark = 4");
+  d = nullptr;
+  ASSERT_TRUE(deep && leaf && content) << "held by their objects";
+  for (element* e : {deep.ptr(), leaf.ptr(), hosted.ptr(), below.ptr(), content.ptr()}) {
+    SCOPED_TRACE(e->get_debug_name().c_str());
+    EXPECT_FALSE(e->in_live_tree());
+    EXPECT_FALSE(e->script().is_strong());
+  }
+  EXPECT_FALSE(deep->parent()) << "unlinked from the parent that went";
+  eval("deep = leaf = below = content = null");
+  JS_RunGC(JS_GetRuntime(ctx));
+  EXPECT_FALSE(deep) << "the object and its node went";
+  EXPECT_FALSE(leaf);
+  EXPECT_FALSE(content);
+  EXPECT_TRUE(below) << "kept by the host's hold on its parent";
+}
+
 }  // namespace

@@ -59,7 +59,7 @@ bool rule_index::for_each_candidate(const element& e, tool::function_ref<void(ui
   if (by_id_.size())
     if (const attribute_item* id = e.attributes.find(attribute::id_id)) reach(rule_index_list(by_id_, id->value));
   if (by_class_.size())
-    for (tool::wchars name : e.attributes.class_names)
+    for (tool::wchars name : e.attributes.class_names())
       if (!reach(rule_index_list(by_class_, name))) return false;
   for (;;) {
     size_t next = count;

@@ -239,7 +239,7 @@ bool attribute_test_passes(const element& e, const style_def::attribute_test& t)
     case u'#': return tool::equal_ignoring_case(value, test);
     case u'~':
       if (t.name == attribute::id_class) {
-        for (tool::wchars name : e.attributes.class_names)
+        for (tool::wchars name : e.attributes.class_names())
           if (name == test) return true;
         return false;
       }

@@ -31,9 +31,6 @@ bool class_name_reader::next(tool::wchars& name) {
   return true;
 }
 
-attribute_list::attribute_list(const attribute_list& o)
-    : items(o.items), class_names(o.class_names), hash(0), at_count(o.at_count) {}
-
 const attribute_item* attribute_list::find(uint32_t name) const {
   name = normal_name_id(name);
   for (const attribute_item& item : items)
@@ -66,10 +63,9 @@ uint8_t attribute_list::get_bool3(uint32_t name) const {
   return item ? uint8_t(is_true_text(item->value.to_slice())) : 255;
 }
 
-void attribute_list::rebuild_class_names(const tool::ustring& value) {
-  class_names.clear();
-  class_name_reader reader(value.to_slice());
-  for (tool::wchars name; reader.next(name);) class_names.push(name);
+class_name_range attribute_list::class_names() const {
+  const attribute_item* item = find(attribute::id_class);
+  return class_name_range(item ? item->value.to_slice() : tool::wchars());
 }
 
 tool::string attribute_list::get_url(tool::chars base, uint32_t name) const {
@@ -89,8 +85,6 @@ bool attribute_list::set(uint32_t name, const tool::ustring& value) {
     item = &items.last();
     if (is_at_name(name)) ++at_count;
   }
-  if (normal_name_id(name) == attribute::id_class) rebuild_class_names(item->value);
-  hash = 0;
   return true;
 }
 
@@ -98,11 +92,8 @@ bool attribute_list::remove(uint32_t name) {
   name = normal_name_id(name);
   for (size_t i = 0; i < items.length(); ++i) {
     if (normal_name_id(items[i].name) != name) continue;
-    // The slices point into the value about to go.
-    if (name == attribute::id_class) class_names.clear();
     items.remove(i);
     if (is_at_name(name)) --at_count;
-    hash = 0;
     return true;
   }
   return false;
@@ -125,35 +116,25 @@ attribute_item& attribute_list::item_at_mut(size_t position) {
 }
 
 void attribute_list::resize(size_t count) {
-  for (size_t i = count; i < items.length(); ++i) {
-    uint32_t name = normal_name_id(items[i].name);
-    // The class slices point into a value about to go.
-    if (name == attribute::id_class) class_names.clear();
-    if (is_at_name(name)) --at_count;
-  }
+  for (size_t i = count; i < items.length(); ++i)
+    if (is_at_name(items[i].name)) --at_count;
   size_t before = items.length();
   items.resize(count);
   for (size_t i = before; i < count; ++i) items[i].name = 0xFFFFFFFFu;
-  hash = 0;
 }
 
 void attribute_list::assign(const attribute_list& o) {
   if (this == &o) return;
-  // The class slices of the other list point into strings that this list now shares.
   items = o.items;
-  class_names = o.class_names;
   at_count = o.at_count;
-  hash = 0;
 }
 
 void attribute_list::merge(const attribute_list& o) {
   if (this == &o) return;
   for (size_t i = o.items.length(); i-- > 0;) set(o.items[i].name, o.items[i].value);
-  hash = 0;
 }
 
 bool attribute_list::differs(const attribute_list& o) const {
-  if (hash && o.hash && hash != o.hash) return true;
   if (items.length() != o.items.length()) return true;
   for (size_t i = 0; i < items.length(); ++i) {
     const attribute_item& a = items[i];
@@ -164,9 +145,7 @@ bool attribute_list::differs(const attribute_list& o) const {
 }
 
 void attribute_list::clear() {
-  class_names.clear();
   items.clear();
-  hash = 0;
   at_count = 0;
 }
 

@@ -1,5 +1,6 @@
-// The attributes of an element: (name id, value) items in insertion order, a cached hash of the
-// list, the parsed names of the "class" attribute and the count of "@" attributes.
+// The attributes of an element: (name id, value) items in insertion order and the count of "@"
+// attributes. The names of the "class" attribute are read from its value when asked for, so
+// that an element keeps no second list beside its items.
 #pragma once
 
 #include <cstdint>
@@ -29,18 +30,15 @@ constexpr uint32_t normal_name_id(uint32_t id) { return id >= 0xFFFFFFFEu ? 0 : 
 class attribute_list {
 public:
   attribute_list() = default;
-  // A copy shares the value strings; its hash is computed again when asked for.
-  attribute_list(const attribute_list& o);
+  // A copy shares the value strings.
+  attribute_list(const attribute_list& o) = default;
   attribute_list& operator=(const attribute_list& o) {
     assign(o);
     return *this;
   }
-  // Moving keeps the class names, which point into the values that move along.
   attribute_list(attribute_list&& o) noexcept { *this = std::move(o); }
   attribute_list& operator=(attribute_list&& o) noexcept {
     items = std::move(o.items);
-    hash = std::exchange(o.hash, 0);
-    class_names = std::move(o.class_names);
     at_count = std::exchange(o.at_count, 0);
     return *this;
   }
@@ -76,29 +74,23 @@ public:
   // a script object of two items) gives a name and its value; a map or a script object with
   // units 1 gives one per key. False, with nothing set, for any other value.
   bool set_from_value(const tool::value& v);
-  // Takes the other list's items (sharing their strings) with what is derived from them.
+  // Takes the other list's items (sharing their strings) with the "@" count.
   void assign(const attribute_list& o);
   // Lays the other list over this one, its last item first: present names take the new value,
   // absent ones are appended.
   void merge(const attribute_list& o);
-  // Whether the lists differ item by item; the class names and the "@" count are derived and
-  // not compared.
+  // Whether the lists differ item by item; the "@" count is derived and not compared.
   bool differs(const attribute_list& o) const;
   void clear();
   // Writes " name" for each item, with ="value" (escaped) when the value is not empty.
   void emit_html(ostream& out) const;
 
+  // The names of the "class" value (see class_name_reader); none without one.
+  class class_name_range class_names() const;
+
   tool::array<attribute_item> items;
-  // Slices of the "class" value, which the items keep alive.
-  tool::array<tool::wchars> class_names;
-  // 0 until computed; every change resets it. It shares a word with the count below, as every
-  // element holds a list.
-  uint32_t hash = 0;
   // The attributes whose names begin with "@".
   int32_t at_count = 0;
-
-private:
-  void rebuild_class_names(const tool::ustring& value);
 };
 
 // "false", "no" and "off" are false; every other text is true, the empty one included.
@@ -114,6 +106,40 @@ public:
 private:
   tool::wchars rest_;
   bool more_;
+};
+
+// The class names of a value as a range: for (tool::wchars name : list.class_names()).
+class class_name_range {
+public:
+  explicit class_name_range(tool::wchars text) : text_(text) {}
+
+  class iterator {
+  public:
+    explicit iterator(tool::wchars text) : reader_(text) { ++*this; }
+    iterator() : reader_({}), done_(true) {}
+    tool::wchars operator*() const { return name_; }
+    iterator& operator++() {
+      done_ = !reader_.next(name_);
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return done_ && o.done_; }
+
+  private:
+    class_name_reader reader_;
+    tool::wchars name_;
+    bool done_ = false;
+  };
+  iterator begin() const { return iterator(text_); }
+  iterator end() const { return iterator(); }
+  bool is_empty() const { return text_.empty(); }
+  size_t length() const {
+    size_t n = 0;
+    for (iterator i = begin(); !(i == end()); ++i) ++n;
+    return n;
+  }
+
+private:
+  tool::wchars text_;
 };
 
 }  // namespace html

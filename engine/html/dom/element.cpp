@@ -27,11 +27,24 @@ namespace {
 // from one loop keeps teardown of deep trees off the stack.
 thread_local tool::array<element*>* pending_teardown = nullptr;
 
-// Lets go of the children and deletes the element.
+// Lets go of the children and deletes the element, in one pass over the children. A child
+// that only this element holds goes with it: it needs no unlinking, and its subtree is taken
+// apart (and each surviving descendant detached) when its own turn comes. A child that someone
+// else holds, or one with a side record (a template's content may outlive it), is detached
+// whole, so that its tree stops being live and lets its script objects go.
 void take_apart(element* e) {
   e->before_final_release();
   e->layout->reset_layout();
-  for (size_t i = e->children.length(); i-- > 0;) e->children[i]->detach_from_parent(e);
+  node_list children = std::move(e->children);
+  for (size_t i = children.length(); i-- > 0;) {
+    // The children are seldom in the cache: the next ones are fetched while this one goes.
+    if (i >= 2) __builtin_prefetch(children[i - 2].ptr());
+    node* c = children[i].ptr();
+    bool sole = c->get_ref_count() == 1 && !(c->is_element() && static_cast<element*>(c)->extras_if_made());
+    if (!sole) c->detach_from_parent(e);
+    children[i] = nullptr;
+  }
+  children.release();
   delete e;
 }
 

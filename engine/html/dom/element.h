@@ -11,6 +11,7 @@
 #include "gool/affine.h"
 #include "html/dom/airborn_ctx.h"
 #include "html/dom/attribute_list.h"
+#include "html/dom/default_records.h"
 #include "html/dom/node.h"
 #include "html/dom/scroll_info.h"
 #include "html/style/handler_list.h"
@@ -63,24 +64,6 @@ class style_prop_list;
 
 using element_handle = tool::handle<element>;
 using element_list = tool::array<element_handle>;
-
-// The style-provider part: the computed style for a view.
-class style_provider {
-public:
-  virtual const style* style_for_view(view* v) = 0;
-
-protected:
-  ~style_provider() = default;
-};
-
-// The state-provider part: the effective state word.
-class state_provider {
-public:
-  virtual uint64_t effective_state() = 0;
-
-protected:
-  ~state_provider() = default;
-};
 
 // The script listener registrations of an element (filled by the script bindings). The flags
 // come last, so that the element's first fields fill the padding after them.
@@ -179,8 +162,6 @@ enum : uint16_t {
 // Elements come from the small-block allocator, as text nodes do: a document holds as many,
 // and a block there needs no header and is freed without searching.
 class element : public node,
-                public style_provider,
-                public state_provider,
                 public tool::weakable,
                 public event_target,
                 public tool::memory::pooled_object {
@@ -462,8 +443,11 @@ public:
   // The elements the chain visits below this one, in order: the layout children with the
   // generated ones, then the element children; pushed onto the walk's stack last first.
   void activate_children(element_list& stack) const;
-  uint64_t effective_state() override;
-  const style* style_for_view(view* v) override;
+  // The state word with the derived bits: animating, empty, focusable, the inherited disabled
+  // and read-only states, the window bits and the children counts.
+  uint64_t effective_state();
+  // The computed style for the view.
+  const style* style_for_view(view* v);
   bool is_disabled();
   bool is_readonly();
   bool has_class(tool::wchars name) const;
@@ -483,7 +467,8 @@ public:
   element* find_element_by_uid(int32_t id);
 
   // Style and layout, as far as the tree needs them.
-  const style* get_style(view* v) { return style_for_view(v); }
+  // A computed style is read without the call.
+  const style* get_style(view* v) { return used_style.ptr() == placeholder_record ? style_for_view(v) : used_style.ptr(); }
   const style* current_style() const { return used_style.ptr(); }
   virtual void drop_style_resources();
   // Hands the element to the view's pending restyle.
@@ -849,7 +834,7 @@ public:
     x_position_owned = 1u << 17,
   };
   // Whether the element has a layout record of its own (not the shared default one).
-  bool has_layout_data() const;
+  bool has_layout_data() const { return layout && layout.ptr() != default_layout_record; }
 
   // Box sizing and deferred layout (element_box_sizing.cpp, element_deferred_layout.cpp).
   // Makes the style and the layout object current; 0 for a disposed element and while the
@@ -1351,6 +1336,12 @@ private:
   bookmark caret_stop_walk(view* v, bool forward);
   const element_class* klass_;
   std::unique_ptr<extra_fields> extras_;
+  // The nearest document above, as a lookup from below found it: good while no node that was
+  // a parent has moved since, so that each lookup from a deep leaf climbs only the new levels.
+  // Only elements are climbed through, so only they keep it.
+  friend class node;
+  mutable document* known_owner_ = nullptr;
+  mutable uint64_t known_owner_epoch_ = 0;
 };
 
 // The identity key for tree matching: "id", else "key", else the value of BUTTON and OPTION,

@@ -106,7 +106,7 @@ void node::clear_links() {
 
 void node::link_parent(element* e, parent_link kind) {
   forget_known_owners();
-  known_owner_epoch_ = 0;
+  if (is_element()) static_cast<element*>(this)->known_owner_epoch_ = 0;
   parent_ = e;
   if (e) e->was_parent_ = true;
   link_kind_ = kind;

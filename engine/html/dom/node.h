@@ -241,10 +241,6 @@ private:
   // a large document carries them.
   tool::weak_handle<element> parent_;
   tool::weak_handle<element> layout_parent_;
-  // The nearest document above, as a lookup from below found it: good while no node that was
-  // a parent has moved since, so that each lookup from a deep leaf climbs only the new levels.
-  mutable document* known_owner_ = nullptr;
-  mutable uint64_t known_owner_epoch_ = 0;
   [[no_unique_address]] script_link script_;
   parent_link link_kind_ = parent_link::child;
   bool was_parent_ = false;

@@ -18,7 +18,7 @@ namespace attr = html::attribute;
 
 std::vector<ustring> class_names_of(const attribute_list& list) {
   std::vector<ustring> out;
-  for (wchars name : list.class_names) out.emplace_back(name);
+  for (wchars name : list.class_names()) out.emplace_back(name);
   return out;
 }
 
@@ -52,7 +52,7 @@ TEST(AttributeList, unknown_name_ids_all_count_as_zero) {
   EXPECT_EQ(list.size(), 1u);
 }
 
-TEST(AttributeList, differs_compares_items_in_order_and_trusts_only_two_set_hashes) {
+TEST(AttributeList, differs_compares_items_in_order) {
   attribute_list a;
   a.set(attr::id_id, u"x");
   a.set(attr::id_name, u"y");
@@ -61,16 +61,12 @@ TEST(AttributeList, differs_compares_items_in_order_and_trusts_only_two_set_hash
   reordered.set(attr::id_id, u"x");
   EXPECT_TRUE(a.differs(reordered));
 
-  // Equal texts in separate strings, one list with a hash and one without.
+  // Equal texts in separate strings.
   attribute_list same;
   same.set(attr::id_id, ustring(u"x"));
   same.set(attr::id_name, ustring(u"y"));
-  same.hash = 1234;
   EXPECT_FALSE(a.differs(same));
   EXPECT_FALSE(same.differs(a));
-
-  a.hash = 99;
-  EXPECT_TRUE(a.differs(same));
 
   attribute_list longer(same);
   longer.set(attr::id_href, u"");
@@ -80,17 +76,13 @@ TEST(AttributeList, differs_compares_items_in_order_and_trusts_only_two_set_hash
   EXPECT_TRUE(other_value.differs(same));
 }
 
-TEST(AttributeList, set_reports_changes_and_resets_the_hash) {
+TEST(AttributeList, set_and_remove_report_changes) {
   attribute_list list;
   EXPECT_TRUE(list.set(attr::id_id, u"a"));
-  list.hash = 5;
   EXPECT_FALSE(list.set(attr::id_id, u"a"));
-  EXPECT_EQ(list.hash, 5u);
   EXPECT_TRUE(list.set(attr::id_id, u"b"));
-  EXPECT_EQ(list.hash, 0u);
-  list.hash = 5;
+  EXPECT_EQ(list.get(attr::id_id), ustring(u"b"));
   EXPECT_TRUE(list.remove(attr::id_id));
-  EXPECT_EQ(list.hash, 0u);
   EXPECT_FALSE(list.remove(attr::id_id));
 }
 
@@ -119,19 +111,17 @@ TEST(AttributeList, class_names_follow_the_class_attribute) {
   list.set(attr::id_class, u"c");
   EXPECT_EQ(class_names_of(list), std::vector<ustring>{u"c"});
   list.remove(attr::id_class);
-  EXPECT_TRUE(list.class_names.is_empty());
+  EXPECT_TRUE(list.class_names().is_empty());
 }
 
 TEST(AttributeList, copies_share_the_values_their_class_names_point_into) {
   auto source = std::make_unique<attribute_list>();
   source->set(attr::id_class, u"x  y");
-  source->hash = 77;
   attribute_list copy(*source);
   attribute_list assigned;
   assigned.set(attr::id_class, u"old names");
   assigned = *source;
   source.reset();
-  EXPECT_EQ(copy.hash, 0u);
   std::vector<ustring> expected{u"x", u"", u"y"};
   EXPECT_EQ(class_names_of(copy), expected);
   EXPECT_EQ(class_names_of(assigned), expected);
@@ -140,7 +130,7 @@ TEST(AttributeList, copies_share_the_values_their_class_names_point_into) {
   attribute_list plain;
   plain.set(attr::id_id, u"i");
   assigned = plain;
-  EXPECT_TRUE(assigned.class_names.is_empty());
+  EXPECT_TRUE(assigned.class_names().is_empty());
   assigned = *&assigned;
   EXPECT_EQ(assigned.get(attr::id_id), ustring(u"i"));
 }
@@ -177,7 +167,7 @@ TEST(AttributeList, LengthsPositionsAndResizing) {
   EXPECT_EQ(list.item_at_mut(1).name, attr::id_class);
   EXPECT_EQ(list.item_at_mut(9).name, 0xFFFFFFFFu);
   list.resize(1);
-  EXPECT_TRUE(list.class_names.is_empty());
+  EXPECT_TRUE(list.class_names().is_empty());
   list.resize(2);
   EXPECT_EQ(list.item_at_mut(1).name, 0xFFFFFFFFu);
   EXPECT_TRUE(list.item_at_mut(1).value.is_empty());

@@ -74,7 +74,7 @@ TEST(PresentationalAttributes, MergeAndStateFlags) {
   b.set(attribute::id_lang, tool::ustring(u"en"));
   a.merge(b);
   EXPECT_EQ(a.size(), 3u);
-  EXPECT_EQ(a.class_names.length(), 2u) << "the merged class is read again";
+  EXPECT_EQ(a.class_names().length(), 2u) << "the merged class is read again";
   EXPECT_TRUE(a.get(attribute::id_lang) == tool::ustring(u"en"));
 
   uint64_t word = 0x400;
