@@ -286,19 +286,34 @@ static JSValue jsx_in_new_context(JSContext *ctx, JSValueConst this_val, int arg
     return JS_NewBool(ctx, ran);
 }
 
+/* The test classes are made on first use: 0, or -1 when the class cannot be registered. */
+static int class_ready(JSContext *ctx, JSClassID *id, const char *name, const JSClassExoticMethods *exotic)
+{
+    JSRuntime *rt = JS_GetRuntime(ctx);
+    if (!*id)
+        JS_NewClassID(id);
+    if (JS_IsRegisteredClass(rt, *id))
+        return 0;
+    JSClassDef def = {.class_name = name, .exotic = (JSClassExoticMethods *)exotic};
+    return JS_NewClass(rt, *id, &def) ? -1 : 0;
+}
+
+/* An object of the class over a new plain object as its prototype. */
+static JSValue new_object_over_own_prototype(JSContext *ctx, JSClassID id)
+{
+    JSValue proto = JS_NewObject(ctx);
+    JSValue obj = JS_NewObjectProtoClass(ctx, proto, id);
+    JS_FreeValue(ctx, proto);
+    return obj;
+}
+
 /* An object of a plain host class over the prototype given (Object.prototype without one). */
 static JSClassID host_class_id;
 
 static JSValue new_host_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
-    JSRuntime *rt = JS_GetRuntime(ctx);
-    if (!host_class_id)
-        JS_NewClassID(&host_class_id);
-    if (!JS_IsRegisteredClass(rt, host_class_id)) {
-        JSClassDef def = {.class_name = "Host"};
-        if (JS_NewClass(rt, host_class_id, &def))
-            return JS_EXCEPTION;
-    }
+    if (class_ready(ctx, &host_class_id, "Host", NULL))
+        return JS_EXCEPTION;
     if (argc > 0 && JS_IsObject(argv[0]))
         return JS_NewObjectProtoClass(ctx, argv[0], host_class_id);
     JSValue global = JS_GetGlobalObject(ctx);
@@ -343,18 +358,9 @@ static const JSClassExoticMethods hooked_exotic = {.has_property = hooked_has, .
 
 static JSValue new_hooked_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
-    JSRuntime *rt = JS_GetRuntime(ctx);
-    if (!hooked_class_id)
-        JS_NewClassID(&hooked_class_id);
-    if (!JS_IsRegisteredClass(rt, hooked_class_id)) {
-        JSClassDef def = {.class_name = "Hooked", .exotic = (JSClassExoticMethods *)&hooked_exotic};
-        if (JS_NewClass(rt, hooked_class_id, &def))
-            return JS_EXCEPTION;
-    }
-    JSValue proto = JS_NewObject(ctx);
-    JSValue obj = JS_NewObjectProtoClass(ctx, proto, hooked_class_id);
-    JS_FreeValue(ctx, proto);
-    return obj;
+    if (class_ready(ctx, &hooked_class_id, "Hooked", &hooked_exotic))
+        return JS_EXCEPTION;
+    return new_object_over_own_prototype(ctx, hooked_class_id);
 }
 
 static JSValue hooked_define_count(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
@@ -401,17 +407,9 @@ static const JSClassExoticMethods read_hooked_exotic = {.get_own_property = read
 
 static JSValue new_read_hooked_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
-    JSRuntime *rt = JS_GetRuntime(ctx);
-    if (!read_hooked_class_id)
-        JS_NewClassID(&read_hooked_class_id);
-    if (!JS_IsRegisteredClass(rt, read_hooked_class_id)) {
-        JSClassDef def = {.class_name = "ReadHooked", .exotic = (JSClassExoticMethods *)&read_hooked_exotic};
-        if (JS_NewClass(rt, read_hooked_class_id, &def))
-            return JS_EXCEPTION;
-    }
-    JSValue proto = JS_NewObject(ctx);
-    JSValue obj = JS_NewObjectProtoClass(ctx, proto, read_hooked_class_id);
-    JS_FreeValue(ctx, proto);
+    if (class_ready(ctx, &read_hooked_class_id, "ReadHooked", &read_hooked_exotic))
+        return JS_EXCEPTION;
+    JSValue obj = new_object_over_own_prototype(ctx, read_hooked_class_id);
     if (!JS_IsException(obj))
         JS_SetOpaque(obj, &read_payload);
     return obj;
