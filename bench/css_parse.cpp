@@ -1,5 +1,6 @@
-// Style sheet parsing: a 1 MB sheet made of the real sheets of Debian packages, parsed into a
-// document's style bag (decoding from UTF-8 included) and by mycss in the same run. After the
+// Style sheet parsing: a 1 MB sheet made of the real sheets of Debian packages, parsed from its
+// UTF-8 bytes into a document's style bag, sorted and ready for matching, then let go; and by
+// mycss from the same bytes into its stylesheet object, then let go, in the same run. After the
 // ratios it prints the peak memory of one parse on each side, measured in fresh processes.
 #include <benchmark/benchmark.h>
 #include <mycss/mycss.h>
@@ -45,7 +46,7 @@ const std::string& sheet() {
 
 size_t parse_ours(const std::string& css) {
   tool::handle<html::document> doc = new html::document(u"bench://sheet.html", html::tag::id_html);
-  tool::ustring text = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(css.data()), css.size()));
+  tool::bytes text(reinterpret_cast<const uint8_t*>(css.data()), css.size());
   html::css_parser p(tool::string("A"), text, doc.ptr(), tool::string("bench.css"), 1);
   html::parse_style_sheet(p, tool::wchars(), false, nullptr);
   return doc->get_style_bag().rules().length();

@@ -1,5 +1,6 @@
 // The form controls under the keyboard, each key timed to the frame that shows it: 10,000 keys
-// typed into a text area (lines of 60 characters, Enter between), and a plain list of 100,000
+// typed into a text area (lines of 60 characters, Enter between), 40 keys typed at the start of
+// a text area that holds a megabyte of such lines (the cost of a key in a long text), and a plain list of 100,000
 // options, from its bytes to its first frame and then End and 20 PageUp presses. The peer is
 // headless Chromium (chromium-headless-shell) with the same markup read from the same file: its
 // keys sent as Input.dispatchKeyEvent over the remote-debugging pipe, and a frame drawn by
@@ -64,6 +65,30 @@ const std::string& typed_text() {
 const page_file& text_area_file() {
   static const page_file f("textarea.html",
                            "<html><body style='margin:0'><textarea id=t cols=70 rows=25 maxlength=100000></textarea></body></html>");
+  return f;
+}
+
+// A text area holding a megabyte of such lines, the keys typed at its start.
+constexpr int big_text_bytes = 1 << 20, big_text_keys = 40;
+
+const std::string& big_text() {
+  static const std::string text = [] {
+    const std::string line = typed_text().substr(0, size_t(typed_line)) + "\n";
+    std::string out;
+    while (out.size() < size_t(big_text_bytes)) out += line;
+    return out;
+  }();
+  return text;
+}
+
+const std::string& big_text_typed() {
+  static const std::string text = typed_text().substr(0, size_t(big_text_keys)) + big_text();
+  return text;
+}
+
+const page_file& big_text_area_file() {
+  static const page_file f("big-textarea.html", "<html><body style='margin:0'><textarea id=t cols=70 rows=25 maxlength=4000000>" +
+                                                    big_text() + "</textarea></body></html>");
   return f;
 }
 
@@ -177,6 +202,16 @@ void ours_keys(benchmark::State& state, const page_file& page, const char16_t* i
 }
 
 void ours_type_into_text_area(benchmark::State& state) { ours_keys(state, text_area_file(), u"t", text_keys(), typed_text()); }
+
+std::vector<UINT> big_text_keys_typed() {
+  std::vector<UINT> keys = text_keys();
+  keys.resize(size_t(big_text_keys));
+  return keys;
+}
+
+void ours_type_into_big_text_area(benchmark::State& state) {
+  ours_keys(state, big_text_area_file(), u"t", big_text_keys_typed(), big_text_typed());
+}
 
 void ours_list_to_first_frame(benchmark::State& state) {
   const page_file& page = list_file();
@@ -301,6 +336,10 @@ void peer_chromium_type_into_text_area(benchmark::State& state) {
   peer_keys(state, text_area_file(), "t", text_keys(), typed_text());
 }
 
+void peer_chromium_type_into_big_text_area(benchmark::State& state) {
+  peer_keys(state, big_text_area_file(), "t", big_text_keys_typed(), big_text_typed());
+}
+
 void peer_chromium_list_to_first_frame(benchmark::State& state) {
   peer_page peer;
   if (!peer.open()) {
@@ -329,6 +368,8 @@ void peer_chromium_page_through_list(benchmark::State& state) {
 
 BENCHMARK(ours_type_into_text_area)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(peer_chromium_type_into_text_area)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(ours_type_into_big_text_area)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(peer_chromium_type_into_big_text_area)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(ours_list_to_first_frame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(peer_chromium_list_to_first_frame)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(ours_page_through_list)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);

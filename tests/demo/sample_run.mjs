@@ -119,7 +119,7 @@ try {
       failures.push(`the misspelled word is not underlined alone: ${wavy(word)} red pixels under it, ${wavy(line)} on its line`);
     // The composition in the field clicked, underlined in the selection's colour above the
     // field's bottom border.
-    const underline = (image) => pixelsNear(image, "#0078d7", { x: 756, y: 246, width: 150, height: 5 });
+    const underline = (image) => pixelsNear(image, "#0078d7", { x: 756, y: 242, width: 150, height: 5 });
     if (!(underline(images.field) < 5 && underline(images.compose) > 40))
       failures.push(`the composition shows no underline: ${underline(images.field)} then ${underline(images.compose)} pixels`);
     // The line typed into the form's next field: its text, and at its right end the caret, a

@@ -89,8 +89,10 @@ void textarea_ctl::establish_content(view* v) {
             (!is_multiline() || e->children[1]->get_text_slice() == tool::wchars(u"\n"));
   if (ok) return;
   tool::ustring kept = e->get_text();
-  // What a text area's own trailing line feed node added is not part of the text.
-  if (is_multiline() && kept.length() && kept[kept.length() - 1] == u'\n' && e->children.length() >= 2)
+  // What a text area's own trailing line feed node added is not part of the text. Long content
+  // comes from the parser in several text nodes, whose last line feed is the text's own.
+  const node* last = e->children.length() >= 2 ? e->children.last().ptr() : nullptr;
+  if (is_multiline() && last && last->is_text() && last->get_text_slice() == tool::wchars(u"\n"))
     kept = tool::ustring(kept.to_slice().sub(0, kept.length() - 1));
   e->remove_children_range(0, int(e->children.length()), v);
   e->append_child(node_handle(new text(kept.to_slice())), v);

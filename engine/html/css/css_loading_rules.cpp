@@ -53,11 +53,11 @@ bool load_imported_sheet(css_parser& p, const tool::string& owner_key, const too
     report_loading(p, resolved, debug_severity::error, "in @import statement at (%s(%d))\n");
     return false;
   }
-  tool::ustring text;
+  fetched_sheet sheet;
   if (!remote_sheet_may_load(p, resolved) || !import_is_new(p, resolved, owner_key) ||
-      !fetch_style_sheet(p.doc, resolved, owner_key, media, text))
+      !fetch_style_sheet(p.doc, resolved, owner_key, media, sheet))
     return false;
-  css_parser imported(owner_key, text, p.doc, resolved, 1);
+  css_parser imported(owner_key, sheet.text, p.doc, resolved, 1);
   imported.importer = &p;
   parse_style_sheet(imported, media, false, nullptr);
   return true;

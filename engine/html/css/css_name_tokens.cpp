@@ -9,7 +9,7 @@ int css_scanner::css_next_name_token() {
     skip_space();
     start_token();
     if (at_end()) return css_token::end;
-    char16_t c = *cursor;
+    char16_t c = uint8_t(*cursor);
     switch (c) {
       case u'(': case u')': case u',': case u':': case u';': case u'{': case u'}':
         ++cursor;
@@ -21,7 +21,7 @@ int css_scanner::css_next_name_token() {
       default: break;
     }
     if (!read_name(name_mode::declaration)) {
-      ++cursor;
+      skip_char();
       return css_token::error;
     }
     tool::wchars name = token_text();

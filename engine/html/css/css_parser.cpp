@@ -64,7 +64,9 @@ bool can_start_selector(int t) {
 css_parser::css_parser(const tool::string& owner_key, tool::wchars text, document* d, const tool::string& source_url,
                        int first_line)
     : scanner(text, source_url, first_line), source_url(source_url), doc(d),
-      lookup(d ? &d->get_style_bag() : nullptr), key_(owner_key), rule_key_(owner_key) {}
+      lookup(bag_of(d)), key_(owner_key), rule_key_(owner_key) {}
+
+style_bag* css_parser::bag_of(document* d) { return d ? &d->get_style_bag() : nullptr; }
 
 void css_parser::make_rule_key() { rule_key_ = segment_ < 0 ? key_ : key_ + style_key(uint32_t(segment_)).to_slice(); }
 

@@ -25,6 +25,12 @@ public:
   // owner_key: the key of the text's source; parsing a whole sheet extends it per segment.
   css_parser(const tool::string& owner_key, tool::wchars text, document* d, const tool::string& source_url,
              int first_line);
+  // UTF-8 text, read in place (see css_scanner).
+  template <class T>
+    requires std::same_as<T, tool::bytes>
+  css_parser(const tool::string& owner_key, T utf8, document* d, const tool::string& source_url, int first_line)
+      : scanner(utf8, source_url, first_line), source_url(source_url), doc(d), lookup(bag_of(d)), key_(owner_key),
+        rule_key_(owner_key) {}
 
   // The key given to the rules read now: the sheet's key and the code of its current segment
   // (a segment ends at each @import).
@@ -68,6 +74,7 @@ public:
   }
 
 private:
+  static style_bag* bag_of(document* d);
   // Made once per segment: every rule of a segment shares the one string.
   void make_rule_key();
 

@@ -2,8 +2,13 @@
 // names in their modes, quoted strings, and handing a token back.
 #include "html/css/css_scanner.h"
 
+#include <array>
+#include <cstring>
+
 #include "tool/text/string_convert.h"
 #include "tool/unicode/uchar_class.h"
+#include "tool/unicode/utf16.h"
+#include "tool/unicode/utf8.h"
 
 namespace html {
 
@@ -18,6 +23,29 @@ int hex_value(char16_t c) {
 
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+// Bytes that read in place: well-formed UTF-8 without a leading byte-order mark.
+bool reads_in_place(tool::bytes in) {
+  if (in.length >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF) return false;
+  for (size_t i = 0; i < in.length;) {
+    uint64_t word;
+    if (i + 8 <= in.length && (std::memcpy(&word, in.start + i, 8), (word & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (in[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    tool::utf8_lead lead = tool::utf8_lead_of(in[i]);
+    if (lead.length == 0 || i + lead.length > in.length) return false;
+    if (in[i + 1] < lead.second_low || in[i + 1] > lead.second_high) return false;
+    for (size_t k = 2; k < lead.length; ++k)
+      if ((in[i + k] & 0xC0) != 0x80) return false;
+    i += lead.length;
+  }
+  return true;
+}
+
 }  // namespace
 
 tool::string css_narrow(tool::wchars text) {
@@ -27,8 +55,100 @@ tool::string css_narrow(tool::wchars text) {
 }
 
 css_scanner::css_scanner(tool::wchars text, const tool::string& source_url, int first_line)
-    : source_url(source_url), line(first_line), begin(text.start), end(text.start + text.length), cursor(text.start),
-      token_start(text.start), token_line_(first_line) {}
+    : source_url(source_url), line(first_line), token_line_(first_line) {
+  own_wide(text);
+}
+
+void css_scanner::read_utf8(tool::bytes utf8) {
+  if (!reads_in_place(utf8)) {
+    tool::array<char16_t> wide;
+    tool::utf8_decode_append(utf8, wide);
+    own_wide(wide.to_slice());
+    return;
+  }
+  begin = cursor = token_start = reinterpret_cast<const char*>(utf8.start);
+  end = begin + utf8.length;
+}
+
+// Lone surrogates are written in their three-byte form, which decode() reads back.
+void css_scanner::own_wide(tool::wchars text) {
+  own_.resize(text.length * 3);
+  char* o = own_.data();
+  for (size_t i = 0; i < text.length; ++i) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      *o++ = char(c);
+      continue;
+    }
+    if (tool::is_high_surrogate(char16_t(c)) && i + 1 < text.length && tool::is_low_surrogate(text[i + 1]))
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    o += tool::utf8_encode(c, reinterpret_cast<uint8_t*>(o));
+  }
+  begin = cursor = token_start = own_.data();
+  end = o;
+}
+
+tool::ustring css_scanner::text_between(const char* from, const char* to) const {
+  tool::ustring out;
+  if (from >= to || !out.set_length(size_t(to - from), false)) return out;
+  char16_t* o = out.head();
+  while (from < to) {
+    if (uint8_t(*from) < 0x80) {
+      *o++ = char16_t(*from++);
+      continue;
+    }
+    o += tool::utf16_encode(decode(from), o);
+    from += char_length(*from);
+  }
+  out.set_length(size_t(o - out.c_str()));
+  return out;
+}
+
+bool css_scanner::units_left_over(size_t n) const {
+  size_t bytes = remaining();
+  // A unit takes one to three bytes.
+  if (bytes <= n) return false;
+  if (bytes > 3 * n) return true;
+  size_t units = 0;
+  for (const char* p = cursor; p < end; p += char_length(*p)) units += char_length(*p) == 4 ? 2 : 1;
+  return units > n;
+}
+
+bool css_scanner::is_alpha_at(const char* p) const { return p < end && tool::is_alpha(unit_at(p)); }
+
+bool css_scanner::at_space() const {
+  uint8_t b = uint8_t(*cursor);
+  if (b < 0x80) return tool::is_space(char32_t(b));
+  return tool::is_space(unit_at(cursor));
+}
+
+void css_scanner::append_char() {
+  char32_t c = decode(cursor);
+  cursor += char_length(*cursor);
+  append_code_point(c);
+}
+
+void css_scanner::append_text(const char* from, const char* to) {
+  // Made wide in pieces on the stack, each with room for a last surrogate pair; ASCII goes
+  // eight bytes at a time.
+  char16_t piece[64];
+  while (from < to) {
+    size_t n = 0;
+    while (from < to && n < 63) {
+      uint64_t word;
+      if (to - from >= 8 && n <= 55 && (std::memcpy(&word, from, 8), (word & 0x8080808080808080u) == 0)) {
+        for (int k = 0; k < 8; ++k) piece[n + k] = char16_t(from[k]);
+        n += 8, from += 8;
+      } else if (uint8_t(*from) < 0x80) {
+        piece[n++] = char16_t(*from++);
+      } else {
+        n += size_t(tool::utf16_encode(decode(from), piece + n));
+        from += char_length(*from);
+      }
+    }
+    token_.append(piece, n);
+  }
+}
 
 tool::wchars css_scanner::token_text() {
   if (token_.is_empty()) return {};
@@ -61,7 +181,7 @@ int css_scanner::skip_block(int depth) {
   // which characters are white space.
   bool after_comment = false;
   while (cursor < end) {
-    char16_t c = *cursor;
+    char16_t c = uint8_t(*cursor);
     switch (c) {
       case u'\n':
         ++line;
@@ -81,9 +201,10 @@ int css_scanner::skip_block(int depth) {
         continue;
       case u'\\':
         // An escaped character is part of a name; a hex digit after the backslash is plain.
-        if (!can_start_escape() || hex_value(cursor[1]) >= 0) break;
-        if (cursor[1] == u'\n') ++line;
-        cursor += 2;
+        if (!can_start_escape() || hex_value(char16_t(uint8_t(cursor[1]))) >= 0) break;
+        if (cursor[1] == '\n') ++line;
+        ++cursor;
+        skip_char();
         after_comment = false;
         continue;
       case u'{':
@@ -93,8 +214,8 @@ int css_scanner::skip_block(int depth) {
         if (depth <= 1 || --depth == 0) return ++cursor, c;
         break;
       default:
-        if (after_comment && tool::is_space(c)) {
-          ++cursor;
+        if (after_comment && at_space()) {
+          skip_char();
           continue;
         }
         break;
@@ -106,21 +227,48 @@ int css_scanner::skip_block(int depth) {
 }
 
 bool css_scanner::skip_to(tool::wchars set, tool::wchars& before) {
-  const char16_t* from = cursor;
+  const char* from = cursor;
   for (; cursor < end; ++cursor) {
-    if (set.contains(*cursor)) {
-      before = tool::wchars::range(from, cursor++);
+    char16_t c = uint8_t(*cursor);
+    if (c < 0x80 && set.contains(c)) {
+      std::swap(token_, before_);
+      token_.resize(0);
+      append_text(from, cursor++);
+      std::swap(token_, before_);
+      before = before_.to_slice();
       return true;
     }
-    if (*cursor == u'\n') ++line;
+    if (c == u'\n') ++line;
   }
   cursor = end;
   return false;
 }
 
+namespace {
+
+// What a byte is to the white space rule: no space, space, a line feed, or the lead of a
+// character past ASCII, which is looked up.
+enum : uint8_t { not_space, space, line_feed, other };
+constexpr auto space_kinds = [] {
+  std::array<uint8_t, 256> kinds{};
+  for (int b = 0x09; b <= 0x0D; ++b) kinds[b] = space;
+  for (int b = 0x1C; b <= 0x20; ++b) kinds[b] = space;
+  kinds['\n'] = line_feed;
+  for (int b = 0x80; b < 0x100; ++b) kinds[b] = other;
+  return kinds;
+}();
+
+}  // namespace
+
 char16_t css_scanner::skip_space() {
-  for (; cursor < end && tool::is_space(*cursor); ++cursor)
-    if (*cursor == u'\n') ++line;
+  for (; cursor < end; ++cursor) {
+    uint8_t kind = space_kinds[uint8_t(*cursor)];
+    if (kind == not_space) break;
+    if (kind == line_feed) ++line;
+    if (kind != other) continue;
+    if (!tool::is_space(unit_at(cursor))) break;
+    cursor += char_length(*cursor) - 1;
+  }
   return peek();
 }
 
@@ -135,7 +283,7 @@ bool css_scanner::read_slash() {
 
 // A "/" begins a comment only with more than four characters left from it.
 css_scanner::comment css_scanner::skip_comment() {
-  if (peek() != u'/' || remaining() <= 4) return comment::none;
+  if (peek() != u'/' || !units_left_over(4)) return comment::none;
   if (peek(1) == u'/') {
     for (cursor += 2; cursor < end;)
       if (*cursor++ == u'\n') return ++line, comment::skipped;
@@ -144,7 +292,7 @@ css_scanner::comment css_scanner::skip_comment() {
   if (peek(1) != u'*') return comment::none;
   for (cursor += 2; cursor < end; ++cursor) {
     if (*cursor == u'\n') ++line;
-    else if (*cursor == u'*' && cursor + 1 < end && cursor[1] == u'/') return cursor += 2, comment::skipped;
+    else if (*cursor == '*' && cursor + 1 < end && cursor[1] == '/') return cursor += 2, comment::skipped;
   }
   return comment::unterminated;
 }
@@ -155,23 +303,26 @@ bool css_scanner::can_start_escape() const { return peek() == u'\\' && cursor + 
 
 // An escape of exactly one hex digit, which ends a name instead of adding to it.
 bool css_scanner::is_lone_hex_escape() const {
-  return hex_value(peek(1)) >= 0 && !(cursor + 2 < end && hex_value(cursor[2]) >= 0);
+  return hex_value(peek(1)) >= 0 && hex_value(peek(2)) < 0;
 }
 
 // At a backslash that has a character after it. Hex escapes take up to six digits; code points
 // above U+FFFF become surrogate pairs, and 0, surrogates and values past U+10FFFF become U+FFFD.
 void css_scanner::read_escape(bool in_string) {
-  char16_t c = cursor[1];
+  char16_t c = peek(1);
   if (hex_value(c) < 0) {
-    cursor += 2;
+    ++cursor;
     if (c == u'\n' && !in_string) ++line;
-    append(c == u'n' ? u'\n' : c == u'r' ? u'\r' : c == u't' ? u'\t' : c);
+    if (c != u'n' && c != u'r' && c != u't') return append_char();
+    ++cursor;
+    append(c == u'n' ? u'\n' : c == u'r' ? u'\r' : u'\t');
     return;
   }
-  const char16_t* p = cursor + 1;
+  const char* p = cursor + 1;
   char32_t code = 0;
   int digits = 0;
-  for (int d; digits < 6 && p < end && (d = hex_value(*p)) >= 0; ++p, ++digits) code = code * 16 + char32_t(d);
+  for (int d; digits < 6 && p < end && (d = hex_value(char16_t(uint8_t(*p)))) >= 0; ++p, ++digits)
+    code = code * 16 + char32_t(d);
   cursor = p;
   append_code_point(code == 0 || is_surrogate(code) || code > 0x10FFFF ? 0xFFFD : code);
 }
@@ -184,7 +335,7 @@ void css_scanner::append_code_point(char32_t c) {
 }
 
 // Past ASCII: letters, and in every mode but letters the digits of other scripts.
-bool css_scanner::is_other_name_char(char16_t c, name_mode mode) const {
+bool css_scanner::is_other_name_char(char32_t c, name_mode mode) const {
   return tool::is_alpha(c) || (mode != name_mode::letters && tool::is_digit(c));
 }
 
@@ -193,7 +344,7 @@ bool css_scanner::can_start_name(name_mode mode) const {
   if (at_end()) return false;
   if (c == u'\\') return can_start_escape() && !is_lone_hex_escape();
   if (mode == name_mode::attribute && c == u'@') return true;
-  if (tool::is_alpha(c)) return true;
+  if (c >= 0x80 ? is_alpha_at(cursor) : tool::is_alpha(char32_t(c))) return true;
   return mode != name_mode::letters && (c == u'_' || c == u'-');
 }
 
@@ -201,13 +352,17 @@ bool css_scanner::can_start_name(name_mode mode) const {
 // name an escape of exactly one hex digit is no escape: the name ends at its digit.
 bool css_scanner::read_name(name_mode mode) {
   if (!can_start_name(mode)) return false;
-  if (mode == name_mode::attribute && peek() == u'@') append(*cursor++);
-  else if (peek() != u'\\') append(*cursor++);
+  if (mode == name_mode::attribute && peek() == u'@') append(char16_t(*cursor++));
+  else if (peek() != u'\\') append_char();
   while (cursor < end) {
     // A run of plain name characters goes into the token at once.
-    const char16_t* run = cursor;
-    while (run < end && *run != u'\\' && is_name_char(*run, mode)) ++run;
-    token_.append(tool::wchars(cursor, size_t(run - cursor)));
+    const char* run = cursor;
+    while (run < end && *run != '\\') {
+      uint8_t b = uint8_t(*run);
+      if (b < 0x80 ? !is_name_char(b, mode) : !is_other_name_char(unit_at(run), mode)) break;
+      run += char_length(*run);
+    }
+    append_text(cursor, run);
     cursor = run;
     if (cursor == end || *cursor != u'\\' || !can_start_escape()) break;
     if (is_lone_hex_escape()) {
@@ -221,12 +376,16 @@ bool css_scanner::read_name(name_mode mode) {
 
 // At the opening quote. No closing quote before the end: an error at the end of the text.
 int css_scanner::read_string() {
-  char16_t quote = *cursor++;
+  char quote = *cursor++;
   while (cursor < end) {
-    char16_t c = *cursor;
-    if (c == quote) return ++cursor, css_token::string;
-    if (c == u'\\' && can_start_escape()) read_escape(true);
-    else append(c), ++cursor;
+    const char* run = cursor;
+    while (run < end && *run != quote && *run != '\\') ++run;
+    append_text(cursor, run);
+    cursor = run;
+    if (cursor == end) break;
+    if (*cursor == quote) return ++cursor, css_token::string;
+    if (can_start_escape()) read_escape(true);
+    else append(u'\\'), ++cursor;
   }
   return css_token::error;
 }

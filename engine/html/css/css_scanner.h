@@ -1,9 +1,13 @@
-// The CSS scanner: a cursor over wide CSS text with the current line and three token readers
-// that share the character rules but not their vocabularies: selectors (and the rule level of
-// sheets), declaration names (and at-rule preludes), and declaration values. Tokens are made on
-// demand into one reused buffer.
+// The CSS scanner: a cursor over CSS text with the current line and three token readers that
+// share the character rules but not their vocabularies: selectors (and the rule level of
+// sheets), declaration names (and at-rule preludes), and declaration values. The text is read
+// as UTF-8, so that a sheet of bytes needs no wide copy; tokens are made wide on demand into
+// one reused buffer. Wide text is read through a UTF-8 copy in which a lone surrogate keeps its
+// three-byte form, so its tokens come out as they went in; the character rules see what they
+// would see in the wide text (a character past U+FFFF as its high surrogate).
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 #include "tool/containers/array.h"
@@ -59,8 +63,18 @@ public:
   // pairs); deeper parts are skipped, so no text can exhaust the stack.
   static constexpr int max_nesting = 128;
 
-  // The text is not owned and need not be zero-terminated.
+  // Wide text is copied into UTF-8 for the scanner's life.
   css_scanner(tool::wchars text, const tool::string& source_url, int first_line);
+  // UTF-8 text, not owned and not zero-terminated, is read in place; bytes with faults or a
+  // leading byte-order mark are read through a copy decoded as the engine decodes UTF-8 (a
+  // fault gives U+FFFD, the mark is dropped).
+  // (A template, so that wide text never converts to bytes.)
+  template <class T>
+    requires std::same_as<T, tool::bytes>
+  css_scanner(T utf8, const tool::string& source_url, int first_line) : source_url(source_url), line(first_line),
+                                                                      token_line_(first_line) {
+    read_utf8(utf8);
+  }
   css_scanner(const css_scanner&) = delete;
   css_scanner& operator=(const css_scanner&) = delete;
 
@@ -84,38 +98,67 @@ public:
   // strings, in comments and after a backslash do not count; a quote right after a comment is
   // a plain character, as the declaration-name reader takes it. Returns "}" or css_token::end.
   int skip_block(int depth);
-  // Moves past the first character of the set, counting lines; true with the text before it,
-  // false (cursor at the end) when none follows.
+  // Moves past the first character of the (ASCII) set, counting lines; true with the text
+  // before it, which lasts until the next skip_to; false (cursor at the end) when none follows.
   bool skip_to(tool::wchars set, tool::wchars& before);
+  // The wide form of the text between two places of it.
+  tool::ustring text_between(const char* from, const char* to) const;
 
   // A place in the text to come back to.
   struct position {
-    const char16_t* cursor;
+    const char* cursor;
     int line;
   };
   position tell() const { return {cursor, line}; }
   void seek(position p) { cursor = p.cursor, line = p.line; }
 
   bool at_end() const { return cursor >= end; }
-  tool::wchars rest() const { return at_end() ? tool::wchars() : tool::wchars::range(cursor, end); }
+  // The UTF-8 text still to read.
+  tool::chars rest() const { return at_end() ? tool::chars() : tool::chars::range(cursor, end); }
 
   tool::string source_url;
   int line;
   // The parsers' current nesting depth over this text.
   int nesting = 0;
-  const char16_t* begin;
-  const char16_t* end;
-  const char16_t* cursor;
-  const char16_t* token_start;
+  const char* begin;
+  const char* end;
+  const char* cursor;
+  const char* token_start;
 
 private:
   enum class name_mode { value, selector, declaration, letters, attribute };
   enum class comment { none, skipped, unterminated };
 
-  char16_t peek(size_t ahead = 0) const { return cursor + ahead < end ? cursor[ahead] : 0; }
+  // The byte ahead (a character when below 0x80), 0 past the end.
+  char16_t peek(size_t ahead = 0) const { return cursor + ahead < end ? uint8_t(cursor[ahead]) : 0; }
+  // The bytes left.
   size_t remaining() const { return at_end() ? 0 : size_t(end - cursor); }
+  // Whether more than n UTF-16 units are left, as the wide text would count them.
+  bool units_left_over(size_t n) const;
+  static size_t char_length(char lead) {
+    uint8_t b = uint8_t(lead);
+    return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  }
+  static char32_t decode(const char* p) {
+    uint8_t b = uint8_t(p[0]);
+    if (b < 0x80) return b;
+    if (b < 0xE0) return char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+    if (b < 0xF0) return char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    return char32_t(b & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+  }
+  // The wide unit the character at p begins with: what the character rules test.
+  static char32_t unit_at(const char* p) {
+    char32_t c = decode(p);
+    return c < 0x10000 ? c : 0xD800 + ((c - 0x10000) >> 10);
+  }
+  bool is_alpha_at(const char* p) const;
+  void skip_char() { cursor += char_length(*cursor); }
+  void own_wide(tool::wchars text);
+  void read_utf8(tool::bytes utf8);
   void start_token();
   char16_t skip_space();
+  // Whether the character at the cursor is white space.
+  bool at_space() const;
   comment skip_comment();
   // At a "/": false when it began a comment, which was skipped; otherwise true, past the "/"
   // (or, for a comment without its end, at the end of the text).
@@ -125,14 +168,14 @@ private:
   void read_escape(bool in_string);
   bool can_start_name(name_mode mode) const;
   // Inline: names are most of what a sheet is made of.
-  bool is_name_char(char16_t c, name_mode mode) const {
+  bool is_name_char(char32_t c, name_mode mode) const {
     if (c >= 0x80) return is_other_name_char(c, mode);
     if ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') return true;
     if (mode == name_mode::letters) return false;
     if ((c >= u'0' && c <= u'9') || c == u'_' || c == u'-') return true;
     return (mode == name_mode::value && c == u'.') || (mode == name_mode::declaration && c == u'!');
   }
-  bool is_other_name_char(char16_t c, name_mode mode) const;
+  bool is_other_name_char(char32_t c, name_mode mode) const;
   bool read_name(name_mode mode);
   int read_string();
   int read_number();
@@ -142,8 +185,14 @@ private:
   int name_with_function_check();
   void append(char16_t c) { token_.push(c); }
   void append_code_point(char32_t c);
+  // The character at the cursor into the token, and the cursor past it.
+  void append_char();
+  // The text between two places, made wide, into the token.
+  void append_text(const char* from, const char* to);
 
+  tool::array<char> own_;
   tool::array<char16_t> token_;
+  tool::array<char16_t> before_;
   int token_line_ = 0;
 };
 

@@ -28,7 +28,7 @@ int css_scanner::css_next_selector_token(bool skip_space_first, bool letters_onl
     if (skip_space_first) skip_space();
     start_token();
     if (at_end()) return css_token::end;
-    char16_t c = *cursor;
+    char16_t c = uint8_t(*cursor);
     switch (c) {
       case u'\t':
       case u'\f':
@@ -60,7 +60,7 @@ int css_scanner::css_next_selector_token(bool skip_space_first, bool letters_onl
         ++cursor;
         return c;
       case u'<':
-        if (remaining() > 4 && peek(1) == u'!' && peek(2) == u'-' && peek(3) == u'-') {
+        if (units_left_over(4) && peek(1) == u'!' && peek(2) == u'-' && peek(3) == u'-') {
           cursor += 4;
           continue;
         }
@@ -72,7 +72,7 @@ int css_scanner::css_next_selector_token(bool skip_space_first, bool letters_onl
       default: break;
     }
     if (c >= u'0' && c <= u'9') {
-      while (cursor < end && *cursor >= u'0' && *cursor <= u'9') append(*cursor++);
+      while (cursor < end && *cursor >= '0' && *cursor <= '9') append(char16_t(*cursor++));
       return css_token::integer;
     }
     if (int op = operator_token(c)) {
@@ -86,7 +86,7 @@ int css_scanner::css_next_selector_token(bool skip_space_first, bool letters_onl
       return css_token::name;
     }
     if (read_name(name_mode::selector)) return css_token::name;
-    ++cursor;
+    skip_char();
     return css_token::error;
   }
 }
@@ -95,7 +95,7 @@ int css_scanner::css_next_attribute_name_token() {
   start_token();
   if (read_name(name_mode::attribute)) return css_token::name;
   if (at_end()) return css_token::end;
-  ++cursor;
+  skip_char();
   return css_token::error;
 }
 

@@ -1,8 +1,9 @@
 // The declaration-value reader: numbers with their units (matched as prefixes), "#" colours,
 // strings, "!important", and the function-like tokens whose argument is taken raw (url, path,
 // icon, calc, selector, library) or read as tokens (any other function).
+#include <cstring>
+
 #include "html/css/css_scanner.h"
-#include "tool/unicode/uchar_class.h"
 
 namespace html {
 
@@ -12,38 +13,38 @@ bool is_ascii_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool is_hex(char16_t c) { return is_ascii_digit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 struct unit_row {
-  const char16_t* text;
+  const char* text;
   size_t length;
   int kind;
 };
 
 // The order decides: the first unit that begins the text wins.
 constexpr unit_row units[] = {
-    {u"dip", 3, css_token::dimension},  {u"px", 2, css_token::dimension},   {u"ppx", 3, css_token::dimension},
-    {u"em", 2, css_token::dimension},   {u"rem", 3, css_token::dimension},  {u"ex", 2, css_token::dimension},
-    {u"ch", 2, css_token::dimension},   {u"in", 2, css_token::dimension},   {u"cm", 2, css_token::dimension},
-    {u"mm", 2, css_token::dimension},   {u"pt", 2, css_token::dimension},   {u"pc", 2, css_token::dimension},
-    {u"vw", 2, css_token::dimension},   {u"vh", 2, css_token::dimension},   {u"vmin", 4, css_token::dimension},
-    {u"vmax", 4, css_token::dimension}, {u"%%", 2, css_token::dimension},   {u"%", 1, css_token::dimension},
-    {u"fx", 2, css_token::dimension},   {u"pr", 2, css_token::dimension},   {u"*", 1, css_token::dimension},
-    {u"#", 1, css_token::dimension},    {u"s", 1, css_token::time},         {u"ms", 2, css_token::time},
-    {u"deg", 3, css_token::angle},      {u"grad", 4, css_token::angle},     {u"rad", 3, css_token::angle},
-    {u"turn", 4, css_token::angle},     {u"dpi", 3, css_token::resolution},
+    {"dip", 3, css_token::dimension},  {"px", 2, css_token::dimension},   {"ppx", 3, css_token::dimension},
+    {"em", 2, css_token::dimension},   {"rem", 3, css_token::dimension},  {"ex", 2, css_token::dimension},
+    {"ch", 2, css_token::dimension},   {"in", 2, css_token::dimension},   {"cm", 2, css_token::dimension},
+    {"mm", 2, css_token::dimension},   {"pt", 2, css_token::dimension},   {"pc", 2, css_token::dimension},
+    {"vw", 2, css_token::dimension},   {"vh", 2, css_token::dimension},   {"vmin", 4, css_token::dimension},
+    {"vmax", 4, css_token::dimension}, {"%%", 2, css_token::dimension},   {"%", 1, css_token::dimension},
+    {"fx", 2, css_token::dimension},   {"pr", 2, css_token::dimension},   {"*", 1, css_token::dimension},
+    {"#", 1, css_token::dimension},    {"s", 1, css_token::time},         {"ms", 2, css_token::time},
+    {"deg", 3, css_token::angle},      {"grad", 4, css_token::angle},     {"rad", 3, css_token::angle},
+    {"turn", 4, css_token::angle},     {"dpi", 3, css_token::resolution},
 };
 
 }  // namespace
 
 // At "*", "+", "-", "." or a digit.
 int css_scanner::read_number() {
-  if (*cursor == u'*') {
-    append(*cursor++);
+  if (*cursor == '*') {
+    append(char16_t(*cursor++));
     return css_token::dimension;
   }
-  bool dot = *cursor == u'.';
-  append(*cursor++);
+  bool dot = *cursor == '.';
+  append(char16_t(*cursor++));
   bool exponent = false;
   while (cursor < end) {
-    char16_t c = *cursor;
+    char16_t c = uint8_t(*cursor);
     if (is_ascii_digit(c)) {
       append(c), ++cursor;
     } else if (c == u'.' && !exponent) {
@@ -54,7 +55,7 @@ int css_scanner::read_number() {
                (is_ascii_digit(peek(1)) || ((peek(1) == u'+' || peek(1) == u'-') && is_ascii_digit(peek(2))))) {
       exponent = true;
       append(c), ++cursor;
-      if (!is_ascii_digit(*cursor)) append(*cursor++);
+      if (!is_ascii_digit(peek())) append(char16_t(*cursor++));
     } else {
       break;
     }
@@ -62,8 +63,8 @@ int css_scanner::read_number() {
   if (token_.length() == 1 && token_[0] == u'.') return css_token::error;
   for (const unit_row& u : units) {
     // The first character rules out most units before a comparison is called.
-    if (remaining() < u.length || *cursor != u.text[0] || !rest().starts_with(tool::wchars(u.text, u.length))) continue;
-    for (size_t i = 0; i < u.length; ++i) append(*cursor++);
+    if (remaining() < u.length || *cursor != u.text[0] || std::memcmp(cursor, u.text, u.length) != 0) continue;
+    for (size_t i = 0; i < u.length; ++i) append(char16_t(*cursor++));
     return u.kind;
   }
   return dot ? css_token::real : css_token::integer;
@@ -71,9 +72,9 @@ int css_scanner::read_number() {
 
 // At "#": up to eight hex digits; fewer than three, or a ninth, is an error.
 int css_scanner::read_color() {
-  append(*cursor++);
+  append(char16_t(*cursor++));
   size_t digits = 0;
-  while (cursor < end && is_hex(*cursor) && digits < 9) append(*cursor++), ++digits;
+  while (cursor < end && is_hex(peek()) && digits < 9) append(char16_t(*cursor++)), ++digits;
   return digits >= 3 && digits <= 8 ? css_token::color : css_token::error;
 }
 
@@ -81,13 +82,17 @@ int css_scanner::read_color() {
 // one); the ")" is consumed. False at the end of the text.
 bool css_scanner::read_raw_argument(bool nested) {
   int depth = 0;
+  const char* from = cursor;
   for (; cursor < end; ++cursor) {
-    char16_t c = *cursor;
-    if (c == u')' && (!nested || depth-- == 0)) return ++cursor, true;
-    if (c == u'(' && nested) ++depth;
-    if (c == u'\n') ++line;
-    append(c);
+    char c = *cursor;
+    if (c == ')' && (!nested || depth-- == 0)) {
+      append_text(from, cursor);
+      return ++cursor, true;
+    }
+    if (c == '(' && nested) ++depth;
+    if (c == '\n') ++line;
   }
+  append_text(from, cursor);
   return false;
 }
 
@@ -123,7 +128,7 @@ int css_scanner::read_function_like() {
 }
 
 int css_scanner::name_with_function_check() {
-  if (peek() == u'(' && remaining() >= 3) return read_function_like();
+  if (peek() == u'(' && units_left_over(2)) return read_function_like();
   return css_token::name;
 }
 
@@ -136,17 +141,17 @@ int css_scanner::css_next_token() {
   }
   start_token();
   if (at_end()) return css_token::end;
-  char16_t c = *cursor;
+  char16_t c = uint8_t(*cursor);
   switch (c) {
     case u')': case u',': case u'/': case u';': case u'{': case u'}': ++cursor; return c;
     case u'"':
     case u'\'': return read_string();
     case u'#': return read_color();
     case u'@': ++cursor; return read_name(name_mode::value) ? int(css_token::at_keyword) : int(u'@');
-    case u'~': append(*cursor++); return css_token::name;
+    case u'~': append(char16_t(*cursor++)); return css_token::name;
     case u'!': {
       ++cursor;
-      const char16_t* after = cursor;
+      const char* after = cursor;
       if (read_name(name_mode::value) && token_text() == tool::wchars(u"important")) return css_token::important;
       cursor = after;
       token_.resize(0);
@@ -154,14 +159,14 @@ int css_scanner::css_next_token() {
     }
     case u'*': case u'+': case u'.': return read_number();
     case u'-':
-      if (peek(1) == u'-' || tool::is_alpha(peek(1))) break;
+      if (peek(1) == u'-' || is_alpha_at(cursor + 1)) break;
       return read_number();
     default:
       if (is_ascii_digit(c)) return read_number();
       break;
   }
   if (!read_name(name_mode::value)) {
-    ++cursor;
+    skip_char();
     return css_token::error;
   }
   return name_with_function_check();

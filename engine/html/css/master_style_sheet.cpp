@@ -43,8 +43,7 @@ tool::handle<document> new_master_document(const char* url) {
 }
 
 void parse_into(document& d, tool::bytes utf8, const char* url) {
-  tool::ustring text = tool::ustring::construct_utf8(utf8);
-  css_parser p(tool::string(" "), text, &d, tool::string(url), 1);
+  css_parser p(tool::string(" "), utf8, &d, tool::string(url), 1);
   parse_style_sheet(p, tool::wchars(), false, nullptr);
 }
 

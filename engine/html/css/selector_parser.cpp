@@ -150,7 +150,7 @@ void style_def::definition(tool::value& out) const {
 }
 
 tool::handle<style_def> parse_selector(style_bag* bag, css_scanner& s) {
-  const char16_t* start = s.cursor;
+  const char* start = s.cursor;
   int t = s.css_next_selector_token(true);
   int line = s.line;
   if (t == css_token::end) return nullptr;
@@ -189,7 +189,7 @@ tool::handle<style_def> parse_selector(style_bag* bag, css_scanner& s) {
   if (!current) return nullptr;
   current->line = line;
   current->source_url = s.source_url;
-  current->selector_text = tool::wchars::range(start, s.cursor < s.end ? s.cursor : s.end);
+  current->selector_text = s.text_between(start, s.cursor < s.end ? s.cursor : s.end);
   return current;
 }
 

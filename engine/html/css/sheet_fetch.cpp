@@ -29,11 +29,11 @@ tool::string css_resolve_url(const tool::string& base, const tool::string& refer
 }
 
 bool fetch_style_sheet(document* d, const tool::string& url, const tool::string& owner_key, tool::wchars media,
-                       tool::ustring& text) {
+                       fetched_sheet& sheet) {
   view* v = d ? d->get_document_view() : nullptr;
   if (!v) {
-    text = tool::ustring::construct_utf8(builtin_url_bytes(url.to_slice()));
-    return !text.is_empty();
+    sheet.text = builtin_url_bytes(url.to_slice());
+    return !sheet.text.empty();
   }
   tool::handle<request> r(new request(url.to_slice(), request::style_sheet_data));
   r->owner_key = owner_key;
@@ -45,8 +45,9 @@ bool fetch_style_sheet(document* d, const tool::string& url, const tool::string&
     d->on_style_sheet_failed(v, r.ptr());
     return false;
   }
-  text = tool::ustring::construct_utf8(r->data_bytes());
-  return !text.is_empty();
+  sheet.text = r->data_bytes();
+  sheet.keeper = r.ptr();
+  return !sheet.text.empty();
 }
 
 bool remote_sheet_may_load(const css_parser& p, const tool::string& url) {

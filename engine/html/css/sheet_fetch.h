@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "tool/resource.h"
 #include "tool/text/slice.h"
 #include "tool/text/string.h"
 
@@ -26,11 +27,17 @@ struct font_face {
 tool::bytes builtin_url_bytes(tool::chars url);
 // The reference joined with the base URL as documents join them.
 tool::string css_resolve_url(const tool::string& base, const tool::string& reference);
-// The sheet's text when its bytes are there at once. A sheet from the network is parsed when
-// it arrives (document::on_style_sheet_data), with the owner key and media text its request
-// carries.
+// A fetched sheet's UTF-8 bytes and what keeps them: the request that read them, or none for
+// the built-in resources, which live as long as the program.
+struct fetched_sheet {
+  tool::bytes text;
+  tool::handle<tool::resource> keeper;
+};
+// The sheet when its bytes are there at once (false when there are none). A sheet from the
+// network is parsed when it arrives (document::on_style_sheet_data), with the owner key and
+// media text its request carries.
 bool fetch_style_sheet(document* d, const tool::string& url, const tool::string& owner_key, tool::wchars media,
-                       tool::ustring& text);
+                       fetched_sheet& sheet);
 // False, with a warning at the parser's place, when a remote sheet (by the scheme of its URL)
 // names a local resource (a file, home, res or this URL, or one without a scheme). What a
 // remote document may load is judged again where the view serves it.

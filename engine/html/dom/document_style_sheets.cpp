@@ -39,8 +39,9 @@ element* sheet_owner(document* d, const tool::string& key) {
   return nullptr;
 }
 
-void parse_sheet(document* d, const tool::string& key, tool::wchars text, const tool::string& url, int line,
-                 tool::wchars media) {
+// Inline text, or the UTF-8 bytes of a fetched sheet.
+template <class T>
+void parse_sheet(document* d, const tool::string& key, T text, const tool::string& url, int line, tool::wchars media) {
   css_parser p(key, text, d, url, line);
   parse_style_sheet(p, media, false, nullptr);
 }
@@ -95,9 +96,9 @@ bool document::add_style_block(element* e, tool::wchars text) {
     if (styles.has_sheet(tool::format("%s#%d", get_url().href.c_str(), line).to_slice())) return false;
     parse_sheet(this, key, text, get_url().href, line, media);
   } else {
-    tool::ustring sheet;
+    fetched_sheet sheet;
     if (styles.has_sheet(url.to_slice()) || !fetch_style_sheet(this, url, key, tool::wchars(), sheet)) return false;
-    parse_sheet(this, key, sheet, url, 1, media);
+    parse_sheet(this, key, sheet.text, url, 1, media);
   }
   v->request_update(this, 5);
   return true;
@@ -106,17 +107,17 @@ bool document::add_style_block(element* e, tool::wchars text) {
 bool document::load_style_sheet(tool::chars url) {
   if (!get_document_view() || !style_switch || styles.has_sheet(url)) return false;
   tool::string key(style_set_sheet_key);
-  tool::ustring sheet;
+  fetched_sheet sheet;
   if (!fetch_style_sheet(this, tool::string(url), key, tool::wchars(), sheet)) return false;
-  parse_sheet(this, key, sheet, tool::string(url), 1, tool::wchars());
+  parse_sheet(this, key, sheet.text, tool::string(url), 1, tool::wchars());
   return true;
 }
 
 void document::on_style_sheet_data(view* v, request* r) {
   tool::handle<request> done(r);
   if (!r->ok) return on_style_sheet_failed(v, r);
-  tool::ustring sheet = tool::ustring::construct_utf8(r->data_bytes());
-  if (sheet.is_empty()) return;
+  tool::bytes sheet = r->data_bytes();
+  if (sheet.empty()) return;
   tool::ustring media = tool::ustring::construct_utf8(
       tool::bytes(reinterpret_cast<const uint8_t*>(r->media.c_str()), r->media.length()));
   parse_sheet(this, r->owner_key, sheet, r->url, 1, media);

@@ -13,14 +13,28 @@ constinit tool::startup::slot<tool::handle<style>> placeholder_style;
 constinit tool::startup::slot<tool::handle<layout_data>> default_layout_data;
 constinit tool::startup::slot<tool::handle<element>> default_element;
 
-void build_placeholder_style() { placeholder_style.build(new style()); }
-void release_placeholder_style() { placeholder_style.release(); }
+namespace {
 
-void build_default_layout_data() {
-  // Every size unset: the default record is never laid out.
-  default_layout_data.build(new layout_data());
+// A shared record built into its slot, its address kept where headers compare against it.
+template <class T>
+void build_recorded(tool::startup::slot<tool::handle<T>>& slot, T*& record, T* made) {
+  slot.build(made);
+  record = slot.get().ptr();
 }
-void release_default_layout_data() { default_layout_data.release(); }
+template <class T>
+void release_recorded(tool::startup::slot<tool::handle<T>>& slot, T*& record) {
+  record = nullptr;
+  slot.release();
+}
+
+}  // namespace
+
+void build_placeholder_style() { build_recorded(placeholder_style, placeholder_record, new style()); }
+void release_placeholder_style() { release_recorded(placeholder_style, placeholder_record); }
+
+// Every size unset: the default record is never laid out.
+void build_default_layout_data() { build_recorded(default_layout_data, default_layout_record, new layout_data()); }
+void release_default_layout_data() { release_recorded(default_layout_data, default_layout_record); }
 
 void build_default_element() { default_element.build(new element(0)); }
 void release_default_element() { default_element.release(); }

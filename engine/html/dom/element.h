@@ -11,6 +11,7 @@
 #include "gool/affine.h"
 #include "html/dom/airborn_ctx.h"
 #include "html/dom/attribute_list.h"
+#include "html/dom/default_records.h"
 #include "html/dom/node.h"
 #include "html/dom/scroll_info.h"
 #include "html/style/handler_list.h"
@@ -466,7 +467,8 @@ public:
   element* find_element_by_uid(int32_t id);
 
   // Style and layout, as far as the tree needs them.
-  const style* get_style(view* v) { return style_for_view(v); }
+  // A computed style is read without the call.
+  const style* get_style(view* v) { return used_style.ptr() == placeholder_record ? style_for_view(v) : used_style.ptr(); }
   const style* current_style() const { return used_style.ptr(); }
   virtual void drop_style_resources();
   // Hands the element to the view's pending restyle.
@@ -832,7 +834,7 @@ public:
     x_position_owned = 1u << 17,
   };
   // Whether the element has a layout record of its own (not the shared default one).
-  bool has_layout_data() const;
+  bool has_layout_data() const { return layout && layout.ptr() != default_layout_record; }
 
   // Box sizing and deferred layout (element_box_sizing.cpp, element_deferred_layout.cpp).
   // Makes the style and the layout object current; 0 for a disposed element and while the

@@ -43,8 +43,6 @@ private:
 
 }  // namespace
 
-bool element::has_layout_data() const { return layout && layout.ptr() != layout_data::default_data(); }
-
 int element::ensure_layout(view* v) {
   if (has_flag(flag::disposed) || has_flag(flag::layout_building)) return 0;
   ensure_style(v);

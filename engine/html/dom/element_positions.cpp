@@ -94,6 +94,17 @@ gool::point element::get_screen_position(view* v) {
 
 gool::point element::get_offset_from(view* v, element* other) {
   if (other == this) return {};
+  // From an element to a container it lies in (a paragraph to its floats' block), the steps
+  // between the two alone; other pairs differ by their places in the view.
+  document* d = get_owner_document();
+  gool::point sum;
+  for (element* e = this; e && e != d;) {
+    positions_step step = positions_up(v, e, d);
+    if (step.popup) break;
+    sum = positions_add(sum, step.offset);
+    e = step.next;
+    if (e == other) return sum;
+  }
   return positions_sub(get_position_in_view(v), other->get_position_in_view(v));
 }
 

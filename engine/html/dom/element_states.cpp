@@ -2,6 +2,9 @@
 // disabled and read-only from the ancestors, language and theme, focusability and tab index.
 // Inherited readings climb the ancestor chain with a loop and cache on the way down, so that a
 // deep tree costs no stack.
+#include <algorithm>
+#include <iterator>
+
 #include "html/paint/animation.h"
 #include "html/markup/attribute_names.h"
 #include "html/behaviors/ctl.h"
@@ -106,6 +109,9 @@ tool::wchars inherited_none() { return tool::wchars(inherited_none_text, 1); }
 template <class Own, class Source>
 tool::ustring inherited_reading(const element& start, tool::ustring element::*cache, Own own, Source source,
                                 tool::ustring (element::*document_reading)() const) {
+  // Most climbs pass a few elements: those are kept on the stack.
+  element* near[16];
+  size_t passed_count = 0;
   tool::array<element*> passed;
   tool::ustring found;
   bool answered = false;  // by an element or a document, not by running out of parents
@@ -125,14 +131,18 @@ tool::ustring inherited_reading(const element& start, tool::ustring element::*ca
       e->*cache = found;
       break;
     }
-    passed.push(e);
+    if (passed_count < std::size(near)) near[passed_count] = e;
+    else passed.push(e);
+    ++passed_count;
     bool stop = false;
     e = source(*e, stop);
     if (stop) break;
   }
   // A detached element, or a popup not shown yet, may find an answer later.
   if (found.is_empty() && !answered) return found;
-  tool::ustring cached = found.is_empty() ? tool::ustring(inherited_none()) : found;
+  static const tool::ustring none(inherited_none());
+  const tool::ustring& cached = found.is_empty() ? none : found;
+  for (size_t i = 0; i < std::min(passed_count, std::size(near)); ++i) near[i]->*cache = cached;
   for (element* e : passed) e->*cache = cached;
   return found;
 }

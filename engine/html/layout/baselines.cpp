@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "html/dom/element.h"
+#include "html/layout/box_sizing.h"
 #include "html/layout/kinds/block_horizontal.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_length.h"
@@ -44,7 +45,7 @@ bool baseline_candidate(view* v, element* c) {
 // The container's baseline from its child's: the child's below its own outer edges, moved by the
 // child's place in the container.
 float baseline_through_child(element& e, view* v, element* c) {
-  element::extents own = e.outer_extents(), child = c->outer_extents();
+  element::extents own = edges_around_content(e), child = edges_around_content(*c);
   return float(own.top) + c->get_baseline(v) - float(child.top) + float(c->get_offset_position(v).y);
 }
 
@@ -60,7 +61,7 @@ void baseline_extents(const element::extents& outer, int64_t height, int64_t asc
 
 // The bottom of the content box from the top margin edge: the baseline of a box that scrolls.
 float baseline_at_content_bottom(element& e) {
-  return float(int64_t(e.outer_extents().top) + e.layout->content_height);
+  return float(int64_t(edges_around_content(e).top) + e.layout->content_height);
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ float element::get_baseline(view* v) { return klass().get_baseline(*this, v); }
 void element_class::get_content_extent(element& e, view*, int32_t& top, int32_t& size, int32_t& total) const {
   top = size = total = 0;
   if (!e.has_layout_data()) return;
-  element::extents outer = e.outer_extents();
+  element::extents outer = edges_around_content(e);
   int64_t height = baseline_box_height(*e.layout), line = 0;
   int64_t ascent = baseline_of_first_line(*e.layout, line) ? outer.top + line : int64_t(outer.top) + height + outer.bottom;
   baseline_extents(outer, height, ascent, top, size, total);
@@ -90,8 +91,8 @@ void block::get_content_extent(element& e, view* v, int32_t& top, int32_t& size,
   const block_layout_data* d = baseline_block_data(e);
   if (!d || d->baseline == layout_data::unset) return element_class::get_content_extent(e, v, top, size, total);
   // The flows measure their baseline from the content top, inside the inner edges.
-  element::extents outer = e.outer_extents();
-  int64_t ascent = int64_t(outer.top) + d->inner_borders[1] + d->inner_paddings[1] + d->baseline;
+  element::extents outer = edges_around_content(e);
+  int64_t ascent = int64_t(outer.top) + inner_edge(*d, 1) + d->baseline;
   baseline_extents(outer, baseline_box_height(*d), ascent, top, size, total);
 }
 

@@ -110,6 +110,14 @@ int32_t inner_edge(const layout_data& d, int side) {
   return clamp_layout_length(int64_t(d.inner_borders[side]) + d.inner_paddings[side]);
 }
 
+element::extents edges_around_content(const element& e) {
+  element::extents x = e.outer_extents();
+  if (!e.has_layout_data()) return x;
+  int32_t* sides[4] = {&x.left, &x.top, &x.right, &x.bottom};
+  for (int side = 0; side < 4; ++side) *sides[side] = clamp_layout_length(int64_t(*sides[side]) - inner_edge(*e.layout, side));
+  return x;
+}
+
 void block::measure_intrinsic_widths(element& e, view* v) const {
   // A record of another kind (a row group's, kept while the element is re-classed) is not read
   // as a block's.

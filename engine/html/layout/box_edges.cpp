@@ -4,6 +4,7 @@
 
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
+#include "html/layout/layout_pass.h"
 #include "html/layout/layout_pixels.h"
 #include "html/style/style.h"
 
@@ -21,6 +22,45 @@ int32_t edges_px(view* v, element* e, const length& l, gool::size ref, bool hori
   return px;
 }
 
+// The lengths of one axis' edges, margin, padding and border at each end, in pixels.
+struct edges_pixels {
+  int32_t margin[2], padding[2], border[2];
+};
+
+// Whether a length's pixels rest on nothing but the style, the reference size and the view's
+// resolution (not the root's font, the view's size or a bound of its own); by_reference is set
+// when they rest on the reference size.
+bool edges_length_keepable(const length& l, int32_t reference, bool zeroed, bool& by_reference) {
+  if (l.has_min() || l.has_max()) return false;
+  switch (l.unit()) {
+    case length::undefined: case length::em: case length::ex: case length::keyword: case length::flex:
+    case length::px: case length::dip: case length::ppx: case length::number:
+      return true;
+    case length::percent:
+      by_reference = true;
+      return reference != 0 && !zeroed;
+    default: return false;
+  }
+}
+
+// Writes the pixels into the layout record, each padding and border outside or inside the
+// declared size by the axis' box mode.
+void edges_store(layout_data& d, int32_t mode, bool collapsed_table, int axis, const edges_pixels& px) {
+  const bool padding_inside = mode >= 1, border_inside = mode == 2;
+  for (int k = 0; k < 2; ++k) {
+    int side = axis + 2 * k;
+    d.margins[side] = px.margin[k];
+    (padding_inside ? d.inner_paddings : d.paddings)[side] = px.padding[k];
+    (padding_inside ? d.paddings : d.inner_paddings)[side] = 0;
+    int16_t border16 = int16_t(std::clamp(px.border[k], 0, int32_t(INT16_MAX)));
+    (border_inside ? d.inner_borders : d.borders)[side] = border16;
+    (border_inside ? d.borders : d.inner_borders)[side] = 0;
+    // A table with collapsed borders pulls its content half into its own border, where the
+    // outer cells' borders straddle the same line.
+    if (collapsed_table) (padding_inside ? d.inner_paddings : d.paddings)[side] = k == 0 ? -(border16 / 2) : -((border16 + 1) / 2);
+  }
+}
+
 element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis) {
   element::edge_bounds r;
   for (int32_t& x : r.at) x = INT32_MIN;
@@ -31,26 +71,51 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
   int32_t mode = s->box_mode(axis);
   if (int_is_inherit(mode)) mode = 0;
   const bool collapsed_table = e->is_table() && s->border_collapse == 1;
+  const bool zeroed = (e->value_flags & element::zero_box_lengths) != 0;
+  // Within a pass the edges of one style against one reference come out the same.
+  layout_data::kept_edges& kept = d.edges_kept[axis];
+  const uint32_t pass = layout_pass::current();
+  if (pass && kept.pass == pass && kept.style.ptr() == static_cast<const tool::resource*>(s) &&
+      (!kept.by_reference || (kept.reference == ref && kept.zeroed == zeroed))) {
+    edges_pixels px;
+    std::copy_n(kept.margin, 2, px.margin);
+    std::copy_n(kept.padding, 2, px.padding);
+    std::copy_n(kept.border, 2, px.border);
+    edges_store(d, mode, collapsed_table, axis, px);
+    return kept.bounds;
+  }
+  const bool padding_inside = mode >= 1, border_inside = mode == 2;
+  const int32_t reference = horizontal ? ref.width : ref.height;
+  bool keepable = pass != 0, by_reference = false;
+  edges_pixels px;
   for (int k = 0; k < 2; ++k) {
     int side = axis + 2 * k;
-    d.margins[side] = edges_px(v, e, s->margin[side], ref, horizontal, &r.at[k]);
+    const length& margin = s->margin[side];
+    const length& padding = s->padding[side];
+    const length border = s->rect_style::used_border_width(side);
+    px.margin[k] = edges_px(v, e, margin, ref, horizontal, &r.at[k]);
     int32_t padding_bound = 0;
-    int32_t padding = edges_px(v, e, s->padding[side], ref, horizontal, &padding_bound);
-    bool padding_inside = mode >= 1;
-    (padding_inside ? d.inner_paddings : d.paddings)[side] = padding;
-    (padding_inside ? d.paddings : d.inner_paddings)[side] = 0;
+    px.padding[k] = edges_px(v, e, padding, ref, horizontal, &padding_bound);
     r.at[(padding_inside ? 8 : 6) + k] = padding_bound;
     r.at[(padding_inside ? 6 : 8) + k] = 0;
     int32_t border_bound = INT32_MIN;
-    int32_t border = edges_px(v, e, s->rect_style::used_border_width(side), ref, horizontal, &border_bound);
-    int16_t border16 = int16_t(std::clamp(border, 0, int32_t(INT16_MAX)));
-    bool border_inside = mode == 2;
-    (border_inside ? d.inner_borders : d.borders)[side] = border16;
-    (border_inside ? d.borders : d.inner_borders)[side] = 0;
+    px.border[k] = edges_px(v, e, border, ref, horizontal, &border_bound);
     r.at[(border_inside ? 4 : 2) + k] = border_bound;
-    // A table with collapsed borders pulls its content half into its own border, where the
-    // outer cells' borders straddle the same line.
-    if (collapsed_table) (padding_inside ? d.inner_paddings : d.paddings)[side] = k == 0 ? -(border16 / 2) : -((border16 + 1) / 2);
+    keepable = keepable && edges_length_keepable(margin, reference, zeroed, by_reference) &&
+               edges_length_keepable(padding, reference, zeroed, by_reference) &&
+               edges_length_keepable(border, reference, zeroed, by_reference);
+  }
+  edges_store(d, mode, collapsed_table, axis, px);
+  if (keepable) {
+    kept.pass = pass;
+    kept.by_reference = by_reference;
+    kept.zeroed = zeroed;
+    kept.style = const_cast<style*>(s);
+    kept.reference = ref;
+    std::copy_n(px.margin, 2, kept.margin);
+    std::copy_n(px.padding, 2, kept.padding);
+    std::copy_n(px.border, 2, kept.border);
+    kept.bounds = r;
   }
   return r;
 }

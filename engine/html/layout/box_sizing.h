@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "html/dom/element.h"
+
 namespace html {
 
-class element;
 class layout_data;
 class view;
 
@@ -20,5 +21,9 @@ int32_t inner_edges_width(view* v, element& e);
 // The inner border and padding of one side (0 left, 1 top, 2 right, 3 bottom): the part of the
 // box's edges that lies inside its content box.
 int32_t inner_edge(const layout_data& d, int side);
+
+// The margins, borders and paddings between the margin box and the content box: the outer
+// extents less the inner edges, which lie inside the content box with the lines and children.
+element::extents edges_around_content(const element& e);
 
 }  // namespace html

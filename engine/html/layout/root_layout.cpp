@@ -9,6 +9,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_factory.h"
 #include "html/layout/layout_length.h"
+#include "html/layout/layout_pass.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
 
@@ -49,6 +50,7 @@ void document::drop_layout(view* v) {
 }
 
 void element::layout_as_root(view* v, gool::size size) {
+  layout_pass pass;
   ensure_layout(v);
   if (size.width <= 0 || size.height <= 0 || !has_layout_data()) return;
   resolve_horizontal_edges(v, size);

@@ -3,7 +3,6 @@
 // its own stack, so nesting depth costs heap, never call stack.
 #include "html/layout/text_collect.h"
 
-#include <cwctype>
 #include <memory>
 #include <vector>
 
@@ -30,7 +29,6 @@ bool is_inline_flow(view* v, element* e) {
   return s && s->display == style::display_inline && !e->is_out_of_flow(v) && e->get_float_side(v) == 0;
 }
 
-bool is_collapsible_space(char16_t c) { return c < 0x100 && c != 0xA0 && std::iswspace(wint_t(c)); }
 
 int char_class(char16_t c) {
   if (c < 0x80) {
@@ -104,7 +102,10 @@ void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes
       auto* t = static_cast<text*>(n);
       tool::wchars chars = t->chars.to_slice();
       tool::slice<uint64_t> marks = t->marks.length() == chars.length ? t->marks.to_slice() : tool::slice<uint64_t>();
-      if (collapse && n->is_blank() && (index == 0 || collect_is_br(level[index - 1].ptr()))) continue;
+      // Blank text at the paragraph's start or after a br gives nothing; the first child of an
+      // inline element may be a word's space.
+      bool starts_block = index == 0 && stack.size() == base + 1;
+      if (collapse && n->is_blank() && (starts_block || (index > 0 && collect_is_br(level[index - 1].ptr())))) continue;
       if (collapse && after_break) {
         size_t lead = 0;
         while (lead < chars.length && is_collapsible_space(chars[lead])) ++lead;
@@ -145,7 +146,7 @@ void collect_inline_text(view* v, element* block, tool::slice<node_handle> nodes
 }
 
 white_space_variant::white_space_variant(text_analysis& analysis, tool::array<char16_t>& out, bool collapse, tool::wchars lang)
-    : analysis_(analysis), out_(out), collapse_(collapse) {
+    : analysis_(analysis), out_(out), collapse_(collapse), room_taken_(!out.is_empty()) {
   auto starts = [&](const char16_t* prefix) { return lang.length >= 2 && lang[0] == prefix[0] && lang[1] == prefix[1]; };
   if (starts(u"ja")) backslash_ = 0xA5;
   if (starts(u"ko")) backslash_ = 0x20A9;
@@ -157,7 +158,7 @@ void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks,
     uint64_t mark = marks ? marks[i] : 0;
     if (collapse_) {
       if (is_collapsible_space(c)) {
-        if (!space_pending_ && !out_.is_empty()) {
+        if (!space_pending_ && room_taken_) {
           space_pending_ = true;
           space_node_ = n;
           space_index_ = int32_t(i);
@@ -184,9 +185,9 @@ bool white_space_variant::writes_as_is(char16_t c) const {
   return c != u'\\' && (collapse_ ? !is_collapsible_space(c) : c != '\r');
 }
 
-void white_space_variant::append_placeholder(node* n) {
+void white_space_variant::append_placeholder(node* n, bool takes_room) {
   close_run();
-  if (space_pending_) {
+  if (space_pending_ && takes_room) {
     space_pending_ = false;
     emit(u' ', space_node_, space_index_, space_mark_);
     close_run();
@@ -194,6 +195,16 @@ void white_space_variant::append_placeholder(node* n) {
   uint32_t at = uint32_t(out_.length());
   out_.push(char16_t(0));
   analysis_.add_run(n, at, 1, 0, 0);
+  room_taken_ |= takes_room;
+}
+
+void white_space_variant::append_piece(view* v, tool::wchars piece, tool::slice<uint64_t> marks, node* n) {
+  if (piece.length == 1 && piece[0] == 0 && n->is_element()) {
+    auto* e = static_cast<element*>(n);
+    append_placeholder(n, !e->is_out_of_flow(v) && e->get_float_side(v) == 0);
+  } else {
+    append(piece, marks, n);
+  }
 }
 
 void white_space_variant::emit(char16_t c, node* n, int32_t i, uint64_t mark) {
@@ -201,6 +212,7 @@ void white_space_variant::emit(char16_t c, node* n, int32_t i, uint64_t mark) {
     space_pending_ = false;
     emit(u' ', space_node_, space_index_, space_mark_);
   }
+  room_taken_ = true;
   uint32_t at = uint32_t(out_.length());
   bool continues = run_node_ == n && run_mark_ == mark && int64_t(at) - run_start_ == int64_t(i) - run_offset_;
   if (!continues) {

@@ -42,14 +42,19 @@ void apply_text_transform(int32_t transform, char16_t* text, size_t length, char
 // Appends pieces to the text and adds their runs to the analysis.
 class white_space_variant {
 public:
-  // collapse: white space runs become one space, none at the start or the end of the text;
+  // collapse: white space runs become one space, none at the start or the end of the text
+  // (floats and elements out of flow do not count);
   // else line ends (CR, LF, CR LF) become one LF and everything else is kept.
   // The language picks the sign a backslash shows as: the yen sign for "ja", the won sign for
   // "ko".
   white_space_variant(text_analysis& analysis, tool::array<char16_t>& out, bool collapse, tool::wchars lang = {});
 
   void append(tool::wchars text, tool::slice<uint64_t> marks, node* n);
-  void append_placeholder(node* n);
+  // A placeholder of an element that takes no room in the line (a float, an element out of
+  // flow) leaves the white space around it to collapse as if it were not there.
+  void append_placeholder(node* n, bool takes_room = true);
+  // A piece as the walk hands it out: a placeholder or text.
+  void append_piece(view* v, tool::wchars piece, tool::slice<uint64_t> marks, node* n);
   // Closes the last run; a pending collapsed space is dropped.
   void finish() { close_run(); }
 
@@ -65,6 +70,8 @@ private:
   tool::array<char16_t>& out_;
   bool collapse_;
   char16_t backslash_ = u'\\';
+  // Whether anything that takes room in the line was written: white space before it is dropped.
+  bool room_taken_ = false;
   // The first unit of a collapsed white-space run not yet written.
   bool space_pending_ = false;
   node* space_node_ = nullptr;
@@ -80,8 +87,9 @@ private:
 // A plain inline element: display inline, neither floating nor out of flow.
 bool is_inline_flow(view* v, element* e);
 
-// Whether the unit is white space that collapses: below U+0100, not U+00A0.
-bool is_collapsible_space(char16_t c);
+// Whether the unit is white space that collapses: below U+0100, not U+00A0 (nor U+0085, which
+// is no space to the C library's classification either). Asked of every unit collected.
+inline bool is_collapsible_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 }  // namespace tflow
 }  // namespace html

@@ -8,6 +8,7 @@
 
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
+#include "html/layout/box_sizing.h"
 #include "html/layout/text_collect.h"
 #include "html/layout/text_flow.h"
 #include "html/style/style.h"
@@ -267,8 +268,9 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
     line_item& item = line_items[i];
     element* e = item.inline_element(v);
     if (!e || !e->has_layout_data()) continue;
-    // The extents measure the margin box; the position is the content box's.
-    element::extents m = e->outer_extents();
+    // The extents measure the margin box; the position is the content box's, which holds the
+    // inner edges.
+    element::extents m = edges_around_content(*e);
     int32_t above = 0, below = 0, h = 0;
     e->get_content_extent(v, above, below, h);
     int32_t valign = item.valign;

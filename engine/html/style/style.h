@@ -9,6 +9,7 @@
 #include "html/css/length.h"
 #include "html/css/transform.h"
 #include "html/css/transition_def.h"
+#include "html/dom/default_records.h"
 #include "html/style/animated_effect.h"
 #include "html/style/char_style.h"
 #include "html/style/handler_list.h"
@@ -64,7 +65,7 @@ public:
 
   // The shared default record; every field unset.
   static style* placeholder();
-  bool is_placeholder() const { return this == placeholder(); }
+  bool is_placeholder() const { return this == placeholder_record; }
 
   tool::chars get_type_name() const override { return tool::chars("html.style"); }
 

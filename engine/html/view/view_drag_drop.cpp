@@ -54,8 +54,8 @@ bool view::on_drag_over(const exchange_params& p) {
 }
 
 bool view::on_drop(const exchange_params& p) {
-  element* e = find_element_at(p.point, 1);
-  return e && dispatch_exchange_event(event_exchange::drop, p, e);
+  // Over no element there is no acceptor: the drop target still hears its leave.
+  return dispatch_exchange_event(event_exchange::drop, p, find_element_at(p.point, 1));
 }
 
 bool view::on_drag_leave(element* source) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace tool {
 
@@ -24,7 +25,7 @@ public:
     last_hash_ = std::hash<std::u16string_view>()(key);
     last_keepable_ = false;
     if (seen_.size() >= max_entries_ * 2) seen_.clear();
-    if (seen_.insert(last_hash_).second) return nullptr;
+    if (seen_.insert(last_hash_)) return nullptr;
     auto it = kept_.find(last_hash_);
     if (it == kept_.end()) {
       last_keepable_ = true;
@@ -57,12 +58,49 @@ private:
     std::u16string key;
     V value;
   };
+  // The hashes seen, in one open-addressed table: most keys are seen once, and a node per
+  // sighting would cost more than the look-up.
+  class sightings {
+  public:
+    size_t size() const { return count_ + (zero_seen_ ? 1 : 0); }
+    void clear() {
+      slots_.clear();
+      count_ = 0;
+      zero_seen_ = false;
+    }
+    // True when the hash was not seen before.
+    bool insert(size_t hash) {
+      if (hash == 0) return !std::exchange(zero_seen_, true);
+      if ((count_ + 1) * 2 > slots_.size()) grow();
+      size_t mask = slots_.size() - 1;
+      for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (slots_[i] == hash) return false;
+        if (slots_[i] == 0) {
+          slots_[i] = hash;
+          ++count_;
+          return true;
+        }
+      }
+    }
+
+  private:
+    void grow() {
+      std::vector<size_t> old = std::move(slots_);
+      slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
+      count_ = 0;
+      for (size_t h : old)
+        if (h) insert(h);
+    }
+    std::vector<size_t> slots_;  // 0 marks a free slot; the hash 0 is kept apart
+    size_t count_ = 0;
+    bool zero_seen_ = false;
+  };
   size_t max_entries_, max_units_;
   size_t last_hash_ = 0;
   bool last_keepable_ = false;
   // By the hash of the key; a clash keeps the older entry.
   std::unordered_map<size_t, entry> kept_;
-  std::unordered_set<size_t> seen_;
+  sightings seen_;
   size_t total_units_ = 0;
 };
 

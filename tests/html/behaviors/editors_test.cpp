@@ -319,6 +319,15 @@ TEST(TextEditors, RandomEditsFollowTheModel) {
   }
 }
 
+TEST(TextEditors, LongContentKeepsItsLastLineFeed) {
+  // Over 32,767 characters the parser hands the content out in several text nodes.
+  std::string lines;
+  while (lines.size() < 70000) lines += "a line of the text area.\n";
+  editor_page p("<textarea id=t maxlength=100000>" + lines + "</textarea><textarea id=s>ab\n</textarea>");
+  EXPECT_EQ(p.value_text(u"t").size(), lines.size());
+  EXPECT_EQ(p.value_text(u"s"), "ab\n");
+}
+
 TEST(TextEditors, LargeInputStaysBounded) {
   editor_page p("<input id=e maxlength=0> <textarea id=t maxlength=0></textarea>");
   p.focus(u"t");

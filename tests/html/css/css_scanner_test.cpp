@@ -57,8 +57,7 @@ std::string kind_name(int k) {
 enum class reader { selector, name, value };
 
 // Every token of the text, "kind(text)" separated by spaces.
-std::string tokens(reader r, const char16_t* text) {
-  css_scanner s(tool::wchars(text), tool::string("test.css"), 1);
+std::string tokens(reader r, css_scanner& s) {
   std::string out;
   for (int guard = 0; guard < 100; ++guard) {
     int k = r == reader::selector ? s.css_next_selector_token(false) : r == reader::name ? s.css_next_name_token() : s.css_next_token();
@@ -67,7 +66,13 @@ std::string tokens(reader r, const char16_t* text) {
     out += kind_name(k);
     if (!s.token_text().empty()) out += "(" + utf8(s.token_text()) + ")";
   }
-  return out;
+  return out + " @" + std::to_string(s.line);
+}
+
+std::string tokens(reader r, const char16_t* text) {
+  css_scanner s(tool::wchars(text), tool::string("test.css"), 1);
+  std::string out = tokens(r, s);
+  return out.substr(0, out.rfind(" @"));
 }
 
 std::string scanner_trace(const char16_t* t) { return utf8(tool::wchars(t)); }
@@ -146,6 +151,38 @@ TEST(CssScanner, LinesAreCountedOutsideStringsAndRestoredByUnread) {
   EXPECT_EQ(s.line, 8);
   EXPECT_EQ(s.css_next_name_token(), tok::name);
   EXPECT_EQ(scanner_trace(s.token_text().start), "b");
+}
+
+// Sheets of bytes are scanned as UTF-8 in place: every reader must give the tokens, texts and
+// lines that the wide text decoded from the same bytes gives, faults and marks included.
+TEST(CssScanner, BytesReadAsTheirWideText) {
+  // Split literals keep a hex escape from running on into the next letter.
+  const char* texts[] = {
+      "caf\xc3\xa9 \xe2\x98\x83 x\xf0\x9f\x98\x80" "y \xf0\x9f\x98\x80",
+      "a\xe3\x80\x80" "b\xc2\xa0" "c \xe2\x80\xa8 d",  // spaces past ASCII
+      "'\xc3\xa9\\\xc3\xa9' url(\xc3\xa9(\xc3\xa9)) \\\xc3\xa9x -\xc3\xa9 \xc3\xa9(",
+      "\xef\xbb\xbf" "a { b: c }",  // a leading mark
+      "a\xff b\xc3 c\xe2\x98 \xed\xa0\x80 \xc0\xaf d\xf4\x90\x80\x80",  // faults
+      "/*\xc3\xa9\xc3\xa9", "/*\xc3\xa9\xc3\xa9\xc3\xa9", "<!\xc3\xa9-", "a(\xc3\xa9",
+      "\xe2\x98\x83(x) @\xc3\xa9 #\xc3\xa9 .\xc3\xa9:\xc3\xa9 [\xc3\xa9=\xc3\xa9]",
+      "/**/\xe3\x80\x80'x' \n\xc3\xa9\n",
+  };
+  for (const char* text : texts)
+    for (reader r : {reader::selector, reader::name, reader::value}) {
+      tool::bytes bytes(reinterpret_cast<const uint8_t*>(text), strlen(text));
+      tool::ustring wide = tool::ustring::construct_utf8(bytes);
+      css_scanner from_bytes(bytes, tool::string(), 1), from_wide(wide.to_slice(), tool::string(), 1);
+      EXPECT_EQ(tokens(r, from_bytes), tokens(r, from_wide)) << text << " reader " << int(r);
+      css_scanner skipping(bytes, tool::string(), 1), skipping_wide(wide.to_slice(), tool::string(), 1);
+      EXPECT_EQ(skipping.skip_block(0), skipping_wide.skip_block(0)) << text;
+      EXPECT_EQ(skipping.line, skipping_wide.line) << text;
+    }
+}
+
+TEST(CssScanner, LoneSurrogatesComeBackAsTheyWent) {
+  const char16_t text[] = {u'\'', 0xD800, u'a', 0xDC00, u'\'', u' ', u'x', 0xDBFF, 0};
+  css_scanner s(tool::wchars(text), tool::string(), 1);
+  EXPECT_EQ(tokens(reader::value, s), "string(\\u55296a\\u56320) name(x) error @1");
 }
 
 TEST(CssScanner, SkipToFindsOrReportsTheEnd) {

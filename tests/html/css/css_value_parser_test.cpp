@@ -89,8 +89,9 @@ struct ValueParser : ::testing::Test {
     html::value_list out;
     bool important = false;
     bool ok = html::css_parse_value_list(nullptr, tool::string("http://x/a/"), s, out, important, bag.ptr(), form);
-    if (!ok) return "fail" + std::string(s.rest().empty() ? "" : " at " + text_of(s.rest()));
-    return show(out) + (important ? " !" : "") + (s.rest().empty() ? "" : " | " + text_of(s.rest()));
+    std::string rest(s.rest().start, s.rest().length);
+    if (!ok) return "fail" + std::string(rest.empty() ? "" : " at " + rest);
+    return show(out) + (important ? " !" : "") + (rest.empty() ? "" : " | " + rest);
   }
   std::string single(const char16_t* text, bool attribute = false) {
     html::css_scanner s(tool::wchars(text), tool::string("v.css"), 1);

@@ -18,6 +18,10 @@ TEST(Baselines, BoxesReportTheirBaselinesAndExtents) {
       "<div id=empty style='height:20px;margin-bottom:6px'></div>"
       "<div id=row style='flow:horizontal;padding-top:1px'><div style='padding-top:2px;vertical-align:baseline'>Text</div>"
       "<div style='font-size:32px;vertical-align:baseline'>Big</div></div>"
+      "<div id=inner style='box-sizing:border-box;padding-top:5px;border-top:1px solid'>Text</div>"
+      "<div id=inner_row style='flow:horizontal;box-sizing:border-box;padding-top:5px;border-top:1px solid'>"
+      "<div style='vertical-align:baseline'>Text</div></div>"
+      "<textarea id=area style='font:16px DejaVu Sans'>Text</textarea>"
       "</body>",
       400, 400);
   struct row {
@@ -28,11 +32,16 @@ TEST(Baselines, BoxesReportTheirBaselinesAndExtents) {
       {u"para", 22, 22, 5, 27},
       // Its first paragraph gives the baseline; without one of its own it sits on its bottom.
       {u"block", 24, 29, 0, 29},
-      {u"scroller", 32, 32, 0, 32},
+      // Its padding lies inside its height.
+      {u"scroller", 30, 30, 0, 30},
       {u"empty", 26, 26, 0, 26},
       // The row's own baseline (the tallest child's) gives its extents; its first child gives
       // its baseline.
       {u"row", 30, 30, 8, 38},
+      // Borders and paddings inside the box (box-sizing, an editor's) count once above the line.
+      {u"inner", 20, 20, 5, 25},
+      {u"inner_row", 20, 20, 5, 25},
+      {u"area", 17, 17, 135, 152},
   };
   for (const row& c : rows) {
     html::element* e = r.by_id(c.id);

@@ -73,4 +73,19 @@ TEST(BlockLayout, DocumentsLayOutAsExpected) {
   }
 }
 
+// Edges resolved more than once in a pass (measured without a reference, laid out against the
+// container, written over by the flexible margins) come out as when resolved once; the next
+// pass at another width takes percentages of that width.
+TEST(BlockLayout, EdgesFollowEachPassWidth) {
+  const char* markup =
+      "<style>body { margin: 0 }</style>"
+      "<div><span id=shrunk style='display:inline-block;padding:0 10%;border:2px solid'>text</span>"
+      "<div id=pushed style='margin-left:1*;width:100px;padding:5%;height:10px'></div>"
+      "<p id=em style='margin:1em 2em;font-size:10px'>x</p></div>";
+  layout_test::laid_out r = layout_test::lay_out(markup, 600, 400);
+  EXPECT_EQ(box_tree::compare_with_file("block_edges_at_600", r.dump), "");
+  r.doc->layout_as_root(r.view.ptr(), {300, 400});
+  EXPECT_EQ(box_tree::compare_with_file("block_edges_at_300", box_tree::dump(r.view.ptr(), r.doc.ptr())), "");
+}
+
 }  // namespace

@@ -65,6 +65,14 @@ TEST(FloatsLayout, DocumentsLayOutAsExpected) {
       {"floats_root_holds",
        "<div id=root style='width:300px;overflow:hidden'><div style='float:left;width:50px;height:70px'></div></div>"
        "<div id=plain style='width:300px'><div style='float:left;width:50px;height:70px'></div></div>"},
+      // A navigation bar: items floated right, then inline ones, each on a line of its own in
+      // the markup; the line starts at the list's padding, its spaces gone with the floats'.
+      {"floats_navigation_bar",
+       "<ul style='width:400px;margin:0;padding:0 0 0 10px;list-style:none'>\n"
+       "<li id=index style='display:inline;float:right;margin-right:5px'>index</li>\n"
+       "<li id=next style='display:inline;float:right;margin-right:5px'>next</li>\n"
+       "<li id=home style='display:inline'>Home</li> &raquo;\n"
+       "<li id=here style='display:inline'>Here</li>\n</ul>"},
   };
   for (const floats_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 800, 600);

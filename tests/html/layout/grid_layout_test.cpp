@@ -38,11 +38,12 @@ TEST(GridLayout, DocumentsLayOutAsExpected) {
        "<label id=l2>B</label><select id=s1></select><div id=odd>odd</div><label id=l3>C</label></div>"
        "<div style='flow:row(label, input);direction:rtl;width:200px'><label id=r1>A</label><input id=ri></div>"},
       // Baselines in rows: a list without a baseline of its own, empty or not, sits on its
-      // bottom edge and the row grows to hold it; an edit aligns its line.
+      // bottom edge and the row grows to hold it; an edit and a text area, whose first line lies
+      // below its inner padding, align their lines.
       {"grid_row_baselines",
-       "<div style='flow:row(label, select input);width:300px'><label id=a>A</label><select id=empty size=2></select>"
+       "<div style='flow:row(label, select input textarea);width:300px'><label id=a>A</label><select id=empty size=2></select>"
        "<label id=b>B</label><select id=full size=2><option>x</option><option>y</option><option>z</option></select>"
-       "<label id=c>C</label><input id=edit></div>"},
+       "<label id=c>C</label><input id=edit><label id=d>D</label><textarea id=area rows=1>w</textarea></div>"},
       // Areas: a a b over c d b; b spans both rows, a two columns; numbered areas place element
       // children by index; a name that matches no area gets a full row below.
       {"grid_areas",

@@ -26,17 +26,20 @@ tool::handle<html::style> text_collect_style(int32_t display, int32_t white_spac
   return s;
 }
 
-// Children: a text, "<br>" a br, "<b>" an inline-block (a placeholder), "<i>text" an inline
-// element holding the text.
+// Children: a text, "<br>" a br, "<b>" an inline-block (a placeholder), "<f>" a float and "<a>"
+// an absolutely positioned element (placeholders that take no room), "<i>text" an inline element
+// holding the text.
 std::u16string text_collect_run(std::vector<std::u16string> children, int32_t white_space, int32_t transform,
                                 const char16_t* lang = u"") {
   html::element_handle block(new html::element(html::tag::id_p));
   auto inline_style = text_collect_style(html::style::display_inline, html::style::unset, html::style::unset);
   for (const std::u16string& c : children) {
-    if (c == u"<br>" || c == u"<b>") {
+    if (c == u"<br>" || c == u"<b>" || c == u"<f>" || c == u"<a>") {
       html::element_handle e(new html::element(c == u"<br>" ? html::tag::id_br : html::tag::id_button));
       block->append_child(e, nullptr);
       e->used_style = c == u"<br>" ? inline_style : text_collect_style(html::style::display_inline_block, html::style::unset, html::style::unset);
+      if (c == u"<f>") e->used_style->float_ = tool::value::make_int(2);
+      if (c == u"<a>") e->used_style->position = html::style::absolute;
     } else if (c.rfind(u"<i>", 0) == 0) {
       html::element_handle e(new html::element(html::tag::id_div));
       e->append_child(html::node_handle(new html::text(tool::wchars(c.data() + 3, c.size() - 3))), nullptr);
@@ -52,10 +55,7 @@ std::u16string text_collect_run(std::vector<std::u16string> children, int32_t wh
   html::tflow::white_space_variant variant(a, out, white_space != 2 && white_space != 3, tool::wchars(lang));
   html::tflow::collect_inline_text(nullptr, block.ptr(), block->get_child_nodes_slice(),
                                    [&](tool::wchars piece, tool::slice<uint64_t> marks, html::node* n) {
-                                     if (piece.length == 1 && piece[0] == 0 && n->is_element())
-                                       variant.append_placeholder(n);
-                                     else
-                                       variant.append(piece, marks, n);
+                                     variant.append_piece(nullptr, piece, marks, n);
                                    });
   variant.finish();
   return std::u16string(out.data(), out.length());
@@ -74,7 +74,15 @@ TEST(TextCollection, ParagraphContentBecomesOneText) {
       {"space after a br is dropped", {u"a", u"<br>", u" b"}, unset, unset, u"", std::u16string(u"a\0b", 3)},
       {"blank text after a br is skipped", {u"a", u"<br>", u"  ", u"<i>b"}, unset, unset, u"", std::u16string(u"a\0b", 3)},
       {"leading and repeated spaces", {u"  a   b ", u"<i> c  "}, 0, unset, u"", u"a b c"},
+      {"an inline element holding a space", {u"a", u"<i> ", u"b"}, unset, unset, u"", u"a b"},
       {"placeholders keep their spaces", {u"a ", u"<b>", u" c"}, unset, unset, u"", std::u16string(u"a \0 c", 5)},
+      // Floats and positioned elements take no room: the spaces about them collapse into one,
+      // and none is left before the first text.
+      {"spaces about floats collapse", {u"a ", u"<f>", u" c"}, unset, unset, u"", std::u16string(u"a\0 c", 4)},
+      {"floats at the start", {u"\n", u"<f>", u"\n", u"<a>", u" ", u"<f>", u"\n", u"<i> c"}, unset, unset, u"",
+       std::u16string(u"\0\0\0c", 4)},
+      {"a float before an inline-block", {u"<f>", u" ", u"<b>", u" c"}, unset, unset, u"", std::u16string(u"\0\0 c", 4)},
+      {"floats in preformatted text", {u"a ", u"<f>", u" c"}, 2, unset, u"", std::u16string(u"a \0 c", 5)},
       {"capitalize", {u"one-two (three) x2y 2x"}, unset, 1, u"", u"One-Two (Three) X2y 2x"},
       {"capitalize across elements", {u"one", u"<i>two", u" three"}, unset, 1, u"", u"Onetwo Three"},
       {"uppercase", {u"stra\u00DFe \u00E9t\u00E9"}, unset, 2, u"", u"STRA\u00DFE \u00C9T\u00C9"},

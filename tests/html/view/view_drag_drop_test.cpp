@@ -140,6 +140,21 @@ TEST(ViewDragDrop, MovingToAnotherAcceptorLeavesTheOldOne) {
   EXPECT_EQ(page.v()->drop_target.ptr(), page.at(u"q"));
 }
 
+TEST(ViewDragDrop, ADropOnNothingLeavesTheDropTarget) {
+  input_test::input_page page(drop_page);
+  page.log.groups = "x";
+  page.log.takes = {"p:x7"};
+  tool::handle<data> d = data_of({new text_item(u"t")});
+  gool::point a = page.at(u"a")->get_position_in_view(page.v());
+  page.v()->on_drag_enter(step_at(page, a.x + 2, a.y + 2, d.ptr()));
+  page.log.take();
+  // A disabled root takes no input: the drop falls on no element.
+  page.v()->get_root_element()->set_state(page.v(), html::state::disabled);
+  EXPECT_FALSE(page.v()->on_drop(step_at(page, a.x + 2, a.y + 2, d.ptr())));
+  EXPECT_EQ(page.log.take(), "p:x1v p:x1^") << "a leave, and no drop";
+  EXPECT_EQ(page.v()->drop_target.ptr(), nullptr);
+}
+
 TEST(ViewDragDrop, AnAncestorAcceptingWhileSinkingWins) {
   input_test::input_page page(drop_page);
   page.log.groups = "x";

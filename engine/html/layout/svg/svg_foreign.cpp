@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "gool/graphics.h"
+#include "html/layout/box_sizing.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/svg/svg_paint.h"
 #include "html/markup/attribute_names.h"
@@ -41,7 +42,7 @@ int32_t svg_text_anchor(const element& e) {
 // How far the element's top lies above y, by its "vertical-align".
 int32_t svg_vertical_shift(view* v, element& e, const style& s) {
   const layout_data& d = *e.layout;
-  element::extents outer = e.outer_extents();
+  element::extents outer = edges_around_content(e);
   int32_t edges = d.margins[1] + d.borders[1] + d.paddings[1] + d.margins[3] + d.borders[3] + d.paddings[3];
   int32_t height = e.get_size().height;
   int32_t va = int_is_set(s.vertical_align) && !int_is_inherit(s.vertical_align) ? s.vertical_align : va_baseline;

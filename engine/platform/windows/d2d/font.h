@@ -17,6 +17,17 @@ public:
   using gool::font::font;
 
   bool has_glyph(char32_t ch) const override;
+  // The same answer, read inline for the Latin-1 characters asked before: itemizing asks it
+  // of every character of every paragraph.
+  bool has_glyph_known(char32_t ch) const {
+    if (ch <= 0x20) return true;
+    if (ch < 0x100) {
+      const uint64_t bit = uint64_t(1) << (ch & 63);
+      if (glyph_known_[ch >> 6].load(std::memory_order_acquire) & bit)
+        return (glyph_present_[ch >> 6].load(std::memory_order_relaxed) & bit) != 0;
+    }
+    return has_glyph(ch);
+  }
   uint16_t glyph_index(char32_t ch) override;
   bool glyph_advance(uint16_t glyph, float size, float& width, float& height) override;
   void metrics(int& out_ascent, int& out_descent, int& out_x_height, float size) override;

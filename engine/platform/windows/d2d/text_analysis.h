@@ -61,6 +61,9 @@ private:
   // The break conditions into break_flags, taken from the thread's store for a paragraph seen
   // before; false when the analysis fails.
   bool analyze_breaks(IDWriteTextAnalyzer* analyzer);
+  // The bidi levels, asked of the analyzer unless the text cannot change them; false when the
+  // analysis fails.
+  bool analyze_bidi(IDWriteTextAnalyzer* analyzer);
   void suppress_breaks(const html::tflow::text_run& run);
   void apply_fallback(int32_t run_index);
   // Gives every piece of the range the font; the runs are split at the range's edges.

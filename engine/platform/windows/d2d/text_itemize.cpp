@@ -1,6 +1,7 @@
 // Itemizing a paragraph: collect its text into runs, have the analyzer set break conditions,
 // bidi levels and scripts on them, keep breaks out of nowrap and pre spans, give characters the
 // run's font lacks a fallback font, and keep every run short enough for 16-bit glyph offsets.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/font.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "tool/containers/repeat_store.h"
 #include "tool/unicode/script_class.h"
@@ -75,8 +77,7 @@ bool text_analysis::itemize(IDWriteTextAnalyzer* analyzer, tool::slice<html::nod
   if (text_length == 0) return true;
   break_flags.resize(text_length);
   std::memset(break_flags.data(), 0, text_length);
-  if (!analyze_breaks(analyzer) || FAILED(analyzer->AnalyzeBidi(this, 0, text_length, this)) ||
-      FAILED(analyzer->AnalyzeScript(this, 0, text_length, this)))
+  if (!analyze_breaks(analyzer) || !analyze_bidi(analyzer) || FAILED(analyzer->AnalyzeScript(this, 0, text_length, this)))
     return false;
   // Runs split off here are appended beyond the entries still to visit.
   for (int32_t i = int32_t(runs.length()) - 1; i >= 0; --i) {
@@ -132,15 +133,28 @@ bool text_analysis::analyze_breaks(IDWriteTextAnalyzer* analyzer) {
   return true;
 }
 
+bool text_analysis::analyze_bidi(IDWriteTextAnalyzer* analyzer) {
+  // Below U+0590 no character is right to left or an embedding control: in a left-to-right
+  // paragraph whose runs are all at level 0 the analysis would leave every level as it is.
+  auto left_to_right = [](const html::tflow::text_run& r) { return (r.analysis & html::tflow::text_run::level_mask) == 0; };
+  if (direction == 0 && std::all_of(text, text + text_length, [](char16_t c) { return c < 0x590; }) &&
+      std::all_of(runs.begin(), runs.end(), left_to_right))
+    return true;
+  return SUCCEEDED(analyzer->AnalyzeBidi(this, 0, text_length, this));
+}
+
 void text_analysis::collect(tool::slice<html::node_handle> nodes) {
+  // Room for the paragraph's own text at once: growing step by step costs a short paragraph
+  // more than collecting it.
+  size_t own_units = 1;
+  for (const html::node_handle& n : nodes)
+    if (n && n->is_text()) own_units += static_cast<const html::text*>(n.ptr())->chars.length();
+  flow_.text.reserve(own_units);
   const html::style* s = block_->get_style(get_view());
   int32_t ws = s ? s->white_space : html::style::unset;
   html::tflow::white_space_variant variant(*this, flow_.text, ws != 2 && ws != 3, language_.to_slice());
   html::tflow::collect_inline_text(get_view(), block_, nodes, [&](tool::wchars piece, tool::slice<uint64_t> marks, html::node* n) {
-    if (piece.length == 1 && piece[0] == 0 && n->is_element())
-      variant.append_placeholder(n);
-    else
-      variant.append(piece, marks, n);
+    variant.append_piece(get_view(), piece, marks, n);
   });
   variant.finish();
 }
@@ -166,12 +180,13 @@ void text_analysis::apply_fallback(int32_t run_index) {
   tool::handle<gool::font> font = v->get_font(s);
   runs[run_index].font = font;
   if (!font || !s) return;
+  const auto* own = static_cast<const d2d::font*>(font.ptr());
   auto* app = static_cast<application*>(mswin::application::instance());
   uint32_t end = runs[run_index].end();
   uint32_t units = 1;
   for (uint32_t i = runs[run_index].start; i < end;) {
     char32_t c = itemize_code_point(text, end, i, units);
-    if (c <= 0x20 || font->has_glyph(c)) {
+    if (own->has_glyph_known(c)) {
       i += units;
       continue;
     }
@@ -189,7 +204,7 @@ void text_analysis::apply_fallback(int32_t run_index) {
       bool joins = next == itemize_joiner || itemize_is_skin_tone(next);
       bool take = tool::script_class_of(last) == itemize_symbol_class
                       ? joins
-                      : joins || (!font->has_glyph(next) && fallback->has_glyph(next));
+                      : joins || (!own->has_glyph_known(next) && fallback->has_glyph(next));
       if (!take) break;
       last = next;
     }

@@ -5,6 +5,8 @@
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 
+#include <optional>
+
 #include "dwrite/analysis_text.h"
 #include "dwrite/script_table.h"
 #include "dwrite/text_analysis.h"
@@ -43,10 +45,26 @@ struct ascii_scripts {
   }
 };
 
+// Text of ASCII characters that all show is one run: of the script of its letters (they have
+// one), or of none without letters. Nullopt for other text, which takes the general walk.
+std::optional<UINT16> ascii_run_script(const ascii_scripts& ascii, const char16_t* text, UINT32 units) {
+  UINT16 id = 0;
+  for (UINT32 i = 0; i < units; ++i) {
+    const char16_t c = text[i];
+    if (c >= 0x80 || ascii.of[c].invisible) return std::nullopt;
+    if (!id && has_own_script(ascii.of[c].script)) id = ascii.of[c].id;
+  }
+  return id;
+}
+
 HRESULT report_scripts(analysis_text& read, IDWriteTextAnalysisSource*, IDWriteTextAnalysisSink* sink) {
   static const ascii_scripts ascii;
   const char16_t* text = read.units();
   UINT32 units = read.range().end;
+  if (std::optional<UINT16> id = ascii_run_script(ascii, text, units)) {
+    DWRITE_SCRIPT_ANALYSIS a{*id, DWRITE_SCRIPT_SHAPES_DEFAULT};
+    return sink->SetScriptAnalysis(read.range().origin, units, &a);
+  }
   // Per unit: the script identifier in the low half, the shapes above it.
   std::vector<uint32_t>& analyses = read.buffers().words;
   analyses.resize(units);
