@@ -4,7 +4,6 @@
 #include "html/css/css_value_parser.h"
 #include "html/css/mixin.h"
 #include "html/css/style_bag.h"
-#include "html/markup/css_property_names.h"
 #include "html/style/style_prop_list.h"
 
 namespace html {
@@ -58,7 +57,7 @@ void apply_mixin(css_parser& p, style_prop_list* list) {
   parameter_table bound(32);
   int count = read_mixin_arguments(p, *m, bound);
   for (const mixin::declaration& d : m->declarations) {
-    int32_t id = css_property_id_of(d.property.c_str());
+    int32_t id = p.property_ids.id_of(d.property.c_str());
     if (!count) {
       list->set_property_values(uint32_t(id), d.values, style_prop_list::normal);
       continue;
@@ -129,7 +128,7 @@ bool parse_declarations(css_parser& p, style_prop_list* list) {
                    name.c_str());
           continue;
         }
-        list->set_property_values(uint32_t(css_property_id_of(name.c_str())), values,
+        list->set_property_values(uint32_t(p.property_ids.id_of(name.c_str())), values,
                                   important ? style_prop_list::important_part : style_prop_list::normal);
         continue;
       }

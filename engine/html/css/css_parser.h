@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "html/css/css_scanner.h"
+#include "html/css/property_id_cache.h"
 #include "html/css/style_def.h"
 #include "html/view/debug_printf.h"
 #include "tool/containers/hash_table.h"
@@ -60,6 +61,7 @@ public:
   bool condition_holds = true;
   // The parse that imported this text, for cutting import cycles; null for a top-level text.
   const css_parser* importer = nullptr;
+  property_id_cache property_ids;
 
   // The key and segment in effect; blocks that read with a copy of the key save and restore
   // them around their rules.

@@ -88,9 +88,16 @@ void css_scanner::own_wide(tool::wchars text) {
   end = o;
 }
 
-tool::ustring css_scanner::text_between(const char* from, const char* to) const {
+const tool::handle<rule_texts>& css_scanner::selector_texts() {
+  if (!selector_texts_) selector_texts_ = new rule_texts(source_url);
+  return selector_texts_;
+}
+
+tool::ustring css_scanner::wide_text(tool::chars text) {
   tool::ustring out;
-  if (from >= to || !out.set_length(size_t(to - from), false)) return out;
+  const char* from = text.start;
+  const char* to = text.end();
+  if (from >= to || !out.set_length(text.length, false)) return out;
   char16_t* o = out.head();
   while (from < to) {
     if (uint8_t(*from) < 0x80) {

@@ -10,6 +10,8 @@
 #include <concepts>
 #include <cstdint>
 
+#include "html/css/rule_texts.h"
+#include "html/css/shared_texts.h"
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
 #include "tool/text/string.h"
@@ -101,8 +103,12 @@ public:
   // Moves past the first character of the (ASCII) set, counting lines; true with the text
   // before it, which lasts until the next skip_to; false (cursor at the end) when none follows.
   bool skip_to(tool::wchars set, tool::wchars& before);
-  // The wide form of the text between two places of it.
-  tool::ustring text_between(const char* from, const char* to) const;
+  // The wide form of text the scanner reads (UTF-8, lone surrogates in their three-byte form).
+  static tool::ustring wide_text(tool::chars text);
+  // The store of the selector texts read from this text, made with the first.
+  const tool::handle<rule_texts>& selector_texts();
+  // The last token's text as a string shared with its other readings in selectors.
+  tool::ustring shared_token_text() { return shared_texts_.of(token_text()); }
 
   // A place in the text to come back to.
   struct position {
@@ -193,6 +199,8 @@ private:
   tool::array<char> own_;
   tool::array<char16_t> token_;
   tool::array<char16_t> before_;
+  tool::handle<rule_texts> selector_texts_;
+  shared_texts shared_texts_;
   int token_line_ = 0;
 };
 

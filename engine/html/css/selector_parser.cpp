@@ -65,16 +65,16 @@ bool style_def::parse_compound(style_bag* bag, css_scanner& s, bool allow_pseudo
       case css_token::end:
       case css_token::space: return read > 0;
       case u',': case u')': case u'+': case u'>': case u'~': case u'{': s.unread(); return read > 0;
-      case css_token::hash_name: id = s.token_text(); break;
-      case css_token::dot_name: add_attribute_test({attribute::id_class, u'~', s.token_text()}); break;
+      case css_token::hash_name: id = s.shared_token_text(); break;
+      case css_token::dot_name: add_attribute_test({attribute::id_class, u'~', s.shared_token_text()}); break;
       case u'(':
         ok = s.css_next_selector_token(false) == css_token::name;
-        if (ok) add_attribute_test({attribute::id_name, u'=', s.token_text()});
+        if (ok) add_attribute_test({attribute::id_name, u'=', s.shared_token_text()});
         ok = ok && s.css_next_selector_token(false) == u')';
         break;
       case u'|':
         ok = s.css_next_selector_token(false) == css_token::name;
-        if (ok) add_attribute_test({12, u'=', s.token_text()});
+        if (ok) add_attribute_test({12, u'=', s.shared_token_text()});
         break;
       case u'[': ok = parse_attribute_test(s); break;
       case css_token::colon_name: {
@@ -112,7 +112,7 @@ bool style_def::parse_attribute_test(css_scanner& s) {
   }
   int t = s.css_next_selector_token(true);
   if (t != css_token::name && t != css_token::string && t != css_token::integer) return false;
-  test.value = s.token_text();
+  test.value = s.shared_token_text();
   add_attribute_test(test);
   return s.css_next_selector_token(true) == u']';
 }
@@ -134,8 +134,13 @@ style_def::specificity_t style_def::specificity() const {
   return r;
 }
 
+tool::ustring style_def::selector_text() const {
+  return text ? css_scanner::wide_text(rule_texts::text_at(text)) : tool::ustring();
+}
+
 void style_def::definition(tool::value& out) const {
-  tool::wchars text = selector_text;
+  tool::ustring selector = selector_text();
+  tool::wchars text = selector;
   while (!text.empty() && (text[0] == u' ' || text[0] == u'\t' || text[0] == u'\n' || text[0] == u'\r')) text.prune(1);
   while (!text.empty() && (text.last() == u' ' || text.last() == u'\t' || text.last() == u'\n' || text.last() == u'\r'))
     --text.length;
@@ -143,7 +148,7 @@ void style_def::definition(tool::value& out) const {
   out.set_map_item(symbol(u"type"), tool::value::make_string(u"style-rule"));
   out.set_map_item(symbol(u"selector"), tool::value::make_string(text));
   tool::ustring file;
-  tool::ansi_to_wide(file, source_url);
+  tool::ansi_to_wide(file, source_url());
   out.set_map_item(symbol(u"file"), tool::value::make_string_shared(file));
   out.set_map_item(symbol(u"lineNo"), tool::value::make_int(line));
   out.set_map_item(symbol(u"properties"), declarations ? declarations->properties_to_value() : tool::value::make_map());
@@ -188,8 +193,8 @@ tool::handle<style_def> parse_selector(style_bag* bag, css_scanner& s) {
   }
   if (!current) return nullptr;
   current->line = line;
-  current->source_url = s.source_url;
-  current->selector_text = s.text_between(start, s.cursor < s.end ? s.cursor : s.end);
+  current->texts = s.selector_texts();
+  current->text = current->texts->keep(tool::chars::range(start, s.cursor < s.end ? s.cursor : s.end));
   return current;
 }
 

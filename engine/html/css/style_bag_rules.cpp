@@ -40,6 +40,74 @@ bool before(const tool::handle<style_def>& x, const tool::handle<style_def>& y) 
   return x->order < y->order;
 }
 
+// A new rule's cascade keys in two words: specificity and level above, the rank of its owner
+// key among the new rules' keys and its place below. In the unsorted tail places follow the
+// order of addition, so that sorting compares records in one array instead of reaching into
+// rules.
+struct sort_record {
+  uint64_t above, below;
+  auto operator<=>(const sort_record&) const = default;
+  uint32_t at() const { return uint32_t(below); }
+};
+
+// The records of the new rules; false when their keys do not fit the record (parts of a
+// specificity or a level past 16 bits, places out of order) or when they have so many owner
+// keys that ranking them costs more than comparing them.
+bool make_records(tool::slice<tool::handle<style_def>> rules, tool::array<sort_record>& out) {
+  constexpr size_t most_keys = 64;
+  tool::array<const tool::string*> keys;
+  tool::array<uint32_t> key_of(rules.length);
+  out.resize(rules.length);
+  for (size_t i = 0; i < rules.length; ++i) {
+    const style_def& r = *rules[i];
+    const style_def::specificity_t& sp = r.rule_specificity;
+    if ((sp.a | sp.b | sp.c | r.level) > 0xFFFF || (i && r.order <= rules[i - 1]->order)) return false;
+    size_t k = keys.length();
+    if (k && keys.last()->c_str() == r.owner_key.c_str()) k = k - 1;
+    else
+      for (k = 0; k < keys.length() && compare_keys(*keys[k], r.owner_key) != 0; ++k) {}
+    if (k == keys.length()) {
+      if (k == most_keys) return false;
+      keys.push(&r.owner_key);
+    }
+    key_of[i] = uint32_t(k);
+    out[i].above = uint64_t(sp.a) << 48 | uint64_t(sp.b) << 32 | uint64_t(sp.c) << 16 | r.level;
+  }
+  // Key numbers in order of first sight become ranks in key order.
+  tool::array<uint32_t> by_key(keys.length()), rank(keys.length());
+  for (size_t k = 0; k < keys.length(); ++k) by_key[k] = uint32_t(k);
+  std::sort(by_key.begin(), by_key.end(), [&](uint32_t a, uint32_t b) { return compare_keys(*keys[a], *keys[b]) < 0; });
+  for (size_t k = 0; k < keys.length(); ++k) rank[by_key[k]] = uint32_t(k);
+  for (size_t i = 0; i < rules.length; ++i) out[i].below = uint64_t(rank[key_of[i]]) << 32 | i;
+  return true;
+}
+
+// The rules in cascade order, as `before` orders them.
+void sort_new_rules(tool::handle<style_def>* first, tool::handle<style_def>* last) {
+  tool::array<sort_record> records;
+  if (!make_records(tool::slice<tool::handle<style_def>>(first, size_t(last - first)), records)) {
+    std::sort(first, last, before);
+    return;
+  }
+  std::sort(records.begin(), records.end());
+  // Each cycle of the permutation moves its rules along it; a record done is marked.
+  constexpr uint64_t done = 0xFFFFFFFFu;
+  for (size_t i = 0; i < records.length(); ++i) {
+    if (records[i].at() == i || records[i].at() == done) continue;
+    tool::handle<style_def> held = std::move(first[i]);
+    for (size_t j = i;;) {
+      size_t from = records[j].at();
+      records[j].below |= done;
+      if (from == i) {
+        first[j] = std::move(held);
+        break;
+      }
+      first[j] = std::move(first[from]);
+      j = from;
+    }
+  }
+}
+
 bool starts_with(const tool::string& key, const tool::string& prefix) {
   return key.to_slice().starts_with(prefix.to_slice());
 }
@@ -67,7 +135,7 @@ void style_bag::sort_rules() {
   auto* middle = first + sorted_count_;
   auto* last = rules_.end();
   if (middle == last) return;
-  std::sort(middle, last, before);
+  sort_new_rules(middle, last);
   std::inplace_merge(first, middle, last, before);
   sorted_count_ = rules_.length();
   rules_changed();
@@ -168,7 +236,7 @@ bool style_bag::media_changed(const context& c) {
 
 bool style_bag::has_sheet(tool::chars url) const {
   for (const tool::handle<style_def>& rule : rules_)
-    if (rule->source_url.to_slice() == url) return true;
+    if (rule->texts && rule->texts->source_url.to_slice() == url) return true;
   return false;
 }
 

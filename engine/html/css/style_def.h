@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "html/css/rule_texts.h"
 #include "html/style/style_prop_bag.h"
 #include "html/style/style_prop_list.h"
 #include "tool/containers/array.h"
@@ -58,6 +59,9 @@ public:
   bool match_compound_tests(element* e, uint64_t state, element* scope);
   bool match_negations(element* e, uint64_t state, element* scope);
 
+  tool::ustring selector_text() const;
+  tool::string source_url() const { return texts ? texts->source_url : tool::string(); }
+
   // The rule's face as a property bag: what its declarations say.
   bool get_style_set(tool::string& out) const override { return declarations && declarations->get_style_set(out); }
   bool get_style_set_base(tool::string& out) const override {
@@ -97,8 +101,9 @@ public:
   // Fields in order of size, so that the many compounds of a large sheet carry no padding.
   // Where the rule was written.
   int32_t line = 0;
-  tool::string source_url;
-  tool::ustring selector_text;
+  // The selector as written, kept in the store of its sheet's texts.
+  tool::handle<rule_texts> texts;
+  const char* text = nullptr;
   tool::string type_name;
   tool::ustring id;
   tool::array<attribute_test> attribute_tests;

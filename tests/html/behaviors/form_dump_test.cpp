@@ -22,6 +22,8 @@ TEST(FormDumps, ControlsInDefaultStyle) {
        "<input type=checkbox id=agree> <input type=radio name=r id=r1 checked> <input type=radio name=r id=r2>"
        "<select id=pick size=3><option>One</option><option>Two</option><option>Three</option></select></form>"},
       // Styled inline, the fields keep their boxes: none vanishes or spills its options into the line.
+      // Fields keep their font's line height in a line made tall by its container.
+      {"form_tall_line", "<p style='line-height:30px'>Find <input id=e> <textarea id=t rows=1></textarea> <input type=submit id=go value=Go></p>"},
       {"form_hidden_input", "<style>input { display: inline }</style><p>a <input type=hidden name=q value=x> b</p>"},
       {"form_inline_display",
        "<p style='display:block'>a <input id=e style='display:inline'> b <input type=checkbox id=c style='display:inline'> "

@@ -100,7 +100,7 @@ TEST_F(DocumentSheets, HundredsOfSourcesAndImportsSortInSourceOrder) {
   markup += "<style>" + imports + "</style>";
   parse(markup);
   std::string order;
-  for (const auto& r : doc->get_style_bag().rules()) order += css_test::trimmed(r->selector_text) + " ";
+  for (const auto& r : doc->get_style_bag().rules()) order += css_test::trimmed(r->selector_text()) + " ";
   EXPECT_EQ(order, expected);
 }
 
@@ -186,7 +186,7 @@ TEST_F(DocumentSheets, EachImportedSheetIsParsedOncePerDocument) {
   }
   parse("<link rel=stylesheet href=s0.css><style>@import 's3.css'; t {}</style>");
   std::string order;
-  for (const auto& r : doc->get_style_bag().rules()) order += css_test::trimmed(r->selector_text) + " ";
+  for (const auto& r : doc->get_style_bag().rules()) order += css_test::trimmed(r->selector_text()) + " ";
   EXPECT_EQ(order, "r3 r2 r1 r0 t ");
   EXPECT_EQ(v->served, (std::vector<std::string>{"http://x/s0.css", "http://x/s1.css", "http://x/s2.css", "http://x/s3.css"}));
 

@@ -107,10 +107,10 @@ TEST_F(MasterSheet, ExtendingAndReplacing) {
   EXPECT_EQ(extended->rules().length(), count + 1);
   bool found = false;
   for (const auto& r : extended->rules())
-    if (dom_test::utf8(r->selector_text) == "p ") {
+    if (dom_test::utf8(r->selector_text()) == "p ") {
       found = true;
       EXPECT_STREQ(r->owner_key.c_str(), " A");
-      EXPECT_STREQ(r->source_url.c_str(), "trovex:master.css");
+      EXPECT_STREQ(r->source_url().c_str(), "trovex:master.css");
     }
   EXPECT_TRUE(found);
   EXPECT_TRUE(extended->find_set("std-button"));

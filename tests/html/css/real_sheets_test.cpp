@@ -125,7 +125,8 @@ rule_groups our_selectors(const std::string& css) {
   for (const auto* r : rules) {
     if (out.empty() || r->declarations.ptr() != group) out.emplace_back();
     group = r->declarations.ptr();
-    std::u16string s(r->selector_text.c_str(), r->selector_text.length());
+    tool::ustring text = r->selector_text();
+    std::u16string s(text.c_str(), text.length());
     out.back().push_back(normalized(std::string(s.begin(), s.end())));
   }
   return out;

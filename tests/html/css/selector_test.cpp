@@ -157,11 +157,35 @@ TEST(SelectorGrammar, RuleTextAndLine) {
   html::style_def_list list;
   ASSERT_TRUE(html::parse_selector_list(nullptr, s, list));
   ASSERT_EQ(list.length(), 2u);
-  EXPECT_EQ(compound_text_of(list[0]->selector_text), "\n  a b ");
+  EXPECT_EQ(compound_text_of(list[0]->selector_text()), "\n  a b ");
   EXPECT_EQ(list[0]->line, 2);
-  EXPECT_EQ(compound_text_of(list[1]->selector_text), "\nc");
+  EXPECT_EQ(compound_text_of(list[1]->selector_text()), "\nc");
   EXPECT_EQ(list[1]->line, 3);
-  EXPECT_STREQ(list[1]->source_url.c_str(), "x.css");
+  EXPECT_STREQ(list[1]->source_url().c_str(), "x.css");
+}
+
+// A list's texts are kept together, across the store's blocks, and a class named again is the
+// same string.
+TEST(SelectorGrammar, TextsAndNamesOfAListAreKept) {
+  std::u16string text;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3000; ++i) {
+    std::string one = " .c" + std::to_string(i % 40) + (i % 7 ? " p" : " .x");
+    expected.push_back(i % 7 ? one : one + "\xc3\xa9");
+    text += std::u16string(one.begin(), one.end()) + (i % 7 ? u"" : u"\u00e9") + (i + 1 < 3000 ? u"," : u"{");
+  }
+  html::css_scanner s(tool::wchars(text.c_str(), text.size()), tool::string("t.css"), 1);
+  html::style_def_list list;
+  ASSERT_TRUE(html::parse_selector_list(nullptr, s, list));
+  ASSERT_EQ(list.length(), expected.size());
+  const style_def* first_c0 = nullptr;
+  for (size_t i = 0; i < list.length(); ++i) {
+    EXPECT_EQ(compound_text_of(list[i]->selector_text()), expected[i]) << i;
+    const style_def* c = list[i]->left ? list[i]->left.ptr() : list[i].ptr();
+    if (i % 40 || c->attribute_tests.is_empty()) continue;
+    if (!first_c0) first_c0 = c;
+    EXPECT_EQ(c->attribute_tests[0].value.c_str(), first_c0->attribute_tests[0].value.c_str()) << i;
+  }
 }
 
 TEST(SelectorGrammar, StateNamesOfScripts) {

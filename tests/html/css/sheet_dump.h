@@ -39,7 +39,7 @@ inline std::string declarations(const html::style_prop_list* list) {
 inline std::string rules_of(const html::style_bag& bag) {
   std::string out;
   for (const auto& r : bag.rules())
-    out += (out.empty() ? "" : " ") + trimmed(r->selector_text) + "/" + r->owner_key.c_str() + "{" +
+    out += (out.empty() ? "" : " ") + trimmed(r->selector_text()) + "/" + r->owner_key.c_str() + "{" +
            declarations(r->declarations.ptr()) + "}";
   return out;
 }

@@ -38,7 +38,7 @@ std::string order(const style_bag& bag) {
   std::string out;
   for (const auto& r : bag.rules()) {
     if (!out.empty()) out += ", ";
-    out += dom_test::utf8(r->selector_text) + "/" + r->owner_key.c_str();
+    out += dom_test::utf8(r->selector_text()) + "/" + r->owner_key.c_str();
   }
   return out;
 }
@@ -59,6 +59,20 @@ TEST(StyleBagRules, CascadeOrder) {
   bag->sort_rules();
   EXPECT_EQ(order(*bag), "p/A, p/A, p/AA, p/AB, p/B, body p/A, .x/A, #i/A");
   EXPECT_LT(bag->rules()[0]->order, bag->rules()[1]->order) << "equal keys keep the order of addition";
+}
+
+// Sorting ranks the new rules' keys while they are few and compares them when they are many:
+// both give key order.
+TEST(StyleBagRules, ManyKeysSortInKeyOrder) {
+  for (int keys : {10, 70}) {
+    handle<style_bag> bag = new style_bag();
+    for (int i = keys; i-- > 0;) add(*bag, u"p", ("K" + std::to_string(1000 + i)).c_str());
+    bag->sort_rules();
+    std::string expected, got;
+    for (int i = 0; i < keys; ++i) expected += "K" + std::to_string(1000 + i) + " ";
+    for (const auto& r : bag->rules()) got += std::string(r->owner_key.c_str()) + " ";
+    EXPECT_EQ(got, expected) << keys << " keys";
+  }
 }
 
 TEST(StyleBagRules, TakenOverRulesSortBeforeTheSetsOwn) {

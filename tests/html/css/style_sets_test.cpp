@@ -56,7 +56,7 @@ struct StyleSets : ::testing::Test {
     std::string text;
     for (const auto& entry : out.entries) {
       auto* rule = static_cast<html::style_def*>(entry.block.ptr());
-      std::string selector = dom_test::utf8(rule->selector_text);
+      std::string selector = dom_test::utf8(rule->selector_text());
       selector.erase(0, selector.find_first_not_of(' '));
       selector.erase(selector.find_last_not_of(' ') + 1);
       text += (text.empty() ? "" : " ") + selector + "/" + std::to_string(entry.origin);

@@ -26,7 +26,7 @@ TEST(DocumentStyleText, WindowStyleTextReplacesTheRules) {
   EXPECT_FALSE(bag.find_set("menu")) << "its style sets too";
   const html::style_def& rule = *bag.rules()[0];
   EXPECT_EQ(std::string(rule.owner_key.c_str()), " A");
-  EXPECT_EQ(std::string(rule.source_url.c_str()), "http://host/skin/");
+  EXPECT_EQ(std::string(rule.source_url().c_str()), "http://host/skin/");
   std::string declared = utf8(rule.declarations->properties_to_value().to_string().to_slice());
   EXPECT_NE(declared.find("http://host/skin/pic.png"), std::string::npos) << declared;
   page.doc->invalidate_style(page.view.ptr(), true);
