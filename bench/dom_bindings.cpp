@@ -7,10 +7,15 @@
 // rounds of a listener added for one delivery and an event dispatched to it. Every side answers
 // a count, compared with the others'. jsdom is one node process for the run, asked over a pipe
 // and timed by this program's clock around each answer.
+// For instruction counts under callgrind, "--once FUNCTION TIMES" loads our page and calls one of
+// the timed functions (ourWalk, plainWalk, ourReads, ...) that many times
+// (scripts/dom_bindings_instructions.sh).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -189,6 +194,16 @@ BENCHMARK(BM_rounds_plain)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+    // The walks take no argument; the reads and rounds their benchmarks' counts.
+    int count = std::strstr(argv[2], "Reads") ? member_reads : listener_rounds;
+    our_side& side = ours();
+    int answer = 0;
+    for (int i = std::atoi(argv[3]); i > 0; --i) answer = side.call(argv[2], {count});
+    std::printf("%d\n", answer);
+    our_page().reset();
+    return 0;
+  }
   int status = run_with_ratios(argc, argv, [](cpu_times& t) {
     std::printf("ours to jsdom under node, and to plain objects in our runtime\n");
     t.print_ratio("walk 101,000 nodes, to jsdom", "BM_walk_ours/manual_time", "BM_walk_jsdom/manual_time");

@@ -62,7 +62,8 @@ namespace {
 // An element whose style gave it no control has none of their properties: most reads end here.
 int element_own_property(JSContext* ctx, JSPropertyDescriptor* desc, JSValueConst obj, JSAtom atom) {
   // Only objects of the Element class have the hook: their payload is the element.
-  auto* e = static_cast<html::element*>(static_cast<tool::resource*>(JS_GetOpaque(obj, class_id_of(dom_class::element))));
+  JSClassID id;
+  auto* e = static_cast<html::element*>(static_cast<tool::resource*>(JS_GetAnyOpaque(obj, &id)));
   if (!e) return 0;
   bool styled = e->computed_style && !e->computed_style->is_placeholder();
   if (styled && !e->behaviors) return 0;

@@ -59,10 +59,6 @@ JSValue new_node_object(JSContext* ctx, html::node* n) {
   return new_dom_object(ctx, c, n);
 }
 
-html::node* opaque_node(JSValueConst v, JSClassID id) {
-  return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, id)));
-}
-
 // The word keeps obj, with a reference of its own while a live tree holds the node. An object
 // of another kind (a component instance) does not hold the node, so it stays held.
 void keep_object(html::node* n, JSValueConst obj, bool own) {
@@ -73,8 +69,9 @@ void keep_object(html::node* n, JSValueConst obj, bool own) {
 }
 
 bool is_own_object(html::node* n, JSValueConst obj) {
-  JSClassID id = JS_GetClassID(obj);
-  return is_node_class(id) && opaque_node(obj, id) == n;
+  JSClassID id;
+  void* payload = JS_GetAnyOpaque(obj, &id);
+  return is_node_class(id) && node_payload(payload) == n;
 }
 
 // The node's object, made and kept when it has none; a new reference.
@@ -162,13 +159,16 @@ html::node* node_of_prototype(JSContext* ctx, JSValueConst v) {
 
 html::node* text_of(JSContext* ctx, JSValueConst v) {
   if (!JS_IsObject(v)) return nullptr;
-  JSClassID id = JS_GetClassID(v);
-  if (id == class_id_of(dom_class::text) || id == class_id_of(dom_class::node)) return opaque_node(v, id);
+  JSClassID id;
+  void* payload = JS_GetAnyOpaque(v, &id);
+  if (id == class_id_of(dom_class::text) || id == class_id_of(dom_class::node)) return node_payload(payload);
   return is_class_prototype(ctx, v, dom_class::text) ? text_proto() : nullptr;
 }
 
 html::element* element_of(JSContext* ctx, JSValueConst v) {
-  if (JSClassID id = JS_GetClassID(v); is_element_class(id)) return static_cast<html::element*>(opaque_node(v, id));
+  JSClassID id;
+  void* payload = JS_GetAnyOpaque(v, &id);
+  if (is_element_class(id)) return static_cast<html::element*>(node_payload(payload));
   return is_class_prototype(ctx, v, dom_class::element) ? element_proto() : nullptr;
 }
 

@@ -48,10 +48,13 @@ JSValue wrap_element_list(JSContext* ctx, const html::element_list& list);
 html::node* node_of_prototype(JSContext* ctx, JSValueConst v);
 // The node behind an object of a node class (the placeholder node for Node.prototype); null for
 // other values and objects without one. Every node member's receiver goes through it: inline.
+// The payload of an object of a node class (JS_GetAnyOpaque) as its node.
+inline html::node* node_payload(void* payload) { return static_cast<html::node*>(static_cast<tool::resource*>(payload)); }
 inline html::node* node_of(JSContext* ctx, JSValueConst v) {
   if (!JS_IsObject(v)) return nullptr;
-  if (JSClassID id = JS_GetClassID(v); is_node_class(id))
-    return static_cast<html::node*>(static_cast<tool::resource*>(JS_GetOpaque(v, id)));
+  JSClassID id;
+  void* payload = JS_GetAnyOpaque(v, &id);
+  if (is_node_class(id)) return node_payload(payload);
   return node_of_prototype(ctx, v);
 }
 // The text node behind a Text or Node object (the placeholder text for Text.prototype).

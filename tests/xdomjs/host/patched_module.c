@@ -286,19 +286,34 @@ static JSValue jsx_in_new_context(JSContext *ctx, JSValueConst this_val, int arg
     return JS_NewBool(ctx, ran);
 }
 
+/* The test classes are made on first use: 0, or -1 when the class cannot be registered. */
+static int class_ready(JSContext *ctx, JSClassID *id, const char *name, const JSClassExoticMethods *exotic)
+{
+    JSRuntime *rt = JS_GetRuntime(ctx);
+    if (!*id)
+        JS_NewClassID(id);
+    if (JS_IsRegisteredClass(rt, *id))
+        return 0;
+    JSClassDef def = {.class_name = name, .exotic = (JSClassExoticMethods *)exotic};
+    return JS_NewClass(rt, *id, &def) ? -1 : 0;
+}
+
+/* An object of the class over a new plain object as its prototype. */
+static JSValue new_object_over_own_prototype(JSContext *ctx, JSClassID id)
+{
+    JSValue proto = JS_NewObject(ctx);
+    JSValue obj = JS_NewObjectProtoClass(ctx, proto, id);
+    JS_FreeValue(ctx, proto);
+    return obj;
+}
+
 /* An object of a plain host class over the prototype given (Object.prototype without one). */
 static JSClassID host_class_id;
 
 static JSValue new_host_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
-    JSRuntime *rt = JS_GetRuntime(ctx);
-    if (!host_class_id)
-        JS_NewClassID(&host_class_id);
-    if (!JS_IsRegisteredClass(rt, host_class_id)) {
-        JSClassDef def = {.class_name = "Host"};
-        if (JS_NewClass(rt, host_class_id, &def))
-            return JS_EXCEPTION;
-    }
+    if (class_ready(ctx, &host_class_id, "Host", NULL))
+        return JS_EXCEPTION;
     if (argc > 0 && JS_IsObject(argv[0]))
         return JS_NewObjectProtoClass(ctx, argv[0], host_class_id);
     JSValue global = JS_GetGlobalObject(ctx);
@@ -343,23 +358,74 @@ static const JSClassExoticMethods hooked_exotic = {.has_property = hooked_has, .
 
 static JSValue new_hooked_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
-    JSRuntime *rt = JS_GetRuntime(ctx);
-    if (!hooked_class_id)
-        JS_NewClassID(&hooked_class_id);
-    if (!JS_IsRegisteredClass(rt, hooked_class_id)) {
-        JSClassDef def = {.class_name = "Hooked", .exotic = (JSClassExoticMethods *)&hooked_exotic};
-        if (JS_NewClass(rt, hooked_class_id, &def))
-            return JS_EXCEPTION;
-    }
-    JSValue proto = JS_NewObject(ctx);
-    JSValue obj = JS_NewObjectProtoClass(ctx, proto, hooked_class_id);
-    JS_FreeValue(ctx, proto);
-    return obj;
+    if (class_ready(ctx, &hooked_class_id, "Hooked", &hooked_exotic))
+        return JS_EXCEPTION;
+    return new_object_over_own_prototype(ctx, hooked_class_id);
 }
 
 static JSValue hooked_define_count(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
 {
     return JS_NewInt32(ctx, hooked_defines);
+}
+
+/* Objects whose own-property hook first calls the global function "duringRead" with the name
+   (when there is one), then answers names starting with "own" with the name's length; they
+   carry the address of read_payload as their opaque. */
+static JSClassID read_hooked_class_id;
+static int read_payload;
+
+static int read_hooked_own_property(JSContext *ctx, JSPropertyDescriptor *desc, JSValueConst obj, JSAtom prop)
+{
+    JSValue global = JS_GetGlobalObject(ctx);
+    JSValue during = JS_GetPropertyStr(ctx, global, "duringRead");
+    JS_FreeValue(ctx, global);
+    if (JS_IsFunction(ctx, during)) {
+        JSValue name = JS_AtomToString(ctx, prop);
+        JSValue result = JS_Call(ctx, during, JS_UNDEFINED, 1, (JSValueConst *)&name);
+        JS_FreeValue(ctx, name);
+        if (JS_IsException(result)) {
+            JS_FreeValue(ctx, during);
+            return -1;
+        }
+        JS_FreeValue(ctx, result);
+    }
+    JS_FreeValue(ctx, during);
+    if (!hooked_name_starts(ctx, prop, "own"))
+        return 0;
+    if (desc) {
+        const char *name = JS_AtomToCString(ctx, prop);
+        desc->flags = JS_PROP_C_W_E;
+        desc->value = JS_NewInt32(ctx, name ? (int)strlen(name) : 0);
+        desc->getter = JS_UNDEFINED;
+        desc->setter = JS_UNDEFINED;
+        JS_FreeCString(ctx, name);
+    }
+    return 1;
+}
+
+static const JSClassExoticMethods read_hooked_exotic = {.get_own_property = read_hooked_own_property};
+
+static JSValue new_read_hooked_object(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    if (class_ready(ctx, &read_hooked_class_id, "ReadHooked", &read_hooked_exotic))
+        return JS_EXCEPTION;
+    JSValue obj = new_object_over_own_prototype(ctx, read_hooked_class_id);
+    if (!JS_IsException(obj))
+        JS_SetOpaque(obj, &read_payload);
+    return obj;
+}
+
+/* [whether the value has a class, "payload" when its opaque is read_payload's address, true
+   for another opaque, null for none] */
+static JSValue any_opaque(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
+{
+    JSClassID class_id = 1;
+    void *opaque = JS_GetAnyOpaque(argv[0], &class_id);
+    JSValue answer = JS_NewArray(ctx);
+    JS_SetPropertyUint32(ctx, answer, 0, JS_NewBool(ctx, class_id != 0 && class_id == JS_GetClassID(argv[0])));
+    JS_SetPropertyUint32(ctx, answer, 1,
+                         opaque == &read_payload ? JS_NewString(ctx, "payload") : opaque ? JS_TRUE : JS_NULL);
+    return answer;
 }
 
 static JSValue set_operators(JSContext *ctx, JSValueConst this_val, int argc, JSValueConst *argv)
@@ -427,6 +493,8 @@ static const JSCFunctionListEntry patched_functions[] = {
     JS_CFUNC_DEF("stringChars", 1, string_chars),
     JS_CFUNC_DEF("newHookedObject", 0, new_hooked_object),
     JS_CFUNC_DEF("newHostObject", 1, new_host_object),
+    JS_CFUNC_DEF("newReadHookedObject", 0, new_read_hooked_object),
+    JS_CFUNC_DEF("anyOpaque", 1, any_opaque),
     JS_CFUNC_DEF("hookedDefineCount", 0, hooked_define_count),
     JS_CFUNC_DEF("setOperators", 2, set_operators),
     JS_CFUNC_DEF("operatorsBeforeIntrinsics", 0, operators_before_intrinsics),

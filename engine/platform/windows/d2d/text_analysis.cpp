@@ -115,16 +115,39 @@ const tool::ustring& text_analysis::lang_of(html::node* n) {
   return lang_;
 }
 
+namespace {
+
+// The thread's analyzer of the factory, made once: making one for each paragraph costs a
+// short paragraph more than part of its analysis. The factory is held with it, so that its
+// address names no other factory while kept.
+IDWriteTextAnalyzer* thread_analyzer(IDWriteFactory* factory) {
+  struct kept_analyzer {
+    com::asset<IDWriteFactory> factory;
+    com::asset<IDWriteTextAnalyzer> analyzer;
+  };
+  thread_local kept_analyzer kept;
+  if (kept.factory.ptr() != factory || !kept.analyzer) {
+    com::asset<IDWriteTextAnalyzer> made;
+    if (FAILED(factory->CreateTextAnalyzer(made.target())) || !made) return nullptr;
+    factory->AddRef();
+    kept.factory = com::asset<IDWriteFactory>::adopt(factory);
+    kept.analyzer = std::move(made);
+  }
+  return kept.analyzer.ptr();
+}
+
+}  // namespace
+
 bool analyze_text_flow(html::view* v, html::element* block, html::tflow::text_flow& flow,
                        tool::slice<html::node_handle> nodes) {
   mswin::application* app = mswin::application::instance();
   if (!app || !app->is_of_type(application::type_id())) return false;
   IDWriteFactory* factory = static_cast<application*>(app)->write_factory();
-  com::asset<IDWriteTextAnalyzer> analyzer;
-  if (!factory || FAILED(factory->CreateTextAnalyzer(analyzer.target())) || !analyzer) return false;
+  IDWriteTextAnalyzer* analyzer = factory ? thread_analyzer(factory) : nullptr;
+  if (!analyzer) return false;
   tool::handle<text_analysis> analysis(new text_analysis(v, block, flow));
-  if (!analysis->itemize(analyzer.ptr(), nodes)) return false;
-  analysis->shape_runs(analyzer.ptr());
+  if (!analysis->itemize(analyzer, nodes)) return false;
+  analysis->shape_runs(analyzer);
   return true;
 }
 
