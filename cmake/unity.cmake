@@ -21,7 +21,19 @@ endfunction()
 set(velko_std_headers algorithm array atomic bit cmath cstddef cstdint cstdlib cstring
   functional iterator limits map memory mutex new optional string string_view type_traits
   unordered_map utility vector)
+# clang's precompiled headers record the folders they were made in (their own path, the include
+# directories), and the cache hashes them, so every unit using one would miss in a clone in
+# another folder: they are made only by gcc. (Under clang one saved a quarter of an engine
+# batch's compile and a sixth of a test batch's.)
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(VELKO_PCH OFF)
+else()
+  set(VELKO_PCH ON)
+endif()
 function(velko_std_pch target)
+  if(NOT VELKO_PCH)
+    return()
+  endif()
   list(TRANSFORM velko_std_headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>"
     OUTPUT_VARIABLE headers)
   target_precompile_headers(${target} PRIVATE ${headers})

@@ -2,6 +2,7 @@
 // once under the language's thread-safe static initialisation; slots 29, 30 and 157 to 160 are
 // empty by design. The public header's layouts are checked here against the engine's own.
 #include <cstddef>
+#include <type_traits>
 
 #include "api/atom_intern.h"
 #include "api/element_content_entries.h"
@@ -27,6 +28,14 @@ static_assert(offsetof(trovex_passport, lookup) == offsetof(trovex::om::passport
 static_assert(sizeof(trovex_property_def) == sizeof(trovex::om::property_def));
 static_assert(offsetof(trovex_property_def, setter) == offsetof(trovex::om::property_def, setter));
 static_assert(sizeof(trovex_method_def) == sizeof(trovex::om::method_def));
+// the engine calls a passport's functions through their C types
+static_assert(std::is_same_v<trovex::om::property_getter::pointer, trovex_property_getter>);
+static_assert(std::is_same_v<trovex::om::property_setter::pointer, trovex_property_setter>);
+static_assert(std::is_same_v<trovex::om::method_function::pointer, trovex_method_function>);
+static_assert(std::is_same_v<trovex::om::generic_getter::pointer, trovex_generic_getter>);
+static_assert(std::is_same_v<trovex::om::generic_setter::pointer, trovex_generic_setter>);
+static_assert(std::is_same_v<trovex::om::iteration_step::pointer, trovex_iteration_step>);
+static_assert(std::is_same_v<trovex::om::member_lookup::pointer, trovex_member_lookup>);
 static_assert(offsetof(trovex_api, element_add_ref) == 33 * sizeof(void*));
 static_assert(offsetof(trovex_api, window_debug_highlight) == 109 * sizeof(void*));
 static_assert(offsetof(trovex_api, new_comment_node) == 128 * sizeof(void*));

@@ -3,7 +3,13 @@
 // Members are named by atoms of the script runtime (engine_api::atom_intern).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+// the C records of the public interface (api/trovex_api.h)
+struct trovex_asset;
+struct trovex_value;
 
 namespace tool {
 class value;
@@ -13,16 +19,80 @@ namespace trovex::om {
 
 class iasset;
 
-using property_getter = bool (*)(iasset* asset, tool::value* out);
+// A function of the public interface's passport, held with its C type (hosts make them in C,
+// and a call through any other function type is undefined) and called with the engine's own
+// types, which have the C records' layouts: an asset is a trovex_asset, a value a trovex_value.
+template <class CFunction>
+class entry;
+
+template <class... CArgs>
+class entry<int (*)(trovex_asset*, CArgs...)> {
+public:
+  using pointer = int (*)(trovex_asset*, CArgs...);
+  entry() = default;
+  constexpr entry(pointer f) : f_(f) {}
+  constexpr entry(std::nullptr_t) : f_(nullptr) {}
+  explicit operator bool() const { return f_ != nullptr; }
+  bool operator==(const entry&) const = default;
+  template <class... Args>
+  bool operator()(iasset* asset, Args... args) const {
+    return f_(reinterpret_cast<trovex_asset*>(asset), c_form<CArgs>(args)...) != 0;
+  }
+
+private:
+  template <class C, class A>
+  static C c_form(A a) {
+    if constexpr (std::is_null_pointer_v<A>)
+      return nullptr;
+    else if constexpr (std::is_pointer_v<C>)
+      return reinterpret_cast<C>(a);
+    else
+      return a;
+  }
+  pointer f_;
+};
+
+using property_getter = entry<int (*)(trovex_asset*, trovex_value*)>;
 // The value may be replaced by an error value (tool::value::make_error) when the setter fails.
-using property_setter = bool (*)(iasset* asset, tool::value* value);
-using method_function = bool (*)(iasset* asset, uintptr_t argc, const tool::value* argv, tool::value* out);
-using generic_getter = bool (*)(iasset* asset, const tool::value* key, tool::value* out);
-using generic_setter = bool (*)(iasset* asset, const tool::value* key, const tool::value* value);
-using iteration_step = bool (*)(iasset* asset, tool::value* position, tool::value* out);
+using property_setter = entry<int (*)(trovex_asset*, trovex_value*)>;
+using method_function = entry<int (*)(trovex_asset*, uintptr_t, const trovex_value*, trovex_value*)>;
+using generic_getter = entry<int (*)(trovex_asset*, const trovex_value*, trovex_value*)>;
+using generic_setter = entry<int (*)(trovex_asset*, const trovex_value*, const trovex_value*)>;
+using iteration_step = entry<int (*)(trovex_asset*, trovex_value*, trovex_value*)>;
 // Answers whether it knows the atom, with the member's index: a property when kind is 0,
 // else a method.
-using member_lookup = bool (*)(iasset* asset, uint64_t atom, uintptr_t* index, uintptr_t* kind);
+using member_lookup = entry<int (*)(trovex_asset*, uint64_t, uintptr_t*, uintptr_t*)>;
+
+namespace passport_detail {
+
+template <class T>
+struct c_type {
+  using type = T;
+};
+template <>
+struct c_type<tool::value*> {
+  using type = trovex_value*;
+};
+template <>
+struct c_type<const tool::value*> {
+  using type = const trovex_value*;
+};
+
+template <auto F>
+struct thunk;
+template <class... Args, bool (*F)(iasset*, Args...)>
+struct thunk<F> {
+  static int call(trovex_asset* asset, typename c_type<Args>::type... args) {
+    return F(reinterpret_cast<iasset*>(asset), reinterpret_cast<Args>(args)...) ? 1 : 0;
+  }
+};
+
+}  // namespace passport_detail
+
+// The passport function of an engine function written with the engine's types:
+// native<f> is f behind the C signature of its kind.
+template <auto F>
+constexpr auto native = &passport_detail::thunk<F>::call;
 
 struct property_def {
   enum kind_code : uintptr_t { accessor = 0, int32_constant = 1, int64_constant = 2, double_constant = 3, text_constant = 4 };

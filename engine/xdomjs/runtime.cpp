@@ -1,14 +1,14 @@
 // The thread's runtime record: engine creation with its hooks and atoms, holders, teardown.
 #include "xdomjs/runtime.h"
 
-#include <processthreadsapi.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
 #include "api/atom_intern.h"
 #include "html/markup/tags.h"
 #include "quickjs.h"
+#include "tool/os/stack_room.h"
 #include "xdomjs/dom_classes.h"
 #include "xdomjs/jsx_hooks.h"
 #include "xdomjs/module_loader.h"
@@ -29,12 +29,9 @@ thread_local bool record_built = false;
 // depth at which the runtime was made (nested modal loops run scripts far deeper): a quarter of
 // what lies below the current frame is kept for native code between the engine's checks.
 void set_stack_limit(JSRuntime* rt) {
-  ULONG_PTR low = 0, high = 0;
-  GetCurrentThreadStackLimits(&low, &high);
   JS_UpdateStackTop(rt);
-  auto here = ULONG_PTR(__builtin_frame_address(0));
-  if (low == 0 || here <= low || here > high) return;
-  ULONG_PTR below = here - low;
+  size_t below = tool::stack_left();
+  if (below == 0 || below == SIZE_MAX) return;
   JS_SetMaxStackSize(rt, below - below / 4);
 }
 

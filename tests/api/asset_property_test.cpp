@@ -41,23 +41,23 @@ bool close(trovex::om::iasset*, uintptr_t, const value*, value*) { return true; 
 class AssetProperty : public testing::Test {
 protected:
   void SetUp() override {
-    methods[0] = {0, engine_api::atom_intern("close"), 0, close};
+    methods[0] = {0, engine_api::atom_intern("close"), 0, trovex::om::native<close>};
     properties[0].kind = trovex::om::property_def::accessor;
     properties[0].atom = engine_api::atom_intern("width");
     properties[0].getter = nullptr;
-    properties[0].setter = set_width;
+    properties[0].setter = trovex::om::native<set_width>;
     properties[1].kind = trovex::om::property_def::accessor;
     properties[1].atom = engine_api::atom_intern("height");
     properties[1].setter = nullptr;
     properties[2].kind = trovex::om::property_def::int32_constant;
     properties[2].atom = engine_api::atom_intern("limit");
     properties[2].int32_value = 7;
-    properties[2].setter = set_width;  // ignored: constants cannot be set
+    properties[2].setter = trovex::om::native<set_width>;  // ignored: constants cannot be set
     pp.methods = methods;
     pp.method_count = 1;
     pp.properties = properties;
     pp.property_count = 3;
-    pp.set = set_item;
+    pp.set = trovex::om::native<set_item>;
     asset.pp = &pp;
   }
 

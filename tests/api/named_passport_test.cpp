@@ -17,18 +17,18 @@ using trovex::om::named_property;
 bool noop_method(trovex::om::iasset*, uintptr_t, const tool::value*, tool::value*) { return true; }
 bool noop_getter(trovex::om::iasset*, tool::value*) { return true; }
 
-constexpr named_method gadget_methods[] = {{"velkoRun", 2, noop_method}};
-constexpr named_property gadget_properties[] = {{"velkoLevel", noop_getter, nullptr}};
+constexpr named_method gadget_methods[] = {{"velkoRun", 2, trovex::om::native<noop_method>}};
+constexpr named_property gadget_properties[] = {{"velkoLevel", trovex::om::native<noop_getter>, nullptr}};
 
 void expect_atoms_of_this_runtime(const trovex::om::passport& p) {
   EXPECT_EQ(p.name, runtime::intern("VelkoGadget"));
   ASSERT_EQ(p.method_count, 1u);
   EXPECT_EQ(p.methods[0].atom, runtime::intern("velkoRun"));
   EXPECT_EQ(p.methods[0].parameter_count, 2u);
-  EXPECT_EQ(p.methods[0].function, noop_method);
+  EXPECT_EQ(p.methods[0].function, trovex::om::native<noop_method>);
   ASSERT_EQ(p.property_count, 1u);
   EXPECT_EQ(p.properties[0].atom, runtime::intern("velkoLevel"));
-  EXPECT_EQ(p.properties[0].getter, noop_getter);
+  EXPECT_EQ(p.properties[0].getter, trovex::om::native<noop_getter>);
   EXPECT_EQ(p.properties[0].setter, nullptr);
 }
 

@@ -4,24 +4,35 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <functional>
 
 namespace test_support {
 
-// Runs f on a new thread whose stack is `bytes` long, and waits for it.
+// Runs f on a new thread whose stack is `bytes` long, and waits for it. The stack is mapped
+// here, below a guard page: a thread given only a size may get a stack that an ended thread
+// left behind, up to four times as large.
 inline void run_on_small_stack(std::function<void()> f, size_t bytes) {
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  bytes = (bytes + page - 1) / page * page;
+  void* mapping = mmap(nullptr, bytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  ASSERT_NE(mapping, MAP_FAILED);
+  mprotect(mapping, page, PROT_NONE);
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, bytes);
+  pthread_attr_setstack(&attr, static_cast<char*>(mapping) + page, bytes);
   pthread_t thread;
   auto body = [](void* arg) -> void* {
     (*static_cast<std::function<void()>*>(arg))();
     return nullptr;
   };
-  ASSERT_EQ(pthread_create(&thread, &attr, body, &f), 0);
-  pthread_join(thread, nullptr);
+  int started = pthread_create(&thread, &attr, body, &f);
+  if (started == 0) pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
+  munmap(mapping, bytes + page);
+  ASSERT_EQ(started, 0);
 }
 
 }  // namespace test_support

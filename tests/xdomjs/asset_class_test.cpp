@@ -71,13 +71,13 @@ protected:
     DomScript::SetUp();
     qjs::register_asset(ctx);
     auto atom = [](const char* name) { return qjs::runtime::intern(name); };
-    properties[0] = {property_def::accessor, atom("value"), {.getter = get_stored}, set_stored};
-    properties[1] = {property_def::accessor, atom("fixed"), {.getter = get_stored}, nullptr};
+    properties[0] = {property_def::accessor, atom("value"), {.getter = trovex::om::native<get_stored>}, trovex::om::native<set_stored>};
+    properties[1] = {property_def::accessor, atom("fixed"), {.getter = trovex::om::native<get_stored>}, nullptr};
     properties[2] = {property_def::int64_constant, atom("big"), {.int64_value = int64_t(1) << 40}, nullptr};
     properties[3] = {property_def::text_constant, atom("label"), {.text = "gadget"}, nullptr};
-    methods[0] = {0, atom("add"), 2, add};
-    methods[1] = {0, atom("next"), 0, fail};
-    methods[2] = {0, atom("broken"), 1, fail};
+    methods[0] = {0, atom("add"), 2, trovex::om::native<add>};
+    methods[1] = {0, atom("next"), 0, trovex::om::native<fail>};
+    methods[2] = {0, atom("broken"), 1, trovex::om::native<fail>};
     record.name = atom("Gadget");
     record.properties = properties;
     record.property_count = 4;
@@ -134,10 +134,10 @@ TEST_F(AssetClass, MembersThroughThePassport) {
 // the passport declares a member of that name. A generic reader answers the undeclared names it
 // knows, and tolerant assets take undeclared writes.
 TEST_F(AssetClass, IterationGenericMembersAndTolerance) {
-  record.next = step;
+  record.next = trovex::om::native<step>;
   EXPECT_EQ(run("[...g].join()"), "3,2,1");
   EXPECT_EQ(run("g.next().done + ' ' + (g.next.name)"), "true asset::next");
-  record.get = generic_get;
+  record.get = trovex::om::native<generic_get>;
   EXPECT_EQ(run("g[7] + ' ' + g.missing"), "7 undefined");
   EXPECT_EQ(run("try { g.other = 1 } catch (e) { e.message }"), "object is not extensible");
   record.flags = passport::tolerates_undeclared;

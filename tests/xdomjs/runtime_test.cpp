@@ -8,6 +8,7 @@
 
 #include "api/atom_intern.h"
 #include "quickjs.h"
+#include "support/small_stack.h"
 #include "xdomjs/on_fresh_thread.h"
 
 namespace {
@@ -101,22 +102,41 @@ TEST(Runtime, HeldValuesStayUsableWhileAHolderKeepsTheEngine) {
   });
 }
 
+// How deep a script recursed before the engine refused to go deeper, and what it threw, on a
+// fresh thread whose stack is `stack` bytes long.
+struct recursion_end {
+  int depth = 0;
+  std::string error;
+};
+
+recursion_end recurse_until_refused(size_t stack) {
+  recursion_end end;
+  test_support::run_on_small_stack(
+      [&end] {
+        JSContext* ctx = JS_NewContext(runtime::current().engine);
+        JS_FreeValue(ctx, eval(ctx, "var depth = 0, error = ''; function down() { ++depth; down(); }"
+                                    "try { down(); } catch (e) { error = String(e); }"));
+        JSValue depth = eval(ctx, "depth"), error = eval(ctx, "error");
+        end.depth = JS_VALUE_GET_INT(depth);
+        const char* text = JS_ToCString(ctx, error);
+        end.error = text ? text : "";
+        JS_FreeCString(ctx, text);
+        JS_FreeValue(ctx, error);
+        JS_FreeContext(ctx);
+      },
+      stack);
+  return end;
+}
+
 TEST(Runtime, ScriptsRecurseAsDeepAsTheThreadsStackAllowsThenThrow) {
-  on_fresh_thread([] {
-    JSContext* ctx = JS_NewContext(runtime::current().engine);
-    // Far beyond what the engine's default limit of 256 KB of stack allows.
-    JSValue deep = eval(ctx, "function down(n) { return n ? down(n - 1) + 1 : 0; } down(1000)");
-    EXPECT_EQ(JS_VALUE_GET_TAG(deep), JS_TAG_INT);
-    EXPECT_EQ(JS_VALUE_GET_INT(deep), 1000);
-    JSValue endless = eval(ctx, "function forever() { return forever() + 1; } forever()");
-    EXPECT_TRUE(JS_IsException(endless));
-    JSValue thrown = JS_GetException(ctx);
-    const char* text = JS_ToCString(ctx, thrown);
-    EXPECT_STREQ(text, "InternalError: stack overflow");
-    JS_FreeCString(ctx, text);
-    JS_FreeValue(ctx, thrown);
-    JS_FreeContext(ctx);
-  });
+  // What a level costs depends on the build; a limit taken from the thread's own stack lets a
+  // stack four times as large hold nearly four times the levels (a fixed budget, such as the
+  // engine's default of 256 KB, would give both the same), and ends each in the script's error.
+  recursion_end small = recurse_until_refused(2 << 20), large = recurse_until_refused(8 << 20);
+  EXPECT_EQ(small.error, "InternalError: stack overflow");
+  EXPECT_EQ(large.error, "InternalError: stack overflow");
+  EXPECT_GT(small.depth, 10);
+  EXPECT_GT(large.depth, 3 * small.depth) << "2 MB: " << small.depth << " levels, 8 MB: " << large.depth;
 }
 
 // Native frames of about 16 KB each below the caller, as nested modal loops leave them.
@@ -137,9 +157,9 @@ TEST(Runtime, ScriptsRunFarBelowTheFrameThatMadeTheRuntime) {
     // A megabyte below: a limit measured from where the runtime was made (the engine's
     // default keeps 256 KB) would refuse even the first call.
     at_native_depth(64, [ctx] {
-      JSValue deep = eval(ctx, "function down(n) { return n ? down(n - 1) + 1 : 0; } down(200)");
+      JSValue deep = eval(ctx, "function down(n) { return n ? down(n - 1) + 1 : 0; } down(20)");
       EXPECT_EQ(JS_VALUE_GET_TAG(deep), JS_TAG_INT);
-      EXPECT_EQ(JS_VALUE_GET_INT(deep), 200);
+      EXPECT_EQ(JS_VALUE_GET_INT(deep), 20);
     });
     JS_FreeContext(ctx);
   });

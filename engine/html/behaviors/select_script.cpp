@@ -44,10 +44,10 @@ bool option_by_value_member(trovex::om::iasset* a, uintptr_t argc, const tool::v
   return true;
 }
 
-constexpr trovex::om::named_method select_methods[] = {{"optionByValue", 1, option_by_value_member}};
+constexpr trovex::om::named_method select_methods[] = {{"optionByValue", 1, trovex::om::native<option_by_value_member>}};
 constexpr trovex::om::named_property select_properties[] = {
-    {"options", options_member, nullptr},
-    {"currentOption", current_option_member, set_current_option_member},
+    {"options", trovex::om::native<options_member>, nullptr},
+    {"currentOption", trovex::om::native<current_option_member>, trovex::om::native<set_current_option_member>},
 };
 
 }  // namespace

@@ -66,20 +66,20 @@ bool set_standalone_member(trovex::om::iasset* a, tool::value* v) {
 }
 
 constexpr trovex::om::named_method editor_methods[] = {
-    {"selectAll", 0, editor_method<select_all_member>},     {"selectRange", 2, editor_method<select_range_member>},
-    {"removeText", 0, editor_method<remove_text_member>},   {"insertText", 1, editor_method<insert_text_member>},
-    {"appendText", 1, editor_method<append_text_member>},
+    {"selectAll", 0, trovex::om::native<editor_method<select_all_member>>},     {"selectRange", 2, trovex::om::native<editor_method<select_range_member>>},
+    {"removeText", 0, trovex::om::native<editor_method<remove_text_member>>},   {"insertText", 1, trovex::om::native<editor_method<insert_text_member>>},
+    {"appendText", 1, trovex::om::native<editor_method<append_text_member>>},
 };
 constexpr trovex::om::named_property textarea_properties[] = {
-    {"selectionStart", selection_start_member, nullptr},
-    {"selectionEnd", selection_end_member, nullptr},
-    {"selectionText", selection_text_member, nullptr},
+    {"selectionStart", trovex::om::native<selection_start_member>, nullptr},
+    {"selectionEnd", trovex::om::native<selection_end_member>, nullptr},
+    {"selectionText", trovex::om::native<selection_text_member>, nullptr},
 };
 constexpr trovex::om::named_property edit_properties[] = {
-    {"selectionStart", selection_start_member, nullptr},
-    {"selectionEnd", selection_end_member, nullptr},
-    {"selectionText", selection_text_member, nullptr},
-    {"isStandalone", standalone_member, set_standalone_member},
+    {"selectionStart", trovex::om::native<selection_start_member>, nullptr},
+    {"selectionEnd", trovex::om::native<selection_end_member>, nullptr},
+    {"selectionText", trovex::om::native<selection_text_member>, nullptr},
+    {"isStandalone", trovex::om::native<standalone_member>, trovex::om::native<set_standalone_member>},
 };
 
 }  // namespace

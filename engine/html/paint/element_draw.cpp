@@ -16,15 +16,13 @@
 #include "html/paint/filter_graph.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
+#include "tool/os/stack_room.h"
 
 namespace html {
 
 namespace {
 
 thread_local element* element_draw_current = nullptr;
-// Nesting of draws on the thread: past the layout depth limit nothing is laid out, so nothing
-// is drawn either, and the stack stays bounded.
-thread_local int element_draw_depth = 0;
 
 // The paint context of a draw: the element (a generated text wrapper's parent) and its style on
 // the graphics and the thread, put back when the draw ends.
@@ -38,10 +36,8 @@ public:
     element_draw_current = context;
     gx->current_element = context;
     gx->current_style = s;
-    ++element_draw_depth;
   }
   ~element_draw_context() {
-    --element_draw_depth;
     element_draw_current = saved_element_;
     gx_->current_element = saved_graphics_element_;
     gx_->current_style = saved_style_;
@@ -107,7 +103,9 @@ gool::rect element_draw_layer_rect(gool::graphics* gx, gool::rect ink, const goo
 element* element::being_drawn() { return element_draw_current; }
 
 void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) {
-  if (!gx || element_draw_depth > int(max_layout_depth) || layout_depth > max_layout_depth) return;
+  // Past the layout depth limit nothing is laid out; a tree deeper than the stack holds stops
+  // being drawn where the stack runs low.
+  if (!gx || layout_depth > max_layout_depth || tool::stack_running_low()) return;
   if (v && v->is_root_element_of(gx, this)) return;
   element_handle hold(this);
   tool::handle<style> s(const_cast<style*>(get_style(v)));
@@ -157,7 +155,7 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
 }
 
 void element::draw_with_effects(view* v, gool::graphics* gx, gool::point origin, bool hooks) {
-  if (!gx || element_draw_depth > int(max_layout_depth)) return;
+  if (!gx || tool::stack_running_low()) return;
   if (v && v->is_root_element_of(gx, this)) return;
   element_handle hold(this);
   tool::handle<style> s(const_cast<style*>(get_style(v)));

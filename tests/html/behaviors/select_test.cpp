@@ -213,15 +213,16 @@ TEST(SelectNavigation, ANodeScrollsItsOwnRowIntoView) {
 }
 
 TEST(SelectSizes, LargeListStaysBounded) {
+  // Every option is laid out to size the list (about a millisecond each under the sanitizers).
   std::string options;
-  options.reserve(20000 * 24);
-  for (int i = 0; i < 20000; ++i) options += "<option>n" + std::to_string(i) + "</option>";
+  options.reserve(5000 * 24);
+  for (int i = 0; i < 5000; ++i) options += "<option>n" + std::to_string(i) + "</option>";
   controls_page p("<select id=s>" + options + "</select>");
   p.v()->set_focus(p.at(u"s"), 0, false);
   p.key(html::behavior::keys::page_down);
   p.type(u"n");
-  p.v()->set_element_value(p.at(u"s"), tool::value::make_string(u"n19999"));
-  EXPECT_EQ(p.value_text(u"s"), "n19999");
+  p.v()->set_element_value(p.at(u"s"), tool::value::make_string(u"n4999"));
+  EXPECT_EQ(p.value_text(u"s"), "n4999");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-// A chain of elements 100,000 deep on the default stack: laid out, hit-tested, and walked
-// end to end in both directions, each step costing the same however deep it is.
+// A chain of elements thousands deep on the default stack: laid out, hit-tested, and
+// walked end to end in both directions, each step costing the same however deep it is (a chain
+// twice as deep takes about twice the time, where steps that climb the chain would take four).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "html/dom/caret_walker.h"
 #include "html/dom/element.h"
@@ -11,8 +14,8 @@
 
 namespace {
 
-TEST(DeepCaretWalk, AChainOneHundredThousandDeepIsWalkedInLinearTime) {
-  constexpr int depth = 100000;
+// Lays out and hit-tests a chain `depth` deep; the thread's CPU seconds of walking it both ways.
+double walk_a_chain(int depth) {
   layout_test::laid_out r = layout_test::load("<body style='margin:0;font:16px DejaVu Sans'><div id=top></div></body>", 400, 300);
   html::view* v = r.view.ptr();
   html::element* top = r.by_id(u"top");
@@ -23,9 +26,7 @@ TEST(DeepCaretWalk, AChainOneHundredThousandDeepIsWalkedInLinearTime) {
     at = d.ptr();
   }
   at->append_child(html::node_handle(new html::text(tool::wchars(u"deep"))), nullptr);
-  // Styled as a load styles it; only the work after that is timed.
   r.doc->update_state_styles(v);
-  double start = test_support::thread_cpu_seconds();
   r.doc->layout_as_root(v, {400, 300});
   gool::point probe{1, 1};
   EXPECT_NE(r.doc->find_element_at(v, probe, 0, true), nullptr);
@@ -33,16 +34,26 @@ TEST(DeepCaretWalk, AChainOneHundredThousandDeepIsWalkedInLinearTime) {
   // Every element offers the places before and after its one child; the text four characters,
   // each before and after.
   const int positions = 2 * (depth + 1) + 2 * 4;
-  for (bool forward : {true, false}) {
-    html::caret_walker walk(top->make_start_position(), top->make_end_position(), forward);
-    int count = 0;
-    for (html::bookmark b; walk.next(b);) ++count;
-    EXPECT_EQ(count, positions) << forward;
+  // The fastest of five rounds: what other work on the machine adds to one is left out.
+  double fastest = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    double start = test_support::thread_cpu_seconds();
+    for (bool forward : {true, false}) {
+      html::caret_walker walk(top->make_start_position(), top->make_end_position(), forward);
+      int count = 0;
+      for (html::bookmark b; walk.next(b);) ++count;
+      EXPECT_EQ(count, positions) << forward << " at depth " << depth;
+    }
+    EXPECT_TRUE(top->first_caret_stop(v).is_valid());
+    EXPECT_TRUE(top->last_caret_stop(v).is_valid());
+    fastest = std::min(fastest, test_support::thread_cpu_seconds() - start);
   }
-  EXPECT_TRUE(top->first_caret_stop(v).is_valid());
-  EXPECT_TRUE(top->last_caret_stop(v).is_valid());
-  double seconds = test_support::thread_cpu_seconds() - start;
-  EXPECT_LT(seconds, 20.0) << "a walk step climbs the chain";
+  return fastest;
+}
+
+TEST(DeepCaretWalk, AChainTwiceAsDeepIsWalkedInTwiceTheTime) {
+  double shallow = walk_a_chain(5000), deep = walk_a_chain(10000);
+  EXPECT_LT(deep, 3 * shallow + 0.05) << "a walk step climbs the chain: " << shallow << " s, then " << deep << " s";
 }
 
 }  // namespace

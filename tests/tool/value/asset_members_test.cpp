@@ -78,17 +78,17 @@ bool lookup(iasset* a, uint64_t at, uintptr_t* index, uintptr_t* kind) {
 class AssetMembers : public testing::Test {
 protected:
   void SetUp() override {
-    methods[0] = {0, atom("both"), 0, silent};
-    methods[1] = {0, atom("sum"), 0, sum};
-    methods[2] = {0, atom("refs"), 0, refs_of};
+    methods[0] = {0, atom("both"), 0, trovex::om::native<silent>};
+    methods[1] = {0, atom("sum"), 0, trovex::om::native<sum>};
+    methods[2] = {0, atom("refs"), 0, trovex::om::native<refs_of>};
     auto property = [this](int i, const char* name, uintptr_t kind) {
       properties[i].kind = kind;
       properties[i].atom = atom(name);
       properties[i].setter = nullptr;
       return &properties[i];
     };
-    property(0, "width", property_def::accessor)->getter = get_width;
-    property(1, "refused", property_def::accessor)->getter = get_refused;
+    property(0, "width", property_def::accessor)->getter = trovex::om::native<get_width>;
+    property(1, "refused", property_def::accessor)->getter = trovex::om::native<get_refused>;
     property(2, "count", property_def::int32_constant)->int32_value = -7;
     property(3, "big", property_def::int64_constant)->int64_value = int64_t(1) << 40;
     property(4, "ratio", property_def::double_constant)->double_value = 0.5;
@@ -100,8 +100,8 @@ protected:
     pp.method_count = 3;
     pp.properties = properties;
     pp.property_count = 9;
-    pp.get = fallback;
-    pp.lookup = lookup;
+    pp.get = trovex::om::native<fallback>;
+    pp.lookup = trovex::om::native<lookup>;
     asset.pp = &pp;
     asset.ended = &ended;
   }

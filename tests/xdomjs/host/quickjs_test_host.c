@@ -3,6 +3,7 @@
    imports of "bjson.so", and the module "patched" for our patches' scripts, whose module texts
    answer imports of their names. Exits 0 when the script and its jobs finish without an
    exception and, for a module, its evaluation is fulfilled. */
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -102,6 +103,25 @@ static int run_jobs(JSRuntime *rt)
     return rc < 0;
 }
 
+/* The scripts recurse deeply, and what a level costs depends on the build: the limit is taken
+   from the thread's stack, as the engine takes it, rather than QuickJS's default of 256 KB. */
+static void set_stack_limit(JSRuntime *rt)
+{
+    pthread_attr_t attr;
+    void *low = NULL;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0)
+        return;
+    pthread_attr_getstack(&attr, &low, &size);
+    pthread_attr_destroy(&attr);
+    char *here = __builtin_frame_address(0);
+    if (here <= (char *)low || here > (char *)low + size)
+        return;
+    size_t below = here - (char *)low;
+    JS_UpdateStackTop(rt);
+    JS_SetMaxStackSize(rt, below - below / 4);
+}
+
 int main(int argc, char **argv)
 {
     int bignum = 0;
@@ -115,6 +135,7 @@ int main(int argc, char **argv)
         return 2;
     }
     JSRuntime *rt = JS_NewRuntime();
+    set_stack_limit(rt);
     js_std_init_handlers(rt);
     JSContext *ctx = new_context(rt, bignum);
     JS_SetModuleLoaderFunc(rt, NULL, load_module, NULL);

@@ -11,7 +11,8 @@ ULONGLONG GetTickCount64();
 
 #define MAX_COMPUTERNAME_LENGTH 15
 
-typedef enum _COMPUTER_NAME_FORMAT {
+// Callers may pass any int (an out-of-range one is refused): the type holds every int.
+typedef enum _COMPUTER_NAME_FORMAT : int {
   ComputerNameNetBIOS,
   ComputerNameDnsHostname,
   ComputerNameDnsDomain,

@@ -18,14 +18,17 @@ std::string repeated(const char* piece, int n) {
 
 TEST_F(SvgLimits, DeepAndLongContentStaysBounded) {
   ASSERT_NE(app(), nullptr);
+  // Each case takes time linear in its size (a few seconds each under the sanitizers): 25,000
+  // levels are far deeper than any walk recursing per level could go on the thread's stack,
+  // and 2,500 links far longer than the 32 a "use" follows.
   std::string chain = "<rect id=u0 width=10 height=10 fill=blue />";
-  for (int i = 1; i <= 10000; ++i)
+  for (int i = 1; i <= 2500; ++i)
     chain += "<use id=u" + std::to_string(i) + " xlink:href='#u" + std::to_string(i - 1) + "' />";
   const struct {
     const char* name;
     std::string content;
   } cases[] = {
-      {"nested groups", repeated("<g>", 100000) + "<rect width=10 height=10 fill=blue />" + repeated("</g>", 100000)},
+      {"nested groups", repeated("<g>", 25000) + "<rect width=10 height=10 fill=blue />" + repeated("</g>", 25000)},
       {"use chain", chain},
       {"nested opacity", repeated("<g opacity=0.99>", 1000) + "<rect width=2000 height=2000 fill=blue />" +
                              repeated("</g>", 1000)},

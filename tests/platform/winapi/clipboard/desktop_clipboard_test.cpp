@@ -92,7 +92,9 @@ int desktop_steps(const std::string& display) {
     if (pasted != u"from xclip") result = 4;
   }
   if (hwnd) DestroyWindow(hwnd);
-  // The xclip left serving the selection ends with the server.
+  // The xclip left serving the selection ends with the server. The display thread may still
+  // write to the server's connection while it goes, which must not end this process first.
+  signal(SIGPIPE, SIG_IGN);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
   return result;
