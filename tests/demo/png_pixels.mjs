@@ -2,7 +2,8 @@
 import { readFileSync } from "node:fs";
 import { inflateSync } from "node:zlib";
 
-// { width, height, at(x, y) -> [r, g, b] }; throws on a kind of PNG it does not read.
+// { width, height, at(x, y) -> [r, g, b], and the rows as read: pixels, stride, channels };
+// throws on a kind of PNG it does not read.
 export function readPng(path) {
   const bytes = readFileSync(path);
   let width = 0, height = 0, channels = 0;
@@ -42,5 +43,8 @@ export function readPng(path) {
       pixels[y * stride + i] = (x + predicted) & 0xff;
     }
   }
-  return { width, height, at: (x, y) => [...pixels.subarray(y * stride + x * channels, y * stride + x * channels + 3)] };
+  return {
+    width, height, pixels, stride, channels,
+    at: (x, y) => [...pixels.subarray(y * stride + x * channels, y * stride + x * channels + 3)],
+  };
 }

@@ -33,15 +33,22 @@ function run(command, args, env = {}) {
 const ended = (r) => r.status ?? r.signal ?? r.error?.message;
 
 // Whether the pixel is within a few steps of the colour, channel by channel.
+const channelsOf = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
 const near = ([r, g, b], hex) => {
-  const want = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  const want = channelsOf(hex);
   return [r, g, b].every((c, i) => Math.abs(c - want[i]) <= 12);
 };
 
-// Pixels near the colour in the box, by default the whole image.
+// Pixels near the colour in the box, by default the whole image (read in place: the whole
+// images of the steps are scanned several times).
 function pixelsNear(image, hex, { x = 0, y = 0, width = image.width, height = image.height } = {}) {
+  const [wr, wg, wb] = channelsOf(hex);
+  const { pixels, stride, channels } = image;
   let count = 0;
-  for (let j = y; j < y + height; ++j) for (let i = x; i < x + width; ++i) if (near(image.at(i, j), hex)) ++count;
+  for (let j = y; j < y + height; ++j)
+    for (let i = x, at = j * stride + x * channels; i < x + width; ++i, at += channels)
+      if (Math.abs(pixels[at] - wr) <= 12 && Math.abs(pixels[at + 1] - wg) <= 12 && Math.abs(pixels[at + 2] - wb) <= 12)
+        ++count;
   return count;
 }
 

@@ -322,7 +322,9 @@ TEST(ScriptView, ReloadsLeaveNoGrowth) {
       " document.createElement('div')], log = []; document.ready = () => keep.push(document);"
       " class P { componentDidMount(f) { log.push(f); } } function A(o) { log.push(o.n); }</script></body></html>";
   JSMemoryUsage before{}, after{};
-  for (int i = 0; i < 1000; ++i) {
+  // What one reload would keep shows after three hundred more (each takes tens of milliseconds
+  // under the sanitizers).
+  for (int i = 0; i < 400; ++i) {
     load(v.ptr(), page);
     if (i == 99) JS_ComputeMemoryUsage(qjs::runtime::current().engine, &before);
   }
