@@ -48,6 +48,14 @@ gool::color_ref parse_color_name_value(tool::wchars text) {
   if (text.empty()) return gool::color_unset;
   if (text == tool::wchars(u"inherit")) return gool::color_inherit;
   if (text == tool::wchars(u"none")) return transparent_word;
+  // Short ASCII words, nearly every keyword a value names, are lower-cased on the stack.
+  char word[32];
+  bool ascii = text.length <= sizeof word;
+  for (size_t i = 0; ascii && i < text.length; ++i) {
+    ascii = text[i] < 0x80;
+    word[i] = text[i] >= u'A' && text[i] <= u'Z' ? char(text[i] - u'A' + u'a') : char(text[i]);
+  }
+  if (ascii) return gool::parse_color(tool::chars(word, text.length));
   tool::string narrow;
   tool::wide_to_ansi(narrow, text);
   char* p = narrow.head();

@@ -158,9 +158,11 @@ void css_scanner::append_text(const char* from, const char* to) {
 }
 
 tool::wchars css_scanner::token_text() {
-  if (token_.is_empty()) return {};
-  token_.push(0);
-  token_.resize(token_.length() - 1);
+  size_t n = token_.length();
+  if (n == 0) return {};
+  // The zero goes into the room past the token, where the next character would.
+  if (token_.capacity() == n && !token_.reserve(n + 1)) return {};
+  token_.data()[n] = 0;
   return token_.to_slice();
 }
 
@@ -265,6 +267,20 @@ constexpr auto space_kinds = [] {
   return kinds;
 }();
 
+// The name modes (a bit each, in the order of css_scanner::name_mode) in which an ASCII
+// character continues a name: letters in all, digits, "_" and "-" in all but letters, "." in
+// values and "!" in declaration names.
+constexpr auto name_char_modes = [] {
+  enum : uint8_t { value = 1, selector = 2, declaration = 4, letters = 8, attribute = 16 };
+  std::array<uint8_t, 128> modes{};
+  for (int c = 'a'; c <= 'z'; ++c) modes[c] = modes[c - 32] = value | selector | declaration | letters | attribute;
+  for (int c = '0'; c <= '9'; ++c) modes[c] = value | selector | declaration | attribute;
+  modes['_'] = modes['-'] = value | selector | declaration | attribute;
+  modes['.'] = value;
+  modes['!'] = declaration;
+  return modes;
+}();
+
 }  // namespace
 
 char16_t css_scanner::skip_space() {
@@ -361,16 +377,25 @@ bool css_scanner::read_name(name_mode mode) {
   if (!can_start_name(mode)) return false;
   if (mode == name_mode::attribute && peek() == u'@') append(char16_t(*cursor++));
   else if (peek() != u'\\') append_char();
+  uint8_t bit = uint8_t(1u << int(mode));
   while (cursor < end) {
-    // A run of plain name characters goes into the token at once.
-    const char* run = cursor;
-    while (run < end && *run != '\\') {
-      uint8_t b = uint8_t(*run);
-      if (b < 0x80 ? !is_name_char(b, mode) : !is_other_name_char(unit_at(run), mode)) break;
-      run += char_length(*run);
+    // A run of plain name characters is made wide as it is read, in pieces on the stack that
+    // go into the token at once; a piece keeps room for a surrogate pair.
+    char16_t piece[64];
+    size_t n = 0;
+    for (; cursor < end; ++cursor) {
+      uint8_t b = uint8_t(*cursor);
+      if (n >= 63) token_.append(piece, n), n = 0;
+      if (b < 0x80) {
+        if (!(name_char_modes[b] & bit)) break;
+        piece[n++] = b;
+        continue;
+      }
+      if (!is_other_name_char(unit_at(cursor), mode)) break;
+      n += size_t(tool::utf16_encode(decode(cursor), piece + n));
+      cursor += char_length(*cursor) - 1;
     }
-    append_text(cursor, run);
-    cursor = run;
+    token_.append(piece, n);
     if (cursor == end || *cursor != u'\\' || !can_start_escape()) break;
     if (is_lone_hex_escape()) {
       ++cursor;

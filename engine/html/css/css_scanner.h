@@ -173,14 +173,6 @@ private:
   bool is_lone_hex_escape() const;
   void read_escape(bool in_string);
   bool can_start_name(name_mode mode) const;
-  // Inline: names are most of what a sheet is made of.
-  bool is_name_char(char32_t c, name_mode mode) const {
-    if (c >= 0x80) return is_other_name_char(c, mode);
-    if ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') return true;
-    if (mode == name_mode::letters) return false;
-    if ((c >= u'0' && c <= u'9') || c == u'_' || c == u'-') return true;
-    return (mode == name_mode::value && c == u'.') || (mode == name_mode::declaration && c == u'!');
-  }
   bool is_other_name_char(char32_t c, name_mode mode) const;
   bool read_name(name_mode mode);
   int read_string();
