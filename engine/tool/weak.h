@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "tool/memory.h"
 #include "tool/resource.h"
 
 namespace tool {
@@ -19,7 +20,9 @@ class weakable;
 
 namespace weak {
 
-class proxy {
+// Proxies are about as many as the objects that lent one (every DOM element that is a
+// parent): they come from the small-block allocator.
+class proxy : public memory::pooled_object {
 public:
   explicit proxy(weakable* owner) : owner_(owner) {}
   virtual ~proxy() = default;

@@ -23,29 +23,41 @@
 namespace html {
 namespace {
 
-// Elements whose last reference went while another element was being torn down. Freeing them
-// from one loop keeps teardown of deep trees off the stack.
-thread_local tool::array<element*>* pending_teardown = nullptr;
+// A teardown: the elements being taken apart, each with its children and how many are still
+// to go (the last goes first), and the elements whose last reference went meanwhile. Freeing
+// them from one loop keeps teardown of deep trees off the stack.
+struct teardown {
+  struct level {
+    element* owner;
+    node_list children;
+    size_t left;
+  };
+  tool::array<level> levels;
+  tool::array<element*> pending;
+};
+thread_local teardown* running_teardown = nullptr;
 
-// Lets go of the children and deletes the element, in one pass over the children. A child
-// that only this element holds goes with it: it needs no unlinking, and its subtree is taken
-// apart (and each surviving descendant detached) when its own turn comes. A child that someone
-// else holds, or one with a side record (a template's content may outlive it), is detached
-// whole, so that its tree stops being live and lets its script objects go.
-void take_apart(element* e) {
+// Starts taking the element apart: it stays until its children have gone, cut off from every
+// weak handle (its children's parent links among them), so that nothing reaches it meanwhile.
+void take_apart(element* e, teardown& t) {
   e->before_final_release();
   e->layout->reset_layout();
-  node_list children = std::move(e->children);
-  for (size_t i = children.length(); i-- > 0;) {
-    // The children are seldom in the cache: the next ones are fetched while this one goes.
-    if (i >= 2) __builtin_prefetch(children[i - 2].ptr());
-    node* c = children[i].ptr();
-    bool sole = c->get_ref_count() == 1 && !(c->is_element() && static_cast<element*>(c)->extras_if_made());
-    if (!sole) c->detach_from_parent(e);
-    children[i] = nullptr;
-  }
-  children.release();
-  delete e;
+  e->tool::weakable::destroy();
+  size_t n = e->children.length();
+  t.levels.push({e, std::move(e->children), n});
+}
+
+// Lets go of the next child of the innermost level. A child that only that list held goes at
+// once (an element's own children become the next level). A child that someone else holds, or
+// one with a side record (a template's content may outlive it), is detached whole first (its
+// parent link already reads none): its tree stops being live and lets its script objects go.
+void let_go_of_next_child(teardown::level& l) {
+  size_t i = --l.left;
+  if (i >= 2) __builtin_prefetch(l.children[i - 2].ptr());
+  node* c = l.children[i].ptr();
+  if (c->get_ref_count() > 1 || (c->is_element() && static_cast<element*>(c)->extras_if_made()))
+    c->detach_from_parent(nullptr);
+  l.children[i] = nullptr;
 }
 
 }  // namespace
@@ -80,19 +92,32 @@ element::~element() {
   tool::weakable::destroy();
 }
 
-// An element released during a teardown waits whole and is taken apart when its turn comes,
-// right after the element that let it go: each is then taken apart and freed while its memory
-// is still in the cache.
+// A tree is freed depth first from its last node back to its first, so that the blocks return
+// to the allocator (which hands out the last block freed first) in the order in which the next
+// tree built from them takes them: that tree lies in memory in document order again, as a
+// fresh one does. An element released during a teardown waits and is taken apart right after
+// the child that let it go.
 void element::final_release() {
-  if (pending_teardown) {
-    pending_teardown->push(this);
+  if (running_teardown) {
+    running_teardown->pending.push(this);
     return;
   }
-  tool::array<element*> pending;
-  pending_teardown = &pending;
-  take_apart(this);
-  while (!pending.is_empty()) take_apart(pending.pop());
-  pending_teardown = nullptr;
+  teardown t;
+  running_teardown = &t;
+  take_apart(this, t);
+  for (;;) {
+    while (!t.pending.is_empty()) take_apart(t.pending.pop(), t);
+    if (t.levels.is_empty()) break;
+    teardown::level& l = t.levels.last();
+    if (l.left) {
+      let_go_of_next_child(l);
+      continue;
+    }
+    element* done = l.owner;
+    t.levels.pop();
+    delete done;
+  }
+  running_teardown = nullptr;
 }
 
 const void* element::element_type_id() {

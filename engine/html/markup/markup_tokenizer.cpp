@@ -38,7 +38,7 @@ bool markup_tokenizer::next_token(int& kind) {
         kind = start_tag;
         return true;
       case markup_scanner::t_end_tag:
-        tag_id = intern_tag_name_slice(scanner.tag_name());
+        tag_id = tags.id_of(scanner.tag_name());
         kind = end_tag;
         return true;
       case markup_scanner::t_text:
@@ -55,7 +55,7 @@ bool markup_tokenizer::next_token(int& kind) {
 }
 
 bool markup_tokenizer::read_start_tag() {
-  tag_id = intern_tag_name_slice(scanner.tag_name());
+  tag_id = tags.id_of(scanner.tag_name());
   if (tag_id == 0 || tag_id == -1 || tag_id == -2) {
     tool::string name(scanner.tag_name());
     debug_printf(debug_source::dom, debug_severity::warning, "unrecognized tag <%s> at (%s(%d))\n", name.c_str(),
@@ -73,7 +73,7 @@ bool markup_tokenizer::read_start_tag() {
     if (t != markup_scanner::t_head_end && t != markup_scanner::t_empty_end) continue;
     self_closing = t == markup_scanner::t_empty_end;
     tag_line = scanner.input().line;
-    int32_t model = tag_content_model(tag_id);
+    int32_t model = tags.content_model_of(tag_id);
     // A self-closed raw-text element has no text to read.
     if (tag_id == tag::id_br || model == tag::content_empty || self_closing)
       pending_ = follow_up::end_tag;

@@ -9,6 +9,7 @@
 
 #include "html/dom/attribute_list.h"
 #include "html/markup/markup_scanner.h"
+#include "html/markup/tag_lookups.h"
 #include "tool/text/string.h"
 
 namespace html {
@@ -23,6 +24,8 @@ public:
   bool next_token(int& kind);
 
   markup_scanner scanner;
+  // The tag table's answers, kept for the parse.
+  tag_lookups tags;
   // The start or end tag's id (unknown names are added to the tag table).
   int32_t tag_id = 0;
   attribute_list attributes;

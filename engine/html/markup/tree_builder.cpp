@@ -64,7 +64,7 @@ bool tree_builder::resolve_entity(tool::chars name, tool::array<char16_t>& sink)
 }
 
 int32_t tree_builder::current_kind() const {
-  return open_.is_empty() ? tag_kind(int32_t(container_->tag_id())) : open_.last().kind;
+  return open_.is_empty() ? tokenizer_.tags.kind_of(int32_t(container_->tag_id())) : open_.last().kind;
 }
 
 int32_t tree_builder::innermost_open(int32_t tag) const {
@@ -77,7 +77,7 @@ void tree_builder::push_open(const element_handle& e) {
   open_element o;
   o.e = e;
   o.tag = int32_t(e->tag_id());
-  o.kind = tag_kind(o.tag);
+  o.kind = tokenizer_.tags.kind_of(o.tag);
   o.same_tag_below = innermost_open(o.tag);
   bool stops_paragraph = o.tag != tag::id_p && o.kind != tag::kind_inline && o.kind != tag::kind_out_of_flow &&
                          o.kind != tag::kind_new;
@@ -178,7 +178,7 @@ void tree_builder::on_start_tag(int32_t tag, attribute_list& attributes, bool se
   }
   start_mark_ = start_mark;
   end_mark_ = end_mark;
-  int32_t kind = tag_kind(tag);
+  int32_t kind = tokenizer_.tags.kind_of(tag);
   if (!reopen_.is_empty() && (kind == tag::kind_replaced || kind == tag::kind_inline))
     reopen();
   else
