@@ -332,15 +332,17 @@ TEST(TextEditors, LargeInputStaysBounded) {
   editor_page p("<input id=e maxlength=0> <textarea id=t maxlength=0></textarea>");
   p.focus(u"t");
   auto* t = editor_of(p.at(u"t"));
-  std::u16string line(40000, u'w');
+  // Each backspace costs the same (about 0.15 ms under the sanitizers).
+  constexpr int length = 10000;
+  std::u16string line(length, u'w');
   t->paste_text(p.v(), tool::wchars(line.data(), line.size()));
   t->select_all(p.v());
-  EXPECT_EQ(t->selection_end(), 40000) << "select all takes the whole text";
-  t->select(p.v(), 40000, 40000);
-  for (int i = 0; i < 40000; ++i) t->delete_selection_or_char(p.v(), -1);
+  EXPECT_EQ(t->selection_end(), length) << "select all takes the whole text";
+  t->select(p.v(), length, length);
+  for (int i = 0; i < length; ++i) t->delete_selection_or_char(p.v(), -1);
   EXPECT_EQ(t->text_length(), 0);
   t->undo(p.v());
-  EXPECT_EQ(t->text_length(), 40000) << "one merged record";
+  EXPECT_EQ(t->text_length(), length) << "one merged record";
   // Lone surrogates typed, pasted and set.
   p.focus(u"e");
   p.type(u"\xD800");
