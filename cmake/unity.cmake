@@ -21,9 +21,11 @@ endfunction()
 set(velko_std_headers algorithm array atomic bit cmath cstddef cstdint cstdlib cstring
   functional iterator limits map memory mutex new optional string string_view type_traits
   unordered_map utility vector)
-# clang's precompiled headers record the folders they were made in (their own path, the include
-# directories), and the cache hashes them, so every unit using one would miss in a clone in
-# another folder: they are made only by gcc. (Under clang one saved a quarter of an engine
+# gcc's precompiled header is CMake's own. clang's records the folders it was made in (its own,
+# the working one), and the cache hashes its bytes: under clang it is made of nothing but the
+# included headers (into /dev/null), in the root folder, with no time stamp, written to the
+# standard output, so that it has the same bytes in every clone; the units name it by a path in
+# the build tree, which the cache takes as a relative one. (It saves a quarter of an engine
 # batch's compile and a sixth of a test batch's.)
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(VELKO_PCH OFF)
@@ -31,12 +33,48 @@ else()
   set(VELKO_PCH ON)
 endif()
 function(velko_std_pch target)
-  if(NOT VELKO_PCH)
-    return()
+  if(VELKO_PCH)
+    list(TRANSFORM velko_std_headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>"
+      OUTPUT_VARIABLE headers)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    velko_clang_pch(${target} std "${velko_std_headers}")
   endif()
-  list(TRANSFORM velko_std_headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>"
-    OUTPUT_VARIABLE headers)
-  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# Makes <target> use a clang precompiled header of <headers>, made with the flags of every unit
+# (the configuration's, the standard's, position-independent code if the target's) and the
+# given ones: one per <name> and kind of code, shared by the targets that ask for the same.
+# The headers are system ones, which need no include folders.
+function(velko_clang_pch target name headers)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  list(APPEND flags ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${ARGN})
+  get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+  if(pic)
+    string(APPEND name _pic)
+    list(APPEND flags ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+  endif()
+  set(pch ${PROJECT_BINARY_DIR}/pch/${name}.pch)
+  if(NOT TARGET velko_pch_${name})
+    set(includes "")
+    foreach(header ${headers})
+      list(APPEND includes -include ${header})
+    endforeach()
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/pch)
+    add_custom_command(
+      OUTPUT ${pch}
+      COMMAND ${CMAKE_CXX_COMPILER} ${flags} -x c++-header /dev/null ${includes} -working-directory /
+        -Xclang -fno-pch-timestamp -MD -MF ${pch}.d -MT ${pch} -o - > ${pch}
+      DEPFILE ${pch}.d
+      COMMENT "Precompiling the headers of ${name}"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    add_custom_target(velko_pch_${name} DEPENDS ${pch})
+  endif()
+  add_dependencies(${target} velko_pch_${name})
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include-pch ${pch}>")
+  # the units' dependency files do not name it: velko_unity_setup makes them depend on it
+  set_property(TARGET ${target} PROPERTY velko_pch_file ${pch})
 endfunction()
 
 # Replaces the sources of <target> by batch files, each including up to VELKO_UNITY_BATCH of
@@ -118,6 +156,12 @@ function(velko_unity_setup)
     list(REMOVE_DUPLICATES folders)
     if(VELKO_UNITY)
       velko_unity_batches(${target} "${own}" "${folders}")
+    endif()
+    get_target_property(pch ${target} velko_pch_file)
+    if(pch)
+      get_target_property(sources ${target} SOURCES)
+      list(TRANSFORM sources PREPEND ${dir}/ REGEX "^[^/]")
+      set_property(SOURCE ${sources} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS ${pch})
     endif()
     set(list_file ${PROJECT_BINARY_DIR}/unity/${target}.sources)
     file(CONFIGURE OUTPUT ${list_file} CONTENT "${own}" @ONLY)
