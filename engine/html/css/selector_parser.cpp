@@ -203,7 +203,7 @@ bool parse_selector_list(style_bag* bag, css_scanner& s, style_def_list& out) {
   for (;;) {
     tool::handle<style_def> selector = parse_selector(bag, s);
     if (!selector) return out.clear(), false;
-    out.push(selector);
+    out.push(std::move(selector));
     int t = s.css_next_selector_token(true);
     if (t == css_token::end) return false;
     if (t == u'{') return s.unread(), true;
