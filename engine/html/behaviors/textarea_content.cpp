@@ -239,9 +239,10 @@ bool textarea_ctl::set_text(view* v, element* e, tool::wchars text) {
   store_replace(0, text_length(), kept.to_slice());
   refresh_text(v);
   if (is_multiline()) schedule_spellcheck(v);
-  ensure_element_layout(element_, v);
+  // Laying out and selecting can restyle the element and detach this editor from it.
+  if (element_) ensure_element_layout(element_, v);
   select(v, 0, 0);
-  element_->scroll_to_point(v, {0, 0});
+  if (element_) element_->scroll_to_point(v, {0, 0});
   return true;
 }
 
