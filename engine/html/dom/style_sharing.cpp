@@ -199,7 +199,7 @@ void style_sharing_cache::remember(element& e, element* lender) {
     slot = &ring_[next_];
     next_ = (next_ + 1) % slots;
   }
-  *slot = entry{tool::handle<element>(&e), tool::handle<style>(e.used_style), lp->used_style.ptr(), e.state, e.tag,
+  *slot = entry{tool::weak_handle<element>(&e), tool::handle<style>(e.used_style), lp->used_style.ptr(), e.state, e.tag,
                 attributes_print(e)};
 }
 

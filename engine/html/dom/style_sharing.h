@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "tool/resource.h"
+#include "tool/weak.h"
 
 namespace html {
 
@@ -42,8 +43,9 @@ public:
   void clear();
 
 private:
+  // The lender is held weakly: the ring keeps no element alive.
   struct entry {
-    tool::handle<element> lender;
+    tool::weak_handle<element> lender;
     // What the lender was styled with; an entry whose lender changed since lends nothing.
     tool::handle<style> lent;
     const style* parent = nullptr;
