@@ -145,12 +145,12 @@ bool style_sharing_cache::ancestors_alike(element& e, element& c, document& d) {
 
 // The layout class that layout gives the element later takes no part: it styles nothing. A
 // style set's scope is found among the ancestors, so cousins lend only where none is in play.
-bool style_sharing_cache::lends_to(element& c, element& e, style_set_holder* set, const style* parent, document& d,
-                                   bool siblings) {
+bool style_sharing_cache::lends_to(element& c, element& e, const style* parent, document& d, bool siblings) {
   const style& s = *c.used_style;
   if (c.computed_style.ptr() != &s || !style_lendable(s) || !styles_by_rules_alone(c)) return false;
   element* lp = c.get_layout_parent();
   if (!lp || lp->used_style.ptr() != parent || c.has_flag(flag::sibling_tested)) return false;
+  style_set_holder* set = e.resolve_style_set();
   style_set_holder* lender_set = c.resolve_style_set();
   if (siblings ? !same_style_set(set, lender_set)
                : set || lender_set || s.reads_element || !parent->effective_style_set().is_empty() ||
@@ -163,24 +163,24 @@ element* style_sharing_cache::find(element& e, document& d) {
   element* lp = e.get_layout_parent();
   if (!lp || !e.parent() || !styles_by_rules_alone(e)) return nullptr;
   const style* parent = lp->used_style.ptr();
-  style_set_holder* set = e.resolve_style_set();
   element* previous = e.get_previous_element_sibling();
   element* lender = nullptr;
   found_ = slots;
-  if (previous && previous->tag == e.tag && lends_to(*previous, e, set, parent, d, true)) {
+  if (previous && previous->tag == e.tag && lends_to(*previous, e, parent, d, true)) {
     lender = previous;
   } else {
     for (size_t n = 0; n < slots && !lender; ++n) {
       size_t at = (next_ + slots - 1 - n) % slots;
       entry& en = ring_[at];
+      if (en.tag != e.tag || en.parent != parent) continue;
       element* c = en.lender.ptr();
-      if (!c || c == previous || en.tag != e.tag || en.parent != parent) continue;
+      if (!c || c == previous) continue;
       if (c->used_style.ptr() != en.lent.ptr() || ((c->state ^ en.state) & ~state::ready) != 0 ||
           attributes_print(*c) != en.attributes) {
         en = entry{};
         continue;
       }
-      if (lends_to(*c, e, set, parent, d, c->parent() == e.parent())) lender = c, found_ = at;
+      if (lends_to(*c, e, parent, d, c->parent() == e.parent())) lender = c, found_ = at;
     }
   }
   if (lender) e.style_state_mask |= lender->style_state_mask;
