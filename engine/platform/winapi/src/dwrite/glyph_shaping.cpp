@@ -89,10 +89,7 @@ hb_buffer_t* shape_run(const shaping_request& r, analysis_buffers& buffers) {
     fill_invisible(buffer, font, r);
     return buffer;
   }
-  if (shapes_by_words(r))
-    shape_by_words(r, buffer);
-  else
-    shape_text(r, font, buffer, buffers.features);
+  if (!shapes_by_words(r) || !shape_by_words(r, buffer)) shape_text(r, font, buffer, buffers.features);
   return buffer;
 }
 
