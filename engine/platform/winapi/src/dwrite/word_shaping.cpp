@@ -245,7 +245,7 @@ class word_store {
   }
   // The run assembled, taken into the buffer; the assembly starts afresh.
   void take_run(hb_buffer_t* out) {
-    for (const hb_glyph_info_t& info : run_.infos) hb_buffer_add(out, info.codepoint, info.cluster);
+    hb_buffer_set_length(out, unsigned(run_.infos.size()));
     hb_buffer_set_content_type(out, HB_BUFFER_CONTENT_TYPE_GLYPHS);
     hb_buffer_set_direction(out, HB_DIRECTION_LTR);
     unsigned count = 0;
