@@ -23,8 +23,8 @@ namespace winapi::dwrite {
   X(hb_font_get_nominal_glyph) X(hb_font_make_immutable) X(hb_font_set_scale) X(hb_glyph_info_get_glyph_flags)    \
   X(hb_language_from_string) X(hb_ot_layout_collect_lookups) X(hb_ot_layout_get_glyph_class)                      \
   X(hb_ot_layout_lookup_collect_glyphs) X(hb_ot_tags_from_script_and_language) X(hb_script_from_string)           \
-  X(hb_set_add) X(hb_set_clear) X(hb_set_create) X(hb_set_destroy) X(hb_set_has) X(hb_set_is_empty)              \
-  X(hb_set_next) X(hb_shape) X(hb_shape_plan_create_cached) X(hb_shape_plan_destroy) X(hb_shape_plan_execute)
+  X(hb_set_clear) X(hb_set_create) X(hb_set_destroy) X(hb_set_has) X(hb_set_is_empty) X(hb_set_next)             \
+  X(hb_set_union) X(hb_shape) X(hb_shape_plan_create_cached) X(hb_shape_plan_destroy) X(hb_shape_plan_execute)
 
 VELKO_HARFBUZZ_CALLS(VELKO_LAZY_POINTER)
 
