@@ -23,10 +23,14 @@ set(velko_std_headers algorithm array atomic bit cmath cstddef cstdint cstdlib c
   unordered_map utility vector)
 # gcc's precompiled header is CMake's own. clang's records the folders it was made in (its own,
 # the working one), and the cache hashes its bytes: under clang it is made of nothing but the
-# included headers (into /dev/null), in the root folder, with no time stamp, written to the
-# standard output, so that it has the same bytes in every clone; the units name it by a path in
-# the build tree, which the cache takes as a relative one. (It saves a quarter of an engine
-# batch's compile and a sixth of a test batch's.)
+# included headers, in the root folder, with no time stamp, written to the standard output, so
+# that it has the same bytes in every clone; the units name it by a path in the build tree,
+# which the cache takes as a relative one. (It saves a quarter of an engine batch's compile and
+# a sixth of a test batch's.) Its main file must be a regular one: a unit whose precompiled
+# header was made from /dev/null reads it as an include, and the cache then gives up its direct
+# mode and preprocesses every unit to look it up. The C library's predefinitions are a regular
+# file at the same place in every clone, which the standard headers read anyway, so that as the
+# main file it adds nothing.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(VELKO_PCH OFF)
 else()
@@ -57,6 +61,7 @@ function(velko_clang_pch target name headers)
   endif()
   set(pch ${PROJECT_BINARY_DIR}/pch/${name}.pch)
   if(NOT TARGET velko_pch_${name})
+    find_file(VELKO_PCH_MAIN stdc-predef.h PATHS ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES} NO_DEFAULT_PATH REQUIRED)
     set(includes "")
     foreach(header ${headers})
       list(APPEND includes -include ${header})
@@ -64,7 +69,7 @@ function(velko_clang_pch target name headers)
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/pch)
     add_custom_command(
       OUTPUT ${pch}
-      COMMAND ${CMAKE_CXX_COMPILER} ${flags} -x c++-header /dev/null ${includes} -working-directory /
+      COMMAND ${CMAKE_CXX_COMPILER} ${flags} -x c++-header ${VELKO_PCH_MAIN} ${includes} -working-directory /
         -Xclang -fno-pch-timestamp -MD -MF ${pch}.d -MT ${pch} -o - > ${pch}
       DEPFILE ${pch}.d
       COMMENT "Precompiling the headers of ${name}"
@@ -85,20 +90,23 @@ function(velko_unity_batches target sources folders)
   # of a source included by the batch
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  foreach(folder ${folders})
-    set(files "")
-    foreach(source ${sources})
+  # the files of each folder, gathered in one pass over the sources
+  foreach(source ${sources})
+    get_source_file_property(own_settings ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+    if(NOT own_settings)
       cmake_path(GET source PARENT_PATH parent)
-      get_source_file_property(own_settings ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
-      if(parent STREQUAL folder AND NOT own_settings)
-        list(APPEND files ${source})
-      endif()
-    endforeach()
+      cmake_path(RELATIVE_PATH parent BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
+      string(MAKE_C_IDENTIFIER "${group}" group)
+      list(APPEND files_of_${group} ${source})
+    endif()
+  endforeach()
+  foreach(folder ${folders})
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
+    string(MAKE_C_IDENTIFIER "${group}" group)
+    set(files ${files_of_${group}})
     if(NOT files)
       continue()
     endif()
-    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
-    string(MAKE_C_IDENTIFIER "${group}" group)
     # even batches: 33 files make batches of seventeen and sixteen, not 32 and one
     list(LENGTH files count)
     math(EXPR batches "(${count} + ${VELKO_UNITY_BATCH} - 1) / ${VELKO_UNITY_BATCH}")

@@ -22,7 +22,7 @@ namespace attribute_styles {
 namespace tag_id {
 enum : uint32_t {
   p = 32, text = 33, ul = 38, ol = 39, dir = 41, div = 44, h1 = 53, h6 = 58, img = 61, font = 62, body = 67,
-  table = 69, td = 70, th = 71, tbody = 72, thead = 73, tfoot = 74, option = 88, options = 90, picture = 104,
+  table = 69, td = 70, th = 71, tbody = 72, thead = 73, tfoot = 74, tr = 78, option = 88, options = 90, picture = 104,
   icon = 105, svg = 126, g = 127, path = 128, switch_ = 135, use = 136, defs = 137, mask = 138, stop = 141,
   video = 142, canvas = 144,
 };

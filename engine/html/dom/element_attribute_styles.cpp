@@ -67,6 +67,18 @@ void add_table_rules(element& e, tool::handle<style_prop_list>& out) {
   add_table_size(e.attributes, id.a_width, id.width, out);
   add_table_size(e.attributes, id.a_height, id.height, out);
   e.apply_align_as_float(out);
+  add_color(e.attributes, id.a_bgcolor, id.background_color, out);
+}
+
+// A cell without its own "align" or "valign" takes its row's, as legacy tables expect.
+void add_cell_alignment(element& e, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  element* row = e.parent();
+  if (row && row->tag != tag_id::tr) row = nullptr;
+  element& align = !e.attributes.has(id.a_align) && row ? *row : e;
+  add_text_align(align.attributes, out);
+  element& valign = !e.attributes.has(id.a_valign) && row ? *row : e;
+  valign.apply_valign(out);
 }
 
 void add_cell_rules(element& e, tool::handle<style_prop_list>& out) {
@@ -81,8 +93,9 @@ void add_cell_rules(element& e, tool::handle<style_prop_list>& out) {
   add_color(e.attributes, id.a_bgcolor, id.background_color, out);
   if (e.attributes.get_bool(id.a_nowrap, false))
     add_declaration(out, id.white_space, keyword_to_value(white_space_keywords(), 1));
-  add_text_align(e.attributes, out);
-  e.apply_valign(out);
+  add_table_size(e.attributes, id.a_width, id.width, out);
+  add_table_size(e.attributes, id.a_height, id.height, out);
+  add_cell_alignment(e, out);
 }
 
 void add_font_rules(element& e, tool::handle<style_prop_list>& out) {
@@ -137,6 +150,9 @@ void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop
     case tag_id::table: return add_table_rules(e, out);
     case tag_id::td:
     case tag_id::th: return add_cell_rules(e, out);
+    case tag_id::tr:
+      if (element::enclosing_table(&e)) add_color(e.attributes, id.a_bgcolor, id.background_color, out);
+      return;
     case tag_id::tbody:
     case tag_id::thead:
     case tag_id::tfoot:

@@ -1,8 +1,9 @@
 // Baselines of boxes: where a box's baseline lies in its margin box, for the flows that align
 // children on a common baseline and for the boxes that take their baseline from a child. A
-// paragraph's baseline is its first line's; a flow keeps the baseline it found; a box without
-// one sits on its bottom margin edge.
+// paragraph's baseline is its first line's; a flow keeps the baseline it found; a block without
+// lines takes its first paragraph's; a box without any sits on its bottom margin edge.
 #include <algorithm>
+#include <cmath>
 
 #include "html/dom/element.h"
 #include "html/layout/box_sizing.h"
@@ -49,6 +50,15 @@ float baseline_through_child(element& e, view* v, element* c) {
   return float(own.top) + c->get_baseline(v) - float(child.top) + float(c->get_offset_position(v).y);
 }
 
+// The first text block in flow among the block's layout children, whose first line a box
+// without lines of its own takes as its baseline (a button's caption, an inline block holding a
+// paragraph); null when there is none.
+element* baseline_text_child(view* v, const block_layout_data& d) {
+  for (const element_handle& c : d.layout_children)
+    if (c && c->is_text_block() && baseline_candidate(v, c.ptr())) return c.ptr();
+  return nullptr;
+}
+
 // The extents about a baseline `ascent` below the top margin edge of a box `height` high inside
 // its outer edges.
 void baseline_extents(const element::extents& outer, int64_t height, int64_t ascent, int32_t& top, int32_t& size,
@@ -89,9 +99,17 @@ float element_class::get_baseline(element& e, view* v) const {
 
 void block::get_content_extent(element& e, view* v, int32_t& top, int32_t& size, int32_t& total) const {
   const block_layout_data* d = baseline_block_data(e);
-  if (!d || d->baseline == layout_data::unset) return element_class::get_content_extent(e, v, top, size, total);
-  // The flows measure their baseline from the content top, inside the inner edges.
+  if (!d) return element_class::get_content_extent(e, v, top, size, total);
   element::extents outer = edges_around_content(e);
+  if (d->baseline == layout_data::unset) {
+    // Placed in a line, such a box sits on its text's baseline as it reports it, not on its
+    // bottom edge; a box that scrolls keeps the default.
+    element* c = e.get_style(v)->overflow_y > 0 ? nullptr : baseline_text_child(v, *d);
+    if (!c) return element_class::get_content_extent(e, v, top, size, total);
+    int64_t ascent = int64_t(std::lround(baseline_through_child(e, v, c)));
+    return baseline_extents(outer, baseline_box_height(*d), ascent, top, size, total);
+  }
+  // The flows measure their baseline from the content top, inside the inner edges.
   int64_t ascent = int64_t(outer.top) + inner_edge(*d, 1) + d->baseline;
   baseline_extents(outer, baseline_box_height(*d), ascent, top, size, total);
 }
@@ -100,8 +118,7 @@ float block::get_baseline(element& e, view* v) const {
   if (!e.has_layout_data()) return 0;
   if (e.get_style(v)->overflow_y > 0) return baseline_at_content_bottom(e);
   if (const block_layout_data* d = baseline_block_data(e))
-    for (const element_handle& c : d->layout_children)
-      if (c && c->is_text_block() && baseline_candidate(v, c.ptr())) return baseline_through_child(e, v, c.ptr());
+    if (element* c = baseline_text_child(v, *d)) return baseline_through_child(e, v, c);
   return element_class::get_baseline(e, v);
 }
 

@@ -178,9 +178,11 @@ bool text_flow::get_text_position(view* v, element* block, const bookmark& b, te
   if (!it.font) out.glyph_top = l.top, out.glyph_bottom = out.line_bottom;
   out.after = b.after;
   out.at_element = b.target->is_element();
-  int32_t lead = int32_t(std::floor(std::min(out.leading, out.trailing))), trail = int32_t(std::ceil(std::max(out.leading, out.trailing)));
-  out.caret_box = out.at_element ? gool::rect{lead, out.line_top, trail, out.line_bottom}
-                                 : gool::rect{lead, out.glyph_top, trail, out.glyph_bottom};
+  // The caret is one pixel wide at the glyph's leading edge, never the glyph's box: drawn that
+  // wide it would hide the character after it.
+  int32_t x = int32_t(std::floor(out.leading + 0.5f));
+  out.caret_box = out.at_element ? gool::rect{x, out.line_top, x + 1, out.line_bottom}
+                                 : gool::rect{x, out.glyph_top, x + 1, out.glyph_bottom};
   out.block = block;
   return true;
 }

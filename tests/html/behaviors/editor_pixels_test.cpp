@@ -1,6 +1,6 @@
-// The editors in pixels: the caret in its colour (contrasting with the field when unset), the
-// selection's background, the pending composition's underline (thicker under its target
-// clause) and the password's mask.
+// The editors in pixels: the caret in its colour (contrasting with the field when unset) and
+// thin inside the text, the selection's background, the pending composition's underline
+// (thicker under its target clause), the password's mask and the placeholder of an empty field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +69,47 @@ TEST_F(EditorPixels, CaretAndSelection) {
   EXPECT_GT(count_in(shot.ptr(), u"b", 0xFFFFFFFF), 5) << "an unset caret contrasts with the background";
   shot = focused(u"c", 2);
   EXPECT_GT(count_in(shot.ptr(), u"c", 0xFF00FF00), 20) << "focus by Tab selects all, on the selection colour";
+}
+
+// Inside the text the caret is a thin bar before the character, which stays in sight.
+TEST_F(EditorPixels, TheCaretInsideTheTextIsThin) {
+  page("<input id=a value=mmmm style='text-selection-caret-color:#ff0000; font-size:20px'>", 420, 60);
+  doc_.view->update(false);
+  focused(u"a", 1);
+  auto* ed = dynamic_cast<html::behavior::textarea_ctl*>(doc_.by_id(u"a")->behaviors.ptr());
+  ASSERT_NE(ed, nullptr);
+  ed->select(doc_.view.ptr(), 2, 2);
+  tool::handle<gool::bitmap> shot = repaint(420, 60);
+  int red = count_in(shot.ptr(), u"a", 0xFFFF0000);
+  EXPECT_GT(red, 8) << "the caret is drawn";
+  EXPECT_LT(red, 40) << "one or two pixels wide, not the width of the m after it";
+}
+
+// A field's placeholder shows, dimmed, while it is empty and goes once it holds text; the
+// field's value never holds it.
+TEST_F(EditorPixels, PlaceholderShowsWhileTheFieldIsEmpty) {
+  const gool::argb dimmed = 0xFF8A9099;
+  std::string field = "style='display:block; width:150px; margin:4px'";
+  page("<input id=ph placeholder='Search words' " + field + "><input id=plain " + field + "><input id=x value=x " +
+           field + "><textarea id=notes placeholder='Notes' " + field + "></textarea>",
+       200, 160);
+  doc_.view->current_document = doc_.doc;
+  doc_.view->update(false);
+  tool::handle<gool::bitmap> shot = repaint(200, 160);
+  EXPECT_GT(count_in(shot.ptr(), u"ph", dimmed, 40), 30);
+  EXPECT_GT(count_in(shot.ptr(), u"notes", dimmed, 40), 15);
+  EXPECT_EQ(count_in(shot.ptr(), u"plain", dimmed, 40), 0);
+  focused(u"ph", 1);
+  doc_.view->on_key(2, u'x', 0, -1);
+  doc_.view->drain_posted(false);
+  doc_.view->update(false);
+  focused(u"plain", 1);
+  shot = repaint(200, 160);
+  EXPECT_TRUE(same_pixels(shot.ptr(), u"ph", u"x")) << "typed into, it shows its text alone";
+  tool::value value;
+  doc_.view->get_element_value(doc_.by_id(u"ph"), value);
+  EXPECT_TRUE(value.to_string() == tool::ustring(u"x"));
+  doc_.view->current_document.reset();
 }
 
 TEST_F(EditorPixels, CompositionUnderlined) {

@@ -24,6 +24,9 @@ TEST(FormDumps, ControlsInDefaultStyle) {
       // Styled inline, the fields keep their boxes: none vanishes or spills its options into the line.
       // Fields keep their font's line height in a line made tall by its container.
       {"form_tall_line", "<p style='line-height:30px'>Find <input id=e> <textarea id=t rows=1></textarea> <input type=submit id=go value=Go></p>"},
+      // Buttons sit on their caption's baseline, whether the caption is their own line, an
+      // element of theirs or a submit's value.
+      {"form_button_baselines", "<p>A <input type=submit id=go value=Go> <button id=b>Btn</button> <button id=s><span>Span</span></button> tail</p>"},
       {"form_hidden_input", "<style>input { display: inline }</style><p>a <input type=hidden name=q value=x> b</p>"},
       {"form_inline_display",
        "<p style='display:block'>a <input id=e style='display:inline'> b <input type=checkbox id=c style='display:inline'> "

@@ -68,7 +68,7 @@ protected:
   markup_test::parsed parsed_;
 };
 
-TEST_F(AttributeStyles, a_tables_border_and_cellspacing_reach_its_cells) {
+TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
   load("legacy_table.htm");
   check({
       {"prices", "border-top-style", "solid"},
@@ -88,6 +88,15 @@ TEST_F(AttributeStyles, a_tables_border_and_cellspacing_reach_its_cells) {
       {"plain", "height", "undefined"},
       {"plain", "border-top-style", "undefined"},
       {"plaincell", "border-top-width", "undefined"},
+      // Cells take widths as tables do, and their row's alignment unless they have their own.
+      {"rowcell", "width", "0.3*"},
+      {"rowcell", "text-align", "center"},
+      {"rowcell", "vertical-align", "bottom"},
+      {"owncell", "width", "60dip"},
+      {"owncell", "height", "undefined"},
+      {"owncell", "text-align", "right"},
+      {"owncell", "vertical-align", "top"},
+      {"row", "text-align", "undefined"},
       {"para", "text-align", "center"},
       {"logo", "width", "88dip"},
       {"logo", "height", "31dip"},
@@ -98,6 +107,12 @@ TEST_F(AttributeStyles, a_tables_border_and_cellspacing_reach_its_cells) {
   tool::handle<html::style> s(new html::style());
   list->apply_to(nullptr, s.ptr(), html::style::merge_all, false);
   EXPECT_EQ(s->background_color, html::testing::styled(u"background-color: silver")->background_color);
+  // A table's and a row's "bgcolor" paint them as a cell's does.
+  for (auto [id, colour] : {std::pair{"prices", u"background-color: white"}, std::pair{"row", u"background-color: #EEEEEE"}}) {
+    s = new html::style();
+    collect(element(id))->apply_to(nullptr, s.ptr(), html::style::merge_all, false);
+    EXPECT_EQ(s->background_color, html::testing::styled(colour)->background_color) << id;
+  }
 }
 
 TEST_F(AttributeStyles, font_and_body_attributes) {

@@ -30,7 +30,7 @@ public:
     check_root(root);
     if (!root->is_element()) return faults_;
     pending_.push_back(static_cast<element*>(root));
-    seen_.insert(root);
+    holder_.emplace(root, nullptr);
     while (!pending_.empty()) {
       element* e = pending_.back();
       pending_.pop_back();
@@ -72,13 +72,12 @@ private:
     return false;
   }
 
-  // Remembers a node met for the first time; reports it when it was met before.
-  bool first_meeting(node* c, element* e, const std::string& where) {
-    if (seen_.insert(c).second) {
-      holder_[c] = e;
-      return true;
-    }
-    fault(where + ": " + name_of(c) + (holds_above(c, e) ? " is an ancestor (cycle)" : " is held by two arrays"));
+  // Remembers a node met for the first time; reports it when it was met before. Where it was
+  // met is written only for a fault: labels cost more than the whole check of a sound tree.
+  template <class Where>
+  bool first_meeting(node* c, element* e, const Where& where) {
+    if (holder_.emplace(c, e).second) return true;
+    fault(where() + ": " + name_of(c) + (holds_above(c, e) ? " is an ancestor (cycle)" : " is held by two arrays"));
     return false;
   }
 
@@ -88,9 +87,9 @@ private:
     std::vector<element*> element_children;
     for (int i = 0; i < e->child_count(); ++i) {
       node* c = e->children[size_t(i)].ptr();
-      std::string where = "child " + std::to_string(i) + " of " + name_of(e);
+      auto where = [&] { return "child " + std::to_string(i) + " of " + name_of(e); };
       if (!c) {
-        fault(where + " is null");
+        fault(where() + " is null");
         continue;
       }
       if (!first_meeting(c, e, where)) continue;
@@ -100,8 +99,8 @@ private:
       }
       bool pending_link = !c->is_element() && !c->parent() && c->get_index() == -1;
       if (pending_link) continue;
-      if (c->parent() != e) fault(where + ": parent link is " + name_of(c->parent()));
-      if (c->get_index() != i) fault(where + ": node index " + std::to_string(c->get_index()));
+      if (c->parent() != e) fault(where() + ": parent link is " + name_of(c->parent()));
+      if (c->get_index() != i) fault(where() + ": node index " + std::to_string(c->get_index()));
     }
     if (synthetic) return;
     if (!numbered) e->renumber_children();
@@ -115,10 +114,10 @@ private:
   // given and no parent link other than e.
   void check_side_subtree(element* e, element* side, int index, const char* what) {
     if (!side) return;
-    std::string where = std::string(what) + " of " + name_of(e);
+    auto where = [&] { return std::string(what) + " of " + name_of(e); };
     if (!first_meeting(side, e, where)) return;
-    if (side->parent() && side->parent() != e) fault(where + ": parent link is " + name_of(side->parent()));
-    if (side->get_index() != index) fault(where + ": index " + std::to_string(side->get_index()));
+    if (side->parent() && side->parent() != e) fault(where() + ": parent link is " + name_of(side->parent()));
+    if (side->get_index() != index) fault(where() + ": index " + std::to_string(side->get_index()));
     pending_.push_back(side);
   }
 
@@ -135,7 +134,7 @@ private:
 
   std::string faults_;
   std::vector<element*> pending_;
-  std::unordered_set<const node*> seen_;
+  // every node met, with the element whose array held it first (none for the root)
   std::unordered_map<const node*, element*> holder_;
 };
 

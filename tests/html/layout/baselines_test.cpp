@@ -1,6 +1,6 @@
 // Baselines of boxes from the top of their margin boxes: a paragraph's first line, a block's first
 // paragraph, a flow's first child, the content bottom of a box that scrolls, and the bottom margin
-// edge of a box without any; with the extents about them that rows align by.
+// edge of a box without any; with the extents about them that rows and lines align by.
 #include <gtest/gtest.h>
 
 #include "html/dom/element.h"
@@ -30,8 +30,9 @@ TEST(Baselines, BoxesReportTheirBaselinesAndExtents) {
     int32_t top, size, total;
   } rows[] = {
       {u"para", 22, 22, 5, 27},
-      // Its first paragraph gives the baseline; without one of its own it sits on its bottom.
-      {u"block", 24, 29, 0, 29},
+      // Its first paragraph gives the baseline, and the extents it sits in a line by (a button's
+      // caption on the line's baseline, not its bottom edge).
+      {u"block", 24, 24, 5, 29},
       // Its padding lies inside its height.
       {u"scroller", 30, 30, 0, 30},
       {u"empty", 26, 26, 0, 26},

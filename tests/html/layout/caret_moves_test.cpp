@@ -185,7 +185,9 @@ TEST(CaretMoves, LinesUpAndDown) {
   EXPECT_EQ(moves_name(b).substr(0, 6), "hello:");
   gool::point below{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
   ASSERT_TRUE(html::element::move_caret_within(d.v, d.root, b, 4, below));
-  EXPECT_EQ(moves_name(b), "hello:1b");
+  // Back at the caret's x, between "h" and "e": the place after "h" is the one it started at.
+  EXPECT_EQ(moves_name(b), "hello:0a");
+  EXPECT_EQ(b.caret_rect(d.v).left, first.left);
   // Down from the last line of the last paragraph: nothing below.
   html::bookmark last = caret_place(d.text_of(u"btn", 2), 0, true);
   gool::rect r = last.caret_rect(d.v);

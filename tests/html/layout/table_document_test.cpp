@@ -72,6 +72,12 @@ TEST(TableDocument, DocumentsLayOutAsExpected) {
        "<div style='margin:0 48px;width:300px'><table border=0 summary=Note><tr><td rowspan=2 align=center valign=top "
        "width=25><div style='width:24px;height:24px'></div></td><th id=title align=left>Note</th></tr>"
        "<tr><td align=left valign=top><p>Names are case sensitive.</p></td></tr></table></div>"},
+      // A navigation bar as generated manuals mark it up: four icon cells and a title cell whose
+      // "width" of 100% leaves the icons only what they need.
+      {"table_navigation",
+       "<table width=100% cellpadding=2 cellspacing=2><tr valign=middle><td id=prev><div style='width:24px;height:24px'></div></td>"
+       "<td><div style='width:24px;height:24px'></div></td><td id=next><div style='width:24px;height:24px'></div></td>"
+       "<th id=title width=100% align=center>Reference Manual</th></tr></table>"},
       // Collapsed borders: neighbours share one border line, no spacing.
       {"table_collapsed",
        "<table class=c style='border-collapse:collapse'><tr><td style='border:4px solid'></td>"

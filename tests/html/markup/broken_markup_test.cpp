@@ -56,7 +56,7 @@ void expect_linear(std::initializer_list<deep_case> cases) {
   tool::handle<loading_view> v(new loading_view());
   for (const deep_case& c : cases) {
     double started = thread_cpu_seconds();
-    markup_test::parsed p = parse_markup(c.markup, v.ptr());
+    markup_test::parsed p = markup_test::parse_large_markup(c.markup, v.ptr());
     double seconds = thread_cpu_seconds() - started;
     EXPECT_LT(seconds, 20.0) << c.name;
     EXPECT_EQ(depth_of(p.doc.ptr()), c.depth) << c.name;

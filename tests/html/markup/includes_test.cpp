@@ -110,7 +110,7 @@ TEST(Includes, ever_new_urls_nest_only_so_deep_and_a_parse_loads_only_so_many) {
     tool::handle<fanning_view> v(new fanning_view());
     v->fan = 3;
     markup_test::debug_capture capture(1);
-    markup_test::parsed p = parse_markup("<include src=n/>", v.ptr());
+    markup_test::parse_large_markup("<include src=n/>", v.ptr());
     EXPECT_EQ(v->count, int(html::istream::max_includes));
     ASSERT_FALSE(capture.lines.empty());
     EXPECT_EQ(capture.lines[0].rfind("0 1: too many included sources, <include> of http://x/n", 0), 0u)

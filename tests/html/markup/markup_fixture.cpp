@@ -26,7 +26,9 @@ bool serving_view::serve_request(html::request* r) {
   return true;
 }
 
-parsed parse_markup(const std::string& bytes, html::view* v, const char* url, bool svg) {
+namespace {
+
+parsed parse_checked(const std::string& bytes, html::view* v, const char* url, bool svg, bool dump) {
   html::init_name_registries(true);
   tool::ustring wide = dom_test::utf16(url);
   parsed out;
@@ -34,9 +36,19 @@ parsed parse_markup(const std::string& bytes, html::view* v, const char* url, bo
   if (v) out.doc->attach_view(v);
   html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), url, false);
   out.has_root_tag = html::parse_document(v, in, out.doc.ptr()).has_root_tag;
-  out.tree = dom_test::describe_children(out.doc.ptr());
+  if (dump) out.tree = dom_test::describe_children(out.doc.ptr());
   EXPECT_TRUE(dom_test::tree_is_sound(out.doc.ptr()));
   return out;
+}
+
+}  // namespace
+
+parsed parse_markup(const std::string& bytes, html::view* v, const char* url, bool svg) {
+  return parse_checked(bytes, v, url, svg, true);
+}
+
+parsed parse_large_markup(const std::string& bytes, html::view* v) {
+  return parse_checked(bytes, v, "http://x/page.htm", false, false);
 }
 
 }  // namespace markup_test

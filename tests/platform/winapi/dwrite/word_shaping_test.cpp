@@ -1,5 +1,5 @@
 // Shaping word by word: a run the analyzer shapes a word at a time gives the glyphs, clusters,
-// properties and placements shaping it whole gives (a face whose space kerns is shaped whole);
+// properties and placements shaping it whole gives (a run whose space kerns is shaped whole);
 // a word that comes again is taken from the thread's store, and shaped again in another face.
 #include <string>
 #include <vector>
@@ -61,6 +61,8 @@ TEST(WordShaping, GivesWhatShapingTheRunWholeGives) {
       u"  two  spaces  and a trailing one ",
       u"office affluent fjord ffi",                // ligatures inside words
       u"AVATAR Tower Yes, To Wa LT",               // kerning inside words and beside spaces
+      u"Row 1234, value 861: cell 12-3 fi L1 11",  // a ligature and digits beside spaces
+      u"1\u20442 3\u22154 AVAST WAVY 1111 Tofu",     // fractions, and kerning inside new words
       u"a \u0301b c\u200D d \u200Ce",              // a mark and joiners after spaces keep them
       u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440 123",
       u"x",
@@ -96,9 +98,12 @@ TEST(WordShaping, ShapesARepeatedWordOnceAndAgainInAnotherFace) {
   EXPECT_EQ(shaped_since(), 4u);  // only the double space is new
   shape(a.get(), bold.get(), u"lorem ipsum", false);
   EXPECT_EQ(shaped_since(), 7u);
-  // A face whose space kerns with its neighbours shapes its runs whole.
+  // A face whose space kerns with some letters shapes by words where no cut is beside one of
+  // them, and whole elsewhere.
   shape(a.get(), kerned_space.get(), u"lorem ipsum", false);
-  EXPECT_EQ(shaped_since(), 7u);
+  EXPECT_EQ(shaped_since(), 10u);
+  shape(a.get(), kerned_space.get(), u"lorem Tower", false);
+  EXPECT_EQ(shaped_since(), 10u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Little-endian fields of outside bytes. The bounded readers read a field past the end as zero,
+// Fields of outside bytes, little-endian (big-endian where named so). The bounded readers read a field past the end as zero,
 // so that a damaged file fails a later test instead of reading out of bounds; the others are
 // for fields whose room the caller has checked.
 #pragma once
@@ -20,6 +20,10 @@ inline uint16_t read_u16(const uint8_t* data, size_t size, size_t at) {
 
 inline uint32_t read_u32(const uint8_t* data, size_t size, size_t at) {
   return at > size || size - at < 4 ? 0 : load_le32(data + at);
+}
+
+inline uint16_t read_be16(const uint8_t* data, size_t size, size_t at) {
+  return at > size || size - at < 2 ? 0 : uint16_t(data[at] << 8 | data[at + 1]);
 }
 
 }  // namespace winapi

@@ -1,15 +1,21 @@
-// The thread's store of shaped words, keyed by the face's serial, the script, the locale, the
-// features and the word's text, all as one UTF-16 string; the glyphs are kept as HarfBuzz
-// left them (clusters from 0, positions in design units, so one entry serves every size). The
-// store is emptied whole when it grows past its bounds. Whether a face's space glyph takes part
-// in shaping is read once from its lookups, as the set of glyphs each one can touch.
+// The thread's store of shaped words, by the face's serial, the script, the locale and the
+// features (one UTF-16 string, looked up once a run), then by the word's text; the glyphs are
+// kept as HarfBuzz left them (clusters from 0, positions in design units, so one entry serves
+// every size). The store is emptied whole when it grows past its bounds. Where a run may be cut
+// is read once per face and script (shaping_cuts.h): a face whose space is only kerned is still
+// shaped by words where the two characters at every cut, shaped as a pair, show no kerning
+// between them (HarfBuzz marks a pair it adjusts as unsafe to break), and the pair's glyphs
+// are the ones the words end in; a new word of characters that may stand beside cuts is put
+// together from its characters the same way.
 #include "dwrite/word_shaping.h"
 
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,64 +23,10 @@
 #include "dwrite/analysis_text.h"
 #include "dwrite/glyph_shaping.h"
 #include "dwrite/script_table.h"
+#include "dwrite/shaping_cuts.h"
 
 namespace winapi::dwrite {
 namespace {
-
-constexpr hb_tag_t table_tag(char a, char b, char c, char d) { return HB_TAG(a, b, c, d); }
-
-bool has_table(hb_face_t* face, hb_tag_t tag) {
-  hb_blob_t* blob = hb_face_reference_table(face, tag);
-  bool present = hb_blob_get_length(blob) > 0;
-  hb_blob_destroy(blob);
-  return present;
-}
-
-// The lookups of the table for the scripts, of the features given or of all of them.
-hb_set_t* collect_lookups(hb_face_t* face, hb_tag_t table, const hb_tag_t* scripts, const hb_tag_t* features) {
-  hb_set_t* lookups = hb_set_create();
-  hb_ot_layout_collect_lookups(face, table, scripts, nullptr, features, lookups);
-  return lookups;
-}
-
-bool lookups_touch(hb_face_t* face, hb_tag_t table, const hb_tag_t* scripts, hb_codepoint_t glyph) {
-  hb_set_t* lookups = collect_lookups(face, table, scripts, nullptr);
-  hb_set_t* glyphs = hb_set_create();
-  bool touched = false;
-  for (hb_codepoint_t i = HB_SET_VALUE_INVALID; !touched && hb_set_next(lookups, &i);) {
-    hb_set_clear(glyphs);
-    hb_ot_layout_lookup_collect_glyphs(face, table, i, glyphs, glyphs, glyphs, glyphs);
-    touched = hb_set_has(glyphs, glyph);
-  }
-  hb_set_destroy(glyphs);
-  hb_set_destroy(lookups);
-  return touched;
-}
-
-// Whether shaping text of the script may join the space glyph to what stands beside it: the
-// lookups of every language of the script's tables, and of the tables shaping falls back to,
-// are looked into. Faces shaped by their AAT tables, or kerned by a legacy table where no
-// positioning lookup kerns, count as joining.
-bool space_takes_part(hb_font_t* font, hb_script_t script) {
-  hb_face_t* face = hb_font_get_face(font);
-  hb_codepoint_t space = 0;
-  if (!hb_font_get_nominal_glyph(font, ' ', &space)) return true;
-  for (hb_tag_t tag : {table_tag('m', 'o', 'r', 'x'), table_tag('m', 'o', 'r', 't'), table_tag('k', 'e', 'r', 'x')})
-    if (has_table(face, tag)) return true;
-  hb_tag_t scripts[HB_OT_MAX_TAGS_PER_SCRIPT + 4];
-  unsigned count = HB_OT_MAX_TAGS_PER_SCRIPT, no_languages = 0;
-  hb_ot_tags_from_script_and_language(script, HB_LANGUAGE_INVALID, &count, scripts, &no_languages, nullptr);
-  for (hb_tag_t fallback : {HB_OT_TAG_DEFAULT_SCRIPT, table_tag('d', 'f', 'l', 't'), table_tag('l', 'a', 't', 'n')})
-    scripts[count++] = fallback;
-  scripts[count] = HB_TAG_NONE;
-  if (lookups_touch(face, HB_OT_TAG_GSUB, scripts, space) || lookups_touch(face, HB_OT_TAG_GPOS, scripts, space))
-    return true;
-  const hb_tag_t kern[] = {table_tag('k', 'e', 'r', 'n'), HB_TAG_NONE};
-  hb_set_t* kerning = collect_lookups(face, HB_OT_TAG_GPOS, scripts, kern);
-  const bool positioning_kerns = !hb_set_is_empty(kerning);
-  hb_set_destroy(kerning);
-  return !positioning_kerns && has_table(face, kern[0]);
-}
 
 // A run's text is cut before a space that follows other text, and after spaces before text
 // that may begin a cluster of its own (not a mark or a joiner, which keep their space).
@@ -88,10 +40,7 @@ bool cuts_before(const WCHAR* text, UINT32 length, UINT32 i) {
          !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
-struct word_glyphs {
-  std::vector<hb_glyph_info_t> infos;
-  std::vector<hb_glyph_position_t> positions;
-};
+using pair_glyphs = std::array<hb_codepoint_t, 2>;
 
 template <class T>
 void key_append(std::u16string& key, const T& value) {
@@ -100,6 +49,28 @@ void key_append(std::u16string& key, const T& value) {
   key.resize(at + sizeof(T) / 2);
   std::memcpy(key.data() + at, &value, sizeof(T));
 }
+
+struct text_hash {
+  using is_transparent = void;
+  size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>{}(text); }
+};
+
+// Where a word's glyphs lie in the store's arrays.
+struct word_span {
+  uint32_t first = 0, count = 0;
+};
+
+struct plain_pair_test {
+  bool plain = false;
+  pair_glyphs glyphs{};
+};
+
+// The words of one face, script, locale and features, by their text, and the pairs beside
+// cuts, by their two units.
+struct shaping_context {
+  std::unordered_map<std::u16string, word_span, text_hash, std::equal_to<>> words;
+  std::unordered_map<uint32_t, plain_pair_test> pairs;
+};
 
 class word_store {
  public:
@@ -111,75 +82,204 @@ class word_store {
     if (scratch_) hb_buffer_destroy(scratch_);
   }
 
-  bool space_takes_part(font_face& face, hb_font_t* font, hb_script_t script) {
+  const cut_rules& rules_of(font_face& face, hb_font_t* font, hb_script_t script) {
     auto [it, added] = faces_.try_emplace({face.serial(), script});
-    if (added) it->second = dwrite::space_takes_part(font, script);
-    return it->second;
+    if (added) it->second = std::make_unique<cut_rules>(font, script);
+    return *it->second;
   }
+
+  // The context of the run's face, script, locale and features.
+  shaping_context& context_of(const shaping_request& r) {
+    if (contexts_.size() >= max_contexts) forget();
+    encode(r);
+    return contexts_[key_];
+  }
+
+  // Whether the two units of the request, shaped alone, show nothing between them that a cut
+  // would lose; their glyphs into glyphs. Surrogates and marks count as joined.
+  bool plain_pair(shaping_context& context, const shaping_request& pair, hb_font_t* font, pair_glyphs& glyphs) {
+    auto [it, added] = context.pairs.try_emplace(uint32_t(pair.text[0]) << 16 | pair.text[1]);
+    if (added) {
+      const bool surrogate = std::any_of(pair.text, pair.text + 2, [](WCHAR u) { return u >= 0xD800 && u <= 0xDFFF; });
+      hb_buffer_t* shaped = surrogate ? nullptr : shape(pair, font);
+      unsigned count = 0;
+      const hb_glyph_info_t* info = shaped ? hb_buffer_get_glyph_infos(shaped, &count) : nullptr;
+      hb_face_t* face = hb_font_get_face(font);
+      plain_pair_test& test = it->second;
+      test.plain = count == 2 && info[0].cluster == 0 && info[1].cluster == 1 &&
+                   !(hb_glyph_info_get_glyph_flags(&info[1]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) &&
+                   hb_ot_layout_get_glyph_class(face, info[0].codepoint) != HB_OT_LAYOUT_GLYPH_CLASS_MARK &&
+                   hb_ot_layout_get_glyph_class(face, info[1].codepoint) != HB_OT_LAYOUT_GLYPH_CLASS_MARK;
+      if (test.plain) test.glyphs = {info[0].codepoint, info[1].codepoint};
+    }
+    glyphs = it->second.glyphs;
+    return it->second.plain;
+  }
+  // Whether the glyphs before and at the assembled run's glyph `at` are the pair's.
+  bool glyphs_around(size_t at, const pair_glyphs& glyphs) const {
+    return at > 0 && at < run_.infos.size() && run_.infos[at - 1].codepoint == glyphs[0] &&
+           run_.infos[at].codepoint == glyphs[1];
+  }
+  size_t assembled() const { return run_.infos.size(); }
+  void drop_run() {
+    run_.infos.clear();
+    run_.positions.clear();
+  }
+  // Emptied working lists of a run: where its words end, and the glyphs beside each cut.
+  std::vector<UINT32>& cuts() {
+    cuts_.clear();
+    beside_.clear();
+    return cuts_;
+  }
+  std::vector<pair_glyphs>& glyphs_beside_cuts() { return beside_; }
 
   // Appends the word's glyphs to the run being assembled, their clusters moved to where the
   // word starts in it.
-  void append(const shaping_request& word, hb_font_t* font, UINT32 start) {
-    encode(word);
-    auto it = words_.find(key_);
-    if (it == words_.end()) {
-      hb_buffer_t* shaped = shape(word, font);
-      // Long pieces (text without spaces) rarely come again.
-      if (word.length > max_word_units) {
-        unsigned count = 0;
-        return append_glyphs(hb_buffer_get_glyph_infos(shaped, &count), hb_buffer_get_glyph_positions(shaped, &count),
-                             count, start);
+  void append(shaping_context& context, const cut_rules& rules, const shaping_request& word, hb_font_t* font,
+              UINT32 start) {
+    const std::u16string_view text(word.text, word.length);
+    auto it = context.words.find(text);
+    if (it == context.words.end()) {
+      ++shaped_;
+      const hb_glyph_info_t* infos = nullptr;
+      const hb_glyph_position_t* positions = nullptr;
+      unsigned count = 0;
+      if (compose(context, rules, word, font)) {
+        infos = composed_.infos.data();
+        positions = composed_.positions.data();
+        count = unsigned(composed_.infos.size());
+      } else {
+        hb_buffer_t* shaped = shape(word, font);
+        infos = hb_buffer_get_glyph_infos(shaped, &count);
+        positions = hb_buffer_get_glyph_positions(shaped, &count);
       }
-      it = keep(shaped);
+      // Long pieces (text without spaces) rarely come again.
+      if (word.length > max_word_units) return append_glyphs(infos, positions, count, start);
+      it = keep(context, text, infos, positions, count);
     }
-    append_glyphs(it->second.infos.data(), it->second.positions.data(), it->second.infos.size(), start);
+    const word_span span = it->second;
+    append_glyphs(infos_.data() + span.first, positions_.data() + span.first, span.count, start);
   }
   // The run assembled, taken into the buffer; the assembly starts afresh.
   void take_run(hb_buffer_t* out) {
-    for (const hb_glyph_info_t& info : run_.infos) hb_buffer_add(out, info.codepoint, info.cluster);
+    hb_buffer_set_length(out, unsigned(run_.infos.size()));
     hb_buffer_set_content_type(out, HB_BUFFER_CONTENT_TYPE_GLYPHS);
     hb_buffer_set_direction(out, HB_DIRECTION_LTR);
     unsigned count = 0;
     std::copy(run_.infos.begin(), run_.infos.end(), hb_buffer_get_glyph_infos(out, &count));
     std::copy(run_.positions.begin(), run_.positions.end(), hb_buffer_get_glyph_positions(out, &count));
-    run_.infos.clear();
-    run_.positions.clear();
+    drop_run();
   }
 
   unsigned shaped() const { return shaped_; }
   void forget() {
-    words_.clear();
+    forget_words();
+    contexts_.clear();
     faces_.clear();
-    glyphs_ = 0;
   }
 
  private:
   // 16,384 words and 65,536 glyphs at most (about 3 MB).
-  static constexpr size_t max_words = 16 * 1024, max_glyphs = 64 * 1024;
+  static constexpr size_t max_words = 16 * 1024, max_glyphs = 64 * 1024, max_contexts = 256;
   static constexpr UINT32 max_word_units = 256;
 
-  void encode(const shaping_request& word) {
+  // The request's face, script, locale and features as one string, into key_.
+  void encode(const shaping_request& r) {
     key_.clear();
-    key_append(key_, word.face->serial());
-    key_append(key_, word.analysis.script);
-    const std::u16string_view locale = word.locale ? std::u16string_view(word.locale) : std::u16string_view();
+    key_append(key_, r.face->serial());
+    key_append(key_, r.analysis.script);
+    const std::u16string_view locale = r.locale ? std::u16string_view(r.locale) : std::u16string_view();
     key_append(key_, UINT32(locale.size()));
     key_.append(locale);
-    const DWRITE_TYPOGRAPHIC_FEATURES* features = word.feature_ranges ? word.features[0] : nullptr;
+    const DWRITE_TYPOGRAPHIC_FEATURES* features = r.feature_ranges ? r.features[0] : nullptr;
     const UINT32 feature_count = features && features->features ? features->featureCount : 0;
     key_append(key_, feature_count);
     for (UINT32 i = 0; i < feature_count; ++i) {
       key_append(key_, UINT32(features->features[i].nameTag));
       key_append(key_, features->features[i].parameter);
     }
-    key_.append(word.text, word.length);
+  }
+
+  // Every context's words and pairs; the contexts stay, so that the one in use does.
+  void forget_words() {
+    for (auto& [key, context] : contexts_) {
+      context.words.clear();
+      context.pairs.clear();
+    }
+    infos_.clear();
+    positions_.clear();
+    kept_words_ = 0;
+  }
+
+  using word_entry = std::unordered_map<std::u16string, word_span, text_hash, std::equal_to<>>::iterator;
+
+  word_entry keep(shaping_context& context, std::u16string_view text, const hb_glyph_info_t* infos,
+                  const hb_glyph_position_t* positions, unsigned count) {
+    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs) forget_words();
+    auto it = context.words.try_emplace(std::u16string(text), word_span{uint32_t(infos_.size()), count}).first;
+    infos_.insert(infos_.end(), infos, infos + count);
+    positions_.insert(positions_.end(), positions, positions + count);
+    ++kept_words_;
+    return it;
+  }
+
+  // A word of characters the rules let stand beside cuts is put together from them, each shaped
+  // once, where no two neighbours kern: a page's new words (numbers above all) are mostly made
+  // of characters it has shaped before. Into composed_; false where the word must be shaped.
+  bool compose(shaping_context& context, const cut_rules& rules, const shaping_request& word, hb_font_t* font) {
+    composed_.infos.clear();
+    composed_.positions.clear();
+    const DWRITE_TYPOGRAPHIC_FEATURES* features = word.feature_ranges ? word.features[0] : nullptr;
+    if (word.length < 2 || word.length > max_word_units || (features && features->featureCount)) return false;
+    for (UINT32 i = 0; i < word.length; ++i) {
+      if (!composable(word.text[i])) return false;
+      shaping_request unit = word;
+      unit.text = word.text + i;
+      unit.length = 1;
+      const std::u16string_view text(unit.text, 1);
+      auto it = context.words.find(text);
+      if (it == context.words.end()) {
+        hb_buffer_t* shaped = shape(unit, font);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
+        it = keep(context, text, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
+      }
+      const word_span span = it->second;
+      if (span.count != 1 || !rules.cuts_beside(infos_[span.first].codepoint)) return false;
+      hb_glyph_info_t info = infos_[span.first];
+      info.cluster = i;
+      const hb_glyph_position_t position = positions_[span.first];
+      if (i > 0) {
+        shaping_request pair = word;
+        pair.text = word.text + i - 1;
+        pair.length = 2;
+        pair_glyphs beside;
+        if (!plain_pair(context, pair, font, beside) || beside[0] != composed_.infos.back().codepoint ||
+            beside[1] != info.codepoint)
+          return false;
+      }
+      composed_.infos.push_back(info);
+      composed_.positions.push_back(position);
+    }
+    return true;
+  }
+
+  // Characters that shape alone to one glyph of their own in these scripts, as far as Unicode
+  // says: no surrogates, marks, controls, format characters or separators, and no fraction
+  // slash, around which the fractions' features act.
+  static bool composable(WCHAR unit) {
+    if ((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x2044 || unit == 0x2215) return false;
+    const int8_t type = u_charType(UChar32(unit));
+    return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
+           type != U_CONTROL_CHAR && type != U_FORMAT_CHAR && type != U_SPACE_SEPARATOR &&
+           type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR && type != U_PRIVATE_USE_CHAR &&
+           type != U_UNASSIGNED && !u_hasBinaryProperty(UChar32(unit), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
   }
 
   hb_buffer_t* shape(const shaping_request& word, hb_font_t* font) {
     if (!scratch_) scratch_ = hb_buffer_create();
     hb_buffer_reset(scratch_);
     shape_text(word, font, scratch_, features_);
-    ++shaped_;
     return scratch_;
   }
 
@@ -191,28 +291,22 @@ class word_store {
     run_.positions.insert(run_.positions.end(), positions, positions + count);
   }
 
-  std::unordered_map<std::u16string, word_glyphs>::iterator keep(hb_buffer_t* shaped) {
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(shaped, &count);
-    if (words_.size() >= max_words || glyphs_ + count > max_glyphs) {
-      words_.clear();
-      glyphs_ = 0;
-    }
-    auto it = words_.try_emplace(key_).first;
-    it->second.infos.assign(infos, infos + count);
-    it->second.positions.assign(positions, positions + count);
-    glyphs_ += count;
-    return it;
-  }
-
-  std::unordered_map<std::u16string, word_glyphs> words_;
-  // By face serial and script: whether the space takes part.
-  std::map<std::pair<uint64_t, hb_script_t>, bool> faces_;
-  size_t glyphs_ = 0;
+  std::unordered_map<std::u16string, shaping_context> contexts_;
+  // The kept words' glyphs, as HarfBuzz left them.
+  std::vector<hb_glyph_info_t> infos_;
+  std::vector<hb_glyph_position_t> positions_;
+  size_t kept_words_ = 0;
+  // By face serial and script.
+  std::map<std::pair<uint64_t, hb_script_t>, std::unique_ptr<cut_rules>> faces_;
   unsigned shaped_ = 0;
   std::u16string key_;
-  word_glyphs run_;
+  struct glyph_list {
+    std::vector<hb_glyph_info_t> infos;
+    std::vector<hb_glyph_position_t> positions;
+  };
+  glyph_list run_, composed_;
+  std::vector<UINT32> cuts_;
+  std::vector<pair_glyphs> beside_;
   hb_buffer_t* scratch_ = nullptr;
   std::vector<hb_feature_t> features_;
 };
@@ -226,20 +320,41 @@ bool shapes_by_words(const shaping_request& r) {
   if (r.feature_ranges > 1 || (r.feature_ranges == 1 && r.feature_range_lengths && r.feature_range_lengths[0] < r.length))
     return false;
   hb_font_t* font = r.face->shaping_font();
-  return font && !word_store::of_thread().space_takes_part(*r.face, font, script);
+  return font && word_store::of_thread().rules_of(*r.face, font, script).space() != space_use::joins;
 }
 
-void shape_by_words(const shaping_request& r, hb_buffer_t* out) {
+bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
   hb_font_t* font = r.face->shaping_font();
   word_store& store = word_store::of_thread();
-  for (UINT32 start = 0, end = 1; start < r.length; start = end++) {
-    while (end < r.length && !cuts_before(r.text, r.length, end)) ++end;
+  const cut_rules& rules = store.rules_of(*r.face, font, harfbuzz_script(r.analysis.script));
+  const bool kerned = rules.space() == space_use::kerned;
+  shaping_context& context = store.context_of(r);
+  std::vector<UINT32>& cuts = store.cuts();
+  for (UINT32 i = 1; i < r.length; ++i)
+    if (cuts_before(r.text, r.length, i)) cuts.push_back(i);
+  cuts.push_back(r.length);
+  // Every cut is looked at before a word is shaped: a run whose space kerns costs one shaping.
+  std::vector<pair_glyphs>& beside = store.glyphs_beside_cuts();
+  for (size_t k = 0; kerned && k + 1 < cuts.size(); ++k) {
+    shaping_request pair = r;
+    pair.text = r.text + cuts[k] - 1;
+    pair.length = 2;
+    if (!store.plain_pair(context, pair, font, beside.emplace_back())) return false;
+  }
+  for (size_t k = 0; k < cuts.size(); ++k) {
     shaping_request word = r;
-    word.text = r.text + start;
-    word.length = end - start;
-    store.append(word, font, start);
+    word.text = r.text + (k ? cuts[k - 1] : 0);
+    word.length = cuts[k] - (k ? cuts[k - 1] : 0);
+    const size_t first_glyph = store.assembled();
+    store.append(context, rules, word, font, UINT32(word.text - r.text));
+    // The words' own glyphs beside the cut must be the pair's for its test to hold.
+    if (kerned && k > 0 && !store.glyphs_around(first_glyph, beside[k - 1])) {
+      store.drop_run();
+      return false;
+    }
   }
   store.take_run(out);
+  return true;
 }
 
 unsigned shaped_word_count() { return word_store::of_thread().shaped(); }
