@@ -137,7 +137,8 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
 }
 
 void element::compute_style_in_context(view* v, document* d) {
-  matched_styles acc;
+  matched_styles_lease lease;
+  matched_styles& acc = lease.get();
   const style* parent = nullptr;
   bool must_stay_private = cascade_style(parent, v, d, acc);
   // Rules written for pseudo-elements ask the element to generate them.

@@ -1,9 +1,42 @@
-// Applying the accumulated blocks of an element to its computed style.
+// Applying the accumulated blocks of an element to its computed style, and the accumulators
+// that threads lend to cascades.
 #include "html/style/matched_styles.h"
 
+#include <memory>
+#include <vector>
+
+#include "html/css/style_def.h"
 #include "html/style/style.h"
 
 namespace html {
+
+namespace {
+
+thread_local std::vector<std::unique_ptr<matched_styles>> idle_accumulators;
+
+}  // namespace
+
+void matched_styles::clear() {
+  entries.clear();
+  pseudo_element_mask = 0;
+  mark_rules.clear();
+  has_animated_style = false;
+  flags = 0;
+}
+
+matched_styles_lease::matched_styles_lease() {
+  if (idle_accumulators.empty()) {
+    acc_ = new matched_styles();
+    return;
+  }
+  acc_ = idle_accumulators.back().release();
+  idle_accumulators.pop_back();
+}
+
+matched_styles_lease::~matched_styles_lease() {
+  acc_->clear();
+  idle_accumulators.emplace_back(acc_);
+}
 
 void matched_styles::add_style(style* s) {
   entries.push(entry{s, computed_origin, 0});

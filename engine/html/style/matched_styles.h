@@ -45,6 +45,9 @@ public:
   // true when a block applied something.
   bool apply(style* target, context* ctx, bool important_pass) const;
 
+  // Empty again, the room of its lists kept.
+  void clear();
+
   tool::array<entry> entries;
   // The pseudo-element codes of rules that matched the element itself.
   uint32_t pseudo_element_mask = 0;
@@ -52,6 +55,21 @@ public:
   bool has_animated_style = false;
   // What the applied record's flags become.
   uint32_t flags = 0;
+};
+
+// An accumulator the thread lends to one cascade and takes back emptied with its room, so that
+// a page's elements cascade without growing lists anew; a cascade that starts another while it
+// runs (a parent styled on demand) takes one of its own.
+class matched_styles_lease {
+public:
+  matched_styles_lease();
+  ~matched_styles_lease();
+  matched_styles_lease(const matched_styles_lease&) = delete;
+  matched_styles_lease& operator=(const matched_styles_lease&) = delete;
+  matched_styles& get() { return *acc_; }
+
+private:
+  matched_styles* acc_;
 };
 
 }  // namespace html
