@@ -150,7 +150,7 @@ TEST(StyleSharing, GeneratedTextReadsEachElementsOwnAttribute) {
       400, 300);
   html::element* one = page.by_id(u"one");
   html::element* two = page.by_id(u"two");
-  ASSERT_EQ(one->used_style.ptr(), two->used_style.ptr()) << "the title is only shown: the cousins share";
+  ASSERT_EQ(one->used_style.ptr(), two->used_style.ptr()) << "one record: the text is each element's own";
   for (auto [e, text] : {std::pair{one, "one"}, std::pair{two, "two"}}) {
     ASSERT_TRUE(e->generated() && e->generated()->before);
     html::css_content* g = e->generated()->before->generated();
