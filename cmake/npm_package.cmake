@@ -10,8 +10,11 @@ function(velko_npm_package name version out_var)
   if(NOT EXISTS ${stamp})
     file(MAKE_DIRECTORY ${prefix})
     message(STATUS "npm: unpacking ${name}@${version}")
+    # The version is exact, so what npm's cache holds of it is what the registry would send: it
+    # is taken without asking the registry again (half of an unpacking's time).
     execute_process(
-      COMMAND npm install --no-save --no-audit --no-fund --ignore-scripts --prefix ${prefix} ${name}@${version}
+      COMMAND npm install --no-save --no-audit --no-fund --ignore-scripts --prefer-offline --prefix ${prefix}
+        ${name}@${version}
       RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "npm install ${name}@${version} failed: ${err}")

@@ -305,13 +305,22 @@ function headersOf(namespace) {
   return allHeaders.map(header).filter((h) => [...h.byNamespace.keys()].some((k) => k === namespace || k.endsWith('::' + namespace)));
 }
 
+// Where an include of a file in the folder finds its header (undefined outside the project),
+// asked once per folder and name: every source of a folder reaches mostly the same headers.
+const resolved = new Map();
+function resolveInclude(folder, name) {
+  const key = folder + '\0' + name;
+  if (!resolved.has(key)) resolved.set(key, [folder, ...includeFolders].map((dir) => join(dir, name)).find(existsSync));
+  return resolved.get(key);
+}
+
 // The project headers a source includes, directly or through other headers: beside the file
 // that includes them, or below one of the include folders.
 function includedHeaders(source) {
   const found = new Map();
   const visit = (file) => {
     for (const name of file.includes) {
-      const path = [dirname(file.path), ...includeFolders].map((dir) => join(dir, name)).find(existsSync);
+      const path = resolveInclude(dirname(file.path), name);
       if (path && !found.has(path)) {
         found.set(path, header(path));
         visit(found.get(path));
@@ -374,14 +383,25 @@ for (const folder of folders) {
   const report = (text) => {
     if (!reported.has(text)) problems.push(text), reported.add(text);
   };
+  // each file's own and seen names by name, so that a name is compared only with its namesakes
+  const byName = (list) => {
+    const map = new Map();
+    for (const x of list) {
+      if (!map.has(x.name)) map.set(x.name, []);
+      map.get(x.name).push(x);
+    }
+    return map;
+  };
+  for (const s of scans) (s.ownByName = byName(s.own)), (s.exposedByName = byName(s.exposed));
+  const none = [];
   for (const a of scans)
     for (const o of a.own)
       for (const b of scans) {
         if (b === a) continue;
-        const twin = b.own.find((x) => x.name === o.name && meet(x.ns, o.ns) && !(same(o, x) && same(x, o)));
+        const twin = (b.ownByName.get(o.name) ?? none).find((x) => meet(x.ns, o.ns) && !(same(o, x) && same(x, o)));
         if (twin && a.path < b.path)
           report(`${folder.target}: "${o.name}" is declared for itself by ${where(a.path, o.line)} and ${where(b.path, twin.line)}`);
-        const seen = b.exposed.find((x) => x.name === o.name && within(o.ns, x.ns) && !same(o, x));
+        const seen = (b.exposedByName.get(o.name) ?? none).find((x) => within(o.ns, x.ns) && !same(o, x));
         if (seen)
           report(`${folder.target}: "${o.name}" of ${where(a.path, o.line)} meets "${seen.qualified}" of ${relative(process.cwd(), seen.from)}, which ${relative(process.cwd(), b.path)} sees`);
       }

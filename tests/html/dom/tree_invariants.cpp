@@ -30,7 +30,7 @@ public:
     check_root(root);
     if (!root->is_element()) return faults_;
     pending_.push_back(static_cast<element*>(root));
-    seen_.insert(root);
+    holder_.emplace(root, nullptr);
     while (!pending_.empty()) {
       element* e = pending_.back();
       pending_.pop_back();
@@ -76,10 +76,7 @@ private:
   // met is written only for a fault: labels cost more than the whole check of a sound tree.
   template <class Where>
   bool first_meeting(node* c, element* e, const Where& where) {
-    if (seen_.insert(c).second) {
-      holder_[c] = e;
-      return true;
-    }
+    if (holder_.emplace(c, e).second) return true;
     fault(where() + ": " + name_of(c) + (holds_above(c, e) ? " is an ancestor (cycle)" : " is held by two arrays"));
     return false;
   }
@@ -137,7 +134,7 @@ private:
 
   std::string faults_;
   std::vector<element*> pending_;
-  std::unordered_set<const node*> seen_;
+  // every node met, with the element whose array held it first (none for the root)
   std::unordered_map<const node*, element*> holder_;
 };
 

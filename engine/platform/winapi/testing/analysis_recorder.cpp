@@ -13,9 +13,9 @@ analysis_recorder::analysis_recorder(std::u16string text, DWRITE_READING_DIRECTI
   scripts.assign(n, DWRITE_SCRIPT_ANALYSIS{});
   explicit_levels.assign(n, 0);
   resolved_levels.assign(n, 0);
-  reported_breaks_.assign(n, false);
-  reported_scripts_.assign(n, false);
-  reported_levels_.assign(n, false);
+  reported_breaks_.assign(n, 0);
+  reported_scripts_.assign(n, 0);
+  reported_levels_.assign(n, 0);
 }
 
 HRESULT analysis_recorder::analyze(IDWriteTextAnalyzer* analyzer) {
@@ -83,7 +83,7 @@ HRESULT analysis_recorder::GetNumberSubstitution(UINT32 position, UINT32* length
   return S_OK;
 }
 
-bool analysis_recorder::accept(const char* kind, std::vector<bool>& reported, UINT32 position, UINT32 length) {
+bool analysis_recorder::accept(const char* kind, std::vector<uint8_t>& reported, UINT32 position, UINT32 length) {
   ++sink_calls;
   if (failing_sink_call == sink_calls) return false;
   if (position > text_.size() || length > text_.size() - position || length == 0) {
@@ -93,7 +93,7 @@ bool analysis_recorder::accept(const char* kind, std::vector<bool>& reported, UI
   }
   for (UINT32 i = position; i < position + length; ++i) {
     if (reported[i]) faults += std::string(kind) + " reported twice at " + std::to_string(i) + "\n";
-    reported[i] = true;
+    reported[i] = 1;
   }
   return true;
 }

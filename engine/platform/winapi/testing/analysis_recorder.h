@@ -65,13 +65,15 @@ class analysis_recorder final : public IDWriteTextAnalysisSource, public IDWrite
  private:
   // Counts the call, checks the range against the text and the units already reported for
   // this kind of result; false when the call must fail.
-  bool accept(const char* kind, std::vector<bool>& reported, UINT32 position, UINT32 length);
+  bool accept(const char* kind, std::vector<uint8_t>& reported, UINT32 position, UINT32 length);
 
   std::u16string text_;
   DWRITE_READING_DIRECTION direction_;
   UINT32 piece_;
   std::vector<locale_range> locales_;
-  std::vector<bool> reported_breaks_, reported_scripts_, reported_levels_;
+  // whether each position was reported; bytes, which are cheaper to set up than bits for the
+  // tens of thousands of short texts of the conformance tests
+  std::vector<uint8_t> reported_breaks_, reported_scripts_, reported_levels_;
   ULONG references_ = 1;
 };
 

@@ -62,6 +62,7 @@ TEST(WordShaping, GivesWhatShapingTheRunWholeGives) {
       u"office affluent fjord ffi",                // ligatures inside words
       u"AVATAR Tower Yes, To Wa LT",               // kerning inside words and beside spaces
       u"Row 1234, value 861: cell 12-3 fi L1 11",  // a ligature and digits beside spaces
+      u"1\u20442 3\u22154 AVAST WAVY 1111 Tofu",     // fractions, and kerning inside new words
       u"a \u0301b c\u200D d \u200Ce",              // a mark and joiners after spaces keep them
       u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440 123",
       u"x",

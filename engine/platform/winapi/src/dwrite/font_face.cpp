@@ -102,6 +102,7 @@ font_face::font_face(font_source source, long index, DWRITE_FONT_SIMULATIONS sim
 }
 
 font_face::~font_face() {
+  for (auto& [properties, plan] : plans_) hb_shape_plan_destroy(plan);
   if (shaping_font_) hb_font_destroy(shaping_font_);
   if (cairo_face_) cairo_font_face_destroy(cairo_face_);
   close_face(face_);
@@ -306,6 +307,18 @@ hb_font_t* font_face::shaping_font() {
     shaping_font_ = font;
   });
   return shaping_font_;
+}
+
+hb_shape_plan_t* font_face::shaping_plan(const hb_segment_properties_t& p) {
+  hb_font_t* font = shaping_font();
+  if (!font) return nullptr;
+  std::lock_guard<std::mutex> guard(plans_lock_);
+  for (auto& [properties, plan] : plans_)
+    if (properties.direction == p.direction && properties.script == p.script && properties.language == p.language)
+      return plan;
+  hb_shape_plan_t* plan = hb_shape_plan_create_cached(hb_font_get_face(font), &p, nullptr, 0, nullptr);
+  plans_.emplace_back(p, plan);
+  return plan;
 }
 
 void font_face::hinted_advances(const UINT16* glyphs, UINT32 count, double pixels_per_em, int32_t* pixels) {

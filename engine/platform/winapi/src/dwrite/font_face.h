@@ -50,6 +50,9 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   // is the units per em, so positions come in design units. Immutable: any thread may shape
   // with it. Null when HarfBuzz cannot read the bytes.
   hb_font_t* shaping_font();
+  // The plan for shaping text of the properties without features through shaping_font, made
+  // once: finding it afresh costs a short word a tenth of its shaping. Null without a font.
+  hb_shape_plan_t* shaping_plan(const hb_segment_properties_t& properties);
   // Advances hinted at the pixels per em, in whole pixels.
   void hinted_advances(const UINT16* glyphs, UINT32 count, double pixels_per_em, int32_t* pixels);
   const std::string& file_path() const { return source_->path; }
@@ -101,6 +104,8 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   cairo_font_face_t* cairo_face_ = nullptr;
   std::once_flag shaping_once_;
   hb_font_t* shaping_font_ = nullptr;
+  std::mutex plans_lock_;
+  std::vector<std::pair<hb_segment_properties_t, hb_shape_plan_t*>> plans_;
   FT_F26Dot6 hinted_size_ = 0;  // the character size last set on face_
   uint64_t serial_;
 };

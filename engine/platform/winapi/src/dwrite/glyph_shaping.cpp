@@ -77,7 +77,12 @@ void shape_text(const shaping_request& r, hb_font_t* font, hb_buffer_t* buffer, 
   if (language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer, language);
   hb_buffer_guess_segment_properties(buffer);
   add_features(r, features);
-  hb_shape(font, buffer, features.data(), unsigned(features.size()));
+  hb_segment_properties_t properties;
+  hb_buffer_get_segment_properties(buffer, &properties);
+  if (hb_shape_plan_t* plan = features.empty() ? r.face->shaping_plan(properties) : nullptr)
+    hb_shape_plan_execute(plan, font, buffer, nullptr, 0);
+  else
+    hb_shape(font, buffer, features.data(), unsigned(features.size()));
   if (HB_DIRECTION_IS_BACKWARD(hb_buffer_get_direction(buffer))) hb_buffer_reverse(buffer);
 }
 

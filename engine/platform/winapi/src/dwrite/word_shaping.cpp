@@ -1,11 +1,12 @@
 // The thread's store of shaped words, by the face's serial, the script, the locale and the
 // features (one UTF-16 string, looked up once a run), then by the word's text; the glyphs are
 // kept as HarfBuzz left them (clusters from 0, positions in design units, so one entry serves
-// every size). The store is emptied whole when it grows past its bounds. Whether a face's space glyph takes part
-// in shaping is read once from its lookups, as the set of glyphs each one can touch. A face
-// whose space is only kerned (pair and single positioning) is still shaped by words where the
-// two characters at every cut, shaped as a pair, show no kerning between them: HarfBuzz marks
-// a pair it adjusts as unsafe to break, and the pair's glyphs are the ones the words end in.
+// every size). The store is emptied whole when it grows past its bounds. Where a run may be cut
+// is read once per face and script (shaping_cuts.h): a face whose space is only kerned is still
+// shaped by words where the two characters at every cut, shaped as a pair, show no kerning
+// between them (HarfBuzz marks a pair it adjusts as unsafe to break), and the pair's glyphs
+// are the ones the words end in; a new word of characters that may stand beside cuts is put
+// together from its characters the same way.
 #include "dwrite/word_shaping.h"
 
 #include <unicode/uchar.h>
@@ -14,107 +15,18 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "base/byte_order.h"
 #include "dwrite/analysis_text.h"
 #include "dwrite/glyph_shaping.h"
 #include "dwrite/script_table.h"
+#include "dwrite/shaping_cuts.h"
 
 namespace winapi::dwrite {
 namespace {
-
-constexpr hb_tag_t table_tag(char a, char b, char c, char d) { return HB_TAG(a, b, c, d); }
-
-// What a face's lookups do with its space glyph: nothing, kern it with its neighbours, or more.
-enum class space_use { none, kerned, joins };
-
-bool has_table(hb_face_t* face, hb_tag_t tag) {
-  hb_blob_t* blob = hb_face_reference_table(face, tag);
-  bool present = hb_blob_get_length(blob) > 0;
-  hb_blob_destroy(blob);
-  return present;
-}
-
-// The lookups of the table for the scripts, of the features given or of all of them.
-hb_set_t* collect_lookups(hb_face_t* face, hb_tag_t table, const hb_tag_t* scripts, const hb_tag_t* features) {
-  hb_set_t* lookups = hb_set_create();
-  hb_ot_layout_collect_lookups(face, table, scripts, nullptr, features, lookups);
-  return lookups;
-}
-
-// The lookups of the table for the scripts whose glyphs include the glyph.
-hb_set_t* lookups_touching(hb_face_t* face, hb_tag_t table, const hb_tag_t* scripts, hb_codepoint_t glyph) {
-  hb_set_t* lookups = collect_lookups(face, table, scripts, nullptr);
-  hb_set_t* touching = hb_set_create();
-  hb_set_t* glyphs = hb_set_create();
-  for (hb_codepoint_t i = HB_SET_VALUE_INVALID; hb_set_next(lookups, &i);) {
-    hb_set_clear(glyphs);
-    hb_ot_layout_lookup_collect_glyphs(face, table, i, glyphs, glyphs, glyphs, glyphs);
-    if (hb_set_has(glyphs, glyph)) hb_set_add(touching, i);
-  }
-  hb_set_destroy(glyphs);
-  hb_set_destroy(lookups);
-  return touching;
-}
-
-// Whether every lookup of the set positions single glyphs or pairs alone (directly or through
-// extension subtables) and sees base glyphs, so that what it does beside a glyph depends on that
-// glyph and its neighbour only. Read from the positioning table's lookup list; a field past the
-// table's end reads as zero, which is no such lookup.
-bool positions_pairs_only(hb_face_t* face, hb_set_t* lookups) {
-  constexpr uint16_t single = 1, pair = 2, extension = 9, ignores_base_glyphs = 0x0002;
-  hb_blob_t* blob = hb_face_reference_table(face, HB_OT_TAG_GPOS);
-  unsigned size = 0;
-  const auto* data = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &size));
-  auto u16 = [&](size_t at) { return data ? read_be16(data, size, at) : uint16_t(0); };
-  const size_t list = u16(8);
-  bool pairs = list != 0;
-  for (hb_codepoint_t i = HB_SET_VALUE_INVALID; pairs && hb_set_next(lookups, &i);) {
-    const size_t lookup = i < u16(list) ? list + u16(list + 2 + 2 * size_t(i)) : 0;
-    const uint16_t type = lookup ? u16(lookup) : 0, subtables = lookup ? u16(lookup + 4) : 0;
-    pairs = (type == single || type == pair || type == extension) && !(u16(lookup + 2) & ignores_base_glyphs);
-    for (uint16_t t = 0; pairs && type == extension && t < subtables; ++t) {
-      const uint16_t wrapped = u16(lookup + u16(lookup + 6 + 2 * size_t(t)) + 2);
-      pairs = wrapped == single || wrapped == pair;
-    }
-  }
-  hb_blob_destroy(blob);
-  return pairs;
-}
-
-// How shaping text of the script may join the space glyph to what stands beside it: the
-// lookups of every language of the script's tables, and of the tables shaping falls back to,
-// are looked into. Faces shaped by their AAT tables, or kerned by a legacy table where no
-// positioning lookup kerns, count as joining; so do faces whose lookups substitute the space.
-space_use space_use_of(hb_font_t* font, hb_script_t script) {
-  hb_face_t* face = hb_font_get_face(font);
-  hb_codepoint_t space = 0;
-  if (!hb_font_get_nominal_glyph(font, ' ', &space)) return space_use::joins;
-  for (hb_tag_t tag : {table_tag('m', 'o', 'r', 'x'), table_tag('m', 'o', 'r', 't'), table_tag('k', 'e', 'r', 'x')})
-    if (has_table(face, tag)) return space_use::joins;
-  hb_tag_t scripts[HB_OT_MAX_TAGS_PER_SCRIPT + 4];
-  unsigned count = HB_OT_MAX_TAGS_PER_SCRIPT, no_languages = 0;
-  hb_ot_tags_from_script_and_language(script, HB_LANGUAGE_INVALID, &count, scripts, &no_languages, nullptr);
-  for (hb_tag_t fallback : {HB_OT_TAG_DEFAULT_SCRIPT, table_tag('d', 'f', 'l', 't'), table_tag('l', 'a', 't', 'n')})
-    scripts[count++] = fallback;
-  scripts[count] = HB_TAG_NONE;
-  hb_set_t* substituting = lookups_touching(face, HB_OT_TAG_GSUB, scripts, space);
-  hb_set_t* positioning = lookups_touching(face, HB_OT_TAG_GPOS, scripts, space);
-  const hb_tag_t kern[] = {table_tag('k', 'e', 'r', 'n'), HB_TAG_NONE};
-  hb_set_t* kerning = collect_lookups(face, HB_OT_TAG_GPOS, scripts, kern);
-  space_use use = space_use::joins;
-  if (hb_set_is_empty(substituting) && (!hb_set_is_empty(kerning) || !has_table(face, kern[0])))
-    use = hb_set_is_empty(positioning)              ? space_use::none
-          : positions_pairs_only(face, positioning) ? space_use::kerned
-                                                    : space_use::joins;
-  hb_set_destroy(kerning);
-  hb_set_destroy(positioning);
-  hb_set_destroy(substituting);
-  return use;
-}
 
 // A run's text is cut before a space that follows other text, and after spaces before text
 // that may begin a cluster of its own (not a mark or a joiner, which keep their space).
@@ -170,10 +82,10 @@ class word_store {
     if (scratch_) hb_buffer_destroy(scratch_);
   }
 
-  space_use use_of_space(font_face& face, hb_font_t* font, hb_script_t script) {
+  const cut_rules& rules_of(font_face& face, hb_font_t* font, hb_script_t script) {
     auto [it, added] = faces_.try_emplace({face.serial(), script});
-    if (added) it->second = space_use_of(font, script);
-    return it->second;
+    if (added) it->second = std::make_unique<cut_rules>(font, script);
+    return *it->second;
   }
 
   // The context of the run's face, script, locale and features.
@@ -223,29 +135,34 @@ class word_store {
 
   // Appends the word's glyphs to the run being assembled, their clusters moved to where the
   // word starts in it.
-  void append(shaping_context& context, const shaping_request& word, hb_font_t* font, UINT32 start) {
+  void append(shaping_context& context, const cut_rules& rules, const shaping_request& word, hb_font_t* font,
+              UINT32 start) {
     const std::u16string_view text(word.text, word.length);
     auto it = context.words.find(text);
     if (it == context.words.end()) {
-      hb_buffer_t* shaped = shape(word, font);
       ++shaped_;
+      const hb_glyph_info_t* infos = nullptr;
+      const hb_glyph_position_t* positions = nullptr;
       unsigned count = 0;
-      const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
-      const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(shaped, &count);
+      if (compose(context, rules, word, font)) {
+        infos = composed_.infos.data();
+        positions = composed_.positions.data();
+        count = unsigned(composed_.infos.size());
+      } else {
+        hb_buffer_t* shaped = shape(word, font);
+        infos = hb_buffer_get_glyph_infos(shaped, &count);
+        positions = hb_buffer_get_glyph_positions(shaped, &count);
+      }
       // Long pieces (text without spaces) rarely come again.
       if (word.length > max_word_units) return append_glyphs(infos, positions, count, start);
-      if (kept_words_ >= max_words || infos_.size() + count > max_glyphs) forget_words();
-      it = context.words.try_emplace(std::u16string(text), word_span{uint32_t(infos_.size()), count}).first;
-      infos_.insert(infos_.end(), infos, infos + count);
-      positions_.insert(positions_.end(), positions, positions + count);
-      ++kept_words_;
+      it = keep(context, text, infos, positions, count);
     }
     const word_span span = it->second;
     append_glyphs(infos_.data() + span.first, positions_.data() + span.first, span.count, start);
   }
   // The run assembled, taken into the buffer; the assembly starts afresh.
   void take_run(hb_buffer_t* out) {
-    for (const hb_glyph_info_t& info : run_.infos) hb_buffer_add(out, info.codepoint, info.cluster);
+    hb_buffer_set_length(out, unsigned(run_.infos.size()));
     hb_buffer_set_content_type(out, HB_BUFFER_CONTENT_TYPE_GLYPHS);
     hb_buffer_set_direction(out, HB_DIRECTION_LTR);
     unsigned count = 0;
@@ -294,6 +211,71 @@ class word_store {
     kept_words_ = 0;
   }
 
+  using word_entry = std::unordered_map<std::u16string, word_span, text_hash, std::equal_to<>>::iterator;
+
+  word_entry keep(shaping_context& context, std::u16string_view text, const hb_glyph_info_t* infos,
+                  const hb_glyph_position_t* positions, unsigned count) {
+    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs) forget_words();
+    auto it = context.words.try_emplace(std::u16string(text), word_span{uint32_t(infos_.size()), count}).first;
+    infos_.insert(infos_.end(), infos, infos + count);
+    positions_.insert(positions_.end(), positions, positions + count);
+    ++kept_words_;
+    return it;
+  }
+
+  // A word of characters the rules let stand beside cuts is put together from them, each shaped
+  // once, where no two neighbours kern: a page's new words (numbers above all) are mostly made
+  // of characters it has shaped before. Into composed_; false where the word must be shaped.
+  bool compose(shaping_context& context, const cut_rules& rules, const shaping_request& word, hb_font_t* font) {
+    composed_.infos.clear();
+    composed_.positions.clear();
+    const DWRITE_TYPOGRAPHIC_FEATURES* features = word.feature_ranges ? word.features[0] : nullptr;
+    if (word.length < 2 || word.length > max_word_units || (features && features->featureCount)) return false;
+    for (UINT32 i = 0; i < word.length; ++i) {
+      if (!composable(word.text[i])) return false;
+      shaping_request unit = word;
+      unit.text = word.text + i;
+      unit.length = 1;
+      const std::u16string_view text(unit.text, 1);
+      auto it = context.words.find(text);
+      if (it == context.words.end()) {
+        hb_buffer_t* shaped = shape(unit, font);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
+        it = keep(context, text, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
+      }
+      const word_span span = it->second;
+      if (span.count != 1 || !rules.cuts_beside(infos_[span.first].codepoint)) return false;
+      hb_glyph_info_t info = infos_[span.first];
+      info.cluster = i;
+      const hb_glyph_position_t position = positions_[span.first];
+      if (i > 0) {
+        shaping_request pair = word;
+        pair.text = word.text + i - 1;
+        pair.length = 2;
+        pair_glyphs beside;
+        if (!plain_pair(context, pair, font, beside) || beside[0] != composed_.infos.back().codepoint ||
+            beside[1] != info.codepoint)
+          return false;
+      }
+      composed_.infos.push_back(info);
+      composed_.positions.push_back(position);
+    }
+    return true;
+  }
+
+  // Characters that shape alone to one glyph of their own in these scripts, as far as Unicode
+  // says: no surrogates, marks, controls, format characters or separators, and no fraction
+  // slash, around which the fractions' features act.
+  static bool composable(WCHAR unit) {
+    if ((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x2044 || unit == 0x2215) return false;
+    const int8_t type = u_charType(UChar32(unit));
+    return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
+           type != U_CONTROL_CHAR && type != U_FORMAT_CHAR && type != U_SPACE_SEPARATOR &&
+           type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR && type != U_PRIVATE_USE_CHAR &&
+           type != U_UNASSIGNED && !u_hasBinaryProperty(UChar32(unit), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+  }
+
   hb_buffer_t* shape(const shaping_request& word, hb_font_t* font) {
     if (!scratch_) scratch_ = hb_buffer_create();
     hb_buffer_reset(scratch_);
@@ -314,14 +296,15 @@ class word_store {
   std::vector<hb_glyph_info_t> infos_;
   std::vector<hb_glyph_position_t> positions_;
   size_t kept_words_ = 0;
-  // By face serial and script: what the space takes part in.
-  std::map<std::pair<uint64_t, hb_script_t>, space_use> faces_;
+  // By face serial and script.
+  std::map<std::pair<uint64_t, hb_script_t>, std::unique_ptr<cut_rules>> faces_;
   unsigned shaped_ = 0;
   std::u16string key_;
-  struct {
+  struct glyph_list {
     std::vector<hb_glyph_info_t> infos;
     std::vector<hb_glyph_position_t> positions;
-  } run_;
+  };
+  glyph_list run_, composed_;
   std::vector<UINT32> cuts_;
   std::vector<pair_glyphs> beside_;
   hb_buffer_t* scratch_ = nullptr;
@@ -337,13 +320,14 @@ bool shapes_by_words(const shaping_request& r) {
   if (r.feature_ranges > 1 || (r.feature_ranges == 1 && r.feature_range_lengths && r.feature_range_lengths[0] < r.length))
     return false;
   hb_font_t* font = r.face->shaping_font();
-  return font && word_store::of_thread().use_of_space(*r.face, font, script) != space_use::joins;
+  return font && word_store::of_thread().rules_of(*r.face, font, script).space() != space_use::joins;
 }
 
 bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
   hb_font_t* font = r.face->shaping_font();
   word_store& store = word_store::of_thread();
-  const bool kerned = store.use_of_space(*r.face, font, harfbuzz_script(r.analysis.script)) == space_use::kerned;
+  const cut_rules& rules = store.rules_of(*r.face, font, harfbuzz_script(r.analysis.script));
+  const bool kerned = rules.space() == space_use::kerned;
   shaping_context& context = store.context_of(r);
   std::vector<UINT32>& cuts = store.cuts();
   for (UINT32 i = 1; i < r.length; ++i)
@@ -362,7 +346,7 @@ bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
     word.text = r.text + (k ? cuts[k - 1] : 0);
     word.length = cuts[k] - (k ? cuts[k - 1] : 0);
     const size_t first_glyph = store.assembled();
-    store.append(context, word, font, UINT32(word.text - r.text));
+    store.append(context, rules, word, font, UINT32(word.text - r.text));
     // The words' own glyphs beside the cut must be the pair's for its test to hold.
     if (kerned && k > 0 && !store.glyphs_around(first_glyph, beside[k - 1])) {
       store.drop_run();

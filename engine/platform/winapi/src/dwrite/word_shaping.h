@@ -3,7 +3,8 @@
 // on a thread and its glyphs are reused wherever it comes again. Only runs whose result cannot
 // differ take this way: horizontal, left to right, with features over the whole run, in a face
 // whose space glyph takes part in no substitution or positioning (nothing reaches across a space),
-// or is only kerned and not with the characters beside the run's spaces.
+// or is only kerned and not with the characters beside the run's spaces. A new word whose
+// characters only kerning touches, none kerned with its neighbour, is put together from them.
 #pragma once
 
 struct hb_buffer_t;
