@@ -55,7 +55,12 @@ gool::color_ref parse_color_name_value(tool::wchars text) {
     ascii = text[i] < 0x80;
     word[i] = text[i] >= u'A' && text[i] <= u'Z' ? char(text[i] - u'A' + u'a') : char(text[i]);
   }
-  if (ascii) return gool::parse_color(tool::chars(word, text.length));
+  if (ascii) {
+    tool::chars w(word, text.length);
+    // A plain word can only be a colour's name: the forms with "#" or "(" are not tried.
+    if (w.first() != '#' && w.index_of('(') < 0) return gool::color_by_name(w).value_or(gool::color_unset);
+    return gool::parse_color(w);
+  }
   tool::string narrow;
   tool::wide_to_ansi(narrow, text);
   char* p = narrow.head();

@@ -10,32 +10,6 @@ namespace html {
 
 namespace {
 
-// A property name in the system code page, kept on the stack when it is short ASCII, as
-// nearly every one is, so that reading a declaration makes no string for its name.
-class property_name {
-public:
-  explicit property_name(tool::wchars w) {
-    bool ascii = w.length < sizeof short_;
-    for (size_t i = 0; ascii && i < w.length; ++i) ascii = w[i] < 0x80;
-    if (!ascii) {
-      long_ = css_narrow(w);
-      text_ = long_.c_str();
-      return;
-    }
-    for (size_t i = 0; i < w.length; ++i) short_[i] = char(w[i]);
-    short_[w.length] = 0;
-    text_ = short_;
-  }
-  property_name(const property_name&) = delete;
-  property_name& operator=(const property_name&) = delete;
-  const char* c_str() const { return text_; }
-
-private:
-  char short_[64];
-  tool::string long_;
-  const char* text_;
-};
-
 // After a name that is not followed by ":": the rest of the block is dropped. False.
 bool drop_block(css_parser& p, int token_in_place_of_colon) {
   if (token_in_place_of_colon == u'}') return false;
@@ -107,6 +81,8 @@ int read_mixin_arguments(css_parser& p, const mixin& m, tool::hash_table<tool::u
 }
 
 bool parse_declarations(css_parser& p, style_prop_list* list) {
+  // One list for every declaration of the block: its room is kept from one to the next.
+  value_list values;
   for (;;) {
     int t = p.scanner.css_next_name_token();
     switch (t) {
@@ -114,14 +90,13 @@ bool parse_declarations(css_parser& p, style_prop_list* list) {
       case u'}': return true;
       case css_token::end: return false;
       case css_token::name: {
-        property_name name(p.scanner.token_text());
+        css_narrow_name name(p.scanner.token_text());
         int colon = p.scanner.css_next_name_token();
         if (colon != u':') {
           p.report(debug_severity::error, p.scanner.line, "bad property declaration syntax of '%s' at (%s(%d))\n",
                    name.c_str());
           return drop_block(p, colon);
         }
-        value_list values;
         bool important = false;
         if (!css_parse_value_list(p.doc, p.source_url, p.scanner, values, important, p.lookup, list_form_plain)) {
           p.report(debug_severity::warning, p.scanner.line, "unrecognized property syntax of '%s' at (%s(%d))\n",

@@ -28,13 +28,13 @@ int css_scanner::css_next_name_token() {
     bool is_var = name == tool::wchars(u"var");
     if ((is_var || name == tool::wchars(u"attr")) && peek() == u'(') {
       ++cursor;
-      token_.resize(0);
+      token_.clear();
       if (!read_name(name_mode::declaration) || peek() != u')') return css_token::error;
       ++cursor;
       return is_var ? css_token::variable : css_token::attribute;
     }
     if (name.length >= 2 && name[0] == u'-' && name[1] == u'-') {
-      token_.remove(0, 2);
+      token_.remove_front(2);
       return css_token::variable;
     }
     return css_token::name;

@@ -54,6 +54,26 @@ tool::string css_narrow(tool::wchars text) {
   return out;
 }
 
+css_narrow_name::css_narrow_name(tool::wchars w) {
+  bool ascii = w.length < sizeof short_;
+  for (size_t i = 0; ascii && i < w.length; ++i) ascii = w[i] < 0x80;
+  if (!ascii) {
+    long_ = css_narrow(w);
+    text_ = long_.c_str();
+    length_ = long_.length();
+    return;
+  }
+  for (size_t i = 0; i < w.length; ++i) short_[i] = char(w[i]);
+  short_[w.length] = 0;
+  text_ = short_;
+  length_ = w.length;
+}
+
+tool::string css_scanner::shared_narrow_token_text() {
+  css_narrow_name name(token_text());
+  return shared_narrow_texts_.of(name.to_slice());
+}
+
 css_scanner::css_scanner(tool::wchars text, const tool::string& source_url, int first_line)
     : source_url(source_url), line(first_line), token_line_(first_line) {
   own_wide(text);
@@ -136,38 +156,25 @@ void css_scanner::append_char() {
 }
 
 void css_scanner::append_text(const char* from, const char* to) {
-  // Made wide in pieces on the stack, each with room for a last surrogate pair; ASCII goes
-  // eight bytes at a time.
-  char16_t piece[64];
+  // ASCII goes in by runs, found eight bytes at a time.
   while (from < to) {
-    size_t n = 0;
-    while (from < to && n < 63) {
-      uint64_t word;
-      if (to - from >= 8 && n <= 55 && (std::memcpy(&word, from, 8), (word & 0x8080808080808080u) == 0)) {
-        for (int k = 0; k < 8; ++k) piece[n + k] = char16_t(from[k]);
-        n += 8, from += 8;
-      } else if (uint8_t(*from) < 0x80) {
-        piece[n++] = char16_t(*from++);
-      } else {
-        n += size_t(tool::utf16_encode(decode(from), piece + n));
-        from += char_length(*from);
-      }
-    }
-    token_.append(piece, n);
+    const char* run = from;
+    uint64_t word;
+    while (to - run >= 8 && (std::memcpy(&word, run, 8), (word & 0x8080808080808080u) == 0)) run += 8;
+    while (run < to && uint8_t(*run) < 0x80) ++run;
+    token_.append_ascii(from, size_t(run - from));
+    from = run;
+    if (from == to) return;
+    char16_t pair[2];
+    token_.append(pair, size_t(tool::utf16_encode(decode(from), pair)));
+    from += char_length(*from);
   }
 }
 
-tool::wchars css_scanner::token_text() {
-  size_t n = token_.length();
-  if (n == 0) return {};
-  // The zero goes into the room past the token, where the next character would.
-  if (token_.capacity() == n && !token_.reserve(n + 1)) return {};
-  token_.data()[n] = 0;
-  return token_.to_slice();
-}
+tool::wchars css_scanner::token_text() { return token_.text(); }
 
 void css_scanner::start_token() {
-  token_.resize(0);
+  token_.clear();
   token_start = cursor;
   token_line_ = line;
 }
@@ -241,10 +248,10 @@ bool css_scanner::skip_to(tool::wchars set, tool::wchars& before) {
     char16_t c = uint8_t(*cursor);
     if (c < 0x80 && set.contains(c)) {
       std::swap(token_, before_);
-      token_.resize(0);
+      token_.clear();
       append_text(from, cursor++);
       std::swap(token_, before_);
-      before = before_.to_slice();
+      before = before_.text();
       return true;
     }
     if (c == u'\n') ++line;
@@ -376,27 +383,20 @@ bool css_scanner::can_start_name(name_mode mode) const {
 bool css_scanner::read_name(name_mode mode) {
   if (!can_start_name(mode)) return false;
   if (mode == name_mode::attribute && peek() == u'@') append(char16_t(*cursor++));
-  else if (peek() != u'\\') append_char();
   uint8_t bit = uint8_t(1u << int(mode));
   while (cursor < end) {
-    // A run of plain name characters is made wide as it is read, in pieces on the stack that
-    // go into the token at once; a piece keeps room for a surrogate pair.
-    char16_t piece[64];
-    size_t n = 0;
-    for (; cursor < end; ++cursor) {
-      uint8_t b = uint8_t(*cursor);
-      if (n >= 63) token_.append(piece, n), n = 0;
-      if (b < 0x80) {
-        if (!(name_char_modes[b] & bit)) break;
-        piece[n++] = b;
-        continue;
-      }
+    // A run of plain ASCII name characters goes into the token at once.
+    const char* run = cursor;
+    while (run < end && uint8_t(*run) < 0x80 && (name_char_modes[uint8_t(*run)] & bit)) ++run;
+    token_.append_ascii(cursor, size_t(run - cursor));
+    cursor = run;
+    if (cursor == end) break;
+    if (uint8_t(*cursor) >= 0x80) {
       if (!is_other_name_char(unit_at(cursor), mode)) break;
-      n += size_t(tool::utf16_encode(decode(cursor), piece + n));
-      cursor += char_length(*cursor) - 1;
+      append_char();
+      continue;
     }
-    token_.append(piece, n);
-    if (cursor == end || *cursor != u'\\' || !can_start_escape()) break;
+    if (*cursor != u'\\' || !can_start_escape()) break;
     if (is_lone_hex_escape()) {
       ++cursor;
       break;

@@ -10,6 +10,7 @@
 #include <concepts>
 #include <cstdint>
 
+#include "html/css/css_token_buffer.h"
 #include "html/css/rule_texts.h"
 #include "html/css/shared_texts.h"
 #include "tool/containers/array.h"
@@ -109,6 +110,8 @@ public:
   const tool::handle<rule_texts>& selector_texts();
   // The last token's text as a string shared with its other readings in selectors.
   tool::ustring shared_token_text() { return shared_texts_.of(token_text()); }
+  // The same in the system code page (type names).
+  tool::string shared_narrow_token_text();
 
   // A place in the text to come back to.
   struct position {
@@ -189,10 +192,11 @@ private:
   void append_text(const char* from, const char* to);
 
   tool::array<char> own_;
-  tool::array<char16_t> token_;
-  tool::array<char16_t> before_;
+  css_token_buffer token_;
+  css_token_buffer before_;
   tool::handle<rule_texts> selector_texts_;
   shared_texts shared_texts_;
+  shared_narrow_texts shared_narrow_texts_;
   int token_line_ = 0;
 };
 
@@ -212,5 +216,22 @@ private:
 // Names and other token text as narrow strings, in the system code page the name registries
 // take.
 tool::string css_narrow(tool::wchars text);
+
+// A name in the system code page, kept on the stack when it is short ASCII, as nearly every
+// one is, so that reading it makes no string.
+class css_narrow_name {
+public:
+  explicit css_narrow_name(tool::wchars w);
+  css_narrow_name(const css_narrow_name&) = delete;
+  css_narrow_name& operator=(const css_narrow_name&) = delete;
+  const char* c_str() const { return text_; }
+  tool::chars to_slice() const { return tool::chars(text_, length_); }
+
+private:
+  char short_[64];
+  tool::string long_;
+  const char* text_;
+  size_t length_;
+};
 
 }  // namespace html

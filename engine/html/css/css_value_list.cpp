@@ -129,8 +129,18 @@ bool css_parse_value_item(document* d, const tool::string& base_url, css_scanner
 bool css_parse_value_list(document* d, const tool::string& base_url, css_scanner& s, value_list& out,
                           bool& important, style_bag* lookup, int list_form) {
   out.clear();
-  value_list group;
-  int commas = list_form == list_form_groups ? 1 : 0;
+  // Items gather in out itself until a comma makes groups of them, so that the common
+  // declaration without one fills the caller's list and nothing else.
+  value_list items;
+  value_list* group = &out;
+  int commas = 0;
+  auto begin_groups = [&] {
+    if (group == &items) return;
+    items = std::move(out);
+    out.clear();
+    group = &items;
+  };
+  if (list_form == list_form_groups) begin_groups(), commas = 1;
   for (bool more = true; more;) {
     int t = s.css_next_token();
     switch (t) {
@@ -144,20 +154,22 @@ bool css_parse_value_list(document* d, const tool::string& base_url, css_scanner
             break;
           }
         }
-        out.push(tool::value::make_array_of(group, tool::value::list_plain));
-        group.clear();
+        begin_groups();
+        out.push(tool::value::make_array_of(*group, tool::value::list_plain));
+        group->clear();
         ++commas;
         break;
       case u'/': {
-        if (group.is_empty()) {
+        if (group->is_empty()) {
           more = false;
           break;
         }
         value_list pair;
-        pair.push(group.pop());
+        pair.push(group->pop());
         bool pair_important = false;
-        if (!css_parse_value_item(d, base_url, s, pair, pair_important, lookup) || pair_important) return false;
-        group.push(tool::value::make_array_of(pair, tool::value::list_slash));
+        if (!css_parse_value_item(d, base_url, s, pair, pair_important, lookup) || pair_important)
+          return out.clear(), false;
+        group->push(tool::value::make_array_of(pair, tool::value::list_slash));
         break;
       }
       case u';':
@@ -167,12 +179,11 @@ bool css_parse_value_list(document* d, const tool::string& base_url, css_scanner
         break;
       default:
         s.unread();
-        if (!css_parse_value_item(d, base_url, s, group, important, lookup)) return false;
+        if (!css_parse_value_item(d, base_url, s, *group, important, lookup)) return out.clear(), false;
         break;
     }
   }
-  if (commas) out.push(tool::value::make_array_of(group, tool::value::list_space));
-  if (out.is_empty()) out = std::move(group);
+  if (commas) out.push(tool::value::make_array_of(*group, tool::value::list_space));
   return css_value_within_bounds(out);
 }
 

@@ -112,7 +112,7 @@ int css_scanner::read_function_like() {
     if (name == tool::wchars(s.name)) kind = s.kind;
   ++cursor;
   if (kind == css_token::function) return kind;
-  token_.resize(0);
+  token_.clear();
   if (kind == css_token::url || kind == css_token::path) {
     skip_space();
     if (peek() == u'"' || peek() == u'\'') {
@@ -154,7 +154,7 @@ int css_scanner::css_next_token() {
       const char* after = cursor;
       if (read_name(name_mode::value) && token_text() == tool::wchars(u"important")) return css_token::important;
       cursor = after;
-      token_.resize(0);
+      token_.clear();
       return css_token::error;
     }
     case u'*': case u'+': case u'.': return read_number();

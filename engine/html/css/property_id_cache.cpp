@@ -1,4 +1,5 @@
-// The cache's hash is FNV-1a over the name's bytes.
+// The cache's hash is FNV-1a over the name's bytes; the near table takes its low bits, the far
+// one the next ones.
 #include "html/css/property_id_cache.h"
 
 #include "html/markup/css_property_names.h"
@@ -9,13 +10,20 @@ int32_t property_id_cache::id_of(const char* name) {
   uint32_t hash = 2166136261u;
   size_t length = 0;
   for (; name[length]; ++length) hash = (hash ^ uint8_t(name[length])) * 16777619u;
-  entry& e = entries_[(hash ^ hash >> 16) & 63];
-  if (length < sizeof e.name && std::memcmp(e.name, name, length + 1) == 0) return e.id;
-  int32_t id = css_property_id_of(name);
-  if (length < sizeof e.name) {
-    std::memcpy(e.name, name, length + 1);
-    e.id = id;
+  hash ^= hash >> 16;
+  entry& e = near_[hash % near_size];
+  bool fits = length < sizeof e.name;
+  if (fits && std::memcmp(e.name, name, length + 1) == 0) return e.id;
+  entry* far = far_ ? &far_[(hash / near_size) % far_size] : nullptr;
+  int32_t id;
+  if (far && fits && std::memcmp(far->name, name, length + 1) == 0) {
+    id = far->id;
+  } else {
+    id = css_property_id_of(name);
+    if (!far_ && ++lookups_ > far_after) far_ = std::make_unique<entry[]>(far_size);
+    if (far && fits) std::memcpy(far->name, name, length + 1), far->id = id;
   }
+  if (fits) std::memcpy(e.name, name, length + 1), e.id = id;
   return id;
 }
 

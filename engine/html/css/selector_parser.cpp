@@ -51,7 +51,7 @@ bool style_def::parse_compound(style_bag* bag, css_scanner& s, bool allow_pseudo
     if (t == u'*') {
       type_test = any_type;
     } else {
-      type_name = css_narrow(s.token_text());
+      type_name = s.shared_narrow_token_text();
       int32_t tag = intern_tag_name(type_name.to_slice(), true);
       if (is_real_tag(tag)) type_test = uint32_t(tag);
     }
@@ -77,17 +77,17 @@ bool style_def::parse_compound(style_bag* bag, css_scanner& s, bool allow_pseudo
         if (ok) add_attribute_test({12, u'=', s.shared_token_text()});
         break;
       case u'[': ok = parse_attribute_test(s); break;
+      // The name is the scanner's token: both readers take it in before reading on.
       case css_token::colon_name: {
-        tool::ustring name(s.token_text());
-        if (name == u"after" || name == u"before") ok = allow_pseudo_elements && parse_pseudo_element(bag, s, name);
+        tool::wchars name = s.token_text();
+        if (name == tool::wchars(u"after") || name == tool::wchars(u"before"))
+          ok = allow_pseudo_elements && parse_pseudo_element(bag, s, name);
         else ok = parse_pseudo_class(bag, s, name);
         break;
       }
-      case css_token::double_colon_name: {
-        tool::ustring name(s.token_text());
-        ok = allow_pseudo_elements && parse_pseudo_element(bag, s, name);
+      case css_token::double_colon_name:
+        ok = allow_pseudo_elements && parse_pseudo_element(bag, s, s.token_text());
         break;
-      }
       default: return false;
     }
     if (!ok) return skip_to_list_separator(s), false;
@@ -97,7 +97,7 @@ bool style_def::parse_compound(style_bag* bag, css_scanner& s, bool allow_pseudo
 bool style_def::parse_attribute_test(css_scanner& s) {
   if (s.css_next_attribute_name_token() != css_token::name) return false;
   attribute_test test;
-  test.name = normal_name_id(attribute_id_of(css_narrow(s.token_text())));
+  test.name = normal_name_id(attribute_id_of_cstr(css_narrow_name(s.token_text()).c_str()));
   switch (s.css_next_selector_token(true)) {
     case u']': add_attribute_test(test); return true;
     case u'=': test.op = u'='; break;
@@ -172,7 +172,7 @@ tool::handle<style_def> parse_selector(style_bag* bag, css_scanner& s) {
       case css_token::dot_name: case u'(': case u'*': case u'[': {
         s.unread();
         tool::handle<style_def> c = new style_def();
-        c->left = current;
+        c->left = std::move(current);
         if (!c->parse_compound(bag, s, true)) return nullptr;
         current = std::move(c);
         continue;

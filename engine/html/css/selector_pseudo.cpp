@@ -46,7 +46,7 @@ int32_t negated(int32_t n) { return n == INT32_MIN ? INT32_MAX : -n; }
 }  // namespace
 
 bool style_def::parse_pseudo_class(style_bag* bag, css_scanner& s, tool::wchars name) {
-  tool::string text = css_narrow(name);
+  css_narrow_name text(name);
   uint64_t bit = 0;
   if (selector_state_bit(text.to_slice(), bit)) {
     state_mask = (state_mask & ~excluded_by(bit)) | bit;
@@ -128,7 +128,7 @@ bool style_def::parse_nth(css_scanner& s, int32_t& step, int32_t& offset) {
 bool style_def::parse_tag_argument(css_scanner& s, uint32_t& tag) {
   if (s.css_next_selector_token(false) != u'(') return s.unread(), true;
   if (s.css_next_selector_token(true) != css_token::name) return false;
-  int32_t id = intern_tag_name(css_narrow(s.token_text()).to_slice(), true);
+  int32_t id = intern_tag_name(css_narrow_name(s.token_text()).to_slice(), true);
   if (id == 0 || uint32_t(id) >= 0xFFFFFFFEu) return false;
   tag = uint32_t(id);
   return s.css_next_selector_token(true) == u')';

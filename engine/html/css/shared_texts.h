@@ -1,9 +1,12 @@
-// The texts a parse meets again and again in selectors (class names, ids, attribute values),
-// made once: every compound that names one holds the same string. A large sheet names a few
-// thousand classes in tens of thousands of compounds.
+// The texts a parse meets again and again in selectors (class names, ids, attribute values,
+// type names), made once: every compound that names one holds the same string. A large sheet
+// names a few thousand classes in tens of thousands of compounds.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
@@ -11,18 +14,63 @@
 
 namespace html {
 
-class shared_texts {
+// S: the string kind (wide or narrow).
+template <class S>
+class shared_text_table {
 public:
+  using text = tool::slice<typename S::char_type>;
+
   // The string of the text, made at its first sight.
-  tool::ustring of(tool::wchars text);
+  S of(text t) {
+    if (t.empty()) return S();
+    if (2 * (used_ + 1) > slots_.length()) grow();
+    size_t mask = slots_.length() - 1;
+    uint32_t h = hash(t);
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+      S& slot = slots_[i];
+      if (slot.is_empty()) {
+        slot = S(t);
+        hashes_[i] = h;
+        ++used_;
+        return slot;
+      }
+      if (hashes_[i] == h && slot.to_slice() == t) return slot;
+    }
+  }
 
 private:
-  void grow();
+  // FNV-1a over the characters: the table's own, since nothing else sees its hashes.
+  static uint32_t hash(text t) {
+    uint32_t h = 2166136261u;
+    for (auto c : t) h = (h ^ uint32_t(c)) * 16777619u;
+    return h ^ h >> 15;
+  }
 
-  // Open addressing over a power of two of slots, at most half of them used; an empty string
-  // is a free slot.
-  tool::array<tool::ustring> slots_;
+  // Open addressing over a power of two of slots, at most half of them used, probed linearly
+  // from the text's hash; an empty string is a free slot. Each slot's hash is kept beside it,
+  // so that a probe compares texts only when the hashes agree.
+  void grow() {
+    tool::array<S> old = std::move(slots_);
+    tool::array<uint32_t> old_hashes = std::move(hashes_);
+    size_t size = std::max<size_t>(64, old.length() * 2);
+    slots_ = tool::array<S>(size);
+    hashes_ = tool::array<uint32_t>(size);
+    size_t mask = size - 1;
+    for (size_t k = 0; k < old.length(); ++k) {
+      if (old[k].is_empty()) continue;
+      size_t i = old_hashes[k] & mask;
+      while (!slots_[i].is_empty()) i = (i + 1) & mask;
+      slots_[i] = std::move(old[k]);
+      hashes_[i] = old_hashes[k];
+    }
+  }
+
+  tool::array<S> slots_;
+  tool::array<uint32_t> hashes_;
   size_t used_ = 0;
 };
+
+using shared_texts = shared_text_table<tool::ustring>;
+using shared_narrow_texts = shared_text_table<tool::string>;
 
 }  // namespace html

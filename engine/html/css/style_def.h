@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "html/css/first_inline_list.h"
 #include "html/css/rule_texts.h"
 #include "html/style/style_prop_bag.h"
 #include "html/style/style_prop_list.h"
@@ -49,7 +50,7 @@ public:
   // Reads one compound from the scanner; false when it could not, after skipping to the next
   // "{" or ",". Pseudo-elements are read only when allowed and a bag is given.
   bool parse_compound(style_bag* bag, css_scanner& s, bool allow_pseudo_elements);
-  size_t add_attribute_test(const attribute_test& t) { return size_t(attribute_tests.push(t)); }
+  size_t add_attribute_test(const attribute_test& t) { return attribute_tests.push(t); }
   specificity_t specificity() const;
   bool has_pseudo_element() const { return pseudo_element != no_pseudo_element && pseudo_element != 0x80000001 && pseudo_element != 0; }
 
@@ -106,7 +107,7 @@ public:
   const char* text = nullptr;
   tool::string type_name;
   tool::ustring id;
-  tool::array<attribute_test> attribute_tests;
+  first_inline_list<attribute_test> attribute_tests;
   tool::string owner_key;
   tool::handle<style_def> left;
   // The first compound of the :not() list; the others follow through their left links.
