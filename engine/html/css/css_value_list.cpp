@@ -40,7 +40,10 @@ bool null_keyword(tool::wchars name, tool::value& out) {
   return false;
 }
 
-tool::value name_value(tool::wchars name) {
+// The scanner's name token as a value; a symbol shares its string with the other readings
+// of the word.
+tool::value name_value(css_scanner& s) {
+  tool::wchars name = s.token_text();
   tool::value v;
   if (null_keyword(name, v)) return v;
   if (equals_ignoring_case(name, u"currentcolor")) return make_currentcolor_value();
@@ -49,7 +52,7 @@ tool::value name_value(tool::wchars name) {
   length l;
   l.parse(name, length::mode_pixels);
   if (!l.is_undefined()) return l.to_value();
-  return tool::value::make_symbol(name);
+  return tool::value::make_string_shared(s.shared_token_text(), tool::value::string_symbol);
 }
 
 // After an error: on to ";" (consumed) or "}" (left unread) or the end.
@@ -89,7 +92,7 @@ bool css_parse_value_item(document* d, const tool::string& base_url, css_scanner
     case u';':
     case u',':
     case u'}': s.unread(); return true;
-    case css_token::name: v = name_value(s.token_text()); break;
+    case css_token::name: v = name_value(s); break;
     case css_token::at_keyword: {
       if (list.length() > constant_expansion_limit) return true;
       tool::value c = css_constant(d, lookup, s.token_text());
@@ -97,7 +100,7 @@ bool css_parse_value_item(document* d, const tool::string& base_url, css_scanner
       else if (!c.is_undefined()) list.push(c);
       return true;
     }
-    case css_token::string: v = tool::value::make_string(s.token_text()); break;
+    case css_token::string: v = tool::value::make_string_shared(s.shared_token_text()); break;
     case css_token::integer: v = css_token_value::integer(s.token_text(), true); break;
     case css_token::real: v = css_token_value::real(s.token_text()); break;
     case css_token::time: v = css_token_value::time(s.token_text()); break;

@@ -34,11 +34,20 @@ public:
         ++used_;
         return slot;
       }
-      if (hashes_[i] == h && slot.to_slice() == t) return slot;
+      if (hashes_[i] == h && same(slot, t)) return slot;
     }
   }
 
 private:
+  // Texts are short: compared in place rather than by a call.
+  static bool same(const S& slot, text t) {
+    if (slot.length() != t.length) return false;
+    const auto* a = slot.c_str();
+    for (size_t i = 0; i < t.length; ++i)
+      if (a[i] != t[i]) return false;
+    return true;
+  }
+
   // FNV-1a over the characters: the table's own, since nothing else sees its hashes.
   static uint32_t hash(text t) {
     uint32_t h = 2166136261u;
