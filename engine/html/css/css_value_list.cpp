@@ -40,10 +40,8 @@ bool null_keyword(tool::wchars name, tool::value& out) {
   return false;
 }
 
-// The scanner's name token as a value; a symbol shares its string with the other readings
-// of the word.
-tool::value name_value(css_scanner& s) {
-  tool::wchars name = s.token_text();
+// A name as a value; a symbol holds the shared string of its text.
+tool::value word_value(tool::wchars name, const tool::ustring& shared) {
   tool::value v;
   if (null_keyword(name, v)) return v;
   if (equals_ignoring_case(name, u"currentcolor")) return make_currentcolor_value();
@@ -52,7 +50,28 @@ tool::value name_value(css_scanner& s) {
   length l;
   l.parse(name, length::mode_pixels);
   if (!l.is_undefined()) return l.to_value();
-  return tool::value::make_string_shared(s.shared_token_text(), tool::value::string_symbol);
+  return tool::value::make_string_shared(shared, tool::value::string_symbol);
+}
+
+// Values without a block of their own, or immutable strings: a word's reading that every
+// later reading of it may share.
+bool shareable(const tool::value& v) {
+  switch (v.type()) {
+    case tool::value::t_null: case tool::value::t_length: case tool::value::t_color: case tool::value::t_string: return true;
+    default: return false;
+  }
+}
+
+// The scanner's name token as a value, read once per distinct word of the text.
+tool::value name_value(css_scanner& s) {
+  tool::wchars name = s.token_text();
+  if (name.empty()) return word_value(name, tool::ustring());
+  bool added;
+  auto& known = s.name_values().find_or_add(name, added);
+  if (!known.value.is_undefined()) return known.value;
+  tool::value v = word_value(name, known.text);
+  if (added && shareable(v)) known.value = v;
+  return v;
 }
 
 // After an error: on to ";" (consumed) or "}" (left unread) or the end.
