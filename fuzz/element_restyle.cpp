@@ -1,13 +1,17 @@
 // Fuzzes styling and restyling: the input is cut at "\x00\x01" into markup, a style sheet and
 // operations. Every element is styled; then attribute sets and removals, state changes, runtime
 // styles, text changes and geometry queries picked by the operation bytes run, each followed
-// by the restyle the view's queue does, and everything is styled again.
+// by the restyle the view's queue does, and everything is styled again. Then every element
+// styled anew must have exactly the style it computes alone, nothing lent or remembered.
 #include <cstdint>
 #include <iterator>
 #include <string>
 
 #include "fuzz_document.h"
+#include "html/css/style_bag.h"
 #include "html/dom/element.h"
+#include "html/dom/element_walker.h"
+#include "html/style/style.h"
 #include "html/markup/attribute_names.h"
 
 namespace {
@@ -70,6 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     v->on_idle();
   }
   doc->update_state_styles(v);
+  doc->invalidate_style(v, true);
+  doc->update_state_styles(v);
+  for (html::element_handle e = html::next_element_in_order(doc, doc); e; e = html::next_element_in_order(e.ptr(), doc)) {
+    if (e->get_owner_document() != doc || e->computed_style->is_placeholder()) continue;
+    tool::handle<html::style> styled = e->computed_style;
+    doc->get_style_bag().forget_computed_styles();
+    e->drop_style_resources();
+    const html::style* alone = e->compute_style(v, doc, false, true);
+    if (html::style::differs(*styled, *alone)) __builtin_trap();
+  }
   doc->dispose_node(v);
   return 0;
 }

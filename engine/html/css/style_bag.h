@@ -12,6 +12,7 @@
 #include "api/resource_asset.h"
 #include "html/css/attribute_value_cache.h"
 #include "html/css/rule_index.h"
+#include "html/dom/style_sharing.h"
 #include "html/style/declaration_list_pool.h"
 #include "html/style/matched_style_cache.h"
 #include "tool/containers/array.h"
@@ -187,8 +188,14 @@ public:
   void destroy_and_delete() override {}  // the document's storage; its own release ends it
   tool::chars get_type_name() const override { return tool::chars("html.doc_style_bag"); }
 
-  // Styles computed for the document's elements by what made them.
+  // Styles computed for the document's elements by what made them, and the elements lending
+  // theirs; both forgotten when rules change.
   matched_style_cache& computed_styles() { return computed_styles_; }
+  style_sharing_cache& style_sharing() { return style_sharing_; }
+  void forget_computed_styles() {
+    computed_styles_.clear();
+    style_sharing_.clear();
+  }
   // The elements' attribute declarations, shared by what they declare.
   declaration_list_pool& attribute_lists() { return attribute_lists_; }
   // Values read from the elements' presentation attributes.
@@ -197,6 +204,7 @@ public:
 private:
   tool::resource& owner_;
   matched_style_cache computed_styles_;
+  style_sharing_cache style_sharing_;
   declaration_list_pool attribute_lists_;
   attribute_value_cache attribute_values_;
 };

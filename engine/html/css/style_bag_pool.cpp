@@ -10,9 +10,10 @@
 namespace html {
 
 uint32_t style_pool_traits::hash(const style& s) { return s.hash(); }
-// Records whose transitions differ stay apart, so that no element loses its own transitions.
+// Records whose transitions differ stay apart, so that no element loses its own transitions, and
+// so do records that read their element, so that the marker holds for every element of one.
 bool style_pool_traits::equal(const style& a, const style& b) {
-  return style::equals(a, b) && style::same_transitions(a, b);
+  return style::equals(a, b) && style::same_transitions(a, b) && a.reads_element == b.reads_element;
 }
 
 tool::handle<style> style_bag::intern_style(const style& s) {

@@ -155,7 +155,7 @@ void document::announce_image(view* v, const image_ref& img) {
 
 void document::invalidate_style(view* v, bool deep) {
   // Blocks may have changed in place; what they computed is not known to hold any more.
-  styles.computed_styles().clear();
+  styles.forget_computed_styles();
   if (deep) drop_render_caches(v);
   element::invalidate_style(v, deep);
 }

@@ -11,7 +11,7 @@ namespace html {
 
 bool document::set_styles_from_text(tool::wchars text, const tool::string& base_url) {
   styles.clear();
-  styles.computed_styles().clear();
+  styles.forget_computed_styles();
   css_parser p(tool::string(" "), text, this, base_url, 1);
   parse_style_sheet(p, tool::wchars(), false, nullptr);
   return true;

@@ -764,12 +764,11 @@ public:
 
   // Style application (element_style.cpp, element_style_adjust.cpp). compute_style styles
   // unstyled layout ancestors first, top-down in a loop, then cascades the element (or takes
-  // its previous sibling's equal style) and reports a changed style with notify.
+  // the style an alike element lends, unless no_sharing) and reports a changed style with notify.
   const style* compute_style(view* v, document* d, bool notify, bool no_sharing);
   void compute_style_in_context(view* v, document* d);
   // Fills the accumulator in cascade order; answers whether the result must stay private.
   bool cascade_style(const style*& parent_style, view* v, document* d, matched_styles& out);
-  const style* find_style_sharing_sibling(view* v, document* d);
   virtual void adjust_computed_style(view* v, document* d, style* s);
   virtual const style* get_inherited_style_source(view* v);
   // Moves the "style" attribute into the runtime style; false when there is none.

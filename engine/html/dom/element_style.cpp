@@ -1,6 +1,6 @@
-// How an element gets its computed style: unstyled ancestors first, the cascade in its fixed
-// order, sharing an equal style with the previous sibling, interning in the document's pool,
-// and the "style" attribute moving to the runtime style.
+// How an element gets its computed style: unstyled ancestors first, a style lent by an element
+// that would compute the same (style_sharing.h), else the cascade in its fixed order and
+// interning in the document's pool, and the "style" attribute moving to the runtime style.
 #include <algorithm>
 #include <utility>
 
@@ -14,6 +14,7 @@
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/dom/holders.h"
+#include "html/dom/style_sharing.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
 #include "html/style/matched_styles.h"
@@ -86,12 +87,6 @@ tool::string cascade_style_set_name(const matched_styles& acc, const style& pare
   return int32_t(appearance) == style::appearance_none && !base.is_empty() ? base : set;
 }
 
-bool same_style_set(element* a, element* b) {
-  style_set_holder* x = a->resolve_style_set();
-  style_set_holder* y = b->resolve_style_set();
-  return x == y || (x && y && x->name == y->name && x->url == y->url);
-}
-
 }  // namespace
 
 uint64_t style_computation_count() { return styles_computed; }
@@ -114,21 +109,19 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
     inherit_parent_states(this, lp);
   }
   uint64_t before = state;
-  const style* shared = no_sharing ? nullptr : find_style_sharing_sibling(v, d);
-  if (shared || d) ++styles_computed;
-  if (shared) {
-    // The sibling's rules were matched, not this element's: their state tests come along, or
-    // a state change here would not restyle.
-    style_state_mask |= get_previous_element_sibling()->style_state_mask;
-    computed_style = const_cast<style*>(shared);
+  if (!d) return used_style.ptr();
+  ++styles_computed;
+  style_sharing_cache& sharing = d->get_style_bag().style_sharing();
+  element_handle lender = no_sharing || d->is_document_fragment() ? nullptr : sharing.find(*this, *d);
+  if (lender) {
+    computed_style = lender->used_style;
     used_style = computed_style;
-  } else if (!d) {
-    return used_style.ptr();
   } else {
     compute_style_in_context(v, d);
   }
   internal_flags &= ~flag::restyle_requested;
-  if (d && d->is_document_fragment()) return (used_style = computed_style).ptr();
+  if (d->is_document_fragment()) return (used_style = computed_style).ptr();
+  sharing.remember(*this, lender.ptr());
   const style& n = *computed_style;
   const style& p = *previous_style;
   bool dropped = false;
@@ -175,6 +168,7 @@ void element::compute_style_in_context(view* v, document* d) {
   s->vars.merge(css_variables());
   adjust_computed_style(v, d, s.ptr());
   copy_inheritable_style(v, *parent, *s);
+  s->reads_element = ctx.read_element;
   if (s->unshareable || runtime_style() || must_stay_private || !css_variables().is_empty()) {
     s->unshareable = 1;
     computed_style = s;
@@ -242,23 +236,6 @@ const style* element::resolve_used_style(view* v, document* d, bool notify) {
   if (notify) on_style_computed(v, d);
   else used_style = computed_style;
   return computed_style.ptr();
-}
-
-const style* element::find_style_sharing_sibling(view*, document*) {
-  element* p = parent();
-  if (!p || tag_id() == 0 || has_flag(flag::synthetic_structure)) return nullptr;
-  element* c = get_previous_element_sibling();
-  if (!c || c->tag != tag || c->get_layout_kind() != get_layout_kind()) return nullptr;
-  const style* s = c->used_style.ptr();
-  if (s->is_placeholder() || s->unshareable || s->animator_copy) return nullptr;
-  if (runtime_style() || c->runtime_style() || animations || c->animations || behaviors || c->behaviors) return nullptr;
-  if (!css_variables().is_empty() || !c->css_variables().is_empty()) return nullptr;
-  // "ready" only says that the candidate was styled already.
-  if (((state ^ c->state) & ~state::ready) != 0) return nullptr;
-  // A style that rests on the place among siblings is the candidate's alone.
-  if (c->has_flag(flag::sibling_tested | flag::position_tested) || has_flag(flag::position_tested)) return nullptr;
-  if (attributes.differs(c->attributes) || !same_style_set(this, c)) return nullptr;
-  return s;
 }
 
 const style* element::get_inherited_style_source(view* v) {

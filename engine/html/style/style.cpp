@@ -13,6 +13,7 @@ style::style(const style& o)
       para_style(o),
       rect_style(o),
       name(o.name),
+      reads_element(o.reads_element),
       merged(o.merged),
       transition(o.transition),
       transforms(o.transforms),

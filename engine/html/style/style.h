@@ -191,6 +191,9 @@ public:
 
   tool::string name;
   uint8_t unshareable = 0;
+  // The cascade read the element's variables or its ancestors' styles: the record is lent only
+  // to siblings, and the pool keeps it apart from equal records that did not.
+  uint8_t reads_element = 0;
   uint8_t animator_copy = 0;
   uint8_t merged = 0;
   mutable uint32_t hash_ = 0;

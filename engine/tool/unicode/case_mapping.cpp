@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "tool/text/ascii.h"
 #include "tool/unicode/uchar_class.h"
 #include "tool/unicode/uchar_tables.h"
 
@@ -38,7 +39,10 @@ char32_t map_case(char32_t c, const case_source& a, const case_source& b) {
 
 }  // namespace
 
+// Below 0x80 only the 26 letters change case; keywords and names, nearly all ASCII, take that
+// path without the class tests and the row search.
 char32_t char_to_upper(char32_t c) {
+  if (c < 0x80) return ascii::to_upper(c);
   return map_case(c,
                   {uchar_class::lower_letter, uchar_tables::lower_case_rows, uchar_tables::lower_case_row_count,
                    &case_row::first},
@@ -47,6 +51,7 @@ char32_t char_to_upper(char32_t c) {
 }
 
 char32_t char_to_lower(char32_t c) {
+  if (c < 0x80) return ascii::to_lower(c);
   return map_case(c,
                   {uchar_class::upper_letter, uchar_tables::upper_case_rows, uchar_tables::upper_case_row_count,
                    &case_row::first},
@@ -57,7 +62,7 @@ char32_t char_to_lower(char32_t c) {
 bool equal_ignoring_case(wchars a, wchars b) {
   if (a.length != b.length) return false;
   for (size_t i = 0; i < a.length; ++i)
-    if (char_to_lower(a[i]) != char_to_lower(b[i])) return false;
+    if (a[i] != b[i] && char_to_lower(a[i]) != char_to_lower(b[i])) return false;
   return true;
 }
 

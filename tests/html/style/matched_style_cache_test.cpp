@@ -45,7 +45,8 @@ TEST(MatchedStyleCache, EveryElementGetsTheStyleItComputesAlone) {
   for (html::element_handle e = html::next_element_in_order(page.doc.ptr(), page.doc.ptr()); e;
        e = html::next_element_in_order(e.ptr(), page.doc.ptr())) {
     tool::handle<html::style> remembered = e->used_style;
-    cache_of(page).clear();
+    page.doc->get_style_bag().forget_computed_styles();
+    e->drop_style_resources();
     const html::style* alone = e->compute_style(page.view.ptr(), page.doc.ptr(), false, true);
     EXPECT_FALSE(html::style::differs(*remembered, *alone)) << e->get_debug_name().c_str();
     ++checked;
@@ -92,8 +93,9 @@ TEST(MatchedStyleCache, ShapesDeclaringAlikeShareOneComputation) {
   for (const char* id : {"p0", "p1", "p2", "p3", "p4", "p5", "c"}) {
     html::element* e = page.at(id);
     tool::handle<html::style> remembered = e->used_style;
-    cache_of(page).clear();
+    page.doc->get_style_bag().forget_computed_styles();
     page.doc->get_style_bag().attribute_lists().clear();
+    e->drop_style_resources();
     const html::style* alone = e->compute_style(page.view.ptr(), page.doc.ptr(), false, true);
     EXPECT_FALSE(html::style::differs(*remembered, *alone)) << id;
   }

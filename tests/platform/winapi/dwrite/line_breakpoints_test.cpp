@@ -4,6 +4,7 @@
 // into locale ranges; the cases where the analyzer answers otherwise are pinned with their
 // reasons in fixtures/line_break_differences.txt.
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/winapi/dwrite/analysis_fixture.h"
@@ -82,11 +83,12 @@ TEST(LineBreakpoints, FollowTheLocaleOfEachRange) {
   EXPECT_EQ(break_conditions(r), "xx/////");
 }
 
-TEST(LineBreakpoints, OfLettersDigitsAndSpacesAgreeWithTheIteratorInEveryLocale) {
+TEST(LineBreakpoints, OfLettersDigitsSpacesAndHyphensAgreeWithTheIteratorInEveryLocale) {
   // Such text takes a way of its own past ICU's iterator; strings of every mix, leading and
-  // trailing spaces and runs of them, in locales with tailored rules, each broken both ways.
-  const char16_t* const locales[] = {u"en-us", u"ja-jp", u"fi-fi", u"zh-cn", u"sv-se", u""};
-  const char16_t alphabet[] = u"aZq09  ";
+  // trailing spaces and hyphens and runs of them, in locales with tailored rules, each broken
+  // both ways.
+  const char16_t* const locales[] = {u"en-us", u"ja-jp", u"fi-fi", u"zh-cn", u"sv-se", u"de-de", u""};
+  const char16_t alphabet[] = u"aZq09  --";
   auto breaks = [](const std::u16string& text, const char16_t* locale, bool space_breaks) {
     winapi_testing::set_space_breaks(space_breaks);
     analysis_recorder r(text, DWRITE_READING_DIRECTION_LEFT_TO_RIGHT, 0, {{UINT32(text.size()), locale}});
@@ -95,10 +97,10 @@ TEST(LineBreakpoints, OfLettersDigitsAndSpacesAgreeWithTheIteratorInEveryLocale)
     return break_conditions(r);
   };
   uint32_t seed = 7;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 600; ++i) {
     std::u16string text;
     for (size_t n = 1 + (seed = seed * 1103515245u + 12345u) % 11; n > 0; --n)
-      text += alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % 7];
+      text += alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % (std::size(alphabet) - 1)];
     for (const char16_t* locale : locales)
       EXPECT_EQ(breaks(text, locale, true), breaks(text, locale, false))
           << "\"" << winapi_test::narrow(text) << "\" in \"" << winapi_test::narrow(locale) << "\"";

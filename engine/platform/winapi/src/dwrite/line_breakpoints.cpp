@@ -69,20 +69,23 @@ class line_iterator_cache {
 
 std::atomic<bool> space_breaks_on{true};
 
-bool is_letter_digit_or_space(char16_t unit) {
-  return unit == ' ' || (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z');
-}
+bool is_letter(char16_t unit) { return (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z'); }
 
-// Text of ASCII letters, digits and spaces alone breaks after each run of spaces and at its end
-// (LB7, LB18, LB23, LB25, LB28 leave no other break), in every locale: the iterator's set-up
-// costs more than a short text needs.
+bool is_simple_unit(char16_t unit) { return unit == ' ' || unit == '-' || (unit >= '0' && unit <= '9') || is_letter(unit); }
+
+// Text of ASCII letters, digits, spaces and hyphen-minus alone breaks after each run of spaces,
+// after a hyphen before a letter unless the hyphen starts the text or follows a space (LB20a), at
+// its end (LB7, LB18, LB21, LB23, LB25, LB28 leave no other break), in every locale: the
+// iterator's set-up costs more than a short text needs.
 bool find_space_breaks(const std::u16string& text, UINT32 first, UINT32 last, std::vector<uint8_t>& conditions) {
   if (!space_breaks_on.load(std::memory_order_relaxed)) return false;
   for (char16_t unit : text)
-    if (!is_letter_digit_or_space(unit)) return false;
+    if (!is_simple_unit(unit)) return false;
   conditions.assign(last - first + 1, DWRITE_BREAK_CONDITION_MAY_NOT_BREAK);
   for (UINT32 b = std::max<UINT32>(first, 1); b <= last; ++b)
-    if (b == text.size() || (text[b - 1] == ' ' && text[b] != ' ')) conditions[b - first] = DWRITE_BREAK_CONDITION_CAN_BREAK;
+    if (b == text.size() || (text[b - 1] == ' ' && text[b] != ' ') ||
+        (text[b - 1] == '-' && is_letter(text[b]) && b >= 2 && text[b - 2] != ' '))
+      conditions[b - first] = DWRITE_BREAK_CONDITION_CAN_BREAK;
   return true;
 }
 

@@ -50,9 +50,15 @@ void key_append(std::u16string& key, const T& value) {
   std::memcpy(key.data() + at, &value, sizeof(T));
 }
 
+// FNV-1a over the units: words are a few units long, where a general byte hash spends more
+// setting up than hashing.
 struct text_hash {
   using is_transparent = void;
-  size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>{}(text); }
+  size_t operator()(std::u16string_view text) const noexcept {
+    uint64_t h = 0xCBF29CE484222325u;
+    for (char16_t unit : text) h = (h ^ unit) * 0x100000001B3u;
+    return size_t(h);
+  }
 };
 
 // Where a word's glyphs lie in the store's arrays.
