@@ -184,6 +184,8 @@ private:
   bool read_name(name_mode mode);
   int read_string();
   int read_number();
+  // read_number's step: the cursor past the number and its unit, and the token's kind.
+  int number_kind();
   int read_color();
   int read_function_like();
   bool read_raw_argument(bool nested);
