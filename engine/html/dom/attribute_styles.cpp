@@ -30,9 +30,10 @@ ids make_ids() {
   r.a_cellspacing = attribute_of("cellspacing"), r.a_align = attribute_of("align"), r.a_valign = attribute_of("valign");
   r.a_size = attribute_of("size"), r.a_color = attribute_of("color"), r.a_nowrap = attribute_of("nowrap");
   r.a_face = attribute_of("face"), r.a_dir = attribute_of("dir"), r.a_text = attribute_of("text");
-  r.a_xlink_href = attribute_of("xlink:href");
+  r.a_xlink_href = attribute_of("xlink:href"), r.a_hspace = attribute_of("hspace"), r.a_vspace = attribute_of("vspace");
   r.a_alignment_baseline = attribute_of("alignment-baseline"), r.a_dominant_baseline = attribute_of("dominant-baseline");
   r.margin_top = property_of("margin-top"), r.margin_bottom = property_of("margin-bottom");
+  r.margin_left = property_of("margin-left"), r.margin_right = property_of("margin-right");
   r.list_style_type = property_of("list-style-type");
   const char* const styles[] = {"border-top-style", "border-right-style", "border-bottom-style", "border-left-style"};
   const char* const widths[] = {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"};

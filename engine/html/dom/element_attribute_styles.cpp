@@ -119,6 +119,30 @@ void add_replaced_size(element& e, tool::handle<style_prop_list>& out) {
   add_color(e.attributes, id.a_bgcolor, id.background_color, out);
 }
 
+// An image's "hspace" and "vspace": the room kept beside it and above and below it.
+void add_image_spacing(const attribute_list& a, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  int32_t n;
+  if (read_attribute_integer(a, id.a_hspace, n))
+    for (uint32_t side : {id.margin_left, id.margin_right}) add_declaration(out, side, tool::value::make_length(n, tool::value::unit_dip));
+  if (read_attribute_integer(a, id.a_vspace, n))
+    for (uint32_t side : {id.margin_top, id.margin_bottom}) add_declaration(out, side, tool::value::make_length(n, tool::value::unit_dip));
+}
+
+// HR: a "width" narrower than the line, centred unless "align" puts it at a side.
+void add_rule_width(const attribute_list& a, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  tool::ustring text;
+  attribute_number n;
+  if (!a.try_get(id.a_width, text) || !read_attribute_number(text.to_slice(), n) || n.value == 0) return;
+  add_declaration(out, id.width, tool::value::make_length(n.value, n.percent ? tool::value::unit_percent : tool::value::unit_dip));
+  tool::ustring align;
+  a.try_get(id.a_align, align);
+  const tool::value automatic = tool::value::make_null(tool::value::null_auto), none = tool::value::make_length(0, tool::value::unit_dip);
+  add_declaration(out, id.margin_left, align.to_slice() == tool::wchars(u"left") ? none : automatic);
+  add_declaration(out, id.margin_right, align.to_slice() == tool::wchars(u"right") ? none : automatic);
+}
+
 // OPTION and OPTIONS: tree nodes are expanded or collapsed by "expanded".
 void set_option_states(element& e) {
   if (e.state & (state::expanded | state::collapsed)) return;
@@ -168,7 +192,10 @@ void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop
     case tag_id::canvas:
       e.apply_align_as_float(out);
       return add_replaced_size(e, out);
+    case tag_id::hr: return add_rule_width(e.attributes, out);
     case tag_id::img:
+      add_image_spacing(e.attributes, out);
+      [[fallthrough]];
     case tag_id::video:
     case tag_id::picture:
     case tag_id::icon:

@@ -125,10 +125,7 @@ float block::get_baseline(element& e, view* v) const {
 float block_horizontal::get_baseline(element& e, view* v) const {
   if (!e.has_layout_data()) return 0;
   const style* s = e.get_style(v);
-  const length& h = s->height;
-  bool content_sized = h.is_undefined() || h.is_keyword(length::kw_auto) || h.is_keyword(length::kw_min_content) ||
-                       h.is_keyword(length::kw_max_content);
-  if (s->overflow_y > 0 && !content_sized) return baseline_at_content_bottom(e);
+  if (s->overflow_y > 0 && !is_content_height(s->height)) return baseline_at_content_bottom(e);
   element_list children;
   e.collect_children_with_generated(children);
   for (const element_handle& c : children)

@@ -118,6 +118,11 @@ element::extents edges_around_content(const element& e) {
   return x;
 }
 
+bool is_content_height(const length& h) {
+  return h.is_undefined() || h.is_keyword(length::kw_auto) || h.is_keyword(length::kw_min_content) ||
+         h.is_keyword(length::kw_max_content);
+}
+
 void block::measure_intrinsic_widths(element& e, view* v) const {
   // A record of another kind (a row group's, kept while the element is re-classed) is not read
   // as a block's.

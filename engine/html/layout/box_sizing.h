@@ -26,4 +26,7 @@ int32_t inner_edge(const layout_data& d, int side);
 // extents less the inner edges, which lie inside the content box with the lines and children.
 element::extents edges_around_content(const element& e);
 
+// A height that leaves the box as high as its content: unset, auto, min- or max-content.
+bool is_content_height(const length& h);
+
 }  // namespace html

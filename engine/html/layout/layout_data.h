@@ -39,6 +39,8 @@ struct scroll_ctx {
   // Drops the bar of the axis (0 horizontal, 1 vertical) with its stored position; false
   // when there was none.
   bool remove_bar(int axis);
+  // The height the horizontal bar takes from the owner's box: 0 without one or for an overlay.
+  int32_t horizontal_strip(view* v, element* owner) const;
   // Gives the bars their rectangles in the owner's padding box and lays them out.
   void place_bars(view* v, element* owner);
   // Draws the bars at the owner's origin in graphics coordinates, placing them first when needed.

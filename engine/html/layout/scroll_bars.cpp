@@ -87,6 +87,10 @@ bool scroll_ctx::remove_bar(int axis) {
   return true;
 }
 
+int32_t scroll_ctx::horizontal_strip(view* v, element* owner) const {
+  return horizontal && !horizontal->is_overlay() ? horizontal->get_horizontal_thickness(v, owner) : 0;
+}
+
 void scroll_ctx::place_bars(view* v, element* owner) {
   bars_placed = 1;
   if (!owner->has_layout_data()) return;

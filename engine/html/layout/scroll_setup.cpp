@@ -3,6 +3,7 @@
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
 #include "html/dom/scroll_info.h"
+#include "html/layout/box_sizing.h"
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -45,6 +46,8 @@ void element::setup_scrolling(view* v) {
       changed = true;
       c.place_bars(v, this);
       layout_for_height(v, size.height);
+      // A box as high as its content is laid out again with the strip the bar takes or gave back.
+      if (is_content_height(s->height)) request_update(v, 4);
     }
     reread();
     took = y_mode ? c.set_vertical_range(v, this, {info.content.top, info.content.bottom}, info.viewport.height, y_mode)

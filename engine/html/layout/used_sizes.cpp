@@ -183,7 +183,10 @@ int element::used_height(view* v, gool::size base) {
   if (d.min_content_width == used_unset) measure_intrinsic_widths(v);
   if (d.min_content_height == used_unset) layout_for_width(v, d.content_width);
   const style* s = get_style(v);
-  int32_t min_h = used_num(d.min_content_height), max_h = used_num(d.max_content_height);
+  // A horizontal bar takes its strip from the box: a box as high as its content grows by it.
+  const int32_t strip = d.scroll.horizontal_strip(v, this);
+  int32_t min_h = clamp_layout_length(int64_t(used_num(d.min_content_height)) + strip);
+  int32_t max_h = clamp_layout_length(int64_t(used_num(d.max_content_height)) + strip);
   int32_t b = min_h, upper = INT32_MAX, replaced = 0;
   const length& h = s->height;
   if (!used_given(h)) {

@@ -176,6 +176,10 @@ void tree_builder::on_start_tag(int32_t tag, attribute_list& attributes, bool se
     run_include(attributes, self_closing);
     return;
   }
+  if (whole_document && tag == tag::id_html) {
+    adopt_late_root_tag(attributes);
+    return;
+  }
   start_mark_ = start_mark;
   end_mark_ = end_mark;
   int32_t kind = tokenizer_.tags.kind_of(tag);
@@ -195,6 +199,16 @@ void tree_builder::on_start_tag(int32_t tag, attribute_list& attributes, bool se
                  (tag >= tag::builtin_count && tag_name_of(named) == "listing");
   if (start_mark_) start_position = e->make_start_position();
   if (end_mark_) end_position = e->make_start_position();
+}
+
+// A root tag after content (a stray line before it, a second one in the body) nests no second
+// root: the document element takes the attributes it does not have yet.
+void tree_builder::adopt_late_root_tag(attribute_list& attributes) {
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    const attribute_item& a = attributes.item_at_mut(i);
+    if (!document_->attributes.has(a.name)) document_->attributes.set(a.name, a.value);
+  }
+  document_->state &= ~state::synthetic;
 }
 
 bool tree_builder::push_reopen(element* e) {

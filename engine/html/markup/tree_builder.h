@@ -68,6 +68,7 @@ public:
 
   // The element takes the attributes over.
   void on_start_tag(int32_t tag, attribute_list& attributes, bool self_closing, bool start_mark, bool end_mark);
+  void adopt_late_root_tag(attribute_list& attributes);
   void on_end_tag(int32_t tag, bool start_mark, bool end_mark);
   void on_text(tool::wchars text, int32_t start_offset, int32_t end_offset);
   void on_comment(tool::wchars text);

@@ -101,7 +101,20 @@ TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
       {"logo", "width", "88dip"},
       {"logo", "height", "31dip"},
       {"logo", "float", "left"},
+      {"logo", "margin-left", "undefined"},
+      // Room beside and above an image; a rule narrower than the line, centred or at a side.
+      {"spaced", "margin-left", "25dip"},
+      {"spaced", "margin-right", "25dip"},
+      {"spaced", "margin-top", "0dip"},
+      {"spaced", "float", "left"},
+      {"rule", "width", "50%"},
+      {"rule", "margin-left", "auto"},
+      {"rule", "margin-right", "auto"},
+      {"leftrule", "width", "200dip"},
+      {"leftrule", "margin-left", "0dip"},
+      {"leftrule", "margin-right", "auto"},
   });
+  expect_no_list({"fullrule"});
   html::element* head = element("head");
   tool::handle<html::style_prop_list> list = collect(head);
   tool::handle<html::style> s(new html::style());

@@ -1,8 +1,8 @@
 // Scrollbars: the slider's length and place for a range and page, positions (reversed bars
 // count from the far end), the parts under points, part styles from the master style set,
 // mouse records turned into the bar's scroll events and its cursor, the scroll record's bar
-// setup (a row group's bar in a table scrolling sideways), the rubber band and the indicator's
-// fade.
+// setup (a row group's bar in a table scrolling sideways, the strip a horizontal bar adds to a box
+// as high as its content), the rubber band and the indicator's fade.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -319,6 +319,30 @@ TEST(Scrollbars, TheRootsFirstLayoutEndsAsWithoutTheAssumedBar) {
     EXPECT_EQ(width < 800, c.bar) << c.name;
     EXPECT_EQ(r.by_id(u"body")->get_size().width, width) << c.name;
   }
+}
+
+// A code block as high as its lines whose longest line scrolls sideways grows by the bar's strip:
+// every line stays in sight, no vertical bar comes, and what follows moves down. A box of a
+// declared height keeps it.
+TEST(Scrollbars, AHorizontalBarAddsItsStripToABoxAsHighAsItsContent) {
+  const std::string line = "<br>a line far longer than the box is wide, which must scroll";
+  layout_test::laid_out r = layout_test::lay_out(
+      "<body style='margin:0;font:16px DejaVu Sans'><div id=code style='overflow:auto;width:200px;white-space:nowrap'>one" + line +
+          "<br>three</div><p id=after style='margin:0'>after</p>"
+          "<div id=fixed style='overflow:auto;width:200px;height:40px;white-space:nowrap'>one" + line + "</div></body>",
+      600, 400);
+  r.view->update(false);
+  html::element* code = r.by_id(u"code");
+  html::element* fixed = r.by_id(u"fixed");
+  ASSERT_TRUE(code->layout->scroll.horizontal);
+  const int strip = code->layout->scroll.horizontal_strip(r.view.ptr(), code);
+  EXPECT_GT(strip, 0);
+  EXPECT_FALSE(code->layout->scroll.vertical) << "all three lines fit above the bar";
+  EXPECT_EQ(code->get_viewport_rect(r.view.ptr()).height(), 3 * 19);
+  EXPECT_EQ(code->get_size().height, 3 * 19 + strip);
+  EXPECT_EQ(r.by_id(u"after")->get_offset_position(r.view.ptr()).y, 3 * 19 + strip);
+  EXPECT_EQ(fixed->get_size().height, 40);
+  EXPECT_TRUE(fixed->layout->scroll.vertical) << "a declared height keeps the bar inside it";
 }
 
 TEST(Scrollbars, IndicatorFadesInAndOut) {

@@ -113,9 +113,14 @@ TEST(TreeBuilder, first_tokens_and_the_root_tag) {
   EXPECT_TRUE(p.has_root_tag);
   EXPECT_EQ(p.tree, "!\" after \" p(\"x\")");
   EXPECT_EQ(dom_test::utf8(p.doc->attributes.get(html::attribute::id_lang)), "en");
-  p = parse_markup("</x>text<html>");
+  // A root tag after text (a server's header line left in a saved page) or a second one nests
+  // no html element: the document takes the attributes it lacks.
+  p = parse_markup("</x>text<html lang=fr dir=rtl><p>x</p><html lang=de class=late></html>");
   EXPECT_FALSE(p.has_root_tag);
-  EXPECT_EQ(p.tree, "\"text\" html");
+  EXPECT_EQ(p.tree, "\"text\" p(\"x\")");
+  EXPECT_EQ(dom_test::utf8(p.doc->attributes.get(html::attribute::id_lang)), "fr");
+  EXPECT_EQ(dom_test::utf8(p.doc->attributes.get(html::attribute::id_dir)), "rtl");
+  EXPECT_EQ(dom_test::utf8(p.doc->attributes.get(html::attribute::id_class)), "late");
   p = parse_markup("<svg viewBox='0 0 1 1'><rect/></svg>", nullptr, "http://x/a.svg", true);
   EXPECT_TRUE(p.has_root_tag);
   EXPECT_EQ(p.tree, "rect");
