@@ -8,5 +8,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVELKO_TESTS=ON >/d
 cmake --build "$build"
 cd "$build"
 # Two test processes to a core: a fifth of the suite's time is spent waiting on child processes,
-# timers and files, which another test's work fills (on two cores: 230 s -> 178 s).
+# timers and files, which another test's work fills (on two cores: 230 s -> 178 s; three to a
+# core gained nothing more, 195 s against 198 s).
 ctest --output-on-failure -j"$(( $(nproc) * 2 ))"

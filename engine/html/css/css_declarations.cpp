@@ -80,9 +80,10 @@ int read_mixin_arguments(css_parser& p, const mixin& m, tool::hash_table<tool::u
   }
 }
 
-bool parse_declarations(css_parser& p, style_prop_list* list) {
-  // One list for every declaration of the block: its room is kept from one to the next.
-  value_list values;
+namespace {
+
+// The declarations of the block, each declaration's values read into the one list.
+bool read_declarations(css_parser& p, style_prop_list* list, value_list& values) {
   for (;;) {
     int t = p.scanner.css_next_name_token();
     switch (t) {
@@ -138,6 +139,18 @@ bool parse_declarations(css_parser& p, style_prop_list* list) {
         continue;
     }
   }
+}
+
+}  // namespace
+
+bool parse_declarations(css_parser& p, style_prop_list* list) {
+  // The list's room is kept in the parser from block to block; taken while a block is read,
+  // so that a reading nested in it would make its own.
+  value_list values = std::move(p.value_room);
+  bool ended = read_declarations(p, list, values);
+  values.clear();
+  p.value_room = std::move(values);
+  return ended;
 }
 
 }  // namespace html

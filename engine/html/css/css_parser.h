@@ -14,6 +14,7 @@
 #include "tool/eval/conduit.h"
 #include "tool/text/slice.h"
 #include "tool/text/string.h"
+#include "tool/value/value.h"
 
 namespace html {
 
@@ -62,6 +63,8 @@ public:
   // The parse that imported this text, for cutting import cycles; null for a top-level text.
   const css_parser* importer = nullptr;
   property_id_cache property_ids;
+  // Room for the values of one declaration, kept from block to block.
+  tool::array<tool::value> value_room;
 
   // The key and segment in effect; blocks that read with a copy of the key save and restore
   // them around their rules.

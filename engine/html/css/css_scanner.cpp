@@ -23,6 +23,13 @@ int hex_value(char16_t c) {
 
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+// The bytes that skip_block looks at: line feeds, comment starts, quotes, escapes and braces.
+constexpr auto block_marks = [] {
+  std::array<bool, 256> marks{};
+  for (char c : {'\n', '/', '"', '\'', '\\', '{', '}'}) marks[uint8_t(c)] = true;
+  return marks;
+}();
+
 // Bytes that read in place: well-formed UTF-8 without a leading byte-order mark.
 bool reads_in_place(tool::bytes in) {
   if (in.length >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF) return false;
@@ -197,6 +204,11 @@ int css_scanner::skip_block(int depth) {
   // which characters are white space.
   bool after_comment = false;
   while (cursor < end) {
+    if (!after_comment) {
+      // Bytes that are none of the cases below are passed in one run.
+      while (cursor < end && !block_marks[uint8_t(*cursor)]) ++cursor;
+      if (cursor == end) break;
+    }
     char16_t c = uint8_t(*cursor);
     switch (c) {
       case u'\n':
@@ -276,10 +288,10 @@ constexpr auto space_kinds = [] {
 
 // The name modes (a bit each, in the order of css_scanner::name_mode) in which an ASCII
 // character continues a name: letters in all, digits, "_" and "-" in all but letters, "." in
-// values and "!" in declaration names.
+// values and "!" in declaration names. Bytes past ASCII have none: they are looked up.
 constexpr auto name_char_modes = [] {
   enum : uint8_t { value = 1, selector = 2, declaration = 4, letters = 8, attribute = 16 };
-  std::array<uint8_t, 128> modes{};
+  std::array<uint8_t, 256> modes{};
   for (int c = 'a'; c <= 'z'; ++c) modes[c] = modes[c - 32] = value | selector | declaration | letters | attribute;
   for (int c = '0'; c <= '9'; ++c) modes[c] = value | selector | declaration | attribute;
   modes['_'] = modes['-'] = value | selector | declaration | attribute;
@@ -387,7 +399,7 @@ bool css_scanner::read_name(name_mode mode) {
   while (cursor < end) {
     // A run of plain ASCII name characters goes into the token at once.
     const char* run = cursor;
-    while (run < end && uint8_t(*run) < 0x80 && (name_char_modes[uint8_t(*run)] & bit)) ++run;
+    while (run < end && (name_char_modes[uint8_t(*run)] & bit)) ++run;
     token_.append_ascii(cursor, size_t(run - cursor));
     cursor = run;
     if (cursor == end) break;

@@ -16,6 +16,7 @@
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
 #include "tool/text/string.h"
+#include "tool/value/value.h"
 
 namespace html {
 
@@ -112,6 +113,9 @@ public:
   tool::ustring shared_token_text() { return shared_texts_.of(token_text()); }
   // The same in the system code page (type names).
   tool::string shared_narrow_token_text();
+  // What each name read as a declared value stood for, where that is a plain value that any
+  // reading of the name may share.
+  text_table<tool::ustring, tool::value>& name_values() { return name_values_; }
 
   // A place in the text to come back to.
   struct position {
@@ -180,6 +184,8 @@ private:
   bool read_name(name_mode mode);
   int read_string();
   int read_number();
+  // read_number's step: the cursor past the number and its unit, and the token's kind.
+  int number_kind();
   int read_color();
   int read_function_like();
   bool read_raw_argument(bool nested);
@@ -197,6 +203,7 @@ private:
   tool::handle<rule_texts> selector_texts_;
   shared_texts shared_texts_;
   shared_narrow_texts shared_narrow_texts_;
+  text_table<tool::ustring, tool::value> name_values_;
   int token_line_ = 0;
 };
 

@@ -43,7 +43,7 @@ bool css_parse_function_call(document* d, const tool::string& base_url, css_scan
   if (nesting.deep()) return false;
   auto* call = new tool::function_value();
   tool::value result = tool::value::make_function(call);
-  call->name = s.token_text();
+  call->name = s.shared_token_text();
   for (;;) {
     int t = s.css_next_token();
     if (t == u')') break;
@@ -116,7 +116,7 @@ bool css_parse_value_token(document* d, const tool::string& base_url, css_scanne
       return true;
     }
     case css_token::at_keyword: out = css_constant(d, nullptr, text); return !out.is_undefined();
-    case css_token::string: out = tool::value::make_string(text); return true;
+    case css_token::string: out = tool::value::make_string_shared(s.shared_token_text()); return true;
     case css_token::integer: out = css_token_value::integer(text, false); return true;
     case css_token::real: out = css_token_value::real(text); return true;
     case css_token::time: out = css_token_value::time(text); return true;

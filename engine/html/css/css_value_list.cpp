@@ -40,7 +40,8 @@ bool null_keyword(tool::wchars name, tool::value& out) {
   return false;
 }
 
-tool::value name_value(tool::wchars name) {
+// A name as a value; a symbol holds the shared string of its text.
+tool::value word_value(tool::wchars name, const tool::ustring& shared) {
   tool::value v;
   if (null_keyword(name, v)) return v;
   if (equals_ignoring_case(name, u"currentcolor")) return make_currentcolor_value();
@@ -49,7 +50,28 @@ tool::value name_value(tool::wchars name) {
   length l;
   l.parse(name, length::mode_pixels);
   if (!l.is_undefined()) return l.to_value();
-  return tool::value::make_symbol(name);
+  return tool::value::make_string_shared(shared, tool::value::string_symbol);
+}
+
+// Values without a block of their own, or immutable strings: a word's reading that every
+// later reading of it may share.
+bool shareable(const tool::value& v) {
+  switch (v.type()) {
+    case tool::value::t_null: case tool::value::t_length: case tool::value::t_color: case tool::value::t_string: return true;
+    default: return false;
+  }
+}
+
+// The scanner's name token as a value, read once per distinct word of the text.
+tool::value name_value(css_scanner& s) {
+  tool::wchars name = s.token_text();
+  if (name.empty()) return word_value(name, tool::ustring());
+  bool added;
+  auto& known = s.name_values().find_or_add(name, added);
+  if (!known.value.is_undefined()) return known.value;
+  tool::value v = word_value(name, known.text);
+  if (added && shareable(v)) known.value = v;
+  return v;
 }
 
 // After an error: on to ";" (consumed) or "}" (left unread) or the end.
@@ -89,7 +111,7 @@ bool css_parse_value_item(document* d, const tool::string& base_url, css_scanner
     case u';':
     case u',':
     case u'}': s.unread(); return true;
-    case css_token::name: v = name_value(s.token_text()); break;
+    case css_token::name: v = name_value(s); break;
     case css_token::at_keyword: {
       if (list.length() > constant_expansion_limit) return true;
       tool::value c = css_constant(d, lookup, s.token_text());
@@ -97,7 +119,7 @@ bool css_parse_value_item(document* d, const tool::string& base_url, css_scanner
       else if (!c.is_undefined()) list.push(c);
       return true;
     }
-    case css_token::string: v = tool::value::make_string(s.token_text()); break;
+    case css_token::string: v = tool::value::make_string_shared(s.shared_token_text()); break;
     case css_token::integer: v = css_token_value::integer(s.token_text(), true); break;
     case css_token::real: v = css_token_value::real(s.token_text()); break;
     case css_token::time: v = css_token_value::time(s.token_text()); break;

@@ -1,6 +1,7 @@
 // The declaration-value reader: numbers with their units (matched as prefixes), "#" colours,
 // strings, "!important", and the function-like tokens whose argument is taken raw (url, path,
 // icon, calc, selector, library) or read as tokens (any other function).
+#include <array>
 #include <cstring>
 
 #include "html/css/css_scanner.h"
@@ -32,39 +33,51 @@ constexpr unit_row units[] = {
     {"turn", 4, css_token::angle},     {"dpi", 3, css_token::resolution},
 };
 
+// The bytes a unit can begin with: a number followed by any other has none.
+constexpr auto unit_starts = [] {
+  std::array<bool, 256> starts{};
+  for (const unit_row& u : units) starts[uint8_t(u.text[0])] = true;
+  return starts;
+}();
+
 }  // namespace
 
-// At "*", "+", "-", "." or a digit.
+// At "*", "+", "-", "." or a digit. The token is the bytes passed, which are ASCII.
 int css_scanner::read_number() {
-  if (*cursor == '*') {
-    append(char16_t(*cursor++));
-    return css_token::dimension;
-  }
-  bool dot = *cursor == '.';
-  append(char16_t(*cursor++));
+  const char* from = cursor;
+  int kind = number_kind();
+  token_.append_ascii(from, size_t(cursor - from));
+  return kind;
+}
+
+int css_scanner::number_kind() {
+  if (*cursor == '*') return ++cursor, css_token::dimension;
+  const char* from = cursor;
+  bool dot = *cursor++ == '.';
   bool exponent = false;
   while (cursor < end) {
     char16_t c = uint8_t(*cursor);
     if (is_ascii_digit(c)) {
-      append(c), ++cursor;
+      ++cursor;
     } else if (c == u'.' && !exponent) {
       if (dot) return css_token::real;
       dot = true;
-      append(c), ++cursor;
+      ++cursor;
     } else if ((c == u'e' || c == u'E') && !exponent &&
                (is_ascii_digit(peek(1)) || ((peek(1) == u'+' || peek(1) == u'-') && is_ascii_digit(peek(2))))) {
       exponent = true;
-      append(c), ++cursor;
-      if (!is_ascii_digit(peek())) append(char16_t(*cursor++));
+      ++cursor;
+      if (!is_ascii_digit(peek())) ++cursor;
     } else {
       break;
     }
   }
-  if (token_.length() == 1 && token_[0] == u'.') return css_token::error;
+  if (cursor - from == 1 && *from == '.') return css_token::error;
+  if (cursor == end || !unit_starts[uint8_t(*cursor)]) return dot ? css_token::real : css_token::integer;
   for (const unit_row& u : units) {
     // The first character rules out most units before a comparison is called.
     if (remaining() < u.length || *cursor != u.text[0] || std::memcmp(cursor, u.text, u.length) != 0) continue;
-    for (size_t i = 0; i < u.length; ++i) append(char16_t(*cursor++));
+    cursor += u.length;
     return u.kind;
   }
   return dot ? css_token::real : css_token::integer;

@@ -179,6 +179,27 @@ TEST(CssScanner, BytesReadAsTheirWideText) {
     }
 }
 
+// Tokens longer than the buffer's first room, broken by characters past ASCII and escapes at
+// the places where it grows, come out whole and zero-terminated.
+TEST(CssScanner, LongTokensKeepEveryCharacter) {
+  for (size_t n : {62u, 63u, 64u, 65u, 127u, 128u, 129u, 1000u}) {
+    std::string run(n, 'a');
+    std::u16string name = std::u16string(n, u'a') + u"\u00e9" + std::u16string(n, u'b') + u"A";
+    std::string text = run + "\xc3\xa9" + std::string(n, 'b') + "\\41 ";
+    std::string quoted = "'" + run + "\\'" + run + "' x";
+    for (const std::string& t : {text, quoted}) {
+      tool::bytes bytes(reinterpret_cast<const uint8_t*>(t.data()), t.size());
+      css_scanner s(bytes, tool::string(), 1);
+      int kind = s.css_next_token();
+      tool::wchars got = s.token_text();
+      std::u16string expected = t == text ? name : std::u16string(n, u'a') + u"'" + std::u16string(n, u'a');
+      EXPECT_EQ(kind, t == text ? int(tok::name) : int(tok::string)) << n;
+      EXPECT_EQ(std::u16string(got.start, got.length), expected) << n;
+      EXPECT_EQ(got.start[got.length], 0) << n;
+    }
+  }
+}
+
 TEST(CssScanner, LoneSurrogatesComeBackAsTheyWent) {
   const char16_t text[] = {u'\'', 0xD800, u'a', 0xDC00, u'\'', u' ', u'x', 0xDBFF, 0};
   css_scanner s(tool::wchars(text), tool::string(), 1);
