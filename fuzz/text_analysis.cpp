@@ -3,10 +3,12 @@
 // random locale ranges and reading direction, through line breaks, bidirectional levels and
 // scripts; then each run of one script and level is shaped with random features and glyph
 // room and placed at random sizes. The analyses must cover the text once, the cluster maps
-// must point into the glyphs they came with.
+// must point into the glyphs they came with, and a horizontal left-to-right run without
+// features, which may be shaped a word at a time, must come out as shaped whole.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,42 @@ IDWriteFontFace* face_of_family(IDWriteFactory* factory, const char16_t* family)
   return face;
 }
 
+struct shaped {
+  HRESULT result = E_FAIL;
+  std::vector<UINT16> clusters, glyphs;
+  std::vector<float> advances;
+  std::vector<std::pair<float, float>> offsets;
+  bool operator==(const shaped&) const = default;
+};
+
+// Two empty feature ranges make the analyzer shape the run whole.
+shaped shape_plainly(IDWriteTextAnalyzer* analyzer, IDWriteFontFace* face, const char16_t* text, UINT32 length,
+                     DWRITE_SCRIPT_ANALYSIS analysis, bool whole, float em) {
+  shaped s;
+  const UINT32 max = length * 3 / 2 + 16;
+  DWRITE_TYPOGRAPHIC_FEATURES none{nullptr, 0};
+  const DWRITE_TYPOGRAPHIC_FEATURES* ranges[] = {&none, &none};
+  const UINT32 lengths[] = {length - 1, 1};
+  std::vector<DWRITE_SHAPING_TEXT_PROPERTIES> text_properties(length);
+  std::vector<DWRITE_SHAPING_GLYPH_PROPERTIES> glyph_properties(max);
+  s.clusters.resize(length);
+  s.glyphs.resize(max);
+  UINT32 count = 0;
+  s.result = analyzer->GetGlyphs(text, length, face, FALSE, FALSE, &analysis, locales[0], nullptr,
+                                 whole ? ranges : nullptr, whole ? lengths : nullptr, whole ? 2 : 0, max,
+                                 s.clusters.data(), text_properties.data(), s.glyphs.data(), glyph_properties.data(),
+                                 &count);
+  if (FAILED(s.result)) return s;
+  s.glyphs.resize(count);
+  s.advances.resize(count);
+  std::vector<DWRITE_GLYPH_OFFSET> offsets(count);
+  analyzer->GetGlyphPlacements(text, s.clusters.data(), text_properties.data(), length, s.glyphs.data(),
+                               glyph_properties.data(), count, face, em, FALSE, FALSE, &analysis, nullptr, nullptr,
+                               nullptr, 0, s.advances.data(), offsets.data());
+  for (const DWRITE_GLYPH_OFFSET& o : offsets) s.offsets.emplace_back(o.advanceOffset, o.ascenderOffset);
+  return s;
+}
+
 void shape_run(FuzzedDataProvider& in, IDWriteTextAnalyzer* analyzer, IDWriteFontFace* face, const char16_t* text,
                UINT32 length, bool right_to_left, DWRITE_SCRIPT_ANALYSIS analysis) {
   static const char* const tags[] = {"liga", "kern", "smcp", "sups", "calt", "dlig", "zzzz"};
@@ -81,6 +119,10 @@ void shape_run(FuzzedDataProvider& in, IDWriteTextAnalyzer* analyzer, IDWriteFon
   std::vector<DWRITE_SHAPING_GLYPH_PROPERTIES> glyph_properties(max);
   UINT32 count = 0;
   bool sideways = in.ConsumeIntegralInRange(0, 7) == 0;
+  if (features.empty() && !sideways && !right_to_left && length > 0 &&
+      !(shape_plainly(analyzer, face, text, length, analysis, false, 16) ==
+        shape_plainly(analyzer, face, text, length, analysis, true, 16)))
+    std::abort();
   HRESULT hr = analyzer->GetGlyphs(text, length, face, sideways, right_to_left, &analysis, locales[0], nullptr, ranges,
                                    lengths, features.empty() ? 0 : 2, max, clusters.data(), text_properties.data(),
                                    glyphs.data(), glyph_properties.data(), &count);
@@ -116,9 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IID_IDWriteFactory, &f);
     return static_cast<IDWriteFactory*>(f);
   }();
-  static IDWriteFontFace* faces[] = {face_of_family(factory, u"DejaVu Sans"),
-                                     face_of_family(factory, u"Liberation Serif"),
-                                     face_of_family(factory, u"DejaVu Sans Mono")};
+  static IDWriteFontFace* faces[] = {face_of_family(factory, u"DejaVu Sans"), face_of_family(factory, u"Liberation Serif"),
+                                     face_of_family(factory, u"DejaVu Sans Mono"),
+                                     face_of_family(factory, u"Liberation Sans")};
   FuzzedDataProvider in(data, size);
   auto direction = in.ConsumeBool() ? DWRITE_READING_DIRECTION_RIGHT_TO_LEFT : DWRITE_READING_DIRECTION_LEFT_TO_RIGHT;
   UINT32 piece = in.ConsumeIntegralInRange<UINT32>(0, 9);
@@ -140,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              recorder.resolved_levels[i] == recorder.resolved_levels[start];
     };
     while (end < text.size() && same(end)) ++end;
-    IDWriteFontFace* face = faces[in.ConsumeIntegralInRange<size_t>(0, 2)];
+    IDWriteFontFace* face = faces[in.ConsumeIntegralInRange<size_t>(0, std::size(faces) - 1)];
     if (face)
       shape_run(in, analyzer.p, face, text.data() + start, end - start, recorder.resolved_levels[start] & 1,
                 recorder.scripts[start]);

@@ -84,7 +84,7 @@ const hb_tag_t default_features[] = {
     HB_TAG('l', 't', 'r', 'm'), HB_TAG('r', 'a', 'n', 'd'), HB_TAG('H', 'a', 'r', 'f'), HB_TAG('H', 'A', 'R', 'F'),
     HB_TAG('B', 'u', 'z', 'z'), HB_TAG('B', 'U', 'Z', 'Z'), HB_TAG_NONE};
 
-// Scripts whose shaping leaves letters where they are and changes them only through lookups.
+// Scripts whose shaping leaves characters where they are and changes them only through lookups.
 bool shapes_glyph_by_glyph(hb_script_t script) {
   return script == HB_SCRIPT_LATIN || script == HB_SCRIPT_GREEK || script == HB_SCRIPT_CYRILLIC ||
          script == HB_SCRIPT_COMMON;
@@ -93,6 +93,8 @@ bool shapes_glyph_by_glyph(hb_script_t script) {
 }  // namespace
 
 cut_rules::cut_rules(hb_font_t* font, hb_script_t script) {
+  // Other scripts' shapers look past the space (marks after it move otherwise in Arabic).
+  if (!shapes_glyph_by_glyph(script)) return;
   hb_face_t* face = hb_font_get_face(font);
   hb_codepoint_t space = 0;
   if (!hb_font_get_nominal_glyph(font, ' ', &space)) return;
@@ -135,7 +137,7 @@ cut_rules::cut_rules(hb_font_t* font, hb_script_t script) {
   }
   hb_set_destroy(glyphs);
   space_ = space_joined ? space_use::joins : space_kerned ? space_use::kerned : space_use::none;
-  letters_ = !skips_bases && shapes_glyph_by_glyph(script);
+  letters_ = !skips_bases;
 }
 
 cut_rules::~cut_rules() {

@@ -20,6 +20,7 @@ class cut_rules {
   cut_rules(const cut_rules&) = delete;
   cut_rules& operator=(const cut_rules&) = delete;
 
+  // What the space takes part in; joins in scripts not shaped glyph by glyph.
   space_use space() const { return space_; }
   // Whether a word of a run without features of its own may be cut beside the glyph: no
   // substitution of the default features touches it, of their positioning only single, pair and
