@@ -47,13 +47,13 @@ function(velko_std_pch target)
 endfunction()
 
 # Makes <target> use a clang precompiled header of <headers>, made with the flags of every unit
-# (the configuration's, the standard's, position-independent code if the target's) and the
+# (the configuration's, the fuzz build's, the standard's, position-independent code if the target's) and the
 # given ones: one per <name> and kind of code, shared by the targets that ask for the same.
 # The headers are system ones, which need no include folders.
 function(velko_clang_pch target name headers)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
   separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
-  list(APPEND flags ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${ARGN})
+  list(APPEND flags ${VELKO_FUZZ_FLAGS} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${ARGN})
   get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
   if(pic)
     string(APPEND name _pic)

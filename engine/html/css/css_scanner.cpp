@@ -386,7 +386,7 @@ bool css_scanner::can_start_name(name_mode mode) const {
   if (at_end()) return false;
   if (c == u'\\') return can_start_escape() && !is_lone_hex_escape();
   if (mode == name_mode::attribute && c == u'@') return true;
-  if (c >= 0x80 ? is_alpha_at(cursor) : tool::is_alpha(char32_t(c))) return true;
+  if (c >= 0x80 ? is_alpha_at(cursor) : (name_char_modes[c] & (1u << int(name_mode::letters))) != 0) return true;
   return mode != name_mode::letters && (c == u'_' || c == u'-');
 }
 

@@ -21,7 +21,7 @@ namespace attribute_styles {
 // Built-in tag ids the rules name.
 namespace tag_id {
 enum : uint32_t {
-  p = 32, text = 33, ul = 38, ol = 39, dir = 41, div = 44, hr = 51, h1 = 53, h6 = 58, img = 61, font = 62, body = 67,
+  br = 22, p = 32, text = 33, ul = 38, ol = 39, dir = 41, div = 44, hr = 51, h1 = 53, h6 = 58, img = 61, font = 62, body = 67,
   table = 69, td = 70, th = 71, tbody = 72, thead = 73, tfoot = 74, tr = 78, option = 88, options = 90, picture = 104,
   icon = 105, svg = 126, g = 127, path = 128, switch_ = 135, use = 136, defs = 137, mask = 138, stop = 141,
   video = 142, canvas = 144,
@@ -44,10 +44,10 @@ constexpr size_t svg_attribute_count = 20;
 struct ids {
   uint32_t a_width, a_height, a_type, a_styleset, a_bgcolor, a_border, a_cellspacing, a_align, a_valign, a_size,
       a_color, a_nowrap, a_face, a_dir, a_text, a_xlink_href, a_alignment_baseline, a_dominant_baseline, a_hspace,
-      a_vspace;
+      a_vspace, a_clear;
   uint32_t margin_top, margin_bottom, margin_left, margin_right, list_style_type, border_style[4], border_width[4], padding[4], width, height,
       float_, background_color, white_space, text_align, vertical_align, border_spacing_x, border_spacing_y, color,
-      font_family, font_size, cursor, direction, horizontal_align;
+      font_family, font_size, cursor, direction, horizontal_align, clear;
   svg_attribute svg[svg_attribute_count];
 
   static const ids& get();

@@ -143,6 +143,15 @@ void add_rule_width(const attribute_list& a, tool::handle<style_prop_list>& out)
   add_declaration(out, id.margin_right, align.to_slice() == tool::wchars(u"right") ? none : automatic);
 }
 
+// BR: "clear" moves the next line below the floats of the side it names ("all" for both).
+void add_break_clear(const attribute_list& a, tool::handle<style_prop_list>& out) {
+  tool::ustring text;
+  if (!a.try_get(ids::get().a_clear, text)) return;
+  tool::wchars t = text.to_slice();
+  int32_t sides = t == tool::wchars(u"left") ? 1 : t == tool::wchars(u"right") ? 2 : t == tool::wchars(u"both") || t == tool::wchars(u"all") ? 3 : 0;
+  if (sides) add_declaration(out, ids::get().clear, keyword_to_value(clear_keywords(), sides));
+}
+
 // OPTION and OPTIONS: tree nodes are expanded or collapsed by "expanded".
 void set_option_states(element& e) {
   if (e.state & (state::expanded | state::collapsed)) return;
@@ -193,6 +202,7 @@ void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop
       e.apply_align_as_float(out);
       return add_replaced_size(e, out);
     case tag_id::hr: return add_rule_width(e.attributes, out);
+    case tag_id::br: return add_break_clear(e.attributes, out);
     case tag_id::img:
       add_image_spacing(e.attributes, out);
       [[fallthrough]];

@@ -109,7 +109,11 @@ int32_t floats_ctx::find_band(view* v, int32_t y, int32_t width, element* d) {
   return find_fitting_y(y, y, width, limit);
 }
 
-int32_t floats_ctx::clearance() const { return std::max(floats_lowest_bottom(left_), floats_lowest_bottom(right_)); }
+int32_t floats_ctx::clearance() const { return clearance_of(3); }
+
+int32_t floats_ctx::clearance_of(int32_t clear) const {
+  return std::max(clear & 1 ? floats_lowest_bottom(left_) : INT32_MIN, clear & 2 ? floats_lowest_bottom(right_) : INT32_MIN);
+}
 
 void floats_ctx::drop(tool::array<placed>& list, size_t i) {
   members_.erase(list[i].e.ptr());

@@ -70,6 +70,8 @@ public:
   // Where content cleared below the floats starts: the lowest float bottom, whatever side the
   // clear value names; INT32_MIN when the context holds no float.
   int32_t clearance() const;
+  // The same for the sides a clear value names (1 left, 2 right, 3 both).
+  int32_t clearance_of(int32_t clear) const;
   // Takes the element out of whichever list holds it.
   void remove(element* e);
   bool has_floats() const { return !left_.is_empty() || !right_.is_empty(); }

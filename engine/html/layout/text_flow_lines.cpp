@@ -74,9 +74,24 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current) 
     y += build_line(v, block, collapse, y, fit, start);
     for (element* f : fit.left_floats) v->place_left_float(f, y, block);
     for (element* f : fit.right_floats) v->place_right_float(f, y, block);
+    y = below_cleared_floats(v, block, y, fit.end - 1);
     start = fit.end;
   }
   return y;
+}
+
+// A line that ends with a break which clears floats ("clear" on a BR) has the next line start
+// below the floats of the sides it names.
+int32_t text_flow::below_cleared_floats(view* v, element* block, int32_t y, uint32_t last) const {
+  const text_run& r = runs[size_t(run_of_char(last))];
+  if (!r.node || !r.node->is_element() || !static_cast<element*>(r.node.ptr())->is_br()) return y;
+  int32_t clear = static_cast<element*>(r.node.ptr())->get_style(v)->clear;
+  if (!int_is_set(clear) || clear == style_marker::inherit || clear <= 0) return y;
+  gool::point o;
+  floats_ctx* ctx = lines_floats_of(v, block, o);
+  if (!ctx || !ctx->has_floats()) return y;
+  int32_t bottom = ctx->clearance_of(clear);
+  return bottom == INT32_MIN ? y : std::max(y, clamp_layout_length(int64_t(bottom) - o.y));
 }
 
 bool text_flow::fit_line(view* v, element* block, bool wrap, int32_t y, uint32_t start, int pass, line_fit& out) {

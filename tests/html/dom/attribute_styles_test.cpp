@@ -114,7 +114,8 @@ TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
       {"leftrule", "margin-left", "0dip"},
       {"leftrule", "margin-right", "auto"},
   });
-  expect_no_list({"fullrule"});
+  check({{"clearall", "clear", "both"}, {"clearleft", "clear", "left"}});
+  expect_no_list({"fullrule", "clearnone"});
   html::element* head = element("head");
   tool::handle<html::style_prop_list> list = collect(head);
   tool::handle<html::style> s(new html::style());

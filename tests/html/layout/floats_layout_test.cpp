@@ -73,6 +73,13 @@ TEST(FloatsLayout, DocumentsLayOutAsExpected) {
        "<li id=next style='display:inline;float:right;margin-right:5px'>next</li>\n"
        "<li id=home style='display:inline'>Home</li> &raquo;\n"
        "<li id=here style='display:inline'>Here</li>\n</ul>"},
+      // Pictures floated by "align" with text beside them, each ended by a break that clears
+      // them (its attribute or its style): the next text starts below the picture; a break
+      // clearing only the other side does not move it.
+      {"floats_break_clear",
+       "<div style='width:400px'><img id=one align=left width=100 height=50>one<br clear=all>"
+       "<img id=two align=left width=100 height=30>two<br style='clear:left'>"
+       "<img id=three align=left width=100 height=30>three<br clear=right>beside three</div>"},
   };
   for (const floats_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 800, 600);

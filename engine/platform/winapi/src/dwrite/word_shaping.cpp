@@ -104,6 +104,7 @@ class word_store {
   // Whether the two units of the request, shaped alone, show nothing between them that a cut
   // would lose; their glyphs into glyphs. Surrogates and marks count as joined.
   bool plain_pair(shaping_context& context, const shaping_request& pair, hb_font_t* font, pair_glyphs& glyphs) {
+    if (context.pairs.size() >= max_pairs) context.pairs.clear();
     auto [it, added] = context.pairs.try_emplace(uint32_t(pair.text[0]) << 16 | pair.text[1]);
     if (added) {
       const bool surrogate = std::any_of(pair.text, pair.text + 2, [](WCHAR u) { return u >= 0xD800 && u <= 0xDFFF; });
@@ -185,8 +186,8 @@ class word_store {
   }
 
  private:
-  // 16,384 words and 65,536 glyphs at most (about 3 MB).
-  static constexpr size_t max_words = 16 * 1024, max_glyphs = 64 * 1024, max_contexts = 256;
+  // 16,384 words and 65,536 glyphs at most (about 3 MB), and 16,384 pairs a context.
+  static constexpr size_t max_words = 16 * 1024, max_glyphs = 64 * 1024, max_contexts = 256, max_pairs = 16 * 1024;
   static constexpr UINT32 max_word_units = 256;
 
   // The request's face, script, locale and features as one string, into key_.
