@@ -69,6 +69,15 @@ bool same_style_set(const style_set_holder* x, const style_set_holder* y) {
   return x == y || (x && y && x->name == y->name && x->url == y->url);
 }
 
+// How many attributes the selectors of the bag and its style sets read: the tables only grow, so
+// a new count means that rules added since may read an attribute taken as inert.
+size_t selector_attribute_count(style_bag& bag) {
+  size_t n = bag.selector_attributes().size();
+  for (const tool::handle<style_bag>& set : bag.style_sets().values())
+    if (set) n += selector_attribute_count(*set);
+  return n;
+}
+
 }  // namespace
 
 style_sharing_cache::style_sharing_cache() = default;
@@ -78,6 +87,10 @@ void style_sharing_cache::clear() {
   for (entry& e : ring_) e = entry{};
   next_ = 0;
   found_ = slots;
+  forget_attributes();
+}
+
+void style_sharing_cache::forget_attributes() {
   std::fill(std::begin(matters_), std::end(matters_), uint8_t(0));
 }
 
@@ -163,6 +176,11 @@ element* style_sharing_cache::find(element& e, document& d) {
   element* lp = e.get_layout_parent();
   if (!lp || !e.parent() || !styles_by_rules_alone(e)) return nullptr;
   const style* parent = lp->used_style.ptr();
+  size_t read = selector_attribute_count(d.get_style_bag());
+  if (read != attributes_read_) {
+    forget_attributes();
+    attributes_read_ = read;
+  }
   element* previous = e.get_previous_element_sibling();
   element* lender = nullptr;
   found_ = slots;

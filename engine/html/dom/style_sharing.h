@@ -58,6 +58,7 @@ private:
   bool alike(element& x, element& y, document& d);
   bool attributes_alike(const element& x, const element& y, document& d);
   bool attribute_matters(uint32_t id, document& d);
+  void forget_attributes();
 
   entry ring_[slots];
   size_t next_ = 0;
@@ -66,6 +67,8 @@ private:
   // Per attribute id of the first ones, whether some rule or attribute style may read it: 0
   // not known yet, 1 no, 2 yes; later ids are looked up each time.
   uint8_t matters_[512] = {};
+  // The document's count of attributes its selectors read when matters_ was filled.
+  size_t attributes_read_ = 0;
 };
 
 }  // namespace html

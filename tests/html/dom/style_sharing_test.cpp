@@ -143,6 +143,17 @@ TEST(StyleSharing, AnAncestorsStateChangeRestylesABorrowedStyle) {
       << "the cousin's rules tested its parent's hover: the change restyles";
 }
 
+TEST(StyleSharing, ASheetAddedLaterMakesAnAttributeCount) {
+  styled_page page("<div id=list><p title=a>1</p><p title=b>2</p></div>");
+  page.style_all();
+  html::element* second = page.at("list")->get_first_element_child()->get_next_element_sibling();
+  ASSERT_TRUE(page.doc->add_style_block(page.at("list"), u"[title=b] { color: red }"));
+  page.doc->request_restyle(page.view.ptr());
+  page.style_all();
+  tool::value color = html::get_style_property_by_name(*page.style_of(second), tool::chars("color"));
+  EXPECT_EQ(dom_test::utf8(color.to_string().to_slice()), "rgb(255,0,0)") << "the title is read now";
+}
+
 TEST(StyleSharing, GeneratedTextReadsEachElementsOwnAttribute) {
   layout_test::laid_out page = layout_test::lay_out(
       "<style>.t::before { content: attr(title) }</style><div><b class=t title=one id=one>1</b></div>"
