@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,23 @@ struct bus_process {
   }
 };
 
+// The accessibility bus's socket goes in the user's runtime folder (a folder
+// in the home one when none is set): each run has a folder of its own, so
+// that runs side by side do not take each other's bus.
+struct private_runtime_folder {
+  std::string path;
+  private_runtime_folder() {
+    char name[] = "/tmp/velko-atspi-XXXXXX";
+    if (mkdtemp(name))
+      path = name, setenv("XDG_RUNTIME_DIR", name, 1);
+  }
+  ~private_runtime_folder() {
+    std::error_code ignored;
+    if (!path.empty())
+      std::filesystem::remove_all(path, ignored);
+  }
+};
+
 class AtspiBridge : public WindowFixture {
 protected:
   void read_by_a_client();
@@ -93,6 +111,8 @@ TEST_F(AtspiBridge, AClientReadsTheTreeAndHearsTheFocus) {
 void AtspiBridge::read_by_a_client() {
   unsetenv("AT_SPI_BUS_ADDRESS");
   unsetenv("NO_AT_BRIDGE");
+  private_runtime_folder runtime;
+  ASSERT_FALSE(runtime.path.empty());
   bus_process session;
   ASSERT_TRUE(session.start(
       {"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}));
