@@ -2,14 +2,16 @@
 // one the next ones.
 #include "html/css/property_id_cache.h"
 
+#include <cstring>
+
 #include "html/markup/css_property_names.h"
+#include "tool/containers/hash.h"
 
 namespace html {
 
 int32_t property_id_cache::id_of(const char* name) {
-  uint32_t hash = 2166136261u;
-  size_t length = 0;
-  for (; name[length]; ++length) hash = (hash ^ uint8_t(name[length])) * 16777619u;
+  size_t length = std::strlen(name);
+  uint32_t hash = tool::fnv1a_hash(name, length);
   hash ^= hash >> 16;
   entry& e = near_[hash % near_size];
   bool fits = length < sizeof e.name;

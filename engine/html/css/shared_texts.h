@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "tool/containers/array.h"
+#include "tool/containers/hash.h"
 #include "tool/text/slice.h"
 #include "tool/text/string.h"
 
@@ -53,10 +54,8 @@ private:
     return true;
   }
 
-  // FNV-1a over the characters: the table's own, since nothing else sees its hashes.
   static uint32_t hash(text t) {
-    uint32_t h = 2166136261u;
-    for (auto c : t) h = (h ^ uint32_t(c)) * 16777619u;
+    uint32_t h = tool::fnv1a_hash(t.start, t.length);
     return h ^ h >> 15;
   }
 

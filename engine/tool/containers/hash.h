@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "tool/text/slice.h"
 #include "tool/text/string.h"
@@ -24,6 +25,15 @@ inline uint32_t elf_hash(const char16_t* p, size_t n) {
 inline uint32_t elf_hash(const char* p, size_t n) {
   uint32_t h = 0;
   for (size_t i = 0; i < n; ++i) h = elf_step(h, uint32_t(int32_t(static_cast<signed char>(p[i]))));
+  return h;
+}
+
+// FNV-1a over the code units (narrow bytes unsigned): for short keys, where a general hash
+// spends more setting up than hashing.
+template <class C>
+inline uint32_t fnv1a_hash(const C* p, size_t n) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < n; ++i) h = (h ^ uint32_t(std::make_unsigned_t<C>(p[i]))) * 16777619u;
   return h;
 }
 
