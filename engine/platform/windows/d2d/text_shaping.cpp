@@ -99,7 +99,7 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   auto* f = static_cast<d2d::font*>(run.font.ptr());
   IDWriteFontFace* face = f ? f->face() : nullptr;
   if (!s || !face) return;
-  tool::ustring lang = lang_of(run.node.ptr());
+  const tool::ustring& lang = lang_of(run.node.ptr());
   // The run's own estimate bounds its buffers, so that many short runs cost linear work.
   uint32_t free = std::min({uint32_t(flow_.glyph_data.length()) - counter, max_run_glyphs, shaping_estimate(run.length)});
   if (free < run.length) {
