@@ -30,14 +30,44 @@ namespace {
 
 // A run's text is cut before a space that follows other text, and after spaces before text
 // that may begin a cluster of its own (not a mark or a joiner, which keep their space).
+bool may_begin_cluster(char32_t c) {
+  int8_t type = u_charType(UChar32(c));
+  return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
+         !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// Characters that shape alone to one glyph of their own in these scripts, as far as Unicode
+// says: no surrogates, marks, controls, format characters or separators, and no fraction
+// slash, around which the fractions' features act.
+bool shapes_alone(WCHAR unit) {
+  if ((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x2044 || unit == 0x2215) return false;
+  const int8_t type = u_charType(UChar32(unit));
+  return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
+         type != U_CONTROL_CHAR && type != U_FORMAT_CHAR && type != U_SPACE_SEPARATOR && type != U_LINE_SEPARATOR &&
+         type != U_PARAGRAPH_SEPARATOR && type != U_PRIVATE_USE_CHAR && type != U_UNASSIGNED &&
+         !u_hasBinaryProperty(UChar32(unit), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// Both answers for ASCII, asked of ICU once: every unit of every run asks one of them.
+struct word_ascii_answers {
+  bool begins_cluster[0x80], alone[0x80];
+  word_ascii_answers() {
+    for (char16_t c = 0; c < 0x80; ++c) {
+      begins_cluster[c] = may_begin_cluster(c);
+      alone[c] = shapes_alone(c);
+    }
+  }
+};
+const word_ascii_answers& word_ascii() {
+  static const word_ascii_answers answers;
+  return answers;
+}
+
 bool cuts_before(const WCHAR* text, UINT32 length, UINT32 i) {
   const bool space_before = text[i - 1] == u' ', space = text[i] == u' ';
   if (space_before == space) return false;
   if (space) return true;
-  char32_t c = code_point_at(text, length, i);
-  int8_t type = u_charType(UChar32(c));
-  return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
-         !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+  return text[i] < 0x80 ? word_ascii().begins_cluster[text[i]] : may_begin_cluster(code_point_at(text, length, i));
 }
 
 using pair_glyphs = std::array<hb_codepoint_t, 2>;
@@ -336,17 +366,7 @@ class word_store {
     return true;
   }
 
-  // Characters that shape alone to one glyph of their own in these scripts, as far as Unicode
-  // says: no surrogates, marks, controls, format characters or separators, and no fraction
-  // slash, around which the fractions' features act.
-  static bool composable(WCHAR unit) {
-    if ((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x2044 || unit == 0x2215) return false;
-    const int8_t type = u_charType(UChar32(unit));
-    return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
-           type != U_CONTROL_CHAR && type != U_FORMAT_CHAR && type != U_SPACE_SEPARATOR &&
-           type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR && type != U_PRIVATE_USE_CHAR &&
-           type != U_UNASSIGNED && !u_hasBinaryProperty(UChar32(unit), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
-  }
+  static bool composable(WCHAR unit) { return unit < 0x80 ? word_ascii().alone[unit] : shapes_alone(unit); }
 
   hb_buffer_t* shape(const shaping_request& word, hb_font_t* font) {
     if (!scratch_) scratch_ = hb_buffer_create();
@@ -356,11 +376,12 @@ class word_store {
   }
 
   void append_glyphs(const hb_glyph_info_t* infos, const hb_glyph_position_t* positions, size_t count, UINT32 start) {
+    // Words are a few glyphs long: element by element costs less than a range insertion.
     for (size_t g = 0; g < count; ++g) {
       run_.infos.push_back(infos[g]);
       run_.infos.back().cluster += start;
+      run_.positions.push_back(positions[g]);
     }
-    run_.positions.insert(run_.positions.end(), positions, positions + count);
   }
 
   // The fields of a context, to tell a request of the last one's.
