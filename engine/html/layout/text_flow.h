@@ -106,6 +106,9 @@ struct cluster_walk {
   const char16_t* text;
 
   void next_cluster(flow_cursor& c) const;
+  // Moves the cursor to the next cluster and answers the natural advances passed over, as
+  // next_cluster and width_between would.
+  float step_cluster(flow_cursor& c) const;
   uint32_t glyph_index(const flow_cursor& c) const;
   // The natural advances from a's glyph up to b's; 0 when b is not after a.
   float width_between(const flow_cursor& a, const flow_cursor& b) const;
@@ -322,6 +325,31 @@ inline void cluster_walk::next_cluster(flow_cursor& c) const {
     c.run_end = runs[c.run].end();
   }
   c.pos = p;
+}
+
+inline float cluster_walk::step_cluster(flow_cursor& c) const {
+  // Within a shaped run both ends of the cluster read the run's own cluster map.
+  if (c.run >= 0) {
+    const text_run& r = runs[c.run];
+    const uint32_t end = r.end();
+    if (r.glyph_count > 0 && c.pos >= r.start && c.pos < end) {
+      const uint16_t first = cluster_map[c.pos];
+      uint32_t p = c.pos + 1;
+      while (p < end && cluster_map[p] == first) ++p;
+      if (p < end) {
+        const uint32_t to = std::min(r.first_glyph + cluster_map[p], advance_count);
+        float w = 0;
+        for (uint32_t g = r.first_glyph + first; g < to; ++g) w += advances[g];
+        c.pos = p;
+        return w;
+      }
+    }
+  }
+  flow_cursor next = c;
+  next_cluster(next);
+  float w = width_between(c, next);
+  c = next;
+  return w;
 }
 
 inline uint32_t cluster_walk::glyph_index(const flow_cursor& c) const {

@@ -180,8 +180,7 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
   const cluster_walk walk = this->walk();
   while (at.pos < n) {
     flow_cursor next = at;
-    walk.next_cluster(next);
-    float w = walk.width_between(at, next);
+    float w = walk.step_cluster(next);
     if (walk.is_breakable_space(at.pos)) {
       if (walk.text[at.pos] == u'\t') {
         w = tab_advance(v, block, line_start, at.pos);
