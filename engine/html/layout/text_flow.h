@@ -167,7 +167,9 @@ public:
   // Line layout (text_flow_lines.cpp). Lays out every line in the block's content box; the
   // content height. inline_sizes_current: the atomic inline elements and floats were just
   // sized against this content box (by measuring the intrinsic widths) and keep those sizes.
-  int layout_lines(view* v, html::element* block, bool inline_sizes_current = false);
+  // inline_widths_current: that measuring gave the inline blocks it did not lay out their
+  // widths, which their layout here keeps.
+  int layout_lines(view* v, html::element* block, bool inline_sizes_current = false, bool inline_widths_current = false);
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
   void apply_letter_spacing(view* v, html::element* block);
@@ -298,6 +300,14 @@ private:
   // true when it did.
   bool size_inline_alone(view* v, html::element& block, html::element* e);
   bool inline_layouts_skipped_ = false;
+  // The inline blocks the last measuring gave a width without a layout, in text order, and
+  // the next one the lines will meet; used while inline_widths_current_ is set.
+  tool::array<html::element*> sized_alone_;
+  size_t sized_hint_ = 0;
+  bool inline_widths_current_ = false;
+  // Whether e is the inline block the lines meet next (or again) among those the last
+  // measuring sized alone.
+  bool take_sized_alone(const html::element* e);
   // The known segment starting at the cursor, moving it to the segment's end; false without.
   bool take_known_segment(flow_cursor& c, flow_segment& out);
   // The column reached after the last tab measured, so that a line of many tabs is counted

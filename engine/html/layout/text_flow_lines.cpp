@@ -45,9 +45,11 @@ float margin_box_width(view* v, element* e) {
   return width;
 }
 
-int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current) {
+int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, bool inline_widths_current) {
   lines_flag_scope<uint8_t> busy(layout_busy, 1);
   lines_flag_scope<bool> sizes(inline_sizes_current_, inline_sizes_current);
+  lines_flag_scope<bool> widths(inline_widths_current_, inline_widths_current);
+  sized_hint_ = 0;
   line_items.clear();
   lines.clear();
   ink_reach = 0;
@@ -162,8 +164,10 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     out.inline_element = br ? nullptr : e;
     // Floats are sized here too: placing them needs their margin box.
     if (!br && !e->is_out_of_flow(v)) {
-      if (!inline_sizes_current_ && !(recording_segments_ && size_inline_alone(v, *block, e)))
-        flow_lay_out_alone(v, *block, e);
+      if (!inline_sizes_current_ && !(recording_segments_ && size_inline_alone(v, *block, e))) {
+        if (inline_widths_current_ && take_sized_alone(e)) flow_lay_out_sized(v, *block, e);
+        else flow_lay_out_alone(v, *block, e);
+      }
       out.width = margin_box_width(v, e);
     }
     next_cluster(c);
@@ -215,6 +219,15 @@ bool text_flow::size_inline_alone(view* v, element& block, element* e) {
   e->resolve_horizontal_edges(v, {d.content_width, d.content_height});
   e->layout->content_width = e->used_width(v, d.content_width);
   inline_layouts_skipped_ = true;
+  sized_alone_.push(e);
+  return true;
+}
+
+bool text_flow::take_sized_alone(const element* e) {
+  // A block that did not fit its line is met again at the start of the next one.
+  if (sized_hint_ > 0 && sized_alone_[sized_hint_ - 1] == e) return true;
+  if (sized_hint_ >= sized_alone_.length() || sized_alone_[sized_hint_] != e) return false;
+  ++sized_hint_;
   return true;
 }
 
