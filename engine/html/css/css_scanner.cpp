@@ -257,12 +257,6 @@ void css_scanner::append_text(const char* from, const char* to) {
 
 tool::wchars css_scanner::token_text() { return token_.text(); }
 
-void css_scanner::start_token() {
-  token_.clear();
-  token_start = cursor;
-  token_line_ = line;
-}
-
 void css_scanner::unread() {
   cursor = token_start;
   line = token_line_;
@@ -459,7 +453,7 @@ bool css_scanner::is_other_name_char(char32_t c, name_mode mode) const {
   return tool::is_alpha(c) || (mode != name_mode::letters && tool::is_digit(c));
 }
 
-bool css_scanner::can_start_name(name_mode mode) const {
+inline bool css_scanner::can_start_name(name_mode mode) const {
   char16_t c = peek();
   if (at_end()) return false;
   if (c == u'\\') return can_start_escape() && !is_lone_hex_escape();

@@ -168,7 +168,12 @@ private:
   void skip_char() { cursor += char_length(*cursor); }
   void own_wide(tool::wchars text);
   void read_utf8(tool::bytes utf8);
-  void start_token();
+  // Inline: every token begins here.
+  void start_token() {
+    token_.clear();
+    token_start = cursor;
+    token_line_ = line;
+  }
   char16_t skip_space();
   // Whether the character at the cursor is white space.
   bool at_space() const;
