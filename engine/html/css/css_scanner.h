@@ -187,6 +187,13 @@ private:
   bool can_start_name(name_mode mode) const;
   bool is_other_name_char(char32_t c, name_mode mode) const;
   bool read_name(name_mode mode);
+  // read_name's general step: escapes, characters past ASCII and names of any length.
+  bool read_long_name(name_mode mode);
+  // The one byte past letters, digits, "_" and "-" that continues a name of the mode ("a" when
+  // none does).
+  static char extra_name_byte(name_mode mode) {
+    return mode == name_mode::value ? '.' : mode == name_mode::declaration ? '!' : 'a';
+  }
   int read_string();
   int read_number();
   // read_number's step: the cursor past the number and its unit, and the token's kind.
