@@ -399,7 +399,7 @@ constexpr auto name_char_modes = [] {
 
 }  // namespace
 
-char16_t css_scanner::skip_space() {
+char16_t css_scanner::skip_space_run() {
   for (; cursor < end; ++cursor) {
     uint8_t kind = space_kinds[uint8_t(*cursor)];
     if (kind == not_space) break;

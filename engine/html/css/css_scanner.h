@@ -174,7 +174,12 @@ private:
     token_start = cursor;
     token_line_ = line;
   }
-  char16_t skip_space();
+  // Inline for the common token that no space precedes.
+  char16_t skip_space() {
+    if (cursor < end && uint8_t(*cursor) > 0x20 && uint8_t(*cursor) < 0x80) return uint8_t(*cursor);
+    return skip_space_run();
+  }
+  char16_t skip_space_run();
   // Whether the character at the cursor is white space.
   bool at_space() const;
   comment skip_comment();
