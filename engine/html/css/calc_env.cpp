@@ -79,6 +79,17 @@ bool exec_env::resolve(tool::wchars name, tool::value& out) {
   return d->resolve_variable(name, out);
 }
 
+bool calc_env::get_variable(tool::wchars name, tool::value& out) {
+  if (resolve(name, out)) return true;
+  if (!element_) return false;
+  calc_narrow_name narrow(name);
+  tool::value found;
+  if (!element_->resolve_css_variable(view_, attribute_id_of_cstr(narrow.text), found, element_->ensure_style(view_)))
+    return false;
+  out = found;
+  return true;
+}
+
 bool calc_env::get_attribute(tool::wchars name, tool::value& out) {
   out.clear();
   if (!element_) return true;

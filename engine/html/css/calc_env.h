@@ -1,6 +1,6 @@
 // The environments in which calc() and CSS script expressions run for one element: names resolve
-// to style constants and document variables; attributes, states, size functions and host calls
-// answer for the element. An environment lives on the stack of one evaluation.
+// to style constants and document variables, variables then to the element's CSS variables;
+// attributes, states, size functions and host calls answer for the element. An environment lives on the stack of one evaluation.
 #pragma once
 
 #include "html/dom/element.h"
@@ -35,7 +35,8 @@ public:
       : exec_env(v, e), horizontal_(horizontal), pixels_(converter) {}
 
   bool get_global(tool::wchars name, tool::value& out) override { return resolve(name, out); }
-  bool get_variable(tool::wchars name, tool::value& out) override { return resolve(name, out); }
+  // A document name first; else the element's own CSS variable, which var() in calc() names.
+  bool get_variable(tool::wchars name, tool::value& out) override;
   bool get_attribute(tool::wchars name, tool::value& out) override;
   bool get_state(tool::wchars name, tool::value& out) override;
   // The size and image functions, then the host through behaviors and window controls, then

@@ -1,6 +1,8 @@
 // Box edges: the used margins, borders and paddings of one axis in pixels, stored outside or
 // inside the declared size by the axis' box mode (content-box, padding-box, border-box).
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
@@ -61,6 +63,34 @@ void edges_store(layout_data& d, int32_t mode, bool collapsed_table, int axis, c
   }
 }
 
+// Elements that share a style (rows of a list, cells of a table) share its edges within a
+// pass: a few slots per axis keyed by the style, emptied when the pass ends so that they hold
+// no style past it. A style with its own zoom is left out, as its pixels rest on the parent's.
+struct shared_edges {
+  uint32_t pass = 0;
+  const view* in = nullptr;
+  tool::handle<tool::resource> style;
+  bool by_reference = false, zeroed = false;
+  gool::size reference;
+  int32_t margin[2] = {}, padding[2] = {}, border[2] = {};
+  element::edge_bounds bounds{};
+};
+constexpr size_t shared_edges_slots = 64;
+thread_local shared_edges edges_shared[2][shared_edges_slots];
+thread_local bool edges_shared_used = false;
+
+bool edges_shareable(const element* e, const style* s) { return e->current_style() == s && std::isinf(s->zoom); }
+
+shared_edges& edges_slot(const style* s, int axis) {
+  auto bits = uintptr_t(s);
+  return edges_shared[axis][((bits >> 4) ^ (bits >> 10)) % shared_edges_slots];
+}
+
+bool edges_match(const shared_edges& k, uint32_t pass, const view* v, const style* s, gool::size ref, bool zeroed) {
+  return k.pass == pass && k.in == v && k.style.ptr() == static_cast<const tool::resource*>(s) &&
+         (!k.by_reference || (k.reference == ref && k.zeroed == zeroed));
+}
+
 element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis) {
   element::edge_bounds r;
   for (int32_t& x : r.at) x = INT32_MIN;
@@ -83,6 +113,26 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
     std::copy_n(kept.border, 2, px.border);
     edges_store(d, mode, collapsed_table, axis, px);
     return kept.bounds;
+  }
+  const bool shareable = pass && edges_shareable(e, s);
+  if (shareable) {
+    if (const shared_edges& k = edges_slot(s, axis); edges_match(k, pass, v, s, ref, zeroed)) {
+      kept.pass = pass;
+      kept.by_reference = k.by_reference;
+      kept.zeroed = k.zeroed;
+      kept.style = k.style;
+      kept.reference = k.reference;
+      std::copy_n(k.margin, 2, kept.margin);
+      std::copy_n(k.padding, 2, kept.padding);
+      std::copy_n(k.border, 2, kept.border);
+      kept.bounds = k.bounds;
+      edges_pixels px;
+      std::copy_n(k.margin, 2, px.margin);
+      std::copy_n(k.padding, 2, px.padding);
+      std::copy_n(k.border, 2, px.border);
+      edges_store(d, mode, collapsed_table, axis, px);
+      return k.bounds;
+    }
   }
   const bool padding_inside = mode >= 1, border_inside = mode == 2;
   const int32_t reference = horizontal ? ref.width : ref.height;
@@ -116,11 +166,32 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
     std::copy_n(px.padding, 2, kept.padding);
     std::copy_n(px.border, 2, kept.border);
     kept.bounds = r;
+    if (shareable) {
+      shared_edges& k = edges_slot(s, axis);
+      k.pass = pass;
+      k.in = v;
+      k.by_reference = by_reference;
+      k.zeroed = zeroed;
+      k.style = kept.style;
+      k.reference = ref;
+      std::copy_n(px.margin, 2, k.margin);
+      std::copy_n(px.padding, 2, k.padding);
+      std::copy_n(px.border, 2, k.border);
+      k.bounds = r;
+      edges_shared_used = true;
+    }
   }
   return r;
 }
 
 }  // namespace
+
+void layout_pass::forget_shared_edges() {
+  if (!edges_shared_used) return;
+  edges_shared_used = false;
+  for (auto& axis : edges_shared)
+    for (shared_edges& k : axis) k = shared_edges();
+}
 
 element::edge_bounds element::resolve_horizontal_edges(view* v, gool::size reference) {
   return edges_resolve(v, this, reference, 0);

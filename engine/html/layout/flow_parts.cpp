@@ -158,6 +158,15 @@ void flow_lay_out_alone(view* v, element& container, element* c) {
   c->layout_height(v, c->used_height(v, ref));
 }
 
+void flow_lay_out_sized(view* v, element& container, element* c) {
+  if (!c->has_layout_data()) return;
+  const layout_data& d = *container.layout;
+  gool::size ref{d.content_width, d.content_height};
+  c->resolve_vertical_edges(v, ref);
+  c->layout_width(v, c->layout->content_width);
+  c->layout_height(v, c->used_height(v, ref));
+}
+
 void flow_baseline_extent(view* v, element* container, element* c, int align, int64_t& above, int64_t& below) {
   if (align < 4 || align > 6) return;
   int32_t ascent = 0, descent = 0, total = 0;

@@ -15,7 +15,9 @@ public:
     current_ = count_;
   }
   ~layout_pass() {
-    if (outermost_) current_ = 0;
+    if (!outermost_) return;
+    current_ = 0;
+    forget_shared_edges();
   }
   layout_pass(const layout_pass&) = delete;
   layout_pass& operator=(const layout_pass&) = delete;
@@ -24,6 +26,8 @@ public:
   static uint32_t current() { return current_; }
 
 private:
+  // The box edges kept per style for the pass (box_edges.cpp).
+  static void forget_shared_edges();
   static inline thread_local uint32_t current_ = 0, count_ = 0;
   bool outermost_;
 };

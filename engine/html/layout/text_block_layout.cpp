@@ -64,7 +64,7 @@ int text_block::layout_for_width(element& e, view* v, int w) const {
   d->laid_out_width = width;
   d->laid_out_height = 0;
   // The inner edges (box-sizing, scrolling) lie inside the content height, around the lines.
-  int32_t lines = d->layout_lines(v, &e, measured && d->measured_inline_layouts());
+  int32_t lines = d->layout_lines(v, &e, measured && d->measured_inline_layouts(), measured);
   int32_t h = clamp_layout_length(int64_t(std::max(lines, inner_edge(*d, 1))) + inner_edge(*d, 3));
   // A block that holds its own floats is as tall as the lowest of them.
   if (auto* floats = dynamic_cast<floats_ctx*>(d->floats.ptr()); floats && floats->has_floats())

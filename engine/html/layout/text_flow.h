@@ -106,6 +106,9 @@ struct cluster_walk {
   const char16_t* text;
 
   void next_cluster(flow_cursor& c) const;
+  // Moves the cursor to the next cluster and answers the natural advances passed over, as
+  // next_cluster and width_between would.
+  float step_cluster(flow_cursor& c) const;
   uint32_t glyph_index(const flow_cursor& c) const;
   // The natural advances from a's glyph up to b's; 0 when b is not after a.
   float width_between(const flow_cursor& a, const flow_cursor& b) const;
@@ -164,7 +167,9 @@ public:
   // Line layout (text_flow_lines.cpp). Lays out every line in the block's content box; the
   // content height. inline_sizes_current: the atomic inline elements and floats were just
   // sized against this content box (by measuring the intrinsic widths) and keep those sizes.
-  int layout_lines(view* v, html::element* block, bool inline_sizes_current = false);
+  // inline_widths_current: that measuring gave the inline blocks it did not lay out their
+  // widths, which their layout here keeps.
+  int layout_lines(view* v, html::element* block, bool inline_sizes_current = false, bool inline_widths_current = false);
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
   void apply_letter_spacing(view* v, html::element* block);
@@ -295,6 +300,14 @@ private:
   // true when it did.
   bool size_inline_alone(view* v, html::element& block, html::element* e);
   bool inline_layouts_skipped_ = false;
+  // The inline blocks the last measuring gave a width without a layout, in text order, and
+  // the next one the lines will meet; used while inline_widths_current_ is set.
+  tool::array<html::element*> sized_alone_;
+  size_t sized_hint_ = 0;
+  bool inline_widths_current_ = false;
+  // Whether e is the inline block the lines meet next (or again) among those the last
+  // measuring sized alone.
+  bool take_sized_alone(const html::element* e);
   // The known segment starting at the cursor, moving it to the segment's end; false without.
   bool take_known_segment(flow_cursor& c, flow_segment& out);
   // The column reached after the last tab measured, so that a line of many tabs is counted
@@ -322,6 +335,31 @@ inline void cluster_walk::next_cluster(flow_cursor& c) const {
     c.run_end = runs[c.run].end();
   }
   c.pos = p;
+}
+
+inline float cluster_walk::step_cluster(flow_cursor& c) const {
+  // Within a shaped run both ends of the cluster read the run's own cluster map.
+  if (c.run >= 0) {
+    const text_run& r = runs[c.run];
+    const uint32_t end = r.end();
+    if (r.glyph_count > 0 && c.pos >= r.start && c.pos < end) {
+      const uint16_t first = cluster_map[c.pos];
+      uint32_t p = c.pos + 1;
+      while (p < end && cluster_map[p] == first) ++p;
+      if (p < end) {
+        const uint32_t to = std::min(r.first_glyph + cluster_map[p], advance_count);
+        float w = 0;
+        for (uint32_t g = r.first_glyph + first; g < to; ++g) w += advances[g];
+        c.pos = p;
+        return w;
+      }
+    }
+  }
+  flow_cursor next = c;
+  next_cluster(next);
+  float w = width_between(c, next);
+  c = next;
+  return w;
 }
 
 inline uint32_t cluster_walk::glyph_index(const flow_cursor& c) const {

@@ -37,6 +37,52 @@ floats_ctx* lines_floats_of(view* v, element* block, gool::point& offset) {
   return dynamic_cast<floats_ctx*>(b->layout->floats.ptr());
 }
 
+// What a segment walk has gathered so far.
+struct lines_segment_walk {
+  float pending = 0, width = 0;
+  bool has = false, mandatory = false;
+};
+
+// Steps the cursor over the clusters of its shaped run up to the run's last cluster, a tab or
+// the segment's end, with the run read once; true when the segment ended. The clusters it
+// leaves take the general step, which also moves on to the next run.
+bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, uint32_t n, float limit, lines_segment_walk& s) {
+  if (at.run < 0) return false;
+  const text_run& r = walk.runs[at.run];
+  const uint32_t end = r.end(), base = r.first_glyph;
+  if (r.glyph_count <= 0 || at.pos < r.start || at.pos >= end) return false;
+  uint32_t p = at.pos;
+  for (;;) {
+    const uint16_t first = walk.cluster_map[p];
+    uint32_t q = p + 1;
+    while (q < end && walk.cluster_map[q] == first) ++q;
+    if (q >= end) break;
+    const uint32_t to = std::min(base + walk.cluster_map[q], walk.advance_count);
+    float w = 0;
+    for (uint32_t g = base + first; g < to; ++g) w += walk.advances[g];
+    if (walk.is_breakable_space(p)) {
+      if (walk.text[p] == u'\t') break;
+      s.pending += w;
+    } else {
+      if (s.has && limit <= s.width + s.pending + w) {
+        at.pos = p;
+        return true;
+      }
+      s.width += s.pending + w;
+      s.pending = 0;
+      s.has = true;
+    }
+    p = q;
+    int rule = walk.break_after(q - 1);
+    if (rule == 0 && walk.text[q] != 0) continue;
+    s.mandatory = rule == 2;
+    at.pos = p;
+    return true;
+  }
+  at.pos = p;
+  return false;
+}
+
 }  // namespace
 
 float margin_box_width(view* v, element* e) {
@@ -45,9 +91,11 @@ float margin_box_width(view* v, element* e) {
   return width;
 }
 
-int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current) {
+int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, bool inline_widths_current) {
   lines_flag_scope<uint8_t> busy(layout_busy, 1);
   lines_flag_scope<bool> sizes(inline_sizes_current_, inline_sizes_current);
+  lines_flag_scope<bool> widths(inline_widths_current_, inline_widths_current);
+  sized_hint_ = 0;
   line_items.clear();
   lines.clear();
   ink_reach = 0;
@@ -162,8 +210,10 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     out.inline_element = br ? nullptr : e;
     // Floats are sized here too: placing them needs their margin box.
     if (!br && !e->is_out_of_flow(v)) {
-      if (!inline_sizes_current_ && !(recording_segments_ && size_inline_alone(v, *block, e)))
-        flow_lay_out_alone(v, *block, e);
+      if (!inline_sizes_current_ && !(recording_segments_ && size_inline_alone(v, *block, e))) {
+        if (inline_widths_current_ && take_sized_alone(e)) flow_lay_out_sized(v, *block, e);
+        else flow_lay_out_alone(v, *block, e);
+      }
       out.width = margin_box_width(v, e);
     }
     next_cluster(c);
@@ -174,38 +224,39 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
   if (limit == unbounded && !recording_segments_ && take_known_segment(c, out)) return;
   // Walked on locals: stores through the caller's cursor and segment could alias the flow's
   // arrays and force every cluster step to read them again.
-  float pending = 0, width = 0;
-  bool has = false, mandatory = false, tabbed = false;
+  lines_segment_walk s;
+  bool tabbed = false;
   flow_cursor at = c;
   const cluster_walk walk = this->walk();
   while (at.pos < n) {
+    if (lines_walk_run(walk, at, n, limit, s)) break;
     flow_cursor next = at;
-    walk.next_cluster(next);
-    float w = walk.width_between(at, next);
+    float w = walk.step_cluster(next);
     if (walk.is_breakable_space(at.pos)) {
       if (walk.text[at.pos] == u'\t') {
         w = tab_advance(v, block, line_start, at.pos);
         tabbed = true;
       }
-      pending += w;
+      s.pending += w;
     } else {
-      if (has && limit <= width + pending + w) break;
-      width += pending + w;
-      pending = 0;
-      has = true;
+      if (s.has && limit <= s.width + s.pending + w) break;
+      s.width += s.pending + w;
+      s.pending = 0;
+      s.has = true;
     }
     at = next;
     int rule = walk.break_after(at.pos - 1);
     if (rule == 0 && at.pos < n && walk.text[at.pos] != 0) continue;
-    mandatory = rule == 2;
+    s.mandatory = rule == 2;
     break;
   }
-  if (recording_segments_ && !tabbed && limit == unbounded) known_segments_.push(known_segment{c, at, width, pending, mandatory});
+  if (recording_segments_ && !tabbed && limit == unbounded)
+    known_segments_.push(known_segment{c, at, s.width, s.pending, s.mandatory});
   c = at;
-  out.width = width;
-  out.mandatory_break = mandatory;
+  out.width = s.width;
+  out.mandatory_break = s.mandatory;
   out.end = c.pos;
-  out.space = pending;
+  out.space = s.pending;
 }
 
 bool text_flow::size_inline_alone(view* v, element& block, element* e) {
@@ -216,6 +267,15 @@ bool text_flow::size_inline_alone(view* v, element& block, element* e) {
   e->resolve_horizontal_edges(v, {d.content_width, d.content_height});
   e->layout->content_width = e->used_width(v, d.content_width);
   inline_layouts_skipped_ = true;
+  sized_alone_.push(e);
+  return true;
+}
+
+bool text_flow::take_sized_alone(const element* e) {
+  // A block that did not fit its line is met again at the start of the next one.
+  if (sized_hint_ > 0 && sized_alone_[sized_hint_ - 1] == e) return true;
+  if (sized_hint_ >= sized_alone_.length() || sized_alone_[sized_hint_] != e) return false;
+  ++sized_hint_;
   return true;
 }
 

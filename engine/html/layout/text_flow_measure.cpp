@@ -23,6 +23,7 @@ void text_flow::measure_intrinsic_widths(view* v, element* block, int& min_width
   forget_known_segments();
   recording_segments_ = true;
   inline_layouts_skipped_ = false;
+  sized_alone_.clear();
   while (c.pos < n) {
     uint32_t at = c.pos;
     next_segment(v, block, c, unbounded, line_start, seg);

@@ -77,18 +77,24 @@ int32_t used_reference(view* v, element* start, int axis) {
     out = layout_pixels(v, e, l, {}, horizontal);
     return true;
   };
-  tool::array<element*> chain;
+  // The chain is a few levels deep: kept on the stack, the rest (a deep one) in an array.
+  constexpr size_t near_levels = 8;
+  element* near[near_levels];
+  tool::array<element*> far;
+  size_t levels = 0;
   int32_t value = 0;
   element* e = start;
   for (;;) {
     if (e->parent()) e->box_flags |= horizontal ? element::width_from_parent : element::height_from_parent;
     if (settled(e, value)) break;
-    chain.push(e);
+    if (levels < near_levels) near[levels] = e;
+    else far.push(e);
+    ++levels;
     e = e->parent();
   }
-  // value is now the reference of the element above the first one in chain's tail.
-  for (size_t i = chain.length(); i-- > 0;) {
-    element* c = chain[i];
+  // value is now the reference of the element above the chain's last one.
+  for (size_t i = levels; i-- > 0;) {
+    element* c = i < near_levels ? near[i] : far[i - near_levels];
     int32_t parent_base = value;
     gool::size base{horizontal ? parent_base : 0, horizontal ? 0 : parent_base};
     const length& l = own(c);

@@ -3,6 +3,8 @@
 // become absolute; paragraph options inherit when not set, box fields only when marked.
 #include <cmath>
 
+#include "gool/resolution_provider.h"
+#include "html/css/pixels.h"
 #include "html/dom/document.h"
 #include "html/style/style.h"
 #include "html/style/style_fields.h"
@@ -50,8 +52,21 @@ const length* root_font_size(element* e, const length& parent_size) {
   return s && !s->font_size.is_undefined() ? &s->font_size : nullptr;
 }
 
+// A calc() font size runs for the parent, whose font its ems are; the result becomes points,
+// which ems and line heights below it scale.
+void resolve_expression_font_size(length& size, view* v, element* e) {
+  element* parent = e ? e->parent() : nullptr;
+  if (!parent || !parent->current_style()) return;
+  pixels converter(v, parent);
+  converter.value = size;
+  double device = converter.height();
+  double dpi = pixels::provider_of(v).get_resolution().y;
+  size = length(tool::saturate_int32(std::round(device * 72000 / dpi)), length::pt);
+}
+
 void resolve_font_size(length& size, view* v, element* e, const length& parent_size) {
   switch (size.unit()) {
+    case length::calc: resolve_expression_font_size(size, v, e); break;
     case length::ch: size = length(500, length::ch); break;
     case length::rem:
       if (const length* root = root_font_size(e, parent_size)) size.resolve_font_size(v, *root);

@@ -1,5 +1,5 @@
 // calc() run for an element: size functions, attributes, states, host calls answered by a
-// behavior, document constants, re-entry and the machine's limits.
+// behavior, document constants, CSS variables, re-entry and the machine's limits.
 #include "html/css/calc_env.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +160,10 @@ TEST(CalcEnvironment, ConstantsVariablesAndLimits) {
   calc_scene s;
   s.e->extras().css_variables.set(html::attribute_id_of_cstr("size"), value::make_int(12));
   EXPECT_EQ(s.text(u"size()"), "12") << "an unknown call falls to the style variable";
+  s.parent->extras().css_variables.set(html::attribute_id_of_cstr("gap"), value::make_length(10, value::unit_px));
+  EXPECT_EQ(s.text(u"var(--gap) + 2px"), "12ppx") << "var() finds an ancestor's CSS variable";
+  EXPECT_EQ(s.text(u"2 * var(size)"), "24") << "and the element's own";
+  EXPECT_EQ(s.text(u"var(--missing, 3px)"), "3ppx") << "an unknown variable takes its default";
   EXPECT_TRUE(s.run(u"while (true) 1").is_undefined()) << "the step budget holds";
   EXPECT_TRUE(s.run(u"f = @(n) f(n + 1), f(0)").is_undefined()) << "the depth limit holds";
 }

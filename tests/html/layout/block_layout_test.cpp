@@ -1,6 +1,6 @@
 // Block containers and the vertical flow, seen through box-tree dumps: margin collapsing between
 // siblings and through a parent's edges, box-sizing modes, percentages and limits, flexible
-// margins and heights, out-of-flow children and content alignment.
+// margins and heights, out-of-flow children, content alignment and calc() lengths.
 #include <gtest/gtest.h>
 
 #include "box_tree_dump.h"
@@ -66,6 +66,16 @@ TEST(BlockLayout, DocumentsLayOutAsExpected) {
        "<div style='width:300px;content-horizontal-align:center'><div style='width:100px;height:10px'></div></div>"
        "<div style='flow:vertical;height:100px;content-vertical-align:middle'><div style='height:40px'></div></div>"
        "<div style='flow:vertical;height:100px;content-vertical-align:bottom'><div style='height:40px'></div></div>"},
+      // "max-width: 100%" caps a block picture and a table at their own widths; it does not
+      // stretch them to the container.
+      {"block_max_width_bounds",
+       "<div style='width:300px'><table id=t style='max-width:100%'><tr><td style='width:40px;height:10px'></td></tr></table>"
+       "<img id=pic style='display:block;max-width:100%'></div>"},
+      // calc(): var() finds an ancestor's variable; the ems of a calc() font size are the
+      // parent's, and the ems under it that size.
+      {"block_calc_lengths",
+       "<div style='--gap:40px;font-size:10px'><div id=var style='width:calc(var(--gap) + 2em);height:10px'></div>"
+       "<p id=font style='font-size:calc(2em + 2px);margin:0'><span id=em style='display:inline-block;width:5em;height:10px'></span></p></div>"},
   };
   for (const block_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 600, 400);

@@ -78,6 +78,11 @@ TEST(TableDocument, DocumentsLayOutAsExpected) {
        "<table width=100% cellpadding=2 cellspacing=2><tr valign=middle><td id=prev><div style='width:24px;height:24px'></div></td>"
        "<td><div style='width:24px;height:24px'></div></td><td id=next><div style='width:24px;height:24px'></div></td>"
        "<th id=title width=100% align=center>Reference Manual</th></tr></table>"},
+      // A cell asking for 100% of a table of auto width: the column keeps its content's width
+      // (its words on one line) rather than its narrowest.
+      {"table_percent_cell",
+       "<table><tr><td><em>Version</em></td><td id=share style='width:100%'>4.8.3</td></tr>"
+       "<tr><td><em>Authors</em></td><td style='width:100%'>Development Team</td></tr></table>"},
       // Collapsed borders: neighbours share one border line, no spacing.
       {"table_collapsed",
        "<table class=c style='border-collapse:collapse'><tr><td style='border:4px solid'></td>"

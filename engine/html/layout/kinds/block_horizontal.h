@@ -89,6 +89,9 @@ bool flow_takes_no_space(view* v, element* c);
 // Lays a child out on its own, at the container's size, as the block container does with a
 // child that is not part of its flow.
 void flow_lay_out_alone(view* v, element& container, element* c);
+// The same for a child whose horizontal edges and width were just resolved against the
+// container's content box: it is laid out at that width.
+void flow_lay_out_sized(view* v, element& container, element* c);
 // Raises the extents above and below a row's baseline by a child aligned to it: baseline (6) as
 // its box stands, sub (4) and super (5) shifted off it; other alignments leave them.
 void flow_baseline_extent(view* v, element* container, element* c, int align, int64_t& above, int64_t& below);

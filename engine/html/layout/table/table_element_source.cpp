@@ -42,11 +42,14 @@ bool table_element_source::cell_width_need(const table_slot& slot, table_cell_ne
   if (!c->has_layout_data() || !table_cell_shown(v_, c)) return false;
   c->resolve_horizontal_edges(v_, {0, 0});
   const int64_t h = cell_edges(c, 0);
+  const length& width = c->get_style(v_)->width;
   int32_t declared = INT32_MIN;
-  c->declared_width(declared, v_, 0);
+  // A percentage is the cell's share of the table (its weight), not a size: measured against
+  // no width it would cap the column at its narrowest and wrap text that has room.
+  if (width.unit() != length::percent) c->declared_width(declared, v_, 0);
   out.min = clamp_layout_length(h + std::max(c->constrained_width(v_, 0), layout_length_or_zero(c->get_min_content_width(v_))));
   out.max = std::max(out.min, clamp_layout_length(h + (declared == INT32_MIN ? c->get_max_content_width(v_) : declared)));
-  out.weight = table_length_weight(c->get_style(v_)->width, true);
+  out.weight = table_length_weight(width, true);
   return true;
 }
 
