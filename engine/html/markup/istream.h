@@ -50,6 +50,11 @@ public:
     return read_unit();
   }
 
+  // The bytes ahead that get() would return one by one as themselves, up to the first that is
+  // NUL, CR, past ASCII or either stop byte: taken, with their lines counted. Empty where the
+  // next unit needs decoding or comes from read-ahead.
+  tool::bytes take_plain_run(uint8_t stop, uint8_t other_stop);
+
   // Once only: the code page of a charset name becomes the stream's while it has none (0). A
   // name of a UTF-16 code page reads as UTF-8: markup already read byte by byte is not UTF-16.
   void set_encoding(tool::chars charset);

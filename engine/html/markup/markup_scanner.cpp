@@ -6,6 +6,8 @@
 
 #include "html/markup/istream.h"
 #include "html/markup/markup_chars.h"
+#include "tool/text/ascii.h"
+#include "tool/unicode/uchar_class.h"
 
 namespace html {
 
@@ -54,6 +56,16 @@ void markup_scanner::place_marks() {
   }
 }
 
+void markup_scanner::take_plain_run(char16_t stop, char16_t other_stop) {
+  if (held_count_ != 0) return;
+  tool::bytes run = in_.take_plain_run(uint8_t(stop), uint8_t(other_stop));
+  if (run.length == 0) return;
+  size_t at = buffer_.length();
+  buffer_.resize(at + run.length);
+  char16_t* to = buffer_.data() + at;
+  for (size_t i = 0; i < run.length; ++i) to[i] = run[i];
+}
+
 int markup_scanner::next() {
   switch (state_) {
     case state::attributes: return scan_attribute();
@@ -80,6 +92,7 @@ int markup_scanner::scan_text() {
       scan_reference(buffer_, nullptr, 0);
     else
       buffer_.push(c);
+    take_plain_run('<', '&');
     c = read();
     if (c == '<' || c == 0) {
       hold(c);
@@ -128,12 +141,15 @@ int markup_scanner::scan_name(char16_t c, bool end_tag) {
       hold(0);
       return t_error;
     }
-    bool allowed = tool::is_alnum(c) || c == '-' || c == '_' ||
+    // ASCII, as nearly every name is, is told without the character tables.
+    bool alnum = c < 0x80 ? tool::ascii::is_letter(c) || tool::ascii::is_digit(c) : tool::is_alnum(c);
+    bool allowed = alnum || c == '-' || c == '_' ||
                    (first ? c == '!' : c == ':' || (bang && c == '['));
     if (!allowed) break;
     if (tag_length_ < max_name) {
       tag_name_[tag_length_++] = char(c);
-      if (!end_tag) {
+      // Only the declarations and sections begin with "!".
+      if (bang && !end_tag) {
         if (scanned_name_is(tag_name_, tag_length_, "!--", false)) return scan_until(u"-->", t_comment, t_comment);
         if (declarer_ && scanned_name_is(tag_name_, tag_length_, "!entity", true)) return scan_entity_declaration();
         if (scanned_name_is(tag_name_, tag_length_, "![CDATA[", false)) return scan_until(u"]]>", t_cdata, t_eof);
@@ -257,6 +273,7 @@ int markup_scanner::scan_attribute_value() {
   if (c == '"' || c == '\'') {
     char16_t quote = c;
     for (;;) {
+      take_plain_run(quote, '&');
       c = read();
       if (c == 0) return t_error;
       if (c == quote) return t_attribute;

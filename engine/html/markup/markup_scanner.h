@@ -90,6 +90,9 @@ private:
   // At most two characters are held back: "<" and "/" after a reference attempt.
   void hold(char16_t c) { held_[held_count_++] = c; }
   void place_marks();
+  // The plain run of the input ahead (see istream::take_plain_run) into the buffer, when
+  // nothing is held back.
+  void take_plain_run(char16_t stop, char16_t other_stop);
 
   int scan_text();
   int scan_split_run(char16_t c);

@@ -28,6 +28,19 @@ public:
     }
     return has_glyph(ch);
   }
+  // The first unit of text[i, end) that is not a Latin-1 character known to have a glyph:
+  // the masks are read once for the whole stretch.
+  uint32_t skip_known_glyphs(const char16_t* text, uint32_t i, uint32_t end) const {
+    uint64_t present[4];
+    for (int w = 0; w < 4; ++w)
+      present[w] = glyph_known_[w].load(std::memory_order_acquire) & glyph_present_[w].load(std::memory_order_relaxed);
+    present[0] |= (uint64_t(1) << 33) - 1;  // U+0000..U+0020 count as present
+    for (; i < end; ++i) {
+      const char16_t c = text[i];
+      if (c >= 0x100 || !(present[c >> 6] & (uint64_t(1) << (c & 63)))) break;
+    }
+    return i;
+  }
   uint16_t glyph_index(char32_t ch) override;
   bool glyph_advance(uint16_t glyph, float size, float& width, float& height) override;
   void metrics(int& out_ascent, int& out_descent, int& out_x_height, float size) override;

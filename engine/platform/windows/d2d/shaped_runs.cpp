@@ -15,12 +15,6 @@ void shaped_append_bytes(std::u16string& out, const void* bytes, size_t size) {
   if (size) std::memcpy(out.data() + at, bytes, size);
 }
 
-template <class T>
-void shaped_append_bits(std::u16string& out, const T& value) {
-  static_assert(sizeof(T) % 2 == 0);
-  shaped_append_bytes(out, &value, sizeof(T));
-}
-
 }  // namespace
 
 shaped_runs& shaped_runs::of_thread() {
@@ -29,21 +23,42 @@ shaped_runs& shaped_runs::of_thread() {
 }
 
 void shaped_runs::encode(const shaping_key& key) {
+  // The fixed fields in the order they are written; sized once, so that a look-up that finds
+  // nothing costs one fill of the string.
+  struct fixed_fields {
+    IDWriteFontFace* face;
+    FLOAT size, gdi_pixels_per_dip;
+    UINT32 analysis, direction, feature_count;
+    UINT32 padding;  // named, so that no byte of the key is left unset
+  };
+  struct feature_fields {
+    UINT32 tag, parameter;
+  };
+  static_assert(sizeof(fixed_fields) == sizeof(void*) + 6 * sizeof(UINT32) && sizeof(feature_fields) % 2 == 0);
+  const fixed_fields fixed{key.face,
+                           key.size,
+                           key.gdi_pixels_per_dip,
+                           UINT32(key.analysis.script) | UINT32(key.analysis.shapes) << 16,
+                           UINT32(key.sideways) | UINT32(key.right_to_left) << 1,
+                           key.feature_count,
+                           0};
+  const UINT32 locale_units = UINT32(key.locale.size());
   std::u16string& s = lookup_;
-  s.clear();
-  shaped_append_bits(s, key.face);
-  shaped_append_bits(s, key.size);
-  shaped_append_bits(s, key.gdi_pixels_per_dip);
-  shaped_append_bits(s, UINT32(key.analysis.script) | UINT32(key.analysis.shapes) << 16);
-  shaped_append_bits(s, UINT32(key.sideways) | UINT32(key.right_to_left) << 1);
-  shaped_append_bits(s, key.feature_count);
+  s.resize((sizeof fixed + key.feature_count * sizeof(feature_fields) + sizeof locale_units) / 2 + key.locale.size() +
+           key.text.size());
+  char* at = reinterpret_cast<char*>(s.data());
+  auto put = [&](const void* bytes, size_t size) {
+    if (size) std::memcpy(at, bytes, size);
+    at += size;
+  };
+  put(&fixed, sizeof fixed);
   for (UINT32 i = 0; i < key.feature_count; ++i) {
-    shaped_append_bits(s, UINT32(key.features[i].nameTag));
-    shaped_append_bits(s, key.features[i].parameter);
+    const feature_fields f{UINT32(key.features[i].nameTag), key.features[i].parameter};
+    put(&f, sizeof f);
   }
-  shaped_append_bits(s, UINT32(key.locale.size()));
-  s.append(key.locale);
-  s.append(key.text);
+  put(&locale_units, sizeof locale_units);
+  put(key.locale.data(), key.locale.size() * 2);
+  put(key.text.data(), key.text.size() * 2);
 }
 
 bool shaped_runs::find(const shaping_key& key, shaped_glyphs& out) {

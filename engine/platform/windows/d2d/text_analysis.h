@@ -78,8 +78,13 @@ private:
   void shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter);
   // Puts glyphs shaped before for the same key in the flow as the run's.
   void take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter);
-  // Grows each glyph array of the flow that holds fewer than need entries.
+  // Grows the glyph buffers to hold need entries.
   void grow_glyph_arrays(size_t need);
+
+public:
+  struct glyph_buffers;
+
+private:
 
   // The language of a run's node. Nested inline elements without a language of their own
   // take their parent's, so a deep chain is read once instead of once per level.
@@ -92,6 +97,8 @@ private:
   tool::ustring language_;
   // The locale texts handed to the analyzer stay alive until the analysis ends.
   tool::array<tool::ustring> locales_;
+  // Where shape_runs puts the glyphs before they move into the flow (text_shaping.cpp).
+  glyph_buffers* glyphs_ = nullptr;
 };
 
 // Fills the paragraph's text flow; false when no analyzer can be had or itemizing fails.

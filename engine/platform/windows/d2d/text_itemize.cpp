@@ -63,6 +63,9 @@ bool itemize_may_start_cluster(const char16_t* text, uint32_t length, uint32_t i
 bool text_analysis::itemize(IDWriteTextAnalyzer* analyzer, tool::slice<html::node_handle> nodes) {
   const html::style* s = block_->get_style(get_view());
   language_ = block_->get_lang();
+  // Runs of the block's own text read its language without asking it again.
+  lang_element_ = block_;
+  lang_ = language_;
   direction = s && s->direction == 1 ? 1 : 0;
   flow_.text.clear();
   flow_.runs.clear();
@@ -185,6 +188,8 @@ void text_analysis::apply_fallback(int32_t run_index) {
   uint32_t end = runs[run_index].end();
   uint32_t units = 1;
   for (uint32_t i = runs[run_index].start; i < end;) {
+    i = own->skip_known_glyphs(text, i, end);
+    if (i >= end) break;
     char32_t c = itemize_code_point(text, end, i, units);
     if (own->has_glyph_known(c)) {
       i += units;
@@ -235,6 +240,14 @@ void text_analysis::split_long_runs() {
 
 void text_analysis::move_into_flow() {
   flow_.char_flags = std::move(break_flags);
+  // Runs that no analysis split lie in text order already: the array moves whole.
+  bool in_order = true;
+  for (size_t i = 0; in_order && i < runs.length(); ++i)
+    in_order = runs[i].next == (i + 1 < runs.length() ? int32_t(i + 1) : -1);
+  if (in_order) {
+    flow_.runs = std::move(runs);
+    return;
+  }
   flow_.runs.reserve(runs.length());
   for (int32_t i = runs.is_empty() ? -1 : 0; i >= 0; i = runs[i].next) {
     int32_t index = int32_t(flow_.runs.push(runs[i]));

@@ -3,6 +3,7 @@
 // font-rendering-mode. A run that cannot be shaped keeps no glyphs; the others go on.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "html/dom/element.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr size_t shaping_stack_entries = 256;
 constexpr uint32_t shaping_max_features = 16;
+constexpr size_t shaping_kept_glyphs = 64 * 1024;
 
 uint32_t shaping_estimate(uint32_t n) { return n * 3 / 2 + 16; }
 
@@ -63,12 +65,60 @@ uint32_t shaping_features(const html::style& s, DWRITE_FONT_FEATURE* out) {
 
 }  // namespace
 
+// The glyphs of the paragraph being shaped. The vectors only grow, so that most paragraphs
+// fill them without allocating; room is the length the shaping offers GetGlyphs from.
+struct text_analysis::glyph_buffers {
+  std::vector<UINT16> ids;
+  std::vector<html::tflow::glyph_offset> offsets;
+  std::vector<FLOAT> advances;
+  size_t room = 0;
+
+  void grow(size_t need) {
+    if (ids.size() < need) ids.resize(need);
+    if (offsets.size() < need) offsets.resize(need);
+    if (advances.size() < need) advances.resize(need);
+  }
+};
+
+namespace {
+
+// The thread's glyph buffers, one set for each analysis shaping at once (an inline block met
+// while shaping is analysed inside the paragraph's shaping).
+class shaping_glyph_lease {
+public:
+  shaping_glyph_lease() {
+    auto& spare = spares();
+    if (spare.empty()) {
+      buffers_ = std::make_unique<text_analysis::glyph_buffers>();
+    } else {
+      buffers_ = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  // Buffers grown past a large paragraph are let go rather than kept for the thread's life.
+  ~shaping_glyph_lease() {
+    if (buffers_->ids.size() <= shaping_kept_glyphs) spares().push_back(std::move(buffers_));
+  }
+  shaping_glyph_lease(const shaping_glyph_lease&) = delete;
+  shaping_glyph_lease& operator=(const shaping_glyph_lease&) = delete;
+  text_analysis::glyph_buffers* get() const { return buffers_.get(); }
+
+private:
+  static std::vector<std::unique_ptr<text_analysis::glyph_buffers>>& spares() {
+    thread_local std::vector<std::unique_ptr<text_analysis::glyph_buffers>> spare;
+    return spare;
+  }
+  std::unique_ptr<text_analysis::glyph_buffers> buffers_;
+};
+
+}  // namespace
+
 void text_analysis::shape_runs(IDWriteTextAnalyzer* analyzer) {
   uint32_t n = uint32_t(flow_.text.length());
-  uint32_t size = n ? shaping_estimate(n) : 0;
-  flow_.glyph_data.resize(size);
-  flow_.glyph_offsets.resize(size);
-  flow_.natural_advances.resize(size);
+  shaping_glyph_lease lease;
+  glyphs_ = lease.get();
+  glyphs_->room = n ? shaping_estimate(n) : 0;
+  glyphs_->grow(glyphs_->room);
   flow_.cluster_map.resize(n);
   uint32_t counter = 0;
   for (html::tflow::text_run& run : flow_.runs) {
@@ -76,10 +126,12 @@ void text_analysis::shape_runs(IDWriteTextAnalyzer* analyzer) {
     run.glyph_count = 0;
     if (run.element()) shape_run(analyzer, run, counter);
   }
-  flow_.glyph_data.resize(counter);
-  flow_.glyph_offsets.resize(counter);
-  flow_.natural_advances.resize(counter);
-  flow_.advances = flow_.natural_advances;
+  // The flow's arrays are made once, at their final size.
+  flow_.glyph_data.assign(tool::slice<uint16_t>(glyphs_->ids.data(), counter));
+  flow_.glyph_offsets.assign(tool::slice<html::tflow::glyph_offset>(glyphs_->offsets.data(), counter));
+  flow_.natural_advances.assign(tool::slice<float>(glyphs_->advances.data(), counter));
+  flow_.advances.assign(tool::slice<float>(glyphs_->advances.data(), counter));
+  glyphs_ = nullptr;
 }
 
 void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter) {
@@ -87,9 +139,9 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   html::element* e = run.element();
   if (run.length == 1 && flow_.text[run.start] == 0) {
     grow_glyph_arrays(counter + 1);
-    flow_.glyph_data[counter] = 0;
-    flow_.glyph_offsets[counter] = {};
-    flow_.natural_advances[counter] = html::tflow::margin_box_width(v, e);
+    glyphs_->ids[counter] = 0;
+    glyphs_->offsets[counter] = {};
+    glyphs_->advances[counter] = html::tflow::margin_box_width(v, e);
     flow_.cluster_map[run.start] = 0;
     run.glyph_count = 1;
     ++counter;
@@ -99,12 +151,12 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
   auto* f = static_cast<d2d::font*>(run.font.ptr());
   IDWriteFontFace* face = f ? f->face() : nullptr;
   if (!s || !face) return;
-  tool::ustring lang = lang_of(run.node.ptr());
+  const tool::ustring& lang = lang_of(run.node.ptr());
   // The run's own estimate bounds its buffers, so that many short runs cost linear work.
-  uint32_t free = std::min({uint32_t(flow_.glyph_data.length()) - counter, max_run_glyphs, shaping_estimate(run.length)});
+  uint32_t free = std::min({uint32_t(glyphs_->room) - counter, max_run_glyphs, shaping_estimate(run.length)});
   if (free < run.length) {
     free = std::min(shaping_estimate(run.length), max_run_glyphs);
-    flow_.glyph_data.resize(std::max<size_t>(flow_.glyph_data.length(), counter + free));
+    grow_glyph_arrays(counter + free);
   }
   DWRITE_FONT_FEATURE features[shaping_max_features];
   DWRITE_TYPOGRAPHIC_FEATURES feature_set{features, shaping_features(*s, features)};
@@ -139,19 +191,19 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
     if (attempt == 1) {
       // The second estimate never passes what 16-bit cluster offsets can reach.
       free = std::min(shaping_estimate(free), max_run_glyphs);
-      flow_.glyph_data.resize(std::max<size_t>(flow_.glyph_data.length(), counter + free));
+      grow_glyph_arrays(counter + free);
     }
     glyph_properties = glyph_buffer.get(free);
     hr = analyzer->GetGlyphs(text_start, run.length, face, run.is_sideways(), run.is_rtl(), &analysis, lang.c_str(),
                              nullptr, ranges ? feature_list : nullptr, ranges ? &run.length : nullptr, ranges, free,
-                             cluster_map, text_properties, flow_.glyph_data.data() + counter, glyph_properties, &count);
+                             cluster_map, text_properties, glyphs_->ids.data() + counter, glyph_properties, &count);
   }
   if (FAILED(hr)) return;
   grow_glyph_arrays(counter + count);
   static_assert(sizeof(html::tflow::glyph_offset) == sizeof(DWRITE_GLYPH_OFFSET));
-  float* advances = flow_.natural_advances.data() + counter;
-  auto* offsets = reinterpret_cast<DWRITE_GLYPH_OFFSET*>(flow_.glyph_offsets.data() + counter);
-  const UINT16* glyphs = flow_.glyph_data.data() + counter;
+  float* advances = glyphs_->advances.data() + counter;
+  auto* offsets = reinterpret_cast<DWRITE_GLYPH_OFFSET*>(glyphs_->offsets.data() + counter);
+  const UINT16* glyphs = glyphs_->ids.data() + counter;
   if (gdi_placements) {
     hr = analyzer->GetGdiCompatibleGlyphPlacements(text_start, cluster_map, text_properties, run.length, glyphs,
                                                    glyph_properties, count, face, f->size, pixels_per_dip, nullptr,
@@ -173,17 +225,16 @@ void text_analysis::take_shaped(const shaped_glyphs& kept, html::tflow::text_run
   const uint32_t count = kept.count;
   grow_glyph_arrays(counter + count);
   std::memcpy(flow_.cluster_map.data() + run.start, kept.cluster_map, run.length * sizeof(UINT16));
-  std::memcpy(flow_.glyph_data.data() + counter, kept.glyphs, count * sizeof(UINT16));
-  std::memcpy(flow_.natural_advances.data() + counter, kept.advances, count * sizeof(FLOAT));
-  std::memcpy(static_cast<void*>(flow_.glyph_offsets.data() + counter), kept.offsets, count * sizeof(DWRITE_GLYPH_OFFSET));
+  std::memcpy(glyphs_->ids.data() + counter, kept.glyphs, count * sizeof(UINT16));
+  std::memcpy(glyphs_->advances.data() + counter, kept.advances, count * sizeof(FLOAT));
+  std::memcpy(static_cast<void*>(glyphs_->offsets.data() + counter), kept.offsets, count * sizeof(DWRITE_GLYPH_OFFSET));
   run.glyph_count = int32_t(count);
   counter += count;
 }
 
 void text_analysis::grow_glyph_arrays(size_t need) {
-  if (flow_.glyph_data.length() < need) flow_.glyph_data.resize(need);
-  if (flow_.glyph_offsets.length() < need) flow_.glyph_offsets.resize(need);
-  if (flow_.natural_advances.length() < need) flow_.natural_advances.resize(need);
+  glyphs_->room = std::max(glyphs_->room, need);
+  glyphs_->grow(need);
 }
 
 }  // namespace d2d

@@ -1,6 +1,7 @@
 // Shaping word by word: a run the analyzer shapes a word at a time gives the glyphs, clusters,
 // properties and placements shaping it whole gives (a run whose space kerns is shaped whole);
 // a word that comes again is taken from the thread's store, and shaped again in another face.
+// The store keeps the words of each face apart however many it holds.
 #include <string>
 #include <vector>
 
@@ -82,6 +83,23 @@ TEST(WordShaping, GivesWhatShapingTheRunWholeGives) {
       }
     }
   }
+}
+
+TEST(WordShaping, KeepsEachFacesWordsApartAsTheStoreGrows) {
+  ptr<IDWriteTextAnalyzer> a = analyzer();
+  ptr<IDWriteFontFace> faces[] = {dwrite_test::face(u"DejaVu Sans"),
+                                  dwrite_test::face(u"DejaVu Sans", DWRITE_FONT_WEIGHT_BOLD)};
+  // Far more distinct words than a context's table starts with room for.
+  std::u16string many;
+  for (int i = 0; i < 300; ++i) many += u"w" + std::u16string(1, char16_t(u'a' + i % 26)) + char16_t(u'a' + i / 26) + u' ';
+  winapi_testing::forget_shaped_words();
+  for (int pass = 0; pass < 2; ++pass)
+    for (const std::u16string& text : {many, std::u16string(u"Row 12, value 84")})
+      for (auto& face : faces) {
+        const unsigned before = winapi_testing::shaped_word_count();
+        EXPECT_TRUE(shape(a.get(), face.get(), text, false) == shape(a.get(), face.get(), text, true)) << pass;
+        if (pass == 1) EXPECT_EQ(winapi_testing::shaped_word_count(), before) << "every word is kept";
+      }
 }
 
 TEST(WordShaping, ShapesARepeatedWordOnceAndAgainInAnotherFace) {

@@ -33,7 +33,8 @@ void find_positions(const shaping_request& r, const UINT16* glyphs, UINT32 count
 }
 
 void write_placements(const shaping_request& r, const UINT16* glyphs, UINT32 count, const placement_scale& scale,
-                      analysis_buffers& b, FLOAT* advances, DWRITE_GLYPH_OFFSET* offsets) {
+                      const hb_glyph_position_t* positions, analysis_buffers& b, FLOAT* advances,
+                      DWRITE_GLYPH_OFFSET* offsets) {
   if (r.analysis.shapes & DWRITE_SCRIPT_SHAPES_NO_VISUAL) {
     std::fill_n(advances, count, 0.0f);
     std::fill_n(offsets, count, DWRITE_GLYPH_OFFSET{0, 0});
@@ -55,7 +56,7 @@ void write_placements(const shaping_request& r, const UINT16* glyphs, UINT32 cou
     r.face->hinted_advances(glyphs, count, scale.pixels_per_em, reinterpret_cast<int32_t*>(pixels.data()));
   }
   for (UINT32 g = 0; g < count; ++g) {
-    const hb_glyph_position_t& p = b.positions[g];
+    const hb_glyph_position_t& p = positions[g];
     double advance, along, across;
     if (r.sideways) {
       hb_position_t vx = 0, vy = 0;

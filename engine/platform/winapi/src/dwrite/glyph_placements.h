@@ -16,8 +16,9 @@ struct placement_scale {
   bool gdi_natural = false;  // advances rounded from the unhinted ones
 };
 
-// The placements of the glyphs from buffers.positions.
+// The placements of the glyphs from their positions.
 void write_placements(const shaping_request& request, const UINT16* glyphs, UINT32 count, const placement_scale& scale,
-                      analysis_buffers& buffers, FLOAT* advances, DWRITE_GLYPH_OFFSET* offsets);
+                      const hb_glyph_position_t* positions, analysis_buffers& buffers, FLOAT* advances,
+                      DWRITE_GLYPH_OFFSET* offsets);
 
 }  // namespace winapi::dwrite

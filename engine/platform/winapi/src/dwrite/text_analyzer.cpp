@@ -111,14 +111,16 @@ class text_analyzer final : public com::object<IDWriteTextAnalyzer, IID_IDWriteT
     if (glyph_count && (!glyphs || !advances || !offsets)) return E_INVALIDARG;
     if (!std::isfinite(scale.em_size) || scale.em_size < 0) return E_INVALIDARG;
     analysis_lease buffers;
-    bool kept;
     {
+      // The kept positions are read in place, under the lock that guards them.
       std::lock_guard<std::mutex> guard(lock_);
-      kept = last_.matches(r, glyphs, glyph_count);
-      if (kept) buffers->positions = last_.positions;
+      if (last_.matches(r, glyphs, glyph_count)) {
+        write_placements(r, glyphs, glyph_count, scale, last_.positions.data(), *buffers, advances, offsets);
+        return S_OK;
+      }
     }
-    if (!kept) find_positions(r, glyphs, glyph_count, *buffers);
-    write_placements(r, glyphs, glyph_count, scale, *buffers, advances, offsets);
+    find_positions(r, glyphs, glyph_count, *buffers);
+    write_placements(r, glyphs, glyph_count, scale, buffers->positions.data(), *buffers, advances, offsets);
     return S_OK;
   }
 

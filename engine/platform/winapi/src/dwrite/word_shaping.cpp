@@ -30,14 +30,44 @@ namespace {
 
 // A run's text is cut before a space that follows other text, and after spaces before text
 // that may begin a cluster of its own (not a mark or a joiner, which keep their space).
+bool may_begin_cluster(char32_t c) {
+  int8_t type = u_charType(UChar32(c));
+  return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
+         !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// Characters that shape alone to one glyph of their own in these scripts, as far as Unicode
+// says: no surrogates, marks, controls, format characters or separators, and no fraction
+// slash, around which the fractions' features act.
+bool shapes_alone(WCHAR unit) {
+  if ((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x2044 || unit == 0x2215) return false;
+  const int8_t type = u_charType(UChar32(unit));
+  return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
+         type != U_CONTROL_CHAR && type != U_FORMAT_CHAR && type != U_SPACE_SEPARATOR && type != U_LINE_SEPARATOR &&
+         type != U_PARAGRAPH_SEPARATOR && type != U_PRIVATE_USE_CHAR && type != U_UNASSIGNED &&
+         !u_hasBinaryProperty(UChar32(unit), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// Both answers for ASCII, asked of ICU once: every unit of every run asks one of them.
+struct word_ascii_answers {
+  bool begins_cluster[0x80], alone[0x80];
+  word_ascii_answers() {
+    for (char16_t c = 0; c < 0x80; ++c) {
+      begins_cluster[c] = may_begin_cluster(c);
+      alone[c] = shapes_alone(c);
+    }
+  }
+};
+const word_ascii_answers& word_ascii() {
+  static const word_ascii_answers answers;
+  return answers;
+}
+
 bool cuts_before(const WCHAR* text, UINT32 length, UINT32 i) {
   const bool space_before = text[i - 1] == u' ', space = text[i] == u' ';
   if (space_before == space) return false;
   if (space) return true;
-  char32_t c = code_point_at(text, length, i);
-  int8_t type = u_charType(UChar32(c));
-  return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
-         !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+  return text[i] < 0x80 ? word_ascii().begins_cluster[text[i]] : may_begin_cluster(code_point_at(text, length, i));
 }
 
 using pair_glyphs = std::array<hb_codepoint_t, 2>;
@@ -52,18 +82,67 @@ void key_append(std::u16string& key, const T& value) {
 
 // FNV-1a over the units: words are a few units long, where a general byte hash spends more
 // setting up than hashing.
-struct text_hash {
-  using is_transparent = void;
-  size_t operator()(std::u16string_view text) const noexcept {
-    uint64_t h = 0xCBF29CE484222325u;
-    for (char16_t unit : text) h = (h ^ unit) * 0x100000001B3u;
-    return size_t(h);
-  }
-};
+uint64_t word_text_hash(std::u16string_view text) {
+  uint64_t h = 0xCBF29CE484222325u;
+  for (char16_t unit : text) h = (h ^ unit) * 0x100000001B3u;
+  return h;
+}
 
 // Where a word's glyphs lie in the store's arrays.
 struct word_span {
   uint32_t first = 0, count = 0;
+};
+
+// A context's words by their text, open-addressed: a page's new words cost one slot each
+// rather than a node and a string. The texts lie in the store's one list of units, which is
+// emptied with the glyphs.
+class word_table {
+ public:
+  const word_span* find(std::u16string_view text, const std::u16string& units) const {
+    if (slots_.empty()) return nullptr;
+    const uint64_t hash = word_text_hash(text);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = size_t(hash) & mask; slots_[i].text_units; i = (i + 1) & mask) {
+      const slot& s = slots_[i];
+      if (s.hash == hash && s.text_units == text.size() &&
+          std::u16string_view(units.data() + s.text_at, s.text_units) == text)
+        return &s.span;
+    }
+    return nullptr;
+  }
+  // Adds a word that find did not find, its text appended to units.
+  void add(std::u16string_view text, word_span span, std::u16string& units) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const slot added{word_text_hash(text), uint32_t(units.size()), uint32_t(text.size()), span};
+    units.append(text);
+    place(added);
+    ++count_;
+  }
+  void clear() {
+    slots_.clear();
+    count_ = 0;
+  }
+
+ private:
+  struct slot {
+    uint64_t hash = 0;
+    uint32_t text_at = 0, text_units = 0;  // no text marks a free slot
+    word_span span;
+  };
+  void place(const slot& s) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t(s.hash) & mask;
+    while (slots_[i].text_units) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+  void grow() {
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, slot{});
+    for (const slot& s : old)
+      if (s.text_units) place(s);
+  }
+  std::vector<slot> slots_;
+  size_t count_ = 0;
 };
 
 struct plain_pair_test {
@@ -74,7 +153,7 @@ struct plain_pair_test {
 // The words of one face, script, locale and features, by their text, and the pairs beside
 // cuts, by their two units.
 struct shaping_context {
-  std::unordered_map<std::u16string, word_span, text_hash, std::equal_to<>> words;
+  word_table words;
   std::unordered_map<uint32_t, plain_pair_test> pairs;
 };
 
@@ -89,16 +168,24 @@ class word_store {
   }
 
   const cut_rules& rules_of(font_face& face, hb_font_t* font, hb_script_t script) {
-    auto [it, added] = faces_.try_emplace({face.serial(), script});
+    const std::pair<uint64_t, hb_script_t> key{face.serial(), script};
+    if (last_rules_ && last_rules_key_ == key) return *last_rules_;
+    auto [it, added] = faces_.try_emplace(key);
     if (added) it->second = std::make_unique<cut_rules>(font, script);
-    return *it->second;
+    last_rules_key_ = key;
+    last_rules_ = it->second.get();
+    return *last_rules_;
   }
 
-  // The context of the run's face, script, locale and features.
+  // The context of the run's face, script, locale and features. A paragraph's runs mostly
+  // share the last one's, which is told by its fields without making its key.
   shaping_context& context_of(const shaping_request& r) {
+    if (last_context_ && last_fields_.same(r)) return *last_context_;
     if (contexts_.size() >= max_contexts) forget();
     encode(r);
-    return contexts_[key_];
+    last_context_ = &contexts_[key_];
+    last_fields_.take(r);
+    return *last_context_;
   }
 
   // Whether the two units of the request, shaped alone, show nothing between them that a cut
@@ -145,8 +232,8 @@ class word_store {
   void append(shaping_context& context, const cut_rules& rules, const shaping_request& word, hb_font_t* font,
               UINT32 start) {
     const std::u16string_view text(word.text, word.length);
-    auto it = context.words.find(text);
-    if (it == context.words.end()) {
+    const word_span* found = context.words.find(text, texts_);
+    if (!found) {
       ++shaped_;
       const hb_glyph_info_t* infos = nullptr;
       const hb_glyph_position_t* positions = nullptr;
@@ -162,9 +249,10 @@ class word_store {
       }
       // Long pieces (text without spaces) rarely come again.
       if (word.length > max_word_units) return append_glyphs(infos, positions, count, start);
-      it = keep(context, text, infos, positions, count);
+      const word_span kept = keep(context, text, infos, positions, count);
+      return append_glyphs(infos_.data() + kept.first, positions_.data() + kept.first, kept.count, start);
     }
-    const word_span span = it->second;
+    const word_span span = *found;
     append_glyphs(infos_.data() + span.first, positions_.data() + span.first, span.count, start);
   }
   // The run assembled, taken into the buffer; the assembly starts afresh.
@@ -183,11 +271,15 @@ class word_store {
     forget_words();
     contexts_.clear();
     faces_.clear();
+    last_context_ = nullptr;
+    last_rules_ = nullptr;
   }
 
  private:
-  // 16,384 words and 65,536 glyphs at most (about 3 MB), and 16,384 pairs a context.
-  static constexpr size_t max_words = 16 * 1024, max_glyphs = 64 * 1024, max_contexts = 256, max_pairs = 16 * 1024;
+  // 16,384 words, 65,536 glyphs and 131,072 units of their texts at most (about 3 MB), and
+  // 16,384 pairs a context.
+  static constexpr size_t max_words = 16 * 1024, max_glyphs = 64 * 1024, max_text_units = 128 * 1024,
+                          max_contexts = 256, max_pairs = 16 * 1024;
   static constexpr UINT32 max_word_units = 256;
 
   // The request's face, script, locale and features as one string, into key_.
@@ -215,19 +307,20 @@ class word_store {
     }
     infos_.clear();
     positions_.clear();
+    texts_.clear();
     kept_words_ = 0;
   }
 
-  using word_entry = std::unordered_map<std::u16string, word_span, text_hash, std::equal_to<>>::iterator;
-
-  word_entry keep(shaping_context& context, std::u16string_view text, const hb_glyph_info_t* infos,
+  word_span keep(shaping_context& context, std::u16string_view text, const hb_glyph_info_t* infos,
                   const hb_glyph_position_t* positions, unsigned count) {
-    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs) forget_words();
-    auto it = context.words.try_emplace(std::u16string(text), word_span{uint32_t(infos_.size()), count}).first;
+    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs || texts_.size() + text.size() > max_text_units)
+      forget_words();
+    const word_span span{uint32_t(infos_.size()), count};
+    context.words.add(text, span, texts_);
     infos_.insert(infos_.end(), infos, infos + count);
     positions_.insert(positions_.end(), positions, positions + count);
     ++kept_words_;
-    return it;
+    return span;
   }
 
   // A word of characters the rules let stand beside cuts is put together from them, each shaped
@@ -244,14 +337,16 @@ class word_store {
       unit.text = word.text + i;
       unit.length = 1;
       const std::u16string_view text(unit.text, 1);
-      auto it = context.words.find(text);
-      if (it == context.words.end()) {
+      const word_span* found = context.words.find(text, texts_);
+      word_span span;
+      if (found) {
+        span = *found;
+      } else {
         hb_buffer_t* shaped = shape(unit, font);
         unsigned count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
-        it = keep(context, text, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
+        span = keep(context, text, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
       }
-      const word_span span = it->second;
       if (span.count != 1 || !rules.cuts_beside(infos_[span.first].codepoint)) return false;
       hb_glyph_info_t info = infos_[span.first];
       info.cluster = i;
@@ -271,17 +366,7 @@ class word_store {
     return true;
   }
 
-  // Characters that shape alone to one glyph of their own in these scripts, as far as Unicode
-  // says: no surrogates, marks, controls, format characters or separators, and no fraction
-  // slash, around which the fractions' features act.
-  static bool composable(WCHAR unit) {
-    if ((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x2044 || unit == 0x2215) return false;
-    const int8_t type = u_charType(UChar32(unit));
-    return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
-           type != U_CONTROL_CHAR && type != U_FORMAT_CHAR && type != U_SPACE_SEPARATOR &&
-           type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR && type != U_PRIVATE_USE_CHAR &&
-           type != U_UNASSIGNED && !u_hasBinaryProperty(UChar32(unit), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
-  }
+  static bool composable(WCHAR unit) { return unit < 0x80 ? word_ascii().alone[unit] : shapes_alone(unit); }
 
   hb_buffer_t* shape(const shaping_request& word, hb_font_t* font) {
     if (!scratch_) scratch_ = hb_buffer_create();
@@ -291,16 +376,56 @@ class word_store {
   }
 
   void append_glyphs(const hb_glyph_info_t* infos, const hb_glyph_position_t* positions, size_t count, UINT32 start) {
+    // Words are a few glyphs long: element by element costs less than a range insertion.
     for (size_t g = 0; g < count; ++g) {
       run_.infos.push_back(infos[g]);
       run_.infos.back().cluster += start;
+      run_.positions.push_back(positions[g]);
     }
-    run_.positions.insert(run_.positions.end(), positions, positions + count);
   }
 
+  // The fields of a context, to tell a request of the last one's.
+  struct context_fields {
+    uint64_t serial = 0;
+    UINT16 script = 0;
+    std::u16string locale;
+    std::vector<DWRITE_FONT_FEATURE> features;
+
+    static std::u16string_view locale_of(const shaping_request& r) {
+      return r.locale ? std::u16string_view(r.locale) : std::u16string_view();
+    }
+    static const DWRITE_TYPOGRAPHIC_FEATURES* features_of(const shaping_request& r) {
+      const DWRITE_TYPOGRAPHIC_FEATURES* f = r.feature_ranges ? r.features[0] : nullptr;
+      return f && f->features && f->featureCount ? f : nullptr;
+    }
+    bool same(const shaping_request& r) const {
+      const DWRITE_TYPOGRAPHIC_FEATURES* f = features_of(r);
+      const size_t count = f ? f->featureCount : 0;
+      if (serial != r.face->serial() || script != r.analysis.script || count != features.size() ||
+          locale != locale_of(r))
+        return false;
+      for (size_t i = 0; i < count; ++i)
+        if (features[i].nameTag != f->features[i].nameTag || features[i].parameter != f->features[i].parameter)
+          return false;
+      return true;
+    }
+    void take(const shaping_request& r) {
+      serial = r.face->serial();
+      script = r.analysis.script;
+      locale.assign(locale_of(r));
+      const DWRITE_TYPOGRAPHIC_FEATURES* f = features_of(r);
+      features.assign(f ? f->features : nullptr, f ? f->features + f->featureCount : nullptr);
+    }
+  };
+
   std::unordered_map<std::u16string, shaping_context> contexts_;
-  // The kept words' glyphs, as HarfBuzz left them.
+  shaping_context* last_context_ = nullptr;
+  context_fields last_fields_;
+  const cut_rules* last_rules_ = nullptr;
+  std::pair<uint64_t, hb_script_t> last_rules_key_{};
+  // The kept words' glyphs, as HarfBuzz left them, and their texts.
   std::vector<hb_glyph_info_t> infos_;
+  std::u16string texts_;
   std::vector<hb_glyph_position_t> positions_;
   size_t kept_words_ = 0;
   // By face serial and script.
