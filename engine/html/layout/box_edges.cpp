@@ -60,10 +60,23 @@ void edges_store(layout_data& d, int32_t mode, bool collapsed_table, int axis, c
 struct shared_edges {
   bool by_reference = false, zeroed = false;
   gool::size reference;
-  int32_t margin[2] = {}, padding[2] = {}, border[2] = {};
+  edges_pixels px{};
   element::edge_bounds bounds{};
 };
 thread_local style_pass_cache<shared_edges> edges_shared;
+
+// Keeps the edges in the element's record for the rest of the pass.
+void edges_remember(layout_data::kept_edges& kept, uint32_t pass, const style* s, const shared_edges& k) {
+  kept.pass = pass;
+  kept.by_reference = k.by_reference;
+  kept.zeroed = k.zeroed;
+  kept.style = const_cast<style*>(s);
+  kept.reference = k.reference;
+  std::copy_n(k.px.margin, 2, kept.margin);
+  std::copy_n(k.px.padding, 2, kept.padding);
+  std::copy_n(k.px.border, 2, kept.border);
+  kept.bounds = k.bounds;
+}
 
 bool edges_shareable(const element* e, const style* s) { return e->current_style() == s && std::isinf(s->zoom); }
 
@@ -94,22 +107,9 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
   if (shareable) {
     auto same = [&](const shared_edges& k) { return !k.by_reference || (k.reference == ref && k.zeroed == zeroed); };
     if (const shared_edges* found = edges_shared.find(v, s, uint32_t(axis), same)) {
-      const shared_edges& k = *found;
-      kept.pass = pass;
-      kept.by_reference = k.by_reference;
-      kept.zeroed = k.zeroed;
-      kept.style = const_cast<style*>(s);
-      kept.reference = k.reference;
-      std::copy_n(k.margin, 2, kept.margin);
-      std::copy_n(k.padding, 2, kept.padding);
-      std::copy_n(k.border, 2, kept.border);
-      kept.bounds = k.bounds;
-      edges_pixels px;
-      std::copy_n(k.margin, 2, px.margin);
-      std::copy_n(k.padding, 2, px.padding);
-      std::copy_n(k.border, 2, px.border);
-      edges_store(d, mode, collapsed_table, axis, px);
-      return k.bounds;
+      edges_remember(kept, pass, s, *found);
+      edges_store(d, mode, collapsed_table, axis, found->px);
+      return found->bounds;
     }
   }
   const bool padding_inside = mode >= 1, border_inside = mode == 2;
@@ -135,26 +135,9 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
   }
   edges_store(d, mode, collapsed_table, axis, px);
   if (keepable) {
-    kept.pass = pass;
-    kept.by_reference = by_reference;
-    kept.zeroed = zeroed;
-    kept.style = const_cast<style*>(s);
-    kept.reference = ref;
-    std::copy_n(px.margin, 2, kept.margin);
-    std::copy_n(px.padding, 2, kept.padding);
-    std::copy_n(px.border, 2, kept.border);
-    kept.bounds = r;
-    if (shareable) {
-      shared_edges k;
-      k.by_reference = by_reference;
-      k.zeroed = zeroed;
-      k.reference = ref;
-      std::copy_n(px.margin, 2, k.margin);
-      std::copy_n(px.padding, 2, k.padding);
-      std::copy_n(px.border, 2, k.border);
-      k.bounds = r;
-      edges_shared.keep(v, s, uint32_t(axis), k);
-    }
+    const shared_edges k{by_reference, zeroed, ref, px, r};
+    edges_remember(kept, pass, s, k);
+    if (shareable) edges_shared.keep(v, s, uint32_t(axis), k);
   }
   return r;
 }
