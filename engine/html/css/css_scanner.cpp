@@ -35,10 +35,25 @@ constexpr auto block_marks = [] {
   return marks;
 }();
 
+// Whether the sixteen bytes at p are all ASCII.
+bool ascii_block(const uint8_t* p) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0;
+#else
+  uint64_t words[2];
+  std::memcpy(words, p, 16);
+  return ((words[0] | words[1]) & 0x8080808080808080u) == 0;
+#endif
+}
+
 // Bytes that read in place: well-formed UTF-8 without a leading byte-order mark.
 bool reads_in_place(tool::bytes in) {
   if (in.length >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF) return false;
   for (size_t i = 0; i < in.length;) {
+    if (i + 16 <= in.length && ascii_block(in.start + i)) {
+      i += 16;
+      continue;
+    }
     uint64_t word;
     if (i + 8 <= in.length && (std::memcpy(&word, in.start + i, 8), (word & 0x8080808080808080u) == 0)) {
       i += 8;
@@ -110,7 +125,16 @@ const char* pass_unmarked_bytes(const char* p, const char*) { return p; }
 
 tool::string css_narrow(tool::wchars text) {
   tool::string out;
-  tool::wide_to_ansi(out, text);
+  // ASCII, as names nearly always are, reads the same in every code page.
+  bool ascii = true;
+  for (char16_t c : text) ascii &= c < 0x80;
+  if (!ascii) {
+    tool::wide_to_ansi(out, text);
+    return out;
+  }
+  if (text.length == 0 || !out.set_length(text.length, false)) return out;
+  char* to = out.head();
+  for (size_t i = 0; i < text.length; ++i) to[i] = char(text[i]);
   return out;
 }
 

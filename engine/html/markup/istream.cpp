@@ -55,12 +55,10 @@ size_t plain_run_blocks(const uint8_t* p, size_t n, uint8_t stop, uint8_t other_
     ends = _mm_or_si128(ends, _mm_or_si128(_mm_cmpeq_epi8(v, stops), _mm_cmpeq_epi8(v, other_stops)));
     unsigned found = unsigned(_mm_movemask_epi8(ends));
     unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-    if (found) {
-      unsigned before_end = (found & (0u - found)) - 1;
-      lines += __builtin_popcount(feeds & before_end);
-      return i + size_t(__builtin_ctz(found));
-    }
-    lines += __builtin_popcount(feeds);
+    // The feeds before the first end; a block has few, each cleared in one step.
+    if (found) feeds &= (found & (0u - found)) - 1;
+    for (; feeds; feeds &= feeds - 1) ++lines;
+    if (found) return i + size_t(__builtin_ctz(found));
   }
 #endif
   return i;
@@ -73,6 +71,16 @@ tool::bytes istream::take_plain_run(uint8_t stop, uint8_t other_stop) {
   const uint8_t* p = cursor_.start;
   size_t n = plain_run_blocks(p, cursor_.length, stop, other_stop, line);
   for (; n < cursor_.length && !ends_plain_run(p[n], stop, other_stop); ++n) line += p[n] == '\n';
+  tool::bytes run(p, n);
+  cursor_.prune(n);
+  return run;
+}
+
+tool::bytes istream::take_run_of(const ascii_byte_set& set) {
+  if (pending_count_ != 0 || keep_text != 0 || !fast_ascii_) return {};
+  const uint8_t* p = cursor_.start;
+  size_t n = 0;
+  while (n < cursor_.length && p[n] < 0x80 && set[p[n]]) ++n;
   tool::bytes run(p, n);
   cursor_.prune(n);
   return run;

@@ -184,18 +184,23 @@ std::string scanner_trace(const std::string& markup, bool keep_text) {
   return out;
 }
 
-// Text and quoted values are read in runs of plain bytes, except where the stream keeps what it
-// reads: both ways give the same tokens and lines, whatever the bytes around the blocks of
-// sixteen.
+// Names, text and quoted values are read in runs of plain bytes, except where the stream keeps
+// what it reads: both ways give the same tokens and lines, whatever the bytes around the
+// blocks of sixteen.
 TEST(MarkupScanner, plain_runs_read_as_unit_by_unit_does) {
   const char* pieces[] = {"a", "bc", "\n", "\r\n", "\r", "&amp;", "&", "\xc3\xa9", "\"", "'", " ", "<", "\t", "x\x7f", "\xc2\x86"};
+  const char* name_pieces[] = {"a", "Z", "9", "-", "_", ":", "\xc3\xa9", "\x01", "@", "[="};
   uint32_t seed = 99;
   auto next = [&](uint32_t n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
   for (int i = 0; i < 600; ++i) {
     std::string text, value;
     for (uint32_t n = next(40); n-- > 0;) text += pieces[next(15)];
     for (uint32_t n = next(30); n-- > 0;) value += pieces[next(14)];
-    std::string markup = "<p a=\"" + value + "\" b='" + value + "'>" + text + "</p>" + text;
+    std::string tag = "t", attribute = "a";
+    for (uint32_t n = next(20); n-- > 0;) tag += name_pieces[next(8)];
+    for (uint32_t n = next(20); n-- > 0;) attribute += name_pieces[next(10)];
+    if (i % 50 == 0) tag += std::string(300, 'n'), attribute += std::string(300, 'm');
+    std::string markup = "<" + tag + " " + attribute + "=\"" + value + "\" b='" + value + "'>" + text + "</" + tag + ">" + text;
     if (i % 7 == 0) markup += std::string(1, '\0') + text;
     EXPECT_EQ(scanner_trace(markup, false), scanner_trace(markup, true)) << markup;
   }
