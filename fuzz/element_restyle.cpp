@@ -1,8 +1,8 @@
 // Fuzzes styling and restyling: the input is cut at "\x00\x01" into markup, a style sheet and
 // operations. Every element is styled; then attribute sets and removals, state changes, runtime
 // styles, text changes and geometry queries picked by the operation bytes run, each followed
-// by the restyle the view's queue does, and everything is styled again. Then every element
-// styled anew must have exactly the style it computes alone, nothing lent or remembered.
+// by the restyle the view's queue does. Every element, as those restyles left it and once more
+// styled anew, must have exactly the style it computes alone, nothing lent or remembered.
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -43,6 +43,18 @@ void restyle_query(html::view* v, html::element* e, fuzz_bytes& in) {
   }
 }
 
+// Every styled element of the document has exactly the style it computes alone.
+void restyle_check_alone(html::document* doc, html::view* v) {
+  for (html::element_handle e = html::next_element_in_order(doc, doc); e; e = html::next_element_in_order(e.ptr(), doc)) {
+    if (e->get_owner_document() != doc || e->computed_style->is_placeholder()) continue;
+    tool::handle<html::style> styled = e->computed_style;
+    doc->get_style_bag().forget_computed_styles();
+    e->drop_style_resources();
+    const html::style* alone = e->compute_style(v, doc, false, true);
+    if (html::style::differs(*styled, *alone)) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,17 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     v->on_idle();
   }
+  // The styles as the restyles left them (kept matches among them), then styled anew.
   doc->update_state_styles(v);
+  restyle_check_alone(doc, v);
   doc->invalidate_style(v, true);
   doc->update_state_styles(v);
-  for (html::element_handle e = html::next_element_in_order(doc, doc); e; e = html::next_element_in_order(e.ptr(), doc)) {
-    if (e->get_owner_document() != doc || e->computed_style->is_placeholder()) continue;
-    tool::handle<html::style> styled = e->computed_style;
-    doc->get_style_bag().forget_computed_styles();
-    e->drop_style_resources();
-    const html::style* alone = e->compute_style(v, doc, false, true);
-    if (html::style::differs(*styled, *alone)) __builtin_trap();
-  }
+  restyle_check_alone(doc, v);
   doc->dispose_node(v);
   return 0;
 }

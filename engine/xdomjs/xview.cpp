@@ -165,7 +165,8 @@ bool xview::on_document_unload(html::document* d) {
   if (context* c = context_of(d)) html::remove_subscriptions_added_by(*this, c->serial());
   if (dispatcher) dispatcher->pump();
   d->script_context.release();
-  if (JSRuntime* rt = runtime::engine_of_thread()) JS_RunGC(rt);
+  // A closing window collects once, when it releases the runtime, what all of it held.
+  if (JSRuntime* rt = runtime::engine_of_thread(); rt && !destroying) JS_RunGC(rt);
   return result;
 }
 

@@ -42,9 +42,14 @@ bool is_blank(tool::wchars text) {
 }
 
 void add_rule_set(css_parser& p, style_bag* bag, style_def_list& selectors) {
+  // Taken while the block is read, so that a reading nested in it would make its own.
+  tool::handle<style_prop_list> room = std::move(p.declaration_room);
+  if (!room) room = new style_prop_list();
+  parse_declarations(p, room.ptr());
   tool::handle<style_prop_list> declarations = new style_prop_list();
   declarations->owner = bag;
-  parse_declarations(p, declarations.ptr());
+  declarations->take_declarations(*room);
+  p.declaration_room = std::move(room);
   tool::string key = p.owner_key();
   for (const tool::handle<style_def>& s : selectors) {
     s->condition = p.condition;

@@ -65,6 +65,9 @@ public:
   property_id_cache property_ids;
   // Room for the values of one declaration, kept from block to block.
   tool::array<tool::value> value_room;
+  // The list a rule set's block is read into, kept from block to block; each rule's own list
+  // then takes its declarations at their exact size.
+  tool::handle<style_prop_list> declaration_room;
 
   // The key and segment in effect; blocks that read with a copy of the key save and restore
   // them around their rules.

@@ -10,6 +10,10 @@
 #include "tool/unicode/utf16.h"
 #include "tool/unicode/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace html {
 
 namespace {
@@ -24,16 +28,32 @@ int hex_value(char16_t c) {
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // The bytes that skip_block looks at: line feeds, comment starts, quotes, escapes and braces.
+constexpr char block_mark_bytes[] = {'\n', '/', '"', '\'', '\\', '{', '}'};
 constexpr auto block_marks = [] {
   std::array<bool, 256> marks{};
-  for (char c : {'\n', '/', '"', '\'', '\\', '{', '}'}) marks[uint8_t(c)] = true;
+  for (char c : block_mark_bytes) marks[uint8_t(c)] = true;
   return marks;
 }();
+
+// Whether the sixteen bytes at p are all ASCII.
+bool ascii_block(const uint8_t* p) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0;
+#else
+  uint64_t words[2];
+  std::memcpy(words, p, 16);
+  return ((words[0] | words[1]) & 0x8080808080808080u) == 0;
+#endif
+}
 
 // Bytes that read in place: well-formed UTF-8 without a leading byte-order mark.
 bool reads_in_place(tool::bytes in) {
   if (in.length >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF) return false;
   for (size_t i = 0; i < in.length;) {
+    if (i + 16 <= in.length && ascii_block(in.start + i)) {
+      i += 16;
+      continue;
+    }
     uint64_t word;
     if (i + 8 <= in.length && (std::memcpy(&word, in.start + i, 8), (word & 0x8080808080808080u) == 0)) {
       i += 8;
@@ -53,11 +73,68 @@ bool reads_in_place(tool::bytes in) {
   return true;
 }
 
+#if defined(__SSE2__)
+// Byte lanes of v that lie in [low, low + count), as unsigned bytes.
+__m128i bytes_in_range(__m128i v, char low, int count) {
+  __m128i offset = _mm_xor_si128(_mm_sub_epi8(v, _mm_set1_epi8(low)), _mm_set1_epi8(char(0x80)));
+  return _mm_cmplt_epi8(offset, _mm_set1_epi8(char(count - 0x80)));
+}
+
+// The leading bytes that are all letters, or with other_names also digits, "_" and "-", or
+// the one extra byte, widened into the token sixteen at a time (each block is stored whole,
+// the token counting only the name's part of it); past them.
+const char* widen_name_bytes(const char* p, const char* end, bool other_names, char extra, css_token_buffer& token) {
+  const __m128i dash = _mm_set1_epi8('-'), low_line = _mm_set1_epi8('_'), extras = _mm_set1_epi8(extra);
+  const __m128i zero = _mm_setzero_si128();
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i in = bytes_in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
+    if (other_names)
+      in = _mm_or_si128(_mm_or_si128(in, bytes_in_range(v, '0', 10)),
+                        _mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, low_line)));
+    in = _mm_or_si128(in, _mm_cmpeq_epi8(v, extras));
+    unsigned out = ~unsigned(_mm_movemask_epi8(in)) & 0xFFFFu;
+    char16_t* to = token.room_for(16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, zero));
+    size_t n = out ? size_t(__builtin_ctz(out)) : 16;
+    token.extend(n);
+    p += n;
+    if (out) break;
+  }
+  return p;
+}
+
+// Past the leading bytes, sixteen at a time, that are none of skip_block's marks; where a
+// lane is one, exactly to it.
+const char* pass_unmarked_bytes(const char* p, const char* end) {
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i marked = _mm_setzero_si128();
+    for (char mark : block_mark_bytes) marked = _mm_or_si128(marked, _mm_cmpeq_epi8(v, _mm_set1_epi8(mark)));
+    if (unsigned found = unsigned(_mm_movemask_epi8(marked))) return p + __builtin_ctz(found);
+  }
+  return p;
+}
+#else
+const char* widen_name_bytes(const char* p, const char*, bool, char, css_token_buffer&) { return p; }
+const char* pass_unmarked_bytes(const char* p, const char*) { return p; }
+#endif
+
 }  // namespace
 
 tool::string css_narrow(tool::wchars text) {
   tool::string out;
-  tool::wide_to_ansi(out, text);
+  // ASCII, as names nearly always are, reads the same in every code page.
+  bool ascii = true;
+  for (char16_t c : text) ascii &= c < 0x80;
+  if (!ascii) {
+    tool::wide_to_ansi(out, text);
+    return out;
+  }
+  if (text.length == 0 || !out.set_length(text.length, false)) return out;
+  char* to = out.head();
+  for (size_t i = 0; i < text.length; ++i) to[i] = char(text[i]);
   return out;
 }
 
@@ -206,6 +283,7 @@ int css_scanner::skip_block(int depth) {
   while (cursor < end) {
     if (!after_comment) {
       // Bytes that are none of the cases below are passed in one run.
+      cursor = pass_unmarked_bytes(cursor, end);
       while (cursor < end && !block_marks[uint8_t(*cursor)]) ++cursor;
       if (cursor == end) break;
     }
@@ -396,8 +474,11 @@ bool css_scanner::read_name(name_mode mode) {
   if (!can_start_name(mode)) return false;
   if (mode == name_mode::attribute && peek() == u'@') append(char16_t(*cursor++));
   uint8_t bit = uint8_t(1u << int(mode));
+  bool other_names = mode != name_mode::letters;
+  char extra = mode == name_mode::value ? '.' : mode == name_mode::declaration ? '!' : 'a';
   while (cursor < end) {
-    // A run of plain ASCII name characters goes into the token at once.
+    // Runs of plain ASCII name characters go into the token at once.
+    cursor = widen_name_bytes(cursor, end, other_names, extra, token_);
     const char* run = cursor;
     while (run < end && (name_char_modes[uint8_t(*run)] & bit)) ++run;
     token_.append_ascii(cursor, size_t(run - cursor));

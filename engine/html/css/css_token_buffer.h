@@ -32,6 +32,13 @@ public:
     for (size_t i = 0; i < n; ++i) to[i] = char16_t(uint8_t(from[i]));
     length_ += n;
   }
+  // Room for n more characters and the zero, to be written in place and then counted by
+  // extend().
+  char16_t* room_for(size_t n) {
+    if (length_ + n + 1 > capacity_) grow(n);
+    return chars_.get() + length_;
+  }
+  void extend(size_t n) { length_ += n; }
   void remove_front(size_t n) {
     std::memmove(chars_.get(), chars_.get() + n, (length_ - n) * sizeof(char16_t));
     length_ -= n;

@@ -94,8 +94,7 @@ tool::value color(tool::wchars text) {
 tool::value function_text(int k, tool::wchars text, const tool::string& base_url) {
   switch (k) {
     case css_token::url: {
-      tool::string reference;
-      tool::wide_to_ansi(reference, text);
+      tool::string reference = css_narrow(text);
       tool::string resolved = tool::url::resolve(base_url.to_slice(), reference.to_slice());
       tool::ustring wide = tool::ustring::construct_utf8(
           tool::bytes(reinterpret_cast<const uint8_t*>(resolved.c_str()), resolved.length()));

@@ -31,14 +31,38 @@ void rule_index::build(tool::slice<tool::handle<style_def>> rules) {
   by_tag_.clear();
   by_id_.clear();
   by_class_.clear();
+  class_reach_.clear();
+  whole_class_tested_ = false;
   for (size_t i = 0; i < rules.length; ++i) {
     const style_def& r = *rules[i];
     const uint32_t at = uint32_t(i);
+    for (const style_def* c = &r; c; c = c->left.ptr()) note_class_tests(*c, c == &r);
     if (!r.id.is_empty()) by_id_(r.id).push(at);
     else if (const tool::ustring* name = rule_index_class_of(r)) by_class_(*name).push(at);
     else if (r.type_test != 0 && r.type_test != style_def::any_type) by_tag_(r.type_test).push(at);
     else universal_.push(at);
   }
+}
+
+void rule_index::note_class_tests(const style_def& c, bool subject) {
+  for (const style_def::attribute_test& t : c.attribute_tests) {
+    if (t.name != attribute::id_class) continue;
+    if (t.op != u'~' || t.value.is_empty()) {
+      whole_class_tested_ = true;
+      continue;
+    }
+    uint8_t& reach = class_reach_(t.value);
+    reach = std::max(reach, uint8_t(subject ? class_on_subject : class_beyond_subject));
+  }
+  // Negations test the same element; their alternatives follow through their left links.
+  for (const style_def* n = c.negations.ptr(); n; n = n->left.ptr()) note_class_tests(*n, subject);
+}
+
+rule_index::class_reach rule_index::class_dependency(tool::wchars name) const {
+  if (whole_class_tested_) return class_beyond_subject;
+  uint8_t reach = class_untested;
+  class_reach_.find(name, reach);
+  return class_reach(reach);
 }
 
 bool rule_index::for_each_candidate(const element& e, tool::function_ref<void(uint32_t)> visit) const {

@@ -12,6 +12,7 @@
 #include "api/resource_asset.h"
 #include "html/css/attribute_value_cache.h"
 #include "html/css/rule_index.h"
+#include "html/dom/kept_matching.h"
 #include "html/dom/style_sharing.h"
 #include "html/style/declaration_list_pool.h"
 #include "html/style/matched_style_cache.h"
@@ -102,6 +103,8 @@ public:
   // Whether selectors of the bag (or else of its style sets, the last first) read the
   // attribute; deep tells whether a change restyles the subtree.
   bool attribute_dependency(uint32_t attribute_id, bool& deep) const;
+  // Where the selectors of the bag and of its style sets test the class name (the farthest).
+  rule_index::class_reach class_dependency(tool::wchars name);
 
   // Definitions. Constants and mixins are looked up here and then up the parent chain; style
   // sets and keyframes in this bag only.
@@ -193,6 +196,7 @@ public:
   matched_style_cache& computed_styles() { return computed_styles_; }
   style_sharing_cache& style_sharing() { return style_sharing_; }
   void forget_computed_styles() {
+    note_matching_inputs_changed();
     computed_styles_.clear();
     style_sharing_.clear();
   }

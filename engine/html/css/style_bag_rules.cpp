@@ -258,4 +258,12 @@ bool style_bag::attribute_dependency(uint32_t attribute_id, bool& deep) const {
   return false;
 }
 
+rule_index::class_reach style_bag::class_dependency(tool::wchars name) {
+  rule_index::class_reach reach = current_index().class_dependency(name);
+  tool::slice<tool::handle<style_bag>> sets = style_sets_.values();
+  for (size_t i = sets.length; i-- > 0 && reach != rule_index::class_beyond_subject;)
+    if (sets[i]) reach = std::max(reach, sets[i]->class_dependency(name));
+  return reach;
+}
+
 }  // namespace html

@@ -3,6 +3,7 @@
 #include "html/dom/attribute_list.h"
 
 #include "html/css/length.h"
+#include "html/dom/kept_matching.h"
 #include "html/markup/attribute_names.h"
 #include "tool/text/text_ops.h"
 #include "tool/url/url.h"
@@ -77,6 +78,8 @@ tool::string attribute_list::get_url(tool::chars base, uint32_t name) const {
 
 bool attribute_list::set(uint32_t name, const tool::ustring& value) {
   attribute_item* item = const_cast<attribute_item*>(find(name));
+  // Selectors read attributes: a restyle that kept what elements matched must match again.
+  note_matching_inputs_changed();
   if (item) {
     if (item->value == value) return false;
     item->value = value;
@@ -90,6 +93,7 @@ bool attribute_list::set(uint32_t name, const tool::ustring& value) {
 
 bool attribute_list::remove(uint32_t name) {
   name = normal_name_id(name);
+  note_matching_inputs_changed();
   for (size_t i = 0; i < items.length(); ++i) {
     if (normal_name_id(items[i].name) != name) continue;
     items.remove(i);
@@ -110,12 +114,14 @@ length attribute_list::get_length(uint32_t name, const length& default_length, i
 attribute_item& attribute_list::item_at_mut(size_t position) {
   // One per thread: each UI thread may write the item it was handed.
   static thread_local attribute_item empty_item{0xFFFFFFFFu, {}};
+  note_matching_inputs_changed();
   if (position < items.length()) return items[position];
   empty_item = attribute_item{0xFFFFFFFFu, {}};
   return empty_item;
 }
 
 void attribute_list::resize(size_t count) {
+  note_matching_inputs_changed();
   for (size_t i = count; i < items.length(); ++i)
     if (is_at_name(items[i].name)) --at_count;
   size_t before = items.length();
@@ -125,6 +131,7 @@ void attribute_list::resize(size_t count) {
 
 void attribute_list::assign(const attribute_list& o) {
   if (this == &o) return;
+  note_matching_inputs_changed();
   items = o.items;
   at_count = o.at_count;
 }
@@ -145,6 +152,7 @@ bool attribute_list::differs(const attribute_list& o) const {
 }
 
 void attribute_list::clear() {
+  note_matching_inputs_changed();
   items.clear();
   at_count = 0;
 }

@@ -11,6 +11,7 @@
 #include "html/dom/element.h"
 #include "html/dom/image_map.h"
 #include "html/dom/image_rec.h"
+#include "html/dom/kept_matching.h"
 #include "html/css/style_bag.h"
 #include "html/view/view.h"
 #include "tool/containers/dictionary.h"
@@ -277,6 +278,8 @@ public:
   doc_style_bag styles{*this};
   // The "style" attribute moves into the element's runtime style when it is styled.
   bool parse_style_attributes = true;
+  // The pending restyle whose elements may keep what they matched.
+  kept_matching kept_matches;
   // Set only for the private document that holds the master style sheet.
   bool is_master = false;
   tool::url document_url;

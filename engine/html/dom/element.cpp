@@ -8,6 +8,7 @@
 #include "html/paint/animation.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/css_content.h"
+#include "html/style/matched_styles.h"
 #include "html/behaviors/ctl.h"
 #include "html/dom/element_class.h"
 #include "html/dom/holders.h"

@@ -56,6 +56,7 @@ class selection_ctx;
 class style;
 class style_bag;
 class style_set_holder;
+class matched_rules;
 class style_prop_map;
 class text;
 // presentational attributes as style
@@ -655,6 +656,9 @@ public:
   tool::handle<animation> animations;
   tool::handle<ctl> behaviors;
   tool::handle<style_set_holder> style_set;
+  // What the element matched when its style was last cascaded; null when the style is private
+  // (its own declarations, variables or animations take part).
+  tool::handle<matched_rules> matched;
 
   // Fields few elements use, in a record made on first write (extras()); the readers below
   // answer from it, or as an empty field when it was never made.
@@ -765,8 +769,16 @@ public:
   // Style application (element_style.cpp, element_style_adjust.cpp). compute_style styles
   // unstyled layout ancestors first, top-down in a loop, then cascades the element (or takes
   // the style an alike element lends, unless no_sharing) and reports a changed style with notify.
-  const style* compute_style(view* v, document* d, bool notify, bool no_sharing);
-  void compute_style_in_context(view* v, document* d);
+  // keep_matched: nothing the element's matching reads has changed since its style was last
+  // cascaded, so the cascade runs again from the kept blocks (when they still hold).
+  const style* compute_style(view* v, document* d, bool notify, bool no_sharing, bool keep_matched = false);
+  // Bits of box_flags (kept_matching.h): styled when a class change above could not change
+  // what the element matches; its last style was cascaded from its kept blocks.
+  enum match_flag : uint32_t { match_keepable = 1u << 20, match_kept = 1u << 21 };
+  void compute_style_in_context(view* v, document* d, bool keep_matched);
+  // The kept record of what the element matched, when it still holds for these states and the
+  // parent style (given back); null when the element must match again.
+  matched_rules* kept_matched_rules(view* v, uint64_t states, const style*& parent);
   // Fills the accumulator in cascade order; answers whether the result must stay private.
   bool cascade_style(const style*& parent_style, view* v, document* d, matched_styles& out);
   virtual void adjust_computed_style(view* v, document* d, style* s);

@@ -6,6 +6,7 @@
 #include "html/dom/document.h"
 #include "html/dom/element.h"
 #include "html/dom/element_class.h"
+#include "html/dom/kept_matching.h"
 #include "html/markup/attribute_names.h"
 #include "html/style/style.h"
 #include "html/style/style_prop_list.h"
@@ -90,6 +91,7 @@ bool element::remove_attribute(uint32_t id, view* v) {
 }
 
 bool element::after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v) {
+  note_matching_inputs_changed();
   forget_list_numbers();
   if (id == attribute::id_style && extras_) extras_->runtime_style = nullptr;
   if (element* p = parent()) p->renumber_children();
@@ -109,10 +111,18 @@ bool element::after_attribute_change(uint32_t id, const tool::ustring* old, bool
     if (!v) return result;
     element* box = find_focus_scope_ancestor(true);
     v->refresh_element(box, box->border_box(v));
+    // A class that rules test only on the element itself changes what it alone matches: below
+    // it, styles cascade again from what each element matched, and no sibling matches anew.
+    document* d = get_owner_document();
+    bool keeps = id == attribute::id_class && d && class_change_stays_on_element(*this, *d, old);
+    if (keeps) mark_matching_keepers(*this);
     if (deep) invalidate_style(v, true);
-    else request_restyle(v);
-    v->request_update(box, deep ? 5 : 2);
-    if (element* next = get_next_element_sibling())
+    // The restyle starts at the element, before the layout that would style it on demand.
+    if (!deep || keeps) request_restyle(v);
+    // Unstyled now, the element lays out again without restyling the box around it.
+    v->request_update(keeps ? this : box, deep ? 5 : 2);
+    if (keeps) start_kept_matching(*d, *this);
+    else if (element* next = get_next_element_sibling())
       if (!next->computed_style->is_placeholder()) next->request_restyle(v);
   }
   if (v) notify_attribute_change(v, id);

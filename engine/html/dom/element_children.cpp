@@ -3,6 +3,7 @@
 
 #include "html/style/css_content.h"
 #include "html/dom/element.h"
+#include "html/dom/kept_matching.h"
 #include "html/dom/position_in.h"
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
@@ -26,7 +27,11 @@ void element::number_children() {
   }
 }
 
-void element::mark_children_stale(int from) { children_stale_from = std::min(children_stale_from, std::max(from, 0)); }
+void element::mark_children_stale(int from) {
+  // The children's places among their siblings changed, which selectors read.
+  note_matching_inputs_changed();
+  children_stale_from = std::min(children_stale_from, std::max(from, 0));
+}
 
 void element::renumber_stale_children() {
   for (size_t i = size_t(children_stale_from); i < children.length(); ++i) children[i]->set_index(int32_t(i));

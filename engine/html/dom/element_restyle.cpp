@@ -6,6 +6,7 @@
 #include "html/dom/descendant_walker.h"
 #include "html/dom/document.h"
 #include "html/dom/element.h"
+#include "html/dom/kept_matching.h"
 #include "html/layout/layout_data.h"
 #include "html/style/css_content.h"
 #include "html/style/style.h"
@@ -23,6 +24,7 @@ bool restyle_shows_children(const style& s) {
 // Drops only the two style fields: what was shown stays in previous_style for comparing.
 void restyle_clear_fields(element* e) {
   if (e->has_flag(flag::computing_style)) return;
+  note_matching_inputs_changed();
   e->used_style = style::placeholder();
   e->computed_style = style::placeholder();
 }
@@ -96,7 +98,8 @@ void element::update_state_styles(view* v) {
   if (!d) return;
   // Styled from the top down, every element is styled before a repaint climbs through it.
   ancestor_memo_scope clips(v ? &v->clip_searches : nullptr);
-  if (used_style->is_placeholder()) compute_style(v, d, true, false);
+  kept_matching_walk keep(*this, *d);
+  if (used_style->is_placeholder()) compute_style(v, d, true, false, keep.may_keep(*this));
   descendant_walker w(this);
   for (element* e = nullptr; w.next(e);) {
     // A frame's document styles its own tree.
@@ -104,7 +107,7 @@ void element::update_state_styles(view* v) {
       e->update_state_styles(v);
       w.skip_children = true;
     } else if (e->used_style->is_placeholder() && !e->is_disposed()) {
-      e->compute_style(v, d, true, false);
+      e->compute_style(v, d, true, false, keep.may_keep(*e));
     }
   }
 }

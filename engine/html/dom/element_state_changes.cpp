@@ -7,6 +7,7 @@
 #include "html/dom/ancestor_memo.h"
 #include "html/dom/element.h"
 #include "html/dom/element_state_consequences.h"
+#include "html/dom/kept_matching.h"
 #include "html/dom/state_flags.h"
 #include "html/view/event_behavior.h"
 #include "html/view/view.h"
@@ -82,6 +83,7 @@ bool element::set_state(view* v, uint64_t bits) {
     if (element* p = get_layout_parent()) v->clear_current_children(p);
   if ((bits & state::disabled) && state_focus_within(v, this)) v->move_focus_out_of(this, get_layout_parent());
   uint64_t before = state;
+  note_matching_inputs_changed();
   set_state_flags(state, bits);
   internal_flags |= flag::states_changed;
   if (!get_owner_document()) {
@@ -124,6 +126,7 @@ bool element::clear_state(view* v, uint64_t bits) {
     v->close_popup(this, false);
     if (bits == state::popup) return true;
   }
+  note_matching_inputs_changed();
   restyle_for_states(this, v, state_affected_bits(bits));
   remove_state_bits_replacing(*this, bits);
   note_inherited_state_change(*this, before);

@@ -71,8 +71,9 @@ bool style_shows_images(const style& s, const element& e) {
          s.visibility != style::visibility_none;
 }
 
-// The style set the element's own blocks name, else the one its parent passes down.
-tool::string cascade_style_set_name(const matched_styles& acc, const style& parent) {
+// The style set the element's own blocks name, else the one its parent passes down, into the
+// accumulator.
+void cascade_take_style_set(matched_styles& acc, const style& parent) {
   tool::string set, base;
   uint32_t appearance = uint32_t(parent.appearance);
   bool named = false;
@@ -83,8 +84,9 @@ tool::string cascade_style_set_name(const matched_styles& acc, const style& pare
     named |= b->get_style_set_base(base);
     b->get_appearance(appearance);
   }
-  if (!named) return parent.effective_style_set();
-  return int32_t(appearance) == style::appearance_none && !base.is_empty() ? base : set;
+  acc.style_set_named = named;
+  if (!named) acc.style_set = parent.effective_style_set();
+  else acc.style_set = int32_t(appearance) == style::appearance_none && !base.is_empty() ? base : set;
 }
 
 }  // namespace
@@ -98,7 +100,7 @@ const style* element::style_for_view(view* v) {
   return compute_style(v ? v : d->get_document_view(), d, true, false), used_style.ptr();
 }
 
-const style* element::compute_style(view* v, document* d, bool notify, bool no_sharing) {
+const style* element::compute_style(view* v, document* d, bool notify, bool no_sharing, bool keep_matched) {
   if (is_disposed()) return style::placeholder();
   element_handle hold(this);
   style_computing_scope computing(this);
@@ -111,13 +113,17 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   uint64_t before = state;
   if (!d) return used_style.ptr();
   ++styles_computed;
+  box_flags &= ~(match_keepable | match_kept);
+  keep_matched = keep_matched && matched && !d->is_document_fragment();
   style_sharing_cache& sharing = d->get_style_bag().style_sharing();
-  element_handle lender = no_sharing || d->is_document_fragment() ? nullptr : sharing.find(*this, *d);
+  // Kept blocks find their style in the matched style cache without a lender's search.
+  element_handle lender = no_sharing || keep_matched || d->is_document_fragment() ? nullptr : sharing.find(*this, *d);
   if (lender) {
     computed_style = lender->used_style;
     used_style = computed_style;
+    matched = lender->matched;
   } else {
-    compute_style_in_context(v, d);
+    compute_style_in_context(v, d, keep_matched);
   }
   internal_flags &= ~flag::restyle_requested;
   if (d->is_document_fragment()) return (used_style = computed_style).ptr();
@@ -136,23 +142,33 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   return computed_style.ptr();
 }
 
-void element::compute_style_in_context(view* v, document* d) {
+void element::compute_style_in_context(view* v, document* d, bool keep_matched) {
   matched_styles_lease lease;
   matched_styles& acc = lease.get();
+  uint64_t states = state & ~state::ready;
   const style* parent = nullptr;
-  bool must_stay_private = cascade_style(parent, v, d, acc);
-  // Rules written for pseudo-elements ask the element to generate them.
-  acc.flags |= acc.pseudo_element_mask & (style::has_before | style::has_after | style::has_marker | style::has_shade);
+  bool must_stay_private = false;
+  tool::handle<matched_rules> kept = keep_matched ? kept_matched_rules(v, states, parent) : nullptr;
+  if (kept) {
+    kept->fill(acc);
+    box_flags |= match_kept;
+  } else {
+    must_stay_private = cascade_style(parent, v, d, acc);
+    // Rules written for pseudo-elements ask the element to generate them.
+    acc.flags |= acc.pseudo_element_mask & (style::has_before | style::has_after | style::has_marker | style::has_shade);
+  }
   // Elements matching the same blocks under the same parent style compute the same style,
   // unless something of the element itself takes part. Mark rules take no part: the style of
   // marked text is cascaded anew from the element (compute_pseudo_style).
   matched_style_cache& cache = d->get_style_bag().computed_styles();
-  uint64_t states = state & ~state::ready;
   bool keyed = !must_stay_private && !runtime_style() && css_variables().is_empty() &&
                get_layout_parent() && matched_style_cache::parent_is_key(*parent);
-  if (style* known = keyed ? cache.find(*parent, tag, states, acc) : nullptr) {
-    computed_style = known;
+  uint32_t blocks_hash = !keyed ? 0 : kept ? kept->blocks_hash : acc.blocks_hash();
+  matched_style_cache::hit known = keyed ? cache.find(*parent, tag, states, acc, blocks_hash) : matched_style_cache::hit{};
+  if (known.computed) {
+    computed_style = known.computed;
     used_style = computed_style;
+    matched = known.matched;
     layer_animations_on_used_style(v);
     return;
   }
@@ -173,9 +189,12 @@ void element::compute_style_in_context(view* v, document* d) {
   if (s->unshareable || runtime_style() || must_stay_private || !css_variables().is_empty()) {
     s->unshareable = 1;
     computed_style = s;
+    matched = nullptr;
   } else {
     computed_style = d->get_style_bag().intern_style(*s);
-    if (keyed && !ctx.read_element) cache.remember(*parent, tag, states, acc, computed_style);
+    if (keyed && !kept) kept = new matched_rules(acc, states, blocks_hash);
+    matched = keyed ? kept : nullptr;
+    if (keyed && !ctx.read_element) cache.remember(*parent, tag, kept.ptr(), computed_style);
   }
   used_style = computed_style;
   layer_animations_on_used_style(v);
@@ -194,7 +213,8 @@ bool element::cascade_style(const style*& parent_style, view* v, document* d, ma
   doc_style_bag& bag = d->get_style_bag();
   bag.collect_matching(this, nullptr, out, 0);
   // The master sheet names the sets of the built-in controls ("button { style-set: std-button }").
-  tool::string set_name = cascade_style_set_name(out, *parent_style);
+  cascade_take_style_set(out, *parent_style);
+  const tool::string& set_name = out.style_set;
   if (!set_name.is_empty() && !collect_style_set_rules(bag, this, out, set_name) && master) {
     size_t set_from = out.entries.length();
     collect_style_set_rules(*master, this, out, set_name);
@@ -237,6 +257,16 @@ const style* element::resolve_used_style(view* v, document* d, bool notify) {
   if (notify) on_style_computed(v, d);
   else used_style = computed_style;
   return computed_style.ptr();
+}
+
+matched_rules* element::kept_matched_rules(view* v, uint64_t states, const style*& parent) {
+  if (matched->states != states || matched->style_set_named || runtime_style() || !css_variables().is_empty())
+    return nullptr;
+  parent = get_inherited_style_source(v);
+  // The set a parent passes down may have changed with its style.
+  if (!(parent->effective_style_set() == matched->style_set)) return nullptr;
+  ensure_application_object();
+  return matched.ptr();
 }
 
 const style* element::get_inherited_style_source(view* v) {

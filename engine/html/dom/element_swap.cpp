@@ -5,6 +5,7 @@
 
 #include "html/dom/child_walker.h"
 #include "html/dom/element.h"
+#include "html/dom/kept_matching.h"
 #include "html/layout/layout_data.h"
 #include "html/markup/tags.h"
 #include "html/view/view.h"
@@ -87,6 +88,7 @@ bool element::swap_with(element* other, view* v) {
   if (other == this) return true;
   element_handle hold_a(this), hold_b(other);
   if (refuses_swap(this, other)) return false;
+  note_matching_inputs_changed();
   element* pa = parent();
   element* pb = other->parent();
   int ia = get_index(), ib = other->get_index();

@@ -9,6 +9,7 @@
 #include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
 #include "html/dom/element.h"
+#include "html/dom/kept_matching.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
 
@@ -105,6 +106,8 @@ void node::clear_links() {
 }
 
 void node::link_parent(element* e, parent_link kind) {
+  // A node's place among its siblings or ancestors is what selectors read.
+  note_matching_inputs_changed();
   forget_known_owners();
   if (is_element()) static_cast<element*>(this)->known_owner_epoch_ = 0;
   parent_ = e;

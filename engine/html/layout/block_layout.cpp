@@ -93,6 +93,33 @@ int64_t block_clearance(element& e, view* v, element* c, block_floats_scope& flo
   return int64_t(ctx->clearance()) - (root == &e ? 0 : e.get_offset_from(v, root).y);
 }
 
+// A child with a width of its own that makes its own formatting context (a table, a box of a
+// set width that scrolls or clips) is not laid over the floats beside it.
+bool block_avoids_floats(view* v, element* c, const style* cs) {
+  if (c->is_table()) return true;
+  const length& w = cs->width;
+  bool own_width = !w.is_undefined() && !w.is_keyword(length::kw_auto) && w.unit() != length::flex;
+  return own_width && c->establishes_block_context(v);
+}
+
+// Where such a child of that outer width goes: down to the first y where the width is free beside
+// the floats, and across past the left ones (both in the block's coordinates).
+struct block_float_room {
+  int64_t y;
+  int32_t left;
+};
+
+block_float_room block_room_beside_floats(element& e, view* v, element* c, int64_t y, int64_t width, block_floats_scope& floats) {
+  element* root = floats.root(c);
+  floats_ctx* ctx = floats_ctx::of(v, root, false);
+  if (!ctx || !ctx->has_floats()) return {y, 0};
+  gool::point off = root == &e ? gool::point{0, 0} : e.get_offset_from(v, root);
+  int32_t at = ctx->find_band(v, clamp_layout_length(y + off.y), clamp_layout_length(width), &e);
+  int64_t own_left = int64_t(floats_ctx::owner_span(v, &e).left) + off.x;
+  int64_t past = std::max<int64_t>(0, int64_t(ctx->free_span(at).left) - own_left);
+  return {int64_t(at) - off.y, clamp_layout_length(past)};
+}
+
 }  // namespace
 
 int32_t inner_edges_width(view* v, element& e) {
@@ -220,12 +247,19 @@ int block::layout_for_width(element& e, view* v, int w) const {
     element::collapsed_gap gap = element::collapsed_margin(v, &e, previous, c);
     y += gap.value == INT32_MIN ? 0 : gap.value;
     if (int_is_set(cs->clear) && cs->clear != 0) y = std::max(y, block_clearance(e, v, c, floats));
+    int32_t past_floats = 0;
+    if (block_avoids_floats(v, c, cs)) {
+      int64_t outer = int64_t(child_width) + cd.margins[0] + cd.margins[2] + cd.borders[0] + cd.borders[2] + cd.paddings[0] + cd.paddings[2];
+      block_float_room room = block_room_beside_floats(e, v, c, y, outer, floats);
+      y = room.y;
+      past_floats = room.left;
+    }
     y += cd.borders[1] + cd.paddings[1];
     c->set_y(clamp_layout_length(y));
     int64_t free = int64_t(cw) - cd.borders[2] - cd.margins[2] - cd.paddings[2] - cd.paddings[0] - cd.margins[0] -
                    cd.borders[0] - child_width;
     if (free < 0 && s->overflow_x == style::overflow_none) free = 0;
-    int64_t x = int64_t(cd.borders[0]) + cd.margins[0] + cd.paddings[0] + left;
+    int64_t x = int64_t(cd.borders[0]) + cd.margins[0] + cd.paddings[0] + left + past_floats;
     if (align == 3) x += free;
     else if (align == 2) x += free / 2;
     c->set_x(clamp_layout_length(x));

@@ -2,12 +2,12 @@
 // inside the declared size by the axis' box mode (content-box, padding-box, border-box).
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
 #include "html/layout/layout_pass.h"
 #include "html/layout/layout_pixels.h"
+#include "html/layout/style_pass_cache.h"
 #include "html/style/style.h"
 
 namespace html {
@@ -30,19 +30,11 @@ struct edges_pixels {
 };
 
 // Whether a length's pixels rest on nothing but the style, the reference size and the view's
-// resolution (not the root's font, the view's size or a bound of its own); by_reference is set
-// when they rest on the reference size.
+// resolution; by_reference is set when they rest on the reference size.
 bool edges_length_keepable(const length& l, int32_t reference, bool zeroed, bool& by_reference) {
-  if (l.has_min() || l.has_max()) return false;
-  switch (l.unit()) {
-    case length::undefined: case length::em: case length::ex: case length::keyword: case length::flex:
-    case length::px: case length::dip: case length::ppx: case length::number:
-      return true;
-    case length::percent:
-      by_reference = true;
-      return reference != 0 && !zeroed;
-    default: return false;
-  }
+  if (l.unit() != length::percent) return length_rests_on_style(l);
+  by_reference = true;
+  return !l.has_min() && !l.has_max() && reference != 0 && !zeroed;
 }
 
 // Writes the pixels into the layout record, each padding and border outside or inside the
@@ -63,33 +55,30 @@ void edges_store(layout_data& d, int32_t mode, bool collapsed_table, int axis, c
   }
 }
 
-// Elements that share a style (rows of a list, cells of a table) share its edges within a
-// pass: a few slots per axis keyed by the style, emptied when the pass ends so that they hold
-// no style past it. A style with its own zoom is left out, as its pixels rest on the parent's.
+// The edges of a style against a reference, shared by the elements with that style for the
+// rest of the pass. A style with its own zoom is left out, as its pixels rest on the parent's.
 struct shared_edges {
-  uint32_t pass = 0;
-  const view* in = nullptr;
-  tool::handle<tool::resource> style;
   bool by_reference = false, zeroed = false;
   gool::size reference;
-  int32_t margin[2] = {}, padding[2] = {}, border[2] = {};
+  edges_pixels px{};
   element::edge_bounds bounds{};
 };
-constexpr size_t shared_edges_slots = 64;
-thread_local shared_edges edges_shared[2][shared_edges_slots];
-thread_local bool edges_shared_used = false;
+thread_local style_pass_cache<shared_edges> edges_shared;
+
+// Keeps the edges in the element's record for the rest of the pass.
+void edges_remember(layout_data::kept_edges& kept, uint32_t pass, const style* s, const shared_edges& k) {
+  kept.pass = pass;
+  kept.by_reference = k.by_reference;
+  kept.zeroed = k.zeroed;
+  kept.style = const_cast<style*>(s);
+  kept.reference = k.reference;
+  std::copy_n(k.px.margin, 2, kept.margin);
+  std::copy_n(k.px.padding, 2, kept.padding);
+  std::copy_n(k.px.border, 2, kept.border);
+  kept.bounds = k.bounds;
+}
 
 bool edges_shareable(const element* e, const style* s) { return e->current_style() == s && std::isinf(s->zoom); }
-
-shared_edges& edges_slot(const style* s, int axis) {
-  auto bits = uintptr_t(s);
-  return edges_shared[axis][((bits >> 4) ^ (bits >> 10)) % shared_edges_slots];
-}
-
-bool edges_match(const shared_edges& k, uint32_t pass, const view* v, const style* s, gool::size ref, bool zeroed) {
-  return k.pass == pass && k.in == v && k.style.ptr() == static_cast<const tool::resource*>(s) &&
-         (!k.by_reference || (k.reference == ref && k.zeroed == zeroed));
-}
 
 element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis) {
   element::edge_bounds r;
@@ -116,22 +105,11 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
   }
   const bool shareable = pass && edges_shareable(e, s);
   if (shareable) {
-    if (const shared_edges& k = edges_slot(s, axis); edges_match(k, pass, v, s, ref, zeroed)) {
-      kept.pass = pass;
-      kept.by_reference = k.by_reference;
-      kept.zeroed = k.zeroed;
-      kept.style = k.style;
-      kept.reference = k.reference;
-      std::copy_n(k.margin, 2, kept.margin);
-      std::copy_n(k.padding, 2, kept.padding);
-      std::copy_n(k.border, 2, kept.border);
-      kept.bounds = k.bounds;
-      edges_pixels px;
-      std::copy_n(k.margin, 2, px.margin);
-      std::copy_n(k.padding, 2, px.padding);
-      std::copy_n(k.border, 2, px.border);
-      edges_store(d, mode, collapsed_table, axis, px);
-      return k.bounds;
+    auto same = [&](const shared_edges& k) { return !k.by_reference || (k.reference == ref && k.zeroed == zeroed); };
+    if (const shared_edges* found = edges_shared.find(v, s, uint32_t(axis), same)) {
+      edges_remember(kept, pass, s, *found);
+      edges_store(d, mode, collapsed_table, axis, found->px);
+      return found->bounds;
     }
   }
   const bool padding_inside = mode >= 1, border_inside = mode == 2;
@@ -157,41 +135,14 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
   }
   edges_store(d, mode, collapsed_table, axis, px);
   if (keepable) {
-    kept.pass = pass;
-    kept.by_reference = by_reference;
-    kept.zeroed = zeroed;
-    kept.style = const_cast<style*>(s);
-    kept.reference = ref;
-    std::copy_n(px.margin, 2, kept.margin);
-    std::copy_n(px.padding, 2, kept.padding);
-    std::copy_n(px.border, 2, kept.border);
-    kept.bounds = r;
-    if (shareable) {
-      shared_edges& k = edges_slot(s, axis);
-      k.pass = pass;
-      k.in = v;
-      k.by_reference = by_reference;
-      k.zeroed = zeroed;
-      k.style = kept.style;
-      k.reference = ref;
-      std::copy_n(px.margin, 2, k.margin);
-      std::copy_n(px.padding, 2, k.padding);
-      std::copy_n(px.border, 2, k.border);
-      k.bounds = r;
-      edges_shared_used = true;
-    }
+    const shared_edges k{by_reference, zeroed, ref, px, r};
+    edges_remember(kept, pass, s, k);
+    if (shareable) edges_shared.keep(v, s, uint32_t(axis), k);
   }
   return r;
 }
 
 }  // namespace
-
-void layout_pass::forget_shared_edges() {
-  if (!edges_shared_used) return;
-  edges_shared_used = false;
-  for (auto& axis : edges_shared)
-    for (shared_edges& k : axis) k = shared_edges();
-}
 
 element::edge_bounds element::resolve_horizontal_edges(view* v, gool::size reference) {
   return edges_resolve(v, this, reference, 0);

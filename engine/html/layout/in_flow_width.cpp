@@ -21,6 +21,10 @@ constexpr int32_t in_flow_unit = 1000;
 
 int32_t in_flow_weight(const length& l) { return l.unit() == length::flex ? std::max(0, l.stored()) : 0; }
 
+// A "max-width" only lowers the bound the display kind sets (a picture's own width, a table's
+// widest content): it never lets the box grow past it.
+int32_t in_flow_lower(int32_t bound, int32_t limit) { return bound == INT32_MIN ? limit : std::min(bound, limit); }
+
 bool in_flow_floats(const style* s) {
   int32_t f = s->float_value();
   return f == 1 || f == 2;
@@ -104,9 +108,9 @@ int element::in_flow_width(view* v, gool::size container, int distribute) {
   } else if (mx.is_keyword(length::kw_min_content)) {
     upper = min_w();
   } else if (mx.unit() == length::percent) {
-    if (cw != 0) upper = layout_pixels(v, this, mx, container, true);
+    if (cw != 0) upper = in_flow_lower(up, layout_pixels(v, this, mx, container, true));
   } else if (!mx.is_undefined()) {
-    upper = layout_pixels(v, this, mx, container, true);
+    upper = in_flow_lower(up, layout_pixels(v, this, mx, container, true));
   } else if (floats) {
     upper = std::min(std::max(max_w(), preferred), clamp_layout_length(int64_t(cw) - outer));
   }

@@ -211,6 +211,9 @@ void element::create_layout_object(view* v) {
   int32_t ws = s->white_space;
   if (run.length > 1 && (ws == style::unset || ws == 0 || ws == 1) && run[0]->is_blank()) run = run.sub(1);
 
+  // A paragraph is a text block by its tag alone: one holding block-level children (a picture
+  // or a link shown as a block) lays out as a block, its inline runs wrapped, not losing them.
+  if (f == kind_text && nodes.length && tag_id() == tag::id_p) f = 0;
   // A text block lays out its leading run; block-level nodes after it are not laid out.
   if (f == kind_text) {
     morph_to_text_block(v, run);

@@ -3,6 +3,7 @@
 // are numbered per thread; a pass begun inside another is part of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace html {
@@ -17,17 +18,28 @@ public:
   ~layout_pass() {
     if (!outermost_) return;
     current_ = 0;
-    forget_shared_edges();
+    for (size_t i = 0; i < forget_count_; ++i) forgets_[i].forget(forgets_[i].cache);
+    forget_count_ = 0;
   }
   layout_pass(const layout_pass&) = delete;
   layout_pass& operator=(const layout_pass&) = delete;
 
   // The running pass's number; 0 outside every pass.
   static uint32_t current() { return current_; }
+  // Has forget(cache) called when the outermost pass ends, for what a cache keeps only for the
+  // pass (style_pass_cache.h). A cache asks once per pass, at its first entry.
+  static void forget_at_end(void* cache, void (*forget)(void*)) {
+    if (forget_count_ < max_forgets) forgets_[forget_count_++] = {cache, forget};
+  }
 
 private:
-  // The box edges kept per style for the pass (box_edges.cpp).
-  static void forget_shared_edges();
+  struct pending_forget {
+    void* cache;
+    void (*forget)(void*);
+  };
+  static constexpr size_t max_forgets = 8;
+  static inline thread_local pending_forget forgets_[max_forgets];
+  static inline thread_local size_t forget_count_ = 0;
   static inline thread_local uint32_t current_ = 0, count_ = 0;
   bool outermost_;
 };

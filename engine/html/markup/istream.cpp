@@ -5,6 +5,10 @@
 #include "tool/format/format.h"
 #include "tool/text/encodings.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace html {
 
 namespace {
@@ -32,7 +36,55 @@ tool::array<uint8_t> cycle_paragraph(tool::chars include_url) {
   return out;
 }
 
+// Whether the byte ends a plain run: NUL, CR, past ASCII, or a stop byte.
+bool ends_plain_run(uint8_t b, uint8_t stop, uint8_t other_stop) {
+  return b - 1u >= 0x7Fu || b == '\r' || b == stop || b == other_stop;
+}
+
+// The length of the plain run at p, sixteen bytes at a time where SSE2 is there, with the
+// line feeds in the blocks passed; the rest is left to the byte loop.
+size_t plain_run_blocks(const uint8_t* p, size_t n, uint8_t stop, uint8_t other_stop, int32_t& lines) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i stops = _mm_set1_epi8(char(stop)), other_stops = _mm_set1_epi8(char(other_stop));
+  for (; n - i >= 16; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Bytes past ASCII are negative as signed bytes, so one compare takes them with NUL.
+    __m128i ends = _mm_or_si128(_mm_cmpgt_epi8(_mm_set1_epi8(1), v), _mm_cmpeq_epi8(v, cr));
+    ends = _mm_or_si128(ends, _mm_or_si128(_mm_cmpeq_epi8(v, stops), _mm_cmpeq_epi8(v, other_stops)));
+    unsigned found = unsigned(_mm_movemask_epi8(ends));
+    unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    // The feeds before the first end; a block has few, each cleared in one step.
+    if (found) feeds &= (found & (0u - found)) - 1;
+    for (; feeds; feeds &= feeds - 1) ++lines;
+    if (found) return i + size_t(__builtin_ctz(found));
+  }
+#endif
+  return i;
+}
+
 }  // namespace
+
+tool::bytes istream::take_plain_run(uint8_t stop, uint8_t other_stop) {
+  if (pending_count_ != 0 || keep_text != 0 || !fast_ascii_) return {};
+  const uint8_t* p = cursor_.start;
+  size_t n = plain_run_blocks(p, cursor_.length, stop, other_stop, line);
+  for (; n < cursor_.length && !ends_plain_run(p[n], stop, other_stop); ++n) line += p[n] == '\n';
+  tool::bytes run(p, n);
+  cursor_.prune(n);
+  return run;
+}
+
+tool::bytes istream::take_run_of(const ascii_byte_set& set) {
+  if (pending_count_ != 0 || keep_text != 0 || !fast_ascii_) return {};
+  const uint8_t* p = cursor_.start;
+  size_t n = 0;
+  while (n < cursor_.length && p[n] < 0x80 && set[p[n]]) ++n;
+  tool::bytes run(p, n);
+  cursor_.prune(n);
+  return run;
+}
 
 istream::istream(tool::bytes data, const tool::string& u, bool keep) : url(u), keep_text(keep ? 1 : 0), data_(data) {
   detect_encoding();

@@ -4,6 +4,7 @@
 // checks its own byte-order mark and otherwise reads as the source that included it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "html/markup/input_decoders.h"
@@ -11,6 +12,9 @@
 #include "tool/text/string.h"
 
 namespace html {
+
+// The ASCII bytes that continue a run (see istream::take_run_of).
+using ascii_byte_set = std::array<bool, 128>;
 
 class istream {
 public:
@@ -49,6 +53,13 @@ public:
     }
     return read_unit();
   }
+
+  // The bytes ahead that get() would return one by one as themselves, up to the first that is
+  // NUL, CR, past ASCII or either stop byte: taken, with their lines counted. Empty where the
+  // next unit needs decoding or comes from read-ahead.
+  tool::bytes take_plain_run(uint8_t stop, uint8_t other_stop);
+  // The same for a run of the bytes that the set marks, which holds no NUL, CR or line feed.
+  tool::bytes take_run_of(const ascii_byte_set& set);
 
   // Once only: the code page of a charset name becomes the stream's while it has none (0). A
   // name of a UTF-16 code page reads as UTF-8: markup already read byte by byte is not UTF-16.

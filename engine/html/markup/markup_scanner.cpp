@@ -2,10 +2,13 @@
 // constructs, attributes and their values, and raw text.
 #include "html/markup/markup_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "html/markup/istream.h"
 #include "html/markup/markup_chars.h"
+#include "tool/text/ascii.h"
+#include "tool/unicode/uchar_class.h"
 
 namespace html {
 
@@ -33,6 +36,20 @@ bool ends_with_ignoring_case(const tool::array<char16_t>& b, tool::wchars tail) 
   return true;
 }
 
+// The bytes that continue a tag name, and those that continue an attribute name once it has
+// its first character.
+constexpr ascii_byte_set tag_name_bytes = [] {
+  ascii_byte_set set{};
+  for (int c = 0; c < 128; ++c) set[c] = tool::ascii::is_letter(c) || tool::ascii::is_digit(c) || c == '-' || c == '_' || c == ':';
+  return set;
+}();
+constexpr ascii_byte_set attribute_name_bytes = [] {
+  ascii_byte_set set{};
+  for (int c = 1; c < 128; ++c) set[c] = true;
+  for (char c : {' ', '\n', '\t', '\r', '\f', '=', '/', '>', '<', '!', '#', '(', '.'}) set[uint8_t(c)] = false;
+  return set;
+}();
+
 bool scanned_name_is(const char* name, size_t length, const char* expected, bool ignore_case) {
   if (std::strlen(expected) != length) return false;
   return ignore_case ? strncasecmp(name, expected, length) == 0 : std::memcmp(name, expected, length) == 0;
@@ -52,6 +69,25 @@ void markup_scanner::place_marks() {
     end_mark_offset = int32_t(buffer_.length());
     end_mark_pending = false;
   }
+}
+
+void markup_scanner::take_plain_run(char16_t stop, char16_t other_stop) {
+  if (held_count_ != 0) return;
+  tool::bytes run = in_.take_plain_run(uint8_t(stop), uint8_t(other_stop));
+  if (run.length == 0) return;
+  size_t at = buffer_.length();
+  buffer_.resize(at + run.length);
+  char16_t* to = buffer_.data() + at;
+  for (size_t i = 0; i < run.length; ++i) to[i] = run[i];
+}
+
+void markup_scanner::take_name_run(const ascii_byte_set& set, char* name, size_t& length) {
+  if (held_count_ != 0) return;
+  tool::bytes run = in_.take_run_of(set);
+  size_t n = std::min(run.length, max_name - length);
+  if (n == 0) return;
+  std::memcpy(name + length, run.start, n);
+  length += n;
 }
 
 int markup_scanner::next() {
@@ -80,6 +116,7 @@ int markup_scanner::scan_text() {
       scan_reference(buffer_, nullptr, 0);
     else
       buffer_.push(c);
+    take_plain_run('<', '&');
     c = read();
     if (c == '<' || c == 0) {
       hold(c);
@@ -128,18 +165,22 @@ int markup_scanner::scan_name(char16_t c, bool end_tag) {
       hold(0);
       return t_error;
     }
-    bool allowed = tool::is_alnum(c) || c == '-' || c == '_' ||
+    // ASCII, as nearly every name is, is told without the character tables.
+    bool alnum = c < 0x80 ? tool::ascii::is_letter(c) || tool::ascii::is_digit(c) : tool::is_alnum(c);
+    bool allowed = alnum || c == '-' || c == '_' ||
                    (first ? c == '!' : c == ':' || (bang && c == '['));
     if (!allowed) break;
     if (tag_length_ < max_name) {
       tag_name_[tag_length_++] = char(c);
-      if (!end_tag) {
+      // Only the declarations and sections begin with "!".
+      if (bang && !end_tag) {
         if (scanned_name_is(tag_name_, tag_length_, "!--", false)) return scan_until(u"-->", t_comment, t_comment);
         if (declarer_ && scanned_name_is(tag_name_, tag_length_, "!entity", true)) return scan_entity_declaration();
         if (scanned_name_is(tag_name_, tag_length_, "![CDATA[", false)) return scan_until(u"]]>", t_cdata, t_eof);
         if (scanned_name_is(tag_name_, tag_length_, "!doctype", true)) return scan_doctype();
       }
     }
+    if (!bang) take_name_run(tag_name_bytes, tag_name_, tag_length_);
     c = read();
   }
   if (end_tag) {
@@ -247,6 +288,7 @@ int markup_scanner::scan_attribute_name(char16_t c) {
     }
     if (c == '<') return t_error;
     if (attribute_length_ < max_name) attribute_name_[attribute_length_++] = char(c);
+    take_name_run(attribute_name_bytes, attribute_name_, attribute_length_);
     c = read();
   }
 }
@@ -257,6 +299,7 @@ int markup_scanner::scan_attribute_value() {
   if (c == '"' || c == '\'') {
     char16_t quote = c;
     for (;;) {
+      take_plain_run(quote, '&');
       c = read();
       if (c == 0) return t_error;
       if (c == quote) return t_attribute;

@@ -90,6 +90,12 @@ private:
   // At most two characters are held back: "<" and "/" after a reference attempt.
   void hold(char16_t c) { held_[held_count_++] = c; }
   void place_marks();
+  // The plain run of the input ahead (see istream::take_plain_run) into the buffer, when
+  // nothing is held back.
+  void take_plain_run(char16_t stop, char16_t other_stop);
+  // The run of name bytes ahead (see istream::take_run_of) into the name, as far as it has
+  // room; the rest of the run is passed over, as a long name's characters are.
+  void take_name_run(const ascii_byte_set& set, char* name, size_t& length);
 
   int scan_text();
   int scan_split_run(char16_t c);

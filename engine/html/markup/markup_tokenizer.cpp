@@ -86,7 +86,9 @@ bool markup_tokenizer::read_start_tag() {
 void markup_tokenizer::add_attribute() {
   tool::chars name = scanner.attribute_name();
   tool::wchars value = scanner.take_text();
-  uint32_t id = attribute_id_of_cstr(scanner.attribute_name_text());
+  int32_t kept;
+  uint32_t id = attribute_ids_.find(name, kept) ? uint32_t(kept) : attribute_id_of_cstr(scanner.attribute_name_text());
+  attribute_ids_.keep(name, int32_t(id));
   // A repeated class adds its names to the first one's.
   tool::ustring classes;
   if (name == tool::chars("class") && attributes.try_get(id, classes) && !classes.is_empty()) {

@@ -9,6 +9,7 @@
 
 #include "html/dom/attribute_list.h"
 #include "html/markup/markup_scanner.h"
+#include "html/markup/name_id_cache.h"
 #include "html/markup/tag_lookups.h"
 #include "tool/text/string.h"
 
@@ -44,6 +45,8 @@ private:
   void add_attribute();
 
   follow_up pending_ = follow_up::none;
+  // The attribute names' ids, kept for the parse.
+  name_id_cache attribute_ids_;
 };
 
 }  // namespace html

@@ -1,5 +1,4 @@
-// A name is found by its length and first and last letters in a small table, compared in
-// lower case; an id's facts sit in an array by id.
+// A name is found in lower case among the kept names; an id's facts sit in an array by id.
 #include "html/markup/tag_lookups.h"
 
 #include <cstring>
@@ -10,16 +9,14 @@
 namespace html {
 
 int32_t tag_lookups::id_of(tool::chars name) const {
-  if (name.empty() || name.length > short_name) return intern_tag_name_slice(name);
-  char lower[short_name];
+  if (name.empty() || name.length > name_id_cache::longest) return intern_tag_name_slice(name);
+  char lower[name_id_cache::longest];
   for (size_t i = 0; i < name.length; ++i) lower[i] = tool::ascii::to_lower(name[i]);
-  size_t slot = (name.length * 31 + uint8_t(lower[0]) * 7 + uint8_t(lower[name.length - 1])) % name_slots;
-  name_entry& entry = names_[slot];
-  if (entry.length == name.length && std::memcmp(entry.name, lower, name.length) == 0) return entry.id;
-  int32_t id = intern_tag_name_slice(name);
-  std::memcpy(entry.name, lower, name.length);
-  entry.length = uint8_t(name.length);
-  entry.id = id;
+  tool::chars key(lower, name.length);
+  int32_t id;
+  if (names_.find(key, id)) return id;
+  id = intern_tag_name_slice(name);
+  names_.keep(key, id);
   return id;
 }
 

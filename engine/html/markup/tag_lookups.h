@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "html/markup/name_id_cache.h"
 #include "tool/containers/array.h"
 #include "tool/text/slice.h"
 
@@ -19,14 +20,6 @@ public:
   int32_t content_model_of(int32_t id) const { return facts_of(id).content_model; }
 
 private:
-  // Names up to this length are kept, by a hash of their lower-case letters.
-  static constexpr size_t short_name = 14;
-  static constexpr size_t name_slots = 64;
-  struct name_entry {
-    char name[short_name];
-    uint8_t length = 0xFF;  // none
-    int32_t id = 0;
-  };
   struct facts {
     int32_t kind = 0;
     int32_t content_model = 0;
@@ -38,7 +31,8 @@ private:
   const facts& facts_of(int32_t id) const;
 
   // Kept answers: asking is reading, whatever the cache learns meanwhile.
-  mutable name_entry names_[name_slots];
+  // By the names in lower case.
+  mutable name_id_cache names_;
   mutable tool::array<facts> by_id_;
   mutable facts uncached_;
 };

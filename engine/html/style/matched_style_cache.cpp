@@ -15,43 +15,38 @@ bool matched_style_cache::parent_is_key(const style& parent) {
 }
 
 bool matched_style_cache::entry::matches(const style& p, uint32_t t, uint64_t s, const matched_styles& m) const {
-  if (parent.ptr() != &p || tag != t || states != s || flags != m.flags || pseudo_elements != m.pseudo_element_mask ||
-      blocks.size() != m.entries.length())
+  const matched_rules& r = *matched;
+  if (parent.ptr() != &p || tag != t || r.states != s || r.flags != m.flags || r.pseudo_element_mask != m.pseudo_element_mask ||
+      r.entries.length() != m.entries.length())
     return false;
-  for (size_t i = 0; i < blocks.size(); ++i) {
+  for (size_t i = 0; i < r.entries.length(); ++i) {
+    const matched_styles::entry& a = r.entries[i];
     const matched_styles::entry& e = m.entries[i];
-    if (blocks[i].block.ptr() != e.block.ptr() || blocks[i].origin != e.origin || blocks[i].important != e.important)
-      return false;
+    if (a.block.ptr() != e.block.ptr() || a.origin != e.origin || a.important != e.important) return false;
   }
   return true;
 }
 
-uint32_t matched_style_cache::hash_of(const style& parent, uint32_t tag, uint64_t states, const matched_styles& m) {
+uint32_t matched_style_cache::hash_of(const style& parent, uint32_t tag, uint64_t states, uint32_t blocks_hash) {
   uint32_t h = tool::hash_of(uint64_t(uintptr_t(&parent)));
   h = tool::hash_combine(h, tool::hash_of(tag));
   h = tool::hash_combine(h, tool::hash_of(states));
-  h = tool::hash_combine(h, tool::hash_of(m.flags ^ (m.pseudo_element_mask << 16)));
-  for (const matched_styles::entry& e : m.entries)
-    h = tool::hash_combine(h, tool::hash_of(uint64_t(uintptr_t(e.block.ptr()))) ^ (uint32_t(e.origin) << 1) ^ e.important);
-  return h;
+  return tool::hash_combine(h, blocks_hash);
 }
 
-style* matched_style_cache::find(const style& parent, uint32_t tag, uint64_t states,
-                                 const matched_styles& matched) const {
-  if (entries_.empty()) return nullptr;
-  auto [from, to] = entries_.equal_range(hash_of(parent, tag, states, matched));
+matched_style_cache::hit matched_style_cache::find(const style& parent, uint32_t tag, uint64_t states,
+                                                   const matched_styles& matched, uint32_t blocks_hash) const {
+  if (entries_.empty()) return {};
+  auto [from, to] = entries_.equal_range(hash_of(parent, tag, states, blocks_hash));
   for (; from != to; ++from)
-    if (from->second.matches(parent, tag, states, matched)) return from->second.computed.ptr();
-  return nullptr;
+    if (from->second.matches(parent, tag, states, matched)) return {from->second.computed.ptr(), from->second.matched.ptr()};
+  return {};
 }
 
-void matched_style_cache::remember(const style& parent, uint32_t tag, uint64_t states, const matched_styles& matched,
+void matched_style_cache::remember(const style& parent, uint32_t tag, matched_rules* matched,
                                    const tool::handle<style>& computed) {
   if (entries_.size() >= capacity) entries_.clear();
-  entry e{const_cast<style*>(&parent), tag, states, matched.flags, matched.pseudo_element_mask, {}, computed};
-  e.blocks.reserve(matched.entries.length());
-  e.blocks.assign(matched.entries.begin(), matched.entries.end());
-  entries_.emplace(hash_of(parent, tag, states, matched), std::move(e));
+  entries_.emplace(hash_of(parent, tag, matched->states, matched->blocks_hash), entry{const_cast<style*>(&parent), tag, matched, computed});
 }
 
 }  // namespace html

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 #include "html/style/matched_styles.h"
 #include "tool/resource.h"
@@ -30,10 +29,16 @@ public:
   // Whether a style computed under this parent style may be remembered at all.
   static bool parent_is_key(const style& parent);
 
-  // The style remembered for these inputs; null when there is none.
-  style* find(const style& parent, uint32_t tag, uint64_t states, const matched_styles& matched) const;
-  void remember(const style& parent, uint32_t tag, uint64_t states, const matched_styles& matched,
-                const tool::handle<style>& computed);
+  // The style remembered for these inputs with the record of what was matched; nulls when
+  // there is none.
+  struct hit {
+    style* computed = nullptr;
+    matched_rules* matched = nullptr;
+  };
+  // blocks_hash is matched.blocks_hash().
+  hit find(const style& parent, uint32_t tag, uint64_t states, const matched_styles& matched, uint32_t blocks_hash) const;
+  // The states are the record's.
+  void remember(const style& parent, uint32_t tag, matched_rules* matched, const tool::handle<style>& computed);
   void clear();
   size_t size() const { return entries_.size(); }
 
@@ -41,15 +46,12 @@ private:
   struct entry {
     tool::handle<style> parent;
     uint32_t tag = 0;
-    uint64_t states = 0;
-    uint32_t flags = 0;
-    uint32_t pseudo_elements = 0;
-    std::vector<matched_styles::entry> blocks;
+    tool::handle<matched_rules> matched;
     tool::handle<style> computed;
     bool matches(const style& parent, uint32_t tag, uint64_t states, const matched_styles& matched) const;
   };
 
-  static uint32_t hash_of(const style& parent, uint32_t tag, uint64_t states, const matched_styles& matched);
+  static uint32_t hash_of(const style& parent, uint32_t tag, uint64_t states, uint32_t blocks_hash);
 
   std::unordered_multimap<uint32_t, entry> entries_;
 };

@@ -7,6 +7,7 @@
 
 #include "html/css/style_def.h"
 #include "html/style/style.h"
+#include "tool/containers/hash.h"
 
 namespace html {
 
@@ -22,6 +23,30 @@ void matched_styles::clear() {
   mark_rules.clear();
   has_animated_style = false;
   flags = 0;
+  style_set = tool::string();
+  style_set_named = false;
+}
+
+uint32_t matched_styles::blocks_hash() const {
+  uint32_t h = tool::hash_of(flags ^ (pseudo_element_mask << 16));
+  for (const entry& e : entries)
+    h = tool::hash_combine(h, tool::hash_of(uint64_t(uintptr_t(e.block.ptr()))) ^ (uint32_t(e.origin) << 1) ^ e.important);
+  return h;
+}
+
+matched_rules::matched_rules(const matched_styles& m, uint64_t states, uint32_t blocks_hash)
+    : states(states), blocks_hash(blocks_hash), flags(m.flags), pseudo_element_mask(m.pseudo_element_mask), style_set(m.style_set),
+      style_set_named(m.style_set_named) {
+  entries.reserve(m.entries.length());
+  for (const matched_styles::entry& e : m.entries) entries.push(e);
+}
+
+void matched_rules::fill(matched_styles& out) const {
+  for (const matched_styles::entry& e : entries) out.entries.push(e);
+  out.flags = flags;
+  out.pseudo_element_mask = pseudo_element_mask;
+  out.style_set = style_set;
+  out.style_set_named = style_set_named;
 }
 
 matched_styles_lease::matched_styles_lease() {

@@ -1,7 +1,9 @@
 // The cascade accumulator of one element: the declaration blocks that matched in cascade order
 // with where they came from and whether they are important, the pseudo-elements that matching
 // rules ask the element to generate, the rules that style marked text, and the flags the
-// applied record takes. Applying offers the blocks to a computed style in order.
+// applied record takes. Applying offers the blocks to a computed style in order. An element
+// keeps what it matched (matched_rules), so that a restyle that cannot change its matching
+// cascades again from the kept blocks without matching the rules.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "html/style/style_prop_bag.h"
 #include "tool/containers/array.h"
 #include "tool/resource.h"
+#include "tool/text/string.h"
 
 namespace html {
 
@@ -47,6 +50,9 @@ public:
 
   // Empty again, the room of its lists kept.
   void clear();
+  // A hash of the blocks with their origins and importance, the flags and the pseudo-elements:
+  // what the matched style cache keys on beside the parent style, the tag and the states.
+  uint32_t blocks_hash() const;
 
   tool::array<entry> entries;
   // The pseudo-element codes of rules that matched the element itself.
@@ -55,6 +61,28 @@ public:
   bool has_animated_style = false;
   // What the applied record's flags become.
   uint32_t flags = 0;
+  // The style set whose rules the cascade took, and whether the element's own blocks named it
+  // (else it came from the parent style).
+  tool::string style_set;
+  bool style_set_named = false;
+};
+
+// What one element matched, kept beside its style: the blocks in cascade order, the flags, the
+// pseudo-elements and the style set, with the states matched under. Elements that matched
+// alike share one record (through the matched style cache and style sharing).
+class matched_rules : public tool::resource {
+public:
+  matched_rules(const matched_styles& m, uint64_t states, uint32_t blocks_hash);
+  // The accumulator as the cascade left it, mark rules aside (marked text cascades anew).
+  void fill(matched_styles& out) const;
+
+  tool::array<matched_styles::entry> entries;
+  uint64_t states = 0;
+  uint32_t blocks_hash = 0;
+  uint32_t flags = 0;
+  uint32_t pseudo_element_mask = 0;
+  tool::string style_set;
+  bool style_set_named = false;
 };
 
 // An accumulator the thread lends to one cascade and takes back emptied with its room, so that

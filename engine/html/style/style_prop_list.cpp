@@ -3,6 +3,7 @@
 #include "html/style/style_prop_list.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "html/css/style_bag.h"
 #include "html/markup/attribute_names.h"
@@ -31,6 +32,13 @@ tool::string narrow_text(const tool::value& v) {
 
 tool::value symbol(const char16_t* name) { return tool::value::make_symbol(tool::wchars(name)); }
 
+// Appends the declarations in one step of growth.
+void move_declarations(tool::array<id_value>& from, tool::array<id_value>& to) {
+  to.reserve(to.length() + from.length());
+  for (id_value& d : from) to.push(std::move(d));
+  from.clear();
+}
+
 }  // namespace
 
 bool style_prop_list::set_property(uint32_t id, const tool::value& v, uint8_t which) {
@@ -43,6 +51,18 @@ bool style_prop_list::set_property(uint32_t id, const tool::value& v, uint8_t wh
     default: break;
   }
   return true;
+}
+
+void style_prop_list::take_declarations(style_prop_list& filled) {
+  move_declarations(filled.properties, properties);
+  move_declarations(filled.important, important);
+  // Most blocks declare no variables and none of the summarised properties.
+  if (!filled.vars.is_empty()) vars = std::exchange(filled.vars, {});
+  if (!filled.vars2.is_empty()) vars2 = std::exchange(filled.vars2, {});
+  if (!filled.style_set.is_empty()) style_set = std::exchange(filled.style_set, {});
+  if (!filled.style_set_base.is_empty()) style_set_base = std::exchange(filled.style_set_base, {});
+  content_isolate = std::exchange(filled.content_isolate, uint8_t(isolate_not_set));
+  appearance = std::exchange(filled.appearance, int32_t(not_set));
 }
 
 void style_prop_list::apply_vars(style* target) const {

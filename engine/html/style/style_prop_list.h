@@ -36,6 +36,10 @@ public:
   virtual bool set_property(uint32_t id, const tool::value& v, uint8_t part);
   // One value as it is; several packed into one value list (an array of units 4).
   bool set_property_values(uint32_t id, tool::slice<tool::value> values, uint8_t part);
+  // Takes the declarations, variables and summary fields of a list that a block was read
+  // into, each list of declarations in storage of its exact size; the other list is left
+  // empty with its storage kept for the next block.
+  void take_declarations(style_prop_list& filled);
 
   bool get_style_set(tool::string& out) const override;
   bool get_style_set_base(tool::string& out) const override;

@@ -200,6 +200,41 @@ TEST(CssScanner, LongTokensKeepEveryCharacter) {
   }
 }
 
+// Names of every length up to past two blocks of sixteen bytes, broken at every place by a
+// byte that ends them in some readers and continues them in others.
+TEST(CssScanner, NamesEndAtTheirFirstOtherByteWhateverTheirLength) {
+  struct breaker {
+    const char* bytes;
+    const char16_t* text;  // what it adds to a name it continues
+    bool in_selector, in_name, in_value;
+  };
+  const breaker breakers[] = {
+      {" ", u"", false, false, false},          {"#", u"", false, false, false},
+      {".", u".", false, false, true},          {"!", u"!", false, true, false},
+      {"\xc3\xa9", u"\u00e9", true, true, true}, {"\\q", u"q", true, true, true},
+  };
+  const char body[] = "aZ09_-q";
+  for (size_t before = 1; before <= 40; ++before)
+    for (const breaker& b : breakers) {
+      std::string head(before, 'a'), tail;
+      for (size_t i = 1; i < before; ++i) head[i] = body[i % 7];
+      for (size_t i = 0; i < 40 - before; ++i) tail += body[(i * 3) % 7];
+      std::string text = head + b.bytes + tail + " " + std::string(20, 'x');
+      std::u16string wide_head(head.begin(), head.end()), wide_tail(tail.begin(), tail.end());
+      for (reader r : {reader::selector, reader::name, reader::value}) {
+        bool continues = r == reader::selector ? b.in_selector : r == reader::name ? b.in_name : b.in_value;
+        std::u16string expected = continues ? wide_head + b.text + wide_tail : wide_head;
+        tool::bytes bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        css_scanner s(bytes, tool::string(), 1);
+        if (r == reader::selector) s.css_next_selector_token(false);
+        else if (r == reader::name) s.css_next_name_token();
+        else s.css_next_token();
+        tool::wchars got = s.token_text();
+        EXPECT_EQ(std::u16string(got.start, got.length), expected) << text << " reader " << int(r);
+      }
+    }
+}
+
 TEST(CssScanner, LoneSurrogatesComeBackAsTheyWent) {
   const char16_t text[] = {u'\'', 0xD800, u'a', 0xDC00, u'\'', u' ', u'x', 0xDBFF, 0};
   css_scanner s(tool::wchars(text), tool::string(), 1);

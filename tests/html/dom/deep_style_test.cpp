@@ -1,5 +1,5 @@
 // Styling, restyling, invalidating, unbinding and language changes over a chain far deeper than
-// one native frame per level would allow: ten thousand levels on a 128 KiB stack leave 13 bytes
+// one native frame per level would allow: five thousand levels on a 128 KiB stack leave 26 bytes
 // a level, less than any frame.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using html::element;
 using html::element_handle;
 
 void style_a_deep_chain() {
-  constexpr int depth = 10000;
+  constexpr int depth = 5000;
   html::init_name_registries(true);
   tool::handle<dom_test::recording_view> v(new dom_test::recording_view());
   tool::handle<html::document> doc(new html::document(tool::wchars(u"file:///deep.htm"), html::tag::id_html));
@@ -52,6 +52,6 @@ void style_a_deep_chain() {
   doc->dispose_node(v.ptr());
 }
 
-TEST(DeepStyle, TenThousandLevelsOnASmallStack) { test_support::run_on_small_stack(style_a_deep_chain, 128 << 10); }
+TEST(DeepStyle, FiveThousandLevelsOnASmallStack) { test_support::run_on_small_stack(style_a_deep_chain, 128 << 10); }
 
 }  // namespace

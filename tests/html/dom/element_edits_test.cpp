@@ -411,48 +411,50 @@ TEST(ElementEdits, indexes_read_between_edits_in_document_order) {
   }
 }
 
-// The least CPU time of three runs of appending `count` children and removing them first to last.
+// Four times the children in about four times the time, not sixteen.
+bool four_times_as_long(double small, double large) { return large < small * 9 + 0.01; }
+
+// The CPU time of appending `count` children and removing them first to last.
 double front_removal_seconds(int count) {
-  return test_support::least_of_three([count] {
-    element_handle p = build_element("div");
-    for (int i = 0; i < count; ++i) p->append_child(node_handle(new element(html::tag::id_p)), nullptr);
-    double start = test_support::thread_cpu_seconds();
-    while (node* n = p->get_first_child()) n->remove_from_parent(true, nullptr);
-    return test_support::thread_cpu_seconds() - start;
-  });
+  element_handle p = build_element("div");
+  for (int i = 0; i < count; ++i) p->append_child(node_handle(new element(html::tag::id_p)), nullptr);
+  double start = test_support::thread_cpu_seconds();
+  while (node* n = p->get_first_child()) n->remove_from_parent(true, nullptr);
+  return test_support::thread_cpu_seconds() - start;
 }
 
 // Each removal renumbered the children after it: four times the children took sixteen times as long.
 TEST(ElementEdits, removals_from_the_front_grow_linearly) {
-  double small = front_removal_seconds(4000);
-  double large = front_removal_seconds(16000);
-  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 4,000 children, " << large << " s for 16,000";
+  test_support::run_times t = test_support::least_until_held([] { return front_removal_seconds(4000); },
+                                                             [] { return front_removal_seconds(16000); },
+                                                             four_times_as_long);
+  EXPECT_TRUE(four_times_as_long(t.small, t.large)) << t.small << " s for 4,000 children, " << t.large << " s for 16,000";
 }
 
-// The least CPU time of three runs of appending `count` children, each followed by a look at the
-// element before it (as styling a new child does), to an element or a detached fragment.
+// The CPU time of appending `count` children, each followed by a look at the element before it
+// (as styling a new child does), to an element or a detached fragment.
 double append_and_look_seconds(bool fragment, int count) {
-  return test_support::least_of_three([fragment, count] {
-    element_handle p = fragment ? element_handle(new html::document_fragment()) : build_element("div");
-    double start = test_support::thread_cpu_seconds();
-    for (int i = 0; i < count; ++i) {
-      node_handle c(i % 4 ? static_cast<node*>(new element(html::tag::id_p)) : new html::text(u"t"));
-      p->append_child(c, nullptr);
-      p->previous_element_child_before(c.ptr());
-    }
-    double spent = test_support::thread_cpu_seconds() - start;
-    EXPECT_TRUE(tree_is_sound(p.ptr()));
-    return spent;
-  });
+  element_handle p = fragment ? element_handle(new html::document_fragment()) : build_element("div");
+  double start = test_support::thread_cpu_seconds();
+  for (int i = 0; i < count; ++i) {
+    node_handle c(i % 4 ? static_cast<node*>(new element(html::tag::id_p)) : new html::text(u"t"));
+    p->append_child(c, nullptr);
+    p->previous_element_child_before(c.ptr());
+  }
+  double spent = test_support::thread_cpu_seconds() - start;
+  EXPECT_TRUE(tree_is_sound(p.ptr()));
+  return spent;
 }
 
 // Each append dropped the numbering that the next look made again over every child.
 TEST(ElementEdits, appends_between_sibling_looks_grow_linearly) {
   for (bool fragment : {false, true}) {
-    double small = append_and_look_seconds(fragment, 4000);
-    double large = append_and_look_seconds(fragment, 16000);
-    EXPECT_LT(large, small * 9 + 0.01) << (fragment ? "fragment: " : "element: ") << small << " s for 4,000 children, "
-                                       << large << " s for 16,000";
+    test_support::run_times t =
+        test_support::least_until_held([fragment] { return append_and_look_seconds(fragment, 4000); },
+                                       [fragment] { return append_and_look_seconds(fragment, 16000); },
+                                       four_times_as_long);
+    EXPECT_TRUE(four_times_as_long(t.small, t.large))
+        << (fragment ? "fragment: " : "element: ") << t.small << " s for 4,000 children, " << t.large << " s for 16,000";
   }
 }
 

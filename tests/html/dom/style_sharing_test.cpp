@@ -1,6 +1,8 @@
 // Styles lent between siblings and cousins: every element of pages built to tempt a wrong loan
 // (inline styles, variables, attribute and structural selectors, states, languages, attribute
 // styles, pseudo-elements) has exactly the style it computes alone, and alike elements do share.
+// The same holds after a class, attribute, id or state change on an ancestor and its restyle,
+// where the elements below keep what they matched only when no rule can match them otherwise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +28,13 @@ struct sharing_case {
   const char* markup;
   // The states given before styling to the elements marked "data-s", which no selector reads.
   uint64_t states = 0;
+  // Once styled, the element of id "t" changes: the attribute takes the value (null: it goes),
+  // or, without an attribute, the states are set; then the view restyles.
+  const char* attribute = nullptr;
+  const char* value = nullptr;
+  uint64_t change_states = 0;
+  // Whether the elements below "t" keep what they matched.
+  bool keeps = false;
 };
 
 // Each page holds elements that would be siblings or cousins alike but for the one thing that
@@ -81,13 +90,61 @@ const sharing_case sharing_cases[] = {
      "<style>.row { padding: 2px } .odd { background: #eef } .row span { color: red }</style>"
      "<div class='row odd' title=r1><span>a</span><span>b</span></div><div class=row title=r2><span>c</span></div>"
      "<div class='row odd' title=r3><span>d</span><span>e</span></div><div class=row title=r4><span>f</span></div>"},
+    // Changes above styled elements, and what the elements below read of them.
+    {"a class only the element's rules test, inherited values below",
+     "<style>.k { color: red; font-size: 30px; --c: green } b { margin-left: 2em; border: 1px solid currentColor }"
+     " i { color: var(--c, blue) } u { width: inherit }</style>"
+     "<div id=t><p><b>1</b><i>2</i><u>3</u></p><p><b>4</b></p></div>",
+     0, "class", "k", 0, true},
+    {"a class only the element's rules test, none inherited",
+     "<style>.k { width: 50px; padding: 3px } p { width: inherit } .other b { color: red }</style>"
+     "<div id=t class=j><p><b>1</b></p><p><b>2</b></p></div>",
+     0, "class", "k other-unused", 0, true},
+    {"a class removed", "<style>.k { line-height: 3; letter-spacing: 2px } b { padding: 1em }</style>"
+                        "<section id=t class='k x'><p><b>1</b></p></section>",
+     0, "class", "x", 0, true},
+    {"a class that selects a pseudo-element of the element",
+     "<style>.k::before { content: 'x' } .k { color: red }</style><div id=t><span>1</span><span>2</span></div>",
+     0, "class", "k", 0, true},
+    {"a class an ancestor test reads", "<style>.k b { color: red } b { width: 1px }</style>"
+                                       "<div id=t><p><b>1</b></p><b>2</b></div>",
+     0, "class", "k", 0, false},
+    {"a class a sibling test reads", "<style>.k + p { color: red } .k ~ div b { width: 3px }</style>"
+                                     "<section><div id=t><b>1</b></div><p>2</p><div><b>3</b></div></section>",
+     0, "class", "k", 0, false},
+    {"a class a negated ancestor test reads",
+     "<style>div:not(.k) b { color: red }</style><div id=t><b>1</b><b>2</b></div><p>3</p>",
+     0, "class", "k", 0, false},
+    {"the class value tested whole", "<style>[class='k'] b { color: red }</style><div id=t><p><b>1</b></p></div>",
+     0, "class", "k", 0, false},
+    {"an attribute an ancestor test reads", "<style>[data-k=a] b { color: red } b { font-size: 2em }</style>"
+                                            "<div id=t><p><b>1</b></p></div>",
+     0, "data-k", "a"},
+    {"an id an ancestor test reads", "<style>#z b { color: red; --v: 4px } i { width: var(--v) }</style>"
+                                     "<div id=t><p><b>1</b><i>2</i></p></div>",
+     0, "id", "z"},
+    {"a state an ancestor test reads", "<style>div:hover b { color: red } div:hover { font-size: 40px } i { width: 1em }"
+                                       "</style><div id=t><p><b>1</b><i>2</i></p></div>",
+     0, nullptr, nullptr, st::hover},
 };
 
 // The element's style computed again with nothing lent or remembered.
-tool::handle<html::style> style_alone(styled_page& page, html::element* e) {
-  page.doc->get_style_bag().forget_computed_styles();
+tool::handle<html::style> style_alone(html::view* v, html::document* d, html::element* e) {
+  d->get_style_bag().forget_computed_styles();
   e->drop_style_resources();
-  return const_cast<html::style*>(e->compute_style(page.view.ptr(), page.doc.ptr(), false, true));
+  return const_cast<html::style*>(e->compute_style(v, d, false, true));
+}
+
+tool::handle<html::style> style_alone(styled_page& page, html::element* e) {
+  return style_alone(page.view.ptr(), page.doc.ptr(), e);
+}
+
+// Changes the element as the case says, through the view, which restyles on its idle pass.
+void change_element(const sharing_case& c, html::element* t, html::view* v) {
+  if (c.attribute && c.value) t->set_attribute(html::attribute_id_of_cstr(c.attribute), dom_test::utf16(c.value), v);
+  else if (c.attribute) t->remove_attribute(html::attribute_id_of_cstr(c.attribute), v);
+  else t->set_state(v, c.change_states);
+  v->on_idle();
 }
 
 TEST(StyleSharing, EveryElementHasTheStyleItComputesAlone) {
@@ -106,6 +163,27 @@ TEST(StyleSharing, EveryElementHasTheStyleItComputesAlone) {
       ++checked;
     }
     EXPECT_GT(checked, 3) << c.name;
+  }
+}
+
+TEST(StyleSharing, EveryElementHasTheStyleItComputesAloneAfterAChangeAbove) {
+  for (const sharing_case& c : sharing_cases) {
+    if (!c.attribute && !c.change_states) continue;
+    layout_test::laid_out page = layout_test::load(c.markup, 400, 300);
+    html::element* t = page.by_id(u"t");
+    ASSERT_TRUE(t) << c.name;
+    change_element(c, t, page.view.ptr());
+    page.doc->update_state_styles(page.view.ptr());
+    int kept = 0;
+    for (html::element* e = html::next_element_in_order(t, t); e; e = html::next_element_in_order(e, t))
+      kept += (e->box_flags & html::element::match_kept) != 0;
+    EXPECT_EQ(kept > 0, c.keeps) << c.name << ": " << kept << " kept";
+    for (html::element_handle e = html::next_element_in_order(page.doc.ptr(), page.doc.ptr()); e;
+         e = html::next_element_in_order(e.ptr(), page.doc.ptr())) {
+      tool::handle<html::style> restyled = e->used_style;
+      tool::handle<html::style> alone = style_alone(page.view.ptr(), page.doc.ptr(), e.ptr());
+      EXPECT_FALSE(html::style::differs(*restyled, *alone)) << c.name << ": " << e->get_debug_name().c_str();
+    }
   }
 }
 

@@ -66,6 +66,11 @@ TEST(BlockLayout, DocumentsLayOutAsExpected) {
        "<div style='width:300px;content-horizontal-align:center'><div style='width:100px;height:10px'></div></div>"
        "<div style='flow:vertical;height:100px;content-vertical-align:middle'><div style='height:40px'></div></div>"
        "<div style='flow:vertical;height:100px;content-vertical-align:bottom'><div style='height:40px'></div></div>"},
+      // "max-width: 100%" caps a block picture and a table at their own widths; it does not
+      // stretch them to the container.
+      {"block_max_width_bounds",
+       "<div style='width:300px'><table id=t style='max-width:100%'><tr><td style='width:40px;height:10px'></td></tr></table>"
+       "<img id=pic style='display:block;max-width:100%'></div>"},
       // calc(): var() finds an ancestor's variable; the ems of a calc() font size are the
       // parent's, and the ems under it that size.
       {"block_calc_lengths",

@@ -14,29 +14,32 @@
 
 namespace {
 
-// Lays out and hit-tests a chain `depth` deep; the thread's CPU seconds of walking it both ways.
-double walk_a_chain(int depth) {
-  layout_test::laid_out r = layout_test::load("<body style='margin:0;font:16px DejaVu Sans'><div id=top></div></body>", 400, 300);
-  html::view* v = r.view.ptr();
-  html::element* top = r.by_id(u"top");
-  html::element* at = top;
-  for (int i = 0; i < depth; ++i) {
-    html::element_handle d(new html::element(html::tag::id_div));
-    at->append_child(html::node_handle(d.ptr()), nullptr);
-    at = d.ptr();
+// A chain `depth` deep, laid out and hit-tested.
+struct caret_chain {
+  explicit caret_chain(int depth)
+      : depth(depth),
+        r(layout_test::load("<body style='margin:0;font:16px DejaVu Sans'><div id=top></div></body>", 400, 300)) {
+    html::view* v = r.view.ptr();
+    top = r.by_id(u"top");
+    html::element* at = top;
+    for (int i = 0; i < depth; ++i) {
+      html::element_handle d(new html::element(html::tag::id_div));
+      at->append_child(html::node_handle(d.ptr()), nullptr);
+      at = d.ptr();
+    }
+    at->append_child(html::node_handle(new html::text(tool::wchars(u"deep"))), nullptr);
+    r.doc->update_state_styles(v);
+    r.doc->layout_as_root(v, {400, 300});
+    gool::point probe{1, 1};
+    EXPECT_NE(r.doc->find_element_at(v, probe, 0, true), nullptr);
+    EXPECT_TRUE(top->find_position_at(v, {1, 1}, 0).is_valid());
   }
-  at->append_child(html::node_handle(new html::text(tool::wchars(u"deep"))), nullptr);
-  r.doc->update_state_styles(v);
-  r.doc->layout_as_root(v, {400, 300});
-  gool::point probe{1, 1};
-  EXPECT_NE(r.doc->find_element_at(v, probe, 0, true), nullptr);
-  EXPECT_TRUE(top->find_position_at(v, {1, 1}, 0).is_valid());
-  // Every element offers the places before and after its one child; the text four characters,
-  // each before and after.
-  const int positions = 2 * (depth + 1) + 2 * 4;
-  // The fastest of five rounds: what other work on the machine adds to one is left out.
-  double fastest = 1e9;
-  for (int round = 0; round < 5; ++round) {
+  // The thread's CPU seconds of walking it both ways.
+  double walk_seconds() {
+    html::view* v = r.view.ptr();
+    // Every element offers the places before and after its one child; the text four characters,
+    // each before and after.
+    const int positions = 2 * (depth + 1) + 2 * 4;
     double start = test_support::thread_cpu_seconds();
     for (bool forward : {true, false}) {
       html::caret_walker walk(top->make_start_position(), top->make_end_position(), forward);
@@ -46,14 +49,20 @@ double walk_a_chain(int depth) {
     }
     EXPECT_TRUE(top->first_caret_stop(v).is_valid());
     EXPECT_TRUE(top->last_caret_stop(v).is_valid());
-    fastest = std::min(fastest, test_support::thread_cpu_seconds() - start);
+    return test_support::thread_cpu_seconds() - start;
   }
-  return fastest;
-}
+  int depth;
+  layout_test::laid_out r;
+  html::element* top = nullptr;
+};
 
 TEST(DeepCaretWalk, AChainTwiceAsDeepIsWalkedInTwiceTheTime) {
-  double shallow = walk_a_chain(5000), deep = walk_a_chain(10000);
-  EXPECT_LT(deep, 3 * shallow + 0.05) << "a walk step climbs the chain: " << shallow << " s, then " << deep << " s";
+  caret_chain shallow(5000), deep(10000);
+  auto linear = [](double shallow, double deep) { return deep < 3 * shallow + 0.05; };
+  // Up to five rounds: what other work on the machine adds to one is left out.
+  test_support::run_times t = test_support::least_until_held([&] { return shallow.walk_seconds(); },
+                                                             [&] { return deep.walk_seconds(); }, linear, 5);
+  EXPECT_TRUE(linear(t.small, t.large)) << "a walk step climbs the chain: " << t.small << " s, then " << t.large << " s";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Floats in laid-out documents, seen through box-tree dumps: floats side by side and below each
-// other, clearance, floats inside nested blocks and floats roots holding their floats; and the
-// spans they leave free to line layout.
+// other, clearance, floats inside nested blocks and floats roots holding their floats, boxes of
+// their own formatting context beside floats; and the spans they leave free to line layout.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +80,15 @@ TEST(FloatsLayout, DocumentsLayOutAsExpected) {
        "<div style='width:400px'><img id=one align=left width=100 height=50>one<br clear=all>"
        "<img id=two align=left width=100 height=30>two<br style='clear:left'>"
        "<img id=three align=left width=100 height=30>three<br clear=right>beside three</div>"},
+      // A tab floated over a table as wide as the page (generated reference pages): the table
+      // starts below the tab; a narrow table and a clipping box of a set width that fit go
+      // beside the float, never under it.
+      {"floats_beside_own_contexts",
+       "<div style='width:400px'><h2 id=tab style='float:left;margin:0;width:100px;height:20px'>tab</h2>"
+       "<div id=wide style='display:table;width:100%'><div style='height:10px'></div></div>"
+       "<div id=float2 style='float:left;width:100px;height:30px'></div>"
+       "<table id=narrow><tr><td style='width:50px;height:10px'></td></tr></table>"
+       "<div id=clipped style='overflow:hidden;width:200px;height:10px'></div></div>"},
   };
   for (const floats_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 800, 600);

@@ -34,6 +34,10 @@ TEST(LayoutFactory, ChoicesShowInTheBoxTree) {
       {"factory_display_none", "<div><p style='display:none'>gone</p><p id=kept>kept</p><div style='visibility:none'></div></div>"},
       // "text" flow: the element is one text block; "columns" is built as a block.
       {"factory_text_and_columns", "<div style='flow:text'>a<p>b</p>c</div><div style='flow:columns'><p>x</p><p>y</p></div>"},
+      // A paragraph holding a block-level child lays out as a block: the child and the text
+      // around it are all shown.
+      {"factory_paragraph_with_block",
+       "<p id=pic>before <span id=shown style='display:block;width:20px;height:10px'></span> after</p>"},
       // A single inline-block run is its own child, not wrapped.
       {"factory_inline_block_run", "<div><span style='display:inline-block'>ib</span><p>p</p></div>"},
       // Tables, with and without "fixedlayout", lay out as blocks until tables exist.

@@ -251,8 +251,7 @@ TEST(UpdateQueue, ScrollPositionWaitsForTheRelayout) {
 
 // Each edit sits inside a box of its own: the flush walks one step per edit and lays out one
 // small root per edit, so doubling the edits about doubles the time. One document serves every
-// measurement, and each count keeps its fastest of three flushes: CPU time that other programs
-// on a loaded machine add (through shared caches and cores) only ever makes a run slower.
+// measurement.
 class edit_flushes {
 public:
   explicit edit_flushes(int boxes) {
@@ -269,18 +268,14 @@ public:
     }
   }
 
-  // The least CPU time of three flushes of the first `edits` paragraphs' updates.
-  double fastest_flush_seconds(size_t edits) {
-    double best = 0;
-    for (int run = 0; run < 3; ++run) {
-      double start = test_support::thread_cpu_seconds();
-      for (size_t i = 0; i < edits; ++i) r.view->request_update(ps[i].ptr(), 4);
-      r.view->update(false);
-      double seconds = test_support::thread_cpu_seconds() - start;
-      EXPECT_EQ(r.view->updates.laid_out.length(), edits);
-      best = run == 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
+  // The CPU time of a flush of the first `edits` paragraphs' updates.
+  double flush_seconds(size_t edits) {
+    double start = test_support::thread_cpu_seconds();
+    for (size_t i = 0; i < edits; ++i) r.view->request_update(ps[i].ptr(), 4);
+    r.view->update(false);
+    double seconds = test_support::thread_cpu_seconds() - start;
+    EXPECT_EQ(r.view->updates.laid_out.length(), edits);
+    return seconds;
   }
 
   layout_test::laid_out r;
@@ -290,60 +285,62 @@ public:
 TEST(UpdateQueue, ThousandsOfEditsFlushInNearLinearTime) {
   edit_flushes f(2000);
   ASSERT_EQ(f.ps.length(), 2000u);
-  double small = f.fastest_flush_seconds(1000);
-  double large = f.fastest_flush_seconds(2000);
-  EXPECT_LT(large, small * 3.2 + 0.05) << small << " s for 1,000, " << large << " s for 2,000";
+  auto linear = [](double small, double large) { return large < small * 3.2 + 0.05; };
+  test_support::run_times t = test_support::least_until_held([&] { return f.flush_seconds(1000); },
+                                                             [&] { return f.flush_seconds(2000); }, linear);
+  EXPECT_TRUE(linear(t.small, t.large)) << t.small << " s for 1,000, " << t.large << " s for 2,000";
 }
 
 // Every element of a nested chain changed, as parsing queues them: each walk stops where the
-// one before went past, so the flush grows with the depth, not its square. Each depth keeps the
-// fastest of three flushes.
-double fastest_deep_flush_seconds(int depth) {
-  std::string markup = "<style>div { display: block; min-height: 2px }</style>";
-  for (int i = 0; i < depth; ++i) markup += "<div>";
-  for (int i = 0; i < depth; ++i) markup += "</div>";
-  layout_test::laid_out r = layout_test::load(markup, 800, 600);
-  r.doc->layout_as_root(r.view.ptr(), {800, 600});
-  r.view->updates.clear();
-  html::element_list chain;
-  for (html::element* e = r.doc->find_by_tag(html::tag::id_div, false, true); e; e = e->get_first_element_child())
-    chain.push(html::element_handle(e));
-  EXPECT_EQ(chain.length(), size_t(depth));
-  double best = 0;
-  for (int run = 0; run < 3; ++run) {
+// one before went past, so the flush grows with the depth, not its square.
+struct deep_chain {
+  explicit deep_chain(int depth) {
+    std::string markup = "<style>div { display: block; min-height: 2px }</style>";
+    for (int i = 0; i < depth; ++i) markup += "<div>";
+    for (int i = 0; i < depth; ++i) markup += "</div>";
+    r = layout_test::load(markup, 800, 600);
+    r.doc->layout_as_root(r.view.ptr(), {800, 600});
+    r.view->updates.clear();
+    for (html::element* e = r.doc->find_by_tag(html::tag::id_div, false, true); e; e = e->get_first_element_child())
+      chain.push(html::element_handle(e));
+    EXPECT_EQ(chain.length(), size_t(depth));
+  }
+  // The CPU time of a flush of a change of every element of the chain.
+  double flush_seconds() {
     double start = test_support::thread_cpu_seconds();
     for (const html::element_handle& e : chain) r.view->request_update(e.ptr(), 5);
     r.view->update(false);
     double seconds = test_support::thread_cpu_seconds() - start;
     EXPECT_EQ(update_root_label(r), "document");
-    best = run == 0 ? seconds : std::min(best, seconds);
+    return seconds;
   }
-  return best;
-}
+  layout_test::laid_out r;
+  html::element_list chain;
+};
 
 TEST(UpdateQueue, DeepChainOfChangesFlushesInNearLinearTime) {
-  double shallow = fastest_deep_flush_seconds(500);
-  double deep = fastest_deep_flush_seconds(2000);
+  deep_chain shallow(500), deep(2000);
   // Four times the depth: about 3.5 times the time here, over 7 when each change climbs to the top.
-  EXPECT_LT(deep, shallow * 5.5 + 0.05) << shallow << " s for 500 deep, " << deep << " s for 2,000";
+  auto linear = [](double shallow, double deep) { return deep < shallow * 5.5 + 0.05; };
+  test_support::run_times t = test_support::least_until_held([&] { return shallow.flush_seconds(); },
+                                                             [&] { return deep.flush_seconds(); }, linear);
+  EXPECT_TRUE(linear(t.small, t.large)) << t.small << " s for 500 deep, " << t.large << " s for 2,000";
 }
 
 // Markup parsed into a shown paragraph queues a content update for every element given a
-// child: ten thousand spans queue ten thousand updates of the same container. Each document
-// keeps the fastest of three first flushes (with the layout after them).
-double fastest_first_flush_seconds(std::string (*item)(int), int count) {
+// child: ten thousand spans queue ten thousand updates of the same container. The CPU time of
+// the first flush (with the layout after it).
+double first_flush_seconds(std::string (*item)(int), int count) {
   std::string markup;
   for (int i = 0; i < count; ++i) markup += item(i);
-  return test_support::least_of_three([&] {
-    layout_test::laid_out r = layout_test::lay_out("<p id=p></p>", 800, 600);
-    r.by_id(u"p")->set_html(r.view.ptr(), tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()));
-    EXPECT_GE(r.view->updates.items.length(), size_t(count));
-    double start = test_support::thread_cpu_seconds();
-    r.view->update(false);
-    double seconds = test_support::thread_cpu_seconds() - start;
-    EXPECT_FALSE(r.view->updates.has_pending());
-    return seconds;
-  });
+  layout_test::laid_out r = layout_test::lay_out("<p id=p></p>", 800, 600);
+  r.by_id(u"p")->set_html(r.view.ptr(), tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()));
+  EXPECT_GE(r.view->updates.items.length(), size_t(count));
+  double start = test_support::thread_cpu_seconds();
+  r.view->update(false);
+  double seconds = test_support::thread_cpu_seconds() - start;
+  EXPECT_FALSE(r.view->updates.has_pending());
+  return seconds;
 }
 
 TEST(UpdateQueue, InlineSiblingsLoadInNearLinearTime) {
@@ -357,11 +354,14 @@ TEST(UpdateQueue, InlineSiblingsLoadInNearLinearTime) {
          return "<" + tag + ">x</" + tag + "> ";
        }},
   };
+  // Four times the siblings: about four times the time, sixteen when each update walks them all.
+  auto linear = [](double small, double large) { return large < small * 9 + 0.05; };
   for (const auto& shape : shapes) {
-    double small = fastest_first_flush_seconds(shape.item, 1000);
-    double large = fastest_first_flush_seconds(shape.item, 4000);
-    // Four times the siblings: about four times the time, sixteen when each update walks them all.
-    EXPECT_LT(large, small * 9 + 0.05) << shape.name << ": " << small << " s for 1,000, " << large << " s for 4,000";
+    test_support::run_times t = test_support::least_until_held([&] { return first_flush_seconds(shape.item, 1000); },
+                                                               [&] { return first_flush_seconds(shape.item, 4000); },
+                                                               linear);
+    EXPECT_TRUE(linear(t.small, t.large)) << shape.name << ": " << t.small << " s for 1,000, " << t.large
+                                          << " s for 4,000";
   }
 }
 

@@ -172,6 +172,40 @@ TEST(MarkupScanner, selection_marks_become_offsets_into_text) {
   EXPECT_FALSE(s.start_mark_pending || s.end_mark_pending);
 }
 
+// The scanner's tokens, texts, attribute names and the line after each.
+std::string scanner_trace(const std::string& markup, bool keep_text) {
+  html::istream in(as_bytes(markup), "mem:s", keep_text);
+  in.set_encoding("utf-8");
+  html::markup_scanner s(in, [](tool::chars, tool::array<char16_t>& sink) { return sink.push(u'E'), true; }, nullptr);
+  std::string out;
+  for (int t, guard = 0; (t = s.next()) != 0 && guard < 1000; ++guard)
+    out += std::to_string(t) + "[" + utf8(s.take_text()) + "|" + std::string(s.attribute_name().start, s.attribute_name().length) +
+           "]@" + std::to_string(in.line) + " ";
+  return out;
+}
+
+// Names, text and quoted values are read in runs of plain bytes, except where the stream keeps
+// what it reads: both ways give the same tokens and lines, whatever the bytes around the
+// blocks of sixteen.
+TEST(MarkupScanner, plain_runs_read_as_unit_by_unit_does) {
+  const char* pieces[] = {"a", "bc", "\n", "\r\n", "\r", "&amp;", "&", "\xc3\xa9", "\"", "'", " ", "<", "\t", "x\x7f", "\xc2\x86"};
+  const char* name_pieces[] = {"a", "Z", "9", "-", "_", ":", "\xc3\xa9", "\x01", "@", "[="};
+  uint32_t seed = 99;
+  auto next = [&](uint32_t n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
+  for (int i = 0; i < 600; ++i) {
+    std::string text, value;
+    for (uint32_t n = next(40); n-- > 0;) text += pieces[next(15)];
+    for (uint32_t n = next(30); n-- > 0;) value += pieces[next(14)];
+    std::string tag = "t", attribute = "a";
+    for (uint32_t n = next(20); n-- > 0;) tag += name_pieces[next(8)];
+    for (uint32_t n = next(20); n-- > 0;) attribute += name_pieces[next(10)];
+    if (i % 50 == 0) tag += std::string(300, 'n'), attribute += std::string(300, 'm');
+    std::string markup = "<" + tag + " " + attribute + "=\"" + value + "\" b='" + value + "'>" + text + "</" + tag + ">" + text;
+    if (i % 7 == 0) markup += std::string(1, '\0') + text;
+    EXPECT_EQ(scanner_trace(markup, false), scanner_trace(markup, true)) << markup;
+  }
+}
+
 TEST(Istream, sniffs_svg_documents_and_rewinds) {
   html::init_name_registries(true);
   const token_case cases[] = {

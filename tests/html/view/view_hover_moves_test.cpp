@@ -114,15 +114,18 @@ TEST(ViewHoverMoves, VisibleOverflowIsHoveredAndClicked) {
 }
 
 // A chain of spans whose every level has a hover style: moving onto the text at its foot
-// hovers and restyles every level. Each depth keeps the fastest of three moves.
-double fastest_hover_down_chain_seconds(int depth) {
-  std::string markup = "<html><head><style>html, body { margin: 0 } span:hover { color: blue }</style></head><body>";
-  for (int i = 0; i < depth; ++i) markup += "<span>";
-  markup += "x";
-  for (int i = 0; i < depth; ++i) markup += "</span>";
-  input_page p(markup + "</body></html>");
-  p.log.groups = "";
-  return test_support::least_of_three([&] {
+// hovers and restyles every level.
+struct hover_chain {
+  explicit hover_chain(int depth) : depth(depth), p(markup(depth)) { p.log.groups = ""; }
+  static std::string markup(int depth) {
+    std::string markup = "<html><head><style>html, body { margin: 0 } span:hover { color: blue }</style></head><body>";
+    for (int i = 0; i < depth; ++i) markup += "<span>";
+    markup += "x";
+    for (int i = 0; i < depth; ++i) markup += "</span>";
+    return markup + "</body></html>";
+  }
+  // The CPU time of a move from outside onto the text at the chain's foot.
+  double move_down_seconds() {
     p.move(300, 200);
     double start = test_support::thread_cpu_seconds();
     p.move(2, 6);
@@ -131,15 +134,19 @@ double fastest_hover_down_chain_seconds(int depth) {
     for (html::element* e = p.v()->hover_element.ptr(); e; e = e->parent()) hovered += e->has_state(html::state::hover);
     EXPECT_GE(hovered, depth + 1) << "every span of " << depth << " and the body are hovered";
     return seconds;
-  });
-}
+  }
+  int depth;
+  input_page p;
+};
 
 TEST(ViewHoverMoves, HoverDownADeepInlineChainGrowsWithItsDepth) {
-  double shallow = fastest_hover_down_chain_seconds(150);
-  double deep = fastest_hover_down_chain_seconds(600);
+  hover_chain shallow(150), deep(600);
   // Four times the depth: about four times the time, sixteen when each level restyles or
   // climbs the whole chain again.
-  EXPECT_LT(deep, shallow * 8 + 0.05) << shallow << " s for 150 deep, " << deep << " s for 600";
+  auto linear = [](double shallow, double deep) { return deep < shallow * 8 + 0.05; };
+  test_support::run_times t = test_support::least_until_held([&] { return shallow.move_down_seconds(); },
+                                                             [&] { return deep.move_down_seconds(); }, linear);
+  EXPECT_TRUE(linear(t.small, t.large)) << t.small << " s for 150 deep, " << t.large << " s for 600";
 }
 
 }  // namespace

@@ -122,18 +122,17 @@ TEST(Array, removing_near_the_front_then_growing_keeps_the_order) {
 // Each removal from the front moved every item after it: four times the items took sixteen
 // times as long.
 TEST(Array, removing_from_the_front_grows_linearly) {
-  auto fastest_drain = [](int count) {
-    return test_support::least_of_three([count] {
-      tool::array<string> a;
-      for (int i = 0; i < count; ++i) a.push(string("item"));
-      double start = test_support::thread_cpu_seconds();
-      while (!a.is_empty()) a.remove(0);
-      return test_support::thread_cpu_seconds() - start;
-    });
+  auto drain_seconds = [](int count) {
+    tool::array<string> a;
+    for (int i = 0; i < count; ++i) a.push(string("item"));
+    double start = test_support::thread_cpu_seconds();
+    while (!a.is_empty()) a.remove(0);
+    return test_support::thread_cpu_seconds() - start;
   };
-  double small = fastest_drain(25000);
-  double large = fastest_drain(100000);
-  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 25,000 items, " << large << " s for 100,000";
+  auto linear = [](double small, double large) { return large < small * 9 + 0.01; };
+  test_support::run_times t = test_support::least_until_held([&] { return drain_seconds(25000); },
+                                                             [&] { return drain_seconds(100000); }, linear);
+  EXPECT_TRUE(linear(t.small, t.large)) << t.small << " s for 25,000 items, " << t.large << " s for 100,000";
 }
 
 TEST(HashTable, finds_creates_and_keeps_insertion_order) {
@@ -178,19 +177,18 @@ TEST(HashTable, buckets_grow_with_the_keys) {
 // A table sized for a few keys that takes many: each chain grew with the keys, so four times the
 // keys took sixteen times as long.
 TEST(HashTable, inserts_grow_linearly_from_a_small_start) {
-  auto fastest_fill = [](int count) {
-    return test_support::least_of_three([count] {
-      double start = test_support::thread_cpu_seconds();
-      tool::hash_table<uint32_t, int> t(8);
-      for (int i = 0; i < count; ++i) t(uint32_t(i) * 2654435761u) = i;
-      double seconds = test_support::thread_cpu_seconds() - start;
-      EXPECT_EQ(t.size(), size_t(count));
-      return seconds;
-    });
+  auto fill_seconds = [](int count) {
+    double start = test_support::thread_cpu_seconds();
+    tool::hash_table<uint32_t, int> t(8);
+    for (int i = 0; i < count; ++i) t(uint32_t(i) * 2654435761u) = i;
+    double seconds = test_support::thread_cpu_seconds() - start;
+    EXPECT_EQ(t.size(), size_t(count));
+    return seconds;
   };
-  double small = fastest_fill(20000);
-  double large = fastest_fill(80000);
-  EXPECT_LT(large, small * 9 + 0.01) << small << " s for 20,000 keys, " << large << " s for 80,000";
+  auto linear = [](double small, double large) { return large < small * 9 + 0.01; };
+  test_support::run_times t = test_support::least_until_held([&] { return fill_seconds(20000); },
+                                                             [&] { return fill_seconds(80000); }, linear);
+  EXPECT_TRUE(linear(t.small, t.large)) << t.small << " s for 20,000 keys, " << t.large << " s for 80,000";
 }
 
 TEST(Hash, known_values) {

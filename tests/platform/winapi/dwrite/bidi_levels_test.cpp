@@ -3,9 +3,10 @@
 // unit, and the whole of Unicode's BidiCharacterTest.txt run through the analyzer; the cases
 // where FriBidi answers otherwise are pinned with their reasons in
 // fixtures/bidi_character_differences.txt.
+#include <charconv>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/winapi/dwrite/analysis_fixture.h"
 
@@ -79,26 +80,36 @@ struct bidi_character_case {
   std::vector<int> levels;  // -1: removed by X9
 };
 
+// The text before the next `separator` (all of it without one), taken off the front of `rest`.
+std::string_view take_field(std::string_view& rest, char separator) {
+  size_t end = rest.find(separator);
+  std::string_view field = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  return field;
+}
+
+// The file's 90,000 lines read without a stream per line, which cost more than the analysis.
 std::vector<bidi_character_case> read_bidi_character_test() {
   std::vector<bidi_character_case> cases;
   std::ifstream in("/usr/share/unicode/BidiCharacterTest.txt");
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
-    if (f.size() < 4) continue;
+    std::string_view rest = line, f[4];
+    size_t count = 0;
+    while (count < 4 && !rest.empty()) f[count++] = take_field(rest, ';');
+    if (count < 4) continue;
     bidi_character_case c{number, line, {}, ltr, {}};
     // An automatic direction is tested as the paragraph level it resolves to.
     c.direction = f[2] == "1" ? rtl : ltr;
-    std::istringstream points(f[0]), levels(f[3]);
-    for (std::string p; points >> p;) {
-      char32_t cp = char32_t(std::stoul(p, nullptr, 16));
-      std::string l;
-      levels >> l;
-      int level = l == "x" ? -1 : std::stoi(l);
-      append_utf16(c.text, cp);
+    for (std::string_view points = f[0], levels = f[3]; !points.empty();) {
+      std::string_view p = take_field(points, ' '), l = take_field(levels, ' ');
+      if (p.empty()) continue;
+      uint32_t cp = 0;
+      std::from_chars(p.data(), p.data() + p.size(), cp, 16);
+      int level = -1;
+      if (l != "x") std::from_chars(l.data(), l.data() + l.size(), level);
+      append_utf16(c.text, char32_t(cp));
       c.levels.resize(c.text.size(), level);
     }
     cases.push_back(std::move(c));

@@ -3,6 +3,7 @@
 #include "display/backing_image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "display/display.h"
@@ -20,17 +21,14 @@ void copy_rows(const uint8_t* from, int from_stride, uint8_t* to, int to_stride,
   for (int y = 0; y < rows; ++y) std::memcpy(to + size_t(y) * to_stride, from + size_t(y) * from_stride, size_t(bytes));
 }
 
-// The copy and the opaque alpha in one pass over the frame.
+// The rows copied whole, then each pixel's alpha (the high byte of its 32-bit value) made
+// opaque: a byte store a pixel, where a copy a pixel costs two calls in an unoptimised build.
 void copy_rows_opaque(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int pixels, int rows) {
+  constexpr size_t alpha = std::endian::native == std::endian::little ? 3 : 0;
+  copy_rows(from, from_stride, to, to_stride, pixels * 4, rows);
   for (int y = 0; y < rows; ++y) {
-    const uint8_t* source = from + size_t(y) * from_stride;
-    uint8_t* target = to + size_t(y) * to_stride;
-    for (int x = 0; x < pixels; ++x) {
-      uint32_t p;
-      std::memcpy(&p, source + size_t(x) * 4, 4);
-      p |= 0xFF000000u;
-      std::memcpy(target + size_t(x) * 4, &p, 4);
-    }
+    uint8_t* target = to + size_t(y) * to_stride + alpha;
+    for (int x = 0; x < pixels; ++x) target[size_t(x) * 4] = 0xFF;
   }
 }
 

@@ -1,0 +1,93 @@
+// Figures that rest on a computed style alone, kept for the rest of a layout pass so that the
+// elements sharing a style (rows of a list, cells of a table) work them out once. A few slots
+// keyed by the style's address; a style may sit in either of two neighbouring slots, so that
+// two styles in use together rarely push each other out. The slots are emptied when the
+// outermost pass ends and hold no style past it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "html/layout/layout_pass.h"
+#include "html/style/style.h"
+#include "tool/resource.h"
+
+namespace html {
+
+class view;
+
+// Whether a length's pixels rest on nothing but the style and the view's resolution: not on a
+// reference size, the element's own sizes, the root's font, the view's size or a bound of its
+// own.
+inline bool length_rests_on_style(const length& l) {
+  if (l.has_min() || l.has_max()) return false;
+  switch (l.unit()) {
+    case length::undefined: case length::em: case length::ex: case length::flex:
+    case length::px: case length::dip: case length::ppx: case length::number:
+      return true;
+    case length::keyword: return !l.is_keyword(length::kw_min_content) && !l.is_keyword(length::kw_max_content);
+    default: return false;
+  }
+}
+
+template <class Value, size_t Slots = 128>
+class style_pass_cache {
+public:
+  struct entry {
+    uint32_t pass = 0;
+    const view* in = nullptr;
+    tool::handle<tool::resource> style;
+    // What else the figures rest on (an axis, the parts summed), compared as it is.
+    uint32_t kind = 0;
+    Value value{};
+  };
+
+  // The entry of this pass for the style and kind that also satisfies same(value); else null.
+  template <class Same>
+  const Value* find(const view* v, const style* s, uint32_t kind, Same same) const {
+    const uint32_t pass = layout_pass::current();
+    if (!pass) return nullptr;
+    const size_t home = home_of(s);
+    for (size_t j = 0; j < 2; ++j) {
+      const entry& k = slots_[(home + j) % Slots];
+      if (k.pass == pass && k.in == v && k.kind == kind && k.style.ptr() == static_cast<const tool::resource*>(s) &&
+          same(k.value))
+        return &k.value;
+    }
+    return nullptr;
+  }
+
+  // Keeps the figures for the rest of the pass; nothing outside a pass.
+  void keep(const view* v, const style* s, uint32_t kind, const Value& value) {
+    const uint32_t pass = layout_pass::current();
+    if (!pass) return;
+    const size_t home = home_of(s);
+    entry* slot = &slots_[home];
+    for (size_t j = 0; j < 2; ++j)
+      if (entry& k = slots_[(home + j) % Slots]; k.pass != pass) {
+        slot = &k;
+        break;
+      }
+    slot->pass = pass;
+    slot->in = v;
+    slot->style = const_cast<html::style*>(s);
+    slot->kind = kind;
+    slot->value = value;
+    if (!used_) {
+      used_ = true;
+      layout_pass::forget_at_end(this, [](void* cache) { static_cast<style_pass_cache*>(cache)->forget(); });
+    }
+  }
+
+private:
+  static size_t home_of(const style* s) { return size_t((uint64_t(uintptr_t(s)) * 0x9E3779B97F4A7C15ull) >> 40) % Slots; }
+  void forget() {
+    used_ = false;
+    for (entry& k : slots_) k = entry();
+  }
+
+  entry slots_[Slots];
+  bool used_ = false;
+};
+
+}  // namespace html
