@@ -3,7 +3,8 @@
 // themselves at namespace scope (in an anonymous namespace, static, const, a type or alias
 // defined in the file), a name that one brings in with a using-directive and another declares,
 // or a macro that a source leaves defined.
-// usage: node unity_check.mjs <stamp> <include folder>... -- <target>=<file listing its sources>...
+// A target given a root folder batches all its sources below it as those of one folder.
+// usage: node unity_check.mjs <stamp> <include folder>... -- <target>=<file listing its sources>[=<root>]...
 import { existsSync, readFileSync, writeFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 
@@ -11,9 +12,9 @@ const args = process.argv.slice(2);
 const split = args.indexOf('--');
 const [stamp, ...includeFolders] = args.slice(0, split);
 const targets = args.slice(split + 1).map((arg) => {
-  const at = arg.indexOf('=');
-  const sources = readFileSync(arg.slice(at + 1), 'utf8').split(/[;\n]/).filter(Boolean);
-  return { name: arg.slice(0, at), sources };
+  const [name, list, root] = arg.split('=');
+  const sources = readFileSync(list, 'utf8').split(/[;\n]/).filter(Boolean);
+  return { name, sources, root };
 });
 
 // The tokens of a source without comments, literal contents or preprocessor lines, the headers
@@ -364,7 +365,7 @@ const folders = [];  // the sources of one folder of one target
 for (const target of targets) {
   const byFolder = new Map();
   for (const source of target.sources) {
-    const folder = dirname(source);
+    const folder = target.root && source.startsWith(target.root + '/') ? target.root : dirname(source);
     if (!byFolder.has(folder)) byFolder.set(folder, []);
     byFolder.get(folder).push(source);
   }

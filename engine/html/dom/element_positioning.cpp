@@ -15,11 +15,14 @@ bool positioning_is_table_row_display(view* v, element* e) {
   return e->get_style(v)->display == style::display_table_row;
 }
 
-// Where a layer starts: a positioned element with a z-index, opacity below 255, a transform,
-// clipping or scrolling overflow, the popup state, a document, or the top of the layout tree.
+// Where a layer starts: a positioned element with a z-index, a fixed one, opacity below 255, a
+// transform, clipping or scrolling overflow, the popup state, a document, or the top of the
+// layout tree. A fixed element is placed against the view after the layers between it and the
+// document, so what it holds is placed in its own layer, once it has its size.
 bool positioning_starts_layer(view* v, element* e) {
   const style* s = e->get_style(v);
   if (e->is_positioned(v) && int_is_set(s->z_index)) return true;
+  if (e->is_position_fixed(v)) return true;
   if (opacity_or_opaque(s->opacity) < 255) return true;
   if (s->transforms && !s->transforms->items.is_empty()) return true;
   if (int_or_zero(s->overflow_x) > 0 || int_or_zero(s->overflow_y) > 0) return true;

@@ -42,6 +42,12 @@ TEST(PositionedLayout, PlacementShowsInTheBoxTree) {
        "<div id=plain style='position:relative'><div id=a style='position:absolute;top:1px;left:2px;width:10px;height:10px'></div></div>"
        "<div id=layer style='position:relative;z-index:1;margin-top:50px'>"
        "<div id=b style='position:absolute;top:3px;left:4px;width:10px;height:10px'></div></div>"},
+      // A fixed side bar under a clipping body, its contents an absolute box filling it (books'
+      // tables of contents): the box is placed once the bar has its size, not left empty.
+      {"positioned_in_fixed_bar",
+       "<body style='margin:0;overflow-x:hidden'><nav id=bar style='position:fixed;top:0;bottom:0;left:0;width:200px'>"
+       "<div id=toc style='position:absolute;top:0;bottom:0;left:0;right:0;padding:10px'>contents</div></nav>"
+       "<div id=page>text</div></body>"},
       // Lengths past the layout range: every sum stops at its end instead of wrapping.
       {"positioned_huge_lengths",
        "<div style='padding-top:1e9em'>x</div><div style='padding-top:1e9%'>x</div><div style='padding-top:1e308*'>x</div>"

@@ -55,7 +55,14 @@ element* svg_first_group(element& e) {
 // Absolutely positioned foreign content: its layer root places and draws it.
 bool svg_is_out_of_flow(view* v, element& e) { return e.is_position_absolute(v) || e.is_position_fixed(v); }
 
-// Pre-order over the descendants but "defs": `visit` answers whether to walk into an element.
+// "defs" and "mask" hold content drawn only through the elements that name it, never in place.
+bool svg_holds_unplaced_content(const element& e) {
+  uint32_t t = e.tag_id();
+  return t == uint32_t(tag::id_defs) || t == uint32_t(tag::id_mask);
+}
+
+// Pre-order over the descendants but those of "defs" and "mask": `visit` answers whether to walk
+// into an element.
 template <class Visit>
 void svg_walk(element& parent, Visit visit) {
   element_list stack;
@@ -66,7 +73,7 @@ void svg_walk(element& parent, Visit visit) {
   push_children(parent);
   while (!stack.is_empty()) {
     element_handle c = stack.pop();
-    if (c->tag_id() != uint32_t(tag::id_defs) && visit(*c)) push_children(*c);
+    if (!svg_holds_unplaced_content(*c) && visit(*c)) push_children(*c);
   }
 }
 

@@ -1,5 +1,6 @@
 // Inline SVG in pixels: each shape, path commands, fill rules, groups with transforms and
-// opacity, "use", "switch", strokes and gradients, drawn by the page and probed at points.
+// opacity, "use", "switch", masks left undrawn, strokes and gradients, drawn by the page and
+// probed at points.
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +37,9 @@ TEST_F(SvgDraw, ShapesAndStructure) {
        {{55, 5, red}, {5, 5, white}}},
       {"use moves its copy", svg("width=100 height=100", "<defs><rect id=r width=10 height=10 fill=blue /></defs><use xlink:href='#r' x=30 y=30 />"),
        {{35, 35, blue}, {5, 5, white}}},
+      {"a mask's content is not drawn in place",
+       svg("width=100 height=50", "<rect width=100 height=50 fill=lime /><mask id=m><rect width=100 height=50 fill=white /></mask>"),
+       {{50, 25, lime}}},
       {"switch draws its first group", svg("width=100 height=50", "<switch><rect width=50 height=50 fill=red /><g><rect x=50 width=50 height=50 fill=lime /></g></switch>"),
        {{25, 25, white}, {75, 25, lime}}},
       {"stroke", svg("width=100 height=100", "<line x1=10 y1=50 x2=90 y2=50 stroke=black stroke-width=10 />"),

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/winapi/clipboard/clipboard_text.h"
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
 
@@ -42,16 +43,7 @@ void put_text(const std::u16string& text) {
   CloseClipboard();
 }
 
-std::u16string clipboard_text() {
-  std::u16string out;
-  if (!OpenClipboard(nullptr)) return out;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    out = static_cast<const char16_t*>(GlobalLock(h));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return out;
-}
+using clipboard_test::clipboard_text;
 
 // The exit code names the first step that went wrong.
 int desktop_steps(const std::string& display) {

@@ -37,7 +37,7 @@ class Composition : public window_test::WindowTest {
   std::vector<HWND> made;
 };
 
-HMONITOR primary() { return MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY); }
+HMONITOR primary_monitor() { return MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY); }
 
 TEST_F(Composition, CommitShowsTheRootSurfaceByItsAlpha) {
   HWND below = make_window({100, 100, 300, 300});
@@ -78,9 +78,9 @@ TEST_F(Composition, CommitShowsTheRootSurfaceByItsAlpha) {
   EXPECT_EQ(surface->EndDraw(), DCOMPOSITION_ERROR_SURFACE_NOT_BEING_RENDERED);
 
   // Nothing shows before Commit: the composed window lets what is below through.
-  EXPECT_EQ(winapi_testing::screen_image(primary()).at(170, 170), 0xFF0000FFu);
+  EXPECT_EQ(winapi_testing::screen_image(primary_monitor()).at(170, 170), 0xFF0000FFu);
   ASSERT_EQ(device->Commit(), S_OK);
-  auto screen = winapi_testing::screen_image(primary());
+  auto screen = winapi_testing::screen_image(primary_monitor());
   EXPECT_NEAR(int(screen.at(170, 170) >> 8 & 0xFF), 128, 1) << "half green";
   EXPECT_NEAR(int(screen.at(170, 170) & 0xFF), 127, 1) << "over half the blue";
   EXPECT_EQ(screen.at(155, 155), 0xFF0000FFu) << "cleared to transparent";
@@ -89,10 +89,10 @@ TEST_F(Composition, CommitShowsTheRootSurfaceByItsAlpha) {
   // A larger surface keeps what was drawn.
   ASSERT_EQ(surface->Resize(100, 100), S_OK);
   ASSERT_EQ(device->Commit(), S_OK);
-  EXPECT_NEAR(int(winapi_testing::screen_image(primary()).at(170, 170) >> 8 & 0xFF), 128, 1);
+  EXPECT_NEAR(int(winapi_testing::screen_image(primary_monitor()).at(170, 170) >> 8 & 0xFF), 128, 1);
   // The content shows whatever the layered bit says.
   SetWindowLongW(hwnd, GWL_EXSTYLE, WS_EX_LAYERED);
-  EXPECT_NEAR(int(winapi_testing::screen_image(primary()).at(170, 170) >> 8 & 0xFF), 128, 1) << "layered";
+  EXPECT_NEAR(int(winapi_testing::screen_image(primary_monitor()).at(170, 170) >> 8 & 0xFF), 128, 1) << "layered";
 }
 
 TEST_F(Composition, OneTargetPerWindowAndLayer) {

@@ -136,8 +136,8 @@ png_picture read_png(const std::filesystem::path& path) {
   return out;
 }
 
-constexpr uint32_t red = 0xFFDC0000, green = 0xFF00A000, blue = 0xFF0000DC, yellow = 0xFFE6C800, magenta = 0xFFC800C8,
-                   teal = 0xFF007878, last_tick = 0xFFC8C837;
+constexpr uint32_t page_red = 0xFFDC0000, page_green = 0xFF00A000, page_blue = 0xFF0000DC, yellow = 0xFFE6C800,
+                   magenta = 0xFFC800C8, teal = 0xFF007878, last_tick = 0xFFC8C837;
 
 struct closing_case {
   const char* mode;
@@ -150,20 +150,20 @@ constexpr double settled_run_seconds = 5;
 
 TEST(HeadlessRun, WritesEachVisibleWindowThenClosesIt) {
   const closing_case cases[] = {
-      {"", {red}, "close main\n"},
-      {"two", {red, teal}, "close main\nclose other\n"},
+      {"", {page_red}, "close main\n"},
+      {"two", {page_red, teal}, "close main\nclose other\n"},
       // ten 50 ms ticks that paint: the image waits for the last
       {"ticks", {last_tick}, "close main\n"},
       // a timer that fires for ever and paints nothing leaves the application settled
-      {"poll", {red}, "close main\n"},
+      {"poll", {page_red}, "close main\n"},
       // a first paint that takes 600 ms: the image waits for it
-      {"slow", {red}, "close main\n"},
+      {"slow", {page_red}, "close main\n"},
       // a window shown on closing gets a round of its own
-      {"ask", {red, teal}, "close main\nclose other\n"},
+      {"ask", {page_red, teal}, "close main\nclose other\n"},
       // a window that never shows leaves nothing to wait for: it is closed without an image
       {"hidden", {}, "close main\n"},
       // one that a timer shows later is waited for
-      {"hidden-then-shown", {red}, "close main\n"},
+      {"hidden-then-shown", {page_red}, "close main\n"},
   };
   for (const closing_case& c : cases) {
     SCOPED_TRACE(std::string("mode \"") + c.mode + "\"");
@@ -208,8 +208,8 @@ TEST(HeadlessRun, PlaysTheInputScriptFirst) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   // clicking and turning the wheel elsewhere move the pointer there first
   EXPECT_EQ(run.out, "move 50 40\nmove 60 50\nclick 60 50\nkey 9\nmove 70 60\nwheel -3\nclose main\nended\n");
-  const std::pair<const char*, uint32_t> pictures[] = {{"velko-shown.png", red},       {"velko-moved.png", green},
-                                                       {"velko-clicked.png", blue},    {"velko-keyed.png", yellow},
+  const std::pair<const char*, uint32_t> pictures[] = {{"velko-shown.png", page_red},    {"velko-moved.png", page_green},
+                                                       {"velko-clicked.png", page_blue}, {"velko-keyed.png", yellow},
                                                        {"velko-wheeled.png", magenta}, {"velko-window-1.png", magenta}};
   for (const auto& [name, colour] : pictures) EXPECT_EQ(read_png(images.path() / name).centre(), colour) << name;
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "imm.h"
+#include "platform/winapi/clipboard/clipboard_text.h"
 #include "platform/winapi/ole/recording_drop_target.h"
 #include "platform/winapi/user/window_fixture.h"
 #include "winapi_testing.h"
@@ -401,16 +402,7 @@ TEST(SdlDisplay, DropsOfOtherProgramsReachTheTargetUnderThePointer) {
   EXPECT_TRUE(winapi_testing::select_display("null"));
 }
 
-std::u16string clipboard_text() {
-  std::u16string out;
-  if (!OpenClipboard(nullptr)) return out;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    out = static_cast<const char16_t*>(GlobalLock(h));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return out;
-}
+using clipboard_test::clipboard_text;
 
 TEST(SdlDisplay, ClipboardTextCrossesToAndFromTheDesktop) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);

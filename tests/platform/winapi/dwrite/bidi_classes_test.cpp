@@ -34,7 +34,7 @@ int icu_class(FriBidiCharType t) {
   return it == classes.end() ? -1 : it->second;
 }
 
-const char* class_name(int c) {
+const char* bidi_class_name(int c) {
   const char* name = u_getPropertyValueName(UCHAR_BIDI_CLASS, c, U_SHORT_PROPERTY_NAME);
   return name ? name : "?";
 }
@@ -61,7 +61,7 @@ std::string class_differences() {
            u_charDirection(UChar32(last + 1)) == theirs)
       ++last;
     std::snprintf(line, sizeof line, "range %04X..%04X: %s, Unicode 15 %s\n", unsigned(c), unsigned(last),
-                  class_name(ours), class_name(theirs));
+                  bidi_class_name(ours), bidi_class_name(theirs));
     out += line;
     c = last;
   }

@@ -21,7 +21,7 @@ protected:
   }
 };
 
-std::u16string read(const char16_t* name, DWORD* result = nullptr) {
+std::u16string read_variable(const char16_t* name, DWORD* result = nullptr) {
   char16_t buffer[64] = u"untouched";
   DWORD n = GetEnvironmentVariableW(name, buffer, 64);
   if (result) *result = n;
@@ -40,7 +40,7 @@ TEST_F(EnvironmentVariables, NamesMatchIgnoringCaseWithTheExactOneFirst) {
       {u"VELKO_ENV_TEST", u"\u00e9t\u00e9"}, // UTF-8 in, UTF-16 out
       {u"velko_env_test", u"lower"},     // the exact name beats the folded one
   };
-  for (const auto& c : cases) EXPECT_EQ(read(c.name), c.value) << std::string(c.name, c.name + 14);
+  for (const auto& c : cases) EXPECT_EQ(read_variable(c.name), c.value) << std::string(c.name, c.name + 14);
 }
 
 TEST_F(EnvironmentVariables, SizesAndMissingNamesAnswerAsWindowsDoes) {
@@ -53,7 +53,7 @@ TEST_F(EnvironmentVariables, SizesAndMissingNamesAnswerAsWindowsDoes) {
   EXPECT_EQ(std::u16string(fits), u"ON");
 
   DWORD n = 1;
-  EXPECT_EQ(read(u"VELKO_ENV_EMPTY", &n), u"");
+  EXPECT_EQ(read_variable(u"VELKO_ENV_EMPTY", &n), u"");
   EXPECT_EQ(n, 0u);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS)) << "an empty value is no error";
   for (const char16_t* missing : {u"VELKO_ENV_MISSING", u"", u"VELKO_ENV_TEST=x", u"velko-debu"}) {

@@ -49,7 +49,7 @@ HWND plain_window(RECT r) {
   return h;
 }
 
-void pump() {
+void dispatch_messages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
@@ -73,18 +73,18 @@ protected:
     winapi_testing::reset_input();
     source_window = plain_window({0, 0, 100, 100});
     target_window = plain_window({200, 0, 300, 100});
-    pump();
+    dispatch_messages();
   }
   void TearDown() override {
     DestroyWindow(source_window);
     DestroyWindow(target_window);
     winapi_testing::reset_input();
-    pump();
+    dispatch_messages();
   }
   // The user presses over the source, moves along the points and releases at the last.
   void press_and_move(std::initializer_list<POINT> path, bool release = true) {
     winapi_testing::mouse_button(VK_LBUTTON, true, {50, 50});
-    pump();
+    dispatch_messages();
     SetCapture(source_window);
     for (POINT p : path) winapi_testing::mouse_move(p);
     if (release) winapi_testing::mouse_button(VK_LBUTTON, false, *(path.end() - 1));

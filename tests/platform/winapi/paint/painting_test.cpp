@@ -10,9 +10,10 @@ using namespace window_test;
 
 namespace {
 
-class Painting : public WindowTest {};
-
-constexpr uint32_t white = 0xFFFFFFFF, red = 0xFFFF0000, blue = 0xFF0000FF, none = 0;
+class Painting : public WindowTest {
+protected:
+  static constexpr uint32_t white = 0xFFFFFFFF, red = 0xFFFF0000, blue = 0xFF0000FF, none = 0;
+};
 
 // A top-down 32-bit DIB section selected into a memory device context.
 struct memory_image {

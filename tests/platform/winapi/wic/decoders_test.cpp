@@ -8,12 +8,14 @@
 
 #include <wincodec.h>
 
+#include "platform/winapi/cursors/cursor_fixtures.h"
+
 namespace {
 
 using byte_vector = std::vector<uint8_t>;
 
-void put16(byte_vector& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
-void put32(byte_vector& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+using cursor_fixtures::put16;
+using cursor_fixtures::put32;
 
 // A 40-byte info header, then masks (for bit fields) and palette entries.
 byte_vector info_header(int32_t width, int32_t height, uint16_t bits, uint32_t compression,

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
-#include <utility>
 
 namespace winapi {
 
@@ -14,35 +14,34 @@ void* allocate_populated(size_t bytes);
 // Gives back a block from allocate_populated of the same size.
 void release_populated(void* block, size_t bytes);
 
-// For containers of such blocks.
-template <class T>
-struct populated_allocator {
-  using value_type = T;
-  populated_allocator() = default;
-  template <class U>
-  populated_allocator(const populated_allocator<U>&) {}
-  T* allocate(size_t n) {
-    if (n > size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    void* block = allocate_populated(n * sizeof(T));
-    if (!block) throw std::bad_alloc();
-    return static_cast<T*>(block);
+// One such block of bytes, sized once. (A vector through an allocator builds and destroys
+// its bytes one call at a time where the build does not inline them: three million calls
+// each way for a full-screen frame.)
+class populated_bytes {
+public:
+  populated_bytes() = default;
+  populated_bytes(const populated_bytes&) = delete;
+  populated_bytes& operator=(const populated_bytes&) = delete;
+  ~populated_bytes() { release(); }
+
+  // Makes it `size` zeroed bytes; the old ones go. Throws std::bad_alloc when none can be had.
+  void resize(size_t size) {
+    void* block = size ? allocate_populated(size) : nullptr;
+    if (size && !block) throw std::bad_alloc();
+    release();
+    data_ = static_cast<uint8_t*>(block);
+    size_ = size;
   }
-  void deallocate(T* p, size_t n) { release_populated(p, n * sizeof(T)); }
-  // The blocks come zeroed, so value-initialising an element writes nothing new: a window
-  // frame is not zeroed twice. (A container that shrinks and then grows in place would keep
-  // the old values; the bitmaps are sized once.)
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+  uint8_t* data() { return data_; }
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+private:
+  void release() {
+    if (data_) release_populated(data_, size_);
   }
-  template <class U, class... A>
-  void construct(U* p, A&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
-  }
-  template <class U>
-  bool operator==(const populated_allocator<U>&) const {
-    return true;
-  }
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
 };
 
 }  // namespace winapi

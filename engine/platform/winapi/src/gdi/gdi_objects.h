@@ -21,7 +21,7 @@ struct bitmap_object {
   // A DIB section: the caller writes the bits directly.
   bool section = false;
   // Window backing images and DIBs are written whole: their pages come in one call.
-  std::vector<uint8_t, populated_allocator<uint8_t>> bits;
+  populated_bytes bits;
   HDC selected_in = nullptr;
 
   // The memory row that holds image row y (0 at the top).
