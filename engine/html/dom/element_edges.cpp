@@ -1,7 +1,5 @@
 // The sums of an element's margins, used paddings and used borders along one axis: what lies
 // outside its declared size, so that width and height resolution can turn it into an outer size.
-#include <cmath>
-
 #include "html/dom/element.h"
 #include "html/dom/element_lengths.h"
 #include "html/layout/style_pass_cache.h"
@@ -26,15 +24,13 @@ thread_local style_pass_cache<int> edge_sums;
 int edge_sum(view* v, element* e, int axis, int parts) {
   const style* s = e->get_style(v);
   const uint32_t kind = uint32_t(axis) | uint32_t(parts) << 1;
-  // A percentage of no box is 0 for an element with a parent; a zoom of its own rests on the
-  // parent's.
-  const bool shareable = e->current_style() == s && std::isinf(s->zoom) && e->parent();
+  const bool shareable = element_shares_style_figures(e, s, true);
   if (shareable)
     if (const int* kept = edge_sums.find(v, s, kind, [](int) { return true; })) return *kept;
   bool horizontal = axis == 0;
   bool keepable = shareable;
   auto keep_if = [&](const length& l) {
-    keepable = keepable && (l.unit() == length::percent ? !l.has_min() && !l.has_max() : length_rests_on_style(l));
+    keepable = keepable && unreferenced_length_rests_on_style(l);
     return edge_pixels(v, e, l, horizontal);
   };
   int sum = 0;

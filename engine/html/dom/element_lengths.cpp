@@ -32,6 +32,9 @@ double element_pixels_rounded(view* v, element* e, const length& l, gool::size b
       int32_t reference = horizontal ? base.width : base.height;
       bool zeroed = !horizontal && e && (e->value_flags & element::zero_box_lengths);
       if (reference != 0 && !zeroed) return tool::round_half_away(double(float(reference) * (stored / 1000) / 100));
+      // A percentage of no box is 0 inside a parent, as the converter has it (the root's is
+      // of the view's work area).
+      if (reference == 0 && e && e->parent()) return 0;
       break;
     }
     default: break;

@@ -78,8 +78,6 @@ void edges_remember(layout_data::kept_edges& kept, uint32_t pass, const style* s
   kept.bounds = k.bounds;
 }
 
-bool edges_shareable(const element* e, const style* s) { return e->current_style() == s && std::isinf(s->zoom); }
-
 element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis) {
   element::edge_bounds r;
   for (int32_t& x : r.at) x = INT32_MIN;
@@ -103,7 +101,7 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
     edges_store(d, mode, collapsed_table, axis, px);
     return kept.bounds;
   }
-  const bool shareable = pass && edges_shareable(e, s);
+  const bool shareable = pass && element_shares_style_figures(e, s, false);
   if (shareable) {
     auto same = [&](const shared_edges& k) { return !k.by_reference || (k.reference == ref && k.zeroed == zeroed); };
     if (const shared_edges* found = edges_shared.find(v, s, uint32_t(axis), same)) {

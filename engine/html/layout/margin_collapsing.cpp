@@ -9,6 +9,7 @@
 #include "html/layout/layout_kind.h"
 #include "html/layout/layout_length.h"
 #include "html/layout/layout_pixels.h"
+#include "html/layout/style_pass_cache.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
 
@@ -32,13 +33,21 @@ bool margin_unset_or_zero(int32_t v) { return v == style::unset || v == 0; }
 
 int32_t margin_flow(const style* s) { return s->flow; }
 
+// Whether a side of a style separates, shared by the elements with that style within a pass.
+thread_local style_pass_cache<bool> margin_closed_sides;
+
 // A side that separates: a border with a width, or a padding given with a value.
 bool margin_side_closed(view* v, element* e, const style* s, int side) {
+  const bool shareable = element_shares_style_figures(e, s, true);
+  if (shareable)
+    if (const bool* kept = margin_closed_sides.find(v, s, uint32_t(side), [](bool) { return true; })) return *kept;
   int32_t bs = s->border_style[side];
   bool border = int_is_set(bs) && !int_is_inherit(bs) && bs != 0 &&
                 !(s->border_width[side].unit() != length::undefined && !s->border_width[side].is_keyword(length::kw_medium) &&
                   layout_pixels(v, e, s->border_width[side], {}, false) == 0);
   bool padding = !s->padding[side].is_undefined() && layout_pixels(v, e, s->padding[side], {}, false) != 0;
+  if (shareable && unreferenced_length_rests_on_style(s->border_width[side]) && unreferenced_length_rests_on_style(s->padding[side]))
+    margin_closed_sides.keep(v, s, uint32_t(side), border || padding);
   return border || padding;
 }
 

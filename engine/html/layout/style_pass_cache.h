@@ -5,9 +5,11 @@
 // outermost pass ends and hold no style past it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include "html/dom/element.h"
 #include "html/layout/layout_pass.h"
 #include "html/style/style.h"
 #include "tool/resource.h"
@@ -28,6 +30,19 @@ inline bool length_rests_on_style(const length& l) {
     case length::keyword: return !l.is_keyword(length::kw_min_content) && !l.is_keyword(length::kw_max_content);
     default: return false;
   }
+}
+
+// The same for a length converted without a reference size: a percentage is then 0 for an
+// element inside a parent.
+inline bool unreferenced_length_rests_on_style(const length& l) {
+  return l.unit() == length::percent ? !l.has_min() && !l.has_max() : length_rests_on_style(l);
+}
+
+// Whether the element's figures may be shared with other elements of its style: the style is
+// its own, without a zoom of its own (whose pixels rest on the parent's), and the element has
+// a parent when percentages of no box are among them.
+inline bool element_shares_style_figures(const element* e, const style* s, bool unreferenced) {
+  return e->current_style() == s && std::isinf(s->zoom) && (!unreferenced || e->parent());
 }
 
 template <class Value, size_t Slots = 128>
