@@ -5,7 +5,8 @@
 // page outside the clock, does the same work: its styles dropped, the master and the page's
 // sheets applied to every element and the applied styles parsed into computed values. Both
 // sides style the same number of elements. Beside it, a restyle after a class change on the
-// body, whose peer is litehtml's same full styling (it has no incremental restyle); and 10,000
+// body, whose peer is litehtml's same full styling (it has no incremental restyle) and, for what
+// the restyle saves, our own full styling; and 10,000
 // changes of a class that rules select on, with notifications and the restyle, against libxml2
 // setting the same attribute on as many nodes of its tree (a floor: it only stores).
 #include <benchmark/benchmark.h>
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
     times.print_ratio("styling every element / litehtml's", "ours_elements_styled", "peer_litehtml_styled");
     times.print_ratio("restyle after a class on body / litehtml's full", "ours_restyle_after_class_change",
                       "peer_litehtml_styled");
+    times.print_ratio("restyle after a class on body / our full styling", "ours_restyle_after_class_change",
+                      "ours_elements_styled");
     times.print_ratio("10,000 class changes restyled, to xmlSetProp", "ours_class_changes", "peer_libxml2_set_prop");
   });
 }

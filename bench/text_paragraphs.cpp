@@ -39,11 +39,21 @@ namespace {
 
 constexpr size_t paragraphs_bytes = 1 << 20;
 
+// Every paragraph in one font at 16 px, made once per family as Pango's side makes its one
+// description (a document's view keeps the font in the style it made it for).
 class paragraphs_view : public html::view {
 public:
   tool::handle<gool::font> get_font(const html::style* s) override {
-    return mswin::application::instance()->create_font(s->font_family.to_slice(), 16.0f, 400, false);
+    if (!font_ || !(family_ == s->font_family)) {
+      family_ = s->font_family;
+      font_ = mswin::application::instance()->create_font(family_.to_slice(), 16.0f, 400, false);
+    }
+    return font_;
   }
+
+private:
+  tool::ustring family_;
+  tool::handle<gool::font> font_;
 };
 
 // The text with its Latin and Hebrew letters permuted by the n-th affine map of the alphabet

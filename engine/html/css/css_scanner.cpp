@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "tool/text/ascii.h"
 #include "tool/text/string_convert.h"
 #include "tool/unicode/uchar_class.h"
 #include "tool/unicode/utf16.h"
@@ -80,29 +81,52 @@ __m128i bytes_in_range(__m128i v, char low, int count) {
   return _mm_cmplt_epi8(offset, _mm_set1_epi8(char(count - 0x80)));
 }
 
-// The leading bytes that are all letters, or with other_names also digits, "_" and "-", or
-// the one extra byte, widened into the token sixteen at a time (each block is stored whole,
-// the token counting only the name's part of it); past them.
-const char* widen_name_bytes(const char* p, const char* end, bool other_names, char extra, css_token_buffer& token) {
-  const __m128i dash = _mm_set1_epi8('-'), low_line = _mm_set1_epi8('_'), extras = _mm_set1_epi8(extra);
+// The lanes of v that continue a name: letters, or with other_names also digits, "_" and "-",
+// or the one extra byte.
+__m128i name_lanes(__m128i v, bool other_names, char extra) {
+  __m128i in = bytes_in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
+  if (other_names)
+    in = _mm_or_si128(_mm_or_si128(in, bytes_in_range(v, '0', 10)),
+                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+  return _mm_or_si128(in, _mm_cmpeq_epi8(v, _mm_set1_epi8(extra)));
+}
+
+// The block is stored whole, the token counting only its first n characters.
+void widen_into(css_token_buffer& token, __m128i v, size_t n) {
   const __m128i zero = _mm_setzero_si128();
+  char16_t* to = token.room_for(16);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, zero));
+  token.extend(n);
+}
+
+// The leading name bytes (see name_lanes) widened into the token sixteen at a time; past them.
+const char* widen_name_bytes(const char* p, const char* end, bool other_names, char extra, css_token_buffer& token) {
   while (end - p >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i in = bytes_in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
-    if (other_names)
-      in = _mm_or_si128(_mm_or_si128(in, bytes_in_range(v, '0', 10)),
-                        _mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, low_line)));
-    in = _mm_or_si128(in, _mm_cmpeq_epi8(v, extras));
-    unsigned out = ~unsigned(_mm_movemask_epi8(in)) & 0xFFFFu;
-    char16_t* to = token.room_for(16);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, zero));
+    unsigned out = ~unsigned(_mm_movemask_epi8(name_lanes(v, other_names, extra))) & 0xFFFFu;
     size_t n = out ? size_t(__builtin_ctz(out)) : 16;
-    token.extend(n);
+    widen_into(token, v, n);
     p += n;
     if (out) break;
   }
   return p;
+}
+
+// A name that starts at p (with a letter, or with other_names "_" or "-"), is all ASCII and
+// ends within the sixteen bytes at p at an ASCII byte that is no backslash, as most names do:
+// widened into the token; past it. Null, with nothing written, for any other.
+const char* widen_short_name(const char* p, const char* end, bool other_names, char extra, css_token_buffer& token) {
+  if (end - p < 16) return nullptr;
+  char first = *p;
+  if (!tool::ascii::is_letter(first) && !(other_names && (first == '_' || first == '-'))) return nullptr;
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  unsigned out = ~unsigned(_mm_movemask_epi8(name_lanes(v, other_names, extra))) & 0xFFFFu;
+  if (!out) return nullptr;
+  size_t n = size_t(__builtin_ctz(out));
+  if (uint8_t(p[n]) >= 0x80 || p[n] == '\\') return nullptr;
+  widen_into(token, v, n);
+  return p + n;
 }
 
 // Past the leading bytes, sixteen at a time, that are none of skip_block's marks; where a
@@ -118,6 +142,7 @@ const char* pass_unmarked_bytes(const char* p, const char* end) {
 }
 #else
 const char* widen_name_bytes(const char* p, const char*, bool, char, css_token_buffer&) { return p; }
+const char* widen_short_name(const char*, const char*, bool, char, css_token_buffer&) { return nullptr; }
 const char* pass_unmarked_bytes(const char* p, const char*) { return p; }
 #endif
 
@@ -139,15 +164,19 @@ tool::string css_narrow(tool::wchars text) {
 }
 
 css_narrow_name::css_narrow_name(tool::wchars w) {
-  bool ascii = w.length < sizeof short_;
-  for (size_t i = 0; ascii && i < w.length; ++i) ascii = w[i] < 0x80;
-  if (!ascii) {
+  // Copied in one pass that also tells whether every character was ASCII.
+  char16_t seen = 0;
+  if (w.length < sizeof short_)
+    for (size_t i = 0; i < w.length; ++i) {
+      seen |= w[i];
+      short_[i] = char(w[i]);
+    }
+  if (w.length >= sizeof short_ || seen >= 0x80) {
     long_ = css_narrow(w);
     text_ = long_.c_str();
     length_ = long_.length();
     return;
   }
-  for (size_t i = 0; i < w.length; ++i) short_[i] = char(w[i]);
   short_[w.length] = 0;
   text_ = short_;
   length_ = w.length;
@@ -256,12 +285,6 @@ void css_scanner::append_text(const char* from, const char* to) {
 }
 
 tool::wchars css_scanner::token_text() { return token_.text(); }
-
-void css_scanner::start_token() {
-  token_.clear();
-  token_start = cursor;
-  token_line_ = line;
-}
 
 void css_scanner::unread() {
   cursor = token_start;
@@ -380,7 +403,7 @@ constexpr auto name_char_modes = [] {
 
 }  // namespace
 
-char16_t css_scanner::skip_space() {
+char16_t css_scanner::skip_space_run() {
   for (; cursor < end; ++cursor) {
     uint8_t kind = space_kinds[uint8_t(*cursor)];
     if (kind == not_space) break;
@@ -459,7 +482,7 @@ bool css_scanner::is_other_name_char(char32_t c, name_mode mode) const {
   return tool::is_alpha(c) || (mode != name_mode::letters && tool::is_digit(c));
 }
 
-bool css_scanner::can_start_name(name_mode mode) const {
+inline bool css_scanner::can_start_name(name_mode mode) const {
   char16_t c = peek();
   if (at_end()) return false;
   if (c == u'\\') return can_start_escape() && !is_lone_hex_escape();
@@ -471,11 +494,21 @@ bool css_scanner::can_start_name(name_mode mode) const {
 // Reads a name into the token buffer; false, with nothing consumed, when none can start. In a
 // name an escape of exactly one hex digit is no escape: the name ends at its digit.
 bool css_scanner::read_name(name_mode mode) {
+  bool other_names = mode != name_mode::letters;
+  if (mode != name_mode::attribute)
+    if (const char* after = widen_short_name(cursor, end, other_names, extra_name_byte(mode), token_)) {
+      cursor = after;
+      return true;
+    }
+  return read_long_name(mode);
+}
+
+bool css_scanner::read_long_name(name_mode mode) {
   if (!can_start_name(mode)) return false;
   if (mode == name_mode::attribute && peek() == u'@') append(char16_t(*cursor++));
   uint8_t bit = uint8_t(1u << int(mode));
   bool other_names = mode != name_mode::letters;
-  char extra = mode == name_mode::value ? '.' : mode == name_mode::declaration ? '!' : 'a';
+  char extra = extra_name_byte(mode);
   while (cursor < end) {
     // Runs of plain ASCII name characters go into the token at once.
     cursor = widen_name_bytes(cursor, end, other_names, extra, token_);

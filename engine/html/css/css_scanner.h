@@ -168,8 +168,18 @@ private:
   void skip_char() { cursor += char_length(*cursor); }
   void own_wide(tool::wchars text);
   void read_utf8(tool::bytes utf8);
-  void start_token();
-  char16_t skip_space();
+  // Inline: every token begins here.
+  void start_token() {
+    token_.clear();
+    token_start = cursor;
+    token_line_ = line;
+  }
+  // Inline for the common token that no space precedes.
+  char16_t skip_space() {
+    if (cursor < end && uint8_t(*cursor) > 0x20 && uint8_t(*cursor) < 0x80) return uint8_t(*cursor);
+    return skip_space_run();
+  }
+  char16_t skip_space_run();
   // Whether the character at the cursor is white space.
   bool at_space() const;
   comment skip_comment();
@@ -182,6 +192,13 @@ private:
   bool can_start_name(name_mode mode) const;
   bool is_other_name_char(char32_t c, name_mode mode) const;
   bool read_name(name_mode mode);
+  // read_name's general step: escapes, characters past ASCII and names of any length.
+  bool read_long_name(name_mode mode);
+  // The one byte past letters, digits, "_" and "-" that continues a name of the mode ("a" when
+  // none does).
+  static char extra_name_byte(name_mode mode) {
+    return mode == name_mode::value ? '.' : mode == name_mode::declaration ? '!' : 'a';
+  }
   int read_string();
   int read_number();
   // read_number's step: the cursor past the number and its unit, and the token's kind.

@@ -12,7 +12,8 @@ namespace html {
 namespace {
 
 bool is_at_name(uint32_t name) {
-  if (normal_name_id(name) == attribute::id_unknown) return false;
+  // None of the built-in names begins with "@": only names added later are read.
+  if (normal_name_id(name) < attribute::builtin_count) return false;
   tool::string text = attribute_name_of(name);
   return !text.is_empty() && text.c_str()[0] == '@';
 }

@@ -113,8 +113,11 @@ bool element::after_attribute_change(uint32_t id, const tool::ustring* old, bool
     v->refresh_element(box, box->border_box(v));
     // A class that rules test only on the element itself changes what it alone matches: below
     // it, styles cascade again from what each element matched, and no sibling matches anew.
+    // A restyle pending elsewhere joins this one above the element, where nothing is kept.
     document* d = get_owner_document();
-    bool keeps = id == attribute::id_class && d && class_change_stays_on_element(*this, *d, old);
+    element* pending = v->restyle_root.ptr();
+    bool keeps = id == attribute::id_class && d && (!pending || pending == this || pending->is_descendant_of(this, false)) &&
+                 class_change_stays_on_element(*this, *d, old);
     if (keeps) mark_matching_keepers(*this);
     if (deep) invalidate_style(v, true);
     // The restyle starts at the element, before the layout that would style it on demand.

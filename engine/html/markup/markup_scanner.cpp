@@ -40,7 +40,8 @@ bool ends_with_ignoring_case(const tool::array<char16_t>& b, tool::wchars tail) 
 // its first character.
 constexpr ascii_byte_set tag_name_bytes = [] {
   ascii_byte_set set{};
-  for (int c = 0; c < 128; ++c) set[c] = tool::ascii::is_letter(c) || tool::ascii::is_digit(c) || c == '-' || c == '_' || c == ':';
+  for (int c = 0; c < 128; ++c)
+    set[c] = tool::ascii::is_letter(c) || tool::ascii::is_digit(c) || c == '-' || c == '_' || c == ':';
   return set;
 }();
 constexpr ascii_byte_set attribute_name_bytes = [] {

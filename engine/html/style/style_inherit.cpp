@@ -9,6 +9,7 @@
 #include "html/style/style.h"
 #include "html/style/style_fields.h"
 #include "html/style/style_objects.h"
+#include "tool/eval/conduit.h"
 #include "tool/format/saturate.h"
 
 namespace html {
@@ -53,20 +54,26 @@ const length* root_font_size(element* e, const length& parent_size) {
 }
 
 // A calc() font size runs for the parent, whose font its ems are; the result becomes points,
-// which ems and line heights below it scale.
-void resolve_expression_font_size(length& size, view* v, element* e) {
+// which ems and line heights below it scale. One that gives no size (a product of two lengths)
+// leaves the parent's, as a size that cannot be worked out does.
+void resolve_expression_font_size(length& size, view* v, element* e, const length& parent_size) {
   element* parent = e ? e->parent() : nullptr;
-  if (!parent || !parent->current_style()) return;
+  auto* program = dynamic_cast<tool::eval::conduit*>(size.expression());
+  if (!parent || !parent->current_style() || !program) return;
   pixels converter(v, parent);
-  converter.value = size;
-  double device = converter.height();
+  tool::value result = parent->make_calc_env(v, program, converter, false);
+  if (result.is_undefined()) {
+    size = parent_size;
+    return;
+  }
+  double device = result.type() == tool::value::t_length ? double(int32_t(result.bits())) / 1000 : result.get_int32();
   double dpi = pixels::provider_of(v).get_resolution().y;
   size = length(tool::saturate_int32(std::round(device * 72000 / dpi)), length::pt);
 }
 
 void resolve_font_size(length& size, view* v, element* e, const length& parent_size) {
   switch (size.unit()) {
-    case length::calc: resolve_expression_font_size(size, v, e); break;
+    case length::calc: resolve_expression_font_size(size, v, e, parent_size); break;
     case length::ch: size = length(500, length::ch); break;
     case length::rem:
       if (const length* root = root_font_size(e, parent_size)) size.resolve_font_size(v, *root);

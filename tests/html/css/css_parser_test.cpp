@@ -95,6 +95,27 @@ TEST_F(StyleSheetParser, OneDeclarationListPerRuleSet) {
   EXPECT_TRUE(list[0]->declarations->owner.ptr() == &doc->get_style_bag());
 }
 
+// Each rule's list holds its own declarations at their exact size, and nothing of the rule
+// read before it: variables, attribute declarations and summarised properties included.
+TEST_F(StyleSheetParser, EachRuleSetTakesExactlyItsOwnDeclarations) {
+  parse(u"a { color: red; width: 1px; height: 2px; margin: 0; padding: 0 !important; --v: 1px; "
+        u"attr(x): 1; style-set: s; appearance: none } b { color: blue }");
+  const auto& list = doc->get_style_bag().rules();
+  ASSERT_EQ(list.length(), 2u);
+  const html::style_prop_list& a = *list[0]->declarations;
+  const html::style_prop_list& b = *list[1]->declarations;
+  EXPECT_EQ(a.properties.length(), 6u);
+  EXPECT_EQ(a.properties.capacity(), a.properties.length());
+  EXPECT_EQ(a.important.length(), 1u);
+  EXPECT_EQ(a.vars.size(), 1u);
+  EXPECT_EQ(a.vars2.size(), 1u);
+  EXPECT_EQ(std::string(a.style_set.c_str()), "s");
+  EXPECT_EQ(b.properties.length(), 1u);
+  EXPECT_EQ(b.properties.capacity(), 1u);
+  EXPECT_TRUE(b.important.is_empty() && b.vars.is_empty() && b.vars2.is_empty() && b.style_set.is_empty());
+  EXPECT_EQ(b.appearance, html::style_prop_list::not_set);
+}
+
 TEST_F(StyleSheetParser, Constants) {
   parse(u"@const A: 1px, B: 2px 3px; @const A: 5px; a { width: @A; margin: @B }");
   style_bag& bag = doc->get_style_bag();

@@ -148,6 +148,8 @@ TEST(AttributeList, at_count_counts_attributes_named_with_an_at_sign) {
   EXPECT_EQ(copy.at_count, 1);
   list.remove(at_name);
   EXPECT_EQ(list.at_count, 0);
+  // The built-in names are never counted, so none may begin with "@".
+  for (uint32_t id = 0; id < attr::builtin_count; ++id) EXPECT_NE(html::attribute_name_of(id).c_str()[0], '@') << id;
 }
 
 }  // namespace

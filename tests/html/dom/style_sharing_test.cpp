@@ -106,6 +106,10 @@ const sharing_case sharing_cases[] = {
     {"a class that selects a pseudo-element of the element",
      "<style>.k::before { content: 'x' } .k { color: red }</style><div id=t><span>1</span><span>2</span></div>",
      0, "class", "k", 0, true},
+    {"controls below, whose rules name style sets",
+     "<style>.k { color: red; font-size: 20px }</style><div id=t><p>1</p><button>b</button><input type=text value=v>"
+     "<select><option>o</option></select></div>",
+     0, "class", "k", 0, true},
     {"a class an ancestor test reads", "<style>.k b { color: red } b { width: 1px }</style>"
                                        "<div id=t><p><b>1</b></p><b>2</b></div>",
      0, "class", "k", 0, false},

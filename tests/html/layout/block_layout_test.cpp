@@ -72,10 +72,12 @@ TEST(BlockLayout, DocumentsLayOutAsExpected) {
        "<div style='width:300px'><table id=t style='max-width:100%'><tr><td style='width:40px;height:10px'></td></tr></table>"
        "<img id=pic style='display:block;max-width:100%'></div>"},
       // calc(): var() finds an ancestor's variable; the ems of a calc() font size are the
-      // parent's, and the ems under it that size.
+      // parent's, and the ems under it that size; one that gives no size (a product with a
+      // variable holding an expression) leaves the parent's.
       {"block_calc_lengths",
-       "<div style='--gap:40px;font-size:10px'><div id=var style='width:calc(var(--gap) + 2em);height:10px'></div>"
-       "<p id=font style='font-size:calc(2em + 2px);margin:0'><span id=em style='display:inline-block;width:5em;height:10px'></span></p></div>"},
+       "<div style='--gap:40px;--size:calc(2 * 8px);font-size:10px'><div id=var style='width:calc(var(--gap) + 2em);height:10px'></div>"
+       "<p id=font style='font-size:calc(2em + 2px);margin:0'><span id=em style='display:inline-block;width:5em;height:10px'></span></p>"
+       "<p id=product style='font-size:calc(0.5em * var(--size));margin:0'><span id=kept style='display:inline-block;width:5em;height:10px'></span></p></div>"},
   };
   for (const block_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 600, 400);

@@ -64,13 +64,20 @@ bool find_explicit_levels(const FriBidiCharType* types, size_t n, FriBidiParType
 
 // The code points of the text, and the unit each starts at (one more entry: the end).
 void decode_code_points(const char16_t* text, UINT32 units, analysis_buffers& b) {
-  b.code_points.clear();
-  b.unit_of_code_point.clear();
-  for (UINT32 i = 0; i < units; i += b.code_points.back() > 0xFFFF ? 2 : 1) {
-    b.unit_of_code_point.push_back(i);
-    b.code_points.push_back(code_point_at(text, units, i));
+  // Sized for one code point a unit, then cut to what the text holds.
+  b.code_points.resize(units);
+  b.unit_of_code_point.resize(size_t(units) + 1);
+  uint32_t* points = b.code_points.data();
+  uint32_t* starts = b.unit_of_code_point.data();
+  size_t n = 0;
+  for (UINT32 i = 0; i < units; ++n) {
+    starts[n] = i;
+    points[n] = code_point_at(text, units, i);
+    i += points[n] > 0xFFFF ? 2 : 1;
   }
-  b.unit_of_code_point.push_back(units);
+  starts[n] = units;
+  b.code_points.resize(n);
+  b.unit_of_code_point.resize(n + 1);
 }
 
 // Resolved levels into levels[0, n), explicit ones into levels[n, 2n); false when FriBidi fails.
@@ -113,9 +120,10 @@ HRESULT report_bidi_levels(analysis_text& read, IDWriteTextAnalysisSource* sourc
   // Both levels of each unit in one word, reported run by run.
   std::vector<uint32_t>& unit_levels = b.more_words;
   unit_levels.resize(units);
+  uint32_t* out = unit_levels.data();
+  const uint32_t* starts = b.unit_of_code_point.data();
   for (size_t c = 0; c < n; ++c)
-    for (UINT32 u = b.unit_of_code_point[c]; u < b.unit_of_code_point[c + 1]; ++u)
-      unit_levels[u] = uint32_t(uint8_t(levels[n + c])) << 8 | uint8_t(levels[c]);
+    for (UINT32 u = starts[c]; u < starts[c + 1]; ++u) out[u] = uint32_t(uint8_t(levels[n + c])) << 8 | uint8_t(levels[c]);
   return report_runs(unit_levels.data(), 0, units, read.range().origin, [&](UINT32 at, UINT32 count, uint32_t both) {
     return sink->SetBidiLevel(at, count, UINT8(both >> 8), UINT8(both));
   });

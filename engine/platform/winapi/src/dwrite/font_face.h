@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 #include "com/object.h"
@@ -110,8 +111,11 @@ class font_face final : public com::object<IDWriteFontFace, IID_IDWriteFontFace>
   uint64_t serial_;
 };
 
-// The layer's face behind an interface pointer, or null.
-inline font_face* face_of(IDWriteFontFace* face) { return face ? dynamic_cast<font_face*>(face) : nullptr; }
+// The layer's face behind an interface pointer, or null. The class is final, so the object's
+// type alone tells it, without a cast's walk of the hierarchy (asked twice for every run shaped).
+inline font_face* face_of(IDWriteFontFace* face) {
+  return face && typeid(*face) == typeid(font_face) ? static_cast<font_face*>(face) : nullptr;
+}
 
 // The slant of the oblique simulation: x moves by this much per unit of height.
 inline constexpr double oblique_slant = 0.21255656167002213;  // tan 12 degrees, as cairo slants
