@@ -164,15 +164,19 @@ tool::string css_narrow(tool::wchars text) {
 }
 
 css_narrow_name::css_narrow_name(tool::wchars w) {
-  bool ascii = w.length < sizeof short_;
-  for (size_t i = 0; ascii && i < w.length; ++i) ascii = w[i] < 0x80;
-  if (!ascii) {
+  // Copied in one pass that also tells whether every character was ASCII.
+  char16_t seen = 0;
+  if (w.length < sizeof short_)
+    for (size_t i = 0; i < w.length; ++i) {
+      seen |= w[i];
+      short_[i] = char(w[i]);
+    }
+  if (w.length >= sizeof short_ || seen >= 0x80) {
     long_ = css_narrow(w);
     text_ = long_.c_str();
     length_ = long_.length();
     return;
   }
-  for (size_t i = 0; i < w.length; ++i) short_[i] = char(w[i]);
   short_[w.length] = 0;
   text_ = short_;
   length_ = w.length;

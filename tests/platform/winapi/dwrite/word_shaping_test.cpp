@@ -65,6 +65,7 @@ TEST(WordShaping, GivesWhatShapingTheRunWholeGives) {
       u"Row 1234, value 861: cell 12-3 fi L1 11",  // a ligature and digits beside spaces
       u"1\u20442 3\u22154 AVAST WAVY 1111 Tofu",     // fractions, and kerning inside new words
       u"a \u0301b c\u200D d \u200Ce",              // a mark and joiners after spaces keep them
+      u"a \uFF9Eb \uFF9F c \U0001F3FB d ka\uFF9E", // so do the sound marks and skin tones shaping joins
       u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440 123",
       u"x",
       u"      ",

@@ -31,6 +31,9 @@ namespace {
 // A run's text is cut before a space that follows other text, and after spaces before text
 // that may begin a cluster of its own (not a mark or a joiner, which keep their space).
 bool may_begin_cluster(char32_t c) {
+  // Shaping also joins the halfwidth sound marks and the skin-tone modifiers to what precedes
+  // them, though they are no marks.
+  if ((c >= 0xFF9E && c <= 0xFF9F) || (c >= 0x1F3FB && c <= 0x1F3FF)) return false;
   int8_t type = u_charType(UChar32(c));
   return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK &&
          !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
