@@ -56,6 +56,17 @@ TEST(ButtonControls, InputButtonShowsItsValueAsCaption) {
   EXPECT_GT(s->border_box(p.v(), 0).width(), 20);
 }
 
+// A caption of several words stays on one line, as wide as a button holding the same words,
+// whatever kind of input button shows it.
+TEST(ButtonControls, InputButtonCaptionStaysOnOneLine) {
+  for (const char* type : {"submit", "button", "reset"}) {
+    controls_page p(std::string("<input type=") + type + " id=i value='Google Search'> <button id=b>Google Search</button>");
+    gool::rect input = p.at(u"i")->border_box(p.v(), 0), button = p.at(u"b")->border_box(p.v(), 0);
+    EXPECT_EQ(input.width(), button.width()) << type;
+    EXPECT_EQ(input.height(), button.height()) << type;
+  }
+}
+
 TEST(CheckBoxes, StatesCycleAndValues) {
   struct cycle_case {
     const char* markup;
