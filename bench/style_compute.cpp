@@ -1,9 +1,11 @@
 // Computed styles for the 10,000 elements of a generated page under a 2,000-rule sheet of the
 // properties the dispatcher handles. Ours is the engine's own styling: the page loaded into a
 // view, every element's style dropped and computed again as documents compute them (cascade
-// with the built-in sheet, sharing, interning). litehtml, its tree built once from the same
-// page outside the clock, does the same work: its styles dropped, the master and the page's
-// sheets applied to every element and the applied styles parsed into computed values. Both
+// with the built-in sheet, sharing, interning). litehtml, its tree built anew from the same
+// page outside the clock before each styling (its elements keep every selector they were
+// matched against, so a tree styled again grows with each pass), does the same work: its
+// styles dropped, the master and the page's sheets applied to every element and the applied
+// styles parsed into computed values. Both
 // sides style the same number of elements. Beside it, a restyle after a class change on the
 // body, whose peer is litehtml's same full styling (it has no incremental restyle) and, for what
 // the restyle saves, our own full styling; and 10,000
@@ -188,10 +190,12 @@ struct peer_styles {
       : context(litehtml_context_with(std::string(litehtml_master_sheet) +
                                       "article { display: block; } b, i { display: inline; }\n"
                                       "b { font-weight: bold; } i { font-style: italic; }\n")) {
-    doc = litehtml::document::createFromString(style_page_markup().c_str(), &container, context);
+    rebuild();
     sheet.parse_stylesheet(style_sheet().c_str(), nullptr, doc, nullptr);
     sheet.sort_selectors();
   }
+
+  void rebuild() { doc = litehtml::document::createFromString(style_page_markup().c_str(), &container, context); }
 
   void style_all() {
     litehtml::element::ptr root = doc->root();
@@ -210,7 +214,12 @@ struct peer_styles {
 peer_styles* peer_ready = nullptr;
 
 void peer_litehtml_styled(benchmark::State& state) {
-  for (auto _ : state) peer_ready->style_all();
+  for (auto _ : state) {
+    state.PauseTiming();
+    peer_ready->rebuild();
+    state.ResumeTiming();
+    peer_ready->style_all();
+  }
 }
 
 size_t litehtml_elements(const litehtml::element::ptr& e) {

@@ -13,6 +13,7 @@
 #include "html/markup/tags.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
+#include "tool/format/saturate.h"
 
 namespace html {
 
@@ -138,11 +139,16 @@ int32_t inner_edge(const layout_data& d, int side) {
 }
 
 element::extents edges_around_content(const element& e) {
-  element::extents x = e.outer_extents();
-  if (!e.has_layout_data()) return x;
-  int32_t* sides[4] = {&x.left, &x.top, &x.right, &x.bottom};
-  for (int side = 0; side < 4; ++side) *sides[side] = clamp_layout_length(int64_t(*sides[side]) - inner_edge(*e.layout, side));
-  return x;
+  if (!e.has_layout_data()) return e.outer_extents();
+  // The outer extents summed as outer_extents does, less the inner edges, in one pass.
+  const layout_data& d = *e.layout;
+  int32_t x[4];
+  for (int side = 0; side < 4; ++side) {
+    const int32_t inner = tool::clamp_int32(int64_t(d.borders[side]) + d.inner_borders[side] + d.paddings[side] + d.inner_paddings[side]);
+    const int32_t outer = tool::clamp_int32(int64_t(inner) + d.margins[side]);
+    x[side] = clamp_layout_length(int64_t(outer) - inner_edge(d, side));
+  }
+  return {x[0], x[1], x[2], x[3]};
 }
 
 bool is_content_height(const length& h) {
@@ -156,6 +162,8 @@ void block::measure_intrinsic_widths(element& e, view* v) const {
   if (!e.has_layout_data() || !e.layout->is_of_type(block_layout_data::block_type_id())) return;
   auto& d = static_cast<block_layout_data&>(*e.layout);
   d.min_content_height = d.max_content_height = html::layout_data::unset;
+  // Floats one after another stand side by side until one clears: their widths add up.
+  int64_t float_row = 0;
   int32_t minimum = 0, maximum = 0;
   for (size_t i = 0; i < d.layout_children.length(); ++i) {
     element_handle c = d.layout_children[i];
@@ -169,9 +177,17 @@ void block::measure_intrinsic_widths(element& e, view* v) const {
     int32_t declared = INT32_MIN;
     c->declared_width(declared, v, 0);
     int32_t wanted = declared == INT32_MIN ? layout_length_or_zero(c->get_max_content_width(v)) : declared;
-    maximum = std::max(maximum, clamp_layout_length(int64_t(wanted) + edges));
+    int64_t outer = int64_t(wanted) + edges;
+    if (c->get_float_side(v) != 0) {
+      const style* cs = c->get_style(v);
+      float_row = (int_is_set(cs->clear) && cs->clear != 0 ? 0 : float_row) + outer;
+      outer = float_row;
+    } else {
+      float_row = 0;
+    }
+    maximum = std::max(maximum, clamp_layout_length(outer));
     // A child list changed meanwhile: measure again from the start.
-    if (d.layout_children.length() != count) i = size_t(-1), minimum = maximum = 0;
+    if (d.layout_children.length() != count) i = size_t(-1), minimum = maximum = 0, float_row = 0;
   }
   maximum = std::max(maximum, minimum);
   int32_t inner = inner_edges_width(v, e);

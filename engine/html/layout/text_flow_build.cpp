@@ -212,7 +212,8 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
         int32_t shift = build_shift(v, e, block);
         ext.take_baseline(above - shift, below + shift);
       }
-      w = margin_box_width(v, e);
+      // With the room of the inline boxes around it.
+      w = margin_box_width(v, e) + (g0 < natural_advances.length() ? natural_advances[g0] : 0.0f);
       if (g0 < advances.length()) advances[g0] = w;
       // A box paints its own overflow and shadows too, which its line does not bound; a BR
       // paints nothing.
@@ -283,7 +284,9 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
       top = line.top + line.height - h + m.top;
     else
       top = line.top + line.baseline + build_shift(v, e, block) - above + m.top;
-    float left = item.is_rtl() ? item.x - margin_box_width(v, e) : item.x;
+    // Past the room that the boxes opening before it take.
+    float before = item.first_glyph < glyph_offsets.length() ? glyph_offsets[item.first_glyph].advance_offset : 0.0f;
+    float left = item.is_rtl() ? item.x - margin_box_width(v, e) : item.x + before;
     e->set_position({int32_t(std::lround(left)) + m.left, top});
   }
 }

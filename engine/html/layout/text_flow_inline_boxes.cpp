@@ -85,6 +85,10 @@ void text_flow::apply_inline_edges(view* v, element* block) {
   };
   for (const text_run& r : runs) {
     if (r.glyph_count <= 0 || !r.node) continue;
+    // An atomic element's placeholder keeps only the room of the boxes around it: the line
+    // measures the element itself when it takes it.
+    if (r.node->is_element() && r.length == 1 && text[r.start] == 0 && r.first_glyph < natural_advances.length())
+      natural_advances[r.first_glyph] = 0;
     inline_chain(v, block, r, chain);
     size_t common = 0;
     while (common < open.size() && common < chain.size() && open[common] == chain[common]) ++common;

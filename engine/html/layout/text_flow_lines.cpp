@@ -214,7 +214,8 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
         if (inline_widths_current_ && take_sized_alone(e)) flow_lay_out_sized(v, *block, e);
         else flow_lay_out_alone(v, *block, e);
       }
-      out.width = margin_box_width(v, e);
+      uint32_t g = glyph_index(c);
+      out.width = margin_box_width(v, e) + (g < natural_advances.length() ? natural_advances[g] : 0.0f);
     }
     next_cluster(c);
     out.end = c.pos;

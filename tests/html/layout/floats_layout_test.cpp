@@ -89,6 +89,15 @@ TEST(FloatsLayout, DocumentsLayOutAsExpected) {
        "<div id=float2 style='float:left;width:100px;height:30px'></div>"
        "<table id=narrow><tr><td style='width:50px;height:10px'></td></tr></table>"
        "<div id=clipped style='overflow:hidden;width:200px;height:10px'></div></div>"},
+      // Floated lists of floated items (generated reference pages' sub-navigation): each list
+      // is as wide as its items side by side, and the lists stand in a row until one clears.
+      {"floats_shrink_to_floats",
+       "<div style='float:left;width:300px'><div id=bar style='float:left'>"
+       "<ul id=u1 style='float:left;margin:0 5px 0 0;padding:0'><li style='float:left;width:30px;height:10px'></li>"
+       "<li style='float:left;width:40px;height:10px'></li></ul>"
+       "<ul id=u2 style='float:left;margin:0;padding:0'><li style='float:left;width:20px;height:10px'></li></ul>"
+       "<ul id=u3 style='float:left;clear:left;margin:0;padding:0'><li style='float:left;width:50px;height:10px'></li></ul>"
+       "</div></div>"},
   };
   for (const floats_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 800, 600);

@@ -96,6 +96,11 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
        "<div style='overflow:auto;padding:20px;border:1px solid;font:16px DejaVu Sans'>one<br>two</div>"
        "<p style='box-sizing:border-box;width:150px;padding:4px 10px;border:3px solid;font:16px DejaVu Sans'>"
        "words that wrap inside</p>"},
+      // Links padded on the left around pictures alone (a bar of arrow buttons set right): each
+      // picture stands after its link's padding, and the right edge's room follows it.
+      {"text_padded_links_around_pictures",
+       "<div style='text-align:right;width:200px'><a href=p style='padding-left:10px'><img width=19 height=19></a>"
+       "<a href=n style='padding:0 4px 0 10px;border-left:2px solid'><img width=19 height=19></a></div>"},
   };
   for (const text_block_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 400, 300);
