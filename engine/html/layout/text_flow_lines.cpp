@@ -170,6 +170,8 @@ bool text_flow::fit_line(view* v, element* block, bool wrap, int32_t y, uint32_t
   flow_segment seg;
   while (c.pos < n) {
     next_segment(v, block, c, limit, start, seg);
+    // A positioned atomic element is drawn and hit by its layer root, with which it registers.
+    if (element* e = seg.inline_element; e && e->is_positioned(v)) e->update_layer_root(v);
     if (element* e = seg.inline_element; e && e->get_float_side(v) != 0) {
       float w = margin_box_width(v, e);
       bool deferred = !out.left_floats.is_empty() || !out.right_floats.is_empty();

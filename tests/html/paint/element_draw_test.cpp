@@ -80,6 +80,10 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<style>.m::marker{border:2px solid red;width:20px;height:20px;background:blue}</style>"
        "<span class=m style='display:inline-block;width:30px;height:30px'></span>",
        {{21, 10, red}, {10, 21, red}, {10, 10, blue}, {25, 25, white}}},
+      {"a relatively positioned box in a line is drawn, shifted by its offsets",
+       "<p style='margin:0'><span style='position:relative;left:10px;display:inline-block;width:40px;height:30px;"
+       "background:blue'></span></p>",
+       {{5, 15, white}, {45, 15, blue}, {55, 15, white}}},
       {"later positioned siblings paint over earlier ones at the same z-index",
        "<div style='position:relative;width:150px;height:100px'>"
        "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red'></div>"
