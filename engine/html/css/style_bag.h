@@ -156,6 +156,8 @@ private:
   // lock, since the master sheet's bags serve every UI thread (they change before they do).
   const rule_index& current_index();
   void rules_changed() { ++rules_version_; }
+  // Notes every attribute the selector's compounds and their negations test.
+  void note_selector_attributes(const style_def* c);
 
   // Declared in the order of building, so that members are destroyed in reverse; sized in
   // the constructor, where the pooled and held types are complete.

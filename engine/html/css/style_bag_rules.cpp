@@ -122,11 +122,18 @@ void style_bag::add_rule(const tool::string& owner_key, style_def* subject, styl
   subject->rule_specificity = subject->specificity();
   rules_.push(subject);
   rules_changed();
-  for (const style_def* c = subject; c; c = c->left.ptr())
+  note_selector_attributes(subject);
+}
+
+void style_bag::note_selector_attributes(const style_def* c) {
+  // The compounds to the left, and the negations of each with their alternatives, read too.
+  for (; c; c = c->left.ptr()) {
     for (size_t i = c->attribute_tests.length(); i-- > 0;) {
       uint8_t& flag = selector_attributes_(c->attribute_tests[i].name);
       if (!flag) flag = 1;
     }
+    note_selector_attributes(c->negations.ptr());
+  }
 }
 
 void style_bag::sort_rules() {

@@ -52,6 +52,8 @@ const sharing_case sharing_cases[] = {
      "<style>[data-x='1'] b { color: red }</style><div data-x=1><b>1</b></div><div data-x=2><b>2</b></div>"},
     {"a title a selector reads", "<style>[title^=x] { color: red }</style><p title=x1>a</p><p title=y>b</p>"
                                  "<div><p title=x>c</p></div><div><p title=z>d</p></div>"},
+    {"a title only a negation reads", "<style>p:not([title]) { color: red }</style><p title=x>a</p><p>b</p>"
+                                      "<div><p title=y>c</p></div><div><p>d</p></div>"},
     {"an id selector", "<style>#z { color: red }</style><div><b>1</b><b id=z>2</b></div><div><b>3</b></div>"},
     {"a class on the parent", "<style>.k b { color: red }</style><div class=k><b>1</b></div><div><b>2</b></div>"},
     {"nth-child", "<style>li:nth-child(odd) { color: red }</style><ul><li>1</li><li>2</li><li>3</li></ul>"
@@ -124,6 +126,8 @@ const sharing_case sharing_cases[] = {
     {"an attribute an ancestor test reads", "<style>[data-k=a] b { color: red } b { font-size: 2em }</style>"
                                             "<div id=t><p><b>1</b></p></div>",
      0, "data-k", "a"},
+    {"an attribute only a negation of an ancestor reads",
+     "<style>div:not([data-k]) b { color: red }</style><div id=t><p><b>1</b></p></div>", 0, "data-k", "a"},
     {"an id an ancestor test reads", "<style>#z b { color: red; --v: 4px } i { width: var(--v) }</style>"
                                      "<div id=t><p><b>1</b><i>2</i></p></div>",
      0, "id", "z"},

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,25 +31,34 @@ struct bus_process {
   int out = -1;
   std::string seen;
 
+  // The child dies with this process and holds none of its descriptors: a
+  // bus left behind by a crash would otherwise keep the death test's pipe
+  // open, and the test would wait for it until its timeout.
   bool start(std::vector<std::string> argv) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0)
       return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
     std::vector<char *> args;
     for (std::string &a : argv)
       args.push_back(a.data());
     args.push_back(nullptr);
-    bool ok = posix_spawn(&pid, args[0], &actions, nullptr, args.data(),
-                          environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent)
+        _exit(127);
+      dup2(pipe_fds[1], 1);
+      close_range(3, ~0U, 0);
+      execve(args[0], args.data(), environ);
+      _exit(127);
+    }
     close(pipe_fds[1]);
     out = pipe_fds[0];
     fcntl(out, F_SETFL, O_NONBLOCK);
-    return ok;
+    if (pid < 0)
+      pid = 0;
+    return pid != 0;
   }
   // Reads what came; true once the text holds `wanted`.
   bool read_until(const std::string &wanted) {
@@ -64,9 +73,15 @@ struct bus_process {
       pid = 0;
     return pid == 0;
   }
+  // A child that does not end on SIGTERM within two seconds is killed.
   ~bus_process() {
     if (pid) {
       kill(pid, SIGTERM);
+      for (int i = 0; i < 200 && !exited(); ++i)
+        usleep(10000);
+    }
+    if (pid) {
+      kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
     if (out >= 0)
@@ -102,6 +117,8 @@ TEST_F(AtspiBridge, AClientReadsTheTreeAndHearsTheFocus) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        // Every wait below is bounded: a hang elsewhere fails in a minute.
+        alarm(60);
         read_by_a_client();
         std::_Exit(HasFailure() ? 1 : 0);
       },
