@@ -38,6 +38,8 @@ TEST(LayoutFactory, ChoicesShowInTheBoxTree) {
       // around it are all shown.
       {"factory_paragraph_with_block",
        "<p id=pic>before <span id=shown style='display:block;width:20px;height:10px'></span> after</p>"},
+      // Scripts always run: what a page offers for browsers without them takes no box.
+      {"factory_noscript_hidden", "<div><noscript><div>Scripts are off</div></noscript><p id=after>after</p></div>"},
       // A single inline-block run is its own child, not wrapped.
       {"factory_inline_block_run", "<div><span style='display:inline-block'>ib</span><p>p</p></div>"},
       // Tables, with and without "fixedlayout", lay out as blocks until tables exist.
