@@ -1,5 +1,6 @@
 // Invalidating an element's area: its rectangle moved into view coordinates and cut by every
-// ancestor that clips its overflow; a transform on the way makes the whole window the target.
+// ancestor that clips its overflow; a transform on the way, or an ancestor waiting for its
+// restyle, makes the whole window the target.
 #include <algorithm>
 
 #include "html/dom/element.h"
@@ -17,10 +18,26 @@ bool view_refresh_clips(const style* s) {
   return s && (s->overflow_x > style::overflow_visible || s->overflow_y > style::overflow_visible);
 }
 
+// Whether an ancestor's style was dropped and waits for its restyle. Its place and clips are
+// then unknown without computing styles up the chain, once per refresh: a batch of class
+// changes down a branch would style each changed element again before the restyle does.
+bool view_refresh_above_unstyled(const element* e) {
+  for (const element* up = e->parent(); up; up = up->parent())
+    if (up->current_style()->is_placeholder()) return true;
+  return false;
+}
+
 }  // namespace
 
 void view::refresh_element(element* e, const gool::rect& area) {
-  if (destroying || !e || !e->is_visible_up_to(this)) return;
+  if (destroying || !e) return;
+  // The restyle to come lays the branch out again; until then the whole client area is due.
+  if (view_refresh_above_unstyled(e)) {
+    gool::size client = get_client_size();
+    update_rect({0, 0, client.width, client.height});
+    return;
+  }
+  if (!e->is_visible_up_to(this)) return;
   gool::rect r = area;
   if (r.is_empty()) r = e->outline_box(this, view_refresh_own);
   if (r.is_empty()) return;

@@ -428,4 +428,24 @@ TEST(UpdateQueue, AClassChangeOnTheBodyStylesEachElementOnce) {
   }
 }
 
+// Class changes down one branch before the restyle: each change's repaint request climbs
+// through the ancestors changed before it, whose styles wait for the restyle, and must not
+// compute them there.
+TEST(UpdateQueue, ClassChangesDownABranchStyleNothingBeforeTheRestyle) {
+  std::string markup = "<style>.on { color: red } .on b { padding: 1px }</style><body>";
+  constexpr int depth = 60;
+  for (int i = 0; i < depth; ++i) markup += "<div><b>x</b>";
+  for (int i = 0; i < depth; ++i) markup += "</div>";
+  layout_test::laid_out r = settled(markup);
+  std::vector<html::element*> branch;
+  for (html::element* e = r.doc->get_body()->get_first_element_child(); e; e = e->get_last_element_child())
+    if (e->tag_id() == html::tag::id_div) branch.push_back(e);
+  ASSERT_EQ(branch.size(), size_t(depth));
+  uint64_t before = html::style_computation_count();
+  for (html::element* e : branch) e->set_attribute(html::attribute::id_class, u"on", r.view.ptr());
+  EXPECT_EQ(html::style_computation_count(), before) << "styled before the restyle";
+  r.view->on_idle();
+  for (html::element* e : branch) EXPECT_FALSE(e->current_style()->is_placeholder());
+}
+
 }  // namespace
