@@ -3,7 +3,6 @@
 #include "html/css/css_scanner.h"
 
 #include <array>
-#include <cstring>
 
 #include "tool/text/ascii.h"
 #include "tool/text/string_convert.h"
@@ -36,34 +35,12 @@ constexpr auto block_marks = [] {
   return marks;
 }();
 
-// Whether the sixteen bytes at p are all ASCII.
-bool ascii_block(const uint8_t* p) {
-#if defined(__SSE2__)
-  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0;
-#else
-  uint64_t words[2];
-  std::memcpy(words, p, 16);
-  return ((words[0] | words[1]) & 0x8080808080808080u) == 0;
-#endif
-}
-
 // Bytes that read in place: well-formed UTF-8 without a leading byte-order mark.
 bool reads_in_place(tool::bytes in) {
   if (in.length >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF) return false;
   for (size_t i = 0; i < in.length;) {
-    if (i + 16 <= in.length && ascii_block(in.start + i)) {
-      i += 16;
-      continue;
-    }
-    uint64_t word;
-    if (i + 8 <= in.length && (std::memcpy(&word, in.start + i, 8), (word & 0x8080808080808080u) == 0)) {
-      i += 8;
-      continue;
-    }
-    if (in[i] < 0x80) {
-      ++i;
-      continue;
-    }
+    i += tool::utf8_ascii_run(in.start + i, in.length - i);
+    if (i == in.length) break;
     tool::utf8_lead lead = tool::utf8_lead_of(in[i]);
     if (lead.length == 0 || i + lead.length > in.length) return false;
     if (in[i + 1] < lead.second_low || in[i + 1] > lead.second_high) return false;
@@ -269,12 +246,9 @@ void css_scanner::append_char() {
 }
 
 void css_scanner::append_text(const char* from, const char* to) {
-  // ASCII goes in by runs, found eight bytes at a time.
+  // ASCII goes in by runs.
   while (from < to) {
-    const char* run = from;
-    uint64_t word;
-    while (to - run >= 8 && (std::memcpy(&word, run, 8), (word & 0x8080808080808080u) == 0)) run += 8;
-    while (run < to && uint8_t(*run) < 0x80) ++run;
+    const char* run = from + tool::utf8_ascii_run(reinterpret_cast<const uint8_t*>(from), size_t(to - from));
     token_.append_ascii(from, size_t(run - from));
     from = run;
     if (from == to) return;

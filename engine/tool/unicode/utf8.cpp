@@ -4,7 +4,6 @@
 // "/" must not pass a check made on the decoded text.
 #include "tool/unicode/utf8.h"
 
-#include <cstring>
 
 #include "tool/containers/array.h"
 #include "tool/unicode/utf16.h"
@@ -70,14 +69,10 @@ char16_t* utf8_decode_into(bytes in, char16_t* out, bool at_start, bool strict, 
   size_t i = 0;
   while (i < in.length) {
     if (in[i] < 0x80) {
-      // Runs of ASCII go eight bytes at a time.
-      uint64_t word;
-      while (i + 8 <= in.length && (std::memcpy(&word, in.start + i, 8), (word & 0x8080808080808080u) == 0)) {
-        for (int k = 0; k < 8; ++k) o[k] = in.start[i + k];
-        o += 8;
-        i += 8;
-      }
-      for (; i < in.length && in[i] < 0x80; ++i) *o++ = in[i];
+      size_t run = utf8_ascii_run(in.start + i, in.length - i);
+      for (size_t k = 0; k < run; ++k) o[k] = in.start[i + k];
+      o += run;
+      i += run;
       continue;
     }
     bool fault;

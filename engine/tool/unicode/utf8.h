@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "tool/text/slice.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tool {
 
@@ -18,6 +23,21 @@ struct utf8_lead {
   uint8_t length, second_low, second_high;
 };
 utf8_lead utf8_lead_of(uint8_t b);
+
+// The length of the run of ASCII bytes that starts the n bytes at p, found sixteen (or eight)
+// bytes at a time: the readers of UTF-8 take such runs whole.
+inline size_t utf8_ascii_run(const uint8_t* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16)
+    if (unsigned high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)))))
+      return i + size_t(__builtin_ctz(high));
+#endif
+  for (uint64_t word; i + 8 <= n; i += 8)
+    if (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) != 0) break;
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
 
 // Removes one code point from the front of s. The end of s or a zero byte gives 0; a malformed,
 // overlong or cut sequence, or an encoded surrogate, gives U+FFFD with the bytes read before the
