@@ -138,5 +138,19 @@ TEST(Utf8, RoundTripsEveryScalarValue) {
   }
 }
 
+// The ASCII run ends at the first byte of 0x80 or more wherever it falls among the sixteen- and
+// eight-byte steps, and at the end of the bytes.
+TEST(Utf8, AsciiRunEndsAtItsFirstOtherByte) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::vector<uint8_t> text(n, 'a');
+    EXPECT_EQ(utf8_ascii_run(text.data(), n), n) << n;
+    for (size_t at = 0; at < n; ++at) {
+      text[at] = 0xC3;
+      EXPECT_EQ(utf8_ascii_run(text.data(), n), at) << n << " " << at;
+      text[at] = 'a';
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tool
