@@ -13,7 +13,6 @@
 #include "html/markup/tags.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
-#include "tool/format/saturate.h"
 
 namespace html {
 
@@ -139,16 +138,11 @@ int32_t inner_edge(const layout_data& d, int side) {
 }
 
 element::extents edges_around_content(const element& e) {
-  if (!e.has_layout_data()) return e.outer_extents();
-  // The outer extents summed as outer_extents does, less the inner edges, in one pass.
-  const layout_data& d = *e.layout;
-  int32_t x[4];
-  for (int side = 0; side < 4; ++side) {
-    const int32_t inner = tool::clamp_int32(int64_t(d.borders[side]) + d.inner_borders[side] + d.paddings[side] + d.inner_paddings[side]);
-    const int32_t outer = tool::clamp_int32(int64_t(inner) + d.margins[side]);
-    x[side] = clamp_layout_length(int64_t(outer) - inner_edge(d, side));
-  }
-  return {x[0], x[1], x[2], x[3]};
+  element::extents x = e.outer_extents();
+  if (!e.has_layout_data()) return x;
+  int32_t* sides[4] = {&x.left, &x.top, &x.right, &x.bottom};
+  for (int side = 0; side < 4; ++side) *sides[side] = clamp_layout_length(int64_t(*sides[side]) - inner_edge(*e.layout, side));
+  return x;
 }
 
 bool is_content_height(const length& h) {
