@@ -51,6 +51,7 @@ ids make_ids() {
   r.color = property_of("color"), r.font_family = property_of("font-family"), r.font_size = property_of("font-size");
   r.cursor = property_of("cursor"), r.direction = property_of("direction");
   r.horizontal_align = property_of("horizontal-align"), r.clear = property_of("clear");
+  r.transform = property_of("transform");
   const char* const same_named[] = {"fill",           "fill-opacity",     "fill-rule",        "stroke",
                                     "stroke-width",   "stroke-linecap",   "stroke-linejoin",  "stroke-miterlimit",
                                     "stroke-dasharray", "stroke-dashoffset", "stroke-opacity", "stop-color",

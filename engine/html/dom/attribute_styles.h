@@ -47,7 +47,7 @@ struct ids {
       a_vspace, a_clear;
   uint32_t margin_top, margin_bottom, margin_left, margin_right, list_style_type, border_style[4], border_width[4], padding[4], width, height,
       float_, background_color, white_space, text_align, vertical_align, border_spacing_x, border_spacing_y, color,
-      font_family, font_size, cursor, direction, horizontal_align, clear;
+      font_family, font_size, cursor, direction, horizontal_align, clear, transform;
   svg_attribute svg[svg_attribute_count];
 
   static const ids& get();
