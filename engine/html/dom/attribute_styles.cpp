@@ -101,6 +101,14 @@ bool read_attribute_number(tool::wchars text, attribute_number& out) {
   return true;
 }
 
+tool::wchars without_pixels_unit(tool::wchars text) {
+  size_t n = text.length;
+  if (n > 2 && tool::ascii::to_lower(text[n - 2]) == u'p' && tool::ascii::to_lower(text[n - 1]) == u'x' &&
+      tool::ascii::is_digit(text[n - 3]))
+    return text.head(n - 2);
+  return text;
+}
+
 bool read_attribute_integer(const attribute_list& a, uint32_t attribute, int32_t& out) {
   tool::ustring text;
   attribute_number n;

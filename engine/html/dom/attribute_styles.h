@@ -67,6 +67,8 @@ struct attribute_number {
   bool percent = false;
 };
 bool read_attribute_number(tool::wchars text, attribute_number& out);
+// A size written with the pixels' unit ("22px", as generated markup often has it) without it.
+tool::wchars without_pixels_unit(tool::wchars text);
 // The attribute as a whole number without "%"; false when absent or not one.
 bool read_attribute_integer(const attribute_list& a, uint32_t attribute, int32_t& out);
 // A list "type": the list-style-type code, or -1 for a text that names none.

@@ -54,7 +54,7 @@ void add_table_border(int32_t n, tool::handle<style_prop_list>& out) {
 void add_table_size(const attribute_list& a, uint32_t attribute, uint32_t property, tool::handle<style_prop_list>& out) {
   tool::ustring text;
   attribute_number n;
-  if (!a.try_get(attribute, text) || !read_attribute_number(text.to_slice(), n) || n.value == 0) return;
+  if (!a.try_get(attribute, text) || !read_attribute_number(without_pixels_unit(text.to_slice()), n) || n.value == 0) return;
   add_declaration(out, property,
                   n.percent ? tool::value::make_length(double(n.value) / 100, tool::value::unit_flex)
                             : tool::value::make_length(double(n.value), tool::value::unit_dip));

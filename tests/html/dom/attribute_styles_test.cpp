@@ -96,6 +96,9 @@ TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
       {"owncell", "height", "undefined"},
       {"owncell", "text-align", "right"},
       {"owncell", "vertical-align", "top"},
+      // A width in pixels is the same number; another unit is no width.
+      {"pxcell", "width", "22dip"},
+      {"emcell", "width", "undefined"},
       {"row", "text-align", "undefined"},
       {"para", "text-align", "center"},
       {"logo", "width", "88dip"},
