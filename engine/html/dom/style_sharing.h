@@ -18,6 +18,7 @@ namespace html {
 class document;
 class element;
 class style;
+class style_set_holder;
 
 class style_sharing_cache {
 public:
@@ -53,7 +54,8 @@ private:
     uint32_t attributes = 0;
   };
 
-  bool lends_to(element& c, element& e, const style* parent, document& d, bool siblings);
+  // set: e's style set (null for none).
+  bool lends_to(element& c, element& e, style_set_holder* set, const style* parent, document& d, bool siblings);
   bool ancestors_alike(element& e, element& c, document& d);
   bool alike(element& x, element& y, document& d);
   bool attributes_alike(const element& x, const element& y, document& d);
