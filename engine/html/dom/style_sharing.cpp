@@ -178,8 +178,7 @@ bool style_sharing_cache::lends_to(element& c, element& e, style_set_holder* set
   return alike(e, c, d) && (siblings || ancestors_alike(e, c, d));
 }
 
-element* style_sharing_cache::find(element& e, document& d) {
-  element* lp = e.get_layout_parent();
+element* style_sharing_cache::find(element& e, element* lp, document& d) {
   if (!lp || !e.parent() || !styles_by_rules_alone(e)) return nullptr;
   const style* parent = lp->used_style.ptr();
   size_t read = selector_attribute_count(d.get_style_bag());
@@ -212,9 +211,8 @@ element* style_sharing_cache::find(element& e, document& d) {
   return lender;
 }
 
-void style_sharing_cache::remember(element& e, element* lender) {
+void style_sharing_cache::remember(element& e, element* lp, element* lender) {
   const style& s = *e.used_style;
-  element* lp = e.get_layout_parent();
   // An element that took a lender's style passed find's tests, and nothing ran since.
   if (!lp || e.computed_style.ptr() != &s || !style_lendable(s) || (!lender && !styles_by_rules_alone(e)) ||
       e.has_flag(flag::sibling_tested | flag::position_tested))
