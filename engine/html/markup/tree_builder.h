@@ -104,12 +104,16 @@ private:
   int32_t innermost_open(int32_t tag) const;
   // Adds a node below the current element (at the insertion index when that is the container).
   void add_node(const node_handle& n);
+  // The view to tell of an insertion; null while it has nothing to update.
+  view* insertion_view() const;
   element_handle add_element(int32_t tag);
   void dispatch(int kind);
 
   // Re-opening inline elements that an end tag closed implicitly.
   bool push_reopen(element* e);
   void reopen();
+  // Takes every element of the tag off the reopen list.
+  void drop_reopened(int32_t tag);
 
   // Nesting (tree_builder_nesting.cpp).
   void imply_table_structure(int32_t kind);

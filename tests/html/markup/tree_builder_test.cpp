@@ -41,6 +41,11 @@ TEST(TreeBuilder, implied_closings) {
       {"<p>a<span>b</span><style>s</style>c", "p(\"a\" span(\"b\") style(\"s\") \"c\")"},
       {"<div><p>a</div>b", "div(p(\"a\")) \"b\""},
       {"<b>bold<div>block</div>more</b>", "b(\"bold\" div(\"block\") \"more\")"},
+      // Links do not nest: one left open ends at the next, also one an end tag closed.
+      {"<a>x<a>y</a>z", "a(\"x\") a(\"y\") \"z\""},
+      {"<ul><li><a>x</li><li> <a>y</a><ul><li>z</ul></ul>", "ul(li(a(\"x\")) li(\" \" a(\"y\") ul(li(\"z\"))))"},
+      {"<a><b>x<a>y", "a(b(\"x\")) a(b(\"y\"))"},
+      {"<a>x<table><tr><td><a>y</table>", "a(\"x\" table(tbody(tr(td(a(\"y\"))))))"},
   });
 }
 
@@ -233,6 +238,27 @@ TEST(TreeBuilder, elements_with_parse_time_effects_in_a_view) {
   // Without a view the elements are only built.
   p = parse_markup("<style>a{}</style><template><p>t</p></template>");
   EXPECT_EQ(p.tree, "style(\"a{}\") template(p(\"t\"))");
+}
+
+// A document not laid out yet hears nothing of each insertion, only the one update for the
+// whole document; once its layout has begun, each insertion is told as an edit is.
+TEST(TreeBuilder, the_view_hears_of_insertions_only_once_layout_has_begun) {
+  for (bool laid_out : {false, true}) {
+    tool::handle<dom_test::recording_view> v(new dom_test::recording_view());
+    tool::handle<html::document> doc(new html::document(u"http://x/page.htm", html::tag::id_html));
+    doc->attach_view(v.ptr());
+    doc->layout_begun = laid_out;
+    std::string markup = "<div id=a><p id=b>x</p><table><tr><td>y</table></div>";
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "http://x/page.htm",
+                     false);
+    html::parse_document(v.ptr(), in, doc.ptr());
+    EXPECT_EQ(dom_test::describe_children(doc.ptr()), "div#a(p#b(\"x\") table(tbody(tr(td(\"y\")))))");
+    std::string log = v->take();
+    if (laid_out)
+      EXPECT_NE(log.find("update p#b 5; refresh p#b 1"), std::string::npos) << log;
+    else
+      EXPECT_EQ(log, "update html 5") << log;
+  }
 }
 
 TEST(TreeBuilder, selection_marks_give_the_start_and_end_positions) {
