@@ -3,6 +3,8 @@
 // flow's text, runs and glyphs. Dropping the data empties the flow unless it is kept.
 #include "html/layout/text_block.h"
 
+#include <utility>
+
 #include "html/view/view.h"
 
 namespace html {
@@ -70,7 +72,7 @@ void text_block::build_flow(element& e, view* v, text_block_layout_data& d, tool
   fresh.append(nodes);
   for (const node_handle& c : e.children) c->reset_owner();
   d.clear_flow();
-  d.nodes = fresh;
+  d.nodes = std::move(fresh);
   for (const node_handle& n : d.nodes) n->set_parent(&e);
   if (v && v->analyze_text_flow(&e, d, d.nodes.to_slice())) {
     if (e.internal_flags & flag::letter_spacing) d.apply_letter_spacing(v, &e);

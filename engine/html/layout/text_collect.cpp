@@ -181,10 +181,6 @@ void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks,
   }
 }
 
-bool white_space_variant::writes_as_is(char16_t c) const {
-  return c != u'\\' && (collapse_ ? !is_collapsible_space(c) : c != '\r');
-}
-
 void white_space_variant::append_placeholder(node* n, bool takes_room) {
   close_run();
   if (space_pending_ && takes_room) {

@@ -39,6 +39,10 @@ int char_class(char16_t c);
 // a character's length in UTF-16 units are not applied.
 void apply_text_transform(int32_t transform, char16_t* text, size_t length, char16_t& previous);
 
+// Whether the unit is white space that collapses: below U+0100, not U+00A0 (nor U+0085, which
+// is no space to the C library's classification either). Asked of every unit collected.
+inline bool is_collapsible_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
 // Appends pieces to the text and adds their runs to the analysis.
 class white_space_variant {
 public:
@@ -63,7 +67,7 @@ private:
   // one to one.
   void emit(char16_t c, node* n, int32_t i, uint64_t mark);
   // Whether append writes the unit unchanged.
-  bool writes_as_is(char16_t c) const;
+  bool writes_as_is(char16_t c) const { return c != u'\\' && (collapse_ ? !is_collapsible_space(c) : c != '\r'); }
   void close_run();
 
   text_analysis& analysis_;
@@ -86,10 +90,6 @@ private:
 
 // A plain inline element: display inline, neither floating nor out of flow.
 bool is_inline_flow(view* v, element* e);
-
-// Whether the unit is white space that collapses: below U+0100, not U+00A0 (nor U+0085, which
-// is no space to the C library's classification either). Asked of every unit collected.
-inline bool is_collapsible_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 }  // namespace tflow
 }  // namespace html

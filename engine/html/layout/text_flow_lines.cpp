@@ -13,6 +13,7 @@
 #include "html/markup/tags.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
+#include "tool/format/saturate.h"
 
 namespace html::tflow {
 namespace {
@@ -86,9 +87,12 @@ bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, uint32_t n, float
 }  // namespace
 
 float margin_box_width(view* v, element* e) {
-  float width = float(e->border_box(v).width());
-  if (e->has_layout_data()) width += float(e->layout->margins[0] + e->layout->margins[2]);
-  return width;
+  if (!e->has_layout_data()) return float(e->border_box(v).width());
+  // The border box's edges from the layout data, clamped as the box is grown side by side.
+  const layout_data& d = *e->layout;
+  const int32_t left = tool::clamp_int32(int64_t(tool::clamp_int32(-int64_t(d.paddings[0]))) - d.borders[0]);
+  const int32_t right = tool::clamp_int32(int64_t(tool::clamp_int32(int64_t(e->get_size().width) + d.paddings[2])) + d.borders[2]);
+  return float(gool::rect{left, 0, right, 0}.width()) + float(d.margins[0] + d.margins[2]);
 }
 
 int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, bool inline_widths_current) {
