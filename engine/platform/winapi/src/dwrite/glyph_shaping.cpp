@@ -55,8 +55,8 @@ void fill_invisible(hb_buffer_t* buffer, hb_font_t* font, const shaping_request&
 }
 
 bool is_default_ignorable(const shaping_request& r, UINT32 unit) {
-  char32_t c = code_point_at(r.text, r.length, unit);
-  return c >= 0xAD && u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);  // none below U+00AD
+  if (r.text[unit] < 0xAD) return false;  // none below U+00AD
+  return u_hasBinaryProperty(UChar32(code_point_at(r.text, r.length, unit)), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
 }  // namespace

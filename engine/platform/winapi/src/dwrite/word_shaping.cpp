@@ -88,6 +88,13 @@ uint64_t word_text_hash(std::u16string_view text) {
   return h;
 }
 
+// A word's text with its hash, made once for the look-up and the keeping after it.
+struct word_key {
+  std::u16string_view text;
+  uint64_t hash;
+  explicit word_key(std::u16string_view t) : text(t), hash(word_text_hash(t)) {}
+};
+
 // Where a word's glyphs lie in the store's arrays.
 struct word_span {
   uint32_t first = 0, count = 0;
@@ -98,9 +105,10 @@ struct word_span {
 // emptied with the glyphs.
 class word_table {
  public:
-  const word_span* find(std::u16string_view text, const std::u16string& units) const {
+  const word_span* find(const word_key& key, const std::u16string& units) const {
     if (slots_.empty()) return nullptr;
-    const uint64_t hash = word_text_hash(text);
+    const uint64_t hash = key.hash;
+    const std::u16string_view text = key.text;
     const size_t mask = slots_.size() - 1;
     for (size_t i = size_t(hash) & mask; slots_[i].text_units; i = (i + 1) & mask) {
       const slot& s = slots_[i];
@@ -111,10 +119,10 @@ class word_table {
     return nullptr;
   }
   // Adds a word that find did not find, its text appended to units.
-  void add(std::u16string_view text, word_span span, std::u16string& units) {
+  void add(const word_key& key, word_span span, std::u16string& units) {
     if ((count_ + 1) * 2 > slots_.size()) grow();
-    const slot added{word_text_hash(text), uint32_t(units.size()), uint32_t(text.size()), span};
-    units.append(text);
+    const slot added{key.hash, uint32_t(units.size()), uint32_t(key.text.size()), span};
+    units.append(key.text);
     place(added);
     ++count_;
   }
@@ -288,8 +296,8 @@ class word_store {
   // word starts in it.
   void append(shaping_context& context, const cut_rules& rules, const shaping_request& word, hb_font_t* font,
               UINT32 start) {
-    const std::u16string_view text(word.text, word.length);
-    const word_span* found = context.words.find(text, texts_);
+    const word_key key(std::u16string_view(word.text, word.length));
+    const word_span* found = context.words.find(key, texts_);
     if (!found) {
       ++shaped_;
       const hb_glyph_info_t* infos = nullptr;
@@ -306,7 +314,7 @@ class word_store {
       }
       // Long pieces (text without spaces) rarely come again.
       if (word.length > max_word_units) return append_glyphs(infos, positions, count, start);
-      const word_span kept = keep(context, text, infos, positions, count);
+      const word_span kept = keep(context, key, infos, positions, count);
       return append_glyphs(infos_.data() + kept.first, positions_.data() + kept.first, kept.count, start);
     }
     const word_span span = *found;
@@ -369,12 +377,13 @@ class word_store {
     kept_words_ = 0;
   }
 
-  word_span keep(shaping_context& context, std::u16string_view text, const hb_glyph_info_t* infos,
+  word_span keep(shaping_context& context, const word_key& key, const hb_glyph_info_t* infos,
                   const hb_glyph_position_t* positions, unsigned count) {
-    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs || texts_.size() + text.size() > max_text_units)
+    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs ||
+        texts_.size() + key.text.size() > max_text_units)
       forget_words();
     const word_span span{uint32_t(infos_.size()), count};
-    context.words.add(text, span, texts_);
+    context.words.add(key, span, texts_);
     infos_.insert(infos_.end(), infos, infos + count);
     positions_.insert(positions_.end(), positions, positions + count);
     ++kept_words_;
@@ -448,12 +457,12 @@ class word_store {
   }
   // The glyphs of the word's unit i shaped alone, kept as a word of its own.
   word_span unit_glyphs(shaping_context& context, const shaping_request& word, UINT32 i, hb_font_t* font) {
-    const std::u16string_view text(word.text + i, 1);
-    if (const word_span* found = context.words.find(text, texts_)) return *found;
+    const word_key key(std::u16string_view(word.text + i, 1));
+    if (const word_span* found = context.words.find(key, texts_)) return *found;
     hb_buffer_t* shaped = shape(unit_request(word, i), font);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
-    return keep(context, text, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
+    return keep(context, key, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
   }
 
   hb_buffer_t* shape(const shaping_request& word, hb_font_t* font) {
