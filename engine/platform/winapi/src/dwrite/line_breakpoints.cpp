@@ -7,6 +7,7 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <string>
@@ -93,7 +94,7 @@ bool breaks_by_spaces(std::u16string_view text) {
 }
 
 // The condition at boundary b of such text.
-uint8_t space_break_condition(std::u16string_view text, UINT32 b) {
+inline uint8_t space_break_condition(std::u16string_view text, UINT32 b) {
   return b > 0 && (b == text.size() || (text[b - 1] == ' ' && text[b] != ' ') ||
                    (text[b - 1] == '-' && is_letter(text[b]) && b >= 2 && text[b - 2] != ' '))
              ? DWRITE_BREAK_CONDITION_CAN_BREAK
@@ -159,12 +160,18 @@ HRESULT analyze_line_breakpoints(IDWriteTextAnalysisSource* source, UINT32 posit
   std::vector<uint8_t>& conditions = read.buffers().bytes;
   std::vector<uint8_t>& points = read.buffers().more_bytes;
   if (SUCCEEDED(hr) && range.end > range.start && breaks_by_spaces(text)) {
-    // The same in every locale: the range in one report, without asking for its locales.
+    // The same in every locale: the range in one report, without asking for its locales. Such
+    // text has no soft hyphen and no white space but the space: each point is one of a few.
+    static const std::array<uint8_t, 32> kinds = [] {
+      std::array<uint8_t, 32> all{};
+      for (uint8_t k = 0; k < 32; ++k) all[k] = std::bit_cast<uint8_t>(breakpoint(k & 3, (k >> 2) & 3, k & 16 ? u' ' : u'a'));
+      return all;
+    }();
     points.resize(range.end - range.start);
     uint8_t before = space_break_condition(text, range.start);
     for (UINT32 i = range.start; i < range.end; ++i) {
       const uint8_t after = space_break_condition(text, i + 1);
-      points[i - range.start] = std::bit_cast<uint8_t>(breakpoint(before, after, text[i]));
+      points[i - range.start] = kinds[before | after << 2 | (text[i] == u' ' ? 16 : 0)];
       before = after;
     }
     return sink->SetLineBreakpoints(range.origin + range.start, range.end - range.start,
