@@ -542,20 +542,17 @@ class word_store {
 
 }  // namespace
 
-bool shapes_by_words(const shaping_request& r) {
+bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
   const hb_script_t script = harfbuzz_script(r.analysis.script);
   if (r.sideways || r.right_to_left || script == HB_SCRIPT_INVALID) return false;
   // Features must apply to every word alike.
   if (r.feature_ranges > 1 || (r.feature_ranges == 1 && r.feature_range_lengths && r.feature_range_lengths[0] < r.length))
     return false;
   hb_font_t* font = r.face->shaping_font();
-  return font && word_store::of_thread().rules_of(*r.face, font, script).space() != space_use::joins;
-}
-
-bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
-  hb_font_t* font = r.face->shaping_font();
+  if (!font) return false;
   word_store& store = word_store::of_thread();
-  const cut_rules& rules = store.rules_of(*r.face, font, harfbuzz_script(r.analysis.script));
+  const cut_rules& rules = store.rules_of(*r.face, font, script);
+  if (rules.space() == space_use::joins) return false;
   const bool kerned = rules.space() == space_use::kerned;
   shaping_context& context = store.context_of(r);
   std::vector<UINT32>& cuts = store.cuts();
