@@ -135,6 +135,8 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, 
 // A line that ends with a break which clears floats ("clear" on a BR) has the next line start
 // below the floats of the sides it names.
 int32_t text_flow::below_cleared_floats(view* v, element* block, int32_t y, uint32_t last) const {
+  // A BR stands in the text as its placeholder: a line ending in any other unit clears nothing.
+  if (last >= text.length() || text[last] != 0) return y;
   const text_run& r = runs[size_t(run_of_char(last))];
   if (!r.node || !r.node->is_element() || !static_cast<element*>(r.node.ptr())->is_br()) return y;
   int32_t clear = static_cast<element*>(r.node.ptr())->get_style(v)->clear;
