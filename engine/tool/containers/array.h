@@ -144,7 +144,10 @@ public:
     resize(length() - 1);
     return item;
   }
-  void clear() { resize(0); }
+  // Inline for the empty case, which clears nothing.
+  void clear() {
+    if (length()) resize(0);
+  }
   // Drops the block (destroying the items) and returns to the never-allocated state.
   void release() {
     if (!block_) return;
