@@ -176,6 +176,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
   int32_t line_index = int32_t(lines.length());
   int32_t first_item = int32_t(line_items.length());
   build_extent ext;
+  extents_.clear();
   for (int32_t ri : order_) {
     const text_run& r = runs[ri];
     uint32_t g0 = 0, count = 0;
@@ -187,6 +188,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
     float w = 0;
     int32_t valign = va_baseline;
     line_item item;
+    content_extent extent;
     if (r.node && r.node->is_element() && text[r.start] == 0) {
       // An atomic inline element.
       if (e->is_out_of_flow(v)) {
@@ -202,6 +204,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
         h = above + below;
       } else if (e->has_layout_data()) {
         e->get_content_extent(v, above, below, h);
+        extent = {above, below, h, true};
       }
       valign = s && s->vertical_align > 0 ? s->vertical_align : va_baseline;
       if (!ext.take_box(valign, h)) {
@@ -240,6 +243,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
     item.pseudo = r.pseudo;
     item.char_mark = r.char_mark;
     line_items.push(std::move(item));
+    extents_.push(extent);
     x += w;
   }
   int32_t ascent = 0, descent = 0;
@@ -255,11 +259,11 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
   line.first_char = start;
   line.end_char = end;
   lines.push(line);
-  place_inline_boxes(v, block, line);
+  place_inline_boxes(v, block, line, extents_.to_slice());
   return line.height;
 }
 
-void text_flow::place_inline_boxes(view* v, element* block, const text_line& line) {
+void text_flow::place_inline_boxes(view* v, element* block, const text_line& line, tool::slice<content_extent> extents) {
   if (line.last_item < line.first_item || line_items.is_empty()) return;
   for (int32_t i = line.first_item; i <= line.last_item; ++i) {
     line_item& item = line_items[i];
@@ -269,7 +273,11 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
     // inner edges.
     element::extents m = edges_around_content(*e);
     int32_t above = 0, below = 0, h = 0;
-    e->get_content_extent(v, above, below, h);
+    const size_t at = size_t(i - line.first_item);
+    if (at < extents.length && extents[at].known)
+      above = extents[at].above, below = extents[at].below, h = extents[at].height;
+    else
+      e->get_content_extent(v, above, below, h);
     int32_t valign = item.valign;
     int32_t top = line.top + m.top;
     if (valign == va_top || valign == va_text_top)

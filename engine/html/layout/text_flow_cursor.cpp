@@ -24,8 +24,7 @@ void text_flow::seek(flow_cursor& c, uint32_t pos) const {
   c.run_end = runs[i].end();
 }
 
-html::element* text_flow::inline_element_at(view* v, const flow_cursor& c) const {
-  if (c.run < 0 || c.pos >= text.length() || text[c.pos] != 0) return nullptr;
+html::element* text_flow::placeholder_element(view* v, const flow_cursor& c) const {
   const text_run& r = runs[c.run];
   if (!r.node || !r.node->is_element()) return nullptr;
   auto* e = static_cast<html::element*>(r.node.ptr());
