@@ -259,14 +259,14 @@ public:
   void visual_run_order(uint32_t start, uint32_t end, tool::array<int32_t>& out) const;
   // The glyphs of the run's part within [start, end).
   void run_glyphs(int32_t run, uint32_t start, uint32_t end, uint32_t& first, uint32_t& count) const;
-  // What an atomic inline element's content takes of its line: above and below the baseline,
-  // and in all (get_content_extent); known once read.
+  // What the atomic inline element of a line item takes of its line: above and below the
+  // baseline, and in all (get_content_extent).
   struct content_extent {
+    int32_t item = 0;
     int32_t above = 0, below = 0, height = 0;
-    bool known = false;
   };
-  // Moves the line's atomic inline elements onto it by their vertical-align; extents holds,
-  // per item of the line, what building it read (an item without it is read again).
+  // Moves the line's atomic inline elements onto it by their vertical-align; extents holds, in
+  // item order, what building the line read (an item without one is read again).
   void place_inline_boxes(view* v, html::element* block, const text_line& line, tool::slice<content_extent> extents = {});
   void justify_line(view* v, html::element* block, uint32_t start, uint32_t end, float left, float right);
   // The advance of the tab at pos, column counted from the line start (line_x pixels in).

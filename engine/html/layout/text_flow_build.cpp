@@ -188,7 +188,9 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
     float w = 0;
     int32_t valign = va_baseline;
     line_item item;
+    // The extent of an atomic element read here, for placing it once the line is built.
     content_extent extent;
+    bool extent_read = false;
     if (r.node && r.node->is_element() && text[r.start] == 0) {
       // An atomic inline element.
       if (e->is_out_of_flow(v)) {
@@ -204,7 +206,8 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
         h = above + below;
       } else if (e->has_layout_data()) {
         e->get_content_extent(v, above, below, h);
-        extent = {above, below, h, true};
+        extent = {0, above, below, h};
+        extent_read = true;
       }
       valign = s && s->vertical_align > 0 ? s->vertical_align : va_baseline;
       if (!ext.take_box(valign, h)) {
@@ -242,8 +245,11 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
     item.line = line_index;
     item.pseudo = r.pseudo;
     item.char_mark = r.char_mark;
+    if (extent_read) {
+      extent.item = int32_t(line_items.length());
+      extents_.push(extent);
+    }
     line_items.push(std::move(item));
-    extents_.push(extent);
     x += w;
   }
   int32_t ascent = 0, descent = 0;
@@ -265,6 +271,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
 
 void text_flow::place_inline_boxes(view* v, element* block, const text_line& line, tool::slice<content_extent> extents) {
   if (line.last_item < line.first_item || line_items.is_empty()) return;
+  size_t known = 0;
   for (int32_t i = line.first_item; i <= line.last_item; ++i) {
     line_item& item = line_items[i];
     element* e = item.inline_element(v);
@@ -273,9 +280,9 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
     // inner edges.
     element::extents m = edges_around_content(*e);
     int32_t above = 0, below = 0, h = 0;
-    const size_t at = size_t(i - line.first_item);
-    if (at < extents.length && extents[at].known)
-      above = extents[at].above, below = extents[at].below, h = extents[at].height;
+    while (known < extents.length && extents[known].item < i) ++known;
+    if (known < extents.length && extents[known].item == i)
+      above = extents[known].above, below = extents[known].below, h = extents[known].height;
     else
       e->get_content_extent(v, above, below, h);
     int32_t valign = item.valign;
