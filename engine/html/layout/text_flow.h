@@ -180,6 +180,14 @@ public:
   // their boxes (text_flow_inline_boxes.cpp).
   void apply_inline_edges(view* v, html::element* block);
 
+  // The laid-out advances of the glyphs [first, first + count) that the flow has, in order.
+  float advance_sum(uint32_t first, uint32_t count) const {
+    const float* a = advances.data();
+    float w = 0;
+    for (uint32_t g = first, to = std::min<uint32_t>(first + count, uint32_t(advances.length())); g < to; ++g) w += a[g];
+    return w;
+  }
+
   // Positions (text_flow_positions.cpp). Flow indexes are indexes into text.
   uint32_t glyph_of_char(uint32_t index) const;
   // The first character of the cluster holding the glyph; with after, its last.

@@ -227,8 +227,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
       if (e != block && s && s->vertical_align > 0) valign = s->vertical_align;
       const int32_t shift = build_shift(v, e, block);
       if (!ext.take_box(valign, ascent + descent)) ext.take_baseline(ascent - shift, descent + shift);
-      const float* glyph_advances = advances.data();
-      for (uint32_t g = g0, to = std::min<uint32_t>(g0 + count, uint32_t(advances.length())); g < to; ++g) w += glyph_advances[g];
+      w = advance_sum(g0, count);
       // The glyphs may reach out of the line box by the font's whole height (the line-height
       // may be smaller) and the run's shift.
       ink_reach = std::max(ink_reach, font_height + std::abs(shift));
