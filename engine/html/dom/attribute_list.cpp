@@ -77,16 +77,15 @@ tool::string attribute_list::get_url(tool::chars base, uint32_t name) const {
   return tool::url::combine_slice_w(base, item->value);
 }
 
-bool attribute_list::set(uint32_t name, const tool::ustring& value) {
+bool attribute_list::set(uint32_t name, tool::ustring&& value) {
   attribute_item* item = const_cast<attribute_item*>(find(name));
   // Selectors read attributes: a restyle that kept what elements matched must match again.
   note_matching_inputs_changed();
   if (item) {
     if (item->value == value) return false;
-    item->value = value;
+    item->value = std::move(value);
   } else {
-    items.push(attribute_item{name, value});
-    item = &items.last();
+    items.push(attribute_item{name, std::move(value)});
     if (is_at_name(name)) ++at_count;
   }
   return true;

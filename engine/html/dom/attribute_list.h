@@ -57,7 +57,8 @@ public:
   // 1, 0, or 255 when absent.
   uint8_t get_bool3(uint32_t name) const;
   // Sets the first item of that name, or appends one; false when the value was already that.
-  bool set(uint32_t name, const tool::ustring& value);
+  bool set(uint32_t name, const tool::ustring& value) { return set(name, tool::ustring(value)); }
+  bool set(uint32_t name, tool::ustring&& value);
   bool set_slice(uint32_t name, tool::wchars value) { return set(name, tool::ustring(value)); }
   bool remove(uint32_t name);
   // The value read as a CSS length, bare numbers by the mode (html::length::parse_mode); the

@@ -235,8 +235,7 @@ namespace {
 void attach_one(element* e, element* parent, int index) {
   e->node::attach_to_parent(parent, index);
   e->internal_flags &= ~(flag::disposed | flag::inherited_states_cached | flag::parent_readonly | flag::parent_disabled);
-  e->lang = tool::ustring();
-  e->theme = tool::ustring();
+  e->lang.clear();
   e->drop_layout(nullptr);
   e->drop_style_resources();
 }

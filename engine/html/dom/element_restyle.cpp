@@ -25,8 +25,9 @@ bool restyle_shows_children(const style& s) {
 void restyle_clear_fields(element* e) {
   if (e->has_flag(flag::computing_style)) return;
   note_matching_inputs_changed();
-  e->used_style = style::placeholder();
-  e->computed_style = style::placeholder();
+  // An element never styled, as each is when the parser adds it, has nothing to drop.
+  if (!e->used_style->is_placeholder()) e->used_style = style::placeholder();
+  if (!e->computed_style->is_placeholder()) e->computed_style = style::placeholder();
 }
 
 // The element children and the generated elements, which inherit the element's style.
@@ -44,7 +45,7 @@ void restyle_style_children(const element* e, element_list& out) {
 
 void element::drop_style_resources() {
   if (css_content* g = generated()) g->drop_styles();
-  theme = tool::ustring();
+  theme.clear();
   internal_flags &= ~flag::inherited_states_cached;
   box_flags &= ~marker_laid_out;
   restyle_clear_fields(this);

@@ -87,15 +87,23 @@ void markup_tokenizer::add_attribute() {
   tool::chars name = scanner.attribute_name();
   tool::wchars value = scanner.take_text();
   int32_t kept;
-  uint32_t id = attribute_ids_.find(name, kept) ? uint32_t(kept) : attribute_id_of_cstr(scanner.attribute_name_text());
-  attribute_ids_.keep(name, int32_t(id));
+  uint32_t id;
+  if (attribute_ids_.find(name, kept)) {
+    id = uint32_t(kept);
+  } else {
+    id = attribute_id_of_cstr(scanner.attribute_name_text());
+    attribute_ids_.keep(name, int32_t(id));
+  }
   // A repeated class adds its names to the first one's.
-  tool::ustring classes;
-  if (name == tool::chars("class") && attributes.try_get(id, classes) && !classes.is_empty()) {
-    classes += u' ';
-    classes += value;
-    attributes.set(id, classes);
-    return;
+  if (name == tool::chars("class")) {
+    const attribute_item* first = attributes.find(id);
+    if (first && !first->value.is_empty()) {
+      tool::ustring classes = first->value;
+      classes += u' ';
+      classes += value;
+      attributes.set(id, std::move(classes));
+      return;
+    }
   }
   attributes.set_slice(id, value);
 }

@@ -20,7 +20,7 @@ int32_t tag_lookups::id_of(tool::chars name) const {
   return id;
 }
 
-const tag_lookups::facts& tag_lookups::facts_of(int32_t id) const {
+const tag_lookups::facts& tag_lookups::learn_facts(int32_t id) const {
   if (id < 0 || id >= kept_ids) {
     uncached_ = {tag_kind(id), tag_content_model(id), true};
     return uncached_;

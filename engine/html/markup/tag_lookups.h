@@ -28,7 +28,12 @@ private:
   // Ids from here on are asked of the table every time.
   static constexpr int32_t kept_ids = 1024;
 
-  const facts& facts_of(int32_t id) const;
+  // Kept facts are read in place; the first question of an id asks the table.
+  const facts& facts_of(int32_t id) const {
+    if (id >= 0 && size_t(id) < by_id_.length() && by_id_[size_t(id)].known) return by_id_[size_t(id)];
+    return learn_facts(id);
+  }
+  const facts& learn_facts(int32_t id) const;
 
   // Kept answers: asking is reading, whatever the cache learns meanwhile.
   // By the names in lower case.

@@ -102,10 +102,15 @@ void tree_builder::add_node(const node_handle& n) {
   if (whole_document && n->is_element()) static_cast<element*>(n.ptr())->internal_flags |= flag::from_document_markup;
   element* at = current();
   if (at == container_.ptr() && insertion_index_ != append_index)
-    container_->insert_child_at(insertion_index_++, n, view_);
+    container_->insert_child_at(insertion_index_++, n, insertion_view());
   else
-    at->append_child(n, view_);
+    at->append_child(n, insertion_view());
 }
+
+// A document of its own markup that has not been laid out yet has nothing styled or measured
+// that an insertion could make stale: its first layout takes the whole tree, so the view hears
+// of none of them.
+view* tree_builder::insertion_view() const { return whole_document && !document_->layout_begun ? nullptr : view_; }
 
 element_handle tree_builder::add_element(int32_t tag) {
   element_handle e(new element(uint32_t(tag)));
@@ -306,7 +311,7 @@ node_handle tree_builder::add_text_node(tool::wchars text, bool foster) {
   }
   int position = position_in(target->children, through, through->get_index());
   if (target == container_.ptr() && insertion_index_ != append_index && position < insertion_index_) ++insertion_index_;
-  target->insert_child_at(position, n, view_);
+  target->insert_child_at(position, n, insertion_view());
   return n;
 }
 

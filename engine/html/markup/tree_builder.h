@@ -104,6 +104,8 @@ private:
   int32_t innermost_open(int32_t tag) const;
   // Adds a node below the current element (at the insertion index when that is the container).
   void add_node(const node_handle& n);
+  // The view to tell of an insertion; null while it has nothing to update.
+  view* insertion_view() const;
   element_handle add_element(int32_t tag);
   void dispatch(int kind);
 

@@ -144,9 +144,14 @@ public:
     resize(length() - 1);
     return item;
   }
-  // Inline for the empty case, which clears nothing.
+  // Plain items need no destroying: emptying is one store, as the parsers' reused buffers
+  // do at every token.
   void clear() {
-    if (length()) resize(0);
+    if constexpr (plain) {
+      if (block_) block_->length = 0;
+    } else if (length() != 0) {
+      resize(0);
+    }
   }
   // Drops the block (destroying the items) and returns to the never-allocated state.
   void release() {
@@ -298,7 +303,7 @@ void array<T>::assign(slice<T> s) {
     *this = std::move(copy);
     return;
   }
-  resize(0);
+  clear();
   if constexpr (plain) {
     // Copied whole: no item is made first only to be overwritten.
     if (s.length == 0 || (s.length > capacity() && !reallocate(s.length, 0))) return;

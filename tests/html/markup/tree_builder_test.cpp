@@ -235,6 +235,27 @@ TEST(TreeBuilder, elements_with_parse_time_effects_in_a_view) {
   EXPECT_EQ(p.tree, "style(\"a{}\") template(p(\"t\"))");
 }
 
+// A document not laid out yet hears nothing of each insertion, only the one update for the
+// whole document; once its layout has begun, each insertion is told as an edit is.
+TEST(TreeBuilder, the_view_hears_of_insertions_only_once_layout_has_begun) {
+  for (bool laid_out : {false, true}) {
+    tool::handle<dom_test::recording_view> v(new dom_test::recording_view());
+    tool::handle<html::document> doc(new html::document(u"http://x/page.htm", html::tag::id_html));
+    doc->attach_view(v.ptr());
+    doc->layout_begun = laid_out;
+    std::string markup = "<div id=a><p id=b>x</p><table><tr><td>y</table></div>";
+    html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size()), "http://x/page.htm",
+                     false);
+    html::parse_document(v.ptr(), in, doc.ptr());
+    EXPECT_EQ(dom_test::describe_children(doc.ptr()), "div#a(p#b(\"x\") table(tbody(tr(td(\"y\")))))");
+    std::string log = v->take();
+    if (laid_out)
+      EXPECT_NE(log.find("update p#b 5; refresh p#b 1"), std::string::npos) << log;
+    else
+      EXPECT_EQ(log, "update html 5") << log;
+  }
+}
+
 TEST(TreeBuilder, selection_marks_give_the_start_and_end_positions) {
   html::init_name_registries(true);
   std::string markup = "<p>a\xC2\x86" "bc\xC2\x87" "d</p>\xC2\x86<i>x</i>";

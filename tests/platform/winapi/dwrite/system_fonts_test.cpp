@@ -1,8 +1,13 @@
 // The system collection under the tests' fontconfig configuration: exactly its families in
 // name order, names found with letter case ignored and through the metric aliases, the
 // nearest face for a weight, stretch and style (with simulations where a face is missing),
-// and the characters a face maps; and the system's own configuration, loaded as the engine
-// loads it, against fontconfig's loader.
+// and the characters a face maps; the fonts read on a thread of their own (first questions
+// from several threads at once, a program that ends before asking any); and the system's own
+// configuration, loaded as the engine loads it, against fontconfig's loader.
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "platform/winapi/dwrite/dwrite_fixture.h"
@@ -142,6 +147,45 @@ TEST(SystemFonts, FamilyNamesByLocale) {
   EXPECT_EQ(names->GetString(at, small, 4), E_NOT_SUFFICIENT_BUFFER);
   EXPECT_EQ(names->FindLocaleName(u"xx-yy", &at, &exists), S_OK);
   EXPECT_FALSE(exists);
+}
+
+// In a fresh process: threads that ask their first questions at once all get the whole
+// collection; 0 when they do.
+int first_questions_at_once() {
+  auto fonts = system_fonts();
+  UINT32 counts[4] = {}, arial[4] = {};
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 4; ++i)
+    askers.emplace_back([&, i] {
+      BOOL exists = FALSE;
+      fonts->FindFamilyName(u"Arial", &arial[i], &exists);
+      counts[i] = fonts->GetFontFamilyCount();
+    });
+  for (std::thread& t : askers) t.join();
+  for (int i = 0; i < 4; ++i)
+    if (counts[i] != 9 || arial[i] != arial[0] || arial[i] == UINT32(-1)) return 1 + i;
+  return 0;
+}
+
+size_t thread_count() {
+  return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
+
+size_t threads_before_reading = 0;
+
+// In a fresh process that ends while its fonts are read: the reader is gone by the time the
+// exit handlers registered before it run.
+[[noreturn]] void exit_while_reading() {
+  threads_before_reading = thread_count();
+  std::atexit([] { std::_Exit(thread_count() == threads_before_reading ? 0 : 1); });
+  factory();
+  std::exit(2);
+}
+
+TEST(SystemFonts, AreReadAheadOfTheFirstQuestion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(first_questions_at_once()), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(exit_while_reading(), testing::ExitedWithCode(0), "");
 }
 
 TEST(SystemFontConfiguration, SubstitutesAndMatchesAsFontconfigsOwnLoader) {

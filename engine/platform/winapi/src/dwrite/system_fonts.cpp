@@ -1,4 +1,4 @@
-// The system collection: every OpenType face fontconfig lists, grouped into families by their
+// The system's fonts: every OpenType face fontconfig lists, grouped into families by their
 // first family name, families in name order and faces by weight, stretch and style so that
 // indexes do not depend on the order of the font folders. Names no family has are looked up
 // through fontconfig's substitutions: a family it binds strongly to the name (the metric
@@ -15,7 +15,7 @@
 
 #include "base/text.h"
 #include "dwrite/font_records.h"
-#include "dwrite/harfbuzz_calls.h"
+#include "dwrite/system_font_set.h"
 
 namespace winapi::dwrite {
 namespace {
@@ -168,6 +168,23 @@ std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
   return known->emplace(name, std::move(found)).first->second;
 }
 
+// The family the configuration matches to "sans-serif"; empty when it matches none.
+std::u16string sans_family_of(FcConfig* config) {
+  FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  if (!wanted) return {};
+  FcConfigSubstitute(config, wanted, FcMatchPattern);
+  FcDefaultSubstitute(wanted);
+  FcResult result;
+  FcPattern* match = FcFontMatch(config, wanted, &result);
+  FcPatternDestroy(wanted);
+  std::u16string family;
+  FcChar8* name;
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+    family = to_utf16(reinterpret_cast<const char*>(name));
+  if (match) FcPatternDestroy(match);
+  return family;
+}
+
 }  // namespace
 
 // fontconfig's own loader also parses every rule file of the template folder for the
@@ -190,31 +207,12 @@ void use_font_configuration(const std::string& file) {
   if (!configuration) configuration_file() = file;
 }
 
-IDWriteFontCollection* system_collection() {
-  if (!harfbuzz_loaded()) return nullptr;
-  static IDWriteFontCollection* collection = [] {
-    FcConfig* config = font_configuration();
-    return config ? create_collection(list_families(config), strong_substitutes) : nullptr;
-  }();
-  return com::ref<IDWriteFontCollection>(collection).copy();
-}
-
-std::u16string sans_family() {
+system_font_set read_system_font_set() {
+  system_font_set set;
   FcConfig* config = font_configuration();
-  if (!config) return {};
-  FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-  if (!wanted) return {};
-  FcConfigSubstitute(config, wanted, FcMatchPattern);
-  FcDefaultSubstitute(wanted);
-  FcResult result;
-  FcPattern* match = FcFontMatch(config, wanted, &result);
-  FcPatternDestroy(wanted);
-  std::u16string family;
-  FcChar8* name;
-  if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
-    family = to_utf16(reinterpret_cast<const char*>(name));
-  if (match) FcPatternDestroy(match);
-  return family;
+  set.collection = create_collection(config ? list_families(config) : family_list(), strong_substitutes);
+  if (config) set.sans = sans_family_of(config);
+  return set;
 }
 
 }  // namespace winapi::dwrite

@@ -18,8 +18,12 @@ FcConfig* load_system_configuration();
 // before the system collection is first built (tests set it at start-up).
 void use_font_configuration(const std::string& file);
 
-// The process's system collection, built once; a new reference, or null when fontconfig
-// cannot start or HarfBuzz cannot be loaded.
+// Starts reading the system's fonts on a thread of their own, once for the process.
+void start_reading_system_fonts();
+
+// The process's system collection, a new reference, or null when HarfBuzz cannot be loaded. It
+// is handed out at once; its first question waits for the system's fonts, and it holds no
+// families when fontconfig cannot start.
 IDWriteFontCollection* system_collection();
 
 // The family fontconfig's configuration matches to "sans-serif": the system's interface font.

@@ -1,0 +1,103 @@
+// The system collection as factories hand it out, and the interface font. Both answer from the
+// system's fonts, which are read on a thread of their own from the first factory on: fontconfig
+// parses its configuration while the program goes on with work that needs no fonts (creating
+// its first window, reading and parsing a document). The first question about a font waits for
+// that reading; a program that ends before asking waits for it at exit, so that nothing is torn
+// down under the reader.
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "com/object.h"
+#include "com/ref.h"
+#include "dwrite/harfbuzz_calls.h"
+#include "dwrite/system_font_set.h"
+#include "dwrite/system_fonts.h"
+
+namespace winapi::dwrite {
+namespace {
+
+// Never destroyed, so that a question asked during the program's exit still finds the fonts.
+class system_font_reading {
+ public:
+  void start() {
+    std::lock_guard<std::mutex> guard(thread_lock_);
+    if (started_ || ready_.load(std::memory_order_acquire)) return;
+    started_ = true;
+    try {
+      reader_ = std::thread([this] { read(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the first question reads them itself.
+    }
+  }
+
+  // Waits for the reader when it is at work, reads on this thread when it never started.
+  const system_font_set& fonts() {
+    if (!ready_.load(std::memory_order_acquire)) {
+      read();
+      join();
+      ready_.store(true, std::memory_order_release);
+    }
+    return fonts_;
+  }
+
+  void join() {
+    std::lock_guard<std::mutex> guard(thread_lock_);
+    if (reader_.joinable()) reader_.join();
+  }
+
+ private:
+  void read() {
+    std::call_once(read_once_, [this] { fonts_ = read_system_font_set(); });
+  }
+
+  std::once_flag read_once_;
+  system_font_set fonts_;
+  std::atomic<bool> ready_{false};
+  std::mutex thread_lock_;
+  std::thread reader_;
+  bool started_ = false;
+};
+
+system_font_reading& reading() {
+  static auto* state = new system_font_reading;
+  return *state;
+}
+
+// Made before the reader starts, so destroyed after everything made later, the reader's own
+// work included.
+struct reader_joined_at_exit {
+  ~reader_joined_at_exit() { reading().join(); }
+};
+
+IDWriteFontCollection* read_collection() { return reading().fonts().collection; }
+
+class system_collection_object final : public com::object<IDWriteFontCollection, IID_IDWriteFontCollection> {
+ public:
+  UINT32 STDMETHODCALLTYPE GetFontFamilyCount() override { return read_collection()->GetFontFamilyCount(); }
+  HRESULT STDMETHODCALLTYPE GetFontFamily(UINT32 index, IDWriteFontFamily** family) override {
+    return read_collection()->GetFontFamily(index, family);
+  }
+  HRESULT STDMETHODCALLTYPE FindFamilyName(const WCHAR* name, UINT32* index, BOOL* exists) override {
+    return read_collection()->FindFamilyName(name, index, exists);
+  }
+};
+
+}  // namespace
+
+void start_reading_system_fonts() {
+  static reader_joined_at_exit joiner;
+  reading().start();
+}
+
+IDWriteFontCollection* system_collection() {
+  if (!harfbuzz_loaded()) return nullptr;
+  start_reading_system_fonts();
+  static IDWriteFontCollection* collection = new system_collection_object;
+  return com::ref<IDWriteFontCollection>(collection).copy();
+}
+
+std::u16string sans_family() { return reading().fonts().sans; }
+
+}  // namespace winapi::dwrite
