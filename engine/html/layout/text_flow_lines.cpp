@@ -56,11 +56,16 @@ bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, uint32_t n, float
   for (;;) {
     const uint16_t first = walk.cluster_map[p];
     uint32_t q = p + 1;
-    while (q < end && walk.cluster_map[q] == first) ++q;
-    if (q >= end) break;
-    const uint32_t to = std::min(base + walk.cluster_map[q], walk.advance_count);
     float w = 0;
-    for (uint32_t g = base + first; g < to; ++g) w += walk.advances[g];
+    if (q < end && walk.cluster_map[q] == first + 1) {
+      // The common cluster: one unit with one glyph.
+      if (base + first < walk.advance_count) w += walk.advances[base + first];
+    } else {
+      while (q < end && walk.cluster_map[q] == first) ++q;
+      if (q >= end) break;
+      const uint32_t to = std::min(base + walk.cluster_map[q], walk.advance_count);
+      for (uint32_t g = base + first; g < to; ++g) w += walk.advances[g];
+    }
     if (walk.is_breakable_space(p)) {
       if (walk.text[p] == u'\t') break;
       s.pending += w;
