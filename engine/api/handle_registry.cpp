@@ -5,8 +5,8 @@
 #include "api/handle_registry.h"
 
 #include <uv.h>
+#include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "tool/startup.h"
@@ -36,7 +36,9 @@ void unregister_dying(uint64_t word) {
 
 }  // namespace
 
-handle_registry::~handle_registry() { std::free(slots_); }
+handle_registry::~handle_registry() {
+  if (slots_) VirtualFree(slots_, 0, MEM_RELEASE);
+}
 
 handle_registry& handle_registry::instance() { return process_table.get(); }
 bool handle_registry::has_instance() { return process_table.is_built(); }
@@ -45,7 +47,9 @@ void handle_registry::allocate() {
   tool::auto_lock guard(lock_);
   if (initialised_ && !shutting_down_) return;
   if (!slots_) {
-    slots_ = static_cast<slot*>(std::calloc(slot_count, sizeof(slot)));
+    // Zeroed pages from the system, each mapped when a slot on it is first used, rather than
+    // the whole table cleared at start-up.
+    slots_ = static_cast<slot*>(VirtualAlloc(nullptr, slot_count * sizeof(slot), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     if (!slots_) return;
   } else {
     std::memset(static_cast<void*>(slots_), 0, slot_count * sizeof(slot));

@@ -3,7 +3,6 @@
 #include "display/backing_image.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "display/display.h"
@@ -21,14 +20,14 @@ void copy_rows(const uint8_t* from, int from_stride, uint8_t* to, int to_stride,
   for (int y = 0; y < rows; ++y) std::memcpy(to + size_t(y) * to_stride, from + size_t(y) * from_stride, size_t(bytes));
 }
 
-// The rows copied whole, then each pixel's alpha (the high byte of its 32-bit value) made
-// opaque: a byte store a pixel, where a copy a pixel costs two calls in an unoptimised build.
+// Each pixel made opaque (the high byte of its 32-bit value) as it is copied, in one pass that
+// the compiler turns into a few vector operations for every four pixels. Rows of 32-bit pixels
+// are 4-byte aligned.
 void copy_rows_opaque(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int pixels, int rows) {
-  constexpr size_t alpha = std::endian::native == std::endian::little ? 3 : 0;
-  copy_rows(from, from_stride, to, to_stride, pixels * 4, rows);
   for (int y = 0; y < rows; ++y) {
-    uint8_t* target = to + size_t(y) * to_stride + alpha;
-    for (int x = 0; x < pixels; ++x) target[size_t(x) * 4] = 0xFF;
+    auto* source = reinterpret_cast<const uint32_t*>(from + size_t(y) * from_stride);
+    auto* target = reinterpret_cast<uint32_t*>(to + size_t(y) * to_stride);
+    for (int x = 0; x < pixels; ++x) target[x] = source[x] | 0xFF000000u;
   }
 }
 

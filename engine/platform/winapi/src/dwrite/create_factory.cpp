@@ -4,6 +4,7 @@
 
 #include "dwrite/factory.h"
 #include "dwrite/harfbuzz_calls.h"
+#include "dwrite/system_fonts.h"
 #include "dwrite_3.h"
 
 namespace winapi::dwrite {
@@ -21,7 +22,11 @@ HRESULT WINAPI DWriteCreateFactory(DWRITE_FACTORY_TYPE type, REFIID interface_id
   if (!factory) return E_INVALIDARG;
   *factory = nullptr;
   if (type != DWRITE_FACTORY_TYPE_SHARED && type != DWRITE_FACTORY_TYPE_ISOLATED) return E_INVALIDARG;
-  if (winapi::dwrite::creation_fails || !winapi::dwrite::harfbuzz_loaded()) return E_FAIL;
+  if (winapi::dwrite::creation_fails) return E_FAIL;
+  // The system collection is the first thing a program asks of its factory: fontconfig reads
+  // the system's fonts while HarfBuzz loads.
+  winapi::dwrite::start_reading_system_fonts();
+  if (!winapi::dwrite::harfbuzz_loaded()) return E_FAIL;
   IDWriteFactory* made = winapi::dwrite::create_factory(type);
   HRESULT hr = made->QueryInterface(interface_id, reinterpret_cast<void**>(factory));
   made->Release();

@@ -115,9 +115,7 @@ class factory_object final : public com::object<IDWriteFactory4, IID_IDWriteFact
 
 }  // namespace
 
-// The system collection is the first thing a program asks of its factory.
 IDWriteFactory* create_factory(DWRITE_FACTORY_TYPE type) {
-  start_reading_system_fonts();
   if (type == DWRITE_FACTORY_TYPE_ISOLATED) return new factory_object;
   static IDWriteFactory* shared = new factory_object;
   return com::ref<IDWriteFactory>(shared).copy();
