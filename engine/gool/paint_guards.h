@@ -48,6 +48,9 @@ private:
   bool text_switched_ = false;
 };
 
+// The visible area under a transform, which maps the graphics' own area away: it culls nothing.
+inline rect unculled_area() { return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2}; }
+
 // Adds one outline to the innermost clip guard, or to the graphics when none is open.
 void count_outline(graphics* g);
 

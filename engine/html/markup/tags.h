@@ -61,6 +61,7 @@ enum : int32_t {
   id_dd = 47,
   id_dt = 48,
   id_li = 49,
+  id_a = 60,
   id_html = 66,
   id_body = 67,
   id_head = 68,

@@ -188,6 +188,7 @@ void tree_builder::on_start_tag(int32_t tag, attribute_list& attributes, bool se
   start_mark_ = start_mark;
   end_mark_ = end_mark;
   int32_t kind = tokenizer_.tags.kind_of(tag);
+  if (tag == tag::id_a) drop_reopened(tag);
   if (!reopen_.is_empty() && (kind == tag::kind_replaced || kind == tag::kind_inline))
     reopen();
   else
@@ -262,6 +263,11 @@ void tree_builder::on_end_tag(int32_t tag, bool start_mark, bool end_mark) {
       break;
     }
   }
+}
+
+void tree_builder::drop_reopened(int32_t tag) {
+  for (size_t i = reopen_.length(); i-- > 0;)
+    if (int32_t(reopen_[i]->tag_id()) == tag) reopen_.remove(i);
 }
 
 void tree_builder::on_text(tool::wchars text, int32_t start_offset, int32_t end_offset) {

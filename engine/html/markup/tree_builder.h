@@ -112,6 +112,8 @@ private:
   // Re-opening inline elements that an end tag closed implicitly.
   bool push_reopen(element* e);
   void reopen();
+  // Takes every element of the tag off the reopen list.
+  void drop_reopened(int32_t tag);
 
   // Nesting (tree_builder_nesting.cpp).
   void imply_table_structure(int32_t kind);

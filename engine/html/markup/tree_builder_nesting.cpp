@@ -1,6 +1,6 @@
 // What a start tag implies about the elements open around it: the table structure a row group,
 // row or cell needs, and the elements it closes (a paragraph before a block, a list item before
-// the next, a cell before the next ...).
+// the next, a cell before the next, a link before the next ...).
 #include "html/dom/document.h"
 #include "html/markup/istream.h"
 #include "html/markup/tags.h"
@@ -88,6 +88,9 @@ bool tree_builder::nesting_allows(int32_t tag, int32_t kind) {
     case tag::id_tbody:
     case tag::id_thead:
     case tag::id_tfoot: return !close_if_open({tag::id_table}, {tag::id_thead, tag::id_tbody, tag::id_tfoot}, tag);
+    // Links do not nest: a link that was never closed ends where the next begins (within
+    // its table cell), and one that an end tag closed is not re-opened around it.
+    case tag::id_a: close_if_open({tag::id_td, tag::id_th}, {tag::id_a}, tag); return true;
     case tag::id_body: return !close_if_open({tag::id_html}, {tag::id_body}, tag);
     case tag::id_head: return !close_if_open({tag::id_html}, {tag::id_head}, tag);
     default:

@@ -149,7 +149,7 @@ void element::draw(view* v, gool::graphics* gx, gool::point origin, bool hooks) 
   gool::state_guard state(gx);
   gx->multiply_transform(m);
   // The visible area is kept untransformed: under a transform it culls nothing.
-  gool::rect visible = std::exchange(gx->clip_box, gool::rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2});
+  gool::rect visible = std::exchange(gx->clip_box, gool::unculled_area());
   with_layers();
   gx->clip_box = visible;
 }

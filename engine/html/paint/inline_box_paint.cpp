@@ -83,7 +83,10 @@ void text_painter::draw_inline_box(const tflow::inline_box& box, const tflow::te
   if (!ends) widths[box_right] = 0;
   int ascent = 0, descent = 0, x_height = 0;
   sample->font->metrics(ascent, descent, x_height, sample->font->size);
-  int32_t base = origin_y + line.top + line.baseline + e->get_vertical_align_offset(v, block);
+  // The box stands where its own text does: on the line's baseline, or at the line's top,
+  // middle or bottom for those alignments.
+  int32_t valign = s->vertical_align > 0 ? s->vertical_align : 0;
+  int32_t base = origin_y + line.top + baseline_in_line(valign, line, ascent, descent, e);
   int32_t top = base - ascent - paint_pixels(v, e, s->padding[box_top], reference, false) - widths[box_top];
   int32_t bottom = base + descent + paint_pixels(v, e, s->padding[box_bottom], reference, false) + widths[box_bottom];
   gool::rect r{origin_x + int32_t(std::floor(left)), top, origin_x + int32_t(std::ceil(right)), bottom};

@@ -138,26 +138,28 @@ bool text_painter::take_run_style(const tflow::line_item& item, element* run_ele
   return true;
 }
 
+int32_t text_painter::baseline_in_line(int32_t valign, const tflow::text_line& line, int ascent, int descent,
+                                       element* run_element) {
+  switch (valign) {
+    case tv_top:
+    case tv_text_top: return ascent;
+    case tv_middle:
+    case tv_text_middle: return ascent + (line.height - descent - ascent) / 2;
+    case tv_bottom:
+    case tv_text_bottom: return line.height - descent;
+    default:
+      if (run_element && run_element != block) return line.baseline + run_element->get_vertical_align_offset(v, block);
+      return line.baseline;
+  }
+}
+
 int32_t text_painter::item_baseline(const tflow::line_item& item, element* run_element) {
   size_t li = size_t(std::max(item.line, 0));
   if (li >= flow.lines.length()) return origin_y;
   const tflow::text_line& line = flow.lines[li];
   int ascent = 0, descent = 0;
   text_paint_metrics(item, ascent, descent);
-  int32_t y = 0;
-  switch (item.valign) {
-    case tv_top:
-    case tv_text_top: y = ascent; break;
-    case tv_middle:
-    case tv_text_middle: y = ascent + (line.height - descent - ascent) / 2; break;
-    case tv_bottom:
-    case tv_text_bottom: y = line.height - descent; break;
-    default:
-      y = line.baseline;
-      if (run_element && run_element != block) y += run_element->get_vertical_align_offset(v, block);
-      break;
-  }
-  baseline = origin_y + line.top + y;
+  baseline = origin_y + line.top + baseline_in_line(item.valign, line, ascent, descent, run_element);
   return baseline;
 }
 

@@ -93,6 +93,8 @@ private:
   // Sets run_style, the text colour and the run background for the item; false when the
   // item has no style to draw with.
   bool take_run_style(const tflow::line_item& item, element* run_element);
+  // Where a run of that vertical alignment and font puts its baseline, below its line's top.
+  int32_t baseline_in_line(int32_t valign, const tflow::text_line& line, int ascent, int descent, element* run_element);
   // The baseline of the item in the graphics, from its line and vertical alignment.
   int32_t item_baseline(const tflow::line_item& item, element* run_element);
   void draw_inline_element(const tflow::line_item& item, element* e, float x);

@@ -41,6 +41,11 @@ TEST(TreeBuilder, implied_closings) {
       {"<p>a<span>b</span><style>s</style>c", "p(\"a\" span(\"b\") style(\"s\") \"c\")"},
       {"<div><p>a</div>b", "div(p(\"a\")) \"b\""},
       {"<b>bold<div>block</div>more</b>", "b(\"bold\" div(\"block\") \"more\")"},
+      // Links do not nest: one left open ends at the next, also one an end tag closed.
+      {"<a>x<a>y</a>z", "a(\"x\") a(\"y\") \"z\""},
+      {"<ul><li><a>x</li><li> <a>y</a><ul><li>z</ul></ul>", "ul(li(a(\"x\")) li(\" \" a(\"y\") ul(li(\"z\"))))"},
+      {"<a><b>x<a>y", "a(b(\"x\")) a(b(\"y\"))"},
+      {"<a>x<table><tr><td><a>y</table>", "a(\"x\" table(tbody(tr(td(a(\"y\"))))))"},
   });
 }
 

@@ -101,6 +101,28 @@ TEST_F(TextPaint, InlineBoxesTakeTheirBordersAndHorizontalPadding) {
   EXPECT_EQ(ink(rtl_padded.ptr(), greyish).left, ink(rtl_plain.ptr(), greyish).left);
 }
 
+TEST_F(TextPaint, InlineBoxesStandWithTheirVerticallyAlignedText) {
+  ASSERT_NE(app(), nullptr);
+  // A line of 60 px text: the aligned span's text goes to its top, middle or bottom, and its box with it.
+  struct box_case {
+    const char* align;
+    int text_top_min, text_bottom_max;
+  } cases[] = {{"top", 0, 30}, {"middle", 20, 50}, {"bottom", 40, 72}};
+  for (const box_case& c : cases) {
+    auto b = page(std::string("<p id=p>ab<span style='vertical-align:") + c.align +
+                      ";border:2px solid blue'>cd</span><span style='font-size:60px'>X</span></p>",
+                  240, 90);
+    ink_box box = ink(b.ptr(), bluish);
+    ASSERT_FALSE(box.empty()) << c.align;
+    ink_box text = ink(b.ptr(), greyish, {box.left + 3, 0, box.right - 3, 90});
+    ASSERT_FALSE(text.empty()) << c.align;
+    EXPECT_GE(text.top, c.text_top_min) << c.align;
+    EXPECT_LE(text.bottom, c.text_bottom_max) << c.align;
+    EXPECT_LE(box.top, text.top) << c.align << ": the box holds its text";
+    EXPECT_GE(box.bottom, text.bottom) << c.align << ": the box holds its text";
+  }
+}
+
 TEST_F(TextPaint, OpacityFadesInlineElements) {
   ASSERT_NE(app(), nullptr);
   auto b = page("<p id=p>ab<a style='opacity:0.5;background:#00f'>cd<b style='border:2px solid #00f'>e</b></a>f</p>");

@@ -92,6 +92,9 @@ void draw_svg_viewport(const svg_root_data& d, view* v, element& drawn, gool::gr
     gool::clip_guard clip(gx, {origin.x, origin.y, origin.x + box.width, origin.y + box.height}, true, 255);
     m.multiply({1, 0, 0, 1, float(origin.x), float(origin.y)});
     gx->multiply_transform(m);
+    // The visible area is in the box's coordinates, not in user units: under the viewbox
+    // mapping it culls nothing (the clip guard puts it back), or text would be left out.
+    gx->clip_box = gool::unculled_area();
     bool antialiasing = gx->set_antialiasing(true);
     if (root != &drawn && block_svg_element::data_of(drawn)) draw_svg_geometry(v, drawn, gx);
     else draw_svg_children(v, gx, drawn);

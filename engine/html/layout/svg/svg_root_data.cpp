@@ -1,5 +1,5 @@
 // The SVG root's record: its size from "width" and "height" (or the computed sizes, else
-// 100 by 100), kept in device-independent units when the view scales; its viewbox and
+// the viewbox's size or proportions, else 100 by 100), kept in device-independent units when the view scales; its viewbox and
 // preserveAspectRatio; the matrix that maps user space onto the root's box; and the record of
 // an image showing one element of its document.
 #include "html/dom/svg_root_data.h"
@@ -59,6 +59,18 @@ bool svg_apply_viewbox(svg_root_data& d, const element& viewbox_owner, const ele
   return true;
 }
 
+// A side that neither the attribute nor the style gives follows the viewbox: both sides
+// missing take its size (user units are CSS pixels), one missing keeps its proportions, so
+// that a drawing sized by its viewbox alone is not squeezed into the default square.
+void svg_size_from_viewbox(svg_root_data& d) {
+  if (!(d.viewbox_width > 0) || !(d.viewbox_height > 0) || !std::isfinite(d.viewbox_width) || !std::isfinite(d.viewbox_height))
+    return;
+  if (d.width > 0 && d.height > 0) return;
+  if (d.width > 0) d.height = d.width * d.viewbox_height / d.viewbox_width;
+  else if (d.height > 0) d.width = d.height * d.viewbox_width / d.viewbox_height;
+  else d.width = d.viewbox_width, d.height = d.viewbox_height;
+}
+
 int32_t svg_whole(float v) { return int32_t(tool::saturate_to(v, -layout_length_max, layout_length_max)); }
 
 }  // namespace
@@ -101,9 +113,13 @@ void svg_root_data::update(view* v, element& root) {
     laid_out_style = const_cast<style*>(s);
     gool::pointf size = svg_provider(v).to_dips_f({svg_root_length(v, root, attribute::id_width, s->width, true),
                                                    svg_root_length(v, root, attribute::id_height, s->height, false)});
-    width = size.x > 0 && std::isfinite(size.x) ? size.x : svg_default_size;
-    height = size.y > 0 && std::isfinite(size.y) ? size.y : svg_default_size;
-    if (!svg_apply_viewbox(*this, root, root)) {
+    width = size.x > 0 && std::isfinite(size.x) ? size.x : 0;
+    height = size.y > 0 && std::isfinite(size.y) ? size.y : 0;
+    bool has_viewbox = svg_apply_viewbox(*this, root, root);
+    if (has_viewbox) svg_size_from_viewbox(*this);
+    if (!(width > 0)) width = svg_default_size;
+    if (!(height > 0)) height = svg_default_size;
+    if (!has_viewbox) {
       viewbox_width = width;
       viewbox_height = height;
     }

@@ -1,6 +1,6 @@
 // Inline SVG in pixels: each shape, path commands, fill rules, groups with transforms and
-// opacity, "use", "switch", masks left undrawn, strokes and gradients, drawn by the page and
-// probed at points.
+// opacity, "use", "switch", masks left undrawn, strokes, gradients and text, drawn by the page
+// and probed at points.
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +23,8 @@ TEST_F(SvgDraw, ShapesAndStructure) {
        {{20, 20, red}, {5, 5, white}, {45, 20, white}}},
       {"viewbox scales user space", svg("width=100 height=50 viewBox='0 0 10 5'", "<rect x=1 y=1 width=2 height=2 fill=blue />"),
        {{15, 15, blue}, {35, 35, white}}},
+      {"a viewbox alone sizes the picture", svg("viewBox='0 0 50 25'", "<rect width=50 height=25 fill=blue />"),
+       {{45, 20, blue}, {55, 20, white}, {45, 30, white}}},
       {"viewbox centres a narrow picture", svg("width=100 height=50 viewBox='0 0 10 10'", "<rect width=10 height=10 fill=blue />"),
        {{50, 25, blue}, {20, 25, white}, {80, 25, white}}},
       {"relative h and v move the point", svg("width=100 height=100", "<path d='M10 10 h30 v30 h-30 z' fill=lime />"),
@@ -67,6 +69,17 @@ TEST_F(SvgDraw, ShapesAndStructure) {
       EXPECT_TRUE(near(at(b.ptr(), p.x, p.y), p.color, 24))
           << c.name << " at " << p.x << "," << p.y << ": " << std::hex << at(b.ptr(), p.x, p.y);
   }
+}
+
+TEST_F(SvgDraw, TextIsDrawnWhereverThePictureStands) {
+  ASSERT_NE(app(), nullptr);
+  // Text near the top of a picture that stands below the surface's top, in a scaled viewbox.
+  auto b = page("<div style='height:60px'></div>" +
+                svg("width=100 height=60 viewBox='0 0 50 30'", "<text x=2 y=12 style='font:10px DejaVu Sans;color:red'>MM</text>"));
+  int red_ink = 0;
+  for (int y = 60; y < 120; ++y)
+    for (int x = 0; x < 100; ++x) red_ink += near(at(b.ptr(), x, y), red, 90) ? 1 : 0;
+  EXPECT_GT(red_ink, 20);
 }
 
 TEST_F(SvgDraw, GradientsSpanTheShapesOwnBounds) {

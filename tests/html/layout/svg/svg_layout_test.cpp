@@ -1,4 +1,4 @@
-// SVG roots laid out and hit: replaced sizes from attributes, CSS and the default (box-tree
+// SVG roots laid out and hit: replaced sizes from attributes, CSS, the viewbox and the default (box-tree
 // dumps, also at 144 DPI), the aspect and viewbox mapping, and the element under points on
 // fills, holes, transformed and nested shapes, the root's empty area and singular transforms.
 #include <gtest/gtest.h>
@@ -28,12 +28,14 @@ const char* const svg_sizes_page =
     "<p style='margin:0'>text <svg#attrs width=150 height=50></svg> and <svg#plain></svg></p>"
     "<svg#css style='display:block;width:40px;height:30px'></svg>"
     "<div style='flow:horizontal'><svg#flowed width=20 height=10><rect width=5 height=5 /></svg></div>"
+    "<div><svg#viewbox viewBox='0 0 60 20'></svg><svg#wider width=90 viewBox='0 0 60 20'></svg>"
+    "<svg#taller style='height:40px' viewBox='0 0 60 20'></svg></div>"
     "</body>";
 
 TEST(SvgLayout, ReplacedSizes) {
-  EXPECT_EQ(box_tree::compare_with_file("svg_sizes", layout_test::lay_out(svg_sizes_page, 400, 300).dump), "");
+  EXPECT_EQ(box_tree::compare_with_file("svg_sizes", layout_test::lay_out(svg_sizes_page, 400, 420).dump), "");
   image_test::screen_resolution dpi(144);
-  EXPECT_EQ(box_tree::compare_with_file("svg_sizes_144dpi", layout_test::lay_out(svg_sizes_page, 400, 300).dump), "");
+  EXPECT_EQ(box_tree::compare_with_file("svg_sizes_144dpi", layout_test::lay_out(svg_sizes_page, 400, 420).dump), "");
 }
 
 TEST(SvgLayout, AspectAndViewboxMapping) {

@@ -117,6 +117,28 @@ TEST(Bitmaps, DrawImageOfABitmapAtAnOffset) {
   expect_pixels(t, {{3, 3, red}, {4, 4, white}, {0, 0, green}, {0, 1, white}, {1, 0, 0}});
 }
 
+TEST(Bitmaps, DrawnInTheTransformSetNotTheOneTheLastStrokeUsed) {
+  // A stroke under a translation, then the bitmap and the image drawn untransformed: each
+  // shows its own rows where it is drawn, not a row stretched from an edge.
+  dib_target t(8, 8);
+  auto b = quad(t.target.get());
+  auto pen = t.brush(blue);
+  EXPECT_EQ(t.draw([&](ID2D1RenderTarget* rt) {
+              D2D1_MATRIX_3X2_F down{1, 0, 0, 1, 0, 50};
+              rt->SetTransform(&down);
+              rt->DrawLine({0, 0}, {8, 0}, pen.get(), 1);
+              D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
+              rt->SetTransform(&identity);
+              rt->DrawBitmap(b.get(), D2D1_RECT_F{0, 0, 4, 4}, 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
+              rt->SetTransform(&down);
+              rt->DrawLine({0, 0}, {8, 0}, pen.get(), 1);
+              rt->SetTransform(&identity);
+              t.context->DrawImage(b.get(), D2D1_POINT_2F{5, 5});
+            }),
+            S_OK);
+  expect_pixels(t, {{1, 1, red}, {1, 3, blue}, {3, 3, white}, {5, 5, red}, {5, 6, blue}, {6, 6, white}});
+}
+
 TEST(Bitmaps, ATargetCannotDrawItsOwnBitmap) {
   dib_target t(4, 4);
   ptr<ID2D1BitmapRenderTarget> offscreen;

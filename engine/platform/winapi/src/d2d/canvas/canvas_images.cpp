@@ -58,6 +58,9 @@ void canvas::draw_bitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destination, fl
                         affine::translation(dest.left, dest.top);
   affine m = part_to_user * to_device();
   if (!m.invertible()) return;
+  // Pattern matrices here map device space: the matrix a stroke or a glyph run left behind
+  // would move the picture.
+  cairo_identity_matrix(cr_);
   cairo_surface_t* part = cairo_surface_create_for_rectangle(b->surface(), pl, pt, pr - pl, pb - pt);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
   affine back = m.inverse();
@@ -86,7 +89,8 @@ void canvas::draw_image(ID2D1Image* image, const D2D1_POINT_2F* offset, const D2
   affine image_to_user = affine::translation(at.x - corner.x, at.y - corner.y);
   affine m = image_to_user * to_device();
   if (!m.invertible()) return;
-  // The part of the image the clip lets through.
+  // The part of the image the clip lets through, in device space as the pattern's matrix.
+  cairo_identity_matrix(cr_);
   double x1, y1, x2, y2;
   cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
   affine back = m.inverse();
