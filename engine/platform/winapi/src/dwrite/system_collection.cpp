@@ -1,9 +1,8 @@
-// The system collection as factories hand it out, and the interface font. Both answer from the
-// system's fonts, which are read on a thread of their own from the first factory on: fontconfig
-// parses its configuration while the program goes on with work that needs no fonts (creating
-// its first window, reading and parsing a document). The first question about a font waits for
-// that reading; a program that ends before asking waits for it at exit, so that nothing is torn
-// down under the reader.
+// The system collection as factories hand it out. Its fonts are read on a thread of their own
+// from the first factory on: fontconfig parses its configuration and lists the fonts while the
+// program goes on with work that needs no fonts (creating its first window, reading and parsing
+// a document). The collection's first question waits for that reading; a program that ends
+// before asking waits for it at exit, so that nothing is torn down under the reader.
 #include <atomic>
 #include <mutex>
 #include <system_error>
@@ -12,7 +11,6 @@
 #include "com/object.h"
 #include "com/ref.h"
 #include "dwrite/harfbuzz_calls.h"
-#include "dwrite/system_font_set.h"
 #include "dwrite/system_fonts.h"
 
 namespace winapi::dwrite {
@@ -26,20 +24,24 @@ class system_font_reading {
     if (started_ || ready_.load(std::memory_order_acquire)) return;
     started_ = true;
     try {
-      reader_ = std::thread([this] { read(); });
+      // The interface font too, unless the first styled text has asked for it meanwhile.
+      reader_ = std::thread([this] {
+        read();
+        sans_family();
+      });
     } catch (const std::system_error&) {
       // No thread to spare: the first question reads them itself.
     }
   }
 
   // Waits for the reader when it is at work, reads on this thread when it never started.
-  const system_font_set& fonts() {
+  IDWriteFontCollection* collection() {
     if (!ready_.load(std::memory_order_acquire)) {
       read();
       join();
       ready_.store(true, std::memory_order_release);
     }
-    return fonts_;
+    return collection_;
   }
 
   void join() {
@@ -49,11 +51,11 @@ class system_font_reading {
 
  private:
   void read() {
-    std::call_once(read_once_, [this] { fonts_ = read_system_font_set(); });
+    std::call_once(read_once_, [this] { collection_ = read_system_collection(); });
   }
 
   std::once_flag read_once_;
-  system_font_set fonts_;
+  IDWriteFontCollection* collection_ = nullptr;
   std::atomic<bool> ready_{false};
   std::mutex thread_lock_;
   std::thread reader_;
@@ -71,7 +73,7 @@ struct reader_joined_at_exit {
   ~reader_joined_at_exit() { reading().join(); }
 };
 
-IDWriteFontCollection* read_collection() { return reading().fonts().collection; }
+IDWriteFontCollection* read_collection() { return reading().collection(); }
 
 class system_collection_object final : public com::object<IDWriteFontCollection, IID_IDWriteFontCollection> {
  public:
@@ -97,7 +99,5 @@ IDWriteFontCollection* system_collection() {
   static IDWriteFontCollection* collection = new system_collection_object;
   return com::ref<IDWriteFontCollection>(collection).copy();
 }
-
-std::u16string sans_family() { return reading().fonts().sans; }
 
 }  // namespace winapi::dwrite

@@ -15,7 +15,6 @@
 
 #include "base/text.h"
 #include "dwrite/font_records.h"
-#include "dwrite/system_font_set.h"
 
 namespace winapi::dwrite {
 namespace {
@@ -207,12 +206,19 @@ void use_font_configuration(const std::string& file) {
   if (!configuration) configuration_file() = file;
 }
 
-system_font_set read_system_font_set() {
-  system_font_set set;
+IDWriteFontCollection* read_system_collection() {
   FcConfig* config = font_configuration();
-  set.collection = create_collection(config ? list_families(config) : family_list(), strong_substitutes);
-  if (config) set.sans = sans_family_of(config);
-  return set;
+  return create_collection(config ? list_families(config) : family_list(), strong_substitutes);
+}
+
+// Matched once, by the reader after the collection or by the first thread that asks before:
+// that one waits for the configuration, not for the collection.
+std::u16string sans_family() {
+  static const std::u16string family = [] {
+    FcConfig* config = font_configuration();
+    return config ? sans_family_of(config) : std::u16string();
+  }();
+  return family;
 }
 
 }  // namespace winapi::dwrite

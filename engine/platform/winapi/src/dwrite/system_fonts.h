@@ -21,13 +21,17 @@ void use_font_configuration(const std::string& file);
 // Starts reading the system's fonts on a thread of their own, once for the process.
 void start_reading_system_fonts();
 
+// Loads the configuration (once for the process) and makes a collection of its fonts, without
+// families when fontconfig cannot start; safe on any thread.
+IDWriteFontCollection* read_system_collection();
+
 // The process's system collection, a new reference, or null when HarfBuzz cannot be loaded. It
 // is handed out at once; its first question waits for the system's fonts, and it holds no
 // families when fontconfig cannot start.
 IDWriteFontCollection* system_collection();
 
 // The family fontconfig's configuration matches to "sans-serif": the system's interface font.
-// Empty when fontconfig cannot start.
+// Empty when fontconfig cannot start. It waits for the configuration, not for the collection.
 std::u16string sans_family();
 
 }  // namespace winapi::dwrite
