@@ -31,17 +31,19 @@ ids make_ids() {
   r.a_size = attribute_of("size"), r.a_color = attribute_of("color"), r.a_nowrap = attribute_of("nowrap");
   r.a_face = attribute_of("face"), r.a_dir = attribute_of("dir"), r.a_text = attribute_of("text");
   r.a_xlink_href = attribute_of("xlink:href"), r.a_hspace = attribute_of("hspace"), r.a_vspace = attribute_of("vspace");
-  r.a_clear = attribute_of("clear");
+  r.a_clear = attribute_of("clear"), r.a_noshade = attribute_of("noshade");
   r.a_alignment_baseline = attribute_of("alignment-baseline"), r.a_dominant_baseline = attribute_of("dominant-baseline");
   r.margin_top = property_of("margin-top"), r.margin_bottom = property_of("margin-bottom");
   r.margin_left = property_of("margin-left"), r.margin_right = property_of("margin-right");
   r.list_style_type = property_of("list-style-type");
   const char* const styles[] = {"border-top-style", "border-right-style", "border-bottom-style", "border-left-style"};
   const char* const widths[] = {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"};
+  const char* const colors[] = {"border-top-color", "border-right-color", "border-bottom-color", "border-left-color"};
   const char* const paddings[] = {"padding-top", "padding-right", "padding-bottom", "padding-left"};
   for (int i = 0; i < 4; ++i) {
     r.border_style[i] = property_of(styles[i]);
     r.border_width[i] = property_of(widths[i]);
+    r.border_color[i] = property_of(colors[i]);
     r.padding[i] = property_of(paddings[i]);
   }
   r.width = property_of("width"), r.height = property_of("height"), r.float_ = property_of("float");
@@ -51,6 +53,7 @@ ids make_ids() {
   r.color = property_of("color"), r.font_family = property_of("font-family"), r.font_size = property_of("font-size");
   r.cursor = property_of("cursor"), r.direction = property_of("direction");
   r.horizontal_align = property_of("horizontal-align"), r.clear = property_of("clear");
+  r.transform = property_of("transform");
   const char* const same_named[] = {"fill",           "fill-opacity",     "fill-rule",        "stroke",
                                     "stroke-width",   "stroke-linecap",   "stroke-linejoin",  "stroke-miterlimit",
                                     "stroke-dasharray", "stroke-dashoffset", "stroke-opacity", "stop-color",
@@ -96,6 +99,14 @@ bool read_attribute_number(tool::wchars text, attribute_number& out) {
   if (i + (out.percent ? 1 : 0) != text.length) return false;
   out.value = int32_t(negative ? -n : n);
   return true;
+}
+
+tool::wchars without_pixels_unit(tool::wchars text) {
+  size_t n = text.length;
+  if (n > 2 && tool::ascii::to_lower(text[n - 2]) == u'p' && tool::ascii::to_lower(text[n - 1]) == u'x' &&
+      tool::ascii::is_digit(text[n - 3]))
+    return text.head(n - 2);
+  return text;
 }
 
 bool read_attribute_integer(const attribute_list& a, uint32_t attribute, int32_t& out) {

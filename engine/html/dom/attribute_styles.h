@@ -44,10 +44,10 @@ constexpr size_t svg_attribute_count = 20;
 struct ids {
   uint32_t a_width, a_height, a_type, a_styleset, a_bgcolor, a_border, a_cellspacing, a_align, a_valign, a_size,
       a_color, a_nowrap, a_face, a_dir, a_text, a_xlink_href, a_alignment_baseline, a_dominant_baseline, a_hspace,
-      a_vspace, a_clear;
-  uint32_t margin_top, margin_bottom, margin_left, margin_right, list_style_type, border_style[4], border_width[4], padding[4], width, height,
+      a_vspace, a_clear, a_noshade;
+  uint32_t margin_top, margin_bottom, margin_left, margin_right, list_style_type, border_style[4], border_width[4], border_color[4], padding[4], width, height,
       float_, background_color, white_space, text_align, vertical_align, border_spacing_x, border_spacing_y, color,
-      font_family, font_size, cursor, direction, horizontal_align, clear;
+      font_family, font_size, cursor, direction, horizontal_align, clear, transform;
   svg_attribute svg[svg_attribute_count];
 
   static const ids& get();
@@ -67,6 +67,8 @@ struct attribute_number {
   bool percent = false;
 };
 bool read_attribute_number(tool::wchars text, attribute_number& out);
+// A size written with the pixels' unit ("22px", as generated markup often has it) without it.
+tool::wchars without_pixels_unit(tool::wchars text);
 // The attribute as a whole number without "%"; false when absent or not one.
 bool read_attribute_integer(const attribute_list& a, uint32_t attribute, int32_t& out);
 // A list "type": the list-style-type code, or -1 for a text that names none.

@@ -54,7 +54,7 @@ void add_table_border(int32_t n, tool::handle<style_prop_list>& out) {
 void add_table_size(const attribute_list& a, uint32_t attribute, uint32_t property, tool::handle<style_prop_list>& out) {
   tool::ustring text;
   attribute_number n;
-  if (!a.try_get(attribute, text) || !read_attribute_number(text.to_slice(), n) || n.value == 0) return;
+  if (!a.try_get(attribute, text) || !read_attribute_number(without_pixels_unit(text.to_slice()), n) || n.value == 0) return;
   add_declaration(out, property,
                   n.percent ? tool::value::make_length(double(n.value) / 100, tool::value::unit_flex)
                             : tool::value::make_length(double(n.value), tool::value::unit_dip));
@@ -143,6 +143,31 @@ void add_rule_width(const attribute_list& a, tool::handle<style_prop_list>& out)
   add_declaration(out, id.margin_right, align.to_slice() == tool::wchars(u"right") ? none : automatic);
 }
 
+// HR: "size" is its thickness. With "noshade" or "color" it is a solid rule in one colour (a
+// grey one, or the colour, which fills it too), half of "size" on each side.
+void add_rule_look(const attribute_list& a, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  int32_t size = 0;
+  bool sized = read_attribute_integer(a, id.a_size, size) && size > 0;
+  gool::color_ref color = presentational::color_of(a, id.a_color);
+  bool colored = color != gool::color_unset;
+  if (!colored && !a.has(id.a_noshade)) {
+    if (sized && size == 1) add_declaration(out, id.border_width[2], tool::value::make_length(0, tool::value::unit_dip));
+    else if (sized) add_declaration(out, id.height, tool::value::make_length(size - 2, tool::value::unit_dip));
+    return;
+  }
+  // The rule's own top colour (button shadow) stands for the grey of an unshaded rule.
+  constexpr uint32_t rule_grey = 16;
+  tool::value side_color = tool::value::make_color(colored ? color : gool::color_unset + rule_grey);
+  tool::value width = tool::value::make_length(sized ? size / 2.0 : 1, tool::value::unit_dip);
+  for (int side = 0; side < 4; ++side) {
+    add_declaration(out, id.border_style[side], keyword_to_value(border_style_keywords(), 1));
+    add_declaration(out, id.border_width[side], width);
+    add_declaration(out, id.border_color[side], side_color);
+  }
+  if (colored) add_declaration(out, id.background_color, side_color);
+}
+
 // BR: "clear" moves the next line below the floats of the side it names ("all" for both).
 void add_break_clear(const attribute_list& a, tool::handle<style_prop_list>& out) {
   tool::ustring text;
@@ -201,7 +226,9 @@ void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop
     case tag_id::canvas:
       e.apply_align_as_float(out);
       return add_replaced_size(e, out);
-    case tag_id::hr: return add_rule_width(e.attributes, out);
+    case tag_id::hr:
+      add_rule_width(e.attributes, out);
+      return add_rule_look(e.attributes, out);
     case tag_id::br: return add_break_clear(e.attributes, out);
     case tag_id::img:
       add_image_spacing(e.attributes, out);

@@ -1,7 +1,9 @@
 // SVG presentation attributes as style: "fill", "stroke", "opacity", "transform" and the like
 // become declarations of the same-named properties, their text read as that property's CSS
-// value (only up to the first ";", so an attribute never declares anything else); USE takes
-// them from the element it references as well.
+// value (only up to the first ";", so an attribute never declares anything else; a transform's
+// numbers separated as SVG separates them); USE takes them from the element it references as well.
+#include <string>
+
 #include "html/css/attribute_value_cache.h"
 #include "html/css/css_scanner.h"
 #include "html/css/css_value_parser.h"
@@ -60,6 +62,27 @@ private:
   bool base_known_ = false;
 };
 
+// SVG separates a transform's numbers by white space, a comma or both ("rotate(-90 667,285)");
+// with commas alone between them they read as the CSS function's arguments.
+std::u16string svg_transform_arguments(tool::wchars text) {
+  std::u16string out;
+  int depth = 0;
+  bool separated = false;
+  for (char16_t c : text) {
+    bool separator = c == u',' || c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    if (depth > 0 && separator) {
+      separated = true;
+      continue;
+    }
+    if (depth > 0 && separated && c != u')' && out.back() != u'(') out.push_back(u',');
+    separated = false;
+    if (c == u'(') ++depth;
+    else if (c == u')' && depth > 0) --depth;
+    out.push_back(c);
+  }
+  return out;
+}
+
 // "alignment-baseline" and "dominant-baseline" as a "vertical-align" keyword.
 int32_t svg_baseline_keyword(tool::wchars text) {
   if (text == tool::wchars(u"auto")) return 0;
@@ -82,8 +105,15 @@ void element::apply_svg_presentation_attributes(view*, context* ctx, element*, c
       add_declaration(out, id.vertical_align, keyword_to_value(vertical_align_keywords(), n));
       continue;
     }
-    for (const svg_attribute& s : id.svg)
-      if (item.name == s.attribute) reader.add(s.property, item.value.to_slice(), out);
+    for (const svg_attribute& s : id.svg) {
+      if (item.name != s.attribute) continue;
+      if (s.property == id.transform) {
+        std::u16string text = svg_transform_arguments(item.value.to_slice());
+        reader.add(s.property, tool::wchars(text.data(), text.size()), out);
+      } else {
+        reader.add(s.property, item.value.to_slice(), out);
+      }
+    }
   }
 }
 

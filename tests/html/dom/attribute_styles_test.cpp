@@ -96,6 +96,9 @@ TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
       {"owncell", "height", "undefined"},
       {"owncell", "text-align", "right"},
       {"owncell", "vertical-align", "top"},
+      // A width in pixels is the same number; another unit is no width.
+      {"pxcell", "width", "22dip"},
+      {"emcell", "width", "undefined"},
       {"row", "text-align", "undefined"},
       {"para", "text-align", "center"},
       {"logo", "width", "88dip"},
@@ -113,6 +116,16 @@ TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
       {"leftrule", "width", "200dip"},
       {"leftrule", "margin-left", "0dip"},
       {"leftrule", "margin-right", "auto"},
+      // A rule's thickness; unshaded or coloured, a solid rule of half its thickness a side.
+      {"thickrule", "height", "3dip"},
+      {"thickrule", "border-left-style", "undefined"},
+      {"thinrule", "border-bottom-width", "0dip"},
+      {"solidrule", "height", "undefined"},
+      {"solidrule", "border-left-style", "solid"},
+      {"solidrule", "border-top-width", "2.5dip"},
+      {"solidrule", "border-right-width", "2.5dip"},
+      {"redrule", "border-bottom-style", "solid"},
+      {"redrule", "border-left-width", "1dip"},
   });
   check({{"clearall", "clear", "both"}, {"clearleft", "clear", "left"}});
   expect_no_list({"fullrule", "clearnone"});
@@ -122,7 +135,8 @@ TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
   list->apply_to(nullptr, s.ptr(), html::style::merge_all, false);
   EXPECT_EQ(s->background_color, html::testing::styled(u"background-color: silver")->background_color);
   // A table's and a row's "bgcolor" paint them as a cell's does.
-  for (auto [id, colour] : {std::pair{"prices", u"background-color: white"}, std::pair{"row", u"background-color: #EEEEEE"}}) {
+  for (auto [id, colour] : {std::pair{"prices", u"background-color: white"}, std::pair{"row", u"background-color: #EEEEEE"},
+                            std::pair{"redrule", u"background-color: red"}}) {
     s = new html::style();
     collect(element(id))->apply_to(nullptr, s.ptr(), html::style::merge_all, false);
     EXPECT_EQ(s->background_color, html::testing::styled(colour)->background_color) << id;

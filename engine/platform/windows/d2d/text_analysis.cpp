@@ -68,6 +68,12 @@ HRESULT text_analysis::GetNumberSubstitution(UINT32 position, UINT32* length,
 
 template <class F>
 void text_analysis::for_each_piece(uint32_t position, uint32_t length, F f) {
+  // A range over the whole text (as a paragraph of one script or level is reported) splits
+  // nothing: every run takes it, in whatever order they lie.
+  if (position == 0 && length >= text_length) {
+    for (html::tflow::text_run& r : runs) f(r);
+    return;
+  }
   if (seek_run(position) < 0) return;
   split_run_at(position);
   for (int32_t i = take_run(length); i >= 0; i = take_run(length)) f(runs[i]);

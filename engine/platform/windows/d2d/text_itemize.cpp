@@ -27,6 +27,9 @@ constexpr char32_t itemize_joiner = 0x200D;
 // Emoji symbols have this script class.
 constexpr int itemize_symbol_class = 7;
 
+// Paragraphs shorter than this keep no break conditions in the thread's store.
+constexpr uint32_t kept_breaks_min_units = 32;
+
 bool itemize_is_skin_tone(char32_t c) { return c >= 0x1F3FB && c <= 0x1F3FF; }
 
 // The code point at i and the units it takes; a lone surrogate reads as U+FFFD, as it is shaped.
@@ -98,6 +101,8 @@ bool text_analysis::itemize(IDWriteTextAnalyzer* analyzer, tool::slice<html::nod
 }
 
 bool text_analysis::analyze_breaks(IDWriteTextAnalyzer* analyzer) {
+  // A short paragraph is broken afresh: its key would cost about what breaking it does.
+  if (text_length < kept_breaks_min_units) return SUCCEEDED(analyzer->AnalyzeLineBreakpoints(this, 0, text_length, this));
   // 16,384 paragraphs in 4 MB at most.
   thread_local tool::repeat_store<std::vector<uint8_t>> kept(16 * 1024, 2 * 1024 * 1024);
   thread_local std::u16string key;

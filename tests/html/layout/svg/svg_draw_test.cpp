@@ -37,6 +37,10 @@ TEST_F(SvgDraw, ShapesAndStructure) {
       {"polygon", svg("width=100 height=100", "<polygon points='0,0 40,0 40,40' fill=red />"), {{35, 5, red}, {5, 35, white}}},
       {"group transform", svg("width=100 height=100", "<g transform='translate(50,0)'><rect width=10 height=10 fill=red /></g>"),
        {{55, 5, red}, {5, 5, white}}},
+      {"a transform's numbers separated by spaces and commas",
+       svg("width=100 height=100", "<rect x=10 y=45 width=40 height=10 fill=red transform='rotate(90 30,50)' />"
+                                   "<rect width=10 height=10 fill=blue transform='matrix(1 0 0 1,60 , 60)' />"),
+       {{30, 35, red}, {15, 50, white}, {65, 65, blue}, {5, 5, white}}},
       {"use moves its copy", svg("width=100 height=100", "<defs><rect id=r width=10 height=10 fill=blue /></defs><use xlink:href='#r' x=30 y=30 />"),
        {{35, 35, blue}, {5, 5, white}}},
       {"a mask's content is not drawn in place",

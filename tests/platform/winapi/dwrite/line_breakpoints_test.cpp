@@ -83,12 +83,12 @@ TEST(LineBreakpoints, FollowTheLocaleOfEachRange) {
   EXPECT_EQ(break_conditions(r), "xx/////");
 }
 
-TEST(LineBreakpoints, OfLettersDigitsSpacesAndHyphensAgreeWithTheIteratorInEveryLocale) {
+TEST(LineBreakpoints, OfLettersDigitsSpacesHyphensAndPlaceholdersAgreeWithTheIteratorInEveryLocale) {
   // Such text takes a way of its own past ICU's iterator; strings of every mix, leading and
-  // trailing spaces and hyphens and runs of them, in locales with tailored rules, each broken
-  // both ways.
+  // trailing spaces, hyphens and placeholders (U+0000) and runs of them, in locales with
+  // tailored rules, each broken both ways.
   const char16_t* const locales[] = {u"en-us", u"ja-jp", u"fi-fi", u"zh-cn", u"sv-se", u"de-de", u""};
-  const char16_t alphabet[] = u"aZq09  --";
+  const char16_t alphabet[] = {u'a', u'Z', u'q', u'0', u'9', u' ', u' ', u'-', u'-', u'\0', u'\0', 0};
   auto breaks = [](const std::u16string& text, const char16_t* locale, bool space_breaks) {
     winapi_testing::set_space_breaks(space_breaks);
     analysis_recorder r(text, DWRITE_READING_DIRECTION_LEFT_TO_RIGHT, 0, {{UINT32(text.size()), locale}});

@@ -38,9 +38,30 @@ UINT32 read_backward(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 
 
 }  // namespace
 
+bool analysis_text::read_in_place(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
+                                  UINT32 context) {
+  if (position > 0 && context > 0) return false;
+  const WCHAR* piece = nullptr;
+  UINT32 units = 0;
+  if (FAILED(source->GetTextAtPosition(position, &piece, &units)) || !piece || units < length) return false;
+  bool ends = false;
+  if (units - length < context) {
+    // The piece ends within the context after the range: in place only when the text ends there.
+    const WCHAR* more = nullptr;
+    UINT32 more_units = 0;
+    if (SUCCEEDED(source->GetTextAtPosition(position + units, &more, &more_units)) && more && more_units) return false;
+    ends = true;
+  }
+  const UINT32 read = ends ? units : length + context;
+  text_ = std::u16string_view(piece, read);
+  range_ = {position, 0, length, position == 0, ends};
+  return true;
+}
+
 HRESULT analysis_text::read(IDWriteTextAnalysisSource* source, IDWriteTextAnalysisSink* sink, UINT32 position,
                             UINT32 length, UINT32 context) {
   if (!source || !sink || length > UINT32(-1) - position) return E_INVALIDARG;
+  if (read_in_place(source, position, length, context)) return S_OK;
   std::u16string& text = buffers_->text;
   analysis_range& range = range_;
   text.clear();
@@ -52,6 +73,7 @@ HRESULT analysis_text::read(IDWriteTextAnalysisSource* source, IDWriteTextAnalys
   range.end = before + inside;
   UINT32 after = inside == length && context ? read_forward(source, position + length, context, text) : 0;
   range.ends_text = inside < length || after < context;
+  text_ = text;
   return S_OK;
 }
 

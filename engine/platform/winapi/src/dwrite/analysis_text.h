@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "dwrite.h"
 #include "dwrite/analysis_buffers.h"
@@ -19,7 +20,9 @@ struct analysis_range {
   bool ends_text = false;    // nothing lies after it
 };
 
-// An analysis's text in buffers leased for the call.
+// An analysis's text: the source's own units where it hands out all that is read in one
+// piece (as a whole paragraph's source does), else a copy pieced together in buffers leased
+// for the call.
 class analysis_text {
  public:
   // Reads up to `context` units before and after the range as well; a range reaching past the
@@ -27,14 +30,19 @@ class analysis_text {
   // 2^32.
   HRESULT read(IDWriteTextAnalysisSource* source, IDWriteTextAnalysisSink* sink, UINT32 position, UINT32 length,
                UINT32 context);
-  const char16_t* units() const { return buffers_->text.data(); }
-  const std::u16string& text() const { return buffers_->text; }
+  const char16_t* units() const { return text_.data(); }
+  std::u16string_view text() const { return text_; }
   const analysis_range& range() const { return range_; }
   analysis_buffers& buffers() const { return *buffers_; }
 
  private:
+  // Reads the text in place when nothing lies to be read before the position and one piece
+  // holds the rest; false when the pieces must be copied.
+  bool read_in_place(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length, UINT32 context);
+
   analysis_lease buffers_;
   analysis_range range_;
+  std::u16string_view text_;
 };
 
 // An analysis of the range alone: reads it, then runs analysis(text, source, sink) unless it

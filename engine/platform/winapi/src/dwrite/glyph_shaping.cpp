@@ -55,8 +55,8 @@ void fill_invisible(hb_buffer_t* buffer, hb_font_t* font, const shaping_request&
 }
 
 bool is_default_ignorable(const shaping_request& r, UINT32 unit) {
-  char32_t c = code_point_at(r.text, r.length, unit);
-  return c >= 0xAD && u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);  // none below U+00AD
+  if (r.text[unit] < 0xAD) return false;  // none below U+00AD
+  return u_hasBinaryProperty(UChar32(code_point_at(r.text, r.length, unit)), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ hb_buffer_t* shape_run(const shaping_request& r, analysis_buffers& buffers) {
     fill_invisible(buffer, font, r);
     return buffer;
   }
-  if (!shapes_by_words(r) || !shape_by_words(r, buffer)) shape_text(r, font, buffer, buffers.features);
+  if (!shape_by_words(r, buffer)) shape_text(r, font, buffer, buffers.features);
   return buffer;
 }
 
@@ -122,6 +122,8 @@ void fill_glyphs(hb_buffer_t* shaped, const shaping_request& r, UINT16* cluster_
     // A new cluster: the units before it belong to the one before.
     p.isClusterStart = 1;
     p.isZeroWidthSpace = cluster < r.length && is_default_ignorable(r, cluster);
+    // Mostly one unit a cluster: a loop set up for many costs more than the store.
+    if (cluster == unit + 1) cluster_map[unit++] = current;
     for (; unit < cluster; ++unit) cluster_map[unit] = current;
     if (cluster > 0 && !(hb_glyph_info_get_glyph_flags(&info[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK))
       text_properties[cluster - 1].canBreakShapingAfter = 1;
@@ -149,8 +151,8 @@ void shaped_run::keep(hb_buffer_t* shaped, const shaping_request& r) {
 bool shaped_run::matches(const shaping_request& r, const UINT16* glyph_ids, UINT32 count) const {
   return face.get() == r.face && sideways == r.sideways && right_to_left == r.right_to_left &&
          analysis.script == r.analysis.script && analysis.shapes == r.analysis.shapes &&
-         std::u16string_view(text) == std::u16string_view(r.text, r.length) && glyphs.size() == count &&
-         std::equal(glyphs.begin(), glyphs.end(), glyph_ids);
+         text.size() == r.length && (!r.length || std::memcmp(text.data(), r.text, r.length * sizeof(WCHAR)) == 0) &&
+         glyphs.size() == count && (!count || std::memcmp(glyphs.data(), glyph_ids, count * sizeof(UINT16)) == 0);
 }
 
 }  // namespace winapi::dwrite

@@ -7,6 +7,7 @@
 #include <unicode/uloc.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <string>
@@ -71,28 +72,38 @@ std::atomic<bool> space_breaks_on{true};
 
 bool is_letter(char16_t unit) { return (unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z'); }
 
-bool is_simple_unit(char16_t unit) { return unit == ' ' || unit == '-' || (unit >= '0' && unit <= '9') || is_letter(unit); }
+// U+0000 (the placeholder of an inline object) is a combining mark to the rules, which joins the
+// unit before it (LB9) or stands as a letter (LB10): beside letters, digits and spaces it breaks
+// as a letter does, and after a hyphen it is left to the iterator.
+bool is_simple_unit(char16_t unit) {
+  return unit == ' ' || unit == '-' || unit == 0 || (unit >= '0' && unit <= '9') || is_letter(unit);
+}
 
-// Text of ASCII letters, digits, spaces and hyphen-minus alone breaks after each run of spaces,
-// after a hyphen before a letter unless the hyphen starts the text or follows a space (LB20a), at
-// its end (LB7, LB18, LB21, LB23, LB25, LB28 leave no other break), in every locale: the
-// iterator's set-up costs more than a short text needs.
-bool find_space_breaks(const std::u16string& text, UINT32 first, UINT32 last, std::vector<uint8_t>& conditions) {
+// Text of ASCII letters, digits, spaces, hyphen-minus and U+0000 alone breaks after each run of
+// spaces, after a hyphen before a letter unless the hyphen starts the text or follows a space
+// (LB20a), at its end (LB7, LB18, LB21, LB23, LB25, LB28 leave no other break), in every locale:
+// the iterator's set-up costs more than a short text needs.
+bool breaks_by_spaces(std::u16string_view text) {
   if (!space_breaks_on.load(std::memory_order_relaxed)) return false;
-  for (char16_t unit : text)
-    if (!is_simple_unit(unit)) return false;
-  conditions.assign(last - first + 1, DWRITE_BREAK_CONDITION_MAY_NOT_BREAK);
-  for (UINT32 b = std::max<UINT32>(first, 1); b <= last; ++b)
-    if (b == text.size() || (text[b - 1] == ' ' && text[b] != ' ') ||
-        (text[b - 1] == '-' && is_letter(text[b]) && b >= 2 && text[b - 2] != ' '))
-      conditions[b - first] = DWRITE_BREAK_CONDITION_CAN_BREAK;
+  char16_t before = u' ';
+  for (char16_t unit : text) {
+    if (!is_simple_unit(unit) || (unit == 0 && before == '-')) return false;
+    before = unit;
+  }
   return true;
 }
 
+// The condition at boundary b of such text.
+inline uint8_t space_break_condition(std::u16string_view text, UINT32 b) {
+  return b > 0 && (b == text.size() || (text[b - 1] == ' ' && text[b] != ' ') ||
+                   (text[b - 1] == '-' && is_letter(text[b]) && b >= 2 && text[b - 2] != ' '))
+             ? DWRITE_BREAK_CONDITION_CAN_BREAK
+             : DWRITE_BREAK_CONDITION_MAY_NOT_BREAK;
+}
+
 // The conditions at the boundaries first..last of the text (inclusive) into conditions[0..].
-HRESULT find_break_conditions(const std::u16string& text, const WCHAR* locale, UINT32 first, UINT32 last,
+HRESULT find_break_conditions(std::u16string_view text, const WCHAR* locale, UINT32 first, UINT32 last,
                               std::vector<uint8_t>& conditions) {
-  if (find_space_breaks(text, first, last, conditions)) return S_OK;
   thread_local line_iterator_cache iterators;
   UBreakIterator* it = iterators.for_locale(locale);
   if (!it) return E_OUTOFMEMORY;
@@ -144,10 +155,28 @@ HRESULT analyze_line_breakpoints(IDWriteTextAnalysisSource* source, UINT32 posit
                                  IDWriteTextAnalysisSink* sink) {
   analysis_text read;
   HRESULT hr = read.read(source, sink, position, length, line_break_context);
-  const std::u16string& text = read.text();
+  const std::u16string_view text = read.text();
   const analysis_range& range = read.range();
   std::vector<uint8_t>& conditions = read.buffers().bytes;
   std::vector<uint8_t>& points = read.buffers().more_bytes;
+  if (SUCCEEDED(hr) && range.end > range.start && breaks_by_spaces(text)) {
+    // The same in every locale: the range in one report, without asking for its locales. Such
+    // text has no soft hyphen and no white space but the space: each point is one of a few.
+    static const std::array<uint8_t, 32> kinds = [] {
+      std::array<uint8_t, 32> all{};
+      for (uint8_t k = 0; k < 32; ++k) all[k] = std::bit_cast<uint8_t>(breakpoint(k & 3, (k >> 2) & 3, k & 16 ? u' ' : u'a'));
+      return all;
+    }();
+    points.resize(range.end - range.start);
+    uint8_t before = space_break_condition(text, range.start);
+    for (UINT32 i = range.start; i < range.end; ++i) {
+      const uint8_t after = space_break_condition(text, i + 1);
+      points[i - range.start] = kinds[before | after << 2 | (text[i] == u' ' ? 16 : 0)];
+      before = after;
+    }
+    return sink->SetLineBreakpoints(range.origin + range.start, range.end - range.start,
+                                    reinterpret_cast<const DWRITE_LINE_BREAKPOINT*>(points.data()));
+  }
   for (UINT32 at = range.start; SUCCEEDED(hr) && at < range.end;) {
     const WCHAR* locale;
     UINT32 run;

@@ -61,16 +61,13 @@ struct word_ascii_answers {
     }
   }
 };
-const word_ascii_answers& word_ascii() {
-  static const word_ascii_answers answers;
-  return answers;
-}
+const word_ascii_answers word_ascii;
 
 bool cuts_before(const WCHAR* text, UINT32 length, UINT32 i) {
   const bool space_before = text[i - 1] == u' ', space = text[i] == u' ';
   if (space_before == space) return false;
   if (space) return true;
-  return text[i] < 0x80 ? word_ascii().begins_cluster[text[i]] : may_begin_cluster(code_point_at(text, length, i));
+  return text[i] < 0x80 ? word_ascii.begins_cluster[text[i]] : may_begin_cluster(code_point_at(text, length, i));
 }
 
 using pair_glyphs = std::array<hb_codepoint_t, 2>;
@@ -91,6 +88,13 @@ uint64_t word_text_hash(std::u16string_view text) {
   return h;
 }
 
+// A word's text with its hash, made once for the look-up and the keeping after it.
+struct word_key {
+  std::u16string_view text;
+  uint64_t hash;
+  explicit word_key(std::u16string_view t) : text(t), hash(word_text_hash(t)) {}
+};
+
 // Where a word's glyphs lie in the store's arrays.
 struct word_span {
   uint32_t first = 0, count = 0;
@@ -101,9 +105,10 @@ struct word_span {
 // emptied with the glyphs.
 class word_table {
  public:
-  const word_span* find(std::u16string_view text, const std::u16string& units) const {
+  const word_span* find(const word_key& key, const std::u16string& units) const {
     if (slots_.empty()) return nullptr;
-    const uint64_t hash = word_text_hash(text);
+    const uint64_t hash = key.hash;
+    const std::u16string_view text = key.text;
     const size_t mask = slots_.size() - 1;
     for (size_t i = size_t(hash) & mask; slots_[i].text_units; i = (i + 1) & mask) {
       const slot& s = slots_[i];
@@ -114,10 +119,10 @@ class word_table {
     return nullptr;
   }
   // Adds a word that find did not find, its text appended to units.
-  void add(std::u16string_view text, word_span span, std::u16string& units) {
+  void add(const word_key& key, word_span span, std::u16string& units) {
     if ((count_ + 1) * 2 > slots_.size()) grow();
-    const slot added{word_text_hash(text), uint32_t(units.size()), uint32_t(text.size()), span};
-    units.append(text);
+    const slot added{key.hash, uint32_t(units.size()), uint32_t(key.text.size()), span};
+    units.append(key.text);
     place(added);
     ++count_;
   }
@@ -153,11 +158,68 @@ struct plain_pair_test {
   pair_glyphs glyphs{};
 };
 
-// The words of one face, script, locale and features, by their text, and the pairs beside
-// cuts, by their two units.
+// The pairs of units tested, by their two units, open-addressed: a page's new words ask for
+// a pair at every character.
+class pair_table {
+ public:
+  // The test of the pair; added (untested) when new.
+  plain_pair_test& find_or_add(uint32_t units, bool& added) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = pair_hash(units) & mask;
+    for (; slots_[i].used; i = (i + 1) & mask)
+      if (slots_[i].units == units) {
+        added = false;
+        return slots_[i].test;
+      }
+    added = true;
+    ++count_;
+    slots_[i].used = true;
+    slots_[i].units = units;
+    return slots_[i].test;
+  }
+  size_t size() const { return count_; }
+  void clear() {
+    slots_.clear();
+    count_ = 0;
+  }
+
+ private:
+  struct slot {
+    uint32_t units = 0;
+    bool used = false;
+    plain_pair_test test;
+  };
+  static size_t pair_hash(uint32_t units) { return size_t((uint64_t(units) * 0x9E3779B97F4A7C15u) >> 32); }
+  void grow() {
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 256 : old.size() * 2, slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const slot& s : old) {
+      if (!s.used) continue;
+      size_t i = pair_hash(s.units) & mask;
+      while (slots_[i].used) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+  std::vector<slot> slots_;
+  size_t count_ = 0;
+};
+
+// An ASCII character of a context shaped alone: not yet asked, shaped to more or less than one
+// glyph or to one that may not stand beside a cut, or to one that may.
+struct ascii_glyph {
+  enum : uint8_t { unknown, apart, alone } use = unknown;
+  hb_glyph_info_t info{};
+  hb_glyph_position_t position{};
+};
+
+// The words of one face, script, locale and features, by their text, the pairs beside cuts, by
+// their two units, and the ASCII characters as new words are put together from them.
 struct shaping_context {
   word_table words;
-  std::unordered_map<uint32_t, plain_pair_test> pairs;
+  pair_table pairs;
+  std::unique_ptr<std::array<ascii_glyph, 0x80>> ascii;
 };
 
 class word_store {
@@ -195,22 +257,22 @@ class word_store {
   // would lose; their glyphs into glyphs. Surrogates and marks count as joined.
   bool plain_pair(shaping_context& context, const shaping_request& pair, hb_font_t* font, pair_glyphs& glyphs) {
     if (context.pairs.size() >= max_pairs) context.pairs.clear();
-    auto [it, added] = context.pairs.try_emplace(uint32_t(pair.text[0]) << 16 | pair.text[1]);
+    bool added = false;
+    plain_pair_test& test = context.pairs.find_or_add(uint32_t(pair.text[0]) << 16 | pair.text[1], added);
     if (added) {
       const bool surrogate = std::any_of(pair.text, pair.text + 2, [](WCHAR u) { return u >= 0xD800 && u <= 0xDFFF; });
       hb_buffer_t* shaped = surrogate ? nullptr : shape(pair, font);
       unsigned count = 0;
       const hb_glyph_info_t* info = shaped ? hb_buffer_get_glyph_infos(shaped, &count) : nullptr;
       hb_face_t* face = hb_font_get_face(font);
-      plain_pair_test& test = it->second;
       test.plain = count == 2 && info[0].cluster == 0 && info[1].cluster == 1 &&
                    !(hb_glyph_info_get_glyph_flags(&info[1]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) &&
                    hb_ot_layout_get_glyph_class(face, info[0].codepoint) != HB_OT_LAYOUT_GLYPH_CLASS_MARK &&
                    hb_ot_layout_get_glyph_class(face, info[1].codepoint) != HB_OT_LAYOUT_GLYPH_CLASS_MARK;
       if (test.plain) test.glyphs = {info[0].codepoint, info[1].codepoint};
     }
-    glyphs = it->second.glyphs;
-    return it->second.plain;
+    glyphs = test.glyphs;
+    return test.plain;
   }
   // Whether the glyphs before and at the assembled run's glyph `at` are the pair's.
   bool glyphs_around(size_t at, const pair_glyphs& glyphs) const {
@@ -234,8 +296,8 @@ class word_store {
   // word starts in it.
   void append(shaping_context& context, const cut_rules& rules, const shaping_request& word, hb_font_t* font,
               UINT32 start) {
-    const std::u16string_view text(word.text, word.length);
-    const word_span* found = context.words.find(text, texts_);
+    const word_key key(std::u16string_view(word.text, word.length));
+    const word_span* found = context.words.find(key, texts_);
     if (!found) {
       ++shaped_;
       const hb_glyph_info_t* infos = nullptr;
@@ -252,7 +314,7 @@ class word_store {
       }
       // Long pieces (text without spaces) rarely come again.
       if (word.length > max_word_units) return append_glyphs(infos, positions, count, start);
-      const word_span kept = keep(context, text, infos, positions, count);
+      const word_span kept = keep(context, key, infos, positions, count);
       return append_glyphs(infos_.data() + kept.first, positions_.data() + kept.first, kept.count, start);
     }
     const word_span span = *found;
@@ -307,6 +369,7 @@ class word_store {
     for (auto& [key, context] : contexts_) {
       context.words.clear();
       context.pairs.clear();
+      context.ascii.reset();
     }
     infos_.clear();
     positions_.clear();
@@ -314,12 +377,13 @@ class word_store {
     kept_words_ = 0;
   }
 
-  word_span keep(shaping_context& context, std::u16string_view text, const hb_glyph_info_t* infos,
+  word_span keep(shaping_context& context, const word_key& key, const hb_glyph_info_t* infos,
                   const hb_glyph_position_t* positions, unsigned count) {
-    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs || texts_.size() + text.size() > max_text_units)
+    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs ||
+        texts_.size() + key.text.size() > max_text_units)
       forget_words();
     const word_span span{uint32_t(infos_.size()), count};
-    context.words.add(text, span, texts_);
+    context.words.add(key, span, texts_);
     infos_.insert(infos_.end(), infos, infos + count);
     positions_.insert(positions_.end(), positions, positions + count);
     ++kept_words_;
@@ -335,25 +399,10 @@ class word_store {
     const DWRITE_TYPOGRAPHIC_FEATURES* features = word.feature_ranges ? word.features[0] : nullptr;
     if (word.length < 2 || word.length > max_word_units || (features && features->featureCount)) return false;
     for (UINT32 i = 0; i < word.length; ++i) {
-      if (!composable(word.text[i])) return false;
-      shaping_request unit = word;
-      unit.text = word.text + i;
-      unit.length = 1;
-      const std::u16string_view text(unit.text, 1);
-      const word_span* found = context.words.find(text, texts_);
-      word_span span;
-      if (found) {
-        span = *found;
-      } else {
-        hb_buffer_t* shaped = shape(unit, font);
-        unsigned count = 0;
-        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
-        span = keep(context, text, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
-      }
-      if (span.count != 1 || !rules.cuts_beside(infos_[span.first].codepoint)) return false;
-      hb_glyph_info_t info = infos_[span.first];
+      hb_glyph_info_t info;
+      hb_glyph_position_t position;
+      if (!glyph_alone(context, rules, word, i, font, info, position)) return false;
       info.cluster = i;
-      const hb_glyph_position_t position = positions_[span.first];
       if (i > 0) {
         shaping_request pair = word;
         pair.text = word.text + i - 1;
@@ -369,7 +418,52 @@ class word_store {
     return true;
   }
 
-  static bool composable(WCHAR unit) { return unit < 0x80 ? word_ascii().alone[unit] : shapes_alone(unit); }
+  // The one glyph of the word's unit i shaped alone, where it may stand beside a cut; false
+  // where the unit cannot stand alone. ASCII units are asked once a context.
+  bool glyph_alone(shaping_context& context, const cut_rules& rules, const shaping_request& word, UINT32 i,
+                   hb_font_t* font, hb_glyph_info_t& info, hb_glyph_position_t& position) {
+    const WCHAR unit = word.text[i];
+    if (unit >= 0x80) {
+      if (!shapes_alone(unit)) return false;
+      const word_span span = unit_glyphs(context, word, i, font);
+      if (span.count != 1 || !rules.cuts_beside(infos_[span.first].codepoint)) return false;
+      info = infos_[span.first];
+      position = positions_[span.first];
+      return true;
+    }
+    if (!context.ascii) context.ascii = std::make_unique<std::array<ascii_glyph, 0x80>>();
+    ascii_glyph& known = (*context.ascii)[unit];
+    if (known.use == ascii_glyph::unknown) {
+      known.use = ascii_glyph::apart;
+      if (word_ascii.alone[unit]) {
+        hb_buffer_t* shaped = shape(unit_request(word, i), font);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
+        if (count == 1 && rules.cuts_beside(infos[0].codepoint)) {
+          known = {ascii_glyph::alone, infos[0], hb_buffer_get_glyph_positions(shaped, &count)[0]};
+        }
+      }
+    }
+    if (known.use != ascii_glyph::alone) return false;
+    info = known.info;
+    position = known.position;
+    return true;
+  }
+  static shaping_request unit_request(const shaping_request& word, UINT32 i) {
+    shaping_request unit = word;
+    unit.text = word.text + i;
+    unit.length = 1;
+    return unit;
+  }
+  // The glyphs of the word's unit i shaped alone, kept as a word of its own.
+  word_span unit_glyphs(shaping_context& context, const shaping_request& word, UINT32 i, hb_font_t* font) {
+    const word_key key(std::u16string_view(word.text + i, 1));
+    if (const word_span* found = context.words.find(key, texts_)) return *found;
+    hb_buffer_t* shaped = shape(unit_request(word, i), font);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
+    return keep(context, key, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
+  }
 
   hb_buffer_t* shape(const shaping_request& word, hb_font_t* font) {
     if (!scratch_) scratch_ = hb_buffer_create();
@@ -448,20 +542,17 @@ class word_store {
 
 }  // namespace
 
-bool shapes_by_words(const shaping_request& r) {
+bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
   const hb_script_t script = harfbuzz_script(r.analysis.script);
   if (r.sideways || r.right_to_left || script == HB_SCRIPT_INVALID) return false;
   // Features must apply to every word alike.
   if (r.feature_ranges > 1 || (r.feature_ranges == 1 && r.feature_range_lengths && r.feature_range_lengths[0] < r.length))
     return false;
   hb_font_t* font = r.face->shaping_font();
-  return font && word_store::of_thread().rules_of(*r.face, font, script).space() != space_use::joins;
-}
-
-bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
-  hb_font_t* font = r.face->shaping_font();
+  if (!font) return false;
   word_store& store = word_store::of_thread();
-  const cut_rules& rules = store.rules_of(*r.face, font, harfbuzz_script(r.analysis.script));
+  const cut_rules& rules = store.rules_of(*r.face, font, script);
+  if (rules.space() == space_use::joins) return false;
   const bool kerned = rules.space() == space_use::kerned;
   shaping_context& context = store.context_of(r);
   std::vector<UINT32>& cuts = store.cuts();

@@ -14,11 +14,9 @@ namespace winapi::dwrite {
 
 struct shaping_request;
 
-// Whether the run may be shaped word by word with the same glyphs and positions as whole.
-bool shapes_by_words(const shaping_request& request);
-
 // Fills the empty buffer with the run's glyphs and positions, logical order, as shaping it
-// whole would; false, the buffer left empty, where a space of the run kerns with its neighbour.
+// whole would; false, the buffer left empty, where the run may not be shaped word by word (see
+// above) or a space of the run kerns with its neighbour.
 bool shape_by_words(const shaping_request& request, hb_buffer_t* out);
 
 // The thread's count of words shaped (not taken from its store), and emptying its store.
