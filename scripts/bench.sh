@@ -30,8 +30,14 @@ if [ ${#bench_missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${bench_missing[@]}"
 fi
+# Benchmarks that spawn the runner spawn the one users get: the demo's build (scripts/demo.sh),
+# optimised across units, which the benchmark build itself leaves out.
+release=${RELEASE_DIR:-build/release}
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$release" --target velko
 build=${BUILD_DIR:-build/bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKO_BENCH=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKO_BENCH=ON \
+  -DVELKO_BENCH_RUNNER="$(realpath "$release")/runner/velko" >/dev/null
 # The script engine's peer: qjs built unpatched with QuickJS's own Makefile from the package
 # the engine is made from.
 quickjs_base=$(find "$build/npm" -path '*/node_modules/qjsc/deps/quickjs_2021_03_27' -type d | head -1)

@@ -681,6 +681,7 @@ public:
   extra_fields& extras();
   // Null while no field of the record was written.
   extra_fields* extras_if_made() { return extras_.get(); }
+  const extra_fields* extras_if_made() const { return extras_.get(); }
   const tool::array<tool::handle<tool::resource>>& attachments() const;
   airborn_ctx* airborn() const { return extras_ ? extras_->airborn.ptr() : nullptr; }
   style_prop_map* runtime_style() const { return extras_ ? extras_->runtime_style.ptr() : nullptr; }

@@ -38,14 +38,12 @@ void animations_carry_image(image_ref& ref, gool::image* shown) {
 }  // namespace
 
 void element::animate_style_change(view* v, document* d, const style* started_from, const style* previous, int level) {
-  if (!v || has_flag(flag::style_computed_guard) || v->animations_suspended() || v->updating_animations_of == this) return;
   const style& n = *computed_style;
-  if (previous->is_placeholder()) {
-    if (!started_from->is_placeholder() || n.animation_name.is_empty()) return;
-    level = 0;
-  } else if (d->ready_state == document::ready_unset || d->ready_state == 0 || started_from->is_placeholder()) {
-    return;
-  }
+  // A first style starts only the keyframe animations it names: most elements name none.
+  if (previous->is_placeholder() && (!started_from->is_placeholder() || n.animation_name.is_empty())) return;
+  if (!v || has_flag(flag::style_computed_guard) || v->animations_suspended() || v->updating_animations_of == this) return;
+  if (previous->is_placeholder()) level = 0;
+  else if (d->ready_state == document::ready_unset || d->ready_state == 0 || started_from->is_placeholder()) return;
   element_handle hold(this);
   element* outer = v->updating_animations_of;
   v->updating_animations_of = this;

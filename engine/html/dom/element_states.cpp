@@ -22,6 +22,33 @@ constexpr int unset_tab_index = int(0x80000000u);
 
 void set_bits(uint64_t& word, uint64_t bits, bool on) { word = on ? word | bits : word & ~bits; }
 
+// The attributes that states follow, found in one pass over the list: the first of each name,
+// as a lookup by name finds it.
+struct state_attributes {
+  const attribute_item* disabled = nullptr;
+  const attribute_item* readonly = nullptr;
+  const attribute_item* checked = nullptr;
+  const attribute_item* expanded = nullptr;
+  const attribute_item* href = nullptr;
+
+  explicit state_attributes(const attribute_list& list) {
+    for (const attribute_item& a : list.items) {
+      const attribute_item** slot = nullptr;
+      switch (normal_name_id(a.name)) {
+        case attribute::id_disabled: slot = &disabled; break;
+        case attribute::id_readonly: slot = &readonly; break;
+        case attribute::id_checked: slot = &checked; break;
+        case attribute::id_expanded: slot = &expanded; break;
+        case attribute::id_href: slot = &href; break;
+        default: break;
+      }
+      if (slot && !*slot) *slot = &a;
+    }
+  }
+};
+
+bool attribute_true(const attribute_item* a) { return a && is_true_text(a->value.to_slice()); }
+
 bool is_option(const node* n) {
   return n->is_element() && static_cast<const element*>(n)->tag_id() == uint32_t(tag::id_option);
 }
@@ -175,19 +202,18 @@ void element::derive_attribute_states() {
       state &= ~(state::expanded | state::collapsed);
     }
   }
-  set_bits(state, state::disabled, attributes.get_bool(attribute::id_disabled, false));
-  set_bits(state, state::readonly, attributes.get_bool(attribute::id_readonly, false));
-  bool checked = attributes.get_bool(attribute::id_checked, false);
+  state_attributes found(attributes);
+  set_bits(state, state::disabled, attribute_true(found.disabled));
+  set_bits(state, state::readonly, attribute_true(found.readonly));
+  bool checked = attribute_true(found.checked);
   set_bits(state, state::checked, checked);
   if (checked) state &= ~state::unchecked;
-  switch (attributes.get_bool3(attribute::id_expanded)) {
-    case 1: state = (state | state::expanded) & ~state::collapsed; break;
-    case 0: state = (state | state::collapsed) & ~state::expanded; break;
-    default: break;
+  if (found.expanded) {
+    if (attribute_true(found.expanded)) state = (state | state::expanded) & ~state::collapsed;
+    else state = (state | state::collapsed) & ~state::expanded;
   }
   // The tag's kind is asked (under the registry's lock) only when the link state may change.
-  const attribute_item* href = attributes.find(attribute::id_href);
-  bool linked = href && !href->value.is_empty();
+  bool linked = found.href && !found.href->value.is_empty();
   if ((linked || has_state(state::link)) && tag_kind(int32_t(tag_id())) != 8) set_bits(state, state::link, linked);
   internal_flags |= flag::states_derived;
 }
@@ -243,8 +269,9 @@ bool element::has_class(tool::wchars name) const {
 }
 
 tool::ustring element::get_lang_attr() const {
-  tool::ustring lang_text = attributes.get(attribute::id_lang);
-  if (lang_text.is_empty()) return lang_text;
+  const attribute_item* own = attributes.find(attribute::id_lang);
+  if (!own || own->value.is_empty()) return {};
+  tool::ustring lang_text = own->value;
   for (char16_t& c : lang_text.target()) c = char16_t(tool::char_to_lower(c));
   return lang_text;
 }

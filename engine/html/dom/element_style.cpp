@@ -117,7 +117,9 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   keep_matched = keep_matched && matched && !d->is_document_fragment();
   style_sharing_cache& sharing = d->get_style_bag().style_sharing();
   // Kept blocks find their style in the matched style cache without a lender's search.
-  element_handle lender = no_sharing || keep_matched || d->is_document_fragment() ? nullptr : sharing.find(*this, *d);
+  // The lender stays in the tree until its style is taken: nothing runs in between.
+  element* lp = get_layout_parent();
+  element* lender = no_sharing || keep_matched || d->is_document_fragment() ? nullptr : sharing.find(*this, lp, *d);
   if (lender) {
     computed_style = lender->used_style;
     used_style = computed_style;
@@ -127,7 +129,8 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   }
   internal_flags &= ~flag::restyle_requested;
   if (d->is_document_fragment()) return (used_style = computed_style).ptr();
-  sharing.remember(*this, lender.ptr());
+  // Nothing ran since a lender was found; after a cascade the layout parent is read anew.
+  sharing.remember(*this, lender ? lp : get_layout_parent(), lender);
   const style& n = *computed_style;
   const style& p = *previous_style;
   bool dropped = false;

@@ -1,6 +1,8 @@
 // What an element does once its style was recomputed: it rebinds its behaviors to the
 // "behavior" list, keeps its pseudo-elements in step with the style, and asks the view for the
 // smallest update that covers the difference between the old style and the new one.
+#include <utility>
+
 #include "html/behaviors/ctl.h"
 #include "html/behaviors/ctl_factory.h"
 #include "html/dom/ancestor_memo.h"
@@ -63,6 +65,21 @@ void sync_behaviors(element* e, view* v, const tool::string& list) {
   if (v) v->notify_element_ctls(e, 0);
 }
 
+// Brings the behaviors in step with the style's list, styling the element again if it has no
+// style yet; false when the element was disposed or taken out of its parent meanwhile.
+bool rebind_behaviors(element* e, view* v, document* d, const tool::string& list, bool computed) {
+  // Nothing attached, nothing asked for and a style in place: nothing to detach, attach or tell.
+  if (e->behaviors || !list.is_empty() || !computed) {
+    element_handle hold(e);
+    uint32_t guard = e->internal_flags & flag::style_computed_guard;
+    e->internal_flags |= flag::style_computed_guard;
+    sync_behaviors(e, v, list);
+    if (!e->is_disposed() && e->parent() && e->computed_style->is_placeholder()) e->compute_style(v, d, false, false);
+    e->internal_flags = (e->internal_flags & ~flag::style_computed_guard) | guard;
+  }
+  return !e->is_disposed() && e->parent();
+}
+
 // Repaints the nearest clipping ancestor (the element itself when it has a box of its own) over
 // its outline and ink boxes, both in that ancestor's own coordinates as the view takes them.
 void repaint_ink_area(element* e, view* v) {
@@ -81,13 +98,12 @@ void repaint_ink_area(element* e, view* v) {
 }  // namespace
 
 void element::on_style_computed(view* v, document* d) {
-  tool::handle<style> p = previous_style;
+  // The styles replaced are held here: what the element is told below may style it again.
   tool::handle<style> n = computed_style;
-  tool::handle<style> started_from = shown_style;
-  if (!n->is_placeholder()) {
-    previous_style = n;
-    if (shown_style->is_placeholder() || !style_displayed(*n)) shown_style = n;
-  }
+  bool computed = !n->is_placeholder();
+  tool::handle<style> p = computed ? std::exchange(previous_style, n) : previous_style;
+  bool shows_new = computed && (shown_style->is_placeholder() || !style_displayed(*n));
+  tool::handle<style> started_from = shows_new ? std::exchange(shown_style, n) : shown_style;
   if (element* lp = get_layout_parent()) {
     if (n->transforms) lp->internal_flags |= flag::transformed_child;
     if (!n->letter_spacing.is_undefined()) {
@@ -96,15 +112,8 @@ void element::on_style_computed(view* v, document* d) {
     }
   }
   if (!(n->behavior == p->behavior) || int_or_zero(n->display) != int_or_zero(p->display) ||
-      style_displayed(*n) != style_displayed(*p)) {
-    element_handle hold(this);
-    uint32_t guard = internal_flags & flag::style_computed_guard;
-    internal_flags |= flag::style_computed_guard;
-    sync_behaviors(this, v, n->behavior);
-    if (!is_disposed() && parent() && computed_style->is_placeholder()) compute_style(v, d, false, false);
-    internal_flags = (internal_flags & ~flag::style_computed_guard) | guard;
-    if (is_disposed() || !parent()) return;
-  }
+      style_displayed(*n) != style_displayed(*p))
+    if (!rebind_behaviors(this, v, d, n->behavior, computed)) return;
   if (int_is_set(n->position) && n->position != style::position_static && n->z_index != p->z_index)
     set_layer_root_link(nullptr);
   // ---- Stack order ----

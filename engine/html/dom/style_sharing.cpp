@@ -4,6 +4,7 @@
 #include "html/dom/style_sharing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "html/css/master_style_sheet.h"
@@ -15,7 +16,6 @@
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
-#include "tool/containers/hash.h"
 
 namespace html {
 
@@ -49,18 +49,24 @@ bool attribute_is_inert(uint32_t id) {
 
 // What identifies the values of a list without reading them: a value set anew is a new text.
 uint32_t attributes_print(const element& e) {
-  uint32_t h = tool::hash_of(uint32_t(e.attributes.size()));
-  for (const attribute_item& a : e.attributes.items)
-    h = tool::hash_combine(h, tool::hash_combine(tool::hash_of(a.name), tool::hash_of(a.value.c_str())));
-  return h;
+  // Multiplying by an odd constant mixes each step in one instruction.
+  constexpr uint64_t mix = 0x9E3779B97F4A7C15u;
+  uint64_t h = e.attributes.size();
+  for (const attribute_item& a : e.attributes.items) {
+    h = (h ^ a.name) * mix;
+    h = (h ^ reinterpret_cast<uintptr_t>(a.value.c_str())) * mix;
+  }
+  return uint32_t(h ^ (h >> 32));
 }
 
 // The element computes a style of the shared kind at all: nothing of its own is layered on
 // the rules' result.
 bool styles_by_rules_alone(const element& e) {
-  return e.tag_id() != 0 && !e.is_document() && !is_generated_node(&e) && !e.has_flag(flag::synthetic_structure) &&
-         !e.has_state(state::popup) && !e.runtime_style() && !e.animations && !e.behaviors &&
-         e.css_variables().is_empty();
+  if (e.has_flag(flag::synthetic_structure) || e.has_state(state::popup) || e.animations || e.behaviors ||
+      e.tag_id() == 0 || is_generated_node(&e) || e.is_document())
+    return false;
+  const element::extra_fields* x = e.extras_if_made();
+  return !x || (!x->runtime_style && x->css_variables.is_empty());
 }
 
 bool style_lendable(const style& s) { return !s.is_placeholder() && !s.unshareable && !s.animator_copy; }
@@ -158,12 +164,12 @@ bool style_sharing_cache::ancestors_alike(element& e, element& c, document& d) {
 
 // The layout class that layout gives the element later takes no part: it styles nothing. A
 // style set's scope is found among the ancestors, so cousins lend only where none is in play.
-bool style_sharing_cache::lends_to(element& c, element& e, const style* parent, document& d, bool siblings) {
+bool style_sharing_cache::lends_to(element& c, element& e, style_set_holder* set, const style* parent, document& d,
+                                   bool siblings) {
   const style& s = *c.used_style;
   if (c.computed_style.ptr() != &s || !style_lendable(s) || !styles_by_rules_alone(c)) return false;
   element* lp = c.get_layout_parent();
   if (!lp || lp->used_style.ptr() != parent || c.has_flag(flag::sibling_tested)) return false;
-  style_set_holder* set = e.resolve_style_set();
   style_set_holder* lender_set = c.resolve_style_set();
   if (siblings ? !same_style_set(set, lender_set)
                : set || lender_set || s.reads_element || !parent->effective_style_set().is_empty() ||
@@ -172,8 +178,7 @@ bool style_sharing_cache::lends_to(element& c, element& e, const style* parent, 
   return alike(e, c, d) && (siblings || ancestors_alike(e, c, d));
 }
 
-element* style_sharing_cache::find(element& e, document& d) {
-  element* lp = e.get_layout_parent();
+element* style_sharing_cache::find(element& e, element* lp, document& d) {
   if (!lp || !e.parent() || !styles_by_rules_alone(e)) return nullptr;
   const style* parent = lp->used_style.ptr();
   size_t read = selector_attribute_count(d.get_style_bag());
@@ -184,7 +189,8 @@ element* style_sharing_cache::find(element& e, document& d) {
   element* previous = e.get_previous_element_sibling();
   element* lender = nullptr;
   found_ = slots;
-  if (previous && previous->tag == e.tag && lends_to(*previous, e, parent, d, true)) {
+  style_set_holder* set = e.resolve_style_set();
+  if (previous && previous->tag == e.tag && lends_to(*previous, e, set, parent, d, true)) {
     lender = previous;
   } else {
     for (size_t n = 0; n < slots && !lender; ++n) {
@@ -198,17 +204,17 @@ element* style_sharing_cache::find(element& e, document& d) {
         en = entry{};
         continue;
       }
-      if (lends_to(*c, e, parent, d, c->parent() == e.parent())) lender = c, found_ = at;
+      if (lends_to(*c, e, set, parent, d, c->parent() == e.parent())) lender = c, found_ = at;
     }
   }
   if (lender) e.style_state_mask |= lender->style_state_mask;
   return lender;
 }
 
-void style_sharing_cache::remember(element& e, element* lender) {
+void style_sharing_cache::remember(element& e, element* lp, element* lender) {
   const style& s = *e.used_style;
-  element* lp = e.get_layout_parent();
-  if (!lp || e.computed_style.ptr() != &s || !style_lendable(s) || !styles_by_rules_alone(e) ||
+  // An element that took a lender's style passed find's tests, and nothing ran since.
+  if (!lp || e.computed_style.ptr() != &s || !style_lendable(s) || (!lender && !styles_by_rules_alone(e)) ||
       e.has_flag(flag::sibling_tested | flag::position_tested))
     return;
   // A lender taken from the ring gives e its place; a sibling lends from outside it.

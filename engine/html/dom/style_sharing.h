@@ -18,6 +18,7 @@ namespace html {
 class document;
 class element;
 class style;
+class style_set_holder;
 
 class style_sharing_cache {
 public:
@@ -31,13 +32,13 @@ public:
   style_sharing_cache(const style_sharing_cache&) = delete;
   style_sharing_cache& operator=(const style_sharing_cache&) = delete;
 
-  // The element whose style e may take as its own, or null; its layout parent is styled.
+  // The element whose style e may take as its own, or null; lp, e's layout parent, is styled.
   // The state tests of the lender's rules pass to e, and to e's ancestors those of the
   // lender's, so that state changes restyle as they would have.
-  element* find(element& e, document& d);
-  // Offers e, just styled, as a lender; it takes the place of the lender it took its style
-  // from, which it stands for from now on.
-  void remember(element& e, element* lender);
+  element* find(element& e, element* lp, document& d);
+  // Offers e, just styled under its layout parent lp, as a lender; it takes the place of the
+  // lender it took its style from, which it stands for from now on.
+  void remember(element& e, element* lp, element* lender);
   // Forgets the lenders and what is known of the attributes: rules changed.
   void clear();
 
@@ -53,7 +54,8 @@ private:
     uint32_t attributes = 0;
   };
 
-  bool lends_to(element& c, element& e, const style* parent, document& d, bool siblings);
+  // set: e's style set (null for none).
+  bool lends_to(element& c, element& e, style_set_holder* set, const style* parent, document& d, bool siblings);
   bool ancestors_alike(element& e, element& c, document& d);
   bool alike(element& x, element& y, document& d);
   bool attributes_alike(const element& x, const element& y, document& d);

@@ -1,6 +1,7 @@
 // Backgrounds and foregrounds of boxes: the area background-clip or foreground-clip names,
 // filled with the filtered backdrop, colour, then the image layer, then the gradient over it;
 // clipped to the rounded box or border shape, as one path fill when no image needs a clip layer.
+// A body's background fills the root when the root keeps the theme's document colour.
 #include <memory>
 
 #include "gool/application.h"
@@ -10,6 +11,8 @@
 #include "gool/path_image.h"
 #include "html/dom/element.h"
 #include "html/layout/kinds/block_image.h"
+#include "html/markup/attribute_names.h"
+#include "html/markup/tags.h"
 #include "html/paint/box_paint.h"
 #include "html/paint/gradient_brush.h"
 #include "html/style/style.h"
@@ -43,11 +46,44 @@ void background_fill_gradient(view* v, gool::graphics* gx, const gool::rect& box
     gx->fill_rect_brush(background_rectf(box), b.ptr());
 }
 
+// The root's background as the master sheet gives it: the theme's document colour, with no
+// picture or gradient over it.
+bool background_is_document_default(const style& s) {
+  static const uint32_t document_color = attribute_id_of_cstr("document");
+  const tool::value* theme = s.vars.find(document_color);
+  return theme && theme->type() == tool::value::t_color && theme->bits() == s.background_color &&
+         !s.background.image.get_image() && !background_gradient_counts(s.background_gradient) &&
+         !filter_v::has_filters(s.backdrop_filter.ptr());
+}
+
+// A document that gives its body a background and leaves its root the document colour: the
+// body's background fills the root, so that it reaches the window's edges past the body's
+// margins, and the body paints none of its own.
+element* background_from_body(view* v, element* root) {
+  if (!root->is_document() || root->tag != tag::id_html) return nullptr;
+  const style* rs = root->get_style(v);
+  if (!rs || !background_is_document_default(*rs)) return nullptr;
+  for (const node_handle& n : root->children) {
+    if (!n->is_element() || static_cast<element*>(n.ptr())->tag != tag::id_body) continue;
+    auto* body = static_cast<element*>(n.ptr());
+    const style* bs = body->get_style(v);
+    return bs && background_paints(*bs) ? body : nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void element::draw_background(view* v, gool::graphics* gx, gool::point origin) {
   const style* s = get_style(v);
-  if (!s || !background_paints(*s)) return;
+  if (!s) return;
+  if (element* body = background_from_body(v, this)) {
+    const style* bs = body->get_style(v);
+    bs->draw_background_box(v, gx, paint_moved(paint_area(v, this, bs->background.clip), origin), body);
+    return;
+  }
+  if (!background_paints(*s)) return;
+  if (tag == tag::id_body && parent() && background_from_body(v, parent()) == this) return;
   s->draw_background_box(v, gx, paint_moved(paint_area(v, this, s->background.clip), origin), this);
 }
 

@@ -89,6 +89,12 @@ TEST_F(ElementDraw, TableOfDocuments) {
        "<div style='position:absolute;left:0;top:0;width:60px;height:60px;background:red'></div>"
        "<div style='position:absolute;left:30px;top:0;width:60px;height:60px;background:blue'></div></div>",
        {{10, 10, red}, {40, 10, blue}, {80, 10, blue}}},
+      {"a body's background fills the root past the body's margins",
+       "<style>body{margin:20px;background:blue}</style><div style='height:10px'></div>",
+       {{5, 5, blue}, {100, 110, blue}, {195, 60, blue}}},
+      {"a root with a background of its own keeps the body's to the body",
+       "<style>html{background:red}body{margin:20px;background:blue}</style><div style='height:10px'></div>",
+       {{5, 5, red}, {100, 25, blue}, {100, 110, red}}},
       {"a fixed element inside a positioned one is placed by its own offsets",
        "<div style='position:fixed;left:0;top:0;width:0;height:100px;overflow-x:hidden'>"
        "<div style='position:fixed;left:20px;top:10px;width:60px;height:40px;padding-left:30px;background:blue'>"
