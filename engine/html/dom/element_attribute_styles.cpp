@@ -67,6 +67,13 @@ void add_table_rules(element& e, tool::handle<style_prop_list>& out) {
   add_table_size(e.attributes, id.a_width, id.width, out);
   add_table_size(e.attributes, id.a_height, id.height, out);
   e.apply_align_as_float(out);
+  // "center" puts the table in the middle of its line.
+  constexpr int32_t text_align_center = 2;
+  if (presentational::text_align(e.attributes) == text_align_center) {
+    const tool::value automatic = tool::value::make_null(tool::value::null_auto);
+    add_declaration(out, id.margin_left, automatic);
+    add_declaration(out, id.margin_right, automatic);
+  }
   add_color(e.attributes, id.a_bgcolor, id.background_color, out);
 }
 

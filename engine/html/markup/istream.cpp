@@ -76,16 +76,6 @@ tool::bytes istream::take_plain_run(uint8_t stop, uint8_t other_stop) {
   return run;
 }
 
-tool::bytes istream::take_run_of(const ascii_byte_set& set) {
-  if (pending_count_ != 0 || keep_text != 0 || !fast_ascii_) return {};
-  const uint8_t* p = cursor_.start;
-  size_t n = 0;
-  while (n < cursor_.length && p[n] < 0x80 && set[p[n]]) ++n;
-  tool::bytes run(p, n);
-  cursor_.prune(n);
-  return run;
-}
-
 istream::istream(tool::bytes data, const tool::string& u, bool keep) : url(u), keep_text(keep ? 1 : 0), data_(data) {
   detect_encoding();
 }

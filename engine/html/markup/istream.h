@@ -13,8 +13,9 @@
 
 namespace html {
 
-// The ASCII bytes that continue a run (see istream::take_run_of).
-using ascii_byte_set = std::array<bool, 128>;
+// The ASCII bytes that continue a run (see istream::copy_run_of), indexed by any byte: none
+// past ASCII is ever in a set.
+using ascii_byte_set = std::array<bool, 256>;
 
 class istream {
 public:
@@ -58,8 +59,17 @@ public:
   // NUL, CR, past ASCII or either stop byte: taken, with their lines counted. Empty where the
   // next unit needs decoding or comes from read-ahead.
   tool::bytes take_plain_run(uint8_t stop, uint8_t other_stop);
-  // The same for a run of the bytes that the set marks, which holds no NUL, CR or line feed.
-  tool::bytes take_run_of(const ascii_byte_set& set);
+  // The same for a run of the bytes that the set marks, which holds no NUL, CR or line feed:
+  // copied to `to` as far as `room` goes, the rest passed over; its whole length.
+  size_t copy_run_of(const ascii_byte_set& set, char* to, size_t room) {
+    if (pending_count_ != 0 || keep_text != 0 || !fast_ascii_) return 0;
+    const uint8_t* p = cursor_.start;
+    size_t n = 0, copied = room < cursor_.length ? room : cursor_.length;
+    for (; n < copied && set[p[n]]; ++n) to[n] = char(p[n]);
+    while (n < cursor_.length && set[p[n]]) ++n;
+    cursor_.prune(n);
+    return n;
+  }
 
   // Once only: the code page of a charset name becomes the stream's while it has none (0). A
   // name of a UTF-16 code page reads as UTF-8: markup already read byte by byte is not UTF-16.

@@ -76,19 +76,15 @@ void markup_scanner::take_plain_run(char16_t stop, char16_t other_stop) {
   if (held_count_ != 0) return;
   tool::bytes run = in_.take_plain_run(uint8_t(stop), uint8_t(other_stop));
   if (run.length == 0) return;
-  size_t at = buffer_.length();
-  buffer_.resize(at + run.length);
-  char16_t* to = buffer_.data() + at;
+  char16_t* to = buffer_.extend(run.length);
+  if (!to) return;
   for (size_t i = 0; i < run.length; ++i) to[i] = run[i];
 }
 
 void markup_scanner::take_name_run(const ascii_byte_set& set, char* name, size_t& length) {
   if (held_count_ != 0) return;
-  tool::bytes run = in_.take_run_of(set);
-  size_t n = std::min(run.length, max_name - length);
-  if (n == 0) return;
-  std::memcpy(name + length, run.start, n);
-  length += n;
+  size_t room = max_name - length;
+  length += std::min(in_.copy_run_of(set, name + length, room), room);
 }
 
 int markup_scanner::next() {
@@ -152,7 +148,7 @@ int markup_scanner::scan_tag_open() {
     return t_start_tag;
   }
   if (ch == '/') return scan_name(read(), true);
-  if (ch == '!' || tool::is_alpha(ch)) return scan_name(ch, false);
+  if (ch == '!' || (ch < 0x80 ? tool::ascii::is_letter(ch) : tool::is_alpha(ch))) return scan_name(ch, false);
   buffer_.push('<');
   hold(ch);
   return t_text;

@@ -86,13 +86,14 @@ bool markup_tokenizer::read_start_tag() {
 void markup_tokenizer::add_attribute() {
   tool::chars name = scanner.attribute_name();
   tool::wchars value = scanner.take_text();
+  name_id_cache::key key = name_id_cache::key_of(name, false);
   int32_t kept;
   uint32_t id;
-  if (attribute_ids_.find(name, kept)) {
+  if (attribute_ids_.find(key, kept)) {
     id = uint32_t(kept);
   } else {
     id = attribute_id_of_cstr(scanner.attribute_name_text());
-    attribute_ids_.keep(name, int32_t(id));
+    attribute_ids_.keep(key, int32_t(id));
   }
   // A repeated class adds its names to the first one's.
   if (name == tool::chars("class")) {

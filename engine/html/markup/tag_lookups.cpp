@@ -1,18 +1,13 @@
 // A name is found in lower case among the kept names; an id's facts sit in an array by id.
 #include "html/markup/tag_lookups.h"
 
-#include <cstring>
-
 #include "html/markup/tags.h"
-#include "tool/text/ascii.h"
 
 namespace html {
 
 int32_t tag_lookups::id_of(tool::chars name) const {
   if (name.empty() || name.length > name_id_cache::longest) return intern_tag_name_slice(name);
-  char lower[name_id_cache::longest];
-  for (size_t i = 0; i < name.length; ++i) lower[i] = tool::ascii::to_lower(name[i]);
-  tool::chars key(lower, name.length);
+  name_id_cache::key key = name_id_cache::key_of(name, true);
   int32_t id;
   if (names_.find(key, id)) return id;
   id = intern_tag_name_slice(name);

@@ -67,10 +67,6 @@ int32_t tree_builder::current_kind() const {
   return open_.is_empty() ? tokenizer_.tags.kind_of(int32_t(container_->tag_id())) : open_.last().kind;
 }
 
-int32_t tree_builder::innermost_open(int32_t tag) const {
-  return tag >= 0 && size_t(tag) < innermost_by_tag_.length() ? innermost_by_tag_[size_t(tag)] : -1;
-}
-
 void tree_builder::push_open(const element_handle& e) {
   int32_t at = int32_t(open_.length());
   const open_element* below = open_.is_empty() ? nullptr : &open_.last();

@@ -101,7 +101,9 @@ private:
   int32_t current_kind() const;
   void push_open(const element_handle& e);
   void pop_open();
-  int32_t innermost_open(int32_t tag) const;
+  int32_t innermost_open(int32_t tag) const {
+    return tag >= 0 && size_t(tag) < innermost_by_tag_.length() ? innermost_by_tag_[size_t(tag)] : -1;
+  }
   // Adds a node below the current element (at the insertion index when that is the container).
   void add_node(const node_handle& n);
   // The view to tell of an insertion; null while it has nothing to update.

@@ -99,6 +99,16 @@ public:
 
   bool resize(size_t n);
   bool reserve(size_t n);
+  // Lengthens an array of plain items by count items left unmade, which the caller writes
+  // before anything reads them: where they start, or null when there was no room to be had.
+  T* extend(size_t count) {
+    static_assert(plain);
+    size_t n = length();
+    if (count == 0) return data() + n;
+    if (n + count > capacity() && !grow(n + count)) return nullptr;
+    block_->length = int64_t(n + count);
+    return data() + n;
+  }
 
   int64_t push(const T& item) {
     size_t n = length();

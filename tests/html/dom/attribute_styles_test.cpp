@@ -88,6 +88,10 @@ TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
       {"plain", "height", "undefined"},
       {"plain", "border-top-style", "undefined"},
       {"plaincell", "border-top-width", "undefined"},
+      {"plain", "margin-left", "undefined"},
+      {"centred", "margin-left", "auto"},
+      {"centred", "margin-right", "auto"},
+      {"centred", "float", "undefined"},
       // Cells take widths as tables do, and their row's alignment unless they have their own.
       {"rowcell", "width", "0.3*"},
       {"rowcell", "text-align", "center"},

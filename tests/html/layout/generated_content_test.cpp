@@ -137,4 +137,9 @@ TEST(GeneratedContent, ContentListsJoinTheirItems) {
   }
 }
 
+TEST(GeneratedContent, QuotationsShowTheirMarks) {
+  std::string page = "<p style='margin:0'>said <q>hi <q>you</q></q>.</p>";
+  EXPECT_EQ(line_texts(layout_test::lay_out(page, 400, 100).dump), "said \u201Chi \u2018you\u2019\u201D.\n");
+}
+
 }  // namespace

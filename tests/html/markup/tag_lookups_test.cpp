@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "html/markup/name_id_cache.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
 
@@ -29,6 +30,28 @@ TEST(TagLookups, AnswerAsTheTagTableDoes) {
     }
   for (int32_t id : {-2, -1, 0, 5000})
     EXPECT_EQ(lookups.kind_of(id), html::tag_kind(id)) << id;
+}
+
+// A kept name is found by every byte and its length, and no other name finds its id: names
+// that differ in either word, in length alone or in letter case, and names too long to keep.
+TEST(NameIdCache, FindsOnlyTheNameItKept) {
+  const char* names[] = {"", "a", "A", "ab", "ba", "abcdefgh", "abcdefgi", "abcdefghijklmn", "abcdefghijklmo",
+                         "abcdefghijklmno"};
+  using cache = html::name_id_cache;
+  for (const char* kept : names)
+    for (const char* asked : names) {
+      SCOPED_TRACE(std::string(kept) + " / " + asked);
+      cache c;
+      c.keep(cache::key_of(text(kept), false), 7);
+      int32_t id = 0;
+      bool keepable = std::string(kept).size() <= cache::longest;
+      EXPECT_EQ(c.find(cache::key_of(text(asked), false), id), keepable && std::string(kept) == asked);
+    }
+  cache c;
+  c.keep(cache::key_of(text("div"), false), 3);
+  int32_t id = 0;
+  EXPECT_TRUE(c.find(cache::key_of(text("DiV"), true), id));
+  EXPECT_EQ(id, 3);
 }
 
 }  // namespace
