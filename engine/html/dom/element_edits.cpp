@@ -400,8 +400,17 @@ bool takes_caret_placeholder(const element& e) {
 
 // Adds the children, each element of display "contents" replaced by its own children.
 void add_flattened(const element& e, node_list& out) {
+  out.reserve(out.length() + e.children.length());
+  // Most elements have no "contents" child: their children go in without a stack.
+  size_t first = 0;
+  for (; first < e.children.length(); ++first) {
+    node* c = e.children[first].ptr();
+    if (c->is_element() && static_cast<element*>(c)->current_style()->display == style::display_contents) break;
+    out.push(node_handle(c));
+  }
+  if (first == e.children.length()) return;
   tool::array<std::pair<const element*, size_t>> stack;
-  stack.push({&e, 0});
+  stack.push({&e, first});
   while (!stack.is_empty()) {
     auto& [from, next] = stack.last();
     if (next >= from->children.length()) {

@@ -133,10 +133,6 @@ int32_t inner_edges_width(view* v, element& e) {
   return d.inner_borders[0] + d.inner_borders[2] + d.inner_paddings[0] + d.inner_paddings[2];
 }
 
-int32_t inner_edge(const layout_data& d, int side) {
-  return clamp_layout_length(int64_t(d.inner_borders[side]) + d.inner_paddings[side]);
-}
-
 element::extents edges_around_content(const element& e) {
   element::extents x = e.outer_extents();
   if (!e.has_layout_data()) return x;

@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "html/dom/element.h"
+#include "html/layout/layout_data.h"
+#include "html/layout/layout_length.h"
 
 namespace html {
 
-class layout_data;
 class view;
 
 void size_box_width(view* v, element* e, int outer_width, int alignment);
@@ -20,7 +21,9 @@ int32_t inner_edges_width(view* v, element& e);
 
 // The inner border and padding of one side (0 left, 1 top, 2 right, 3 bottom): the part of the
 // box's edges that lies inside its content box.
-int32_t inner_edge(const layout_data& d, int side);
+inline int32_t inner_edge(const layout_data& d, int side) {
+  return clamp_layout_length(int64_t(d.inner_borders[side]) + d.inner_paddings[side]);
+}
 
 // The margins, borders and paddings between the margin box and the content box: the outer
 // extents less the inner edges, which lie inside the content box with the lines and children.

@@ -41,11 +41,7 @@ void text_block_layout_data::reset_layout() {
 
 bool text_block_layout_data::has_settled_size() const { return text.is_empty() || text_flow::has_settled_size(); }
 
-float line_item_width(const tflow::text_flow& f, const tflow::line_item& it) {
-  float w = 0;
-  for (uint32_t g = it.first_glyph; g < it.first_glyph + it.glyph_count && g < f.advances.length(); ++g) w += f.advances[g];
-  return w;
-}
+float line_item_width(const tflow::text_flow& f, const tflow::line_item& it) { return f.advance_sum(it.first_glyph, it.glyph_count); }
 
 const text_block& text_block::instance() {
   static const text_block k;

@@ -173,9 +173,10 @@ void white_space_variant::append(tool::wchars text, tool::slice<uint64_t> marks,
     }
     if (c == u'\\') c = backslash_;
     emit(c, n, int32_t(i), mark);
-    // The units after it that are written as they are continue its run: copied at once.
-    size_t end = i + 1;
-    while (end < text.length && writes_as_is(text[end]) && (!marks || marks[end] == mark)) ++end;
+    // The units after it that are written as they are continue its run: copied at once (a
+    // text without marks is scanned without reading them).
+    size_t end = marks ? as_is_end(text, i + 1, [&](size_t at) { return marks[at] == mark; })
+                       : as_is_end(text, i + 1, [](size_t) { return true; });
     out_.append(text.start + i + 1, end - i - 1);
     i = end - 1;
   }

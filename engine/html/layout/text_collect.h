@@ -68,6 +68,19 @@ private:
   void emit(char16_t c, node* n, int32_t i, uint64_t mark);
   // Whether append writes the unit unchanged.
   bool writes_as_is(char16_t c) const { return c != u'\\' && (collapse_ ? !is_collapsible_space(c) : c != '\r'); }
+  // Where the units from `from` on stop being written as they are, with the marks same_mark
+  // accepts. A lone space between two such units counts among them: collapsing writes it as
+  // it is too.
+  template <class F>
+  size_t as_is_end(tool::wchars text, size_t from, F same_mark) const {
+    size_t end = from;
+    while (end < text.length && same_mark(end)) {
+      if (writes_as_is(text[end])) ++end;
+      else if (collapse_ && text[end] == u' ' && end + 1 < text.length && writes_as_is(text[end + 1]) && same_mark(end + 1)) end += 2;
+      else break;
+    }
+    return end;
+  }
   void close_run();
 
   text_analysis& analysis_;

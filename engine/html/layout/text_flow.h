@@ -159,8 +159,11 @@ public:
   void next_cluster(flow_cursor& c) const { walk().next_cluster(c); }
   uint32_t glyph_index(const flow_cursor& c) const { return walk().glyph_index(c); }
   float width_between(const flow_cursor& a, const flow_cursor& b) const { return walk().width_between(a, b); }
-  // The atomic inline element at the cursor, its layout made current; else null.
-  html::element* inline_element_at(view* v, const flow_cursor& c) const;
+  // The atomic inline element at the cursor, its layout made current; else null. Only a
+  // placeholder (U+0000) can stand for one: other units are told apart inline.
+  html::element* inline_element_at(view* v, const flow_cursor& c) const {
+    return c.run >= 0 && c.pos < text.length() && text[c.pos] == 0 ? placeholder_element(v, c) : nullptr;
+  }
   bool is_breakable_space(uint32_t pos) const { return walk().is_breakable_space(pos); }
   int break_after(uint32_t pos) const { return walk().break_after(pos); }
 
@@ -176,6 +179,14 @@ public:
   // Room for the margins, borders and paddings of plain inline elements at their ends, and
   // their boxes (text_flow_inline_boxes.cpp).
   void apply_inline_edges(view* v, html::element* block);
+
+  // The laid-out advances of the glyphs [first, first + count) that the flow has, in order.
+  float advance_sum(uint32_t first, uint32_t count) const {
+    const float* a = advances.data();
+    float w = 0;
+    for (uint32_t g = first, to = std::min<uint32_t>(first + count, uint32_t(advances.length())); g < to; ++g) w += a[g];
+    return w;
+  }
 
   // Positions (text_flow_positions.cpp). Flow indexes are indexes into text.
   uint32_t glyph_of_char(uint32_t index) const;
@@ -256,8 +267,15 @@ public:
   void visual_run_order(uint32_t start, uint32_t end, tool::array<int32_t>& out) const;
   // The glyphs of the run's part within [start, end).
   void run_glyphs(int32_t run, uint32_t start, uint32_t end, uint32_t& first, uint32_t& count) const;
-  // Moves the line's atomic inline elements onto it by their vertical-align.
-  void place_inline_boxes(view* v, html::element* block, const text_line& line);
+  // What the atomic inline element of a line item takes of its line: above and below the
+  // baseline, and in all (get_content_extent).
+  struct content_extent {
+    int32_t item = 0;
+    int32_t above = 0, below = 0, height = 0;
+  };
+  // Moves the line's atomic inline elements onto it by their vertical-align; extents holds, in
+  // item order, what building the line read (an item without one is read again).
+  void place_inline_boxes(view* v, html::element* block, const text_line& line, tool::slice<content_extent> extents = {});
   void justify_line(view* v, html::element* block, uint32_t start, uint32_t end, float left, float right);
   // The advance of the tab at pos, column counted from the line start (line_x pixels in).
   float tab_advance(view* v, html::element* block, uint32_t line_start, uint32_t pos);
@@ -271,6 +289,7 @@ public:
   void forget_known_segments() { known_segments_.clear(); }
 
 private:
+  html::element* placeholder_element(view* v, const flow_cursor& c) const;
   bool step_horizontally(html::element* block, bookmark& b, bool right) const;
   // The line whose box holds y; -1 without one.
   int32_t line_at_y(int32_t y) const;
@@ -278,8 +297,9 @@ private:
   // The position a hit on an element's placeholder gives.
   bookmark element_run_position(view* v, html::element* e, bool after) const;
 
-  // The visual order of the line being built, kept between lines.
+  // The visual order of the line being built, and its items' extents, kept between lines.
   tool::array<int32_t> order_;
+  tool::array<content_extent> extents_;
   // Set while layout_lines runs with the inline elements' sizes current.
   bool inline_sizes_current_ = false;
   // The text segments the last measuring walked, each from the cursor it started at: the line

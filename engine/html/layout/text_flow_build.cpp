@@ -65,19 +65,14 @@ int32_t build_shift(view* v, element* e, element* block) { return e && e != bloc
 // What ink_reach takes for a line with an atomic inline box: no line is left out.
 constexpr int32_t build_unbounded_reach = INT32_MAX / 4;
 
-// The farthest a run's glyphs may reach out of its line box: the font's whole height (the
-// line-height may be smaller) and the run's vertical shift.
-int32_t build_glyph_reach(view* v, element* e, element* block, gool::font* f) {
-  int ascent = 0, descent = 0, x_height = 0;
-  if (f) f->metrics(ascent, descent, x_height, f->size);
-  return ascent + descent + std::abs(build_shift(v, e, block));
-}
-
-// The font's ascent and descent, changed by the style's line-height.
-void build_text_metrics(view* v, element* e, const style* s, gool::font* f, int32_t& ascent, int32_t& descent) {
+// The font's ascent and descent, changed by the style's line-height; font_height is the font's
+// own ascent plus descent.
+void build_text_metrics(view* v, element* e, const style* s, gool::font* f, int32_t& ascent, int32_t& descent,
+                        int32_t& font_height) {
   int x_height = 0;
   ascent = descent = 0;
   if (f) f->metrics(ascent, descent, x_height, f->size);
+  font_height = ascent + descent;
   if (!s || s->line_height.is_undefined() || s->line_height.unit() == length::keyword) return;
   if (s->line_height.unit() == length::percent) {
     float h = (float(s->line_height.stored()) / 100000.0f * (f ? f->size : 0) - (f ? f->cap_height : 0)) * 0.5f;
@@ -181,6 +176,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
   int32_t line_index = int32_t(lines.length());
   int32_t first_item = int32_t(line_items.length());
   build_extent ext;
+  extents_.clear();
   for (int32_t ri : order_) {
     const text_run& r = runs[ri];
     uint32_t g0 = 0, count = 0;
@@ -192,6 +188,9 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
     float w = 0;
     int32_t valign = va_baseline;
     line_item item;
+    // The extent of an atomic element read here, for placing it once the line is built.
+    content_extent extent;
+    bool extent_read = false;
     if (r.node && r.node->is_element() && text[r.start] == 0) {
       // An atomic inline element.
       if (e->is_out_of_flow(v)) {
@@ -202,10 +201,13 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
       int32_t above = 0, below = 0, h = 0;
       if (e->is_br()) {
         // A line break is as tall as its font's text: a line of breaks alone keeps its height.
-        build_text_metrics(v, e, s, v->get_font(s).ptr(), above, below);
+        int32_t font_height = 0;
+        build_text_metrics(v, e, s, v->get_font(s).ptr(), above, below, font_height);
         h = above + below;
       } else if (e->has_layout_data()) {
         e->get_content_extent(v, above, below, h);
+        extent = {0, above, below, h};
+        extent_read = true;
       }
       valign = s && s->vertical_align > 0 ? s->vertical_align : va_baseline;
       if (!ext.take_box(valign, h)) {
@@ -220,15 +222,15 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
       if (!e->is_br()) ink_reach = build_unbounded_reach;
     } else {
       tool::handle<gool::font> f = r.font ? r.font : v->get_font(s);
-      int32_t ascent = 0, descent = 0;
-      build_text_metrics(v, e, s, f.ptr(), ascent, descent);
+      int32_t ascent = 0, descent = 0, font_height = 0;
+      build_text_metrics(v, e, s, f.ptr(), ascent, descent, font_height);
       if (e != block && s && s->vertical_align > 0) valign = s->vertical_align;
-      if (!ext.take_box(valign, ascent + descent)) {
-        int32_t shift = build_shift(v, e, block);
-        ext.take_baseline(ascent - shift, descent + shift);
-      }
-      for (uint32_t g = g0; g < g0 + count && g < advances.length(); ++g) w += advances[g];
-      ink_reach = std::max(ink_reach, build_glyph_reach(v, e, block, f.ptr()));
+      const int32_t shift = build_shift(v, e, block);
+      if (!ext.take_box(valign, ascent + descent)) ext.take_baseline(ascent - shift, descent + shift);
+      w = advance_sum(g0, count);
+      // The glyphs may reach out of the line box by the font's whole height (the line-height
+      // may be smaller) and the run's shift.
+      ink_reach = std::max(ink_reach, font_height + std::abs(shift));
       item.font = f;
     }
     if (count == 0) continue;
@@ -243,6 +245,10 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
     item.line = line_index;
     item.pseudo = r.pseudo;
     item.char_mark = r.char_mark;
+    if (extent_read) {
+      extent.item = int32_t(line_items.length());
+      extents_.push(extent);
+    }
     line_items.push(std::move(item));
     x += w;
   }
@@ -259,12 +265,13 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
   line.first_char = start;
   line.end_char = end;
   lines.push(line);
-  place_inline_boxes(v, block, line);
+  place_inline_boxes(v, block, line, extents_.to_slice());
   return line.height;
 }
 
-void text_flow::place_inline_boxes(view* v, element* block, const text_line& line) {
+void text_flow::place_inline_boxes(view* v, element* block, const text_line& line, tool::slice<content_extent> extents) {
   if (line.last_item < line.first_item || line_items.is_empty()) return;
+  size_t known = 0;
   for (int32_t i = line.first_item; i <= line.last_item; ++i) {
     line_item& item = line_items[i];
     element* e = item.inline_element(v);
@@ -273,7 +280,11 @@ void text_flow::place_inline_boxes(view* v, element* block, const text_line& lin
     // inner edges.
     element::extents m = edges_around_content(*e);
     int32_t above = 0, below = 0, h = 0;
-    e->get_content_extent(v, above, below, h);
+    while (known < extents.length && extents[known].item < i) ++known;
+    if (known < extents.length && extents[known].item == i)
+      above = extents[known].above, below = extents[known].below, h = extents[known].height;
+    else
+      e->get_content_extent(v, above, below, h);
     int32_t valign = item.valign;
     int32_t top = line.top + m.top;
     if (valign == va_top || valign == va_text_top)

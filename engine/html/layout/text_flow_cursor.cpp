@@ -16,16 +16,15 @@ void text_flow::seek(flow_cursor& c, uint32_t pos) const {
   }
   int32_t n = int32_t(runs.length());
   if (c.run >= 0 && c.run < n && pos >= runs[c.run].start && pos < runs[c.run].end()) return;
-  // On from the cursor's run when the position lies ahead of it (a walk in text order), else
-  // searched by halves.
-  int32_t i = c.run >= 0 && c.run < n && pos >= runs[c.run].start ? c.run : run_of_char(pos);
+  // On from the cursor's run when the position lies ahead of it (a walk in text order), from
+  // the first run when it holds the position (a walk from the start), else searched by halves.
+  int32_t i = c.run >= 0 && c.run < n && pos >= runs[c.run].start ? c.run : pos < runs[0].end() ? 0 : run_of_char(pos);
   while (i + 1 < n && pos >= runs[i].end()) ++i;
   c.run = i;
   c.run_end = runs[i].end();
 }
 
-html::element* text_flow::inline_element_at(view* v, const flow_cursor& c) const {
-  if (c.run < 0 || c.pos >= text.length() || text[c.pos] != 0) return nullptr;
+html::element* text_flow::placeholder_element(view* v, const flow_cursor& c) const {
   const text_run& r = runs[c.run];
   if (!r.node || !r.node->is_element()) return nullptr;
   auto* e = static_cast<html::element*>(r.node.ptr());

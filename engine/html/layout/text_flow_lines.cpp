@@ -56,11 +56,16 @@ bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, uint32_t n, float
   for (;;) {
     const uint16_t first = walk.cluster_map[p];
     uint32_t q = p + 1;
-    while (q < end && walk.cluster_map[q] == first) ++q;
-    if (q >= end) break;
-    const uint32_t to = std::min(base + walk.cluster_map[q], walk.advance_count);
     float w = 0;
-    for (uint32_t g = base + first; g < to; ++g) w += walk.advances[g];
+    if (q < end && walk.cluster_map[q] == first + 1) {
+      // The common cluster: one unit with one glyph.
+      if (base + first < walk.advance_count) w += walk.advances[base + first];
+    } else {
+      while (q < end && walk.cluster_map[q] == first) ++q;
+      if (q >= end) break;
+      const uint32_t to = std::min(base + walk.cluster_map[q], walk.advance_count);
+      for (uint32_t g = base + first; g < to; ++g) w += walk.advances[g];
+    }
     if (walk.is_breakable_space(p)) {
       if (walk.text[p] == u'\t') break;
       s.pending += w;
@@ -135,6 +140,8 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, 
 // A line that ends with a break which clears floats ("clear" on a BR) has the next line start
 // below the floats of the sides it names.
 int32_t text_flow::below_cleared_floats(view* v, element* block, int32_t y, uint32_t last) const {
+  // A BR stands in the text as its placeholder: a line ending in any other unit clears nothing.
+  if (last >= text.length() || text[last] != 0) return y;
   const text_run& r = runs[size_t(run_of_char(last))];
   if (!r.node || !r.node->is_element() || !static_cast<element*>(r.node.ptr())->is_br()) return y;
   int32_t clear = static_cast<element*>(r.node.ptr())->get_style(v)->clear;

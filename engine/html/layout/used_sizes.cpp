@@ -47,13 +47,10 @@ int32_t used_edges(const layout_data& d, int a) {
 // without its own parent, then back down: no recursion and no work above that ancestor.
 int32_t used_reference(view* v, element* start, int axis) {
   bool horizontal = axis == 0;
-  auto own = [&](element* e) -> const length& { return horizontal ? e->get_style(v)->width : e->get_style(v)->height; };
-  auto minimum = [&](element* e) -> const length& {
-    return horizontal ? e->get_style(v)->min_width : e->get_style(v)->min_height;
-  };
-  auto maximum = [&](element* e) -> const length& {
-    return horizontal ? e->get_style(v)->max_width : e->get_style(v)->max_height;
-  };
+  // Read from each element's style, fetched once per element.
+  auto own = [&](const style* s) -> const length& { return horizontal ? s->width : s->height; };
+  auto minimum = [&](const style* s) -> const length& { return horizontal ? s->min_width : s->min_height; };
+  auto maximum = [&](const style* s) -> const length& { return horizontal ? s->max_width : s->max_height; };
   auto size = [&](element* e) { return e->has_layout_data() ? (horizontal ? e->layout->content_width : e->layout->content_height) : 0; };
   auto defers = [&](const length& l) {
     return !used_given(l) || used_flex(l) || l.unit() == length::width_percent || l.unit() == length::height_percent;
@@ -64,16 +61,17 @@ int32_t used_reference(view* v, element* start, int axis) {
       out = size(e);
       return true;
     }
-    const length& l = own(e);
+    const style* es = e->get_style(v);
+    const length& l = own(es);
     if (defers(l)) {
-      int32_t measured = horizontal ? e->layout->min_content_width : e->layout->min_content_height;
-      if (e->has_layout_data() && size(e) != 0 && measured != used_unset && e->is_relayout_boundary()) {
+      if (e->has_layout_data() && size(e) != 0 &&
+          (horizontal ? e->layout->min_content_width : e->layout->min_content_height) != used_unset && e->is_relayout_boundary()) {
         out = size(e);
         return true;
       }
       return false;
     }
-    if (l.unit() == length::percent || used_given(minimum(e)) || used_given(maximum(e))) return false;
+    if (l.unit() == length::percent || used_given(minimum(es)) || used_given(maximum(es))) return false;
     out = layout_pixels(v, e, l, {}, horizontal);
     return true;
   };
@@ -97,11 +95,12 @@ int32_t used_reference(view* v, element* start, int axis) {
     element* c = i < near_levels ? near[i] : far[i - near_levels];
     int32_t parent_base = value;
     gool::size base{horizontal ? parent_base : 0, horizontal ? 0 : parent_base};
-    const length& l = own(c);
+    const style* cs = c->get_style(v);
+    const length& l = own(cs);
     if (l.unit() == length::percent) value = layout_pixels(v, c, l, base, horizontal);
     else if (!defers(l)) value = layout_pixels(v, c, l, {}, horizontal);
-    if (used_given(minimum(c))) value = std::max(value, layout_pixels(v, c, minimum(c), base, horizontal));
-    if (used_given(maximum(c))) value = std::min(value, layout_pixels(v, c, maximum(c), base, horizontal));
+    if (used_given(minimum(cs))) value = std::max(value, layout_pixels(v, c, minimum(cs), base, horizontal));
+    if (used_given(maximum(cs))) value = std::min(value, layout_pixels(v, c, maximum(cs), base, horizontal));
   }
   return value;
 }
