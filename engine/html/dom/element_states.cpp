@@ -4,6 +4,7 @@
 // deep tree costs no stack.
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "html/paint/animation.h"
 #include "html/markup/attribute_names.h"
@@ -153,9 +154,9 @@ tool::ustring inherited_reading(const element& start, tool::ustring element::*ca
       answered = true;
       break;
     }
-    found = own(*e);
-    if (!found.is_empty()) {
-      e->*cache = found;
+    if (tool::ustring mine = own(*e); !mine.is_empty()) {
+      e->*cache = mine;
+      found = std::move(mine);
       break;
     }
     if (passed_count < std::size(near)) near[passed_count] = e;

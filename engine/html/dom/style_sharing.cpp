@@ -167,15 +167,16 @@ bool style_sharing_cache::ancestors_alike(element& e, element& c, document& d) {
 bool style_sharing_cache::lends_to(element& c, element& e, style_set_holder* set, const style* parent, document& d,
                                    bool siblings) {
   const style& s = *c.used_style;
-  if (c.computed_style.ptr() != &s || !style_lendable(s) || !styles_by_rules_alone(c)) return false;
+  if (c.computed_style.ptr() != &s || !style_lendable(s) || c.has_flag(flag::sibling_tested)) return false;
   element* lp = c.get_layout_parent();
-  if (!lp || lp->used_style.ptr() != parent || c.has_flag(flag::sibling_tested)) return false;
+  // The two elements' own tests come first: they turn most candidates down.
+  if (!lp || lp->used_style.ptr() != parent || !alike(e, c, d) || !styles_by_rules_alone(c)) return false;
   style_set_holder* lender_set = c.resolve_style_set();
   if (siblings ? !same_style_set(set, lender_set)
                : set || lender_set || s.reads_element || !parent->effective_style_set().is_empty() ||
                      !s.effective_style_set().is_empty())
     return false;
-  return alike(e, c, d) && (siblings || ancestors_alike(e, c, d));
+  return siblings || ancestors_alike(e, c, d);
 }
 
 element* style_sharing_cache::find(element& e, element* lp, document& d) {
