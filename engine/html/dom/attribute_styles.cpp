@@ -31,7 +31,7 @@ ids make_ids() {
   r.a_size = attribute_of("size"), r.a_color = attribute_of("color"), r.a_nowrap = attribute_of("nowrap");
   r.a_face = attribute_of("face"), r.a_dir = attribute_of("dir"), r.a_text = attribute_of("text");
   r.a_xlink_href = attribute_of("xlink:href"), r.a_hspace = attribute_of("hspace"), r.a_vspace = attribute_of("vspace");
-  r.a_clear = attribute_of("clear"), r.a_noshade = attribute_of("noshade");
+  r.a_clear = attribute_of("clear"), r.a_noshade = attribute_of("noshade"), r.a_background = attribute_of("background");
   r.a_alignment_baseline = attribute_of("alignment-baseline"), r.a_dominant_baseline = attribute_of("dominant-baseline");
   r.margin_top = property_of("margin-top"), r.margin_bottom = property_of("margin-bottom");
   r.margin_left = property_of("margin-left"), r.margin_right = property_of("margin-right");
@@ -53,7 +53,8 @@ ids make_ids() {
   r.color = property_of("color"), r.font_family = property_of("font-family"), r.font_size = property_of("font-size");
   r.cursor = property_of("cursor"), r.direction = property_of("direction");
   r.horizontal_align = property_of("horizontal-align"), r.clear = property_of("clear");
-  r.transform = property_of("transform");
+  r.transform = property_of("transform"), r.background_image = property_of("background-image");
+  r.background_repeat = property_of("background-repeat");
   const char* const same_named[] = {"fill",           "fill-opacity",     "fill-rule",        "stroke",
                                     "stroke-width",   "stroke-linecap",   "stroke-linejoin",  "stroke-miterlimit",
                                     "stroke-dasharray", "stroke-dashoffset", "stroke-opacity", "stop-color",

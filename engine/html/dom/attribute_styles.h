@@ -44,10 +44,10 @@ constexpr size_t svg_attribute_count = 20;
 struct ids {
   uint32_t a_width, a_height, a_type, a_styleset, a_bgcolor, a_border, a_cellspacing, a_align, a_valign, a_size,
       a_color, a_nowrap, a_face, a_dir, a_text, a_xlink_href, a_alignment_baseline, a_dominant_baseline, a_hspace,
-      a_vspace, a_clear, a_noshade;
+      a_vspace, a_clear, a_noshade, a_background;
   uint32_t margin_top, margin_bottom, margin_left, margin_right, list_style_type, border_style[4], border_width[4], border_color[4], padding[4], width, height,
       float_, background_color, white_space, text_align, vertical_align, border_spacing_x, border_spacing_y, color,
-      font_family, font_size, cursor, direction, horizontal_align, clear, transform;
+      font_family, font_size, cursor, direction, horizontal_align, clear, transform, background_image, background_repeat;
   svg_attribute svg[svg_attribute_count];
 
   static const ids& get();

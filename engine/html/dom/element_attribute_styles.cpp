@@ -44,6 +44,19 @@ void add_list_levels(element& e, tool::handle<style_prop_list>& out) {
   if (marker >= 0) add_declaration(out, id.list_style_type, keyword_to_value(list_style_type_keywords(), marker));
 }
 
+// "background": a picture tiled behind the element, its address relative to the document's.
+void add_background_picture(element& e, tool::handle<style_prop_list>& out) {
+  const ids& id = ids::get();
+  if (!e.attributes.has(id.a_background)) return;
+  document* d = e.get_owner_document();
+  tool::string base = d ? d->get_base_url().compose() : tool::string();
+  tool::string url = e.attributes.get_url(base.to_slice(), id.a_background);
+  if (url.is_empty()) return;
+  tool::ustring wide = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(url.c_str()), url.length()));
+  add_declaration(out, id.background_image, tool::value::make_string_shared(wide, tool::value::string_url));
+  add_declaration(out, id.background_repeat, tool::value::make_symbol(u"repeat"));
+}
+
 // The four border styles solid and widths n dip (a table's and an image's "border").
 void add_table_border(int32_t n, tool::handle<style_prop_list>& out) {
   const ids& id = ids::get();
@@ -69,6 +82,7 @@ void add_table_rules(element& e, tool::handle<style_prop_list>& out) {
   add_table_size(e.attributes, id.a_width, id.width, out);
   add_table_size(e.attributes, id.a_height, id.height, out);
   e.apply_align_as_float(out);
+  add_background_picture(e, out);
   // "center" puts the table in the middle of its line.
   constexpr int32_t text_align_center = 2;
   if (presentational::text_align(e.attributes) == text_align_center) {
@@ -100,6 +114,7 @@ void add_cell_rules(element& e, tool::handle<style_prop_list>& out) {
     for (int side = 0; side < 4; ++side)
       add_declaration(out, id.padding[side], tool::value::make_length(n, tool::value::unit_dip));
   add_color(e.attributes, id.a_bgcolor, id.background_color, out);
+  add_background_picture(e, out);
   if (e.attributes.get_bool(id.a_nowrap, false))
     add_declaration(out, id.white_space, keyword_to_value(white_space_keywords(), 1));
   add_table_size(e.attributes, id.a_width, id.width, out);
@@ -255,7 +270,7 @@ void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop
     case tag_id::body:
       add_color(e.attributes, id.a_bgcolor, id.background_color, out);
       add_color(e.attributes, id.a_text, id.color, out);
-      return;
+      return add_background_picture(e, out);
     case tag_id::font: return add_font_rules(e, out);
     case tag_id::canvas:
       e.apply_align_as_float(out);

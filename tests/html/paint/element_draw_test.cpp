@@ -95,6 +95,11 @@ TEST_F(ElementDraw, TableOfDocuments) {
       {"a root with a background of its own keeps the body's to the body",
        "<style>html{background:red}body{margin:20px;background:blue}</style><div style='height:10px'></div>",
        {{5, 5, red}, {100, 25, blue}, {100, 110, red}}},
+      {"a cell's background attribute tiles its picture",
+       "<table style='border-spacing:0'><tr><td style='padding:0' background='data:image/png;base64,"
+       "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFklEQVQI12P8z8DAwMDAxMDAwMDAAAANHQEDK+mmyAAAAABJRU5ErkJggg=='>"
+       "<div style='width:40px;height:30px'></div></td></tr></table>",
+       {{5, 5, red}, {35, 25, red}, {60, 10, white}}},
       {"a fixed element inside a positioned one is placed by its own offsets",
        "<div style='position:fixed;left:0;top:0;width:0;height:100px;overflow-x:hidden'>"
        "<div style='position:fixed;left:20px;top:10px;width:60px;height:40px;padding-left:30px;background:blue'>"
