@@ -4,9 +4,12 @@
 // scripts; then each run of one script and level is shaped with random features and glyph
 // room and placed at random sizes. The analyses must cover the text once, the cluster maps
 // must point into the glyphs they came with, and a horizontal left-to-right run without
-// features, which may be shaped a word at a time, must come out as shaped whole.
+// features, which may be shaped a word at a time, must come out as shaped whole. The text's
+// units mapped onto ASCII letters, digits, spaces, hyphens and U+0000, whose line breaks take a
+// way of their own, must break as ICU's iterator breaks them.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <bit>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "analysis_recorder.h"
 #include "dwrite.h"
+#include "winapi_testing.h"
 
 namespace {
 
@@ -150,6 +154,24 @@ void shape_run(FuzzedDataProvider& in, IDWriteTextAnalyzer* analyzer, IDWriteFon
                                             offsets.data());
 }
 
+// The line breaks of the text's units mapped onto the alphabet of plain ASCII text, both ways.
+void break_plain_text(IDWriteTextAnalyzer* analyzer, const std::u16string& text, UINT32 piece,
+                      const std::vector<winapi_testing::analysis_recorder::locale_range>& ranges) {
+  static const char16_t alphabet[] = {u'a', u'Z', u'0', u' ', u' ', u'-', u'\0', u'q'};
+  std::u16string plain;
+  for (char16_t unit : text) plain += alphabet[unit % std::size(alphabet)];
+  auto breaks = [&](bool space_breaks) {
+    winapi_testing::set_space_breaks(space_breaks);
+    winapi_testing::analysis_recorder r(plain, DWRITE_READING_DIRECTION_LEFT_TO_RIGHT, piece, ranges);
+    if (FAILED(analyzer->AnalyzeLineBreakpoints(&r, 0, UINT32(plain.size()), &r)) || !r.faults.empty()) std::abort();
+    winapi_testing::set_space_breaks(true);
+    std::vector<uint8_t> out;
+    for (const DWRITE_LINE_BREAKPOINT& b : r.breakpoints) out.push_back(std::bit_cast<uint8_t>(b));
+    return out;
+  };
+  if (breaks(true) != breaks(false)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -172,6 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   owned<IDWriteTextAnalyzer> analyzer;
   factory->CreateTextAnalyzer(&analyzer.p);
   if (FAILED(recorder.analyze(analyzer.p)) || !recorder.faults.empty()) std::abort();
+  break_plain_text(analyzer.p, text, piece, ranges);
 
   // Runs of one script, shapes and level, each shaped with one of the faces.
   for (UINT32 start = 0; start < text.size();) {

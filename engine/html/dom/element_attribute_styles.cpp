@@ -10,6 +10,7 @@
 #include "html/style/keyword_tables.h"
 #include "html/style/presentational_attributes.h"
 #include "html/style/style_prop_list.h"
+#include "tool/text/ustring_ignore_case.h"
 
 namespace html {
 
@@ -136,6 +137,23 @@ void add_image_spacing(const attribute_list& a, tool::handle<style_prop_list>& o
     for (uint32_t side : {id.margin_top, id.margin_bottom}) add_declaration(out, side, tool::value::make_length(n, tool::value::unit_dip));
 }
 
+// A picture's "align" other than a side: where it stands in its line of text.
+void add_picture_line_alignment(const attribute_list& a, tool::handle<style_prop_list>& out) {
+  struct line_alignment {
+    const char16_t* align;
+    int32_t vertical_align;
+  };
+  static constexpr line_alignment alignments[] = {{u"top", 1},    {u"texttop", 7},  {u"middle", 2},   {u"absmiddle", 2},
+                                                  {u"center", 2}, {u"bottom", 6},   {u"baseline", 6}, {u"absbottom", 3}};
+  tool::ustring text;
+  if (!a.try_get(ids::get().a_align, text)) return;
+  for (const line_alignment& l : alignments)
+    if (tool::ustring_ignore_case::equal(text, tool::wchars(l.align))) {
+      add_declaration(out, ids::get().vertical_align, keyword_to_value(vertical_align_keywords(), l.vertical_align));
+      return;
+    }
+}
+
 // HR: a "width" narrower than the line, centred unless "align" puts it at a side.
 void add_rule_width(const attribute_list& a, tool::handle<style_prop_list>& out) {
   const ids& id = ids::get();
@@ -232,6 +250,7 @@ void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop
     case tag_id::font: return add_font_rules(e, out);
     case tag_id::canvas:
       e.apply_align_as_float(out);
+      add_picture_line_alignment(e.attributes, out);
       return add_replaced_size(e, out);
     case tag_id::hr:
       add_rule_width(e.attributes, out);
@@ -244,9 +263,11 @@ void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop
     case tag_id::picture:
     case tag_id::icon:
       e.apply_align_as_float(out);
+      add_picture_line_alignment(e.attributes, out);
       return add_replaced_size(e, out);
     case tag_id::svg:
       e.apply_align_as_float(out);
+      add_picture_line_alignment(e.attributes, out);
       add_replaced_size(e, out);
       return element::apply_svg_presentation_attributes(v, ctx, &e, e.attributes, out);
     case tag_id::text:

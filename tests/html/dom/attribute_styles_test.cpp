@@ -114,6 +114,12 @@ TEST_F(AttributeStyles, a_tables_border_cellspacing_and_rows_reach_its_cells) {
       {"spaced", "margin-right", "25dip"},
       {"spaced", "margin-top", "0dip"},
       {"spaced", "float", "left"},
+      {"spaced", "vertical-align", "undefined"},
+      // Other than a side, a picture's "align" is where it stands in its line.
+      {"midicon", "vertical-align", "middle"},
+      {"midicon", "float", "undefined"},
+      {"topicon", "vertical-align", "top"},
+      {"oddicon", "vertical-align", "undefined"},
       {"rule", "width", "50%"},
       {"rule", "margin-left", "auto"},
       {"rule", "margin-right", "auto"},

@@ -40,9 +40,20 @@ void write_placements(const shaping_request& r, const UINT16* glyphs, UINT32 cou
     std::fill_n(offsets, count, DWRITE_GLYPH_OFFSET{0, 0});
     return;
   }
-  hb_font_t* font = r.face->shaping_font();
   double units = r.face->units_per_em();
   bool gdi = scale.pixels_per_em > 0;
+  if (!gdi && !r.sideways) {
+    // Natural horizontal placements, the most asked for: each value scaled as below, without
+    // the other cases' tests at every glyph.
+    const double em = scale.em_size, along = r.right_to_left ? -1.0 : 1.0;
+    for (UINT32 g = 0; g < count; ++g) {
+      const hb_glyph_position_t& p = positions[g];
+      advances[g] = float(double(p.x_advance) * em / units);
+      offsets[g] = {float(along * double(p.x_offset) * em / units), float(double(p.y_offset) * em / units)};
+    }
+    return;
+  }
+  hb_font_t* font = r.face->shaping_font();
   // Design units to the placement's units: DIPs, or whole pixels given back in DIPs.
   double to_pixels = gdi ? scale.pixels_per_em / units : 0;
   double from_pixels = gdi ? scale.em_size / scale.pixels_per_em : 0;

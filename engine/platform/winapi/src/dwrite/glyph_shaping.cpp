@@ -135,7 +135,7 @@ void fill_glyphs(hb_buffer_t* shaped, const shaping_request& r, UINT16* cluster_
 }
 
 void shaped_run::keep(hb_buffer_t* shaped, const shaping_request& r) {
-  face = com::ref<IDWriteFontFace>(r.face);
+  if (face.get() != r.face) face = com::ref<IDWriteFontFace>(r.face);
   text.assign(r.text, r.length);
   sideways = r.sideways;
   right_to_left = r.right_to_left;

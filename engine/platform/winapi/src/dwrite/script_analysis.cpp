@@ -49,11 +49,15 @@ struct ascii_scripts {
 // one), or of none without letters. Nullopt for other text, which takes the general walk.
 std::optional<UINT16> ascii_run_script(const ascii_scripts& ascii, const char16_t* text, UINT32 units) {
   UINT16 id = 0;
-  for (UINT32 i = 0; i < units; ++i) {
+  UINT32 i = 0;
+  for (; i < units && !id; ++i) {
     const char16_t c = text[i];
     if (c >= 0x80 || ascii.of[c].invisible) return std::nullopt;
-    if (!id && has_own_script(ascii.of[c].script)) id = ascii.of[c].id;
+    if (has_own_script(ascii.of[c].script)) id = ascii.of[c].id;
   }
+  // Past the first letter only whether each character shows is asked.
+  for (; i < units; ++i)
+    if (text[i] >= 0x80 || ascii.of[text[i]].invisible) return std::nullopt;
   return id;
 }
 

@@ -253,13 +253,15 @@ class word_store {
     return *last_context_;
   }
 
-  // Whether the two units of the request, shaped alone, show nothing between them that a cut
-  // would lose; their glyphs into glyphs. Surrogates and marks count as joined.
-  bool plain_pair(shaping_context& context, const shaping_request& pair, hb_font_t* font, pair_glyphs& glyphs) {
+  // Whether the two units of the request from `at` on, shaped alone, show nothing between them
+  // that a cut would lose; their glyphs into glyphs. Surrogates and marks count as joined.
+  bool plain_pair(shaping_context& context, const shaping_request& r, UINT32 at, hb_font_t* font,
+                  pair_glyphs& glyphs) {
     if (context.pairs.size() >= max_pairs) context.pairs.clear();
     bool added = false;
-    plain_pair_test& test = context.pairs.find_or_add(uint32_t(pair.text[0]) << 16 | pair.text[1], added);
+    plain_pair_test& test = context.pairs.find_or_add(uint32_t(r.text[at]) << 16 | r.text[at + 1], added);
     if (added) {
+      const shaping_request pair = piece_request(r, at, 2);
       const bool surrogate = std::any_of(pair.text, pair.text + 2, [](WCHAR u) { return u >= 0xD800 && u <= 0xDFFF; });
       hb_buffer_t* shaped = surrogate ? nullptr : shape(pair, font);
       unsigned count = 0;
@@ -292,13 +294,14 @@ class word_store {
   }
   std::vector<pair_glyphs>& glyphs_beside_cuts() { return beside_; }
 
-  // Appends the word's glyphs to the run being assembled, their clusters moved to where the
-  // word starts in it.
-  void append(shaping_context& context, const cut_rules& rules, const shaping_request& word, hb_font_t* font,
-              UINT32 start) {
-    const word_key key(std::u16string_view(word.text, word.length));
+  // Appends the glyphs of the word of length units of the run r from start on to the run being
+  // assembled, their clusters moved to where the word starts in it.
+  void append(shaping_context& context, const cut_rules& rules, const shaping_request& r, UINT32 start, UINT32 length,
+              hb_font_t* font) {
+    const word_key key(std::u16string_view(r.text + start, length));
     const word_span* found = context.words.find(key, texts_);
     if (!found) {
+      const shaping_request word = piece_request(r, start, length);
       ++shaped_;
       const hb_glyph_info_t* infos = nullptr;
       const hb_glyph_position_t* positions = nullptr;
@@ -404,11 +407,8 @@ class word_store {
       if (!glyph_alone(context, rules, word, i, font, info, position)) return false;
       info.cluster = i;
       if (i > 0) {
-        shaping_request pair = word;
-        pair.text = word.text + i - 1;
-        pair.length = 2;
         pair_glyphs beside;
-        if (!plain_pair(context, pair, font, beside) || beside[0] != composed_.infos.back().codepoint ||
+        if (!plain_pair(context, word, i - 1, font, beside) || beside[0] != composed_.infos.back().codepoint ||
             beside[1] != info.codepoint)
           return false;
       }
@@ -436,7 +436,7 @@ class word_store {
     if (known.use == ascii_glyph::unknown) {
       known.use = ascii_glyph::apart;
       if (word_ascii.alone[unit]) {
-        hb_buffer_t* shaped = shape(unit_request(word, i), font);
+        hb_buffer_t* shaped = shape(piece_request(word, i, 1), font);
         unsigned count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
         if (count == 1 && rules.cuts_beside(infos[0].codepoint)) {
@@ -449,17 +449,18 @@ class word_store {
     position = known.position;
     return true;
   }
-  static shaping_request unit_request(const shaping_request& word, UINT32 i) {
-    shaping_request unit = word;
-    unit.text = word.text + i;
-    unit.length = 1;
-    return unit;
+  // The request for length units of r from start on.
+  static shaping_request piece_request(const shaping_request& r, UINT32 start, UINT32 length) {
+    shaping_request piece = r;
+    piece.text = r.text + start;
+    piece.length = length;
+    return piece;
   }
   // The glyphs of the word's unit i shaped alone, kept as a word of its own.
   word_span unit_glyphs(shaping_context& context, const shaping_request& word, UINT32 i, hb_font_t* font) {
     const word_key key(std::u16string_view(word.text + i, 1));
     if (const word_span* found = context.words.find(key, texts_)) return *found;
-    hb_buffer_t* shaped = shape(unit_request(word, i), font);
+    hb_buffer_t* shaped = shape(piece_request(word, i, 1), font);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
     return keep(context, key, infos, hb_buffer_get_glyph_positions(shaped, &count), count);
@@ -562,17 +563,12 @@ bool shape_by_words(const shaping_request& r, hb_buffer_t* out) {
   // Every cut is looked at before a word is shaped: a run whose space kerns costs one shaping.
   std::vector<pair_glyphs>& beside = store.glyphs_beside_cuts();
   for (size_t k = 0; kerned && k + 1 < cuts.size(); ++k) {
-    shaping_request pair = r;
-    pair.text = r.text + cuts[k] - 1;
-    pair.length = 2;
-    if (!store.plain_pair(context, pair, font, beside.emplace_back())) return false;
+    if (!store.plain_pair(context, r, cuts[k] - 1, font, beside.emplace_back())) return false;
   }
   for (size_t k = 0; k < cuts.size(); ++k) {
-    shaping_request word = r;
-    word.text = r.text + (k ? cuts[k - 1] : 0);
-    word.length = cuts[k] - (k ? cuts[k - 1] : 0);
+    const UINT32 start = k ? cuts[k - 1] : 0;
     const size_t first_glyph = store.assembled();
-    store.append(context, rules, word, font, UINT32(word.text - r.text));
+    store.append(context, rules, r, start, cuts[k] - start, font);
     // The words' own glyphs beside the cut must be the pair's for its test to hold.
     if (kerned && k > 0 && !store.glyphs_around(first_glyph, beside[k - 1])) {
       store.drop_run();
