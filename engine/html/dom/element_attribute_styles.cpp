@@ -10,6 +10,7 @@
 #include "html/style/keyword_tables.h"
 #include "html/style/presentational_attributes.h"
 #include "html/style/style_prop_list.h"
+#include "html/style/style_values.h"
 #include "tool/text/ustring_ignore_case.h"
 
 namespace html {
@@ -43,7 +44,7 @@ void add_list_levels(element& e, tool::handle<style_prop_list>& out) {
   if (marker >= 0) add_declaration(out, id.list_style_type, keyword_to_value(list_style_type_keywords(), marker));
 }
 
-// The four border styles solid and widths n dip.
+// The four border styles solid and widths n dip (a table's and an image's "border").
 void add_table_border(int32_t n, tool::handle<style_prop_list>& out) {
   const ids& id = ids::get();
   for (int side = 0; side < 4; ++side) {
@@ -168,6 +169,14 @@ void add_rule_width(const attribute_list& a, tool::handle<style_prop_list>& out)
   add_declaration(out, id.margin_right, align.to_slice() == tool::wchars(u"right") ? none : automatic);
 }
 
+// An image's "border": a solid frame that many pixels wide, in the text's colour (0 none).
+void add_image_border(const attribute_list& a, tool::handle<style_prop_list>& out) {
+  int32_t n;
+  if (!read_attribute_integer(a, ids::get().a_border, n) || n <= 0) return;
+  add_table_border(n, out);
+  for (uint32_t side : ids::get().border_color) add_declaration(out, side, make_currentcolor_value());
+}
+
 // HR: "size" is its thickness. With "noshade" or "color" it is a solid rule in one colour (a
 // grey one, or the colour, which fills it too), half of "size" on each side.
 void add_rule_look(const attribute_list& a, tool::handle<style_prop_list>& out) {
@@ -258,6 +267,7 @@ void add_rules_of_tag(element& e, view* v, context* ctx, tool::handle<style_prop
     case tag_id::br: return add_break_clear(e.attributes, out);
     case tag_id::img:
       add_image_spacing(e.attributes, out);
+      add_image_border(e.attributes, out);
       [[fallthrough]];
     case tag_id::video:
     case tag_id::picture:
