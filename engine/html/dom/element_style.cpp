@@ -39,10 +39,10 @@ struct style_computing_scope {
 };
 
 // Styles the unstyled layout ancestors from the top down, so that no computation recurses
-// into its parent's; each is styled in the document it lies in (d for e's own).
-void style_ancestors_top_down(element* e, view* v, document* d) {
-  element* lp = e->get_layout_parent();
-  if (!lp || !lp->used_style->is_placeholder()) return;
+// into its parent's; each is styled in the document it lies in (d for e's own). lp is e's
+// layout parent; false when it was styled already.
+bool style_ancestors_top_down(element* lp, view* v, document* d) {
+  if (!lp->used_style->is_placeholder()) return false;
   // Each ancestor restyled may repaint its clip box: found in one climb for the whole chain.
   ancestor_memo_scope clips(v ? &v->clip_searches : nullptr);
   tool::array<std::pair<element*, document*>> chain;
@@ -55,6 +55,7 @@ void style_ancestors_top_down(element* e, view* v, document* d) {
   for (size_t i = chain.length(); i-- > 0;)
     if (chain[i].first->used_style->is_placeholder() && chain[i].second)
       chain[i].first->compute_style(v, chain[i].second, true, false);
+  return true;
 }
 
 // Layout parent states the element takes over: direction and editability.
@@ -105,10 +106,13 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   element_handle hold(this);
   style_computing_scope computing(this);
   if (!has_flag(flag::states_derived)) derive_attribute_states();
-  if (element* lp = get_layout_parent()) {
-    style_ancestors_top_down(this, v, d);
+  element* lp = get_layout_parent();
+  if (lp) {
+    bool styled_up = style_ancestors_top_down(lp, v, d);
     if (!computed_style->is_placeholder()) return computed_style.ptr();
     inherit_parent_states(this, lp);
+    // Styling the ancestors ran their hooks: the layout parent is read anew.
+    if (styled_up) lp = get_layout_parent();
   }
   uint64_t before = state;
   if (!d) return used_style.ptr();
@@ -118,7 +122,6 @@ const style* element::compute_style(view* v, document* d, bool notify, bool no_s
   style_sharing_cache& sharing = d->get_style_bag().style_sharing();
   // Kept blocks find their style in the matched style cache without a lender's search.
   // The lender stays in the tree until its style is taken: nothing runs in between.
-  element* lp = get_layout_parent();
   element* lender = no_sharing || keep_matched || d->is_document_fragment() ? nullptr : sharing.find(*this, lp, *d);
   if (lender) {
     computed_style = lender->used_style;
