@@ -10,15 +10,14 @@
 #include "api/native_library_origin.h"
 #include "c_host_fixture.h"
 #include "libloaderapi.h"
+#include "support/strings.h"
 #include "tool/os/paths.h"
 
 namespace api_test {
 namespace {
 
-std::string utf8(const tool::ustring& s) { return std::string(tool::string::construct_from_wide(s.to_slice()).c_str()); }
-
 // The executable's folder, as a file URL's path would hold it.
-std::string program_folder() { return utf8(tool::split_path(tool::full_path(tool::home_path(u"x"))).folder); }
+std::string program_folder() { return test_support::utf8(tool::split_path(tool::full_path(tool::home_path(u"x"))).folder); }
 
 TEST(NativeLibraryOrigin, OnlyTheApplicationsDocumentsNameBareLibraries) {
   std::string folder = program_folder();
@@ -51,7 +50,7 @@ TEST(NativeLibraryOrigin, OnlyTheApplicationsDocumentsNameBareLibraries) {
     bool allowed = engine_api::native_library_path(tool::chars(c.document.c_str()), tool::chars(c.library), path);
     EXPECT_EQ(allowed, c.file != nullptr) << c.document << " naming " << c.library;
     if (allowed && c.file) {
-      EXPECT_EQ(utf8(path), folder + c.file) << c.document << " naming " << c.library;
+      EXPECT_EQ(test_support::utf8(path), folder + c.file) << c.document << " naming " << c.library;
     }
   }
 }

@@ -7,12 +7,29 @@
 #include <vector>
 
 #include "tool/text/string.h"
+#include "tool/text/text_ops.h"
 
 namespace test_support {
 
 inline std::string str(tool::chars s) { return std::string(s.start, s.length); }
 inline std::string str(tool::bytes b) { return std::string(reinterpret_cast<const char*>(b.start), b.length); }
 inline std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
+
+// Wide text as UTF-8, so that expectations are written as plain literals.
+inline std::string utf8(tool::wchars s) {
+  tool::string t = tool::to_utf8_bom(s, false);
+  return std::string(t.c_str(), t.length());
+}
+inline std::string utf8(const tool::ustring& s) { return utf8(s.to_slice()); }
+// Wide text meant to be ASCII: ASCII units as they are, every other unit as '?'.
+inline std::string ascii(tool::wchars s) {
+  std::string out;
+  out.reserve(s.length);
+  for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
+  return out;
+}
+inline std::string ascii(const tool::ustring& s) { return ascii(s.to_slice()); }
+inline std::string ascii(const char16_t* s) { return ascii(tool::wchars(s)); }
 
 inline tool::bytes as_bytes(const std::string& s) {
   return tool::bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());

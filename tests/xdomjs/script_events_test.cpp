@@ -11,6 +11,7 @@
 #include "html/view/event_mouse.h"
 #include "html/view/event_names.h"
 #include "script_view_fixture.h"
+#include "support/strings.h"
 #include "tool/text/text_ops.h"
 #include "xdomjs/node_wrappers.h"
 #include "xdomjs/value_conversion.h"
@@ -19,11 +20,6 @@
 namespace {
 
 using qjs::hvalue;
-
-std::string narrow_text(tool::wchars text) {
-  tool::string s = tool::to_utf8_bom(text, false);
-  return std::string(s.c_str(), s.length());
-}
 
 // A control that notes the groups offered to it and takes them all.
 class noting_ctl : public html::ctl {
@@ -333,9 +329,9 @@ TEST_F(ScriptEvents, ElementValuesThroughScript) {
   EXPECT_FALSE(page.view->get_element_value(classy, out)) << "undefined answers nothing";
   EXPECT_TRUE(page.view->set_element_value(classy, tool::value::make_int(5)));
   ASSERT_TRUE(page.view->get_element_value(classy, out));
-  EXPECT_EQ(narrow_text(out.to_string().to_slice()), "5!");
+  EXPECT_EQ(test_support::utf8(out.to_string().to_slice()), "5!");
   EXPECT_TRUE(page.view->get_element_value(plain, out));
-  EXPECT_EQ(narrow_text(out.to_string().to_slice()), "abc");
+  EXPECT_EQ(test_support::utf8(out.to_string().to_slice()), "abc");
   EXPECT_EQ(page.eval("plain.hasOwnProperty('value')"), "false") << "the Element class's value reads the controls";
   EXPECT_EQ(page.eval("plain.value"), "abc");
 

@@ -88,7 +88,7 @@ TEST(CheckBoxes, StatesCycleAndValues) {
       tool::value v;
       bool known = p.v()->get_element_value(p.at(u"c"), v) &&
                    p.has(u"c", html::state::checked | html::state::unchecked | html::state::empty);
-      std::string text = !known ? "-" : v.is_undefined() ? "undefined" : controls_test::narrow(v.to_string().to_slice());
+      std::string text = !known ? "-" : v.is_undefined() ? "undefined" : test_support::ascii(v.to_string().to_slice());
       seen += (seen.empty() ? "" : " ") + text;
     };
     note();

@@ -17,6 +17,7 @@
 #include "html/view/event.h"
 #include "html/view/event_behavior.h"
 #include "html/view/view.h"
+#include "support/strings.h"
 #include "winapi_testing.h"
 
 namespace controls_test {
@@ -38,12 +39,6 @@ public:
   std::string id;
 };
 
-inline std::string narrow(tool::wchars w) {
-  std::string out;
-  for (char16_t c : w) out += c < 0x80 ? char(c) : '?';
-  return out;
-}
-
 // The element's text editor, if it has one.
 inline html::behavior::textarea_ctl* editor_of(html::element* e) {
   for (html::ctl* b = e->behaviors.ptr(); b; b = b->next.ptr())
@@ -63,7 +58,7 @@ struct controls_page {
     while (walk.next(e) && e) {
       tool::ustring id;
       if (e->attributes.try_get(html::attribute::id_id, id) && !id.is_empty())
-        e->attach_behavior(v(), new event_logger(log, narrow(id.to_slice())));
+        e->attach_behavior(v(), new event_logger(log, test_support::ascii(id.to_slice())));
     }
     settle();
     log.clear();
@@ -119,7 +114,7 @@ struct controls_page {
     v()->get_element_value(at(id), out);
     return out;
   }
-  std::string value_text(const char16_t* id) { return narrow(value(id).to_string().to_slice()); }
+  std::string value_text(const char16_t* id) { return test_support::ascii(value(id).to_string().to_slice()); }
   bool has(const char16_t* id, uint64_t bits) const { return at(id)->has_state(bits); }
 
   layout_test::laid_out page;

@@ -14,7 +14,7 @@ namespace {
 
 using controls_test::controls_page;
 using controls_test::editor_of;
-using controls_test::narrow;
+using test_support::ascii;
 namespace keys = html::behavior::keys;
 
 struct services_page : controls_page {
@@ -70,7 +70,7 @@ TEST(TextEditorServices, CtrlWithAShiftSwitchesTheDirection) {
     EXPECT_EQ(p.key(c.key, c.modifiers), c.handled) << c.markup;
     tool::ustring dir;
     p.at(u"e")->attributes.try_get(html::attribute::id_dir, dir);
-    EXPECT_EQ(narrow(dir.to_slice()), c.dir) << c.markup;
+    EXPECT_EQ(ascii(dir.to_slice()), c.dir) << c.markup;
   }
 }
 

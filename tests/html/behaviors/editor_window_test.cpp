@@ -21,7 +21,7 @@ namespace {
 
 using html::behavior::textarea_ctl;
 
-using controls_test::narrow;
+using test_support::ascii;
 
 // A window that lets the test go on with its input once its drag loop starts.
 class dragging_window : public d2d::frame_window {
@@ -69,7 +69,7 @@ protected:
   std::string text(const char16_t* id) {
     tool::ustring out;
     editor(id)->get_text(w.ptr(), at(id), out);
-    return narrow(out.to_slice());
+    return ascii(out.to_slice());
   }
   // The client point of the caret place before character i of the editor's shown text (the
   // middle of an empty editor).

@@ -19,7 +19,7 @@
 namespace {
 
 using controls_test::controls_page;
-using controls_test::narrow;
+using test_support::ascii;
 
 using controls_test::editor_of;
 
@@ -37,9 +37,9 @@ TEST(TextEditors, FormControlsHaveSizesAndEditors) {
                 "<input id=d size=40>");
   for (const char16_t* id : {u"a", u"b", u"c", u"d"}) {
     gool::rect r = p.at(id)->border_box(p.v(), 4);
-    EXPECT_GT(r.width(), 10) << narrow(id);
-    EXPECT_GT(r.height(), 8) << narrow(id);
-    EXPECT_NE(editor_of(p.at(id)), nullptr) << narrow(id);
+    EXPECT_GT(r.width(), 10) << ascii(id);
+    EXPECT_GT(r.height(), 8) << ascii(id);
+    EXPECT_NE(editor_of(p.at(id)), nullptr) << ascii(id);
   }
   EXPECT_LT(p.at(u"a")->border_box(p.v(), 4).width(), p.at(u"d")->border_box(p.v(), 4).width()) << "size 18 against 40";
   EXPECT_GT(p.at(u"c")->border_box(p.v(), 4).height(), p.at(u"a")->border_box(p.v(), 4).height()) << "four rows";
@@ -149,7 +149,7 @@ TEST(TextEditors, CommandsAnsweredAndExecuted) {
   EXPECT_STREQ(available(u"edit:cut"), "yes");
   tool::ustring clip;
   ASSERT_TRUE(html::clipboard::get_text(clip));
-  EXPECT_EQ(narrow(clip.to_slice()), "hello");
+  EXPECT_EQ(ascii(clip.to_slice()), "hello");
   EXPECT_EQ(p.value_text(u"e"), "");
   EXPECT_STREQ(available(u"edit:paste"), "yes");
   EXPECT_STREQ(available(u"edit:paste"), "yes");
@@ -169,7 +169,7 @@ TEST(TextEditors, CommandsAnsweredAndExecuted) {
   p.key('C', html::behavior::keys::ctrl);
   EXPECT_EQ(winapi_testing::beep_count(MB_ICONWARNING), 1);
   ASSERT_TRUE(html::clipboard::get_text(clip));
-  EXPECT_EQ(narrow(clip.to_slice()), "hello") << "the clipboard is untouched";
+  EXPECT_EQ(ascii(clip.to_slice()), "hello") << "the clipboard is untouched";
   EXPECT_EQ(p.value_text(u"w"), "secret");
   tool::ustring shown;
   EXPECT_TRUE(pw->get_value_text(p.v(), w, shown));
@@ -222,9 +222,9 @@ TEST(TextEditors, WordAndLineSelectionByClicks) {
   gool::point on_alpha{r.left + 8, r.top + 8};
   p.move(on_alpha);
   p.v()->on_mouse(5, 1, 0, on_alpha, 4);
-  EXPECT_EQ(narrow(ed->get_selected_text().to_slice()), "alpha");
+  EXPECT_EQ(ascii(ed->get_selected_text().to_slice()), "alpha");
   p.v()->on_mouse(15, 1, 0, on_alpha, 4);
-  EXPECT_EQ(narrow(ed->get_selected_text().to_slice()), "alpha beta");
+  EXPECT_EQ(ascii(ed->get_selected_text().to_slice()), "alpha beta");
 }
 
 TEST(TextEditors, MisspelledWordsAreMarkedAndReplacedFromTheMenu) {
@@ -247,7 +247,7 @@ TEST(TextEditors, MisspelledWordsAreMarkedAndReplacedFromTheMenu) {
   setup.set_source(menu.ptr());
   setup.data = tool::value::make_map();
   ed->on_event(p.v(), p.at(u"t"), setup);
-  EXPECT_EQ(narrow(ed->get_selected_text().to_slice()), "wrold");
+  EXPECT_EQ(ascii(ed->get_selected_text().to_slice()), "wrold");
   EXPECT_GT(setup.data.get_item_by_name("x").get_double(), 0) << "the menu opens at the caret";
   html::element* first = menu->children.length() ? static_cast<html::element*>(menu->children[0].ptr()) : nullptr;
   ASSERT_TRUE(first && first->has_class(tool::wchars(u"replacement"))) << "the checker's proposals on top";

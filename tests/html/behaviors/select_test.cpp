@@ -12,7 +12,7 @@
 namespace {
 
 using controls_test::controls_page;
-using controls_test::narrow;
+using test_support::ascii;
 
 
 std::string current_id(controls_page& p, const char16_t* list) {
@@ -23,7 +23,7 @@ std::string current_id(controls_page& p, const char16_t* list) {
   if (!found) return "-";
   tool::ustring id;
   found->attributes.try_get(html::attribute::id_id, id);
-  return narrow(id.to_slice());
+  return ascii(id.to_slice());
 }
 
 TEST(SelectValues, OptionValuesByAs) {
@@ -53,7 +53,7 @@ TEST(SelectValues, OptionValuesByAs) {
                 : v.type() == tool::value::t_float                                                      ? 'f'
                 : v.type() == tool::value::t_bool                                                       ? 'b'
                                                                                                         : '?';
-    EXPECT_EQ(std::string(1, kind) + ":" + narrow(v.to_string().to_slice()), c.expected) << c.as << " " << c.option;
+    EXPECT_EQ(std::string(1, kind) + ":" + ascii(v.to_string().to_slice()), c.expected) << c.as << " " << c.option;
   }
 }
 

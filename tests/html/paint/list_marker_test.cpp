@@ -13,16 +13,11 @@
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "platform/windows/d2d_surface_fixture.h"
+#include "support/strings.h"
 #include "support/thread_cpu_time.h"
 
 namespace mswin::testing {
 namespace {
-
-std::string list_marker_utf8(const tool::ustring& s) {
-  std::string out;
-  for (char16_t c : s.to_slice()) out += c < 0x80 ? char(c) : '?';
-  return out;
-}
 
 tool::ustring list_marker_wide(const char* ascii) {
   tool::ustring out;
@@ -45,7 +40,7 @@ TEST(ListMarkerText, NumberingTextsByType) {
       {tree_line, 3, ""},
   };
   for (const row& r : rows) {
-    std::string text = list_marker_utf8(html::list_marker_text(r.type, r.number));
+    std::string text = test_support::ascii(html::list_marker_text(r.type, r.number));
     if (r.text)
       EXPECT_EQ(text, r.text) << r.type << " " << r.number;
     else
@@ -225,10 +220,10 @@ TEST(ListMarkerRecord, TextIsRemadeOnlyWhenTypeOrNumberChange) {
   ASSERT_TRUE(m);
   EXPECT_EQ(html::list_marker_of(l.items[1]), m);
   EXPECT_TRUE(m->update(html::list_type::lower_alpha, 27));
-  EXPECT_EQ(list_marker_utf8(m->text), "aa.");
+  EXPECT_EQ(test_support::ascii(m->text), "aa.");
   EXPECT_FALSE(m->update(html::list_type::lower_alpha, 27));
   EXPECT_TRUE(m->update(html::list_type::upper_roman, 27));
-  EXPECT_EQ(list_marker_utf8(m->text), "XXVII.");
+  EXPECT_EQ(test_support::ascii(m->text), "XXVII.");
   html::element_handle bare(new html::element(html::tag::id_div));
   EXPECT_EQ(html::list_marker_of(bare.ptr()), nullptr) << "no layout data of its own";
 }

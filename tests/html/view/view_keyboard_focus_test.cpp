@@ -6,16 +6,11 @@
 #include "html/view/event_focus.h"
 #include "html/view/key_names.h"
 #include "input_fixture.h"
+#include "support/strings.h"
 
 namespace {
 
 using input_test::input_page;
-
-std::string keyboard_narrow(const tool::ustring& s) {
-  std::string out;
-  for (char16_t c : s.to_slice()) out += char(c);
-  return out;
-}
 
 TEST(KeyNames, AccessKeyTextsLabelsAndLookups) {
   struct row {
@@ -26,12 +21,12 @@ TEST(KeyNames, AccessKeyTextsLabelsAndLookups) {
       {83, 1, "^KeyS"}, {83, 0, "!KeyS"}, {83, 4, "KeyS"}, {83, 6, "_KeyS"}, {83, 3, "^_KeyS"},
       {83, 2, ""},      {348, 4, ""},     {12345, 4, ""},  {294, 0, "!F5"},
   };
-  for (const row& r : texts) EXPECT_EQ(keyboard_narrow(html::access_key_text(r.code, r.state)), r.text) << r.code << "/" << r.state;
+  for (const row& r : texts) EXPECT_EQ(test_support::ascii(html::access_key_text(r.code, r.state)), r.text) << r.code << "/" << r.state;
   struct label_row {
     const char16_t* text;
     const char* label;
   } labels[] = {{u"^KeyS", "Ctrl+S"}, {u"!KeyS", "S"}, {u"Digit1", "Alt+1"}, {u"_F5", "Shift+F5"}, {u"^_KeyS", "Ctrl+_KeyS"}};
-  for (const label_row& r : labels) EXPECT_EQ(keyboard_narrow(html::access_key_label(r.text)), r.label) << r.label;
+  for (const label_row& r : labels) EXPECT_EQ(test_support::ascii(html::access_key_label(r.text)), r.label) << r.label;
   EXPECT_EQ(html::key_code_by_name(tool::chars("keya")), 65);
   EXPECT_EQ(html::key_code_by_name(tool::chars("Key A")), 0);
   EXPECT_EQ(html::key_names().length, 117u);

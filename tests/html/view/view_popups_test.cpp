@@ -11,15 +11,10 @@
 #include "html/view/input_fixture.h"
 #include "html/view/popup.h"
 #include "platform/windows/d2d/text_analysis.h"
+#include "support/strings.h"
 #include "winapi_testing.h"
 
 namespace {
-
-std::string popup_test_text(const tool::ustring& text) {
-  std::string out;
-  for (char16_t c : text.to_slice()) out += char(c);
-  return out;
-}
 
 // A popup window without a native one; closing it is recorded.
 class test_popup : public html::popup {
@@ -78,7 +73,7 @@ struct popup_page_view {
   std::string attribute(const char16_t* id, const char* name) const {
     tool::ustring text;
     at(id)->attributes.try_get(html::attribute_id_of_cstr(name), text);
-    return popup_test_text(text);
+    return test_support::ascii(text);
   }
   two_monitors monitors;
   tool::handle<popup_view> host;
@@ -285,7 +280,7 @@ public:
     if (e.is_sinking() || (e.get_code() & 0xFF) != 19 || !e.target) return false;
     tool::ustring id;
     e.target->attributes.try_get(html::attribute::id_id, id);
-    order += popup_test_text(id) + " ";
+    order += test_support::ascii(id) + " ";
     return false;
   }
   std::string order;
@@ -426,7 +421,7 @@ TEST(ViewTooltips, ShowAfterTheRestBelowThePointerAndCloseWhenItMovesOff) {
     EXPECT_EQ(pv.host->placed.left, 110 - 6);
     EXPECT_EQ(pv.host->placed.top, 229 - 4) << "the box 24 pixels below the pointer at 96 DPI";
     html::element_handle tip(w->get_root_element());
-    EXPECT_EQ(popup_test_text(tip->get_text()), "Hello");
+    EXPECT_EQ(test_support::ascii(tip->get_text()), "Hello");
     // Moving within the owner keeps it; moving off closes it and lets the generated element go.
     v->on_mouse(2, 0, 0, {12, 6}, 4);
     EXPECT_EQ(v->popups.length(), 1u);
@@ -477,8 +472,8 @@ TEST(ViewTooltips, SourcesInOrder) {
     EXPECT_EQ(owner.ptr(), pv.at(c.owner)) << c.text;
     tool::ustring role;
     tip->attributes.try_get(html::attribute::id_role, role);
-    EXPECT_EQ(popup_test_text(role), c.role) << c.text;
-    EXPECT_EQ(popup_test_text(tip->get_text()), c.text) << c.text;
+    EXPECT_EQ(test_support::ascii(role), c.role) << c.text;
+    EXPECT_EQ(test_support::ascii(tip->get_text()), c.text) << c.text;
     EXPECT_EQ(code, c.code) << c.text;
   }
   html::element_handle tip, owner;
@@ -576,7 +571,7 @@ TEST(ViewTooltips, EachElementsSourcesInOrder) {
       {u"plain", false, "", "", 0},
   };
   for (const row& c : rows) {
-    std::string name = popup_test_text(tool::ustring(c.owner));
+    std::string name = test_support::ascii(tool::ustring(c.owner));
     html::element* e = pv.at(c.owner);
     ASSERT_TRUE(e) << name;
     gool::point at = e->get_position_in_view(v);
@@ -587,8 +582,8 @@ TEST(ViewTooltips, EachElementsSourcesInOrder) {
     EXPECT_EQ(owner.ptr(), e) << name;
     tool::ustring role;
     tip->attributes.try_get(html::attribute::id_role, role);
-    EXPECT_EQ(popup_test_text(role), c.role) << name;
-    EXPECT_EQ(popup_test_text(tip->get_text()), c.text) << name;
+    EXPECT_EQ(test_support::ascii(role), c.role) << name;
+    EXPECT_EQ(test_support::ascii(tip->get_text()), c.text) << name;
     EXPECT_EQ(code, c.code) << name;
   }
 }

@@ -3,15 +3,10 @@
 #include "platform/windows/application_fixture.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/fallback_lists.h"
+#include "support/strings.h"
 
 namespace mswin::testing {
 namespace {
-
-std::string narrow(tool::wchars w) {
-  std::string s;
-  for (char16_t c : w) s += c < 0x80 ? char(c) : '?';
-  return s;
-}
 
 TEST(FallbackLists, ByScriptAndExactLanguage) {
   struct list_case {
@@ -35,7 +30,7 @@ TEST(FallbackLists, ByScriptAndExactLanguage) {
       {0, u"en", true, "Times New Roman,!"},
   };
   for (const list_case& c : cases) {
-    std::string list = narrow(d2d::default_fallback_list(c.script_class, c.language, c.serif));
+    std::string list = test_support::ascii(d2d::default_fallback_list(c.script_class, c.language, c.serif));
     SCOPED_TRACE(list);
     EXPECT_EQ(list.rfind(c.starts_with, 0), 0u);
     EXPECT_EQ(list.back(), '!');
@@ -66,12 +61,12 @@ TEST_F(Direct2DFallback, SearchEndsWithAFontThatHasTheCharacter) {
       {u"cursive", u"en", 0x10FFFD, nullptr},
   };
   for (const search_case& c : cases) {
-    SCOPED_TRACE(narrow(c.list));
+    SCOPED_TRACE(test_support::ascii(c.list));
     tool::handle<gool::font> out;
     ASSERT_TRUE(app()->for_each_font(out, c.list, current.ptr(), c.language, 0, c.ch));
     ASSERT_TRUE(out);
     if (c.family) {
-      EXPECT_EQ(narrow(out->family_name()), narrow(c.family));
+      EXPECT_EQ(test_support::ascii(out->family_name()), test_support::ascii(c.family));
       EXPECT_TRUE(out->has_glyph(c.ch));
     }
     EXPECT_EQ(out->size, 16.0f);

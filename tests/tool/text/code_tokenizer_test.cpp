@@ -1,3 +1,4 @@
+#include "support/strings.h"
 #include "tool/text/code_tokenizer.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@ public:
 private:
   std::u16string text_;
 };
-
-std::string narrow(tool::wchars s) {
-  std::string out;
-  for (char16_t c : s) out += c < 128 ? char(c) : '?';
-  return out;
-}
 
 std::string kind_name(int kind) {
   switch (kind) {
@@ -48,7 +43,7 @@ std::string tokens(const std::u16string& text, bool dash_in_names = false) {
   t.dash_in_names = dash_in_names;
   std::string out;
   for (int kind, guard = 0; (kind = t.next_token()) != code_tokenizer::end_of_text && guard < 100; ++guard)
-    out += kind_name(kind) + " '" + narrow(t.text()) + "'\n";
+    out += kind_name(kind) + " '" + test_support::ascii(t.text()) + "'\n";
   return out;
 }
 
@@ -90,7 +85,7 @@ TEST(CodeTokenizer, token_rules) {
       {u"   \t\n", false, ""},
       {u"", false, ""},
   };
-  for (auto& c : cases) EXPECT_EQ(tokens(c.text, c.dash), c.expected) << narrow(tool::wchars(c.text.data(), c.text.size()));
+  for (auto& c : cases) EXPECT_EQ(tokens(c.text, c.dash), c.expected) << test_support::ascii(tool::wchars(c.text.data(), c.text.size()));
 }
 
 // Records where each token starts: the source's position plus the observer's offset.
