@@ -30,14 +30,23 @@ if [ ${#bench_missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${bench_missing[@]}"
 fi
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for f in bench/*.cpp; do names+=("$(basename "$f" .cpp)"); done
+fi
 # Benchmarks that spawn the runner spawn the one users get: the demo's build (scripts/demo.sh),
-# optimised across units, which the benchmark build itself leaves out.
+# optimised across units, which the benchmark build itself leaves out. It is built only when
+# one of them runs.
 release=${RELEASE_DIR:-build/release}
-cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$release" --target velko
+case " ${names[*]} " in
+  *" paint_pages "* | *" standalone_script "*)
+    cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$release" --target velko
+    ;;
+esac
 build=${BUILD_DIR:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKO_BENCH=ON \
-  -DVELKO_BENCH_RUNNER="$(realpath "$release")/runner/velko" >/dev/null
+  -DVELKO_BENCH_RUNNER="$(realpath -m "$release")/runner/velko" >/dev/null
 # The script engine's peer: qjs built unpatched with QuickJS's own Makefile from the package
 # the engine is made from.
 quickjs_base=$(find "$build/npm" -path '*/node_modules/qjsc/deps/quickjs_2021_03_27' -type d | head -1)
@@ -51,10 +60,6 @@ if [ ! -x "$build/qjs-peer/call-peer" ]; then
   make -C "$build/qjs-peer" -j2 libquickjs.a >/dev/null
   cc -O2 -I "$build/qjs-peer" bench/peers/qjs_call_peer.c "$build/qjs-peer/libquickjs.a" -lm -ldl -lpthread \
     -o "$build/qjs-peer/call-peer"
-fi
-names=("$@")
-if [ ${#names[@]} -eq 0 ]; then
-  for f in bench/*.cpp; do names+=("$(basename "$f" .cpp)"); done
 fi
 cmake --build "$build" --target "${names[@]/#/bench-}"
 for n in "${names[@]}"; do
