@@ -7,6 +7,8 @@
 // element it removes is passed over.
 #pragma once
 
+#include <vector>
+
 #include "html/dom/element.h"
 
 namespace html {
@@ -18,19 +20,20 @@ void for_each_element_below(element* root, Visit&& visit) {
     size_t next;
   };
   if (!root) return;
-  tool::array<level> stack;
-  stack.push(level{element_handle(root), 0});
-  while (!stack.is_empty()) {
-    level& top = stack.last();
+  std::vector<level> stack;
+  stack.reserve(32);
+  stack.push_back(level{element_handle(root), 0});
+  while (!stack.empty()) {
+    level& top = stack.back();
     if (top.next >= top.parent->children.length()) {
-      stack.pop();
+      stack.pop_back();
       continue;
     }
     node* n = top.parent->children[top.next++].ptr();
     if (!n->is_element() || n->is_document()) continue;
     element_handle e(static_cast<element*>(n));
     visit(e.ptr());
-    if (!e->children.is_empty()) stack.push(level{std::move(e), 0});
+    if (!e->children.is_empty()) stack.push_back(level{std::move(e), 0});
   }
 }
 
