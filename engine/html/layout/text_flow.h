@@ -258,8 +258,9 @@ public:
     float width = 0;
     tool::array<html::element*> left_floats, right_floats;
   };
-  int32_t below_cleared_floats(view* v, element* block, int32_t y, uint32_t last) const;
-  bool fit_line(view* v, html::element* block, bool wrap, int32_t y, uint32_t start, int pass, line_fit& out);
+  int32_t below_cleared_floats(view* v, element* block, const floats_place& floats, int32_t y, uint32_t last) const;
+  bool fit_line(view* v, html::element* block, const floats_place& floats, bool wrap, int32_t y, uint32_t start, int pass,
+                line_fit& out);
   void next_segment(view* v, html::element* block, flow_cursor& c, float limit, uint32_t line_start, flow_segment& out);
   // Builds the line and answers its height.
   int32_t build_line(view* v, html::element* block, bool collapse, int32_t y, const line_fit& fit, uint32_t start);
