@@ -45,47 +45,57 @@ struct lines_segment_walk {
 
 // Steps the cursor over the clusters of its shaped run up to the run's last cluster, a tab or
 // the segment's end, with the run read once; true when the segment ended. The clusters it
-// leaves take the general step, which also moves on to the next run.
-bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, uint32_t n, float limit, lines_segment_walk& s) {
+// leaves take the general step, which also moves on to the next run. The sums stay in locals
+// until it returns: stored through s at every cluster, they could alias the advances and force
+// every read of them again.
+bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, float limit, lines_segment_walk& s) {
   if (at.run < 0) return false;
   const text_run& r = walk.runs[at.run];
   const uint32_t end = r.end(), base = r.first_glyph;
   if (r.glyph_count <= 0 || at.pos < r.start || at.pos >= end) return false;
+  const uint16_t* const map = walk.cluster_map;
+  const float* const advances = walk.advances;
+  const uint32_t advance_count = walk.advance_count;
+  float pending = s.pending, width = s.width;
+  bool has = s.has, ended = false;
   uint32_t p = at.pos;
   for (;;) {
-    const uint16_t first = walk.cluster_map[p];
+    const uint16_t first = map[p];
     uint32_t q = p + 1;
     float w = 0;
-    if (q < end && walk.cluster_map[q] == first + 1) {
+    if (q < end && map[q] == first + 1) {
       // The common cluster: one unit with one glyph.
-      if (base + first < walk.advance_count) w += walk.advances[base + first];
+      if (base + first < advance_count) w += advances[base + first];
     } else {
-      while (q < end && walk.cluster_map[q] == first) ++q;
+      while (q < end && map[q] == first) ++q;
       if (q >= end) break;
-      const uint32_t to = std::min(base + walk.cluster_map[q], walk.advance_count);
-      for (uint32_t g = base + first; g < to; ++g) w += walk.advances[g];
+      const uint32_t to = std::min(base + map[q], advance_count);
+      for (uint32_t g = base + first; g < to; ++g) w += advances[g];
     }
     if (walk.is_breakable_space(p)) {
       if (walk.text[p] == u'\t') break;
-      s.pending += w;
+      pending += w;
     } else {
-      if (s.has && limit <= s.width + s.pending + w) {
-        at.pos = p;
-        return true;
+      if (has && limit <= width + pending + w) {
+        ended = true;
+        break;
       }
-      s.width += s.pending + w;
-      s.pending = 0;
-      s.has = true;
+      width += pending + w;
+      pending = 0;
+      has = true;
     }
     p = q;
     int rule = walk.break_after(q - 1);
     if (rule == 0 && walk.text[q] != 0) continue;
     s.mandatory = rule == 2;
-    at.pos = p;
-    return true;
+    ended = true;
+    break;
   }
+  s.pending = pending;
+  s.width = width;
+  s.has = has;
   at.pos = p;
-  return false;
+  return ended;
 }
 
 }  // namespace
@@ -243,7 +253,7 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
   flow_cursor at = c;
   const cluster_walk walk = this->walk();
   while (at.pos < n) {
-    if (lines_walk_run(walk, at, n, limit, s)) break;
+    if (lines_walk_run(walk, at, limit, s)) break;
     flow_cursor next = at;
     float w = walk.step_cluster(next);
     if (walk.is_breakable_space(at.pos)) {
