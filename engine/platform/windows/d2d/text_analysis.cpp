@@ -1,7 +1,9 @@
-// The analysis record as the analyzer's source and sink, and the operation that runs it. Each
-// sink call sets its attribute on the run pieces of its range, splitting runs at the edges.
+// The analysis record as the analyzer's source and sink, its delivery into the flow, and the
+// operation that runs the three steps. Each sink call sets its attribute on the run pieces of
+// its range, splitting runs at the edges.
 #include "platform/windows/d2d/text_analysis.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "html/dom/element.h"
@@ -10,8 +12,7 @@
 
 namespace d2d {
 
-text_analysis::text_analysis(html::view* v, html::element* block, html::tflow::text_flow& flow)
-    : html::tflow::text_analysis(v), block_(block), flow_(flow) {}
+text_analysis::text_analysis(html::view* v, html::element* block) : html::tflow::text_analysis(v), block_(block) {}
 
 HRESULT text_analysis::QueryInterface(REFIID id, void** out) {
   if (!out) return E_POINTER;
@@ -47,14 +48,12 @@ DWRITE_READING_DIRECTION text_analysis::GetParagraphReadingDirection() {
 
 HRESULT text_analysis::GetLocaleName(UINT32 position, UINT32* length, const WCHAR** locale) {
   int32_t i = seek_run(position);
-  if (i < 0 || !runs[i].node) {
+  if (i < 0 || origin_of(i).locale < 0) {
     *locale = nullptr;
     *length = 0;
     return S_OK;
   }
-  const tool::ustring& lang = lang_of(runs[i].node.ptr());
-  if (locales_.is_empty() || !(locales_.last() == lang)) locales_.push(lang);
-  *locale = locales_.last().c_str();
+  *locale = locale_of(origin_of(i)).c_str();
   *length = position < text_length ? text_length - position : 0;
   return S_OK;
 }
@@ -110,15 +109,43 @@ HRESULT text_analysis::SetLineBreakpoints(UINT32 position, UINT32 length, const 
   return S_OK;
 }
 
-const tool::ustring& text_analysis::lang_of(html::node* n) {
-  html::element* e = n->is_element() ? static_cast<html::element*>(n) : n->parent();
-  if (!e) return lang_ = n->get_lang();
-  if (e != lang_element_) {
-    bool inherits = lang_element_ && e->parent() == lang_element_ && e->get_lang_attr().is_empty();
-    if (!inherits) lang_ = e->get_lang();
-    lang_element_ = e;
-  }
-  return lang_;
+const text_analysis::run_origin& text_analysis::origin_of(int32_t index) const {
+  if (size_t(index) < origins_.length()) return origins_[index];
+  // A piece split off later starts inside its origin, after the origin's start.
+  uint32_t position = runs[index].start;
+  const run_origin* end = origins_.end();
+  const run_origin* after =
+      std::upper_bound(origins_.begin(), end, position, [](uint32_t p, const run_origin& o) { return p < o.start; });
+  return after == origins_.begin() ? origins_[0] : after[-1];
+}
+
+const tool::ustring& text_analysis::locale_of(const run_origin& o) const { return locales_[o.locale]; }
+
+text_analysis::outcome text_analysis::compute(IDWriteTextAnalyzer* analyzer, bool find_fonts) {
+  if (text_length == 0) return outcome::done;
+  outcome o = itemize(analyzer, find_fonts);
+  if (o == outcome::done) shape_runs(analyzer);
+  return o;
+}
+
+bool text_analysis::deliver(html::tflow::text_flow& flow, outcome result) {
+  flow.text = std::move(units_);
+  flow.runs.clear();
+  flow.char_flags.clear();
+  if (result != outcome::done) return false;
+  flow.char_flags = std::move(break_flags);
+  flow.runs = std::move(ordered_runs_);
+  flow.cluster_map = std::move(cluster_map_);
+  // An atomic inline element's one glyph is as wide as its margin box, which its layout tells.
+  html::view* v = get_view();
+  for (const html::tflow::text_run& r : flow.runs)
+    if (r.glyph_count == 1 && r.length == 1 && flow.text[r.start] == 0)
+      if (html::element* e = r.element()) advances_[r.first_glyph] = html::tflow::margin_box_width(v, e);
+  flow.glyph_data = std::move(glyph_ids_);
+  flow.glyph_offsets = std::move(glyph_offsets_);
+  flow.advances.assign(advances_.to_slice());
+  flow.natural_advances = std::move(advances_);
+  return true;
 }
 
 namespace {
@@ -151,10 +178,9 @@ bool analyze_text_flow(html::view* v, html::element* block, html::tflow::text_fl
   IDWriteFactory* factory = static_cast<application*>(app)->write_factory();
   IDWriteTextAnalyzer* analyzer = factory ? thread_analyzer(factory) : nullptr;
   if (!analyzer) return false;
-  tool::handle<text_analysis> analysis(new text_analysis(v, block, flow));
-  if (!analysis->itemize(analyzer, nodes)) return false;
-  analysis->shape_runs(analyzer);
-  return true;
+  tool::handle<text_analysis> analysis(new text_analysis(v, block));
+  analysis->gather(nodes);
+  return analysis->deliver(flow, analysis->compute(analyzer, true));
 }
 
 }  // namespace d2d

@@ -1,7 +1,9 @@
-// The Direct2D back end's text analysis: itemizes a paragraph (bidi levels, scripts, break
-// opportunities, font fallback) and shapes its runs through the DirectWrite text analyzer,
-// filling the paragraph's text flow. The record is the analyzer's source and sink and lives for
-// one call of analyze_text_flow.
+// The Direct2D back end's text analysis of one paragraph, in three steps around one record:
+// gathering reads the block, its nodes, their styles and fonts into the record (the main
+// thread's part); computing itemizes the text (bidi levels, scripts, break opportunities, font
+// fallback) and shapes its runs through the DirectWrite text analyzer, reading nothing but the
+// record and the fonts' own data, so that any thread can do it; delivering moves the results
+// into the paragraph's text flow. The record is the analyzer's source and sink.
 #pragma once
 
 #include <dwrite.h>
@@ -27,7 +29,15 @@ public:
   // No run is longer than this many glyphs: the cluster map's offsets are 16-bit.
   static constexpr uint32_t max_run_glyphs = 65535;
 
-  text_analysis(html::view* v, html::element* block, html::tflow::text_flow& flow);
+  enum class outcome {
+    done,
+    // An analysis failed: the flow gets the text and no runs.
+    failed,
+    // A character lacks a glyph in its run's font and fonts may not be looked for here.
+    needs_fonts,
+  };
+
+  text_analysis(html::view* v, html::element* block);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(add_ref()); }
@@ -49,15 +59,46 @@ public:
   HRESULT STDMETHODCALLTYPE SetNumberSubstitution(UINT32 position, UINT32 length,
                                                   IDWriteNumberSubstitution* substitution) override;
 
-  // Collects the text and runs, analyses them and gives each run its font; false when an
-  // analysis fails.
-  bool itemize(IDWriteTextAnalyzer* analyzer, tool::slice<html::node_handle> nodes);
-  // Shapes every run into the flow's glyph arrays; a run that cannot be shaped keeps no glyphs.
-  void shape_runs(IDWriteTextAnalyzer* analyzer);
+  // Main thread: the text, its runs with their fonts and what computing needs of their nodes
+  // and styles (text_gather.cpp).
+  void gather(tool::slice<html::node_handle> nodes);
+  // Whether computing may run on another thread: every run's font has its face.
+  bool computes_anywhere() const { return computes_anywhere_; }
+  // Itemizes and shapes the gathered text. Without find_fonts a character missing from its
+  // run's font stops it with needs_fonts, as finding a fallback font reads shared state.
+  outcome compute(IDWriteTextAnalyzer* analyzer, bool find_fonts);
+  // Main thread: moves the results into the flow; false unless computing was done.
+  bool deliver(html::tflow::text_flow& flow, outcome result);
+
+  struct glyph_buffers;
 
 private:
-  // Itemizing steps (text_itemize.cpp).
+  // What computing reads of a run as gathering made it: the pieces split from it later
+  // take the same.
+  struct run_origin {
+    uint32_t start = 0;
+    // Into locales_; -1 for a run without a node.
+    int32_t locale = -1;
+    // Into features_.
+    uint32_t first_feature = 0;
+    uint32_t feature_count = 0;
+    // The run has an element (its node's or its parent) and that a style.
+    bool element = false;
+    bool styled = false;
+    // A nowrap or pre span of its own: no breaks inside it.
+    bool keeps_breaks_out = false;
+    bool gdi_placements = false;
+  };
+
+  // Gathering steps (text_gather.cpp).
   void collect(tool::slice<html::node_handle> nodes);
+  void gather_run(html::tflow::text_run& run, const html::style* block_style);
+  // The language of a run's node. Nested inline elements without a language of their own
+  // take their parent's, so a deep chain is read once instead of once per level.
+  const tool::ustring& lang_of(html::node* n);
+
+  // Itemizing steps (text_itemize.cpp).
+  outcome itemize(IDWriteTextAnalyzer* analyzer, bool find_fonts);
   // The break conditions into break_flags, taken from the thread's store for a paragraph seen
   // before; false when the analysis fails.
   bool analyze_breaks(IDWriteTextAnalyzer* analyzer);
@@ -65,39 +106,49 @@ private:
   // analysis fails.
   bool analyze_bidi(IDWriteTextAnalyzer* analyzer);
   void suppress_breaks(const html::tflow::text_run& run);
-  void apply_fallback(int32_t run_index);
+  // False when a fallback font is needed and find_fonts is not set.
+  bool apply_fallback(int32_t run_index, bool find_fonts);
   // Gives every piece of the range the font; the runs are split at the range's edges.
   void set_range_font(uint32_t start, uint32_t end, gool::font* f);
   void split_long_runs();
-  void move_into_flow();
+  // The runs in text order.
+  void order_runs();
+  // The origin of the run at the index of runs.
+  const run_origin& origin_of(int32_t index) const;
   // Calls f on each run piece of the range, after splitting the runs at its edges.
   template <class F>
   void for_each_piece(uint32_t position, uint32_t length, F f);
+  const tool::ustring& locale_of(const run_origin& o) const;
 
   // Shaping steps (text_shaping.cpp).
-  void shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter);
-  // Puts glyphs shaped before for the same key in the flow as the run's.
+  void shape_runs(IDWriteTextAnalyzer* analyzer);
+  void shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, const run_origin& o, uint32_t& counter);
+  // Puts glyphs shaped before for the same key in the buffers as the run's.
   void take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter);
   // Grows the glyph buffers to hold need entries.
   void grow_glyph_arrays(size_t need);
 
-public:
-  struct glyph_buffers;
-
-private:
-
-  // The language of a run's node. Nested inline elements without a language of their own
-  // take their parent's, so a deep chain is read once instead of once per level.
-  const tool::ustring& lang_of(html::node* n);
-
   html::element* block_;
   html::element* lang_element_ = nullptr;
   tool::ustring lang_;
-  html::tflow::text_flow& flow_;
   tool::ustring language_;
-  // The locale texts handed to the analyzer stay alive until the analysis ends.
+  tool::array<char16_t> units_;
+  tool::array<run_origin> origins_;
+  // The distinct languages of the runs; the texts handed to the analyzer stay alive with the
+  // record.
   tool::array<tool::ustring> locales_;
-  // Where shape_runs puts the glyphs before they move into the flow (text_shaping.cpp).
+  tool::array<DWRITE_FONT_FEATURE> features_;
+  float pixels_per_dip_ = 1.0f;
+  bool computes_anywhere_ = true;
+  // The results, in the flow's layout.
+  tool::array<html::tflow::text_run> ordered_runs_;
+  tool::array<uint16_t> cluster_map_;
+  tool::array<uint16_t> glyph_ids_;
+  tool::array<html::tflow::glyph_offset> glyph_offsets_;
+  tool::array<float> advances_;
+  // The origin of each ordered run; empty when the runs kept their gathered order.
+  tool::array<uint32_t> ordered_origins_;
+  // Where shape_runs puts the glyphs before they move into the record (text_shaping.cpp).
   glyph_buffers* glyphs_ = nullptr;
 };
 

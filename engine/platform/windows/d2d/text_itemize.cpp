@@ -1,16 +1,14 @@
-// Itemizing a paragraph: collect its text into runs, have the analyzer set break conditions,
-// bidi levels and scripts on them, keep breaks out of nowrap and pre spans, give characters the
-// run's font lacks a fallback font, and keep every run short enough for 16-bit glyph offsets.
+// Itemizing a gathered paragraph: have the analyzer set break conditions, bidi levels and
+// scripts on its runs, keep breaks out of nowrap and pre spans, give characters the run's font
+// lacks a fallback font, keep every run short enough for 16-bit glyph offsets, and put the
+// runs in text order.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "html/dom/element.h"
-#include "html/dom/text.h"
-#include "html/layout/text_collect.h"
 #include "html/style/style.h"
-#include "html/view/view.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/font.h"
 #include "platform/windows/d2d/text_analysis.h"
@@ -22,7 +20,6 @@ namespace {
 
 namespace char_flag = html::tflow::char_flag;
 
-constexpr char16_t itemize_zero_width_space = 0x200B;
 constexpr char32_t itemize_joiner = 0x200D;
 // Emoji symbols have this script class.
 constexpr int itemize_symbol_class = 7;
@@ -63,41 +60,23 @@ bool itemize_may_start_cluster(const char16_t* text, uint32_t length, uint32_t i
 
 }  // namespace
 
-bool text_analysis::itemize(IDWriteTextAnalyzer* analyzer, tool::slice<html::node_handle> nodes) {
-  const html::style* s = block_->get_style(get_view());
-  language_ = block_->get_lang();
-  // Runs of the block's own text read its language without asking it again.
-  lang_element_ = block_;
-  lang_ = language_;
-  direction = s && s->direction == 1 ? 1 : 0;
-  flow_.text.clear();
-  flow_.runs.clear();
-  flow_.char_flags.clear();
-  collect(nodes);
-  if (flow_.text.is_empty() && nodes.length == 1 && nodes[0] && nodes[0]->is_text() && nodes[0]->is_blank()) {
-    flow_.text.push(itemize_zero_width_space);
-    add_run(nodes[0].ptr(), 0, 1, 0, 0);
-  }
-  text = flow_.text.data();
-  text_length = uint32_t(flow_.text.length());
-  if (text_length == 0) return true;
+text_analysis::outcome text_analysis::itemize(IDWriteTextAnalyzer* analyzer, bool find_fonts) {
   break_flags.resize(text_length);
   std::memset(break_flags.data(), 0, text_length);
   if (!analyze_breaks(analyzer) || !analyze_bidi(analyzer) || FAILED(analyzer->AnalyzeScript(this, 0, text_length, this)))
-    return false;
+    return outcome::failed;
   // Runs split off here are appended beyond the entries still to visit.
   for (int32_t i = int32_t(runs.length()) - 1; i >= 0; --i) {
     if (itemize_is_placeholder(*this, runs[i])) {
-      runs[i].font = get_view()->get_font(runs[i].get_style(get_view()));
       runs[i].set_script(runs[i].script(), false);
       continue;
     }
-    suppress_breaks(runs[i]);
-    apply_fallback(i);
+    if (origin_of(i).keeps_breaks_out) suppress_breaks(runs[i]);
+    if (!apply_fallback(i, find_fonts)) return outcome::needs_fonts;
   }
   split_long_runs();
-  move_into_flow();
-  return true;
+  order_runs();
+  return outcome::done;
 }
 
 bool text_analysis::analyze_breaks(IDWriteTextAnalyzer* analyzer) {
@@ -112,14 +91,15 @@ bool text_analysis::analyze_breaks(IDWriteTextAnalyzer* analyzer) {
   size_t span = std::u16string::npos;
   for (size_t i = 0; i < runs.length(); ++i) {
     const html::tflow::text_run& r = runs[i];
+    const run_origin& o = origins_[i];
     std::u16string_view own;
-    if (r.node) {
-      const tool::ustring& lang = lang_of(r.node.ptr());
+    if (o.locale >= 0) {
+      const tool::ustring& lang = locale_of(o);
       own = std::u16string_view(lang.c_str(), lang.length());
     }
     // A locale too long for the key's length unit is broken afresh.
     if (own.size() >= 0xFFFF) return SUCCEEDED(analyzer->AnalyzeLineBreakpoints(this, 0, text_length, this));
-    const bool has = bool(r.node);
+    const bool has = o.locale >= 0;
     if (i > 0 && has == (span != std::u16string::npos) &&
         (!has || std::u16string_view(key).substr(span, size_t(key[span - 1])) == own))
       continue;
@@ -151,25 +131,8 @@ bool text_analysis::analyze_bidi(IDWriteTextAnalyzer* analyzer) {
   return SUCCEEDED(analyzer->AnalyzeBidi(this, 0, text_length, this));
 }
 
-void text_analysis::collect(tool::slice<html::node_handle> nodes) {
-  // Room for the paragraph's own text at once: growing step by step costs a short paragraph
-  // more than collecting it.
-  size_t own_units = 1;
-  for (const html::node_handle& n : nodes)
-    if (n && n->is_text()) own_units += static_cast<const html::text*>(n.ptr())->chars.length();
-  flow_.text.reserve(own_units);
-  const html::style* s = block_->get_style(get_view());
-  int32_t ws = s ? s->white_space : html::style::unset;
-  html::tflow::white_space_variant variant(*this, flow_.text, ws != 2 && ws != 3, language_.to_slice());
-  html::tflow::collect_inline_text(get_view(), block_, nodes, [&](tool::wchars piece, tool::slice<uint64_t> marks, html::node* n) {
-    variant.append_piece(get_view(), piece, marks, n);
-  });
-  variant.finish();
-}
-
 void text_analysis::suppress_breaks(const html::tflow::text_run& run) {
-  const html::style* s = run.get_style(get_view());
-  if (!s || s == block_->get_style(get_view()) || (s->white_space != 1 && s->white_space != 2) || run.length == 0) return;
+  if (run.length == 0) return;
   auto keep = [](uint8_t& f, bool before) {
     uint8_t mask = before ? char_flag::before_mask : char_flag::after_mask;
     uint8_t shift = before ? 0 : char_flag::after_shift;
@@ -182,14 +145,11 @@ void text_analysis::suppress_breaks(const html::tflow::text_run& run) {
   }
 }
 
-void text_analysis::apply_fallback(int32_t run_index) {
-  html::view* v = get_view();
-  const html::style* s = runs[run_index].get_style(v);
-  tool::handle<gool::font> font = v->get_font(s);
-  runs[run_index].font = font;
-  if (!font || !s) return;
+bool text_analysis::apply_fallback(int32_t run_index, bool find_fonts) {
+  // Held: the run's font changes where a fallback font takes over.
+  tool::handle<gool::font> font = runs[run_index].font;
+  if (!font || !origin_of(run_index).styled) return true;
   const auto* own = static_cast<const d2d::font*>(font.ptr());
-  auto* app = static_cast<application*>(mswin::application::instance());
   uint32_t end = runs[run_index].end();
   uint32_t units = 1;
   for (uint32_t i = runs[run_index].start; i < end;) {
@@ -200,6 +160,9 @@ void text_analysis::apply_fallback(int32_t run_index) {
       i += units;
       continue;
     }
+    if (!find_fonts) return false;
+    const html::style* s = runs[run_index].get_style(get_view());
+    auto* app = static_cast<application*>(mswin::application::instance());
     tool::handle<gool::font> fallback;
     if (!app->for_each_font(fallback, s->font_family.to_slice(), font.ptr(), language_.to_slice(),
                             tool::script_class_of(c), c) ||
@@ -220,6 +183,7 @@ void text_analysis::apply_fallback(int32_t run_index) {
     }
     set_range_font(span_start, i, fallback.ptr());
   }
+  return true;
 }
 
 void text_analysis::split_long_runs() {
@@ -243,20 +207,24 @@ void text_analysis::split_long_runs() {
   }
 }
 
-void text_analysis::move_into_flow() {
-  flow_.char_flags = std::move(break_flags);
+void text_analysis::order_runs() {
   // Runs that no analysis split lie in text order already: the array moves whole.
   bool in_order = true;
   for (size_t i = 0; in_order && i < runs.length(); ++i)
     in_order = runs[i].next == (i + 1 < runs.length() ? int32_t(i + 1) : -1);
   if (in_order) {
-    flow_.runs = std::move(runs);
+    ordered_runs_ = std::move(runs);
     return;
   }
-  flow_.runs.reserve(runs.length());
+  ordered_runs_.reserve(runs.length());
+  ordered_origins_.reserve(runs.length());
+  // A piece follows the run it was split from in the chain, so it takes the origin before it.
+  uint32_t origin = 0;
   for (int32_t i = runs.is_empty() ? -1 : 0; i >= 0; i = runs[i].next) {
-    int32_t index = int32_t(flow_.runs.push(runs[i]));
-    flow_.runs[index].next = runs[i].next >= 0 ? index + 1 : -1;
+    if (size_t(i) < origins_.length()) origin = uint32_t(i);
+    int32_t index = int32_t(ordered_runs_.push(runs[i]));
+    ordered_runs_[index].next = runs[i].next >= 0 ? index + 1 : -1;
+    ordered_origins_.push(origin);
   }
 }
 

@@ -1,15 +1,12 @@
-// Shaping a paragraph's runs into the text flow's glyph arrays: one GetGlyphs call per run (with
-// one retry on a short buffer), then placements, natural or GDI-compatible by the element's
-// font-rendering-mode. A run that cannot be shaped keeps no glyphs; the others go on.
+// Shaping a paragraph's ordered runs into the record's glyph arrays: one GetGlyphs call per run
+// (with one retry on a short buffer), then placements, natural or GDI-compatible by the
+// element's font-rendering-mode. A run that cannot be shaped keeps no glyphs; the others go on.
+// An atomic inline element's glyph gets its width when the record is delivered.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "html/dom/element.h"
-#include "html/layout/layout_data.h"
-#include "html/style/style.h"
-#include "html/view/view.h"
 #include "platform/windows/d2d/font.h"
 #include "platform/windows/d2d/shaped_runs.h"
 #include "platform/windows/d2d/text_analysis.h"
@@ -18,7 +15,6 @@ namespace d2d {
 namespace {
 
 constexpr size_t shaping_stack_entries = 256;
-constexpr uint32_t shaping_max_features = 16;
 constexpr size_t shaping_kept_glyphs = 64 * 1024;
 
 uint32_t shaping_estimate(uint32_t n) { return n * 3 / 2 + 16; }
@@ -37,31 +33,6 @@ private:
   T local_[shaping_stack_entries];
   std::vector<T> heap_;
 };
-
-void shaping_add_feature(DWRITE_FONT_FEATURE* out, uint32_t& count, const char* tag, bool on) {
-  if (count < shaping_max_features)
-    out[count++] = {DWRITE_MAKE_OPENTYPE_TAG(tag[0], tag[1], tag[2], tag[3]), on ? 1u : 0u};
-}
-
-// The typographic features of font-variant-ligatures and font-variant-caps.
-uint32_t shaping_features(const html::style& s, DWRITE_FONT_FEATURE* out) {
-  uint32_t count = 0;
-  int32_t ligatures = s.font_variant_ligatures;
-  if (ligatures > 0 && ligatures <= 255) {
-    shaping_add_feature(out, count, "liga", !(ligatures & 1));
-    shaping_add_feature(out, count, "clig", !(ligatures & 1));
-    shaping_add_feature(out, count, "dlig", !(ligatures & 2));
-    shaping_add_feature(out, count, "hlig", !(ligatures & 4));
-    shaping_add_feature(out, count, "calt", !(ligatures & 8));
-  }
-  static const char* const caps[][2] = {{"smcp", nullptr}, {"smcp", "c2sc"}, {"pcap", nullptr},
-                                        {"pcap", "c2pc"},  {"unic", nullptr}, {"titl", nullptr}};
-  int32_t c = s.font_variant_caps;
-  if (c >= 1 && c <= 6)
-    for (const char* tag : caps[c - 1])
-      if (tag) shaping_add_feature(out, count, tag, true);
-  return count;
-}
 
 }  // namespace
 
@@ -114,65 +85,59 @@ private:
 }  // namespace
 
 void text_analysis::shape_runs(IDWriteTextAnalyzer* analyzer) {
-  uint32_t n = uint32_t(flow_.text.length());
   shaping_glyph_lease lease;
   glyphs_ = lease.get();
-  glyphs_->room = n ? shaping_estimate(n) : 0;
+  glyphs_->room = text_length ? shaping_estimate(text_length) : 0;
   glyphs_->grow(glyphs_->room);
-  flow_.cluster_map.resize(n);
+  cluster_map_.resize(text_length);
   uint32_t counter = 0;
-  for (html::tflow::text_run& run : flow_.runs) {
+  const size_t last_origin = origins_.length() - 1;
+  for (size_t i = 0; i < ordered_runs_.length(); ++i) {
+    html::tflow::text_run& run = ordered_runs_[i];
     run.first_glyph = counter;
     run.glyph_count = 0;
-    if (run.element()) shape_run(analyzer, run, counter);
+    const run_origin& o = origins_[ordered_origins_.is_empty() ? std::min(i, last_origin) : ordered_origins_[i]];
+    if (o.element) shape_run(analyzer, run, o, counter);
   }
-  // The flow's arrays are made once, at their final size.
-  flow_.glyph_data.assign(tool::slice<uint16_t>(glyphs_->ids.data(), counter));
-  flow_.glyph_offsets.assign(tool::slice<html::tflow::glyph_offset>(glyphs_->offsets.data(), counter));
-  flow_.natural_advances.assign(tool::slice<float>(glyphs_->advances.data(), counter));
-  flow_.advances.assign(tool::slice<float>(glyphs_->advances.data(), counter));
+  // The record's arrays are made once, at their final size.
+  glyph_ids_.assign(tool::slice<uint16_t>(glyphs_->ids.data(), counter));
+  glyph_offsets_.assign(tool::slice<html::tflow::glyph_offset>(glyphs_->offsets.data(), counter));
+  advances_.assign(tool::slice<float>(glyphs_->advances.data(), counter));
   glyphs_ = nullptr;
 }
 
-void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, uint32_t& counter) {
-  html::view* v = get_view();
-  html::element* e = run.element();
-  if (run.length == 1 && flow_.text[run.start] == 0) {
+void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_run& run, const run_origin& o,
+                              uint32_t& counter) {
+  if (run.length == 1 && text[run.start] == 0) {
     grow_glyph_arrays(counter + 1);
     glyphs_->ids[counter] = 0;
     glyphs_->offsets[counter] = {};
-    glyphs_->advances[counter] = html::tflow::margin_box_width(v, e);
-    flow_.cluster_map[run.start] = 0;
+    glyphs_->advances[counter] = 0;
+    cluster_map_[run.start] = 0;
     run.glyph_count = 1;
     ++counter;
     return;
   }
-  const html::style* s = run.get_style(v);
   auto* f = static_cast<d2d::font*>(run.font.ptr());
   IDWriteFontFace* face = f ? f->face() : nullptr;
-  if (!s || !face) return;
-  const tool::ustring& lang = lang_of(run.node.ptr());
+  if (!o.styled || !face) return;
+  const tool::ustring& lang = locale_of(o);
   // The run's own estimate bounds its buffers, so that many short runs cost linear work.
   uint32_t free = std::min({uint32_t(glyphs_->room) - counter, max_run_glyphs, shaping_estimate(run.length)});
   if (free < run.length) {
     free = std::min(shaping_estimate(run.length), max_run_glyphs);
     grow_glyph_arrays(counter + free);
   }
-  DWRITE_FONT_FEATURE features[shaping_max_features];
-  DWRITE_TYPOGRAPHIC_FEATURES feature_set{features, shaping_features(*s, features)};
+  DWRITE_FONT_FEATURE* features = features_.data() + o.first_feature;
+  DWRITE_TYPOGRAPHIC_FEATURES feature_set{features, o.feature_count};
   const DWRITE_TYPOGRAPHIC_FEATURES* feature_list[1] = {&feature_set};
   UINT32 ranges = feature_set.featureCount ? 1 : 0;
   DWRITE_SCRIPT_ANALYSIS analysis{run.script(),
                                   run.is_no_visual() ? DWRITE_SCRIPT_SHAPES_NO_VISUAL : DWRITE_SCRIPT_SHAPES_DEFAULT};
-  const WCHAR* text_start = flow_.text.data() + run.start;
-  UINT16* cluster_map = flow_.cluster_map.data() + run.start;
-  const int32_t mode = s->font_rendering_mode;
-  const bool gdi_placements = mode == 1 || mode == 2;
-  float pixels_per_dip = 1.0f;
-  if (gdi_placements) {
-    gool::point dpi = v->get_resolution();
-    pixels_per_dip = dpi.x > 0 ? float(dpi.x) / 96.0f : 1.0f;
-  }
+  const WCHAR* text_start = text + run.start;
+  UINT16* cluster_map = cluster_map_.data() + run.start;
+  const bool gdi_placements = o.gdi_placements;
+  const float pixels_per_dip = pixels_per_dip_;
   shaped_runs& store = shaped_runs::of_thread();
   const shaping_key key{face, f->size, gdi_placements ? pixels_per_dip : 0.0f, analysis, run.is_sideways() != 0,
                         run.is_rtl() != 0, features, feature_set.featureCount,
@@ -224,7 +189,7 @@ void text_analysis::shape_run(IDWriteTextAnalyzer* analyzer, html::tflow::text_r
 void text_analysis::take_shaped(const shaped_glyphs& kept, html::tflow::text_run& run, uint32_t& counter) {
   const uint32_t count = kept.count;
   grow_glyph_arrays(counter + count);
-  std::memcpy(flow_.cluster_map.data() + run.start, kept.cluster_map, run.length * sizeof(UINT16));
+  std::memcpy(cluster_map_.data() + run.start, kept.cluster_map, run.length * sizeof(UINT16));
   std::memcpy(glyphs_->ids.data() + counter, kept.glyphs, count * sizeof(UINT16));
   std::memcpy(glyphs_->advances.data() + counter, kept.advances, count * sizeof(FLOAT));
   std::memcpy(static_cast<void*>(glyphs_->offsets.data() + counter), kept.offsets, count * sizeof(DWRITE_GLYPH_OFFSET));
