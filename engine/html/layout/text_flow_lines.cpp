@@ -187,6 +187,7 @@ bool text_flow::fit_line(view* v, element* block, const floats_place& floats, bo
   float sum = 0;
   flow_cursor c;
   seek(c, start);
+  out.first_run = c.run;
   uint32_t n = uint32_t(text.length());
   flow_segment seg;
   while (c.pos < n) {
