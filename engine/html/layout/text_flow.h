@@ -266,8 +266,10 @@ public:
   void next_segment(view* v, html::element* block, flow_cursor& c, float limit, uint32_t line_start, flow_segment& out);
   // Builds the line and answers its height.
   int32_t build_line(view* v, html::element* block, bool collapse, int32_t y, const line_fit& fit, uint32_t start);
-  // The runs from first_run (the one holding the line's start) up to end, in visual order.
-  void visual_run_order(int32_t first_run, uint32_t end, tool::array<int32_t>& out) const;
+  // The runs of [start, end) in visual order.
+  void visual_run_order(uint32_t start, uint32_t end, tool::array<int32_t>& out) const;
+  // The same from first_run, the run holding start, when it is known.
+  void visual_run_order_from(int32_t first_run, uint32_t end, tool::array<int32_t>& out) const;
   // The glyphs of the run's part within [start, end).
   void run_glyphs(int32_t run, uint32_t start, uint32_t end, uint32_t& first, uint32_t& count) const;
   // What the atomic inline element of a line item takes of its line: above and below the
