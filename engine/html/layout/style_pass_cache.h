@@ -94,9 +94,11 @@ public:
     }
   }
 
-private:
-  static constexpr size_t ways = 4;
+  // The slot where a style's entry is looked for first; the next ways - 1 follow it.
   static size_t home_of(const style* s) { return size_t((uint64_t(uintptr_t(s)) * 0x9E3779B97F4A7C15ull) >> 40) % Slots; }
+  static constexpr size_t ways = 4;
+
+private:
   void forget() {
     used_ = false;
     for (entry& k : slots_) k = entry();
