@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "html/dom/element.h"
@@ -474,7 +475,8 @@ TEST_F(Direct2DTextWorker, RecordsComputedOnTheWorkerGiveWhatTheMainThreadGives)
     records.emplace_back(new d2d::text_analysis(view_.ptr(), p.ptr()));
     records.back()->gather(p->get_child_nodes_slice());
     ASSERT_TRUE(records.back()->computes_anywhere());
-    ASSERT_TRUE(d2d::text_worker::queue(records.back().ptr(), factory()));
+    d2d::text_analysis* one[] = {records.back().ptr()};
+    ASSERT_TRUE(d2d::text_worker::queue(one, factory()));
   }
   d2d::text_worker::wait_until_idle();
   for (size_t i = 0; i < paragraphs_.size(); ++i) {
@@ -527,6 +529,8 @@ TEST_F(Direct2DTextWorker, ProgramEndsWhileParagraphsAreQueued) {
   EXPECT_EXIT(
       {
         build_paragraphs(8);
+        // A thread first: a sanitizer's runtime starts a thread of its own with the first one.
+        std::thread([] {}).join();
         threads_before_prefetch = test_support::thread_count();
         std::atexit([] { std::_Exit(test_support::thread_count() <= threads_before_prefetch ? 0 : 1); });
         d2d::text_prefetch::start(view_.ptr(), root_.ptr());

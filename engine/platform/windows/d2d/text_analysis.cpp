@@ -129,11 +129,18 @@ text_analysis::outcome text_analysis::compute(IDWriteTextAnalyzer* analyzer, boo
   return o;
 }
 
+void text_analysis::keep_input() {
+  gathered_runs_.reserve(runs.length());
+  for (const html::tflow::text_run& r : runs)
+    gathered_runs_.push({r.start, r.length, r.analysis, r.node_offset, r.next, r.char_mark, r.pseudo, r.node.ptr(),
+                         r.run_style.ptr(), r.font.ptr()});
+}
+
 bool text_analysis::same_input(const text_analysis& fresh) const {
-  auto same_run = [](const html::tflow::text_run& a, const html::tflow::text_run& b) {
+  auto same_run = [](const run_input& a, const html::tflow::text_run& b) {
     return a.start == b.start && a.length == b.length && a.node_offset == b.node_offset && a.analysis == b.analysis &&
-           a.char_mark == b.char_mark && a.pseudo == b.pseudo && a.next == b.next && a.node.ptr() == b.node.ptr() &&
-           a.run_style.ptr() == b.run_style.ptr() && a.font.ptr() == b.font.ptr();
+           a.char_mark == b.char_mark && a.pseudo == b.pseudo && a.next == b.next && a.node == b.node.ptr() &&
+           a.style == b.run_style.ptr() && a.font == b.font.ptr();
   };
   auto same_origin = [](const run_origin& a, const run_origin& b) {
     return a.start == b.start && a.locale == b.locale && a.first_feature == b.first_feature &&

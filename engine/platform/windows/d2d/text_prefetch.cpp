@@ -1,9 +1,10 @@
-// The thread's paragraphs computed ahead: the records in document order and an index from
-// block to record. Pages with few paragraphs start no worker: gathering them once more costs
-// less than the thread.
+// The thread's paragraphs computed ahead: the records in document order, handed to the worker
+// in batches, and the place of the next the layout is expected to ask for: it asks in document
+// order, so a look a few records ahead finds each. Pages with few paragraphs start no worker:
+// gathering them once more costs less than the thread.
 #include "platform/windows/d2d/text_prefetch.h"
 
-#include <unordered_map>
+#include <algorithm>
 #include <vector>
 
 #include "html/dom/element.h"
@@ -15,22 +16,46 @@
 namespace d2d::text_prefetch {
 namespace {
 
-// Fewer paragraphs than this are not worth a thread.
-constexpr size_t prefetch_min_records = 32;
+// Records go to the worker this many at a time; the first batch waits for a page with as
+// many paragraphs.
+constexpr size_t prefetch_batch = 32;
+// How far past (or before) the expected record a block is looked for.
+constexpr size_t prefetch_look = 32;
 
 struct prefetched {
   int depth = 0;
   bool queued = false;
+  IDWriteFactory* factory = nullptr;
   std::vector<tool::handle<text_analysis>> records;
-  std::unordered_map<const html::element*, text_analysis*> by_block;
+  // The first record not yet handed to the worker, and the next the layout is expected to ask for.
+  size_t unqueued = 0, next = 0;
 
   ~prefetched() { let_go(); }
 
   void let_go() {
     if (queued) text_worker::claim_all();
     queued = false;
-    by_block.clear();
     records.clear();
+    unqueued = next = 0;
+  }
+
+  // The index of the block's record in [from, to); the count of records when it is not there.
+  size_t find(const html::element* block, size_t from, size_t to) const {
+    for (size_t i = from; i < to; ++i)
+      if (records[i]->block() == block) return i;
+    return records.size();
+  }
+
+  // Hands the records gathered since the last batch to the worker.
+  void queue_batch() {
+    text_analysis* batch[prefetch_batch];
+    while (unqueued < records.size()) {
+      size_t n = std::min(prefetch_batch, records.size() - unqueued);
+      for (size_t i = 0; i < n; ++i) batch[i] = records[unqueued + i].ptr();
+      if (!text_worker::queue(std::span<text_analysis* const>(batch, n), factory)) return;
+      queued = true;
+      unqueued += n;
+    }
   }
 };
 
@@ -50,8 +75,8 @@ void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::s
   r->gather(nodes);
   if (!r->text_length || !r->computes_anywhere()) return;
   r->keep_input();
-  p.by_block.emplace(block, r.ptr());
   p.records.push_back(std::move(r));
+  if (p.records.size() - p.unqueued >= prefetch_batch) p.queue_batch();
 }
 
 }  // namespace
@@ -59,19 +84,13 @@ void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::s
 void start(html::view* v, html::element* root) {
   prefetched& p = thread_prefetch();
   if (p.depth++ > 0 || !v || !root) return;
-  IDWriteFactory* factory = prefetch_factory();
-  if (!factory) return;
+  p.factory = prefetch_factory();
+  if (!p.factory) return;
   html::forecast_text_blocks(v, root, [&](html::element* block, tool::slice<html::node_handle> nodes) {
     prefetch_gather(p, v, block, nodes);
-    // The worker starts once the page has enough paragraphs, and takes each as it is gathered.
-    if (p.records.size() < prefetch_min_records) return;
-    if (p.records.size() == prefetch_min_records) {
-      for (const tool::handle<text_analysis>& r : p.records) p.queued = text_worker::queue(r.ptr(), factory) || p.queued;
-    } else if (p.queued) {
-      text_worker::queue(p.records.back().ptr(), factory);
-    }
   });
-  if (!p.queued) p.let_go();
+  if (p.queued) p.queue_batch();
+  else p.let_go();
 }
 
 void end() {
@@ -81,12 +100,13 @@ void end() {
 
 text_analysis* take(const text_analysis& fresh) {
   prefetched& p = thread_prefetch();
-  if (p.by_block.empty()) return nullptr;
-  auto found = p.by_block.find(fresh.block());
-  if (found == p.by_block.end()) return nullptr;
-  text_analysis* ahead = found->second;
-  // A block is taken once: one laid out again is analysed afresh.
-  p.by_block.erase(found);
+  size_t at = p.find(fresh.block(), p.next, std::min(p.records.size(), p.next + prefetch_look));
+  if (at != p.records.size()) p.next = at + 1;
+  // A block asked for out of order is looked for a little behind too.
+  else at = p.find(fresh.block(), p.next - std::min(p.next, prefetch_look), p.next);
+  if (at == p.records.size()) return nullptr;
+  text_analysis* ahead = p.records[at].ptr();
+  // A block is taken once: claimed, its record answers no more.
   if (!text_worker::claim(ahead) || ahead->worker_outcome != text_analysis::outcome::done) return nullptr;
   return ahead->same_input(fresh) ? ahead : nullptr;
 }

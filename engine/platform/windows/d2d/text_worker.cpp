@@ -17,9 +17,14 @@ namespace {
 
 class worker {
 public:
-  bool queue(text_analysis* record, IDWriteFactory* factory) {
+  bool queue(std::span<text_analysis* const> records, IDWriteFactory* factory) {
     std::lock_guard<std::mutex> guard(lock_);
     if (stopping_) return false;
+    // A list passed through holds only records computed for their owners: it starts afresh.
+    if (next_ >= records_.size() && !busy_) {
+      records_.clear();
+      next_ = 0;
+    }
     if (!records_.empty() && (owner_ != std::this_thread::get_id() || factory_.ptr() != factory)) return false;
     if (!thread_.joinable()) {
       try {
@@ -33,9 +38,11 @@ public:
       factory_ = com::asset<IDWriteFactory>::adopt(factory);
     }
     owner_ = std::this_thread::get_id();
-    record->worker_state = state::queued;
-    record->worker_index = records_.size();
-    records_.push_back(record);
+    for (text_analysis* r : records) {
+      r->worker_state = state::queued;
+      r->worker_index = records_.size();
+      records_.push_back(r);
+    }
     wake_.notify_one();
     return true;
   }
@@ -126,9 +133,9 @@ struct worker_joined_at_exit {
 
 }  // namespace
 
-bool queue(text_analysis* record, IDWriteFactory* factory) {
+bool queue(std::span<text_analysis* const> records, IDWriteFactory* factory) {
   static worker_joined_at_exit joiner;
-  return the_worker().queue(record, factory);
+  return the_worker().queue(records, factory);
 }
 
 bool claim(text_analysis* record) { return the_worker().claim(record); }

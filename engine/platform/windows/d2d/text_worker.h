@@ -7,6 +7,7 @@
 #include <dwrite.h>
 
 #include <cstdint>
+#include <span>
 
 namespace d2d {
 
@@ -16,9 +17,9 @@ namespace text_worker {
 
 enum class state : uint8_t { queued, computing, computed, claimed };
 
-// Queues the record for computing with the factory's analyzer; false when no thread can be
-// had or another thread's records are queued, and the record stays the caller's to compute.
-bool queue(text_analysis* record, IDWriteFactory* factory);
+// Queues the records for computing with the factory's analyzer; false when no thread can be
+// had or another thread's records are queued, and the records stay the caller's to compute.
+bool queue(std::span<text_analysis* const> records, IDWriteFactory* factory);
 // Takes the record back: waits while it is being computed; a record still queued is not
 // computed at all. Answers whether the record holds computed results.
 bool claim(text_analysis* record);
