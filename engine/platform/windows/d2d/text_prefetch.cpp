@@ -1,8 +1,10 @@
 // The thread's paragraphs computed ahead: the records in document order, handed to the worker
 // in batches, and the place of the next the layout is expected to ask for: it asks in document
-// order, so a look a few records ahead finds each. Pages with few paragraphs start no worker:
-// gathering them once more costs less than the thread.
+// order, so a look a few records ahead finds each. Pages with few paragraphs, and processes
+// that may run on one processor only, start no worker.
 #include "platform/windows/d2d/text_prefetch.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <vector>
@@ -64,6 +66,12 @@ prefetched& thread_prefetch() {
   return p;
 }
 
+// A second processor to compute on: on one the worker would only take turns with the layout.
+bool prefetch_has_second_processor() {
+  DWORD_PTR mine = 0, all = 0;
+  return GetProcessAffinityMask(GetCurrentProcess(), &mine, &all) && (mine & (mine - 1)) != 0;
+}
+
 IDWriteFactory* prefetch_factory() {
   mswin::application* app = mswin::application::instance();
   if (!app || !app->is_of_type(application::type_id())) return nullptr;
@@ -83,7 +91,7 @@ void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::s
 
 void start(html::view* v, html::element* root) {
   prefetched& p = thread_prefetch();
-  if (p.depth++ > 0 || !v || !root) return;
+  if (p.depth++ > 0 || !v || !root || !prefetch_has_second_processor()) return;
   p.factory = prefetch_factory();
   if (!p.factory) return;
   html::forecast_text_blocks(v, root, [&](html::element* block, tool::slice<html::node_handle> nodes) {
