@@ -9,9 +9,9 @@
 #include <dwrite.h>
 
 #include "html/dom/node.h"
-#include "platform/windows/d2d/text_worker.h"
 #include "html/layout/text_analysis.h"
 #include "html/layout/text_flow.h"
+#include "platform/windows/d2d/text_worker.h"
 #include "tool/text/string.h"
 
 namespace html {
