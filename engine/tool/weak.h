@@ -22,17 +22,17 @@ namespace weak {
 
 // Proxies are about as many as the objects that lent one (every DOM element that is a
 // parent): they come from the small-block allocator.
-class proxy : public memory::pooled_object {
+// One kind of proxy, without virtual functions: every copy and drop of a weak handle counts
+// inline.
+class proxy final : public memory::pooled_object {
 public:
   explicit proxy(weakable* owner) : owner_(owner) {}
-  virtual ~proxy() = default;
-  virtual void final_delete() { delete this; }
-  virtual int32_t release() {
+  int32_t release() {
     int32_t before = count_.fetch_sub(1);
-    if (before == 1) final_delete();
+    if (before == 1) delete this;
     return before - 1;
   }
-  virtual int32_t add_ref() { return count_.fetch_add(1) + 1; }
+  int32_t add_ref() { return count_.fetch_add(1) + 1; }
 
   weakable* owner() const { return owner_.load(std::memory_order_acquire); }
   // Waits for a hold in progress on another thread.
@@ -48,8 +48,8 @@ public:
   void let_go() { held_.clear(std::memory_order_release); }
 
 private:
-  std::atomic<int32_t> count_{0};
   std::atomic<weakable*> owner_;
+  std::atomic<int32_t> count_{0};
   std::atomic_flag held_ = ATOMIC_FLAG_INIT;
 };
 

@@ -4,6 +4,8 @@
 
 #include "html/dom/document.h"
 #include "html/dom/selector_query.h"
+#include "html/markup/tags.h"
+#include "html/view/elements_in_order.h"
 #include "html/view/event.h"
 #include "html/view/event_behavior.h"
 #include "html/view/event_names.h"
@@ -97,7 +99,11 @@ bool xview::run_script_elements(html::document* d) {
   if (!c) return true;
   tool::handle<context> keep(c);
   html::element_list scripts;
-  html::select_all(this, scripts, d, tool::wchars(script_selector));
+  // The selector is asked only about script elements: most documents have few or none.
+  html::selector_context runnable(d, tool::wchars(script_selector), false, false);
+  html::for_each_element_below(d, [&](html::element* e) {
+    if (e->tag == html::tag::id_script && runnable.accept(this, e)) scripts.push(e);
+  });
   for (const html::element_handle& e : scripts) {
     if (get_halt_scripts()) break;
     c->run_script_element(e.ptr());

@@ -111,6 +111,34 @@ TEST(ScriptView, ScriptsRunInDocumentOrderThenReady) {
   v->unload_document(true);
 }
 
+// Which scripts the ready pass runs wherever they stand: deep in the tree, in tables and SVG,
+// after a page without any; those that scripts insert while the pass runs wait for no pass,
+// and each later load runs the scripts of its own document.
+TEST(ScriptView, TheReadyPassRunsTheScriptsOfTheParsedTree) {
+  static const struct {
+    const char* body;
+    const char* log;
+  } cases[] = {
+      {"<p>no script at all</p>", ""},
+      {"<div><div><ul><li><script>log.push('deep')</script></li></ul></div></div><script>log.push('last')</script>",
+       "deep,last"},
+      {"<table><tr><td><script>log.push('cell')</script></td></tr></table>"
+       "<svg><script>log.push('svg')</script></svg>",
+       "cell,svg"},
+      {"<div id=d></div><script>const d = document.getElementById('d');"
+       "d.innerHTML = '<script>log.push(\"from markup\")</' + 'script>';"
+       "const s = document.createElement('script'); s.textContent = 'log.push(\"created\")'; d.appendChild(s);"
+       "log.push('inserter')</script><script>log.push('parsed')</script>",
+       "inserter,parsed"},
+  };
+  tool::handle<closable_view> v(new closable_view);
+  for (const auto& c : cases) {
+    load(v.ptr(), std::string("<html><head><script>var log = [];</script></head><body>") + c.body + "</body></html>");
+    EXPECT_EQ(script_text(v.ptr(), "String(log)"), c.log) << c.body;
+  }
+  v->unload_document(true);
+}
+
 TEST(ScriptView, AScriptClosingTheWindowStopsThePass) {
   tool::handle<closable_view> v(new closable_view);
   load(v.ptr(),

@@ -374,8 +374,10 @@ public:
   element* get_last_element_child();
   element* get_next_element_sibling() const;
   element* get_previous_element_sibling() const;
+  // The element children after / before child, one of the children.
   element* next_element_child_after(const node* child);
   element* previous_element_child_before(const node* child);
+  int32_t numbered_child_index(const node* child);
   node* get_first_significant_child() const;
   node* get_last_significant_child() const;
   virtual void collect_element_children(element_list& out) const;

@@ -100,16 +100,21 @@ element* element::get_previous_element_sibling() const {
   return p ? p->previous_element_child_before(this) : nullptr;
 }
 
-element* element::next_element_child_after(const node* child) {
+// The child's index, numbering the stale part first; child is one of the children.
+int32_t element::numbered_child_index(const node* child) {
   renumber_children();
-  for (size_t i = size_t(std::max(child->get_index() + 1, 0)); i < children.length(); ++i)
+  if (child->index_as_numbered() >= children_stale_from) renumber_stale_children();
+  return child->index_as_numbered();
+}
+
+element* element::next_element_child_after(const node* child) {
+  for (size_t i = size_t(std::max(numbered_child_index(child) + 1, 0)); i < children.length(); ++i)
     if (children[i]->is_element()) return static_cast<element*>(children[i].ptr());
   return nullptr;
 }
 
 element* element::previous_element_child_before(const node* child) {
-  renumber_children();
-  int from = std::min(child->get_index(), child_count());
+  int from = std::min(numbered_child_index(child), child_count());
   for (int i = from - 1; i >= 0; --i)
     if (children[size_t(i)]->is_element()) return static_cast<element*>(children[size_t(i)].ptr());
   return nullptr;

@@ -127,12 +127,15 @@ void node::set_live_tree(bool live) {
       n->script_.hold();
     else
       n->script_.let_go();
-    for (const node_handle& child : n->get_child_nodes_slice())
-      if (child->in_live_tree_ != live && !child->is_document()) pending.push(child.ptr());
-    // Only an element with attachments may hold a template's content.
-    if (n->is_element() && static_cast<element*>(n)->extras_if_made())
-      if (tool::handle<document_fragment> content = static_cast<element*>(n)->template_content())
-        if (content->in_live_tree_ != live) pending.push(content.ptr());
+    if (n->is_element()) {
+      auto* e = static_cast<element*>(n);
+      for (const node_handle& child : e->children)
+        if (child->in_live_tree_ != live && !child->is_document()) pending.push(child.ptr());
+      // Only an element with attachments may hold a template's content.
+      if (e->extras_if_made())
+        if (tool::handle<document_fragment> content = e->template_content())
+          if (content->in_live_tree_ != live) pending.push(content.ptr());
+    }
     if (pending.is_empty()) return;
   }
 }

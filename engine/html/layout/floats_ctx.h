@@ -28,6 +28,13 @@ struct float_span {
   bool operator==(const float_span&) const = default;
 };
 
+// The block whose floats context an element's lines read, and the element's offset from it:
+// neither changes while the element lays out its lines.
+struct floats_place {
+  element* block = nullptr;
+  gool::point offset;
+};
+
 class floats_ctx : public tool::resource {
 public:
   // A placed float and its margin box in the owner's coordinates (right and bottom exclusive);

@@ -253,18 +253,23 @@ public:
   // Line layout steps, public for the tests of each (text_flow_lines.cpp, text_flow_build.cpp).
   struct line_fit {
     uint32_t end = 0;
+    // The run holding the line's first unit.
+    int32_t first_run = -1;
     float_span span;
     float first_width = 0;
     float width = 0;
     tool::array<html::element*> left_floats, right_floats;
   };
-  int32_t below_cleared_floats(view* v, element* block, int32_t y, uint32_t last) const;
-  bool fit_line(view* v, html::element* block, bool wrap, int32_t y, uint32_t start, int pass, line_fit& out);
+  int32_t below_cleared_floats(view* v, element* block, const floats_place& floats, int32_t y, uint32_t last) const;
+  bool fit_line(view* v, html::element* block, const floats_place& floats, bool wrap, int32_t y, uint32_t start, int pass,
+                line_fit& out);
   void next_segment(view* v, html::element* block, flow_cursor& c, float limit, uint32_t line_start, flow_segment& out);
   // Builds the line and answers its height.
   int32_t build_line(view* v, html::element* block, bool collapse, int32_t y, const line_fit& fit, uint32_t start);
   // The runs of [start, end) in visual order.
   void visual_run_order(uint32_t start, uint32_t end, tool::array<int32_t>& out) const;
+  // The same from first_run, the run holding start, when it is known.
+  void visual_run_order_from(int32_t first_run, uint32_t end, tool::array<int32_t>& out) const;
   // The glyphs of the run's part within [start, end).
   void run_glyphs(int32_t run, uint32_t start, uint32_t end, uint32_t& first, uint32_t& count) const;
   // What the atomic inline element of a line item takes of its line: above and below the

@@ -99,11 +99,15 @@ int32_t build_resolved_align(const style* s) {
 }  // namespace
 
 void text_flow::visual_run_order(uint32_t start, uint32_t end, tool::array<int32_t>& out) const {
-  out.clear();
-  uint8_t top = 0, lowest_odd = 0xFF;
   flow_cursor c;
   seek(c, start);
-  for (int32_t i = c.run; i >= 0 && i < int32_t(runs.length()) && runs[i].start < end; ++i) {
+  visual_run_order_from(c.run, end, out);
+}
+
+void text_flow::visual_run_order_from(int32_t first_run, uint32_t end, tool::array<int32_t>& out) const {
+  out.clear();
+  uint8_t top = 0, lowest_odd = 0xFF;
+  for (int32_t i = first_run; i >= 0 && i < int32_t(runs.length()) && runs[i].start < end; ++i) {
     out.push(i);
     uint8_t level = runs[i].level() & 0x1F;
     top = std::max(top, level);
@@ -162,7 +166,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
   // Collapsible white space at the line's end hangs: no item, no width.
   if (collapse && !(end - start == 1 && text[start] == 0x2009))
     while (shown > start && is_breakable_space(shown - 1)) --shown;
-  visual_run_order(start, shown, order_);
+  visual_run_order_from(fit.first_run, shown, order_);
   float left = float(fit.span.left), right = float(fit.span.right), x = left;
   switch (build_resolved_align(bs)) {
     case 2: x = left + (right - left + 1 - fit.width) * 0.5f; break;
@@ -231,7 +235,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
       // The glyphs may reach out of the line box by the font's whole height (the line-height
       // may be smaller) and the run's shift.
       ink_reach = std::max(ink_reach, font_height + std::abs(shift));
-      item.font = f;
+      item.font = std::move(f);
     }
     if (count == 0) continue;
     item.item_style = const_cast<style*>(s);

@@ -30,11 +30,10 @@ struct lines_flag_scope {
 bool lines_ws_collapses(int32_t ws) { return ws == 0 || ws == 1 || !int_is_set(ws) || ws == style_marker::inherit; }
 bool lines_ws_wraps(int32_t ws) { return ws == 0 || ws == 3 || !int_is_set(ws) || ws == style_marker::inherit; }
 
-// The block's floats context and the block's offset from the element asking.
-floats_ctx* lines_floats_of(view* v, element* block, gool::point& offset) {
-  element* b = v->floats_cache ? v->floats_cache.ptr() : block->get_parent_block(v);
+// The floats context of the lines' floats block.
+floats_ctx* lines_floats_of(const floats_place& place) {
+  element* b = place.block;
   if (!b || !b->has_layout_data()) return nullptr;
-  offset = block->get_offset_from(v, b);
   return dynamic_cast<floats_ctx*>(b->layout->floats.ptr());
 }
 
@@ -46,47 +45,57 @@ struct lines_segment_walk {
 
 // Steps the cursor over the clusters of its shaped run up to the run's last cluster, a tab or
 // the segment's end, with the run read once; true when the segment ended. The clusters it
-// leaves take the general step, which also moves on to the next run.
-bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, uint32_t n, float limit, lines_segment_walk& s) {
+// leaves take the general step, which also moves on to the next run. The sums stay in locals
+// until it returns: stored through s at every cluster, they could alias the advances and force
+// every read of them again.
+bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, float limit, lines_segment_walk& s) {
   if (at.run < 0) return false;
   const text_run& r = walk.runs[at.run];
   const uint32_t end = r.end(), base = r.first_glyph;
   if (r.glyph_count <= 0 || at.pos < r.start || at.pos >= end) return false;
+  const uint16_t* const map = walk.cluster_map;
+  const float* const advances = walk.advances;
+  const uint32_t advance_count = walk.advance_count;
+  float pending = s.pending, width = s.width;
+  bool has = s.has, ended = false;
   uint32_t p = at.pos;
   for (;;) {
-    const uint16_t first = walk.cluster_map[p];
+    const uint16_t first = map[p];
     uint32_t q = p + 1;
     float w = 0;
-    if (q < end && walk.cluster_map[q] == first + 1) {
+    if (q < end && map[q] == first + 1) {
       // The common cluster: one unit with one glyph.
-      if (base + first < walk.advance_count) w += walk.advances[base + first];
+      if (base + first < advance_count) w += advances[base + first];
     } else {
-      while (q < end && walk.cluster_map[q] == first) ++q;
+      while (q < end && map[q] == first) ++q;
       if (q >= end) break;
-      const uint32_t to = std::min(base + walk.cluster_map[q], walk.advance_count);
-      for (uint32_t g = base + first; g < to; ++g) w += walk.advances[g];
+      const uint32_t to = std::min(base + map[q], advance_count);
+      for (uint32_t g = base + first; g < to; ++g) w += advances[g];
     }
     if (walk.is_breakable_space(p)) {
       if (walk.text[p] == u'\t') break;
-      s.pending += w;
+      pending += w;
     } else {
-      if (s.has && limit <= s.width + s.pending + w) {
-        at.pos = p;
-        return true;
+      if (has && limit <= width + pending + w) {
+        ended = true;
+        break;
       }
-      s.width += s.pending + w;
-      s.pending = 0;
-      s.has = true;
+      width += pending + w;
+      pending = 0;
+      has = true;
     }
     p = q;
     int rule = walk.break_after(q - 1);
     if (rule == 0 && walk.text[q] != 0) continue;
     s.mandatory = rule == 2;
-    at.pos = p;
-    return true;
+    ended = true;
+    break;
   }
+  s.pending = pending;
+  s.width = width;
+  s.has = has;
   at.pos = p;
-  return false;
+  return ended;
 }
 
 }  // namespace
@@ -119,19 +128,20 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, 
   int32_t y = block->has_layout_data() ? inner_edge(*block->layout, 1) : 0;
   uint32_t n = uint32_t(text.length());
   line_fit fit;
+  const floats_place floats = v->get_floats_place(block);
   for (uint32_t start = 0; start < n;) {
-    if (!fit_line(v, block, wrap, y, start, 0, fit)) {
-      gool::point o;
-      if (floats_ctx* ctx = lines_floats_of(v, block, o))
-        y = std::max(y, ctx->find_band(v, y + o.y, int32_t(std::ceil(fit.first_width + 0.5f)), block) - o.y);
-      fit_line(v, block, wrap, y, start, 1, fit);
+    if (!fit_line(v, block, floats, wrap, y, start, 0, fit)) {
+      const int32_t oy = floats.offset.y;
+      if (floats_ctx* ctx = lines_floats_of(floats))
+        y = std::max(y, ctx->find_band(v, y + oy, int32_t(std::ceil(fit.first_width + 0.5f)), block) - oy);
+      fit_line(v, block, floats, wrap, y, start, 1, fit);
     }
     // A line always moves on, even when nothing in it had width.
     if (fit.end <= start) fit.end = start + 1;
     y += build_line(v, block, collapse, y, fit, start);
     for (element* f : fit.left_floats) v->place_left_float(f, y, block);
     for (element* f : fit.right_floats) v->place_right_float(f, y, block);
-    y = below_cleared_floats(v, block, y, fit.end - 1);
+    y = below_cleared_floats(v, block, floats, y, fit.end - 1);
     start = fit.end;
   }
   return y;
@@ -139,28 +149,28 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, 
 
 // A line that ends with a break which clears floats ("clear" on a BR) has the next line start
 // below the floats of the sides it names.
-int32_t text_flow::below_cleared_floats(view* v, element* block, int32_t y, uint32_t last) const {
+int32_t text_flow::below_cleared_floats(view* v, element* block, const floats_place& floats, int32_t y, uint32_t last) const {
   // A BR stands in the text as its placeholder: a line ending in any other unit clears nothing.
   if (last >= text.length() || text[last] != 0) return y;
   const text_run& r = runs[size_t(run_of_char(last))];
   if (!r.node || !r.node->is_element() || !static_cast<element*>(r.node.ptr())->is_br()) return y;
   int32_t clear = static_cast<element*>(r.node.ptr())->get_style(v)->clear;
   if (!int_is_set(clear) || clear == style_marker::inherit || clear <= 0) return y;
-  gool::point o;
-  floats_ctx* ctx = lines_floats_of(v, block, o);
+  floats_ctx* ctx = lines_floats_of(floats);
   if (!ctx || !ctx->has_floats()) return y;
   int32_t bottom = ctx->clearance_of(clear);
-  return bottom == INT32_MIN ? y : std::max(y, clamp_layout_length(int64_t(bottom) - o.y));
+  return bottom == INT32_MIN ? y : std::max(y, clamp_layout_length(int64_t(bottom) - floats.offset.y));
 }
 
-bool text_flow::fit_line(view* v, element* block, bool wrap, int32_t y, uint32_t start, int pass, line_fit& out) {
+bool text_flow::fit_line(view* v, element* block, const floats_place& floats, bool wrap, int32_t y, uint32_t start,
+                         int pass, line_fit& out) {
   const style* s = block->get_style(v);
   out.end = start;
   out.width = 0;
   out.first_width = 0;
   out.left_floats.clear();
   out.right_floats.clear();
-  out.span = v->get_float_free_span(block, y);
+  out.span = v->get_float_free_span(block, floats, y);
   if (start == 0 && s && !s->text_indent.is_undefined()) {
     pixels px(v, block);
     px.value = s->text_indent;
@@ -177,6 +187,7 @@ bool text_flow::fit_line(view* v, element* block, bool wrap, int32_t y, uint32_t
   float sum = 0;
   flow_cursor c;
   seek(c, start);
+  out.first_run = c.run;
   uint32_t n = uint32_t(text.length());
   flow_segment seg;
   while (c.pos < n) {
@@ -243,7 +254,7 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
   flow_cursor at = c;
   const cluster_walk walk = this->walk();
   while (at.pos < n) {
-    if (lines_walk_run(walk, at, n, limit, s)) break;
+    if (lines_walk_run(walk, at, limit, s)) break;
     flow_cursor next = at;
     float w = walk.step_cluster(next);
     if (walk.is_breakable_space(at.pos)) {

@@ -157,7 +157,20 @@ int markup_scanner::scan_tag_open() {
 int markup_scanner::scan_name(char16_t c, bool end_tag) {
   tag_length_ = 0;
   bool bang = c == '!';
-  for (bool first = true;; first = false) {
+  // An ASCII letter and the name bytes after it, as nearly every tag has, in one run.
+  if (!bang && c < 0x80 && tool::ascii::is_letter(c)) {
+    tag_name_[tag_length_++] = char(c);
+    take_name_run(tag_name_bytes, tag_name_, tag_length_);
+    c = read();
+    if (c == 0 || c >= 0x80 || tag_name_bytes[c]) return scan_name_rest(c, end_tag, false);
+    return finish_name(c, end_tag);
+  }
+  return scan_name_rest(c, end_tag, true);
+}
+
+int markup_scanner::scan_name_rest(char16_t c, bool end_tag, bool first) {
+  bool bang = tag_length_ == 0 && c == '!';
+  for (;; first = false) {
     if (c == 0) {
       hold(0);
       return t_error;
@@ -180,6 +193,10 @@ int markup_scanner::scan_name(char16_t c, bool end_tag) {
     if (!bang) take_name_run(tag_name_bytes, tag_name_, tag_length_);
     c = read();
   }
+  return finish_name(c, end_tag);
+}
+
+int markup_scanner::finish_name(char16_t c, bool end_tag) {
   if (end_tag) {
     if (c == '>') return t_end_tag;
     // White space or attributes may stand before the ">" of a named end tag.

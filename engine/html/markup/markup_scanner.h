@@ -101,6 +101,10 @@ private:
   int scan_split_run(char16_t c);
   int scan_tag_open();
   int scan_name(char16_t first, bool end_tag);
+  // The rest of a name from c, character by character (first: c is its first character),
+  // and what ends it.
+  int scan_name_rest(char16_t c, bool end_tag, bool first);
+  int finish_name(char16_t c, bool end_tag);
   int scan_until(tool::wchars terminator, int token, int token_at_end);
   int scan_processing_instruction();
   bool skip_to_tag_end();

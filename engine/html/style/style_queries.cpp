@@ -128,8 +128,9 @@ bool style::resolve_corner_radii(view* v, element* e, corner_radius& top_left, c
 }
 
 void style::load_images(view* v, element* e) const {
-  for (const image_ref* ref : {&list_style_image, &background.image, &foreground.image})
-    if (ref->rec) ref->ensure_loaded(v, e);
+  if (list_style_image.rec) list_style_image.ensure_loaded(v, e);
+  if (background.image.rec) background.image.ensure_loaded(v, e);
+  if (foreground.image.rec) foreground.image.ensure_loaded(v, e);
 }
 
 }  // namespace html

@@ -1,7 +1,7 @@
 #include "html/view/script_class_walk.h"
 
-#include "html/dom/descendant_walker.h"
 #include "html/style/style.h"
+#include "html/view/elements_in_order.h"
 #include "html/view/view.h"
 
 namespace html {
@@ -19,13 +19,7 @@ void announce_script_classes(view* v, element* root) {
   if (!v || !root) return;
   element_handle hold(root);
   announce(v, root);
-  descendant_walker walk(root);
-  for (element* e; walk.next(e);) {
-    if (e->is_document())
-      walk.skip_children = true;
-    else
-      announce(v, e);
-  }
+  for_each_element_below(root, [v](element* e) { announce(v, e); });
 }
 
 }  // namespace html

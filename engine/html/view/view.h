@@ -650,6 +650,10 @@ public:
   tool::weak_handle<element> floats_cache;
   // The span at y (element coordinates) left free by the floats of the element's block.
   float_span get_float_free_span(element* e, int32_t y);
+  // The element's floats block and its offset from it, found once for all the lines of one
+  // layout of the element, and the span at y from them.
+  floats_place get_floats_place(element* e);
+  float_span get_float_free_span(element* e, const floats_place& place, int32_t y);
   // Place a float at or below y and answer the free span for the element at y.
   float_span place_left_float(element* f, int32_t y, element* e);
   float_span place_right_float(element* f, int32_t y, element* e);

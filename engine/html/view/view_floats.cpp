@@ -24,12 +24,11 @@ float_span view_own_span(element* e) {
   return {left, std::max(int32_t(int64_t(d.content_width) - inner_edge(d, 2)), left)};
 }
 
-// The context's span at the element's y, moved into the element's coordinates and kept within
-// its own content span.
-float_span view_span_beside(view* v, floats_ctx* ctx, element* b, element* e, int32_t y) {
+// The context's span at the element's y, moved into the element's coordinates (offset is
+// the element's from the context's block) and kept within its own content span.
+float_span view_span_beside(floats_ctx* ctx, element* e, gool::point o, int32_t y) {
   float_span own = view_own_span(e);
   if (!ctx) return own;
-  gool::point o = e->get_offset_from(v, b);
   float_span free = ctx->free_span(y + o.y);
   int64_t left = int64_t(free.left) - o.x, right = int64_t(free.right) - o.x;
   own.left = int32_t(std::clamp<int64_t>(left, own.left, own.right));
@@ -41,8 +40,17 @@ float_span view_span_beside(view* v, floats_ctx* ctx, element* b, element* e, in
 
 float_span view::get_float_free_span(element* e, int32_t y) {
   if (!e) return {};
+  return get_float_free_span(e, get_floats_place(e), y);
+}
+
+floats_place view::get_floats_place(element* e) {
   element* b = view_floats_block(this, e);
-  return view_span_beside(this, floats_ctx::of(this, b, false), b, e, y);
+  return {b, b ? e->get_offset_from(this, b) : gool::point{}};
+}
+
+float_span view::get_float_free_span(element* e, const floats_place& place, int32_t y) {
+  floats_ctx* ctx = floats_ctx::of(this, place.block, false);
+  return view_span_beside(ctx, e, place.offset, y);
 }
 
 float_span view::place_left_float(element* f, int32_t y, element* e) { return place_float(f, y, e, 1); }
@@ -53,12 +61,12 @@ float_span view::place_float(element* f, int32_t y, element* e, int side) {
   element* b = view_floats_block(this, e);
   floats_ctx* ctx = floats_ctx::of(this, b, true);
   if (!ctx) return view_own_span(e);
-  int32_t at = y + e->get_offset_from(this, b).y;
+  const gool::point o = e->get_offset_from(this, b);
   if (side == 1)
-    ctx->place_left_float(this, at, f);
+    ctx->place_left_float(this, y + o.y, f);
   else
-    ctx->place_right_float(this, at, f);
-  return view_span_beside(this, ctx, b, e, y);
+    ctx->place_right_float(this, y + o.y, f);
+  return view_span_beside(ctx, e, o, y);
 }
 
 }  // namespace html

@@ -16,8 +16,10 @@ struct walker {
     return db::compare_keys(tree.type(), a, al, reinterpret_cast<const uint8_t*>(b.data()), uint32_t(b.size()));
   }
 
+  // Keys in order make the first and the last key the only ones the separators need to bound.
+  // Where a fault lies is written only for a fault: the check runs after every step of a workload.
   std::string walk(uint32_t id, uint32_t level, const std::string* low, const std::string* high) {
-    const std::string where = "page " + std::to_string(id) + " at level " + std::to_string(level);
+    auto where = [&] { return "page " + std::to_string(id) + " at level " + std::to_string(level); };
     const uint8_t* p = tree.page(id, level);
     db::btree_page view(p, tree.type(), level > 1);
     uint32_t count = view.count(), k = db::key_size(tree.type());
@@ -25,21 +27,20 @@ struct walker {
     std::string problem;
     std::vector<std::string> keys;
     std::vector<uint32_t> children;
-    for (uint32_t i = 0; i < count && problem.empty(); ++i) {
-      if (i && view.compare(i - 1, view.key(i), view.key_length(i)) > (strict ? -1 : 0))
-        problem = where + ": keys out of order at " + std::to_string(i);
-      else if (high && compare(view.key(i), view.key_length(i), *high) > 0)
-        problem = where + ": key above its separator";
-      else if (low && compare(view.key(i), view.key_length(i), *low) < (tree.unique() ? 1 : 0))
-        problem = where + ": key below its lower separator";
-      if (level > 1) keys.emplace_back(reinterpret_cast<const char*>(view.key(i)), view.key_length(i));
-    }
+    for (uint32_t i = 1; i < count && problem.empty(); ++i)
+      if (view.compare(i - 1, view.key(i), view.key_length(i)) > (strict ? -1 : 0))
+        problem = where() + ": keys out of order at " + std::to_string(i);
+    if (problem.empty() && count && high && compare(view.key(count - 1), view.key_length(count - 1), *high) > 0)
+      problem = where() + ": key above its separator";
+    else if (problem.empty() && count && low && compare(view.key(0), view.key_length(0), *low) < (tree.unique() ? 1 : 0))
+      problem = where() + ": key below its lower separator";
+    for (uint32_t i = 0; level > 1 && i < count; ++i) keys.emplace_back(reinterpret_cast<const char*>(view.key(i)), view.key_length(i));
     for (uint32_t i = 0; level > 1 && i <= count; ++i) children.push_back(view.id(i));
     store.cache().unpin(p);
     if (!problem.empty()) return problem;
     if (level == 1) entries += count;
     // the rightmost page of a level (no upper separator) is where ascending inserts start anew
-    if (k && id != tree.root() && high && count + 2 < db::fixed_capacity(k) / 2) return where + ": only " + std::to_string(count) + " keys";
+    if (k && id != tree.root() && high && count + 2 < db::fixed_capacity(k) / 2) return where() + ": only " + std::to_string(count) + " keys";
     for (uint32_t i = 0; i < children.size(); ++i) {
       problem = walk(children[i], level - 1, i ? &keys[i - 1] : low, i < count ? &keys[i] : high);
       if (!problem.empty()) return problem;

@@ -1,9 +1,13 @@
 // The tree check walks from an explicit stack and remembers, for every node it met, the element
 // whose children array held it first; a node met again is either held twice or, when it is an
-// ancestor of the element holding it again, part of a cycle.
+// ancestor of the element holding it again, part of a cycle. The check follows every parse of
+// the markup tests, of documents up to a hundred thousand levels deep, so what it keeps per node
+// lives in one open-addressed table rather than a node allocation each.
 #include "html/dom/tree_invariants.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -24,13 +28,58 @@ std::string name_of(const node* n) {
   return (n->is_comment() ? "comment " : "text ") + describe(n);
 }
 
+// Every node met, with the element whose array held it first (none for the root).
+class holder_table {
+public:
+  // false when the node was met before
+  bool add(const node* n, element* holder) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    slot& s = find_slot(n);
+    if (s.key) return false;
+    s = {n, holder};
+    ++used_;
+    return true;
+  }
+  // the holder of a node met, or null for a node never met
+  const element* const* holder_of(const node* n) const {
+    if (slots_.empty()) return nullptr;
+    const slot& s = const_cast<holder_table*>(this)->find_slot(n);
+    return s.key ? &s.holder : nullptr;
+  }
+
+private:
+  struct slot {
+    const node* key = nullptr;
+    element* holder = nullptr;
+  };
+
+  slot& find_slot(const node* n) {
+    size_t mask = slots_.size() - 1;
+    size_t i = (reinterpret_cast<uintptr_t>(n) >> 4) * 0x9E3779B97F4A7C15ull >> shift_;
+    while (slots_[i].key && slots_[i].key != n) i = (i + 1) & mask;
+    return slots_[i];
+  }
+
+  void grow() {
+    std::vector<slot> old(std::max<size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots_.size());
+    for (const slot& s : old)
+      if (s.key) find_slot(s.key) = s;
+  }
+
+  std::vector<slot> slots_;
+  size_t used_ = 0;
+  int shift_ = 64;
+};
+
 class tree_check {
 public:
   std::string run(node* root) {
     check_root(root);
     if (!root->is_element()) return faults_;
     pending_.push_back(static_cast<element*>(root));
-    holder_.emplace(root, nullptr);
+    holder_.add(root, nullptr);
     while (!pending_.empty()) {
       element* e = pending_.back();
       pending_.pop_back();
@@ -66,8 +115,8 @@ private:
   bool holds_above(const node* a, const element* e) const {
     for (const node* up = e; up;) {
       if (up == a) return true;
-      auto it = holder_.find(up);
-      up = it == holder_.end() ? nullptr : it->second;
+      const element* const* holder = holder_.holder_of(up);
+      up = holder ? *holder : nullptr;
     }
     return false;
   }
@@ -76,7 +125,7 @@ private:
   // met is written only for a fault: labels cost more than the whole check of a sound tree.
   template <class Where>
   bool first_meeting(node* c, element* e, const Where& where) {
-    if (holder_.emplace(c, e).second) return true;
+    if (holder_.add(c, e)) return true;
     fault(where() + ": " + name_of(c) + (holds_above(c, e) ? " is an ancestor (cycle)" : " is held by two arrays"));
     return false;
   }
@@ -84,7 +133,8 @@ private:
   void check_children(element* e) {
     bool synthetic = e->has_flag(html::flag::synthetic_structure);
     bool numbered = e->has_flag(html::flag::children_numbered);
-    std::vector<element*> element_children;
+    std::vector<element*>& element_children = element_children_;
+    element_children.clear();
     for (int i = 0; i < e->child_count(); ++i) {
       node* c = e->children[size_t(i)].ptr();
       auto where = [&] { return "child " + std::to_string(i) + " of " + name_of(e); };
@@ -134,8 +184,8 @@ private:
 
   std::string faults_;
   std::vector<element*> pending_;
-  // every node met, with the element whose array held it first (none for the root)
-  std::unordered_map<const node*, element*> holder_;
+  std::vector<element*> element_children_;  // of the element being checked, kept for its capacity
+  holder_table holder_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "errhandlingapi.h"
 #include "synchapi.h"
 #include "processthreadsapi.h"
+#include "threadpoollegacyapiset.h"
 #include "processenv.h"
 #include "profileapi.h"
 #include "sysinfoapi.h"

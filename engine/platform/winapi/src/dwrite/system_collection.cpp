@@ -1,17 +1,16 @@
-// The system collection as factories hand it out. Its fonts are read on a thread of their own
+// The system collection as factories hand it out. Its fonts are read on the layer's worker
 // from the first factory on: fontconfig parses its configuration and lists the fonts while the
 // program goes on with work that needs no fonts (creating its first window, reading and parsing
 // a document). The collection's first question waits for that reading; a program that ends
 // before asking waits for it at exit, so that nothing is torn down under the reader.
 #include <atomic>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "com/object.h"
 #include "com/ref.h"
 #include "dwrite/harfbuzz_calls.h"
 #include "dwrite/system_fonts.h"
+#include "kernel/work_queue.h"
 
 namespace winapi::dwrite {
 namespace {
@@ -20,33 +19,24 @@ namespace {
 class system_font_reading {
  public:
   void start() {
-    std::lock_guard<std::mutex> guard(thread_lock_);
+    std::lock_guard<std::mutex> guard(start_lock_);
     if (started_ || ready_.load(std::memory_order_acquire)) return;
     started_ = true;
-    try {
-      // The interface font too, unless the first styled text has asked for it meanwhile.
-      reader_ = std::thread([this] {
-        read();
-        sans_family();
-      });
-    } catch (const std::system_error&) {
-      // No thread to spare: the first question reads them itself.
-    }
+    // The interface font too, unless the first styled text has asked for it meanwhile. With
+    // no thread to spare, the first question reads them itself.
+    kernel::queue_work([this] {
+      read();
+      sans_family();
+    });
   }
 
   // Waits for the reader when it is at work, reads on this thread when it never started.
   IDWriteFontCollection* collection() {
     if (!ready_.load(std::memory_order_acquire)) {
       read();
-      join();
       ready_.store(true, std::memory_order_release);
     }
     return collection_;
-  }
-
-  void join() {
-    std::lock_guard<std::mutex> guard(thread_lock_);
-    if (reader_.joinable()) reader_.join();
   }
 
  private:
@@ -57,8 +47,7 @@ class system_font_reading {
   std::once_flag read_once_;
   IDWriteFontCollection* collection_ = nullptr;
   std::atomic<bool> ready_{false};
-  std::mutex thread_lock_;
-  std::thread reader_;
+  std::mutex start_lock_;
   bool started_ = false;
 };
 
@@ -66,12 +55,6 @@ system_font_reading& reading() {
   static auto* state = new system_font_reading;
   return *state;
 }
-
-// Made before the reader starts, so destroyed after everything made later, the reader's own
-// work included.
-struct reader_joined_at_exit {
-  ~reader_joined_at_exit() { reading().join(); }
-};
 
 IDWriteFontCollection* read_collection() { return reading().collection(); }
 
@@ -88,10 +71,7 @@ class system_collection_object final : public com::object<IDWriteFontCollection,
 
 }  // namespace
 
-void start_reading_system_fonts() {
-  static reader_joined_at_exit joiner;
-  reading().start();
-}
+void start_reading_system_fonts() { reading().start(); }
 
 IDWriteFontCollection* system_collection() {
   if (!harfbuzz_loaded()) return nullptr;
