@@ -21,12 +21,18 @@ struct numbered_work {
   int number;
 };
 
+// The last item signals only once it has let go of the log's lock: the waiting test may end,
+// and its log with it, as soon as it is signalled.
 DWORD WINAPI note_work(LPVOID context) {
   auto* w = static_cast<numbered_work*>(context);
-  std::lock_guard<std::mutex> guard(w->log->lock);
-  w->log->order.push_back(w->number);
-  w->log->threads.push_back(std::this_thread::get_id());
-  if (w->number == w->log->last) ReleaseSemaphore(w->log->done, 1, nullptr);
+  bool last = false;
+  {
+    std::lock_guard<std::mutex> guard(w->log->lock);
+    w->log->order.push_back(w->number);
+    w->log->threads.push_back(std::this_thread::get_id());
+    last = w->number == w->log->last;
+  }
+  if (last) ReleaseSemaphore(w->log->done, 1, nullptr);
   return 0;
 }
 
