@@ -69,8 +69,12 @@ void reserve_huge_heap() {
 
 // Freed memory stays with the process up to 64 MB rather than going back to the system at
 // once, and blocks below 16 MB come from the heap: a table or buffer of a few hundred KB made
-// and dropped in a loop would otherwise be mapped and faulted in afresh every time.
+// and dropped in a loop would otherwise be mapped and faulted in afresh every time. Every
+// thread allocates from the one heap with the reserve: a heap of a thread's own is faulted
+// in 4 KB at a time, and the threads that build much (the text analysis worker) build it for
+// the main thread, which keeps and frees it.
 const bool system_allocator_tuned = [] {
+  mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_THRESHOLD, 16 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   reserve_huge_heap();

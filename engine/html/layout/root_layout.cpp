@@ -49,8 +49,34 @@ void document::drop_layout(view* v) {
   element::drop_layout(v);
 }
 
+namespace {
+
+// A root's first layout (it was never measured) lets the view analyse its paragraphs ahead;
+// what it did not use is let go when the layout ends.
+class root_text_prefetch {
+public:
+  root_text_prefetch(view* v, element* root, gool::size size)
+      : view_(size.width > 0 && size.height > 0 &&
+                      (!root->has_layout_data() || root->layout->min_content_width == layout_data::unset)
+                  ? v
+                  : nullptr) {
+    if (view_) view_->start_text_prefetch(root);
+  }
+  ~root_text_prefetch() {
+    if (view_) view_->end_text_prefetch();
+  }
+  root_text_prefetch(const root_text_prefetch&) = delete;
+  root_text_prefetch& operator=(const root_text_prefetch&) = delete;
+
+private:
+  view* view_;
+};
+
+}  // namespace
+
 void element::layout_as_root(view* v, gool::size size) {
   layout_pass pass;
+  root_text_prefetch prefetch(v, this, size);
   ensure_layout(v);
   if (size.width <= 0 || size.height <= 0 || !has_layout_data()) return;
   resolve_horizontal_edges(v, size);

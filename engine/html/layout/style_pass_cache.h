@@ -1,7 +1,7 @@
 // Figures that rest on a computed style alone, kept for the rest of a layout pass so that the
 // elements sharing a style (rows of a list, cells of a table) work them out once. A few slots
-// keyed by the style's address; a style may sit in either of two neighbouring slots, so that
-// two styles in use together rarely push each other out. The slots are emptied when the
+// keyed by the style's address; a style may sit in any of four neighbouring slots, so that
+// the styles in use together (a list's rows and their children) rarely push each other out. The slots are emptied when the
 // outermost pass ends and hold no style past it.
 #pragma once
 
@@ -63,7 +63,7 @@ public:
     const uint32_t pass = layout_pass::current();
     if (!pass) return nullptr;
     const size_t home = home_of(s);
-    for (size_t j = 0; j < 2; ++j) {
+    for (size_t j = 0; j < ways; ++j) {
       const entry& k = slots_[(home + j) % Slots];
       if (k.pass == pass && k.in == v && k.kind == kind && k.style.ptr() == static_cast<const tool::resource*>(s) &&
           same(k.value))
@@ -78,7 +78,7 @@ public:
     if (!pass) return;
     const size_t home = home_of(s);
     entry* slot = &slots_[home];
-    for (size_t j = 0; j < 2; ++j)
+    for (size_t j = 0; j < ways; ++j)
       if (entry& k = slots_[(home + j) % Slots]; k.pass != pass) {
         slot = &k;
         break;
@@ -94,8 +94,11 @@ public:
     }
   }
 
-private:
+  // The slot where a style's entry is looked for first; the next ways - 1 follow it.
   static size_t home_of(const style* s) { return size_t((uint64_t(uintptr_t(s)) * 0x9E3779B97F4A7C15ull) >> 40) % Slots; }
+  static constexpr size_t ways = 4;
+
+private:
   void forget() {
     used_ = false;
     for (entry& k : slots_) k = entry();

@@ -34,10 +34,12 @@ void inline_side_edges(view* v, element* e, int side, float& margin, float& inne
   inner = std::max(0.0f, border) + std::max(0.0f, inline_length(v, e, s->padding[side]));
 }
 
-// The plain inline elements around the run, outermost first, up to the block.
+// The plain inline elements around the run, outermost first, up to the block. A run of the
+// block's own text has none: the inline elements around the block itself lie outside its lines.
 void inline_chain(view* v, element* block, const text_run& r, std::vector<element*>& out) {
   out.clear();
   element* e = r.element();
+  if (e == block) return;
   if (e && !is_inline_flow(v, e)) e = e->parent();
   for (; e && e != block && is_inline_flow(v, e); e = e->parent()) out.push_back(e);
   std::reverse(out.begin(), out.end());

@@ -663,6 +663,9 @@ public:
   // Text analysis: the graphics back end itemizes and shapes a paragraph's nodes into its text
   // flow; false when it cannot.
   virtual bool analyze_text_flow(element*, tflow::text_flow&, tool::slice<tool::handle<node>>) { return false; }
+  // Around a root's first layout: the back end may analyse the paragraphs it forecasts ahead.
+  virtual void start_text_prefetch(element*) {}
+  virtual void end_text_prefetch() {}
   // Geometry (view_geometry.cpp). Defers the measurement of the large scrollable containers
   // within depth levels of the element: each is measured once, by timer 5 after 20 ms; true
   // when one was deferred.

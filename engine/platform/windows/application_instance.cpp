@@ -1,11 +1,7 @@
 // The process's one application: the back-end switches of the command line and the creation
 // under the application lock, Direct2D first when the graphics layer asks for it, else GDI+.
-// The built-in style sheet is parsed on a worker meanwhile.
-#include <windows.h>
-
 #include <atomic>
 
-#include "html/css/master_style_sheet.h"
 #include "platform/windows/application.h"
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/command_line.h"
@@ -52,18 +48,6 @@ tool::handle<application> make_backend() {
 
 gool::application* process_application() { return application::instance(); }
 
-DWORD WINAPI parse_builtin_style_sheet(LPVOID) {
-  html::get_master_document();
-  return 0;
-}
-
-// Queued once the application is made (the system fonts are read on the same worker first):
-// the sheet is parsed beside the first window's making and the first document's read and
-// parse, and the first styling waits only for what is left of it. The parse holds the
-// registries' locks, which the application's making needs. Without a worker the first
-// styling parses it, as it does for a program that made no application.
-void start_parsing_builtin_style_sheet() { QueueUserWorkItem(parse_builtin_style_sheet, nullptr, WT_EXECUTEDEFAULT); }
-
 }  // namespace
 
 void application::parse_switches() {
@@ -75,10 +59,7 @@ application* application::instance() {
   tool::auto_lock guard(application_lock());
   if (application* made = the_instance.load(std::memory_order_relaxed)) return made;
   parse_switches();
-  if (tool::handle<application> app = make_backend()) {
-    the_instance.store(app.detach(), std::memory_order_release);
-    start_parsing_builtin_style_sheet();
-  }
+  if (tool::handle<application> app = make_backend()) the_instance.store(app.detach(), std::memory_order_release);
   return the_instance.load(std::memory_order_relaxed);
 }
 

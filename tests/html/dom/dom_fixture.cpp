@@ -3,12 +3,12 @@
 #include "html/dom/dom_fixture.h"
 
 #include <stdexcept>
-#include <unordered_set>
 #include <utility>
 
 #include "html/markup/attribute_names.h"
 #include "html/markup/name_registries.h"
 #include "html/markup/tags.h"
+#include "html/dom/node_table.h"
 #include "html/dom/text.h"
 #include "tool/unicode/utf16.h"
 #include "tool/unicode/utf8.h"
@@ -199,7 +199,8 @@ std::string describe_self(const node* n) {
 template <class Enter, class Leave>
 void walk_subtree(const node* root, Enter enter, Leave leave) {
   std::vector<std::pair<const node*, size_t>> stack;
-  std::unordered_set<const node*> walked{root};
+  node_table<bool> walked;
+  walked.add(root, true);
   enter(root, size_t(0));
   if (!root->is_element()) return;
   stack.push_back({root, 0});
@@ -213,7 +214,7 @@ void walk_subtree(const node* root, Enter enter, Leave leave) {
     }
     const node* c = e->children[next++].ptr();
     enter(c, stack.size());
-    if (c->is_element() && walked.insert(c).second) stack.push_back({c, 0});
+    if (c->is_element() && walked.add(c, true)) stack.push_back({c, 0});
   }
 }
 

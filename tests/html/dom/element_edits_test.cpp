@@ -515,7 +515,8 @@ public:
   void step(int n) {
     view* v = pick_view();
     int op = int(pick(12));
-    std::string before = forest();
+    // only the insertions can be refused: the trees are written down before those alone
+    std::string before = op <= 1 ? forest() : std::string();
     bool refused = false;
     switch (op) {
       case 0: refused = insert_one(v); break;

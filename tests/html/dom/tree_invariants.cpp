@@ -1,13 +1,8 @@
 // The tree check walks from an explicit stack and remembers, for every node it met, the element
 // whose children array held it first; a node met again is either held twice or, when it is an
-// ancestor of the element holding it again, part of a cycle. The check follows every parse of
-// the markup tests, of documents up to a hundred thousand levels deep, so what it keeps per node
-// lives in one open-addressed table rather than a node allocation each.
+// ancestor of the element holding it again, part of a cycle.
 #include "html/dom/tree_invariants.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +10,7 @@
 #include "html/dom/dom_fixture.h"
 #include "html/dom/element.h"
 #include "html/dom/document_fragment.h"
+#include "html/dom/node_table.h"
 
 namespace dom_test {
 namespace {
@@ -27,51 +23,6 @@ std::string name_of(const node* n) {
   if (n->is_element()) return label(static_cast<const element*>(n));
   return (n->is_comment() ? "comment " : "text ") + describe(n);
 }
-
-// Every node met, with the element whose array held it first (none for the root).
-class holder_table {
-public:
-  // false when the node was met before
-  bool add(const node* n, element* holder) {
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    slot& s = find_slot(n);
-    if (s.key) return false;
-    s = {n, holder};
-    ++used_;
-    return true;
-  }
-  // the holder of a node met, or null for a node never met
-  const element* const* holder_of(const node* n) const {
-    if (slots_.empty()) return nullptr;
-    const slot& s = const_cast<holder_table*>(this)->find_slot(n);
-    return s.key ? &s.holder : nullptr;
-  }
-
-private:
-  struct slot {
-    const node* key = nullptr;
-    element* holder = nullptr;
-  };
-
-  slot& find_slot(const node* n) {
-    size_t mask = slots_.size() - 1;
-    size_t i = (reinterpret_cast<uintptr_t>(n) >> 4) * 0x9E3779B97F4A7C15ull >> shift_;
-    while (slots_[i].key && slots_[i].key != n) i = (i + 1) & mask;
-    return slots_[i];
-  }
-
-  void grow() {
-    std::vector<slot> old(std::max<size_t>(64, slots_.size() * 2));
-    old.swap(slots_);
-    shift_ = 64 - std::countr_zero(slots_.size());
-    for (const slot& s : old)
-      if (s.key) find_slot(s.key) = s;
-  }
-
-  std::vector<slot> slots_;
-  size_t used_ = 0;
-  int shift_ = 64;
-};
 
 class tree_check {
 public:
@@ -115,7 +66,7 @@ private:
   bool holds_above(const node* a, const element* e) const {
     for (const node* up = e; up;) {
       if (up == a) return true;
-      const element* const* holder = holder_.holder_of(up);
+      element* const* holder = holder_.find(up);
       up = holder ? *holder : nullptr;
     }
     return false;
@@ -185,7 +136,8 @@ private:
   std::string faults_;
   std::vector<element*> pending_;
   std::vector<element*> element_children_;  // of the element being checked, kept for its capacity
-  holder_table holder_;
+  // every node met, with the element whose array held it first (none for the root)
+  node_table<element*> holder_;
 };
 
 }  // namespace

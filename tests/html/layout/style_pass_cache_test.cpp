@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "html/layout/layout_data.h"
 #include "html/layout/style_pass_cache.h"
@@ -34,6 +35,26 @@ TEST(StylePassCache, KeptForThePassAndKindOnly) {
   EXPECT_EQ(s->get_ref_count(), held) << "the pass's end lets the style go";
   html::layout_pass next;
   EXPECT_EQ(cache.find(nullptr, s.ptr(), 0, any), nullptr) << "a new pass starts empty";
+}
+
+// Styles whose entries start at the same slot, as many as the slots they may take, are all
+// found again: a list's rows and their children alternate without pushing each other out.
+TEST(StylePassCache, StylesMeetingInOneSlotAllStay) {
+  using cache_type = html::style_pass_cache<int>;
+  std::vector<tool::handle<html::style>> made, meeting;
+  for (int i = 0; i < 4096 && meeting.size() < cache_type::ways; ++i) {
+    made.emplace_back(new html::style());
+    if (cache_type::home_of(made.back().ptr()) == cache_type::home_of(made.front().ptr())) meeting.push_back(made.back());
+  }
+  ASSERT_EQ(meeting.size(), cache_type::ways);
+  cache_type cache;
+  html::layout_pass pass;
+  for (size_t i = 0; i < meeting.size(); ++i) cache.keep(nullptr, meeting[i].ptr(), 0, int(i));
+  for (size_t i = 0; i < meeting.size(); ++i) {
+    const int* found = cache.find(nullptr, meeting[i].ptr(), 0, [](int) { return true; });
+    ASSERT_NE(found, nullptr) << "style " << i;
+    EXPECT_EQ(*found, int(i));
+  }
 }
 
 // Cells of one style in columns of different widths: a percentage padding of their content

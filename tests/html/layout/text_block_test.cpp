@@ -101,6 +101,11 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
       {"text_padded_links_around_pictures",
        "<div style='text-align:right;width:200px'><a href=p style='padding-left:10px'><img width=19 height=19></a>"
        "<a href=n style='padding:0 4px 0 10px;border-left:2px solid'><img width=19 height=19></a></div>"},
+      // A block inside a padded and bordered inline element: the block's own text takes none of
+      // the inline element's room, which stays on the lines around the block.
+      {"text_block_inside_inline",
+       "<div style='font:16px DejaVu Sans'><span style='padding:0 40px;border-left:10px solid'>ab<div>XYZ</div>"
+       "cd</span></div>"},
   };
   for (const text_block_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 400, 300);

@@ -81,7 +81,7 @@ plain_node from_libxml(xmlNode* n) {
 // Our document: the root's attributes are those of the html tag.
 plain_node ours_of(const std::string& bytes) {
   markup_test::debug_capture quiet(0);
-  markup_test::parsed parsed = markup_test::parse_markup(bytes, nullptr, "file:///page.htm");
+  markup_test::parsed parsed = markup_test::parse_large_markup(bytes, nullptr, "file:///page.htm");
   plain_node root;
   root.name = "html";
   for (const html::attribute_item& a : parsed.doc->attributes.items) root.attributes.push_back({attribute_name(a.name), dom_test::utf8(a.value)});

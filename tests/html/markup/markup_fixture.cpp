@@ -47,8 +47,8 @@ parsed parse_markup(const std::string& bytes, html::view* v, const char* url, bo
   return parse_checked(bytes, v, url, svg, true);
 }
 
-parsed parse_large_markup(const std::string& bytes, html::view* v) {
-  return parse_checked(bytes, v, "http://x/page.htm", false, false);
+parsed parse_large_markup(const std::string& bytes, html::view* v, const char* url) {
+  return parse_checked(bytes, v, url, false, false);
 }
 
 }  // namespace markup_test

@@ -65,8 +65,8 @@ struct parsed {
 // when one is given; checks the tree's consistency.
 parsed parse_markup(const std::string& bytes, html::view* v = nullptr, const char* url = "http://x/page.htm",
                     bool svg = false);
-// The same, but with no dump in tree: the tests of huge documents look at the document itself,
-// which a dump of costs more than the parse.
-parsed parse_large_markup(const std::string& bytes, html::view* v);
+// The same, but with no dump in tree: the tests of huge documents and of whole pages look at the
+// document itself, which a dump of costs more than the parse.
+parsed parse_large_markup(const std::string& bytes, html::view* v, const char* url = "http://x/page.htm");
 
 }  // namespace markup_test

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "html/dom/element.h"
@@ -15,7 +16,11 @@
 #include "html/style/style.h"
 #include "html/view/view.h"
 #include "platform/windows/application_fixture.h"
+#include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/text_analysis.h"
+#include "platform/windows/d2d/text_prefetch.h"
+#include "platform/windows/d2d/text_worker.h"
+#include "support/thread_count.h"
 
 namespace mswin::testing {
 namespace {
@@ -353,6 +358,185 @@ TEST_F(Direct2DTextAnalysis, TextsAnalyzedAgainGiveTheResultsOfTheFirstAnalysis)
   EXPECT_NE(first[0].advances, first[2].advances);
   // The hyphen before a digit, the parenthesis and the letter before the soft hyphen hold.
   EXPECT_EQ(first[5].breaks, "----/-----/---/---/-//");
+}
+
+// Everything a flow holds after its analysis, for comparing two analyses of one paragraph.
+struct analysed_flow {
+  std::u16string text;
+  std::vector<std::string> runs;
+  std::vector<uint8_t> flags;
+  std::vector<uint16_t> clusters, glyphs;
+  std::vector<float> advances, natural, offsets;
+  bool operator==(const analysed_flow&) const = default;
+
+  explicit analysed_flow(const text_flow& f)
+      : text(f.text.begin(), f.text.end()), flags(f.char_flags.begin(), f.char_flags.end()),
+        clusters(f.cluster_map.begin(), f.cluster_map.end()), glyphs(f.glyph_data.begin(), f.glyph_data.end()),
+        advances(f.advances.begin(), f.advances.end()), natural(f.natural_advances.begin(), f.natural_advances.end()) {
+    for (const text_run& r : f.runs)
+      runs.push_back(std::to_string(r.start) + "+" + std::to_string(r.length) + " a" + std::to_string(r.analysis) +
+                     " g" + std::to_string(r.first_glyph) + "+" + std::to_string(r.glyph_count) + " o" +
+                     std::to_string(r.node_offset) + " n" + std::to_string(reinterpret_cast<uintptr_t>(r.node.ptr())) +
+                     " f" + std::to_string(reinterpret_cast<uintptr_t>(r.font.ptr())) + " x" + std::to_string(r.next));
+    for (const html::tflow::glyph_offset& o : f.glyph_offsets) {
+      offsets.push_back(o.advance_offset);
+      offsets.push_back(o.ascender_offset);
+    }
+  }
+};
+
+// Paragraphs of every kind the analysis treats apart, each built under a root by its case.
+class Direct2DTextWorker : public Direct2DTextAnalysis {
+protected:
+  struct paragraph_case {
+    const char* name;
+    void (*build)(Direct2DTextWorker& t);
+    // A character of it lacks a glyph in its font: the worker leaves it to the main thread.
+    bool needs_fonts;
+  };
+
+  static const std::vector<paragraph_case>& cases() {
+    static const std::vector<paragraph_case> all = {
+        {"latin", [](Direct2DTextWorker& t) { t.add_text(t.block_.ptr(), u"Hello, world and office fit."); }, false},
+        {"arabic in latin",
+         [](Direct2DTextWorker& t) { t.add_text(t.block_.ptr(), u"ab \u0633\u0644\u0627\u0645 cd \u05D0\u05D1 ef"); },
+         false},
+        {"right-to-left paragraph",
+         [](Direct2DTextWorker& t) {
+           t.block_->used_style->direction = 1;
+           t.add_text(t.block_.ptr(), u"\u05E9\u05DC\u05D5\u05DD ab 12");
+         },
+         false},
+        {"nowrap span and inline block",
+         [](Direct2DTextWorker& t) {
+           t.add_text(t.block_.ptr(), u"aa bb ");
+           t.add_span(make_style(html::style::display_inline, 1, html::style::unset), u"cc dd ee");
+           t.add_text(t.block_.ptr(), u" x ");
+           t.add_span(make_style(html::style::display_inline_block, html::style::unset, html::style::unset), u"box");
+           t.add_text(t.block_.ptr(), u" gg");
+         },
+         false},
+        {"marks, controls and lone surrogates",
+         [](Direct2DTextWorker& t) { t.add_text(t.block_.ptr(), u"e\u0301 a\x01\x02" u"b c\xD800" u"d"); }, false},
+        {"features and classic placements",
+         [](Direct2DTextWorker& t) {
+           t.block_->used_style->font_variant_ligatures = 255;
+           t.block_->used_style->font_rendering_mode = 1;
+           t.add_text(t.block_.ptr(), u"office fit, well-known b\u00ADc");
+         },
+         false},
+        {"long runs",
+         [](Direct2DTextWorker& t) {
+           std::u16string words;
+           while (words.size() < 70000) words += u"word ";
+           t.add_text(t.block_.ptr(), tool::wchars(words.data(), words.size()));
+         },
+         false},
+        {"han", [](Direct2DTextWorker& t) { t.add_text(t.block_.ptr(), u"ab \u6C49\u5B57 cd"); }, true},
+        {"emoji", [](Direct2DTextWorker& t) { t.add_text(t.block_.ptr(), u"a \U0001F44D\U0001F3FD b"); }, true},
+    };
+    return all;
+  }
+
+  // Enough copies of every case for the prefetch to start its worker.
+  void build_paragraphs(size_t copies) {
+    root_ = new html::element(html::tag::id_div);
+    root_->used_style = make_style(html::style::display_block, html::style::unset, html::style::unset);
+    paragraphs_.clear();
+    for (size_t k = 0; k < copies; ++k)
+      for (const paragraph_case& c : cases()) {
+        fresh_paragraph(html::style::unset);
+        tool::handle<html::style> own = block_->used_style;
+        root_->append_child(block_, nullptr);
+        // Appending drops the style; the test's style stands in for a computed one.
+        block_->used_style = own;
+        c.build(*this);
+        paragraphs_.push_back(block_);
+      }
+  }
+
+  analysed_flow analyse(const html::element_handle& p) {
+    block_ = p;
+    flow_ = new text_flow();
+    EXPECT_TRUE(analyze());
+    return analysed_flow(*flow_);
+  }
+
+  IDWriteFactory* factory() const { return static_cast<d2d::application*>(application::instance())->write_factory(); }
+
+  html::element_handle root_;
+  std::vector<html::element_handle> paragraphs_;
+};
+
+TEST_F(Direct2DTextWorker, RecordsComputedOnTheWorkerGiveWhatTheMainThreadGives) {
+  build_paragraphs(1);
+  std::vector<tool::handle<d2d::text_analysis>> records;
+  for (const html::element_handle& p : paragraphs_) {
+    records.emplace_back(new d2d::text_analysis(view_.ptr(), p.ptr()));
+    records.back()->gather(p->get_child_nodes_slice());
+    ASSERT_TRUE(records.back()->computes_anywhere());
+    d2d::text_analysis* one[] = {records.back().ptr()};
+    ASSERT_TRUE(d2d::text_worker::queue(one, factory()));
+  }
+  d2d::text_worker::wait_until_idle();
+  for (size_t i = 0; i < paragraphs_.size(); ++i) {
+    const paragraph_case& c = cases()[i];
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(d2d::text_worker::claim(records[i].ptr()));
+    const d2d::text_analysis::outcome result = records[i]->worker_outcome;
+    EXPECT_EQ(result, c.needs_fonts ? d2d::text_analysis::outcome::needs_fonts : d2d::text_analysis::outcome::done);
+    if (result != d2d::text_analysis::outcome::done) continue;
+    text_flow on_worker;
+    ASSERT_TRUE(records[i]->deliver(on_worker, result));
+    EXPECT_TRUE(analysed_flow(on_worker) == analyse(paragraphs_[i]));
+  }
+}
+
+// Through the prefetch: the paragraphs forecast under the root are computed ahead and taken
+// when gathered again from the same input; a paragraph changed after the forecast is not, nor
+// one that needs fallback fonts, and each gives what its analysis alone gives.
+TEST_F(Direct2DTextWorker, ParagraphsComputedAheadAreTakenOnlyFromTheSameInput) {
+  build_paragraphs(4);
+  std::vector<analysed_flow> alone;
+  for (const html::element_handle& p : paragraphs_) alone.push_back(analyse(p));
+  d2d::text_prefetch::start(view_.ptr(), root_.ptr());
+  d2d::text_worker::wait_until_idle();
+  const size_t changed = 1;
+  add_text(paragraphs_[changed].ptr(), u" more");
+  alone[changed] = analyse(paragraphs_[changed]);
+  IDWriteTextAnalyzer* analyzer = d2d::thread_text_analyzer(factory());
+  for (size_t i = 0; i < paragraphs_.size(); ++i) {
+    const paragraph_case& c = cases()[i % cases().size()];
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(i));
+    tool::handle<d2d::text_analysis> fresh(new d2d::text_analysis(view_.ptr(), paragraphs_[i].ptr()));
+    fresh->gather(paragraphs_[i]->get_child_nodes_slice());
+    d2d::text_analysis* ahead = d2d::text_prefetch::take(*fresh);
+    EXPECT_EQ(ahead != nullptr, i != changed && !c.needs_fonts);
+    text_flow f;
+    ASSERT_TRUE(ahead ? ahead->deliver(f, d2d::text_analysis::outcome::done)
+                      : fresh->deliver(f, fresh->compute(analyzer, true)));
+    EXPECT_TRUE(analysed_flow(f) == alone[i]);
+  }
+  d2d::text_prefetch::end();
+}
+
+size_t threads_before_prefetch = 0;
+
+// In a fresh process that ends while paragraphs are queued: the worker is gone by the time the
+// exit handlers registered before it started run.
+TEST_F(Direct2DTextWorker, ProgramEndsWhileParagraphsAreQueued) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        build_paragraphs(8);
+        // A thread first: a sanitizer's runtime starts a thread of its own with the first one.
+        std::thread([] {}).join();
+        threads_before_prefetch = test_support::thread_count();
+        std::atexit([] { std::_Exit(test_support::thread_count() <= threads_before_prefetch ? 0 : 1); });
+        d2d::text_prefetch::start(view_.ptr(), root_.ptr());
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Direct2DTextAnalysis, NoApplicationNoAnalysis) {

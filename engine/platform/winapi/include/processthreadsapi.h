@@ -1,4 +1,5 @@
-// Thread-local slots, process and thread identity, and the thread's stack.
+// Thread-local slots, process and thread identity, the processors the process may run on, and
+// the thread's stack.
 #pragma once
 
 #include "windef.h"
@@ -12,6 +13,12 @@ BOOL TlsSetValue(DWORD index, LPVOID value);
 
 DWORD GetCurrentProcessId();
 DWORD GetCurrentThreadId();
+
+// The pseudo handle that stands for the calling process.
+HANDLE GetCurrentProcess();
+// One bit for each processor the process may run on, and for each the system has (the first
+// 64); only the calling process can be asked.
+BOOL GetProcessAffinityMask(HANDLE process, DWORD_PTR* process_mask, DWORD_PTR* system_mask);
 
 // The lowest and the highest address of the calling thread's stack.
 void GetCurrentThreadStackLimits(PULONG_PTR low_limit, PULONG_PTR high_limit);

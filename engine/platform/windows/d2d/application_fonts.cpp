@@ -5,6 +5,7 @@
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/family_lists.h"
+#include "platform/windows/d2d/text_worker.h"
 #include "tool/text/ustring_ignore_case.h"
 
 namespace d2d {
@@ -36,6 +37,8 @@ tool::handle<gool::font> application::create_font(tool::wchars family, float siz
 }
 
 void application::clear_font_cache() {
+  // Unbinding fonts the analysis worker may be shaping with: it lets go of them first.
+  text_worker::claim_all();
   tool::auto_lock guard(mswin::application_lock());
   fonts_.clear();
 }

@@ -6,6 +6,7 @@
 #include "platform/windows/d2d/layered_window_graphics.h"
 #include "platform/windows/d2d/popup.h"
 #include "platform/windows/d2d/text_analysis.h"
+#include "platform/windows/d2d/text_prefetch.h"
 #include "platform/windows/dispatcher.h"
 
 namespace d2d {
@@ -37,6 +38,10 @@ bool window::analyze_text_flow(html::element* block, html::tflow::text_flow& flo
                                tool::slice<tool::handle<html::node>> nodes) {
   return d2d::analyze_text_flow(this, block, flow, nodes);
 }
+
+void window::start_text_prefetch(html::element* root) { text_prefetch::start(this, root); }
+
+void window::end_text_prefetch() { text_prefetch::end(); }
 
 window_graphics* window::get_graphics() {
   if (graphics_ || !hwnd) return graphics_.ptr();

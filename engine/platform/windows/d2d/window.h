@@ -51,6 +51,9 @@ public:
   // Paragraphs of the window's documents are itemized and shaped through DirectWrite.
   bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow,
                          tool::slice<tool::handle<html::node>> nodes) override;
+  // A first layout has its paragraphs computed ahead on the analysis worker.
+  void start_text_prefetch(html::element* root) override;
+  void end_text_prefetch() override;
 
   // The frame class: "Z-QUORN-FRAME", registered on first use.
   static const WCHAR* frame_class_name();

@@ -5,12 +5,11 @@
 // from several threads at once, a program that ends before asking any); and the system's own
 // configuration, loaded as the engine loads it, against fontconfig's loader.
 #include <cstdlib>
-#include <filesystem>
-#include <iterator>
 #include <thread>
 #include <vector>
 
 #include "platform/winapi/dwrite/dwrite_fixture.h"
+#include "support/thread_count.h"
 #include "winapi_testing.h"
 
 using namespace dwrite_test;
@@ -167,17 +166,13 @@ int first_questions_at_once() {
   return 0;
 }
 
-size_t thread_count() {
-  return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
-}
-
 size_t threads_before_reading = 0;
 
 // In a fresh process that ends while its fonts are read: the reader is gone by the time the
 // exit handlers registered before it run.
 [[noreturn]] void exit_while_reading() {
-  threads_before_reading = thread_count();
-  std::atexit([] { std::_Exit(thread_count() == threads_before_reading ? 0 : 1); });
+  threads_before_reading = test_support::thread_count();
+  std::atexit([] { std::_Exit(test_support::thread_count() == threads_before_reading ? 0 : 1); });
   factory();
   std::exit(2);
 }

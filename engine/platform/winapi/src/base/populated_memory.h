@@ -13,6 +13,9 @@ namespace winapi {
 void* allocate_populated(size_t bytes);
 // Gives back a block from allocate_populated of the same size.
 void release_populated(void* block, size_t bytes);
+// Maps count zeroed blocks of the size for the next allocations of that size to take (the
+// worker makes a window's first frame buffers so while its first frame is laid out).
+void map_ahead(size_t bytes, int count);
 
 // One such block of bytes, sized once. (A vector through an allocator builds and destroys
 // its bytes one call at a time where the build does not inline them: three million calls

@@ -1,5 +1,5 @@
 // The worker's queue. A program that ends while work is queued or running waits for it at
-// exit, so that nothing is torn down under the work.
+// exit, so that nothing is torn down under the work; work queued after that is refused.
 #include "kernel/work_queue.h"
 
 #include <condition_variable>
@@ -16,30 +16,38 @@ class work_queue {
  public:
   bool queue(std::function<void()> work) {
     std::lock_guard<std::mutex> guard(lock_);
+    if (finishing_) return false;
     queued_.push_back(std::move(work));
-    if (running_) return true;
-    // The thread of the last run has left its loop; only its end is left to wait for.
-    if (thread_.joinable()) thread_.join();
+    if (started_) {
+      wake_.notify_one();
+      return true;
+    }
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
       queued_.pop_back();
       return false;
     }
-    running_ = true;
+    started_ = true;
     return true;
   }
 
+  // Runs what is queued, then ends the thread.
   void finish() {
-    std::unique_lock<std::mutex> guard(lock_);
-    ran_dry_.wait(guard, [this] { return !running_; });
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      finishing_ = true;
+      wake_.notify_one();
+    }
     if (thread_.joinable()) thread_.join();
   }
 
  private:
   void run() {
     std::unique_lock<std::mutex> guard(lock_);
-    while (!queued_.empty()) {
+    for (;;) {
+      wake_.wait(guard, [this] { return finishing_ || !queued_.empty(); });
+      if (queued_.empty()) return;
       std::function<void()> work = std::move(queued_.front());
       queued_.pop_front();
       guard.unlock();
@@ -47,15 +55,14 @@ class work_queue {
       work = nullptr;
       guard.lock();
     }
-    running_ = false;
-    ran_dry_.notify_all();
   }
 
   std::mutex lock_;
-  std::condition_variable ran_dry_;
+  std::condition_variable wake_;
   std::deque<std::function<void()>> queued_;
   std::thread thread_;
-  bool running_ = false;
+  bool started_ = false;
+  bool finishing_ = false;
 };
 
 work_queue& the_queue() {

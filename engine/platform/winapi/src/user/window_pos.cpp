@@ -4,10 +4,14 @@
 // SWP_NOACTIVATE), WM_NCPAINT when the frame of a visible window needs drawing, and
 // WM_WINDOWPOSCHANGED, whose default processing sends WM_MOVE and WM_SIZE. A hidden window
 // then gives up the activation and the focus; a moved one learns its monitor's resolution.
+#include <utility>
+
 #include "atspi/bridge.h"
 #include "base/last_error.h"
+#include "base/populated_memory.h"
 #include "base/saturated.h"
 #include "display/display.h"
+#include "kernel/work_queue.h"
 #include "paint/update_region.h"
 #include "user/activation.h"
 #include "user/dpi_change.h"
@@ -82,6 +86,22 @@ void invalidate_after(window& w, const WINDOWPOS& wp, const RECT& old_rect, cons
   invalidate_locked(w, &bottom, true);
 }
 
+// Under the lock: a window that never drew, sized for the first time, has its first frames (a
+// render target's back buffer and the backing image it presents into) mapped on the worker
+// while it lays out what it will draw, at the size it has by the time the worker gets to it.
+void map_first_frames_ahead(window& w) {
+  if (w.backing || std::exchange(w.first_frames_ahead, true)) return;
+  kernel::queue_work([hwnd = w.handle] {
+    size_t bytes = 0;
+    {
+      window_guard guard(window_lock());
+      window* sized = find_window(hwnd);
+      if (sized && !sized->backing) bytes = size_t(sized->client_width()) * size_t(sized->client_height()) * 4;
+    }
+    if (bytes) map_ahead(bytes, 2);
+  });
+}
+
 }  // namespace
 
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
@@ -110,6 +130,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     if (client.left == old_client.left && client.top == old_client.top) wp.flags |= SWP_NOCLIENTMOVE;
     wp.x = rect.left, wp.y = rect.top, wp.cx = width_of(rect), wp.cy = height_of(rect);
     invalidate_after(*w, wp, old_rect, old_client);
+    if (top_level && !(wp.flags & SWP_NOCLIENTSIZE)) map_first_frames_ahead(*w);
     activates = top_level && !(wp.flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE);
     frame_drawn = really_visible(*w) && !(wp.flags & SWP_NOREDRAW) &&
                   (sized || (wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)));

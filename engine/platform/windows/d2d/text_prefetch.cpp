@@ -1,0 +1,122 @@
+// The thread's paragraphs computed ahead: the records in document order, handed to the worker
+// in batches, and the place of the next the layout is expected to ask for: it asks in document
+// order, so a look a few records ahead finds each. Pages with few paragraphs, and processes
+// that may run on one processor only, start no worker.
+#include "platform/windows/d2d/text_prefetch.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "html/dom/element.h"
+#include "html/layout/text_block_forecast.h"
+#include "platform/windows/d2d/application.h"
+#include "platform/windows/d2d/text_analysis.h"
+#include "platform/windows/d2d/text_worker.h"
+
+namespace d2d::text_prefetch {
+namespace {
+
+// Records go to the worker this many at a time; the first batch waits for a page with as
+// many paragraphs.
+constexpr size_t prefetch_batch = 32;
+// How far past (or before) the expected record a block is looked for.
+constexpr size_t prefetch_look = 32;
+
+struct prefetched {
+  int depth = 0;
+  bool queued = false;
+  IDWriteFactory* factory = nullptr;
+  std::vector<tool::handle<text_analysis>> records;
+  // The first record not yet handed to the worker, and the next the layout is expected to ask for.
+  size_t unqueued = 0, next = 0;
+
+  ~prefetched() { let_go(); }
+
+  void let_go() {
+    if (queued) text_worker::claim_all();
+    queued = false;
+    records.clear();
+    unqueued = next = 0;
+  }
+
+  // The index of the block's record in [from, to); the count of records when it is not there.
+  size_t find(const html::element* block, size_t from, size_t to) const {
+    for (size_t i = from; i < to; ++i)
+      if (records[i]->block() == block) return i;
+    return records.size();
+  }
+
+  // Hands the records gathered since the last batch to the worker.
+  void queue_batch() {
+    text_analysis* batch[prefetch_batch];
+    while (unqueued < records.size()) {
+      size_t n = std::min(prefetch_batch, records.size() - unqueued);
+      for (size_t i = 0; i < n; ++i) batch[i] = records[unqueued + i].ptr();
+      if (!text_worker::queue(std::span<text_analysis* const>(batch, n), factory)) return;
+      queued = true;
+      unqueued += n;
+    }
+  }
+};
+
+prefetched& thread_prefetch() {
+  thread_local prefetched p;
+  return p;
+}
+
+// A second processor to compute on: on one the worker would only take turns with the layout.
+bool prefetch_has_second_processor() {
+  DWORD_PTR mine = 0, all = 0;
+  return GetProcessAffinityMask(GetCurrentProcess(), &mine, &all) && (mine & (mine - 1)) != 0;
+}
+
+IDWriteFactory* prefetch_factory() {
+  mswin::application* app = mswin::application::instance();
+  if (!app || !app->is_of_type(application::type_id())) return nullptr;
+  return static_cast<application*>(app)->write_factory();
+}
+
+void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::slice<html::node_handle> nodes) {
+  tool::handle<text_analysis> r(new text_analysis(v, block));
+  r->gather(nodes);
+  if (!r->text_length || !r->computes_anywhere()) return;
+  r->keep_input();
+  p.records.push_back(std::move(r));
+  if (p.records.size() - p.unqueued >= prefetch_batch) p.queue_batch();
+}
+
+}  // namespace
+
+void start(html::view* v, html::element* root) {
+  prefetched& p = thread_prefetch();
+  if (p.depth++ > 0 || !v || !root || !prefetch_has_second_processor()) return;
+  p.factory = prefetch_factory();
+  if (!p.factory) return;
+  html::forecast_text_blocks(v, root, [&](html::element* block, tool::slice<html::node_handle> nodes) {
+    prefetch_gather(p, v, block, nodes);
+  });
+  if (p.queued) p.queue_batch();
+  else p.let_go();
+}
+
+void end() {
+  prefetched& p = thread_prefetch();
+  if (p.depth > 0 && --p.depth == 0) p.let_go();
+}
+
+text_analysis* take(const text_analysis& fresh) {
+  prefetched& p = thread_prefetch();
+  size_t at = p.find(fresh.block(), p.next, std::min(p.records.size(), p.next + prefetch_look));
+  if (at != p.records.size()) p.next = at + 1;
+  // A block asked for out of order is looked for a little behind too.
+  else at = p.find(fresh.block(), p.next - std::min(p.next, prefetch_look), p.next);
+  if (at == p.records.size()) return nullptr;
+  text_analysis* ahead = p.records[at].ptr();
+  // A block is taken once: claimed, its record answers no more.
+  if (!text_worker::claim(ahead) || ahead->worker_outcome != text_analysis::outcome::done) return nullptr;
+  return ahead->same_input(fresh) ? ahead : nullptr;
+}
+
+}  // namespace d2d::text_prefetch
