@@ -372,8 +372,16 @@ TEST(ElementEdits, synthetic_structure_children_keep_their_node_indexes) {
   }
 }
 
-// Edits in document order, each read back at once: every child's index and sibling links are
-// right between any two edits, whatever the numbering left stale by the edit before.
+// The element child nearest to child i in the direction step (-1 before, 1 after), or null.
+element* nearest_element_child(element& p, int i, int step) {
+  for (int j = i + step; j >= 0 && j < p.child_count(); j += step)
+    if (p.child(j)->is_element()) return static_cast<element*>(p.child(j).ptr());
+  return nullptr;
+}
+
+// Edits in document order, each read back at once: every child's index and sibling links,
+// and every element's element siblings, are right between any two edits, whatever the
+// numbering left stale by the edit before.
 TEST(ElementEdits, indexes_read_between_edits_in_document_order) {
   struct {
     const char* name;
@@ -400,6 +408,14 @@ TEST(ElementEdits, indexes_read_between_edits_in_document_order) {
     for (int i = 0; i < 24; ++i) root->append_child(build(i % 3 ? "b" : "\"t\""), nullptr);
     for (int step = 0; c.edit(*root, step); ++step) {
       SCOPED_TRACE(step);
+      // Element steps first, from the last child back, so that they meet the numbering the
+      // edit left stale.
+      for (int i = root->child_count(); i-- > 0;) {
+        if (!root->child(i)->is_element()) continue;
+        auto* e = static_cast<element*>(root->child(i).ptr());
+        EXPECT_EQ(e->get_previous_element_sibling(), nearest_element_child(*root, i, -1)) << i;
+        EXPECT_EQ(e->get_next_element_sibling(), nearest_element_child(*root, i, 1)) << i;
+      }
       for (int i = 0; i < root->child_count(); ++i) {
         node* n = root->child(i).ptr();
         ASSERT_EQ(n->get_index(), i);
