@@ -123,6 +123,11 @@ void factory_fill(view* v, element* owner, block_layout_data& data, tool::slice<
   }
 }
 
+tool::slice<node_handle> factory_flow_run(const style* s, tool::slice<node_handle> run) {
+  int32_t ws = s->white_space;
+  return run.length > 1 && (ws == style::unset || ws == 0 || ws == 1) && run[0]->is_blank() ? run.sub(1) : run;
+}
+
 bool element::is_in_normal_flow(view* v) {
   const style* s = get_style(v);
   if (s->display == style::display_inline) {
@@ -208,8 +213,7 @@ void element::create_layout_object(view* v) {
   tool::slice<node_handle> nodes = collect_layout_children(v, collected);
   bool strict = f != 0 && f != kind_text;
   tool::slice<node_handle> run = take_inline_run(v, nodes, strict);
-  int32_t ws = s->white_space;
-  if (run.length > 1 && (ws == style::unset || ws == 0 || ws == 1) && run[0]->is_blank()) run = run.sub(1);
+  run = factory_flow_run(s, run);
 
   // A paragraph is a text block by its tag alone: one holding block-level children (a picture
   // or a link shown as a block) lays out as a block, its inline runs wrapped, not losing them.

@@ -14,4 +14,8 @@ class block_layout_data;
 void factory_fill(view* v, element* owner, block_layout_data& data, tool::slice<node_handle> run,
                   tool::slice<node_handle> nodes, bool strict);
 
+// The inline run without its leading blank text before other content, where the style's white
+// space collapses: the run the owner's flow is made of.
+tool::slice<node_handle> factory_flow_run(const style* s, tool::slice<node_handle> run);
+
 }  // namespace html

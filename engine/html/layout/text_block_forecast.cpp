@@ -1,11 +1,12 @@
-// Forecasting text blocks: one walk of the tree in document order with an explicit stack, each
-// element asked as the layout factory asks it for its first layout.
+// Forecasting text blocks: one walk of the tree in document order, outside nested documents,
+// each element asked as the layout factory asks it for its first layout.
 #include "html/layout/text_block_forecast.h"
 
 #include "html/dom/element.h"
+#include "html/layout/layout_factory.h"
 #include "html/layout/layout_kind.h"
 #include "html/style/style.h"
-#include "tool/containers/array.h"
+#include "html/view/elements_in_order.h"
 
 namespace html {
 namespace {
@@ -41,23 +42,12 @@ bool forecast_is_text_block(view* v, element& e) {
 }  // namespace
 
 void forecast_text_blocks(view* v, element* root, tool::function_ref<void(element*, tool::slice<node_handle>)> block) {
-  tool::array<element*> stack;
-  stack.push(root);
-  while (!stack.is_empty()) {
-    element* e = stack.last();
-    stack.pop();
-    if (e->is_display_none(v)) continue;
-    if (forecast_is_text_block(v, *e)) {
-      tool::slice<node_handle> nodes = e->children.to_slice();
-      int32_t ws = e->get_style(v)->white_space;
-      // As the factory: a leading blank text before other content is dropped where white space collapses.
-      if (nodes.length > 1 && (ws == style::unset || ws == 0 || ws == 1) && nodes[0]->is_blank()) nodes = nodes.sub(1);
-      block(e, nodes);
-    }
-    // Children pushed last first, so that they come off in document order.
-    for (size_t i = e->children.length(); i-- > 0;)
-      if (e->children[i]->is_element()) stack.push(static_cast<element*>(e->children[i].ptr()));
-  }
+  auto visit = [&](element* e) {
+    if (e->is_display_none(v)) return false;
+    if (forecast_is_text_block(v, *e)) block(e, factory_flow_run(e->get_style(v), e->children.to_slice()));
+    return true;
+  };
+  if (root && visit(root)) for_each_element_below(root, visit);
 }
 
 }  // namespace html
