@@ -9,6 +9,7 @@
 #include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
 #include "html/dom/element.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/kept_matching.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -97,6 +98,15 @@ element* node::parent() const { return parent_.ptr(); }
 
 void node::set_parent_link(element* e, parent_link kind) {
   if (parent_.ptr() != e || link_kind_ != kind) link_parent(e, kind);
+}
+
+void node::link_new_child(element* e, int32_t index) {
+  note_matching_inputs_changed();
+  parent_ = e;
+  e->was_parent_ = true;
+  link_kind_ = parent_link::child;
+  in_live_tree_ = e->in_live_tree();
+  index_ = index;
 }
 
 void node::clear_links() {
@@ -273,7 +283,16 @@ void node::detach_from_parent(element* e) {
 
 void node::clear_parent() { clear_links(); }
 
-void node::set_parent(element* e) { layout_parent_ = e; }
+void node::reset_owner() {
+  // The node is laid out under its parent from now on: a change only when the owner was another.
+  if (element* owner = layout_parent_.ptr(); owner && owner != parent()) note_content_changed();
+  layout_parent_.reset();
+}
+
+void node::set_parent(element* e) {
+  if (get_layout_parent() != (e ? e : parent())) note_content_changed();
+  layout_parent_ = e;
+}
 
 element* node::find_ancestor_matching(view* v) const {
   for (element* e = parent(); e; e = e->parent())

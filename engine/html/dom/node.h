@@ -163,7 +163,7 @@ public:
   virtual tool::handle<node> clone_node() const = 0;
   virtual void detach_from_parent(element* e);
   virtual void clear_parent();
-  virtual void reset_owner() { layout_parent_.reset(); }
+  virtual void reset_owner();
   virtual void set_parent(element* e);
   virtual element* find_ancestor_matching(view* v) const;
   virtual element* find_ancestor_matching_self_excluded(view* v) const { return find_ancestor_matching(v); }
@@ -223,6 +223,10 @@ public:
   // Makes the node's tree live or not, with every script word in it.
   void set_live_tree(bool live);
   void set_parent_link(element* e, parent_link kind = parent_link::child);
+  // Links a node just made, without children and never linked, styled, laid out nor seen by
+  // scripts, as the child at index: what attach_to_parent does for it, without the resets it
+  // has nothing for.
+  void link_new_child(element* e, int32_t index);
   void clear_links();
 
 protected:
