@@ -316,13 +316,13 @@ bool text_flow::take_known_segment(flow_cursor& c, flow_segment& out) {
   }
   if (i >= n) return false;
   const known_segment& k = known_segments_[i];
-  if (k.from.pos != c.pos || k.from.run != c.run || k.from.run_end != c.run_end) return false;
+  if (k.from.pos != c.pos || k.from.run != c.run) return false;
   c = k.to;
   out.end = k.to.pos;
   out.width = k.width;
   out.space = k.space;
   out.mandatory_break = k.mandatory_break;
-  known_hint_ = i + 1;
+  known_hint_ = uint32_t(i + 1);
   return true;
 }
 
