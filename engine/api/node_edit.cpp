@@ -4,6 +4,7 @@
 // calling thread when none does.
 #include "api/entry_frame.h"
 #include "api/node_entries.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/text.h"
 
 namespace engine_api {
@@ -50,6 +51,7 @@ int32_t node_replace_text(trovex_handle node, const trovex_wchar* text, uint32_t
   return on_view_thread_or_here(view_of(n->parent()), [n, chars = tool::ustring(tool::wchars(text, count))](html::view* v) {
     if (!n->is_text() && !n->is_comment()) return int32_t(nothing);
     static_cast<html::text*>(n.ptr())->chars.assign(chars.to_slice());
+    html::note_content_changed();
     html::element* p = n->parent();
     if (!p || !v) return int32_t(ok);
     if (p->is_connected() && p->get_document_view() == v) {

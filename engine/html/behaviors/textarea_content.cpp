@@ -6,6 +6,7 @@
 #include "html/behaviors/text_editors.h"
 #include "html/behaviors/text_units.h"
 #include "html/css/pixels.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/dom/text.h"
 #include "html/markup/attribute_names.h"
@@ -127,7 +128,10 @@ bool edit_ctl::attach(view* v, element* e) {
   if (!textarea_ctl::attach(v, e)) return false;
   tool::ustring value;
   if (e->attributes.try_get(attribute::id_value, value) && !value.is_empty()) {
-    if (text* t = text_node()) t->chars.assign(value.to_slice());
+    if (text* t = text_node()) {
+      t->chars.assign(value.to_slice());
+      note_content_changed();
+    }
     refresh_text(v);
   }
   update_empty_state(v);
@@ -171,6 +175,7 @@ void password_ctl::refresh_text(view* v) {
     t->chars.resize(size_t(points));
     std::fill(t->chars.begin(), t->chars.end(), mask_char());
     t->marks.clear();
+    note_content_changed();
   }
   textarea_ctl::refresh_text(v);
 }
@@ -203,6 +208,7 @@ void textarea_ctl::store_replace(int start, int end, tool::wchars text) {
   if (!t) return;
   splice_items(t->chars, size_t(start), size_t(end), text.start, text.length);
   if (!t->marks.is_empty()) splice_items<uint64_t>(t->marks, size_t(start), size_t(end), nullptr, text.length);
+  note_content_changed();
 }
 
 void password_ctl::store_replace(int start, int end, tool::wchars text) {

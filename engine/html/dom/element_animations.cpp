@@ -3,6 +3,7 @@
 // ready, while the view suspends animations, or while behaviors are being attached.
 #include "gool/morphing_image.h"
 #include "html/dom/document.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/dom/image_rec.h"
 #include "html/paint/animator_factory.h"
@@ -58,6 +59,7 @@ void element::layer_animations_on_used_style(view* v) {
   copy->animator_copy = 1;
   animations->apply_to_style(v, this, copy.ptr());
   used_style = copy;
+  note_content_changed();
 }
 
 void element::update_animations(view* v, document* d, const style* s, int level) {

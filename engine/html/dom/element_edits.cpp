@@ -8,6 +8,7 @@
 #include "html/markup/attribute_names.h"
 #include "html/style/css_content.h"
 #include "html/dom/element.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/element_class.h"
 #include "html/dom/holders.h"
 #include "html/layout/layout_data.h"
@@ -251,6 +252,7 @@ void dispose_exit(element* e, view* v) {
   if (v) v->on_element_disposed(e);
   e->computed_style = style::placeholder();
   e->used_style = style::placeholder();
+  note_content_changed();
   e->previous_style = style::placeholder();
   e->shown_style = style::placeholder();
   e->set_layer_root_link(nullptr);

@@ -12,6 +12,7 @@
 #include "html/dom/ancestor_memo.h"
 #include "html/dom/cascade_sources.h"
 #include "html/dom/document.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/dom/holders.h"
 #include "html/dom/style_sharing.h"
@@ -103,6 +104,8 @@ const style* element::style_for_view(view* v) {
 
 const style* element::compute_style(view* v, document* d, bool notify, bool no_sharing, bool keep_matched) {
   if (is_disposed()) return style::placeholder();
+  // A style computed again replaces one that readers may have read.
+  if (!used_style->is_placeholder()) note_content_changed();
   element_handle hold(this);
   style_computing_scope computing(this);
   if (!has_flag(flag::states_derived)) derive_attribute_states();
@@ -248,6 +251,7 @@ bool element::parse_style_attribute() {
 }
 
 const style* element::resolve_used_style(view* v, document* d, bool notify) {
+  note_content_changed();
   if (!computed_style->unshareable) {
     tool::handle<style> copy(new style(*computed_style));
     copy->unshareable = 1;

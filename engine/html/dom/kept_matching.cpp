@@ -41,6 +41,8 @@ bool has_own_style_set(const element& e) {
 
 void note_matching_inputs_changed() { ++matching_epoch; }
 
+uint64_t matching_inputs_count() { return matching_epoch; }
+
 bool class_change_stays_on_element(element& e, document& d, const tool::ustring* old) {
   // Sets scoped to an element may come from anywhere; generated content may show the value.
   if (e.resolve_style_set() || e.content_uses_attribute(attribute::id_class)) return false;

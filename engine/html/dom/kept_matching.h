@@ -20,6 +20,8 @@ class element;
 
 // Something that selector matching may read changed, anywhere on this thread.
 void note_matching_inputs_changed();
+// The changes noted so far on this thread.
+uint64_t matching_inputs_count();
 
 // The pending restyle that may keep matched blocks: the element whose class changed, and the
 // count of changes once its restyle was requested.

@@ -9,6 +9,7 @@
 #include "html/dom/document.h"
 #include "html/dom/document_fragment.h"
 #include "html/dom/element.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/kept_matching.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -273,7 +274,16 @@ void node::detach_from_parent(element* e) {
 
 void node::clear_parent() { clear_links(); }
 
-void node::set_parent(element* e) { layout_parent_ = e; }
+void node::reset_owner() {
+  // The node is laid out under its parent from now on: a change only when the owner was another.
+  if (element* owner = layout_parent_.ptr(); owner && owner != parent()) note_content_changed();
+  layout_parent_.reset();
+}
+
+void node::set_parent(element* e) {
+  if (get_layout_parent() != (e ? e : parent())) note_content_changed();
+  layout_parent_ = e;
+}
 
 element* node::find_ancestor_matching(view* v) const {
   for (element* e = parent(); e; e = e->parent())

@@ -163,7 +163,7 @@ public:
   virtual tool::handle<node> clone_node() const = 0;
   virtual void detach_from_parent(element* e);
   virtual void clear_parent();
-  virtual void reset_owner() { layout_parent_.reset(); }
+  virtual void reset_owner();
   virtual void set_parent(element* e);
   virtual element* find_ancestor_matching(view* v) const;
   virtual element* find_ancestor_matching_self_excluded(view* v) const { return find_ancestor_matching(v); }

@@ -7,6 +7,7 @@
 
 #include "html/markup/char_marks.h"
 #include "html/markup/ostream.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/dom/range_emission.h"
 #include "html/layout/text_flow.h"
@@ -64,6 +65,7 @@ bool text::set_char_mark(int index, uint64_t mark) {
   marks.resize(chars.length());
   if (index < 0 || index >= length() || marks[size_t(index)] == mark) return false;
   marks[size_t(index)] = mark;
+  note_content_changed();
   return true;
 }
 
@@ -104,6 +106,7 @@ node_handle comment::clone_node() const { return node_handle(new comment(chars.t
 bool text::set_text(tool::wchars s, view* v) {
   if (chars.to_slice() == s) return false;
   chars.assign(s);
+  note_content_changed();
   element* box = find_focus_scope_ancestor(true);
   if (!box) return true;
   if (v) {
@@ -126,6 +129,7 @@ node_handle text::split_at(view* v, int position, bool force) {
   tool::handle<text> tail(new text(chars.to_slice().sub(size_t(at))));
   chars.resize(size_t(at));
   if (marks.length() > size_t(at)) marks.resize(size_t(at));
+  note_content_changed();
   p->insert_child_at(get_index() + 1, node_handle(tail.ptr()), v);
   return node_handle(tail.ptr());
 }
@@ -136,6 +140,7 @@ int text::merge_with_next_sibling(view* v) {
   tool::handle<node> keep(next);
   int seam = length();
   chars.append(next->get_text_slice());
+  note_content_changed();
   next->remove_from_parent(true, nullptr);
   if (element* p = parent())
     if (v) v->request_update(p, 5);

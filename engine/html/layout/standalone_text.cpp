@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "html/dom/text.h"
+#include "html/dom/edit_count.h"
 #include "html/layout/text_block.h"
 #include "html/markup/attribute_names.h"
 #include "html/markup/tags.h"
@@ -68,6 +69,7 @@ void standalone_text::set_style(style* s) {
   block_->drop_layout(block_view());
   block_->computed_style = s;
   block_->used_style = s;
+  note_content_changed();
   given_style_ = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "gool/application.h"
 #include "gool/graphics.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/style/style.h"
 #include "html/view/view.h"
@@ -79,11 +80,13 @@ void effect_animator::capture(view* v, element* e) {
 
 bool effect_animator::show_old_state(view*, element* e) {
   if (old_style) e->used_style = old_style;
+  note_content_changed();
   return true;
 }
 
 bool effect_animator::show_new_state(view* v, element* e) {
   if (new_style) e->used_style = new_style;
+  note_content_changed();
   e->restyle_now(v);
   e->update_state_styles(v);
   e->ensure_layout(v);

@@ -7,6 +7,7 @@
 #include "html/css/gradient.h"
 #include "html/css/pixels.h"
 #include "html/css/shadow_def.h"
+#include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/markup/css_property_names.h"
 #include "html/paint/css_transition.h"
@@ -274,6 +275,8 @@ bool css_std_property_animator::step_property(view* v, element* e, property_ctx&
 }
 
 void css_std_property_animator::apply_contexts(context_table& contexts, style* s, value_slot slot) {
+  // Values written into a style that an element may be showing.
+  note_content_changed();
   const transition_ids& ids = transition_ids::get();
   for (size_t i = contexts.size(); i-- > 0;) {
     property_ctx& ctx = contexts.value_ref(i);
@@ -317,6 +320,7 @@ int css_std_property_animator::show_animated_style(view* v, element* e, context_
     if (!e->computed_style->is_placeholder()) style::assign(*copy, *e->computed_style);
     copy->animator_copy = 1;
     e->used_style = copy;
+    note_content_changed();
     if (e->animations) e->animations->apply_to_style(v, e, copy.ptr());
   } else if (moved) {
     apply_contexts(contexts, used);

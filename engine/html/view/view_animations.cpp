@@ -2,6 +2,7 @@
 // their start and end events, stepping the due ones from one clock, and the per-frame entry
 // that steps at most once per 8 ms quantum while the window is shown.
 #include "html/dom/element.h"
+#include "html/dom/edit_count.h"
 #include "html/paint/animation.h"
 #include "html/view/event_behavior.h"
 #include "html/style/style.h"
@@ -121,6 +122,7 @@ void view::remove_element_animations(element* e, tool::function_ref<bool(animati
   if (!e->animations) {
     drop_animated_entry(animated_elements, e);
     if (e->computed_style) e->used_style = e->computed_style;
+    note_content_changed();
   }
   if (!removed.is_empty()) e->refresh(this, 0);
 }

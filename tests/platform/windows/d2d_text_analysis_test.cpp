@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -493,31 +494,64 @@ TEST_F(Direct2DTextWorker, RecordsComputedOnTheWorkerGiveWhatTheMainThreadGives)
 }
 
 // Through the prefetch: the paragraphs forecast under the root are computed ahead and taken
-// when gathered again from the same input; a paragraph changed after the forecast is not, nor
-// one that needs fallback fonts, and each gives what its analysis alone gives.
+// when the layout asks for the same block and nodes with nothing edited since, all but those
+// that need fallback fonts, and each gives what its analysis alone gives; a block asked for
+// with other nodes is not taken.
 TEST_F(Direct2DTextWorker, ParagraphsComputedAheadAreTakenOnlyFromTheSameInput) {
   build_paragraphs(4);
   std::vector<analysed_flow> alone;
   for (const html::element_handle& p : paragraphs_) alone.push_back(analyse(p));
   d2d::text_prefetch::start(view_.ptr(), root_.ptr());
   d2d::text_worker::wait_until_idle();
-  const size_t changed = 1;
-  add_text(paragraphs_[changed].ptr(), u" more");
-  alone[changed] = analyse(paragraphs_[changed]);
+  const size_t other_nodes = 1;
   IDWriteTextAnalyzer* analyzer = d2d::thread_text_analyzer(factory());
   for (size_t i = 0; i < paragraphs_.size(); ++i) {
     const paragraph_case& c = cases()[i % cases().size()];
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(i));
+    tool::slice<html::node_handle> nodes = paragraphs_[i]->get_child_nodes_slice();
+    if (i == other_nodes) nodes = nodes.sub(0, nodes.length - 1);
+    tool::handle<d2d::text_analysis> ahead = d2d::text_prefetch::take(view_.ptr(), paragraphs_[i].ptr(), nodes);
+    EXPECT_EQ(ahead != nullptr, i != other_nodes && !c.needs_fonts);
+    if (i == other_nodes) continue;
     tool::handle<d2d::text_analysis> fresh(new d2d::text_analysis(view_.ptr(), paragraphs_[i].ptr()));
-    fresh->gather(paragraphs_[i]->get_child_nodes_slice());
-    d2d::text_analysis* ahead = d2d::text_prefetch::take(*fresh);
-    EXPECT_EQ(ahead != nullptr, i != changed && !c.needs_fonts);
+    fresh->gather(nodes);
     text_flow f;
     ASSERT_TRUE(ahead ? ahead->deliver(f, d2d::text_analysis::outcome::done)
                       : fresh->deliver(f, fresh->compute(analyzer, true)));
     EXPECT_TRUE(analysed_flow(f) == alone[i]);
   }
   d2d::text_prefetch::end();
+}
+
+html::text* text_of(html::element& p) { return static_cast<html::text*>(p.children[0].ptr()); }
+
+// An edit of any kind that a gathering reads, made between the forecast and the layout, keeps
+// every paragraph computed ahead from being taken.
+TEST_F(Direct2DTextWorker, AnEditAfterTheForecastRefusesWhatWasComputedAhead) {
+  html::view* v = view_.ptr();
+  const std::pair<const char*, std::function<void(html::element&)>> edits[] = {
+      {"text replaced", [v](html::element& p) { text_of(p)->set_text(tool::wchars(u"other words"), v); }},
+      {"character marked", [](html::element& p) { text_of(p)->set_char_mark(0, 1); }},
+      {"text split", [v](html::element& p) { text_of(p)->split_at(v, 2, false); }},
+      {"node inserted", [this](html::element& p) { add_text(&p, u" more"); }},
+      {"node removed", [v](html::element& p) { p.children[0]->remove_from_parent(true, v); }},
+      {"attribute set", [v](html::element& p) { p.set_attribute(html::attribute::id_lang, tool::ustring(u"fr"), v); }},
+      {"state set", [v](html::element& p) { p.set_state(v, html::state::hover); }},
+      {"style dropped", [v](html::element& p) { p.invalidate_style(v, false); }},
+      {"layout parent set", [this](html::element& p) { text_of(p)->set_parent(root_.ptr()); }},
+      {"resolution set", [v](html::element&) { v->set_resolution(144, 144); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    build_paragraphs(4);
+    d2d::text_prefetch::start(v, root_.ptr());
+    d2d::text_worker::wait_until_idle();
+    edit(*paragraphs_[0]);
+    for (const html::element_handle& p : paragraphs_)
+      EXPECT_EQ(d2d::text_prefetch::take(v, p.ptr(), p->get_child_nodes_slice()), nullptr);
+    d2d::text_prefetch::end();
+    view_->reset_resolution();
+  }
 }
 
 size_t threads_before_prefetch = 0;

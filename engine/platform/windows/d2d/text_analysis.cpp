@@ -129,38 +129,6 @@ text_analysis::outcome text_analysis::compute(IDWriteTextAnalyzer* analyzer, boo
   return o;
 }
 
-void text_analysis::keep_input() {
-  gathered_runs_.reserve(runs.length());
-  for (const html::tflow::text_run& r : runs)
-    gathered_runs_.push({r.start, r.length, r.analysis, r.node_offset, r.next, r.char_mark, r.pseudo, r.node.ptr(),
-                         r.run_style.ptr(), r.font.ptr()});
-}
-
-bool text_analysis::same_input(const text_analysis& fresh) const {
-  auto same_run = [](const run_input& a, const html::tflow::text_run& b) {
-    return a.start == b.start && a.length == b.length && a.node_offset == b.node_offset && a.analysis == b.analysis &&
-           a.char_mark == b.char_mark && a.pseudo == b.pseudo && a.next == b.next && a.node == b.node.ptr() &&
-           a.style == b.run_style.ptr() && a.font == b.font.ptr();
-  };
-  auto same_origin = [](const run_origin& a, const run_origin& b) {
-    return a.start == b.start && a.locale == b.locale && a.first_feature == b.first_feature &&
-           a.feature_count == b.feature_count && a.element == b.element && a.styled == b.styled &&
-           a.keeps_breaks_out == b.keeps_breaks_out && a.gdi_placements == b.gdi_placements;
-  };
-  auto same_feature = [](const DWRITE_FONT_FEATURE& a, const DWRITE_FONT_FEATURE& b) {
-    return a.nameTag == b.nameTag && a.parameter == b.parameter;
-  };
-  auto same_locale = [](const tool::ustring& a, const tool::ustring& b) { return a == b; };
-  return block_ == fresh.block_ && get_view() == fresh.get_view() && direction == fresh.direction &&
-         text_length == fresh.text_length && std::equal(text, text + text_length, fresh.text) &&
-         pixels_per_dip_ == fresh.pixels_per_dip_ && computes_anywhere_ == fresh.computes_anywhere_ &&
-         language_ == fresh.language_ &&
-         std::equal(gathered_runs_.begin(), gathered_runs_.end(), fresh.runs.begin(), fresh.runs.end(), same_run) &&
-         std::equal(origins_.begin(), origins_.end(), fresh.origins_.begin(), fresh.origins_.end(), same_origin) &&
-         std::equal(locales_.begin(), locales_.end(), fresh.locales_.begin(), fresh.locales_.end(), same_locale) &&
-         std::equal(features_.begin(), features_.end(), fresh.features_.begin(), fresh.features_.end(), same_feature);
-}
-
 bool text_analysis::deliver(html::tflow::text_flow& flow, outcome result) {
   flow.text = std::move(units_);
   flow.runs.clear();
@@ -206,9 +174,10 @@ bool analyze_text_flow(html::view* v, html::element* block, html::tflow::text_fl
   IDWriteFactory* factory = static_cast<application*>(app)->write_factory();
   IDWriteTextAnalyzer* analyzer = factory ? thread_text_analyzer(factory) : nullptr;
   if (!analyzer) return false;
+  if (tool::handle<text_analysis> ahead = text_prefetch::take(v, block, nodes))
+    return ahead->deliver(flow, text_analysis::outcome::done);
   tool::handle<text_analysis> analysis(new text_analysis(v, block));
   analysis->gather(nodes);
-  if (text_analysis* ahead = text_prefetch::take(*analysis)) return ahead->deliver(flow, text_analysis::outcome::done);
   return analysis->deliver(flow, analysis->compute(analyzer, true));
 }
 

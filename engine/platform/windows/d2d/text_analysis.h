@@ -72,13 +72,6 @@ public:
   // Main thread: moves the results into the flow; false unless computing was done.
   bool deliver(html::tflow::text_flow& flow, outcome result);
 
-  // A record computed ahead (text_prefetch.cpp) keeps a copy of its gathered runs, which
-  // computing changes, to be told apart from the record gathered when the layout reaches it.
-  void keep_input();
-  // Whether fresh, just gathered, holds what this record held when gathered: then computing it
-  // gives what this record's computing gave.
-  bool same_input(const text_analysis& fresh) const;
-
   // Guarded by the worker's lock.
   text_worker::state worker_state = text_worker::state::claimed;
   size_t worker_index = 0;
@@ -160,15 +153,6 @@ private:
   tool::array<uint16_t> glyph_ids_;
   tool::array<html::tflow::glyph_offset> glyph_offsets_;
   tool::array<float> advances_;
-  // A gathered run as computing reads it, with the node, style and font it names: the record's
-  // runs hold those, so no other object takes their addresses while the record lives.
-  struct run_input {
-    uint32_t start, length, analysis;
-    int32_t node_offset, next;
-    uint64_t char_mark, pseudo;
-    const void *node, *style, *font;
-  };
-  tool::array<run_input> gathered_runs_;
   // The origin of each ordered run; empty when the runs kept their gathered order.
   tool::array<uint32_t> ordered_origins_;
   // Where shape_runs puts the glyphs before they move into the record (text_shaping.cpp).

@@ -1,7 +1,8 @@
-// The thread's paragraphs computed ahead: the records in document order, handed to the worker
-// in batches, and the place of the next the layout is expected to ask for: it asks in document
-// order, so a look a few records ahead finds each. Pages with few paragraphs, and processes
-// that may run on one processor only, start no worker.
+// The thread's paragraphs computed ahead: the records in document order with the place of their
+// nodes among the block's children, handed to the worker in batches, the edit count when the
+// forecast ended, and the place of the next record the layout is expected to ask for: it asks in
+// document order, so a look a few records ahead finds each. A record taken is let go at once.
+// Pages with few paragraphs, and processes that may run on one processor only, start no worker.
 #include "platform/windows/d2d/text_prefetch.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/layout/text_block_forecast.h"
 #include "platform/windows/d2d/application.h"
@@ -24,11 +26,18 @@ constexpr size_t prefetch_batch = 32;
 // How far past (or before) the expected record a block is looked for.
 constexpr size_t prefetch_look = 32;
 
+// A record and the block's children it was gathered from.
+struct prefetch_record {
+  tool::handle<text_analysis> record;
+  uint32_t first_node = 0, node_count = 0;
+};
+
 struct prefetched {
   int depth = 0;
   bool queued = false;
   IDWriteFactory* factory = nullptr;
-  std::vector<tool::handle<text_analysis>> records;
+  uint64_t edits = 0;
+  std::vector<prefetch_record> records;
   // The first record not yet handed to the worker, and the next the layout is expected to ask for.
   size_t unqueued = 0, next = 0;
 
@@ -44,7 +53,7 @@ struct prefetched {
   // The index of the block's record in [from, to); the count of records when it is not there.
   size_t find(const html::element* block, size_t from, size_t to) const {
     for (size_t i = from; i < to; ++i)
-      if (records[i]->block() == block) return i;
+      if (records[i].record && records[i].record->block() == block) return i;
     return records.size();
   }
 
@@ -53,7 +62,7 @@ struct prefetched {
     text_analysis* batch[prefetch_batch];
     while (unqueued < records.size()) {
       size_t n = std::min(prefetch_batch, records.size() - unqueued);
-      for (size_t i = 0; i < n; ++i) batch[i] = records[unqueued + i].ptr();
+      for (size_t i = 0; i < n; ++i) batch[i] = records[unqueued + i].record.ptr();
       if (!text_worker::queue(std::span<text_analysis* const>(batch, n), factory)) return;
       queued = true;
       unqueued += n;
@@ -79,11 +88,12 @@ IDWriteFactory* prefetch_factory() {
 }
 
 void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::slice<html::node_handle> nodes) {
+  const html::node_handle* children = block->children.begin();
+  if (nodes.length && (nodes.start < children || nodes.start + nodes.length > block->children.end())) return;
   tool::handle<text_analysis> r(new text_analysis(v, block));
   r->gather(nodes);
   if (!r->text_length || !r->computes_anywhere()) return;
-  r->keep_input();
-  p.records.push_back(std::move(r));
+  p.records.push_back({std::move(r), uint32_t(nodes.length ? nodes.start - children : 0), uint32_t(nodes.length)});
   if (p.records.size() - p.unqueued >= prefetch_batch) p.queue_batch();
 }
 
@@ -94,9 +104,14 @@ void start(html::view* v, html::element* root) {
   if (p.depth++ > 0 || !v || !root || !prefetch_has_second_processor()) return;
   p.factory = prefetch_factory();
   if (!p.factory) return;
+  // A layout nested in the forecast's styling takes nothing.
+  p.edits = UINT64_MAX;
   html::forecast_text_blocks(v, root, [&](html::element* block, tool::slice<html::node_handle> nodes) {
     prefetch_gather(p, v, block, nodes);
   });
+  // The forecast's own steps (styles computed, layout parents set) change nothing that another
+  // of its records read: the records hold the tree as it is now.
+  p.edits = html::edit_count();
   if (p.queued) p.queue_batch();
   else p.let_go();
 }
@@ -106,17 +121,24 @@ void end() {
   if (p.depth > 0 && --p.depth == 0) p.let_go();
 }
 
-text_analysis* take(const text_analysis& fresh) {
+tool::handle<text_analysis> take(html::view* v, html::element* block, tool::slice<html::node_handle> nodes) {
   prefetched& p = thread_prefetch();
-  size_t at = p.find(fresh.block(), p.next, std::min(p.records.size(), p.next + prefetch_look));
+  size_t at = p.find(block, p.next, std::min(p.records.size(), p.next + prefetch_look));
   if (at != p.records.size()) p.next = at + 1;
   // A block asked for out of order is looked for a little behind too.
-  else at = p.find(fresh.block(), p.next - std::min(p.next, prefetch_look), p.next);
+  else at = p.find(block, p.next - std::min(p.next, prefetch_look), p.next);
   if (at == p.records.size()) return nullptr;
-  text_analysis* ahead = p.records[at].ptr();
+  prefetch_record& ahead = p.records[at];
   // A block is taken once: claimed, its record answers no more.
-  if (!text_worker::claim(ahead) || ahead->worker_outcome != text_analysis::outcome::done) return nullptr;
-  return ahead->same_input(fresh) ? ahead : nullptr;
+  tool::handle<text_analysis> r = std::move(ahead.record);
+  if (!text_worker::claim(r.ptr()) || r->worker_outcome != text_analysis::outcome::done) return nullptr;
+  if (html::edit_count() != p.edits || r->get_view() != v || nodes.length != ahead.node_count ||
+      ahead.first_node + nodes.length > block->children.length())
+    return nullptr;
+  const html::node_handle* children = block->children.begin() + ahead.first_node;
+  for (size_t i = 0; i < nodes.length; ++i)
+    if (nodes[i].ptr() != children[i].ptr()) return nullptr;
+  return r;
 }
 
 }  // namespace d2d::text_prefetch
