@@ -66,10 +66,10 @@ namespace {
 node_list text_block_nodes(tool::slice<node_handle> nodes, node_list* taken) {
   node_list out;
   if (taken && nodes.length && nodes.start >= taken->begin() && nodes.start + nodes.length <= taken->end()) {
-    const size_t first = size_t(nodes.start - taken->begin());
+    const size_t first = size_t(nodes.start - taken->begin()), end = first + nodes.length;
     out = std::move(*taken);
-    out.remove(first + nodes.length, out.length() - first - nodes.length);
-    out.remove(0, first);
+    if (end < out.length()) out.remove(end, out.length() - end);
+    if (first > 0) out.remove(0, first);
   } else {
     out.append(nodes);
   }
