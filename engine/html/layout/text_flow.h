@@ -304,9 +304,11 @@ private:
   // The text segments the last measuring walked, each from the cursor it started at: the line
   // fitting after it takes them as they are instead of walking their clusters again, in every
   // layout until the text changes. Segments with a tab (whose advance depends on where its
-  // line starts) are walked each time.
+  // line starts) are walked each time. A cursor's run is the one holding its position (the
+  // last at the text's end), so a segment is found by where it starts.
   struct known_segment {
-    flow_cursor from, to;
+    uint32_t from = 0;
+    flow_cursor to;
     float width = 0, space = 0;
     bool mandatory_break = false;
   };
