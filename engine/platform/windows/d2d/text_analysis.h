@@ -8,6 +8,8 @@
 
 #include <dwrite.h>
 
+#include <atomic>
+
 #include "html/dom/node.h"
 #include "html/layout/text_analysis.h"
 #include "html/layout/text_flow.h"
@@ -72,8 +74,9 @@ public:
   // Main thread: moves the results into the flow; false unless computing was done.
   bool deliver(html::tflow::text_flow& flow, outcome result);
 
-  // Guarded by the worker's lock.
-  text_worker::state worker_state = text_worker::state::claimed;
+  // Written under the worker's lock; computed is stored last, after the results, so that the
+  // owner may read them once it sees computed without taking the lock.
+  std::atomic<text_worker::state> worker_state = text_worker::state::claimed;
   size_t worker_index = 0;
   outcome worker_outcome = outcome::failed;
 
