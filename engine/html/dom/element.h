@@ -358,8 +358,9 @@ public:
   // Gives every child its node index and every element child its element index, whatever the
   // numbering state.
   void number_children();
-  // Attaches the child as the last one; a whole numbering stays whole.
-  void push_last_child(const node_handle& child);
+  // Attaches the child as the last one; a whole numbering stays whole. A child made_now is
+  // one node::link_new_child may link.
+  void push_last_child(const node_handle& child, bool made_now = false);
   // Edits mark the node indexes from a position on as stale; reads number them again from
   // there, so that a sequence of edits costs no renumbering per edit.
   void mark_children_stale(int from);
@@ -400,6 +401,9 @@ public:
 
   // Tree edits.
   virtual void append_child(const node_handle& child, view* v);
+  // Appends a node just made (see node::link_new_child), as append_child would; for builders
+  // of new trees, below elements that keep append_child as it is.
+  void append_new_child(const node_handle& child, view* v);
   virtual void append_children(tool::slice<node_handle> nodes, view* v);
   virtual void insert_child_at(int index, const node_handle& child, view* v);
   virtual void insert_children_at(int index, tool::slice<node_handle> nodes, view* v);
@@ -1339,6 +1343,8 @@ public:
   bool call_script_method(const char* name, size_t argc, const tool::value* argv, tool::value* out);
 
 private:
+  // The end of an append: inherited states read again, the view told.
+  void after_append(view* v);
   bool after_attribute_change(uint32_t id, const tool::ustring* old, bool set, view* v);
   // The walk of invalidate_style; styles false keeps the styles and what they cached.
   void invalidate_subtree(view* v, bool deep, bool styles);

@@ -48,13 +48,22 @@ void element::append_child(const node_handle& child, view* v) {
   }
   if (child->is_connected() && child->parent()) child->parent()->remove_child_node(child.ptr(), false, v);
   push_last_child(child);
+  after_append(v);
+}
+
+void element::append_new_child(const node_handle& child, view* v) {
+  push_last_child(child, true);
+  after_append(v);
+}
+
+void element::after_append(view* v) {
   internal_flags &= ~flag::inherited_states_cached;
   if (v && v->defer_to_mutation_scope(this, 1)) tell_view_inserted(this, v);
 }
 
 // A whole numbering stays whole: the new last child takes the next numbers, so that a run of
 // appends, each followed by a look at the siblings, does not number every child again.
-void element::push_last_child(const node_handle& child) {
+void element::push_last_child(const node_handle& child, bool made_now) {
   bool numbered = has_flag(flag::children_numbered) && children_stale_from == INT32_MAX;
   int32_t element_index = 0;
   if (numbered && child->is_element())
@@ -63,7 +72,14 @@ void element::push_last_child(const node_handle& child) {
         element_index = static_cast<const element*>(children[i].ptr())->element_index_value + 1;
         break;
       }
-  child->attach_to_parent(this, child_count());
+  if (made_now)
+    child->link_new_child(this, child_count());
+  else
+    child->attach_to_parent(this, child_count());
+  // An even count of places fills the array's block, whose header is 32 bytes and whose size
+  // the allocator rounds to 16: a growth step as large as the usual, in blocks no larger.
+  size_t n = children.length();
+  if (n == children.capacity()) children.reserve((std::max(n + 1, n * 3 / 2) + 1) & ~size_t(1));
   children.push(child);
   if (!numbered)
     internal_flags &= ~flag::children_numbered;

@@ -100,6 +100,15 @@ void node::set_parent_link(element* e, parent_link kind) {
   if (parent_.ptr() != e || link_kind_ != kind) link_parent(e, kind);
 }
 
+void node::link_new_child(element* e, int32_t index) {
+  note_matching_inputs_changed();
+  parent_ = e;
+  e->was_parent_ = true;
+  link_kind_ = parent_link::child;
+  in_live_tree_ = e->in_live_tree();
+  index_ = index;
+}
+
 void node::clear_links() {
   link_parent(nullptr);
   layout_parent_.reset();

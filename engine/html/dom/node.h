@@ -223,6 +223,10 @@ public:
   // Makes the node's tree live or not, with every script word in it.
   void set_live_tree(bool live);
   void set_parent_link(element* e, parent_link kind = parent_link::child);
+  // Links a node just made, without children and never linked, styled, laid out nor seen by
+  // scripts, as the child at index: what attach_to_parent does for it, without the resets it
+  // has nothing for.
+  void link_new_child(element* e, int32_t index);
   void clear_links();
 
 protected:

@@ -55,6 +55,14 @@ public:
     return read_unit();
   }
 
+  // The current source's bytes ahead, where get() reads every ASCII byte but NUL and CR as
+  // itself; empty where the next unit needs decoding or comes from read-ahead.
+  tool::bytes plain_ahead() const {
+    return pending_count_ == 0 && keep_text == 0 && fast_ascii_ ? cursor_ : tool::bytes();
+  }
+  // Passes n of those bytes, which hold no line feed.
+  void skip_plain(size_t n) { cursor_.prune(n); }
+
   // The bytes ahead that get() would return one by one as themselves, up to the first that is
   // NUL, CR, past ASCII or either stop byte: taken, with their lines counted. Empty where the
   // next unit needs decoding or comes from read-ahead.

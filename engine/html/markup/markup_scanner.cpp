@@ -139,6 +139,7 @@ int markup_scanner::scan_split_run(char16_t c) {
 }
 
 int markup_scanner::scan_tag_open() {
+  if (int t = scan_plain_tag(); t != not_plain) return t;
   char16_t ch = read();
   if (ch == '?') return scan_processing_instruction();
   if (ch == '(') {
@@ -152,6 +153,25 @@ int markup_scanner::scan_tag_open() {
   buffer_.push('<');
   hold(ch);
   return t_text;
+}
+
+// The same outcome as scan_name's for such a tag, the character that ends the name read as
+// it reads it.
+int markup_scanner::scan_plain_tag() {
+  tool::bytes ahead = held_count_ == 0 ? in_.plain_ahead() : tool::bytes();
+  bool end_tag = ahead.length > 1 && ahead[0] == '/';
+  size_t from = end_tag ? 1 : 0, n = from + 1;
+  if (ahead.length <= from || !tool::ascii::is_letter(ahead[from])) return not_plain;
+  while (n < ahead.length && tag_name_bytes[ahead[n]]) ++n;
+  // A name that runs to the end of the source, into other characters or past the buffer is
+  // read the slow way.
+  if (n == ahead.length || ahead[n] - 1u >= 0x7Fu || ahead[n] == '\r' || n - from > max_name) return not_plain;
+  tag_length_ = n - from;
+  // Short names, nearly all, are copied as one block of sixteen bytes.
+  if (tag_length_ <= 16 && ahead.length - from >= 16) std::memcpy(tag_name_, ahead.start + from, 16);
+  else std::memcpy(tag_name_, ahead.start + from, tag_length_);
+  in_.skip_plain(n);
+  return finish_name(read(), end_tag);
 }
 
 int markup_scanner::scan_name(char16_t c, bool end_tag) {

@@ -100,6 +100,10 @@ private:
   int scan_text();
   int scan_split_run(char16_t c);
   int scan_tag_open();
+  // A start or end tag whose name is a run of ASCII name bytes that something past it ends, read
+  // from the bytes ahead at once; not_plain where the characters must be read one by one.
+  static constexpr int not_plain = -2;
+  int scan_plain_tag();
   int scan_name(char16_t first, bool end_tag);
   // The rest of a name from c, character by character (first: c is its first character),
   // and what ends it.

@@ -94,11 +94,16 @@ void tree_builder::pop_open() {
   open_.resize(open_.length() - 1);
 }
 
-void tree_builder::add_node(const node_handle& n) {
+void tree_builder::add_node(const node_handle& n, bool made_here) {
   if (whole_document && n->is_element()) static_cast<element*>(n.ptr())->internal_flags |= flag::from_document_markup;
   element* at = current();
-  if (at == container_.ptr() && insertion_index_ != append_index)
+  bool container = at == container_.ptr();
+  if (container && insertion_index_ != append_index)
     container_->insert_child_at(insertion_index_++, n, insertion_view());
+  // The elements made here, and a document, append as element does; a given container may
+  // append its own way.
+  else if (made_here && (!container || whole_document))
+    at->append_new_child(n, insertion_view());
   else
     at->append_child(n, insertion_view());
 }
@@ -226,7 +231,7 @@ void tree_builder::reopen() {
   while (!reopen_.is_empty()) {
     element_handle listed = reopen_.pop();
     element_handle copy = listed->clone_element(false, true);
-    add_node(copy);
+    add_node(copy, false);
     push_open(copy);
   }
 }

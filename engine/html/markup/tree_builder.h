@@ -104,8 +104,9 @@ private:
   int32_t innermost_open(int32_t tag) const {
     return tag >= 0 && size_t(tag) < innermost_by_tag_.length() ? innermost_by_tag_[size_t(tag)] : -1;
   }
-  // Adds a node below the current element (at the insertion index when that is the container).
-  void add_node(const node_handle& n);
+  // Adds a node below the current element (at the insertion index when that is the container);
+  // made_here: the node was just made for the markup and never linked.
+  void add_node(const node_handle& n, bool made_here = true);
   // The view to tell of an insertion; null while it has nothing to update.
   view* insertion_view() const;
   element_handle add_element(int32_t tag);

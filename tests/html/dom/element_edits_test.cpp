@@ -52,6 +52,10 @@ const edit_case edit_cases[] = {
      "div#r(p#a(b#x \"y\") \"t\" span#b i#c em)"},
     {"append a text", base, [](element& r, view* v) { r.append_child(build("\"u\""), v); },
      "div#r(p#a(b#x \"y\") \"t\" span#b i#c \"u\")"},
+    {"append a new element", base, [](element& r, view* v) { r.append_new_child(build("em"), v); },
+     "div#r(p#a(b#x \"y\") \"t\" span#b i#c em)"},
+    {"append a new text below a child", base, [](element& r, view* v) { id(r, "b")->append_new_child(build("\"u\""), v); },
+     "div#r(p#a(b#x \"y\") \"t\" span#b(\"u\") i#c)"},
     {"insert at 0", base, [](element& r, view* v) { r.insert_child_at(0, build("em"), v); },
      "div#r(em p#a(b#x \"y\") \"t\" span#b i#c)"},
     {"insert at a negative index goes to the front", base,
@@ -221,6 +225,10 @@ const report_case report_cases[] = {
     {"append", false, [](element& r, view* v) { r.append_child(build("em"), v); }, "update div#r 5; refresh div#r 1"},
     {"append in a mutation scope", true, [](element& r, view* v) { r.append_child(build("em"), v); },
      "absorbed div#r 1"},
+    {"append a new node", false, [](element& r, view* v) { r.append_new_child(build("em"), v); },
+     "update div#r 5; refresh div#r 1"},
+    {"append a new node in a mutation scope", true, [](element& r, view* v) { r.append_new_child(build("em"), v); },
+     "absorbed div#r 1"},
     {"insert", false, [](element& r, view* v) { r.insert_child_at(1, build("em"), v); },
      "update div#r 5; refresh div#r 1"},
     {"insert nodes", false, [](element& r, view* v) { r.insert_children_at(1, build_nodes("em q").to_slice(), v); },
@@ -271,6 +279,44 @@ TEST(ElementEdits, what_the_view_is_told) {
     EXPECT_EQ(v->take(), c.told);
     EXPECT_TRUE(tree_is_sound(root.ptr()));
   }
+}
+
+// A node just made links as append_child would link it: in a document or outside one, as the
+// first child or after others, the links, indexes and liveness read the same.
+TEST(ElementEdits, a_new_node_links_as_an_append_does) {
+  struct link_state {
+    html::element* parent;
+    int32_t index, element_index;
+    bool live, connected;
+    html::document* owner;
+    bool operator==(const link_state&) const = default;
+  };
+  auto state_of = [](node* n) {
+    element* e = n->is_element() ? static_cast<element*>(n) : nullptr;
+    return link_state{n->parent(), n->get_index(), e ? e->element_index() : -1, n->in_live_tree(), n->is_connected(),
+                      n->get_owner_document()};
+  };
+  const char* kinds[] = {"em", "\"u\""};
+  for (bool in_document : {false, true})
+    for (const char* before : {"div#r", base})
+      for (const char* kind : kinds) {
+        SCOPED_TRACE(std::string(before) + " + " + kind + (in_document ? " in a document" : ""));
+        link_state states[2];
+        for (int made_now = 0; made_now < 2; ++made_now) {
+          tool::handle<html::document> doc(new html::document(tool::wchars(u"file:///t.htm"), html::tag::id_html));
+          element_handle root = build_element(before);
+          if (in_document) doc->append_child(node_handle(root.ptr()), nullptr);
+          node_handle n = build(kind);
+          if (made_now) root->append_new_child(n, nullptr);
+          else root->append_child(n, nullptr);
+          states[made_now] = state_of(n.ptr());
+          states[made_now].parent = states[made_now].parent == root.ptr() ? nullptr : states[made_now].parent;
+          states[made_now].owner = states[made_now].owner == doc.ptr() ? nullptr : states[made_now].owner;
+          EXPECT_TRUE(tree_is_sound(in_document ? static_cast<node*>(doc.ptr()) : root.ptr()));
+        }
+        EXPECT_TRUE(states[0] == states[1]);
+        EXPECT_EQ(states[1].live, in_document);
+      }
 }
 
 TEST(ElementEdits, merging_needs_a_next_element_of_the_same_tag) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "html/markup/name_id_cache.h"
@@ -52,6 +54,31 @@ TEST(NameIdCache, FindsOnlyTheNameItKept) {
   int32_t id = 0;
   EXPECT_TRUE(c.find(cache::key_of(text("DiV"), true), id));
   EXPECT_EQ(id, 3);
+}
+
+// A key holds the name's bytes zero-padded in order, read in word-sized pieces, with only the
+// ASCII capitals lowered when asked: every byte value at every place of names of every length.
+TEST(NameIdCache, KeysHoldTheBytesInOrder) {
+  using cache = html::name_id_cache;
+  char bytes[cache::longest + 8];
+  for (size_t length = 0; length <= cache::longest; ++length)
+    for (size_t at = 0; at < std::max<size_t>(length, 1); ++at)
+      for (int value = 1; value < 256; ++value) {
+        std::memset(bytes, 'Q', sizeof bytes);
+        if (length) bytes[at] = char(value);
+        uint8_t expected[2][16] = {};
+        for (size_t i = 0; i < length; ++i) {
+          uint8_t b = uint8_t(bytes[i]);
+          expected[0][i] = b;
+          expected[1][i] = b >= 'A' && b <= 'Z' ? uint8_t(b + 32) : b;
+        }
+        for (int lower = 0; lower < 2; ++lower) {
+          cache::key k = cache::key_of(tool::chars(bytes, length), lower == 1);
+          ASSERT_EQ(k.length, length);
+          ASSERT_EQ(std::memcmp(k.words, expected[lower], 16), 0)
+              << "length " << length << ", byte " << value << " at " << at << (lower ? ", lowered" : "");
+        }
+      }
 }
 
 }  // namespace
