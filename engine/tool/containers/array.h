@@ -1,10 +1,10 @@
-// The growable array: one block {length, capacity, head, items}, a 16-byte header (most blocks
-// are small: a page's layout keeps a hundred thousand of them), so an array holds at most 2^32 -
-// 1 items. Each array owns its block; copying copies the items. Capacity grows by half again (at
-// least 2 for a first block). Reads out of range give a shared default item that callers only
-// read. The items start `head` places into the block: removing items near the front moves the
-// items before them up and the start with them, so that taking items off the front one by one
-// costs no move of the rest.
+// The growable array: one counted block {count, head, length, capacity, items}, a 24-byte
+// header (most blocks are small: a page's layout keeps a hundred thousand of them). Each array
+// owns its block; copying copies the items. Capacity grows by half again (at least 2 for a first
+// block). Reads out of range give a shared default item that callers only read. The items
+// start `head` places into the block: removing items near the front moves the items before
+// them up and the start with them, so that taking items off the front one by one costs no
+// move of the rest.
 #pragma once
 
 #include <atomic>
@@ -30,15 +30,11 @@ struct moves_by_bytes<T, std::void_t<decltype(T::moves_by_bytes)>> : std::bool_c
 
 template <class T>
 struct array_block {
-  // More items than this fail as an allocation does.
-  static constexpr size_t max_items = UINT32_MAX;
-
-  // The length is as wide as a size: writing it back after an item is added needs no
-  // narrowing.
-  int64_t length;
-  uint32_t capacity;
-  // Places left free before the first item.
+  std::atomic<int32_t> count;
+  // Places left free before the first item (below 2^32: past that, removals move the rest).
   uint32_t head;
+  int64_t length;
+  int64_t capacity;
 
   T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + items_offset()); }
   static constexpr size_t items_offset() {
@@ -206,7 +202,6 @@ private:
     size_t cap = block_ ? capacity() * 3 / 2 : n;
     if (!block_ && cap < 2) cap = 2;
     if (cap < n) cap = n;
-    if (cap > array_block<T>::max_items && n <= array_block<T>::max_items) cap = array_block<T>::max_items;
     return reallocate(cap, length());
   }
 
@@ -215,7 +210,6 @@ private:
 
 template <class T>
 bool array<T>::reallocate(size_t cap, size_t n) {
-  if (cap > array_block<T>::max_items) return false;
   size_t old = length();
   size_t keep = old < n ? old : n;
   if constexpr (by_bytes) {
@@ -225,14 +219,15 @@ bool array<T>::reallocate(size_t cap, size_t n) {
       void* moved = memory::reallocate(block_, array_block<T>::bytes_for(size_t(block_->capacity)), array_block<T>::bytes_for(cap));
       if (!moved) return false;
       block_ = static_cast<array_block<T>*>(moved);
-      block_->capacity = uint32_t(cap);
+      block_->capacity = int64_t(cap);
       return true;
     }
   }
   // Items past the length are constructed when the length reaches them, so the block need not be zeroed.
   auto* b = static_cast<array_block<T>*>(memory::allocate(array_block<T>::bytes_for(cap)));
   if (!b) return false;
-  b->capacity = uint32_t(cap);
+  new (&b->count) std::atomic<int32_t>(1);
+  b->capacity = int64_t(cap);
   b->head = 0;
   T* to = b->items();
   if constexpr (by_bytes) {
@@ -357,7 +352,7 @@ void array<T>::remove(size_t at, size_t count) {
   if constexpr (by_bytes) {
     destroy_items(at, at + count);
     T* items = data();
-    if (at < n - at - count) {
+    if (at < n - at - count && block_->head + count <= UINT32_MAX) {
       // Fewer items before the gap than after it: those move up, and the start with them.
       std::memmove(static_cast<void*>(items + count), items, at * sizeof(T));
       block_->head += uint32_t(count);

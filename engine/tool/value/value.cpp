@@ -2,7 +2,6 @@
 // operations that change a value in place.
 #include "tool/value/value.h"
 
-#include <atomic>
 #include <bit>
 #include <new>
 #include <unordered_set>
@@ -18,20 +17,14 @@ namespace tool {
 
 namespace {
 
-// Byte payloads: a counted block shared by the values that hold it.
-struct byte_block {
-  std::atomic<int32_t> count;
-  size_t length;
-
-  uint8_t* items() { return reinterpret_cast<uint8_t*>(this + 1); }
-  static size_t bytes_for(size_t length) { return sizeof(byte_block) + length; }
-};
+// Byte payloads are the counted block of a byte array, shared by the values that hold it.
+using byte_block = array_block<uint8_t>;
 
 byte_block* new_byte_block(bytes data) {
-  auto* b = static_cast<byte_block*>(memory::allocate(byte_block::bytes_for(data.length)));
+  auto* b = static_cast<byte_block*>(memory::allocate_zeroed(byte_block::bytes_for(data.length)));
   if (!b) throw std::bad_alloc();
   new (&b->count) std::atomic<int32_t>(1);
-  b->length = data.length;
+  b->length = b->capacity = int64_t(data.length);
   if (data.length) std::memcpy(b->items(), data.start, data.length);
   return b;
 }
@@ -57,7 +50,7 @@ void release_container(resource* container) {
 }
 
 void release_byte_block(byte_block* b) {
-  if (b->count.fetch_sub(1) == 1) memory::free(b, byte_block::bytes_for(b->length));
+  if (b->count.fetch_sub(1) == 1) memory::free(b, byte_block::bytes_for(size_t(b->capacity)));
 }
 
 ustring from_utf8(const char* text) {
