@@ -48,23 +48,36 @@ struct thread_blocks_owner {
 bool is_small(size_t size) { return use_small_blocks && small_blocks::fits(size); }
 
 #if defined(__GLIBC__) && !defined(VELKO_SYSTEM_ALLOCATOR_ONLY)
-// The next 32 MB of heap are asked for at once and, past the first 4 MB that a small
-// document's heap stays within, backed by huge pages where the system hands them out on
-// request: loading a large page touches tens of megabytes of new heap, and faulting it in
-// 4 KB at a time cost a sixth of the load.
+// The next 32 MB of heap are asked for at once and backed by huge pages where the system
+// hands them out on request: loading a large page touches tens of megabytes of new heap, and
+// faulting it in 4 KB at a time costs several times what clearing it costs. The heap first
+// skips to a 2 MB boundary with a block that is never touched, so that a small document's
+// heap fills one huge page rather than straddling two.
 void reserve_huge_heap() {
-  constexpr size_t reserve = size_t(32) << 20, small = size_t(4) << 20, huge = size_t(2) << 20;
+  constexpr size_t reserve = size_t(32) << 20, huge = size_t(2) << 20;
   const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
+  if (before == uintptr_t(-1)) return;
   mallopt(M_TOP_PAD, int(reserve));
   // A block larger than the free top makes the top grow by the pad (volatile: a malloc whose
-  // block is only freed may be left out by the compiler).
+  // block is only freed may be left out by the compiler). It touches only the top's first
+  // bytes and those just past the old break.
   void* volatile grown = std::malloc(mallinfo2().keepcost + 64);
   std::free(grown);
   mallopt(M_TOP_PAD, 128 << 10);
   const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
-  if (before == uintptr_t(-1) || end < before + reserve) return;
-  const uintptr_t first = (before + small + huge - 1) & ~(huge - 1), last = end & ~(huge - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  if (end < before + reserve) return;
+  const uintptr_t first = (before + 4096 + huge - 1) & ~(huge - 1), last = end & ~(huge - 1);
+  if (last <= first) return;
+  // Advised before anything touches it: a page faulted in first keeps its 2 MB small.
+  madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  // The free top starts keepcost bytes below the break; a block of n bytes taken from it spans
+  // n + 8 rounded up to 16, so this one ends at the first huge page. It is kept for the life
+  // of the process and never touched: address space only.
+  const uintptr_t top = end - mallinfo2().keepcost;
+  if (first - top >= 64) {
+    void* volatile skipped = std::malloc(first - top - sizeof(size_t));
+    (void)skipped;
+  }
 }
 
 // Freed memory stays with the process up to 64 MB rather than going back to the system at

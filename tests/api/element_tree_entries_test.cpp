@@ -9,6 +9,7 @@
 #include <set>
 
 #include "api/entry_frame.h"
+#include "html/dom/edit_count.h"
 #include "api_fixture.h"
 
 namespace {
@@ -217,16 +218,18 @@ TEST_F(ElementTreeEntries, NewCopiedInsertedAndTakenOutElements) {
   }
 }
 
+// Orders elements by their text's first character, descending.
+struct by_text {
+  static int32_t compare(trovex_handle a, trovex_handle b, void* param) {
+    auto* api = static_cast<const trovex_api*>(param);
+    received ra, rb;
+    api->element_text_to_callback(a, received::take_wide, &ra);
+    api->element_text_to_callback(b, received::take_wide, &rb);
+    return ra.wide[0] < rb.wide[0] ? 1 : ra.wide[0] == rb.wide[0] ? 0 : -1;
+  }
+};
+
 TEST_F(ElementTreeEntries, SortingRangesDropsTextChildrenCleanly) {
-  struct by_text {
-    static int32_t compare(trovex_handle a, trovex_handle b, void* param) {
-      auto* api = static_cast<const trovex_api*>(param);
-      received ra, rb;
-      api->element_text_to_callback(a, received::take_wide, &ra);
-      api->element_text_to_callback(b, received::take_wide, &rb);
-      return ra.wide[0] < rb.wide[0] ? 1 : ra.wide[0] == rb.wide[0] ? 0 : -1;  // descending
-    }
-  };
   EXPECT_EQ(api->element_sort_children(list, 5, 2, by_text::compare, const_cast<trovex_api*>(api)), 0);
   EXPECT_EQ(child_ids(list), "one two three ") << "an empty range changes nothing";
   trovex_handle lead_parent = 0;
@@ -241,6 +244,21 @@ TEST_F(ElementTreeEntries, SortingRangesDropsTextChildrenCleanly) {
   trovex_handle sibling = 0;
   EXPECT_EQ(api->node_next_sibling(text, &sibling), -1);
   EXPECT_EQ(api->node_release(text), 0);
+}
+
+// Reordering children that are all elements changes what a reader of the tree sees: it counts
+// as an edit.
+TEST_F(ElementTreeEntries, ReorderingElementsIsCountedAsAnEdit) {
+  auto* param = const_cast<trovex_api*>(api);
+  ASSERT_EQ(api->element_sort_children(list, 0, 1000, by_text::compare, param), 0);
+  ASSERT_EQ(child_ids(list), "three two one ");
+  const uint64_t before = html::edit_count();
+  struct ascending {
+    static int32_t compare(trovex_handle a, trovex_handle b, void* param) { return -by_text::compare(a, b, param); }
+  };
+  EXPECT_EQ(api->element_sort_children(list, 0, 1000, ascending::compare, param), 0);
+  EXPECT_EQ(child_ids(list), "one two three ");
+  EXPECT_NE(html::edit_count(), before);
 }
 
 TEST_F(ElementTreeEntries, ARandomComparatorNeverLeavesTheRange) {

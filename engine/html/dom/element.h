@@ -888,8 +888,9 @@ public:
   table_layout_data& morph_to_table(view* v, bool fixed);
   // ---- Text blocks (layout/text_block.cpp) ----
   // Re-classes the element into a text block (fresh layout data unless it is one already) and
-  // builds its paragraph from the nodes.
-  void morph_to_text_block(view* v, tool::slice<node_handle> nodes);
+  // builds its paragraph from the nodes. When the nodes lie in taken, a list the caller has no
+  // more use for, the paragraph keeps that list instead of a copy.
+  void morph_to_text_block(view* v, tool::slice<node_handle> nodes, node_list* taken = nullptr);
   // ---- Caret positions under points (layout/block_hit_test.cpp) ----
   // The caret position under a point of the element's box, as its layout kind finds it.
   bookmark find_position_at(view* v, gool::point p, int flags);

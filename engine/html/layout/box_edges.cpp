@@ -65,19 +65,6 @@ struct shared_edges {
 };
 thread_local style_pass_cache<shared_edges> edges_shared;
 
-// Keeps the edges in the element's record for the rest of the pass.
-void edges_remember(layout_data::kept_edges& kept, uint32_t pass, const style* s, const shared_edges& k) {
-  kept.pass = pass;
-  kept.by_reference = k.by_reference;
-  kept.zeroed = k.zeroed;
-  kept.style = const_cast<style*>(s);
-  kept.reference = k.reference;
-  std::copy_n(k.px.margin, 2, kept.margin);
-  std::copy_n(k.px.padding, 2, kept.padding);
-  std::copy_n(k.px.border, 2, kept.border);
-  kept.bounds = k.bounds;
-}
-
 element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis) {
   element::edge_bounds r;
   for (int32_t& x : r.at) x = INT32_MIN;
@@ -90,29 +77,18 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
   const bool collapsed_table = e->is_table() && s->border_collapse == 1;
   const bool zeroed = (e->value_flags & element::zero_box_lengths) != 0;
   // Within a pass the edges of one style against one reference come out the same.
-  layout_data::kept_edges& kept = d.edges_kept[axis];
   const uint32_t pass = layout_pass::current();
-  if (pass && kept.pass == pass && kept.style.ptr() == static_cast<const tool::resource*>(s) &&
-      (!kept.by_reference || (kept.reference == ref && kept.zeroed == zeroed))) {
-    edges_pixels px;
-    std::copy_n(kept.margin, 2, px.margin);
-    std::copy_n(kept.padding, 2, px.padding);
-    std::copy_n(kept.border, 2, px.border);
-    edges_store(d, mode, collapsed_table, axis, px);
-    return kept.bounds;
-  }
   const bool shareable = pass && element_shares_style_figures(e, s, false);
   if (shareable) {
     auto same = [&](const shared_edges& k) { return !k.by_reference || (k.reference == ref && k.zeroed == zeroed); };
     if (const shared_edges* found = edges_shared.find(v, s, uint32_t(axis), same)) {
-      edges_remember(kept, pass, s, *found);
       edges_store(d, mode, collapsed_table, axis, found->px);
       return found->bounds;
     }
   }
   const bool padding_inside = mode >= 1, border_inside = mode == 2;
   const int32_t reference = horizontal ? ref.width : ref.height;
-  bool keepable = pass != 0, by_reference = false;
+  bool keepable = shareable, by_reference = false;
   edges_pixels px;
   for (int k = 0; k < 2; ++k) {
     int side = axis + 2 * k;
@@ -132,11 +108,7 @@ element::edge_bounds edges_resolve(view* v, element* e, gool::size ref, int axis
                edges_length_keepable(border, reference, zeroed, by_reference);
   }
   edges_store(d, mode, collapsed_table, axis, px);
-  if (keepable) {
-    const shared_edges k{by_reference, zeroed, ref, px, r};
-    edges_remember(kept, pass, s, k);
-    if (shareable) edges_shared.keep(v, s, uint32_t(axis), k);
-  }
+  if (keepable) edges_shared.keep(v, s, uint32_t(axis), shared_edges{by_reference, zeroed, ref, px, r});
   return r;
 }
 

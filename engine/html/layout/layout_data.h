@@ -98,19 +98,6 @@ public:
   int32_t inner_paddings[4] = {};
   int32_t margins[4] = {};
   uint32_t word = 0;
-  // The edges of each axis as last resolved in a layout pass, and what they were resolved
-  // from (layout/box_edges.cpp).
-  struct kept_edges {
-    uint32_t pass = 0;
-    // Whether they rest on the reference size (and the zeroing of box lengths), or on the
-    // style alone.
-    bool by_reference = false, zeroed = false;
-    tool::handle<tool::resource> style;
-    gool::size reference;
-    int32_t margin[2] = {}, padding[2] = {}, border[2] = {};
-    element::edge_bounds bounds{};
-  };
-  kept_edges edges_kept[2];
   tool::handle<tool::resource> floats;
   // The positioned members registered with this element as their layer root; made on first use.
   std::unique_ptr<positioned_children> positioned;

@@ -220,7 +220,7 @@ void element::create_layout_object(view* v) {
   if (f == kind_text && nodes.length && tag_id() == tag::id_p) f = 0;
   // A text block lays out its leading run; block-level nodes after it are not laid out.
   if (f == kind_text) {
-    morph_to_text_block(v, run);
+    morph_to_text_block(v, run, &collected);
   } else if (nodes.length) {
     block_layout_data& data = morph_to_layout_kind(v, f);
     factory_fill(v, this, data, run, nodes, strict);
@@ -235,7 +235,7 @@ void element::create_layout_object(view* v) {
   } else {
     // Only inline content (a text block) or nothing at all.
     if (run.length)
-      morph_to_text_block(v, run);
+      morph_to_text_block(v, run, &collected);
     else
       morph_to_layout_kind(v, kind_block).layout_children.clear();
   }

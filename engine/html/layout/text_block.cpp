@@ -59,13 +59,31 @@ void text_block::collect_element_children(const element& e, element_list& out) c
     if (n->is_element()) out.push(element_handle(static_cast<element*>(n.ptr())));
 }
 
-void text_block::build_flow(element& e, view* v, text_block_layout_data& d, tool::slice<node_handle> nodes) {
+namespace {
+
+// The nodes as a list of their own: taken trimmed to them when they lie in it, else a copy
+// (the slice may be the data's own node list).
+node_list text_block_nodes(tool::slice<node_handle> nodes, node_list* taken) {
+  node_list out;
+  if (taken && nodes.length && nodes.start >= taken->begin() && nodes.start + nodes.length <= taken->end()) {
+    const size_t first = size_t(nodes.start - taken->begin()), end = first + nodes.length;
+    out = std::move(*taken);
+    if (end < out.length()) out.remove(end, out.length() - end);
+    if (first > 0) out.remove(0, first);
+  } else {
+    out.append(nodes);
+  }
+  return out;
+}
+
+}  // namespace
+
+void text_block::build_flow(element& e, view* v, text_block_layout_data& d, tool::slice<node_handle> nodes,
+                            node_list* taken) {
   tool::handle<text_block_layout_data> hold(&d);
   bool saved = d.setting_up;
   d.setting_up = true;
-  // A copy first: the slice may be the data's own node list.
-  node_list fresh;
-  fresh.append(nodes);
+  node_list fresh = text_block_nodes(nodes, taken);
   for (const node_handle& c : e.children) c->reset_owner();
   d.clear_flow();
   d.nodes = std::move(fresh);
@@ -83,28 +101,28 @@ text_block_layout_data* text_block::flow_of(element& e, view* v) {
   if (!e.layout || !e.layout->is_of_type(text_block_layout_data::text_block_data_type_id())) {
     node_list collected;
     tool::slice<node_handle> nodes = e.collect_layout_children(v, collected);
-    e.morph_to_text_block(v, e.take_inline_run(v, nodes, false));
+    e.morph_to_text_block(v, e.take_inline_run(v, nodes, false), &collected);
   }
   auto& d = static_cast<text_block_layout_data&>(*e.layout);
   if (d.setting_up) return nullptr;
   if (!d.content_valid) {
     node_list collected;
     tool::slice<node_handle> nodes = e.collect_layout_children(v, collected);
-    build_flow(e, v, d, e.take_inline_run(v, nodes, false));
+    build_flow(e, v, d, e.take_inline_run(v, nodes, false), &collected);
   }
   return &d;
 }
 
 bool element::is_text_block() const { return klass().layout_kind() == kind_text; }
 
-void element::morph_to_text_block(view* v, tool::slice<node_handle> nodes) {
+void element::morph_to_text_block(view* v, tool::slice<node_handle> nodes, node_list* taken) {
   internal_flags |= flag::has_layout_object;
   bool has_flow = layout && layout->is_of_type(text_block_layout_data::text_block_data_type_id());
   if (&klass() != &text_block::instance() || !has_flow) {
     reclass(text_block::instance());
     layout = tool::handle<html::layout_data>(new text_block_layout_data());
   }
-  text_block::build_flow(*this, v, static_cast<text_block_layout_data&>(*layout), nodes);
+  text_block::build_flow(*this, v, static_cast<text_block_layout_data&>(*layout), nodes, taken);
 }
 
 }  // namespace html

@@ -79,8 +79,10 @@ public:
   // The element's text block data with its flow built (re-classing the element first when it
   // is not a text block yet); null without a view or while the flow is being built.
   static text_block_layout_data* flow_of(element& e, view* v);
-  // Builds the flow from the nodes: they become the paragraph's nodes, laid out by e.
-  static void build_flow(element& e, view* v, text_block_layout_data& d, tool::slice<node_handle> nodes);
+  // Builds the flow from the nodes: they become the paragraph's nodes, laid out by e. When they
+  // lie in taken (a list the caller no longer needs), the flow keeps that list, trimmed to them.
+  static void build_flow(element& e, view* v, text_block_layout_data& d, tool::slice<node_handle> nodes,
+                         node_list* taken = nullptr);
 
   // Last line metrics, pagination and plain text (layout/text_block_ops.cpp).
   bool last_line_box(element& e, view* v, int& top, int& height, int& baseline) const override;

@@ -89,7 +89,6 @@ struct text_line {
 struct flow_cursor {
   uint32_t pos = 0;
   int32_t run = -1;
-  uint32_t run_end = 0;
 };
 
 // The steps of a walk by clusters over a flow's arrays, read once: a walk that keeps this on
@@ -302,44 +301,43 @@ private:
   // The position a hit on an element's placeholder gives.
   bookmark element_run_position(view* v, html::element* e, bool after) const;
 
-  // The visual order of the line being built, and its items' extents, kept between lines.
-  tool::array<int32_t> order_;
-  tool::array<content_extent> extents_;
-  // Set while layout_lines runs with the inline elements' sizes current.
-  bool inline_sizes_current_ = false;
   // The text segments the last measuring walked, each from the cursor it started at: the line
   // fitting after it takes them as they are instead of walking their clusters again, in every
   // layout until the text changes. Segments with a tab (whose advance depends on where its
-  // line starts) are walked each time.
+  // line starts) are walked each time. A cursor's run is the one holding its position (the
+  // last at the text's end), so a segment is found by where it starts.
   struct known_segment {
-    flow_cursor from, to;
+    uint32_t from = 0;
+    flow_cursor to;
     float width = 0, space = 0;
     bool mandatory_break = false;
   };
   tool::array<known_segment> known_segments_;
-  size_t known_hint_ = 0;
-  bool recording_segments_ = false;
-  // Measuring gives an inline text block whose layout cannot change its width (no forced
-  // size, no scrolling, no script that hears of size changes) that width without laying out
-  // its lines: the line layout after the measuring lays it out once, at the width it takes;
-  // true when it did.
-  bool size_inline_alone(view* v, html::element& block, html::element* e);
-  bool inline_layouts_skipped_ = false;
-  // The inline blocks the last measuring gave a width without a layout, in text order, and
-  // the next one the lines will meet; used while inline_widths_current_ is set.
-  tool::array<html::element*> sized_alone_;
-  size_t sized_hint_ = 0;
-  bool inline_widths_current_ = false;
-  // Whether e is the inline block the lines meet next (or again) among those the last
-  // measuring sized alone.
-  bool take_sized_alone(const html::element* e);
-  // The known segment starting at the cursor, moving it to the segment's end; false without.
-  bool take_known_segment(flow_cursor& c, flow_segment& out);
+  uint32_t known_hint_ = 0;
   // The column reached after the last tab measured, so that a line of many tabs is counted
   // once.
   uint32_t tab_line_ = UINT32_MAX;
   uint32_t tab_pos_ = 0;
   int64_t tab_column_ = 0;
+  // The inline blocks the last measuring gave a width without a layout, in text order, and
+  // the next one the lines will meet; used while inline_widths_current_ is set.
+  tool::array<html::element*> sized_alone_;
+  uint32_t sized_hint_ = 0;
+  // Set while layout_lines runs with the inline elements' sizes current.
+  bool inline_sizes_current_ = false;
+  bool recording_segments_ = false;
+  bool inline_layouts_skipped_ = false;
+  bool inline_widths_current_ = false;
+  // Measuring gives an inline text block whose layout cannot change its width (no forced
+  // size, no scrolling, no script that hears of size changes) that width without laying out
+  // its lines: the line layout after the measuring lays it out once, at the width it takes;
+  // true when it did.
+  bool size_inline_alone(view* v, html::element& block, html::element* e);
+  // Whether e is the inline block the lines meet next (or again) among those the last
+  // measuring sized alone.
+  bool take_sized_alone(const html::element* e);
+  // The known segment starting at the cursor, moving it to the segment's end; false without.
+  bool take_known_segment(flow_cursor& c, flow_segment& out);
 };
 
 inline cluster_walk text_flow::walk() const {
@@ -355,10 +353,7 @@ inline void cluster_walk::next_cluster(flow_cursor& c) const {
   uint32_t p = c.pos + 1;
   if (r.glyph_count > 0)
     while (p < end && cluster_map[p] == cluster_map[c.pos]) ++p;
-  if (p >= end && c.run + 1 < run_count) {
-    c.run += 1;
-    c.run_end = runs[c.run].end();
-  }
+  if (p >= end && c.run + 1 < run_count) c.run += 1;
   c.pos = p;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "html/css/pixels.h"
 #include "html/dom/element.h"
@@ -88,6 +90,36 @@ void build_text_metrics(view* v, element* e, const style* s, gool::font* f, int3
   descent = l - ascent;
 }
 
+// The visual run order and the atomic items' extents of the line being built. Building a line
+// can lay out an inline block, which builds lines of its own: each level of that nesting has
+// its own pair, kept for the thread and reused by every later line, so that building a line
+// allocates nothing for them.
+struct build_scratch {
+  tool::array<int32_t> order;
+  tool::array<text_flow::content_extent> extents;
+};
+
+class build_scratch_lease {
+public:
+  build_scratch_lease() {
+    if (levels_.size() <= depth_) levels_.push_back(std::make_unique<build_scratch>());
+    scratch_ = levels_[depth_++].get();
+    scratch_->order.clear();
+    scratch_->extents.clear();
+  }
+  ~build_scratch_lease() { --depth_; }
+  build_scratch_lease(const build_scratch_lease&) = delete;
+  build_scratch_lease& operator=(const build_scratch_lease&) = delete;
+  build_scratch* operator->() const { return scratch_; }
+
+private:
+  build_scratch* scratch_;
+  static thread_local std::vector<std::unique_ptr<build_scratch>> levels_;
+  static thread_local size_t depth_;
+};
+thread_local std::vector<std::unique_ptr<build_scratch>> build_scratch_lease::levels_;
+thread_local size_t build_scratch_lease::depth_ = 0;
+
 int32_t build_resolved_align(const style* s) {
   int32_t a = s ? s->text_align : 0;
   bool rtl = s && s->direction == 1;
@@ -166,7 +198,11 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
   // Collapsible white space at the line's end hangs: no item, no width.
   if (collapse && !(end - start == 1 && text[start] == 0x2009))
     while (shown > start && is_breakable_space(shown - 1)) --shown;
-  visual_run_order_from(fit.first_run, shown, order_);
+  build_scratch_lease scratch;
+  visual_run_order_from(fit.first_run, shown, scratch->order);
+  // Most paragraphs are one line of a few runs: their first line takes no room for more.
+  if (lines.capacity() == 0) lines.reserve(1);
+  if (line_items.capacity() == 0) line_items.reserve(scratch->order.length());
   float left = float(fit.span.left), right = float(fit.span.right), x = left;
   switch (build_resolved_align(bs)) {
     case 2: x = left + (right - left + 1 - fit.width) * 0.5f; break;
@@ -180,8 +216,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
   int32_t line_index = int32_t(lines.length());
   int32_t first_item = int32_t(line_items.length());
   build_extent ext;
-  extents_.clear();
-  for (int32_t ri : order_) {
+  for (int32_t ri : scratch->order) {
     const text_run& r = runs[ri];
     uint32_t g0 = 0, count = 0;
     run_glyphs(ri, start, shown, g0, count);
@@ -251,7 +286,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
     item.char_mark = r.char_mark;
     if (extent_read) {
       extent.item = int32_t(line_items.length());
-      extents_.push(extent);
+      scratch->extents.push(extent);
     }
     line_items.push(std::move(item));
     x += w;
@@ -269,7 +304,7 @@ int32_t text_flow::build_line(view* v, element* block, bool collapse, int32_t y,
   line.first_char = start;
   line.end_char = end;
   lines.push(line);
-  place_inline_boxes(v, block, line, extents_.to_slice());
+  place_inline_boxes(v, block, line, scratch->extents.to_slice());
   return line.height;
 }
 

@@ -11,7 +11,6 @@ void text_flow::seek(flow_cursor& c, uint32_t pos) const {
   c.pos = pos;
   if (runs.is_empty()) {
     c.run = -1;
-    c.run_end = 0;
     return;
   }
   int32_t n = int32_t(runs.length());
@@ -21,7 +20,6 @@ void text_flow::seek(flow_cursor& c, uint32_t pos) const {
   int32_t i = c.run >= 0 && c.run < n && pos >= runs[c.run].start ? c.run : pos < runs[0].end() ? 0 : run_of_char(pos);
   while (i + 1 < n && pos >= runs[i].end()) ++i;
   c.run = i;
-  c.run_end = runs[i].end();
 }
 
 html::element* text_flow::placeholder_element(view* v, const flow_cursor& c) const {

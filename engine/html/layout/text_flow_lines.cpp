@@ -276,7 +276,7 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     break;
   }
   if (recording_segments_ && !tabbed && limit == unbounded)
-    known_segments_.push(known_segment{c, at, s.width, s.pending, s.mandatory});
+    known_segments_.push(known_segment{c.pos, at, s.width, s.pending, s.mandatory});
   c = at;
   out.width = s.width;
   out.mandatory_break = s.mandatory;
@@ -309,20 +309,20 @@ bool text_flow::take_known_segment(flow_cursor& c, flow_segment& out) {
   if (n == 0) return false;
   // Lines start where the last segment ended: the hint finds the next one without a search.
   size_t i = known_hint_;
-  if (i >= n || known_segments_[i].from.pos != c.pos) {
+  if (i >= n || known_segments_[i].from != c.pos) {
     const known_segment* found = std::lower_bound(known_segments_.begin(), known_segments_.end(), c.pos,
-                                                  [](const known_segment& k, uint32_t pos) { return k.from.pos < pos; });
+                                                  [](const known_segment& k, uint32_t pos) { return k.from < pos; });
     i = size_t(found - known_segments_.begin());
   }
   if (i >= n) return false;
   const known_segment& k = known_segments_[i];
-  if (k.from.pos != c.pos || k.from.run != c.run || k.from.run_end != c.run_end) return false;
+  if (k.from != c.pos) return false;
   c = k.to;
   out.end = k.to.pos;
   out.width = k.width;
   out.space = k.space;
   out.mandatory_break = k.mandatory_break;
-  known_hint_ = i + 1;
+  known_hint_ = uint32_t(i + 1);
   return true;
 }
 

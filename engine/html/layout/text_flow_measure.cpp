@@ -39,6 +39,8 @@ void text_flow::measure_intrinsic_widths(view* v, element* block, int& min_width
     }
   }
   recording_segments_ = false;
+  // The segments stay until the text changes: their array keeps no room to grow into.
+  if (known_segments_.capacity() >= known_segments_.length() + 8) known_segments_ = tool::array<known_segment>(known_segments_.to_slice());
   max_width = int(std::ceil(widest_line));
   min_width = lines_only ? max_width : int(std::ceil(widest_segment));
   if (!lines_only && s && (s->word_wrap == 1 || s->word_break == 2)) min_width = 10;

@@ -21,7 +21,6 @@ uint32_t text_flow::glyph_of_char(uint32_t index) const {
   if (runs.is_empty()) return 0;
   flow_cursor c;
   c.run = run_of_char(index);
-  c.run_end = runs[c.run].end();
   c.pos = index;
   return glyph_index(c);
 }

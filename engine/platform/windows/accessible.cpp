@@ -7,6 +7,7 @@
 
 #include "html/markup/attribute_names.h"
 #include "html/view/view.h"
+#include "platform/windows/accessible_call.h"
 #include "platform/windows/accessible_roles.h"
 
 namespace html {
@@ -108,14 +109,15 @@ HRESULT accessible::get_accParent(IDispatch** parent) {
   if (!parent) return E_POINTER;
   *parent = nullptr;
   element* e = element_.ptr();
-  tool::auto_lock guard(e->get_document_view() ? &e->get_document_view()->lock : nullptr);
+  view* v = e->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this](IDispatch** out) { return get_accParent(out); }, parent);
+  tool::auto_lock guard(v ? &v->lock : nullptr);
   element* up = e->is_popup_root() ? e->get_owner_element() : nullptr;
   if (!up) up = e->parent();
   if (up) {
     *parent = new accessible(up);
     return S_OK;
   }
-  view* v = e->get_document_view();
   if (!e->is_document() || !v || !IsWindow(v->get_hwnd())) return S_FALSE;
   return AccessibleObjectFromWindow(GetDesktopWindow(), DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(parent));
 }
@@ -126,6 +128,7 @@ HRESULT accessible::get_accChildCount(LONG* count) {
   element* e = element_.ptr();
   view* v = e->get_document_view();
   if (!v) return S_FALSE;
+  if (off_view_thread(v)) return on_view_thread(v, this, [this](LONG* out) { return get_accChildCount(out); }, count);
   tool::auto_lock guard(v->lock);
   if (accessible_atomic(e->get_control_kind_styled(v))) return S_OK;
   node_list children;
@@ -138,6 +141,7 @@ HRESULT accessible::get_accChild(VARIANT child, IDispatch** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](IDispatch** found) { return get_accChild(child, found); }, out);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (FAILED(t.status)) return t.status;
@@ -160,6 +164,7 @@ HRESULT accessible::get_accName(VARIANT child, BSTR* name) {
   if (!name) return E_POINTER;
   *name = nullptr;
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](BSTR* out) { return get_accName(child, out); }, name);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);
@@ -171,6 +176,7 @@ HRESULT accessible::get_accValue(VARIANT child, BSTR* value) {
   if (!value) return E_POINTER;
   *value = nullptr;
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](BSTR* out) { return get_accValue(child, out); }, value);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);
@@ -186,6 +192,7 @@ HRESULT accessible::get_accDescription(VARIANT child, BSTR* description) {
   if (!description) return E_POINTER;
   *description = nullptr;
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](BSTR* out) { return get_accDescription(child, out); }, description);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);
@@ -197,6 +204,7 @@ HRESULT accessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_POINTER;
   VariantInit(role);
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](VARIANT* out) { return get_accRole(child, out); }, role);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);
@@ -207,6 +215,7 @@ HRESULT accessible::get_accState(VARIANT child, VARIANT* state) {
   if (!state) return E_POINTER;
   VariantInit(state);
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](VARIANT* out) { return get_accState(child, out); }, state);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);
@@ -221,6 +230,7 @@ HRESULT accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
   if (!shortcut) return E_POINTER;
   *shortcut = nullptr;
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](BSTR* out) { return get_accKeyboardShortcut(child, out); }, shortcut);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);
@@ -235,6 +245,7 @@ HRESULT accessible::get_accFocus(VARIANT* child) {
   element* e = element_.ptr();
   view* v = e->get_document_view();
   if (!v) return S_FALSE;
+  if (off_view_thread(v)) return on_view_thread(v, this, [this](VARIANT* out) { return get_accFocus(out); }, child);
   tool::auto_lock guard(v->lock);
   element* focus = v->focus_element.ptr();
   if (!focus || !focus->is_inside_owner_chain(v, e, true)) return S_FALSE;
@@ -254,6 +265,7 @@ HRESULT accessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height
   if (!left || !top || !width || !height) return E_POINTER;
   *left = *top = *width = *height = 0;
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](LONG* l, LONG* t, LONG* w, LONG* h) { return accLocation(l, t, w, h, child); }, left, top, width, height);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);
@@ -268,6 +280,7 @@ HRESULT accessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
   if (!end) return E_POINTER;
   VariantInit(end);
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, direction, start](VARIANT* out) { return accNavigate(direction, start, out); }, end);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), start);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);
@@ -282,6 +295,7 @@ HRESULT accessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   element* e = element_.ptr();
   view* v = e->get_document_view();
   if (!v) return S_FALSE;
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, x, y](VARIANT* out) { return accHitTest(x, y, out); }, child);
   tool::auto_lock guard(v->lock);
   if (!e->is_visible_up_to(v)) return S_FALSE;
   gool::point at = e->get_screen_position(v);
@@ -292,6 +306,7 @@ HRESULT accessible::accHitTest(LONG x, LONG y, VARIANT* child) {
 
 HRESULT accessible::accDoDefaultAction(VARIANT child) {
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child]() { return accDoDefaultAction(child); });
   tool::auto_lock guard(v ? &v->lock : nullptr);
   accessible_target t = accessible_resolve(element_.ptr(), child);
   if (accessible_element_status(t) != S_OK) return accessible_element_status(t);

@@ -1,6 +1,7 @@
 // The MSAA object of a text node: static text named by the node's trimmed text, placed where
 // its paragraph lays it out; it has no children and no actions.
 #include "html/view/view.h"
+#include "platform/windows/accessible_call.h"
 #include "platform/windows/accessible.h"
 #include "tool/text/string_convert.h"
 
@@ -38,8 +39,9 @@ HRESULT accessible_text_node::get_accChild(VARIANT child, IDispatch** out) {
   return child.vt == VT_I4 ? S_FALSE : E_INVALIDARG;
 }
 
-HRESULT accessible_text_node::get_accName(VARIANT, BSTR* name) {
+HRESULT accessible_text_node::get_accName(VARIANT child, BSTR* name) {
   view* v = node_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](BSTR* out) { return get_accName(child, out); }, name);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   return accessible_text_answer(name, tool::ustring(tool::trim(node_->get_text_slice())), true);
 }
@@ -66,6 +68,7 @@ HRESULT accessible_text_node::accLocation(LONG* left, LONG* top, LONG* width, LO
   view* v = node_->get_document_view();
   element* up = node_->parent();
   if (!text_node_self(child) || !v || !up) return S_FALSE;
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, child](LONG* l, LONG* t, LONG* w, LONG* h) { return accLocation(l, t, w, h, child); }, left, top, width, height);
   tool::auto_lock guard(v->lock);
   if (!up->is_visible_up_to(v)) return S_FALSE;
   gool::rect box = node_->get_client_rect(v);

@@ -7,6 +7,7 @@
 #include "html/markup/tags.h"
 #include "html/view/view.h"
 #include "platform/windows/accessible.h"
+#include "platform/windows/accessible_call.h"
 #include "platform/windows/uia_providers.h"
 #include "platform/windows/uia_values.h"
 #include "tool/text/string_convert.h"
@@ -193,6 +194,7 @@ HRESULT accessible_trovex_provider::GetPropertyValue(PROPERTYID property, VARIAN
   VariantInit(value);
   view* v = element_->get_document_view();
   if (!v) return UIA_E_ELEMENTNOTAVAILABLE;
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, property](VARIANT* out) { return GetPropertyValue(property, out); }, value);
   tool::auto_lock guard(v->lock);
   uia_element_property(v, element_.ptr(), this, property, value);
   return S_OK;
@@ -208,6 +210,7 @@ HRESULT accessible_trovex_provider::Navigate(NavigateDirection direction, IRawEl
   if (!out) return E_POINTER;
   *out = nullptr;
   view* v = element_->get_document_view();
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, direction](IRawElementProviderFragment** found) { return Navigate(direction, found); }, out);
   tool::auto_lock guard(v ? &v->lock : nullptr);
   if (direction == NavigateDirection_Parent) {
     if (root_) return root_->QueryInterface(IID_IRawElementProviderFragment, reinterpret_cast<void**>(out));
@@ -243,6 +246,7 @@ HRESULT accessible_trovex_provider::get_BoundingRectangle(UiaRect* rect) {
   *rect = {};
   view* v = element_->get_document_view();
   if (!v) return S_FALSE;
+  if (off_view_thread(v)) return on_view_thread(v, this, [this](UiaRect* out) { return get_BoundingRectangle(out); }, rect);
   tool::auto_lock guard(v->lock);
   gool::rect box;
   if (accessible_screen_box(v, element_.ptr(), true, box))

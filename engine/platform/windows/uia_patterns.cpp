@@ -6,6 +6,7 @@
 #include "html/view/view.h"
 #include "platform/windows/accessible.h"
 #include "platform/windows/accessible_roles.h"
+#include "platform/windows/accessible_call.h"
 #include "platform/windows/uia_providers.h"
 
 namespace html {
@@ -58,6 +59,7 @@ public:
   HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR text) override {
     view* v = view_of();
     if (!v) return S_FALSE;
+    if (off_view_thread(v)) return on_view_thread(v, this, [this, copy = tool::ustring(tool::wchars(text ? text : u""))]() { return SetValue(copy.c_str()); });
     tool::auto_lock guard(v->lock);
     if (element_->is_disabled() || element_->is_readonly()) return UIA_E_ELEMENTNOTENABLED;
     int kind = element_->get_control_kind_styled(v);
@@ -67,6 +69,7 @@ public:
   }
   HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) override {
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](BSTR* out) { return get_Value(out); }, value);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     return pattern_value_text(v, element_.ptr(), value);
   }
@@ -74,6 +77,7 @@ public:
     if (!read_only) return E_POINTER;
     view* v = view_of();
     if (!v) return S_FALSE;
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](BOOL* out) { return get_IsReadOnly(out); }, read_only);
     tool::auto_lock guard(v->lock);
     *read_only = element_->is_readonly() ? TRUE : FALSE;
     return S_OK;
@@ -86,12 +90,14 @@ public:
   HRESULT STDMETHODCALLTYPE get_ToggleState(ToggleState* state) override {
     if (!state) return E_POINTER;
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](ToggleState* out) { return get_ToggleState(out); }, state);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     return read(v, *state) ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE Toggle() override {
     view* v = view_of();
     if (!v) return S_FALSE;
+    if (off_view_thread(v)) return on_view_thread(v, this, [this]() { return Toggle(); });
     tool::auto_lock guard(v->lock);
     if (element_->is_disabled()) return UIA_E_ELEMENTNOTENABLED;
     ToggleState now = ToggleState_Off;
@@ -125,6 +131,7 @@ public:
   HRESULT STDMETHODCALLTYPE ScrollIntoView() override {
     view* v = view_of();
     if (!v) return S_FALSE;
+    if (off_view_thread(v)) return on_view_thread(v, this, [this]() { return ScrollIntoView(); });
     tool::auto_lock guard(v->lock);
     v->request_scroll_into_view(element_.ptr(), true, 2);
     return S_OK;
@@ -145,6 +152,7 @@ public:
     if (!selected) return E_POINTER;
     *selected = FALSE;
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](BOOL* out) { return get_IsSelected(out); }, selected);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     if (!pattern_kind_in(element_->get_control_kind_styled(v), {6, 7})) return S_FALSE;
     *selected = element_->has_state(state::checked) ? TRUE : FALSE;
@@ -165,6 +173,7 @@ public:
   HRESULT STDMETHODCALLTYPE Invoke() override {
     view* v = view_of();
     if (!v) return S_FALSE;
+    if (off_view_thread(v)) return on_view_thread(v, this, [this]() { return Invoke(); });
     tool::auto_lock guard(v->lock);
     if (element_->is_disabled()) return UIA_E_ELEMENTNOTENABLED;
     method_params click;
@@ -192,17 +201,20 @@ public:
   }
   HRESULT STDMETHODCALLTYPE get_Name(BSTR* name) override {
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](BSTR* out) { return get_Name(out); }, name);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     tool::ustring text;
     return accessible_text_answer(name, text, accessible_name_or_title(v, element_.ptr(), text));
   }
   HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) override {
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](BSTR* out) { return get_Value(out); }, value);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     return pattern_value_text(v, element_.ptr(), value);
   }
   HRESULT STDMETHODCALLTYPE get_Description(BSTR* description) override {
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](BSTR* out) { return get_Description(out); }, description);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     tool::ustring text;
     return accessible_text_answer(description, text, accessible_description_or_alt(v, element_.ptr(), text));
@@ -210,6 +222,7 @@ public:
   HRESULT STDMETHODCALLTYPE get_Role(DWORD* role) override {
     if (!role) return E_POINTER;
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](DWORD* out) { return get_Role(out); }, role);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     *role = DWORD(mswin::accessible_role(v, element_.ptr(), mswin::accessible_tables::legacy));
     return S_OK;
@@ -217,6 +230,7 @@ public:
   HRESULT STDMETHODCALLTYPE get_State(DWORD* state) override {
     if (!state) return E_POINTER;
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](DWORD* out) { return get_State(out); }, state);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     *state = DWORD(mswin::accessible_state(v, element_.ptr(), mswin::accessible_tables::legacy));
     return S_OK;
@@ -228,6 +242,7 @@ public:
   }
   HRESULT STDMETHODCALLTYPE get_KeyboardShortcut(BSTR* shortcut) override {
     view* v = view_of();
+    if (off_view_thread(v)) return on_view_thread(v, this, [this](BSTR* out) { return get_KeyboardShortcut(out); }, shortcut);
     tool::auto_lock guard(v ? &v->lock : nullptr);
     tool::ustring key;
     bool present = element_->attributes.try_get(attribute_id_of_cstr("accesskey"), key);
@@ -256,11 +271,13 @@ bool offers_pattern(int kind, PATTERNID pattern) {
 
 IUnknown* make_pattern_provider(element* e, PATTERNID pattern, accessible_trovex_provider* creator) {
   view* v = e->get_document_view();
-  int kind;
-  {
+  int kind = 0;
+  auto read_kind = [e = element_handle(e), v] {
     tool::auto_lock guard(v ? &v->lock : nullptr);
-    kind = e->get_control_kind_styled(v);
-  }
+    return e->get_control_kind_styled(v);
+  };
+  if (!off_view_thread(v)) kind = read_kind();
+  else if (!v->run_on_ui_thread(read_kind, kind)) return nullptr;
   if (!offers_pattern(kind, pattern)) return nullptr;
   switch (pattern) {
     case UIA_InvokePatternId: return static_cast<IInvokeProvider*>(new invoke_provider(e));

@@ -3,6 +3,7 @@
 #include "html/dom/selector_query.h"
 #include "html/view/view.h"
 #include "platform/windows/system_functions.h"
+#include "platform/windows/accessible_call.h"
 #include "platform/windows/uia_providers.h"
 #include "platform/windows/uia_values.h"
 
@@ -107,6 +108,7 @@ HRESULT accessible_root_provider::ElementProviderFromPoint(double x, double y, I
   *out = nullptr;
   view* v = root_->get_document_view();
   if (!v) return S_FALSE;
+  if (off_view_thread(v)) return on_view_thread(v, this, [this, x, y](IRawElementProviderFragment** found) { return ElementProviderFromPoint(x, y, found); }, out);
   tool::auto_lock guard(v->lock);
   if (!root_->is_visible_up_to(v)) return S_FALSE;
   gool::point at = root_->get_screen_position(v);
@@ -120,6 +122,7 @@ HRESULT accessible_root_provider::GetFocus(IRawElementProviderFragment** out) {
   *out = nullptr;
   view* v = root_->get_document_view();
   if (!v) return S_FALSE;
+  if (off_view_thread(v)) return on_view_thread(v, this, [this](IRawElementProviderFragment** found) { return GetFocus(found); }, out);
   tool::auto_lock guard(v->lock);
   element* focus = v->focus_element.ptr();
   if (!focus) return S_FALSE;

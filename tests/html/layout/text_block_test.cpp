@@ -10,6 +10,7 @@
 #include "html/layout/layout_data.h"
 #include "html/layout/text_block.h"
 #include "layout_fixture.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -130,6 +131,35 @@ TEST(TextBlock, ElementsWithInlineContentBecomeTextBlocks) {
   ASSERT_EQ(data.layout_children.length(), 2u);
   EXPECT_TRUE(data.layout_children[0]->is_text_block());
   EXPECT_EQ(data.layout_children[0]->layout->content_height, r.by_id(u"p")->layout->content_height);
+}
+
+// The nodes of a block's paragraph, elements by tag and texts quoted.
+std::string paragraph_nodes(const html::element& e) {
+  std::string out;
+  for (const html::node_handle& n : static_cast<const html::text_block_layout_data&>(*e.layout).nodes) {
+    if (!out.empty()) out += ' ';
+    out += n->is_element() ? std::string(static_cast<const html::element*>(n.ptr())->get_node_name().c_str()) : "'" + test_support::utf8(n->get_text_slice()) + "'";
+  }
+  return out;
+}
+
+TEST(TextBlock, TheParagraphHoldsJustItsRunsNodes) {
+  struct nodes_case {
+    const char* markup;
+    const char* nodes;
+  } cases[] = {
+      {"<div id=t>one <b>two</b></div>", "'one ' b"},
+      // Leading blank text starts no line.
+      {"<div id=t> <b>two</b> three</div>", "b ' three'"},
+      // A text block lays out its leading run only.
+      {"<div id=t style='flow:text'>one <b>two</b><div>block</div> tail</div>", "'one ' b"},
+  };
+  for (const nodes_case& c : cases) {
+    layout_test::laid_out r = layout_test::lay_out(c.markup, 300, 200);
+    html::element* t = r.by_id(u"t");
+    ASSERT_TRUE(t && t->is_text_block()) << c.markup;
+    EXPECT_EQ(paragraph_nodes(*t), c.nodes) << c.markup;
+  }
 }
 
 TEST(TextBlock, TheWidthPassIsCachedPerWidth) {

@@ -1,8 +1,11 @@
 // The form page of the accessibility tests (labels, edits, a password, a text area, a button,
 // a three-state check box and a radio, a select, a link, a list, a table, a disabled and a
 // read-only field, a live region, ARIA texts, a menu), in the master sheet's controls, and an
-// observer that counts the clicks an element's controls raise.
+// observer that counts the clicks an element's controls raise, and one that notes the thread of
+// every call reaching them.
 #pragma once
+
+#include <thread>
 
 #include "html/behaviors/ctl.h"
 #include "html/view/event.h"
@@ -18,6 +21,25 @@ public:
     return false;
   }
   int clicks = 0;
+};
+
+// Put in front of an element's own controls, counts the value reads and writes and the method
+// calls that reach them, and those that came on a thread other than its window's.
+class thread_recorder : public html::ctl {
+public:
+  thread_recorder() { subscriptions = subscription_methods; }
+  bool call_method(html::view*, html::element*, html::method_params&) override { return note(); }
+  bool set_value(html::view*, html::element*, const tool::value&) override { return note(); }
+  bool get_value(html::view*, html::element*, tool::value&) override { return note(); }
+  int calls = 0, off_thread = 0;
+
+private:
+  bool note() {
+    ++calls;
+    if (std::this_thread::get_id() != made_on) ++off_thread;
+    return false;
+  }
+  std::thread::id made_on = std::this_thread::get_id();
 };
 
 inline const char* const a11y_form_page =

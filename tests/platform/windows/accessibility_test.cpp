@@ -1,6 +1,7 @@
 // Accessibility of a form page (labels, edits, a password, a text area, a button, check box and radio, a
 // select, a link, a list, a table, a disabled field, a live region, ARIA texts), read from
-// another thread as screen readers read it: the MSAA objects and the UI Automation providers
+// another thread as screen readers read it, each call that reaches an element carried out on the
+// window's thread: the MSAA objects and the UI Automation providers
 // answer by the role, state and control-type tables; identifiers, navigation, hit tests and
 // focus; the patterns, which change nothing of disabled or read-only elements; and the events
 // behavior events and focus changes raise once clients asked, each code by its table row. The
@@ -215,6 +216,9 @@ TEST_F(Accessibility, ChildrenNavigationHitTestsAndFocus) {
 
 TEST_F(Accessibility, AutomationProvidersAndPatterns) {
   EXPECT_EQ(winapi_testing::uia_root_provider(w->get_hwnd()), nullptr) << "off until option 17";
+  tool::handle<thread_recorder> recorders[] = {new thread_recorder(), new thread_recorder()};
+  ASSERT_TRUE(by_id(u"name")->attach_behavior_by_name(w.ptr(), recorders[0]));
+  ASSERT_TRUE(by_id(u"ok")->attach_behavior_by_name(w.ptr(), recorders[1]));
   engine_api::store_engine_option(engine_api::option::automation_root, 1);
   std::map<std::string, IRawElementProviderFragment*> providers;
   as_client([&] {
@@ -340,6 +344,11 @@ TEST_F(Accessibility, AutomationProvidersAndPatterns) {
   EXPECT_EQ(value(u"agree").type(), tool::value::t_bool);
   EXPECT_TRUE(value(u"agree").get_bool(false));
   EXPECT_EQ(clicks(u"ok"), 1);
+  // The client's value write and read and its click reached the controls on the window's thread.
+  for (auto& r : recorders) {
+    EXPECT_GE(r->calls, 1);
+    EXPECT_EQ(r->off_thread, 0);
+  }
   // Mixed reads as indeterminate, and toggles off.
   w->set_element_value(by_id(u"agree"), tool::value::make_null());
   auto toggle_of = [&](const char* id) {

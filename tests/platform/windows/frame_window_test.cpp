@@ -1,6 +1,7 @@
 // Frame windows of the Direct2D back end on the null display: creation, the first rectangle,
 // painting into the backing image, lost and failing targets, closing and quitting.
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "gool/bitmap.h"
@@ -85,13 +86,14 @@ TEST_F(FrameWindow, LostTargetRepaintsEverythingOnANewSurface) {
   HWND hwnd = w->get_hwnd();
   ShowWindow(hwnd, SW_SHOW);
   painted(hwnd);
-  d2d::window_graphics* first = w->get_graphics();
+  // Held, so that the new surface cannot take the old one's address.
+  tool::handle<d2d::window_graphics> first(w->get_graphics());
   fill_backing(hwnd, 0xFF00FF00);
   winapi_testing::fail_next_end_draw(D2DERR_RECREATE_TARGET);
   RECT corner{0, 0, 10, 10};
   InvalidateRect(hwnd, &corner, FALSE);
   UpdateWindow(hwnd);
-  EXPECT_NE(w->get_graphics(), first);
+  EXPECT_NE(w->get_graphics(), first.ptr());
   winapi_testing::window_pixels image = winapi_testing::backing_image(hwnd);
   EXPECT_EQ(image.at(5, 5), 0xFFFFFFFFu);
   EXPECT_EQ(image.at(90, 50), 0xFFFFFFFFu);  // outside the invalidated corner: repainted too
@@ -196,14 +198,14 @@ TEST_F(FrameWindow, WhoisAnswersOnlyItsOwnThread) {
   EXPECT_EQ(SendMessageW(hwnd, messages().whois, 0, reinterpret_cast<LPARAM>(&shown)), whois_answer);
   EXPECT_EQ(shown, nullptr);  // no document yet
   EXPECT_EQ(SendMessageW(hwnd, messages().whois, 0, 0), whois_answer);
-  LRESULT from_other = -1;
+  std::atomic<LRESULT> from_other{-1};
   std::thread other([&] { from_other = SendMessageW(hwnd, messages().whois, 0, 0); });
   while (from_other == -1) {
     pump();
     std::this_thread::yield();
   }
   other.join();
-  EXPECT_EQ(from_other, 0);
+  EXPECT_EQ(from_other.load(), 0);
 }
 
 // Paints a bitmap at the client origin, through whatever copy the surface has of it.

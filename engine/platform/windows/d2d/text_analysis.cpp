@@ -120,7 +120,9 @@ const text_analysis::run_origin& text_analysis::origin_of(int32_t index) const {
   return after == origins_.begin() ? origins_[0] : after[-1];
 }
 
-const tool::ustring& text_analysis::locale_of(const run_origin& o) const { return locales_[o.locale]; }
+const tool::ustring& text_analysis::locale_of(const run_origin& o) const {
+  return o.locale == 0 ? language_ : locales_[o.locale - 1];
+}
 
 text_analysis::outcome text_analysis::compute(IDWriteTextAnalyzer* analyzer, bool find_fonts) {
   if (text_length == 0) return outcome::done;
@@ -141,11 +143,12 @@ bool text_analysis::deliver(html::tflow::text_flow& flow, outcome result) {
   html::view* v = get_view();
   for (const html::tflow::text_run& r : flow.runs)
     if (r.glyph_count == 1 && r.length == 1 && flow.text[r.start] == 0)
-      if (html::element* e = r.element()) advances_[r.first_glyph] = html::tflow::margin_box_width(v, e);
+      if (html::element* e = r.element())
+        advances_[r.first_glyph] = natural_advances_[r.first_glyph] = html::tflow::margin_box_width(v, e);
   flow.glyph_data = std::move(glyph_ids_);
   flow.glyph_offsets = std::move(glyph_offsets_);
-  flow.advances.assign(advances_.to_slice());
-  flow.natural_advances = std::move(advances_);
+  flow.advances = std::move(advances_);
+  flow.natural_advances = std::move(natural_advances_);
   return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <dwrite.h>
 
+#include <atomic>
+
 #include "html/dom/node.h"
 #include "html/layout/text_analysis.h"
 #include "html/layout/text_flow.h"
@@ -72,8 +74,9 @@ public:
   // Main thread: moves the results into the flow; false unless computing was done.
   bool deliver(html::tflow::text_flow& flow, outcome result);
 
-  // Guarded by the worker's lock.
-  text_worker::state worker_state = text_worker::state::claimed;
+  // Written under the worker's lock; computed is stored last, after the results, so that the
+  // owner may read them once it sees computed without taking the lock.
+  std::atomic<text_worker::state> worker_state = text_worker::state::claimed;
   size_t worker_index = 0;
   outcome worker_outcome = outcome::failed;
 
@@ -84,7 +87,8 @@ private:
   // take the same.
   struct run_origin {
     uint32_t start = 0;
-    // Into locales_; -1 for a run without a node.
+    // 0 for the block's language, else one more than its place in locales_; -1 for a run
+    // without a node.
     int32_t locale = -1;
     // Into features_.
     uint32_t first_feature = 0;
@@ -141,8 +145,8 @@ private:
   tool::ustring language_;
   tool::array<char16_t> units_;
   tool::array<run_origin> origins_;
-  // The distinct languages of the runs; the texts handed to the analyzer stay alive with the
-  // record.
+  // The languages of the runs other than the block's, each once where runs of one follow each
+  // other; the texts handed to the analyzer stay alive with the record.
   tool::array<tool::ustring> locales_;
   tool::array<DWRITE_FONT_FEATURE> features_;
   float pixels_per_dip_ = 1.0f;
@@ -153,6 +157,7 @@ private:
   tool::array<uint16_t> glyph_ids_;
   tool::array<html::tflow::glyph_offset> glyph_offsets_;
   tool::array<float> advances_;
+  tool::array<float> natural_advances_;
   // The origin of each ordered run; empty when the runs kept their gathered order.
   tool::array<uint32_t> ordered_origins_;
   // Where shape_runs puts the glyphs before they move into the record (text_shaping.cpp).

@@ -88,8 +88,12 @@ void text_analysis::gather_run(html::tflow::text_run& run, const html::style* bl
   o.styled = s != nullptr;
   if (run.node) {
     const tool::ustring& lang = lang_of(run.node.ptr());
-    if (locales_.is_empty() || !(locales_.last() == lang)) locales_.push(lang);
-    o.locale = int32_t(locales_.length()) - 1;
+    if (lang == language_) {
+      o.locale = 0;
+    } else {
+      if (locales_.is_empty() || !(locales_.last() == lang)) locales_.push(lang);
+      o.locale = int32_t(locales_.length());
+    }
   }
   if (s) {
     o.keeps_breaks_out = s != block_style && (s->white_space == 1 || s->white_space == 2);

@@ -102,7 +102,10 @@ void text_analysis::shape_runs(IDWriteTextAnalyzer* analyzer) {
   // The record's arrays are made once, at their final size.
   glyph_ids_.assign(tool::slice<uint16_t>(glyphs_->ids.data(), counter));
   glyph_offsets_.assign(tool::slice<html::tflow::glyph_offset>(glyphs_->offsets.data(), counter));
+  // The flow keeps the natural advances beside the ones its layout adjusts: both made here,
+  // off the main thread when computing runs ahead.
   advances_.assign(tool::slice<float>(glyphs_->advances.data(), counter));
+  natural_advances_.assign(advances_.to_slice());
   glyphs_ = nullptr;
 }
 

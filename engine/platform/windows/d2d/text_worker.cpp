@@ -48,6 +48,12 @@ public:
   }
 
   bool claim(text_analysis* record) {
+    // Computed: the thread never reads the record again, nor its place in the list (see
+    // claim_all), so it needs no lock.
+    if (record->worker_state.load(std::memory_order_acquire) == state::computed) {
+      record->worker_state.store(state::claimed, std::memory_order_relaxed);
+      return true;
+    }
     std::unique_lock<std::mutex> lock(lock_);
     done_.wait(lock, [&] { return record->worker_state != state::computing; });
     const bool computed = record->worker_state == state::computed;
@@ -60,10 +66,12 @@ public:
 
   void claim_all() {
     std::unique_lock<std::mutex> lock(lock_);
+    // The places before next_ may name records already claimed and let go: only those never
+    // started are marked.
+    for (size_t i = next_; i < records_.size(); ++i)
+      if (records_[i]) records_[i]->worker_state = state::claimed;
     next_ = records_.size();
     done_.wait(lock, [&] { return !busy_; });
-    for (text_analysis* r : records_)
-      if (r) r->worker_state = state::claimed;
     records_.clear();
     next_ = 0;
   }
@@ -103,7 +111,7 @@ private:
           analyzer ? r->compute(analyzer, false) : text_analysis::outcome::failed;
       lock.lock();
       r->worker_outcome = result;
-      r->worker_state = state::computed;
+      r->worker_state.store(state::computed, std::memory_order_release);
       busy_ = false;
       done_.notify_all();
     }
