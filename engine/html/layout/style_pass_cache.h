@@ -1,6 +1,6 @@
 // Figures that rest on a computed style alone, kept for the rest of a layout pass so that the
 // elements sharing a style (rows of a list, cells of a table) work them out once. A few slots
-// keyed by the style's address; a style may sit in any of four neighbouring slots, so that
+// keyed by the style's address and the kind of figure; a style may sit in any of four neighbouring slots, so that
 // the styles in use together (a list's rows and their children) rarely push each other out. The slots are emptied when the
 // outermost pass ends and hold no style past it.
 #pragma once
@@ -62,7 +62,7 @@ public:
   const Value* find(const view* v, const style* s, uint32_t kind, Same same) const {
     const uint32_t pass = layout_pass::current();
     if (!pass) return nullptr;
-    const size_t home = home_of(s);
+    const size_t home = home_of(s, kind);
     for (size_t j = 0; j < ways; ++j) {
       const entry& k = slots_[(home + j) % Slots];
       if (k.pass == pass && k.in == v && k.kind == kind && k.style.ptr() == static_cast<const tool::resource*>(s) &&
@@ -76,7 +76,7 @@ public:
   void keep(const view* v, const style* s, uint32_t kind, const Value& value) {
     const uint32_t pass = layout_pass::current();
     if (!pass) return;
-    const size_t home = home_of(s);
+    const size_t home = home_of(s, kind);
     entry* slot = &slots_[home];
     for (size_t j = 0; j < ways; ++j)
       if (entry& k = slots_[(home + j) % Slots]; k.pass != pass) {
@@ -94,8 +94,13 @@ public:
     }
   }
 
-  // The slot where a style's entry is looked for first; the next ways - 1 follow it.
-  static size_t home_of(const style* s) { return size_t((uint64_t(uintptr_t(s)) * 0x9E3779B97F4A7C15ull) >> 40) % Slots; }
+  // The slot where a style's entry of a kind is looked for first; the next ways - 1 follow it.
+  // The kind takes part, so that the entries of one style (both axes of its edges) do not
+  // crowd one group of slots.
+  static size_t home_of(const style* s, uint32_t kind) {
+    const uint64_t key = uint64_t(uintptr_t(s)) ^ (uint64_t(kind) * 0xC2B2AE3D27D4EB4Full);
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 40) % Slots;
+  }
   static constexpr size_t ways = 4;
 
 private:

@@ -45,35 +45,39 @@ struct lines_segment_walk {
 
 // Steps the cursor over the clusters of its shaped run up to the run's last cluster, a tab or
 // the segment's end, with the run read once; true when the segment ended. The clusters it
-// leaves take the general step, which also moves on to the next run. The sums stay in locals
-// until it returns: stored through s at every cluster, they could alias the advances and force
-// every read of them again.
+// leaves take the general step, which also moves on to the next run, and so does a run whose
+// units the break flags do not all cover: within the run no flag is read out of bounds. The
+// sums stay in locals until it returns: stored through s at every cluster, they could alias the
+// advances and force every read of them again.
 bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, float limit, lines_segment_walk& s) {
   if (at.run < 0) return false;
   const text_run& r = walk.runs[at.run];
   const uint32_t end = r.end(), base = r.first_glyph;
-  if (r.glyph_count <= 0 || at.pos < r.start || at.pos >= end) return false;
+  if (r.glyph_count <= 0 || at.pos < r.start || at.pos >= end || end > walk.flag_count) return false;
   const uint16_t* const map = walk.cluster_map;
-  const float* const advances = walk.advances;
-  const uint32_t advance_count = walk.advance_count;
+  const uint8_t* const flags = walk.flags;
+  const char16_t* const text = walk.text;
+  // The run's glyphs from its first on, as far as the advances reach.
+  const float* const advances = walk.advances + base;
+  const uint32_t room = walk.advance_count > base ? walk.advance_count - base : 0;
   float pending = s.pending, width = s.width;
   bool has = s.has, ended = false;
   uint32_t p = at.pos;
   for (;;) {
-    const uint16_t first = map[p];
+    const uint32_t first = map[p];
     uint32_t q = p + 1;
     float w = 0;
     if (q < end && map[q] == first + 1) {
       // The common cluster: one unit with one glyph.
-      if (base + first < advance_count) w += advances[base + first];
+      if (first < room) w = advances[first];
     } else {
       while (q < end && map[q] == first) ++q;
       if (q >= end) break;
-      const uint32_t to = std::min(base + map[q], advance_count);
-      for (uint32_t g = base + first; g < to; ++g) w += advances[g];
+      const uint32_t to = std::min<uint32_t>(map[q], room);
+      for (uint32_t g = first; g < to; ++g) w += advances[g];
     }
-    if (walk.is_breakable_space(p)) {
-      if (walk.text[p] == u'\t') break;
+    if ((flags[p] & char_flag::white_space) && text[p] != 0xA0) {
+      if (text[p] == u'\t') break;
       pending += w;
     } else {
       if (has && limit <= width + pending + w) {
@@ -85,9 +89,11 @@ bool lines_walk_run(const cluster_walk& walk, flow_cursor& at, float limit, line
       has = true;
     }
     p = q;
-    int rule = walk.break_after(q - 1);
-    if (rule == 0 && walk.text[q] != 0) continue;
-    s.mandatory = rule == 2;
+    // The break after the cluster (q lies inside the run, so its flags are there to read).
+    uint8_t after = char_flag::after(flags[q - 1]);
+    if (after == char_flag::neutral) after = char_flag::before(flags[q]);
+    if (after == char_flag::may_not_break && text[q] != 0) continue;
+    s.mandatory = after == char_flag::must_break;
     ended = true;
     break;
   }

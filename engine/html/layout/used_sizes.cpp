@@ -55,12 +55,8 @@ int32_t used_reference(view* v, element* start, int axis) {
   auto defers = [&](const length& l) {
     return !used_given(l) || used_flex(l) || l.unit() == length::width_percent || l.unit() == length::height_percent;
   };
-  // The value an element settles without its parent, when it does.
+  // The value an element below the root settles without its parent, when it does.
   auto settled = [&](element* e, int32_t& out) {
-    if (!e->parent()) {
-      out = size(e);
-      return true;
-    }
     const style* es = e->get_style(v);
     const length& l = own(es);
     if (defers(l)) {
@@ -83,12 +79,18 @@ int32_t used_reference(view* v, element* start, int axis) {
   int32_t value = 0;
   element* e = start;
   for (;;) {
-    if (e->parent()) e->box_flags |= horizontal ? element::width_from_parent : element::height_from_parent;
+    // The parent is read once per level: it is not an inline read.
+    element* p = e->parent();
+    if (!p) {
+      value = size(e);
+      break;
+    }
+    e->box_flags |= horizontal ? element::width_from_parent : element::height_from_parent;
     if (settled(e, value)) break;
     if (levels < near_levels) near[levels] = e;
     else far.push(e);
     ++levels;
-    e = e->parent();
+    e = p;
   }
   // value is now the reference of the element above the chain's last one.
   for (size_t i = levels; i-- > 0;) {

@@ -1,6 +1,6 @@
-// The growable array: one counted block {count, head, length, capacity, items}, a 16-byte
-// header (most blocks are small: a page's layout keeps a hundred thousand of them), so an
-// array holds at most 2^32 - 1 items. Each array owns its block; copying copies the items. Capacity grows by half again (at least 2 for a first
+// The growable array: one counted block {count, head, length, capacity, items}, a 24-byte
+// header (most blocks are small: a page's layout keeps a hundred thousand of them). Each array
+// owns its block; copying copies the items. Capacity grows by half again (at least 2 for a first
 // block). Reads out of range give a shared default item that callers only read. The items
 // start `head` places into the block: removing items near the front moves the items before
 // them up and the start with them, so that taking items off the front one by one costs no
@@ -30,14 +30,11 @@ struct moves_by_bytes<T, std::void_t<decltype(T::moves_by_bytes)>> : std::bool_c
 
 template <class T>
 struct array_block {
-  // More items than this fail as an allocation does.
-  static constexpr size_t max_items = UINT32_MAX;
-
   std::atomic<int32_t> count;
-  // Places left free before the first item.
+  // Places left free before the first item (below 2^32: past that, removals move the rest).
   uint32_t head;
-  uint32_t length;
-  uint32_t capacity;
+  int64_t length;
+  int64_t capacity;
 
   T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + items_offset()); }
   static constexpr size_t items_offset() {
@@ -110,7 +107,7 @@ public:
     size_t n = length();
     if (count == 0) return data() + n;
     if (n + count > capacity() && !grow(n + count)) return nullptr;
-    block_->length = uint32_t(n + count);
+    block_->length = int64_t(n + count);
     return data() + n;
   }
 
@@ -118,7 +115,7 @@ public:
     size_t n = length();
     if (block_ && n < capacity()) {
       new (data() + n) T(item);
-      block_->length = uint32_t(n + 1);
+      block_->length = int64_t(n + 1);
       return int64_t(n);
     }
     return push(T(item));  // item may live in this array
@@ -132,7 +129,7 @@ public:
     } else {
       new (data() + n) T(std::move(item));
     }
-    block_->length = uint32_t(n + 1);
+    block_->length = int64_t(n + 1);
     return int64_t(n);
   }
   // Constructs an item at the end from args and returns its index.
@@ -141,7 +138,7 @@ public:
     size_t n = length();
     if ((!block_ || n == capacity()) && !grow(n + 1)) return -1;
     new (data() + n) T{std::forward<A>(args)...};
-    block_->length = uint32_t(n + 1);
+    block_->length = int64_t(n + 1);
     return int64_t(n);
   }
   // Moves the items of from, starting at start, to the end of this array; from keeps the
@@ -205,7 +202,6 @@ private:
     size_t cap = block_ ? capacity() * 3 / 2 : n;
     if (!block_ && cap < 2) cap = 2;
     if (cap < n) cap = n;
-    if (cap > array_block<T>::max_items && n <= array_block<T>::max_items) cap = array_block<T>::max_items;
     return reallocate(cap, length());
   }
 
@@ -214,17 +210,16 @@ private:
 
 template <class T>
 bool array<T>::reallocate(size_t cap, size_t n) {
-  if (cap > array_block<T>::max_items) return false;
   size_t old = length();
   size_t keep = old < n ? old : n;
   if constexpr (by_bytes) {
     if (block_ && n <= old && block_->head == 0) {
       destroy_items(n, old);
-      block_->length = uint32_t(n);
+      block_->length = int64_t(n);
       void* moved = memory::reallocate(block_, array_block<T>::bytes_for(size_t(block_->capacity)), array_block<T>::bytes_for(cap));
       if (!moved) return false;
       block_ = static_cast<array_block<T>*>(moved);
-      block_->capacity = uint32_t(cap);
+      block_->capacity = int64_t(cap);
       return true;
     }
   }
@@ -232,7 +227,7 @@ bool array<T>::reallocate(size_t cap, size_t n) {
   auto* b = static_cast<array_block<T>*>(memory::allocate(array_block<T>::bytes_for(cap)));
   if (!b) return false;
   new (&b->count) std::atomic<int32_t>(1);
-  b->capacity = uint32_t(cap);
+  b->capacity = int64_t(cap);
   b->head = 0;
   T* to = b->items();
   if constexpr (by_bytes) {
@@ -248,7 +243,7 @@ bool array<T>::reallocate(size_t cap, size_t n) {
     release();
   }
   for (size_t i = keep; i < n; ++i) new (to + i) T();
-  b->length = uint32_t(n);
+  b->length = int64_t(n);
   block_ = b;
   return true;
 }
@@ -266,8 +261,8 @@ void array<T>::take_tail(array& from, size_t start) {
     for (size_t i = 0; i < count; ++i) new (data() + n + i) T(std::move(source[i]));
     from.destroy_items(start, start + count);
   }
-  block_->length = uint32_t(n + count);
-  from.block_->length = uint32_t(start);
+  block_->length = int64_t(n + count);
+  from.block_->length = int64_t(start);
 }
 
 template <class T>
@@ -276,7 +271,7 @@ bool array<T>::resize(size_t n) {
   if (n == len) return true;
   if (n < len) {
     destroy_items(n, len);
-    block_->length = uint32_t(n);
+    block_->length = int64_t(n);
     return true;
   }
   if (n > capacity() && !grow(n)) return false;
@@ -284,7 +279,7 @@ bool array<T>::resize(size_t n) {
   // the compiler from turning the loop into one fill.
   T* items = data();
   for (size_t i = len; i < n; ++i) new (items + i) T();
-  block_->length = uint32_t(n);
+  block_->length = int64_t(n);
   return true;
 }
 
@@ -308,7 +303,7 @@ slice<T> array<T>::append(const T* items, size_t count) {
     std::memcpy(static_cast<void*>(to), items, count * sizeof(T));
   else
     for (size_t i = 0; i < count; ++i, ++block_->length) new (to + i) T(items[i]);
-  block_->length = uint32_t(old + count);
+  block_->length = int64_t(old + count);
   return slice<T>(to, count);
 }
 
@@ -324,7 +319,7 @@ void array<T>::assign(slice<T> s) {
     // Copied whole: no item is made first only to be overwritten.
     if (s.length == 0 || (s.length > capacity() && !reallocate(s.length, 0))) return;
     std::memcpy(static_cast<void*>(data()), s.start, s.length * sizeof(T));
-    block_->length = uint32_t(s.length);
+    block_->length = int64_t(s.length);
   } else {
     if (!resize(s.length)) return;
     for (size_t i = 0; i < s.length; ++i) data()[i] = s.start[i];
@@ -341,7 +336,7 @@ void array<T>::insert(size_t at, const T& item) {
     if (n + 1 > capacity() && !grow(n + 1)) return;
     std::memmove(static_cast<void*>(data() + at + 1), data() + at, (n - at) * sizeof(T));
     new (data() + at) T(std::move(copy));
-    block_->length = uint32_t(n + 1);
+    block_->length = int64_t(n + 1);
     return;
   }
   if (!resize(n + 1)) return;
@@ -357,14 +352,14 @@ void array<T>::remove(size_t at, size_t count) {
   if constexpr (by_bytes) {
     destroy_items(at, at + count);
     T* items = data();
-    if (at < n - at - count) {
+    if (at < n - at - count && block_->head + count <= UINT32_MAX) {
       // Fewer items before the gap than after it: those move up, and the start with them.
       std::memmove(static_cast<void*>(items + count), items, at * sizeof(T));
       block_->head += uint32_t(count);
     } else {
       std::memmove(static_cast<void*>(items + at), items + at + count, (n - at - count) * sizeof(T));
     }
-    block_->length = uint32_t(n - count);
+    block_->length = int64_t(n - count);
     if (block_->length == 0) block_->head = 0;
     return;
   }

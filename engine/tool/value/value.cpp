@@ -21,12 +21,10 @@ namespace {
 using byte_block = array_block<uint8_t>;
 
 byte_block* new_byte_block(bytes data) {
-  auto* b = data.length <= byte_block::max_items
-                ? static_cast<byte_block*>(memory::allocate_zeroed(byte_block::bytes_for(data.length)))
-                : nullptr;
+  auto* b = static_cast<byte_block*>(memory::allocate_zeroed(byte_block::bytes_for(data.length)));
   if (!b) throw std::bad_alloc();
   new (&b->count) std::atomic<int32_t>(1);
-  b->length = b->capacity = uint32_t(data.length);
+  b->length = b->capacity = int64_t(data.length);
   if (data.length) std::memcpy(b->items(), data.start, data.length);
   return b;
 }

@@ -44,7 +44,7 @@ TEST(StylePassCache, StylesMeetingInOneSlotAllStay) {
   std::vector<tool::handle<html::style>> made, meeting;
   for (int i = 0; i < 4096 && meeting.size() < cache_type::ways; ++i) {
     made.emplace_back(new html::style());
-    if (cache_type::home_of(made.back().ptr()) == cache_type::home_of(made.front().ptr())) meeting.push_back(made.back());
+    if (cache_type::home_of(made.back().ptr(), 0) == cache_type::home_of(made.front().ptr(), 0)) meeting.push_back(made.back());
   }
   ASSERT_EQ(meeting.size(), cache_type::ways);
   cache_type cache;
@@ -55,6 +55,28 @@ TEST(StylePassCache, StylesMeetingInOneSlotAllStay) {
     ASSERT_NE(found, nullptr) << "style " << i;
     EXPECT_EQ(*found, int(i));
   }
+}
+
+// The same styles with an entry for each axis (as box edges keep): the second kind of entry
+// of a style does not take the slots the first kind of the others needs.
+TEST(StylePassCache, MeetingStylesKeepEveryKind) {
+  using cache_type = html::style_pass_cache<int>;
+  std::vector<tool::handle<html::style>> made, meeting;
+  for (int i = 0; i < 4096 && meeting.size() < cache_type::ways; ++i) {
+    made.emplace_back(new html::style());
+    if (cache_type::home_of(made.back().ptr(), 0) == cache_type::home_of(made.front().ptr(), 0)) meeting.push_back(made.back());
+  }
+  ASSERT_EQ(meeting.size(), cache_type::ways);
+  cache_type cache;
+  html::layout_pass pass;
+  for (uint32_t kind : {0u, 1u})
+    for (size_t i = 0; i < meeting.size(); ++i) cache.keep(nullptr, meeting[i].ptr(), kind, int(10 * kind + i));
+  for (uint32_t kind : {0u, 1u})
+    for (size_t i = 0; i < meeting.size(); ++i) {
+      const int* found = cache.find(nullptr, meeting[i].ptr(), kind, [](int) { return true; });
+      ASSERT_NE(found, nullptr) << "style " << i << " kind " << kind;
+      EXPECT_EQ(*found, int(10 * kind + i));
+    }
 }
 
 // Cells of one style in columns of different widths: a percentage padding of their content

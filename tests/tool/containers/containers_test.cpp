@@ -27,14 +27,13 @@ TEST(Array, grows_by_half_again_from_two) {
 size_t last_freed_size = 0;
 void note_freed_size(const void*, size_t size) { last_freed_size = size; }
 
-// A block is its 16-byte header and the items, whatever their count; past 2^32 - 1 items a
-// request fails as an allocation does, and the array is left as it was.
-TEST(Array, blocks_carry_a_16_byte_header_and_refuse_more_than_32_bit_counts) {
+// A block is its 24-byte header and the items, whatever their count.
+TEST(Array, blocks_carry_a_24_byte_header) {
   struct case_t {
     size_t items;
     size_t block_bytes;
   };
-  for (case_t c : {case_t{2, 24}, case_t{3, 28}, case_t{9, 52}}) {
+  for (case_t c : {case_t{2, 32}, case_t{3, 36}, case_t{9, 60}}) {
     auto previous = tool::memory::set_free_observer(&note_freed_size);
     {
       tool::array<int> a;
@@ -43,12 +42,6 @@ TEST(Array, blocks_carry_a_16_byte_header_and_refuse_more_than_32_bit_counts) {
     tool::memory::set_free_observer(previous);
     EXPECT_EQ(last_freed_size, c.block_bytes) << c.items << " items";
   }
-  tool::array<uint8_t> bytes{1, 2, 3};
-  EXPECT_FALSE(bytes.reserve(size_t(UINT32_MAX) + 1));
-  EXPECT_FALSE(bytes.resize(size_t(1) << 33));
-  EXPECT_EQ(bytes.extend(size_t(UINT32_MAX)), nullptr);
-  ASSERT_EQ(bytes.length(), 3u);
-  EXPECT_EQ(bytes[2], 3);
 }
 
 TEST(Array, out_of_range_reads_give_the_default) {

@@ -1,12 +1,12 @@
-// The thread's store of shaped words, by the face's serial, the script, the locale and the
-// features (one UTF-16 string, looked up once a run), then by the word's text; the glyphs are
-// kept as HarfBuzz left them (clusters from 0, positions in design units, so one entry serves
-// every size). The store is emptied whole when it grows past its bounds. Where a run may be cut
-// is read once per face and script (shaping_cuts.h): a face whose space is only kerned is still
-// shaped by words where the two characters at every cut, shaped as a pair, show no kerning
-// between them (HarfBuzz marks a pair it adjusts as unsafe to break), and the pair's glyphs
-// are the ones the words end in; a new word of characters that may stand beside cuts is put
-// together from its characters the same way.
+// The thread's store of shaped words, by the face's serial, the script, the locale and the features
+// (one UTF-16 string, looked up once a run), then by the word's text; the glyphs are kept as
+// HarfBuzz's output tells of them (clusters from 0, positions in design units, so one entry serves
+// every size). The store is emptied whole when it grows past its bounds. Where a run may be cut is
+// read once per face and script (shaping_cuts.h): a face whose space is only kerned is still shaped
+// by words where the two characters at every cut, shaped as a pair, show no kerning between them
+// (HarfBuzz marks a pair it adjusts as unsafe to break), and the pair's glyphs are the ones the
+// words end in; a new word of characters that may stand beside cuts is put together from its
+// characters the same way.
 #include "dwrite/word_shaping.h"
 
 #include <unicode/uchar.h>
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,10 +96,45 @@ struct word_key {
   explicit word_key(std::u16string_view t) : text(t), hash(word_text_hash(t)) {}
 };
 
-// Where a word's glyphs lie in the store's arrays.
+// Where a word's glyphs lie in the store's list.
 struct word_span {
   uint32_t first = 0, count = 0;
 };
+
+// A kept glyph: what HarfBuzz's output tells of it (the glyph flags of its mask, its cluster in
+// the word, which is at most 256 units long, and its placement), without the fields HarfBuzz
+// keeps for its own work: 24 bytes rather than 40.
+struct kept_glyph {
+  hb_codepoint_t codepoint;
+  uint16_t cluster, flags;
+  hb_position_t x_advance, y_advance, x_offset, y_offset;
+
+  kept_glyph(const hb_glyph_info_t& info, const hb_glyph_position_t& position)
+      : codepoint(info.codepoint),
+        cluster(uint16_t(info.cluster)),
+        flags(uint16_t(hb_glyph_info_get_glyph_flags(&info))),
+        x_advance(position.x_advance),
+        y_advance(position.y_advance),
+        x_offset(position.x_offset),
+        y_offset(position.y_offset) {}
+  // The glyph again, its cluster moved by start.
+  hb_glyph_info_t info(uint32_t start = 0) const {
+    hb_glyph_info_t i{};
+    i.codepoint = codepoint;
+    i.mask = flags;
+    i.cluster = cluster + start;
+    return i;
+  }
+  hb_glyph_position_t position() const {
+    hb_glyph_position_t p{};
+    p.x_advance = x_advance;
+    p.y_advance = y_advance;
+    p.x_offset = x_offset;
+    p.y_offset = y_offset;
+    return p;
+  }
+};
+static_assert(sizeof(kept_glyph) == 24);
 
 // A context's words by their text, open-addressed: a page's new words cost one slot each
 // rather than a node and a string. The texts lie in the store's one list of units, which is
@@ -318,10 +354,9 @@ class word_store {
       // Long pieces (text without spaces) rarely come again.
       if (word.length > max_word_units) return append_glyphs(infos, positions, count, start);
       const word_span kept = keep(context, key, infos, positions, count);
-      return append_glyphs(infos_.data() + kept.first, positions_.data() + kept.first, kept.count, start);
+      return append_kept(kept, start);
     }
-    const word_span span = *found;
-    append_glyphs(infos_.data() + span.first, positions_.data() + span.first, span.count, start);
+    append_kept(*found, start);
   }
   // The run assembled, taken into the buffer; the assembly starts afresh.
   void take_run(hb_buffer_t* out) {
@@ -374,21 +409,22 @@ class word_store {
       context.pairs.clear();
       context.ascii.reset();
     }
-    infos_.clear();
-    positions_.clear();
+    glyphs_.clear();
     texts_.clear();
     kept_words_ = 0;
   }
 
   word_span keep(shaping_context& context, const word_key& key, const hb_glyph_info_t* infos,
                   const hb_glyph_position_t* positions, unsigned count) {
-    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs ||
+    if (kept_words_ >= max_words || glyphs_.size() + count > max_glyphs ||
         texts_.size() + key.text.size() > max_text_units)
       forget_words();
-    const word_span span{uint32_t(infos_.size()), count};
+    const word_span span{uint32_t(glyphs_.size()), count};
     context.words.add(key, span, texts_);
-    infos_.insert(infos_.end(), infos, infos + count);
-    positions_.insert(positions_.end(), positions, positions + count);
+    // Grown by half again rather than doubled: the list is the store's largest part.
+    if (glyphs_.size() + count > glyphs_.capacity())
+      glyphs_.reserve(std::max(glyphs_.size() + count, glyphs_.capacity() + glyphs_.capacity() / 2 + 64));
+    for (unsigned g = 0; g < count; ++g) glyphs_.emplace_back(infos[g], positions[g]);
     ++kept_words_;
     return span;
   }
@@ -426,9 +462,9 @@ class word_store {
     if (unit >= 0x80) {
       if (!shapes_alone(unit)) return false;
       const word_span span = unit_glyphs(context, word, i, font);
-      if (span.count != 1 || !rules.cuts_beside(infos_[span.first].codepoint)) return false;
-      info = infos_[span.first];
-      position = positions_[span.first];
+      if (span.count != 1 || !rules.cuts_beside(glyphs_[span.first].codepoint)) return false;
+      info = glyphs_[span.first].info();
+      position = glyphs_[span.first].position();
       return true;
     }
     if (!context.ascii) context.ascii = std::make_unique<std::array<ascii_glyph, 0x80>>();
@@ -481,6 +517,12 @@ class word_store {
       run_.positions.push_back(positions[g]);
     }
   }
+  void append_kept(word_span span, UINT32 start) {
+    for (const kept_glyph& g : std::span(glyphs_).subspan(span.first, span.count)) {
+      run_.infos.push_back(g.info(start));
+      run_.positions.push_back(g.position());
+    }
+  }
 
   // The fields of a context, to tell a request of the last one's.
   struct context_fields {
@@ -521,10 +563,9 @@ class word_store {
   context_fields last_fields_;
   const cut_rules* last_rules_ = nullptr;
   std::pair<uint64_t, hb_script_t> last_rules_key_{};
-  // The kept words' glyphs, as HarfBuzz left them, and their texts.
-  std::vector<hb_glyph_info_t> infos_;
+  // The kept words' glyphs and their texts.
+  std::vector<kept_glyph> glyphs_;
   std::u16string texts_;
-  std::vector<hb_glyph_position_t> positions_;
   size_t kept_words_ = 0;
   // By face serial and script.
   std::map<std::pair<uint64_t, hb_script_t>, std::unique_ptr<cut_rules>> faces_;
