@@ -141,23 +141,28 @@ static_assert(sizeof(kept_glyph) == 24);
 // emptied with the glyphs.
 class word_table {
  public:
-  const word_span* find(const word_key& key, const std::u16string& units) const {
-    if (slots_.empty()) return nullptr;
-    const uint64_t hash = key.hash;
+  // The word's glyphs; false where it is not kept.
+  bool find(const word_key& key, const std::u16string& units, word_span& span) const {
+    if (slots_.empty()) return false;
+    const uint32_t hash = uint32_t(key.hash);
     const std::u16string_view text = key.text;
     const size_t mask = slots_.size() - 1;
-    for (size_t i = size_t(hash) & mask; slots_[i].text_units; i = (i + 1) & mask) {
+    for (size_t i = hash & mask; slots_[i].text_units; i = (i + 1) & mask) {
       const slot& s = slots_[i];
       if (s.hash == hash && s.text_units == text.size() &&
-          std::u16string_view(units.data() + s.text_at, s.text_units) == text)
-        return &s.span;
+          std::u16string_view(units.data() + s.text_at, s.text_units) == text) {
+        span = {s.first, s.count};
+        return true;
+      }
     }
-    return nullptr;
+    return false;
   }
-  // Adds a word that find did not find, its text appended to units.
+  // Adds a word that find did not find, its text appended to units (a kept word is at most 256
+  // units long, and shapes to fewer than 65,536 glyphs).
   void add(const word_key& key, word_span span, std::u16string& units) {
     if ((count_ + 1) * 2 > slots_.size()) grow();
-    const slot added{key.hash, uint32_t(units.size()), uint32_t(key.text.size()), span};
+    const slot added{uint32_t(key.hash), uint32_t(units.size()), uint16_t(key.text.size()), uint16_t(span.count),
+                     span.first};
     units.append(key.text);
     place(added);
     ++count_;
@@ -168,14 +173,18 @@ class word_table {
   }
 
  private:
+  // 16 bytes: the hash's low half (the index is taken from it too) and the span, narrowed.
   struct slot {
-    uint64_t hash = 0;
-    uint32_t text_at = 0, text_units = 0;  // no text marks a free slot
-    word_span span;
+    uint32_t hash = 0;
+    uint32_t text_at = 0;
+    uint16_t text_units = 0;  // no text marks a free slot
+    uint16_t count = 0;
+    uint32_t first = 0;
   };
+  static_assert(sizeof(slot) == 16);
   void place(const slot& s) {
     const size_t mask = slots_.size() - 1;
-    size_t i = size_t(s.hash) & mask;
+    size_t i = s.hash & mask;
     while (slots_[i].text_units) i = (i + 1) & mask;
     slots_[i] = s;
   }
@@ -335,8 +344,8 @@ class word_store {
   void append(shaping_context& context, const cut_rules& rules, const shaping_request& r, UINT32 start, UINT32 length,
               hb_font_t* font) {
     const word_key key(std::u16string_view(r.text + start, length));
-    const word_span* found = context.words.find(key, texts_);
-    if (!found) {
+    word_span found;
+    if (!context.words.find(key, texts_, found)) {
       const shaping_request word = piece_request(r, start, length);
       ++shaped_;
       const hb_glyph_info_t* infos = nullptr;
@@ -352,11 +361,11 @@ class word_store {
         positions = hb_buffer_get_glyph_positions(shaped, &count);
       }
       // Long pieces (text without spaces) rarely come again.
-      if (word.length > max_word_units) return append_glyphs(infos, positions, count, start);
+      if (word.length > max_word_units || count > UINT16_MAX) return append_glyphs(infos, positions, count, start);
       const word_span kept = keep(context, key, infos, positions, count);
       return append_kept(kept, start);
     }
-    append_kept(*found, start);
+    append_kept(found, start);
   }
   // The run assembled, taken into the buffer; the assembly starts afresh.
   void take_run(hb_buffer_t* out) {
@@ -495,7 +504,7 @@ class word_store {
   // The glyphs of the word's unit i shaped alone, kept as a word of its own.
   word_span unit_glyphs(shaping_context& context, const shaping_request& word, UINT32 i, hb_font_t* font) {
     const word_key key(std::u16string_view(word.text + i, 1));
-    if (const word_span* found = context.words.find(key, texts_)) return *found;
+    if (word_span found; context.words.find(key, texts_, found)) return found;
     hb_buffer_t* shaped = shape(piece_request(word, i, 1), font);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
