@@ -3,6 +3,8 @@
 # templates its files use are compiled, once per batch instead of once per file (sixteen
 # rather than eight took a fifth less CPU time for the engine and an eighth less for the
 # tests; 32 rather than sixteen a tenth less for the engine and the layer, 3 % for the tests).
+# A target may set its own most (the property velko_unity_batch): the test programs take 64,
+# which compiled their folders of 33 to 64 files in a quarter less CPU time.
 # The files of a folder may share a translation unit, so cmake/unity_check.mjs fails the
 # build, before anything is compiled, where two files of one folder could clash in one.
 # The batches are written here rather than by CMake's own unity build, which includes every
@@ -100,6 +102,10 @@ function(velko_unity_batches target sources)
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   get_target_property(root ${target} velko_unity_root)
+  get_target_property(batch_size ${target} velko_unity_batch)
+  if(NOT batch_size)
+    set(batch_size ${VELKO_UNITY_BATCH})
+  endif()
   # the files of each folder, gathered in one pass over the sources
   set(groups "")
   foreach(source ${sources})
@@ -126,7 +132,7 @@ function(velko_unity_batches target sources)
     endif()
     # even batches: 33 files make batches of seventeen and sixteen, not 32 and one
     list(LENGTH files count)
-    math(EXPR batches "(${count} + ${VELKO_UNITY_BATCH} - 1) / ${VELKO_UNITY_BATCH}")
+    math(EXPR batches "(${count} + ${batch_size} - 1) / ${batch_size}")
     math(EXPR last "${batches} - 1")
     foreach(batch RANGE ${last})
       set(content "")

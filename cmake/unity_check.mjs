@@ -255,7 +255,7 @@ function scan(path) {
       continue;
     }
     const end = skipGroup(tokens, i, '{', '}');
-    const body = tokens.slice(i + 1, end - 1);
+    const open = i;
     i = end - 1;
     // braces of member initialisers come before a constructor's body
     const prev = stmt[stmt.length - 1];
@@ -266,6 +266,7 @@ function scan(path) {
     const d = record(true);
     if (d.unscopedEnum) {
       // enumerators of an unscoped enumeration are names of the enclosing namespace
+      const body = tokens.slice(open + 1, end - 1);
       let expectName = true;
       for (let k = 0; k < body.length; k++) {
         if (body[k].t === '(' || body[k].t === '{') { k = skipGroup(body, k, body[k].t, body[k].t === '(' ? ')' : '}') - 1; continue; }
@@ -332,20 +333,38 @@ function includedHeaders(source) {
   return [...found.values()];
 }
 
-// Every name a source sees from its headers and using-directives, with where it is declared.
-function exposedNames(source) {
-  const names = [];
-  const add = (h, only) => {
+// The names a header declares, as a source sees them, by name: all of them, or (for a
+// using-directive naming `only`) those of that namespace, seen from the enclosing ones as well.
+// Made once per header and namespace, since most sources of a folder see the same headers.
+function namesOf(h, only = '') {
+  h.seenAs ??= new Map();
+  if (!h.seenAs.has(only)) {
+    const map = new Map();
     for (const [ns, declared] of h.byNamespace)
       if (!only || ns === only || ns.endsWith('::' + only))
-        for (const [name, alias] of declared) names.push({ name, alias, ns, qualified: ns ? `${ns}::${name}` : name, from: h.path });
+        for (const [name, alias] of declared) {
+          if (!map.has(name)) map.set(name, []);
+          map.get(name).push({ name, alias, ns: only ? '' : ns, qualified: ns ? `${ns}::${name}` : name, from: h.path });
+        }
+    h.seenAs.set(only, map);
+  }
+  return h.seenAs.get(only);
+}
+
+// The names among `wanted` that a source sees from its headers and using-directives, by name,
+// with where each is declared.
+function exposedNames(source, wanted) {
+  const found = new Map();
+  const add = (names) => {
+    for (const [name, list] of names)
+      if (wanted.has(name)) {
+        if (!found.has(name)) found.set(name, []);
+        found.get(name).push(...list);
+      }
   };
-  for (const h of includedHeaders(source)) add(h);
-  const start = names.length;
-  for (const d of source.directives) for (const h of headersOf(d.ns)) add(h, d.ns);
-  // a using-directive makes its names visible from the enclosing namespaces as well
-  for (let i = start; i < names.length; i++) names[i].ns = '';
-  return names;
+  for (const h of includedHeaders(source)) add(namesOf(h));
+  for (const d of source.directives) for (const h of headersOf(d.ns)) add(namesOf(h, d.ns));
+  return found;
 }
 
 // Whether namespace `inner` is `outer` or lies inside it (anonymous namespaces add nothing).
@@ -373,10 +392,13 @@ for (const target of targets) {
 }
 for (const folder of folders) {
   const scans = folder.sources.map(scan);
+  // only the folder's own names can clash
+  const ownNames = new Set(scans.flatMap((s) => s.own.map((o) => o.name)));
+  const none = [];
   for (const s of scans) {
-    s.exposed = exposedNames(s);
+    s.exposedByName = exposedNames(s, ownNames);
     // a definition of what an included header declares is no name of the file's own
-    s.own = s.own.filter((o) => o.anonymous || !s.exposed.some((x) => x.name === o.name && x.ns === o.ns));
+    s.own = s.own.filter((o) => o.anonymous || !(s.exposedByName.get(o.name) ?? none).some((x) => x.ns === o.ns));
     for (const m of s.macros)
       problems.push(`${where(s.path, m.line)}: the macro ${m.name} stays defined for the sources after it; #undef it at the end`);
   }
@@ -393,8 +415,7 @@ for (const folder of folders) {
     }
     return map;
   };
-  for (const s of scans) (s.ownByName = byName(s.own)), (s.exposedByName = byName(s.exposed));
-  const none = [];
+  for (const s of scans) s.ownByName = byName(s.own);
   for (const a of scans)
     for (const o of a.own)
       for (const b of scans) {

@@ -76,10 +76,6 @@ void element::push_last_child(const node_handle& child, bool made_now) {
     child->link_new_child(this, child_count());
   else
     child->attach_to_parent(this, child_count());
-  // An even count of places fills the array's block, whose header is 32 bytes and whose size
-  // the allocator rounds to 16: a growth step as large as the usual, in blocks no larger.
-  size_t n = children.length();
-  if (n == children.capacity()) children.reserve((std::max(n + 1, n * 3 / 2) + 1) & ~size_t(1));
   children.push(child);
   if (!numbered)
     internal_flags &= ~flag::children_numbered;

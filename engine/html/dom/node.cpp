@@ -65,7 +65,9 @@ void script_link::let_go() {
   if (release_function f = release_script_value.load()) f(value_);
 }
 
-node::node() : uid_(next_node_uid()) {}
+static_assert(sizeof(node) == 64, "a node's fields fill one 64-byte block");
+
+node::node() : node_id(next_node_uid()) {}
 
 node::~node() {
   forget_known_owners();

@@ -86,7 +86,18 @@ struct generated_content_ctx {
   node_visitor node_test;
 };
 
-class node : public tool::resource, public tool::script_expando_interface, public tool::handle_word {
+// A node's unique id, as a base of its own: a base is laid out in the padding after the
+// reference count, where no member can go.
+class node_id {
+protected:
+  explicit node_id(int32_t id) : uid_(id) {}
+  int32_t uid_;
+};
+
+class node : public tool::resource,
+             private node_id,
+             public tool::script_expando_interface,
+             public tool::handle_word {
 public:
   enum node_type : int { type_none = 0, type_element = 1, type_text = 3, type_comment = 8,
                          type_document = 9, type_fragment = 11 };
@@ -241,16 +252,15 @@ private:
   // A node that was a parent moves or goes: the owners known below it may no longer hold.
   void forget_known_owners() const;
 
-  // Fields in order of size, the small ones in the script link's tail padding: every node of
-  // a large document carries them.
+  // Fields in order of size, the small ones in the script link's tail padding, so that a node
+  // takes 64 bytes: every node of a large document carries them.
   tool::weak_handle<element> parent_;
   tool::weak_handle<element> layout_parent_;
   [[no_unique_address]] script_link script_;
   parent_link link_kind_ = parent_link::child;
-  bool was_parent_ = false;
-  bool in_live_tree_ = false;
+  bool was_parent_ : 1 = false;
+  bool in_live_tree_ : 1 = false;
   int32_t index_ = -1;
-  int32_t uid_;
 };
 
 using node_handle = tool::handle<node>;

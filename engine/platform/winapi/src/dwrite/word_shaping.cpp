@@ -1,12 +1,12 @@
-// The thread's store of shaped words, by the face's serial, the script, the locale and the
-// features (one UTF-16 string, looked up once a run), then by the word's text; the glyphs are
-// kept as HarfBuzz left them (clusters from 0, positions in design units, so one entry serves
-// every size). The store is emptied whole when it grows past its bounds. Where a run may be cut
-// is read once per face and script (shaping_cuts.h): a face whose space is only kerned is still
-// shaped by words where the two characters at every cut, shaped as a pair, show no kerning
-// between them (HarfBuzz marks a pair it adjusts as unsafe to break), and the pair's glyphs
-// are the ones the words end in; a new word of characters that may stand beside cuts is put
-// together from its characters the same way.
+// The thread's store of shaped words, by the face's serial, the script, the locale and the features
+// (one UTF-16 string, looked up once a run), then by the word's text; the glyphs are kept as
+// HarfBuzz's output tells of them (clusters from 0, positions in design units, so one entry serves
+// every size). The store is emptied whole when it grows past its bounds. Where a run may be cut is
+// read once per face and script (shaping_cuts.h): a face whose space is only kerned is still shaped
+// by words where the two characters at every cut, shaped as a pair, show no kerning between them
+// (HarfBuzz marks a pair it adjusts as unsafe to break), and the pair's glyphs are the ones the
+// words end in; a new word of characters that may stand beside cuts is put together from its
+// characters the same way.
 #include "dwrite/word_shaping.h"
 
 #include <unicode/uchar.h>
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,33 +96,73 @@ struct word_key {
   explicit word_key(std::u16string_view t) : text(t), hash(word_text_hash(t)) {}
 };
 
-// Where a word's glyphs lie in the store's arrays.
+// Where a word's glyphs lie in the store's list.
 struct word_span {
   uint32_t first = 0, count = 0;
 };
+
+// A kept glyph: what HarfBuzz's output tells of it (the glyph flags of its mask, its cluster in
+// the word, which is at most 256 units long, and its placement), without the fields HarfBuzz
+// keeps for its own work: 24 bytes rather than 40.
+struct kept_glyph {
+  hb_codepoint_t codepoint;
+  uint16_t cluster, flags;
+  hb_position_t x_advance, y_advance, x_offset, y_offset;
+
+  kept_glyph(const hb_glyph_info_t& info, const hb_glyph_position_t& position)
+      : codepoint(info.codepoint),
+        cluster(uint16_t(info.cluster)),
+        flags(uint16_t(hb_glyph_info_get_glyph_flags(&info))),
+        x_advance(position.x_advance),
+        y_advance(position.y_advance),
+        x_offset(position.x_offset),
+        y_offset(position.y_offset) {}
+  // The glyph again, its cluster moved by start.
+  hb_glyph_info_t info(uint32_t start = 0) const {
+    hb_glyph_info_t i{};
+    i.codepoint = codepoint;
+    i.mask = flags;
+    i.cluster = cluster + start;
+    return i;
+  }
+  hb_glyph_position_t position() const {
+    hb_glyph_position_t p{};
+    p.x_advance = x_advance;
+    p.y_advance = y_advance;
+    p.x_offset = x_offset;
+    p.y_offset = y_offset;
+    return p;
+  }
+};
+static_assert(sizeof(kept_glyph) == 24);
 
 // A context's words by their text, open-addressed: a page's new words cost one slot each
 // rather than a node and a string. The texts lie in the store's one list of units, which is
 // emptied with the glyphs.
 class word_table {
  public:
-  const word_span* find(const word_key& key, const std::u16string& units) const {
-    if (slots_.empty()) return nullptr;
-    const uint64_t hash = key.hash;
+  // The word's glyphs; false where it is not kept.
+  bool find(const word_key& key, const std::u16string& units, word_span& span) const {
+    if (slots_.empty()) return false;
+    const uint32_t hash = uint32_t(key.hash);
     const std::u16string_view text = key.text;
     const size_t mask = slots_.size() - 1;
-    for (size_t i = size_t(hash) & mask; slots_[i].text_units; i = (i + 1) & mask) {
+    for (size_t i = hash & mask; slots_[i].text_units; i = (i + 1) & mask) {
       const slot& s = slots_[i];
       if (s.hash == hash && s.text_units == text.size() &&
-          std::u16string_view(units.data() + s.text_at, s.text_units) == text)
-        return &s.span;
+          std::u16string_view(units.data() + s.text_at, s.text_units) == text) {
+        span = {s.first, s.count};
+        return true;
+      }
     }
-    return nullptr;
+    return false;
   }
-  // Adds a word that find did not find, its text appended to units.
+  // Adds a word that find did not find, its text appended to units (a kept word is at most 256
+  // units long, and shapes to fewer than 65,536 glyphs).
   void add(const word_key& key, word_span span, std::u16string& units) {
     if ((count_ + 1) * 2 > slots_.size()) grow();
-    const slot added{key.hash, uint32_t(units.size()), uint32_t(key.text.size()), span};
+    const slot added{uint32_t(key.hash), uint32_t(units.size()), uint16_t(key.text.size()), uint16_t(span.count),
+                     span.first};
     units.append(key.text);
     place(added);
     ++count_;
@@ -132,14 +173,18 @@ class word_table {
   }
 
  private:
+  // 16 bytes: the hash's low half (the index is taken from it too) and the span, narrowed.
   struct slot {
-    uint64_t hash = 0;
-    uint32_t text_at = 0, text_units = 0;  // no text marks a free slot
-    word_span span;
+    uint32_t hash = 0;
+    uint32_t text_at = 0;
+    uint16_t text_units = 0;  // no text marks a free slot
+    uint16_t count = 0;
+    uint32_t first = 0;
   };
+  static_assert(sizeof(slot) == 16);
   void place(const slot& s) {
     const size_t mask = slots_.size() - 1;
-    size_t i = size_t(s.hash) & mask;
+    size_t i = s.hash & mask;
     while (slots_[i].text_units) i = (i + 1) & mask;
     slots_[i] = s;
   }
@@ -299,8 +344,8 @@ class word_store {
   void append(shaping_context& context, const cut_rules& rules, const shaping_request& r, UINT32 start, UINT32 length,
               hb_font_t* font) {
     const word_key key(std::u16string_view(r.text + start, length));
-    const word_span* found = context.words.find(key, texts_);
-    if (!found) {
+    word_span found;
+    if (!context.words.find(key, texts_, found)) {
       const shaping_request word = piece_request(r, start, length);
       ++shaped_;
       const hb_glyph_info_t* infos = nullptr;
@@ -316,12 +361,11 @@ class word_store {
         positions = hb_buffer_get_glyph_positions(shaped, &count);
       }
       // Long pieces (text without spaces) rarely come again.
-      if (word.length > max_word_units) return append_glyphs(infos, positions, count, start);
+      if (word.length > max_word_units || count > UINT16_MAX) return append_glyphs(infos, positions, count, start);
       const word_span kept = keep(context, key, infos, positions, count);
-      return append_glyphs(infos_.data() + kept.first, positions_.data() + kept.first, kept.count, start);
+      return append_kept(kept, start);
     }
-    const word_span span = *found;
-    append_glyphs(infos_.data() + span.first, positions_.data() + span.first, span.count, start);
+    append_kept(found, start);
   }
   // The run assembled, taken into the buffer; the assembly starts afresh.
   void take_run(hb_buffer_t* out) {
@@ -374,21 +418,22 @@ class word_store {
       context.pairs.clear();
       context.ascii.reset();
     }
-    infos_.clear();
-    positions_.clear();
+    glyphs_.clear();
     texts_.clear();
     kept_words_ = 0;
   }
 
   word_span keep(shaping_context& context, const word_key& key, const hb_glyph_info_t* infos,
                   const hb_glyph_position_t* positions, unsigned count) {
-    if (kept_words_ >= max_words || infos_.size() + count > max_glyphs ||
+    if (kept_words_ >= max_words || glyphs_.size() + count > max_glyphs ||
         texts_.size() + key.text.size() > max_text_units)
       forget_words();
-    const word_span span{uint32_t(infos_.size()), count};
+    const word_span span{uint32_t(glyphs_.size()), count};
     context.words.add(key, span, texts_);
-    infos_.insert(infos_.end(), infos, infos + count);
-    positions_.insert(positions_.end(), positions, positions + count);
+    // Grown by half again rather than doubled: the list is the store's largest part.
+    if (glyphs_.size() + count > glyphs_.capacity())
+      glyphs_.reserve(std::max(glyphs_.size() + count, glyphs_.capacity() + glyphs_.capacity() / 2 + 64));
+    for (unsigned g = 0; g < count; ++g) glyphs_.emplace_back(infos[g], positions[g]);
     ++kept_words_;
     return span;
   }
@@ -426,9 +471,9 @@ class word_store {
     if (unit >= 0x80) {
       if (!shapes_alone(unit)) return false;
       const word_span span = unit_glyphs(context, word, i, font);
-      if (span.count != 1 || !rules.cuts_beside(infos_[span.first].codepoint)) return false;
-      info = infos_[span.first];
-      position = positions_[span.first];
+      if (span.count != 1 || !rules.cuts_beside(glyphs_[span.first].codepoint)) return false;
+      info = glyphs_[span.first].info();
+      position = glyphs_[span.first].position();
       return true;
     }
     if (!context.ascii) context.ascii = std::make_unique<std::array<ascii_glyph, 0x80>>();
@@ -459,7 +504,7 @@ class word_store {
   // The glyphs of the word's unit i shaped alone, kept as a word of its own.
   word_span unit_glyphs(shaping_context& context, const shaping_request& word, UINT32 i, hb_font_t* font) {
     const word_key key(std::u16string_view(word.text + i, 1));
-    if (const word_span* found = context.words.find(key, texts_)) return *found;
+    if (word_span found; context.words.find(key, texts_, found)) return found;
     hb_buffer_t* shaped = shape(piece_request(word, i, 1), font);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaped, &count);
@@ -479,6 +524,12 @@ class word_store {
       run_.infos.push_back(infos[g]);
       run_.infos.back().cluster += start;
       run_.positions.push_back(positions[g]);
+    }
+  }
+  void append_kept(word_span span, UINT32 start) {
+    for (const kept_glyph& g : std::span(glyphs_).subspan(span.first, span.count)) {
+      run_.infos.push_back(g.info(start));
+      run_.positions.push_back(g.position());
     }
   }
 
@@ -521,10 +572,9 @@ class word_store {
   context_fields last_fields_;
   const cut_rules* last_rules_ = nullptr;
   std::pair<uint64_t, hb_script_t> last_rules_key_{};
-  // The kept words' glyphs, as HarfBuzz left them, and their texts.
-  std::vector<hb_glyph_info_t> infos_;
+  // The kept words' glyphs and their texts.
+  std::vector<kept_glyph> glyphs_;
   std::u16string texts_;
-  std::vector<hb_glyph_position_t> positions_;
   size_t kept_words_ = 0;
   // By face serial and script.
   std::map<std::pair<uint64_t, hb_script_t>, std::unique_ptr<cut_rules>> faces_;
