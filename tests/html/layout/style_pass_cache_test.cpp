@@ -3,6 +3,7 @@
 // of their own where those rest on their containers.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,9 @@ TEST(StylePassCache, KeptForThePassAndKindOnly) {
   EXPECT_EQ(cache.find(nullptr, s.ptr(), 0, any), nullptr) << "a new pass starts empty";
 }
 
-// Styles whose entries start at the same slot, as many as the slots they may take, are all
-// found again: a list's rows and their children alternate without pushing each other out.
-TEST(StylePassCache, StylesMeetingInOneSlotAllStay) {
+// Keeps an entry of each kind for styles whose kind-0 entries start at the same slot, as many
+// as the slots they may take, and finds every one again.
+void expect_meeting_styles_stay(std::initializer_list<uint32_t> kinds) {
   using cache_type = html::style_pass_cache<int>;
   std::vector<tool::handle<html::style>> made, meeting;
   for (int i = 0; i < 4096 && meeting.size() < cache_type::ways; ++i) {
@@ -49,35 +50,23 @@ TEST(StylePassCache, StylesMeetingInOneSlotAllStay) {
   ASSERT_EQ(meeting.size(), cache_type::ways);
   cache_type cache;
   html::layout_pass pass;
-  for (size_t i = 0; i < meeting.size(); ++i) cache.keep(nullptr, meeting[i].ptr(), 0, int(i));
-  for (size_t i = 0; i < meeting.size(); ++i) {
-    const int* found = cache.find(nullptr, meeting[i].ptr(), 0, [](int) { return true; });
-    ASSERT_NE(found, nullptr) << "style " << i;
-    EXPECT_EQ(*found, int(i));
-  }
-}
-
-// The same styles with an entry for each axis (as box edges keep): the second kind of entry
-// of a style does not take the slots the first kind of the others needs.
-TEST(StylePassCache, MeetingStylesKeepEveryKind) {
-  using cache_type = html::style_pass_cache<int>;
-  std::vector<tool::handle<html::style>> made, meeting;
-  for (int i = 0; i < 4096 && meeting.size() < cache_type::ways; ++i) {
-    made.emplace_back(new html::style());
-    if (cache_type::home_of(made.back().ptr(), 0) == cache_type::home_of(made.front().ptr(), 0)) meeting.push_back(made.back());
-  }
-  ASSERT_EQ(meeting.size(), cache_type::ways);
-  cache_type cache;
-  html::layout_pass pass;
-  for (uint32_t kind : {0u, 1u})
+  for (uint32_t kind : kinds)
     for (size_t i = 0; i < meeting.size(); ++i) cache.keep(nullptr, meeting[i].ptr(), kind, int(10 * kind + i));
-  for (uint32_t kind : {0u, 1u})
+  for (uint32_t kind : kinds)
     for (size_t i = 0; i < meeting.size(); ++i) {
       const int* found = cache.find(nullptr, meeting[i].ptr(), kind, [](int) { return true; });
       ASSERT_NE(found, nullptr) << "style " << i << " kind " << kind;
       EXPECT_EQ(*found, int(10 * kind + i));
     }
 }
+
+// Styles meeting in one slot are all found again: a list's rows and their children alternate
+// without pushing each other out.
+TEST(StylePassCache, StylesMeetingInOneSlotAllStay) { expect_meeting_styles_stay({0}); }
+
+// The same styles with an entry for each axis (as box edges keep): the second kind of entry
+// of a style does not take the slots the first kind of the others needs.
+TEST(StylePassCache, MeetingStylesKeepEveryKind) { expect_meeting_styles_stay({0, 1}); }
 
 // Cells of one style in columns of different widths: a percentage padding of their content
 // (whose elements share a style too) rests on each cell's own width.
