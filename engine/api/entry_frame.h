@@ -53,19 +53,7 @@ int32_t on_view_thread(html::view* v, F&& work) {
 // before.
 template <class Out, class F>
 int32_t on_view_thread(html::view* v, Out* out, F&& work) {
-  struct answer {
-    int32_t code = failed;
-    Out value{};
-  };
-  answer a;
-  auto step = [w = std::forward<F>(work)]() mutable {
-    answer r;
-    r.code = w(r.value);
-    return r;
-  };
-  if (!v->run_on_ui_thread(std::move(step), a)) return failed;
-  *out = a.value;
-  return a.code;
+  return v->run_on_ui_thread_into(int32_t(failed), [w = std::forward<F>(work)](Out* value) mutable { return w(*value); }, out);
 }
 
 // Runs work(view) on the view's thread, or work(nullptr) at once on the calling thread when no

@@ -5,6 +5,7 @@
 #include <windef.h>
 
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 #include <unordered_set>
 
@@ -235,6 +236,25 @@ public:
     if (!wait_for_call(c.ptr())) return false;
     out = std::move(c->result);
     return true;
+  }
+  // The same for work(out...) that answers a code and fills outputs of the call's own, which
+  // reach *out only when the work ran for this caller; given_up, with nothing written, when
+  // the wait gave up.
+  template <class R, class F, class... Out>
+  R run_on_ui_thread_into(R given_up, F&& work, Out*... out) {
+    struct answer {
+      R code{};
+      std::tuple<Out...> values{};
+    };
+    auto step = [w = std::forward<F>(work)]() mutable {
+      answer a;
+      a.code = std::apply([&](Out&... values) { return w(&values...); }, a.values);
+      return a;
+    };
+    answer got;
+    if (!run_on_ui_thread(std::move(step), got)) return given_up;
+    std::apply([&](Out&... values) { ((*out = std::move(values)), ...); }, got.values);
+    return got.code;
   }
   // Whether the calling thread is the view's.
   bool is_ui_thread() const;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <memory>
-#include <tuple>
 
 #include "html/view/view.h"
 
@@ -17,28 +16,15 @@ namespace html {
 inline bool off_view_thread(view* v) { return v && !v->is_ui_thread(); }
 
 // Runs work(out...) on the view's thread for an object of the caller's; E_POINTER for a missing
-// output, E_FAIL when the wait gave up. Inputs that point into the caller's memory must be copied into the work.
+// output, E_FAIL when the wait gave up. Inputs that point into the caller's memory must be
+// copied into the work.
 template <class Object, class Work, class... Out>
 HRESULT on_view_thread(view* v, Object* self, Work work, Out*... out) {
   if ((!out || ...)) return E_POINTER;
   self->AddRef();
   std::shared_ptr<Object> kept(self, [](Object* o) { o->Release(); });
   tool::handle<view> held(v);
-  struct answer {
-    HRESULT status = E_FAIL;
-    std::tuple<Out...> values{};
-  };
-  answer got;
-  bool ran = v->run_on_ui_thread(
-      [kept, work]() {
-        answer a;
-        a.status = std::apply([&](Out&... values) { return work(&values...); }, a.values);
-        return a;
-      },
-      got);
-  if (!ran) return E_FAIL;
-  std::apply([&](Out&... values) { ((*out = values), ...); }, got.values);
-  return got.status;
+  return v->run_on_ui_thread_into(HRESULT(E_FAIL), [kept, work](Out*... values) { return work(values...); }, out...);
 }
 
 }  // namespace html
