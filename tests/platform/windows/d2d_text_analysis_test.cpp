@@ -554,6 +554,78 @@ TEST_F(Direct2DTextWorker, AnEditAfterTheForecastRefusesWhatWasComputedAhead) {
   }
 }
 
+// Blocks share their layout parent's language in the forecast: each record holds the language
+// the block's own reading gives, whether it has one of its own, an empty one, or takes it from
+// a parent (a section, a paragraph it is an inline block of) with or without one.
+TEST_F(Direct2DTextWorker, ParagraphsComputedAheadHoldTheBlocksOwnLanguage) {
+  html::view* v = view_.ptr();
+  struct lang_case {
+    const char* name;
+    // The block's parent: 0 the root, 1 a section with a language, 2 the block before, as an
+    // inline block in it.
+    int parent;
+    const char16_t* own;
+    // Its language read before the forecast, and so kept by the block.
+    bool read_before;
+    const char16_t* expected;
+  };
+  const lang_case table[] = {
+      {"none", 0, nullptr, false, u""},
+      {"own", 0, u"FR", false, u"fr"},
+      {"inline block in it", 2, nullptr, false, u"fr"},
+      {"none after a sibling's own", 0, nullptr, false, u""},
+      {"none read before", 0, nullptr, true, u""},
+      {"from the section", 1, nullptr, false, u"de"},
+      {"empty own", 1, u"", false, u"de"},
+      {"own in the section", 1, u"it", false, u"it"},
+      {"inline block in it", 2, nullptr, false, u"it"},
+      {"inline block of its own in that", 2, u"es", false, u"es"},
+      {"from the section after an own", 1, nullptr, false, u"de"},
+      {"from the section read before", 1, nullptr, true, u"de"},
+      {"none after the section", 0, nullptr, false, u""},
+  };
+  root_ = new html::element(html::tag::id_div);
+  root_->used_style = make_style(html::style::display_block, html::style::unset, html::style::unset);
+  std::vector<std::pair<const lang_case*, html::element_handle>> blocks;
+  for (int copy = 0; copy < 4; ++copy) {
+    html::element_handle section;
+    for (const lang_case& c : table) {
+      html::element* parent = root_.ptr();
+      if (c.parent == 1) {
+        if (!section) {
+          section = new html::element(html::tag::id_div);
+          root_->append_child(section, nullptr);
+          section->set_attribute(html::attribute::id_lang, tool::ustring(u"de"), v);
+          section->used_style = make_style(html::style::display_block, html::style::unset, html::style::unset);
+        }
+        parent = section.ptr();
+      } else if (c.parent == 2) {
+        parent = blocks.back().second.ptr();
+      } else {
+        section = nullptr;
+      }
+      fresh_paragraph(html::style::unset);
+      if (c.parent == 2) block_->used_style->display = html::style::display_inline_block;
+      tool::handle<html::style> own = block_->used_style;
+      parent->append_child(block_, nullptr);
+      if (c.own) block_->set_attribute(html::attribute::id_lang, tool::ustring(c.own), v);
+      block_->used_style = own;
+      add_text(block_.ptr(), u"words");
+      if (c.read_before) block_->get_lang();
+      blocks.emplace_back(&c, block_);
+    }
+  }
+  d2d::text_prefetch::start(v, root_.ptr());
+  for (const auto& [c, block] : blocks) {
+    SCOPED_TRACE(c->name);
+    tool::handle<d2d::text_analysis> ahead = d2d::text_prefetch::take(v, block.ptr(), block->get_child_nodes_slice());
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_TRUE(ahead->language() == tool::ustring(c->expected));
+    EXPECT_TRUE(ahead->language() == block->get_lang());
+  }
+  d2d::text_prefetch::end();
+}
+
 size_t threads_before_prefetch = 0;
 
 // In a fresh process that ends while paragraphs are queued: the worker is gone by the time the

@@ -64,8 +64,10 @@ public:
                                                   IDWriteNumberSubstitution* substitution) override;
 
   // Main thread: the text, its runs with their fonts and what computing needs of their nodes
-  // and styles (text_gather.cpp).
-  void gather(tool::slice<html::node_handle> nodes);
+  // and styles (text_gather.cpp). The block's language is asked of it unless given.
+  void gather(tool::slice<html::node_handle> nodes, const tool::ustring* block_language = nullptr);
+  // The block's language as gathered.
+  const tool::ustring& language() const { return language_; }
   // Whether computing may run on another thread: every run's font has its face.
   bool computes_anywhere() const { return computes_anywhere_; }
   // Itemizes and shapes the gathered text. Without find_fonts a character missing from its
@@ -102,7 +104,7 @@ private:
   };
 
   // Gathering steps (text_gather.cpp).
-  void collect(tool::slice<html::node_handle> nodes);
+  void collect(tool::slice<html::node_handle> nodes, const html::style* block_style);
   void gather_run(html::tflow::text_run& run, const html::style* block_style);
   // The language of a run's node. Nested inline elements without a language of their own
   // take their parent's, so a deep chain is read once instead of once per level.

@@ -32,12 +32,21 @@ struct prefetch_record {
   uint32_t first_node = 0, node_count = 0;
 };
 
+// An element and its language.
+struct lang_holder {
+  html::element_handle e;
+  tool::ustring lang;
+};
+
 struct prefetched {
   int depth = 0;
   bool queued = false;
   IDWriteFactory* factory = nullptr;
   uint64_t edits = 0;
   std::vector<prefetch_record> records;
+  // The last block gathered and the two layout parents whose language blocks took last, the
+  // latest first.
+  lang_holder lang_block, lang_parents[2];
   // The first record not yet handed to the worker, and the next the layout is expected to ask for.
   size_t unqueued = 0, next = 0;
 
@@ -48,6 +57,7 @@ struct prefetched {
     queued = false;
     records.clear();
     unqueued = next = 0;
+    lang_block = lang_parents[0] = lang_parents[1] = {};
   }
 
   // The index of the block's record in [from, to); the count of records when it is not there.
@@ -87,11 +97,35 @@ IDWriteFactory* prefetch_factory() {
   return static_cast<application*>(app)->write_factory();
 }
 
+// The block's language as its own reading gives it. A block without one of its own or read
+// before takes its layout parent's: the last block's (an inline block in a paragraph), else
+// one of the two parents met last (rows of a section, cells of a row), else the parent's own
+// reading. A run of siblings asks it once instead of climbing from every block.
+const tool::ustring& prefetch_block_lang(prefetched& p, html::element* block) {
+  html::element* parent = block->get_layout_parent();
+  lang_holder* kept = p.lang_parents;
+  if (!parent || !block->lang.is_empty() || block->has_state(html::state::popup) || !block->get_lang_attr().is_empty()) {
+    p.lang_block.lang = block->get_lang();
+  } else if (parent == kept[0].e.ptr()) {
+    p.lang_block.lang = kept[0].lang;
+  } else {
+    if (parent == kept[1].e.ptr()) std::swap(kept[0], kept[1]);
+    else {
+      kept[1] = std::move(kept[0]);
+      kept[0].e = parent;
+      kept[0].lang = parent == p.lang_block.e.ptr() ? p.lang_block.lang : parent->get_lang();
+    }
+    p.lang_block.lang = kept[0].lang;
+  }
+  p.lang_block.e = block;
+  return p.lang_block.lang;
+}
+
 void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::slice<html::node_handle> nodes) {
   const html::node_handle* children = block->children.begin();
   if (nodes.length && (nodes.start < children || nodes.start + nodes.length > block->children.end())) return;
   tool::handle<text_analysis> r(new text_analysis(v, block));
-  r->gather(nodes);
+  r->gather(nodes, &prefetch_block_lang(p, block));
   if (!r->text_length || !r->computes_anywhere()) return;
   p.records.push_back({std::move(r), uint32_t(nodes.length ? nodes.start - children : 0), uint32_t(nodes.length)});
   if (p.records.size() - p.unqueued >= prefetch_batch) p.queue_batch();
