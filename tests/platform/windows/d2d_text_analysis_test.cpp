@@ -229,6 +229,45 @@ TEST_F(Direct2DTextAnalysis, InlineBlockIsOnePlaceholderGlyph) {
   expect_consistent_glyphs();
 }
 
+// Each run reads the language of its element: its own, else its parent's, however inline
+// elements and inline blocks follow each other.
+TEST_F(Direct2DTextAnalysis, RunsReadTheLanguageOfTheirElement) {
+  html::view* v = view_.ptr();
+  auto style_of = [](int32_t display) { return make_style(display, html::style::unset, html::style::unset); };
+  // Setting the attribute drops the style the test gave.
+  auto with_lang = [v](html::element* e, const char16_t* lang) {
+    tool::handle<html::style> own = e->used_style;
+    e->set_attribute(html::attribute::id_lang, tool::ustring(lang), v);
+    e->used_style = own;
+    return e;
+  };
+  with_lang(block_.ptr(), u"en");
+  add_text(block_.ptr(), u"aa ");
+  html::element* french = with_lang(add_span(style_of(html::style::display_inline), u"bb "), u"FR");
+  html::element_handle inner(new html::element(html::tag::id_div));
+  french->append_child(inner, nullptr);
+  inner->used_style = style_of(html::style::display_inline);
+  add_text(inner.ptr(), u"cc");
+  add_text(block_.ptr(), u" dd ");
+  add_span(style_of(html::style::display_inline_block), u"ee");
+  add_span(style_of(html::style::display_inline_block), u"ff");
+  with_lang(add_span(style_of(html::style::display_inline), u"gg"), u"");
+  with_lang(add_span(style_of(html::style::display_inline_block), u"hh"), u"de");
+  add_span(style_of(html::style::display_inline_block), u"ii");
+  tool::handle<d2d::text_analysis> record(new d2d::text_analysis(v, block_.ptr()));
+  record->gather(block_->get_child_nodes_slice());
+  std::vector<std::string> locales;
+  for (const text_run& r : record->runs) {
+    UINT32 length = 0;
+    const WCHAR* locale = nullptr;
+    ASSERT_EQ(record->GetLocaleName(r.start, &length, &locale), S_OK);
+    locales.push_back(text_analysis_utf8(tool::wchars(record->text + r.start, r.length)) + ":" +
+                      (locale ? text_analysis_utf8(tool::wchars(locale, std::char_traits<char16_t>::length(locale))) : "-"));
+  }
+  EXPECT_EQ(locales, (std::vector<std::string>{"aa :en", "bb :fr", "cc:fr", " dd:en", " :en", "?:en", "?:en", "gg:en",
+                                               "?:de", "?:en"}));
+}
+
 TEST_F(Direct2DTextAnalysis, LongParagraphsSplitRunsAtBreaksElseAtClusters) {
   struct long_case {
     const char* name;

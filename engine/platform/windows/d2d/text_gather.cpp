@@ -110,10 +110,18 @@ void text_analysis::gather_run(html::tflow::text_run& run, const html::style* bl
 
 const tool::ustring& text_analysis::lang_of(html::node* n) {
   html::element* e = n->is_element() ? static_cast<html::element*>(n) : n->parent();
-  if (!e) return lang_ = n->get_lang();
+  if (!e) {
+    lang_element_ = nullptr;
+    return lang_ = n->get_lang();
+  }
+  if (e == block_) return language_;
   if (e != lang_element_) {
-    bool inherits = lang_element_ && e->parent() == lang_element_ && e->get_lang_attr().is_empty();
+    // A child of the block or of the element read last, without a language of its own, has
+    // its parent's: inline blocks side by side each take the block's.
+    html::element* parent = e->parent();
+    bool inherits = parent && (parent == block_ || parent == lang_element_) && e->get_lang_attr().is_empty();
     if (!inherits) lang_ = e->get_lang();
+    else if (parent == block_) lang_ = language_;
     lang_element_ = e;
   }
   return lang_;
