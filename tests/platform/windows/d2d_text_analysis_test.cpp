@@ -562,6 +562,42 @@ TEST_F(Direct2DTextWorker, ParagraphsComputedAheadAreTakenOnlyFromTheSameInput) 
   d2d::text_prefetch::end();
 }
 
+// A few long paragraphs go to the worker, and the layout asks for them at once: each is taken,
+// whether the worker computed it, or the main thread did when it came first or while it waited
+// for the worker, and gives what its analysis alone gives. One that needs fallback fonts is
+// taken unless the worker reached it.
+TEST_F(Direct2DTextWorker, AFewLongParagraphsAreComputedAheadFromBothEnds) {
+  root_ = new html::element(html::tag::id_div);
+  root_->used_style = make_style(html::style::display_block, html::style::unset, html::style::unset);
+  paragraphs_.clear();
+  std::u16string words;
+  while (words.size() < 5000) words += u"many words in a long paragraph, ";
+  const size_t count = 7, han = 3;
+  for (size_t i = 0; i < count; ++i) {
+    fresh_paragraph(html::style::unset);
+    tool::handle<html::style> own = block_->used_style;
+    root_->append_child(block_, nullptr);
+    block_->used_style = own;
+    add_text(block_.ptr(), tool::wchars(words.data(), words.size() - i));
+    if (i == han) add_text(block_.ptr(), u" \u6C49\u5B57");
+    paragraphs_.push_back(block_);
+  }
+  std::vector<analysed_flow> alone;
+  for (const html::element_handle& p : paragraphs_) alone.push_back(analyse(p));
+  d2d::text_prefetch::start(view_.ptr(), root_.ptr());
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    tool::handle<d2d::text_analysis> ahead =
+        d2d::text_prefetch::take(view_.ptr(), paragraphs_[i].ptr(), paragraphs_[i]->get_child_nodes_slice());
+    if (i != han) ASSERT_NE(ahead, nullptr);
+    if (!ahead) continue;
+    text_flow f;
+    ASSERT_TRUE(ahead->deliver(f, d2d::text_analysis::outcome::done));
+    EXPECT_TRUE(analysed_flow(f) == alone[i]);
+  }
+  d2d::text_prefetch::end();
+}
+
 html::text* text_of(html::element& p) { return static_cast<html::text*>(p.children[0].ptr()); }
 
 // An edit of any kind that a gathering reads, made between the forecast and the layout, keeps

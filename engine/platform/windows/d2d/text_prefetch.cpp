@@ -2,7 +2,10 @@
 // nodes among the block's children, handed to the worker in batches, the edit count when the
 // forecast ended, and the place of the next record the layout is expected to ask for: it asks in
 // document order, so a look a few records ahead finds each. A record taken is let go at once.
-// Pages with few paragraphs, and processes that may run on one processor only, start no worker.
+// A record the worker has not reached when the layout asks for it is computed here from what
+// was gathered; while the worker computes the one asked for, the records queued last are
+// computed here meanwhile, so that a page of a few long paragraphs is computed from both ends.
+// Pages with little text, and processes that may run on one processor only, start no worker.
 #include "platform/windows/d2d/text_prefetch.h"
 
 #include <windows.h>
@@ -20,9 +23,10 @@
 namespace d2d::text_prefetch {
 namespace {
 
-// Records go to the worker this many at a time; the first batch waits for a page with as
-// many paragraphs.
+// Records go to the worker this many at a time, or as soon as they hold this much text; the
+// first batch waits for a page with as much.
 constexpr size_t prefetch_batch = 32;
+constexpr size_t prefetch_batch_units = 4096;
 // How far past (or before) the expected record a block is looked for.
 constexpr size_t prefetch_look = 32;
 
@@ -47,8 +51,9 @@ struct prefetched {
   // The last block gathered and the two layout parents whose language blocks took last, the
   // latest first.
   lang_holder lang_block, lang_parents[2];
-  // The first record not yet handed to the worker, and the next the layout is expected to ask for.
-  size_t unqueued = 0, next = 0;
+  // The first record not yet handed to the worker and the text units from it on, and the next
+  // record the layout is expected to ask for.
+  size_t unqueued = 0, unqueued_units = 0, next = 0;
 
   ~prefetched() { let_go(); }
 
@@ -56,7 +61,7 @@ struct prefetched {
     if (queued) text_worker::claim_all();
     queued = false;
     records.clear();
-    unqueued = next = 0;
+    unqueued = unqueued_units = next = 0;
     lang_block = lang_parents[0] = lang_parents[1] = {};
   }
 
@@ -77,6 +82,7 @@ struct prefetched {
       queued = true;
       unqueued += n;
     }
+    unqueued_units = 0;
   }
 };
 
@@ -127,8 +133,17 @@ void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::s
   tool::handle<text_analysis> r(new text_analysis(v, block));
   r->gather(nodes, &prefetch_block_lang(p, block));
   if (!r->text_length || !r->computes_anywhere()) return;
+  p.unqueued_units += r->text_length;
   p.records.push_back({std::move(r), uint32_t(nodes.length ? nodes.start - children : 0), uint32_t(nodes.length)});
-  if (p.records.size() - p.unqueued >= prefetch_batch) p.queue_batch();
+  if (p.records.size() - p.unqueued >= prefetch_batch || p.unqueued_units >= prefetch_batch_units) p.queue_batch();
+}
+
+// Computes a record taken back from the worker or never reached by it, finding fonts as the
+// worker may not.
+void prefetch_compute(const prefetched& p, text_analysis* r) {
+  IDWriteTextAnalyzer* analyzer = thread_text_analyzer(p.factory);
+  r->worker_outcome = analyzer ? r->compute(analyzer, true) : text_analysis::outcome::failed;
+  r->worker_state.store(text_worker::state::computed, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -165,14 +180,19 @@ tool::handle<text_analysis> take(html::view* v, html::element* block, tool::slic
   prefetch_record& ahead = p.records[at];
   // A block is taken once: claimed, its record answers no more.
   tool::handle<text_analysis> r = std::move(ahead.record);
-  if (!text_worker::claim(r.ptr()) || r->worker_outcome != text_analysis::outcome::done) return nullptr;
+  while (r->worker_state.load(std::memory_order_acquire) == text_worker::state::computing)
+    if (text_analysis* last = text_worker::take_back()) prefetch_compute(p, last);
+    else break;
+  const bool computed = text_worker::claim(r.ptr());
   if (html::edit_count() != p.edits || r->get_view() != v || nodes.length != ahead.node_count ||
       ahead.first_node + nodes.length > block->children.length())
     return nullptr;
   const html::node_handle* children = block->children.begin() + ahead.first_node;
   for (size_t i = 0; i < nodes.length; ++i)
     if (nodes[i].ptr() != children[i].ptr()) return nullptr;
-  return r;
+  // Not reached by the worker: it holds what was gathered, untouched.
+  if (!computed) prefetch_compute(p, r.ptr());
+  return r->worker_outcome == text_analysis::outcome::done ? r : nullptr;
 }
 
 }  // namespace d2d::text_prefetch
