@@ -16,6 +16,7 @@
 #include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/layout/text_block_forecast.h"
+#include "html/markup/attribute_names.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/d2d/text_worker.h"
@@ -37,8 +38,8 @@ struct prefetch_record {
 };
 
 // An element and its language.
-struct lang_holder {
-  html::element_handle e;
+struct lang_memo {
+  const html::element* e = nullptr;
   tool::ustring lang;
 };
 
@@ -49,8 +50,9 @@ struct prefetched {
   uint64_t edits = 0;
   std::vector<prefetch_record> records;
   // The last block gathered and the two layout parents whose language blocks took last, the
-  // latest first.
-  lang_holder lang_block, lang_parents[2];
+  // latest at lang_hit. The forecast's walk lets no element go, so their addresses name them.
+  lang_memo lang_block, lang_parents[2];
+  int lang_hit = 0;
   // The first record not yet handed to the worker and the text units from it on, and the next
   // record the layout is expected to ask for.
   size_t unqueued = 0, unqueued_units = 0, next = 0;
@@ -63,6 +65,7 @@ struct prefetched {
     records.clear();
     unqueued = unqueued_units = next = 0;
     lang_block = lang_parents[0] = lang_parents[1] = {};
+    lang_hit = 0;
   }
 
   // The index of the block's record in [from, to); the count of records when it is not there.
@@ -105,23 +108,25 @@ IDWriteFactory* prefetch_factory() {
 
 // The block's language as its own reading gives it. A block without one of its own or read
 // before takes its layout parent's: the last block's (an inline block in a paragraph), else
-// one of the two parents met last (rows of a section, cells of a row), else the parent's own
-// reading. A run of siblings asks it once instead of climbing from every block.
+// one of the two parents met last (a section's rows, a row's inline blocks), else the parent's
+// own reading. Siblings ask it once instead of each climbing to it.
 const tool::ustring& prefetch_block_lang(prefetched& p, html::element* block) {
   html::element* parent = block->get_layout_parent();
-  lang_holder* kept = p.lang_parents;
-  if (!parent || !block->lang.is_empty() || block->has_state(html::state::popup) || !block->get_lang_attr().is_empty()) {
+  lang_memo* kept = p.lang_parents;
+  const html::attribute_item* own = block->attributes.find(html::attribute::id_lang);
+  if (!parent || !block->lang.is_empty() || (own && !own->value.is_empty()) || block->has_state(html::state::popup)) {
     p.lang_block.lang = block->get_lang();
-  } else if (parent == kept[0].e.ptr()) {
-    p.lang_block.lang = kept[0].lang;
+  } else if (parent == kept[p.lang_hit].e) {
+    p.lang_block.lang = kept[p.lang_hit].lang;
   } else {
-    if (parent == kept[1].e.ptr()) std::swap(kept[0], kept[1]);
-    else {
-      kept[1] = std::move(kept[0]);
-      kept[0].e = parent;
-      kept[0].lang = parent == p.lang_block.e.ptr() ? p.lang_block.lang : parent->get_lang();
+    // The parent met less lately makes room.
+    p.lang_hit ^= 1;
+    lang_memo& other = kept[p.lang_hit];
+    if (parent != other.e) {
+      other.e = parent;
+      other.lang = parent == p.lang_block.e ? p.lang_block.lang : parent->get_lang();
     }
-    p.lang_block.lang = kept[0].lang;
+    p.lang_block.lang = other.lang;
   }
   p.lang_block.e = block;
   return p.lang_block.lang;
