@@ -43,6 +43,10 @@ public:
   text_analysis(html::view* v, html::element* block);
   html::element* block() const { return block_; }
 
+  // Records live in blocks of many (text_record_memory.cpp).
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(add_ref()); }
   ULONG STDMETHODCALLTYPE Release() override { return ULONG(release()); }
