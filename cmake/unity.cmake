@@ -11,6 +11,8 @@
 # source by its absolute path: these include them relative to the source root, so that a batch
 # compiles to the same bytes in every clone and the compiler cache serves any of them.
 option(VELKO_UNITY "Compile the engine, the substitute layer and the tests in batches" ON)
+# Off only where a build of the same sources has just run them (scripts/cache_check.sh's clone).
+option(VELKO_SOURCE_CHECKS "Check the sources before compiling: unity batches that could clash, test suite names" ON)
 set(VELKO_UNITY_BATCH 32 CACHE STRING "Most files of one folder in one unity batch")
 find_program(NODE_EXECUTABLE node REQUIRED)
 
@@ -200,6 +202,9 @@ function(velko_unity_setup)
     endif()
     list(APPEND all_sources ${own})
   endforeach()
+  if(NOT VELKO_SOURCE_CHECKS)
+    return()
+  endif()
   list(REMOVE_DUPLICATES include_folders)
   set(stamp ${PROJECT_BINARY_DIR}/unity/check.stamp)
   set(script ${PROJECT_SOURCE_DIR}/cmake/unity_check.mjs)
