@@ -34,10 +34,13 @@ constexpr const char* host_url = "trovex:master.css";
 
 // One reference, let go of by the start-up table at exit (no destructor runs for it).
 constinit document* held_master = nullptr;
+// Whether there is one, for the question a read ahead asks without the locks.
+constinit std::atomic<bool> master_held{false};
 
 void publish(document* d) {
   if (d) d->add_ref();
   if (document* old = std::exchange(held_master, d)) old->release();
+  master_held.store(d != nullptr, std::memory_order_release);
 }
 
 tool::handle<document> new_master_document(const char* url) {
@@ -141,10 +144,12 @@ void release_master_document() {
   publish(nullptr);
 }
 
-void expect_master_document_ahead() {
+bool expect_master_document_ahead() {
+  if (master_held.load(std::memory_order_acquire)) return false;
   static thread_local read_ahead_settler settler;
   (void)settler;
   read_ahead.store(read_queued, std::memory_order_release);
+  return true;
 }
 
 void read_master_document_ahead() {
@@ -152,8 +157,8 @@ void read_master_document_ahead() {
   int queued = read_queued;
   if (!read_ahead.compare_exchange_strong(queued, reading_ahead)) return;
   reading_here = true;
-  tool::handle<document> d = read_builtin_master();
-  {
+  if (!master_held.load(std::memory_order_acquire)) {
+    tool::handle<document> d = read_builtin_master();
     tool::auto_lock global(tool::global_lock());
     tool::auto_lock registries(registry_lock());
     if (!held_master) publish(d.ptr());
