@@ -3,7 +3,7 @@
 // forecast ended, and the place of the next record the layout is expected to ask for: it asks in
 // document order, so a look a few records ahead finds each. A record taken is let go at once.
 // A record the worker has not reached when the layout asks for it is computed here from what
-// was gathered; while the worker computes the one asked for, the records queued last are
+// was gathered; while the worker computes a long one asked for, the records queued last are
 // computed here meanwhile, so that a page of a few long paragraphs is computed from both ends.
 // Pages with little text, and processes that may run on one processor only, start no worker.
 #include "platform/windows/d2d/text_prefetch.h"
@@ -28,6 +28,8 @@ namespace {
 // first batch waits for a page with as much.
 constexpr size_t prefetch_batch = 32;
 constexpr size_t prefetch_batch_units = 4096;
+// A paragraph that takes the worker long enough to compute for the main thread to help.
+constexpr uint32_t prefetch_help_units = 1024;
 // How far past (or before) the expected record a block is looked for.
 constexpr size_t prefetch_look = 32;
 
@@ -185,8 +187,11 @@ tool::handle<text_analysis> take(html::view* v, html::element* block, tool::slic
   prefetch_record& ahead = p.records[at];
   // A block is taken once: claimed, its record answers no more.
   tool::handle<text_analysis> r = std::move(ahead.record);
-  while (r->worker_state.load(std::memory_order_acquire) == text_worker::state::computing)
-    if (text_analysis* last = text_worker::take_back()) prefetch_compute(p, last);
+  // Waiting for a long paragraph, the main thread computes shorter ones from the end meanwhile;
+  // waiting for a short one takes about as long as computing another would.
+  while (r->text_length >= prefetch_help_units &&
+         r->worker_state.load(std::memory_order_acquire) == text_worker::state::computing)
+    if (text_analysis* last = text_worker::take_back(r->text_length)) prefetch_compute(p, last);
     else break;
   const bool computed = text_worker::claim(r.ptr());
   if (html::edit_count() != p.edits || r->get_view() != v || nodes.length != ahead.node_count ||

@@ -64,18 +64,15 @@ public:
     return computed;
   }
 
-  text_analysis* take_back() {
+  text_analysis* take_back(uint32_t max_units) {
     std::lock_guard<std::mutex> guard(lock_);
     if (owner_ != std::this_thread::get_id()) return nullptr;
-    while (records_.size() > next_) {
-      text_analysis* r = records_.back();
-      records_.pop_back();
-      if (r) {
-        r->worker_state = state::claimed;
-        return r;
-      }
-    }
-    return nullptr;
+    while (records_.size() > next_ && !records_.back()) records_.pop_back();
+    if (records_.size() <= next_ || records_.back()->text_length > max_units) return nullptr;
+    text_analysis* r = records_.back();
+    records_.pop_back();
+    r->worker_state = state::claimed;
+    return r;
   }
 
   void claim_all() {
@@ -162,7 +159,7 @@ bool queue(std::span<text_analysis* const> records, IDWriteFactory* factory) {
 
 bool claim(text_analysis* record) { return the_worker().claim(record); }
 
-text_analysis* take_back() { return the_worker().take_back(); }
+text_analysis* take_back(uint32_t max_units) { return the_worker().take_back(max_units); }
 
 void claim_all() { the_worker().claim_all(); }
 
