@@ -1,5 +1,6 @@
 // The master document: built under tool::global_lock and then html::registry_lock (the order
-// the registries require), never changed once it is published. Extending copies the rule and
+// the registries require), never changed once it is published but for the fonts and renderings
+// an application made for it, which that application's release drops. Extending copies the rule and
 // definition tables of the current master (sharing their entries) into a new document, parses
 // the host's text there and publishes the new master.
 #include "html/css/master_style_sheet.h"
@@ -58,6 +59,15 @@ document* current_master() {
   return held_master;
 }
 
+// Style sets pool styles of their own, and may hold sets in turn.
+void drop_pooled_fonts_of_sets(style_bag& bag) {
+  for (const tool::handle<style_bag>& set : bag.style_sets().values()) {
+    if (!set) continue;
+    set->drop_pooled_fonts();
+    drop_pooled_fonts_of_sets(*set);
+  }
+}
+
 }  // namespace
 
 tool::handle<style_bag> get_master_style_bag() {
@@ -85,6 +95,14 @@ void load_master_styles(tool::bytes utf8, bool append) {
   }
   parse_into(*d, utf8, host_url);
   publish(d.ptr());
+}
+
+void drop_master_render_objects() {
+  tool::auto_lock global(tool::global_lock());
+  tool::auto_lock registries(registry_lock());
+  if (!held_master) return;
+  held_master->drop_render_caches(nullptr);
+  drop_pooled_fonts_of_sets(held_master->get_style_bag());
 }
 
 void release_master_document() {

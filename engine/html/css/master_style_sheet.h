@@ -21,5 +21,8 @@ tool::handle<document> get_master_document();
 void load_master_styles(tool::bytes utf8, bool append);
 // Lets go of the master document; a later request builds it again.
 void release_master_document();
+// Lets go of what the master holds of an application's back end (the fonts of its pooled
+// styles, its images' renderings) and keeps the parsed rules for the next application.
+void drop_master_render_objects();
 
 }  // namespace html

@@ -8,7 +8,8 @@ namespace html {
 
 void application::before_final_release() {
   gool::application::before_final_release();
-  release_master_document();
+  // The parsed master serves the process's next application; only what this one made goes.
+  drop_master_render_objects();
 }
 
 bool application::start() {

@@ -1,4 +1,8 @@
 // The Direct2D application: its identity, factories and lazily made devices.
+#include "html/css/master_style_sheet.h"
+#include "html/css/style_bag.h"
+#include "html/dom/document.h"
+#include "html/style/style.h"
 #include "platform/windows/application_fixture.h"
 #include "platform/windows/d2d/application.h"
 
@@ -28,6 +32,28 @@ TEST_F(Direct2DApplication, IdentityAndFactories) {
   EXPECT_TRUE(a->is_render_ready());
   EXPECT_TRUE(a->is_initialized());
   EXPECT_EQ(a->get_main_application(), a);
+}
+
+// The parsed master serves the next application of the process; the fonts its pooled styles
+// (its own and its style sets') took from the application that goes are let go of with it.
+TEST_F(Direct2DApplication, TheMasterSheetOutlivesTheApplicationButNotItsFonts) {
+  application* a = app();
+  ASSERT_NE(a, nullptr);
+  tool::handle<html::document> master = html::get_master_document();
+  html::style_bag* set = master->get_style_bag().find_set("std-button");
+  ASSERT_NE(set, nullptr);
+  tool::handle<gool::font> font = a->create_font(u"Arial", 12, 400, false);
+  ASSERT_TRUE(font);
+  html::style plain;
+  tool::handle<html::style> pooled = master->get_style_bag().intern_style(plain);
+  tool::handle<html::style> pooled_in_set = set->intern_style(plain);
+  pooled->font = font.ptr();
+  pooled_in_set->font = font.ptr();
+  font = nullptr;
+  application::release_instance();
+  EXPECT_FALSE(pooled->font);
+  EXPECT_FALSE(pooled_in_set->font);
+  EXPECT_EQ(html::get_master_document().ptr(), master.ptr()) << "parsed once for the process";
 }
 
 TEST_F(Direct2DApplication, HardwareDeviceFailureLowersTheLayer) {
