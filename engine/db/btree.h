@@ -66,9 +66,11 @@ class dbBtree {
   void grow(splits& s);
   result insert_into(uint32_t id, dbKey key, uint32_t level, uint32_t object, bool replace, bool rightmost, splits& out);
   bool insert_in_place(uint32_t id, uint32_t level, uint32_t i, dbKey key, uint32_t value);
+  bool take_from_leaf(uint32_t id, uint32_t i);
   result remove_from(uint32_t id, dbKey key, uint32_t level, uint32_t object, splits& out);
   result rebalance(uint32_t id, btree_node& parent, uint32_t j, uint32_t level, splits& out);
-  bool short_of_keys(const btree_node& n) const;
+  bool short_of_keys(const btree_node& n) const { return short_of_keys(uint32_t(n.items.size()), n.used(), n.inner); }
+  bool short_of_keys(uint32_t count, uint32_t used, bool inner) const;
   void shrink();
   void free_tree(uint32_t id, uint32_t level);
   void write_header();

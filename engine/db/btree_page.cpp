@@ -87,6 +87,38 @@ bool insert_into_page(uint8_t* page, uint8_t type, bool inner, uint32_t i, const
   return true;
 }
 
+bool remove_from_leaf(uint8_t* page, uint8_t type, uint32_t i) {
+  uint32_t n = load32(page), k = key_size(type);
+  if (k) {
+    memmove(page + 8 + i * k, page + 8 + (i + 1) * k, (n - 1 - i) * k);
+    memset(page + 8 + (n - 1) * k, 0, k);
+    memmove(page + 4100 - 4 * n, page + 4096 - 4 * n, 4 * (n - 1 - i));
+    memset(page + 4096 - 4 * n, 0, 4);
+  } else {
+    uint32_t bytes = load32(page + 4), start = db_page_room - bytes;
+    uint8_t* item = page + 8 + 8 * i;
+    uint32_t length = load16(item + 4), offset = load16(item + 6);
+    if (bytes > db_page_room || offset < start || offset + length > db_page_room) return false;
+    // the keys packed below the one that goes move up over it
+    memmove(page + 8 + start + length, page + 8 + start, offset - start);
+    memset(page + 8 + start, 0, length);
+    memmove(item, item + 8, 8 * (n - 1 - i));
+    memset(page + 8 + 8 * (n - 1), 0, 8);
+    for (uint32_t j = 0; j + 1 < n; ++j) {
+      uint8_t* other = page + 8 + 8 * j;
+      if (load16(other + 6) < offset) store16(other + 6, load16(other + 6) + length);
+    }
+    store32(page + 4, bytes - length);
+  }
+  store32(page, n - 1);
+  return true;
+}
+
+uint32_t page_used(const uint8_t* page, uint8_t type, bool inner) {
+  uint32_t ids = load32(page) + inner, k = key_size(type);
+  return k ? ids * (k + 4) : ids * 8 + load32(page + 4);
+}
+
 void btree_node::read(const uint8_t* page) {
   if (!copy_) copy_ = std::make_unique<std::array<uint8_t, 4096>>();
   memcpy(copy_->data(), page, 4096);

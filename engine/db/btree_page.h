@@ -69,6 +69,12 @@ struct btree_node {
 // i of a valid page, shifting what follows; false, the page unchanged, when it has no room.
 bool insert_into_page(uint8_t* page, uint8_t type, bool inner, uint32_t i, const uint8_t* key, uint32_t length,
                       uint32_t id);
+// Takes the key and id at position i out of a valid leaf, moving what follows up and zeroing
+// what is freed; false, the page unchanged, when its string keys are not packed against its
+// end (only a damaged page), where a rewrite from its items is the way.
+bool remove_from_leaf(uint8_t* page, uint8_t type, uint32_t i);
+// Bytes of its 4088 that a valid page uses.
+uint32_t page_used(const uint8_t* page, uint8_t type, bool inner);
 
 // The most keys a page of fixed-size keys holds: 511, 817 or 340 ids.
 inline uint32_t fixed_capacity(uint32_t key_size) { return db_page_room / (key_size + 4); }

@@ -31,10 +31,24 @@ void dbBtree::shrink() {
   }
 }
 
-bool dbBtree::short_of_keys(const btree_node& n) const {
-  uint32_t k = key_size(type_), count = uint32_t(n.items.size());
-  if (!k) return n.used_of(0, count) + (n.inner ? 0 : 8) < 2044;
-  return n.inner ? (k + 4) * (count + 1) < 2044 : count <= fixed_capacity(k) / 2;
+bool dbBtree::short_of_keys(uint32_t count, uint32_t used, bool inner) const {
+  uint32_t k = key_size(type_);
+  if (!k) return used + (inner ? 0 : 8) < 2044;
+  return inner ? used < 2044 : count <= fixed_capacity(k) / 2;
+}
+
+// Removes in place, or from the decoded items where the page is not packed; true when the leaf
+// is left short of keys.
+bool dbBtree::take_from_leaf(uint32_t id, uint32_t i) {
+  uint8_t* p = store_.get_page_for_update(id);
+  bool removed = db::remove_from_leaf(p, type_, i);
+  bool short_of = removed && short_of_keys(btree_page(p, type_, false).count(), page_used(p, type_, false), false);
+  store_.cache().unpin(p);
+  if (removed) return short_of;
+  btree_node n = node(id, 1);
+  n.items.erase(n.items.begin() + i);
+  write_page(id, n);
+  return short_of_keys(n);
 }
 
 dbBtree::result dbBtree::remove_from(uint32_t id, dbKey key, uint32_t level, uint32_t object, splits& out) {
@@ -47,10 +61,7 @@ dbBtree::result dbBtree::remove_from(uint32_t id, dbKey key, uint32_t level, uin
     bool found = i < count && view.compare(i, key.bytes, key.length) == 0;
     store_.cache().unpin(p);
     if (!found) return not_found;
-    btree_node n = node(id, 1);
-    n.items.erase(n.items.begin() + i);
-    write_page(id, n);
-    return short_of_keys(n) ? underfull : done;
+    return take_from_leaf(id, i) ? underfull : done;
   }
   for (uint32_t j = i; j <= count; ++j) {
     children.push_back(view.id(j));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -370,6 +371,68 @@ TEST(Btree, CursorsOutliveChangesOfTheirIndex) {
       dbs_close_cursor(cursor);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using page_bytes = std::array<uint8_t, 4096>;
+using leaf_items = std::vector<std::pair<std::string, uint32_t>>;
+
+page_bytes leaf_of(uint8_t type, const leaf_items& entries) {
+  btree_node n(type, false);
+  for (const auto& [key, id] : entries) n.items.push_back({reinterpret_cast<const uint8_t*>(key.data()), uint32_t(key.size()), id});
+  page_bytes page{};
+  n.write(page.data());
+  return page;
+}
+
+leaf_items leaf_entries(const page_bytes& page, uint8_t type) {
+  btree_page view(page.data(), type, false);
+  EXPECT_TRUE(view.valid());
+  leaf_items out;
+  for (uint32_t i = 0; i < view.count(); ++i)
+    out.push_back({std::string(reinterpret_cast<const char*>(view.key(i)), view.key_length(i)), view.id(i)});
+  return out;
+}
+
+// A key taken out of a leaf in place leaves the page a rewrite would (fixed-size keys), or the
+// same entries with the string bytes still packed, so that later inserts in place find room.
+TEST(BtreePage, RemovalInPlaceKeepsThePagePacked) {
+  const leaf_items ints = {{key_of(int32_t(-5)), 3}, {key_of(int32_t(0)), 1}, {key_of(int32_t(7)), 4}, {key_of(int32_t(9)), 2}};
+  const leaf_items strings = {{"", 5}, {"alpha", 1}, {"be", 6}, {"", 2}, {"gamma-delta", 4}, {"z", 3}};
+  struct {
+    uint8_t type;
+    const leaf_items& entries;
+  } cases[] = {{db_int32, ints}, {db_string, strings}};
+  for (const auto& c : cases)
+    for (uint32_t i = 0; i < c.entries.size(); ++i) {
+      SCOPED_TRACE("type " + std::to_string(c.type) + ", position " + std::to_string(i));
+      page_bytes page = leaf_of(c.type, c.entries);
+      ASSERT_TRUE(remove_from_leaf(page.data(), c.type, i));
+      leaf_items expected = c.entries;
+      expected.erase(expected.begin() + i);
+      EXPECT_EQ(leaf_entries(page, c.type), expected);
+      if (key_size(c.type)) EXPECT_TRUE(page == leaf_of(c.type, expected)) << "the page a rewrite makes";
+      std::string added = key_size(c.type) ? key_of(int32_t(1000)) : "added";
+      ASSERT_TRUE(insert_into_page(page.data(), c.type, false, uint32_t(expected.size()),
+                                   reinterpret_cast<const uint8_t*>(added.data()), uint32_t(added.size()), 7));
+      expected.push_back({added, 7});
+      EXPECT_EQ(leaf_entries(page, c.type), expected);
+      uint32_t used = 0;
+      for (const auto& e : expected) used += key_size(c.type) ? key_size(c.type) + 4 : uint32_t(e.first.size()) + 8;
+      EXPECT_EQ(page_used(page.data(), c.type, false), used);
+    }
+}
+
+// String bytes that are not packed against the page's end are left for a rewrite.
+TEST(BtreePage, AnUnpackedLeafIsLeftAsItWas) {
+  page_bytes page = leaf_of(db_string, {{"one", 1}, {"two", 2}});
+  page[8 + 8 + 6] = 0;  // the second key's offset, below the packed bytes
+  const page_bytes before = page;
+  EXPECT_FALSE(remove_from_leaf(page.data(), db_string, 1));
+  EXPECT_TRUE(page == before);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // the drop shadow (shadow, 2D affine transform, source-over composite), and graphs that are
 // incomplete or would be cyclic.
 
+#include <utility>
+#include <vector>
+
 #include "d2d1effects.h"
 #include "platform/winapi/d2d/d2d_fixture.h"
 #include "support/thread_cpu_time.h"
@@ -72,6 +75,34 @@ TEST(Effects, AHugeDeviationCostsNoMoreThanTheArea) {
     double start = test_support::thread_cpu_seconds();
     EXPECT_EQ(draw_effect(t, blur.get()), S_OK) << deviation;
     EXPECT_LT(test_support::thread_cpu_seconds() - start, 2.0) << deviation;
+  }
+}
+
+// A small drawing in a large transparent input blurs alike wherever it sits (the passes cover
+// only what its ink reaches), mirror-symmetric about its centre and spread as far as the reach.
+TEST(Effects, ABlurOfASmallDrawingIsTheSameWhereverItSits) {
+  constexpr int size = 10, from = -20, to = 30;
+  for (auto mode : {D2D1_BORDER_MODE_SOFT, D2D1_BORDER_MODE_HARD}) {
+    std::vector<std::vector<uint32_t>> windows;
+    for (auto [x, y] : {std::pair{25, 25}, {75, 60}}) {
+      SCOPED_TRACE(std::to_string(int(mode)) + " at " + std::to_string(x) + "," + std::to_string(y));
+      dib_target t(120, 120);
+      offscreen source(t, 120, 120, 0, {float(x), float(y), float(x + size), float(y + size)}, 0xFF0000FF);
+      auto blur = effect(t, CLSID_D2D1GaussianBlur, source.bitmap.get());
+      ASSERT_EQ(blur->SetValue(D2D1_GAUSSIANBLUR_PROP_STANDARD_DEVIATION, 6.0f), S_OK);
+      ASSERT_EQ(blur->SetValue(D2D1_GAUSSIANBLUR_PROP_BORDER_MODE, mode), S_OK);
+      ASSERT_EQ(draw_effect(t, blur.get()), S_OK);
+      std::vector<uint32_t> window;
+      for (int dy = from; dy < to; ++dy)
+        for (int dx = from; dx < to; ++dx) window.push_back(t.pixel(x + dx, y + dy));
+      for (int d = 0; d < -from; ++d) {
+        EXPECT_EQ(t.pixel(x - 1 - d, y + 5), t.pixel(x + size + d, y + 5)) << "mirrored across, " << d << " out";
+        EXPECT_EQ(t.pixel(x + 5, y - 1 - d), t.pixel(x + 5, y + size + d)) << "mirrored down, " << d << " out";
+      }
+      EXPECT_NE(t.pixel(x - 12, y + 5) >> 24, 0u) << "spread by the blur";
+      windows.push_back(std::move(window));
+    }
+    EXPECT_TRUE(windows[0] == windows[1]) << "mode " << int(mode);
   }
 }
 

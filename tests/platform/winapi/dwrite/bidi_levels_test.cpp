@@ -5,10 +5,10 @@
 // fixtures/bidi_character_differences.txt.
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
 #include "platform/winapi/dwrite/analysis_fixture.h"
+#include "support/source_tree.h"
 
 using namespace dwrite_test;
 using winapi_testing::analysis_recorder;
@@ -74,7 +74,7 @@ TEST(BidiLevels, ComeInOneCallPerRunOfEqualLevels) {
 
 struct bidi_character_case {
   int line;
-  std::string fields;
+  std::string_view fields;
   std::u16string text;
   DWRITE_READING_DIRECTION direction;
   std::vector<int> levels;  // -1: removed by X9
@@ -88,42 +88,45 @@ std::string_view take_field(std::string_view& rest, char separator) {
   return field;
 }
 
-// The file's 90,000 lines read without a stream per line, which cost more than the analysis.
-std::vector<bidi_character_case> read_bidi_character_test() {
-  std::vector<bidi_character_case> cases;
-  std::ifstream in("/usr/share/unicode/BidiCharacterTest.txt");
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (line.empty() || line[0] == '#') continue;
-    std::string_view rest = line, f[4];
-    size_t count = 0;
-    while (count < 4 && !rest.empty()) f[count++] = take_field(rest, ';');
-    if (count < 4) continue;
-    bidi_character_case c{number, line, {}, ltr, {}};
-    // An automatic direction is tested as the paragraph level it resolves to.
-    c.direction = f[2] == "1" ? rtl : ltr;
-    for (std::string_view points = f[0], levels = f[3]; !points.empty();) {
-      std::string_view p = take_field(points, ' '), l = take_field(levels, ' ');
-      if (p.empty()) continue;
-      uint32_t cp = 0;
-      std::from_chars(p.data(), p.data() + p.size(), cp, 16);
-      int level = -1;
-      if (l != "x") std::from_chars(l.data(), l.data() + l.size(), level);
-      append_utf16(c.text, char32_t(cp));
-      c.levels.resize(c.text.size(), level);
-    }
-    cases.push_back(std::move(c));
+// Reads a line of the file into c (its buffers reused from the line before); false for a
+// comment or a line of fewer than four fields.
+bool read_bidi_character_case(std::string_view line, bidi_character_case& c) {
+  if (line.empty() || line[0] == '#') return false;
+  std::string_view rest = line, f[4];
+  size_t count = 0;
+  while (count < 4 && !rest.empty()) f[count++] = take_field(rest, ';');
+  if (count < 4) return false;
+  c.fields = line;
+  c.text.clear();
+  c.levels.clear();
+  // An automatic direction is tested as the paragraph level it resolves to.
+  c.direction = f[2] == "1" ? rtl : ltr;
+  for (std::string_view points = f[0], levels = f[3]; !points.empty();) {
+    std::string_view p = take_field(points, ' '), l = take_field(levels, ' ');
+    if (p.empty()) continue;
+    uint32_t cp = 0;
+    std::from_chars(p.data(), p.data() + p.size(), cp, 16);
+    int level = -1;
+    if (l != "x") std::from_chars(l.data(), l.data() + l.size(), level);
+    append_utf16(c.text, char32_t(cp));
+    while (c.levels.size() < c.text.size()) c.levels.push_back(level);
   }
-  return cases;
+  return true;
 }
 
+// The file's 90,000 lines are read at once and each case analysed as it is read: a stream per
+// line, or all the cases kept, cost more than the analysis.
 TEST(BidiCharacterConformance, MatchesUnicodesTestButForThePinnedDifferences) {
-  std::vector<bidi_character_case> cases = read_bidi_character_test();
-  ASSERT_GT(cases.size(), 90000u) << "unicode-data's BidiCharacterTest.txt is missing";
+  const std::string file = read_file("/usr/share/unicode/BidiCharacterTest.txt");
   ptr<IDWriteTextAnalyzer> a = analyzer();
   std::set<int> differing;
   std::string report;
-  for (const bidi_character_case& c : cases) {
+  bidi_character_case c;
+  size_t cases = 0;
+  std::string_view rest = file;
+  for (c.line = 1; !rest.empty(); ++c.line) {
+    if (!read_bidi_character_case(take_field(rest, '\n'), c)) continue;
+    ++cases;
     analysis_recorder r(c.text, c.direction, 1 + c.line % 4);
     ASSERT_EQ(a->AnalyzeBidi(&r, 0, UINT32(c.text.size()), &r), S_OK) << "line " << c.line;
     ASSERT_EQ(r.faults, "") << "line " << c.line;
@@ -132,9 +135,10 @@ TEST(BidiCharacterConformance, MatchesUnicodesTestButForThePinnedDifferences) {
       same = same && (c.levels[i] < 0 || c.levels[i] == r.resolved_levels[i]);
     if (!same) {
       differing.insert(c.line);
-      report += "line " + std::to_string(c.line) + ": " + c.fields + " found " + levels(r.resolved_levels) + "\n";
+      report += "line " + std::to_string(c.line) + ": " + std::string(c.fields) + " found " + levels(r.resolved_levels) + "\n";
     }
   }
+  ASSERT_GT(cases, 90000u) << "unicode-data's BidiCharacterTest.txt is missing";
   EXPECT_EQ(differing, pinned_lines("platform/winapi/dwrite/fixtures/bidi_character_differences.txt")) << report;
 }
 

@@ -31,41 +31,68 @@ void box_radii(double deviation, int radii[3]) {
 }
 
 // One box pass over `count` pixels `step` apart; beyond the ends the edge pixel repeats
-// (clamp) or transparency lies (not clamp).
+// (clamp) or transparency lies (not clamp). The line is copied with `radius` pixels of what lies
+// beyond on each side, so that the running sum reads a plain array.
 void box_line(uint32_t* line, int64_t count, int64_t step, int radius, bool clamp, std::vector<uint32_t>& copy) {
   if (radius <= 0 || count <= 0) return;
-  copy.resize(size_t(count));
-  for (int64_t i = 0; i < count; ++i) copy[size_t(i)] = line[i * step];
-  auto at = [&](int64_t i) -> uint32_t {
-    if (i >= 0 && i < count) return copy[size_t(i)];
-    return clamp ? copy[size_t(i < 0 ? 0 : count - 1)] : 0;
-  };
+  copy.assign(size_t(count + 2 * radius + 1), 0);
+  uint32_t* in = copy.data() + radius;
+  for (int64_t i = 0; i < count; ++i) in[i] = line[i * step];
+  if (clamp) {
+    std::fill(copy.data(), in, in[0]);
+    std::fill(in + count, copy.data() + copy.size(), in[count - 1]);
+  }
   uint32_t sum[4] = {0, 0, 0, 0};
-  auto add = [&](uint32_t p, int sign) {
-    for (int c = 0; c < 4; ++c) sum[c] += uint32_t(sign) * ((p >> (8 * c)) & 0xFF);
-  };
-  for (int64_t i = -radius; i <= radius; ++i) add(at(i), 1);
+  for (int64_t i = -radius; i <= radius; ++i)
+    for (int c = 0; c < 4; ++c) sum[c] += (in[i] >> (8 * c)) & 0xFF;
   uint32_t width = uint32_t(2 * radius + 1), half = width / 2;
   for (int64_t i = 0; i < count; ++i) {
-    uint32_t p = 0;
-    for (int c = 0; c < 4; ++c) p |= ((sum[c] + half) / width) << (8 * c);
+    uint32_t p = 0, entering = in[i + radius + 1], leaving = in[i - radius];
+    for (int c = 0; c < 4; ++c) {
+      p |= ((sum[c] + half) / width) << (8 * c);
+      sum[c] += ((entering >> (8 * c)) & 0xFF) - ((leaving >> (8 * c)) & 0xFF);
+    }
     line[i * step] = p;
-    add(at(i + radius + 1), 1);
-    add(at(i - radius), -1);
   }
 }
 
-void blur_pixels(rendered_image& image, double deviation, bool clamp) {
+// The smallest rectangle of `within` (image coordinates) outside which every pixel is transparent.
+pixel_rect inked_part(const uint32_t* data, int64_t stride, const pixel_rect& within) {
+  pixel_rect ink{within.right, within.bottom, within.left, within.top};
+  for (int64_t y = within.top; y < within.bottom; ++y) {
+    const uint32_t* row = data + y * stride;
+    int64_t left = within.left, right = within.right;
+    while (left < right && !row[left]) ++left;
+    if (left == right) continue;
+    while (!row[right - 1]) --right;
+    ink = {std::min(ink.left, left), std::min(ink.top, y), std::max(ink.right, right), y + 1};
+  }
+  return ink;
+}
+
+// Pixels beyond `input` (image coordinates) are transparent. A box pass leaves transparent what
+// lies beyond its radius from the ink (a clamped end repeats a transparent pixel unless the ink
+// reaches it): each pass covers only the lines that the ink reaches and only that span of
+// them, and widens the ink by its radius along its direction, so that a wide blur of a small
+// drawing costs its reach, not the square of it.
+void blur_pixels(rendered_image& image, double deviation, bool clamp, const pixel_rect& input) {
   int radii[3];
   box_radii(deviation, radii);
   cairo_surface_flush(image.surface);
   int64_t width = cairo_image_surface_get_width(image.surface), height = cairo_image_surface_get_height(image.surface);
   int64_t stride = cairo_image_surface_get_stride(image.surface) / 4;
   auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image.surface));
+  pixel_rect ink = inked_part(data, stride, intersect(input, {0, 0, width, height}));
   std::vector<uint32_t> copy;
   for (int radius : radii) {
-    for (int64_t y = 0; y < height; ++y) box_line(data + y * stride, width, 1, radius, clamp, copy);
-    for (int64_t x = 0; x < width; ++x) box_line(data + x, height, stride, radius, clamp, copy);
+    if (ink.empty()) break;
+    pixel_rect reached = intersect(inflate(ink, std::max(radius, 0)), {0, 0, width, height});
+    for (int64_t y = ink.top; y < ink.bottom; ++y)
+      box_line(data + y * stride + reached.left, reached.width(), 1, radius, clamp, copy);
+    ink.left = reached.left, ink.right = reached.right;
+    for (int64_t x = ink.left; x < ink.right; ++x)
+      box_line(data + reached.top * stride + x, reached.height(), stride, radius, clamp, copy);
+    ink.top = reached.top, ink.bottom = reached.bottom;
   }
   cairo_surface_mark_dirty(image.surface);
 }
@@ -113,7 +140,11 @@ HRESULT render_blur(const effect_values& v, const effect_graph& graph, ID2D1Devi
   if (FAILED(hr)) return hr;
   if (!pixels.allocate(work) || !out.allocate(target)) return E_OUTOFMEMORY;
   copy_region(source, pixels, work);
-  if (deviation > 0) blur_pixels(pixels, deviation, hard);
+  if (deviation > 0) {
+    pixel_rect drawn = intersect(work, input);
+    blur_pixels(pixels, deviation, hard,
+                {drawn.left - work.left, drawn.top - work.top, drawn.right - work.left, drawn.bottom - work.top});
+  }
   if (shadow) tint(pixels, v.color);
   copy_region(pixels, out, target);
   return S_OK;
