@@ -218,7 +218,10 @@ void style_sharing_cache::remember(element& e, element* lp, element* lender) {
   if (!lp || e.computed_style.ptr() != &s || !style_lendable(s) || (!lender && !styles_by_rules_alone(e)) ||
       e.has_flag(flag::sibling_tested | flag::position_tested))
     return;
-  // A lender taken from the ring gives e its place; a sibling lends from outside it.
+  // A run of siblings that lend one to the next is found through its first member, which the
+  // ring holds: the others would only push other styles out.
+  if (lender && found_ == slots) return;
+  // A lender taken from the ring gives e its place.
   entry* slot = found_ < slots && ring_[found_].lender.ptr() == lender ? &ring_[found_] : nullptr;
   if (!slot) {
     slot = &ring_[next_];

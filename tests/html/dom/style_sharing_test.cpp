@@ -12,6 +12,7 @@
 #include "html/css/style_def.h"
 #include "html/dom/document.h"
 #include "html/dom/element_walker.h"
+#include "html/dom/style_sharing.h"
 #include "html/dom/styled_page.h"
 #include "html/layout/layout_fixture.h"
 #include "html/markup/attribute_names.h"
@@ -212,6 +213,26 @@ TEST(StyleSharing, CousinsAlikeButForTheirTitlesShare) {
   html::element* third = first->get_next_element_sibling()->get_next_element_sibling();
   EXPECT_EQ(first->used_style.ptr(), third->used_style.ptr());
   EXPECT_EQ(first->get_first_element_child()->used_style.ptr(), third->get_first_element_child()->used_style.ptr());
+}
+
+// How many times the rules with a combinator matched, the rest of the elements having borrowed.
+int combinator_rule_hits(styled_page& page) {
+  int hits = 0;
+  for (const auto& rule : page.doc->get_style_bag().rules())
+    if (rule->left) hits += rule->hit_count.load();
+  return hits;
+}
+
+TEST(StyleSharing, ALongRunOfSiblingsLeavesTheCousinsLender) {
+  // The i of each div lend one to the next, twice as many as the lenders kept: the run takes one
+  // place among them, so the next div's b still finds the last one's.
+  std::string run;
+  for (int k = 0; k < 2 * int(html::style_sharing_cache::slots); ++k) run += "<i>x</i>";
+  std::string s = "<style>div b { color: red }</style>";
+  for (int i = 0; i < 4; ++i) s += "<div><b>1</b>" + run + "</div>";
+  styled_page page(s);
+  page.style_all();
+  EXPECT_LE(combinator_rule_hits(page), 1);
 }
 
 TEST(StyleSharing, AnAncestorsStateChangeRestylesABorrowedStyle) {
