@@ -2,10 +2,14 @@
 // the registries require), never changed once it is published but for the fonts and renderings
 // an application made for it, which that application's release drops. Extending copies the rule and
 // definition tables of the current master (sharing their entries) into a new document, parses
-// the host's text there and publishes the new master.
+// the host's text there and publishes the new master. A read ahead builds the built-in master
+// in a document of its own without the locks (the parse takes the registries' lock for each
+// name, as every document's sheets do) and publishes it under them.
 #include "html/css/master_style_sheet.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "html/css/css_parser.h"
@@ -48,16 +52,37 @@ void parse_into(document& d, tool::bytes utf8, const char* url) {
   parse_style_sheet(p, tool::wchars(), false, nullptr);
 }
 
+tool::handle<document> read_builtin_master() {
+  tool::handle<document> d = new_master_document(builtin_url);
+  tool::bytes sheet = tool::builtin_resource(master_sheet_name);
+  if (sheet.length) parse_into(*d, sheet, builtin_url);
+  return d;
+}
+
 // Under both locks: the master, built from the built-in sheet when there is none yet.
 document* current_master() {
-  if (!held_master) {
-    tool::handle<document> d = new_master_document(builtin_url);
-    tool::bytes sheet = tool::builtin_resource(master_sheet_name);
-    if (sheet.length) parse_into(*d, sheet, builtin_url);
-    publish(d.ptr());
-  }
+  if (!held_master) publish(read_builtin_master().ptr());
   return held_master;
 }
+
+enum read_ahead_state : int { no_read_ahead, read_queued, reading_ahead };
+constinit std::atomic<int> read_ahead{no_read_ahead};
+// Held by the worker from before it claims the read until the master is published.
+constinit std::mutex reading_ahead_lock;
+constinit thread_local bool reading_here = false;
+
+// Called before the locks: a queued read is taken over (the caller builds the master as it
+// would without one), a read under way is waited for.
+void settle_read_ahead() {
+  if (reading_here || read_ahead.load(std::memory_order_acquire) == no_read_ahead) return;
+  int queued = read_queued;
+  if (read_ahead.compare_exchange_strong(queued, no_read_ahead)) return;
+  std::lock_guard<std::mutex> finished(reading_ahead_lock);
+}
+
+struct read_ahead_settler {
+  ~read_ahead_settler() { settle_read_ahead(); }
+};
 
 // Style sets pool styles of their own, and may hold sets in turn.
 void drop_pooled_fonts_of_sets(style_bag& bag) {
@@ -71,18 +96,21 @@ void drop_pooled_fonts_of_sets(style_bag& bag) {
 }  // namespace
 
 tool::handle<style_bag> get_master_style_bag() {
+  settle_read_ahead();
   tool::auto_lock global(tool::global_lock());
   tool::auto_lock registries(registry_lock());
   return tool::handle<style_bag>(&current_master()->get_style_bag());
 }
 
 tool::handle<document> get_master_document() {
+  settle_read_ahead();
   tool::auto_lock global(tool::global_lock());
   tool::auto_lock registries(registry_lock());
   return tool::handle<document>(current_master());
 }
 
 void load_master_styles(tool::bytes utf8, bool append) {
+  settle_read_ahead();
   tool::auto_lock global(tool::global_lock());
   tool::auto_lock registries(registry_lock());
   tool::handle<document> d = new_master_document(host_url);
@@ -98,6 +126,7 @@ void load_master_styles(tool::bytes utf8, bool append) {
 }
 
 void drop_master_render_objects() {
+  settle_read_ahead();
   tool::auto_lock global(tool::global_lock());
   tool::auto_lock registries(registry_lock());
   if (!held_master) return;
@@ -106,9 +135,31 @@ void drop_master_render_objects() {
 }
 
 void release_master_document() {
+  settle_read_ahead();
   tool::auto_lock global(tool::global_lock());
   tool::auto_lock registries(registry_lock());
   publish(nullptr);
+}
+
+void expect_master_document_ahead() {
+  static thread_local read_ahead_settler settler;
+  (void)settler;
+  read_ahead.store(read_queued, std::memory_order_release);
+}
+
+void read_master_document_ahead() {
+  std::lock_guard<std::mutex> reading(reading_ahead_lock);
+  int queued = read_queued;
+  if (!read_ahead.compare_exchange_strong(queued, reading_ahead)) return;
+  reading_here = true;
+  tool::handle<document> d = read_builtin_master();
+  {
+    tool::auto_lock global(tool::global_lock());
+    tool::auto_lock registries(registry_lock());
+    if (!held_master) publish(d.ptr());
+  }
+  reading_here = false;
+  read_ahead.store(no_read_ahead, std::memory_order_release);
 }
 
 }  // namespace html

@@ -25,4 +25,12 @@ void release_master_document();
 // styles, its images' renderings) and keeps the parsed rules for the next application.
 void drop_master_render_objects();
 
+// The built-in sheet read ahead on a worker, outside the locks that requests take, beside the
+// program's other start-up work. The thread about to queue the read says so first: from then
+// on a request takes the read over while it has not begun and waits for it once it has, and
+// that thread's exit waits for it too before the process's objects are torn down (its
+// thread-local objects go first). The worker then calls read_master_document_ahead.
+void expect_master_document_ahead();
+void read_master_document_ahead();
+
 }  // namespace html

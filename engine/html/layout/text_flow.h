@@ -263,6 +263,8 @@ public:
   bool fit_line(view* v, html::element* block, const floats_place& floats, bool wrap, int32_t y, uint32_t start, int pass,
                 line_fit& out);
   void next_segment(view* v, html::element* block, flow_cursor& c, float limit, uint32_t line_start, flow_segment& out);
+  // The same for a segment of text (not an atomic inline element), walked by clusters.
+  void walk_segment(view* v, html::element* block, flow_cursor& c, float limit, uint32_t line_start, flow_segment& out);
   // Builds the line and answers its height.
   int32_t build_line(view* v, html::element* block, bool collapse, int32_t y, const line_fit& fit, uint32_t start);
   // The runs of [start, end) in visual order.
@@ -338,7 +340,31 @@ private:
   bool take_sized_alone(const html::element* e);
   // The known segment starting at the cursor, moving it to the segment's end; false without.
   bool take_known_segment(flow_cursor& c, flow_segment& out);
+  // The same found by halves, when the hint does not name it.
+  bool find_known_segment(flow_cursor& c, flow_segment& out);
+  void take_known_at(size_t i, flow_cursor& c, flow_segment& out);
 };
+
+inline void text_flow::take_known_at(size_t i, flow_cursor& c, flow_segment& out) {
+  const known_segment& k = known_segments_[i];
+  c = k.to;
+  out.inline_element = nullptr;
+  out.end = k.to.pos;
+  out.width = k.width;
+  out.space = k.space;
+  out.mandatory_break = k.mandatory_break;
+  known_hint_ = uint32_t(i + 1);
+}
+
+inline bool text_flow::take_known_segment(flow_cursor& c, flow_segment& out) {
+  // Lines start where the last segment ended: the hint finds the next one without a search.
+  const size_t i = known_hint_;
+  if (i < known_segments_.length() && known_segments_[i].from == c.pos) {
+    take_known_at(i, c, out);
+    return true;
+  }
+  return !known_segments_.is_empty() && find_known_segment(c, out);
+}
 
 inline cluster_walk text_flow::walk() const {
   return cluster_walk{runs.data(),         int32_t(runs.length()), cluster_map.data(), natural_advances.data(),

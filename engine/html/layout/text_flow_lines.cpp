@@ -196,8 +196,10 @@ bool text_flow::fit_line(view* v, element* block, const floats_place& floats, bo
   out.first_run = c.run;
   uint32_t n = uint32_t(text.length());
   flow_segment seg;
+  // The segments the measuring walked are taken as they are, without the general step.
+  const bool known = limit == unbounded && !recording_segments_;
   while (c.pos < n) {
-    next_segment(v, block, c, limit, start, seg);
+    if (!(known && text[c.pos] != 0 && take_known_segment(c, seg))) next_segment(v, block, c, limit, start, seg);
     // A positioned atomic element is drawn and hit by its layer root, with which it registers.
     if (element* e = seg.inline_element; e && e->is_positioned(v)) e->update_layer_root(v);
     if (element* e = seg.inline_element; e && e->get_float_side(v) != 0) {
@@ -253,6 +255,11 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
     return;
   }
   if (limit == unbounded && !recording_segments_ && take_known_segment(c, out)) return;
+  walk_segment(v, block, c, limit, line_start, out);
+}
+
+void text_flow::walk_segment(view* v, element* block, flow_cursor& c, float limit, uint32_t line_start, flow_segment& out) {
+  const uint32_t n = uint32_t(text.length());
   // Walked on locals: stores through the caller's cursor and segment could alias the flow's
   // arrays and force every cluster step to read them again.
   lines_segment_walk s;
@@ -284,6 +291,7 @@ void text_flow::next_segment(view* v, element* block, flow_cursor& c, float limi
   if (recording_segments_ && !tabbed && limit == unbounded)
     known_segments_.push(known_segment{c.pos, at, s.width, s.pending, s.mandatory});
   c = at;
+  out.inline_element = nullptr;
   out.width = s.width;
   out.mandatory_break = s.mandatory;
   out.end = c.pos;
@@ -310,25 +318,17 @@ bool text_flow::take_sized_alone(const element* e) {
   return true;
 }
 
-bool text_flow::take_known_segment(flow_cursor& c, flow_segment& out) {
-  const size_t n = known_segments_.length();
-  if (n == 0) return false;
-  // Lines start where the last segment ended: the hint finds the next one without a search.
-  size_t i = known_hint_;
-  if (i >= n || known_segments_[i].from != c.pos) {
-    const known_segment* found = std::lower_bound(known_segments_.begin(), known_segments_.end(), c.pos,
-                                                  [](const known_segment& k, uint32_t pos) { return k.from < pos; });
-    i = size_t(found - known_segments_.begin());
+bool text_flow::find_known_segment(flow_cursor& c, flow_segment& out) {
+  // A segment that did not fit its line starts the next one.
+  if (const size_t last = known_hint_ - 1; known_hint_ > 0 && last < known_segments_.length() && known_segments_[last].from == c.pos) {
+    take_known_at(last, c, out);
+    return true;
   }
-  if (i >= n) return false;
-  const known_segment& k = known_segments_[i];
-  if (k.from != c.pos) return false;
-  c = k.to;
-  out.end = k.to.pos;
-  out.width = k.width;
-  out.space = k.space;
-  out.mandatory_break = k.mandatory_break;
-  known_hint_ = uint32_t(i + 1);
+  const known_segment* found = std::lower_bound(known_segments_.begin(), known_segments_.end(), c.pos,
+                                                [](const known_segment& k, uint32_t pos) { return k.from < pos; });
+  const size_t i = size_t(found - known_segments_.begin());
+  if (i >= known_segments_.length() || found->from != c.pos) return false;
+  take_known_at(i, c, out);
   return true;
 }
 

@@ -26,7 +26,9 @@ void text_flow::measure_intrinsic_widths(view* v, element* block, int& min_width
   sized_alone_.clear();
   while (c.pos < n) {
     uint32_t at = c.pos;
-    next_segment(v, block, c, unbounded, line_start, seg);
+    // Only a placeholder can stand for an atomic inline element: text takes the walk itself.
+    if (text[c.pos] != 0) walk_segment(v, block, c, unbounded, line_start, seg);
+    else next_segment(v, block, c, unbounded, line_start, seg);
     if (c.pos <= at) break;
     float own = seg.width;
     if (seg.inline_element && !seg.inline_element->is_out_of_flow(v)) own = float(seg.inline_element->resolve_width(v, true));

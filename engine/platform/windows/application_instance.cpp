@@ -1,7 +1,11 @@
 // The process's one application: the back-end switches of the command line and the creation
 // under the application lock, Direct2D first when the graphics layer asks for it, else GDI+.
+// The built-in style sheet is read on the layer's worker meanwhile.
+#include <windows.h>
+
 #include <atomic>
 
+#include "html/css/master_style_sheet.h"
 #include "platform/windows/application.h"
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/command_line.h"
@@ -48,6 +52,20 @@ tool::handle<application> make_backend() {
 
 gool::application* process_application() { return application::instance(); }
 
+DWORD WINAPI read_builtin_style_sheet(LPVOID) {
+  html::read_master_document_ahead();
+  return 0;
+}
+
+// Queued once the application is made, after the system fonts on the same worker: a large
+// document's first styling finds the sheet read beside its parse, while a small one's, which
+// comes before the worker gets to it, reads the sheet itself. Without a worker the first
+// styling reads it, as it does in a program that made no application.
+void start_reading_builtin_style_sheet() {
+  html::expect_master_document_ahead();
+  QueueUserWorkItem(read_builtin_style_sheet, nullptr, WT_EXECUTEDEFAULT);
+}
+
 }  // namespace
 
 void application::parse_switches() {
@@ -59,7 +77,10 @@ application* application::instance() {
   tool::auto_lock guard(application_lock());
   if (application* made = the_instance.load(std::memory_order_relaxed)) return made;
   parse_switches();
-  if (tool::handle<application> app = make_backend()) the_instance.store(app.detach(), std::memory_order_release);
+  if (tool::handle<application> app = make_backend()) {
+    the_instance.store(app.detach(), std::memory_order_release);
+    start_reading_builtin_style_sheet();
+  }
   return the_instance.load(std::memory_order_relaxed);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,50 @@ TEST_F(MasterSheet, ThreadsAskingAtOnceGetOneBag) {
   for (auto& t : threads) t.join();
   for (style_bag* b : seen) EXPECT_EQ(b, seen[0]);
   EXPECT_EQ(html::get_master_style_bag().ptr(), seen[0]);
+}
+
+// Read ahead on a worker: the read publishes the master every later request gets; a read that
+// a request has taken over publishes nothing; and requests made while the read is under way
+// wait for its master, fully parsed.
+TEST_F(MasterSheet, ReadAheadOnAWorker) {
+  html::expect_master_document_ahead();
+  std::thread(html::read_master_document_ahead).join();
+  handle<style_bag> read_ahead = html::get_master_style_bag();
+  EXPECT_GT(read_ahead->rules().length(), 40u);
+
+  html::release_master_document();
+  html::expect_master_document_ahead();
+  handle<style_bag> taken_over = html::get_master_style_bag();
+  std::thread(html::read_master_document_ahead).join();
+  EXPECT_EQ(html::get_master_style_bag().ptr(), taken_over.ptr()) << "a request took the read over";
+
+  html::release_master_document();
+  html::expect_master_document_ahead();
+  std::thread worker(html::read_master_document_ahead);
+  std::vector<std::thread> askers;
+  std::vector<style_bag*> seen(4);
+  for (int i = 0; i < 4; ++i) askers.emplace_back([&, i] { seen[size_t(i)] = html::get_master_style_bag().ptr(); });
+  for (auto& t : askers) t.join();
+  worker.join();
+  for (style_bag* b : seen) EXPECT_EQ(b, seen[0]);
+  EXPECT_EQ(html::get_master_style_bag().ptr(), seen[0]);
+  EXPECT_GT(seen[0]->rules().length(), 40u);
+  EXPECT_EQ(messages, "");
+}
+
+// In a fresh process that ends while the sheet is read ahead: its exit waits for the read,
+// which otherwise parses on among the tables the exit tears down; 0 when it ends cleanly.
+[[noreturn]] void exit_while_reading_ahead() {
+  html::init_name_registries(true);
+  html::expect_master_document_ahead();
+  std::thread(html::read_master_document_ahead).detach();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::exit(0);
+}
+
+TEST(MasterSheetReadAhead, EndingTheProgramWaitsForIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exit_while_reading_ahead(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MasterSheet, ExtendingAndReplacing) {

@@ -65,6 +65,17 @@ TEST(TextFlowLines, LinesFromKnownSegmentsAreThoseOfAFreshLayout) {
   }
 }
 
+// A float met between an inline block and the words after it is placed once, beside the lines,
+// and the words after it are fitted as text.
+TEST(TextFlowLines, AFloatAfterAnInlineBlockLeavesTheWordsAfterItToTheLines) {
+  layout_test::laid_out r = layout_test::lay_out(
+      "<p style='font: 14px sans-serif; width: 200px'>words before <span style='display:inline-block; width: 40px; "
+      "height: 10px'></span><span style='float: right; width: 24px; height: 30px'></span> words after the float that "
+      "wrap beside it</p>",
+      400, 300);
+  EXPECT_BOX_TREE("text_lines_float_after_inline_block", r.view.ptr(), r.doc.ptr());
+}
+
 // Each line sought its run from the first one: four times the lines took sixteen times as long.
 TEST(TextFlowLines, PreformattedLinesLayOutInLinearTime) {
   const pre_shape shapes[] = {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -49,9 +50,12 @@ TEST(GdiBitmaps, SectionRowOrderFollowsTheHeightSign) {
 
 // Small sections come from the heap, large ones (a window frame's size) from mapped pages,
 // kept for the next section of their size once freed: all start zeroed, the second of a size
-// too, are writable to the last byte, and go away cleanly.
+// too, are writable to the last byte, and go away cleanly. Those of nearly a huge page or more
+// (700: a little short of one, 725: a little over, not a whole number of pages) start on a
+// huge-page boundary.
 TEST(GdiBitmaps, SectionsOfEverySizeStartZeroed) {
-  for (int side : {1, 64, 700, 1100})
+  constexpr uintptr_t huge_page = uintptr_t(2) << 20;
+  for (int side : {1, 64, 700, 725, 1100})
     for (int round : {1, 2}) {
       SCOPED_TRACE(testing::Message() << side << " round " << round);
       BITMAPINFO info = header(side, -side);
@@ -60,6 +64,7 @@ TEST(GdiBitmaps, SectionsOfEverySizeStartZeroed) {
       ASSERT_NE(b, nullptr);
       auto* words = static_cast<uint32_t*>(bits);
       size_t count = size_t(side) * side;
+      if (count * 4 >= huge_page / 8 * 7) EXPECT_EQ(reinterpret_cast<uintptr_t>(bits) % huge_page, 0u);
       EXPECT_EQ(std::count(words, words + count, 0u), ptrdiff_t(count));
       std::fill(words, words + count, 0xFF00FF00u);
       EXPECT_EQ(read_top_down(b, side, side).back(), 0xFF00FF00u);

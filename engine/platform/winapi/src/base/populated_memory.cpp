@@ -1,5 +1,9 @@
 // Mapping populated blocks: MAP_POPULATE makes a private writable mapping's pages present (and
-// zeroed) inside the one call. Freed blocks are kept, within a bound, for the next block of
+// zeroed) inside the one call. A block of nearly a huge page or more starts on a huge-page
+// boundary and is advised to take huge pages before its pages are made present: clearing a 2 MB
+// page costs about a third of what making as many 4 KB pages present does, and a window frame
+// spans one or two of them. Its length is rounded up to whole huge pages where that adds at most
+// an eighth; otherwise the tail short of a whole huge page takes 4 KB pages. Freed blocks are kept, within a bound, for the next block of
 // the same size: an image drawn into a fresh section, copied out and freed over and over spent
 // more time mapping, faulting in and unmapping its pages than drawing. A kept block is zeroed
 // again when it is handed out (unless it never served), and poisoned for the address
@@ -9,6 +13,7 @@
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -57,10 +62,43 @@ void* reuse(size_t bytes) {
   return nullptr;
 }
 
-void* map_populated(size_t bytes) {
+constexpr size_t huge_page = size_t(2) << 20;
+constexpr size_t small_page = 4096;
+
+bool takes_huge_pages(size_t bytes) { return bytes >= huge_page / 8 * 7; }
+
+// What is mapped for a block of the size, and unmapped with it.
+size_t mapped_length(size_t bytes) {
+  const size_t length = (bytes + small_page - 1) & ~(small_page - 1);
+  if (!takes_huge_pages(bytes)) return length;
+  const size_t whole = (length + huge_page - 1) & ~(huge_page - 1);
+  return (whole - length) * 8 <= length ? whole : length;
+}
+
+void unmap(void* block, size_t bytes) { munmap(block, mapped_length(bytes)); }
+
+void* map_small_pages(size_t bytes) {
   void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   return block == MAP_FAILED ? nullptr : block;
 }
+
+// Mapped one huge page longer and trimmed to a huge-page boundary. Without the populating advice
+// (older systems) each page is written once instead.
+void* map_huge_pages(size_t bytes) {
+  const size_t length = mapped_length(bytes), span = length + huge_page;
+  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(mapped), start = (first + huge_page - 1) & ~(huge_page - 1);
+  if (start > first) munmap(mapped, start - first);
+  if (const size_t after = first + span - (start + length)) munmap(reinterpret_cast<void*>(start + length), after);
+  auto* block = reinterpret_cast<uint8_t*>(start);
+  madvise(block, length, MADV_HUGEPAGE);
+  if (madvise(block, length, MADV_POPULATE_WRITE) != 0)
+    for (size_t at = 0; at < length; at += small_page) block[at] = 0;
+  return block;
+}
+
+void* map_populated(size_t bytes) { return takes_huge_pages(bytes) ? map_huge_pages(bytes) : map_small_pages(bytes); }
 
 bool keep(void* block, size_t bytes, bool zeroed) {
   if (bytes > largest_kept) return false;
@@ -71,7 +109,7 @@ bool keep(void* block, size_t bytes, bool zeroed) {
     f.list.erase(f.list.begin());
     f.bytes -= oldest.bytes;
     ASAN_UNPOISON_MEMORY_REGION(oldest.start, oldest.bytes);
-    munmap(oldest.start, oldest.bytes);
+    unmap(oldest.start, oldest.bytes);
   }
   f.list.push_back({block, bytes, zeroed});
   f.bytes += bytes;
@@ -90,7 +128,7 @@ void* allocate_populated(size_t bytes) {
 void release_populated(void* block, size_t bytes) {
   if (!block) return;
   if (bytes < populated_threshold) std::free(block);
-  else if (!keep(block, bytes, false)) munmap(block, bytes);
+  else if (!keep(block, bytes, false)) unmap(block, bytes);
 }
 
 void map_ahead(size_t bytes, int count) {
@@ -99,7 +137,7 @@ void map_ahead(size_t bytes, int count) {
     void* block = map_populated(bytes);
     if (!block) return;
     if (!keep(block, bytes, true)) {
-      munmap(block, bytes);
+      unmap(block, bytes);
       return;
     }
   }
