@@ -1,17 +1,21 @@
-# Unity builds: the targets registered here compile their sources in batches of up to 32
+# Unity builds: the targets registered here compile their sources in batches of up to 64
 # files of one folder, so the headers a folder shares are parsed, and the inline functions and
 # templates its files use are compiled, once per batch instead of once per file (sixteen
 # rather than eight took a fifth less CPU time for the engine and an eighth less for the
-# tests; 32 rather than sixteen a tenth less for the engine and the layer, 3 % for the tests).
-# A target may set its own most (the property velko_unity_batch): the test programs take 64,
-# which compiled their folders of 33 to 64 files in a quarter less CPU time.
+# tests; 32 rather than sixteen a tenth less for the engine and the layer, 3 % for the tests;
+# 64 rather than 32 a quarter less for the test programs' folders of 33 to 64 files, since each
+# batch compiles again the engine's inline functions and templates that its files use, and
+# 7 % less for the engine and the layer). A changed file recompiles up to twice as
+# many files with it.
 # The files of a folder may share a translation unit, so cmake/unity_check.mjs fails the
 # build, before anything is compiled, where two files of one folder could clash in one.
 # The batches are written here rather than by CMake's own unity build, which includes every
 # source by its absolute path: these include them relative to the source root, so that a batch
 # compiles to the same bytes in every clone and the compiler cache serves any of them.
 option(VELKO_UNITY "Compile the engine, the substitute layer and the tests in batches" ON)
-set(VELKO_UNITY_BATCH 32 CACHE STRING "Most files of one folder in one unity batch")
+# Off only where a build of the same sources has just run them (scripts/cache_check.sh's clone).
+option(VELKO_SOURCE_CHECKS "Check the sources before compiling: unity batches that could clash, test suite names" ON)
+set(VELKO_UNITY_BATCH 64 CACHE STRING "Most files of one folder in one unity batch")
 find_program(NODE_EXECUTABLE node REQUIRED)
 
 # With a <root> folder, every source of the target below it batches with the others there, as
@@ -102,10 +106,6 @@ function(velko_unity_batches target sources)
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   get_target_property(root ${target} velko_unity_root)
-  get_target_property(batch_size ${target} velko_unity_batch)
-  if(NOT batch_size)
-    set(batch_size ${VELKO_UNITY_BATCH})
-  endif()
   # the files of each folder, gathered in one pass over the sources
   set(groups "")
   foreach(source ${sources})
@@ -130,9 +130,9 @@ function(velko_unity_batches target sources)
     if(NOT files)
       continue()
     endif()
-    # even batches: 33 files make batches of seventeen and sixteen, not 32 and one
+    # even batches: 65 files make batches of 33 and 32, not 64 and one
     list(LENGTH files count)
-    math(EXPR batches "(${count} + ${batch_size} - 1) / ${batch_size}")
+    math(EXPR batches "(${count} + ${VELKO_UNITY_BATCH} - 1) / ${VELKO_UNITY_BATCH}")
     math(EXPR last "${batches} - 1")
     foreach(batch RANGE ${last})
       set(content "")
@@ -200,6 +200,9 @@ function(velko_unity_setup)
     endif()
     list(APPEND all_sources ${own})
   endforeach()
+  if(NOT VELKO_SOURCE_CHECKS)
+    return()
+  endif()
   list(REMOVE_DUPLICATES include_folders)
   set(stamp ${PROJECT_BINARY_DIR}/unity/check.stamp)
   set(script ${PROJECT_SOURCE_DIR}/cmake/unity_check.mjs)

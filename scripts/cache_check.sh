@@ -23,7 +23,9 @@ compile_in() {
   # The npm packages this build unpacked serve the clone too (no compile reads their location).
   mkdir -p "$clone/build/test"
   [ ! -d build/test/npm ] || cp -a build/test/npm "$clone/build/test/"
-  cmake -S "$clone" -B "$clone/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVELKO_TESTS=ON >/dev/null
+  # The build this follows checked the same sources before compiling them.
+  cmake -S "$clone" -B "$clone/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVELKO_TESTS=ON \
+    -DVELKO_SOURCE_CHECKS=OFF >/dev/null
   local units=("$@")
   if [ ${#units[@]} -eq 0 ]; then
     # Every unit, but the single files given the clone's own location, which cannot hit.

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 #include <utility>
 
 #include "tool/memory.h"
@@ -43,11 +42,14 @@ public:
   }
   // While held, the owner is not cut off: holds are short and never wait for the owner.
   void hold() {
-    while (held_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    while (held_.test_and_set(std::memory_order_acquire)) yield_to_holder();
   }
   void let_go() { held_.clear(std::memory_order_release); }
 
 private:
+  // Out of line: the thread header costs every unit that includes this one a quarter of a second.
+  static void yield_to_holder();
+
   std::atomic<weakable*> owner_;
   std::atomic<int32_t> count_{0};
   std::atomic_flag held_ = ATOMIC_FLAG_INIT;

@@ -135,7 +135,7 @@ const std::vector<JSCFunctionListEntry>& element_member_table() {
       entry::method("$", 1, guarded<query_first>),
       entry::method("$$", 1, guarded<query_all>),
       entry::method("xcall", 2, guarded<xcall>),
-      entry::method("post", 2, guarded<post>),
+      entry::method("post", 2, guarded<element_member::post>),
       entry::method("on", 3, guarded<on>),
       entry::method("off", 1, guarded<off>),
       entry::method("once", 3, guarded<once>),
