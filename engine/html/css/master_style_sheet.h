@@ -19,11 +19,12 @@ tool::handle<document> get_master_document();
 // built beside the current one and then swapped in, so that other threads keep matching
 // against the master they hold.
 void load_master_styles(tool::bytes utf8, bool append);
-// Lets go of the master document; a later request builds it again.
+// Lets go of the master document, and of what it and the built-in parse hold of the
+// application's back end (the fonts of pooled styles, images' renderings); a later request takes
+// the built-in sheet again, from the parse the process keeps.
 void release_master_document();
-// Lets go of what the master holds of an application's back end (the fonts of its pooled
-// styles, its images' renderings) and keeps the parsed rules for the next application.
-void drop_master_render_objects();
+// At exit: lets go of the built-in parse too.
+void release_builtin_master();
 
 // The built-in sheet read ahead on a worker, outside the locks that requests take, beside the
 // program's other start-up work. The thread about to queue the read says so first: from then

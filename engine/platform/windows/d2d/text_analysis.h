@@ -43,6 +43,10 @@ public:
   text_analysis(html::view* v, html::element* block);
   html::element* block() const { return block_; }
 
+  // Records live in blocks of many (text_record_memory.cpp).
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(add_ref()); }
   ULONG STDMETHODCALLTYPE Release() override { return ULONG(release()); }
@@ -64,8 +68,10 @@ public:
                                                   IDWriteNumberSubstitution* substitution) override;
 
   // Main thread: the text, its runs with their fonts and what computing needs of their nodes
-  // and styles (text_gather.cpp).
-  void gather(tool::slice<html::node_handle> nodes);
+  // and styles (text_gather.cpp). The block's language is asked of it unless given.
+  void gather(tool::slice<html::node_handle> nodes, const tool::ustring* block_language = nullptr);
+  // The block's language as gathered.
+  const tool::ustring& language() const { return language_; }
   // Whether computing may run on another thread: every run's font has its face.
   bool computes_anywhere() const { return computes_anywhere_; }
   // Itemizes and shapes the gathered text. Without find_fonts a character missing from its
@@ -102,7 +108,7 @@ private:
   };
 
   // Gathering steps (text_gather.cpp).
-  void collect(tool::slice<html::node_handle> nodes);
+  void collect(tool::slice<html::node_handle> nodes, const html::style* block_style);
   void gather_run(html::tflow::text_run& run, const html::style* block_style);
   // The language of a run's node. Nested inline elements without a language of their own
   // take their parent's, so a deep chain is read once instead of once per level.
