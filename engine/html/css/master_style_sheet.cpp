@@ -37,6 +37,8 @@ constexpr const char* host_url = "trovex:master.css";
 // made again from that parse.
 constinit document* held_master = nullptr;
 constinit document* builtin_master = nullptr;
+// Whether the built-in parse is kept, for the question a read ahead asks without the locks.
+constinit std::atomic<bool> builtin_parsed{false};
 
 void keep_master(document*& slot, document* d) {
   if (d) d->add_ref();
@@ -44,6 +46,11 @@ void keep_master(document*& slot, document* d) {
 }
 
 void publish(document* d) { keep_master(held_master, d); }
+
+void keep_builtin(document* d) {
+  keep_master(builtin_master, d);
+  builtin_parsed.store(d != nullptr, std::memory_order_release);
+}
 
 tool::handle<document> new_master_document(const char* url) {
   tool::ustring wide = tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(url), strlen(url)));
@@ -67,7 +74,7 @@ tool::handle<document> read_builtin_master() {
 // Under both locks: the master, built from the built-in sheet when there is none yet.
 document* current_master() {
   if (!held_master) {
-    if (!builtin_master) keep_master(builtin_master, read_builtin_master().ptr());
+    if (!builtin_master) keep_builtin(read_builtin_master().ptr());
     publish(builtin_master);
   }
   return held_master;
@@ -150,13 +157,15 @@ void release_builtin_master() {
   release_master_document();
   tool::auto_lock global(tool::global_lock());
   tool::auto_lock registries(registry_lock());
-  keep_master(builtin_master, nullptr);
+  keep_builtin(nullptr);
 }
 
-void expect_master_document_ahead() {
+bool expect_master_document_ahead() {
+  if (builtin_parsed.load(std::memory_order_acquire)) return false;
   static thread_local read_ahead_settler settler;
   (void)settler;
   read_ahead.store(read_queued, std::memory_order_release);
+  return true;
 }
 
 void read_master_document_ahead() {
@@ -164,11 +173,11 @@ void read_master_document_ahead() {
   int queued = read_queued;
   if (!read_ahead.compare_exchange_strong(queued, reading_ahead)) return;
   reading_here = true;
-  tool::handle<document> d = read_builtin_master();
-  {
+  if (!builtin_parsed.load(std::memory_order_acquire)) {
+    tool::handle<document> d = read_builtin_master();
     tool::auto_lock global(tool::global_lock());
     tool::auto_lock registries(registry_lock());
-    if (!builtin_master) keep_master(builtin_master, d.ptr());
+    if (!builtin_master) keep_builtin(d.ptr());
     if (!held_master) publish(builtin_master);
   }
   reading_here = false;

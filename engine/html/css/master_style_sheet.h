@@ -30,8 +30,9 @@ void release_builtin_master();
 // program's other start-up work. The thread about to queue the read says so first: from then
 // on a request takes the read over while it has not begun and waits for it once it has, and
 // that thread's exit waits for it too before the process's objects are torn down (its
-// thread-local objects go first). The worker then calls read_master_document_ahead.
-void expect_master_document_ahead();
+// thread-local objects go first). The worker then calls read_master_document_ahead; false, and
+// nothing to queue, while the process keeps the built-in parse already.
+bool expect_master_document_ahead();
 void read_master_document_ahead();
 
 }  // namespace html
