@@ -107,6 +107,28 @@ private:
     bool gdi_placements = false;
   };
 
+  // The origins of the gathered runs: the two most paragraphs have live in the record, more in
+  // an array of their own.
+  struct origin_list {
+    run_origin few[2];
+    tool::array<run_origin> many;
+    uint32_t count = 0;
+
+    size_t length() const { return count; }
+    const run_origin* begin() const { return count <= 2 ? few : many.data(); }
+    const run_origin* end() const { return begin() + count; }
+    const run_origin& operator[](size_t i) const { return begin()[i]; }
+    void push(const run_origin& o) {
+      if (count < 2) {
+        few[count] = o;
+      } else {
+        if (count == 2) many.append(few, 2);
+        many.push(o);
+      }
+      ++count;
+    }
+  };
+
   // Gathering steps (text_gather.cpp).
   void collect(tool::slice<html::node_handle> nodes, const html::style* block_style);
   void gather_run(html::tflow::text_run& run, const html::style* block_style);
@@ -150,7 +172,7 @@ private:
   tool::ustring lang_;
   tool::ustring language_;
   tool::array<char16_t> units_;
-  tool::array<run_origin> origins_;
+  origin_list origins_;
   // The languages of the runs other than the block's, each once where runs of one follow each
   // other; the texts handed to the analyzer stay alive with the record.
   tool::array<tool::ustring> locales_;

@@ -55,7 +55,6 @@ void text_analysis::gather(tool::slice<html::node_handle> nodes, const tool::ust
   text = units_.data();
   text_length = uint32_t(units_.length());
   if (text_length == 0) return;
-  origins_.reserve(runs.length());
   for (html::tflow::text_run& r : runs) gather_run(r, s);
 }
 

@@ -40,6 +40,7 @@ struct record_block_in_use {
   record_block* block = nullptr;
   ~record_block_in_use() {
     if (block) record_block_let_go(block);
+    block = nullptr;
   }
 };
 
