@@ -81,16 +81,21 @@ void dbPageCache::close() {
   dirty_.clear();
 }
 
+// Every read and write of the file pins and unpins a page: these steps index the frames
+// through a plain pointer, which costs nothing more where the compiler inlines and much less
+// where it does not (the test build).
 void dbPageCache::lru_unlink(uint32_t f) {
-  frames_[frames_[f].lru_prev].lru_next = frames_[f].lru_next;
-  frames_[frames_[f].lru_next].lru_prev = frames_[f].lru_prev;
+  frame* fr = frames_.data();
+  fr[fr[f].lru_prev].lru_next = fr[f].lru_next;
+  fr[fr[f].lru_next].lru_prev = fr[f].lru_prev;
 }
 
 void dbPageCache::lru_push_front(uint32_t f) {
-  frames_[f].lru_next = frames_[0].lru_next;
-  frames_[f].lru_prev = 0;
-  frames_[frames_[0].lru_next].lru_prev = f;
-  frames_[0].lru_next = f;
+  frame* fr = frames_.data();
+  fr[f].lru_next = fr[0].lru_next;
+  fr[f].lru_prev = 0;
+  fr[fr[0].lru_next].lru_prev = f;
+  fr[0].lru_next = f;
 }
 
 void dbPageCache::hash_unlink(uint32_t f) {
@@ -101,11 +106,12 @@ void dbPageCache::hash_unlink(uint32_t f) {
 
 void dbPageCache::mark_dirty(uint32_t f, uint8_t sectors) {
   if (!sectors) return;
-  if (!frames_[f].sectors) {
-    frames_[f].dirty_slot = uint32_t(dirty_.size());
+  frame& fr = frames_.data()[f];
+  if (!fr.sectors) {
+    fr.dirty_slot = uint32_t(dirty_.size());
     dirty_.push_back(f);
   }
-  frames_[f].sectors |= sectors;
+  fr.sectors |= sectors;
 }
 
 uint8_t dbPageCache::sectors_to_write(const frame& fr) const {
@@ -278,9 +284,10 @@ void dbPageCache::fill(uint32_t f) {
 }
 
 uint8_t* dbPageCache::pin(uint32_t position, uint8_t sectors, bool read) {
-  for (uint32_t f = chain_of(position); f; f = frames_[f].hash_next) {
-    if (frames_[f].position != position) continue;
-    if (frames_[f].pin_count++ == 0) lru_unlink(f);
+  frame* fr = frames_.data();
+  for (uint32_t f = chain_of(position); f; f = fr[f].hash_next) {
+    if (fr[f].position != position) continue;
+    if (fr[f].pin_count++ == 0) lru_unlink(f);
     mark_dirty(f, sectors);
     return bytes_of(f);
   }
@@ -307,7 +314,7 @@ uint8_t* dbPageCache::overwrite(uint32_t position) { return pin(position, all_se
 
 void dbPageCache::unpin(const void* pointer) {
   uint32_t f = uint32_t((static_cast<const uint8_t*>(pointer) - buffer_) / 4096) + 1;
-  if (--frames_[f].pin_count == 0) lru_push_front(f);
+  if (--frames_.data()[f].pin_count == 0) lru_push_front(f);
 }
 
 void dbPageCache::copy(uint32_t destination, uint32_t source, uint32_t length) {

@@ -6,14 +6,6 @@
 
 namespace tool {
 
-int32_t resource::release() {
-  int32_t before = count_.fetch_sub(1);
-  if (before == 1) final_release();
-  return before - 1;
-}
-
-int32_t resource::add_ref() { return count_.fetch_add(1) + 1; }
-
 void resource::final_release() {
   before_final_release();
   delete this;

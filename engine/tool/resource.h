@@ -22,9 +22,14 @@ public:
   // The destructor chain; deleting through it is the object's destroy-and-delete.
   virtual ~resource() = default;
 
-  // Returns the count after the decrement; the 1 -> 0 step runs final_release.
-  virtual int32_t release();
-  virtual int32_t add_ref();
+  // Returns the count after the decrement; the 1 -> 0 step runs final_release. Defined here so
+  // that a class whose counting is final counts inline.
+  virtual int32_t release() {
+    int32_t before = count_.fetch_sub(1);
+    if (before == 1) final_release();
+    return before - 1;
+  }
+  virtual int32_t add_ref() { return count_.fetch_add(1) + 1; }
   virtual void before_final_release() {}
   virtual void final_release();
   virtual void dispose() {}

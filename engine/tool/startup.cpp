@@ -95,7 +95,7 @@ const registration table[] = {
     // scripts: the export table of the engine's own module, which every context shares
     {"engine script module exports", qjs::build_trovex_exports, qjs::release_trovex_exports},
     // Style sheets: the master document is made on first use and let go of first at exit.
-    {"master style document", [] {}, html::release_master_document},
+    {"master style document", [] {}, html::release_builtin_master},
     // The window layer and the graphics back ends.
     {"window layer functions and thread slot", mswin::system_functions::build, mswin::system_functions::release},
     {"API handle table and its lock", trovex::build_handle_registry, trovex::release_handle_registry},

@@ -1,6 +1,6 @@
 // The master document: built under tool::global_lock and then html::registry_lock (the order
 // the registries require), never changed once it is published but for the fonts and renderings
-// an application made for it, which that application's release drops. Extending copies the rule and
+// an application made for it, which that application's release drops with the master. Extending copies the rule and
 // definition tables of the current master (sharing their entries) into a new document, parses
 // the host's text there and publishes the new master. A read ahead builds the built-in master
 // in a document of its own without the locks (the parse takes the registries' lock for each
@@ -32,12 +32,24 @@ constexpr const char16_t* master_sheet_name = u"ux-master.css";
 constexpr const char* builtin_url = "trovex:ux-master.css";
 constexpr const char* host_url = "trovex:master.css";
 
-// One reference, let go of by the start-up table at exit (no destructor runs for it).
+// One reference each, let go of by the start-up table at exit (no destructor runs for them).
+// The built-in sheet is parsed once for the process: a master released with its application is
+// made again from that parse.
 constinit document* held_master = nullptr;
+constinit document* builtin_master = nullptr;
+// Whether the built-in parse is kept, for the question a read ahead asks without the locks.
+constinit std::atomic<bool> builtin_parsed{false};
 
-void publish(document* d) {
+void keep_master(document*& slot, document* d) {
   if (d) d->add_ref();
-  if (document* old = std::exchange(held_master, d)) old->release();
+  if (document* old = std::exchange(slot, d)) old->release();
+}
+
+void publish(document* d) { keep_master(held_master, d); }
+
+void keep_builtin(document* d) {
+  keep_master(builtin_master, d);
+  builtin_parsed.store(d != nullptr, std::memory_order_release);
 }
 
 tool::handle<document> new_master_document(const char* url) {
@@ -61,7 +73,10 @@ tool::handle<document> read_builtin_master() {
 
 // Under both locks: the master, built from the built-in sheet when there is none yet.
 document* current_master() {
-  if (!held_master) publish(read_builtin_master().ptr());
+  if (!held_master) {
+    if (!builtin_master) keep_builtin(read_builtin_master().ptr());
+    publish(builtin_master);
+  }
   return held_master;
 }
 
@@ -125,26 +140,32 @@ void load_master_styles(tool::bytes utf8, bool append) {
   publish(d.ptr());
 }
 
-void drop_master_render_objects() {
-  settle_read_ahead();
-  tool::auto_lock global(tool::global_lock());
-  tool::auto_lock registries(registry_lock());
-  if (!held_master) return;
-  held_master->drop_render_caches(nullptr);
-  drop_pooled_fonts_of_sets(held_master->get_style_bag());
-}
-
 void release_master_document() {
   settle_read_ahead();
   tool::auto_lock global(tool::global_lock());
   tool::auto_lock registries(registry_lock());
+  // An extended master shares the built-in one's pictures and entries: both let go of them.
+  for (document* d : {held_master, builtin_master}) {
+    if (!d) continue;
+    d->drop_render_caches(nullptr);
+    drop_pooled_fonts_of_sets(d->get_style_bag());
+  }
   publish(nullptr);
 }
 
-void expect_master_document_ahead() {
+void release_builtin_master() {
+  release_master_document();
+  tool::auto_lock global(tool::global_lock());
+  tool::auto_lock registries(registry_lock());
+  keep_builtin(nullptr);
+}
+
+bool expect_master_document_ahead() {
+  if (builtin_parsed.load(std::memory_order_acquire)) return false;
   static thread_local read_ahead_settler settler;
   (void)settler;
   read_ahead.store(read_queued, std::memory_order_release);
+  return true;
 }
 
 void read_master_document_ahead() {
@@ -152,11 +173,12 @@ void read_master_document_ahead() {
   int queued = read_queued;
   if (!read_ahead.compare_exchange_strong(queued, reading_ahead)) return;
   reading_here = true;
-  tool::handle<document> d = read_builtin_master();
-  {
+  if (!builtin_parsed.load(std::memory_order_acquire)) {
+    tool::handle<document> d = read_builtin_master();
     tool::auto_lock global(tool::global_lock());
     tool::auto_lock registries(registry_lock());
-    if (!held_master) publish(d.ptr());
+    if (!builtin_master) keep_builtin(d.ptr());
+    if (!held_master) publish(builtin_master);
   }
   reading_here = false;
   read_ahead.store(no_read_ahead, std::memory_order_release);

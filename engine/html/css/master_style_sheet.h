@@ -19,18 +19,20 @@ tool::handle<document> get_master_document();
 // built beside the current one and then swapped in, so that other threads keep matching
 // against the master they hold.
 void load_master_styles(tool::bytes utf8, bool append);
-// Lets go of the master document; a later request builds it again.
+// Lets go of the master document, and of what it and the built-in parse hold of the
+// application's back end (the fonts of pooled styles, images' renderings); a later request takes
+// the built-in sheet again, from the parse the process keeps.
 void release_master_document();
-// Lets go of what the master holds of an application's back end (the fonts of its pooled
-// styles, its images' renderings) and keeps the parsed rules for the next application.
-void drop_master_render_objects();
+// At exit: lets go of the built-in parse too.
+void release_builtin_master();
 
 // The built-in sheet read ahead on a worker, outside the locks that requests take, beside the
 // program's other start-up work. The thread about to queue the read says so first: from then
 // on a request takes the read over while it has not begun and waits for it once it has, and
 // that thread's exit waits for it too before the process's objects are torn down (its
-// thread-local objects go first). The worker then calls read_master_document_ahead.
-void expect_master_document_ahead();
+// thread-local objects go first). The worker then calls read_master_document_ahead; false, and
+// nothing to queue, while the process keeps the built-in parse already.
+bool expect_master_document_ahead();
 void read_master_document_ahead();
 
 }  // namespace html

@@ -103,6 +103,8 @@ public:
   // Whether selectors of the bag (or else of its style sets, the last first) read the
   // attribute; deep tells whether a change restyles the subtree.
   bool attribute_dependency(uint32_t attribute_id, bool& deep) const;
+  // Whether a selector of the bag or of its style sets tests an element's id ("#name").
+  bool tests_ids() const;
   // Where the selectors of the bag and of its style sets test the class name (the farthest).
   rule_index::class_reach class_dependency(tool::wchars name);
 
@@ -156,7 +158,7 @@ private:
   // lock, since the master sheet's bags serve every UI thread (they change before they do).
   const rule_index& current_index();
   void rules_changed() { ++rules_version_; }
-  // Notes every attribute the selector's compounds and their negations test.
+  // Notes every attribute (and whether an id) the selector's compounds and their negations test.
   void note_selector_attributes(const style_def* c);
 
   // Declared in the order of building, so that members are destroyed in reverse; sized in
@@ -178,6 +180,8 @@ private:
   name_table<mixin> mixins_;
   name_table<keyframes> keyframes_;
   tool::hash_table<uint32_t, uint8_t> selector_attributes_;
+  // Set by the first selector that tests an id; like the attributes, never cleared.
+  bool ids_tested_ = false;
   // Imported URLs and the owner keys they were imported under.
   tool::array<std::pair<tool::string, tool::string>> imports_;
 };

@@ -128,6 +128,7 @@ void style_bag::add_rule(const tool::string& owner_key, style_def* subject, styl
 void style_bag::note_selector_attributes(const style_def* c) {
   // The compounds to the left, and the negations of each with their alternatives, read too.
   for (; c; c = c->left.ptr()) {
+    ids_tested_ |= !c->id.is_empty();
     for (size_t i = c->attribute_tests.length(); i-- > 0;) {
       uint8_t& flag = selector_attributes_(c->attribute_tests[i].name);
       if (!flag) flag = 1;
@@ -178,6 +179,7 @@ void style_bag::share_content_of(const style_bag& other) {
   copy_table(other.mixins_, mixins_);
   copy_table(other.keyframes_, keyframes_);
   copy_table(other.selector_attributes_, selector_attributes_);
+  ids_tested_ = other.ids_tested_;
 }
 
 void style_bag::remove_rules_of(element* e) {
@@ -262,6 +264,13 @@ bool style_bag::attribute_dependency(uint32_t attribute_id, bool& deep) const {
   tool::slice<tool::handle<style_bag>> sets = style_sets_.values();
   for (size_t i = sets.length; i-- > 0;)
     if (sets[i] && sets[i]->attribute_dependency(attribute_id, deep)) return true;
+  return false;
+}
+
+bool style_bag::tests_ids() const {
+  if (ids_tested_) return true;
+  for (const tool::handle<style_bag>& set : style_sets_.values())
+    if (set && set->tests_ids()) return true;
   return false;
 }
 

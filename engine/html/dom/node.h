@@ -107,6 +107,10 @@ public:
   node& operator=(const node&) = delete;
   ~node() override;
 
+  // No node kind counts its own way: final, so that handles to nodes count inline.
+  int32_t add_ref() final { return resource::add_ref(); }
+  int32_t release() final { return resource::release(); }
+
   static const void* node_type_id();
   const void* get_type_id() const override { return node_type_id(); }
   bool is_of_type(const void* id) const override { return id == node_type_id(); }

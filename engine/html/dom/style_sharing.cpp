@@ -27,11 +27,11 @@ constexpr uint64_t derived_states = state::animating | state::empty | state::foc
                                     state::blur_behind | state::is_document | state::has_child |
                                     state::has_children | state::tree_node;
 
-// Attributes that only tools, scripts and forms read: unless a selector tests them, elements
-// differing in them style alike.
+// Attributes that only tools, scripts, forms and links read: unless a selector tests them,
+// elements differing in them style alike. An id counts once an id selector is met.
 bool attribute_is_inert(uint32_t id) {
   static const uint32_t builtin[] = {
-      attribute_id_of_cstr("name"),       attribute_id_of_cstr("key"),
+      attribute::id_id,                   attribute_id_of_cstr("name"),       attribute_id_of_cstr("key"),
       attribute_id_of_cstr("target"),     attribute_id_of_cstr("alt"),
       attribute_id_of_cstr("title"),      attribute_id_of_cstr("titleid"),
       attribute_id_of_cstr("tooltip"),    attribute_id_of_cstr("aria-label"),
@@ -75,10 +75,17 @@ bool same_style_set(const style_set_holder* x, const style_set_holder* y) {
   return x == y || (x && y && x->name == y->name && x->url == y->url);
 }
 
-// How many attributes the selectors of the bag and its style sets read: the tables only grow, so
-// a new count means that rules added since may read an attribute taken as inert.
+// Whether selectors of the bag or of its style sets read the attribute.
+bool selectors_read(const style_bag& bag, uint32_t id) {
+  bool deep = false;
+  return bag.attribute_dependency(id, deep) || (id == attribute::id_id && bag.tests_ids());
+}
+
+// How many attributes (ids counting as one) the selectors of the bag and its style sets read:
+// the tables only grow, so a new count means that rules added since may read an attribute taken
+// as inert.
 size_t selector_attribute_count(style_bag& bag) {
-  size_t n = bag.selector_attributes().size();
+  size_t n = bag.selector_attributes().size() + (bag.tests_ids() ? 1 : 0);
   for (const tool::handle<style_bag>& set : bag.style_sets().values())
     if (set) n += selector_attribute_count(*set);
   return n;
@@ -103,11 +110,9 @@ void style_sharing_cache::forget_attributes() {
 bool style_sharing_cache::attribute_matters(uint32_t id, document& d) {
   uint8_t* known = id < std::size(matters_) ? &matters_[id] : nullptr;
   if (known && *known) return *known == 2;
-  bool matters = !attribute_is_inert(id);
-  bool deep = false;
-  if (!matters) matters = d.get_style_bag().attribute_dependency(id, deep);
+  bool matters = !attribute_is_inert(id) || selectors_read(d.get_style_bag(), id);
   if (!matters)
-    if (tool::handle<style_bag> master = get_master_style_bag()) matters = master->attribute_dependency(id, deep);
+    if (tool::handle<style_bag> master = get_master_style_bag()) matters = selectors_read(*master, id);
   if (known) *known = matters ? 2 : 1;
   return matters;
 }
@@ -218,7 +223,10 @@ void style_sharing_cache::remember(element& e, element* lp, element* lender) {
   if (!lp || e.computed_style.ptr() != &s || !style_lendable(s) || (!lender && !styles_by_rules_alone(e)) ||
       e.has_flag(flag::sibling_tested | flag::position_tested))
     return;
-  // A lender taken from the ring gives e its place; a sibling lends from outside it.
+  // A run of siblings that lend one to the next is found through its first member, which the
+  // ring holds: the others would only push other styles out.
+  if (lender && found_ == slots) return;
+  // A lender taken from the ring gives e its place.
   entry* slot = found_ < slots && ring_[found_].lender.ptr() == lender ? &ring_[found_] : nullptr;
   if (!slot) {
     slot = &ring_[next_];

@@ -1,8 +1,9 @@
 // Computed styles lent from element to element without matching the rules again. An element
-// takes the style of its previous sibling, or of one of the last elements styled (a cousin),
-// when both inherit from one parent style and would match every rule alike: the same tag and
-// states, the same values of every attribute that a rule or an attribute style reads, and up
-// to the ancestor they share, ancestors alike in the same way whose place no rule tested.
+// takes the style of its previous sibling, or of one of the last elements styled that did not
+// borrow from theirs (a cousin), when both inherit from one parent style and would match every
+// rule alike: the same tag and states, the same values of every attribute that a rule or an
+// attribute style reads, and up to the ancestor they share, ancestors alike in the same way
+// whose place no rule tested.
 // Lending stays within one parent for styles whose cascade read the element's variables or
 // ancestors (style::reads_element) and where a style set is in play, whose scope is found
 // among the ancestors.
@@ -37,7 +38,8 @@ public:
   // lender's, so that state changes restyle as they would have.
   element* find(element& e, element* lp, document& d);
   // Offers e, just styled under its layout parent lp, as a lender; it takes the place of the
-  // lender it took its style from, which it stands for from now on.
+  // lender it took its style from, which it stands for from now on. One that its previous
+  // sibling lent to is not offered: the run of siblings is found through its first.
   void remember(element& e, element* lp, element* lender);
   // Forgets the lenders and what is known of the attributes: rules changed.
   void clear();

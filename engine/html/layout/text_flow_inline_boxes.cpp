@@ -56,11 +56,19 @@ bool paints_inline_box(view* v, element* e) {
   return false;
 }
 
+// Whether a run may lie in a plain inline element or be an atomic one's placeholder: any run
+// but the block's own text.
+bool inline_run_may_take_edges(const text_run& r, element* block) {
+  return r.glyph_count > 0 && r.node && r.element() != block;
+}
+
 }  // namespace
 
 void text_flow::apply_inline_edges(view* v, element* block) {
   forget_known_segments();
   inline_boxes.clear();
+  // Most paragraphs are the block's own text alone: no box opens, no placeholder.
+  if (std::none_of(runs.begin(), runs.end(), [&](const text_run& r) { return inline_run_may_take_edges(r, block); })) return;
   std::vector<element*> open, chain;
   // Per open element: its box's index, or -1 when it paints no box of its own.
   std::vector<int64_t> open_boxes;

@@ -32,7 +32,8 @@ namespace html {
 class element;
 class view;
 
-class style : public style_prop_bag, public char_style, public para_style, public rect_style {
+// Final, so that handles to styles count without a virtual call.
+class style final : public style_prop_bag, public char_style, public para_style, public rect_style {
 public:
   // Marks an enumerated field that holds no value.
   static constexpr int32_t unset = style_marker::not_set;

@@ -8,8 +8,8 @@ namespace html {
 
 void application::before_final_release() {
   gool::application::before_final_release();
-  // The parsed master serves the process's next application; only what this one made goes.
-  drop_master_render_objects();
+  // A host's replaced or extended master goes with its application; the built-in parse stays.
+  release_master_document();
 }
 
 bool application::start() {

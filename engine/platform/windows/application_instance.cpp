@@ -59,11 +59,11 @@ DWORD WINAPI read_builtin_style_sheet(LPVOID) {
 
 // Queued once the application is made, after the system fonts on the same worker: a large
 // document's first styling finds the sheet read beside its parse, while a small one's, which
-// comes before the worker gets to it, reads the sheet itself. Without a worker the first
-// styling reads it, as it does in a program that made no application.
+// comes before the worker gets to it, reads the sheet itself. A later application finds the
+// sheet read already. Without a worker the first styling reads it, as it does in a program
+// that made no application.
 void start_reading_builtin_style_sheet() {
-  html::expect_master_document_ahead();
-  QueueUserWorkItem(read_builtin_style_sheet, nullptr, WT_EXECUTEDEFAULT);
+  if (html::expect_master_document_ahead()) QueueUserWorkItem(read_builtin_style_sheet, nullptr, WT_EXECUTEDEFAULT);
 }
 
 }  // namespace

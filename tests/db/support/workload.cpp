@@ -118,11 +118,13 @@ std::string check_integrity(test_store& s, std::vector<uint32_t> reachable) {
   std::sort(ranges.begin(), ranges.end());
   uint64_t used = 2 * db::db_page_size / db::db_quantum;  // the header and its copy
   for (auto [start, size] : ranges) used += (size + 31) / 32;
+  // the bitmap pages read once, page after page, for the count and for each range's quanta
+  std::vector<uint8_t> bitmap(size_t(root.bitmap_end - db::db_first_bitmap_page) * db::db_page_size);
   uint64_t allocated = 0;
   for (uint32_t id = db::db_first_bitmap_page; id < root.bitmap_end; ++id) {
-    uint8_t page[db::db_page_size];
+    uint8_t* page = bitmap.data() + size_t(id - db::db_first_bitmap_page) * db::db_page_size;
     s->cache().get(s->entry(id) & ~7u, page, db::db_page_size);
-    for (uint8_t byte : page) allocated += std::popcount(byte);
+    for (size_t i = 0; i < db::db_page_size; ++i) allocated += std::popcount(page[i]);
   }
   if (allocated != used) return std::to_string(allocated) + " quanta allocated, " + std::to_string(used) + " in use";
   for (size_t i = 0; i < ranges.size(); ++i) {
@@ -130,10 +132,8 @@ std::string check_integrity(test_store& s, std::vector<uint32_t> reachable) {
     if (i + 1 < ranges.size() && start + size > ranges[i + 1].first)
       return "overlap at " + std::to_string(start) + " and " + std::to_string(ranges[i + 1].first);
     for (uint64_t q = start / 32; q < (start + size + 31) / 32; ++q) {
-      uint32_t page = s->entry(uint32_t(q / db::db_quanta_per_bitmap_page) + db::db_first_bitmap_page) & ~7u;
-      uint8_t byte;
-      s->cache().get(page + uint32_t(q % db::db_quanta_per_bitmap_page / 8), &byte, 1);
-      if (!(byte >> (q % 8) & 1)) return "quantum " + std::to_string(q) + " not allocated";
+      size_t byte = size_t(q / db::db_quanta_per_bitmap_page) * db::db_page_size + size_t(q % db::db_quanta_per_bitmap_page / 8);
+      if (byte >= bitmap.size() || !(bitmap[byte] >> (q % 8) & 1)) return "quantum " + std::to_string(q) + " not allocated";
     }
   }
   return "";

@@ -97,22 +97,24 @@ TEST_F(MasterSheet, ThreadsAskingAtOnceGetOneBag) {
   EXPECT_EQ(html::get_master_style_bag().ptr(), seen[0]);
 }
 
-// Read ahead on a worker: the read publishes the master every later request gets; a read that
-// a request has taken over publishes nothing; and requests made while the read is under way
-// wait for its master, fully parsed.
+// Read ahead on a worker: the read publishes the master every later request gets, and none is
+// queued while the process keeps the built-in parse; a read that a request has taken over publishes nothing; and
+// requests made while the read is under way wait for its master, fully parsed.
 TEST_F(MasterSheet, ReadAheadOnAWorker) {
+  html::release_builtin_master();
   html::expect_master_document_ahead();
   std::thread(html::read_master_document_ahead).join();
   handle<style_bag> read_ahead = html::get_master_style_bag();
   EXPECT_GT(read_ahead->rules().length(), 40u);
+  EXPECT_FALSE(html::expect_master_document_ahead()) << "nothing to read while the built-in parse is kept";
 
-  html::release_master_document();
+  html::release_builtin_master();
   html::expect_master_document_ahead();
   handle<style_bag> taken_over = html::get_master_style_bag();
   std::thread(html::read_master_document_ahead).join();
   EXPECT_EQ(html::get_master_style_bag().ptr(), taken_over.ptr()) << "a request took the read over";
 
-  html::release_master_document();
+  html::release_builtin_master();
   html::expect_master_document_ahead();
   std::thread worker(html::read_master_document_ahead);
   std::vector<std::thread> askers;

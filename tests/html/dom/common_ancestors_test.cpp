@@ -124,8 +124,10 @@ TEST(CommonAncestors, TheEventAncestorWantsBothElementsInTheView) {
 
 TEST(CommonAncestors, DeepChainsMeetWithoutRecursion) {
   ancestors_fixture f;
-  element* left = element_fixture::chain_below(f.at("a1"), 100000);
-  element* right = element_fixture::chain_below(f.at("c"), 99999);
+  element* a1 = f.at("a1");
+  element* c = f.at("c");  // found before the chains, which a search would walk
+  element* left = element_fixture::chain_below(a1, 100000);
+  element* right = element_fixture::chain_below(c, 99999);
   EXPECT_EQ(node_name(common_ancestor_a(left, right)), "body");
   EXPECT_EQ(node_name(common_layout_ancestor(left, right)), "body");
   EXPECT_EQ(node_name(common_event_ancestor(f.v.ptr(), left, right).ptr()), "body");

@@ -12,6 +12,7 @@
 #include "html/css/style_def.h"
 #include "html/dom/document.h"
 #include "html/dom/element_walker.h"
+#include "html/dom/style_sharing.h"
 #include "html/dom/styled_page.h"
 #include "html/layout/layout_fixture.h"
 #include "html/markup/attribute_names.h"
@@ -55,6 +56,10 @@ const sharing_case sharing_cases[] = {
     {"a title only a negation reads", "<style>p:not([title]) { color: red }</style><p title=x>a</p><p>b</p>"
                                       "<div><p title=y>c</p></div><div><p>d</p></div>"},
     {"an id selector", "<style>#z { color: red }</style><div><b>1</b><b id=z>2</b></div><div><b>3</b></div>"},
+    {"an id selector on an ancestor", "<style>#a b { color: red }</style><div id=a><b>1</b></div><div id=c><b>2</b></div>"
+                                      "<div><b>3</b></div>"},
+    {"an id only a negation reads", "<style>p:not(#y) { color: red }</style><p id=x>a</p><p id=y>b</p>"
+                                    "<div><p id=z>c</p></div><div><p id=y>d</p></div>"},
     {"a class on the parent", "<style>.k b { color: red }</style><div class=k><b>1</b></div><div><b>2</b></div>"},
     {"nth-child", "<style>li:nth-child(odd) { color: red }</style><ul><li>1</li><li>2</li><li>3</li></ul>"
                   "<ul><li>4</li><li>5</li></ul>"},
@@ -214,6 +219,34 @@ TEST(StyleSharing, CousinsAlikeButForTheirTitlesShare) {
   EXPECT_EQ(first->get_first_element_child()->used_style.ptr(), third->get_first_element_child()->used_style.ptr());
 }
 
+// How many times the rules with a combinator matched, the rest of the elements having borrowed.
+int combinator_rule_hits(styled_page& page) {
+  int hits = 0;
+  for (const auto& rule : page.doc->get_style_bag().rules())
+    if (rule->left) hits += rule->hit_count.load();
+  return hits;
+}
+
+TEST(StyleSharing, CousinsUnderAncestorsWithTheirOwnIdsShare) {
+  std::string s = "<style>section p { color: red }</style>";
+  for (int i = 0; i < 20; ++i) s += "<section id=s" + std::to_string(i) + "><p>a</p></section>";
+  styled_page page(s);
+  page.style_all();
+  EXPECT_LE(combinator_rule_hits(page), 1) << "no selector reads an id";
+}
+
+TEST(StyleSharing, ALongRunOfSiblingsLeavesTheCousinsLender) {
+  // The i of each div lend one to the next, twice as many as the lenders kept: the run takes one
+  // place among them, so the next div's b still finds the last one's.
+  std::string run;
+  for (int k = 0; k < 2 * int(html::style_sharing_cache::slots); ++k) run += "<i>x</i>";
+  std::string s = "<style>div b { color: red }</style>";
+  for (int i = 0; i < 4; ++i) s += "<div><b>1</b>" + run + "</div>";
+  styled_page page(s);
+  page.style_all();
+  EXPECT_LE(combinator_rule_hits(page), 1);
+}
+
 TEST(StyleSharing, AnAncestorsStateChangeRestylesABorrowedStyle) {
   styled_page page("<style>div:hover b { color: red }</style><section id=list><div><b>1</b></div><div><b>2</b></div></section>");
   // The parents are styled first, as a layout asking for the second one's style does: the rule
@@ -230,14 +263,20 @@ TEST(StyleSharing, AnAncestorsStateChangeRestylesABorrowedStyle) {
 }
 
 TEST(StyleSharing, ASheetAddedLaterMakesAnAttributeCount) {
-  styled_page page("<div id=list><p title=a>1</p><p title=b>2</p></div>");
-  page.style_all();
-  html::element* second = page.at("list")->get_first_element_child()->get_next_element_sibling();
-  ASSERT_TRUE(page.doc->add_style_block(page.at("list"), u"[title=b] { color: red }"));
-  page.doc->request_restyle(page.view.ptr());
-  page.style_all();
-  tool::value color = html::get_style_property_by_name(*page.style_of(second), tool::chars("color"));
-  EXPECT_EQ(dom_test::utf8(color.to_string().to_slice()), "rgb(255,0,0)") << "the title is read now";
+  const std::pair<const char*, const char16_t*> cases[] = {
+      {"<div id=list><p title=a>1</p><p title=b>2</p></div>", u"[title=b] { color: red }"},
+      {"<div id=list><p id=a>1</p><p id=b>2</p></div>", u"#b { color: red }"},
+  };
+  for (auto [markup, sheet] : cases) {
+    styled_page page(markup);
+    page.style_all();
+    html::element* second = page.at("list")->get_first_element_child()->get_next_element_sibling();
+    ASSERT_TRUE(page.doc->add_style_block(page.at("list"), sheet));
+    page.doc->request_restyle(page.view.ptr());
+    page.style_all();
+    tool::value color = html::get_style_property_by_name(*page.style_of(second), tool::chars("color"));
+    EXPECT_EQ(dom_test::utf8(color.to_string().to_slice()), "rgb(255,0,0)") << markup << ": the attribute is read now";
+  }
 }
 
 TEST(StyleSharing, GeneratedTextReadsEachElementsOwnAttribute) {

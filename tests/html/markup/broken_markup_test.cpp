@@ -108,7 +108,8 @@ TEST(BrokenMarkup, unclosed_constructs_of_every_kind) {
 TEST(BrokenMarkup, huge_values_texts_and_comments) {
   const size_t size = 2u << 20;
   std::string big(size, 'v');
-  markup_test::parsed p = parse_markup("<p title=\"" + big + "\" alt=" + big + ">" + big + "<!--" + big + "-->");
+  markup_test::parsed p =
+      markup_test::parse_large_markup("<p title=\"" + big + "\" alt=" + big + ">" + big + "<!--" + big + "-->", nullptr);
   html::element* para = p.doc->get_first_element_child();
   ASSERT_TRUE(para);
   EXPECT_EQ(para->attributes.get(html::attribute_id_of(tool::string("title"))).length(), size);

@@ -34,8 +34,8 @@ TEST_F(Direct2DApplication, IdentityAndFactories) {
   EXPECT_EQ(a->get_main_application(), a);
 }
 
-// The parsed master serves the next application of the process; the fonts its pooled styles
-// (its own and its style sets') took from the application that goes are let go of with it.
+// The built-in sheet's parse serves the next application of the process; the fonts its pooled
+// styles (its own and its style sets') took from the application that goes are let go of with it.
 TEST_F(Direct2DApplication, TheMasterSheetOutlivesTheApplicationButNotItsFonts) {
   application* a = app();
   ASSERT_NE(a, nullptr);
@@ -54,6 +54,21 @@ TEST_F(Direct2DApplication, TheMasterSheetOutlivesTheApplicationButNotItsFonts) 
   EXPECT_FALSE(pooled->font);
   EXPECT_FALSE(pooled_in_set->font);
   EXPECT_EQ(html::get_master_document().ptr(), master.ptr()) << "parsed once for the process";
+}
+
+// A host's extended or replaced master ends with its application: the next one cascades from the
+// built-in sheet alone.
+TEST_F(Direct2DApplication, AHostsMasterEndsWithItsApplication) {
+  const char host[] = "p { color: red }";
+  for (bool append : {true, false}) {
+    SCOPED_TRACE(append ? "extended" : "replaced");
+    ASSERT_NE(app(), nullptr);
+    tool::handle<html::document> builtin = html::get_master_document();
+    html::load_master_styles(tool::bytes(reinterpret_cast<const uint8_t*>(host), sizeof host - 1), append);
+    EXPECT_NE(html::get_master_document().ptr(), builtin.ptr());
+    application::release_instance();
+    EXPECT_EQ(html::get_master_document().ptr(), builtin.ptr());
+  }
 }
 
 TEST_F(Direct2DApplication, HardwareDeviceFailureLowersTheLayer) {

@@ -229,6 +229,45 @@ TEST_F(Direct2DTextAnalysis, InlineBlockIsOnePlaceholderGlyph) {
   expect_consistent_glyphs();
 }
 
+// Each run reads the language of its element: its own, else its parent's, however inline
+// elements and inline blocks follow each other.
+TEST_F(Direct2DTextAnalysis, RunsReadTheLanguageOfTheirElement) {
+  html::view* v = view_.ptr();
+  auto style_of = [](int32_t display) { return make_style(display, html::style::unset, html::style::unset); };
+  // Setting the attribute drops the style the test gave.
+  auto with_lang = [v](html::element* e, const char16_t* lang) {
+    tool::handle<html::style> own = e->used_style;
+    e->set_attribute(html::attribute::id_lang, tool::ustring(lang), v);
+    e->used_style = own;
+    return e;
+  };
+  with_lang(block_.ptr(), u"en");
+  add_text(block_.ptr(), u"aa ");
+  html::element* french = with_lang(add_span(style_of(html::style::display_inline), u"bb "), u"FR");
+  html::element_handle inner(new html::element(html::tag::id_div));
+  french->append_child(inner, nullptr);
+  inner->used_style = style_of(html::style::display_inline);
+  add_text(inner.ptr(), u"cc");
+  add_text(block_.ptr(), u" dd ");
+  add_span(style_of(html::style::display_inline_block), u"ee");
+  add_span(style_of(html::style::display_inline_block), u"ff");
+  with_lang(add_span(style_of(html::style::display_inline), u"gg"), u"");
+  with_lang(add_span(style_of(html::style::display_inline_block), u"hh"), u"de");
+  add_span(style_of(html::style::display_inline_block), u"ii");
+  tool::handle<d2d::text_analysis> record(new d2d::text_analysis(v, block_.ptr()));
+  record->gather(block_->get_child_nodes_slice());
+  std::vector<std::string> locales;
+  for (const text_run& r : record->runs) {
+    UINT32 length = 0;
+    const WCHAR* locale = nullptr;
+    ASSERT_EQ(record->GetLocaleName(r.start, &length, &locale), S_OK);
+    locales.push_back(text_analysis_utf8(tool::wchars(record->text + r.start, r.length)) + ":" +
+                      (locale ? text_analysis_utf8(tool::wchars(locale, std::char_traits<char16_t>::length(locale))) : "-"));
+  }
+  EXPECT_EQ(locales, (std::vector<std::string>{"aa :en", "bb :fr", "cc:fr", " dd:en", " :en", "?:en", "?:en", "gg:en",
+                                               "?:de", "?:en"}));
+}
+
 TEST_F(Direct2DTextAnalysis, LongParagraphsSplitRunsAtBreaksElseAtClusters) {
   struct long_case {
     const char* name;
@@ -523,6 +562,42 @@ TEST_F(Direct2DTextWorker, ParagraphsComputedAheadAreTakenOnlyFromTheSameInput) 
   d2d::text_prefetch::end();
 }
 
+// A few long paragraphs go to the worker, and the layout asks for them at once: each is taken,
+// whether the worker computed it, or the main thread did when it came first or while it waited
+// for the worker, and gives what its analysis alone gives. One that needs fallback fonts is
+// taken unless the worker reached it.
+TEST_F(Direct2DTextWorker, AFewLongParagraphsAreComputedAheadFromBothEnds) {
+  root_ = new html::element(html::tag::id_div);
+  root_->used_style = make_style(html::style::display_block, html::style::unset, html::style::unset);
+  paragraphs_.clear();
+  std::u16string words;
+  while (words.size() < 5000) words += u"many words in a long paragraph, ";
+  const size_t count = 7, han = 3;
+  for (size_t i = 0; i < count; ++i) {
+    fresh_paragraph(html::style::unset);
+    tool::handle<html::style> own = block_->used_style;
+    root_->append_child(block_, nullptr);
+    block_->used_style = own;
+    add_text(block_.ptr(), tool::wchars(words.data(), words.size() - i));
+    if (i == han) add_text(block_.ptr(), u" \u6C49\u5B57");
+    paragraphs_.push_back(block_);
+  }
+  std::vector<analysed_flow> alone;
+  for (const html::element_handle& p : paragraphs_) alone.push_back(analyse(p));
+  d2d::text_prefetch::start(view_.ptr(), root_.ptr());
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    tool::handle<d2d::text_analysis> ahead =
+        d2d::text_prefetch::take(view_.ptr(), paragraphs_[i].ptr(), paragraphs_[i]->get_child_nodes_slice());
+    if (i != han) ASSERT_NE(ahead, nullptr);
+    if (!ahead) continue;
+    text_flow f;
+    ASSERT_TRUE(ahead->deliver(f, d2d::text_analysis::outcome::done));
+    EXPECT_TRUE(analysed_flow(f) == alone[i]);
+  }
+  d2d::text_prefetch::end();
+}
+
 html::text* text_of(html::element& p) { return static_cast<html::text*>(p.children[0].ptr()); }
 
 // An edit of any kind that a gathering reads, made between the forecast and the layout, keeps
@@ -552,6 +627,78 @@ TEST_F(Direct2DTextWorker, AnEditAfterTheForecastRefusesWhatWasComputedAhead) {
     d2d::text_prefetch::end();
     view_->reset_resolution();
   }
+}
+
+// Blocks share their layout parent's language in the forecast: each record holds the language
+// the block's own reading gives, whether it has one of its own, an empty one, or takes it from
+// a parent (a section, a paragraph it is an inline block of) with or without one.
+TEST_F(Direct2DTextWorker, ParagraphsComputedAheadHoldTheBlocksOwnLanguage) {
+  html::view* v = view_.ptr();
+  struct lang_case {
+    const char* name;
+    // The block's parent: 0 the root, 1 a section with a language, 2 the block before, as an
+    // inline block in it.
+    int parent;
+    const char16_t* own;
+    // Its language read before the forecast, and so kept by the block.
+    bool read_before;
+    const char16_t* expected;
+  };
+  const lang_case table[] = {
+      {"none", 0, nullptr, false, u""},
+      {"own", 0, u"FR", false, u"fr"},
+      {"inline block in it", 2, nullptr, false, u"fr"},
+      {"none after a sibling's own", 0, nullptr, false, u""},
+      {"none read before", 0, nullptr, true, u""},
+      {"from the section", 1, nullptr, false, u"de"},
+      {"empty own", 1, u"", false, u"de"},
+      {"own in the section", 1, u"it", false, u"it"},
+      {"inline block in it", 2, nullptr, false, u"it"},
+      {"inline block of its own in that", 2, u"es", false, u"es"},
+      {"from the section after an own", 1, nullptr, false, u"de"},
+      {"from the section read before", 1, nullptr, true, u"de"},
+      {"none after the section", 0, nullptr, false, u""},
+  };
+  root_ = new html::element(html::tag::id_div);
+  root_->used_style = make_style(html::style::display_block, html::style::unset, html::style::unset);
+  std::vector<std::pair<const lang_case*, html::element_handle>> blocks;
+  for (int copy = 0; copy < 4; ++copy) {
+    html::element_handle section;
+    for (const lang_case& c : table) {
+      html::element* parent = root_.ptr();
+      if (c.parent == 1) {
+        if (!section) {
+          section = new html::element(html::tag::id_div);
+          root_->append_child(section, nullptr);
+          section->set_attribute(html::attribute::id_lang, tool::ustring(u"de"), v);
+          section->used_style = make_style(html::style::display_block, html::style::unset, html::style::unset);
+        }
+        parent = section.ptr();
+      } else if (c.parent == 2) {
+        parent = blocks.back().second.ptr();
+      } else {
+        section = nullptr;
+      }
+      fresh_paragraph(html::style::unset);
+      if (c.parent == 2) block_->used_style->display = html::style::display_inline_block;
+      tool::handle<html::style> own = block_->used_style;
+      parent->append_child(block_, nullptr);
+      if (c.own) block_->set_attribute(html::attribute::id_lang, tool::ustring(c.own), v);
+      block_->used_style = own;
+      add_text(block_.ptr(), u"words");
+      if (c.read_before) block_->get_lang();
+      blocks.emplace_back(&c, block_);
+    }
+  }
+  d2d::text_prefetch::start(v, root_.ptr());
+  for (const auto& [c, block] : blocks) {
+    SCOPED_TRACE(c->name);
+    tool::handle<d2d::text_analysis> ahead = d2d::text_prefetch::take(v, block.ptr(), block->get_child_nodes_slice());
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_TRUE(ahead->language() == tool::ustring(c->expected));
+    EXPECT_TRUE(ahead->language() == block->get_lang());
+  }
+  d2d::text_prefetch::end();
 }
 
 size_t threads_before_prefetch = 0;

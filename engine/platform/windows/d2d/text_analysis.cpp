@@ -172,13 +172,13 @@ IDWriteTextAnalyzer* thread_text_analyzer(IDWriteFactory* factory) {
 
 bool analyze_text_flow(html::view* v, html::element* block, html::tflow::text_flow& flow,
                        tool::slice<html::node_handle> nodes) {
+  if (tool::handle<text_analysis> ahead = text_prefetch::take(v, block, nodes))
+    return ahead->deliver(flow, text_analysis::outcome::done);
   mswin::application* app = mswin::application::instance();
   if (!app || !app->is_of_type(application::type_id())) return false;
   IDWriteFactory* factory = static_cast<application*>(app)->write_factory();
   IDWriteTextAnalyzer* analyzer = factory ? thread_text_analyzer(factory) : nullptr;
   if (!analyzer) return false;
-  if (tool::handle<text_analysis> ahead = text_prefetch::take(v, block, nodes))
-    return ahead->deliver(flow, text_analysis::outcome::done);
   tool::handle<text_analysis> analysis(new text_analysis(v, block));
   analysis->gather(nodes);
   return analysis->deliver(flow, analysis->compute(analyzer, true));

@@ -43,6 +43,10 @@ public:
   text_analysis(html::view* v, html::element* block);
   html::element* block() const { return block_; }
 
+  // Records live in blocks of many (text_record_memory.cpp).
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(add_ref()); }
   ULONG STDMETHODCALLTYPE Release() override { return ULONG(release()); }
@@ -64,8 +68,10 @@ public:
                                                   IDWriteNumberSubstitution* substitution) override;
 
   // Main thread: the text, its runs with their fonts and what computing needs of their nodes
-  // and styles (text_gather.cpp).
-  void gather(tool::slice<html::node_handle> nodes);
+  // and styles (text_gather.cpp). The block's language is asked of it unless given.
+  void gather(tool::slice<html::node_handle> nodes, const tool::ustring* block_language = nullptr);
+  // The block's language as gathered.
+  const tool::ustring& language() const { return language_; }
   // Whether computing may run on another thread: every run's font has its face.
   bool computes_anywhere() const { return computes_anywhere_; }
   // Itemizes and shapes the gathered text. Without find_fonts a character missing from its
@@ -101,8 +107,30 @@ private:
     bool gdi_placements = false;
   };
 
+  // The origins of the gathered runs: the two most paragraphs have live in the record, more in
+  // an array of their own.
+  struct origin_list {
+    run_origin few[2];
+    tool::array<run_origin> many;
+    uint32_t count = 0;
+
+    size_t length() const { return count; }
+    const run_origin* begin() const { return count <= 2 ? few : many.data(); }
+    const run_origin* end() const { return begin() + count; }
+    const run_origin& operator[](size_t i) const { return begin()[i]; }
+    void push(const run_origin& o) {
+      if (count < 2) {
+        few[count] = o;
+      } else {
+        if (count == 2) many.append(few, 2);
+        many.push(o);
+      }
+      ++count;
+    }
+  };
+
   // Gathering steps (text_gather.cpp).
-  void collect(tool::slice<html::node_handle> nodes);
+  void collect(tool::slice<html::node_handle> nodes, const html::style* block_style);
   void gather_run(html::tflow::text_run& run, const html::style* block_style);
   // The language of a run's node. Nested inline elements without a language of their own
   // take their parent's, so a deep chain is read once instead of once per level.
@@ -144,7 +172,7 @@ private:
   tool::ustring lang_;
   tool::ustring language_;
   tool::array<char16_t> units_;
-  tool::array<run_origin> origins_;
+  origin_list origins_;
   // The languages of the runs other than the block's, each once where runs of one follow each
   // other; the texts handed to the analyzer stay alive with the record.
   tool::array<tool::ustring> locales_;

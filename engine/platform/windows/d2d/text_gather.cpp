@@ -39,15 +39,15 @@ void gather_features(const html::style& s, tool::array<DWRITE_FONT_FEATURE>& out
 
 }  // namespace
 
-void text_analysis::gather(tool::slice<html::node_handle> nodes) {
+void text_analysis::gather(tool::slice<html::node_handle> nodes, const tool::ustring* block_language) {
   html::view* v = get_view();
   const html::style* s = block_->get_style(v);
-  language_ = block_->get_lang();
+  language_ = block_language ? *block_language : block_->get_lang();
   // Runs of the block's own text read its language without asking it again.
   lang_element_ = block_;
   lang_ = language_;
   direction = s && s->direction == 1 ? 1 : 0;
-  collect(nodes);
+  collect(nodes, s);
   if (units_.is_empty() && nodes.length == 1 && nodes[0] && nodes[0]->is_text() && nodes[0]->is_blank()) {
     units_.push(gather_zero_width_space);
     add_run(nodes[0].ptr(), 0, 1, 0, 0);
@@ -55,18 +55,16 @@ void text_analysis::gather(tool::slice<html::node_handle> nodes) {
   text = units_.data();
   text_length = uint32_t(units_.length());
   if (text_length == 0) return;
-  origins_.reserve(runs.length());
   for (html::tflow::text_run& r : runs) gather_run(r, s);
 }
 
-void text_analysis::collect(tool::slice<html::node_handle> nodes) {
+void text_analysis::collect(tool::slice<html::node_handle> nodes, const html::style* s) {
   // Room for the paragraph's own text at once: growing step by step costs a short paragraph
   // more than collecting it.
   size_t own_units = 1;
   for (const html::node_handle& n : nodes)
     if (n && n->is_text()) own_units += static_cast<const html::text*>(n.ptr())->chars.length();
   units_.reserve(own_units);
-  const html::style* s = block_->get_style(get_view());
   int32_t ws = s ? s->white_space : html::style::unset;
   html::tflow::white_space_variant variant(*this, units_, ws != 2 && ws != 3, language_.to_slice());
   html::tflow::collect_inline_text(get_view(), block_, nodes, [&](tool::wchars piece, tool::slice<uint64_t> marks, html::node* n) {
@@ -111,10 +109,18 @@ void text_analysis::gather_run(html::tflow::text_run& run, const html::style* bl
 
 const tool::ustring& text_analysis::lang_of(html::node* n) {
   html::element* e = n->is_element() ? static_cast<html::element*>(n) : n->parent();
-  if (!e) return lang_ = n->get_lang();
+  if (!e) {
+    lang_element_ = nullptr;
+    return lang_ = n->get_lang();
+  }
+  if (e == block_) return language_;
   if (e != lang_element_) {
-    bool inherits = lang_element_ && e->parent() == lang_element_ && e->get_lang_attr().is_empty();
+    // A child of the block or of the element read last, without a language of its own, has
+    // its parent's: inline blocks side by side each take the block's.
+    html::element* parent = e->parent();
+    bool inherits = parent && (parent == block_ || parent == lang_element_) && e->get_lang_attr().is_empty();
     if (!inherits) lang_ = e->get_lang();
+    else if (parent == block_) lang_ = language_;
     lang_element_ = e;
   }
   return lang_;

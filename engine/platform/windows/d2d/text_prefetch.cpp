@@ -2,7 +2,10 @@
 // nodes among the block's children, handed to the worker in batches, the edit count when the
 // forecast ended, and the place of the next record the layout is expected to ask for: it asks in
 // document order, so a look a few records ahead finds each. A record taken is let go at once.
-// Pages with few paragraphs, and processes that may run on one processor only, start no worker.
+// A record the worker has not reached when the layout asks for it is computed here from what
+// was gathered; while the worker computes the one asked for, the records queued last are
+// computed here meanwhile, so that a page of a few long paragraphs is computed from both ends.
+// Pages with little text, and processes that may run on one processor only, start no worker.
 #include "platform/windows/d2d/text_prefetch.h"
 
 #include <windows.h>
@@ -13,6 +16,7 @@
 #include "html/dom/edit_count.h"
 #include "html/dom/element.h"
 #include "html/layout/text_block_forecast.h"
+#include "html/markup/attribute_names.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/d2d/text_worker.h"
@@ -20,9 +24,10 @@
 namespace d2d::text_prefetch {
 namespace {
 
-// Records go to the worker this many at a time; the first batch waits for a page with as
-// many paragraphs.
+// Records go to the worker this many at a time, or as soon as they hold this much text; the
+// first batch waits for a page with as much.
 constexpr size_t prefetch_batch = 32;
+constexpr size_t prefetch_batch_units = 4096;
 // How far past (or before) the expected record a block is looked for.
 constexpr size_t prefetch_look = 32;
 
@@ -32,14 +37,25 @@ struct prefetch_record {
   uint32_t first_node = 0, node_count = 0;
 };
 
+// An element and its language.
+struct lang_memo {
+  const html::element* e = nullptr;
+  tool::ustring lang;
+};
+
 struct prefetched {
   int depth = 0;
   bool queued = false;
   IDWriteFactory* factory = nullptr;
   uint64_t edits = 0;
   std::vector<prefetch_record> records;
-  // The first record not yet handed to the worker, and the next the layout is expected to ask for.
-  size_t unqueued = 0, next = 0;
+  // The last block gathered and the two layout parents whose language blocks took last, the
+  // latest at lang_hit. The forecast's walk lets no element go, so their addresses name them.
+  lang_memo lang_block, lang_parents[2];
+  int lang_hit = 0;
+  // The first record not yet handed to the worker and the text units from it on, and the next
+  // record the layout is expected to ask for.
+  size_t unqueued = 0, unqueued_units = 0, next = 0;
 
   ~prefetched() { let_go(); }
 
@@ -47,7 +63,9 @@ struct prefetched {
     if (queued) text_worker::claim_all();
     queued = false;
     records.clear();
-    unqueued = next = 0;
+    unqueued = unqueued_units = next = 0;
+    lang_block = lang_parents[0] = lang_parents[1] = {};
+    lang_hit = 0;
   }
 
   // The index of the block's record in [from, to); the count of records when it is not there.
@@ -67,6 +85,7 @@ struct prefetched {
       queued = true;
       unqueued += n;
     }
+    unqueued_units = 0;
   }
 };
 
@@ -87,14 +106,49 @@ IDWriteFactory* prefetch_factory() {
   return static_cast<application*>(app)->write_factory();
 }
 
+// The block's language as its own reading gives it. A block without one of its own or read
+// before takes its layout parent's: the last block's (an inline block in a paragraph), else
+// one of the two parents met last (a section's rows, a row's inline blocks), else the parent's
+// own reading. Siblings ask it once instead of each climbing to it.
+const tool::ustring& prefetch_block_lang(prefetched& p, html::element* block) {
+  html::element* parent = block->get_layout_parent();
+  lang_memo* kept = p.lang_parents;
+  const html::attribute_item* own = block->attributes.find(html::attribute::id_lang);
+  if (!parent || !block->lang.is_empty() || (own && !own->value.is_empty()) || block->has_state(html::state::popup)) {
+    p.lang_block.lang = block->get_lang();
+  } else if (parent == kept[p.lang_hit].e) {
+    p.lang_block.lang = kept[p.lang_hit].lang;
+  } else {
+    // The parent met less lately makes room.
+    p.lang_hit ^= 1;
+    lang_memo& other = kept[p.lang_hit];
+    if (parent != other.e) {
+      other.e = parent;
+      other.lang = parent == p.lang_block.e ? p.lang_block.lang : parent->get_lang();
+    }
+    p.lang_block.lang = other.lang;
+  }
+  p.lang_block.e = block;
+  return p.lang_block.lang;
+}
+
 void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::slice<html::node_handle> nodes) {
   const html::node_handle* children = block->children.begin();
   if (nodes.length && (nodes.start < children || nodes.start + nodes.length > block->children.end())) return;
   tool::handle<text_analysis> r(new text_analysis(v, block));
-  r->gather(nodes);
+  r->gather(nodes, &prefetch_block_lang(p, block));
   if (!r->text_length || !r->computes_anywhere()) return;
+  p.unqueued_units += r->text_length;
   p.records.push_back({std::move(r), uint32_t(nodes.length ? nodes.start - children : 0), uint32_t(nodes.length)});
-  if (p.records.size() - p.unqueued >= prefetch_batch) p.queue_batch();
+  if (p.records.size() - p.unqueued >= prefetch_batch || p.unqueued_units >= prefetch_batch_units) p.queue_batch();
+}
+
+// Computes a record taken back from the worker or never reached by it, finding fonts as the
+// worker may not.
+void prefetch_compute(const prefetched& p, text_analysis* r) {
+  IDWriteTextAnalyzer* analyzer = thread_text_analyzer(p.factory);
+  r->worker_outcome = analyzer ? r->compute(analyzer, true) : text_analysis::outcome::failed;
+  r->worker_state.store(text_worker::state::computed, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -131,14 +185,19 @@ tool::handle<text_analysis> take(html::view* v, html::element* block, tool::slic
   prefetch_record& ahead = p.records[at];
   // A block is taken once: claimed, its record answers no more.
   tool::handle<text_analysis> r = std::move(ahead.record);
-  if (!text_worker::claim(r.ptr()) || r->worker_outcome != text_analysis::outcome::done) return nullptr;
+  while (r->worker_state.load(std::memory_order_acquire) == text_worker::state::computing)
+    if (text_analysis* last = text_worker::take_back()) prefetch_compute(p, last);
+    else break;
+  const bool computed = text_worker::claim(r.ptr());
   if (html::edit_count() != p.edits || r->get_view() != v || nodes.length != ahead.node_count ||
       ahead.first_node + nodes.length > block->children.length())
     return nullptr;
   const html::node_handle* children = block->children.begin() + ahead.first_node;
   for (size_t i = 0; i < nodes.length; ++i)
     if (nodes[i].ptr() != children[i].ptr()) return nullptr;
-  return r;
+  // Not reached by the worker: it holds what was gathered, untouched.
+  if (!computed) prefetch_compute(p, r.ptr());
+  return r->worker_outcome == text_analysis::outcome::done ? r : nullptr;
 }
 
 }  // namespace d2d::text_prefetch

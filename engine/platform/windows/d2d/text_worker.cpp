@@ -1,6 +1,6 @@
 // The analysis worker: one thread, a list of the queued records and the index of the next to
 // compute, under one lock. A record claimed before its turn leaves an empty place in the list,
-// so that no record is read after it is claimed.
+// so that no record is read after it is claimed; one taken back leaves the list's end.
 #include "platform/windows/d2d/text_worker.h"
 
 #include <condition_variable>
@@ -62,6 +62,20 @@ public:
     if (at < records_.size() && records_[at] == record) records_[at] = nullptr;
     record->worker_state = state::claimed;
     return computed;
+  }
+
+  text_analysis* take_back() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (owner_ != std::this_thread::get_id()) return nullptr;
+    while (records_.size() > next_) {
+      text_analysis* r = records_.back();
+      records_.pop_back();
+      if (r) {
+        r->worker_state = state::claimed;
+        return r;
+      }
+    }
+    return nullptr;
   }
 
   void claim_all() {
@@ -147,6 +161,8 @@ bool queue(std::span<text_analysis* const> records, IDWriteFactory* factory) {
 }
 
 bool claim(text_analysis* record) { return the_worker().claim(record); }
+
+text_analysis* take_back() { return the_worker().take_back(); }
 
 void claim_all() { the_worker().claim_all(); }
 

@@ -23,6 +23,9 @@ bool queue(std::span<text_analysis* const> records, IDWriteFactory* factory);
 // Takes the record back: waits while it is being computed; a record still queued is not
 // computed at all. Answers whether the record holds computed results.
 bool claim(text_analysis* record);
+// The owner's last queued record, taken off the list for the owner to compute itself (while
+// it would wait for the worker): its state is claimed; null when no record is left queued.
+text_analysis* take_back();
 // Takes every queued record back, waiting for the one being computed: the records may then
 // be let go.
 void claim_all();

@@ -14,6 +14,7 @@
 #include "ole.h"
 #include "platform/winapi/test_text.h"
 #include "spellcheck.h"
+#include "support/temp_folder.h"
 #include "winerror.h"
 
 namespace {
@@ -130,9 +131,10 @@ TEST_F(SpellCheckerFactory, SuggestionsComeFromTheDictionary) {
 }
 
 TEST_F(SpellCheckerFactory, LegacyEncodedDictionary) {
-  // A Latin-1 dictionary of its own language, found through DICPATH.
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "velko-spelling-latin1";
-  std::filesystem::create_directories(folder);
+  // A Latin-1 dictionary of its own language, found through DICPATH, in a folder of this run's
+  // own (suites of other build folders run beside this one).
+  winapi_test::temp_folder made;
+  const std::filesystem::path& folder = made.path();
   std::ofstream(folder / "xq_XQ.aff", std::ios::binary) << "SET ISO8859-1\n";
   std::ofstream(folder / "xq_XQ.dic", std::ios::binary) << "2\ncaf\xE9\nna\xEFve\n";
   const char* saved = std::getenv("DICPATH");
@@ -145,7 +147,6 @@ TEST_F(SpellCheckerFactory, LegacyEncodedDictionary) {
   // "cafe" is unknown and the euro sign has no Latin-1 form.
   EXPECT_EQ(errors(c, u"caf\u00E9 cafe na\u00EFve na\u00EFve\u20AC"), (std::vector<std::string>{"5+4:1"}));
   c->Release();
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -20,14 +20,18 @@ void copy_rows(const uint8_t* from, int from_stride, uint8_t* to, int to_stride,
   for (int y = 0; y < rows; ++y) std::memcpy(to + size_t(y) * to_stride, from + size_t(y) * from_stride, size_t(bytes));
 }
 
-// Each pixel made opaque (the high byte of its 32-bit value) as it is copied, in one pass that
-// the compiler turns into a few vector operations for every four pixels. Rows of 32-bit pixels
-// are 4-byte aligned.
+// Each pixel made opaque (the high byte of its 32-bit value) as it is copied, eight at a time
+// as one vector of 4-byte aligned words (rows of 32-bit pixels are 4-byte aligned), which even
+// an unoptimised build keeps as a few vector operations.
 void copy_rows_opaque(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int pixels, int rows) {
+  typedef uint32_t eight_pixels __attribute__((vector_size(32), aligned(4)));
   for (int y = 0; y < rows; ++y) {
     auto* source = reinterpret_cast<const uint32_t*>(from + size_t(y) * from_stride);
     auto* target = reinterpret_cast<uint32_t*>(to + size_t(y) * to_stride);
-    for (int x = 0; x < pixels; ++x) target[x] = source[x] | 0xFF000000u;
+    int x = 0;
+    for (; x + 8 <= pixels; x += 8)
+      *reinterpret_cast<eight_pixels*>(target + x) = *reinterpret_cast<const eight_pixels*>(source + x) | 0xFF000000u;
+    for (; x < pixels; ++x) target[x] = source[x] | 0xFF000000u;
   }
 }
 
