@@ -116,7 +116,7 @@ void drop_children(node_data* d) {
 
 // The frames of the application: made for windows that showed, dropped for those that went;
 // with `announce`, clients hear of each change.
-void read_frames(node_data* app, bool announce = false) {
+void read_application_frames(node_data* app, bool announce = false) {
   std::vector<HWND> tops = shown_windows();
   std::vector<AtkObject*> kept;
   for (HWND w : tops) {
@@ -144,7 +144,7 @@ void read_frames(node_data* app, bool announce = false) {
 }
 
 void read_children(AtkObject* self, node_data* d) {
-  if (d->kind == node_kind::application) return read_frames(d);
+  if (d->kind == node_kind::application) return read_application_frames(d);
   if (d->kind == node_kind::frame) {
     if (d->children.empty() && d->object) {
       d->object->AddRef();
@@ -384,11 +384,11 @@ AtkObject* make_accessible_object(IAccessible* object, AtkObject* parent) {
   return make_node(d);
 }
 
-void frames_changed() { read_frames(data_of(application_object()), true); }
+void frames_changed() { read_application_frames(data_of(application_object()), true); }
 
 AtkObject* frame_of(HWND hwnd) {
   node_data* app = data_of(application_object());
-  if (app->children.empty()) read_frames(app);
+  if (app->children.empty()) read_application_frames(app);
   for (AtkObject* f : app->children)
     if (data_of(f)->hwnd == hwnd) return f;
   return nullptr;

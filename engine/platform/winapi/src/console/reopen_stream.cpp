@@ -10,12 +10,12 @@
 
 namespace {
 
-enum class device { none, input, output };
+enum class console_kind { none, input, output };
 
-device console_device(const char* path) {
-  if (strcasecmp(path, "CONIN$") == 0) return device::input;
-  if (strcasecmp(path, "CONOUT$") == 0) return device::output;
-  return device::none;
+console_kind console_device(const char* path) {
+  if (strcasecmp(path, "CONIN$") == 0) return console_kind::input;
+  if (strcasecmp(path, "CONOUT$") == 0) return console_kind::output;
+  return console_kind::none;
 }
 
 errno_t bind_to_console(FILE** result, bool input, FILE* stream) {
@@ -35,8 +35,8 @@ errno_t freopen_s(FILE** result, const char* path, const char* mode, FILE* strea
   if (!result) return EINVAL;
   *result = nullptr;
   if (!path || !mode || !stream) return EINVAL;
-  device d = console_device(path);
-  if (d != device::none) return bind_to_console(result, d == device::input, stream);
+  console_kind d = console_device(path);
+  if (d != console_kind::none) return bind_to_console(result, d == console_kind::input, stream);
   *result = freopen(path, mode, stream);
   return *result ? 0 : errno;
 }

@@ -21,7 +21,7 @@ void clear(part& p) {
   if (p.buffer) p.buffer[0] = 0;
 }
 
-void store(part& p) {
+void store_part(part& p) {
   if (!p.buffer) return;
   p.text.copy(p.buffer, p.text.size());
   p.buffer[p.text.size()] = 0;
@@ -60,6 +60,6 @@ errno_t _wsplitpath_s(const WCHAR* path, WCHAR* drive, size_t drive_size, WCHAR*
       return ERANGE;
     }
   }
-  for (part& p : parts) store(p);
+  for (part& p : parts) store_part(p);
   return 0;
 }

@@ -18,7 +18,7 @@ struct icon_table {
   uintptr_t next = 0x10000;
 };
 
-icon_table& table() {
+icon_table& live_icons() {
   static icon_table* t = new icon_table;  // outlives every static that holds a handle
   return *t;
 }
@@ -31,7 +31,7 @@ const icon_image& icon_object::picture_at_step(UINT step) const {
 }
 
 HICON add_icon(std::shared_ptr<icon_object> icon) {
-  icon_table& t = table();
+  icon_table& t = live_icons();
   std::lock_guard<std::mutex> guard(t.lock);
   uintptr_t id = t.next;
   t.next += 4;
@@ -40,7 +40,7 @@ HICON add_icon(std::shared_ptr<icon_object> icon) {
 }
 
 std::shared_ptr<const icon_object> find_icon(HICON handle) {
-  icon_table& t = table();
+  icon_table& t = live_icons();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
   if (it == t.objects.end()) return fail(ERROR_INVALID_CURSOR_HANDLE, nullptr);
@@ -48,7 +48,7 @@ std::shared_ptr<const icon_object> find_icon(HICON handle) {
 }
 
 bool remove_icon(HICON handle) {
-  icon_table& t = table();
+  icon_table& t = live_icons();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
   if (it == t.objects.end()) return fail(ERROR_INVALID_CURSOR_HANDLE, false);

@@ -31,7 +31,7 @@ constexpr named_key named_keys[] = {
     {"control", VK_CONTROL}, {"alt", VK_MENU},
 };
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return (x >= 'A' && x <= 'Z' ? x + 32 : x) == y;
          });
@@ -40,7 +40,7 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 // A named key, a letter or digit, or F1 to F12, ignoring case; 0 for anything else.
 int virtual_key_of(std::string_view name) {
   for (const named_key& k : named_keys)
-    if (same_ignoring_case(name, k.name)) return k.virtual_key;
+    if (same_name_ignoring_case(name, k.name)) return k.virtual_key;
   if (name.size() == 1) {
     char c = name[0];
     if (c >= 'a' && c <= 'z') c = char(c - 32);

@@ -14,7 +14,7 @@
 namespace winapi::dwrite {
 namespace {
 
-constexpr FT_UShort windows_platform = 3, typographic_family = 16, family_name_id = 1, english_us = 0x0409;
+constexpr FT_UShort windows_platform = 3, typographic_family = 16, family_name_id = 1, english_us_language = 0x0409;
 
 std::u16string locale_of_windows_language(FT_UShort language) {
   char16_t name[LOCALE_NAME_MAX_LENGTH] = {};
@@ -41,7 +41,7 @@ std::vector<localized_name> family_names(FT_Face face) {
       std::u16string text = decode_utf16be(n);
       if (text.empty()) continue;
       localized_name name{locale_of_windows_language(n.language_id), text};
-      if (n.language_id == english_us) out.insert(out.begin(), name);
+      if (n.language_id == english_us_language) out.insert(out.begin(), name);
       else out.push_back(name);
     }
     if (!out.empty()) break;

@@ -20,13 +20,13 @@ struct share_record {
 
 namespace {
 
-struct registry {
+struct open_registry {
   std::mutex lock;
   std::vector<share_record*> records;
 };
 
-registry& opens() {
-  static registry* instance = new registry;  // outlives static destruction: handles may close late
+open_registry& opens() {
+  static open_registry* instance = new open_registry;  // outlives static destruction: handles may close late
   return *instance;
 }
 
@@ -39,7 +39,7 @@ bool denies(const share_record& held, DWORD access, DWORD share_mode) {
 }
 
 void leave_share(share_record* record) {
-  registry& r = opens();
+  open_registry& r = opens();
   {
     std::lock_guard<std::mutex> guard(r.lock);
     r.records.erase(std::find(r.records.begin(), r.records.end(), record));
@@ -50,7 +50,7 @@ void leave_share(share_record* record) {
 }  // namespace
 
 std::shared_ptr<share_record> enter_share(dev_t device, ino_t inode, DWORD access, DWORD share_mode) {
-  registry& r = opens();
+  open_registry& r = opens();
   std::lock_guard<std::mutex> guard(r.lock);
   for (const share_record* held : r.records)
     if (held->device == device && held->inode == inode && denies(*held, access, share_mode))

@@ -12,13 +12,13 @@
 namespace winapi {
 namespace {
 
-struct registry {
+struct object_registry {
   std::mutex lock;
   std::unordered_map<HANDLE, std::unique_ptr<kernel_object>> objects;
 };
 
-registry& live_objects() {
-  static registry* instance = new registry;  // outlives static destruction: handles may close late
+object_registry& live_objects() {
+  static object_registry* instance = new object_registry;  // outlives static destruction: handles may close late
   return *instance;
 }
 
@@ -27,7 +27,7 @@ registry& live_objects() {
 DWORD kernel_object::wait(DWORD) { return fail(ERROR_INVALID_HANDLE, WAIT_FAILED); }
 
 HANDLE open_handle(kernel_object* object) {
-  registry& r = live_objects();
+  object_registry& r = live_objects();
   std::lock_guard<std::mutex> guard(r.lock);
   HANDLE handle = object;
   r.objects.emplace(handle, std::unique_ptr<kernel_object>(object));
@@ -35,7 +35,7 @@ HANDLE open_handle(kernel_object* object) {
 }
 
 kernel_object* object_of(HANDLE handle) {
-  registry& r = live_objects();
+  object_registry& r = live_objects();
   std::lock_guard<std::mutex> guard(r.lock);
   auto found = r.objects.find(handle);
   if (found == r.objects.end()) return fail(ERROR_INVALID_HANDLE, nullptr);
@@ -45,7 +45,7 @@ kernel_object* object_of(HANDLE handle) {
 bool close_handle(HANDLE handle) {
   std::unique_ptr<kernel_object> closing;
   {
-    registry& r = live_objects();
+    object_registry& r = live_objects();
     std::lock_guard<std::mutex> guard(r.lock);
     auto found = r.objects.find(handle);
     if (found == r.objects.end()) return fail(ERROR_INVALID_HANDLE, false);

@@ -40,7 +40,7 @@ int condition_shift(DWORD type_bit) { return 3 * __builtin_ctz(type_bit); }
 BYTE condition_of(ULONGLONG mask, DWORD type_bit) { return BYTE((mask >> condition_shift(type_bit)) & 7); }
 
 // Whether `actual` relates to `wanted` as the condition asks, given the comparison result.
-bool holds(BYTE condition, int compared) {
+bool condition_holds(BYTE condition, int compared) {
   switch (condition) {
     case VER_EQUAL: return compared == 0;
     case VER_GREATER: return compared > 0;
@@ -68,20 +68,20 @@ bool hierarchical_match(const winapi::reported_version& v, const OSVERSIONINFOEX
     if (!(types & l.type)) continue;
     last_condition = condition_of(mask, l.type);
     int compared = compare(l.actual, l.wanted);
-    if (compared != 0) return holds(last_condition, compared);
+    if (compared != 0) return condition_holds(last_condition, compared);
   }
-  return last_condition == 0 || holds(last_condition, 0);
+  return last_condition == 0 || condition_holds(last_condition, 0);
 }
 
 bool flat_match(const winapi::reported_version& v, const OSVERSIONINFOEXW& wanted, DWORD types,
                 ULONGLONG mask) {
-  if ((types & VER_BUILDNUMBER) && !holds(condition_of(mask, VER_BUILDNUMBER), compare(v.build, wanted.dwBuildNumber)))
+  if ((types & VER_BUILDNUMBER) && !condition_holds(condition_of(mask, VER_BUILDNUMBER), compare(v.build, wanted.dwBuildNumber)))
     return false;
   if ((types & VER_PLATFORMID) &&
-      !holds(condition_of(mask, VER_PLATFORMID), compare(VER_PLATFORM_WIN32_NT, wanted.dwPlatformId)))
+      !condition_holds(condition_of(mask, VER_PLATFORMID), compare(VER_PLATFORM_WIN32_NT, wanted.dwPlatformId)))
     return false;
   if ((types & VER_PRODUCT_TYPE) &&
-      !holds(condition_of(mask, VER_PRODUCT_TYPE), compare(VER_NT_WORKSTATION, wanted.wProductType)))
+      !condition_holds(condition_of(mask, VER_PRODUCT_TYPE), compare(VER_NT_WORKSTATION, wanted.wProductType)))
     return false;
   // A plain workstation has no product suites, so asking for any suite fails.
   return !(types & VER_SUITENAME) || wanted.wSuiteMask == 0;

@@ -28,7 +28,7 @@ const virtual_module modules[] = {
 std::mutex hidden_lock;
 std::set<std::pair<std::string, std::string>> hidden;
 
-std::string lower(const char* text) {
+std::string lowered(const char* text) {
   std::string out(text);
   for (char& c : out) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
   return out;
@@ -36,7 +36,7 @@ std::string lower(const char* text) {
 
 // "KERNEL32" and "kernel32.DLL" both name "kernel32.dll".
 std::string normalized_library(const char* name) {
-  std::string out = lower(name);
+  std::string out = lowered(name);
   if (out.find('.') == std::string::npos) out += ".dll";
   return out;
 }

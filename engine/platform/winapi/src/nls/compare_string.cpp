@@ -89,7 +89,7 @@ std::u16string folded(std::u16string_view text, DWORD flags) {
   return normalized(nfc, out);  // joins half-width voiced marks with their kana
 }
 
-int compare(const winapi::locale_ref& locale, DWORD flags, std::u16string_view a, std::u16string_view b) {
+int compare_texts(const winapi::locale_ref& locale, DWORD flags, std::u16string_view a, std::u16string_view b) {
   const UCollator* collator = collator_for(locale.icu, flags);
   if (!collator) return winapi::fail(ERROR_INVALID_PARAMETER, 0);
   std::u16string folded_a, folded_b;
@@ -104,7 +104,7 @@ int compare(const winapi::locale_ref& locale, DWORD flags, std::u16string_view a
 }
 
 template <class C>
-bool view_of(const C* text, int length, std::basic_string_view<C>& view) {
+bool text_view_of(const C* text, int length, std::basic_string_view<C>& view) {
   if (!text || length < -1) return false;
   view = length == -1 ? std::basic_string_view<C>(text) : std::basic_string_view<C>(text, size_t(length));
   return true;
@@ -112,9 +112,9 @@ bool view_of(const C* text, int length, std::basic_string_view<C>& view) {
 
 int compare_checked(const winapi::locale_ref& locale, DWORD flags, LPCWSTR s1, int n1, LPCWSTR s2, int n2) {
   std::u16string_view a, b;
-  if (!view_of(s1, n1, a) || !view_of(s2, n2, b)) return winapi::fail(ERROR_INVALID_PARAMETER, 0);
+  if (!text_view_of(s1, n1, a) || !text_view_of(s2, n2, b)) return winapi::fail(ERROR_INVALID_PARAMETER, 0);
   if (flags & ~known_flags) return winapi::fail(ERROR_INVALID_FLAGS, 0);
-  return compare(locale, flags, a, b);
+  return compare_texts(locale, flags, a, b);
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ int CompareStringEx(LPCWSTR locale_name, DWORD flags, LPCWSTR string1, int lengt
 // ANSI text is UTF-8 here.
 int CompareStringA(LCID lcid, DWORD flags, LPCSTR string1, int length1, LPCSTR string2, int length2) {
   std::string_view a, b;
-  if (!view_of(string1, length1, a) || !view_of(string2, length2, b)) return winapi::fail(ERROR_INVALID_PARAMETER, 0);
+  if (!text_view_of(string1, length1, a) || !text_view_of(string2, length2, b)) return winapi::fail(ERROR_INVALID_PARAMETER, 0);
   std::u16string wide_a = winapi::to_utf16(a), wide_b = winapi::to_utf16(b);
   return CompareStringW(lcid, flags, wide_a.c_str(), int(wide_a.size()), wide_b.c_str(), int(wide_b.size()));
 }

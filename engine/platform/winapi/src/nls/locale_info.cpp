@@ -57,7 +57,7 @@ const std::u16string* name_value(const winapi::locale_data& d, LCTYPE type) {
   return nullptr;
 }
 
-std::optional<std::u16string> text_value(const winapi::locale_ref& locale, const winapi::locale_data& d, LCTYPE type) {
+std::optional<std::u16string> locale_text_value(const winapi::locale_ref& locale, const winapi::locale_data& d, LCTYPE type) {
   if (type == LOCALE_ILANGUAGE) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "%04x", unsigned(locale.lcid & 0xFFFF));
@@ -115,7 +115,7 @@ int locale_info(const winapi::locale_ref& locale, LCTYPE type, LPWSTR data, int 
     std::memcpy(data, &value, sizeof value);
     return units;
   }
-  auto text = text_value(locale, *values, base);
+  auto text = locale_text_value(locale, *values, base);
   if (!text) return winapi::fail(ERROR_INVALID_FLAGS, 0);
   return winapi::copy_counted(*text, data, data_length);
 }

@@ -96,7 +96,7 @@ int finish(int32_t length, UErrorCode status, int target_length) {
 
 // The checks both directions share; the converter, or null with the last error set.
 template <class Source, class Target>
-UConverter* prepare(UINT code_page, DWORD flags, bool (*valid_flags)(UINT, DWORD), const Source* source,
+UConverter* prepare_converter(UINT code_page, DWORD flags, bool (*valid_flags)(UINT, DWORD), const Source* source,
                     int source_length, const Target* target, int target_length, UINT& cp) {
   if (!source || source_length == 0 || source_length < -1 || target_length < 0 || (target_length > 0 && !target))
     return winapi::fail(ERROR_INVALID_PARAMETER, nullptr);
@@ -111,7 +111,7 @@ UConverter* prepare(UINT code_page, DWORD flags, bool (*valid_flags)(UINT, DWORD
 int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR source, int source_length, LPWSTR target,
                         int target_length) {
   UINT cp;
-  UConverter* converter = prepare(code_page, flags, valid_to_wide_flags, source, source_length, target, target_length, cp);
+  UConverter* converter = prepare_converter(code_page, flags, valid_to_wide_flags, source, source_length, target, target_length, cp);
   if (!converter) return 0;
   if (source_length == -1) source_length = int(std::strlen(source)) + 1;
 
@@ -130,7 +130,7 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR source, int source_l
 int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR source, int source_length, LPSTR target,
                         int target_length, LPCSTR default_char, LPBOOL used_default_char) {
   UINT cp;
-  UConverter* converter = prepare(code_page, flags, valid_to_narrow_flags, source, source_length, target, target_length, cp);
+  UConverter* converter = prepare_converter(code_page, flags, valid_to_narrow_flags, source, source_length, target, target_length, cp);
   if (!converter) return 0;
   bool unicode_target = is_utf8_like(cp) || takes_no_flags(cp);
   if (unicode_target && (default_char || used_default_char)) return winapi::fail(ERROR_INVALID_PARAMETER, 0);

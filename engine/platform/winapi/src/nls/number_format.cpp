@@ -18,7 +18,7 @@ using winapi::negative_number_layouts;
 using winapi::positive_currency_layouts;
 
 // Writes a layout with N for the number, $ for the currency symbol and - for the sign.
-std::u16string lay_out(std::u16string_view layout, std::u16string_view number, std::u16string_view symbol,
+std::u16string lay_out_number(std::u16string_view layout, std::u16string_view number, std::u16string_view symbol,
                        std::u16string_view sign) {
   std::u16string out;
   for (char16_t c : layout) {
@@ -59,7 +59,7 @@ int GetNumberFormatW(LCID lcid, DWORD flags, LPCWSTR value, const NUMBERFMTW* fo
   std::u16string magnitude;
   bool negative;
   if (!winapi::format_magnitude(value, layout, magnitude, negative)) return winapi::fail(ERROR_INVALID_PARAMETER, 0);
-  std::u16string text = negative ? lay_out(negative_number_layouts[negative_order], magnitude, u"", data->negative_sign) : magnitude;
+  std::u16string text = negative ? lay_out_number(negative_number_layouts[negative_order], magnitude, u"", data->negative_sign) : magnitude;
   return winapi::copy_counted(text, number, number_length);
 }
 
@@ -90,7 +90,7 @@ int GetCurrencyFormatW(LCID lcid, DWORD flags, LPCWSTR value, const CURRENCYFMTW
   std::u16string magnitude;
   bool negative;
   if (!winapi::format_magnitude(value, layout, magnitude, negative)) return winapi::fail(ERROR_INVALID_PARAMETER, 0);
-  std::u16string text = negative ? lay_out(negative_currency_layouts[negative_order], magnitude, symbol, data->negative_sign)
-                                 : lay_out(positive_currency_layouts[positive_order], magnitude, symbol, u"");
+  std::u16string text = negative ? lay_out_number(negative_currency_layouts[negative_order], magnitude, symbol, data->negative_sign)
+                                 : lay_out_number(positive_currency_layouts[positive_order], magnitude, symbol, u"");
   return winapi::copy_counted(text, currency, currency_length);
 }

@@ -23,13 +23,13 @@ struct icon_entry {
   std::map<int, std::unique_ptr<icon_image>> pictures;
 };
 
-struct icon_table {
+struct file_icon_table {
   std::mutex lock;
   std::vector<icon_entry> entries{1};  // 0: the generic document, no theme names
 };
 
-icon_table& table() {
-  static icon_table t;
+file_icon_table& file_icons() {
+  static file_icon_table t;
   return t;
 }
 
@@ -46,7 +46,7 @@ std::vector<std::string> icon_names(std::u16string_view path, DWORD attributes) 
 
 int file_icon_index(std::u16string_view path, DWORD attributes) {
   std::vector<std::string> names = icon_names(path, attributes);
-  icon_table& t = table();
+  file_icon_table& t = file_icons();
   std::lock_guard<std::mutex> guard(t.lock);
   for (size_t i = 0; i < t.entries.size(); ++i)
     if (t.entries[i].names == names) return int(i);
@@ -55,7 +55,7 @@ int file_icon_index(std::u16string_view path, DWORD attributes) {
 }
 
 const icon_image* file_icon_picture(int index, int size) {
-  icon_table& t = table();
+  file_icon_table& t = file_icons();
   std::lock_guard<std::mutex> guard(t.lock);
   if (index < 0 || size_t(index) >= t.entries.size() || size <= 0) return nullptr;
   auto& slot = t.entries[size_t(index)].pictures[size];

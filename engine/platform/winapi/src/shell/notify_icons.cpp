@@ -20,11 +20,11 @@ constexpr size_t tip_units = 128;
 std::mutex icon_lock;
 std::vector<notify_icon> icons;
 
-auto find_icon(HWND hwnd, UINT id) {
+auto find_tray_icon(HWND hwnd, UINT id) {
   return std::find_if(icons.begin(), icons.end(), [&](const notify_icon& i) { return i.hwnd == hwnd && i.id == id; });
 }
 
-void apply(notify_icon& icon, const NOTIFYICONDATAW& data) {
+void apply_icon_data(notify_icon& icon, const NOTIFYICONDATAW& data) {
   if (data.uFlags & NIF_MESSAGE) icon.callback_message = data.uCallbackMessage;
   if (data.uFlags & NIF_ICON) icon.icon = data.hIcon;
   if (data.uFlags & NIF_TIP) {
@@ -54,7 +54,7 @@ bool click_notify_icon(HWND hwnd, UINT id, UINT mouse_message) {
   UINT message;
   {
     std::lock_guard<std::mutex> guard(icon_lock);
-    auto it = find_icon(hwnd, id);
+    auto it = find_tray_icon(hwnd, id);
     if (it == icons.end() || !it->callback_message) return false;
     r = slot_rect(size_t(it - icons.begin()));
     message = it->callback_message;
@@ -83,18 +83,18 @@ BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
   using namespace winapi::shell;
   if (!data || !IsWindow(data->hWnd)) return winapi::fail(ERROR_INVALID_PARAMETER, FALSE);
   std::lock_guard<std::mutex> guard(icon_lock);
-  auto it = find_icon(data->hWnd, data->uID);
+  auto it = find_tray_icon(data->hWnd, data->uID);
   switch (message) {
     case NIM_ADD: {
       if (it != icons.end()) return FALSE;
       notify_icon icon{data->hWnd, data->uID, 0, nullptr, {}};
-      apply(icon, *data);
+      apply_icon_data(icon, *data);
       icons.push_back(icon);
       return TRUE;
     }
     case NIM_MODIFY:
       if (it == icons.end()) return FALSE;
-      apply(*it, *data);
+      apply_icon_data(*it, *data);
       return TRUE;
     case NIM_DELETE:
       if (it == icons.end()) return FALSE;
@@ -108,7 +108,7 @@ HRESULT Shell_NotifyIconGetRect(const NOTIFYICONIDENTIFIER* identifier, RECT* ic
   using namespace winapi::shell;
   if (!identifier || !icon_location) return E_INVALIDARG;
   std::lock_guard<std::mutex> guard(icon_lock);
-  auto it = find_icon(identifier->hWnd, identifier->uID);
+  auto it = find_tray_icon(identifier->hWnd, identifier->uID);
   if (it == icons.end()) return E_FAIL;
   *icon_location = slot_rect(size_t(it - icons.begin()));
   return S_OK;

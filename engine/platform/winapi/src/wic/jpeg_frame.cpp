@@ -3,7 +3,17 @@
 #include <csetjmp>
 #include <cstdio>
 
+// libjpeg declares INT32 as long unless a header before it has declared it; the graphics
+// headers that may share this unit declare it as int32_t, and libjpeg no longer uses it.
+#ifndef XMD_H
+#define XMD_H
+#define VELKO_JPEG_INT32_SKIPPED
+#endif
 #include <jpeglib.h>
+#ifdef VELKO_JPEG_INT32_SKIPPED
+#undef XMD_H
+#undef VELKO_JPEG_INT32_SKIPPED
+#endif
 
 #include "wic/frame_reader.h"
 
@@ -22,7 +32,7 @@ struct error_jump {
 void jump_on_error(j_common_ptr info) { longjmp(reinterpret_cast<error_jump*>(info->err)->jump, 1); }
 void stay_silent(j_common_ptr) {}
 
-void prepare(jpeg_decompress_struct* info, error_jump* error) {
+void prepare_decompress(jpeg_decompress_struct* info, error_jump* error) {
   info->err = jpeg_std_error(&error->manager);
   error->manager.error_exit = jump_on_error;
   error->manager.output_message = stay_silent;
@@ -34,7 +44,7 @@ void prepare(jpeg_decompress_struct* info, error_jump* error) {
 bool run(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height, uint8_t* out, size_t stride) {
   jpeg_decompress_struct info;
   error_jump error;
-  prepare(&info, &error);
+  prepare_decompress(&info, &error);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
     return false;

@@ -88,7 +88,7 @@ bool resolve_bitmap_format(const D2D1_BITMAP_PROPERTIES* properties, D2D1_PIXEL_
 
 namespace {
 
-HRESULT make_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source, UINT32 pitch,
+HRESULT make_device_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source, UINT32 pitch,
                     D2D1_PIXEL_FORMAT format, float dpi_x, float dpi_y, D2D1_BITMAP_OPTIONS options,
                     bitmap_object** out) {
   if (size.width > max_bitmap_size || size.height > max_bitmap_size) return D2DERR_MAX_TEXTURE_SIZE_EXCEEDED;
@@ -117,7 +117,7 @@ HRESULT create_bitmap(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U si
   if (!out) return E_INVALIDARG;
   *out = nullptr;
   bitmap_object* made = nullptr;
-  HRESULT hr = make_bitmap(factory, device, size, source, pitch, format, dpi_x, dpi_y, D2D1_BITMAP_OPTIONS_NONE, &made);
+  HRESULT hr = make_device_bitmap(factory, device, size, source, pitch, format, dpi_x, dpi_y, D2D1_BITMAP_OPTIONS_NONE, &made);
   *out = made;
   return hr;
 }
@@ -137,7 +137,7 @@ HRESULT create_bitmap1(ID2D1Factory* factory, ID2D1Device* device, D2D1_SIZE_U s
   float dpi_x, dpi_y;
   if (!resolve_bitmap_format(&plain, target_format, format, dpi_x, dpi_y)) return D2DERR_UNSUPPORTED_PIXEL_FORMAT;
   bitmap_object* made = nullptr;
-  HRESULT hr = make_bitmap(factory, device, size, source, pitch, format, dpi_x, dpi_y, D2D1_BITMAP_OPTIONS(options), &made);
+  HRESULT hr = make_device_bitmap(factory, device, size, source, pitch, format, dpi_x, dpi_y, D2D1_BITMAP_OPTIONS(options), &made);
   *out = made;
   return hr;
 }

@@ -7,7 +7,7 @@
 namespace winapi::d2d {
 namespace {
 
-cairo_extend_t to_cairo(D2D1_EXTEND_MODE mode) {
+cairo_extend_t extend_to_cairo(D2D1_EXTEND_MODE mode) {
   switch (mode) {
     case D2D1_EXTEND_MODE_WRAP: return CAIRO_EXTEND_REPEAT;
     case D2D1_EXTEND_MODE_MIRROR: return CAIRO_EXTEND_REFLECT;
@@ -31,7 +31,7 @@ class bitmap_brush final : public brush<ID2D1BitmapBrush, IID_ID2D1BitmapBrush> 
     if (!device_to_pattern(to_device, affine::scaling(b->dpi_x() / 96.0, b->dpi_y() / 96.0), m)) return false;
     if (!pattern_) {
       pattern_ = cairo_pattern_create_for_surface(b->surface());
-      cairo_pattern_set_extend(pattern_, to_cairo(modes_.extendModeX));
+      cairo_pattern_set_extend(pattern_, extend_to_cairo(modes_.extendModeX));
       cairo_pattern_set_filter(pattern_, modes_.interpolationMode == D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
                                              ? CAIRO_FILTER_NEAREST
                                              : CAIRO_FILTER_BILINEAR);
