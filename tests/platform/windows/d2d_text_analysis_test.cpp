@@ -537,6 +537,7 @@ TEST_F(Direct2DTextWorker, RecordsComputedOnTheWorkerGiveWhatTheMainThreadGives)
 // that need fallback fonts, and each gives what its analysis alone gives; a block asked for
 // with other nodes is not taken.
 TEST_F(Direct2DTextWorker, ParagraphsComputedAheadAreTakenOnlyFromTheSameInput) {
+  if (!d2d::text_prefetch::has_second_processor()) GTEST_SKIP() << "one processor: nothing is computed ahead";
   build_paragraphs(4);
   std::vector<analysed_flow> alone;
   for (const html::element_handle& p : paragraphs_) alone.push_back(analyse(p));
@@ -567,6 +568,7 @@ TEST_F(Direct2DTextWorker, ParagraphsComputedAheadAreTakenOnlyFromTheSameInput) 
 // for the worker, and gives what its analysis alone gives. One that needs fallback fonts is
 // taken unless the worker reached it.
 TEST_F(Direct2DTextWorker, AFewLongParagraphsAreComputedAheadFromBothEnds) {
+  if (!d2d::text_prefetch::has_second_processor()) GTEST_SKIP() << "one processor: nothing is computed ahead";
   root_ = new html::element(html::tag::id_div);
   root_->used_style = make_style(html::style::display_block, html::style::unset, html::style::unset);
   paragraphs_.clear();
@@ -633,6 +635,7 @@ TEST_F(Direct2DTextWorker, AnEditAfterTheForecastRefusesWhatWasComputedAhead) {
 // the block's own reading gives, whether it has one of its own, an empty one, or takes it from
 // a parent (a section, a paragraph it is an inline block of) with or without one.
 TEST_F(Direct2DTextWorker, ParagraphsComputedAheadHoldTheBlocksOwnLanguage) {
+  if (!d2d::text_prefetch::has_second_processor()) GTEST_SKIP() << "one processor: nothing is computed ahead";
   html::view* v = view_.ptr();
   struct lang_case {
     const char* name;

@@ -96,12 +96,6 @@ prefetched& thread_prefetch() {
   return p;
 }
 
-// A second processor to compute on: on one the worker would only take turns with the layout.
-bool prefetch_has_second_processor() {
-  DWORD_PTR mine = 0, all = 0;
-  return GetProcessAffinityMask(GetCurrentProcess(), &mine, &all) && (mine & (mine - 1)) != 0;
-}
-
 IDWriteFactory* prefetch_factory() {
   mswin::application* app = mswin::application::instance();
   if (!app || !app->is_of_type(application::type_id())) return nullptr;
@@ -155,9 +149,14 @@ void prefetch_compute(const prefetched& p, text_analysis* r) {
 
 }  // namespace
 
+bool has_second_processor() {
+  DWORD_PTR mine = 0, all = 0;
+  return GetProcessAffinityMask(GetCurrentProcess(), &mine, &all) && (mine & (mine - 1)) != 0;
+}
+
 void start(html::view* v, html::element* root) {
   prefetched& p = thread_prefetch();
-  if (p.depth++ > 0 || !v || !root || !prefetch_has_second_processor()) return;
+  if (p.depth++ > 0 || !v || !root || !has_second_processor()) return;
   p.factory = prefetch_factory();
   if (!p.factory) return;
   // A layout nested in the forecast's styling takes nothing.

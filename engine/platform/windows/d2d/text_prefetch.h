@@ -21,6 +21,9 @@ class text_analysis;
 
 namespace text_prefetch {
 
+// Whether the process may run on a second processor: on one, start computes nothing ahead, since
+// the worker would only take turns with the layout.
+bool has_second_processor();
 // Main thread, around the root's layout; nested layouts neither start nor end another.
 void start(html::view* v, html::element* root);
 void end();
