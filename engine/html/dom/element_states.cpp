@@ -10,6 +10,7 @@
 #include "html/markup/attribute_names.h"
 #include "html/behaviors/ctl.h"
 #include "html/dom/element.h"
+#include "html/dom/element_lang.h"
 #include "html/style/style.h"
 #include "html/markup/tags.h"
 #include "html/view/view.h"
@@ -275,6 +276,12 @@ tool::ustring element::get_lang_attr() const {
   tool::ustring lang_text = own->value;
   for (char16_t& c : lang_text.target()) c = char16_t(tool::char_to_lower(c));
   return lang_text;
+}
+
+element* lang_parent_of(const element& e) {
+  const attribute_item* own = e.attributes.find(attribute::id_lang);
+  if (!e.lang.is_empty() || (own && !own->value.is_empty()) || e.has_state(state::popup)) return nullptr;
+  return e.get_layout_parent();
 }
 
 tool::ustring element::get_lang() const {

@@ -3,6 +3,7 @@
 // placement mode, whether it keeps breaks out), with its font and the font's face made, so
 // that computing touches no node, style or view.
 #include "html/dom/element.h"
+#include "html/dom/element_lang.h"
 #include "html/dom/text.h"
 #include "html/layout/text_collect.h"
 #include "html/style/style.h"
@@ -117,8 +118,8 @@ const tool::ustring& text_analysis::lang_of(html::node* n) {
   if (e != lang_element_) {
     // A child of the block or of the element read last, without a language of its own, has
     // its parent's: inline blocks side by side each take the block's.
-    html::element* parent = e->parent();
-    bool inherits = parent && (parent == block_ || parent == lang_element_) && e->get_lang_attr().is_empty();
+    html::element* parent = html::lang_parent_of(*e);
+    bool inherits = parent && (parent == block_ || parent == lang_element_);
     if (!inherits) lang_ = e->get_lang();
     else if (parent == block_) lang_ = language_;
     lang_element_ = e;

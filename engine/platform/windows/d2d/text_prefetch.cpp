@@ -15,8 +15,8 @@
 
 #include "html/dom/edit_count.h"
 #include "html/dom/element.h"
+#include "html/dom/element_lang.h"
 #include "html/layout/text_block_forecast.h"
-#include "html/markup/attribute_names.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/text_analysis.h"
 #include "platform/windows/d2d/text_worker.h"
@@ -107,10 +107,9 @@ IDWriteFactory* prefetch_factory() {
 // one of the two parents met last (a section's rows, a row's inline blocks), else the parent's
 // own reading. Siblings ask it once instead of each climbing to it.
 const tool::ustring& prefetch_block_lang(prefetched& p, html::element* block) {
-  html::element* parent = block->get_layout_parent();
+  html::element* parent = html::lang_parent_of(*block);
   lang_memo* kept = p.lang_parents;
-  const html::attribute_item* own = block->attributes.find(html::attribute::id_lang);
-  if (!parent || !block->lang.is_empty() || (own && !own->value.is_empty()) || block->has_state(html::state::popup)) {
+  if (!parent) {
     p.lang_block.lang = block->get_lang();
   } else if (parent == kept[p.lang_hit].e) {
     p.lang_block.lang = kept[p.lang_hit].lang;
