@@ -256,6 +256,7 @@ TEST_F(Direct2DTextAnalysis, RunsReadTheLanguageOfTheirElement) {
   add_span(style_of(html::style::display_inline_block), u"ii");
   tool::handle<d2d::text_analysis> record(new d2d::text_analysis(v, block_.ptr()));
   record->gather(block_->get_child_nodes_slice());
+  record->assemble();
   std::vector<std::string> locales;
   for (const text_run& r : record->runs) {
     UINT32 length = 0;
@@ -474,6 +475,24 @@ protected:
          false},
         {"han", [](Direct2DTextWorker& t) { t.add_text(t.block_.ptr(), u"ab \u6C49\u5B57 cd"); }, true},
         {"emoji", [](Direct2DTextWorker& t) { t.add_text(t.block_.ptr(), u"a \U0001F44D\U0001F3FD b"); }, true},
+        {"one blank text", [](Direct2DTextWorker& t) { t.add_text(t.block_.ptr(), u" \n "); }, false},
+        {"spaces collapsing across nested inline elements",
+         [](Direct2DTextWorker& t) {
+           t.add_text(t.block_.ptr(), u"aa  ");
+           html::element* outer = t.add_span(make_style(html::style::display_inline, html::style::unset, 1), u" bb ");
+           html::element_handle inner(new html::element(html::tag::id_div));
+           outer->append_child(inner, nullptr);
+           inner->used_style = make_style(html::style::display_inline, 3, html::style::unset);
+           t.add_text(inner.ptr(), u" cc\r\n ");
+           t.add_text(t.block_.ptr(), u" dd ");
+         },
+         false},
+        {"marked characters",
+         [](Direct2DTextWorker& t) {
+           t.add_text(t.block_.ptr(), u"marked words");
+           for (int i = 0; i < 6; ++i) static_cast<html::text*>(t.block_->children[0].ptr())->set_char_mark(i, 1);
+         },
+         false},
     };
     return all;
   }
@@ -529,6 +548,32 @@ TEST_F(Direct2DTextWorker, RecordsComputedOnTheWorkerGiveWhatTheMainThreadGives)
     text_flow on_worker;
     ASSERT_TRUE(records[i]->deliver(on_worker, result));
     EXPECT_TRUE(analysed_flow(on_worker) == analyse(paragraphs_[i]));
+  }
+}
+
+// A record holds what it gathered: its nodes edited, removed and let go by the tree before it
+// is computed as the worker computes it, it gives what the paragraph gave before. (Looking for
+// fallback fonts reads the runs' styles: that is left to the main thread before any edit.)
+TEST_F(Direct2DTextWorker, RecordsComputeWhatWasGatheredWhateverHappensToTheNodesAfter) {
+  build_paragraphs(1);
+  IDWriteTextAnalyzer* analyzer = d2d::thread_text_analyzer(factory());
+  html::view* v = view_.ptr();
+  for (size_t i = 0; i < paragraphs_.size(); ++i) {
+    const paragraph_case& c = cases()[i];
+    SCOPED_TRACE(c.name);
+    if (c.needs_fonts) continue;
+    const html::element_handle p = paragraphs_[i];
+    const analysed_flow before = analyse(p);
+    tool::handle<d2d::text_analysis> record(new d2d::text_analysis(v, p.ptr()));
+    record->gather(p->get_child_nodes_slice());
+    for (const html::node_handle& n : p->children)
+      if (n->is_text()) static_cast<html::text*>(n.ptr())->set_text(tool::wchars(u"other"), v);
+    while (!p->children.is_empty()) p->children.last()->remove_from_parent(true, v);
+    text_flow f;
+    const d2d::text_analysis::outcome result = record->compute(analyzer, false);
+    ASSERT_EQ(result, d2d::text_analysis::outcome::done);
+    ASSERT_TRUE(record->deliver(f, result));
+    EXPECT_TRUE(analysed_flow(f) == before);
   }
 }
 
