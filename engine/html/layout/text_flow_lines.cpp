@@ -126,7 +126,8 @@ int text_flow::layout_lines(view* v, element* block, const floats_place& floats,
   ink_reach = 0;
   advances = natural_advances;
   tab_line_ = UINT32_MAX;
-  if (text.is_empty()) return 0;
+  // Text that no run covers (its analysis failed) has no clusters to step over.
+  if (text.is_empty() || runs.is_empty()) return 0;
   const style* s = block->get_style(v);
   int32_t ws = s ? s->white_space : style::unset;
   bool collapse = lines_ws_collapses(ws), wrap = lines_ws_wraps(ws);
