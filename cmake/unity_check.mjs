@@ -4,8 +4,8 @@
 // defined in the file), a name that one brings in with a using-directive and another declares,
 // a call in a later file that a using-directive of an earlier one gives another overload to
 // choose from, or a macro that a source leaves defined.
-// A target given a root folder batches all its sources below it as those of one folder.
-// usage: node unity_check.mjs <stamp> <include folder>... -- <target>=<file listing its sources>[=<root>]...
+// A target given root folders batches all its sources below each as those of one folder.
+// usage: node unity_check.mjs <stamp> <include folder>... -- <target>=<file listing its sources>[=<root>...]...
 import { existsSync, readFileSync, writeFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 
@@ -13,9 +13,9 @@ const args = process.argv.slice(2);
 const split = args.indexOf('--');
 const [stamp, ...includeFolders] = args.slice(0, split);
 const targets = args.slice(split + 1).map((arg) => {
-  const [name, list, root] = arg.split('=');
+  const [name, list, ...roots] = arg.split('=');
   const sources = readFileSync(list, 'utf8').split(/[;\n]/).filter(Boolean);
-  return { name, sources, root };
+  return { name, sources, roots };
 });
 
 // The tokens of a source without comments, literal contents or preprocessor lines, the headers
@@ -458,7 +458,7 @@ const folders = [];  // the sources of one folder of one target
 for (const target of targets) {
   const byFolder = new Map();
   for (const source of target.sources) {
-    const folder = target.root && source.startsWith(target.root + '/') ? target.root : dirname(source);
+    const folder = target.roots.find((root) => source.startsWith(root + '/')) ?? dirname(source);
     if (!byFolder.has(folder)) byFolder.set(folder, []);
     byFolder.get(folder).push(source);
   }
