@@ -76,7 +76,8 @@ public:
   // and merges them into those already in order.
   void add_rule(const tool::string& owner_key, style_def* subject, style_prop_list* declarations);
   void sort_rules();
-  // This bag's rules, style sets and constants become the other's (shared), one level deeper.
+  // This bag's rules, style sets and constants become the other's (shared), one level deeper;
+  // the attributes and ids the other's selectors test are added to this bag's.
   void take_over(const style_bag& other);
   // Everything of the other bag but its style pool, shared entry by entry, at the same level:
   // a copy that rules can be added to without changing the other.

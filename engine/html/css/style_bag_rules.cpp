@@ -168,6 +168,14 @@ void style_bag::take_over(const style_bag& other) {
   rules_changed();
   copy_table(other.style_sets_, style_sets_);
   copy_table(other.constants_, constants_);
+  // The rules taken over read what they read: style sharing and attribute changes ask this bag,
+  // and the other may be replaced or gone. Merged, since the table only grows.
+  tool::array<uint32_t> names = other.selector_attributes_.keys();
+  for (size_t i = 0; i < names.length(); ++i) {
+    uint8_t& flag = selector_attributes_(names[i]);
+    flag = std::max(flag, other.selector_attributes_.value_at(int64_t(i)));
+  }
+  ids_tested_ |= other.ids_tested_;
   rule_counter_ = other.rule_counter_;
   level_ = other.level_ + 1;
 }
@@ -178,8 +186,6 @@ void style_bag::share_content_of(const style_bag& other) {
   level_ = other.level_;
   copy_table(other.mixins_, mixins_);
   copy_table(other.keyframes_, keyframes_);
-  copy_table(other.selector_attributes_, selector_attributes_);
-  ids_tested_ = other.ids_tested_;
 }
 
 void style_bag::remove_rules_of(element* e) {

@@ -80,6 +80,7 @@ application* application::instance() {
   if (tool::handle<application> app = make_backend()) {
     the_instance.store(app.detach(), std::memory_order_release);
     start_reading_builtin_style_sheet();
+    the_instance.load(std::memory_order_relaxed)->start_reading_common_fonts();
   }
   return the_instance.load(std::memory_order_relaxed);
 }

@@ -97,6 +97,13 @@ const sharing_case sharing_cases[] = {
      "<style>.row { padding: 2px } .odd { background: #eef } .row span { color: red }</style>"
      "<div class='row odd' title=r1><span>a</span><span>b</span></div><div class=row title=r2><span>c</span></div>"
      "<div class='row odd' title=r3><span>d</span><span>e</span></div><div class=row title=r4><span>f</span></div>"},
+    // A set's base is redefined after the set took over its rules: the set still reads what they read.
+    {"an id a set's base tests", "<style>@set base { #z { color: red } } @set derived < base { } @set base { }"
+                                 " section { style-set: derived }</style>"
+                                 "<section><div><b>1</b><b id=z>2</b></div><div><b>3</b></div></section>"},
+    {"an attribute a set's base tests", "<style>@set base { [data-k=a] { color: red } } @set derived < base { }"
+                                        " @set base { } section { style-set: derived }</style>"
+                                        "<section><div><b data-k=a>1</b><b data-k=b>2</b></div><div><b>3</b></div></section>"},
     // Changes above styled elements, and what the elements below read of them.
     {"a class only the element's rules test, inherited values below",
      "<style>.k { color: red; font-size: 30px; --c: green } b { margin-left: 2em; border: 1px solid currentColor }"
@@ -136,6 +143,10 @@ const sharing_case sharing_cases[] = {
     {"an id an ancestor test reads", "<style>#z b { color: red; --v: 4px } i { width: var(--v) }</style>"
                                      "<div id=t><p><b>1</b><i>2</i></p></div>",
      0, "id", "z"},
+    {"an attribute an ancestor test of a set's base reads",
+     "<style>@set base { [data-k=a] b { color: red } } @set derived < base { } @set base { }"
+     " section { style-set: derived }</style><section><div id=t><p><b>1</b></p></div></section>",
+     0, "data-k", "a"},
     {"a state an ancestor test reads", "<style>div:hover b { color: red } div:hover { font-size: 40px } i { width: 1em }"
                                        "</style><div id=t><p><b>1</b><i>2</i></p></div>",
      0, nullptr, nullptr, st::hover},

@@ -64,6 +64,8 @@ public:
   // system font when nothing matches), with the collection that holds it.
   tool::ustring font_fallback(tool::wchars list, int weight, bool italic, com::asset<IDWriteFontCollection>& collection);
   tool::ustring resolve_font_family(tool::wchars family) override;
+  // Looks up the families sans-serif stands for on the layer's worker.
+  void start_reading_common_fonts() override;
   // The "en-us" names of the installed families, in collection order.
   void enum_font_families(tool::array<tool::ustring>& out) override;
   // Keeps the bytes as a face of the family (the first data of a weight and style wins); false

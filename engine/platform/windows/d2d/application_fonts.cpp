@@ -2,6 +2,8 @@
 // collection, and the resolution of CSS family lists with their generic families. The pool
 // and realization are shared by every user-interface thread, so each runs under the
 // application lock.
+#include <windows.h>
+
 #include "platform/windows/backend_choice.h"
 #include "platform/windows/d2d/application.h"
 #include "platform/windows/d2d/family_lists.h"
@@ -25,7 +27,32 @@ constexpr generic_family generic_families[] = {
     {u"fantasy", u"jokeman,comic sans ms"},
 };
 
+// The first lookup of a name the collection lacks looks for substitutes through every rule of
+// the font configuration, which costs more than the rest of a font's creation. Most pages ask
+// for sans-serif first, and its names are such names here: they are looked up on the layer's
+// worker while the first document is read, and the first layout finds them known.
+DWORD WINAPI read_sans_serif_names(LPVOID context) {
+  auto* collection = static_cast<IDWriteFontCollection*>(context);
+  for (const generic_family& g : generic_families)
+    if (tool::wchars(g.name) == tool::wchars(u"sans-serif"))
+      for_each_family_token(g.replacement, [&](tool::wchars token) {
+        tool::ustring name(token);
+        UINT32 index = 0;
+        BOOL exists = FALSE;
+        collection->FindFamilyName(name.c_str(), &index, &exists);
+        return false;
+      });
+  collection->Release();
+  return 0;
+}
+
 }  // namespace
+
+void application::start_reading_common_fonts() {
+  if (!system_fonts_) return;
+  system_fonts_->AddRef();
+  if (!QueueUserWorkItem(read_sans_serif_names, system_fonts_.ptr(), WT_EXECUTEDEFAULT)) system_fonts_->Release();
+}
 
 tool::handle<gool::font> application::create_font(tool::wchars family, float size, int weight, bool italic,
                                                   int design_metrics) {
