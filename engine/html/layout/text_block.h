@@ -35,6 +35,11 @@ public:
   bool keep_flow = false;
   bool spell_checked = false;
   uint64_t color_override = no_color_override;
+  // What the floats root left of the block's span when the lines were laid out, and the count
+  // of floats bases changed then: at the same width the lines stand while the root leaves the
+  // same span, which needs no asking while no base has changed.
+  float_span root_span;
+  uint32_t root_changes = 0;
   // The pages the paragraph's lines fall on; 0 when not paginated.
   uint16_t first_page = 0, last_page = 0;
 };
