@@ -3,6 +3,7 @@
 // the block's own bookkeeping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "html/dom/element_class.h"
@@ -13,6 +14,10 @@ namespace html {
 class text_block_layout_data : public tflow::text_flow {
 public:
   static constexpr uint64_t no_color_override = 0x8000000000000000ull;
+
+  // Records come in blocks of many: a page makes thousands of paragraphs at once.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   static const void* text_block_data_type_id();
   const void* get_type_id() const override { return text_block_data_type_id(); }
