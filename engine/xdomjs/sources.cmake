@@ -55,24 +55,38 @@ set(quickjs_version "2021-03-27+velko.${quickjs_patch_count}")
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/xdomjs/quickjs_version.h
   CONTENT "// Generated from the QuickJS base and the length of its patch series.\n#pragma once\n#define VELKO_QUICKJS_VERSION \"${quickjs_version}\"\n")
 # The engine proper; quickjs-libc is for the test host and the benchmark peer only.
-add_library(velko_quickjs STATIC
-  ${quickjs_dir}/quickjs.c ${quickjs_dir}/libregexp.c ${quickjs_dir}/libunicode.c
-  ${quickjs_dir}/cutils.c ${quickjs_dir}/libbf.c)
-target_compile_definitions(velko_quickjs PUBLIC CONFIG_BIGNUM PRIVATE _GNU_SOURCE CONFIG_VERSION="${quickjs_version}")
-# Its arithmetic relies on wrapping signed integers; its own warnings are not ours to mend.
-target_compile_options(velko_quickjs PRIVATE -fwrapv -w)
+function(velko_quickjs_library name)
+  add_library(${name} STATIC ${ARGN}
+    ${quickjs_dir}/quickjs.c ${quickjs_dir}/libregexp.c ${quickjs_dir}/libunicode.c
+    ${quickjs_dir}/cutils.c ${quickjs_dir}/libbf.c)
+  target_compile_definitions(${name} PUBLIC CONFIG_BIGNUM PRIVATE _GNU_SOURCE CONFIG_VERSION="${quickjs_version}")
+  # Its arithmetic relies on wrapping signed integers; its own warnings are not ours to mend.
+  target_compile_options(${name} PRIVATE -fwrapv -w)
+  foreach(line ${quickjs_sanitizer_exceptions})
+    string(REGEX MATCH "^[a-z-]+" check "${line}")
+    target_compile_options(${name} PRIVATE -fno-sanitize=${check})
+  endforeach()
+  target_include_directories(${name} SYSTEM PUBLIC ${quickjs_dir})
+  target_link_libraries(${name} PUBLIC m pthread dl)
+endfunction()
 file(STRINGS ${quickjs_additions_dir}/sanitizer-exceptions quickjs_sanitizer_exceptions REGEX "^[a-z]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quickjs_additions_dir}/sanitizer-exceptions)
-foreach(line ${quickjs_sanitizer_exceptions})
-  string(REGEX MATCH "^[a-z-]+" check "${line}")
-  target_compile_options(velko_quickjs PRIVATE -fno-sanitize=${check})
-endforeach()
-target_include_directories(velko_quickjs SYSTEM PUBLIC ${quickjs_dir})
-target_link_libraries(velko_quickjs PUBLIC m pthread dl)
+velko_quickjs_library(velko_quickjs)
 target_link_libraries(velko_engine PUBLIC velko_quickjs)
+# In the test configuration the engine's copy is compiled without the sanitizers' checks: it is
+# not our code, its checked interpreter took half of a script test's time, and the sanitizers'
+# interceptors still check what our side does with the memory it hands out. It compiles in a
+# fifth of the checked copy's time. The test host, which runs QuickJS's own tests and our
+# patches' scripts, links a checked copy.
+set(quickjs_checked velko_quickjs)
+if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+  target_compile_options(velko_quickjs PRIVATE -fno-sanitize=all)
+  velko_quickjs_library(velko_quickjs_checked EXCLUDE_FROM_ALL)
+  set(quickjs_checked velko_quickjs_checked)
+endif()
 
 add_library(velko_quickjs_libc STATIC EXCLUDE_FROM_ALL ${quickjs_dir}/quickjs-libc.c)
 target_compile_definitions(velko_quickjs_libc PRIVATE _GNU_SOURCE CONFIG_VERSION="${quickjs_version}")
 target_compile_options(velko_quickjs_libc PRIVATE -fwrapv -w)
-target_link_libraries(velko_quickjs_libc PUBLIC velko_quickjs)
+target_link_libraries(velko_quickjs_libc PUBLIC ${quickjs_checked})
 set(VELKO_QUICKJS_DIR ${quickjs_dir} CACHE INTERNAL "The patched QuickJS sources")

@@ -24,18 +24,26 @@ class temp_folder {
   std::filesystem::path path_;
 };
 
+// Sets an environment variable for one test and restores it afterwards.
+class environment_guard {
+ public:
+  environment_guard(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) saved_ = old, had_ = true;
+    setenv(name, value.c_str(), 1);
+  }
+  ~environment_guard() { had_ ? setenv(name_.c_str(), saved_.c_str(), 1) : unsetenv(name_.c_str()); }
+  environment_guard(const environment_guard&) = delete;
+  environment_guard& operator=(const environment_guard&) = delete;
+
+ private:
+  std::string name_, saved_;
+  bool had_ = false;
+};
+
 // Points XDG_RUNTIME_DIR, under which GetTempPathA makes its folder, at a folder for one test
 // and restores it afterwards.
-struct runtime_dir_guard {
-  explicit runtime_dir_guard(const std::string& dir) {
-    if (const char* old = getenv("XDG_RUNTIME_DIR")) saved = old, had = true;
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-  }
-  ~runtime_dir_guard() { had ? setenv("XDG_RUNTIME_DIR", saved.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR"); }
-  runtime_dir_guard(const runtime_dir_guard&) = delete;
-  runtime_dir_guard& operator=(const runtime_dir_guard&) = delete;
-  std::string saved;
-  bool had = false;
+struct runtime_dir_guard : environment_guard {
+  explicit runtime_dir_guard(const std::string& dir) : environment_guard("XDG_RUNTIME_DIR", dir) {}
 };
 
 }  // namespace winapi_test

@@ -3,6 +3,7 @@
 #include "html/layout/floats_ctx.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "html/dom/element.h"
 #include "html/layout/layout_data.h"
@@ -12,6 +13,10 @@
 namespace html {
 
 namespace {
+
+std::atomic<uint32_t> floats_base_change_count{0};
+
+void floats_base_changed() { floats_base_change_count.fetch_add(1, std::memory_order_relaxed); }
 
 bool floats_overlap(const floats_ctx::placed& f, int32_t top, int32_t bottom) { return f.top <= bottom && f.bottom > top; }
 
@@ -26,9 +31,11 @@ void floats_update_lowest(tool::array<floats_ctx::placed>& list, size_t from) {
 
 }  // namespace
 
-floats_ctx::floats_ctx() = default;
-floats_ctx::floats_ctx(element* owner, float_span base) : owner_(owner), base_(base) {}
-floats_ctx::~floats_ctx() = default;
+floats_ctx::floats_ctx() { floats_base_changed(); }
+floats_ctx::floats_ctx(element* owner, float_span base) : owner_(owner), base_(base) { floats_base_changed(); }
+floats_ctx::~floats_ctx() { floats_base_changed(); }
+
+uint32_t floats_ctx::base_changes() { return floats_base_change_count.load(std::memory_order_relaxed); }
 
 floats_ctx* floats_ctx::of(view* v, element* owner, bool create) {
   if (!owner || !owner->has_layout_data()) return nullptr;
@@ -47,6 +54,7 @@ float_span floats_ctx::owner_span(view* v, element* owner) {
 }
 
 void floats_ctx::reset(float_span base) {
+  if (base != base_) floats_base_changed();
   base_ = base;
   // Blocks between a float and the owner keep their layout cached: make them measure and lay
   // out again, so their floats come back into the emptied lists.

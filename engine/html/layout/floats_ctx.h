@@ -58,7 +58,9 @@ public:
   // Empties both lists and takes the owner's content span as the span nothing narrows. The
   // blocks between each float and the owner measure again, so they place their floats anew.
   virtual void reset(float_span base);
-  void reset() { reset(base_); }
+  // Counts the bases that came, changed or went in any context: lines laid out within a base
+  // stand while the count stays, without the walk to their context that finds its base.
+  static uint32_t base_changes();
 
   // The free span at y beside the floats.
   virtual float_span free_span(int32_t y) { return band_span(y, y, base_); }

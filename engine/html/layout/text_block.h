@@ -3,6 +3,7 @@
 // the block's own bookkeeping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "html/dom/element_class.h"
@@ -13,6 +14,10 @@ namespace html {
 class text_block_layout_data : public tflow::text_flow {
 public:
   static constexpr uint64_t no_color_override = 0x8000000000000000ull;
+
+  // Records come in blocks of many: a page makes thousands of paragraphs at once.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   static const void* text_block_data_type_id();
   const void* get_type_id() const override { return text_block_data_type_id(); }
@@ -35,6 +40,11 @@ public:
   bool keep_flow = false;
   bool spell_checked = false;
   uint64_t color_override = no_color_override;
+  // What the floats root left of the block's span when the lines were laid out, and the count
+  // of floats bases changed then: at the same width the lines stand while the root leaves the
+  // same span, which needs no asking while no base has changed.
+  float_span root_span;
+  uint32_t root_changes = 0;
   // The pages the paragraph's lines fall on; 0 when not paginated.
   uint16_t first_page = 0, last_page = 0;
 };

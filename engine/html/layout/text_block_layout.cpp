@@ -24,6 +24,17 @@ struct text_block_float_root {
   element* saved_;
 };
 
+// Whether the lines laid out at the block's width stand: its floats root leaves it the span it
+// left them.
+bool text_block_lines_stand(view* v, element& e, text_block_layout_data& d) {
+  const uint32_t changes = floats_ctx::base_changes();
+  if (d.root_changes == changes) return true;
+  text_block_float_root root(v, e);
+  if (d.root_span != v->get_floats_base_span(&e, v->get_floats_place(&e))) return false;
+  d.root_changes = changes;
+  return true;
+}
+
 // Whether the lines never wrap: white-space nowrap or pre.
 bool text_block_unwrapped(const style* s) { return s->white_space == 1 || s->white_space == 2; }
 
@@ -52,19 +63,23 @@ int text_block::layout_for_width(element& e, view* v, int w) const {
   bool measured = true;
   if (d->min_content_width == layout_data::unset)
     e.measure_intrinsic_widths(v);
-  else if (d->min_content_height != layout_data::unset && d->laid_out_width == width)
+  else if (d->min_content_height != layout_data::unset && d->laid_out_width == width && text_block_lines_stand(v, e, *d))
     return layout_length_or_zero(d->min_content_height);
   else if (e.box_flags & element::width_from_parent)
     e.measure_intrinsic_widths(v);
   else
     measured = false;
   text_block_float_root root(v, e);
-  if (auto* floats = dynamic_cast<floats_ctx*>(d->floats.ptr())) floats->reset();
+  // Its own floats go against the block's edges as they are now.
+  if (auto* floats = dynamic_cast<floats_ctx*>(d->floats.ptr())) floats->reset(floats_ctx::owner_span(v, &e));
   if (text_block_unwrapped(s)) width = std::max(width, layout_length_or_zero(d->max_content_width));
   d->laid_out_width = width;
   d->laid_out_height = 0;
   // The inner edges (box-sizing, scrolling) lie inside the content height, around the lines.
-  int32_t lines = d->layout_lines(v, &e, measured && d->measured_inline_layouts(), measured);
+  const floats_place place = v->get_floats_place(&e);
+  int32_t lines = d->layout_lines(v, &e, place, measured && d->measured_inline_layouts(), measured);
+  d->root_span = v->get_floats_base_span(&e, place);
+  d->root_changes = floats_ctx::base_changes();
   int32_t h = clamp_layout_length(int64_t(std::max(lines, inner_edge(*d, 1))) + inner_edge(*d, 3));
   // A block that holds its own floats is as tall as the lowest of them.
   if (auto* floats = dynamic_cast<floats_ctx*>(d->floats.ptr()); floats && floats->has_floats())

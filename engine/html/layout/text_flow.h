@@ -166,12 +166,13 @@ public:
   bool is_breakable_space(uint32_t pos) const { return walk().is_breakable_space(pos); }
   int break_after(uint32_t pos) const { return walk().break_after(pos); }
 
-  // Line layout (text_flow_lines.cpp). Lays out every line in the block's content box; the
-  // content height. inline_sizes_current: the atomic inline elements and floats were just
+  // Line layout (text_flow_lines.cpp). Lays out every line in the block's content box beside
+  // the floats of the place the view gives the block; the content height. inline_sizes_current: the atomic inline elements and floats were just
   // sized against this content box (by measuring the intrinsic widths) and keep those sizes.
   // inline_widths_current: that measuring gave the inline blocks it did not lay out their
   // widths, which their layout here keeps.
-  int layout_lines(view* v, html::element* block, bool inline_sizes_current = false, bool inline_widths_current = false);
+  int layout_lines(view* v, html::element* block, const floats_place& floats, bool inline_sizes_current = false,
+                   bool inline_widths_current = false);
   // Intrinsic widths (text_flow_measure.cpp).
   void measure_intrinsic_widths(view* v, html::element* block, int& min_width, int& max_width);
   void apply_letter_spacing(view* v, html::element* block);

@@ -115,7 +115,8 @@ float margin_box_width(view* v, element* e) {
   return float(gool::rect{left, 0, right, 0}.width()) + float(d.margins[0] + d.margins[2]);
 }
 
-int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, bool inline_widths_current) {
+int text_flow::layout_lines(view* v, element* block, const floats_place& floats, bool inline_sizes_current,
+                            bool inline_widths_current) {
   lines_flag_scope<uint8_t> busy(layout_busy, 1);
   lines_flag_scope<bool> sizes(inline_sizes_current_, inline_sizes_current);
   lines_flag_scope<bool> widths(inline_widths_current_, inline_widths_current);
@@ -125,7 +126,8 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, 
   ink_reach = 0;
   advances = natural_advances;
   tab_line_ = UINT32_MAX;
-  if (text.is_empty()) return 0;
+  // Text that no run covers (its analysis failed) has no clusters to step over.
+  if (text.is_empty() || runs.is_empty()) return 0;
   const style* s = block->get_style(v);
   int32_t ws = s ? s->white_space : style::unset;
   bool collapse = lines_ws_collapses(ws), wrap = lines_ws_wraps(ws);
@@ -134,7 +136,6 @@ int text_flow::layout_lines(view* v, element* block, bool inline_sizes_current, 
   int32_t y = block->has_layout_data() ? inner_edge(*block->layout, 1) : 0;
   uint32_t n = uint32_t(text.length());
   line_fit fit;
-  const floats_place floats = v->get_floats_place(block);
   for (uint32_t start = 0; start < n;) {
     if (!fit_line(v, block, floats, wrap, y, start, 0, fit)) {
       const int32_t oy = floats.offset.y;

@@ -15,7 +15,8 @@ void text_flow::measure_intrinsic_widths(view* v, element* block, int& min_width
   int32_t ws = s ? s->white_space : style::unset;
   bool lines_only = int_is_set(ws) && ws != style_marker::inherit && ws != 0 && ws != 3;
   float widest_segment = 0, widest_line = 0, line = 0;
-  uint32_t n = uint32_t(text.length()), line_start = 0;
+  // Text that no run covers (its analysis failed) has no clusters to step over.
+  uint32_t n = runs.is_empty() ? 0 : uint32_t(text.length()), line_start = 0;
   tab_line_ = UINT32_MAX;
   flow_cursor c;
   seek(c, 0);

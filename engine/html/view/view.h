@@ -674,6 +674,9 @@ public:
   // layout of the element, and the span at y from them.
   floats_place get_floats_place(element* e);
   float_span get_float_free_span(element* e, const floats_place& place, int32_t y);
+  // The part of the element's own span that the base of its floats place leaves, before any
+  // float narrows it: the whole span unless the element is wider than that place's block.
+  float_span get_floats_base_span(element* e, const floats_place& place);
   // Place a float at or below y and answer the free span for the element at y.
   float_span place_left_float(element* f, int32_t y, element* e);
   float_span place_right_float(element* f, int32_t y, element* e);

@@ -24,16 +24,19 @@ float_span view_own_span(element* e) {
   return {left, std::max(int32_t(int64_t(d.content_width) - inner_edge(d, 2)), left)};
 }
 
-// The context's span at the element's y, moved into the element's coordinates (offset is
-// the element's from the context's block) and kept within its own content span.
-float_span view_span_beside(floats_ctx* ctx, element* e, gool::point o, int32_t y) {
-  float_span own = view_own_span(e);
-  if (!ctx) return own;
-  float_span free = ctx->free_span(y + o.y);
+// A span of the context's block moved into the element's coordinates (o is the element's
+// offset from that block) and kept within the element's own span.
+float_span view_span_within(float_span own, float_span free, gool::point o) {
   int64_t left = int64_t(free.left) - o.x, right = int64_t(free.right) - o.x;
   own.left = int32_t(std::clamp<int64_t>(left, own.left, own.right));
   own.right = int32_t(std::clamp<int64_t>(right, own.left, own.right));
   return own;
+}
+
+// The context's span at the element's y, in the element's coordinates.
+float_span view_span_beside(floats_ctx* ctx, element* e, gool::point o, int32_t y) {
+  float_span own = view_own_span(e);
+  return ctx ? view_span_within(own, ctx->free_span(y + o.y), o) : own;
 }
 
 }  // namespace
@@ -51,6 +54,13 @@ floats_place view::get_floats_place(element* e) {
 float_span view::get_float_free_span(element* e, const floats_place& place, int32_t y) {
   floats_ctx* ctx = floats_ctx::of(this, place.block, false);
   return view_span_beside(ctx, e, place.offset, y);
+}
+
+float_span view::get_floats_base_span(element* e, const floats_place& place) {
+  float_span own = view_own_span(e);
+  // A block that is its own floats root has its own span as the base.
+  floats_ctx* ctx = place.block != e ? floats_ctx::of(this, place.block, false) : nullptr;
+  return ctx ? view_span_within(own, ctx->base(), place.offset) : own;
 }
 
 float_span view::place_left_float(element* f, int32_t y, element* e) { return place_float(f, y, e, 1); }

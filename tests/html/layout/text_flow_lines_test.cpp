@@ -92,4 +92,77 @@ TEST(TextFlowLines, PreformattedLinesLayOutInLinearTime) {
   }
 }
 
+// Each line of the paragraph takes the units right after the previous line's, at least one,
+// and the last line ends at the text's end.
+void expect_lines_cover_the_text(const html::tflow::text_flow& f, const char* name) {
+  ASSERT_FALSE(f.lines.is_empty()) << name;
+  uint32_t at = 0;
+  for (const html::tflow::text_line& l : f.lines) {
+    EXPECT_EQ(l.first_char, at) << name;
+    EXPECT_GT(l.end_char, l.first_char) << name;
+    at = l.end_char;
+  }
+  EXPECT_EQ(at, f.text.length()) << name;
+}
+
+// Widths that no line can hold, or that hold nothing, still give lines that each move on: zero
+// widths, a letter spacing wider than any line or taking back more than the glyphs advance, and
+// floats wider than the line before, among and after the words.
+TEST(TextFlowLines, EveryLineMovesOnWhateverTheWidths) {
+  const struct {
+    const char* name;
+    const char* paragraph;
+  } rows[] = {
+      {"zero font size", "<p style='font-size:0'>words of no width at all</p>"},
+      {"zero-width inline blocks", "<p><i></i><i></i> a <i></i><i></i>b<i></i></p>"},
+      {"huge letter spacing", "<p style='letter-spacing:100000px'>ab cd</p>"},
+      {"huge letter spacing, breaking anywhere", "<p style='letter-spacing:100000px;word-break:break-all'>abcd</p>"},
+      {"negative letter spacing", "<p style='letter-spacing:-60px'>words that step backwards</p>"},
+      {"float wider than the line",
+       "<p><b style='float:left'></b>words <b style='float:right'></b>beside<b style='float:left'></b></p>"},
+      {"only wide floats", "<p><b style='float:left'></b><b style='float:right'></b><b style='float:left'></b></p>"},
+  };
+  for (const auto& row : rows) {
+    layout_test::laid_out r = layout_test::lay_out(
+        std::string("<style>p{margin:0;width:120px;font:14px 'DejaVu Sans'} i{display:inline-block;width:0;height:4px}"
+                    " b{width:300px;height:20px}</style>") +
+            row.paragraph,
+        400, 300);
+    html::element* p = r.doc->find_by_tag(html::tag::id_p, false, true);
+    ASSERT_NE(p, nullptr) << row.name;
+    const html::tflow::text_flow* f = html::text_block::flow_of(*p, r.view.ptr());
+    ASSERT_NE(f, nullptr) << row.name;
+    expect_lines_cover_the_text(*f, row.name);
+  }
+}
+
+// A back end whose analysis fails after gathering the text: the flow keeps the text, with no
+// runs or break flags for it.
+class failing_analysis_view : public layout_test::text_view {
+public:
+  bool analyze_text_flow(html::element* block, html::tflow::text_flow& flow, tool::slice<html::node_handle> nodes) override {
+    text_view::analyze_text_flow(block, flow, nodes);
+    flow.runs.clear();
+    flow.char_flags.clear();
+    return false;
+  }
+};
+
+// Text that no run covers is neither walked past the flow's arrays nor stood still on: measured
+// and laid out, justified or not, it takes no room.
+TEST(TextFlowLines, TextWithoutRunsTakesNoRoom) {
+  tool::handle<failing_analysis_view> host(new failing_analysis_view());
+  layout_test::laid_out r = layout_test::lay_out(
+      "<p id=a style='width:60px;text-align:justify'>words without runs</p><p id=b style='display:inline-block'>x "
+      "y</p>",
+      400, 300, host.ptr());
+  for (const char16_t* id : {u"a", u"b"}) {
+    html::element* p = r.by_id(id);
+    ASSERT_NE(p, nullptr);
+    const html::tflow::text_flow* f = html::text_block::flow_of(*p, r.view.ptr());
+    ASSERT_TRUE(f && !f->text.is_empty());
+    EXPECT_TRUE(f->lines.is_empty());
+    EXPECT_EQ(p->get_size().height, 0);
+  }
+}
 }  // namespace

@@ -102,7 +102,7 @@ protected:
     block_->layout = flow_;
     flow_->content_width = width;
     EXPECT_TRUE(d2d::analyze_text_flow(view_.ptr(), block_.ptr(), *flow_, block_->get_child_nodes_slice()));
-    return flow_->layout_lines(view_.ptr(), block_.ptr());
+    return flow_->layout_lines(view_.ptr(), block_.ptr(), view_->get_floats_place(block_.ptr()));
   }
 
   std::string line_text(const text_line& l) const {

@@ -330,6 +330,10 @@ void set_space_breaks(bool on) { winapi::dwrite::set_space_breaks(on); }
 
 std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 
+void use_system_font_configuration() { winapi::dwrite::use_font_configuration(""); }
+
+unsigned font_configuration_loads() { return winapi::dwrite::font_configuration_loads(); }
+
 std::vector<std::string> system_configuration_match(const char* family, bool own_loader) {
   std::vector<std::string> out;
   FcConfig* config = own_loader ? winapi::dwrite::load_system_configuration() : FcInitLoadConfigAndFonts();

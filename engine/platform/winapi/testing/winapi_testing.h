@@ -324,6 +324,11 @@ std::string font_configuration_file();
 // families it substitutes, in order, then the file of the font it matches. `own_loader`: the
 // configuration as the system collection loads it; otherwise as fontconfig's loader does.
 std::vector<std::string> system_configuration_match(const char* family, bool own_loader);
+// The system collection reads the system's configuration (as programs do, with the facts kept
+// between runs) instead of the tests' own; only before the collection is first made.
+void use_system_font_configuration();
+// How many times this process has loaded the fonts' configuration.
+unsigned font_configuration_loads();
 
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null
 // returns to the layer's own (the sans family of the fonts' configuration, 9 points).

@@ -1,7 +1,7 @@
 // The system collection as factories hand it out. Its fonts are read on the layer's worker
-// from the first factory on: fontconfig parses its configuration and lists the fonts while the
-// program goes on with work that needs no fonts (creating its first window, reading and parsing
-// a document). The collection's first question waits for that reading; a program that ends
+// from the first factory on (the facts saved by an earlier run, or fontconfig's configuration
+// and listing) while the program goes on with work that needs no fonts (creating its first
+// window, reading and parsing a document). The collection's first question waits for that reading; a program that ends
 // before asking waits for it at exit, so that nothing is torn down under the reader.
 #include <atomic>
 #include <mutex>

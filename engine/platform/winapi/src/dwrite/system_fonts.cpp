@@ -2,19 +2,23 @@
 // first family name, families in name order and faces by weight, stretch and style so that
 // indexes do not depend on the order of the font folders. Names no family has are looked up
 // through fontconfig's substitutions: a family it binds strongly to the name (the metric
-// aliases: Arial is Liberation Sans) stands for it.
+// aliases: Arial is Liberation Sans) stands for it. With the system's configuration, what is
+// taken from it is kept between runs (font_facts_cache.h), so that a process loads the
+// configuration only when something changed or a name it has not answered before is asked.
 #include "dwrite/system_fonts.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 #include "base/text.h"
-#include "dwrite/font_records.h"
+#include "dwrite/font_facts_cache.h"
+#include "kernel/work_queue.h"
 
 namespace winapi::dwrite {
 namespace {
@@ -22,6 +26,9 @@ namespace {
 // Constant-initialised, so that a setting made by another file's start-up code holds.
 std::mutex config_lock;
 FcConfig* configuration = nullptr;
+timespec configuration_read_start{};
+std::atomic<unsigned> configuration_loads{0};
+std::atomic<bool> facts_taken{false};
 
 std::string& configuration_file() {
   static std::string* file = new std::string;
@@ -31,6 +38,8 @@ std::string& configuration_file() {
 FcConfig* font_configuration() {
   std::lock_guard<std::mutex> guard(config_lock);
   if (configuration) return configuration;
+  clock_gettime(CLOCK_REALTIME, &configuration_read_start);
+  configuration_loads.fetch_add(1, std::memory_order_relaxed);
   if (configuration_file().empty()) {
     configuration = load_system_configuration();
   } else {
@@ -42,6 +51,16 @@ FcConfig* font_configuration() {
     }
   }
   return configuration;
+}
+
+timespec read_start_of_configuration() {
+  std::lock_guard<std::mutex> guard(config_lock);
+  return configuration_read_start;
+}
+
+bool uses_system_configuration() {
+  std::lock_guard<std::mutex> guard(config_lock);
+  return configuration_file().empty();
 }
 
 DWRITE_FONT_STRETCH stretch_of(int width) {
@@ -148,25 +167,6 @@ std::vector<std::u16string> substitutes_of(const std::u16string& name) {
   return out;
 }
 
-// Remembered per name: a substitution walks every rule of the configuration, which never
-// changes once loaded, and text asks for the same few missing families over and over. Names
-// come from documents, so the memory is emptied once it holds this many.
-constexpr size_t substitutes_kept = 4096;
-
-std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
-  static std::mutex lock;
-  static auto* known = new std::map<std::u16string, std::vector<std::u16string>>;
-  {
-    std::lock_guard<std::mutex> guard(lock);
-    auto found = known->find(name);
-    if (found != known->end()) return found->second;
-  }
-  std::vector<std::u16string> found = substitutes_of(name);
-  std::lock_guard<std::mutex> guard(lock);
-  if (known->size() >= substitutes_kept) known->clear();
-  return known->emplace(name, std::move(found)).first->second;
-}
-
 // The family the configuration matches to "sans-serif"; empty when it matches none.
 std::u16string sans_family_of(FcConfig* config) {
   FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
@@ -182,6 +182,95 @@ std::u16string sans_family_of(FcConfig* config) {
     family = to_utf16(reinterpret_cast<const char*>(name));
   if (match) FcPatternDestroy(match);
   return family;
+}
+
+// The facts, taken once for the process: from the saved ones when they are current, else from
+// the configuration. `saving`: whether they may be saved, with the substitutes learned since:
+// facts derived from a configuration that changed while it was read may not show the change,
+// and saved facts stay sound only while the configuration loaded later for a substitute was
+// loaded from the files they were stamped with.
+struct system_facts_holder {
+  std::once_flag once;
+  font_facts facts;
+  std::mutex lock;  // facts.substitutes and what follows
+  bool saving = false;
+  bool checked_against_files = true;
+  bool save_queued = false;
+};
+
+system_facts_holder& system_facts_state() {
+  static auto* s = new system_facts_holder;
+  return *s;
+}
+
+void save_system_facts() {
+  system_facts_holder& s = system_facts_state();
+  font_facts copy;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.save_queued = false;
+    if (!s.saving) return;
+    copy = s.facts;
+  }
+  save_font_facts(copy);
+}
+
+// On the layer's worker, off the path of the thread that asked.
+void queue_facts_save(std::unique_lock<std::mutex>& held) {
+  system_facts_holder& s = system_facts_state();
+  if (!s.saving || s.save_queued) return;
+  s.save_queued = true;
+  held.unlock();
+  if (!kernel::queue_work(save_system_facts)) save_system_facts();
+}
+
+const font_facts& system_facts() {
+  system_facts_holder& s = system_facts_state();
+  std::call_once(s.once, [&s] {
+    facts_taken.store(true, std::memory_order_relaxed);
+    const bool system = uses_system_configuration();
+    if (system) {
+      if (std::optional<font_facts> saved = read_cached_font_facts()) {
+        s.facts = std::move(*saved);
+        s.saving = true;
+        s.checked_against_files = false;
+        return;
+      }
+    }
+    FcConfig* config = font_configuration();
+    if (!config) return;
+    s.facts.families = list_families(config);
+    s.facts.sans = sans_family_of(config);
+    s.saving = system && stamp_font_facts(config, read_start_of_configuration(), s.facts);
+    std::unique_lock<std::mutex> held(s.lock);
+    queue_facts_save(held);
+  });
+  return s.facts;
+}
+
+// Remembered per name: a substitution walks every rule of the configuration, which never
+// changes once loaded, and text asks for the same few missing families over and over. Names
+// come from documents, so no more than this many are remembered.
+constexpr size_t substitutes_kept = 1024;
+
+std::vector<std::u16string> strong_substitutes(const std::u16string& name) {
+  system_facts_holder& s = system_facts_state();
+  system_facts();
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto found = s.facts.substitutes.find(name);
+    if (found != s.facts.substitutes.end()) return found->second;
+  }
+  std::vector<std::u16string> found = substitutes_of(name);
+  std::unique_lock<std::mutex> held(s.lock);
+  if (s.facts.substitutes.size() >= substitutes_kept) return found;
+  s.facts.substitutes.emplace(name, found);
+  if (!s.checked_against_files) {
+    s.checked_against_files = true;
+    s.saving = stamps_current(s.facts.stamps);
+  }
+  queue_facts_save(held);
+  return found;
 }
 
 }  // namespace
@@ -203,22 +292,14 @@ FcConfig* load_system_configuration() {
 
 void use_font_configuration(const std::string& file) {
   std::lock_guard<std::mutex> guard(config_lock);
-  if (!configuration) configuration_file() = file;
+  if (!configuration && !facts_taken.load(std::memory_order_relaxed)) configuration_file() = file;
 }
 
-IDWriteFontCollection* read_system_collection() {
-  FcConfig* config = font_configuration();
-  return create_collection(config ? list_families(config) : family_list(), strong_substitutes);
-}
+IDWriteFontCollection* read_system_collection() { return create_collection(system_facts().families, strong_substitutes); }
 
-// Matched once, by the reader after the collection or by the first thread that asks before:
-// that one waits for the configuration, not for the collection.
-std::u16string sans_family() {
-  static const std::u16string family = [] {
-    FcConfig* config = font_configuration();
-    return config ? sans_family_of(config) : std::u16string();
-  }();
-  return family;
-}
+// Taken with the facts, by the reader or by the first thread that asks before.
+std::u16string sans_family() { return system_facts().sans; }
+
+unsigned font_configuration_loads() { return configuration_loads.load(std::memory_order_relaxed); }
 
 }  // namespace winapi::dwrite

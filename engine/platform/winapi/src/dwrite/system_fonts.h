@@ -14,8 +14,9 @@ namespace winapi::dwrite {
 // fontconfig cannot start. The caller destroys it.
 FcConfig* load_system_configuration();
 
-// Makes fontconfig read this configuration file instead of the system's; takes effect only
-// before the system collection is first built (tests set it at start-up).
+// Makes fontconfig read this configuration file instead of the system's (empty: the system's
+// again); takes effect only before the system collection is first built (tests set it at
+// start-up). Only what comes from the system's configuration is kept between runs.
 void use_font_configuration(const std::string& file);
 
 // Starts reading the system's fonts on a thread of their own, once for the process.
@@ -31,7 +32,11 @@ IDWriteFontCollection* read_system_collection();
 IDWriteFontCollection* system_collection();
 
 // The family fontconfig's configuration matches to "sans-serif": the system's interface font.
-// Empty when fontconfig cannot start. It waits for the configuration, not for the collection.
+// Empty when fontconfig cannot start. It waits for the fonts' facts (the saved ones or those of
+// the configuration), not for the collection.
 std::u16string sans_family();
+
+// How many times this process has loaded the fonts' configuration.
+unsigned font_configuration_loads();
 
 }  // namespace winapi::dwrite

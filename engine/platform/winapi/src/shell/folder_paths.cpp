@@ -1,7 +1,5 @@
 // SHGetFolderPathW, SHGetSpecialFolderPathW and SHGetKnownFolderPath over the user's folders.
 // The computer's drives (CSIDL_DRIVES) are a virtual folder without a path, as on Windows.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -37,18 +35,9 @@ std::string folder_of(int csidl) {
   }
 }
 
-// mkdir -p.
-bool create_folders(const std::string& path) {
-  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
-}
-
 HRESULT folder_path(const std::string& folder, bool create, std::u16string& path) {
   if (folder.empty()) return E_FAIL;
-  if (create && !create_folders(folder)) return HRESULT_FROM_WIN32(winapi::error_from_errno(errno));
+  if (create && !winapi::create_folders(folder)) return HRESULT_FROM_WIN32(winapi::error_from_errno(errno));
   path = winapi::to_utf16(folder);
   return path.size() < MAX_PATH ? S_OK : HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
 }

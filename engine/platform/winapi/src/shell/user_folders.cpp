@@ -3,8 +3,10 @@
 #include "shell/user_folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -41,6 +43,8 @@ std::string config_home() { return from_environment("XDG_CONFIG_HOME", home_fold
 
 std::string data_home() { return from_environment("XDG_DATA_HOME", home_folder() + "/.local/share"); }
 
+std::string cache_home() { return from_environment("XDG_CACHE_HOME", home_folder() + "/.cache"); }
+
 std::string user_folder(const std::string& key, const std::string& default_name) {
   std::ifstream file(config_home() + "/user-dirs.dirs");
   std::string line, prefix = "XDG_" + key + "_DIR=";
@@ -50,6 +54,14 @@ std::string user_folder(const std::string& key, const std::string& default_name)
     if (!value.empty()) return value;
   }
   return home_folder() + "/" + default_name;
+}
+
+bool create_folders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    std::string part = path.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
 }
 
 }  // namespace winapi
