@@ -18,13 +18,13 @@ option(VELKO_SOURCE_CHECKS "Check the sources before compiling: unity batches th
 set(VELKO_UNITY_BATCH 64 CACHE STRING "Most files of one folder in one unity batch")
 find_program(NODE_EXECUTABLE node REQUIRED)
 
-# With a <root> folder, every source of the target below it batches with the others there, as
+# With <root> folders, every source of the target below one batches with the others there, as
 # one folder's do: a program of many folders of a file or two would otherwise compile a batch
 # for each (and parse their shared headers each time).
 function(velko_unity target)
   set_property(GLOBAL APPEND PROPERTY velko_unity_targets ${target})
   if(ARGC GREATER 1)
-    set_property(TARGET ${target} PROPERTY velko_unity_root ${ARGV1})
+    set_property(TARGET ${target} PROPERTY velko_unity_roots ${ARGN})
   endif()
 endfunction()
 
@@ -97,7 +97,7 @@ function(velko_clang_pch target name headers)
 endfunction()
 
 # Replaces the sources of <target> by batch files, each including up to VELKO_UNITY_BATCH of
-# the sources of one folder (or of the target's root folder and those below it). A source with
+# the sources of one folder (or of one of the target's root folders and those below it). A source with
 # compile settings of its own is compiled alone.
 function(velko_unity_batches target sources)
   set(batch_dir ${PROJECT_BINARY_DIR}/unity/${target})
@@ -105,19 +105,23 @@ function(velko_unity_batches target sources)
   # of a source included by the batch
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  get_target_property(root ${target} velko_unity_root)
+  get_target_property(roots ${target} velko_unity_roots)
+  if(NOT roots)
+    set(roots "")
+  endif()
   # the files of each folder, gathered in one pass over the sources
   set(groups "")
   foreach(source ${sources})
     get_source_file_property(own_settings ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
     if(NOT own_settings)
       cmake_path(GET source PARENT_PATH parent)
-      if(root)
+      foreach(root ${roots})
         cmake_path(IS_PREFIX root "${parent}" below_root)
         if(below_root)
           set(parent ${root})
+          break()
         endif()
-      endif()
+      endforeach()
       cmake_path(RELATIVE_PATH parent BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE group)
       string(MAKE_C_IDENTIFIER "${group}" group)
       list(APPEND groups ${group})
@@ -192,9 +196,10 @@ function(velko_unity_setup)
     endif()
     set(list_file ${PROJECT_BINARY_DIR}/unity/${target}.sources)
     file(CONFIGURE OUTPUT ${list_file} CONTENT "${own}" @ONLY)
-    get_target_property(root ${target} velko_unity_root)
-    if(root)
-      list(APPEND lists ${target}=${list_file}=${root})
+    get_target_property(roots ${target} velko_unity_roots)
+    if(roots)
+      list(JOIN roots = roots)
+      list(APPEND lists ${target}=${list_file}=${roots})
     else()
       list(APPEND lists ${target}=${list_file})
     endif()

@@ -2,9 +2,10 @@
 // share a translation unit, whatever batch they fall into: a name that both declare for
 // themselves at namespace scope (in an anonymous namespace, static, const, a type or alias
 // defined in the file), a name that one brings in with a using-directive and another declares,
-// or a macro that a source leaves defined.
-// A target given a root folder batches all its sources below it as those of one folder.
-// usage: node unity_check.mjs <stamp> <include folder>... -- <target>=<file listing its sources>[=<root>]...
+// a call in a later file that a using-directive of an earlier one gives another overload to
+// choose from, or a macro that a source leaves defined.
+// A target given root folders batches all its sources below each as those of one folder.
+// usage: node unity_check.mjs <stamp> <include folder>... -- <target>=<file listing its sources>[=<root>...]...
 import { existsSync, readFileSync, writeFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 
@@ -12,9 +13,9 @@ const args = process.argv.slice(2);
 const split = args.indexOf('--');
 const [stamp, ...includeFolders] = args.slice(0, split);
 const targets = args.slice(split + 1).map((arg) => {
-  const [name, list, root] = arg.split('=');
+  const [name, list, ...roots] = arg.split('=');
   const sources = readFileSync(list, 'utf8').split(/[;\n]/).filter(Boolean);
-  return { name, sources, root };
+  return { name, sources, roots };
 });
 
 // The tokens of a source without comments, literal contents or preprocessor lines, the headers
@@ -199,10 +200,40 @@ function declaration(stmt, anonymous, hasBody) {
       (!isFunction && (specifiers.has('const') || specifiers.has('constexpr')) &&
        !specifiers.has('extern') && !specifiers.has('inline'));
     const variable = !isFunction && !(t === '(' && !hasBody);
-    return { name, local: !qualified && (anonymous || ownLinkage), qualified, variable,
+    return { name, local: !qualified && (anonymous || ownLinkage), qualified, variable, function: t === '(',
              more: variable ? laterDeclarators(s.slice(j)) : [] };
   }
   return {};
+}
+
+// The names a file calls unqualified inside bodies, each with the namespaces it is called in
+// (and the first line there): the calls that a using-directive of an earlier file of the batch
+// can give another overload.
+const beforeNoCall = new Set(['::', '.', '->', '~', 'operator']);
+function unqualifiedCalls(tokens) {
+  const calls = new Map();
+  const scopes = [];  // the names of a namespace, or null for any other brace
+  let bodies = 0;
+  for (let i = 0; i < tokens.length; i++) {
+    const tok = tokens[i];
+    if (tok.t === '{') {
+      let k = i - 1;
+      while (k >= 0 && ((tokens[k].id && tokens[k].t !== 'namespace') || tokens[k].t === '::')) k--;
+      if (bodies === 0 && tokens[k]?.t === 'namespace') scopes.push(tokens.slice(k + 1, i).filter((x) => x.id).map((x) => x.t));
+      else if (bodies === 0 && tokens[i - 1]?.t === '""' && tokens[i - 2]?.t === 'extern') scopes.push([]);
+      else scopes.push(null), bodies++;
+      continue;
+    }
+    if (tok.t === '}') {
+      if (scopes.pop() === null) bodies--;
+      continue;
+    }
+    if (bodies === 0 || !tok.id || tokens[i + 1]?.t !== '(' || beforeNoCall.has(tokens[i - 1]?.t)) continue;
+    const ns = scopes.filter(Boolean).flat().join('::');
+    if (!calls.has(tok.t)) calls.set(tok.t, new Map());
+    if (!calls.get(tok.t).has(ns)) calls.get(tok.t).set(ns, tok.line);
+  }
+  return calls;
 }
 
 // Walks a file's braces: namespaces and linkage blocks hold declarations; every other brace is
@@ -210,14 +241,14 @@ function declaration(stmt, anonymous, hasBody) {
 // every name it declares by namespace (for the headers that using-directives name).
 function scan(path) {
   const { tokens, includes, macros } = tokenize(readFileSync(path, 'utf8'));
-  const result = { path, own: [], directives: [], byNamespace: new Map(), macros, includes };
+  const result = { path, own: [], directives: [], byNamespace: new Map(), macros, includes, calls: unqualifiedCalls(tokens) };
   const scopes = [];  // {names: [...], anonymous}
   let stmt = [], tail = false;
   const namespacePath = () => scopes.flatMap((x) => x.names).join('::');
-  const declare = (name, local, alias) => {
+  const declare = (name, local, alias, isFunction = false) => {
     const key = namespacePath();
     if (!result.byNamespace.has(key)) result.byNamespace.set(key, new Map());
-    result.byNamespace.get(key).set(name.t, alias);
+    result.byNamespace.get(key).set(name.t, { alias, isFunction });
     const anonymous = scopes.some((x) => x.anonymous);
     if (local) result.own.push({ name: name.t, line: name.line, alias, ns: key, anonymous });
   };
@@ -229,9 +260,9 @@ function scan(path) {
     }
     if (stmt.length === 0) return {};
     const d = declaration(stmt, scopes.some((x) => x.anonymous), hasBody);
-    if (d.directive) result.directives.push({ ns: d.directive, line: stmt[0].line });
+    if (d.directive) result.directives.push({ ns: d.directive, line: stmt[0].line, scope: namespacePath() });
     if (d.name && !d.qualified) {
-      declare(d.name, d.local, d.alias);
+      declare(d.name, d.local, d.alias, d.function);
       for (const n of d.more ?? []) declare(n, d.local);
     }
     listed = d.variable && !d.qualified ? d : null;
@@ -319,6 +350,7 @@ function resolveInclude(folder, name) {
 // The project headers a source includes, directly or through other headers: beside the file
 // that includes them, or below one of the include folders.
 function includedHeaders(source) {
+  if (source.headers) return source.headers;
   const found = new Map();
   const visit = (file) => {
     for (const name of file.includes) {
@@ -330,7 +362,8 @@ function includedHeaders(source) {
     }
   };
   visit(source);
-  return [...found.values()];
+  source.headers = [...found.values()];
+  return source.headers;
 }
 
 // The names a header declares, as a source sees them, by name: all of them, or (for a
@@ -342,9 +375,10 @@ function namesOf(h, only = '') {
     const map = new Map();
     for (const [ns, declared] of h.byNamespace)
       if (!only || ns === only || ns.endsWith('::' + only))
-        for (const [name, alias] of declared) {
+        for (const [name, { alias, isFunction }] of declared) {
           if (!map.has(name)) map.set(name, []);
-          map.get(name).push({ name, alias, ns: only ? '' : ns, qualified: ns ? `${ns}::${name}` : name, from: h.path });
+          map.get(name).push({ name, alias, isFunction, ns: only ? '' : ns, declaredIn: ns,
+                               qualified: ns ? `${ns}::${name}` : name, from: h.path });
         }
     h.seenAs.set(only, map);
   }
@@ -378,13 +412,53 @@ const same = (a, b) =>
   (a.alias === b.alias || (b.qualified && a.alias.startsWith('using ') &&
                            (b.qualified === a.alias.slice(6) || b.qualified.endsWith('::' + a.alias.slice(6)))));
 
+// The innermost namespace that encloses both.
+function common(a, b) {
+  const x = a ? a.split('::') : [], y = b ? b.split('::') : [];
+  let n = 0;
+  while (n < x.length && n < y.length && x[n] === y[n]) n++;
+  return x.slice(0, n).join('::');
+}
+
+// The calls of `b` that the using-directive `d` of the earlier file `a` gives another function
+// to choose from: the call finds a function of b's by unqualified lookup, and the namespace the
+// directive names declares a namesake that the lookup meets no later than that function (in the
+// innermost namespace enclosing both the directive and the namesake).
+function leakedInto(a, d, b) {
+  const found = [];
+  const brought = new Map();
+  for (const h of [a, ...includedHeaders(a)])
+    for (const [name, list] of namesOf(h, d.ns))
+      for (const x of list) if (x.isFunction) brought.set(name, [...(brought.get(name) ?? []), x]);
+  const own = [b, ...includedHeaders(b)].map((h) => namesOf(h));
+  for (const [name, namespaces] of b.calls) {
+    const theirs = brought.get(name);
+    if (!theirs) continue;
+    for (const [ns, line] of namespaces) {
+      if (!within(ns, d.scope) || b.directives.some((e) => e.ns === d.ns && within(ns, e.scope))) continue;
+      const seen = own.flatMap((names) => names.get(name) ?? [])
+        .filter((x) => within(ns, x.declaredIn) && !theirs.some((y) => y.qualified === x.qualified));
+      for (const y of theirs) {
+        const landing = common(d.scope, y.declaredIn);
+        const hidden = seen.some((x) => x.declaredIn !== landing && within(x.declaredIn, landing));
+        const reached = seen.find((x) => x.isFunction && within(landing, x.declaredIn));
+        if (!hidden && reached) {
+          found.push({ name, line, theirs: y, reached });
+          break;
+        }
+      }
+    }
+  }
+  return found;
+}
+
 const problems = [];
 const where = (file, line) => `${relative(process.cwd(), file)}:${line}`;
 const folders = [];  // the sources of one folder of one target
 for (const target of targets) {
   const byFolder = new Map();
   for (const source of target.sources) {
-    const folder = target.root && source.startsWith(target.root + '/') ? target.root : dirname(source);
+    const folder = target.roots.find((root) => source.startsWith(root + '/')) ?? dirname(source);
     if (!byFolder.has(folder)) byFolder.set(folder, []);
     byFolder.get(folder).push(source);
   }
@@ -416,6 +490,12 @@ for (const folder of folders) {
     return map;
   };
   for (const s of scans) s.ownByName = byName(s.own);
+  // a using-directive stays in force for the files after it in the batch
+  for (const [i, a] of scans.entries())
+    for (const d of a.directives)
+      for (const b of scans.slice(i + 1))
+        for (const leak of leakedInto(a, d, b))
+          report(`${folder.target}: the call of "${leak.name}" at ${where(b.path, leak.line)} meant for "${leak.reached.qualified}" of ${relative(process.cwd(), leak.reached.from)} also finds "${leak.theirs.qualified}" of ${relative(process.cwd(), leak.theirs.from)} through the using-directive of ${where(a.path, d.line)}`);
   for (const a of scans)
     for (const o of a.own)
       for (const b of scans) {

@@ -35,4 +35,10 @@ inline void run_on_small_stack(std::function<void()> f, size_t bytes) {
   ASSERT_EQ(started, 0);
 }
 
+// A chain deeper than a small stack allows for one frame per level: 25,000 levels on 256 KiB leave
+// about ten bytes to a level, less than the smallest frame (a return address and a frame
+// pointer), so a walk that recurses once per level overflows.
+constexpr int deep_chain_levels = 25000;
+constexpr size_t deep_chain_stack = 256 << 10;
+
 }  // namespace test_support

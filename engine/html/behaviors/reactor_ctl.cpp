@@ -50,13 +50,13 @@ bool is_valid_attribute_name(tool::wchars name) {
   return true;
 }
 
-tool::string utf8_of(tool::wchars text) { return tool::string::construct_from_wide(text); }
+tool::string reactor_utf8(tool::wchars text) { return tool::string::construct_from_wide(text); }
 tool::ustring wide_of(const tool::string& text) {
   return tool::ustring::construct_utf8(tool::bytes(reinterpret_cast<const uint8_t*>(text.c_str()), text.length()));
 }
 
-[[noreturn]] void refuse(const char* format, tool::wchars what) {
-  throw qjs::om::type_error(tool::format(format, utf8_of(what).c_str()).c_str());
+[[noreturn]] void refuse_reactor(const char* format, tool::wchars what) {
+  throw qjs::om::type_error(tool::format(format, reactor_utf8(what).c_str()).c_str());
 }
 
 // The JSX text of the element: "<tag attributes>content</tag>", or "<tag attributes />"
@@ -95,7 +95,7 @@ tool::string jsx_source(element* e, tool::wchars tag, tool::wchars content) {
     text.append(jsx_tag);
     text.append(u'>');
   }
-  return utf8_of(text.to_slice());
+  return reactor_utf8(text.to_slice());
 }
 
 // The global a component path names, its parts read from the global object.
@@ -104,10 +104,10 @@ qjs::hvalue global_component(JSContext* ctx, tool::wchars path) {
   size_t from = 0;
   for (size_t i = 0; i <= path.length; ++i) {
     if (i < path.length && path[i] != '.' && path[i] != '-') continue;
-    tool::string part = utf8_of(tool::wchars(path.start + from, i - from));
+    tool::string part = reactor_utf8(tool::wchars(path.start + from, i - from));
     at = qjs::hvalue::adopt(JS_GetPropertyStr(ctx, at.get(), part.c_str()));
     if (JS_IsException(at.get())) throw qjs::exec_exception();
-    if (!at.is_object()) refuse("reactor: component '%s' not found", path);
+    if (!at.is_object()) refuse_reactor("reactor: component '%s' not found", path);
     from = i + 1;
   }
   return at;
@@ -136,7 +136,7 @@ qjs::hvalue plain_vnode(JSContext* ctx, element* e, tool::wchars tag, tool::wcha
 void import_module(qjs::context& c, element* e, document* d, tool::string& url) {
   tool::ustring src = e->attributes.get(attribute::id_src);
   if (src.length() == 0) return;
-  url = tool::url::combine(d->get_url().href.to_slice(), utf8_of(src.to_slice()).to_slice());
+  url = tool::url::combine(d->get_url().href.to_slice(), reactor_utf8(src.to_slice()).to_slice());
   qjs::hvalue module = c.load_module_url(url.to_slice());
   JSContext* ctx = c.engine_context();
   if (JS_IsException(module.get())) JS_FreeValue(ctx, JS_GetException(ctx));
@@ -189,11 +189,11 @@ bool reactor_ctl::mount(view* v, element* e) {
   tool::ustring tag = e->attributes.get(attribute::id_type);
   bool content_mode = tag.length() == 0;
   if (content_mode) tag = tool::ustring(u"content");
-  if (!is_valid_tag(tag.to_slice())) refuse("reactor: invalid type '%s'", tag.to_slice());
+  if (!is_valid_tag(tag.to_slice())) refuse_reactor("reactor: invalid type '%s'", tag.to_slice());
   for (const attribute_item& a : e->attributes.items) {
     tool::ustring name = wide_of(attribute_name_of(a.name));
     if (a.name != attribute::id_type && !is_valid_attribute_name(name.to_slice()))
-      refuse("reactor: invalid attribute name '%s'", name.to_slice());
+      refuse_reactor("reactor: invalid attribute name '%s'", name.to_slice());
   }
   tool::ustring content = e->get_value_text(v);
   qjs::hvalue vnode;

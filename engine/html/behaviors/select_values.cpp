@@ -43,7 +43,7 @@ bool whole_float(tool::wchars t, double& out) {
   return true;
 }
 
-tool::value integer_value(tool::wchars t) {
+tool::value select_integer_value(tool::wchars t) {
   int64_t n = 0;
   if (!whole_integer(t, n)) return as_string(t);
   return n >= INT32_MIN && n <= INT32_MAX ? tool::value::make_int(int32_t(n)) : tool::value::make_int64(n);
@@ -52,7 +52,7 @@ tool::value integer_value(tool::wchars t) {
 tool::value numeric_value(tool::wchars t) {
   int64_t n = 0;
   double d = 0;
-  if (whole_integer(t, n)) return integer_value(t);
+  if (whole_integer(t, n)) return select_integer_value(t);
   return whole_float(t, d) ? tool::value::make_float(d) : as_string(t);
 }
 
@@ -70,7 +70,7 @@ tool::value literal_value(tool::wchars t) {
 }  // namespace
 
 option_value_parser value_parser_for(tool::wchars as) {
-  if (as == tool::wchars(u"integer")) return integer_value;
+  if (as == tool::wchars(u"integer")) return select_integer_value;
   if (as == tool::wchars(u"numeric")) return numeric_value;
   if (as == tool::wchars(u"float")) return float_value;
   if (as == tool::wchars(u"auto")) return literal_value;

@@ -9,14 +9,14 @@ namespace html::behavior {
 
 namespace {
 
-constexpr int child_window_kind = 4;
+constexpr int windowed_child_kind = 4;
 
 // A secondary window of the child kind: the popup rules leave it alone, and its geometry is
 // the host window's, asked of the system (zero for a handle that is no longer a window).
 class hosted_child_window final : public popup {
 public:
   hosted_child_window(HWND native, element* e) {
-    set_window_kind(child_window_kind);
+    set_window_kind(windowed_child_kind);
     hwnd = native;
     // Not set_root_element: the element is shown by the view, not by a window of its own.
     root = e;

@@ -29,7 +29,7 @@ void skip_to_list_separator(css_scanner& s) {
   }
 }
 
-tool::value symbol(const char16_t* name) { return tool::value::make_symbol(tool::wchars(name)); }
+tool::value rule_symbol(const char16_t* name) { return tool::value::make_symbol(tool::wchars(name)); }
 
 }  // namespace
 
@@ -145,13 +145,13 @@ void style_def::definition(tool::value& out) const {
   while (!text.empty() && (text.last() == u' ' || text.last() == u'\t' || text.last() == u'\n' || text.last() == u'\r'))
     --text.length;
   out = tool::value::make_map();
-  out.set_map_item(symbol(u"type"), tool::value::make_string(u"style-rule"));
-  out.set_map_item(symbol(u"selector"), tool::value::make_string(text));
+  out.set_map_item(rule_symbol(u"type"), tool::value::make_string(u"style-rule"));
+  out.set_map_item(rule_symbol(u"selector"), tool::value::make_string(text));
   tool::ustring file;
   tool::ansi_to_wide(file, source_url());
-  out.set_map_item(symbol(u"file"), tool::value::make_string_shared(file));
-  out.set_map_item(symbol(u"lineNo"), tool::value::make_int(line));
-  out.set_map_item(symbol(u"properties"), declarations ? declarations->properties_to_value() : tool::value::make_map());
+  out.set_map_item(rule_symbol(u"file"), tool::value::make_string_shared(file));
+  out.set_map_item(rule_symbol(u"lineNo"), tool::value::make_int(line));
+  out.set_map_item(rule_symbol(u"properties"), declarations ? declarations->properties_to_value() : tool::value::make_map());
 }
 
 tool::handle<style_def> parse_selector(style_bag* bag, css_scanner& s) {

@@ -8,7 +8,7 @@ namespace html {
 
 namespace {
 
-bool matches_any(tool::chars type, std::initializer_list<const char*> patterns) {
+bool type_matches_any(tool::chars type, std::initializer_list<const char*> patterns) {
   for (const char* p : patterns)
     if (tool::matches_wildcard(type, p)) return true;
   return false;
@@ -19,10 +19,10 @@ bool kind_takes(int32_t kind, tool::chars type) {
   switch (kind) {
     case request::document_data:
     case request::style_sheet_data:
-      return matches_any(type, {"text/*", "application/x-zip-compressed", "application/zip", "application/xhtml+xml"});
-    case request::image_data: return matches_any(type, {"image/*"});
-    case request::cursor_data: return matches_any(type, {"image/*", "application/*"});
-    case request::script_data: return matches_any(type, {"text/*", "application/json", "application/*script"});
+      return type_matches_any(type, {"text/*", "application/x-zip-compressed", "application/zip", "application/xhtml+xml"});
+    case request::image_data: return type_matches_any(type, {"image/*"});
+    case request::cursor_data: return type_matches_any(type, {"image/*", "application/*"});
+    case request::script_data: return type_matches_any(type, {"text/*", "application/json", "application/*script"});
     default: return true;
   }
 }

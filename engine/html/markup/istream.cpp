@@ -16,7 +16,7 @@ namespace {
 constexpr uint8_t utf8_mark[] = {0xEF, 0xBB, 0xBF};
 constexpr uint8_t utf16le_mark[] = {0xFF, 0xFE};
 
-bool starts_with(tool::bytes b, const uint8_t* mark, size_t n) {
+bool starts_with_mark(tool::bytes b, const uint8_t* mark, size_t n) {
   return b.length >= n && tool::bytes(b.start, n) == tool::bytes(mark, n);
 }
 
@@ -86,8 +86,8 @@ void istream::use_decoder(const markup_decoder& d) {
 }
 
 bool istream::take_byte_order_mark() {
-  int32_t marked = starts_with(cursor_, utf8_mark, 3)      ? code_page_utf8
-                   : starts_with(cursor_, utf16le_mark, 2) ? code_page_utf16le
+  int32_t marked = starts_with_mark(cursor_, utf8_mark, 3)      ? code_page_utf8
+                   : starts_with_mark(cursor_, utf16le_mark, 2) ? code_page_utf16le
                                                            : 0;
   if (marked == 0) return false;
   cursor_.prune(marked == code_page_utf8 ? 3 : 2);

@@ -12,18 +12,18 @@ namespace html {
 
 namespace {
 
-tool::string utf8_of(const tool::ustring& s) { return tool::to_utf8_bom(s, false); }
+tool::string utf8_without_bom(const tool::ustring& s) { return tool::to_utf8_bom(s, false); }
 
 // The charset named by a Content-Type value; "system" when it names none.
 tool::string content_type_charset(const tool::ustring& content) {
-  tool::string lower = tool::to_lower(utf8_of(content));
+  tool::string lower = tool::to_lower(utf8_without_bom(content));
   int64_t at = tool::chars(lower).index_of(tool::chars("charset="));
   if (at < 0) return tool::string("system");
   return tool::string(tool::trim(tool::chars(lower).sub(size_t(at) + 8)));
 }
 
 bool equal_ignoring_ascii_case(const tool::ustring& s, const char* ascii) {
-  return tool::to_lower(utf8_of(s)) == tool::string(ascii);
+  return tool::to_lower(utf8_without_bom(s)) == tool::string(ascii);
 }
 
 }  // namespace
@@ -36,12 +36,12 @@ bool tree_builder::meta_consumes(element* e) {
     return true;
   }
   if (a.try_get(attribute_id_of(tool::string("charset")), value)) {
-    in_.set_encoding(utf8_of(value));
+    in_.set_encoding(utf8_without_bom(value));
     return true;
   }
   if (a.try_get(attribute_id_of(tool::string("alias")), value)) {
     tool::string target = a.get_url(document_->get_url().href, attribute::id_href);
-    if (!target.is_empty()) document_->url_aliases.set(utf8_of(value), target);
+    if (!target.is_empty()) document_->url_aliases.set(utf8_without_bom(value), target);
   }
   return false;
 }

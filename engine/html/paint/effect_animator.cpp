@@ -13,7 +13,7 @@ namespace html {
 
 namespace {
 
-uint32_t effect_time(int32_t ms) { return ms < 0 ? 0 : uint32_t(ms); }
+uint32_t animator_time(int32_t ms) { return ms < 0 ? 0 : uint32_t(ms); }
 
 // The element drawn into a new transparent bitmap of the area's size, the area's corner at the
 // bitmap's origin; null when no bitmap can be made (an empty or oversized area).
@@ -54,8 +54,8 @@ uint32_t effect_animator::start(view* v, element* e, const style* to, const styl
   if (!definition || !definition->effect_code) return 0;
   const transition_item& item = definition->item;
   easing = backward_timing ? item.backward_easing : item.forward_easing;
-  duration = effect_time(item.forward_duration);
-  if (backward_timing && item.backward_duration != transition_item::unset_time) duration = effect_time(item.backward_duration);
+  duration = animator_time(item.forward_duration);
+  if (backward_timing && item.backward_duration != transition_item::unset_time) duration = animator_time(item.backward_duration);
   current_time = start_time = v ? v->get_time() : 0;
   end_time = start_time + duration;
   if (!v || !e->get_owner_document()) return 0;

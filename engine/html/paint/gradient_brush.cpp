@@ -22,7 +22,7 @@ bool gradient_mirrored(view* v, element* e) {
   return s && ((s->mapping >> (3 * gradient_background_image_group)) & 7) == gradient_mapping_mirrored;
 }
 
-bool gradient_given(const length& l) { return !l.is_undefined(); }
+bool brush_length_given(const length& l) { return !l.is_undefined(); }
 
 // Lengths against the box: x against its width, y against its height; absent ones are 0.
 class gradient_pixels {
@@ -36,7 +36,7 @@ public:
 
 private:
   float measure(const length& l, bool horizontal) {
-    if (!gradient_given(l)) return 0;
+    if (!brush_length_given(l)) return 0;
     measure_.value = l;
     return horizontal ? measure_.width() : measure_.height();
   }
@@ -102,8 +102,8 @@ tool::handle<gool::linear_brush> make_linear_brush(view* v, const gool::rectf& b
   gradient_pixels px(v, e, box);
   float l = box.left, t = box.top, r = box.right, b = box.bottom;
   gradient_line line;
-  bool extents = gradient_given(g.end_x) && gradient_given(g.end_y);
-  bool start = gradient_given(g.start_x) && gradient_given(g.start_y);
+  bool extents = brush_length_given(g.end_x) && brush_length_given(g.end_y);
+  bool start = brush_length_given(g.start_x) && brush_length_given(g.start_y);
   if (!extents) {
     if (start) {
       line.x1 = l + px.x(g.start_x), line.y1 = t + px.y(g.start_y);
@@ -115,7 +115,7 @@ tool::handle<gool::linear_brush> make_linear_brush(view* v, const gool::rectf& b
     gradient_axis(px, false, g.start_y, px.y(g.end_y), t, std::fabs(b - t), line.y1, line.y2);
   }
   if (g.angle != gradient_stop::unset_position) {
-    if (!gradient_given(g.start_x) && !gradient_given(g.start_y)) {
+    if (!brush_length_given(g.start_x) && !brush_length_given(g.start_y)) {
       line = gradient_line_centered(box, g.angle);
     } else if (extents) {
       float x0 = std::min(line.x1, line.x2), x1 = std::max(line.x1, line.x2);

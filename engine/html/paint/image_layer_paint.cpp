@@ -114,7 +114,7 @@ void layer_areas(view* v, element* e, bool own, const image_layer& layer, const 
   if (e && (e->tag_id() == tag::id_html || e->tag_id() == tag::id_body)) p.sizing = layer_view_rect(v, e);
 }
 
-void layer_size(view* v, element* e, const image_layer& layer, gool::size natural, layer_placement& p) {
+void size_layer(view* v, element* e, const image_layer& layer, gool::size natural, layer_placement& p) {
   double w = natural.width, h = natural.height;
   const length &sw = layer.size[0], &sh = layer.size[1];
   if (!layer_size_auto(sw) || !layer_size_auto(sh)) {
@@ -255,7 +255,7 @@ void style::draw_image_layer(view* v, gool::graphics* gx, const image_layer& lay
   gool::size natural = img->get_size();
   layer_placement p;
   layer_areas(v, e, own, layer, box, p);
-  layer_size(v, e, layer, natural, p);
+  size_layer(v, e, layer, natural, p);
   layer_offsets(v, e, layer, img->is_vector(), p);
   gool::size source = img->is_bitmap() ? natural : gool::size{layer_int(p.width), layer_int(p.height)};
   gool::rectf drawn = layer_draw(gx, img.ptr(), layer, box, p, source);

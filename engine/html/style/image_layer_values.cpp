@@ -10,7 +10,7 @@ namespace html {
 
 namespace {
 
-enum layer_side : int { side_left = 0, side_top = 1, side_right = 2, side_bottom = 3 };
+enum layer_side : int { layer_side_left = 0, layer_side_top = 1, layer_side_right = 2, layer_side_bottom = 3 };
 
 bool layer_word_is(const tool::value& v, const char16_t* word) { return v.is_string() && v.get_chars() == tool::wchars(word); }
 
@@ -27,7 +27,7 @@ bool layer_is_offset_item(const tool::value& v) {
   return is_length_item_value(v) || (v.type() == tool::value::t_int && v.units() == 0 && v.get_int() == 0);
 }
 
-bool layer_is_horizontal_side(int side) { return side == side_left || side == side_right; }
+bool layer_is_horizontal_side(int side) { return side == layer_side_left || side == layer_side_right; }
 
 // "edge offset edge offset".
 bool layer_read_two_edges(length (&sides)[4], tool::slice<tool::value> items) {
@@ -47,7 +47,7 @@ bool layer_read_edge_and_coordinate(length (&sides)[4], tool::slice<tool::value>
   int side = layer_edge_side(items[size_t(edge_at)]);
   sides[side].from_value(items[size_t(edge_at + 1)], length::mode_number);
   const tool::value& other = items[edge_at == 0 ? 2 : 0];
-  return parse_position_coordinate_value(sides[layer_is_horizontal_side(side) ? side_top : side_left], other);
+  return parse_position_coordinate_value(sides[layer_is_horizontal_side(side) ? layer_side_top : layer_side_left], other);
 }
 
 // The sides' positions as written; returns the items consumed, 0 when refused.
@@ -55,15 +55,15 @@ size_t layer_read_position(length (&sides)[4], tool::slice<tool::value> items) {
   size_t n = items.length;
   if (n >= 4) {
     if (layer_read_two_edges(sides, items)) return 4;
-    constexpr int order[] = {side_top, side_right, side_bottom, side_left};
+    constexpr int order[] = {layer_side_top, layer_side_right, layer_side_bottom, layer_side_left};
     for (size_t i = 0; i < 4; ++i)
       if (!parse_position_coordinate_value(sides[order[i]], items[i])) return 0;
     return 4;
   }
   if (n == 3 && layer_read_edge_and_coordinate(sides, items)) return 3;
-  if (n >= 2 && parse_position_pair_value(sides[side_left], sides[side_top], items[0], items[1])) return 2;
-  if (!parse_position_coordinate_value(sides[side_left], items[0])) return 0;
-  sides[side_top].set_percent(50);
+  if (n >= 2 && parse_position_pair_value(sides[layer_side_left], sides[layer_side_top], items[0], items[1])) return 2;
+  if (!parse_position_coordinate_value(sides[layer_side_left], items[0])) return 0;
+  sides[layer_side_top].set_percent(50);
   return 1;
 }
 

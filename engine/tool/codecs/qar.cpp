@@ -14,9 +14,9 @@ namespace tool {
 
 namespace {
 
-class reader {
+class qar_reader {
 public:
-  explicit reader(bytes data) : rest_(data) {}
+  explicit qar_reader(bytes data) : rest_(data) {}
   bool has(uint64_t count) const { return count <= rest_.length; }
   uint32_t u16() { return uint32_t(take(2)); }
   uint32_t u32() { return uint32_t(take(4)); }
@@ -51,7 +51,7 @@ bool qar::open(bytes data) {
   data_ = data;
   if (!(data.head(4) == bytes(magic, 4))) return false;
 
-  reader r(data.sub(4));
+  qar_reader r(data.sub(4));
   if (!r.has(4)) return false;
   uint32_t n = r.u32();
   if (!r.has(uint64_t(n) * node_bytes + 4)) return false;

@@ -16,7 +16,7 @@ namespace tool {
 namespace {
 
 constexpr size_t max_count = 0xFFFF;  // 16-bit links: 0xFFFF is "none"
-constexpr uint16_t none = 0xFFFF;
+constexpr uint16_t no_link = 0xFFFF;
 
 ustring lower_case(ustring s) {
   for (char16_t& c : s.target()) c = char16_t(char_to_lower(c));
@@ -93,7 +93,7 @@ bool qar_writer::insert(size_t file_index) {
     if (at >= nodes_.length()) {
       if (nodes_.length() >= max_count) return fail("more than 65,535 tree nodes", name);
       at = nodes_.length();
-      nodes_.push(node{c, none, none, none});
+      nodes_.push(node{c, no_link, no_link, no_link});
       if (link) nodes_[from].*link = uint16_t(at);
     }
     const node& x = nodes_[at];
@@ -109,7 +109,7 @@ bool qar_writer::insert(size_t file_index) {
       ++pos;
     }
     from = at;
-    at = x.*link == none ? nodes_.length() : x.*link;
+    at = x.*link == no_link ? nodes_.length() : x.*link;
   }
 }
 

@@ -11,7 +11,7 @@
 namespace tool::eval {
 namespace {
 
-value map_case(wchars text, char32_t (*map)(char32_t)) {
+value map_text_case(wchars text, char32_t (*map)(char32_t)) {
   ustring out;
   while (text.length) {
     char16_t units[2];
@@ -47,8 +47,8 @@ bool compare_text(wchars text, slice<value> args, value& out) {
 bool call_string_method(uint32_t name, const value& receiver, slice<value> args, value& out) {
   ustring text = receiver.to_string();
   switch (name) {
-    case name_to_upper: out = map_case(text, char_to_upper); return true;
-    case name_to_lower: out = map_case(text, char_to_lower); return true;
+    case name_to_upper: out = map_text_case(text, char_to_upper); return true;
+    case name_to_lower: out = map_text_case(text, char_to_lower); return true;
     case name_substr: out = substring(text, args); return true;
     case name_compare: return compare_text(text, args, out);
     case name_to_url: out = url_string(text); return true;

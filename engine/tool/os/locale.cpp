@@ -44,7 +44,7 @@ DWORD sensitivity_flags(int sensitivity) {
   }
 }
 
-int compare(LCID lcid, DWORD flags, wchars a, wchars b) {
+int compare_in(LCID lcid, DWORD flags, wchars a, wchars b) {
   if (a.length > INT_MAX || b.length > INT_MAX) return -2;
   int result = CompareStringW(lcid, flags, a.start, int(a.length), b.start, int(b.length));
   return result - 2;  // a failure (0) gives -2
@@ -61,11 +61,11 @@ uint32_t locale_name_to_lcid(wchars name) {
 }
 
 int locale_compare(wchars locale, int sensitivity, wchars a, wchars b) {
-  return compare(locale_name_to_lcid(locale), sensitivity_flags(sensitivity), a, b);
+  return compare_in(locale_name_to_lcid(locale), sensitivity_flags(sensitivity), a, b);
 }
 
 int locale_compare_flags(wchars a, wchars b, uint32_t flags, wchars locale) {
-  return compare(locale_name_to_lcid(locale), flags & 0xFF, a, b);
+  return compare_in(locale_name_to_lcid(locale), flags & 0xFF, a, b);
 }
 
 ustring locale_info(uint32_t lcid, uint32_t type) {

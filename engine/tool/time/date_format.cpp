@@ -47,7 +47,7 @@ bool system_time_of_file_time(int64_t ticks, SYSTEMTIME& st) {
 using format_function = int (*)(LCID, DWORD, const SYSTEMTIME*, LPCWSTR, LPWSTR, int);
 
 // Formats into at most `capacity` characters (with the terminating zero); empty on failure.
-ustring format(format_function f, LCID lcid, DWORD flags, const SYSTEMTIME& st, const char16_t* pic,
+ustring format_with(format_function f, LCID lcid, DWORD flags, const SYSTEMTIME& st, const char16_t* pic,
                size_t capacity) {
   char16_t buffer[style_buffer];
   int n = f(lcid, flags, &st, pic, buffer, int(capacity));
@@ -77,44 +77,44 @@ ustring locale_format_date(wchars locale, const date_time& t, wchars style) {
   SYSTEMTIME st = system_time_of(t);
   LCID lcid = locale_name_to_lcid(locale);
   if (is(style, u"long") || is(style, u"full"))
-    return format(GetDateFormatW, lcid, DATE_LONGDATE, st, nullptr, style_buffer);
+    return format_with(GetDateFormatW, lcid, DATE_LONGDATE, st, nullptr, style_buffer);
   if (style.empty() || is(style, u"short") || is(style, u"medium"))
-    return format(GetDateFormatW, lcid, DATE_SHORTDATE, st, nullptr, style_buffer);
-  return format(GetDateFormatW, lcid, 0, st, ustring(style).c_str(), style_buffer);
+    return format_with(GetDateFormatW, lcid, DATE_SHORTDATE, st, nullptr, style_buffer);
+  return format_with(GetDateFormatW, lcid, 0, st, ustring(style).c_str(), style_buffer);
 }
 
 ustring locale_format_time(wchars locale, const date_time& t, wchars style) {
   SYSTEMTIME st = system_time_of(t);
   LCID lcid = locale_name_to_lcid(locale);
   if (style.empty() || is(style, u"short"))
-    return format(GetTimeFormatW, lcid, TIME_NOSECONDS, st, nullptr, style_buffer);
-  if (is(style, u"long")) return format(GetTimeFormatW, lcid, 0, st, nullptr, style_buffer);
-  return format(GetTimeFormatW, lcid, 0, st, ustring(style).c_str(), style_buffer);
+    return format_with(GetTimeFormatW, lcid, TIME_NOSECONDS, st, nullptr, style_buffer);
+  if (is(style, u"long")) return format_with(GetTimeFormatW, lcid, 0, st, nullptr, style_buffer);
+  return format_with(GetTimeFormatW, lcid, 0, st, ustring(style).c_str(), style_buffer);
 }
 
 ustring date_time::format_date_picture(wchars pic) const {
   SYSTEMTIME st;
   if (!system_time_of_file_time(ticks, st)) return ustring();
-  return format(GetDateFormatW, LOCALE_USER_DEFAULT, 0, st, ustring(pic).c_str(), date_picture_buffer);
+  return format_with(GetDateFormatW, LOCALE_USER_DEFAULT, 0, st, ustring(pic).c_str(), date_picture_buffer);
 }
 
 ustring date_time::format_time_picture(wchars pic) const {
   SYSTEMTIME st;
   if (!system_time_of_file_time(ticks, st)) return ustring();
-  return format(GetTimeFormatW, LOCALE_USER_DEFAULT, 0, st, ustring(pic).c_str(), time_picture_buffer);
+  return format_with(GetTimeFormatW, LOCALE_USER_DEFAULT, 0, st, ustring(pic).c_str(), time_picture_buffer);
 }
 
 ustring date_time::format_locale(bool long_style, int what) const {
   SYSTEMTIME st;
   if (!system_time_of_file_time(ticks, st)) return ustring();
   ustring text;
-  if (what & 1) text = format(GetDateFormatW, LOCALE_USER_DEFAULT, long_style ? DATE_LONGDATE : DATE_SHORTDATE, st,
+  if (what & 1) text = format_with(GetDateFormatW, LOCALE_USER_DEFAULT, long_style ? DATE_LONGDATE : DATE_SHORTDATE, st,
                               nullptr, both_buffer);
   if (what & 2) {
     if (what & 1) text.append(u' ');
     size_t room = both_buffer > text.length() ? both_buffer - text.length() : 0;
     if (room > 1)
-      text.append(format(GetTimeFormatW, LOCALE_USER_DEFAULT, long_style ? 0 : TIME_NOSECONDS, st, nullptr, room));
+      text.append(format_with(GetTimeFormatW, LOCALE_USER_DEFAULT, long_style ? 0 : TIME_NOSECONDS, st, nullptr, room));
   }
   return text;
 }

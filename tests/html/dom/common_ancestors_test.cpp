@@ -9,6 +9,7 @@
 #include "html/markup/attribute_names.h"
 #include "html/dom/document.h"
 #include "html/markup/tags.h"
+#include "support/small_stack.h"
 
 namespace html {
 namespace {
@@ -123,14 +124,16 @@ TEST(CommonAncestors, TheEventAncestorWantsBothElementsInTheView) {
 }
 
 TEST(CommonAncestors, DeepChainsMeetWithoutRecursion) {
-  ancestors_fixture f;
-  element* a1 = f.at("a1");
-  element* c = f.at("c");  // found before the chains, which a search would walk
-  element* left = element_fixture::chain_below(a1, 100000);
-  element* right = element_fixture::chain_below(c, 99999);
-  EXPECT_EQ(node_name(common_ancestor_a(left, right)), "body");
-  EXPECT_EQ(node_name(common_layout_ancestor(left, right)), "body");
-  EXPECT_EQ(node_name(common_event_ancestor(f.v.ptr(), left, right).ptr()), "body");
+  test_support::run_on_small_stack([] {
+    ancestors_fixture f;
+    element* a1 = f.at("a1");
+    element* c = f.at("c");  // found before the chains, which a search would walk
+    element* left = element_fixture::chain_below(a1, test_support::deep_chain_levels);
+    element* right = element_fixture::chain_below(c, test_support::deep_chain_levels - 1);
+    EXPECT_EQ(node_name(common_ancestor_a(left, right)), "body");
+    EXPECT_EQ(node_name(common_layout_ancestor(left, right)), "body");
+    EXPECT_EQ(node_name(common_event_ancestor(f.v.ptr(), left, right).ptr()), "body");
+  }, test_support::deep_chain_stack);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A chain of elements far deeper than the stack allows for one frame per level: built, walked,
 // moved, cloned, compared, searched, read as text, disposed and released. The work runs on a
-// thread with a 1 MiB stack, less than 100,000 of the smallest frames take, so any walk that
+// thread with a small stack, less than the chain's smallest frames take, so any walk that
 // recurses once per level overflows. LeakSanitizer at exit checks that it was all freed.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using html::node;
 using html::node_handle;
 using test_support::run_on_small_stack;
 
-constexpr int depth = 100000;
+constexpr int depth = test_support::deep_chain_levels;
 
 // Appends a chain of `levels` DIV elements below e; answers the deepest.
 element* appended_chain(element* e, int levels) {
@@ -104,7 +104,8 @@ void build_walk_copy_and_release() {
 
 // Frames nested in frames: each document below is disposed as a document, on the same stack.
 void dispose_nested_frames() {
-  constexpr int levels = 10000;
+  // a frame and a document to a level, so a tenth as many levels
+  constexpr int levels = test_support::deep_chain_levels / 10;
   tool::handle<dom_test::recording_view> v(new dom_test::recording_view());
   tool::handle<html::document> top(new html::document(tool::wchars(u"file:///top.htm"), html::tag::id_html));
   html::document* d = top.ptr();
@@ -123,12 +124,12 @@ void dispose_nested_frames() {
   EXPECT_EQ(watch_bottom.ptr(), nullptr);
 }
 
-TEST(DeepTree, a_chain_of_100000_elements_is_handled_without_deep_recursion) {
-  run_on_small_stack(build_walk_copy_and_release, 1 << 20);
+TEST(DeepTree, a_chain_deeper_than_its_stack_is_handled_without_deep_recursion) {
+  run_on_small_stack(build_walk_copy_and_release, test_support::deep_chain_stack);
 }
 
 TEST(DeepTree, nested_frame_documents_are_disposed_without_deep_recursion) {
-  run_on_small_stack(dispose_nested_frames, 1 << 20);
+  run_on_small_stack(dispose_nested_frames, test_support::deep_chain_stack);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "dom_fixture.h"
 #include "element_fixture.h"
+#include "support/small_stack.h"
 
 namespace html {
 namespace {
@@ -56,13 +57,15 @@ TEST(DescendantWalker, AnElementWithoutElementChildrenYieldsNothing) {
 }
 
 TEST(DescendantWalker, DeepChainsWalkWithoutRecursion) {
-  element_handle root = build_element("div");
-  element_fixture::chain_below(root.ptr(), 100000);
-  descendant_walker w(root.ptr());
-  int count = 0;
-  element* e = nullptr;
-  while (w.next(e)) ++count;
-  EXPECT_EQ(count, 100000);
+  test_support::run_on_small_stack([] {
+    element_handle root = build_element("div");
+    element_fixture::chain_below(root.ptr(), test_support::deep_chain_levels);
+    descendant_walker w(root.ptr());
+    int count = 0;
+    element* e = nullptr;
+    while (w.next(e)) ++count;
+    EXPECT_EQ(count, test_support::deep_chain_levels);
+  }, test_support::deep_chain_stack);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "html/dom/text.h"
 #include "support/strings.h"
 #include "tree_invariants.h"
+#include "support/small_stack.h"
 
 namespace html {
 namespace {
@@ -161,19 +162,21 @@ TEST(DetachedElement, RemovingANodeThatIsNotAChildChangesNothing) {
 }
 
 TEST(DetachedElement, DeepChainsMoveAndAreRefusedWithoutRecursion) {
-  fragment_handle f(new document_fragment());
-  detached_handle top = make_detached();
-  element* bottom = element_fixture::chain_below(top.ptr(), 100000);
-  f->append_child(top, nullptr);
-  detached_handle target = make_detached();
-  target->append_child(f, nullptr);
-  EXPECT_EQ(target->children[0].ptr(), top.ptr());
-  // The bottom of the chain cannot take its own top.
-  detached_handle low = make_detached();
-  bottom->append_child(low, nullptr);
-  low->append_child(top, nullptr);
-  EXPECT_FALSE(low->has_child_nodes());
-  EXPECT_EQ(top->parent(), target.ptr());
+  test_support::run_on_small_stack([] {
+    fragment_handle f(new document_fragment());
+    detached_handle top = make_detached();
+    element* bottom = element_fixture::chain_below(top.ptr(), test_support::deep_chain_levels);
+    f->append_child(top, nullptr);
+    detached_handle target = make_detached();
+    target->append_child(f, nullptr);
+    EXPECT_EQ(target->children[0].ptr(), top.ptr());
+    // The bottom of the chain cannot take its own top.
+    detached_handle low = make_detached();
+    bottom->append_child(low, nullptr);
+    low->append_child(top, nullptr);
+    EXPECT_FALSE(low->has_child_nodes());
+    EXPECT_EQ(top->parent(), target.ptr());
+  }, test_support::deep_chain_stack);
 }
 
 }  // namespace

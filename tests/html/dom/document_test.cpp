@@ -14,6 +14,7 @@
 #include "html/layout/layout_data.h"
 #include "html/dom/svg_document.h"
 #include "html/markup/tags.h"
+#include "support/small_stack.h"
 #include "support/strings.h"
 #include "tool/async/dispatch.h"
 #include "tool/codecs/cabinet.h"
@@ -253,22 +254,24 @@ TEST(Document, DisposingAFrameDisposesItsDocumentAsADocument) {
 }
 
 TEST(Document, DeepTreesCloneDisposeAndGoWithoutRecursion) {
-  document_handle d = make_document();
-  element_handle top = build_element("div");
-  element* bottom = element_fixture::chain_below(top.ptr(), 100000);
-  bottom->attributes.set(attribute::id_id, tool::ustring(u"bottom"));
-  d->append_child(top, nullptr);
-  d->debug_mode = true;
-  EXPECT_EQ(d->find_by_id(u"bottom"), bottom);
-  EXPECT_TRUE(bottom->is_debug_mode());
-  d->debug_mode = false;
-  node_handle copy = d->clone_node();
-  int depth = 0;
-  for (node* n = copy.ptr(); n->has_child_nodes(); n = n->get_first_child()) ++depth;
-  EXPECT_EQ(depth, 100001);
-  static_cast<document*>(copy.ptr())->dispose_node(nullptr);
-  copy.reset();
-  d.reset();
+  test_support::run_on_small_stack([] {
+    document_handle d = make_document();
+    element_handle top = build_element("div");
+    element* bottom = element_fixture::chain_below(top.ptr(), test_support::deep_chain_levels);
+    bottom->attributes.set(attribute::id_id, tool::ustring(u"bottom"));
+    d->append_child(top, nullptr);
+    d->debug_mode = true;
+    EXPECT_EQ(d->find_by_id(u"bottom"), bottom);
+    EXPECT_TRUE(bottom->is_debug_mode());
+    d->debug_mode = false;
+    node_handle copy = d->clone_node();
+    int depth = 0;
+    for (node* n = copy.ptr(); n->has_child_nodes(); n = n->get_first_child()) ++depth;
+    EXPECT_EQ(depth, test_support::deep_chain_levels + 1);
+    static_cast<document*>(copy.ptr())->dispose_node(nullptr);
+    copy.reset();
+    d.reset();
+  }, test_support::deep_chain_stack);
 }
 
 TEST(Document, BodyAndHeadAreFoundOrMadeOnceAndLookedForAgainWhenGone) {

@@ -1,5 +1,5 @@
 // Geometry walks over a chain far deeper than a small stack would allow for one frame per level,
-// run on a thread with a 1 MiB stack.
+// run on a thread with such a stack.
 #include <gtest/gtest.h>
 
 #include "element_fixture.h"
@@ -11,7 +11,7 @@
 namespace html {
 namespace {
 
-constexpr int geometry_depth = 100000;
+constexpr int geometry_depth = test_support::deep_chain_levels;
 
 TEST(DeepGeometry, WalksUseNoStackPerLevel) {
   tool::handle<style> relative = geometry_fixture::block_style();
@@ -37,7 +37,7 @@ TEST(DeepGeometry, WalksUseNoStackPerLevel) {
         relative_sum = leaf->get_relative_offset(nullptr, nullptr);
         in_document = leaf->get_position_in_document(nullptr);
       },
-      1 << 20);
+      test_support::deep_chain_stack);
   EXPECT_TRUE(leaf->has_flag(flag::layout_current));
   EXPECT_EQ(relative_sum.x, geometry_depth + 1);
   EXPECT_EQ(in_document.y, geometry_depth);

@@ -87,11 +87,11 @@ TEST(ElementResources, ImagesAreVisitedInDocumentOrder) {
 TEST(ElementResources, ImagesOfADeepChainUseNoStackPerLevel) {
   tool::handle<imaged_element> root = imaged(nullptr, nullptr, nullptr);
   element* e = root.ptr();
-  for (int i = 0; i < 100000; ++i) e = imaged(e, nullptr, nullptr).ptr();
+  for (int i = 0; i < test_support::deep_chain_levels; ++i) e = imaged(e, nullptr, nullptr).ptr();
   e->attributes.set(attribute::id_src, u"deep");
   int count = 0;
   test_support::run_on_small_stack([&] { root->for_each_image(nullptr, [&](const tool::string&, gool::image*) { ++count; }); },
-                                   1 << 20);
+                                   test_support::deep_chain_stack);
   EXPECT_EQ(count, 1);
 }
 

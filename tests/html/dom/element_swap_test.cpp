@@ -8,6 +8,7 @@
 #include "html/layout/layout_data.h"
 #include "html/style/style.h"
 #include "tree_invariants.h"
+#include "support/small_stack.h"
 
 namespace html {
 namespace {
@@ -166,14 +167,16 @@ TEST(ElementSwap, RowsLaidOutAlikeExchangeTheirCellsPositionsToo) {
 }
 
 TEST(ElementSwap, DeepContainmentIsFoundWithoutRecursion) {
-  element_handle root = build_element("div(div#top p#side)");
-  element* top = by_id(root.ptr(), "top");
-  element* bottom = element_fixture::chain_below(top, 100000);
-  EXPECT_FALSE(bottom->swap_with(top, nullptr));
-  element* side = by_id(root.ptr(), "side");
-  EXPECT_TRUE(bottom->swap_with(side, nullptr));
-  EXPECT_EQ(side->get_index(), 0);
-  EXPECT_EQ(bottom->parent(), root.ptr());
+  test_support::run_on_small_stack([] {
+    element_handle root = build_element("div(div#top p#side)");
+    element* top = by_id(root.ptr(), "top");
+    element* bottom = element_fixture::chain_below(top, test_support::deep_chain_levels);
+    EXPECT_FALSE(bottom->swap_with(top, nullptr));
+    element* side = by_id(root.ptr(), "side");
+    EXPECT_TRUE(bottom->swap_with(side, nullptr));
+    EXPECT_EQ(side->get_index(), 0);
+    EXPECT_EQ(bottom->parent(), root.ptr());
+  }, test_support::deep_chain_stack);
 }
 
 }  // namespace

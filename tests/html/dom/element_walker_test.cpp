@@ -6,6 +6,7 @@
 
 #include "dom_fixture.h"
 #include "element_fixture.h"
+#include "support/small_stack.h"
 
 namespace html {
 namespace {
@@ -127,18 +128,20 @@ TEST(ElementWalker, AYieldedElementRemovedFromTheTreeEndsTheWalk) {
 }
 
 TEST(ElementWalker, DeepChainsWalkWithoutRecursion) {
-  element_handle root = build_element("div");
-  element* bottom = element_fixture::chain_below(root.ptr(), 100000);
-  for (bool forward : {true, false}) {
-    element_walker w(nullptr, root.ptr());
-    w.forward = forward;
-    int count = 0;
-    element* e = nullptr;
-    while (w.next(e)) ++count;
-    EXPECT_EQ(count, 100000) << (forward ? "forwards" : "backwards");
-  }
-  EXPECT_EQ(next_element_after(bottom, root.ptr()), nullptr);
-  EXPECT_EQ(previous_node_before(bottom, root.ptr()), nullptr);
+  test_support::run_on_small_stack([] {
+    element_handle root = build_element("div");
+    element* bottom = element_fixture::chain_below(root.ptr(), test_support::deep_chain_levels);
+    for (bool forward : {true, false}) {
+      element_walker w(nullptr, root.ptr());
+      w.forward = forward;
+      int count = 0;
+      element* e = nullptr;
+      while (w.next(e)) ++count;
+      EXPECT_EQ(count, test_support::deep_chain_levels) << (forward ? "forwards" : "backwards");
+    }
+    EXPECT_EQ(next_element_after(bottom, root.ptr()), nullptr);
+    EXPECT_EQ(previous_node_before(bottom, root.ptr()), nullptr);
+  }, test_support::deep_chain_stack);
 }
 
 }  // namespace

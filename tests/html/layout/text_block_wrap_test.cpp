@@ -8,6 +8,7 @@
 #include "html/dom/element.h"
 #include "html/markup/tags.h"
 #include "layout_fixture.h"
+#include "support/small_stack.h"
 
 namespace {
 
@@ -54,14 +55,16 @@ TEST(TextBlockWrap, InlineRunsAreWrappedOnce) {
 }
 
 TEST(TextBlockWrap, DeepChainsAreWalkedWithoutRecursion) {
-  layout_test::laid_out r = layout_test::load("<div id=x></div>", 400, 300);
-  html::element* at = r.by_id(u"x");
-  for (int i = 0; i < 100000; ++i) {
-    html::element_handle d(new html::element(html::tag::id_div));
-    at->append_child(html::node_handle(d.ptr()), nullptr);
-    at = d.ptr();
-  }
-  EXPECT_FALSE(r.by_id(u"x")->normalize_text_blocks(r.view.ptr()));
+  test_support::run_on_small_stack([] {
+    layout_test::laid_out r = layout_test::load("<div id=x></div>", 400, 300);
+    html::element* at = r.by_id(u"x");
+    for (int i = 0; i < test_support::deep_chain_levels; ++i) {
+      html::element_handle d(new html::element(html::tag::id_div));
+      at->append_child(html::node_handle(d.ptr()), nullptr);
+      at = d.ptr();
+    }
+    EXPECT_FALSE(r.by_id(u"x")->normalize_text_blocks(r.view.ptr()));
+  }, test_support::deep_chain_stack);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "html/dom/text.h"
 #include "html/markup/tags.h"
 #include "html/style/style.h"
+#include "support/small_stack.h"
 
 namespace {
 
@@ -108,21 +109,23 @@ TEST(TextCollection, CharacterClassesFollowTheTable) {
 }
 
 TEST(TextCollection, DeeplyNestedInlineElementsAreWalkedWithoutRecursion) {
-  html::element_handle block(new html::element(html::tag::id_p));
-  block->used_style = text_collect_style(html::style::display_block, html::style::unset, html::style::unset);
-  auto inline_style = text_collect_style(html::style::display_inline, html::style::unset, html::style::unset);
-  html::element* at = block.ptr();
-  for (int i = 0; i < 100000; ++i) {
-    html::element_handle e(new html::element(html::tag::id_div));
-    at->append_child(e, nullptr);
-    e->used_style = inline_style;
-    at = e.ptr();
-  }
-  at->append_child(html::node_handle(new html::text(tool::wchars(u"deep"))), nullptr);
-  std::u16string out;
-  html::tflow::collect_inline_text(nullptr, block.ptr(), block->get_child_nodes_slice(),
-                                   [&](tool::wchars piece, tool::slice<uint64_t>, html::node*) { out.append(piece.start, piece.length); });
-  EXPECT_EQ(out, u"deep");
+  test_support::run_on_small_stack([] {
+    html::element_handle block(new html::element(html::tag::id_p));
+    block->used_style = text_collect_style(html::style::display_block, html::style::unset, html::style::unset);
+    auto inline_style = text_collect_style(html::style::display_inline, html::style::unset, html::style::unset);
+    html::element* at = block.ptr();
+    for (int i = 0; i < test_support::deep_chain_levels; ++i) {
+      html::element_handle e(new html::element(html::tag::id_div));
+      at->append_child(e, nullptr);
+      e->used_style = inline_style;
+      at = e.ptr();
+    }
+    at->append_child(html::node_handle(new html::text(tool::wchars(u"deep"))), nullptr);
+    std::u16string out;
+    html::tflow::collect_inline_text(nullptr, block.ptr(), block->get_child_nodes_slice(),
+                                     [&](tool::wchars piece, tool::slice<uint64_t>, html::node*) { out.append(piece.start, piece.length); });
+    EXPECT_EQ(out, u"deep");
+  }, test_support::deep_chain_stack);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ enum { anchor_start = 0, anchor_middle = 1, anchor_end = 2 };
 constexpr keyword_row text_anchor_rows[] = {{anchor_start, u"start"}, {anchor_middle, u"middle"}, {anchor_end, u"end"}};
 
 // The values "vertical-align" stores.
-enum { va_auto = 0, va_top = 1, va_middle = 2, va_bottom = 3, va_sub = 4, va_super = 5, va_baseline = 6,
-       va_text_top = 7, va_text_bottom = 8, va_text_middle = 9 };
+enum { foreign_va_auto = 0, foreign_va_top = 1, foreign_va_middle = 2, foreign_va_bottom = 3, foreign_va_sub = 4, foreign_va_super = 5, foreign_va_baseline = 6,
+       foreign_va_text_top = 7, foreign_va_text_bottom = 8, foreign_va_text_middle = 9 };
 
 uint32_t text_anchor_id() {
   static const uint32_t id = attribute_id_of_cstr("text-anchor");
@@ -45,14 +45,14 @@ int32_t svg_vertical_shift(view* v, element& e, const style& s) {
   element::extents outer = edges_around_content(e);
   int32_t edges = d.margins[1] + d.borders[1] + d.paddings[1] + d.margins[3] + d.borders[3] + d.paddings[3];
   int32_t height = e.get_size().height;
-  int32_t va = int_is_set(s.vertical_align) && !int_is_inherit(s.vertical_align) ? s.vertical_align : va_baseline;
+  int32_t va = int_is_set(s.vertical_align) && !int_is_inherit(s.vertical_align) ? s.vertical_align : foreign_va_baseline;
   switch (va) {
-    case va_top:
-    case va_text_top: return outer.top;
-    case va_middle: return (height + edges) / 2;
-    case va_bottom:
-    case va_text_bottom: return edges + height;
-    case va_text_middle: return 0;
+    case foreign_va_top:
+    case foreign_va_text_top: return outer.top;
+    case foreign_va_middle: return (height + edges) / 2;
+    case foreign_va_bottom:
+    case foreign_va_text_bottom: return edges + height;
+    case foreign_va_text_middle: return 0;
     default: {
       int top = 0, line_height = 0, baseline = 0;
       if (e.get_last_line_metrics(v, top, line_height, baseline)) return outer.top + baseline + top;
