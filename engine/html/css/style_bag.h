@@ -106,6 +106,9 @@ public:
   bool attribute_dependency(uint32_t attribute_id, bool& deep) const;
   // Whether a selector of the bag or of its style sets tests an element's id ("#name").
   bool tests_ids() const;
+  // Counts the attributes (and first id tests) any bag has newly noted: a reader that took an
+  // attribute as read by no selector learns from a new count that one may read it now.
+  static uint32_t attribute_tests_noted() { return attribute_tests_noted_.load(std::memory_order_relaxed); }
   // Where the selectors of the bag and of its style sets test the class name (the farthest).
   rule_index::class_reach class_dependency(tool::wchars name);
 
@@ -140,7 +143,6 @@ public:
   name_table<const_def>& constants() { return constants_; }
   name_table<mixin>& mixins() { return mixins_; }
   name_table<keyframes>& keyframe_table() { return keyframes_; }
-  tool::hash_table<uint32_t, uint8_t>& selector_attributes() { return selector_attributes_; }
 
   tool::chars get_type_name() const override { return tool::chars("html.style_bag"); }
 
@@ -161,6 +163,9 @@ private:
   void rules_changed() { ++rules_version_; }
   // Notes every attribute (and whether an id) the selector's compounds and their negations test.
   void note_selector_attributes(const style_def* c);
+  // Records a test of the attribute (flag: whether a change restyles the subtree), or of ids.
+  void note_attribute_test(uint32_t attribute_id, uint8_t flag);
+  void note_id_test();
 
   // Declared in the order of building, so that members are destroyed in reverse; sized in
   // the constructor, where the pooled and held types are complete.
@@ -183,6 +188,7 @@ private:
   tool::hash_table<uint32_t, uint8_t> selector_attributes_;
   // Set by the first selector that tests an id; like the attributes, never cleared.
   bool ids_tested_ = false;
+  static std::atomic<uint32_t> attribute_tests_noted_;
   // Imported URLs and the owner keys they were imported under.
   tool::array<std::pair<tool::string, tool::string>> imports_;
 };

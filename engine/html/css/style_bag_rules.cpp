@@ -125,14 +125,26 @@ void style_bag::add_rule(const tool::string& owner_key, style_def* subject, styl
   note_selector_attributes(subject);
 }
 
+std::atomic<uint32_t> style_bag::attribute_tests_noted_{0};
+
+void style_bag::note_attribute_test(uint32_t attribute_id, uint8_t flag) {
+  uint8_t& known = selector_attributes_(attribute_id);
+  if (known >= flag) return;
+  known = flag;
+  attribute_tests_noted_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void style_bag::note_id_test() {
+  if (ids_tested_) return;
+  ids_tested_ = true;
+  attribute_tests_noted_.fetch_add(1, std::memory_order_relaxed);
+}
+
 void style_bag::note_selector_attributes(const style_def* c) {
   // The compounds to the left, and the negations of each with their alternatives, read too.
   for (; c; c = c->left.ptr()) {
-    ids_tested_ |= !c->id.is_empty();
-    for (size_t i = c->attribute_tests.length(); i-- > 0;) {
-      uint8_t& flag = selector_attributes_(c->attribute_tests[i].name);
-      if (!flag) flag = 1;
-    }
+    if (!c->id.is_empty()) note_id_test();
+    for (size_t i = c->attribute_tests.length(); i-- > 0;) note_attribute_test(c->attribute_tests[i].name, 1);
     note_selector_attributes(c->negations.ptr());
   }
 }
@@ -171,11 +183,8 @@ void style_bag::take_over(const style_bag& other) {
   // The rules taken over read what they read: style sharing and attribute changes ask this bag,
   // and the other may be replaced or gone. Merged, since the table only grows.
   tool::array<uint32_t> names = other.selector_attributes_.keys();
-  for (size_t i = 0; i < names.length(); ++i) {
-    uint8_t& flag = selector_attributes_(names[i]);
-    flag = std::max(flag, other.selector_attributes_.value_at(int64_t(i)));
-  }
-  ids_tested_ |= other.ids_tested_;
+  for (size_t i = 0; i < names.length(); ++i) note_attribute_test(names[i], other.selector_attributes_.value_at(int64_t(i)));
+  if (other.ids_tested_) note_id_test();
   rule_counter_ = other.rule_counter_;
   level_ = other.level_ + 1;
 }

@@ -81,16 +81,6 @@ bool selectors_read(const style_bag& bag, uint32_t id) {
   return bag.attribute_dependency(id, deep) || (id == attribute::id_id && bag.tests_ids());
 }
 
-// How many attributes (ids counting as one) the selectors of the bag and its style sets read:
-// the tables only grow, so a new count means that rules added since may read an attribute taken
-// as inert.
-size_t selector_attribute_count(style_bag& bag) {
-  size_t n = bag.selector_attributes().size() + (bag.tests_ids() ? 1 : 0);
-  for (const tool::handle<style_bag>& set : bag.style_sets().values())
-    if (set) n += selector_attribute_count(*set);
-  return n;
-}
-
 }  // namespace
 
 style_sharing_cache::style_sharing_cache() = default;
@@ -187,10 +177,11 @@ bool style_sharing_cache::lends_to(element& c, element& e, style_set_holder* set
 element* style_sharing_cache::find(element& e, element* lp, document& d) {
   if (!lp || !e.parent() || !styles_by_rules_alone(e)) return nullptr;
   const style* parent = lp->used_style.ptr();
-  size_t read = selector_attribute_count(d.get_style_bag());
-  if (read != attributes_read_) {
+  // Rules added since may read an attribute taken as inert.
+  uint32_t noted = style_bag::attribute_tests_noted();
+  if (noted != attributes_noted_) {
     forget_attributes();
-    attributes_read_ = read;
+    attributes_noted_ = noted;
   }
   element* previous = e.get_previous_element_sibling();
   element* lender = nullptr;

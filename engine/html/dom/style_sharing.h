@@ -71,8 +71,8 @@ private:
   // Per attribute id of the first ones, whether some rule or attribute style may read it: 0
   // not known yet, 1 no, 2 yes; later ids are looked up each time.
   uint8_t matters_[512] = {};
-  // The document's count of attributes its selectors read when matters_ was filled.
-  size_t attributes_read_ = 0;
+  // The count of attribute tests noted by the style bags when matters_ was filled.
+  uint32_t attributes_noted_ = 0;
 };
 
 }  // namespace html
