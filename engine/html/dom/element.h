@@ -1220,8 +1220,9 @@ public:
   edge_bounds resolve_vertical_edges(view* v, gool::size reference);
   // The content width the element gets as an in-flow child of a container of that content
   // size; distribute is the width its edges and content share (INT32_MIN: the container's).
-  // Writes the flexed horizontal margins, borders and paddings (layout/in_flow_width.cpp).
-  int in_flow_width(view* v, gool::size container, int distribute);
+  // Writes the flexed horizontal margins, borders and paddings, and the vertical edges against
+  // the container unless the caller resolves those itself (layout/in_flow_width.cpp).
+  int in_flow_width(view* v, gool::size container, int distribute, bool vertical_edges = true);
   // The gap between two neighbouring in-flow children (previous null before the first, next
   // null after the last): value unset when the margin collapses through the container's edge;
   // weight the flex weight of the gap (layout/margin_collapsing.cpp).

@@ -230,24 +230,33 @@ int block::layout_for_width(element& e, view* v, int w) const {
       widest = std::max(widest, c->constrained_width(v, 0));
       continue;
     }
-    int32_t child_width = c->in_flow_width(v, content, INT32_MIN);
+    // An in-flow child's vertical edges are resolved once, below; the others' against the content.
+    int32_t child_width = c->in_flow_width(v, content, INT32_MIN, false);
     html::layout_data& cd = *c->layout;
     if (int_is_set(cs->position) && cs->position > style::position_static) c->update_layer_root(v);
     // A popup stays where the view placed it.
-    if (c->is_popup_root()) continue;
+    if (c->is_popup_root()) {
+      c->resolve_vertical_edges(v, content);
+      continue;
+    }
     if (int_is_set(cs->position) && cs->position > style::relative) {
       // Out of flow: only the static position; the stacking root places it.
+      c->resolve_vertical_edges(v, content);
       c->set_position({cd.borders[0] + cd.margins[0] + cd.paddings[0],
                        clamp_layout_length(y + cd.borders[1] + cd.margins[1] + cd.paddings[1])});
       continue;
     }
     if (cs->visibility == style::collapse) {
+      c->resolve_vertical_edges(v, content);
       c->layout_width(v, child_width);
       cd.content_height = 0;
       continue;
     }
     // The view places a taken-off child.
-    if (c->airborn() && c->is_out_of_flow(v)) continue;
+    if (c->airborn() && c->is_out_of_flow(v)) {
+      c->resolve_vertical_edges(v, content);
+      continue;
+    }
     flexible += block_vertical_weight(cs);
     c->resolve_vertical_edges(v, {});
     element::collapsed_gap gap = element::collapsed_margin(v, &e, previous, c);

@@ -32,13 +32,13 @@ bool in_flow_floats(const style* s) {
 
 }  // namespace
 
-int element::in_flow_width(view* v, gool::size container, int distribute) {
+int element::in_flow_width(view* v, gool::size container, int distribute, bool vertical_edges) {
   ensure_layout(v);
   if (!has_layout_data()) return 0;
   const style* s = get_style(v);
   if (s->position == style::fixed && v) container = v->get_client_size();
   edge_bounds bounds = resolve_horizontal_edges(v, container);
-  resolve_vertical_edges(v, container);
+  if (vertical_edges) resolve_vertical_edges(v, container);
   layout_data& d = *layout;
   auto min_w = [&] {
     if (d.min_content_width == INT32_MIN) measure_intrinsic_widths(v);

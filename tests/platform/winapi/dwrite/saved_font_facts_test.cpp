@@ -5,6 +5,7 @@
 // configuration and a damaged file are each seen at the next run, which loads the
 // configuration and gives what fontconfig gives.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -134,6 +135,15 @@ TEST_F(SavedFontFacts, ADamagedFileIsNotTrusted) {
   std::vector<uint8_t> flipped = sound, longer = sound;
   flipped[sound.size() / 2] ^= 0x20;
   longer.push_back(0);
+  // Fields that do not add up, under a checksum that does (the file's fields follow a magic
+  // number, a version and the CRC-32 of the rest).
+  auto resealed = [](std::vector<uint8_t> bytes) {
+    uint32_t crc = uint32_t(crc32(0, bytes.data() + 12, uInt(bytes.size() - 12)));
+    for (int i = 0; i < 4; ++i) bytes[8 + i] = uint8_t(crc >> (8 * i));
+    return bytes;
+  };
+  std::vector<uint8_t> huge_count = sound;
+  for (int i = 12; i < 16; ++i) huge_count[i] = 0xFF;
   struct {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -141,7 +151,10 @@ TEST_F(SavedFontFacts, ADamagedFileIsNotTrusted) {
                {"cut short", std::vector<uint8_t>(sound.begin(), sound.begin() + sound.size() / 2)},
                {"cut by a byte", std::vector<uint8_t>(sound.begin(), sound.end() - 1)},
                {"a byte changed", flipped},
-               {"a byte added", longer}};
+               {"a byte added", longer},
+               {"resealed cut short", resealed(std::vector<uint8_t>(sound.begin(), sound.begin() + sound.size() / 2))},
+               {"resealed with a byte added", resealed(longer)},
+               {"resealed with a length past the end", resealed(huge_count)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     winapi_test::write_whole_file(file, c.bytes);
