@@ -47,10 +47,6 @@ int32_t text_analysis::take_run(uint32_t& remaining) {
 }
 
 void text_analysis::add_run(node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark) {
-  append_run(make_run(n, start, length, node_offset, mark));
-}
-
-text_run text_analysis::make_run(node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark) {
   text_run run;
   run.node = n;
   run.start = start;
@@ -62,11 +58,6 @@ text_run text_analysis::make_run(node* n, uint32_t start, uint32_t length, int32
   const style* s = e ? e->get_style(view_) : nullptr;
   run.set_level(s && s->direction == 1 ? 1 : 0);
   if (mark && e) run.run_style = marked_style(e, mark);
-  return run;
-}
-
-void text_analysis::append_run(text_run&& run) {
-  run.next = -1;
   int32_t index = int32_t(runs.push(std::move(run)));
   if (last_added_ >= 0) runs[last_added_].next = index;
   last_added_ = index;

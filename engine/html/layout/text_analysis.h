@@ -29,12 +29,9 @@ public:
   // The current run, cut at the remaining length when longer; the current run moves to the
   // next in the chain and the run's length is taken off the remaining length. -1 at the end.
   int32_t take_run(uint32_t& remaining);
-  // Appends a run after the last one added (made by make_run; a back end may make its runs
-  // from what it gathered before).
-  virtual void add_run(node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark);
-  // A run of the node: its level is 1 when its node's direction is rtl, and a run with marks
-  // takes its element's style for them.
-  text_run make_run(node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark);
+  // Appends a run after the last one added; its level is 1 when its node's direction is rtl,
+  // and a run with marks takes its element's style for them.
+  void add_run(node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark);
 
   view* get_view() const { return view_; }
 
@@ -45,10 +42,6 @@ public:
   int32_t current = -1;
   tool::array<text_run> runs;
   tool::array<uint8_t> break_flags;
-
-protected:
-  // Appends the run after the last one added, in the chain.
-  void append_run(text_run&& run);
 
 private:
   // The element's style for marked text, kept for the next run of the same element and marks.

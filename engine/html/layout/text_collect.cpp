@@ -195,13 +195,10 @@ void white_space_variant::append_placeholder(node* n, bool takes_room) {
   room_taken_ |= takes_room;
 }
 
-bool white_space_variant::placeholder_takes_room(view* v, element* e) {
-  return !e->is_out_of_flow(v) && e->get_float_side(v) == 0;
-}
-
 void white_space_variant::append_piece(view* v, tool::wchars piece, tool::slice<uint64_t> marks, node* n) {
   if (piece.length == 1 && piece[0] == 0 && n->is_element()) {
-    append_placeholder(n, placeholder_takes_room(v, static_cast<element*>(n)));
+    auto* e = static_cast<element*>(n);
+    append_placeholder(n, !e->is_out_of_flow(v) && e->get_float_side(v) == 0);
   } else {
     append(piece, marks, n);
   }

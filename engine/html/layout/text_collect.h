@@ -54,17 +54,15 @@ public:
   white_space_variant(text_analysis& analysis, tool::array<char16_t>& out, bool collapse, tool::wchars lang = {});
 
   void append(tool::wchars text, tool::slice<uint64_t> marks, node* n);
-  // A placeholder of an element that takes no room in the line (a float, an element out of
-  // flow) leaves the white space around it to collapse as if it were not there.
-  void append_placeholder(node* n, bool takes_room);
-  // Whether the element's placeholder takes room in the line.
-  static bool placeholder_takes_room(view* v, element* e);
   // A piece as the walk hands it out: a placeholder or text.
   void append_piece(view* v, tool::wchars piece, tool::slice<uint64_t> marks, node* n);
   // Closes the last run; a pending collapsed space is dropped.
   void finish() { close_run(); }
 
 private:
+  // A placeholder of an element that takes no room in the line (a float, an element out of
+  // flow) leaves the white space around it to collapse as if it were not there.
+  void append_placeholder(node* n, bool takes_room);
   // Appends one unit of the node's character at index i, continuing the open run when it maps
   // one to one.
   void emit(char16_t c, node* n, int32_t i, uint64_t mark);

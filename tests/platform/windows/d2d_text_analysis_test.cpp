@@ -256,7 +256,6 @@ TEST_F(Direct2DTextAnalysis, RunsReadTheLanguageOfTheirElement) {
   add_span(style_of(html::style::display_inline_block), u"ii");
   tool::handle<d2d::text_analysis> record(new d2d::text_analysis(v, block_.ptr()));
   record->gather(block_->get_child_nodes_slice());
-  record->assemble();
   std::vector<std::string> locales;
   for (const text_run& r : record->runs) {
     UINT32 length = 0;

@@ -125,7 +125,6 @@ const tool::ustring& text_analysis::locale_of(const run_origin& o) const {
 }
 
 text_analysis::outcome text_analysis::compute(IDWriteTextAnalyzer* analyzer, bool find_fonts) {
-  assemble();
   if (text_length == 0) return outcome::done;
   outcome o = itemize(analyzer, find_fonts);
   if (o == outcome::done) shape_runs(analyzer);

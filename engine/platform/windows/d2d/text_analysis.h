@@ -1,10 +1,9 @@
 // The Direct2D back end's text analysis of one paragraph, in three steps around one record:
 // gathering reads the block, its nodes, their styles and fonts into the record (the main
-// thread's part); computing assembles the text from the gathered pieces (collapsing white
-// space into runs), itemizes it (bidi levels, scripts, break opportunities, font fallback) and
-// shapes its runs through the DirectWrite text analyzer, reading nothing but the record and
-// the fonts' own data, so that any thread can do it; delivering moves the results into the
-// paragraph's text flow. The record is the analyzer's source and sink.
+// thread's part); computing itemizes the text (bidi levels, scripts, break opportunities, font
+// fallback) and shapes its runs through the DirectWrite text analyzer, reading nothing but the
+// record and the fonts' own data, so that any thread can do it; delivering moves the results
+// into the paragraph's text flow. The record is the analyzer's source and sink.
 #pragma once
 
 #include <dwrite.h>
@@ -68,16 +67,9 @@ public:
   HRESULT STDMETHODCALLTYPE SetNumberSubstitution(UINT32 position, UINT32 length,
                                                   IDWriteNumberSubstitution* substitution) override;
 
-  // Main thread: the text's pieces, the fonts of their runs and what computing needs of their
-  // nodes and styles (text_gather.cpp). The block's language is asked of it unless given.
+  // Main thread: the text, its runs with their fonts and what computing needs of their nodes
+  // and styles (text_gather.cpp). The block's language is asked of it unless given.
   void gather(tool::slice<html::node_handle> nodes, const tool::ustring* block_language = nullptr);
-  // Any thread, after gathering: the text with its white space collapsed or kept, and its runs;
-  // computing does it first unless done (a paragraph with marked text is assembled while it is
-  // gathered, as its runs take styles of their own).
-  void assemble();
-  // The units gathered, before white space collapses; known on the gathering thread.
-  uint32_t gathered_units() const { return gathered_count_; }
-  void add_run(html::node* n, uint32_t start, uint32_t length, int32_t node_offset, uint64_t mark) override;
   // The block's language as gathered.
   const tool::ustring& language() const { return language_; }
   // Whether computing may run on another thread: every run's font has its face.
@@ -115,53 +107,31 @@ private:
     bool gdi_placements = false;
   };
 
-  // The two entries most paragraphs have (of runs gathered, of pieces) live in the record,
-  // more in an array of their own.
-  template <class T>
-  struct few_list {
-    T few[2];
-    tool::array<T> many;
+  // The origins of the gathered runs: the two most paragraphs have live in the record, more in
+  // an array of their own.
+  struct origin_list {
+    run_origin few[2];
+    tool::array<run_origin> many;
     uint32_t count = 0;
 
     size_t length() const { return count; }
-    T* begin() { return count <= 2 ? few : many.data(); }
-    const T* begin() const { return count <= 2 ? few : many.data(); }
-    T* end() { return begin() + count; }
-    const T* end() const { return begin() + count; }
-    T& operator[](size_t i) { return begin()[i]; }
-    const T& operator[](size_t i) const { return begin()[i]; }
-    // A fresh entry at the end.
-    T& add() {
-      if (count < 2) return few[count++];
-      if (count == 2) {
-        many.push(std::move(few[0]));
-        many.push(std::move(few[1]));
+    const run_origin* begin() const { return count <= 2 ? few : many.data(); }
+    const run_origin* end() const { return begin() + count; }
+    const run_origin& operator[](size_t i) const { return begin()[i]; }
+    void push(const run_origin& o) {
+      if (count < 2) {
+        few[count] = o;
+      } else {
+        if (count == 2) many.append(few, 2);
+        many.push(o);
       }
-      many.push(T());
       ++count;
-      return many.last();
     }
-    void push(const T& o) { add() = o; }
-  };
-
-  // A piece of the text as the walk hands it out: its units in gathered_units_ (none for a
-  // placeholder) and its marks in gathered_marks_ (or none), with the run and origin that the
-  // runs made of it start from.
-  struct gathered_piece {
-    html::node* node = nullptr;
-    uint32_t start = 0, length = 0;
-    int32_t first_mark = -1;
-    bool placeholder = false, takes_room = false;
-    // Holds the node and font for whichever thread assembles the runs, and hands them to the
-    // first run made of the piece; the runs after it copy that run's.
-    html::tflow::text_run run;
-    int32_t first_run = -1;
-    run_origin origin;
   };
 
   // Gathering steps (text_gather.cpp).
-  void collect(tool::slice<html::node_handle> nodes);
-  run_origin gather_run(html::tflow::text_run& run, const html::style* block_style);
+  void collect(tool::slice<html::node_handle> nodes, const html::style* block_style);
+  void gather_run(html::tflow::text_run& run, const html::style* block_style);
   // The language of a run's node. Nested inline elements without a language of their own
   // take their parent's, so a deep chain is read once instead of once per level.
   const tool::ustring& lang_of(html::node* n);
@@ -202,19 +172,7 @@ private:
   tool::ustring lang_;
   tool::ustring language_;
   tool::array<char16_t> units_;
-  few_list<gathered_piece> pieces_;
-  tool::array<char16_t> gathered_units_;
-  tool::array<uint64_t> gathered_marks_;
-  uint32_t gathered_count_ = 0;
-  // The piece of a paragraph of one blank text node, which shows as a zero-width space when
-  // its white space collapses to nothing; -1 for others.
-  int32_t blank_piece_ = -1;
-  // While runs are assembled from the pieces' runs (no marked text): the piece being appended.
-  bool from_pieces_ = false;
-  int32_t assembling_ = 0;
-  bool collapses_ = true;
-  bool assembled_ = false;
-  few_list<run_origin> origins_;
+  origin_list origins_;
   // The languages of the runs other than the block's, each once where runs of one follow each
   // other; the texts handed to the analyzer stay alive with the record.
   tool::array<tool::ustring> locales_;

@@ -132,8 +132,8 @@ void prefetch_gather(prefetched& p, html::view* v, html::element* block, tool::s
   if (nodes.length && (nodes.start < children || nodes.start + nodes.length > block->children.end())) return;
   tool::handle<text_analysis> r(new text_analysis(v, block));
   r->gather(nodes, &prefetch_block_lang(p, block));
-  if (!r->gathered_units() || !r->computes_anywhere()) return;
-  p.unqueued_units += r->gathered_units();
+  if (!r->text_length || !r->computes_anywhere()) return;
+  p.unqueued_units += r->text_length;
   p.records.push_back({std::move(r), uint32_t(nodes.length ? nodes.start - children : 0), uint32_t(nodes.length)});
   if (p.records.size() - p.unqueued >= prefetch_batch || p.unqueued_units >= prefetch_batch_units) p.queue_batch();
 }
@@ -187,9 +187,9 @@ tool::handle<text_analysis> take(html::view* v, html::element* block, tool::slic
   tool::handle<text_analysis> r = std::move(ahead.record);
   // Waiting for a long paragraph, the main thread computes shorter ones from the end meanwhile;
   // waiting for a short one takes about as long as computing another would.
-  while (r->gathered_units() >= prefetch_help_units &&
+  while (r->text_length >= prefetch_help_units &&
          r->worker_state.load(std::memory_order_acquire) == text_worker::state::computing)
-    if (text_analysis* last = text_worker::take_back(r->gathered_units())) prefetch_compute(p, last);
+    if (text_analysis* last = text_worker::take_back(r->text_length)) prefetch_compute(p, last);
     else break;
   const bool computed = text_worker::claim(r.ptr());
   if (html::edit_count() != p.edits || r->get_view() != v || nodes.length != ahead.node_count ||

@@ -68,7 +68,7 @@ public:
     std::lock_guard<std::mutex> guard(lock_);
     if (owner_ != std::this_thread::get_id()) return nullptr;
     while (records_.size() > next_ && !records_.back()) records_.pop_back();
-    if (records_.size() <= next_ || records_.back()->gathered_units() > max_units) return nullptr;
+    if (records_.size() <= next_ || records_.back()->text_length > max_units) return nullptr;
     text_analysis* r = records_.back();
     records_.pop_back();
     r->worker_state = state::claimed;

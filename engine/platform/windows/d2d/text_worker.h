@@ -23,7 +23,7 @@ bool queue(std::span<text_analysis* const> records, IDWriteFactory* factory);
 // Takes the record back: waits while it is being computed; a record still queued is not
 // computed at all. Answers whether the record holds computed results.
 bool claim(text_analysis* record);
-// The owner's last queued record when it gathered at most this many text units, taken off the
+// The owner's last queued record when it holds at most this many text units, taken off the
 // list for the owner to compute itself (while it would wait for the worker): its state is
 // claimed; null when no record is left queued or the last is longer.
 text_analysis* take_back(uint32_t max_units);
