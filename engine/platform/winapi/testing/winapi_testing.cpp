@@ -1,6 +1,7 @@
 // The testing API over the layer's internal state.
 #include "winapi_testing.h"
 
+#include "base/populated_memory.h"
 #include "display/backing_image.h"
 #include "display/display.h"
 #include "display/headless_run.h"
@@ -333,6 +334,8 @@ std::string font_configuration_file() { return VELKO_TEST_FONTS_CONF; }
 void use_system_font_configuration() { winapi::dwrite::use_font_configuration(""); }
 
 unsigned font_configuration_loads() { return winapi::dwrite::font_configuration_loads(); }
+
+size_t frame_bytes_mapped_ahead() { return winapi::bytes_mapped_ahead(); }
 
 std::vector<std::string> system_configuration_match(const char* family, bool own_loader) {
   std::vector<std::string> out;

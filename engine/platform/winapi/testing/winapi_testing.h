@@ -330,6 +330,10 @@ void use_system_font_configuration();
 // How many times this process has loaded the fonts' configuration.
 unsigned font_configuration_loads();
 
+// What the window frames mapped ahead on the layer's worker, and not yet taken by a frame, hold
+// in bytes (every window's).
+size_t frame_bytes_mapped_ahead();
+
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null
 // returns to the layer's own (the sans family of the fonts' configuration, 9 points).
 void set_nonclient_metrics(const NONCLIENTMETRICSW* metrics);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/winapi/user/window_fixture.h"
+#include "winapi_testing.h"
 
 using namespace window_test;
 
@@ -195,6 +196,39 @@ TEST_F(Positions, FrameSizesOfTheStyles) {
   RECT r{0, 0, 100, 100};
   AdjustWindowRectExForDpi(&r, WS_OVERLAPPEDWINDOW, FALSE, 0, 144);
   EXPECT_TRUE(same(r, {-12, -47, 112, 112})) << "scaled by 1.5";
+}
+
+// Work queued on the layer's worker before now has run (it runs work in the order queued).
+void wait_for_layer_worker() {
+  HANDLE done = CreateSemaphoreW(nullptr, 0, 1, nullptr);
+  ASSERT_TRUE(QueueUserWorkItem([](LPVOID s) -> DWORD { return ReleaseSemaphore(static_cast<HANDLE>(s), 1, nullptr); },
+                                done, WT_EXECUTEDEFAULT));
+  EXPECT_EQ(WaitForSingleObject(done, 10000), WAIT_OBJECT_0);
+  CloseHandle(done);
+}
+
+size_t frame_bytes(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return size_t(client.right) * size_t(client.bottom) * 4;
+}
+
+// A window that has not drawn gets its two first frames mapped ahead at its size; sized again
+// before it draws, it keeps only frames of the new size.
+TEST_F(Positions, FramesMappedAheadFollowTheSizeOfAWindowThatHasNotDrawn) {
+  wait_for_layer_worker();
+  const size_t before = winapi_testing::frame_bytes_mapped_ahead();
+  HWND hwnd = make_window(WS_OVERLAPPEDWINDOW);
+  SetWindowPos(hwnd, nullptr, 0, 0, 700, 560, SWP_NOMOVE | SWP_NOZORDER);
+  wait_for_layer_worker();
+  const size_t first = frame_bytes(hwnd);
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * first);
+  SetWindowPos(hwnd, nullptr, 0, 0, 600, 450, SWP_NOMOVE | SWP_NOZORDER);
+  wait_for_layer_worker();
+  const size_t second = frame_bytes(hwnd);
+  ASSERT_NE(second, first);
+  EXPECT_EQ(winapi_testing::frame_bytes_mapped_ahead(), before + 2 * second);
+  DestroyWindow(hwnd);
 }
 
 }  // namespace

@@ -143,4 +143,27 @@ void map_ahead(size_t bytes, int count) {
   }
 }
 
+void forget_mapped_ahead(size_t bytes, int count) {
+  freed_blocks& f = freed();
+  std::lock_guard<std::mutex> hold(f.lock);
+  for (size_t i = f.list.size(); count > 0 && i-- > 0;) {
+    const freed_block found = f.list[i];
+    if (found.bytes != bytes || !found.zeroed) continue;
+    f.list.erase(f.list.begin() + ptrdiff_t(i));
+    f.bytes -= bytes;
+    ASAN_UNPOISON_MEMORY_REGION(found.start, bytes);
+    unmap(found.start, bytes);
+    --count;
+  }
+}
+
+size_t bytes_mapped_ahead() {
+  freed_blocks& f = freed();
+  std::lock_guard<std::mutex> hold(f.lock);
+  size_t total = 0;
+  for (const freed_block& b : f.list)
+    if (b.zeroed) total += b.bytes;
+  return total;
+}
+
 }  // namespace winapi

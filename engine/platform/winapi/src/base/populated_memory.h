@@ -16,6 +16,11 @@ void release_populated(void* block, size_t bytes);
 // Maps count zeroed blocks of the size for the next allocations of that size to take (the
 // worker makes a window's first frame buffers so while its first frame is laid out).
 void map_ahead(size_t bytes, int count);
+// Unmaps up to count blocks of the size that were mapped ahead and never taken (a window sized
+// again before it drew wants frames of its new size).
+void forget_mapped_ahead(size_t bytes, int count);
+// What the blocks mapped ahead and not yet taken hold, in bytes.
+size_t bytes_mapped_ahead();
 
 // One such block of bytes, sized once. (A vector through an allocator builds and destroys
 // its bytes one call at a time where the build does not inline them: three million calls

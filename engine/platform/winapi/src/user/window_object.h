@@ -53,8 +53,8 @@ struct window {
   bool erase_pending = false;
   // The persistent client-size image of the window (32-bit premultiplied BGRA, top-down).
   std::shared_ptr<gdi::bitmap_object> backing;
-  // Its first frames were asked to be mapped ahead (user/window_pos.cpp).
-  bool first_frames_ahead = false;
+  // The size of the frames mapped ahead for it while it has not drawn (user/window_pos.cpp).
+  size_t frames_ahead_bytes = 0;
   // What UpdateLayeredWindow last gave a layered window (window-sized, premultiplied) and its
   // constant alpha; a layered window shows nothing on the screen until it has one.
   std::shared_ptr<gdi::bitmap_object> layered;

@@ -86,18 +86,24 @@ void invalidate_after(window& w, const WINDOWPOS& wp, const RECT& old_rect, cons
   invalidate_locked(w, &bottom, true);
 }
 
-// Under the lock: a window that never drew, sized for the first time, has its first frames (a
-// render target's back buffer and the backing image it presents into) mapped on the worker
-// while it lays out what it will draw, at the size it has by the time the worker gets to it.
+// Under the lock: a window that never drew, sized, has its first frames (a render target's back
+// buffer and the backing image it presents into) mapped on the worker while it lays out what it
+// will draw, at the size it has by the time the worker gets to it. Sized again before it drew
+// (a program's first window often takes its size from its content), the frames of the old size
+// go: nothing else asks for that size, and they would only hold their pages.
 void map_first_frames_ahead(window& w) {
-  if (w.backing || std::exchange(w.first_frames_ahead, true)) return;
+  if (w.backing) return;
   kernel::queue_work([hwnd = w.handle] {
-    size_t bytes = 0;
+    size_t bytes = 0, before = 0;
     {
       window_guard guard(window_lock());
       window* sized = find_window(hwnd);
-      if (sized && !sized->backing) bytes = size_t(sized->client_width()) * size_t(sized->client_height()) * 4;
+      if (!sized) return;
+      if (!sized->backing) bytes = size_t(sized->client_width()) * size_t(sized->client_height()) * 4;
+      before = std::exchange(sized->frames_ahead_bytes, bytes);
     }
+    if (bytes == before) return;
+    if (before) forget_mapped_ahead(before, 2);
     if (bytes) map_ahead(bytes, 2);
   });
 }
