@@ -337,6 +337,8 @@ unsigned font_configuration_loads() { return winapi::dwrite::font_configuration_
 
 size_t frame_bytes_mapped_ahead() { return winapi::bytes_mapped_ahead(); }
 
+void forget_frames_mapped_ahead() { winapi::forget_everything_mapped_ahead(); }
+
 std::vector<std::string> system_configuration_match(const char* family, bool own_loader) {
   std::vector<std::string> out;
   FcConfig* config = own_loader ? winapi::dwrite::load_system_configuration() : FcInitLoadConfigAndFonts();

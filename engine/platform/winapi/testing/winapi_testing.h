@@ -331,8 +331,9 @@ void use_system_font_configuration();
 unsigned font_configuration_loads();
 
 // What the window frames mapped ahead on the layer's worker, and not yet taken by a frame, hold
-// in bytes (every window's).
+// in bytes (every window's); and unmapping them all, for a count that starts from none.
 size_t frame_bytes_mapped_ahead();
+void forget_frames_mapped_ahead();
 
 // The non-client metrics SystemParametersInfoW answers at every resolution from now on; null
 // returns to the layer's own (the sans family of the fonts' configuration, 9 points).

@@ -216,7 +216,9 @@ size_t frame_bytes(HWND hwnd) {
 // A window that has not drawn gets its two first frames mapped ahead at its size; sized again
 // before it draws, it keeps only frames of the new size.
 TEST_F(Positions, FramesMappedAheadFollowTheSizeOfAWindowThatHasNotDrawn) {
+  // Earlier tests' windows may have left frames mapped ahead, as many as the kept blocks' bound.
   wait_for_layer_worker();
+  winapi_testing::forget_frames_mapped_ahead();
   const size_t before = winapi_testing::frame_bytes_mapped_ahead();
   HWND hwnd = make_window(WS_OVERLAPPEDWINDOW);
   SetWindowPos(hwnd, nullptr, 0, 0, 700, 560, SWP_NOMOVE | SWP_NOZORDER);

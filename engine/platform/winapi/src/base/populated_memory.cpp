@@ -117,6 +117,20 @@ bool keep(void* block, size_t bytes, bool zeroed) {
   return true;
 }
 
+// Under the lock: unmaps up to count blocks mapped ahead and never taken, of the size when it
+// is not 0.
+void forget_ahead_locked(freed_blocks& f, size_t bytes, int count) {
+  for (size_t i = f.list.size(); count > 0 && i-- > 0;) {
+    const freed_block found = f.list[i];
+    if ((bytes && found.bytes != bytes) || !found.zeroed) continue;
+    f.list.erase(f.list.begin() + ptrdiff_t(i));
+    f.bytes -= found.bytes;
+    ASAN_UNPOISON_MEMORY_REGION(found.start, found.bytes);
+    unmap(found.start, found.bytes);
+    --count;
+  }
+}
+
 }  // namespace
 
 void* allocate_populated(size_t bytes) {
@@ -144,17 +158,16 @@ void map_ahead(size_t bytes, int count) {
 }
 
 void forget_mapped_ahead(size_t bytes, int count) {
+  if (!bytes) return;
   freed_blocks& f = freed();
   std::lock_guard<std::mutex> hold(f.lock);
-  for (size_t i = f.list.size(); count > 0 && i-- > 0;) {
-    const freed_block found = f.list[i];
-    if (found.bytes != bytes || !found.zeroed) continue;
-    f.list.erase(f.list.begin() + ptrdiff_t(i));
-    f.bytes -= bytes;
-    ASAN_UNPOISON_MEMORY_REGION(found.start, bytes);
-    unmap(found.start, bytes);
-    --count;
-  }
+  forget_ahead_locked(f, bytes, count);
+}
+
+void forget_everything_mapped_ahead() {
+  freed_blocks& f = freed();
+  std::lock_guard<std::mutex> hold(f.lock);
+  forget_ahead_locked(f, 0, INT32_MAX);
 }
 
 size_t bytes_mapped_ahead() {

@@ -21,6 +21,8 @@ void map_ahead(size_t bytes, int count);
 void forget_mapped_ahead(size_t bytes, int count);
 // What the blocks mapped ahead and not yet taken hold, in bytes.
 size_t bytes_mapped_ahead();
+// Tests only: unmaps every block mapped ahead and not yet taken.
+void forget_everything_mapped_ahead();
 
 // One such block of bytes, sized once. (A vector through an allocator builds and destroys
 // its bytes one call at a time where the build does not inline them: three million calls
