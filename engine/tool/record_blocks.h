@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace tool {
 
@@ -40,5 +41,17 @@ private:
 
 template <class T>
 thread_local record_memory::block_in_use block_records<T>::in_use_;
+
+// A base that gives T's records places in blocks of many (a derived class of another size
+// takes the global operators).
+template <class T>
+struct in_record_blocks {
+  static void* operator new(size_t size) { return size == sizeof(T) ? block_records<T>::take() : ::operator new(size); }
+  static void operator delete(void* p, size_t size) {
+    if (!p) return;
+    if (size == sizeof(T)) block_records<T>::give_back(p);
+    else ::operator delete(p);
+  }
+};
 
 }  // namespace tool

@@ -6,20 +6,8 @@
 #include <utility>
 
 #include "html/view/view.h"
-#include "tool/record_blocks.h"
 
 namespace html {
-
-void* text_block_layout_data::operator new(size_t size) {
-  if (size != sizeof(text_block_layout_data)) return ::operator new(size);
-  return tool::block_records<text_block_layout_data>::take();
-}
-
-void text_block_layout_data::operator delete(void* p, size_t size) {
-  if (!p) return;
-  if (size != sizeof(text_block_layout_data)) return ::operator delete(p);
-  tool::block_records<text_block_layout_data>::give_back(p);
-}
 
 const void* text_block_layout_data::text_block_data_type_id() {
   static const char id = 0;

@@ -8,16 +8,14 @@
 
 #include "html/dom/element_class.h"
 #include "html/layout/text_flow.h"
+#include "tool/record_blocks.h"
 
 namespace html {
 
-class text_block_layout_data : public tflow::text_flow {
+// Records come in blocks of many: a page makes thousands of paragraphs at once.
+class text_block_layout_data : public tflow::text_flow, public tool::in_record_blocks<text_block_layout_data> {
 public:
   static constexpr uint64_t no_color_override = 0x8000000000000000ull;
-
-  // Records come in blocks of many: a page makes thousands of paragraphs at once.
-  static void* operator new(size_t size);
-  static void operator delete(void* p, size_t size);
 
   static const void* text_block_data_type_id();
   const void* get_type_id() const override { return text_block_data_type_id(); }

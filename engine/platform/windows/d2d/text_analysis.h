@@ -14,6 +14,7 @@
 #include "html/layout/text_analysis.h"
 #include "html/layout/text_flow.h"
 #include "platform/windows/d2d/text_worker.h"
+#include "tool/record_blocks.h"
 #include "tool/text/string.h"
 
 namespace html {
@@ -25,9 +26,11 @@ namespace d2d {
 
 struct shaped_glyphs;
 
+// Records come in blocks of many: a page gathers thousands of paragraphs at once.
 class text_analysis final : public html::tflow::text_analysis,
                             public IDWriteTextAnalysisSource,
-                            public IDWriteTextAnalysisSink {
+                            public IDWriteTextAnalysisSink,
+                            public tool::in_record_blocks<text_analysis> {
 public:
   // No run is longer than this many glyphs: the cluster map's offsets are 16-bit.
   static constexpr uint32_t max_run_glyphs = 65535;
@@ -42,10 +45,6 @@ public:
 
   text_analysis(html::view* v, html::element* block);
   html::element* block() const { return block_; }
-
-  // Records live in blocks of many (text_record_memory.cpp).
-  static void* operator new(size_t size);
-  static void operator delete(void* p, size_t size);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(add_ref()); }
