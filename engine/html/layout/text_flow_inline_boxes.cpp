@@ -5,6 +5,7 @@
 // text order; the chain of inline elements of each run, compared with the previous run's, says
 // which boxes open and close there.
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "html/css/pixels.h"
@@ -36,13 +37,25 @@ void inline_side_edges(view* v, element* e, int side, float& margin, float& inne
 
 // The plain inline elements around the run, outermost first, up to the block. A run of the
 // block's own text has none: the inline elements around the block itself lie outside its lines.
-void inline_chain(view* v, element* block, const text_run& r, std::vector<element*>& out) {
-  out.clear();
+// The walk up ends at the first element of the previous run's chain (`open`, positions in
+// `open_at`), whose own chain is already there, so nested runs walk each level once. `added` gets
+// the elements below that one, outermost first; returns how many elements of `open` the chain keeps.
+size_t inline_chain(view* v, element* block, const text_run& r, const std::unordered_map<element*, size_t>& open_at,
+                    std::vector<element*>& added) {
+  added.clear();
   element* e = r.element();
-  if (e == block) return;
+  if (e == block) return 0;
   if (e && !is_inline_flow(v, e)) e = e->parent();
-  for (; e && e != block && is_inline_flow(v, e); e = e->parent()) out.push_back(e);
-  std::reverse(out.begin(), out.end());
+  size_t kept = 0;
+  for (; e && e != block && is_inline_flow(v, e); e = e->parent()) {
+    if (auto it = open_at.find(e); it != open_at.end()) {
+      kept = it->second + 1;
+      break;
+    }
+    added.push_back(e);
+  }
+  std::reverse(added.begin(), added.end());
+  return kept;
 }
 
 // Whether the element draws a box of its own: it has a border, or horizontal padding its
@@ -69,7 +82,8 @@ void text_flow::apply_inline_edges(view* v, element* block) {
   inline_boxes.clear();
   // Most paragraphs are the block's own text alone: no box opens, no placeholder.
   if (std::none_of(runs.begin(), runs.end(), [&](const text_run& r) { return inline_run_may_take_edges(r, block); })) return;
-  std::vector<element*> open, chain;
+  std::vector<element*> open, added;
+  std::unordered_map<element*, size_t> open_at;
   // Per open element: its box's index, or -1 when it paints no box of its own.
   std::vector<int64_t> open_boxes;
   uint32_t last_glyph = 0;
@@ -89,6 +103,7 @@ void text_flow::apply_inline_edges(view* v, element* block) {
         inline_boxes[size_t(index)].end_inset = margin;
         closed.push_back(index);
       }
+      open_at.erase(open.back());
       open.pop_back();
       open_boxes.pop_back();
     }
@@ -99,19 +114,17 @@ void text_flow::apply_inline_edges(view* v, element* block) {
     // measures the element itself when it takes it.
     if (r.node->is_element() && r.length == 1 && text[r.start] == 0 && r.first_glyph < natural_advances.length())
       natural_advances[r.first_glyph] = 0;
-    inline_chain(v, block, r, chain);
-    size_t common = 0;
-    while (common < open.size() && common < chain.size() && open[common] == chain[common]) ++common;
-    close_to(common);
+    close_to(inline_chain(v, block, r, open_at, added));
     float before = 0;
-    for (size_t i = common; i < chain.size(); ++i) {
+    for (element* e : added) {
       float margin = 0, inner = 0;
-      if (!r.is_rtl()) inline_side_edges(v, chain[i], side_left, margin, inner);
-      open.push_back(chain[i]);
-      open_boxes.push_back(paints_inline_box(v, chain[i]) ? int64_t(inline_boxes.length()) : -1);
+      if (!r.is_rtl()) inline_side_edges(v, e, side_left, margin, inner);
+      open_at[e] = open.size();
+      open.push_back(e);
+      open_boxes.push_back(paints_inline_box(v, e) ? int64_t(inline_boxes.length()) : -1);
       if (open_boxes.back() >= 0) {
         inline_box box;
-        box.e = chain[i];
+        box.e = e;
         box.first_glyph = r.first_glyph;
         box.end_glyph = r.first_glyph + 1;
         box.start_inset = before + margin;
