@@ -190,10 +190,17 @@ gool::rect text_painter::fade_area() const {
   return graphics->clip_box;
 }
 
-uint8_t text_painter::inline_opacity(element* e) const {
+uint8_t text_painter::inline_opacity(element* e) {
+  // An opaque ancestor chain leaves the product as it is: the walk may end there.
+  element* from = e;
   int32_t opacity = 255;
-  for (; e && e != block && tflow::is_inline_flow(v, e); e = e->parent())
-    opacity = opacity * opacity_or_opaque(e->get_style(v)->opacity) / 255;
+  bool opaque = true;
+  for (; e && e != block && e != opaque_checked && tflow::is_inline_flow(v, e); e = e->parent()) {
+    int32_t own = opacity_or_opaque(e->get_style(v)->opacity);
+    opaque &= own == 255;
+    opacity = opacity * own / 255;
+  }
+  if (opaque) opaque_checked = from;
   return uint8_t(std::clamp(opacity, 0, 255));
 }
 

@@ -81,6 +81,8 @@ private:
   element* shown_checked = nullptr;
   element* background_checked = nullptr;
   gool::color_ref background_found = gool::color_unset;
+  // The last element whose inline ancestors up to the block are all opaque.
+  element* opaque_checked = nullptr;
   // The decorating styles found for the last run element whose own style its run had.
   element* decorations_from = nullptr;
   const style* decorations[8] = {};
@@ -104,7 +106,7 @@ private:
   // Where a translucent inline element's layer may show: the clip.
   gool::rect fade_area() const;
   // The opacity the element and its inline ancestors in the block give together.
-  uint8_t inline_opacity(element* e) const;
+  uint8_t inline_opacity(element* e);
   // Whether the element's background is its box's, painted with the boxes.
   bool has_inline_box(const element* e) const;
   // The part of the item in [first, end) of its glyphs; its advance.
