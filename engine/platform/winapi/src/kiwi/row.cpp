@@ -2,22 +2,32 @@
 // another row is added.
 #include "row.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 namespace kiwi::detail {
 
 namespace {
-bool cell_before(const cell& c, symbol s) { return c.sym < s; }
+// The position of the first cell at or past s. Written over plain pointers: the tableau's pivots
+// search and merge rows millions of times on wide systems, and unoptimised builds pay for every
+// iterator call.
+size_t position_of(const std::vector<cell>& cells, symbol s) {
+  const cell* first = cells.data();
+  size_t low = 0, high = cells.size();
+  while (low < high) {
+    size_t mid = low + (high - low) / 2;
+    if (first[mid].sym.bits < s.bits) low = mid + 1;
+    else high = mid;
+  }
+  return low;
+}
 }  // namespace
 
-std::vector<cell>::iterator row::find(symbol s) {
-  return std::lower_bound(cells.begin(), cells.end(), s, cell_before);
-}
+std::vector<cell>::iterator row::find(symbol s) { return cells.begin() + std::ptrdiff_t(position_of(cells, s)); }
 
 double row::coefficient_of(symbol s) const {
-  auto it = std::lower_bound(cells.begin(), cells.end(), s, cell_before);
-  return it != cells.end() && it->sym == s ? it->coefficient : 0.0;
+  size_t at = position_of(cells, s);
+  return at < cells.size() && cells[at].sym == s ? cells[at].coefficient : 0.0;
 }
 
 bool row::add(symbol s, double k) {
@@ -32,26 +42,40 @@ bool row::add(symbol s, double k) {
   return std::isfinite(k);
 }
 
-bool row::add(const row& other, double k, std::vector<cell>& scratch) {
+bool row::add(const row& other, double k, std::vector<cell>& scratch) { return merge(other, k, scratch, nullptr); }
+
+bool row::merge(const row& other, double k, std::vector<cell>& scratch, const cell* dropped) {
   constant += other.constant * k;
   bool finite = std::isfinite(constant);
-  scratch.clear();
-  scratch.reserve(cells.size() + other.cells.size());
-  auto a = cells.begin(), a_end = cells.end();
-  auto b = other.cells.begin(), b_end = other.cells.end();
+  // Cells are compared and written field by field into room kept from earlier merges: in an
+  // unoptimised, instrumented build a copied struct costs a checked memcpy and an operator a call.
+  size_t most = cells.size() + other.cells.size();
+  if (scratch.size() < most) scratch.resize(most);
+  const cell *a = cells.data(), *a_end = a + cells.size();
+  const cell *b = other.cells.data(), *b_end = b + other.cells.size();
+  cell* out = scratch.data();
   while (a != a_end || b != b_end) {
-    if (b == b_end || (a != a_end && a->sym < b->sym)) {
-      scratch.push_back(*a++);
+    if (a == dropped && a != a_end) {
+      ++a;
       continue;
     }
-    symbol s = b->sym;
+    if (b == b_end || (a != a_end && a->sym.bits < b->sym.bits)) {
+      out->sym.bits = a->sym.bits;
+      out->coefficient = a->coefficient;
+      ++out, ++a;
+      continue;
+    }
+    uint32_t s = b->sym.bits;
     double v = b->coefficient * k;
     ++b;
-    if (a != a_end && a->sym == s) v += (a++)->coefficient;
+    if (a != a_end && a->sym.bits == s) v += (a++)->coefficient;
     if (near_zero(v)) continue;
     finite &= std::isfinite(v);
-    scratch.push_back({s, v});
+    out->sym.bits = s;
+    out->coefficient = v;
+    ++out;
   }
+  scratch.resize(size_t(out - scratch.data()));
   cells.swap(scratch);
   return finite;
 }
@@ -92,9 +116,8 @@ bool row::solve_for(symbol lhs, symbol rhs) {
 bool row::substitute(symbol s, const row& r, std::vector<cell>& scratch, bool& finite) {
   auto it = find(s);
   if (it == cells.end() || it->sym != s) return false;
-  double k = it->coefficient;
-  cells.erase(it);
-  finite = add(r, k, scratch);
+  // s leaves in the merge itself rather than by shifting the cells after it first.
+  finite = merge(r, it->coefficient, scratch, &*it);
   return true;
 }
 

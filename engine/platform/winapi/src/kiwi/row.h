@@ -36,6 +36,8 @@ public:
 private:
   std::vector<cell>::iterator find(symbol s);
   bool scale(double k);
+  // this += k * other, without the cell `dropped` (one of this row's, or none)
+  bool merge(const row& other, double k, std::vector<cell>& scratch, const cell* dropped);
 };
 
 }  // namespace kiwi::detail
