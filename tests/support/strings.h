@@ -15,7 +15,9 @@ inline std::string str(tool::chars s) { return std::string(s.start, s.length); }
 inline std::string str(tool::bytes b) { return std::string(reinterpret_cast<const char*>(b.start), b.length); }
 inline std::u16string str(const tool::ustring& s) { return std::u16string(s.c_str(), s.length()); }
 
-// Wide text as UTF-8, so that expectations are written as plain literals.
+// Wide text as UTF-8, so that expectations are written as plain literals; narrow text is
+// UTF-8 already.
+inline std::string utf8(tool::chars s) { return str(s); }
 inline std::string utf8(tool::wchars s) {
   tool::string t = tool::to_utf8_bom(s, false);
   return std::string(t.c_str(), t.length());

@@ -9,11 +9,11 @@
 
 namespace {
 
-struct probe : tool::resource, tool::weakable {
+struct counted_resource : tool::resource, tool::weakable {
   int* destroyed;
   int* hooked;
-  probe(int* d, int* h) : destroyed(d), hooked(h) {}
-  ~probe() override { ++*destroyed; }
+  counted_resource(int* d, int* h) : destroyed(d), hooked(h) {}
+  ~counted_resource() override { ++*destroyed; }
   void before_final_release() override {
     EXPECT_EQ(*destroyed, 0);
     ++*hooked;
@@ -26,9 +26,9 @@ struct other_family : tool::resource_x<other_family> {};
 TEST(Resource, handles_count_and_destroy_once_after_the_hook) {
   int destroyed = 0, hooked = 0;
   {
-    tool::handle<probe> a(new probe(&destroyed, &hooked));
+    tool::handle<counted_resource> a(new counted_resource(&destroyed, &hooked));
     EXPECT_EQ(a->get_ref_count(), 1);
-    tool::handle<probe> b = a;
+    tool::handle<counted_resource> b = a;
     EXPECT_EQ(a->get_ref_count(), 2);
     b.reset();
     EXPECT_EQ(a->get_ref_count(), 1);
@@ -40,7 +40,7 @@ TEST(Resource, handles_count_and_destroy_once_after_the_hook) {
 
 TEST(Resource, release_returns_the_count_after_the_decrement) {
   int destroyed = 0, hooked = 0;
-  auto* p = new probe(&destroyed, &hooked);
+  auto* p = new counted_resource(&destroyed, &hooked);
   EXPECT_EQ(p->add_ref(), 1);
   EXPECT_EQ(p->add_ref(), 2);
   EXPECT_EQ(p->release(), 1);
@@ -50,11 +50,11 @@ TEST(Resource, release_returns_the_count_after_the_decrement) {
 
 TEST(Resource, weak_handles_share_one_proxy_and_read_null_after_death) {
   int destroyed = 0, hooked = 0;
-  tool::weak_handle<probe> w1, w3;
+  tool::weak_handle<counted_resource> w1, w3;
   {
-    tool::handle<probe> h(new probe(&destroyed, &hooked));
+    tool::handle<counted_resource> h(new counted_resource(&destroyed, &hooked));
     w1 = h.ptr();
-    tool::weak_handle<probe> w2(h);
+    tool::weak_handle<counted_resource> w2(h);
     EXPECT_EQ(w1.get_proxy(), w2.get_proxy());
     w3 = w2;
     EXPECT_EQ(w1.ptr(), h.ptr());
@@ -71,19 +71,19 @@ TEST(Resource, weak_handles_share_one_proxy_and_read_null_after_death) {
 TEST(WeakHandle, OtherThreadsReachTheOwnerOnlyWhileItLives) {
   for (int round = 0; round < 50; ++round) {
     int destroyed = 0, hooked = 0;
-    tool::handle<probe> h(new probe(&destroyed, &hooked));
-    tool::weak_handle<probe> w(h);
+    tool::handle<counted_resource> h(new counted_resource(&destroyed, &hooked));
+    tool::weak_handle<counted_resource> w(h);
     std::atomic<int> reached{0};
     std::thread other([w, &reached] {
       for (int i = 0; i < 1000; ++i)
-        if (!w.with_target([&](probe* p) { reached += p->get_ref_count() >= 0; })) break;
+        if (!w.with_target([&](counted_resource* p) { reached += p->get_ref_count() >= 0; })) break;
     });
     // An owner reached from other threads cuts itself off before it dies.
     h->tool::weakable::destroy();
     h = nullptr;
     other.join();
     EXPECT_EQ(destroyed, 1);
-    EXPECT_FALSE(w.with_target([](probe*) { ADD_FAILURE() << "reached a dead owner"; }));
+    EXPECT_FALSE(w.with_target([](counted_resource*) { ADD_FAILURE() << "reached a dead owner"; }));
   }
 }
 

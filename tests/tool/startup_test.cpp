@@ -66,20 +66,20 @@ TEST(Startup, LanguageStorageHoldsWhatTheLocaleServicesTake) {
 
 namespace {
 
-std::vector<std::string> events;
+std::vector<std::string> startup_steps;
 
 }  // namespace
 
 TEST(Startup, ReleasesRunInReverseOrder) {
   const tool::startup::registration table[] = {
-      {"a", [] { events.push_back("build a"); }, [] { events.push_back("release a"); }},
-      {"b", [] { events.push_back("build b"); }, [] { events.push_back("release b"); }},
-      {"c", [] { events.push_back("build c"); }, [] { events.push_back("release c"); }},
+      {"a", [] { startup_steps.push_back("build a"); }, [] { startup_steps.push_back("release a"); }},
+      {"b", [] { startup_steps.push_back("build b"); }, [] { startup_steps.push_back("release b"); }},
+      {"c", [] { startup_steps.push_back("build c"); }, [] { startup_steps.push_back("release c"); }},
   };
-  events.clear();
+  startup_steps.clear();
   tool::startup::build_all(table, 3);
   tool::startup::release_all(table, 3);
-  EXPECT_EQ(events, (std::vector<std::string>{"build a", "build b", "build c", "release c", "release b", "release a"}));
+  EXPECT_EQ(startup_steps, (std::vector<std::string>{"build a", "build b", "build c", "release c", "release b", "release a"}));
 }
 
 TEST(Startup, SlotsBuildAndReleaseTheirObject) {

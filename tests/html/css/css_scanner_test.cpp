@@ -13,7 +13,7 @@ namespace {
 using html::css_scanner;
 namespace tok = html::css_token;
 
-std::string utf8(tool::wchars s) { return test_support::escaped_units(s); }
+using test_support::escaped_units;
 
 std::string kind_name(int k) {
   switch (k) {
@@ -64,7 +64,7 @@ std::string tokens(reader r, css_scanner& s) {
     if (k == tok::end) break;
     if (!out.empty()) out += ' ';
     out += kind_name(k);
-    if (!s.token_text().empty()) out += "(" + utf8(s.token_text()) + ")";
+    if (!s.token_text().empty()) out += "(" + escaped_units(s.token_text()) + ")";
   }
   return out + " @" + std::to_string(s.line);
 }
@@ -75,7 +75,7 @@ std::string tokens(reader r, const char16_t* text) {
   return out.substr(0, out.rfind(" @"));
 }
 
-std::string scanner_trace(const char16_t* t) { return utf8(tool::wchars(t)); }
+std::string scanner_trace(const char16_t* t) { return escaped_units(tool::wchars(t)); }
 
 TEST(CssScanner, TokenReaders) {
   struct row {
@@ -245,7 +245,7 @@ TEST(CssScanner, SkipToFindsOrReportsTheEnd) {
   css_scanner s(tool::wchars(u"screen and\n(x) { a"), tool::string(), 1);
   tool::wchars before;
   ASSERT_TRUE(s.skip_to(tool::wchars(u"{"), before));
-  EXPECT_EQ(utf8(before), "screen and\n(x) ");
+  EXPECT_EQ(escaped_units(before), "screen and\n(x) ");
   EXPECT_EQ(s.line, 2);
   EXPECT_FALSE(s.skip_to(tool::wchars(u";"), before));
   EXPECT_TRUE(s.at_end());
@@ -254,7 +254,7 @@ TEST(CssScanner, SkipToFindsOrReportsTheEnd) {
 TEST(CssScanner, LettersOnlyNamesMayBeEmpty) {
   css_scanner s(tool::wchars(u"n+"), tool::string(), 1);
   EXPECT_EQ(s.css_next_selector_token(true, true), tok::name);
-  EXPECT_EQ(utf8(s.token_text()), "n");
+  EXPECT_EQ(escaped_units(s.token_text()), "n");
   EXPECT_EQ(s.css_next_selector_token(true, true), '+');
   css_scanner t(tool::wchars(u"_"), tool::string(), 1);
   EXPECT_EQ(t.css_next_selector_token(true, true), tok::name);
@@ -265,7 +265,7 @@ TEST(CssScanner, LettersOnlyNamesMayBeEmpty) {
 TEST(CssScanner, AttributeNamesMayBeginWithAt) {
   css_scanner s(tool::wchars(u"@on@x"), tool::string(), 1);
   EXPECT_EQ(s.css_next_attribute_name_token(), tok::name);
-  EXPECT_EQ(utf8(s.token_text()), "@on");
+  EXPECT_EQ(escaped_units(s.token_text()), "@on");
 }
 
 // The block skip reads characters, not tokens: it must stop where passing the block token by
@@ -301,9 +301,9 @@ TEST(CssScanner, SkipBlockStopsWhereTheTokensDo) {
       tool::wchars chars(text.data(), text.size());
       css_scanner fast(chars, tool::string(), 1), slow(chars, tool::string(), 1);
       int expected = skip_block_by_tokens(slow, depth);
-      EXPECT_EQ(fast.skip_block(depth), expected) << utf8(chars) << " depth " << depth;
-      EXPECT_EQ(fast.cursor - fast.begin, slow.cursor - slow.begin) << utf8(chars) << " depth " << depth;
-      EXPECT_EQ(fast.line, slow.line) << utf8(chars) << " depth " << depth;
+      EXPECT_EQ(fast.skip_block(depth), expected) << escaped_units(chars) << " depth " << depth;
+      EXPECT_EQ(fast.cursor - fast.begin, slow.cursor - slow.begin) << escaped_units(chars) << " depth " << depth;
+      EXPECT_EQ(fast.line, slow.line) << escaped_units(chars) << " depth " << depth;
     }
 }
 

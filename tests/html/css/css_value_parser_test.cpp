@@ -22,7 +22,7 @@ using css_test::text_of;
 
 // A compact picture of a value: lengths as written, symbols bare, strings quoted, lists in
 // brackets with their units.
-std::string show(const value& v) {
+std::string show_value(const value& v) {
   char buf[64];
   switch (v.type()) {
     case value::t_undefined: return "undefined";
@@ -44,7 +44,7 @@ std::string show(const value& v) {
     case value::t_functor: return "calc";
     case value::t_array: {
       std::string out = "[";
-      for (const value& item : v.array_items()) out += (out.size() > 1 ? " " : "") + show(item);
+      for (const value& item : v.array_items()) out += (out.size() > 1 ? " " : "") + show_value(item);
       return out + "]" + std::to_string(v.units());
     }
     case value::t_function: {
@@ -55,7 +55,7 @@ std::string show(const value& v) {
         out += first ? "" : ", ";
         first = false;
         if (!item.key.is_undefined()) out += text_of(item.key.get_chars()) + ": ";
-        out += show(item.val);
+        out += show_value(item.val);
       }
       return out + ")";
     }
@@ -63,9 +63,9 @@ std::string show(const value& v) {
   }
 }
 
-std::string show(const html::value_list& list) {
+std::string show_value(const html::value_list& list) {
   std::string out;
-  for (const value& v : list) out += (out.empty() ? "" : " ") + show(v);
+  for (const value& v : list) out += (out.empty() ? "" : " ") + show_value(v);
   return out;
 }
 
@@ -91,14 +91,14 @@ struct ValueParser : ::testing::Test {
     bool ok = html::css_parse_value_list(nullptr, tool::string("http://x/a/"), s, out, important, bag.ptr(), form);
     std::string rest(s.rest().start, s.rest().length);
     if (!ok) return "fail" + std::string(rest.empty() ? "" : " at " + rest);
-    return show(out) + (important ? " !" : "") + (rest.empty() ? "" : " | " + rest);
+    return show_value(out) + (important ? " !" : "") + (rest.empty() ? "" : " | " + rest);
   }
   std::string single(const char16_t* text, bool attribute = false) {
     html::css_scanner s(tool::wchars(text), tool::string("v.css"), 1);
     value out;
     bool ok = attribute ? html::css_parse_attribute_value(tool::string(), s, out, bag.ptr())
                         : html::css_parse_single_value(nullptr, tool::string(), s, out, bag.ptr());
-    return ok ? show(out) : "fail";
+    return ok ? show_value(out) : "fail";
   }
   tool::handle<html::style_bag> bag;
   std::string messages;

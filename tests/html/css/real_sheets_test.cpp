@@ -159,12 +159,12 @@ std::vector<sided> unmatched(const rule_groups& theirs, const rule_groups& ours)
 
 // Why a selector that mycss reads is not among ours, or the other way round: a piece of the
 // selector, which side has it, and the reason.
-struct difference {
+struct sheet_difference {
   const char* piece;
   bool only_ours;
   const char* reason;
 };
-constexpr difference dialect_differences[] = {
+constexpr sheet_difference dialect_differences[] = {
     {"::-webkit-", false, "vendor pseudo-elements are not in the dialect"},
     {"::-moz-", false, "vendor pseudo-elements are not in the dialect"},
     {"::-ms-", false, "vendor pseudo-elements are not in the dialect"},

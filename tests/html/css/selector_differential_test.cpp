@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const page =
+const char* const differential_page =
     "<html><head><title>t</title></head><body>"
     "<div id=\"main\" class=\"box wide\" lang=\"en-US\">"
     "<h1 class=\"title\">Head</h1>"
@@ -109,7 +109,7 @@ struct peer {
   peer() {
     myhtml_init(html, MyHTML_OPTIONS_DEFAULT, 1, 0);
     myhtml_tree_init(tree, html);
-    myhtml_parse(tree, MyENCODING_UTF_8, page, strlen(page));
+    myhtml_parse(tree, MyENCODING_UTF_8, differential_page, strlen(differential_page));
     mycss_init(css);
     mycss_entry_init(css, entry);
   }
@@ -139,7 +139,7 @@ struct peer {
 };
 
 TEST(SelectorDifferential, MatchesWhatModestsFinderMatches) {
-  markup_test::parsed ours = markup_test::parse_markup(page);
+  markup_test::parsed ours = markup_test::parse_markup(differential_page);
   peer theirs;
   std::vector<html::element*> our_order;
   walk_ours(ours.doc.ptr(), our_order);

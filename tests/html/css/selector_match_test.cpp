@@ -29,9 +29,9 @@ handle<style_def> compile(const char16_t* text) {
   return list.length() == 1 ? list[0] : nullptr;
 }
 
-void walk(element* e, std::vector<element*>& out) {
+void collect_elements(element* e, std::vector<element*>& out) {
   out.push_back(e);
-  for (element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) walk(c, out);
+  for (element* c = e->get_first_element_child(); c; c = c->get_next_element_sibling()) collect_elements(c, out);
 }
 
 // The ids (or tags) of the elements under root, root included, that match, in document order.
@@ -39,7 +39,7 @@ std::string matching(element* root, const char16_t* text, element* scope = nullp
   handle<style_def> sel = compile(text);
   if (!sel) return "no selector";
   std::vector<element*> all;
-  walk(root, all);
+  collect_elements(root, all);
   std::string out;
   for (element* e : all) {
     if (!sel->match_in_scope(e, scope)) continue;
@@ -243,7 +243,7 @@ TEST(SelectorMatch, StatesAttributesAndExtensionsOnAParsedDocument) {
   html::element* root = doc.doc.ptr();
   // The element core derives the attribute states when it binds the elements.
   std::vector<element*> all;
-  walk(root, all);
+  collect_elements(root, all);
   for (element* e : all) e->derive_attribute_states();
   dom_test::by_id(root, "p1")->state |= html::state::hover;
   struct row {

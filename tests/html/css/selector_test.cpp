@@ -62,7 +62,7 @@ std::string compound_text(const style_def& c) {
 }
 
 // The chain left to right with its combinators, and the specificity.
-std::string describe(const style_def* subject) {
+std::string describe_subject(const style_def* subject) {
   std::vector<const style_def*> chain;
   for (const style_def* c = subject; c; c = c->left.ptr()) chain.push_back(c);
   std::reverse(chain.begin(), chain.end());
@@ -88,7 +88,7 @@ std::string parse(const char16_t* text, bool with_bag = true) {
   bool ok = html::parse_selector_list(with_bag ? bag.ptr() : nullptr, s, list);
   if (list.is_empty()) return "fail";
   std::string out = ok ? "{ " : "";
-  for (size_t i = 0; i < list.length(); ++i) out += (i ? " | " : "") + describe(list[i].ptr());
+  for (size_t i = 0; i < list.length(); ++i) out += (i ? " | " : "") + describe_subject(list[i].ptr());
   return out;
 }
 

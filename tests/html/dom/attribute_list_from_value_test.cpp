@@ -8,13 +8,14 @@
 #include "html/markup/name_registries.h"
 #include "support/walking_proxy.h"
 #include "tool/value/value.h"
+#include "tool/value/value_test_helpers.h"
 
 namespace html {
 namespace {
 
 using tool::value;
 
-value string_value(const char16_t* s) { return value::make_string(tool::wchars(s)); }
+using value_test::string_value;
 
 value list_of(std::initializer_list<value> items) {
   value a;

@@ -67,17 +67,17 @@ handle<probe> make_probe(const char* name, bool extension = false) {
 }
 
 // Collects the debug output while it lives.
-class debug_capture {
+class severity_capture {
 public:
-  debug_capture() : previous_(tool::get_debug_output()) { tool::set_debug_output(record, this); }
-  ~debug_capture() { tool::set_debug_output(previous_.callback, previous_.parameter); }
+  severity_capture() : previous_(tool::get_debug_output()) { tool::set_debug_output(record, this); }
+  ~severity_capture() { tool::set_debug_output(previous_.callback, previous_.parameter); }
   std::vector<tool::ustring> texts;
   std::vector<unsigned> severities;
 
 private:
   static void record(void* self, unsigned, unsigned severity, const char16_t* text, unsigned length) {
-    static_cast<debug_capture*>(self)->texts.emplace_back(tool::wchars(text, length));
-    static_cast<debug_capture*>(self)->severities.push_back(severity);
+    static_cast<severity_capture*>(self)->texts.emplace_back(tool::wchars(text, length));
+    static_cast<severity_capture*>(self)->severities.push_back(severity);
   }
   tool::debug_output previous_;
 };
@@ -122,7 +122,7 @@ TEST(ElementBehaviors, a_refused_behavior_is_removed_and_reported_as_an_error_wh
     e->attach_behavior_by_name(nullptr, make_probe("keeper"));
     handle<probe> refuser = make_probe("refuser");
     refuser->accept = false;
-    debug_capture capture;
+    severity_capture capture;
     EXPECT_FALSE(e->attach_behavior_by_name(nullptr, refuser));
     EXPECT_EQ(chain_of(*e), "keeper ");
     EXPECT_EQ(refuser->detached, 1);

@@ -18,7 +18,7 @@ namespace {
 using dom_test::utf8;
 
 // Element values kept by the view, as controls keep theirs.
-class value_view : public dom_test::recording_view {
+class properties_view : public dom_test::recording_view {
 public:
   std::map<const html::element*, tool::value> values;
   int writes = 0;
@@ -48,7 +48,7 @@ public:
 struct page {
   explicit page(const char* markup) {
     html::init_name_registries(true);
-    view = new value_view();
+    view = new properties_view();
     doc = new html::document(u"test://page.htm", html::tag::id_html);
     doc->attach_view(view.ptr());
     html::istream in(tool::bytes(reinterpret_cast<const uint8_t*>(markup), strlen(markup)), "test://page.htm", false);
@@ -64,7 +64,7 @@ struct page {
   }
   html::element* at(const char* id) { return dom_test::by_id(doc.ptr(), id); }
 
-  tool::handle<value_view> view;
+  tool::handle<properties_view> view;
   tool::handle<html::document> doc;
   page_context context;
 };

@@ -15,7 +15,7 @@ namespace st = html::state;
 constexpr int unset_tab_index = int(0x80000000u);
 
 // Frame type and popups as a test sets them.
-class popup_view : public dom_test::recording_view {
+class state_popup_view : public dom_test::recording_view {
 public:
   int get_frame_type() const override { return frame_type; }
   element* get_popup_root_for(element* e) override { return e == popup_root ? popup_owner : nullptr; }
@@ -176,7 +176,7 @@ TEST(ElementStates, options_with_element_children_are_tree_nodes) {
 }
 
 TEST(ElementStates, a_parentless_document_roots_its_window) {
-  handle<popup_view> v(new popup_view());
+  handle<state_popup_view> v(new state_popup_view());
   handle<html::document> doc = shown_document(v.ptr());
   uint64_t s = doc->effective_state();
   EXPECT_EQ(s & (st::window_root | st::blur_behind | st::is_document), st::window_root | st::is_document);
@@ -272,7 +272,7 @@ TEST(ElementStates, theme_is_own_or_inherited) {
 }
 
 TEST(ElementStates, a_popup_takes_its_language_from_its_owner) {
-  handle<popup_view> v(new popup_view());
+  handle<state_popup_view> v(new state_popup_view());
   handle<html::document> doc = shown_document(v.ptr());
   doc->append_children(dom_test::build_nodes("div#owner[lang=fr][theme=night] div#popup").to_slice(), nullptr);
   element* popup = dom_test::by_id(doc.ptr(), "popup");

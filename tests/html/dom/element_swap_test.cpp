@@ -26,7 +26,7 @@ public:
 };
 
 // Gives the element a record that is laid out at x with the given size, and the style.
-void lay_out(element* e, int x, int width, const tool::handle<style>& s) {
+void place_laid_out(element* e, int x, int width, const tool::handle<style>& s) {
   tool::handle<layout_data> data(new block_layout_data());
   data->x = x;
   data->laid_out_width = width;
@@ -118,9 +118,9 @@ TEST(ElementSwap, CellsLaidOutAlikeOnlyExchangeTheirPositions) {
   tool::handle<style> shared(new style());
   element* a = by_id(row.ptr(), "a");
   element* b = by_id(row.ptr(), "b");
-  lay_out(a, 0, 40, shared);
-  lay_out(b, 40, 40, shared);
-  lay_out(row.ptr(), 0, 80, shared);
+  place_laid_out(a, 0, 40, shared);
+  place_laid_out(b, 40, 40, shared);
+  place_laid_out(row.ptr(), 0, 80, shared);
   layout_data* row_data = row->layout.ptr();
   row_data->min_content_width = 80;
   swap_view v;
@@ -145,12 +145,12 @@ TEST(ElementSwap, RowsLaidOutAlikeExchangeTheirCellsPositionsToo) {
   element_handle rows[2] = {element_handle(new row_element()), element_handle(new row_element())};
   for (int r = 0; r < 2; ++r) {
     table->append_child(rows[r], nullptr);
-    lay_out(rows[r].ptr(), 0, 100, shared);
+    place_laid_out(rows[r].ptr(), 0, 100, shared);
     rows[r]->layout->y = r * 10;
     for (int c = 0; c < 2 + r; ++c) {
       element_handle cell = build_element("td");
       rows[r]->append_child(cell, nullptr);
-      lay_out(cell.ptr(), c * 30 + r, 30, shared);
+      place_laid_out(cell.ptr(), c * 30 + r, 30, shared);
     }
   }
   swap_view v;

@@ -12,7 +12,7 @@ namespace {
 
 using dom_test::styled_page;
 
-std::string text_of(const html::element* e, bool deep) {
+std::string content_text(const html::element* e, bool deep) {
   tool::array<char16_t> out;
   e->append_text(out, deep);
   return dom_test::utf8(out.to_slice());
@@ -31,8 +31,8 @@ TEST(ElementTextContent, DomTextWithBreaksAltAndComments) {
   };
   for (const row& r : rows) {
     html::element_handle e = dom_test::build_element(r.tree);
-    EXPECT_EQ(text_of(e.ptr(), true), r.text) << r.tree;
-    EXPECT_EQ(text_of(e.ptr(), false), r.text) << r.tree;
+    EXPECT_EQ(content_text(e.ptr(), true), r.text) << r.tree;
+    EXPECT_EQ(content_text(e.ptr(), false), r.text) << r.tree;
   }
 }
 

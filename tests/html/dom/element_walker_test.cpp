@@ -16,7 +16,7 @@ using dom_test::by_id;
 using dom_test::label;
 
 // The root and a sibling after it, so that walks can be seen not to leave the root.
-struct fixture {
+struct walker_fixture {
   element_handle top = build_element(
       "div(div#r(div#a(div#a1 \"t\" div#a2(div#a21)) \"u\" div#b !\"c\" div#c(div#c1)) div#after)");
   element* root = by_id(top.ptr(), "r");
@@ -34,7 +34,7 @@ std::string walk_elements(element_walker& w) {
 bool is_named(element* e, const char* id) { return label(e) == std::string("div#") + id; }
 
 TEST(TreeSteps, StepsInBothOrdersStayUnderTheRoot) {
-  fixture f;
+  walker_fixture f;
   struct {
     element* (*step)(element*, element*);
     const char* from;
@@ -53,7 +53,7 @@ TEST(TreeSteps, StepsInBothOrdersStayUnderTheRoot) {
 }
 
 TEST(TreeSteps, NodeStepsPassOverSubtreesAndSeeEveryNodeKind) {
-  fixture f;
+  walker_fixture f;
   EXPECT_TRUE(next_node_after(f.at("a"), f.root)->is_text());
   EXPECT_TRUE(next_node_after(f.at("a1"), f.root)->is_text());
   EXPECT_EQ(next_node_after(f.at("a21"), f.root), f.root->children[1].ptr());
@@ -65,7 +65,7 @@ TEST(TreeSteps, NodeStepsPassOverSubtreesAndSeeEveryNodeKind) {
 }
 
 TEST(ElementWalker, WalksForwardsAndBackwardsAndStartsOverAtTheEnd) {
-  fixture f;
+  walker_fixture f;
   element_walker forward(nullptr, f.root);
   EXPECT_EQ(walk_elements(forward), "div#a div#a1 div#a2 div#a21 div#b div#c div#c1");
   EXPECT_EQ(forward.state, element_walker::not_started);
@@ -77,7 +77,7 @@ TEST(ElementWalker, WalksForwardsAndBackwardsAndStartsOverAtTheEnd) {
 }
 
 TEST(ElementWalker, FiltersSkipSubtreesOrPassOverSingleElements) {
-  fixture f;
+  walker_fixture f;
   const char* skipped = "a";
   element_walker::filter skip_named = [](void* user, element* e) { return is_named(e, static_cast<const char*>(user)); };
   element_walker::filter only_leaves = [](void*, element* e) { return !e->get_first_element_child(); };
@@ -100,7 +100,7 @@ TEST(ElementWalker, FiltersSkipSubtreesOrPassOverSingleElements) {
 }
 
 TEST(ElementWalker, APresetCurrentElementStartsTheWalkAfterIt) {
-  fixture f;
+  walker_fixture f;
   element_walker w(nullptr, f.root);
   w.current = f.at("a2");
   EXPECT_EQ(walk_elements(w), "div#a21 div#b div#c div#c1");
@@ -115,7 +115,7 @@ TEST(ElementWalker, ARootWithoutElementChildrenEndsAtOnce) {
 }
 
 TEST(ElementWalker, AYieldedElementRemovedFromTheTreeEndsTheWalk) {
-  fixture f;
+  walker_fixture f;
   element_walker w(nullptr, f.root);
   element* e = nullptr;
   ASSERT_TRUE(w.next(e));

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string text(const char* s) { return s ? s : "(none)"; }
+std::string or_none(const char* s) { return s ? s : "(none)"; }
 
 TEST(StateNames, bits_carry_their_pseudo_class_and_script_names) {
   struct {
@@ -37,9 +37,9 @@ TEST(StateNames, bits_carry_their_pseudo_class_and_script_names) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "bit " << c.bit);
     const html::state_name& n = html::state_name_of(c.bit);
-    EXPECT_EQ(text(n.css), text(c.css));
-    EXPECT_EQ(text(n.css_alias), text(c.alias));
-    EXPECT_EQ(text(n.script), text(c.script));
+    EXPECT_EQ(or_none(n.css), or_none(c.css));
+    EXPECT_EQ(or_none(n.css_alias), or_none(c.alias));
+    EXPECT_EQ(or_none(n.script), or_none(c.script));
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 using html::flex_list;
 
 constexpr int32_t unset = INT32_MIN;
-constexpr int32_t inherit = INT32_MIN + 1;
+constexpr int32_t flex_inherit = INT32_MIN + 1;
 
 struct flex_item_in {
   int32_t min, value, weight;
@@ -38,7 +38,7 @@ TEST(FlexList, DistributesFreeSpaceByWeight) {
       {"maximum fixes, rest shared again", {{0, 30, 1000}, {0, unset, 1000}}, 100, {30, 70}, 100, 0},
       {"share equal to the minimum fixes", {{50, unset, 1000}, {0, unset, 1000}}, 100, {50, 50}, 100, 0},
       {"heavier first", {{0, unset, 1000}, {0, unset, 3000}}, 100, {25, 75}, 100, 0},
-      {"inherited maximum clamps at 0", {{0, inherit, 1000}, {0, unset, 1000}}, 100, {0, 100}, 100, 0},
+      {"inherited maximum clamps at 0", {{0, flex_inherit, 1000}, {0, unset, 1000}}, 100, {0, 100}, 100, 0},
       {"negative free space ends at minimums", {{60, unset, 1000}, {70, unset, 1000}}, 100, {60, 70}, 130, -30},
       {"nothing available", {{5, unset, 1000}}, 0, {5}, 5, -5},
       {"zero weight takes no share", {{0, unset, 0}, {0, unset, 1000}}, 100, {0, 100}, 100, 0},

@@ -15,7 +15,7 @@ public:
   gool::rect get_work_area() override { return {0, 0, 300, 200}; }
 };
 
-const char* const popup_page =
+const char* const placement_page =
     "<div id=wide style='position:popup;width:500px;padding:10px;height:20px'></div>"
     "<div id=tall style='position:popup;width:50px;height:500px'></div>"
     "<div id=flex style='position:popup;width:1*;margin-left:1*;height:10px'></div>"
@@ -24,7 +24,7 @@ const char* const popup_page =
 
 TEST(PopupPlacement, FitsIntoTheWorkAreaAndKeepsItsPlace) {
   tool::handle<popup_screen_view> screen(new popup_screen_view());
-  layout_test::laid_out r = layout_test::lay_out(popup_page, 800, 600, screen.ptr());
+  layout_test::laid_out r = layout_test::lay_out(placement_page, 800, 600, screen.ptr());
   struct row {
     const char16_t* id;
     gool::size size;
@@ -58,7 +58,7 @@ TEST(PopupPlacement, FitsIntoTheWorkAreaAndKeepsItsPlace) {
 }
 
 TEST(PopupPlacement, WithoutAScreenTheSizeIsNotLimited) {
-  layout_test::laid_out r = layout_test::lay_out(popup_page, 800, 600);
+  layout_test::laid_out r = layout_test::lay_out(placement_page, 800, 600);
   html::element* wide = r.by_id(u"wide");
   ASSERT_NE(wide, nullptr);
   r.view->layout_positioned_element(wide);
@@ -67,7 +67,7 @@ TEST(PopupPlacement, WithoutAScreenTheSizeIsNotLimited) {
 
 TEST(PopupPlacement, AShownPopupIsSizedByTheFlush) {
   tool::handle<popup_screen_view> screen(new popup_screen_view());
-  layout_test::laid_out r = layout_test::lay_out(popup_page, 800, 600, screen.ptr());
+  layout_test::laid_out r = layout_test::lay_out(placement_page, 800, 600, screen.ptr());
   r.view->on_idle();
   html::element* wide = r.by_id(u"wide");
   ASSERT_NE(wide, nullptr);

@@ -45,13 +45,13 @@ TEST(RowsColumns, BlocksAndFlowsDumpTheirRowsAndColumns) {
             "");
 }
 
-std::string name_of(const element* e) {
+std::string element_name(const element* e) {
   if (!e) return "none";
   tool::ustring id = e->attributes.get(html::attribute::id_id);
   return std::string(id.c_str(), id.c_str() + id.length());
 }
 
-struct probe {
+struct row_probe {
   const char16_t* container;
   const char* query;
   int32_t a, b;
@@ -60,12 +60,12 @@ struct probe {
 
 // One query on the container: "cell" (row a, column b), "row-at" (y a), "column-at" (x a),
 // "row-members"/"column-members" (index a) and "row-extent"/"column-extent" (index a).
-std::string ask(layout_test::laid_out& r, const probe& p) {
+std::string ask(layout_test::laid_out& r, const row_probe& p) {
   element& e = *r.by_id(p.container);
   const html::element_class& k = e.klass();
   std::string q = p.query;
   int32_t i = -1, j = -1;
-  if (q == "cell") return name_of(k.get_cell_at(e, p.a, p.b));
+  if (q == "cell") return element_name(k.get_cell_at(e, p.a, p.b));
   if (q == "row-at") return k.get_row_at(e, r.view.ptr(), p.a, i) ? std::to_string(i) : "none";
   if (q == "column-at") return k.get_column_at(e, r.view.ptr(), p.a, i) ? std::to_string(i) : "none";
   if (q == "row-members" || q == "column-members") {
@@ -73,7 +73,7 @@ std::string ask(layout_test::laid_out& r, const probe& p) {
     if (q == "row-members") k.get_row_elements(e, p.a, list);
     else k.get_column_elements(e, p.a, list);
     std::string out = "[";
-    for (const html::element_handle& m : list) out += (out.size() > 1 ? " " : "") + name_of(m.ptr());
+    for (const html::element_handle& m : list) out += (out.size() > 1 ? " " : "") + element_name(m.ptr());
     return out + "]";
   }
   if (q == "row-extent" || q == "column-extent") {
@@ -85,7 +85,7 @@ std::string ask(layout_test::laid_out& r, const probe& p) {
 
 TEST(RowsColumns, QueriesAnswerInAndOutOfRange) {
   layout_test::laid_out r = layout_test::lay_out(flows_markup, 600, 800);
-  const probe probes[] = {
+  const row_probe probes[] = {
       // One row of five.
       {u"row", "cell", 0, 2, "h3"},
       {u"row", "cell", 0, 5, "none"},
@@ -145,7 +145,7 @@ TEST(RowsColumns, QueriesAnswerInAndOutOfRange) {
       {u"stack", "row-at", 500, 0, "none"},
       {u"stack", "column-at", 0, 0, "0"},
   };
-  for (const probe& p : probes) {
+  for (const row_probe& p : probes) {
     std::u16string c(p.container);
     EXPECT_EQ(ask(r, p), p.expected) << std::string(c.begin(), c.end()) << " " << p.query << " " << p.a << " " << p.b;
   }

@@ -19,7 +19,7 @@ using markup_test::parse_markup;
 using test_support::thread_cpu_seconds;
 
 // The loader parses inside a mutation scope, which takes every change: so does this view.
-class loading_view : public html::view {
+class markup_loading_view : public html::view {
 public:
   bool defer_to_mutation_scope(html::element*, int) override { return false; }
 };
@@ -53,7 +53,7 @@ struct deep_case {
 // that a loaded machine does not fail the test.
 void expect_linear(std::initializer_list<deep_case> cases) {
   markup_test::debug_capture quiet(0);
-  tool::handle<loading_view> v(new loading_view());
+  tool::handle<markup_loading_view> v(new markup_loading_view());
   for (const deep_case& c : cases) {
     double started = thread_cpu_seconds();
     markup_test::parsed p = markup_test::parse_large_markup(c.markup, v.ptr());
@@ -99,7 +99,7 @@ TEST(BrokenMarkup, unclosed_constructs_of_every_kind) {
     all += o;
     all += "t";
   }
-  tool::handle<loading_view> v(new loading_view());
+  tool::handle<markup_loading_view> v(new markup_loading_view());
   markup_test::debug_capture quiet(0);
   parse_markup(all, v.ptr());
   parse_markup(all + all, nullptr);

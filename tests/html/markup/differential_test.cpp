@@ -31,12 +31,12 @@ struct plain_node {
   bool is_blank() const { return is_text() && text.find_first_not_of(" \t\r\n\f") == std::string::npos; }
 };
 
-std::string lower(std::string s) {
+std::string ascii_lower(std::string s) {
   for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
   return s;
 }
 
-std::string attribute_name(uint32_t id) { return lower(std::string(html::attribute_name_of(id).c_str())); }
+std::string attribute_name(uint32_t id) { return ascii_lower(std::string(html::attribute_name_of(id).c_str())); }
 
 plain_node from_ours(const html::node* n) {
   plain_node p;
@@ -46,14 +46,14 @@ plain_node from_ours(const html::node* n) {
     return p;
   }
   auto* e = static_cast<const html::element*>(n);
-  p.name = lower(std::string(e->get_node_name().c_str()));
+  p.name = ascii_lower(std::string(e->get_node_name().c_str()));
   p.implied = e->has_state(html::state::synthetic);
   for (const html::attribute_item& a : e->attributes.items) p.attributes.push_back({attribute_name(a.name), dom_test::utf8(a.value)});
   for (const html::node_handle& c : e->children) p.children.push_back(from_ours(c.ptr()));
   return p;
 }
 
-const char* text_of(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+const char* xml_text(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
 
 bool is_kept(xmlNode* n) {
   return n->type == XML_ELEMENT_NODE || n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE ||
@@ -64,13 +64,13 @@ plain_node from_libxml(xmlNode* n) {
   plain_node p;
   if (n->type != XML_ELEMENT_NODE) {
     p.name = n->type == XML_COMMENT_NODE ? "#comment" : "#text";
-    p.text = text_of(n->content);
+    p.text = xml_text(n->content);
     return p;
   }
-  p.name = lower(text_of(n->name));
+  p.name = ascii_lower(xml_text(n->name));
   for (xmlAttr* a = n->properties; a; a = a->next) {
     xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
-    p.attributes.push_back({lower(text_of(a->name)), text_of(v)});
+    p.attributes.push_back({ascii_lower(xml_text(a->name)), xml_text(v)});
     xmlFree(v);
   }
   for (xmlNode* k = n->children; k; k = k->next)
@@ -99,7 +99,7 @@ plain_node libxml_of(const std::string& bytes) {
   std::vector<xmlNode*> top;
   for (xmlNode* k = d ? d->children : nullptr; k; k = k->next)
     if (is_kept(k)) top.push_back(k);
-  if (top.size() == 1 && top[0]->type == XML_ELEMENT_NODE && lower(text_of(top[0]->name)) == "html")
+  if (top.size() == 1 && top[0]->type == XML_ELEMENT_NODE && ascii_lower(xml_text(top[0]->name)) == "html")
     root = from_libxml(top[0]);
   else
     for (xmlNode* k : top) root.children.push_back(from_libxml(k));
@@ -134,7 +134,7 @@ const std::pair<const char*, rule> rules[] = {
        return rewrite(theirs, [](const plain_node& k) {
          if (k.name != "meta") return false;
          for (auto& [name, value] : k.attributes)
-           if (name == "charset" || (name == "http-equiv" && lower(value) == "content-type")) return true;
+           if (name == "charset" || (name == "http-equiv" && ascii_lower(value) == "content-type")) return true;
          return false;
        }, false);
      }},

@@ -14,13 +14,13 @@
 
 namespace {
 
-std::string utf8(tool::wchars s) { return test_support::escaped_units(s); }
+using test_support::escaped_units;
 
 using test_support::as_bytes;
 
 // The tokens of the markup, one after the other: <tag name="value"> </tag> "text" <!--comment-->.
 // Entities declared by the markup are kept and resolved by name.
-std::string tokens(const std::string& markup) {
+std::string markup_tokens(const std::string& markup) {
   html::init_name_registries(true);
   std::map<std::string, std::u16string> entities;
   html::istream in(as_bytes(markup), "mem:t", false);
@@ -43,12 +43,12 @@ std::string tokens(const std::string& markup) {
       case html::markup_tokenizer::start_tag:
         out += "<" + std::string(html::tag_name_of(id).c_str());
         for (const html::attribute_item& a : t.attributes.items)
-          out += " " + std::string(tool::to_lower(html::attribute_name_of(a.name)).c_str()) + "=\"" + utf8(a.value) + "\"";
+          out += " " + std::string(tool::to_lower(html::attribute_name_of(a.name)).c_str()) + "=\"" + escaped_units(a.value) + "\"";
         out += t.self_closing ? "/>" : ">";
         break;
       case html::markup_tokenizer::end_tag: out += "</" + std::string(html::tag_name_of(id).c_str()) + ">"; break;
-      case html::markup_tokenizer::text: out += "\"" + utf8(t.token_text) + "\""; break;
-      case html::markup_tokenizer::comment: out += "<!--" + utf8(t.token_text) + "-->"; break;
+      case html::markup_tokenizer::text: out += "\"" + escaped_units(t.token_text) + "\""; break;
+      case html::markup_tokenizer::comment: out += "<!--" + escaped_units(t.token_text) + "-->"; break;
     }
   }
   return out;
@@ -89,7 +89,7 @@ TEST(MarkupTokenizer, reads_the_dialect) {
       {"<foo-bar:x>", "<foo-bar:x>"},
       {"<3>", "\"<\" \"3>\""},
   };
-  for (const token_case& c : cases) EXPECT_EQ(tokens(c.markup), c.expected) << c.markup;
+  for (const token_case& c : cases) EXPECT_EQ(markup_tokens(c.markup), c.expected) << c.markup;
 }
 
 TEST(MarkupTokenizer, resolves_references_and_declared_entities) {
@@ -115,7 +115,7 @@ TEST(MarkupTokenizer, resolves_references_and_declared_entities) {
       {"<a title=\"AT&T\" href=a&b>x", "<a title=\"AT&T\" href=\"a&b\"> \"x\""},
       {"<a title='&amp;&lt;'>", "<a title=\"&<\">"},
   };
-  for (const token_case& c : cases) EXPECT_EQ(tokens(c.markup), c.expected) << c.markup;
+  for (const token_case& c : cases) EXPECT_EQ(markup_tokens(c.markup), c.expected) << c.markup;
 }
 
 TEST(MarkupTokenizer, raw_text_runs_to_its_own_end_tag) {
@@ -131,22 +131,22 @@ TEST(MarkupTokenizer, raw_text_runs_to_its_own_end_tag) {
       {"<textarea>a</textareas></textarea\t>b", "<textarea> \"a</textareas>\" </textarea> \"b\""},
       {"<script src=a.js/>after", "<script src=\"a.js\"/> </script> \"after\""},
   };
-  for (const token_case& c : cases) EXPECT_EQ(tokens(c.markup), c.expected) << c.markup;
+  for (const token_case& c : cases) EXPECT_EQ(markup_tokens(c.markup), c.expected) << c.markup;
 }
 
 TEST(MarkupTokenizer, an_unfinished_construct_at_the_end_is_not_delivered) {
   const char* cases[] = {"<p class=\"open", "<div", "<a href=", "</p", "<?pi", "<!DOCTYPE", "<![CDATA[x"};
-  for (const char* markup : cases) EXPECT_EQ(tokens(std::string("t") + markup), "\"t\"") << markup;
+  for (const char* markup : cases) EXPECT_EQ(markup_tokens(std::string("t") + markup), "\"t\"") << markup;
 }
 
 TEST(MarkupTokenizer, long_names_and_shorthands_are_bounded) {
   std::string name(300, 'x');
-  EXPECT_EQ(tokens("<" + name + ">"), "<" + name.substr(0, 255) + ">");
+  EXPECT_EQ(markup_tokens("<" + name + ">"), "<" + name.substr(0, 255) + ">");
   std::string id(300, 'i');
-  std::string got = tokens("<p#" + id + ">");
+  std::string got = markup_tokens("<p#" + id + ">");
   EXPECT_EQ(got.find("id="), std::string::npos) << "a shorthand value past 255 units is an error";
   std::string value(100000, 'v');
-  EXPECT_EQ(tokens("<p title=\"" + value + "\">"), "<p title=\"" + value + "\">");
+  EXPECT_EQ(markup_tokens("<p title=\"" + value + "\">"), "<p title=\"" + value + "\">");
 }
 
 TEST(MarkupScanner, token_codes_of_every_construct) {
@@ -166,20 +166,20 @@ TEST(MarkupScanner, selection_marks_become_offsets_into_text) {
   in.set_encoding("utf-8");
   html::markup_scanner s(in, nullptr, nullptr);
   EXPECT_EQ(s.next(), html::markup_scanner::t_text);
-  EXPECT_EQ(utf8(s.take_text()), "abc");
+  EXPECT_EQ(escaped_units(s.take_text()), "abc");
   EXPECT_EQ(s.start_mark_offset, 1);
   EXPECT_EQ(s.end_mark_offset, 3);
   EXPECT_FALSE(s.start_mark_pending || s.end_mark_pending);
 }
 
 // The scanner's tokens, texts, attribute names and the line after each.
-std::string scanner_trace(const std::string& markup, bool keep_text) {
+std::string tokenizer_trace(const std::string& markup, bool keep_text) {
   html::istream in(as_bytes(markup), "mem:s", keep_text);
   in.set_encoding("utf-8");
   html::markup_scanner s(in, [](tool::chars, tool::array<char16_t>& sink) { return sink.push(u'E'), true; }, nullptr);
   std::string out;
   for (int t, guard = 0; (t = s.next()) != 0 && guard < 1000; ++guard)
-    out += std::to_string(t) + "[" + utf8(s.take_text()) + "|" + std::string(s.attribute_name().start, s.attribute_name().length) +
+    out += std::to_string(t) + "[" + escaped_units(s.take_text()) + "|" + std::string(s.attribute_name().start, s.attribute_name().length) +
            "]@" + std::to_string(in.line) + " ";
   return out;
 }
@@ -202,7 +202,7 @@ TEST(MarkupScanner, plain_runs_read_as_unit_by_unit_does) {
     if (i % 50 == 0) tag += std::string(300, 'n'), attribute += std::string(300, 'm');
     std::string markup = "<" + tag + " " + attribute + "=\"" + value + "\" b='" + value + "'>" + text + "</" + tag + ">" + text;
     if (i % 7 == 0) markup += std::string(1, '\0') + text;
-    EXPECT_EQ(scanner_trace(markup, false), scanner_trace(markup, true)) << markup;
+    EXPECT_EQ(tokenizer_trace(markup, false), tokenizer_trace(markup, true)) << markup;
   }
 }
 

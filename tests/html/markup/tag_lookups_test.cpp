@@ -12,7 +12,7 @@
 
 namespace {
 
-tool::chars text(const std::string& s) { return tool::chars(s.data(), s.size()); }
+tool::chars name_chars(const std::string& s) { return tool::chars(s.data(), s.size()); }
 
 // Every answer, asked twice in any letter case (the second from what was kept), is the tag
 // table's: names that share a slot, a name too long to keep, a new name and the ids around it.
@@ -25,8 +25,8 @@ TEST(TagLookups, AnswerAsTheTagTableDoes) {
   for (int round = 0; round < 2; ++round)
     for (const char* name : names) {
       SCOPED_TRACE(name);
-      int32_t id = lookups.id_of(text(name));
-      EXPECT_EQ(id, html::intern_tag_name_slice(text(name)));
+      int32_t id = lookups.id_of(name_chars(name));
+      EXPECT_EQ(id, html::intern_tag_name_slice(name_chars(name)));
       EXPECT_EQ(lookups.kind_of(id), html::tag_kind(id));
       EXPECT_EQ(lookups.content_model_of(id), html::tag_content_model(id));
     }
@@ -44,15 +44,15 @@ TEST(NameIdCache, FindsOnlyTheNameItKept) {
     for (const char* asked : names) {
       SCOPED_TRACE(std::string(kept) + " / " + asked);
       cache c;
-      c.keep(cache::key_of(text(kept), false), 7);
+      c.keep(cache::key_of(name_chars(kept), false), 7);
       int32_t id = 0;
       bool keepable = std::string(kept).size() <= cache::longest;
-      EXPECT_EQ(c.find(cache::key_of(text(asked), false), id), keepable && std::string(kept) == asked);
+      EXPECT_EQ(c.find(cache::key_of(name_chars(asked), false), id), keepable && std::string(kept) == asked);
     }
   cache c;
-  c.keep(cache::key_of(text("div"), false), 3);
+  c.keep(cache::key_of(name_chars("div"), false), 3);
   int32_t id = 0;
-  EXPECT_TRUE(c.find(cache::key_of(text("DiV"), true), id));
+  EXPECT_TRUE(c.find(cache::key_of(name_chars("DiV"), true), id));
   EXPECT_EQ(id, 3);
 }
 

@@ -10,6 +10,7 @@
 #include "html/net/websocket_frames.h"
 #include "html/net/websocket_handshake.h"
 #include "html/net/websocket_peer.h"
+#include "support/strings.h"
 #include "support/temp_folder.h"
 
 namespace net_test {
@@ -25,7 +26,7 @@ std::string frame_bytes(std::initializer_list<int> values) {
   return out;
 }
 
-tool::bytes as_bytes(const std::string& s) { return tool::bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+using test_support::as_bytes;
 
 TEST(WebSocketConformance, HandshakeAcceptOfRfcExample) {
   EXPECT_EQ(std::string(http::websocket_accept_for("dGhlIHNhbXBsZSBub25jZQ==").c_str()), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");

@@ -62,7 +62,7 @@ bool bounds_within(const ink_box& a, const ink_box& b, int slack) {
          std::abs(a.bottom - b.bottom) <= slack;
 }
 
-std::string describe(const comparison& c) {
+std::string describe_comparison(const comparison& c) {
   auto box = [](const ink_box& k) {
     return k.empty() ? std::string("no ink")
                      : std::to_string(k.left) + "," + std::to_string(k.top) + "-" + std::to_string(k.right) + "," +
@@ -123,7 +123,7 @@ protected:
         ASSERT_TRUE(bitmap) << path << " " << how;
         comparison c = compare(bitmap.ptr(), theirs.ptr());
         std::string where = path.substr(path.rfind('/') + 1) + " " + how + " at " + std::to_string(sw) + "x" +
-                            std::to_string(sh) + ": " + describe(c);
+                            std::to_string(sh) + ": " + describe_comparison(c);
         if (!text) {
           EXPECT_LE(c.differing * 100, sw * sh) << where;
         }

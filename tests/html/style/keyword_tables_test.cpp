@@ -19,7 +19,7 @@ using tool::value;
 value word(const char16_t* w) { return value::make_string(tool::wchars(w)); }
 value null_kind(uint32_t units) { return value::make_null(units); }
 
-std::string text_of(const value& v) {
+std::string keyword_text(const value& v) {
   tool::ustring s = v.to_string();
   return std::string(s.begin(), s.end());
 }
@@ -75,7 +75,7 @@ TEST(KeywordTables, NumbersPrintAsTheirFirstKeyword) {
       {"no row", html::display_to_value(77), ""},
       {"enum_value 3 of white-space", html::enum_value(3, html::white_space_enum()), "prewrap"},
   };
-  for (const row& r : rows) EXPECT_EQ(text_of(r.v), r.text) << r.name;
+  for (const row& r : rows) EXPECT_EQ(keyword_text(r.v), r.text) << r.name;
   EXPECT_TRUE(html::enum_value(not_set, html::border_style_enum()).is_undefined());
   value inherited = html::enum_value(inherit, html::border_style_enum());
   EXPECT_EQ(inherited.type(), value::t_null);

@@ -7,6 +7,7 @@
 #include "html/style/style_values.h"
 #include "html/markup/name_registries.h"
 #include "tool/value/value_objects.h"
+#include "tool/value/value_test_helpers.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ using tool::value;
 constexpr uint32_t id_color = 6, id_width = 44, id_content_isolate = 38, id_style_set = 231, id_style_set_base = 232,
                    id_appearance = 233;
 
-value text(const char16_t* s) { return value::make_string(tool::wchars(s)); }
+using value_test::string_value;
 
 TEST(StylePropList, DeclarationsAreKeptInOrderWithTheirSummary) {
   handle<style_prop_list> list = new style_prop_list();
   list->set_property(id_width, value::make_int(1), style_prop_list::normal);
   list->set_property(id_width, value::make_int(2), style_prop_list::normal);
-  list->set_property(id_color, text(u"red"), style_prop_list::important_part);
+  list->set_property(id_color, string_value(u"red"), style_prop_list::important_part);
   ASSERT_EQ(list->properties.length(), 2u) << "never merged";
   EXPECT_EQ(list->item_at(1).value.get_int32(), 2);
   EXPECT_EQ(list->item_at(2).id, 0u) << "past the end: the shared empty entry";
@@ -39,7 +40,7 @@ TEST(StylePropList, DeclarationsAreKeptInOrderWithTheirSummary) {
   uint32_t isolate = 77, appearance = 77;
   EXPECT_EQ(list->get_content_isolate(isolate), 255u);
   EXPECT_EQ(isolate, 77u) << "nothing declared, nothing written";
-  list->set_property(id_content_isolate, text(u"ISOLATE"), 0);
+  list->set_property(id_content_isolate, string_value(u"ISOLATE"), 0);
   EXPECT_EQ(list->get_content_isolate(isolate), 1u);
   list->set_property(id_content_isolate, value::make_null(value::null_inherit), 0);
   EXPECT_EQ(list->get_content_isolate(isolate), 0u);
@@ -72,14 +73,14 @@ TEST_F(StylePropListRegistered, RuntimeMapsReplaceOrRemove) {
 
 TEST_F(StylePropListRegistered, DefinitionWrapsImportantValues) {
   handle<style_prop_list> list = new style_prop_list();
-  list->set_property(id_color, text(u"red"), style_prop_list::important_part);
+  list->set_property(id_color, string_value(u"red"), style_prop_list::important_part);
   value d;
   list->definition(d);
   EXPECT_EQ(d.get_item(value::make_symbol(u"type")).to_string(), tool::ustring(u"default-style"));
   value color = d.get_item(value::make_symbol(u"properties")).get_item(value::make_symbol(u"color"));
   ASSERT_TRUE(color.is_function());
   EXPECT_EQ(color.get_function()->name, tool::ustring(u"!important"));
-  EXPECT_EQ(color.get_function()->items.value_at(0), text(u"red"));
+  EXPECT_EQ(color.get_function()->items.value_at(0), string_value(u"red"));
 }
 
 TEST(KeywordTable, ValueParsers) {
@@ -89,8 +90,8 @@ TEST(KeywordTable, ValueParsers) {
     bool ok;
     int32_t result;
   } rows[] = {
-      {"a word in any case", text(u"ISOLATE"), true, 1},
-      {"inherit as a word", text(u"Inherit"), true, INT32_MIN + 1},
+      {"a word in any case", string_value(u"ISOLATE"), true, 1},
+      {"inherit as a word", string_value(u"Inherit"), true, INT32_MIN + 1},
       {"inherit", value::make_null(value::null_inherit), true, INT32_MIN + 1},
       {"unset", value::make_null(value::null_unset), true, INT32_MIN},
       {"initial", value::make_null(value::null_initial), false, INT32_MIN},
@@ -122,9 +123,9 @@ TEST(StyleValues, Helpers) {
   };
   tool::string name;
   value fallback;
-  ASSERT_TRUE(html::parse_var_reference(call(u"var", {text(u"--main-color"), text(u"red")}), name, fallback));
+  ASSERT_TRUE(html::parse_var_reference(call(u"var", {string_value(u"--main-color"), string_value(u"red")}), name, fallback));
   EXPECT_STREQ(name.c_str(), "main-color");
-  EXPECT_EQ(fallback, text(u"red"));
+  EXPECT_EQ(fallback, string_value(u"red"));
   fallback = value();
   ASSERT_TRUE(html::parse_var_reference(call(u"var", {value::make_symbol(u"x")}), name, fallback));
   EXPECT_STREQ(name.c_str(), "x");
@@ -135,8 +136,8 @@ TEST(StyleValues, Helpers) {
     value v;
     bool ok;
     int32_t w;
-  } weights[] = {{text(u"bold"), true, 700},    {text(u"lighter"), true, 200}, {text(u"550"), true, 550},
-                 {text(u"55x"), false, 0},      {text(u""), false, 0},         {value::make_int(300), true, 300},
+  } weights[] = {{string_value(u"bold"), true, 700},    {string_value(u"lighter"), true, 200}, {string_value(u"550"), true, 550},
+                 {string_value(u"55x"), false, 0},      {string_value(u""), false, 0},         {value::make_int(300), true, 300},
                  {value::make_int(3, 7), false, 0}, {value::make_null(value::null_inherit), true, INT32_MIN + 1}};
   for (const weight& w : weights) {
     tool::ustring shown = w.v.to_string();

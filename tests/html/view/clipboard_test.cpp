@@ -34,29 +34,29 @@ std::string cf_html(const std::string& html, const char* url) {
   return clip_text_of(out.to_slice());
 }
 
-int64_t field(const std::string& text, const char* key) {
+int64_t format_field(const std::string& text, const char* key) {
   size_t at = text.find(key);
   return at == std::string::npos ? -1 : std::stoll(text.substr(at + std::strlen(key), 8));
 }
 
 TEST(HtmlFormat, WritingFillsTheOffsetsOfTheFragment) {
   std::string t = cf_html("<b>x</b>", "u");
-  EXPECT_EQ(field(t, "StartHTML:"), 110) << "97 bytes of header, 10 + 1 + 2 of the source line";
+  EXPECT_EQ(format_field(t, "StartHTML:"), 110) << "97 bytes of header, 10 + 1 + 2 of the source line";
   EXPECT_EQ(t.substr(110), "<html><!--StartFragment--><b>x</b><!--EndFragment--></html>");
-  EXPECT_EQ(field(t, "EndHTML:"), int64_t(t.size()));
-  EXPECT_EQ(t.substr(size_t(field(t, "StartFragment:")), 20), "<!--StartFragment-->");
-  EXPECT_EQ(t.substr(size_t(field(t, "EndFragment:")), 18), "<!--EndFragment-->");
+  EXPECT_EQ(format_field(t, "EndHTML:"), int64_t(t.size()));
+  EXPECT_EQ(t.substr(size_t(format_field(t, "StartFragment:")), 20), "<!--StartFragment-->");
+  EXPECT_EQ(t.substr(size_t(format_field(t, "EndFragment:")), 18), "<!--EndFragment-->");
   // Offsets count bytes: a two-byte character moves the end by two.
   std::string wide = cf_html("\xC3\xA9", "u");
-  EXPECT_EQ(field(wide, "EndHTML:") - field(t, "EndHTML:"), 2 - 8);
+  EXPECT_EQ(format_field(wide, "EndHTML:") - format_field(t, "EndHTML:"), 2 - 8);
   EXPECT_EQ(cf_html("<!--StartFragment--><b>x</b>", "u"), "") << "a lone start marker gives no text";
   // Control characters in the source URL would add header lines.
   std::string url = cf_html("x", "http://a/\r\nStartHTML:00000001");
-  EXPECT_EQ(field(url, "StartHTML:"), int64_t(url.find("<html>")));
+  EXPECT_EQ(format_field(url, "StartHTML:"), int64_t(url.find("<html>")));
   EXPECT_NE(url.find("SourceUrl:http://a/StartHTML:00000001\r\n"), std::string::npos);
   // A copied "EndFragment" comment inside the fragment does not end it: the last marker does.
   std::string inner = cf_html("<!--StartFragment-->a<!--EndFragment-->b<!--EndFragment-->", "u");
-  EXPECT_EQ(inner.substr(size_t(field(inner, "EndFragment:"))), "<!--EndFragment--></html>");
+  EXPECT_EQ(inner.substr(size_t(format_field(inner, "EndFragment:"))), "<!--EndFragment--></html>");
 }
 
 TEST(HtmlFormat, ReadingTrustsOffsetsOnlyInOrderWithinTheText) {

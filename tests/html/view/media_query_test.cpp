@@ -43,7 +43,7 @@ public:
   int asked = 0;
 };
 
-tool::handle<conduit> compile(const char16_t* text, conduit* next = nullptr) {
+tool::handle<conduit> media_conduit(const char16_t* text, conduit* next = nullptr) {
   tool::handle<conduit> c(new conduit("t", next));
   tool::eval::compiler compiler(*c, "t", 0, nullptr);
   tool::wchars source(text);
@@ -51,13 +51,13 @@ tool::handle<conduit> compile(const char16_t* text, conduit* next = nullptr) {
   return c;
 }
 
-std::string text_of(const html::media_var_table& t, const char16_t* name) {
+std::string variable_text(const html::media_var_table& t, const char16_t* name) {
   tool::ustring s = t.get(tool::ustring(name)).to_string(u"<none>");
   return std::string(s.begin(), s.end());
 }
 
 bool holds(media_view& v, const char16_t* query) {
-  tool::handle<conduit> c = compile(query);
+  tool::handle<conduit> c = media_conduit(query);
   bool result = false;
   EXPECT_TRUE(html::eval_media_query(&v, v.doc.ptr(), c.ptr(), result));
   return result;
@@ -67,14 +67,14 @@ TEST(MediaVars, a_view_starts_from_the_process_table_and_adds_its_own) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
   const html::media_var_table& t = v->get_media_vars();
-  EXPECT_EQ(text_of(t, u"engine"), "trovex");
-  EXPECT_EQ(text_of(t, u"engine-version-minor"), "15");
-  EXPECT_EQ(text_of(t, u"device"), "desktop");
-  EXPECT_EQ(text_of(t, u"os"), "Windows-10.2");
+  EXPECT_EQ(variable_text(t, u"engine"), "trovex");
+  EXPECT_EQ(variable_text(t, u"engine-version-minor"), "15");
+  EXPECT_EQ(variable_text(t, u"device"), "desktop");
+  EXPECT_EQ(variable_text(t, u"os"), "Windows-10.2");
   EXPECT_TRUE(t.get(tool::ustring(u"screen")).get_bool());
   EXPECT_TRUE(t.get(tool::ustring(u"desktop")).get_bool());
   EXPECT_FALSE(t.exists(tool::ustring(u"print")));
-  EXPECT_EQ(text_of(t, u"blur-behind"), "false");
+  EXPECT_EQ(variable_text(t, u"blur-behind"), "false");
 
   tool::handle<media_view> print(new media_view());
   print->window_kind = 7;
@@ -87,7 +87,7 @@ TEST(MediaVars, a_view_starts_from_the_process_table_and_adds_its_own) {
   frame->window_kind = 5;
   frame->blur_behind = 2 | 0x300;
   frame->init_media_vars();
-  EXPECT_EQ(text_of(frame->get_media_vars(), u"blur-behind"), "dark");
+  EXPECT_EQ(variable_text(frame->get_media_vars(), u"blur-behind"), "dark");
 }
 
 TEST(MediaVars, set_from_text_or_a_map_and_the_document_evaluates_again) {
@@ -101,7 +101,7 @@ TEST(MediaVars, set_from_text_or_a_map_and_the_document_evaluates_again) {
   tool::value map = tool::value::make_map();
   map.set_map_item(tool::value::make_string(u"width"), tool::value::make_int(640));
   v->set_media_vars(map, false, false);
-  EXPECT_EQ(text_of(t, u"width"), "640");
+  EXPECT_EQ(variable_text(t, u"width"), "640");
   EXPECT_EQ(t.size(), 3u);
 }
 
@@ -125,9 +125,9 @@ TEST(MediaVars, GlobalVariablesReachLaterViewsWhileViewsAreMadeOnOtherThreads) {
   stop = true;
   for (std::thread& t : makers) t.join();
   tool::handle<media_view> after(new media_view());
-  EXPECT_EQ(text_of(after->get_media_vars(), u"kiosk"), "49");
-  EXPECT_EQ(text_of(after->get_media_vars(), u"lang"), "fr");
-  EXPECT_EQ(text_of(before->get_media_vars(), u"kiosk"), "<none>") << "a view keeps its own copy";
+  EXPECT_EQ(variable_text(after->get_media_vars(), u"kiosk"), "49");
+  EXPECT_EQ(variable_text(after->get_media_vars(), u"lang"), "fr");
+  EXPECT_EQ(variable_text(before->get_media_vars(), u"kiosk"), "<none>") << "a view keeps its own copy";
   tool::ustring now_language, now_country;
   tool::get_current_language(now_language, now_country);
   EXPECT_TRUE(now_language == tool::ustring(u"fr") && now_country == tool::ustring(u"CA"));
@@ -194,7 +194,7 @@ TEST(MediaQuery, is_computed_once_per_media_version) {
   counting_variables host;
   host.table.set(tool::ustring(u"dark"), tool::value::make_bool(true));
   v->doc->variables = &host;
-  tool::handle<conduit> q = compile(u"dark");
+  tool::handle<conduit> q = media_conduit(u"dark");
   bool result = false;
   EXPECT_TRUE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr(), result));
   EXPECT_FALSE(html::eval_media_query(v.ptr(), v->doc.ptr(), q.ptr(), result));
@@ -211,22 +211,22 @@ TEST(MediaQuery, is_computed_once_per_media_version) {
 TEST(MediaQuery, chained_queries_must_all_hold) {
   tool::handle<media_view> v(new media_view());
   v->init_media_vars();
-  tool::handle<conduit> tail = compile(u"print");
-  tool::handle<conduit> head = compile(u"screen", tail.ptr());
+  tool::handle<conduit> tail = media_conduit(u"print");
+  tool::handle<conduit> head = media_conduit(u"screen", tail.ptr());
   bool result = true;
   html::eval_media_query(v.ptr(), v->doc.ptr(), head.ptr(), result);
   EXPECT_FALSE(result);
   // A query that fails first leaves its chain unevaluated.
-  tool::handle<conduit> unread = compile(u"screen");
-  tool::handle<conduit> first = compile(u"print", unread.ptr());
+  tool::handle<conduit> unread = media_conduit(u"screen");
+  tool::handle<conduit> first = media_conduit(u"print", unread.ptr());
   html::eval_media_query(v.ptr(), v->doc.ptr(), first.ptr(), result);
   EXPECT_FALSE(result);
   EXPECT_FALSE(unread->cached_result_for(v->doc->uid(), result));
   // A chained query already current for this version gives its cached answer.
   v->media_changed(false);
-  tool::handle<conduit> shared = compile(u"print");
+  tool::handle<conduit> shared = media_conduit(u"print");
   html::eval_media_query(v.ptr(), v->doc.ptr(), shared.ptr(), result);
-  tool::handle<conduit> owner = compile(u"screen", shared.ptr());
+  tool::handle<conduit> owner = media_conduit(u"screen", shared.ptr());
   html::eval_media_query(v.ptr(), v->doc.ptr(), owner.ptr(), result);
   EXPECT_FALSE(result);
 }
@@ -238,7 +238,7 @@ TEST(MediaQuery, a_cached_result_serves_only_its_own_document) {
   screen->set_media_vars_text(u"screen", true, false);
   print->set_media_vars_text(u"print", true, false);
   ASSERT_EQ(screen->doc->media_version(), print->doc->media_version());
-  tool::handle<conduit> q = compile(u"screen");
+  tool::handle<conduit> q = media_conduit(u"screen");
   bool result = false;
   EXPECT_TRUE(html::eval_media_query(screen.ptr(), screen->doc.ptr(), q.ptr(), result));
   EXPECT_TRUE(result);

@@ -259,7 +259,7 @@ std::string compressed(const std::string& text, bool zlib_format) {
   return request_test::text_of(out.to_slice());
 }
 
-struct decode_case {
+struct body_decode_case {
   const char* name;
   const char* header_name;
   const char* encoding;
@@ -272,7 +272,7 @@ struct decode_case {
 TEST(RequestCompletion, ContentIsDecodedByItsEncoding) {
   const std::string text = "decoded body text, decoded body text, decoded body text";
   const std::string gz = compressed(text, false), zl = compressed(text, true);
-  const decode_case cases[] = {
+  const body_decode_case cases[] = {
       {"gzip", "Content-Encoding", "gzip", gz, text, false},
       {"header name in lower case", "content-encoding", "gzip", gz, text, false},
       {"deflate", "Content-Encoding", "deflate", zl, text, false},
@@ -284,7 +284,7 @@ TEST(RequestCompletion, ContentIsDecodedByItsEncoding) {
       // A gzip file sent with Content-Encoding gzip, which the transport has unpacked once.
       {"decoded by the transport", "Content-Encoding", "gzip", gz, gz, true, true},
   };
-  for (const decode_case& c : cases) {
+  for (const body_decode_case& c : cases) {
     tool::handle<request> r(new request("http://x/", request::raw_data));
     r->response_headers.set("Server", "test");
     r->response_headers.set(c.header_name, c.encoding);

@@ -27,7 +27,7 @@ public:
   std::vector<int32_t> placed;
 };
 
-class recording_view : public view {
+class update_recording_view : public view {
 public:
   void update_rect(const gool::rect& r) override { updates.push_back(r); }
   std::vector<gool::rect> updates;
@@ -42,7 +42,7 @@ struct FloatSpans : ::testing::Test {
     para->layout->y = 30;
     v->floats_cache = block.ptr();
   }
-  handle<recording_view> v{new recording_view()};
+  handle<update_recording_view> v{new update_recording_view()};
   handle<geo_element> block{new geo_element()};
   handle<geo_element> para;
 };

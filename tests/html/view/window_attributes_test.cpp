@@ -136,7 +136,7 @@ TEST(WindowAttributes, WordLists) {
   EXPECT_EQ(html::parse_window_corners(u"square"), window_attributes::not_given);
 }
 
-std::string rect_text(const gool::rect& r) {
+std::string corners_text(const gool::rect& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
          std::to_string(r.bottom);
 }
@@ -166,7 +166,7 @@ TEST(WindowAttributes, InitialWindowRectangle) {
     if (c.root_height) set_attr(v->doc.ptr(), "window-height", c.root_height);
     window_params p;
     p.x = c.x, p.y = c.y, p.width = c.width, p.height = c.height, p.alignment = c.alignment;
-    EXPECT_EQ(rect_text(v->compute_initial_window_rect(p)), c.expected) << c.name;
+    EXPECT_EQ(corners_text(v->compute_initial_window_rect(p)), c.expected) << c.name;
     EXPECT_EQ(v->frame, 0) << c.name;
   }
   // A monitor that does not exist falls back to monitor 0.
@@ -174,7 +174,7 @@ TEST(WindowAttributes, InitialWindowRectangle) {
   window_params first, missing;
   first.screen = 0, missing.screen = 5;
   first.width = missing.width = first.height = missing.height = 100;
-  EXPECT_EQ(rect_text(v->compute_initial_window_rect(missing)), rect_text(v->compute_initial_window_rect(first)));
+  EXPECT_EQ(corners_text(v->compute_initial_window_rect(missing)), corners_text(v->compute_initial_window_rect(first)));
   EXPECT_FALSE(v->get_screen_work_area(0).is_empty());
 }
 
@@ -187,7 +187,7 @@ TEST(WindowAttributes, NegativeAlignmentCentresOnTheParentWindow) {
   p.parent = parent.ptr();
   p.width = 600, p.height = 200, p.alignment = -5;
   // Centred on the parent (1400..2000), then kept inside the work area.
-  EXPECT_EQ(rect_text(v->compute_initial_window_rect(p)), "1304,181 1920,420");
+  EXPECT_EQ(corners_text(v->compute_initial_window_rect(p)), "1304,181 1920,420");
   EXPECT_EQ(v->frame, 4);
 }
 

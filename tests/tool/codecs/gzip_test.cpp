@@ -11,6 +11,7 @@
 
 #include "tool/containers/array.h"
 #include "support/source_tree.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string fixture(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bytes as_bytes(const std::string& s) { return bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+using test_support::as_bytes;
 std::string as_string(const array<uint8_t>& a) { return std::string(reinterpret_cast<const char*>(a.data()), a.length()); }
 
 // Runs the system's gzip over the bytes and answers what it printed.

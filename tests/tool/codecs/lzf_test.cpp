@@ -8,10 +8,10 @@
 
 namespace {
 
-using buffer = std::vector<uint8_t>;
+using lzf_bytes = std::vector<uint8_t>;
 
-buffer compress(const buffer& in, size_t capacity) {
-  buffer out(capacity + 1);  // one guard byte past the capacity
+lzf_bytes compress(const lzf_bytes& in, size_t capacity) {
+  lzf_bytes out(capacity + 1);  // one guard byte past the capacity
   out[capacity] = 0xAB;
   uint32_t n = tool::lzf_compress(in.data(), uint32_t(in.size()), out.data(), uint32_t(capacity));
   EXPECT_EQ(out[capacity], 0xAB) << "wrote past the capacity";
@@ -19,33 +19,33 @@ buffer compress(const buffer& in, size_t capacity) {
   return out;
 }
 
-buffer distinct(size_t n) {
-  buffer b(n);
+lzf_bytes distinct(size_t n) {
+  lzf_bytes b(n);
   for (size_t i = 0; i < n; ++i) b[i] = uint8_t(i * 7 + 1);
   return b;
 }
 
 TEST(Lzf, literal_runs_of_32) {
-  buffer b32 = distinct(32);
-  buffer out = compress(b32, 100);
+  lzf_bytes b32 = distinct(32);
+  lzf_bytes out = compress(b32, 100);
   ASSERT_EQ(out.size(), 33u);
   EXPECT_EQ(out[0], 31);
   EXPECT_TRUE(std::equal(b32.begin(), b32.end(), out.begin() + 1));
 
-  buffer out33 = compress(distinct(33), 100);
+  lzf_bytes out33 = compress(distinct(33), 100);
   ASSERT_EQ(out33.size(), 35u);
   EXPECT_EQ(out33[0], 31);
   EXPECT_EQ(out33[33], 0) << "second run of one byte";
 }
 
 TEST(Lzf, three_hundred_equal_bytes) {
-  buffer out = compress(buffer(300, 'a'), 400);
-  buffer expected = {1, 'a', 'a', 0xE0, 255, 0, 0xE0, 23, 0, 1, 'a', 'a'};
+  lzf_bytes out = compress(lzf_bytes(300, 'a'), 400);
+  lzf_bytes expected = {1, 'a', 'a', 0xE0, 255, 0, 0xE0, 23, 0, 1, 'a', 'a'};
   EXPECT_EQ(out, expected);
 }
 
 // The distance of the back-reference that starts at output position `at`, or 0.
-uint32_t back_reference_at(const buffer& stream, size_t at) {
+uint32_t back_reference_at(const lzf_bytes& stream, size_t at) {
   size_t ip = 0, op = 0;
   while (ip < stream.size()) {
     uint32_t c = stream[ip++];
@@ -67,12 +67,12 @@ TEST(Lzf, short_and_long_back_references) {
   // A copy of 8 bytes takes the short form, of 9 the long form with n - 7 = 0.
   for (size_t copy : {8u, 9u}) {
     SCOPED_TRACE(copy);
-    buffer in = distinct(20);
-    buffer repeat(in.begin() + 1, in.begin() + 1 + copy);
+    lzf_bytes in = distinct(20);
+    lzf_bytes repeat(in.begin() + 1, in.begin() + 1 + copy);
     in.insert(in.end(), repeat.begin(), repeat.end());
     in.push_back(0xFE);
     in.push_back(0xFD);
-    buffer out = compress(in, 100);
+    lzf_bytes out = compress(in, 100);
     ASSERT_EQ(out.size(), 1 + 20 + (copy == 8 ? 2 : 3) + 3u);
     const uint8_t* ref = &out[21];
     uint32_t offset = 20 - 1 - 1;  // the stored offset is the distance minus one
@@ -93,13 +93,13 @@ TEST(Lzf, no_match_8192_bytes_back) {
     // "ABCDEF" at 1 and again `distance` later, with zeros between (they fill only a few
     // table slots, so the first copy's slot survives).
     size_t at = 1 + distance;
-    buffer in(at + 8, 0);
+    lzf_bytes in(at + 8, 0);
     in[0] = 'x';
     for (size_t i = 0; i < 6; ++i) in[1 + i] = in[at + i] = uint8_t('A' + i);
     in[at + 6] = 'y';
     in[at + 7] = 'z';
-    buffer out = compress(in, in.size() * 2);
-    buffer back(in.size());
+    lzf_bytes out = compress(in, in.size() * 2);
+    lzf_bytes back(in.size());
     ASSERT_EQ(tool::lzf_decompress(out.data(), uint32_t(out.size()), back.data(), uint32_t(back.size())), in.size());
     EXPECT_EQ(back, in);
     EXPECT_EQ(back_reference_at(out, at), distance == 8192 ? 8192u : 0u);
@@ -108,13 +108,13 @@ TEST(Lzf, no_match_8192_bytes_back) {
 
 TEST(Lzf, room_is_strict) {
   std::mt19937 random(1);
-  buffer in(5000);
+  lzf_bytes in(5000);
   for (auto& b : in) b = uint8_t("abcdefgh"[random() % 8]);
-  buffer stream = compress(in, in.size());
+  lzf_bytes stream = compress(in, in.size());
   ASSERT_GT(stream.size(), 0u);
   EXPECT_TRUE(compress(in, stream.size()).empty()) << "exact size fails";
   EXPECT_EQ(compress(in, stream.size() + 1), stream) << "one byte more succeeds";
-  EXPECT_TRUE(compress(buffer(), 10).empty());
+  EXPECT_TRUE(compress(lzf_bytes(), 10).empty());
   EXPECT_TRUE(compress(distinct(32), 33).empty());
   EXPECT_EQ(compress(distinct(32), 34).size(), 33u);
 }
@@ -123,11 +123,11 @@ TEST(Lzf, round_trip_sizes) {
   std::mt19937 random(3);
   for (size_t n : {1u, 2u, 3u, 4u, 5u, 31u, 64u, 1000u, 70000u}) {
     SCOPED_TRACE(n);
-    buffer in(n);
+    lzf_bytes in(n);
     for (auto& b : in) b = uint8_t(random() % 4);
-    buffer stream = compress(in, n + n / 16 + 64);
+    lzf_bytes stream = compress(in, n + n / 16 + 64);
     ASSERT_FALSE(stream.empty());
-    buffer back(n);
+    lzf_bytes back(n);
     EXPECT_EQ(tool::lzf_decompress(stream.data(), uint32_t(stream.size()), back.data(), uint32_t(n)), n);
     EXPECT_EQ(back, in);
   }
@@ -136,7 +136,7 @@ TEST(Lzf, round_trip_sizes) {
 TEST(Lzf, decompress_errors) {
   struct {
     const char* name;
-    buffer stream;
+    lzf_bytes stream;
     uint32_t capacity;
     int error;
   } cases[] = {
@@ -150,7 +150,7 @@ TEST(Lzf, decompress_errors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    buffer out(c.capacity);
+    lzf_bytes out(c.capacity);
     errno = 0;
     EXPECT_EQ(tool::lzf_decompress(c.stream.data(), uint32_t(c.stream.size()), out.data(), c.capacity), 0u);
     EXPECT_EQ(errno, c.error);
@@ -158,13 +158,13 @@ TEST(Lzf, decompress_errors) {
 }
 
 TEST(Lzf, decompress_exact_and_overlapping) {
-  buffer stream = {0, 'x', 0xE0, 255 - 7 + 7, 0};  // 'x' then 264 copies at distance 1
-  buffer out(265);
+  lzf_bytes stream = {0, 'x', 0xE0, 255 - 7 + 7, 0};  // 'x' then 264 copies at distance 1
+  lzf_bytes out(265);
   EXPECT_EQ(tool::lzf_decompress(stream.data(), uint32_t(stream.size()), out.data(), 265), 265u);
-  EXPECT_EQ(out, buffer(265, 'x'));
+  EXPECT_EQ(out, lzf_bytes(265, 'x'));
 
-  buffer more = {1, 'a', 'b', 1, 'c', 'd'};
-  buffer two(2);
+  lzf_bytes more = {1, 'a', 'b', 1, 'c', 'd'};
+  lzf_bytes two(2);
   EXPECT_EQ(tool::lzf_decompress(more.data(), uint32_t(more.size()), two.data(), 2), 2u) << "full output stops";
 }
 

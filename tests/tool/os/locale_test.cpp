@@ -13,14 +13,14 @@
 namespace {
 
 using test_support::str;
-std::string narrow(const char16_t* s) { return std::string(s, s + std::char_traits<char16_t>::length(s)); }
+using test_support::ascii;
 
 TEST(Locale, names_to_identifiers) {
   struct {
     const char16_t* name;
     uint32_t lcid;
   } cases[] = {{u"en-US", 0x409}, {u"de-DE", 0x407}, {u"", LOCALE_USER_DEFAULT}, {u"xx-nonsense", LOCALE_USER_DEFAULT}};
-  for (auto& c : cases) EXPECT_EQ(tool::locale_name_to_lcid(c.name), c.lcid) << narrow(c.name);
+  for (auto& c : cases) EXPECT_EQ(tool::locale_name_to_lcid(c.name), c.lcid) << ascii(c.name);
   EXPECT_EQ(str(tool::locale_info(0x409, LOCALE_SISO639LANGNAME)), u"en");
   EXPECT_EQ(str(tool::locale_info(0x407, LOCALE_SISO3166CTRYNAME)), u"DE");
   EXPECT_EQ(str(tool::locale_info(0x409, 0xFFFFFF)), u"") << "an unknown item";
@@ -42,7 +42,7 @@ TEST(Locale, comparison_by_sensitivity) {
   };
   for (auto& c : cases)
     EXPECT_EQ(tool::locale_compare(u"en-US", c.sensitivity, c.a, c.b), c.result)
-        << c.sensitivity << " " << narrow(c.a) << " " << narrow(c.b);
+        << c.sensitivity << " " << ascii(c.a) << " " << ascii(c.b);
   EXPECT_EQ(tool::locale_compare_flags(u"abc", u"ABC", NORM_IGNORECASE, u"en-US"), 0);
   EXPECT_EQ(tool::locale_compare_flags(u"abc", u"ABC", 0x100000 | NORM_IGNORECASE, u"en-US"), 0)
       << "only the low 8 bits are taken";

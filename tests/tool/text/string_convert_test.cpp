@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/strings.h"
 #include "tool/containers/pool.h"
 #include "tool/text/ustring_ignore_case.h"
 
@@ -10,10 +11,10 @@ namespace {
 using tool::string;
 using tool::ustring;
 
-tool::bytes utf8(const char* s) { return tool::bytes(reinterpret_cast<const uint8_t*>(s), std::strlen(s)); }
+using test_support::as_bytes;
 
 TEST(StringConvert, utf8_and_ansi_round_trip) {
-  ustring w = ustring::construct_utf8(utf8("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80"));
+  ustring w = ustring::construct_utf8(as_bytes("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80"));
   EXPECT_TRUE(w == u"grüß 😀") << "one leading byte-order mark dropped";
   string a = string::construct_from_wide(w);
   EXPECT_STREQ(a.c_str(), "gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80") << "the ANSI code page is UTF-8";

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/strings.h"
 #include "tool/containers/array.h"
 
 namespace tool {
 namespace {
 
-bytes as_bytes(const std::string& s) { return bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+using test_support::as_bytes;
 
 TEST(Utf8, NextCodePoint) {
   struct Case {

@@ -7,7 +7,7 @@
 
 #include "tool/text/string.h"
 #include "tool/url/mime_table.h"
-#include "url_test_text.h"
+#include "support/strings.h"
 
 // The table the build generates, with the same rules, from tests/tool/url/fixtures/mime.types.
 namespace mime_fixture {
@@ -16,6 +16,8 @@ extern const size_t mime_row_count;
 }  // namespace mime_fixture
 
 namespace {
+
+using test_support::utf8;
 
 // The rows whose type this system fixes.
 const std::map<std::string, std::string> fixed_types = {
@@ -33,7 +35,7 @@ const std::map<std::string, std::string> fixed_types = {
 };
 
 TEST(MimeTypes, fixed_rows) {
-  for (auto& [ext, type] : fixed_types) EXPECT_EQ(str(tool::mime_type_by_extension(ext.c_str())), type) << ext;
+  for (auto& [ext, type] : fixed_types) EXPECT_EQ(utf8(tool::mime_type_by_extension(ext.c_str())), type) << ext;
 }
 
 // Every row is found by its extension and answers its first type.
@@ -45,7 +47,7 @@ TEST(MimeTypes, rows_are_sorted_and_found) {
       EXPECT_LT(std::string(tool::mime_rows[i - 1].extension), row.extension) << "sorted at " << row.extension;
     }
     std::string types = row.types;
-    EXPECT_EQ(str(tool::mime_type_by_extension(row.extension)), types.substr(0, types.find(','))) << row.extension;
+    EXPECT_EQ(utf8(tool::mime_type_by_extension(row.extension)), types.substr(0, types.find(','))) << row.extension;
   }
 }
 
@@ -87,10 +89,10 @@ TEST(MimeTypes, file_names) {
       {"", ""},
       {"page.unknownextension", ""},
   };
-  for (auto& c : cases) EXPECT_EQ(str(tool::mime_type_of(c.name)), c.type) << c.name;
-  EXPECT_EQ(str(tool::mime_type_of("archive.tar.gz")), str(tool::mime_type_by_extension("gz"))) << "the last extension";
-  EXPECT_EQ(str(tool::mime_type_by_extension("ht")), "") << "a prefix of a row";
-  EXPECT_EQ(str(tool::mime_type_by_extension("zzz")), "") << "past the last row";
+  for (auto& c : cases) EXPECT_EQ(utf8(tool::mime_type_of(c.name)), c.type) << c.name;
+  EXPECT_EQ(utf8(tool::mime_type_of("archive.tar.gz")), utf8(tool::mime_type_by_extension("gz"))) << "the last extension";
+  EXPECT_EQ(utf8(tool::mime_type_by_extension("ht")), "") << "a prefix of a row";
+  EXPECT_EQ(utf8(tool::mime_type_by_extension("zzz")), "") << "past the last row";
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "tool/url/url.h"
-#include "url_test_text.h"
+#include "support/strings.h"
 
 using tool::url;
 
 namespace {
+
+using test_support::utf8;
 
 TEST(UrlCompose, compose_table) {
   struct {
@@ -32,15 +34,15 @@ TEST(UrlCompose, compose_table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(str(url(c.text).compose()), c.composed);
+    EXPECT_EQ(utf8(url(c.text).compose()), c.composed);
   }
 }
 
 TEST(UrlCompose, path_only_and_without_anchor) {
   url u("http://h/p#a?q");
-  EXPECT_EQ(str(u.compose(true, false)), "/p?q#a");
-  EXPECT_EQ(str(u.compose(false, true)), "http://h/p?q");
-  EXPECT_EQ(str(u.compose(true, true)), "/p?q");
+  EXPECT_EQ(utf8(u.compose(true, false)), "/p?q#a");
+  EXPECT_EQ(utf8(u.compose(false, true)), "http://h/p?q");
+  EXPECT_EQ(utf8(u.compose(true, true)), "/p?q");
 }
 
 TEST(UrlCompose, origin_and_request_target_table) {
@@ -60,8 +62,8 @@ TEST(UrlCompose, origin_and_request_target_table) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     url u(c.text);
-    EXPECT_EQ(str(u.origin()), c.origin);
-    EXPECT_EQ(str(u.path_and_query()), c.path_and_query);
+    EXPECT_EQ(utf8(u.origin()), c.origin);
+    EXPECT_EQ(utf8(u.path_and_query()), c.path_and_query);
   }
 }
 

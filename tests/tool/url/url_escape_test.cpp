@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tool/url/url.h"
-#include "url_test_text.h"
+#include "support/strings.h"
 
 using tool::chars;
 using tool::string;
@@ -9,6 +9,8 @@ using tool::url;
 using tool::wchars;
 
 namespace {
+
+using test_support::utf8;
 
 TEST(UrlEscape, sets_table) {
   using escaper = string (*)(chars);
@@ -33,17 +35,17 @@ TEST(UrlEscape, sets_table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.set) + ": " + c.text);
-    EXPECT_EQ(str(c.escape(chars(c.text))), c.escaped);
+    EXPECT_EQ(utf8(c.escape(chars(c.text))), c.escaped);
   }
 }
 
 TEST(UrlEscape, wide_text_goes_through_utf8) {
   // A surrogate pair is one code point: one four-byte sequence.
-  EXPECT_EQ(str(url::escape(wchars(u"a\U0001F600"))), "a%F0%9F%98%80");
-  EXPECT_EQ(str(url::escape_component(wchars(u"\u00E9 \U0001F600"))), "%C3%A9%20%F0%9F%98%80");
-  EXPECT_EQ(str(url::escape_path(wchars(u"/\u20AC\\x"))), "/%E2%82%AC%5Cx");
+  EXPECT_EQ(utf8(url::escape(wchars(u"a\U0001F600"))), "a%F0%9F%98%80");
+  EXPECT_EQ(utf8(url::escape_component(wchars(u"\u00E9 \U0001F600"))), "%C3%A9%20%F0%9F%98%80");
+  EXPECT_EQ(utf8(url::escape_path(wchars(u"/\u20AC\\x"))), "/%E2%82%AC%5Cx");
   // A lone surrogate has no UTF-8 form of its own.
-  EXPECT_EQ(str(url::escape_component(wchars(u"\xD800"))), "%EF%BF%BD");
+  EXPECT_EQ(utf8(url::escape_component(wchars(u"\xD800"))), "%EF%BF%BD");
 }
 
 TEST(UrlEscape, unescape_table) {
@@ -58,14 +60,14 @@ TEST(UrlEscape, unescape_table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(str(url::unescape(chars(c.text))), c.unescaped);
+    EXPECT_EQ(utf8(url::unescape(chars(c.text))), c.unescaped);
   }
 }
 
 TEST(UrlEscape, unescape_wide_decodes_utf8) {
-  EXPECT_EQ(str(url::unescape_w(chars("%C3%A9t%C3%A9"))), "\xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(str(url::unescape_w(chars("%EF%BB%BFa"))), "a");
-  EXPECT_EQ(str(url::unescape_w(chars("%F0%9F%98%80"))), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf8(url::unescape_w(chars("%C3%A9t%C3%A9"))), "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(utf8(url::unescape_w(chars("%EF%BB%BFa"))), "a");
+  EXPECT_EQ(utf8(url::unescape_w(chars("%F0%9F%98%80"))), "\xF0\x9F\x98\x80");
   EXPECT_EQ(url::unescape_w(chars("%F0%9F%98%80")).length(), 2u);
 }
 
@@ -73,8 +75,8 @@ TEST(UrlEscape, component_and_path_sets_round_trip) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += char(b);
   chars text(all.data(), all.size());
-  EXPECT_EQ(str(url::unescape(url::escape_component(text))), all);
-  EXPECT_EQ(str(url::unescape(url::escape_path(text))), all);
+  EXPECT_EQ(utf8(url::unescape(url::escape_component(text))), all);
+  EXPECT_EQ(utf8(url::unescape(url::escape_path(text))), all);
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 
 #include "tool/os/paths.h"
 #include "tool/url/url.h"
-#include "url_test_text.h"
+#include "support/strings.h"
 
 using tool::chars;
 using tool::url;
 using tool::wchars;
 
 namespace {
+
+using test_support::utf8;
 
 TEST(UrlFilePath, file_url_from_path_table) {
   struct {
@@ -23,10 +25,10 @@ TEST(UrlFilePath, file_url_from_path_table) {
       {u"", ""},
   };
   for (const auto& c : cases) {
-    std::string path = str(wchars(c.path));
+    std::string path = utf8(wchars(c.path));
     SCOPED_TRACE(path);
-    EXPECT_EQ(str(url::file_url_from_path(wchars(c.path))), c.file_url);
-    EXPECT_EQ(str(url::file_url_from_path(chars(path.c_str()))), c.file_url);
+    EXPECT_EQ(utf8(url::file_url_from_path(wchars(c.path))), c.file_url);
+    EXPECT_EQ(utf8(url::file_url_from_path(chars(path.c_str()))), c.file_url);
   }
 }
 
@@ -47,28 +49,28 @@ TEST(UrlFilePath, to_file_path_table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(str(url::to_file_path_a(chars(c.text))), c.path);
+    EXPECT_EQ(utf8(url::to_file_path_a(chars(c.text))), c.path);
     std::u16string wide(c.text, c.text + std::char_traits<char>::length(c.text));
-    EXPECT_EQ(str(url::to_file_path_w(wchars(wide.data(), wide.size()))), c.path);
+    EXPECT_EQ(utf8(url::to_file_path_w(wchars(wide.data(), wide.size()))), c.path);
   }
 }
 
 TEST(UrlFilePath, localhost_is_this_machine_for_narrow_text_only) {
-  EXPECT_EQ(str(url::to_file_path_a(chars("file://localhost/home/u/a.htm"))), "/home/u/a.htm");
-  EXPECT_EQ(str(url::to_file_path_w(wchars(u"file://localhost/home/u/a.htm"))),
-            str(tool::full_path(u"localhost/home/u/a.htm")));
+  EXPECT_EQ(utf8(url::to_file_path_a(chars("file://localhost/home/u/a.htm"))), "/home/u/a.htm");
+  EXPECT_EQ(utf8(url::to_file_path_w(wchars(u"file://localhost/home/u/a.htm"))),
+            utf8(tool::full_path(u"localhost/home/u/a.htm")));
 }
 
 TEST(UrlFilePath, home_urls_start_at_the_executable) {
-  std::string expected = str(tool::full_path(tool::home_path(u"sub/a b.htm")));
-  EXPECT_EQ(str(url::to_file_path_a(chars("home://sub/a%20b.htm"))), expected);
-  EXPECT_EQ(str(url::to_file_path_w(wchars(u"home://sub/a%20b.htm"))), expected);
+  std::string expected = utf8(tool::full_path(tool::home_path(u"sub/a b.htm")));
+  EXPECT_EQ(utf8(url::to_file_path_a(chars("home://sub/a%20b.htm"))), expected);
+  EXPECT_EQ(utf8(url::to_file_path_w(wchars(u"home://sub/a%20b.htm"))), expected);
   EXPECT_NE(expected.find("/sub/a b.htm"), std::string::npos);
 }
 
 TEST(UrlFilePath, other_text_is_a_path_already) {
-  EXPECT_EQ(str(url::to_file_path_a(chars("C:\\x\\\xC3\xA9%20"))), "C:\\x\\\xC3\xA9%20");
-  EXPECT_EQ(str(url::to_file_path_w(wchars(u"http://h/x%20"))), "http://h/x%20");
+  EXPECT_EQ(utf8(url::to_file_path_a(chars("C:\\x\\\xC3\xA9%20"))), "C:\\x\\\xC3\xA9%20");
+  EXPECT_EQ(utf8(url::to_file_path_w(wchars(u"http://h/x%20"))), "http://h/x%20");
 }
 
 TEST(UrlFilePath, zero_in_the_decoded_path_is_refused) {
@@ -85,9 +87,9 @@ TEST(UrlFilePath, zero_in_the_decoded_path_is_refused) {
 // Only the shortest UTF-8 form of "/" is a slash: an overlong one decodes to U+FFFD and
 // climbs no folder.
 TEST(UrlFilePath, an_overlong_slash_climbs_no_folder) {
-  std::string home = str(tool::full_path(tool::home_path(u"a")));
+  std::string home = utf8(tool::full_path(tool::home_path(u"a")));
   home.resize(home.size() - 1);
-  std::string path = str(url::to_file_path_a(chars("home://..%C0%AF..%C0%AF..%C0%AFetc%C0%AFpasswd")));
+  std::string path = utf8(url::to_file_path_a(chars("home://..%C0%AF..%C0%AF..%C0%AFetc%C0%AFpasswd")));
   EXPECT_EQ(path.rfind(home, 0), 0u) << path;
   EXPECT_EQ(path.find("etc/passwd"), std::string::npos) << path;
   EXPECT_FALSE(url::to_file_path_a(chars("file:///tmp/a%C0%80b")).to_slice().contains(u'\0'));
@@ -95,8 +97,8 @@ TEST(UrlFilePath, an_overlong_slash_climbs_no_folder) {
 
 TEST(UrlFilePath, paths_round_trip) {
   for (const char16_t* path : {u"/home/u/a b#c%d.htm", u"/\u00E9/\U0001F600/x?y", u"/dir/"}) {
-    SCOPED_TRACE(str(wchars(path)));
-    EXPECT_EQ(str(url::to_file_path_a(url::file_url_from_path(wchars(path)))), str(wchars(path)));
+    SCOPED_TRACE(utf8(wchars(path)));
+    EXPECT_EQ(utf8(url::to_file_path_a(url::file_url_from_path(wchars(path)))), utf8(wchars(path)));
   }
 }
 

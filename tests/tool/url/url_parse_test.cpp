@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "tool/url/url.h"
-#include "url_test_text.h"
+#include "support/strings.h"
 
 using tool::chars;
 using tool::url;
 
 namespace {
+
+using test_support::utf8;
 
 TEST(UrlParse, fields_table) {
   struct {
@@ -63,36 +65,36 @@ TEST(UrlParse, fields_table) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     url u(c.text);
-    EXPECT_EQ(str(u.scheme), c.scheme);
+    EXPECT_EQ(utf8(u.scheme), c.scheme);
     EXPECT_EQ(u.has_authority, c.authority);
-    EXPECT_EQ(str(u.host), c.host);
+    EXPECT_EQ(utf8(u.host), c.host);
     EXPECT_EQ(u.port, c.port);
     EXPECT_EQ(u.default_port, c.default_port);
-    EXPECT_EQ(str(u.path), c.path);
-    EXPECT_EQ(str(u.query), c.query);
-    EXPECT_EQ(str(u.anchor), c.anchor);
+    EXPECT_EQ(utf8(u.path), c.path);
+    EXPECT_EQ(utf8(u.query), c.query);
+    EXPECT_EQ(utf8(u.anchor), c.anchor);
   }
 }
 
 TEST(UrlParse, user_information_is_decoded) {
   url u("HTTP://User:p%20w@Example.COM:8080/A?b");
-  EXPECT_EQ(str(u.href), "HTTP://User:p%20w@Example.COM:8080/A?b");
-  EXPECT_EQ(str(u.user), "User");
-  EXPECT_EQ(str(u.password), "p w");
-  EXPECT_EQ(str(u.host), "example.com");
+  EXPECT_EQ(utf8(u.href), "HTTP://User:p%20w@Example.COM:8080/A?b");
+  EXPECT_EQ(utf8(u.user), "User");
+  EXPECT_EQ(utf8(u.password), "p w");
+  EXPECT_EQ(utf8(u.host), "example.com");
 
   url only_user("ftp://me@h/");
-  EXPECT_EQ(str(only_user.user), "me");
-  EXPECT_EQ(str(only_user.password), "");
+  EXPECT_EQ(utf8(only_user.user), "me");
+  EXPECT_EQ(utf8(only_user.password), "");
 }
 
 TEST(UrlParse, reparse_clears_and_may_read_own_fields) {
   url u("http://u:p@h:81/a?q#f");
   u.parse(u.href);
-  EXPECT_EQ(str(u.compose()), "http://u:p@h:81/a?q#f");
+  EXPECT_EQ(utf8(u.compose()), "http://u:p@h:81/a?q#f");
   u.parse(chars("C:\\x"));
-  EXPECT_EQ(str(u.href), "C:/x");
-  EXPECT_EQ(str(u.user), "");
+  EXPECT_EQ(utf8(u.href), "C:/x");
+  EXPECT_EQ(utf8(u.user), "");
   EXPECT_FALSE(u.has_authority);
   EXPECT_EQ(u.port, 0);
 }
@@ -137,9 +139,9 @@ TEST(UrlParse, path_parts_table) {
     SCOPED_TRACE(c.path);
     url u;
     u.path = c.path;
-    EXPECT_EQ(str(u.dir()), c.dir);
-    EXPECT_EQ(str(u.filename()), c.filename);
-    EXPECT_EQ(str(u.extension()), c.extension);
+    EXPECT_EQ(utf8(u.dir()), c.dir);
+    EXPECT_EQ(utf8(u.filename()), c.filename);
+    EXPECT_EQ(utf8(u.extension()), c.extension);
   }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "tool/url/url.h"
-#include "url_test_text.h"
+#include "support/strings.h"
 
 using tool::chars;
 
 namespace {
+
+using test_support::utf8;
 
 TEST(UrlRelativePath, relative_path_table) {
   struct {
@@ -29,7 +31,7 @@ TEST(UrlRelativePath, relative_path_table) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " from " + c.base);
     EXPECT_EQ(tool::common_dir_length(chars(c.target), chars(c.base)), c.common);
-    EXPECT_EQ(str(tool::relative_path(chars(c.target), chars(c.base))), c.relative);
+    EXPECT_EQ(utf8(tool::relative_path(chars(c.target), chars(c.base))), c.relative);
   }
 }
 

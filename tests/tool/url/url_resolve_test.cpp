@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "tool/url/url.h"
-#include "url_test_text.h"
+#include "support/strings.h"
 
 using tool::chars;
 using tool::url;
 
 namespace {
+
+using test_support::utf8;
 
 // The reference resolution examples of RFC 3986, section 5.4, against its base. Where the
 // lenient parser answers otherwise, rfc holds the RFC's answer: a one-letter scheme is a drive
@@ -67,7 +69,7 @@ TEST(UrlResolve, rfc3986_examples_table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reference);
-    std::string resolved = str(url::resolve(chars(base), chars(c.reference)));
+    std::string resolved = utf8(url::resolve(chars(base), chars(c.reference)));
     EXPECT_EQ(resolved, c.resolved);
     if (c.rfc) {
       EXPECT_NE(resolved, c.rfc) << "matches the RFC now: drop the rfc column";
@@ -102,17 +104,17 @@ TEST(UrlResolve, references_table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.base) + " + " + c.reference);
-    EXPECT_EQ(str(url::resolve(chars(c.base), chars(c.reference))), c.resolved);
+    EXPECT_EQ(utf8(url::resolve(chars(c.base), chars(c.reference))), c.resolved);
   }
 }
 
 TEST(UrlResolve, own_authority_gets_the_schemes_port) {
   url r("//cdn/x.js");
   r.make_absolute(url("https://h:8443/"));
-  EXPECT_EQ(str(r.host), "cdn");
+  EXPECT_EQ(utf8(r.host), "cdn");
   EXPECT_EQ(r.port, 443);
   EXPECT_EQ(r.default_port, 443);
-  EXPECT_EQ(str(r.origin()), "https://cdn");
+  EXPECT_EQ(utf8(r.origin()), "https://cdn");
 }
 
 TEST(UrlResolve, normalize_path_table) {
@@ -128,7 +130,7 @@ TEST(UrlResolve, normalize_path_table) {
     url u;
     u.path = c.path;
     u.normalize_path();
-    EXPECT_EQ(str(u.path), c.normalized);
+    EXPECT_EQ(utf8(u.path), c.normalized);
   }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using value_test::narrow;
 using value_test::parse;
-using value_test::str;
+using value_test::string_value;
 
 using tool::value;
 using tool::wchars;
@@ -50,13 +50,13 @@ TEST(JsonReader, scalars) {
       {u"true", value::make_bool(true)},
       {u"null", value::make_null()},
       {u"undefined", value()},
-      {u"abc-def_1", str(u"abc-def_1", value::string_symbol)},
-      {u"'single \\'q\\''", str(u"single 'q'")},
-      {u"\"esc \\\\ \\/ \\b\\f\\n\\r\\t \\u0041\\u00e9\"", str(u"esc \\ / \b\f\n\r\t Aé")},
+      {u"abc-def_1", string_value(u"abc-def_1", value::string_symbol)},
+      {u"'single \\'q\\''", string_value(u"single 'q'")},
+      {u"\"esc \\\\ \\/ \\b\\f\\n\\r\\t \\u0041\\u00e9\"", string_value(u"esc \\ / \b\f\n\r\t Aé")},
       {u"\"\\ud800 lone\"", value::make_string(wchars(u"\xD800 lone"))},
-      {u"\"\\u12\"", str(u"u12")},
-      {u"\"\\u0041\"", str(u"A")},
-      {u"( a (b) \\) c )", str(u"a (b) ) c")},
+      {u"\"\\u12\"", string_value(u"u12")},
+      {u"\"\\u0041\"", string_value(u"A")},
+      {u"( a (b) \\) c )", string_value(u"a (b) ) c")},
       {u"#f00", value::make_color(0x000000FF)},
       {u"#ff000080", value::make_color(0x800000FF)},
       {u"#ff0000ff", value::make_color(0xFF0000FF)},
@@ -85,7 +85,7 @@ TEST(JsonReader, dates_with_and_without_prefix) {
 
 TEST(JsonReader, the_documented_structures) {
   value v = parse(u"{\"a\": [1, 2.5, \"x\", true, null]}");
-  value a = v.get_item(str(u"a"));
+  value a = v.get_item(string_value(u"a"));
   ASSERT_EQ(a.array_items().length, 5u);
   const uint32_t types[] = {value::t_int, value::t_float, value::t_string, value::t_bool, value::t_null};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(a.array_items()[i].type(), types[i]) << i;
@@ -101,7 +101,7 @@ TEST(JsonReader, the_documented_structures) {
   value b = parse(u"{b: 1px solid red}").get_item_by_name("b");
   ASSERT_EQ(b.array_items().length, 3u);
   EXPECT_EQ(b.array_items()[0].type(), value::t_length);
-  EXPECT_TRUE(b.array_items()[2].equals(str(u"red", value::string_symbol)));
+  EXPECT_TRUE(b.array_items()[2].equals(string_value(u"red", value::string_symbol)));
   EXPECT_EQ(parse(u"1px solid red").type(), value::t_length);
 
   value m = parse(u"a: 1, b: 2", true);
@@ -178,8 +178,8 @@ TEST(JsonReader, malformed_utf8_loses_no_character) {
     value expected;  // undefined: a syntax error
   };
   value one_string = value::make_array(0), string_and_number = value::make_array(0);
-  one_string.push(str(u"\uFFFD" u"abc"));
-  string_and_number.push(str(u"\uFFFD"));
+  one_string.push(string_value(u"\uFFFD" u"abc"));
+  string_and_number.push(string_value(u"\uFFFD"));
   string_and_number.push(value::make_int(1));
   const row rows[] = {
       {"[\"\xE9" "abc\"]", one_string},
@@ -221,18 +221,18 @@ TEST(JsonReader, repeated_keys_and_texts_in_nested_structures) {
   value v = parse(text.c_str());
   const auto& items = v.get_function()->items;
   ASSERT_EQ(items.size(), 4u);
-  EXPECT_TRUE(items.key_at(0).equals(str(u"a")));
-  EXPECT_TRUE(items.value_at(0).equals(str(u"y"))) << "a repeated key keeps its place and takes the last value";
+  EXPECT_TRUE(items.key_at(0).equals(string_value(u"a")));
+  EXPECT_TRUE(items.value_at(0).equals(string_value(u"y"))) << "a repeated key keeps its place and takes the last value";
   EXPECT_TRUE(items.value_at(2).equals(value::make_int(2)));
-  EXPECT_TRUE(items.key_at(3).equals(str(u"c")));
-  value b = v.get_item(str(u"b"));
+  EXPECT_TRUE(items.key_at(3).equals(string_value(u"c")));
+  value b = v.get_item(string_value(u"b"));
   ASSERT_EQ(b.array_items().length, 3u);
-  EXPECT_TRUE(b.array_items()[0].equals(str(u"x")));
-  value inner = b.array_items()[1].get_item(str(u"a"));
+  EXPECT_TRUE(b.array_items()[0].equals(string_value(u"x")));
+  value inner = b.array_items()[1].get_item(string_value(u"a"));
   ASSERT_EQ(inner.array_items().length, 2u);
-  EXPECT_TRUE(inner.array_items()[1].equals(str(u"x")));
+  EXPECT_TRUE(inner.array_items()[1].equals(string_value(u"x")));
   EXPECT_TRUE(b.array_items()[2].equals(value::make_int(2)));
-  EXPECT_TRUE(v.get_item(str(u"c")).is_map());
+  EXPECT_TRUE(v.get_item(string_value(u"c")).is_map());
 }
 
 TEST(JsonReader, a_map_of_many_keys_builds_in_linear_time) {
@@ -246,7 +246,7 @@ TEST(JsonReader, a_map_of_many_keys_builds_in_linear_time) {
   value v = xjson::parse(s);
   ASSERT_TRUE(v.is_map());
   EXPECT_EQ(v.get_function()->items.size(), 100000u);
-  EXPECT_EQ(v.get_item(str(u"k99999")).get_int32(), 99999);
+  EXPECT_EQ(v.get_item(string_value(u"k99999")).get_int32(), 99999);
 }
 
 }  // namespace

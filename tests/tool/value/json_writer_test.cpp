@@ -13,7 +13,7 @@ namespace {
 
 using value_test::narrow;
 using value_test::parse;
-using value_test::str;
+using value_test::string_value;
 
 using tool::value;
 using tool::wchars;
@@ -31,8 +31,8 @@ TEST(JsonWriter, the_documented_layout) {
 
 TEST(JsonWriter, values_by_mode) {
   value undefined_member;
-  undefined_member.set_map_item(str(u"u"), value());
-  undefined_member.set_map_item(str(u"k"), value::make_int(1));
+  undefined_member.set_map_item(string_value(u"u"), value());
+  undefined_member.set_map_item(string_value(u"k"), value::make_int(1));
   value number_key, positional;
   number_key.set_map_item(value::make_int(1), value::make_int(1));
   positional.set_map_item(value(), value::make_int(1));
@@ -48,12 +48,12 @@ TEST(JsonWriter, values_by_mode) {
   const row rows[] = {
       {"undefined", value(), u"null", u"undefined"},
       {"undefined member", undefined_member, u"{\r\n\t\"k\"\t:1}", u"{\r\n\t\"u\"\t:undefined,\r\n\t\"k\"\t:1}"},
-      {"symbol", str(u"abc-def", value::string_symbol), u"\"abc-def\"", u"abc-def"},
-      {"symbol starting with a digit", str(u"1abc", value::string_symbol), u"\"1abc\"", u"\"1abc\""},
-      {"symbol starting with -", str(u"-x", value::string_symbol), u"\"-x\"", u"\"-x\""},
-      {"unicode symbol", str(u"naïve", value::string_symbol), u"\"naïve\"", u"naïve"},
-      {"empty symbol", str(u"", value::string_symbol), u"\"\"", u"\"\""},
-      {"plain string", str(u"abc"), u"\"abc\"", u"\"abc\""},
+      {"symbol", string_value(u"abc-def", value::string_symbol), u"\"abc-def\"", u"abc-def"},
+      {"symbol starting with a digit", string_value(u"1abc", value::string_symbol), u"\"1abc\"", u"\"1abc\""},
+      {"symbol starting with -", string_value(u"-x", value::string_symbol), u"\"-x\"", u"\"-x\""},
+      {"unicode symbol", string_value(u"naïve", value::string_symbol), u"\"naïve\"", u"naïve"},
+      {"empty symbol", string_value(u"", value::string_symbol), u"\"\"", u"\"\""},
+      {"plain string", string_value(u"abc"), u"\"abc\"", u"\"abc\""},
       {"escapes", value::make_string(wchars(u"q\" b\\ \b\t\n\f\r \x01\x1f\xD800", 15)),
        u"\"q\\\" b\\\\ \\b\\t\\n\\f\\r \\u0001\\u001f\xD800\"", u"\"q\\\" b\\\\ \\b\\t\\n\\f\\r \\u0001\\u001f\xD800\""},
       {"date", value::make_date(d.ticks, 1), u"\"2020-05-17\"", u"0d2020-05-17"},
@@ -93,8 +93,8 @@ TEST(JsonWriter, nesting_is_bounded_and_cycles_stop) {
   list.push(value::make_int(1));
   list.push(list);
   value map;
-  map.set_map_item(str(u"n"), value::make_int(2));
-  map.set_map_item(str(u"self"), map);
+  map.set_map_item(string_value(u"n"), value::make_int(2));
+  map.set_map_item(string_value(u"self"), map);
   value call = value::make_function(new tool::function_value());
   call.get_function()->name = u"f";
   call.set_map_item(value(), call);

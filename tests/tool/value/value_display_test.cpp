@@ -10,7 +10,7 @@
 namespace {
 
 using value_test::narrow;
-using value_test::str;
+using value_test::string_value;
 
 using tool::value;
 using tool::wchars;
@@ -32,10 +32,10 @@ const tool::enum_def align = {align_items, 2};
 TEST(ValueDisplay, to_string_of_each_type) {
   value rgb = call(u"rgb");
   rgb.set_map_item(value(), value::make_int(1));
-  rgb.set_map_item(str(u"a"), str(u"x", value::string_symbol));
-  rgb.set_map_item(str(u"b"), str(u"two words"));
+  rgb.set_map_item(string_value(u"a"), string_value(u"x", value::string_symbol));
+  rgb.set_map_item(string_value(u"b"), string_value(u"two words"));
   value map;
-  map.set_map_item(str(u"a"), value::make_int(1));
+  map.set_map_item(string_value(u"a"), value::make_int(1));
   tool::date_time d = tool::date_time::from_fields(2024, 3, 5, 10, 20, 30);
 
   struct row {
@@ -55,11 +55,11 @@ TEST(ValueDisplay, to_string_of_each_type) {
       {"float 1e-7 display", value::make_float(1e-7), u"0.0"},
       {"int64", value::make_int64(3000000000), u"3000000000"},
       {"int64 min", value::make_int64(INT64_MIN), u"-9223372036854775808"},
-      {"url", str(u"a.png", value::string_url), u"url(a.png)"},
-      {"selector", str(u"p", value::string_selector), u"selector(p)"},
-      {"path", str(u"M0 0", value::string_path), u"path(M0 0)"},
-      {"icon", str(u"i", value::string_icon), u"icon(i)"},
-      {"symbol", str(u"bare", value::string_symbol), u"bare"},
+      {"url", string_value(u"a.png", value::string_url), u"url(a.png)"},
+      {"selector", string_value(u"p", value::string_selector), u"selector(p)"},
+      {"path", string_value(u"M0 0", value::string_path), u"path(M0 0)"},
+      {"icon", string_value(u"i", value::string_icon), u"icon(i)"},
+      {"symbol", string_value(u"bare", value::string_symbol), u"bare"},
       {"date", value::make_date(d.ticks, 7), u"2024-03-05T10:20:30"},
       {"array", length_list(value::list_plain), u"[1px,2px]"},
       {"map", map, u"{\r\n\t\"a\"\t:1}"},
@@ -123,7 +123,7 @@ TEST(ValueDisplay, list_text) {
   EXPECT_EQ(length_list(value::list_plain).to_list_text(), wchars(u"[1px,2px]"));
   value nested = value::make_array(0, value::list_comma);
   nested.push(length_list(value::list_space));
-  nested.push(str(u""));
+  nested.push(string_value(u""));
   nested.push(length_list(value::list_space));
   EXPECT_EQ(nested.to_list_text(), wchars(u"1px 2px,,1px 2px"));
   EXPECT_EQ(value::make_int(4).to_list_text(), wchars(u"4"));

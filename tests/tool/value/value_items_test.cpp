@@ -15,7 +15,7 @@ namespace {
 
 using tool::value;
 using test_support::walking_proxy;
-using value_test::str;
+using value_test::string_value;
 
 // "key=item" for each call, as display texts.
 struct recorder {
@@ -43,12 +43,12 @@ public:
 
 TEST(ValueItems, for_each_walks_each_kind) {
   value map;
-  map.set_map_item(str(u"a"), value::make_int(1));
+  map.set_map_item(string_value(u"a"), value::make_int(1));
   map.set_map_item(value(), value::make_int(2));  // positional
-  map.set_map_item(str(u"c"), value::make_int(3));
+  map.set_map_item(string_value(u"c"), value::make_int(3));
   auto* call = new tool::function_value();
   call->name = u"f";
-  call->items.set(str(u"x"), value::make_int(9));
+  call->items.set(string_value(u"x"), value::make_int(9));
   value function = value::make_function(call);
 
   struct {
@@ -67,7 +67,7 @@ TEST(ValueItems, for_each_walks_each_kind) {
       {"script object", value::make_object(new walking_proxy(array_of({4}))), SIZE_MAX, true, {"0=4"}},
       {"object that cannot be walked", value::make_object(new opaque_proxy()), SIZE_MAX, false, {}},
       {"null object", value::make_object(nullptr), SIZE_MAX, false, {}},
-      {"string", str(u"abc"), SIZE_MAX, false, {}},
+      {"string", string_value(u"abc"), SIZE_MAX, false, {}},
       {"undefined", value(), SIZE_MAX, false, {}},
   };
   for (const auto& c : cases) {
@@ -96,13 +96,13 @@ TEST(ValueItems, reads_past_the_end_give_undefined) {
   EXPECT_EQ(tool::at_value(a.array_items(), 1).get_int32(), 20);
   EXPECT_TRUE(tool::at_value(a.array_items(), 2).is_undefined());
   EXPECT_TRUE(tool::at_value(tool::slice<value>(), 0).is_undefined());
-  EXPECT_TRUE(str(u"x").array_items().empty()) << "not an array: no items";
+  EXPECT_TRUE(string_value(u"x").array_items().empty()) << "not an array: no items";
 
   tool::function_value f;
   f.items.set(value::make_symbol(u"animation"), value::make_bool(false));
   f.items.push_value(value::make_int(1));
-  EXPECT_TRUE(tool::get_argument(f, str(u"animation")).equals(value::make_bool(false)));
-  EXPECT_TRUE(tool::get_argument(f, str(u"page-animation")).is_undefined());
+  EXPECT_TRUE(tool::get_argument(f, string_value(u"animation")).equals(value::make_bool(false)));
+  EXPECT_TRUE(tool::get_argument(f, string_value(u"page-animation")).is_undefined());
 }
 
 TEST(ValueItems, item_at_set_item_and_maps_from_pairs) {
@@ -129,11 +129,11 @@ TEST(ValueItems, item_at_set_item_and_maps_from_pairs) {
   for (const auto& r : rows) EXPECT_EQ(tool::item_at(r.from, r.n), r.expected) << r.name;
 
   value grown;
-  tool::set_item(grown, str(u"k"), one);
+  tool::set_item(grown, string_value(u"k"), one);
   ASSERT_TRUE(grown.is_map()) << "undefined becomes a map";
   EXPECT_EQ(tool::item_at(grown, 0), one);
   value number = two;
-  tool::set_item(number, str(u"k"), one);
+  tool::set_item(number, string_value(u"k"), one);
   EXPECT_EQ(number, two) << "other values stay";
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 using tool::value;
-using value_test::str;
+using value_test::string_value;
 
 const tool::enum_def no_items = {nullptr, 0};
 
@@ -34,7 +34,7 @@ TEST(ValueNumbers, to_double_or) {
       {"vmin", value::make_length(10, value::unit_vmin), 0},
       {"bool", value::make_bool(true), -1},
       {"int64", value::make_int64(5), -1},
-      {"string", str(u"12"), -1},
+      {"string", string_value(u"12"), -1},
       {"undefined", value(), -1},
       {"colour", value::make_color(3), -1},
   };
@@ -56,10 +56,10 @@ TEST(ValueNumbers, to_int_rounded) {
       {"below half", value::make_float(2.49), 2},
       {"float out of range", value::make_float(1e12), INT_MIN},
       {"NaN", value::make_float(std::nan("")), INT_MIN},
-      {"decimal text", str(u"42px"), 42},
-      {"negative text", str(u"-12"), -12},
-      {"no digits", str(u"abc"), 0},
-      {"not hexadecimal", str(u"0x10"), 0},
+      {"decimal text", string_value(u"42px"), 42},
+      {"negative text", string_value(u"-12"), -12},
+      {"no digits", string_value(u"abc"), 0},
+      {"not hexadecimal", string_value(u"0x10"), 0},
       {"px truncates", value::make_length(12.7, value::unit_px), 12},
       {"negative px", value::make_length(-12.7, value::unit_px), -12},
       {"ppx", value::make_length(3, value::unit_ppx), 3},

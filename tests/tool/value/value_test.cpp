@@ -13,7 +13,7 @@
 
 namespace {
 
-using value_test::str;
+using value_test::string_value;
 
 using tool::value;
 using tool::ustring;
@@ -91,14 +91,14 @@ TEST(Value, counted_objects_are_released_by_the_last_holder) {
 
 TEST(Value, assigning_a_value_from_inside_itself_is_safe) {
   value list = value::make_array(0);
-  list.push(str(u"inner"));
+  list.push(string_value(u"inner"));
   list = list.array_items()[0];
   EXPECT_EQ(list.get_chars(), wchars(u"inner"));
 
   value map;
-  map.set_map_item(str(u"k"), value::make_int(1));
-  map.set_map_item(str(u"k"), map);  // a map holding itself would leak; the copy shares it
-  value inner = map.get_item(str(u"k"));
+  map.set_map_item(string_value(u"k"), value::make_int(1));
+  map.set_map_item(string_value(u"k"), map);  // a map holding itself would leak; the copy shares it
+  value inner = map.get_item(string_value(u"k"));
   EXPECT_TRUE(inner.is_map());
   inner.get_function()->items.clear();  // break the cycle
 }
@@ -124,7 +124,7 @@ TEST(Value, a_released_secret_string_is_wiped_before_it_is_freed) {
   freed_blocks::saw_secret = freed_blocks::saw_zeroed = false;
   auto previous = tool::memory::set_free_observer(&freed_blocks::observe);
   {
-    value secret = str(u"hunter2", value::string_secret);
+    value secret = string_value(u"hunter2", value::string_secret);
     value copy = secret;
     secret.clear();  // not the last holder: nothing freed yet
     EXPECT_FALSE(freed_blocks::saw_zeroed);
@@ -143,9 +143,9 @@ TEST(Value, strict_and_loose_equality) {
   value f = value::make_function(new tool::function_value());
   const row rows[] = {
       {"int 5 units 0 vs units 7", value::make_int(5), value::make_int(5, 7), false, false},
-      {"string units 0 vs 3", str(u"a"), str(u"a", 3), true, true},
-      {"'5' vs 5", str(u"5"), value::make_int(5), false, true},
-      {"'5.0' vs 5", str(u"5.0"), value::make_int(5), false, false},
+      {"string units 0 vs 3", string_value(u"a"), string_value(u"a", 3), true, true},
+      {"'5' vs 5", string_value(u"5"), value::make_int(5), false, true},
+      {"'5.0' vs 5", string_value(u"5.0"), value::make_int(5), false, false},
       {"int vs float", value::make_int(1), value::make_float(1), false, false},
       {"null vs undefined", value::make_null(), value(), false, false},
       {"null keywords", value::make_null(), value::make_null(value::null_none), false, false},
@@ -162,12 +162,12 @@ TEST(Value, strict_and_loose_equality) {
 
 TEST(Value, maps_compare_named_items_in_any_order_and_positional_items_in_place) {
   value a, b;
-  a.set_map_item(str(u"x"), value::make_int(1));
-  a.set_map_item(str(u"y"), value::make_int(2));
-  b.set_map_item(str(u"y"), value::make_int(2));
-  b.set_map_item(str(u"x"), value::make_int(1));
+  a.set_map_item(string_value(u"x"), value::make_int(1));
+  a.set_map_item(string_value(u"y"), value::make_int(2));
+  b.set_map_item(string_value(u"y"), value::make_int(2));
+  b.set_map_item(string_value(u"x"), value::make_int(1));
   EXPECT_TRUE(a.equals(b));
-  b.set_map_item(str(u"x"), value::make_int(3));
+  b.set_map_item(string_value(u"x"), value::make_int(3));
   EXPECT_FALSE(a.equals(b));
 
   value p, q;
@@ -180,7 +180,7 @@ TEST(Value, maps_compare_named_items_in_any_order_and_positional_items_in_place)
 
 TEST(Value, objects_compare_look_up_and_materialize_through_their_proxy) {
   value plain;
-  plain.set_map_item(str(u"a"), value::make_int(7));
+  plain.set_map_item(string_value(u"a"), value::make_int(7));
   auto* p1 = new test_proxy(1, plain);
   auto* p2 = new test_proxy(1, value());
   auto* p3 = new test_proxy(2, value());
@@ -195,14 +195,14 @@ TEST(Value, objects_compare_look_up_and_materialize_through_their_proxy) {
   EXPECT_TRUE(list.array_items()[0].equals(plain));
 
   p3->attached = false;
-  EXPECT_TRUE(o3.get_item(str(u"a")).is_undefined());
+  EXPECT_TRUE(o3.get_item(string_value(u"a")).is_undefined());
   o3.materialize();
   EXPECT_TRUE(o3.is_undefined());
 }
 
 TEST(Value, hashes) {
   value map;
-  map.set_map_item(str(u"k"), value::make_int(1));
+  map.set_map_item(string_value(u"k"), value::make_int(1));
   value map_copy = map;
   EXPECT_EQ(map.hash(), 0u);
   EXPECT_EQ(map_copy.hash(), 0u);
@@ -212,7 +212,7 @@ TEST(Value, hashes) {
     f->name = u"rgb";
     value v = value::make_function(f);
     v.set_map_item(value(), value::make_int(1));
-    v.set_map_item(str(u"a"), value::make_float(0.5));
+    v.set_map_item(string_value(u"a"), value::make_float(0.5));
     return v;
   };
   value f1 = make_call(), f2 = make_call();
@@ -223,7 +223,7 @@ TEST(Value, hashes) {
   EXPECT_EQ(value::make_null(value::null_none).hash(), 1u + 0xAFEE);
   EXPECT_EQ(value::make_int(5, 7).hash(), 3u + 7 + 5 + 1);
   EXPECT_EQ(value::make_color(0x1234567800000001ull).hash(), 19u + 0x12345678 + 1);
-  EXPECT_EQ(str(u"ab").hash(), tool::elf_hash(u"ab", 2));
+  EXPECT_EQ(string_value(u"ab").hash(), tool::elf_hash(u"ab", 2));
   EXPECT_EQ(value::make_int64(5).hash(), 0u);
 }
 
@@ -257,7 +257,7 @@ TEST(Value, values_that_hold_themselves_compare_hash_and_materialize) {
     auto* f = new tool::function_value();
     f->name = u"f";
     value v = value::make_function(f);
-    v.set_map_item(str(u"self"), v);
+    v.set_map_item(string_value(u"self"), v);
     return v;
   };
   value f = make_call(), g = make_call();
@@ -265,14 +265,14 @@ TEST(Value, values_that_hold_themselves_compare_hash_and_materialize) {
   EXPECT_EQ(f.hash(), g.hash());
 
   value plain;
-  plain.set_map_item(str(u"a"), value::make_int(7));
+  plain.set_map_item(string_value(u"a"), value::make_int(7));
   value list = holding_itself({value::make_object(new test_proxy(1, plain))});
   list.materialize();
   EXPECT_TRUE(list.array_items()[0].equals(plain));
 
   for (value* v : {&a, &b, &c, &list}) cut_last_item(*v);
-  f.set_map_item(str(u"self"), value());
-  g.set_map_item(str(u"self"), value());
+  f.set_map_item(string_value(u"self"), value());
+  g.set_map_item(string_value(u"self"), value());
 }
 
 TEST(Value, deep_values_compare_hash_and_go_without_recursion) {
@@ -305,8 +305,8 @@ TEST(Value, get_bool) {
     bool expected;
   };
   const row rows[] = {
-      {"'false'", str(u"false"), false},      {"'False'", str(u"False"), true},
-      {"''", str(u""), false},                {"0.9", value::make_float(0.9), false},
+      {"'false'", string_value(u"false"), false},      {"'False'", string_value(u"False"), true},
+      {"''", string_value(u""), false},                {"0.9", value::make_float(0.9), false},
       {"-1.5", value::make_float(-1.5), true}, {"length 0.5px", value::make_length(0.5, 7), true},
       {"empty array", value::make_array(0), false}, {"array", value::make_array(1), true},
       {"empty map", value::make_map(), false}, {"int 0", value::make_int(0), false},
@@ -325,11 +325,11 @@ TEST(Value, number_readers) {
     double dbl;
   };
   const row rows[] = {
-      {"'0x1F'", str(u"0x1F"), 31, 0, 0},
-      {"'010'", str(u"010"), 8, 10, 10},
-      {"'abc'", str(u"abc"), 0, 0, 0},
+      {"'0x1F'", string_value(u"0x1F"), 31, 0, 0},
+      {"'010'", string_value(u"010"), 8, 10, 10},
+      {"'abc'", string_value(u"abc"), 0, 0, 0},
       {"'12\\0 34'", value::make_string(wchars(u"12\0 34", 6)), 12, 12, 12},
-      {"'2.5'", str(u"2.5"), 2, 2, 2.5},
+      {"'2.5'", string_value(u"2.5"), 2, 2, 2.5},
       {"2.5rem", value::make_length(2.5, value::unit_rem), 0, 0, 2.5},
       {"-2.5px", value::make_length(-2.5, value::unit_px), -2, -2, -2.5},
       {"float -3.9", value::make_float(-3.9), -3, -3, -3.9},
@@ -353,7 +353,7 @@ TEST(Value, set_map_item_and_push_turn_other_values_into_containers) {
   ASSERT_EQ(v.get_function()->items.size(), 1u);
   EXPECT_TRUE(v.get_function()->items.key_at(0).is_undefined());
 
-  value w = str(u"x");
+  value w = string_value(u"x");
   w.push(value::make_int(1));
   w.push(w.array_items()[0]);  // an item of the array itself, which may move as it grows
   ASSERT_TRUE(w.is_array());
@@ -372,7 +372,7 @@ TEST(Value, maps_of_many_keys_are_indexed) {
 TEST(Value, builders) {
   value a = value::make_array_of({});
   EXPECT_TRUE(a.is_array());
-  value items[] = {value::make_int(1), str(u"b")};
+  value items[] = {value::make_int(1), string_value(u"b")};
   value b = value::make_array_of(tool::slice<value>(items, 2), value::list_comma);
   EXPECT_EQ(b.units(), value::list_comma);
   EXPECT_TRUE(b.array_items()[1].equals(items[1]));

@@ -16,7 +16,7 @@ inline std::string narrow(tool::wchars s) {
   return out;
 }
 
-inline tool::value str(const char16_t* s, uint32_t units = 0) { return tool::value::make_string(tool::wchars(s), units); }
+inline tool::value string_value(const char16_t* s, uint32_t units = 0) { return tool::value::make_string(tool::wchars(s), units); }
 
 // The value of JSON or value text; map_mode reads the text as the entries of a map.
 inline tool::value parse(const char16_t* text, bool map_mode = false) {
