@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build=${BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVELKO_TESTS=ON >/dev/null
-cmake --build "$build"
+# One compile to a core: a unit under the two sanitizers needs about a gigabyte, and four of them
+# on two cores took a tenth longer than two (cold, 250 s and 454 CPU-s against 226 s and 400).
+cmake --build "$build" -j"$(nproc)"
 cd "$build"
 # Two test processes to a core: a fifth of the suite's time is spent waiting on child processes,
 # timers and files, which another test's work fills (on two cores: 230 s -> 178 s; three to a
