@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -139,16 +140,27 @@ struct sided {
   std::vector<std::string> selectors;
 };
 std::vector<sided> unmatched(const rule_groups& theirs, const rule_groups& ours) {
-  size_t n = theirs.size(), m = ours.size();
+  // The table compares every pair of rule sets: each is numbered once, so that a pair compares
+  // two numbers rather than two lists of selectors.
+  std::map<std::vector<std::string>, uint32_t> numbers;
+  auto numbered = [&](const rule_groups& groups) {
+    std::vector<uint32_t> out;
+    for (const auto& g : groups) out.push_back(numbers.emplace(g, uint32_t(numbers.size())).first->second);
+    return out;
+  };
+  const std::vector<uint32_t> a = numbered(theirs), b = numbered(ours);
+  size_t n = a.size(), m = b.size();
   std::vector<uint32_t> table((n + 1) * (m + 1), 0);
-  auto at = [&](size_t i, size_t j) -> uint32_t& { return table[i * (m + 1) + j]; };
-  for (size_t i = n; i-- > 0;)
-    for (size_t j = m; j-- > 0;)
-      at(i, j) = theirs[i] == ours[j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+  for (size_t i = n; i-- > 0;) {
+    uint32_t* row = table.data() + i * (m + 1);
+    const uint32_t* next = row + (m + 1);
+    for (size_t j = m; j-- > 0;) row[j] = a[i] == b[j] ? next[j + 1] + 1 : std::max(next[j], row[j + 1]);
+  }
+  auto at = [&](size_t i, size_t j) { return table[i * (m + 1) + j]; };
   std::vector<sided> out;
   size_t i = 0, j = 0;
   while (i < n && j < m) {
-    if (theirs[i] == ours[j]) ++i, ++j;
+    if (a[i] == b[j]) ++i, ++j;
     else if (at(i + 1, j) >= at(i, j + 1)) out.push_back({false, theirs[i++]});
     else out.push_back({true, ours[j++]});
   }

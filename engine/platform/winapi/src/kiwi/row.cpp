@@ -75,8 +75,8 @@ bool row::merge(const row& other, double k, std::vector<cell>& scratch, const ce
     out->coefficient = v;
     ++out;
   }
-  scratch.resize(size_t(out - scratch.data()));
-  cells.swap(scratch);
+  // Copied back in one move, so that the scratch keeps its room and is never grown cell by cell.
+  cells.assign(scratch.data(), out);
   return finite;
 }
 
