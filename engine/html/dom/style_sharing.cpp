@@ -81,14 +81,16 @@ bool selectors_read(const style_bag& bag, uint32_t id) {
   return bag.attribute_dependency(id, deep) || (id == attribute::id_id && bag.tests_ids());
 }
 
-// The ancestor that the element's parent chain (`above`, its parent first) and c's reach at the
-// same level, at most most_levels up and through elements only; null when there is none.
-element* shared_ancestor(const style_sharing_cache::ancestry& above, element& c) {
+// The ancestor that e's and c's parent chains reach at the same level, at most most_levels up
+// and through elements only; null when there is none. Pointers alone tell: in a deep chain the
+// ring holds e's own ancestors, which never share one with it.
+element* shared_ancestor(element& e, element& c) {
+  element* a = e.parent();
   element* b = c.parent();
   for (int level = 0;; ++level) {
-    element* a = above[size_t(level)];
     if (a == b) return a;
     if (level == style_sharing_cache::most_levels || !a || !b || a->is_document() || b->is_document()) return nullptr;
+    a = a->parent();
     b = b->parent();
   }
 }
@@ -164,17 +166,16 @@ bool style_sharing_cache::ancestors_alike(element& e, element& c, element& share
 
 // The layout class that layout gives the element later takes no part: it styles nothing. A
 // style set's scope is found among the ancestors, so cousins lend only where none is in play.
-bool style_sharing_cache::lends_to(element& c, element& e, const ancestry& above, style_set_holder* set,
-                                   const style* parent, document& d, bool siblings) {
+bool style_sharing_cache::lends_to(element& c, element& e, style_set_holder* set, const style* parent, document& d,
+                                   bool siblings) {
   const style& s = *c.used_style;
   if (c.computed_style.ptr() != &s || !style_lendable(s) || c.has_flag(flag::sibling_tested)) return false;
-  // Cousins share an ancestor within reach, which pointers alone tell: in a deep chain the
-  // ring holds the element's own ancestors, which never do.
-  element* shared = siblings ? nullptr : shared_ancestor(above, c);
-  if (!siblings && !shared) return false;
   element* lp = c.get_layout_parent();
+  if (!lp || lp->used_style.ptr() != parent) return false;
+  element* shared = siblings ? nullptr : shared_ancestor(e, c);
+  if (!siblings && !shared) return false;
   // The two elements' own tests come first: they turn most candidates down.
-  if (!lp || lp->used_style.ptr() != parent || !alike(e, c, d) || !styles_by_rules_alone(c)) return false;
+  if (!alike(e, c, d) || !styles_by_rules_alone(c)) return false;
   style_set_holder* lender_set = c.resolve_style_set();
   if (siblings ? !same_style_set(set, lender_set)
                : set || lender_set || s.reads_element || !parent->effective_style_set().is_empty() ||
@@ -196,12 +197,7 @@ element* style_sharing_cache::find(element& e, element* lp, document& d) {
   element* lender = nullptr;
   found_ = slots;
   style_set_holder* set = e.resolve_style_set();
-  // e's parent chain, climbed once for every candidate
-  ancestry above{};
-  above[0] = e.parent();
-  for (size_t level = 0; level < size_t(most_levels); ++level)
-    above[level + 1] = above[level] && !above[level]->is_document() ? above[level]->parent() : nullptr;
-  if (previous && previous->tag == e.tag && lends_to(*previous, e, above, set, parent, d, true)) {
+  if (previous && previous->tag == e.tag && lends_to(*previous, e, set, parent, d, true)) {
     lender = previous;
   } else {
     for (size_t n = 0; n < slots && !lender; ++n) {
@@ -215,7 +211,7 @@ element* style_sharing_cache::find(element& e, element* lp, document& d) {
         en = entry{};
         continue;
       }
-      if (lends_to(*c, e, above, set, parent, d, c->parent() == above[0])) lender = c, found_ = at;
+      if (lends_to(*c, e, set, parent, d, c->parent() == e.parent())) lender = c, found_ = at;
     }
   }
   if (lender) e.style_state_mask |= lender->style_state_mask;

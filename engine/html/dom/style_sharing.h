@@ -9,7 +9,6 @@
 // among the ancestors.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "tool/resource.h"
@@ -27,9 +26,6 @@ public:
   static constexpr size_t slots = 16;
   // How far up two cousins may climb to the ancestor they share.
   static constexpr int most_levels = 4;
-  // An element's parent and the elements above it, as far as a cousin's climb goes: null past
-  // the document.
-  using ancestry = std::array<element*, most_levels + 1>;
 
   // Out of line: the entries hold elements and styles, complete only in the source file.
   style_sharing_cache();
@@ -60,9 +56,8 @@ private:
     uint32_t attributes = 0;
   };
 
-  // set: e's style set (null for none); above: e's ancestry.
-  bool lends_to(element& c, element& e, const ancestry& above, style_set_holder* set, const style* parent, document& d,
-                bool siblings);
+  // set: e's style set (null for none).
+  bool lends_to(element& c, element& e, style_set_holder* set, const style* parent, document& d, bool siblings);
   // Whether the ancestors of e and c below the one they share are alike.
   bool ancestors_alike(element& e, element& c, element& shared, document& d);
   bool alike(element& x, element& y, document& d);
