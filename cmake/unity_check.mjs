@@ -6,7 +6,7 @@
 // choose from, or a macro that a source leaves defined.
 // A target given root folders batches all its sources below each as those of one folder.
 // usage: node unity_check.mjs <stamp> <include folder>... -- <target>=<file listing its sources>[=<root>...]...
-import { existsSync, readFileSync, writeFileSync, readdirSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync, readdirSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 
 const args = process.argv.slice(2);
@@ -326,11 +326,16 @@ let allHeaders = null;
 function headersOf(namespace) {
   if (!allHeaders) {
     allHeaders = [];
+    // A build tree inside the source root is not the project's, and its files come and go while
+    // the build runs: entries are taken by their own type, never looked up again.
     const walk = (dir) => {
-      for (const entry of readdirSync(dir)) {
-        const full = join(dir, entry);
-        if (statSync(full).isDirectory()) walk(full);
-        else if (full.endsWith('.h')) allHeaders.push(full);
+      const entries = readdirSync(dir, { withFileTypes: true });
+      if (entries.some((entry) => entry.name === 'CMakeCache.txt')) return;
+      for (const entry of entries) {
+        const full = join(dir, entry.name);
+        if (entry.isDirectory()) {
+          if (entry.name !== '.git') walk(full);
+        } else if (entry.name.endsWith('.h')) allHeaders.push(full);
       }
     };
     for (const folder of includeFolders) walk(folder);
