@@ -5,6 +5,7 @@
 // text order; the chain of inline elements of each run, compared with the previous run's, says
 // which boxes open and close there.
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -35,21 +36,51 @@ void inline_side_edges(view* v, element* e, int side, float& margin, float& inne
   inner = std::max(0.0f, border) + std::max(0.0f, inline_length(v, e, s->padding[side]));
 }
 
+// The inline elements open at a point of the text, outermost first, each an ancestor of the
+// next. A paragraph's few outer ones are found by a search; deeper ones through a map, so that
+// a walk through thousands of nested elements stays linear without making most paragraphs, a
+// level or two deep, build one.
+class open_elements {
+public:
+  static constexpr size_t npos = SIZE_MAX;
+  size_t size() const { return elements_.size(); }
+  element* back() const { return elements_.back(); }
+  size_t position_of(element* e) const {
+    const size_t searched = std::min(elements_.size(), outer);
+    for (size_t i = 0; i < searched; ++i)
+      if (elements_[i] == e) return i;
+    if (auto it = deep_.find(e); it != deep_.end()) return it->second;
+    return npos;
+  }
+  void push(element* e) {
+    if (elements_.size() >= outer) deep_[e] = elements_.size();
+    elements_.push_back(e);
+  }
+  void pop() {
+    if (elements_.size() > outer) deep_.erase(elements_.back());
+    elements_.pop_back();
+  }
+
+private:
+  static constexpr size_t outer = 8;
+  std::vector<element*> elements_;
+  std::unordered_map<element*, size_t> deep_;
+};
+
 // The plain inline elements around the run, outermost first, up to the block. A run of the
 // block's own text has none: the inline elements around the block itself lie outside its lines.
-// The walk up ends at the first element of the previous run's chain (`open`, positions in
-// `open_at`), whose own chain is already there, so nested runs walk each level once. `added` gets
-// the elements below that one, outermost first; returns how many elements of `open` the chain keeps.
-size_t inline_chain(view* v, element* block, const text_run& r, const std::unordered_map<element*, size_t>& open_at,
-                    std::vector<element*>& added) {
+// The walk up ends at the first element open before the run, whose own chain is already there,
+// so nested runs walk each level once. `added` gets the elements below that one, outermost
+// first; returns how many open elements the run's chain keeps.
+size_t inline_chain(view* v, element* block, const text_run& r, const open_elements& open, std::vector<element*>& added) {
   added.clear();
   element* e = r.element();
   if (e == block) return 0;
   if (e && !is_inline_flow(v, e)) e = e->parent();
   size_t kept = 0;
   for (; e && e != block && is_inline_flow(v, e); e = e->parent()) {
-    if (auto it = open_at.find(e); it != open_at.end()) {
-      kept = it->second + 1;
+    if (size_t at = open.position_of(e); at != open_elements::npos) {
+      kept = at + 1;
       break;
     }
     added.push_back(e);
@@ -82,8 +113,8 @@ void text_flow::apply_inline_edges(view* v, element* block) {
   inline_boxes.clear();
   // Most paragraphs are the block's own text alone: no box opens, no placeholder.
   if (std::none_of(runs.begin(), runs.end(), [&](const text_run& r) { return inline_run_may_take_edges(r, block); })) return;
-  std::vector<element*> open, added;
-  std::unordered_map<element*, size_t> open_at;
+  open_elements open;
+  std::vector<element*> added;
   // Per open element: its box's index, or -1 when it paints no box of its own.
   std::vector<int64_t> open_boxes;
   uint32_t last_glyph = 0;
@@ -103,8 +134,7 @@ void text_flow::apply_inline_edges(view* v, element* block) {
         inline_boxes[size_t(index)].end_inset = margin;
         closed.push_back(index);
       }
-      open_at.erase(open.back());
-      open.pop_back();
+      open.pop();
       open_boxes.pop_back();
     }
   };
@@ -114,13 +144,12 @@ void text_flow::apply_inline_edges(view* v, element* block) {
     // measures the element itself when it takes it.
     if (r.node->is_element() && r.length == 1 && text[r.start] == 0 && r.first_glyph < natural_advances.length())
       natural_advances[r.first_glyph] = 0;
-    close_to(inline_chain(v, block, r, open_at, added));
+    close_to(inline_chain(v, block, r, open, added));
     float before = 0;
     for (element* e : added) {
       float margin = 0, inner = 0;
       if (!r.is_rtl()) inline_side_edges(v, e, side_left, margin, inner);
-      open_at[e] = open.size();
-      open.push_back(e);
+      open.push(e);
       open_boxes.push_back(paints_inline_box(v, e) ? int64_t(inline_boxes.length()) : -1);
       if (open_boxes.back() >= 0) {
         inline_box box;
