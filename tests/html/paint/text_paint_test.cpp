@@ -125,10 +125,17 @@ TEST_F(TextPaint, InlineBoxesStandWithTheirVerticallyAlignedText) {
 
 TEST_F(TextPaint, OpacityFadesInlineElements) {
   ASSERT_NE(app(), nullptr);
-  auto b = page("<p id=p>ab<a style='opacity:0.5;background:#00f'>cd<b style='border:2px solid #00f'>e</b></a>f</p>");
-  EXPECT_GT(ink(b.ptr(), [](gool::argb c) { return near(c, 0xFF8080FFu, 12); }).count, 40) << "half the blue";
-  EXPECT_EQ(ink(b.ptr(), [](gool::argb c) { return near(c, blue, 12); }).count, 0) << "nothing at full strength";
-  EXPECT_GT(ink(b.ptr(), [](gool::argb c) { return near(c, black, 40); }).count, 0) << "the text outside stays black";
+  // In the second, the painter has found the chain of an opaque element opaque when text of a
+  // translucent one inside it comes, and then text of an opaque one inside that: the fade still
+  // counts.
+  for (const char* markup : {"<p id=p>ab<a style='opacity:0.5;background:#00f'>cd<b style='border:2px solid #00f'>e</b></a>f</p>",
+                             "<p id=p>ab<a>cd<b style='opacity:0.5'>ef<i style='background:#00f'>ghij</i></b></a>k</p>"}) {
+    SCOPED_TRACE(markup);
+    auto b = page(markup);
+    EXPECT_GT(ink(b.ptr(), [](gool::argb c) { return near(c, 0xFF8080FFu, 12); }).count, 40) << "half the blue";
+    EXPECT_EQ(ink(b.ptr(), [](gool::argb c) { return near(c, blue, 12); }).count, 0) << "nothing at full strength";
+    EXPECT_GT(ink(b.ptr(), [](gool::argb c) { return near(c, black, 40); }).count, 0) << "the text outside stays black";
+  }
 }
 
 TEST_F(TextPaint, DecorationLines) {
