@@ -107,6 +107,11 @@ TEST(TextBlock, ParagraphsShowTheirLinesInTheBoxTree) {
       {"text_block_inside_inline",
        "<div style='font:16px DejaVu Sans'><span style='padding:0 40px;border-left:10px solid'>ab<div>XYZ</div>"
        "cd</span></div>"},
+      // Inline elements nested deeper than the few levels a paragraph's walk searches: each
+      // level's box opens once, and text after closing some of them, deep or shallow, stays in
+      // the boxes still open.
+      {"text_deeply_nested_inline_boxes",
+       "<p style='font:16px DejaVu Sans'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'><span style='padding:0 2px;border-left:1px solid'>a</span></span>b<span style='padding:0 2px;border-left:1px solid'>c</span></span></span></span></span></span></span></span>d</span></span></span>e</p>"},
   };
   for (const text_block_case& c : cases) {
     layout_test::laid_out r = layout_test::lay_out(c.markup, 400, 300);
